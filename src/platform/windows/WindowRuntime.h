@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The window runtime behind the gateway: what the WinDev runtime module was.
+// It receives one command text at a time (already rewritten by the gateway)
+// and fills the raw answer; the gateway cuts the answer fields to their widths.
+struct RuntimeAnswer {
+    std::string texte;        // text value of the command (uncut)
+    std::string champCourant; // current control of the window
+    std::string reponse;      // answer code of the entry wait
+    int32_t valeur = 0;       // integer answer (1 for yes after OUINON)
+    double valeurReelle = 0;  // real answer
+};
+
+class WindowRuntime {
+public:
+    virtual ~WindowRuntime() = default;
+    virtual void start() {}
+    virtual RuntimeAnswer execute(const std::string& commande) = 0;
+    virtual void stop() {}
+};
+
+// The runtime the gateway talks to. Without an installed one, a silent runtime
+// answers every command with empty fields.
+void installWindowRuntime(std::unique_ptr<WindowRuntime> runtime);
+WindowRuntime& windowRuntime();
+
+// A runtime for tests: logs every command it receives and answers through a
+// callback (empty answers when none is set).
+class RecordingRuntime : public WindowRuntime {
+public:
+    std::vector<std::string> log;
+    int starts = 0;
+    int stops = 0;
+    std::function<RuntimeAnswer(const std::string&)> responder;
+
+    void start() override { ++starts; }
+    void stop() override { ++stops; }
+    RuntimeAnswer execute(const std::string& commande) override
+    {
+        log.push_back(commande);
+        return responder ? responder(commande) : RuntimeAnswer{};
+    }
+};

@@ -1,0 +1,132 @@
+#include "services/WinDev.h"
+
+#include "platform/windows/WindowRuntime.h"
+#include "services/Conversions.h"
+#include "services/Encodage.h"
+
+#include <cstdio>
+
+std::string ReponseWinDev;
+std::string TexteRetourWinDev;
+std::string ChampCourantWinDev;
+int32_t ValeurRetourWinDev = 0;
+double ValeurReelleWinDev = 0;
+std::string TexteLongWinDev;
+bool ModuleWinDevDemarre = false;
+
+namespace {
+
+bool commencePar(const std::string& texte, const char* debut)
+{
+    return Majuscule(texte).rfind(debut, 0) == 0;
+}
+
+// An answer field: up to the first NUL, the first carriage return or its width.
+std::string champReponse(const std::string& brut, size_t largeur)
+{
+    const size_t fin = brut.find_first_of(std::string("\0\r", 2));
+    return CoupeCaracteres(std::string_view(brut).substr(0, fin == std::string::npos ? brut.size() : fin), largeur);
+}
+
+} // namespace
+
+std::string ReecritCommandeWinDev(const std::string& source)
+{
+    std::string commande = source;
+
+    if (commencePar(commande, "ECRAN,SAISIE"))
+        commande = "ECRAN,SAISIE";
+
+    const std::string majuscule = MajusculeSansAccent(commande);
+    if (majuscule.find("EXECUTE") == std::string::npos && commande.find('"') != std::string::npos) {
+        for (char& c : commande)
+            if (c == '"')
+                c = '\'';
+    }
+
+    // ASCII lower-casing keeps byte positions, so a position found in the
+    // lower-cased text is the same in the command.
+    const std::string minuscule = Minuscule(commande);
+    if (minuscule.find("executer") != std::string::npos)
+        return commande;
+    if (const size_t p = minuscule.find("execute("); p != std::string::npos) {
+        commande.replace(p + 2, 1, "\xC3\xA9"); // é
+        return commande;
+    }
+    if (minuscule.find("execute") != std::string::npos && commande.find('.') == std::string::npos) {
+        const size_t p = minuscule.find("execute,");
+        std::string nom = p == std::string::npos ? commande.substr(minuscule.find("execute") + 7)
+                                                 : commande.substr(p + 8);
+        std::string sansBlancs;
+        for (char c : nom)
+            if (c != ' ')
+                sansBlancs += c;
+        return "ex\xC3\xA9" "cute(\"" + sansBlancs + "\")";
+    }
+    return commande;
+}
+
+void ExecuteWinDev(const std::string& texte)
+{
+    const std::string commande = CoupeCaracteres(texte, 255);
+
+    if (commencePar(commande, "FERME"))
+        ExecuteWinDev("EXECUTE(\"FermeFen\")");
+
+    if (commencePar(commande, "OUVRE")) {
+        const std::string majuscule = Majuscule(commande);
+        std::string nom = commande.size() > 6 ? majuscule.substr(6) : std::string();
+        if (const size_t p = nom.find(".WDW"); p != std::string::npos)
+            nom.resize(p);
+        ExecuteWinDev("EXECUTE(\"OUVREFEN\",\"" + nom + "\")");
+    }
+
+    const bool saisie = commencePar(commande, "ECRAN,SAISIE");
+    const std::string reponseGardee = ReponseWinDev;
+
+    const std::string envoyee = ReecritCommandeWinDev(commande);
+
+    WindowRuntime& runtime = windowRuntime();
+    if (!ModuleWinDevDemarre) {
+        runtime.start();
+        ModuleWinDevDemarre = true;
+    }
+    const RuntimeAnswer reponse = runtime.execute(envoyee);
+
+    ReponseWinDev = champReponse(reponse.reponse, 3);
+    ChampCourantWinDev = champReponse(reponse.champCourant, 10);
+    TexteRetourWinDev = champReponse(reponse.texte, 206);
+    ValeurRetourWinDev = reponse.valeur;
+    ValeurReelleWinDev = reponse.valeurReelle;
+    const size_t nul = reponse.texte.find('\0');
+    TexteLongWinDev = nul == std::string::npos ? reponse.texte : reponse.texte.substr(0, nul);
+
+    if (!saisie)
+        ReponseWinDev = reponseGardee;
+}
+
+void TermineWinDev()
+{
+    if (!ModuleWinDevDemarre)
+        return;
+    windowRuntime().stop();
+    ModuleWinDevDemarre = false;
+}
+
+void Neutre(const std::string&)
+{
+}
+
+std::string EntierEnChaineCourte(int32_t valeur, int largeur)
+{
+    char tampon[300];
+    std::snprintf(tampon, sizeof tampon, "%*d", largeur, valeur);
+    return CoupeCaracteres(tampon, 255);
+}
+
+std::string ReelEnChaineCourte(int largeur, int decimales, double valeur)
+{
+    char tampon[400];
+    std::snprintf(tampon, sizeof tampon, "%*.*f", largeur, decimales, valeur);
+    return CoupeCaracteres(tampon, 255);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The gateway to the window runtime: every window command of the system goes
+// through ExecuteWinDev, and the answer variables below are refreshed after
+// each command.
+
+extern std::string ReponseWinDev;      // answer code of the last "ECRAN,SAISIE" (3 characters)
+extern std::string TexteRetourWinDev;  // text answer of the last command (206 characters)
+extern std::string ChampCourantWinDev; // current control after the last command (10 characters)
+extern int32_t ValeurRetourWinDev;     // integer answer (1 for yes after "OUINON")
+extern double ValeurReelleWinDev;      // real answer
+extern std::string TexteLongWinDev;    // whole text answer, uncut
+extern bool ModuleWinDevDemarre;       // the runtime module has been started
+
+// Sends one command (at most 255 characters) after rewriting it, starting the
+// module on the first command, and refreshes the answer variables.
+void ExecuteWinDev(const std::string& commande);
+
+// Stops the module if it was started.
+void TermineWinDev();
+
+// Takes a command text that the system no longer sends; sends nothing.
+void Neutre(const std::string& commande);
+
+// Integer or real right-aligned in at least `largeur` characters.
+std::string EntierEnChaineCourte(int32_t valeur, int largeur);
+std::string ReelEnChaineCourte(int largeur, int decimales, double valeur);
+
+// The command text as the runtime receives it (steps 4 to 6 of the rewriting);
+// exposed for the runtimes that log what they receive.
+std::string ReecritCommandeWinDev(const std::string& commande);

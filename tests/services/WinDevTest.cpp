@@ -1,0 +1,75 @@
+#include "services/WinDev.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* sent;
+    std::vector<std::string> received;
+};
+
+TEST(WinDev, RewritesCommandsAsTheRuntimeReceivesThem)
+{
+    const std::vector<Case> cases = {
+        {"ouvre,menuPI.wdw", {"EX\xC3\xA9" "CUTE(\"OUVREFEN\",\"MENUPI\")", "ouvre,menuPI.wdw"}},
+        {"Ouvre,PE_ATTENTE1", {"EX\xC3\xA9" "CUTE(\"OUVREFEN\",\"PE_ATTENTE1\")", "Ouvre,PE_ATTENTE1"}},
+        {"Ferme", {"EX\xC3\xA9" "CUTE(\"FermeFen\")", "Ferme"}},
+        {"fermeture", {"EX\xC3\xA9" "CUTE(\"FermeFen\")", "fermeture"}},
+        {"ECRAN,SAISIE/CR/CONTROLE", {"ECRAN,SAISIE"}},
+        {"Ecran,Saisie,/CR", {"ECRAN,SAISIE"}},
+        {"INFO,Le \"code\" est faux", {"INFO,Le 'code' est faux"}},
+        {"Ex\xC3\xA9" "cute(\"ChangeMode\",\"1\")", {"Ex\xC3\xA9" "cute(\"ChangeMode\",\"1\")"}},
+        {"EXECUTE,REINDEXER", {"ex\xC3\xA9" "cute(\"REINDEXER\")"}},
+        {"execute, Affiche Menu", {"ex\xC3\xA9" "cute(\"AfficheMenu\")"}},
+        {"Execute,CODSOC.Sortie", {"Execute,CODSOC.Sortie"}},
+        {"Executer,quelquechose", {"Executer,quelquechose"}},
+        {"execute(\"testregime\")", {"ex\xC3\xA9" "cute(\"testregime\")"}},
+    };
+    for (const Case& c : cases) {
+        GatewayRecorder recorder;
+        ExecuteWinDev(c.sent);
+        EXPECT_EQ(recorder.log(), c.received) << c.sent;
+    }
+}
+
+TEST(WinDev, KeepsTheAnswerCodeOfTheLastEntryWait)
+{
+    GatewayRecorder recorder;
+    recorder.runtime().responder = [](const std::string& cmd) {
+        RuntimeAnswer a;
+        a.reponse = cmd == "ECRAN,SAISIE" ? "TF0" : "XXX";
+        a.texte = std::string(300, 'a') + "\rb";
+        return a;
+    };
+    ExecuteWinDev("ECRAN,SAISIE/CR");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    ExecuteWinDev("ECRAN,RECUPERE,COMMENTE");
+    ExecuteWinDev("Ferme");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    EXPECT_EQ(TexteRetourWinDev.size(), 206u);
+    EXPECT_EQ(TexteLongWinDev.size(), 302u);
+}
+
+TEST(WinDev, StartsTheModuleOnceAndStopsIt)
+{
+    GatewayRecorder recorder;
+    TermineWinDev();
+    EXPECT_EQ(recorder.runtime().stops, 0);
+    ExecuteWinDev("MULTITACHE,-2");
+    ExecuteWinDev("Ouvre,X");
+    EXPECT_EQ(recorder.runtime().starts, 1);
+    TermineWinDev();
+    EXPECT_EQ(recorder.runtime().stops, 1);
+    ExecuteWinDev("MULTITACHE");
+    EXPECT_EQ(recorder.runtime().starts, 2);
+}
+
+TEST(WinDev, ShortNumbers)
+{
+    EXPECT_EQ(EntierEnChaineCourte(42, 5), "   42");
+    EXPECT_EQ(ReelEnChaineCourte(8, 2, -3.456), "   -3.46");
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "support/TestSupport.h"
+
+#include "services/WinDev.h"
+
+#include <atomic>
+#include <unistd.h>
+
+GatewayRecorder::GatewayRecorder()
+{
+    auto runtime = std::make_unique<RecordingRuntime>();
+    runtime_ = runtime.get();
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+    TexteRetourWinDev.clear();
+    ChampCourantWinDev.clear();
+    TexteLongWinDev.clear();
+    ValeurRetourWinDev = 0;
+    ValeurReelleWinDev = 0;
+}
+
+GatewayRecorder::~GatewayRecorder()
+{
+    installWindowRuntime(nullptr);
+    ModuleWinDevDemarre = false;
+}
+
+TempDir::TempDir()
+{
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path()
+        / ("ifcsocial-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
