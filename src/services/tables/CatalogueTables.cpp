@@ -132,6 +132,9 @@ TableLayout build(const RawTable& raw)
     for (std::string_view n : split(raw.longTextFields, ",")) {
         size_t pos = 0;
         t.longTextFields.push_back(readNumber(n, pos));
+        for (FieldLayout& f : t.fields)
+            if (f.number == t.longTextFields.back())
+                f.textSlot = kLongTextPieceChars + 1;
         t.longTextOffsets.push_back(cursor);
         cursor += kLongTextBytes;
     }
