@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/Trtf_parseur.h"
+#include "services/ContexteDossier.h"
 
 #include <array>
 #include <string>
@@ -34,7 +35,7 @@ extern std::array<std::string, 17> CouleursParDefaut;
 // Chart series colours ("$" and six digits), numbered 1 to 16.
 extern std::array<std::string, 17> CouleursSeries;
 // Chart colour of each colour code 0 to 15 of the chart palette.
-extern std::array<std::string, 16> CouleursGraphe;
+// CouleursGraphe lives in the dossier context (services/ContexteDossier.h).
 
 // ";\red..\green..\blue.." with three digits a component.
 std::string DefinitionRTF(WindowsColor couleur);
