@@ -1,9 +1,9 @@
 #include "services/ChampsFenetre.h"
 
+#include <vector>
+
 #include "services/Conversions.h"
 #include "services/WinDev.h"
-
-#include <vector>
 
 namespace {
 

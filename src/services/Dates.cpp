@@ -1,13 +1,14 @@
 #include "services/Dates.h"
 
+#include <chrono>
+#include <vector>
+
+#include <QLocale>
+
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Encodage.h"
 #include "services/Horloge.h"
-
-#include <QLocale>
-
-#include <chrono>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "services/FormatFrancais.h"
 
+#include <chrono>
+#include <cmath>
+
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/Encodage.h"
-
-#include <chrono>
-#include <cmath>
 
 namespace {
 
