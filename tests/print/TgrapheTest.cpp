@@ -1,4 +1,8 @@
 #include "print/Tgraphe.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,30 @@ TEST(Tgraphe, BuildsTheAgePyramid)
     EXPECT_EQ(t.graphique().series[0].points[5].etiquette, "> 60ans");
     EXPECT_EQ(t.graphique().axeBas.angle, 345); // more than four labels placed
     EXPECT_TRUE(messages.vus.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A real metafile reader (libwmf's wmf2svg) finds our bars and labels.
+TEST(Tgraphe, AnotherProgramReadsTheMetafile)
+{
+    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "wmf2svg absent";
+    Tgraphe t;
+    const MetafileWindows wmf = t.ConstruitGraphe({"#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=COLONNEGRILLE=0",
+                                                   "#VALEURS=#1 10", "#VALEURS=#1 20", "#COULEURS=#1 12",
+                                                   "#ETIQUETTES=Cadres", "#ETIQUETTES=Autres"});
+    TempDir dir;
+    ASSERT_TRUE(wmf.sauve(dir.path() / "g.wmf"));
+    const std::string commande = "wmf2svg -o '" + (dir.path() / "g.svg").string() + "' '" + (dir.path() / "g.wmf").string() + "'";
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    std::ifstream in(dir.path() / "g.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find(">Cadres<"), std::string::npos);
+    EXPECT_NE(svg.find(">Autres<"), std::string::npos);
+    EXPECT_NE(svg.find("fill:red"), std::string::npos);
 }
 
 } // namespace
