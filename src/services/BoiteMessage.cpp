@@ -20,6 +20,10 @@ void setMessageBoxResponder(MessageBoxResponder r)
 MessageBoxLayout layoutMessageBox(uint16_t boutons, int largeurTexte, int hauteurTexte)
 {
     MessageBoxLayout layout;
+    // The four buttons of the "for all" set span 395 pixels around the middle:
+    // at 380 the first and the last would stick out of the box.
+    if (boutons == BoutonsOuiNonPourTous)
+        layout.largeur = 440;
     if (largeurTexte + 100 > layout.largeur)
         layout.largeur = largeurTexte + 100;
     layout.hauteur = hauteurTexte + 120;
