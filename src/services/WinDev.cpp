@@ -4,6 +4,7 @@
 #include "services/Conversions.h"
 #include "services/Encodage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::string ReponseWinDev;
@@ -74,8 +75,7 @@ void ExecuteWinDev(const std::string& texte)
         ExecuteWinDev("EXECUTE(\"FermeFen\")");
 
     if (commencePar(commande, "OUVRE")) {
-        const std::string majuscule = Majuscule(commande);
-        std::string nom = commande.size() > 6 ? majuscule.substr(6) : std::string();
+        std::string nom = Majuscule(FinChaine(commande, 7));
         if (const size_t p = nom.find(".WDW"); p != std::string::npos)
             nom.resize(p);
         ExecuteWinDev("EXECUTE(\"OUVREFEN\",\"" + nom + "\")");
@@ -126,7 +126,9 @@ std::string EntierEnChaineCourte(int32_t valeur, int largeur)
 
 std::string ReelEnChaineCourte(int largeur, int decimales, double valeur)
 {
-    char tampon[400];
-    std::snprintf(tampon, sizeof tampon, "%*.*f", largeur, decimales, valeur);
-    return CoupeCaracteres(tampon, 255);
+    // The decimal point stays "." whatever the process locale.
+    std::string texte = ReelEnChaine(0, std::max(decimales, 0), valeur);
+    if (static_cast<int>(texte.size()) < largeur)
+        texte.insert(0, static_cast<size_t>(largeur) - texte.size(), ' ');
+    return CoupeCaracteres(texte, 255);
 }
