@@ -23,6 +23,9 @@ public:
     virtual void start() {}
     virtual RuntimeAnswer execute(const std::string& commande) = 0;
     virtual void stop() {}
+    // A line for the command log from the system's own windows (the wait
+    // window): it needs no answer and is not a window command.
+    virtual void note(const std::string& ligne) {}
 };
 
 // The runtime the gateway talks to. Without an installed one, a silent runtime
@@ -46,4 +49,5 @@ public:
         log.push_back(commande);
         return responder ? responder(commande) : RuntimeAnswer{};
     }
+    void note(const std::string& ligne) override { log.push_back(ligne); }
 };
