@@ -99,8 +99,9 @@ TEST_F(Assistance, BuildsOneBlockPerSection)
     ASSERT_FALSE(lignes.empty());
     EXPECT_EQ(lignes.front(), "<!--DATECREATIONVEK:" + DateFichierAide((prog / "AIDE_IFC.DAT").string()) + "-->");
     EXPECT_EQ(lignes.back(), "</body></html>");
-    EXPECT_NE(std::find(lignes.begin(), lignes.end(), "<img src=\"..\\IMAGES\\TitreAide.jpg\" width=\"250\" height=\"60\" /></P>"),
-              lignes.end() - 0) ;
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(),
+                        "<p align=\"center\"><img src=\"..\\IMAGES\\TitreAide.jpg\" width=\"250\" height=\"60\" /></P>"),
+              lignes.end());
     std::vector<std::string> attendu = blocAttendu("1", "Société", "première suite");
     const std::vector<std::string> second = blocAttendu("2", "B", "b");
     attendu.insert(attendu.end(), second.begin(), second.end());
@@ -178,10 +179,10 @@ TEST_F(Assistance, OpensTheWindowAndBuildsThePageOnce)
     ASSERT_FALSE(page().empty());
 
     // A second opening finds the page up to date and leaves it as it is.
-    std::ofstream(pageAide, std::ios::binary | std::ios::app) << "<!-- gardée -->\r\n";
+    std::ofstream(pageAide, std::ios::binary | std::ios::app) << "<!-- gardee -->\r\n";
     recorder.runtime().log.clear();
     OuvreAssistance(false);
-    EXPECT_EQ(page().back(), "<!-- gardée -->");
+    EXPECT_EQ(page().back(), "<!-- gardee -->");
     EXPECT_EQ(recorder.log().front(), "ECRAN,RECUPERE,LEHandleFenetre");
     EXPECT_EQ(recorder.log().size(), 3u);
 }
