@@ -24,6 +24,9 @@ public:
     virtual void start() {}
     virtual RuntimeAnswer execute(const std::string& commande) = 0;
     virtual void stop() {}
+    // A line for the command log from the system's own windows (the wait
+    // window): it needs no answer and is not a window command.
+    virtual void note(const std::string& ligne) {}
 };
 
 // Raised by a runtime that must stop the program: a window script that does
@@ -61,4 +64,5 @@ public:
         log.push_back(commande);
         return responder ? responder(commande) : RuntimeAnswer{};
     }
+    void note(const std::string& ligne) override { log.push_back(ligne); }
 };
