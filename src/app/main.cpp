@@ -106,5 +106,8 @@ int main(int argc, char** argv)
     } catch (const WindowRuntimeStop& arret) {
         std::cerr << "Arrêt du script : " << arret.what() << "\n";
         return 1;
+    } catch (const std::exception& erreur) {
+        std::cerr << "Erreur : " << erreur.what() << "\n";
+        return 1;
     }
 }
