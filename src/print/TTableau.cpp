@@ -641,19 +641,20 @@ void TTableau::drawRow(int p)
     document_.MarqueTableau();
     document_.NouvelleLigneTableau();
 
-    auto police = [&](const TLaPolice& f, int points) {
-        document_.ChoisitPoliceNom(f.Nom);
-        document_.Taille(points);
-        document_.StylePolice(8 | 16 | 32);
-        document_.StylePolice(tableStyleBits(f.Style));
-        document_.CouleurTexte(tableFontColor(f.Couleur));
-    };
     if (colonneDecalage) {
-        police(l.Colonnes.empty() ? TLaPolice{} : l.Colonnes.front().Police, taille);
+        const TLaPolice premiere = l.Colonnes.empty() ? TLaPolice{} : l.Colonnes.front().Police;
+        document_.ChoisitPoliceNom(premiere.Nom);
+        document_.Taille(taille);
+        document_.StylePolice(tableStyleBits(premiere.Style));
+        document_.CouleurTexte(tableFontColor(premiere.Couleur));
         document_.EcritCelluleTableau("");
     }
     for (const TColonne& c : l.Colonnes) {
-        police(c.Police, ChaineVersEntier(c.Police.Taille));
+        document_.ChoisitPoliceNom(c.Police.Nom);
+        document_.Taille(ChaineVersEntier(c.Police.Taille));
+        document_.StylePolice(8 | 16 | 32); // bold, italic and underline off
+        document_.StylePolice(tableStyleBits(c.Police.Style));
+        document_.CouleurTexte(tableFontColor(c.Police.Couleur));
         document_.EcritCelluleTableau(masqueTextes_ ? std::string() : c.Texte);
     }
     document_.DessineTableau();

@@ -306,7 +306,7 @@ TEST(TTableau, SendsEachRowToTheDocument)
     Tableau t(doc);
     t.LimiteBasPage = 240;
     t.PlacementTableau = 3; // frame 180, table 120: a 30 mm offset column
-    t.ligne("TMG/40,80/G,D", {"Nom", "Montant"});
+    t.ligne("THG/40,80/G,D", {"Nom", "Montant"});
     t.DefinitColonnes("FB/120", "");
     const std::vector<std::string> titre = {
         "DebutTableau",
@@ -318,20 +318,19 @@ TEST(TTableau, SendsEachRowToTheDocument)
         "NouvelleLigneTableau",
         "Police ",
         "Taille 9",
-        "Style 56",
-        "Style 0",
+        "Style 1",
         "Couleur 7",
         "Cellule ",
         "Police ",
         "Taille 9",
         "Style 56",
-        "Style 0",
+        "Style 1",
         "Couleur 7",
         "Cellule Nom",
         "Police ",
         "Taille 9",
         "Style 56",
-        "Style 0",
+        "Style 1",
         "Couleur 7",
         "Cellule Montant",
         "DessineTableau",
@@ -349,7 +348,6 @@ TEST(TTableau, SendsEachRowToTheDocument)
         "NouvelleLigneTableau",
         "Police Calibri",
         "Taille 8",
-        "Style 56",
         "Style 0",
         "Couleur 11",
         "Cellule ",
