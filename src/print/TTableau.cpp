@@ -5,7 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "print/ThemeCouleur.h"
 #include "services/Conversions.h"
+#include "services/ContexteDossier.h"
 
 namespace {
 
@@ -295,14 +297,14 @@ TTableau& TTableau::NouveauTableau()
 
 std::string TTableau::resolveStyle(const std::string& style) const
 {
-    const bool jeu2015 = uses2015Styles();
+    const bool jeu2015 = StyleImpression2015;
     auto cherche = [&](const auto& table) -> std::optional<std::string> {
         for (const StyleNomme& s : table) {
             if (s.nom != style)
                 continue;
             std::string code(s.code);
             if (const size_t theme = code.find('%'); theme != std::string::npos)
-                code.replace(theme, 1, themeName());
+                code.replace(theme, 1, ThemeCouleur.Nom);
             return code;
         }
         return std::nullopt;
@@ -350,7 +352,7 @@ void TTableau::DefinitColonnes(std::string_view definition, std::string_view tex
 
 TTableau::LineCode TTableau::readCode(const std::string& definition)
 {
-    const bool jeu2015 = uses2015Styles();
+    const bool jeu2015 = StyleImpression2015;
     const std::vector<std::string> parties = troisParties(definition, '\\');
     LineCode lc;
     lc.largeurs = decoupe(parties[1], ',');

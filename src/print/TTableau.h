@@ -5,7 +5,8 @@
 #include <vector>
 
 // The table model of the reports: a report defines a table line by line in a
-// small language (a style, the column widths in mm, the column alignments),
+// small language (a style, the column widths in mm, the column alignments;
+// the named styles follow StyleImpression2015 and the colour theme),
 // fills the cells, and the table draws itself row by row when its final line
 // is defined, breaking the page between rows when a row would start below
 // LimiteBasPage. The model computes nothing on a page itself: it speaks to a
@@ -124,11 +125,6 @@ public:
     const std::vector<TLigne>& Lignes() const { return lignes_; }
 
 protected:
-    // The style set in force and the colour theme's name (the line colour of
-    // some named styles); the style interpreter answers from the print
-    // settings.
-    virtual bool uses2015Styles() const { return true; }
-    virtual std::string themeName() const { return "RTF_COULEUR"; }
     // Called on each line definition: the next text style must send its font
     // again, since the table changed the document's font.
     virtual void fontChanged() {}

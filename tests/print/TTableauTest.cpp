@@ -1,4 +1,6 @@
 #include "print/TTableau.h"
+#include "print/ThemeCouleur.h"
+#include "services/ContexteDossier.h"
 
 #include <gtest/gtest.h>
 
@@ -97,14 +99,23 @@ private:
 };
 
 // The page break of the style interpreter, reduced to what the table sees:
-// the document back at the top of a page, and a page limit of its own.
+// the document back at the top of a page, and a page limit of its own. The
+// style set and the loaded theme's name are in force while it lives.
 class Tableau : public TTableau {
 public:
     Tableau(DocumentEnregistreur& d, bool jeu2015 = true)
         : TTableau(d, 3)
         , doc(d)
-        , jeu2015_(jeu2015)
+        , styleAvant_(StyleImpression2015)
+        , themeAvant_(ThemeCouleur.Nom)
     {
+        StyleImpression2015 = jeu2015;
+        ThemeCouleur.Nom = "RTF_COULEUR";
+    }
+    ~Tableau() override
+    {
+        StyleImpression2015 = styleAvant_;
+        ThemeCouleur.Nom = themeAvant_;
     }
     void SautDePage(bool reimprime, int orientation) override
     {
@@ -123,11 +134,9 @@ public:
     }
     DocumentEnregistreur& doc;
 
-protected:
-    bool uses2015Styles() const override { return jeu2015_; }
-
 private:
-    bool jeu2015_;
+    bool styleAvant_;
+    std::string themeAvant_;
 };
 
 struct ColonneAttendue {
