@@ -10,7 +10,6 @@
 namespace fs = std::filesystem;
 
 TTableParam TableParam;
-std::string SeparateurListe = ",";
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ContexteDossier.h" // SeparateurListe
+
 #include <array>
 #include <string>
 #include <vector>
@@ -15,9 +17,6 @@ using TTableParam = std::array<std::string, 33>;
 // The shared list table: holds the last list read by any caller, who copies
 // what it needs before the next read.
 extern TTableParam TableParam;
-
-// The one-character list separator, "," unless a caller changes it.
-extern std::string SeparateurListe;
 
 // Empties the 33 slots.
 void VideTableParam(TTableParam& table);

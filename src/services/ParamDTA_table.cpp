@@ -26,15 +26,17 @@ ParamDTASearch& searchOverride()
     return search;
 }
 
-bool isBlank(char32_t c)
-{
-    return c == U' ' || c == 0xFF;
-}
-
-// Until the table engine lands, "PARAMDTA" has no row.
-LigneParamDTA chercheParamDTABloque(const std::string& valeur)
+// The table engine's locked search of "PARAMDTA" by "CLEPARAM". Until the
+// engine's wrappers are built, the table has no row.
+LigneParamDTA chercheParamDTABloque(const std::string&)
 {
     return {};
+}
+
+LigneParamDTA cherche(const std::string& valeur)
+{
+    const ParamDTASearch& search = searchOverride();
+    return search ? search(valeur) : chercheParamDTABloque(valeur);
 }
 
 } // namespace
@@ -49,36 +51,18 @@ void setParamDTALockWait(std::chrono::milliseconds pause, std::chrono::milliseco
     lockWait() = {pause, total};
 }
 
-// Trimmed on both sides, runs of inner blanks reduced to one.
-static std::string reduitBlancs(const std::string& texte)
-{
-    const std::u32string points = VersCodePoints(texte);
-    std::u32string out;
-    for (char32_t c : points) {
-        if (isBlank(c)) {
-            if (!out.empty() && out.back() != U' ')
-                out += U' ';
-        } else {
-            out += c;
-        }
-    }
-    while (!out.empty() && out.back() == U' ')
-        out.pop_back();
-    return DepuisCodePoints(out);
-}
-
 std::string cleRechercheParamDTA(const std::string& cle)
 {
-    return reduitBlancs(MajusculeSansAccent(cle));
+    return NettoieChaine(MajusculeSansAccent(cle), 3);
 }
 
 void LitListeParamDTA(const std::string& cle, TTableParam& table)
 {
     VideTableParam(table);
     const std::string valeur = cleRechercheParamDTA(cle);
-    const ParamDTASearch& search = searchOverride();
+    // Another station holding the row is waited for, but not forever.
     const auto deadline = std::chrono::steady_clock::now() + lockWait().total;
-    LigneParamDTA ligne = search ? search(valeur) : chercheParamDTABloque(valeur);
+    LigneParamDTA ligne = cherche(valeur);
     while (ligne.etat == RechercheParamDTA::BloqueeAilleurs) {
         if (std::chrono::steady_clock::now() >= deadline) {
             ExecuteWinDev("ERREUR,Le paramètre " + valeur
@@ -86,8 +70,9 @@ void LitListeParamDTA(const std::string& cle, TTableParam& table)
             return;
         }
         std::this_thread::sleep_for(lockWait().pause);
-        ligne = search ? search(valeur) : chercheParamDTABloque(valeur);
+        ligne = cherche(valeur);
     }
-    if (ligne.etat == RechercheParamDTA::Trouvee && reduitBlancs(ligne.cle) == valeur)
+    // The search may stop on a following key: only the key asked counts.
+    if (ligne.etat == RechercheParamDTA::Trouvee && NettoieChaine(ligne.cle, 3) == valeur)
         DecoupeListe(CoupeCaracteres(ligne.valeurs, 80), table);
 }

@@ -32,9 +32,12 @@ std::vector<std::string> values(const TTableParam& t, int n)
     return std::vector<std::string>(t.begin() + 1, t.begin() + 1 + n);
 }
 
-std::string commas(int n)
+// `head` followed by n commas and `tail`.
+std::string withCommas(std::string head, int n, const char* tail = "")
 {
-    return std::string(static_cast<size_t>(n), ',');
+    head.append(static_cast<size_t>(n), ',');
+    head.append(tail);
+    return head;
 }
 
 class ParamFiles : public ::testing::Test {
@@ -48,7 +51,7 @@ protected:
     void TearDown() override
     {
         resetInstallationRoot();
-        SeparateurListe = ",";
+        SeparateurListe.assign(1, ',');
     }
     fs::path param() const { return dir.path() / "FIC01" / "PARAM.DTA"; }
     TempDir dir;
@@ -77,8 +80,9 @@ TEST(DecoupeListe, SplitsKeepingEmptyValuesAndCountingToTheLastFilledOne)
         DecoupeListe(c.text, t);
         EXPECT_EQ(t[0], c.count);
         EXPECT_EQ(values(t, int(c.kept.size())), c.kept);
-        if (c.count != "32")
+        if (c.count != "32") {
             EXPECT_EQ(t[20], "");
+        }
     }
     TTableParam t;
     DecoupeListe(forty, t);
@@ -140,7 +144,7 @@ TEST_F(ParamFiles, WritingAKeyChangesOnlyItsLine)
     TableParam[1] = "01000001";
     ASSERT_TRUE(EcritListeIni("..\\FIC01\\PARAM.DTA", "CODSOC", TableParam, "COMPOSANTS"));
     std::string expected = before;
-    expected.replace(expected.find("codsoc=ANCIEN,"), 14, "codsoc=01000001" + commas(32));
+    expected.replace(expected.find("codsoc=ANCIEN,"), 14, withCommas("codsoc=01000001", 32));
     EXPECT_EQ(readBytes(param()), expected);
 
     TableParam[1] = "Société";
@@ -148,7 +152,7 @@ TEST_F(ParamFiles, WritingAKeyChangesOnlyItsLine)
     ASSERT_TRUE(EcritListeIni("..\\FIC01\\PARAM.DTA", "NOUVEAU", TableParam, "COMPOSANTS"));
     ASSERT_TRUE(EcritListeIni("..\\FIC01\\PARAM.DTA", "CLE", TableParam, "NEUVE"));
     const std::string after = readBytes(param());
-    const std::string line = "NOUVEAU=Soci\xE9t\xE9,,3" + commas(30) + "\r\n";
+    const std::string line = withCommas("NOUVEAU=Soci\xE9t\xE9,,3", 30, "\r\n");
     EXPECT_NE(after.find("QUALITE=A,B,C\r\n" + line + "\r\n[AUTRE]"), std::string::npos) << after;
     EXPECT_NE(after.find("CODSOC=garde\r\n\r\n[NEUVE]\r\nCLE="), std::string::npos) << after;
 
@@ -169,7 +173,7 @@ TEST_F(ParamFiles, TParamDTAWorksFromTheProgramFolderWhateverTheCurrentOne)
         EXPECT_EQ(p.Lit("ABSENT"), "");
     }
     EXPECT_EQ(currentFolder(), dir.path() / "ailleurs");
-    EXPECT_EQ(readBytes(param()), "[COMPOSANTS]\r\nLOGO=..\\IMAGES\\logo.jpg" + commas(32) + "\r\n");
+    EXPECT_EQ(readBytes(param()), withCommas("[COMPOSANTS]\r\nLOGO=..\\IMAGES\\logo.jpg", 32, "\r\n"));
 
     // A parameter file copied from Windows under other case is the one used.
     fs::rename(dir.path() / "FIC01", dir.path() / "fic01");
