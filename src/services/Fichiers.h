@@ -77,8 +77,8 @@ int NombreInstances(const std::string& nomExecutable);
 // least one was ended.
 bool TueProcessus(const std::string& nomExecutable, bool tous);
 
-// Tells whether the Escape key is down, for LanceEtAttend; set by the
-// interactive window runtime. Without one, Escape is never down.
+// Tells whether the Escape key is down, for LanceEtAttend. Without one, an
+// Escape key press dispatched to this program's windows while it waits counts.
 void setEscapeKeyProbe(std::function<bool()> probe);
 
 // System queries

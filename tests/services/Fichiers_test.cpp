@@ -4,6 +4,10 @@
 #include "services/ParamDTA.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -179,6 +183,21 @@ TEST_F(FilesTest, EscapeEndsTheProgramWaitedFor)
     int code = 0;
     EXPECT_TRUE(LanceEtAttend("sleep", {"30"}, &code));
     EXPECT_EQ(code, 128 + 9);
+
+    // Without a probe: the key pressed in a window while the runtime
+    // dispatches events.
+    setEscapeKeyProbe({});
+    QWidget window;
+    int pressesSeen = 0;
+    gateway.runtime().responder = [&](const std::string&) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+        ++pressesSeen;
+        return RuntimeAnswer {};
+    };
+    EXPECT_TRUE(LanceEtAttend("sleep", {"30"}, &code));
+    EXPECT_EQ(code, 128 + 9);
+    EXPECT_EQ(pressesSeen, 1);
 }
 
 TEST_F(FilesTest, OnlyProgramsStartedHereAreEnded)
