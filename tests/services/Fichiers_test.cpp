@@ -246,6 +246,7 @@ TEST_F(FilesTest, LogoSizeFitsThe32By21Box)
         {at("l/21x32.jpg"), 14, 21}, // 21 / 32 x 21 = 13.78
         {at("l/absent.jpg"), 0, 0},
         {at("l/texte.jpg"), 0, 0},
+        {at("l/tronque.jpg"), 0, 0},
         {at("l"), 0, 0},
     };
     for (const Case& c : cases) {
@@ -254,8 +255,6 @@ TEST_F(FilesTest, LogoSizeFitsThe32By21Box)
         EXPECT_EQ(t.largeur, c.w);
         EXPECT_EQ(t.hauteur, c.h);
     }
-    const TailleImage truncated = TailleLogo(at("l/tronque.jpg"));
-    EXPECT_EQ(truncated.largeur * truncated.hauteur == 0, true);
 }
 
 TEST_F(FilesTest, LogoShrinksIntoANumberedCopy)
