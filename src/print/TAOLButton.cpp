@@ -1,7 +1,7 @@
 #include "print/TAOLButton.h"
 
 #include "print/OwnerDrawn_p.h"
-#include "print/WindowsColour.h"
+#include "print/Couleurs.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -28,19 +28,19 @@ void TAOLButton::setCaption(const QString& valeur)
     update();
 }
 
-void TAOLButton::setColor(int32_t valeur)
+void TAOLButton::setColor(WindowsColor valeur)
 {
     color_ = valeur;
     update();
 }
 
-void TAOLButton::setRaiseColor(int32_t valeur)
+void TAOLButton::setRaiseColor(WindowsColor valeur)
 {
     raiseColor_ = valeur;
     update();
 }
 
-void TAOLButton::setFontColor(int32_t valeur)
+void TAOLButton::setFontColor(WindowsColor valeur)
 {
     fontColor_ = valeur;
     update();
@@ -81,11 +81,11 @@ void TAOLButton::peint(QPainter& p, bool enfonce)
     const int w = width();
     const int h = height();
     const QColor noir(0, 0, 0);
-    p.fillRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)), qColorFromWindows(color_));
+    p.fillRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)), toQColor(color_));
     if (enfonce) {
         p.fillRect(QRect(QPoint(1, 1), QPoint(w - 2, 1)), noir);
     } else {
-        const QColor releve = qColorFromWindows(raiseColor_);
+        const QColor releve = toQColor(raiseColor_);
         p.fillRect(QRect(QPoint(1, 1), QPoint(2, h - 2)), releve);
         p.fillRect(QRect(QPoint(1, 1), QPoint(w - 2, 2)), releve);
         p.fillRect(QRect(QPoint(w - 3, 1), QPoint(w - 2, h - 2)), noir);
@@ -93,7 +93,7 @@ void TAOLButton::peint(QPainter& p, bool enfonce)
     }
     const QPoint texte = positionTexte(enfonce);
     p.setFont(font());
-    p.setPen(qColorFromWindows(fontColor_));
+    p.setPen(toQColor(fontColor_));
     p.drawText(texte.x(), texte.y() + QFontMetrics(font()).ascent(), caption_);
     ownerdrawn::frame(p, rect(), noir);
 }

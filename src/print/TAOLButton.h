@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/Couleurs.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -22,13 +24,14 @@ public:
 
     QString Caption() const { return caption_; }
     void setCaption(const QString& valeur);
-    int32_t Color() const { return color_; }
-    void setColor(int32_t valeur);
-    int32_t RaiseColor() const { return raiseColor_; }
-    void setRaiseColor(int32_t valeur);
+    WindowsColor Color() const { return color_; }
+    void setColor(WindowsColor valeur);
+    WindowsColor RaiseColor() const { return raiseColor_; }
+    void setRaiseColor(WindowsColor valeur);
     // Font colour of the caption (the font itself is the widget's).
-    int32_t FontColor() const { return fontColor_; }
-    void setFontColor(int32_t valeur);
+    WindowsColor FontColor() const { return fontColor_; }
+    void setFontColor(WindowsColor valeur);
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     bool ShowHint() const { return showHint_; }
     void setShowHint(bool valeur) { showHint_ = valeur; }
     bool ParentShowHint() const { return parentShowHint_; }
@@ -58,9 +61,9 @@ private:
 
     QString caption_;
     bool captionDonnee_ = false;
-    int32_t color_ = 10840372;
-    int32_t raiseColor_ = 14131850;
-    int32_t fontColor_ = 0xFFFFFF;
+    WindowsColor color_ = 10840372;
+    WindowsColor raiseColor_ = 14131850;
+    WindowsColor fontColor_ = 0xFFFFFF;
     bool showHint_ = true;
     bool parentShowHint_ = true;
 

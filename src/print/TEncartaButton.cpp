@@ -1,7 +1,7 @@
 #include "print/TEncartaButton.h"
 
 #include "print/OwnerDrawn_p.h"
-#include "print/WindowsColour.h"
+#include "print/Couleurs.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr int32_t clairBouton = 15594744;  // EDF4F8
-constexpr int32_t sombreBouton = 5197647;  // 4F4F4F
+constexpr WindowsColor clairBouton = 15594744;  // EDF4F8
+constexpr WindowsColor sombreBouton = 5197647;  // 4F4F4F
 
 } // namespace
 
 TEncartaButton::TEncartaButton(QWidget* parent, const QString& nom)
     : QWidget(parent)
-    , color_(clBtnFace)
 {
     setObjectName(nom);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -36,13 +35,13 @@ void TEncartaButton::setCaption(const QString& valeur)
     dessine(Aspect::Normal);
 }
 
-void TEncartaButton::setColor(int32_t valeur)
+void TEncartaButton::setColor(WindowsColor valeur)
 {
     color_ = valeur;
     dessine(Aspect::Normal);
 }
 
-void TEncartaButton::setColorBorder(int32_t valeur)
+void TEncartaButton::setColorBorder(WindowsColor valeur)
 {
     colorBorder_ = valeur;
     dessine(Aspect::Normal);
@@ -60,7 +59,7 @@ void TEncartaButton::setGlyph(const QImage& valeur)
     update();
 }
 
-void TEncartaButton::setFontColor(int32_t valeur)
+void TEncartaButton::setFontColor(WindowsColor valeur)
 {
     fontColor_ = valeur;
     update();
@@ -126,8 +125,8 @@ void TEncartaButton::peint(QPainter& p, Aspect aspect)
 {
     const int w = width();
     const int h = height();
-    const int32_t fond = aspect == Aspect::Normal ? color_ : aspect == Aspect::Survol ? colorOver_ : colorDown_;
-    p.fillRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)), qColorFromWindows(fond));
+    const WindowsColor fond = aspect == Aspect::Normal ? color_ : aspect == Aspect::Survol ? colorOver_ : colorDown_;
+    p.fillRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)), toQColor(fond));
 
     if (aspect == Aspect::Normal)
         derniereCouleurTexte_ = fontColor_;
@@ -142,16 +141,16 @@ void TEncartaButton::peint(QPainter& p, Aspect aspect)
     }
     if (d.avecTexte) {
         p.setFont(font());
-        p.setPen(qColorFromWindows(derniereCouleurTexte_));
+        p.setPen(toQColor(derniereCouleurTexte_));
         p.drawText(d.texte.x(), d.texte.y() + QFontMetrics(font()).ascent(), caption_);
     }
 
-    ownerdrawn::frame(p, rect(), qColorFromWindows(colorBorder_));
+    ownerdrawn::frame(p, rect(), toQColor(colorBorder_));
 
     if (aspect == Aspect::Normal)
         return;
-    const QColor clair = qColorFromWindows(clairBouton);
-    const QColor sombre = qColorFromWindows(sombreBouton);
+    const QColor clair = toQColor(clairBouton);
+    const QColor sombre = toQColor(sombreBouton);
     const QColor& hautGauche = aspect == Aspect::Survol ? clair : sombre;
     const QColor& basDroite = aspect == Aspect::Survol ? sombre : clair;
     ownerdrawn::lineTo(p, 0, h - 2, 0, 0, hautGauche);

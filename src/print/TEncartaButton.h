@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/Couleurs.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -22,25 +24,28 @@ public:
     // The caption starts as the name when the button has a parent.
     explicit TEncartaButton(QWidget* parent = nullptr, const QString& nom = {});
 
+    static constexpr WindowsColor couleurFaceBouton = 0xFF00000F; // the system's button face
+
     QString Caption() const { return caption_; }
     void setCaption(const QString& valeur);
-    int32_t Color() const { return color_; }
-    void setColor(int32_t valeur);
-    int32_t ColorBorder() const { return colorBorder_; }
-    void setColorBorder(int32_t valeur);
-    int32_t ColorOverCaption() const { return colorOverCaption_; }
-    void setColorOverCaption(int32_t valeur) { colorOverCaption_ = valeur; }
-    int32_t ColorOver() const { return colorOver_; }
-    void setColorOver(int32_t valeur) { colorOver_ = valeur; }
-    int32_t ColorDown() const { return colorDown_; }
-    void setColorDown(int32_t valeur) { colorDown_ = valeur; }
+    WindowsColor Color() const { return color_; }
+    void setColor(WindowsColor valeur);
+    WindowsColor ColorBorder() const { return colorBorder_; }
+    void setColorBorder(WindowsColor valeur);
+    WindowsColor ColorOverCaption() const { return colorOverCaption_; }
+    void setColorOverCaption(WindowsColor valeur) { colorOverCaption_ = valeur; }
+    WindowsColor ColorOver() const { return colorOver_; }
+    void setColorOver(WindowsColor valeur) { colorOver_ = valeur; }
+    WindowsColor ColorDown() const { return colorDown_; }
+    void setColorDown(WindowsColor valeur) { colorDown_ = valeur; }
     bool ShowCaption() const { return showCaption_; }
     void setShowCaption(bool valeur);
     const QImage& Glyph() const { return glyph_; }
     void setGlyph(const QImage& valeur);
     // Font colour of the caption in the normal look (the font itself is the widget's).
-    int32_t FontColor() const { return fontColor_; }
-    void setFontColor(int32_t valeur);
+    WindowsColor FontColor() const { return fontColor_; }
+    void setFontColor(WindowsColor valeur);
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     bool ShowHint() const { return showHint_; }
     void setShowHint(bool valeur) { showHint_ = valeur; }
     bool ParentShowHint() const { return parentShowHint_; }
@@ -84,20 +89,20 @@ private:
 
     QString caption_;
     bool captionDonnee_ = false;
-    int32_t color_;
-    int32_t colorBorder_ = 8556441;
-    int32_t colorOverCaption_ = 0;
-    int32_t colorOver_ = 704216;
-    int32_t colorDown_ = 704216;
+    WindowsColor color_ = couleurFaceBouton;
+    WindowsColor colorBorder_ = 8556441;
+    WindowsColor colorOverCaption_ = 0;
+    WindowsColor colorOver_ = 704216;
+    WindowsColor colorDown_ = 704216;
     bool showCaption_ = true;
     QImage glyph_;
-    int32_t fontColor_ = 0;
+    WindowsColor fontColor_ = 0;
     bool showHint_ = true;
     bool parentShowHint_ = true;
 
     // The look the next paint draws; a paint then falls back to the normal look.
     Aspect aPeindre_ = Aspect::Normal;
     // The canvas keeps the last caption colour: the pressed look reuses it.
-    int32_t derniereCouleurTexte_ = 0;
+    WindowsColor derniereCouleurTexte_ = 0;
     bool clicEnCours_ = false;
 };

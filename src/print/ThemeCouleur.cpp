@@ -73,6 +73,7 @@ TThemeCouleur2015 ThemeCouleur;
 std::array<Rcouleur, 15> CouleursRTF = couleursRTFInitiales();
 std::array<std::string, 17> CouleursParDefaut;
 std::array<std::string, 17> CouleursSeries = seriesInitiales();
+std::array<std::string, 16> CouleursGraphe = grapheInitial();
 
 std::string DefinitionRTF(WindowsColor couleur)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "print/Trtf_parseur.h"
-#include "services/ContexteDossier.h"
 
 #include <array>
 #include <string>
@@ -35,7 +34,7 @@ extern std::array<std::string, 17> CouleursParDefaut;
 // Chart series colours ("$" and six digits), numbered 1 to 16.
 extern std::array<std::string, 17> CouleursSeries;
 // Chart colour of each colour code 0 to 15 of the chart palette.
-// CouleursGraphe lives in the dossier context (services/ContexteDossier.h).
+extern std::array<std::string, 16> CouleursGraphe;
 
 // ";\red..\green..\blue.." with three digits a component.
 std::string DefinitionRTF(WindowsColor couleur);

@@ -1,11 +1,11 @@
 #include "services/ConstantesAnnuelles.h"
 
-#include "services/Dates.h"
-#include "services/Encodage.h"
-
 #include <algorithm>
 #include <iterator>
 #include <string>
+
+#include "services/Dates.h"
+#include "services/Encodage.h"
 
 namespace {
 

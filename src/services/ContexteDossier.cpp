@@ -1,5 +1,7 @@
 #include "services/ContexteDossier.h"
 
+#include "services/ParamDTA.h"
+
 std::string CodeSocieteCourante;
 std::string CodePersonneCourante;
 std::string CategorieCourante;
@@ -16,22 +18,22 @@ std::string RepertoireServeur;
 std::string RepertoireDonnees;
 std::string RepertoireTravail;
 std::string CheminParamDTA;
-std::string SeparateurListe;
 std::string LibelleVersion;
 std::string DateVersion;
 bool CorrigeIFC;
 bool ModeIFC;
 bool StyleImpression2015;
 int16_t NiveauSecuriteHF;
-std::array<std::string, 16> CouleursGraphe;
 int32_t PeriodiciteRente;
 bool TauxParAnnee;
 bool LectureSeule;
 std::string ChoixCourant;
 std::string CodeMonnaie;
 
+namespace {
+
 // The one place where the initial values are written.
-void resetDossierContext()
+void setInitialValues()
 {
     CodeSocieteCourante = std::string(8, ' ');
     CodePersonneCourante.clear();
@@ -49,15 +51,12 @@ void resetDossierContext()
     RepertoireDonnees.clear();
     RepertoireTravail.clear();
     CheminParamDTA.clear();
-    SeparateurListe = ",";
     LibelleVersion.clear();
     DateVersion.clear();
     CorrigeIFC = false;
     ModeIFC = false;
     StyleImpression2015 = false;
     NiveauSecuriteHF = 2;
-    for (size_t i = 0; i < CouleursGraphe.size(); ++i)
-        CouleursGraphe[i] = std::to_string(i);
     PeriodiciteRente = 1;
     TauxParAnnee = true;
     LectureSeule = false;
@@ -65,14 +64,20 @@ void resetDossierContext()
     CodeMonnaie.clear();
 }
 
+// Defined after the variables above, so they are constructed before it runs.
+[[maybe_unused]] const bool initialValuesSet = (setInitialValues(), true);
+
+} // namespace
+
+void resetDossierContext()
+{
+    setInitialValues();
+    // Owned by ParamDTA and initialised there; reset only at run time, when
+    // every unit is initialised.
+    SeparateurListe = ",";
+}
+
 bool companyIsOpen()
 {
     return CodeSocieteCourante.find_first_not_of(' ') != std::string::npos;
 }
-
-namespace {
-
-// Defined after the variables above, so they are constructed before it runs.
-[[maybe_unused]] const bool initialValuesSet = (resetDossierContext(), true);
-
-} // namespace

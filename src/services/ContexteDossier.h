@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -8,7 +7,9 @@
 // reads. All of it is set on the application's one thread by the routines
 // that own each value (start-up, main menu, company and sign-in screens).
 // Initial values are those of a fresh start; resetDossierContext() puts them
-// back.
+// back. Two context values live with the units that own them: the list
+// separator SeparateurListe (services/ParamDTA.h) and the chart colour numbers
+// CouleursGraphe (print/ThemeCouleur.h).
 
 extern std::string CodeSocieteCourante;   // 8: open company, prefix of most keys; blank or empty = none
 extern std::string CodePersonneCourante;  // 9: person being worked on; empty = a new person
@@ -26,14 +27,12 @@ extern std::string RepertoireServeur;     // server folder, with a final "\"
 extern std::string RepertoireDonnees;     // data folder, with a final "\"
 extern std::string RepertoireTravail;     // private work folder
 extern std::string CheminParamDTA;        // parameter file of the list readers
-extern std::string SeparateurListe;       // 1: list separator
 extern std::string LibelleVersion;        // 30: version label shown in the title
 extern std::string DateVersion;           // 8, YYYYMMDD: the program file's date
 extern bool CorrigeIFC;                   // read by the collective-agreement screens and merge
 extern bool ModeIFC;                      // adds "IFC," to the menu state
 extern bool StyleImpression2015;          // the 2015 print styles and element colours are in force
 extern int16_t NiveauSecuriteHF;          // security level given to the data runtime at start-up
-extern std::array<std::string, 16> CouleursGraphe; // colour numbers of chart series 1 to 16 (index 0 = series 1)
 extern int32_t PeriodiciteRente;          // payment frequency of the annuity conversion (1 yearly)
 extern bool TauxParAnnee;                 // the yearly rates follow the year
 extern bool LectureSeule;                 // the open company is read-only

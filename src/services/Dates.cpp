@@ -1,12 +1,14 @@
 #include "services/Dates.h"
 
+#include <chrono>
+#include <vector>
+
+#include <QLocale>
+
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Encodage.h"
 #include "services/Horloge.h"
-
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -54,6 +56,18 @@ Jma dateDeDuree(std::string_view texte, int ordre)
     if (jma.jour + jma.mois + jma.annee == 0)
         jma = dateDeLHorloge();
     return jma;
+}
+
+// The separator of the system's short date format ("/" in French).
+std::string separateurDuSysteme()
+{
+    static const std::string separateur = [] {
+        for (const QChar c : QLocale::system().dateFormat(QLocale::ShortFormat))
+            if (!c.isLetter() && c != QLatin1Char('\''))
+                return QString(c).toStdString();
+        return std::string("/");
+    }();
+    return separateur;
 }
 
 int32_t numero(const Jma& d) { return NumeroJour(d.jour, d.mois, d.annee); }
@@ -151,7 +165,7 @@ uint16_t DureeEnMois(std::string_view date1, std::string_view date2, int ordre)
 
 std::string DateFormatee(std::string_view date, bool separateurSysteme)
 {
-    const std::string sep = separateurSysteme ? "/" : "/"; // the French date separator on every system
+    const std::string sep = separateurSysteme ? separateurDuSysteme() : "/";
     const std::string texte = CoupeCaracteres(date, 8);
     if (blancsSeulement(texte))
         return {};

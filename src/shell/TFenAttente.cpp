@@ -1,7 +1,7 @@
 #include "shell/TFenAttente.h"
 
 #include "platform/windows/WindowRuntime.h"
-#include "print/WindowsColour.h"
+#include "print/Couleurs.h"
 
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int largeurFenetre = 340; // in pixels
 constexpr int hauteurFenetre = 77;  // in pixels
-constexpr int32_t couleurFond = 14138308;
+constexpr WindowsColor couleurFond = 14138308;
 
 constexpr std::array<const char*, 6> textesRoue = {" | ", " / ", " - ", " | ", " \\ ", " - "};
 
@@ -65,7 +65,7 @@ void feuille(QPainter& p, const QRectF& r)
 QPixmap dessineImage(Image image)
 {
     QPixmap pixmap(largeurFenetre, hauteurFenetre);
-    pixmap.fill(qColorFromWindows(couleurFond));
+    pixmap.fill(toQColor(couleurFond));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(150, 140, 175), 1));
@@ -109,7 +109,7 @@ QPixmap dessineImage(Image image)
             p.setBrush(taches[i]);
             p.drawEllipse(centres[i], 6, 6);
         }
-        p.setBrush(qColorFromWindows(couleurFond));
+        p.setBrush(toQColor(couleurFond));
         p.drawEllipse(QPointF(58, 50), 6, 6);
         break;
     }
@@ -135,7 +135,7 @@ TFenAttente::TFenAttente(QWidget* parent)
     setCursor(Qt::WaitCursor);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qColorFromWindows(couleurFond));
+    palette.setColor(QPalette::Window, toQColor(couleurFond));
     setPalette(palette);
 
     Timer1 = new QTimer(this);
@@ -160,11 +160,11 @@ TFenAttente::TFenAttente(QWidget* parent)
     Labpourc = new QLabel("0 %", this);
     Labpourc->setFont(police);
     QPalette violet = Labpourc->palette();
-    violet.setColor(QPalette::WindowText, qColorFromWindows(0x800080));
+    violet.setColor(QPalette::WindowText, toQColor(0x800080));
     Labpourc->setPalette(violet);
     // Drawn on the window's colour so that it reads over the picture.
     Labpourc->setAutoFillBackground(true);
-    violet.setColor(QPalette::Window, qColorFromWindows(couleurFond));
+    violet.setColor(QPalette::Window, toQColor(couleurFond));
     Labpourc->setPalette(violet);
     Labpourc->setContentsMargins(3, 0, 3, 0);
     Labpourc->move(19, 28);

@@ -1,5 +1,5 @@
 #include "print/TEncartaButton.h"
-#include "print/WindowsColour.h"
+#include "print/Couleurs.h"
 #include "support/TestSupport.h"
 
 #include "ButtonTestSupport.h"
@@ -17,7 +17,11 @@ const QColor bordure(0x99, 0x8F, 0x82);   // 8556441
 const QColor survol(0xD8, 0xBE, 0x0A);    // 704216
 const QColor clair(0xF8, 0xF4, 0xED);     // 15594744
 const QColor sombre(0x4F, 0x4F, 0x4F);    // 5197647
-const QColor faceBouton(240, 240, 240);
+// The system's button face comes from the application's palette.
+QColor faceBoutonSysteme()
+{
+    return toQColor(TEncartaButton::couleurFaceBouton);
+}
 
 bool sombreTexte(QColor c)
 {
@@ -53,7 +57,7 @@ TEST(TEncartaButton, StartsWithItsDefaults)
     Bouton t;
     EXPECT_EQ(t.b->Caption(), "Valider");
     EXPECT_EQ(t.b->size(), QSize(86, 22));
-    EXPECT_EQ(t.b->Color(), clBtnFace);
+    EXPECT_EQ(t.b->Color(), TEncartaButton::couleurFaceBouton);
     EXPECT_EQ(t.b->ColorBorder(), 8556441);
     EXPECT_EQ(t.b->ColorOver(), 704216);
     EXPECT_EQ(t.b->ColorDown(), 704216);
@@ -77,11 +81,11 @@ TEST(TEncartaButton, PaintsEachLookWithItsFrameAndEdges)
         QColor face, gauche, haut, droite, bas;
     };
     const std::vector<Case> cases = {
-        {"normal", [](Bouton&) {}, faceBouton, bordure, bordure, bordure, bordure},
+        {"normal", [](Bouton&) {}, faceBoutonSysteme(), bordure, bordure, bordure, bordure},
         {"hover by etat", [](Bouton& b) { b.b->setEtat(1); }, survol, clair, clair, sombre, sombre},
         {"hover by the mouse", [](Bouton& b) { entre(*b.b); }, survol, clair, clair, sombre, sombre},
         {"pressed", [](Bouton& b) { presse(*b.b, QPoint(5, 5)); }, survol, sombre, sombre, clair, clair},
-        {"mouse gone", [](Bouton& b) { entre(*b.b); sort(*b.b); }, faceBouton, bordure, bordure, bordure, bordure},
+        {"mouse gone", [](Bouton& b) { entre(*b.b); sort(*b.b); }, faceBoutonSysteme(), bordure, bordure, bordure, bordure},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nom);
@@ -97,7 +101,7 @@ TEST(TEncartaButton, PaintsEachLookWithItsFrameAndEdges)
             EXPECT_EQ(img.pixelColor(0, h - 1), sombre);
         }
         // A look is painted once; the next repaint is normal again.
-        EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBouton);
+        EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBoutonSysteme());
     }
 }
 
@@ -180,15 +184,15 @@ TEST(TEncartaButton, RightClicksAndDisabledButtonsChangeNothing)
     presse(*t.b, QPoint(5, 5), Qt::RightButton);
     relache(*t.b, QPoint(5, 5), Qt::RightButton);
     EXPECT_TRUE(t.evenements.empty());
-    EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBouton);
+    EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBoutonSysteme());
 
     t.b->setEnabled(false);
     entre(*t.b);
-    EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBouton);
+    EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBoutonSysteme());
     t.b->setEtat(1);
-    EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBouton);
+    EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBoutonSysteme());
     presse(*t.b, QPoint(5, 5));
-    EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBouton);
+    EXPECT_EQ(image(*t.b).pixelColor(3, 3), faceBoutonSysteme());
     relache(*t.b, QPoint(5, 5));
     EXPECT_TRUE(t.evenements.empty());
 }
