@@ -10,6 +10,7 @@
 namespace fs = std::filesystem;
 
 TTableParam TableParam;
+std::string SeparateurListe = ",";
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "services/ContexteDossier.h" // SeparateurListe
-
 #include <array>
 #include <string>
 #include <vector>
@@ -17,6 +15,9 @@ using TTableParam = std::array<std::string, 33>;
 // The shared list table: holds the last list read by any caller, who copies
 // what it needs before the next read.
 extern TTableParam TableParam;
+
+// The one-character list separator, "," unless a caller changes it.
+extern std::string SeparateurListe;
 
 // Empties the 33 slots.
 void VideTableParam(TTableParam& table);

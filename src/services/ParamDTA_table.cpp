@@ -4,6 +4,8 @@
 #include "services/Conversions.h"
 #include "services/Encodage.h"
 #include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 
 #include <thread>
 
@@ -26,11 +28,15 @@ ParamDTASearch& searchOverride()
     return search;
 }
 
-// The table engine's locked search of "PARAMDTA" by "CLEPARAM". Until the
-// engine's wrappers are built, the table has no row.
-LigneParamDTA chercheParamDTABloque(const std::string&)
+// The table engine's locked search of "PARAMDTA" by "CLEPARAM".
+LigneParamDTA chercheParamDTABloque(const std::string& valeur)
 {
-    return {};
+    HLitRechercheBloque("PARAMDTA", "CLEPARAM", valeur);
+    if (HDejaBloque())
+        return {RechercheParamDTA::BloqueeAilleurs, {}, {}};
+    if (HEnDehors())
+        return {};
+    return {RechercheParamDTA::Trouvee, PARAMDTA.text(1), PARAMDTA.text(2)};
 }
 
 LigneParamDTA cherche(const std::string& valeur)

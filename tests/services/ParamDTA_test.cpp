@@ -1,12 +1,19 @@
 #include "services/ParamDTA.h"
 #include "services/ParamDTA_p.h"
 
+#include "platform/hf/RecordLocks.h"
 #include "platform/process/NativePath.h"
+#include "services/ContexteDossier.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -244,4 +251,91 @@ TEST_F(ParamTable, ALockedRowIsTriedAgainThenGivenUp)
     EXPECT_EQ(t[0], "");
     ASSERT_EQ(gateway.log().size(), 1u);
     EXPECT_NE(gateway.log()[0].find("NUMSOC est bloqué par un autre poste"), std::string::npos) << gateway.log()[0];
+}
+
+namespace {
+
+// A data folder of its own with a few "PARAMDTA" rows.
+class ParamTableEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HFerme("");
+        LectureSeule = false;
+        HSubstRep("D:\\DEDEVE", dir.path().string());
+        for (const auto& [key, list] : {std::pair {"NUMSOC", "000120,,X"}, std::pair {"NUMSOCX", "9"}}) {
+            PARAMDTA.clear();
+            PARAMDTA.setText(1, key);
+            PARAMDTA.setText(2, list);
+            PARAMDTA.setText(3, "E");
+            HAjoute("PARAMDTA");
+            ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+        }
+        HFerme("");
+    }
+    void TearDown() override
+    {
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+        setParamDTALockWait(100ms, 10000ms);
+        HFerme("");
+        HSubstRep("D:\\DEDEVE", "?");
+    }
+    // Another process holding the lock of record `number` until killed.
+    bool holdElsewhere(int32_t number)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        holder = ::fork();
+        if (holder == 0) {
+            platform::hf::RecordLocks locks(dir.path() / "tables.lck");
+            const char taken = locks.tryLock("PARAMDTA", number) ? '1' : '0';
+            (void)!::write(fds[1], &taken, 1);
+            for (;;)
+                ::pause();
+        }
+        char taken = '0';
+        (void)!::read(fds[0], &taken, 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return taken == '1';
+    }
+    TempDir dir;
+    GatewayRecorder gateway;
+    pid_t holder = -1;
+};
+
+} // namespace
+
+TEST_F(ParamTableEngine, ReadsTheRowByItsKeyAndWaitsForAnotherStationBoundedly)
+{
+    TTableParam t;
+    LitListeParamDTA(" numsoc ", t);
+    EXPECT_EQ(t[0], "03");
+    EXPECT_EQ(values(t, 3), (std::vector<std::string> {"000120", "", "X"}));
+    LitListeParamDTA("NUMSO", t);
+    EXPECT_EQ(t[0], "");
+    LitListeParamDTA("ABSENT", t);
+    EXPECT_EQ(t[0], "");
+    HFerme("");
+
+    HLitRecherche("PARAMDTA", "CLEPARAM", "NUMSOC");
+    ASSERT_FALSE(HEnDehors());
+    ASSERT_TRUE(holdElsewhere(HNumEnr()));
+    setParamDTALockWait(1ms, 30ms);
+    t.fill("stale");
+    LitListeParamDTA("NUMSOC", t);
+    EXPECT_EQ(t[0], "");
+    EXPECT_EQ(t[1], "");
+    ASSERT_FALSE(gateway.log().empty());
+    EXPECT_NE(gateway.log().back().find("NUMSOC est bloqué par un autre poste"), std::string::npos);
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    holder = -1;
+    LitListeParamDTA("NUMSOC", t);
+    EXPECT_EQ(t[0], "03");
 }
