@@ -305,6 +305,20 @@ TEST_F(FilesTest, ConvertedPicturesTakeTheFrameAsked)
     EXPECT_TRUE(jpeg->ameliore);
     EXPECT_EQ(jpeg->rgb.size(), 640u * 480u * 3u);
 
+    EcrivainMetafile writer(300, 100);
+    writer.rectangle(0, 0, 300, 100);
+    ASSERT_TRUE(writer.termine().sauve(at("graphe.wmf")));
+    const auto metafile = ConvertitImage(at("graphe.wmf"), false, 0, 150);
+    EXPECT_FALSE(metafile->vide());
+    EXPECT_TRUE(metafile->rgb.empty());
+    EXPECT_EQ(metafile->largeur, 150);
+    EXPECT_EQ(metafile->hauteur, 100);
+    const TailleImage logo = TailleLogo(at("graphe.wmf"));
+    EXPECT_EQ(logo.largeur, 32);
+    EXPECT_EQ(logo.hauteur, 11); // 32 / 300 x 100 = 10.67
+
+    writeBytes(at("faux.wmf"), std::string(40, '\x01'));
+    EXPECT_TRUE(ConvertitImage(at("faux.wmf"), false, 0, 0)->vide());
     const auto missing = ConvertitImage(at("absent.bmp"), false, 10, 0);
     EXPECT_TRUE(missing->vide());
     EXPECT_EQ(missing->hauteur, 10);
