@@ -112,7 +112,7 @@ bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_v
 bool EcritVariableEntier(std::string_view prefixe, std::string_view nom, int32_t valeur,
                          std::string_view indice1, std::string_view indice2)
 {
-    return EcritVariable(prefixe, nom, std::to_string(valeur), indice1, indice2);
+    return EcritVariable(prefixe, nom, EntierEnTexte1(valeur), indice1, indice2);
 }
 
 void TrieVariables()

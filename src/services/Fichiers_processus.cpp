@@ -49,8 +49,8 @@ bool LanceEtAttend(const std::string& programme, const std::vector<std::string>&
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ExecuteWinDev("MULTITACHE,-2");
-        if (escapeProbe() && escapeProbe()())
-            killChild(pid);
+        if (escapeProbe() && escapeProbe()() && killChild(pid, &exitCode))
+            break;
     }
     if (codeSortie)
         *codeSortie = exitCode;

@@ -207,28 +207,27 @@ void EcrivainMetafile::ellipse(int gauche, int haut, int droite, int bas)
     enregistrement(META_ELLIPSE, {borne16(bas), borne16(droite), borne16(haut), borne16(gauche)});
 }
 
-void EcrivainMetafile::polygone(const std::vector<std::pair<int, int>>& points)
+void EcrivainMetafile::points(uint16_t fonction, const std::vector<std::pair<int, int>>& points)
 {
-    if (points.size() < 2)
+    // A record holds at most 32767 words.
+    if (points.size() < 2 || points.size() > 16000)
         return;
     std::vector<int16_t> mots{static_cast<int16_t>(points.size())};
     for (auto [x, y] : points) {
         mots.push_back(borne16(x));
         mots.push_back(borne16(y));
     }
-    enregistrement(META_POLYGON, mots);
+    enregistrement(fonction, mots);
+}
+
+void EcrivainMetafile::polygone(const std::vector<std::pair<int, int>>& points)
+{
+    this->points(META_POLYGON, points);
 }
 
 void EcrivainMetafile::polyligne(const std::vector<std::pair<int, int>>& points)
 {
-    if (points.size() < 2)
-        return;
-    std::vector<int16_t> mots{static_cast<int16_t>(points.size())};
-    for (auto [x, y] : points) {
-        mots.push_back(borne16(x));
-        mots.push_back(borne16(y));
-    }
-    enregistrement(META_POLYLINE, mots);
+    this->points(META_POLYLINE, points);
 }
 
 void EcrivainMetafile::ligne(int x1, int y1, int x2, int y2)

@@ -74,6 +74,7 @@ public:
 private:
     void enregistrement(uint16_t fonction, const std::vector<int16_t>& mots);
     void enregistrementOctets(uint16_t fonction, const std::vector<uint8_t>& parametres);
+    void points(uint16_t fonction, const std::vector<std::pair<int, int>>& points);
     int creeObjet(uint16_t fonction, const std::vector<uint8_t>& parametres);
     void selectionne(int& courant, int nouveau);
 

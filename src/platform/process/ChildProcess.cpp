@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
-#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -154,16 +153,18 @@ ChildState waitChild(pid_t pid, std::chrono::milliseconds timeout, int& exitCode
     return reapIfEnded(pid, exitCode) ? ChildState::Exited : ChildState::Running;
 }
 
-bool killChild(pid_t pid)
+bool killChild(pid_t pid, int* exitCode)
 {
-    int exitCode = 0;
-    if (!isOurs(pid) || reapIfEnded(pid, exitCode))
+    int ended = 0;
+    if (!isOurs(pid) || reapIfEnded(pid, ended))
         return false;
     if (::kill(pid, SIGKILL) != 0)
         return false;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (exitCode)
+        *exitCode = decodeStatus(status);
     forget(pid);
     return true;
 }

@@ -30,9 +30,10 @@ enum class ChildState { Running, Exited, Unknown };
 // reaped. Unknown: not a child of ours, or already reaped.
 ChildState waitChild(pid_t pid, std::chrono::milliseconds timeout, int& exitCode);
 
-// Ends a running child of ours at once (SIGKILL) and reaps it; false when the
-// id is not a running child that this process started.
-bool killChild(pid_t pid);
+// Ends a running child of ours at once (SIGKILL) and reaps it, giving its
+// exit status in `exitCode` when asked; false when the id is not a running
+// child that this process started.
+bool killChild(pid_t pid, int* exitCode = nullptr);
 
 // The children started here that still run (ended ones are reaped on the way).
 std::vector<StartedChild> runningChildren();

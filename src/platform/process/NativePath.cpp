@@ -83,6 +83,12 @@ void setInstallationRoot(const fs::path& root)
     currentSetting().reset();
 }
 
+void resetInstallationRoot()
+{
+    rootSetting().reset();
+    currentSetting().reset();
+}
+
 fs::path installationRoot()
 {
     if (rootSetting())

@@ -15,6 +15,8 @@
 // Until a root is set, the program folder is the process's working directory
 // and the root its parent.
 void setInstallationRoot(const std::filesystem::path& root);
+// Back to no root set (tests).
+void resetInstallationRoot();
 std::filesystem::path installationRoot();
 std::filesystem::path programFolder(); // <root>/PROG
 

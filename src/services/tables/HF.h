@@ -64,3 +64,6 @@ const std::string& hfLastError();
 
 // The data folder that HSubstRep chose (native path, "" before any).
 std::string hfDataFolder();
+// Marks a folder that several stations open at once (the server folder): its
+// database keeps a rollback journal instead of the write-ahead log.
+void hfSetSharedFolder(const std::string& folder);
