@@ -1,6 +1,7 @@
 #include "print/TAPROPOS.h"
 
-#include "services/ContexteDossier.h"
+#include <cmath>
+#include <cstdlib>
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -8,8 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cmath>
-#include <cstdlib>
+#include "services/ContexteDossier.h"
 
 namespace {
 

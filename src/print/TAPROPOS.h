@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QColor>
-#include <QDialog>
-
 #include <array>
 #include <random>
 #include <string>
+
+#include <QColor>
+#include <QDialog>
 
 class QTimer;
 

@@ -1,7 +1,5 @@
 #include "print/TMonHint.h"
 
-#include "print/Couleurs.h"
-
 #include <QApplication>
 #include <QBitmap>
 #include <QHelpEvent>
@@ -10,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolTip>
+
+#include "print/Couleurs.h"
 
 namespace {
 
