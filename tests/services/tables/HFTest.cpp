@@ -1,3 +1,4 @@
+#include "platform/hf/RecordLocks.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -10,6 +11,10 @@
 
 #include <fstream>
 #include <random>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -329,6 +334,92 @@ TEST_F(HFTest, InitialisationDescribesTheTablesAndOpensTheCatalogue)
     EXPECT_TRUE(InitContexteHF());
     EXPECT_NE(ContexteHF, 0);
     EXPECT_EQ(gateway.log(), (std::vector<std::string>{"HFCTX"}));
+}
+
+} // namespace
+
+namespace {
+
+// Another process trying one record lock of the data folder; true if it got it.
+bool otherProcessLocks(const std::filesystem::path& folder, const char* table, int64_t number)
+{
+    int result[2];
+    if (::pipe(result) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::hf::RecordLocks locks(folder / "tables.lck");
+        const char taken = locks.tryLock(table, number) ? '1' : '0';
+        (void)!::write(result[1], &taken, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    const bool read = ::read(result[0], &c, 1) == 1;
+    ::waitpid(pid, nullptr, 0);
+    ::close(result[0]);
+    ::close(result[1]);
+    return read && c == '1';
+}
+
+// Another process holding one record lock until killed.
+pid_t otherProcessHolds(const std::filesystem::path& folder, const char* table, int64_t number)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::hf::RecordLocks locks(folder / "tables.lck");
+        const char taken = locks.tryLock(table, number) ? '1' : '0';
+        (void)!::write(ready[1], &taken, 1);
+        for (;;)
+            ::pause();
+    }
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return c == '1' ? pid : -1;
+}
+
+TEST_F(HFTest, LockedReadsSeeRecordsHeldByAnotherProcess)
+{
+    BLOCAGES.clear();
+    BLOCAGES.setText(1, "01000001");
+    HAjoute("BLOCAGES");
+    const int32_t number = HNumEnr();
+
+    const pid_t holder = otherProcessHolds(dir.path(), "BLOCAGES", number);
+    ASSERT_GT(holder, 0);
+    BLOCAGES.clear();
+    BLOCAGES.setText(2, "inchang\xC3\xA9");
+    HLitRechercheBloque("BLOCAGES", "CODSOC", "01000001");
+    EXPECT_TRUE(HDejaBloque());
+    EXPECT_EQ(BLOCAGES.text(1), "");        // buffer left unfilled
+    EXPECT_EQ(BLOCAGES.text(2), "inchang\xC3\xA9");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+
+    HLitRechercheBloque("BLOCAGES", "CODSOC", "01000001");
+    EXPECT_FALSE(HDejaBloque());
+    EXPECT_EQ(BLOCAGES.text(1), "01000001");
+    EXPECT_FALSE(otherProcessLocks(dir.path(), "BLOCAGES", number));
+    HFerme("BLOCAGES"); // closing the table releases its locks
+    EXPECT_TRUE(otherProcessLocks(dir.path(), "BLOCAGES", number));
+}
+
+TEST_F(HFTest, TheStationLockOutlivesClosingTheTables)
+{
+    REPFIC.clear();
+    REPFIC.setText(1, "station");
+    HAjoute("REPFIC");
+    ASSERT_EQ(HNumEnr(), 1);
+    HLitBloque("REPFIC", 1);
+    ASSERT_FALSE(HEnDehors());
+    ASSERT_FALSE(HDejaBloque());
+    HFerme("");
+    HFerme("REPFIC");
+    EXPECT_FALSE(otherProcessLocks(dir.path(), "REPFIC", 1));
 }
 
 } // namespace
