@@ -432,6 +432,9 @@ void HFerme(const std::string& table)
 {
     Engine& e = engine();
     const std::string name = normaliseTableName(table);
+    for (auto& [path, f] : e.folders)
+        if (f.store)
+            f.store->releaseReads();
     if (name.empty()) {
         e.cursors.clear();
         for (auto& [path, f] : e.folders)
