@@ -209,6 +209,8 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     hf::Row row;
     hf::Outcome outcome = hf::Outcome::NotFound;
     hf::TableStore& store = *t.folder->store;
+    if (lock)
+        store.releaseReads(); // a locked read sees the latest rows, not an open walk's snapshot
     switch (kind) {
     case ReadKind::Seek: outcome = store.seek(*t.spec, k, foldKey(Utf8VersCp1252(runtimeText(value))), row); break;
     case ReadKind::First: outcome = store.first(*t.spec, k, row); break;
