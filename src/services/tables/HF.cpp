@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 int32_t ContexteHF = 0;
-bool LectureSeule = false;
+// LectureSeule is defined with the dossier context (ContexteDossier.cpp).
 
 namespace {
 

@@ -1,0 +1,152 @@
+#include "print/TChxCouleur.h"
+
+#include <QColorDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+QString fond(WindowsColor c)
+{
+    return QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(toQColor(c).name());
+}
+
+ColorChoiceModel::Hooks complete(ColorChoiceModel::Hooks hooks, QWidget* parent)
+{
+    if (!hooks.information)
+        hooks.information = [parent](const std::string& t) {
+            QMessageBox::information(parent, QStringLiteral("Information"), QString::fromStdString(t));
+        };
+    if (!hooks.question)
+        hooks.question = [parent](const std::string& t) {
+            return QMessageBox::question(parent, QStringLiteral("Confirmation"), QString::fromStdString(t),
+                       QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes;
+        };
+    return hooks;
+}
+
+QPushButton* bouton(const QString& texte, QWidget* parent)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setFixedSize(127, 30);
+    b->setFlat(true);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; background: %2; }"
+                                    "QPushButton:hover, QPushButton:pressed { background: %3; color: white; }")
+                         .arg(toQColor(7668033).name(), QColor(Qt::white).name(), toQColor(33023).name()));
+    return b;
+}
+
+} // namespace
+
+TChxCouleur::TChxCouleur(bool& style2015, const std::string& impressions2015, const std::string& distributeur,
+    IniFile& reglages, QWidget* parent, ColorChoiceModel::Hooks hooks)
+    : QDialog(parent)
+    , modele_(style2015, impressions2015, distributeur, reglages, complete(std::move(hooks), this))
+{
+    setWindowTitle(QStringLiteral("Changer le thème de couleur des impressions"));
+    setFixedSize(413, 340);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    auto* predefinies = new QGroupBox(QStringLiteral("Choix des couleurs prédéfinies"), this);
+    predefinies->setGeometry(8, 8, 190, 120);
+    const char* const noms[6] = {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5", "Panel8"};
+    for (int i = 0; i < 6; ++i) {
+        auto* p = new QToolButton(predefinies);
+        p->setObjectName(QString::fromLatin1(noms[i]));
+        p->setGeometry(15 + (i % 3) * 58, 22 + (i / 3) * 48, 40, 40);
+        connect(p, &QToolButton::clicked, this, [this, i] {
+            modele_.cliquePreset(i);
+            rafraichit();
+        });
+        presets_[i] = p;
+    }
+
+    auto* personnaliser = new QGroupBox(QStringLiteral("Personnaliser"), this);
+    personnaliser->setGeometry(8, 136, 190, 110);
+    lien_ = new QLabel(QStringLiteral("<a href=\"#\">Cliquez ici pour changer la couleur ...</a>"), personnaliser);
+    lien_->setGeometry(10, 22, 175, 20);
+    lien_->setCursor(Qt::PointingHandCursor);
+    connect(lien_, &QLabel::linkActivated, this, [this] { choisitCouleur(); });
+    perso_ = new QToolButton(personnaliser);
+    perso_->setObjectName(QStringLiteral("Panel9"));
+    perso_->setGeometry(15, 52, 40, 40);
+    connect(perso_, &QToolButton::clicked, this, [this] {
+        modele_.cliquePerso();
+        rafraichit();
+    });
+    // Shown in the grey-text colour, as the group is secondary to the presets.
+    personnaliser->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(toQColor(0xFF000011).name()));
+
+    libelle_ = new QLabel(this);
+    libelle_->setWordWrap(true);
+    libelle_->setGeometry(210, 12, 195, 34);
+    apercu_ = new QFrame(this);
+    apercu_->setObjectName(QStringLiteral("Panel6"));
+    apercu_->setGeometry(260, 56, 80, 80);
+
+    elements_ = new QListWidget(this);
+    elements_->setObjectName(QStringLiteral("lstChoixElements"));
+    elements_->setGeometry(210, 50, 190, 136);
+    for (const char* e : ColorChoiceModel::kElements)
+        elements_->addItem(QString::fromUtf8(e));
+
+    auto* valider = bouton(QStringLiteral("Valider"), this);
+    valider->setObjectName(QStringLiteral("BT1"));
+    valider->move(30, 300);
+    connect(valider, &QPushButton::clicked, this, [this] {
+        modele_.valide();
+        accept();
+    });
+    auto* quitter = bouton(QStringLiteral("Quitter"), this);
+    quitter->setObjectName(QStringLiteral("BT2"));
+    quitter->move(256, 300);
+    connect(quitter, &QPushButton::clicked, this, &TChxCouleur::reject);
+
+    modele_.ouvre();
+    elements_->setVisible(modele_.style2015());
+    if (modele_.style2015())
+        apercu_->move(248, 192);
+    elements_->setCurrentRow(modele_.elementChoisi());
+    connect(elements_, &QListWidget::currentRowChanged, this, [this](int row) {
+        modele_.choisitElement(row);
+        rafraichit();
+    });
+    rafraichit();
+}
+
+void TChxCouleur::rafraichit()
+{
+    for (int i = 0; i < 6; ++i)
+        presets_[i]->setStyleSheet(fond(modele_.preset(i)));
+    perso_->setStyleSheet(fond(modele_.perso()));
+    apercu_->setStyleSheet(fond(modele_.apercu()));
+    libelle_->setText(QString::fromUtf8(modele_.libelleActuel()));
+}
+
+void TChxCouleur::choisitCouleur()
+{
+    const auto personnalisees = modele_.couleursPersonnalisees();
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, toQColor(personnalisees[i]));
+    const QColor choisie = QColorDialog::getColor(toQColor(modele_.perso()), this,
+        QStringLiteral("Couleur"), QColorDialog::DontUseNativeDialog);
+    if (!choisie.isValid())
+        return;
+    std::array<WindowsColor, 16> apres{};
+    for (int i = 0; i < 16; ++i)
+        apres[i] = fromQColor(QColorDialog::customColor(i));
+    modele_.couleurChoisie(fromQColor(choisie), apres);
+    rafraichit();
+}
+
+void TChxCouleur::reject()
+{
+    if (modele_.quitte())
+        QDialog::reject();
+}

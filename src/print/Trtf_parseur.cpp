@@ -1,0 +1,413 @@
+#include "print/Trtf_parseur.h"
+
+#include "print/ThemeCouleur.h"
+#include "services/Encodage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+std::array<Rcouleur, 15> CouleursStandardInitiales()
+{
+    return {{
+    {},
+    {0x000000, "1", "{;\\red000\\green000\\blue000}"},
+    {0x00FFFF, "2", ";\\red255\\green213\\blue043"},
+    {0x008000, "3", ";\\red000\\green111\\blue036"},
+    {0xFF0000, "4", ";\\red000\\green000\\blue128"},
+    {0x0000FF, "5", ";\\red255\\green000\\blue000"},
+    {0x0066FF, "6", ";\\red255\\green102\\blue0"},
+    {0xFFFFFF, "7", ";\\red255\\green255\\blue255"},
+    {0x68344F, "8", ";\\red000\\green000\\blue128"},
+    {0x0066FF, "9", ";\\red255\\green102\\blue0"},
+    {0x0000FF, "10", ";\\red255\\green0\\blue0"},
+    {0x675D56, "11", ";\\red86\\green93\\blue103"},
+    {0x5700B9, "12", ";\\red155\\green0\\blue87"},
+    {0x56798A, "13", ";\\red138\\green121\\blue103"},
+    {0x675D56, "14", ";\\red86\\green93\\blue103"},
+    }};
+}
+
+std::array<Rcouleur, 15> CouleursStandard = CouleursStandardInitiales();
+
+const Rcouleur CouleurTexteNoir = {0x000000, "1", "{;\\red0\\green0\\blue0}"};
+
+const std::array<Rpolice, 9> PolicesRTF = {{
+    {"Times New Roman", "\\f0", "{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"},
+    {"Arial", "\\f1", "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}"},
+    {"Arial Narrow", "\\f2", "{\\f2\\fswiss\\fprq2\\fcharset0 Arial Narrow;}"},
+    {"Book Antiqua", "\\f3", "{\\f3\\froman\\fprq2\\fcharset0 Book Antiqua;}"},
+    {"Courier New", "\\f4", "{\\f4\\fmodern\\fprq1\\fcharset0 Courier New;}"},
+    {"Modern No. 20", "\\f5", "{\\f5\\froman\\fprq2\\fcharset0 Modern No. 20;}"},
+    {"Comic Sans MS", "\\f6", "{\\f6\\fscript\\fprq2\\fcharset0 Comic Sans MS;}"},
+    {"Calibri", "\\f7", "{\\f7\\fnil\\fcharset0 Calibri;}"},
+    {"Wingdings", "\\f14", "{\\f14\\fnil\\fcharset2\\fprq2{\\*\\panose 05000000000000000000}Wingdings;}"},
+}};
+
+namespace {
+
+const char* const kHex = "0123456789abcdef";
+
+std::string styleMots(int bits)
+{
+    std::string s;
+    if (bits & 1) s += "\\b";
+    if (bits & 2) s += "\\i";
+    if (bits & 4) s += "\\ul";
+    if (bits & 8) s += "\\b0";
+    if (bits & 16) s += "\\i0";
+    if (bits & 32) s += "\\ulnone";
+    return s;
+}
+
+} // namespace
+
+int MmVersTwips(double mm)
+{
+    return static_cast<int>(std::nearbyint(static_cast<long double>(mm) * 56.7L));
+}
+
+std::string TexteVersRTF(std::string_view texte)
+{
+    std::string out;
+    out.reserve(texte.size() + 8);
+    for (const char32_t c : VersCodePoints(texte)) {
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case '{': out += "\\{"; continue;
+        case '}': out += "\\}"; continue;
+        case '"': out += "\\'ab\\~"; continue;
+        case '\'': out += "\\rquote "; continue;
+        case 0xA0: out += "\\~"; continue;
+        case '\t': out += "\\tab "; continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            out += ' ';
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            std::string utf8 = DepuisCodePoints(std::u32string_view(&c, 1));
+            const std::string octet = Utf8VersCp1252(utf8);
+            if (octet.size() == 1 && !(octet[0] == '?')) {
+                const unsigned char b = static_cast<unsigned char>(octet[0]);
+                out += "\\'";
+                out += kHex[b >> 4];
+                out += kHex[b & 0xF];
+            } else if (c <= 0xFFFF) {
+                out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(c))) + "?";
+            } else {
+                const char32_t v = c - 0x10000;
+                const uint16_t hi = static_cast<uint16_t>(0xD800 + (v >> 10));
+                const uint16_t lo = static_cast<uint16_t>(0xDC00 + (v & 0x3FF));
+                out += "\\u" + std::to_string(static_cast<int16_t>(hi)) + "?";
+                out += "\\u" + std::to_string(static_cast<int16_t>(lo)) + "?";
+            }
+        }
+    }
+    return out;
+}
+
+Trtf_parseur::Trtf_parseur()
+{
+    ReinitialiseCellule();
+    nouvelleRangee_ = false;
+}
+
+void Trtf_parseur::Section(int haut, int bas, int gauche, int droite, int orientation)
+{
+    std::string definition;
+    if (orientation == 1) {
+        largeurPapier_ = 16840;
+        hauteurPapier_ = 11907;
+        definition = "\\lndscpsxn";
+    } else {
+        largeurPapier_ = 11907;
+        hauteurPapier_ = 16840;
+    }
+    const int t = MmVersTwips(haut), b = MmVersTwips(bas), l = MmVersTwips(gauche), r = MmVersTwips(droite);
+    if (premiereSection_) {
+        margeHaut_ = t;
+        margeBas_ = b;
+        margeGauche_ = l;
+        margeDroite_ = r;
+        premiereSection_ = false;
+        corps_.push_back(" \\fet0\\sectd ");
+    } else {
+        corps_.push_back("\\sect ");
+        corps_.push_back("\\sectd ");
+    }
+    definition += "\\pghsxn" + std::to_string(hauteurPapier_) + "\\pgwsxn" + std::to_string(largeurPapier_)
+        + "\\marglsxn" + std::to_string(l) + "\\margrsxn" + std::to_string(r) + "\\margtsxn"
+        + std::to_string(t) + "\\margbsxn" + std::to_string(b);
+    sectionSansFin_ = definition;
+    sectionAvecFin_ = definition + "\\endnhere ";
+    corps_.push_back(sectionAvecFin_);
+}
+
+void Trtf_parseur::AjoutePolice(const Rpolice& police)
+{
+    // "\f1" must not match "\f14": look for the code followed by a non-digit.
+    size_t pos = 0;
+    while ((pos = tablePolices_.find(police.CodeRTF, pos)) != std::string::npos) {
+        const size_t fin = pos + police.CodeRTF.size();
+        if (fin >= tablePolices_.size() || !std::isdigit(static_cast<unsigned char>(tablePolices_[fin])))
+            return;
+        pos = fin;
+    }
+    tablePolices_ += police.DefRTF;
+}
+
+void Trtf_parseur::ChoisitPolice(const Rpolice& police)
+{
+    police_ = police;
+    AjoutePolice(police);
+    Alignement(alignement_);
+}
+
+void Trtf_parseur::Taille(int points)
+{
+    taille_ = points;
+    corps_.push_back("\\fs" + std::to_string(points * 2));
+}
+
+void Trtf_parseur::Style(int bits)
+{
+    corps_.push_back(styleMots(bits));
+    style_ = bits;
+}
+
+void Trtf_parseur::Couleur(const Rcouleur& couleur)
+{
+    couleur_ = couleur;
+    corps_.push_back("\\cf" + couleur.Index);
+}
+
+void Trtf_parseur::Alignement(int code)
+{
+    alignement_ = code;
+    if (taille_ == 0)
+        taille_ = 12;
+    std::string ligne = police_.CodeRTF + "\\fs" + std::to_string(taille_ * 2);
+    switch (code) {
+    case 1: ligne += "\\ql"; break;
+    case 2: ligne += "\\qr"; break;
+    case 3: ligne += "\\qc"; break;
+    case 4: ligne += "\\qj"; break;
+    default: break;
+    }
+    ligne += "\\cf" + couleur_.Index + styleMots(style_) + "\\ri0\\li0\\fi0";
+    corps_.push_back(std::move(ligne));
+}
+
+void Trtf_parseur::EcritTexte(std::string_view texte)
+{
+    corps_.push_back(TexteVersRTF(texte));
+}
+
+void Trtf_parseur::Tabulation(double positionMm, int genre)
+{
+    if (positionMm == 0) {
+        corps_.emplace_back();
+        return;
+    }
+    corps_.push_back(std::string(genre == 2 ? "\\tqr" : "\\tql") + "\\tx" + std::to_string(MmVersTwips(positionMm))
+        + " \\tab");
+}
+
+void Trtf_parseur::FinParagraphe()
+{
+    corps_.push_back("\\par");
+}
+
+void Trtf_parseur::Marque(std::string_view texte)
+{
+    corps_.push_back("{/flag " + std::string(texte) + " flag/}");
+}
+
+void Trtf_parseur::ReinitialiseCellule()
+{
+    celluleFond_ = RTF_NOIR;
+    celluleBordure_ = RTF_NOIR;
+    celluleCotes_ = 15;
+    celluleLargeurBordure_ = 1;
+    celluleLargeur_ = 0;
+    celluleOmbrage_ = 1000;
+    celluleStyleBordure_ = 1;
+    nouvelleRangee_ = true;
+}
+
+void Trtf_parseur::DebutLigneTableau()
+{
+    nouvelleRangee_ = true;
+    corps_.push_back("\\trowd\\trql ");
+}
+
+void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bordure, int cotes, int largeurBordure,
+    float largeurMm, int ombrage, int styleBordure, int alignementLigne)
+{
+    celluleFond_ = fond;
+    celluleBordure_ = bordure;
+    celluleCotes_ = cotes;
+    celluleLargeurBordure_ = largeurBordure;
+    celluleLargeur_ = largeurMm;
+    celluleOmbrage_ = ombrage;
+    celluleStyleBordure_ = styleBordure;
+    celluleAlignement_ = alignementLigne;
+
+    std::string ligne;
+    if (nouvelleRangee_) {
+        nouvelleRangee_ = false;
+        limiteDroite_ = 0;
+        corps_.push_back("\\tgraph85\\trleft-85 \\trpaddl45\\trpaddr45\\trpaddfl3\\trpaddfr3 ");
+        ligne = "\\trql";
+    }
+    // Running sum kept in single precision and truncated: the cell edges of
+    // long rows drift exactly as documents written before did.
+    limiteDroite_ = static_cast<float>(limiteDroite_ + static_cast<long double>(largeurMm) * 56.7L);
+    const long limite = static_cast<long>(limiteDroite_);
+    const std::string mot = styleBordure == 2 ? "\\brdrdb" : "\\brdrs";
+    const std::string suite = mot + "\\brdrw" + std::to_string(largeurBordure) + "\\brdrcf" + bordure.Index;
+    ligne += "\\clvertalt ";
+    if (cotes & 1) ligne += "\\clbrdrt" + suite;
+    if (cotes & 2) ligne += "\\clbrdrb" + suite;
+    if (cotes & 4) ligne += "\\clbrdrr" + suite;
+    if (cotes & 8) ligne += "\\clbrdrl" + suite;
+    if (ombrage > 0)
+        ligne += "\\clcfpat" + fond.Index + "\\clshdng" + std::to_string((100 - ombrage) * 100);
+    else if (ombrage == 0)
+        ligne += "\\clcbpat" + fond.Index;
+    ligne += "\\cellx" + std::to_string(limite);
+    corps_.push_back(std::move(ligne));
+}
+
+void Trtf_parseur::DebutTexteCellule()
+{
+    corps_.push_back("\\pard\\widctpar\\intbl");
+}
+
+void Trtf_parseur::FinLigneTableau()
+{
+    corps_.push_back("\\widctpar\\intbl\\row\\pard");
+}
+
+void Trtf_parseur::FinTableau() {}
+
+void Trtf_parseur::DebutSectionColonnes()
+{
+    corps_.push_back("\\sect ");
+    corps_.push_back("\\sectd\\sbknone ");
+}
+
+void Trtf_parseur::DeuxColonnes(double premiereMm, double secondeMm, double espaceMm)
+{
+    const std::string espace = std::to_string(MmVersTwips(espaceMm));
+    corps_.push_back(sectionAvecFin_ + "\\cols2\\colsx" + espace + "\\endnhere \\colno1\\colw"
+        + std::to_string(MmVersTwips(premiereMm)) + "\\colsr" + espace + " \\colno2\\colw"
+        + std::to_string(MmVersTwips(secondeMm)) + "\\endnhere ");
+}
+
+void Trtf_parseur::OuvreGroupe()
+{
+    corps_.push_back("{");
+}
+
+void Trtf_parseur::ColonneSuivante()
+{
+    corps_.push_back(" \\column ");
+}
+
+void Trtf_parseur::FinSection()
+{
+    corps_.push_back("\\sect }");
+}
+
+void Trtf_parseur::FinColonnes()
+{
+    corps_.push_back("\\sectd" + sectionSansFin_ + "\\sbknone \\endnhere ");
+}
+
+void Trtf_parseur::Image(int position, int largeur, int positionVerticale, int hauteur, std::string_view metafichier,
+    bool aTabulation)
+{
+    if (aTabulation)
+        corps_.push_back("\\pard \\ql  \\tx" + std::to_string(position) + " \\tab ");
+    else
+        corps_.push_back(" \\pard \\qc");
+    corps_.push_back("{\\pict\\wmetafile3\\picscalex98\\picw" + std::to_string(largeur) + "\\pich"
+        + std::to_string(hauteur));
+    static const char* const digits = "0123456789ABCDEF";
+    constexpr size_t kEntete = 22; // placeable-metafile header, not part of an RTF picture
+    for (size_t debut = 0; debut < metafichier.size(); debut += 512) {
+        const size_t fin = std::min(metafichier.size(), debut + 512);
+        std::string ligne;
+        ligne.reserve(1024);
+        for (size_t i = std::max(debut, kEntete); i < fin; ++i) {
+            const unsigned char b = static_cast<unsigned char>(metafichier[i]);
+            ligne += digits[b >> 4];
+            ligne += digits[b & 0xF];
+        }
+        if (!ligne.empty())
+            corps_.push_back(std::move(ligne));
+    }
+    corps_.push_back("}");
+}
+
+std::vector<std::string> Trtf_parseur::lignes() const
+{
+    std::string couleurs = "{\\colortbl";
+    for (int i = 1; i <= 14; ++i)
+        couleurs += CouleursRTF[i].DefRTF;
+    const std::string entete = "{\\rtf\\ansi\\ansicpg1252\\deff0\\deflang1036\\deflangfe1036\\deftab708";
+    std::vector<std::string> tout;
+    tout.reserve(corps_.size() + 3);
+    tout.push_back(entete + tablePolices_ + "}" + couleurs + ";}");
+    tout.push_back("\\paperw" + std::to_string(largeurPapier_) + "\\paperh" + std::to_string(hauteurPapier_)
+        + "\\margl" + std::to_string(margeGauche_) + "\\margr" + std::to_string(margeDroite_) + "\\margt"
+        + std::to_string(margeHaut_) + "\\margb" + std::to_string(margeBas_));
+    tout.insert(tout.end(), corps_.begin(), corps_.end());
+    tout.push_back("}");
+    return tout;
+}
+
+std::string Trtf_parseur::Document() const
+{
+    std::string texte;
+    for (const std::string& l : lignes())
+        texte += l + "\r\n";
+    return texte;
+}
+
+bool Trtf_parseur::Enregistre(const std::filesystem::path& fichier)
+{
+    // Written beside the target and renamed over it, so a failed save never
+    // leaves half a document in place of a good one.
+    std::filesystem::path temporaire = fichier;
+    temporaire += ".tmp";
+    {
+        std::ofstream out(temporaire, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        for (const std::string& l : lignes()) {
+            const std::string octets = Utf8VersCp1252(l);
+            out.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+            out.write("\r\n", 2);
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(temporaire, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporaire, fichier, ec);
+    if (ec) {
+        std::filesystem::remove(temporaire, ec);
+        return false;
+    }
+    return true;
+}

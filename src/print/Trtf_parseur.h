@@ -1,0 +1,152 @@
+#pragma once
+
+#include "print/Couleurs.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A print colour: the value drawn on the page and the colour's entry in the
+// document's RTF colour table.
+struct Rcouleur {
+    WindowsColor Couleur = 0;
+    std::string Index;  // "1" to "14", selected with "\cf"
+    std::string DefRTF; // ";\red..\green..\blue.."
+};
+
+// A print font: the page engine's face name and its RTF font-table entry.
+struct Rpolice {
+    std::string Nom;
+    std::string CodeRTF; // "\f" and the font number
+    std::string DefRTF;  // the font-table entry declaring that number
+};
+
+// The 14 standard colours, numbered 1 to 14 (entry 0 is unused). Numbers 11
+// to 14 are rebuilt from the print colour theme.
+extern std::array<Rcouleur, 15> CouleursStandard;
+std::array<Rcouleur, 15> CouleursStandardInitiales();
+inline Rcouleur& RTF_NOIR = CouleursStandard[1];
+inline Rcouleur& RTF_JAUNE = CouleursStandard[2];
+inline Rcouleur& RTF_VERT = CouleursStandard[3];
+inline Rcouleur& RTF_BLEU = CouleursStandard[4];
+inline Rcouleur& RTF_ROSE = CouleursStandard[5];
+inline Rcouleur& RTF_ORANGE = CouleursStandard[6];
+inline Rcouleur& RTF_BLANC = CouleursStandard[7];
+inline Rcouleur& RTF_BLEUNUIT = CouleursStandard[8];
+inline Rcouleur& RTF_JAUNEORANGE = CouleursStandard[9];
+inline Rcouleur& RTF_ROUGE = CouleursStandard[10];
+inline Rcouleur& RTF_G = CouleursStandard[11];
+inline Rcouleur& RTF_CADRE = CouleursStandard[14];
+
+// The default text colour of the style interpreter and of report classes.
+extern const Rcouleur CouleurTexteNoir;
+
+// The nine print fonts: Times New Roman, Arial, Arial Narrow, Book Antiqua,
+// Courier New, Modern No. 20, Comic Sans MS, Calibri, Wingdings.
+extern const std::array<Rpolice, 9> PolicesRTF;
+
+// The text escaped for an RTF body. Characters outside ASCII are written as
+// "\'xx" in code page 1252, or "\uN?" when that code page lacks them; "\", "{"
+// and "}" are escaped; the straight double quote becomes an opening guillemet
+// and a no-break space, the apostrophe "\rquote ", the no-break space "\~", a
+// tab "\tab ". Other control characters become blanks.
+std::string TexteVersRTF(std::string_view texte);
+
+// Millimetres to twips: 56.7 twips a millimetre, halves to the even neighbour.
+int MmVersTwips(double mm);
+
+// The RTF document written in step with the page drawing: one body line per
+// call, joined only when saved. Lengths arrive in millimetres.
+class Trtf_parseur {
+public:
+    Trtf_parseur();
+
+    void Section(int haut, int bas, int gauche, int droite, int orientation);
+    void AjoutePolice(const Rpolice& police);
+    void ChoisitPolice(const Rpolice& police);
+    void Taille(int points);
+    void Style(int bits);
+    void Couleur(const Rcouleur& couleur);
+    void Alignement(int code);
+    void EcritTexte(std::string_view texte);
+    void Tabulation(double positionMm, int genre);
+    void FinParagraphe();
+    void Marque(std::string_view texte);
+
+    // Table rows: DebutLigneTableau, one DefinitLigneTableau per column,
+    // DebutTexteCellule, the cells (written by the caller), FinLigneTableau.
+    void DebutLigneTableau();
+    void DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bordure, int cotes, int largeurBordure,
+        float largeurMm, int ombrage, int styleBordure, int alignementLigne);
+    void DebutTexteCellule();
+    void FinLigneTableau();
+    void FinTableau();
+    // Cell settings back to their defaults before a table starts.
+    void ReinitialiseCellule();
+
+    void DebutSectionColonnes();
+    void DeuxColonnes(double premiereMm, double secondeMm, double espaceMm);
+    void OuvreGroupe();
+    void ColonneSuivante();
+    void FinSection();
+    void FinColonnes();
+
+    // A picture paragraph from a placeable Windows metafile (its 22-byte
+    // header is left out). Positions in twips, sizes in 0.01 mm.
+    void Image(int position, int largeur, int positionVerticale, int hauteur, std::string_view metafichier,
+        bool aTabulation);
+
+    // Writes the whole document in Windows-1252 with CR LF line ends; the body
+    // is unchanged afterwards. False when the file could not be written.
+    bool Enregistre(const std::filesystem::path& fichier);
+
+    // Lines written by the caller itself (table cells, drawing objects).
+    void AjouteLigne(std::string ligne) { corps_.push_back(std::move(ligne)); }
+    void VideCorps() { corps_.clear(); }
+    const std::vector<std::string>& Corps() const { return corps_; }
+    bool CorpsVide() const { return corps_.empty(); }
+
+    // The whole document as it would be saved (UTF-8, lines joined by CR LF).
+    std::string Document() const;
+
+    int alignement() const { return alignement_; }
+    int taille() const { return taille_; }
+    int style() const { return style_; }
+    const Rpolice& police() const { return police_; }
+    const Rcouleur& couleur() const { return couleur_; }
+    const std::string& tablePolices() const { return tablePolices_; }
+
+private:
+    std::vector<std::string> lignes() const;
+
+    std::string tablePolices_ = "{\\fonttbl";
+    std::string sectionAvecFin_;
+    std::string sectionSansFin_;
+    std::vector<std::string> corps_;
+    Rpolice police_;
+    int taille_ = 0;
+    int style_ = 0;
+    Rcouleur couleur_;
+    int alignement_ = 0;
+
+    Rcouleur celluleFond_;
+    Rcouleur celluleBordure_;
+    int celluleCotes_ = 15;
+    int celluleLargeurBordure_ = 1;
+    float celluleLargeur_ = 0;
+    int celluleAlignement_ = 1;
+    int celluleOmbrage_ = 1000;
+    int celluleStyleBordure_ = 1;
+    bool nouvelleRangee_ = false;
+    float limiteDroite_ = 0; // in twips
+
+    bool premiereSection_ = true;
+    int margeDroite_ = 0; // document margins and paper, in twips
+    int margeGauche_ = 0;
+    int margeHaut_ = 0;
+    int margeBas_ = 0;
+    int largeurPapier_ = 0;
+    int hauteurPapier_ = 0;
+};

@@ -1,0 +1,184 @@
+#include "print/ThemeCouleur.h"
+#include "print/Trtf_parseur.h"
+#include "services/Encodage.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+std::string litFichier(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A small placeable metafile: 22-byte header, then 40 bytes of records.
+std::string petitMetafichier()
+{
+    std::string m(22, '\xAA');
+    for (int i = 0; i < 40; ++i)
+        m += static_cast<char>(i);
+    return m;
+}
+
+} // namespace
+
+TEST(TexteVersRTF, EscapesEveryCharacterItCanWrite)
+{
+    struct Case {
+        const char* name;
+        const char* texte;
+        const char* rtf;
+    };
+    const Case cases[] = {
+        {"euro and apostrophe", "Prix : 10 € l'unité", "Prix : 10 \\'80 l\\rquote unit\\'e9"},
+        {"upper-case accents kept", "ÉTÉ Ç", "\\'c9T\\'c9 \\'c7"},
+        {"outside cp1252", "œ→", "\\'9c\\u8594?"},
+        {"rtf specials", "a\\b{c}", "a\\\\b\\{c\\}"},
+        {"quote and nbsp", "\"x\xC2\xA0y", "\\'ab\\~x\\~y"},
+        {"tab and line end", "a\tb\r\nc", "a\\tab b  c"},
+        {"a-circumflex and diaeresis", "â¨", "\\'e2\\'a8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TexteVersRTF(c.texte), c.rtf);
+    }
+}
+
+TEST(Trtf_parseur, WritesTheLinesOfEachOperation)
+{
+    Trtf_parseur rtf;
+    rtf.Alignement(1); // before any size or colour: 12 points, "\cf" with no number
+    EXPECT_EQ(rtf.Corps().back(), "\\fs24\\ql\\cf\\ri0\\li0\\fi0");
+    EXPECT_EQ(rtf.taille(), 12);
+    rtf.ChoisitPolice(PolicesRTF[1]);
+    EXPECT_EQ(rtf.Corps().back(), "\\f1\\fs24\\ql\\cf\\ri0\\li0\\fi0");
+    rtf.Couleur(RTF_NOIR);
+    EXPECT_EQ(rtf.Corps().back(), "\\cf1");
+    rtf.Style(0);
+    EXPECT_EQ(rtf.Corps().back(), "");
+    rtf.Style(1 | 8);
+    EXPECT_EQ(rtf.Corps().back(), "\\b\\b0");
+    rtf.Taille(9);
+    EXPECT_EQ(rtf.Corps().back(), "\\fs18");
+    rtf.Tabulation(20, 1);
+    EXPECT_EQ(rtf.Corps().back(), "\\tql\\tx1134 \\tab");
+    rtf.Tabulation(20, 2);
+    EXPECT_EQ(rtf.Corps().back(), "\\tqr\\tx1134 \\tab");
+    const size_t avant = rtf.Corps().size();
+    rtf.Tabulation(0, 1);
+    EXPECT_EQ(rtf.Corps().size(), avant + 1);
+    EXPECT_EQ(rtf.Corps().back(), "");
+    rtf.Marque("CHAPITRE é");
+    EXPECT_EQ(rtf.Corps().back(), "{/flag CHAPITRE é flag/}");
+
+    rtf.AjoutePolice(PolicesRTF[1]);
+    rtf.AjoutePolice(PolicesRTF[8]); // "\f14" must not hide behind "\f1"
+    rtf.AjoutePolice(PolicesRTF[8]);
+    EXPECT_EQ(rtf.tablePolices(), "{\\fonttbl" + PolicesRTF[1].DefRTF + PolicesRTF[8].DefRTF);
+}
+
+TEST(Trtf_parseur, TableRowsSumCellEdgesInSinglePrecision)
+{
+    Trtf_parseur rtf;
+    rtf.ReinitialiseCellule();
+    rtf.DebutLigneTableau();
+    rtf.DefinitLigneTableau(RTF_BLANC, RTF_NOIR, 15, -20, 20.0f, 100, 1, 1);
+    rtf.DefinitLigneTableau(RTF_BLANC, RTF_NOIR, 1 | 8, 1, 30.5f, 0, 2, 1);
+    rtf.DefinitLigneTableau(RTF_BLANC, RTF_NOIR, 0, 1, 40.0f, -1, 1, 1);
+    const auto& c = rtf.Corps();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0], "\\trowd\\trql ");
+    EXPECT_EQ(c[1], "\\tgraph85\\trleft-85 \\trpaddl45\\trpaddr45\\trpaddfl3\\trpaddfr3 ");
+    EXPECT_EQ(c[2], "\\trql\\clvertalt \\clbrdrt\\brdrs\\brdrw-20\\brdrcf1\\clbrdrb\\brdrs\\brdrw-20\\brdrcf1"
+                    "\\clbrdrr\\brdrs\\brdrw-20\\brdrcf1\\clbrdrl\\brdrs\\brdrw-20\\brdrcf1\\clcfpat7\\clshdng0\\cellx1134");
+    EXPECT_EQ(c[3], "\\clvertalt \\clbrdrt\\brdrdb\\brdrw1\\brdrcf1\\clbrdrl\\brdrdb\\brdrw1\\brdrcf1\\clcbpat7\\cellx2863");
+    EXPECT_EQ(c[4], "\\clvertalt \\cellx5131");
+}
+
+TEST(Trtf_parseur, SavesHeaderMarginsBodyAndKeepsTheBody)
+{
+    ReinitialiseThemeCouleurs();
+    TempDir dir;
+    {
+        Trtf_parseur vide;
+        ASSERT_TRUE(vide.Enregistre(dir.path() / "vide.doc"));
+        const std::string texte = litFichier(dir.path() / "vide.doc");
+        EXPECT_NE(texte.find("\r\n\\paperw0\\paperh0\\margl0\\margr0\\margt0\\margb0\r\n}\r\n"), std::string::npos);
+    }
+    Trtf_parseur rtf;
+    rtf.Section(15, 15, 20, 10, 0);
+    rtf.AjoutePolice(PolicesRTF[1]);
+    rtf.EcritTexte("Année été");
+    rtf.FinParagraphe();
+    rtf.Section(10, 10, 10, 10, 1);
+    const std::vector<std::string> corps = rtf.Corps();
+    const auto chemin = dir.path() / "doc.doc";
+    ASSERT_TRUE(rtf.Enregistre(chemin));
+    EXPECT_EQ(rtf.Corps(), corps);
+    const std::string texte = litFichier(chemin);
+    const std::string attendu
+        = "{\\rtf\\ansi\\ansicpg1252\\deff0\\deflang1036\\deflangfe1036\\deftab708{\\fonttbl"
+          "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue0;"
+          "\\red0\\green255\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue255;\\red255\\green102\\blue0;"
+          "\\red255\\green255\\blue255;\\red79\\green52\\blue104;\\red255\\green102\\blue0;\\red000\\green000\\blue000;"
+          "\\red86\\green93\\blue103;\\red155\\green0\\blue87;\\red138\\green121\\blue103;\\red86\\green93\\blue103;}\r\n"
+          "\\paperw16840\\paperh11907\\margl1134\\margr567\\margt850\\margb850\r\n"
+          " \\fet0\\sectd \r\n"
+          "\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\endnhere \r\n"
+          "Ann\\'e9e \\'e9t\\'e9\r\n"
+          "\\par\r\n"
+          "\\sect \r\n"
+          "\\sectd \r\n"
+          "\\lndscpsxn\\pghsxn11907\\pgwsxn16840\\marglsxn567\\margrsxn567\\margtsxn567\\margbsxn567\\endnhere \r\n"
+          "}\r\n";
+    EXPECT_EQ(texte, attendu);
+    // Saved twice: the same document, not a colour table that grows.
+    ASSERT_TRUE(rtf.Enregistre(chemin));
+    EXPECT_EQ(litFichier(chemin), attendu);
+
+    EXPECT_FALSE(rtf.Enregistre(dir.path() / "absent" / "x.doc"));
+    EXPECT_EQ(rtf.Corps(), corps);
+}
+
+TEST(Trtf_parseur, PicturesAndColumns)
+{
+    Trtf_parseur rtf;
+    rtf.Section(15, 15, 20, 10, 0);
+    rtf.VideCorps();
+    std::string grand = petitMetafichier();
+    grand.resize(22 + 1100, '\x01');
+    rtf.Image(MmVersTwips(43), 3200, 0, 2100, grand, true);
+    const auto& c = rtf.Corps();
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[0], "\\pard \\ql  \\tx2438 \\tab ");
+    EXPECT_EQ(c[1], "{\\pict\\wmetafile3\\picscalex98\\picw3200\\pich2100");
+    EXPECT_EQ(c[2].size(), (512u - 22u) * 2u);
+    EXPECT_EQ(c[2].substr(0, 6), "000102");
+    EXPECT_EQ(c[3].size(), 1024u);
+    EXPECT_EQ(c[4].size(), 2u * (1122u - 1024u));
+    EXPECT_EQ(c[5], "}");
+    rtf.VideCorps();
+    rtf.Image(0, 100, 0, 100, petitMetafichier(), false);
+    EXPECT_EQ(rtf.Corps()[0], " \\pard \\qc");
+
+    rtf.VideCorps();
+    rtf.DebutSectionColonnes();
+    rtf.DeuxColonnes(10, 80, 90);
+    rtf.OuvreGroupe();
+    rtf.ColonneSuivante();
+    rtf.FinSection();
+    rtf.FinColonnes();
+    const std::vector<std::string> attendu = {"\\sect ", "\\sectd\\sbknone ",
+        "\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\endnhere "
+        "\\cols2\\colsx5103\\endnhere \\colno1\\colw567\\colsr5103 \\colno2\\colw4536\\endnhere ",
+        "{", " \\column ", "\\sect }",
+        "\\sectd\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\sbknone \\endnhere "};
+    EXPECT_EQ(rtf.Corps(), attendu);
+}
