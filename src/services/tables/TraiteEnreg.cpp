@@ -1,10 +1,10 @@
 #include "services/tables/TraiteEnreg.h"
 
+#include "services/BoiteMessage.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -101,14 +101,6 @@ void joinLongTexts(RecordBuffer& buffer, const TableLayout& t)
     }
 }
 
-std::function<void(const std::string&)>& tailleMessage()
-{
-    static std::function<void(const std::string&)> show = [](const std::string& message) {
-        std::cerr << message << '\n';
-    };
-    return show;
-}
-
 } // namespace
 
 void TraiteEnreg(const std::string& table, const std::string& operation, bool rienTrouve)
@@ -143,13 +135,6 @@ int32_t TailleEnreg(const std::string& table)
     const TableLayout* t = findTableLayout(table);
     if (t && t->exportBytes > 0)
         return t->exportBytes;
-    const std::string message = "Impossible de déterminer la taille de : " + normaliseTableName(table);
-    if (tailleMessage())
-        tailleMessage()(message);
+    MessageInformation("Impossible de déterminer la taille de : " + normaliseTableName(table));
     return 0;
-}
-
-void setTailleEnregMessage(std::function<void(const std::string&)> show)
-{
-    tailleMessage() = std::move(show);
 }
