@@ -232,6 +232,7 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     if (lock && !t.folder->locks->tryLock(t.physical, row.number)) {
         e.enDehors = false;
         e.dejaBloque = true;
+        cursor->current = false; // a change must not fall on the record read before
         return;
     }
     if (lock)

@@ -397,6 +397,8 @@ TEST_F(HFTest, LockedReadsSeeRecordsHeldByAnotherProcess)
     EXPECT_TRUE(HDejaBloque());
     EXPECT_EQ(BLOCAGES.text(1), "");        // buffer left unfilled
     EXPECT_EQ(BLOCAGES.text(2), "inchang\xC3\xA9");
+    HModifie("BLOCAGES");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::NoCurrentRecord);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
 
