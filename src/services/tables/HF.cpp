@@ -217,10 +217,10 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     case ReadKind::Last: outcome = store.last(*t.spec, k, row); break;
     case ReadKind::Number: outcome = store.byNumber(*t.spec, number, row); break;
     case ReadKind::Next:
-        if (!cursor->positioned)
+        if (!cursor->positioned || cursor->keys.size() <= static_cast<size_t>(k))
             outcome = store.first(*t.spec, k, row);
         else if (!cursor->atEnd)
-            outcome = store.next(*t.spec, k, cursor->keys.at(static_cast<size_t>(k)), cursor->number, row);
+            outcome = store.next(*t.spec, k, cursor->keys[static_cast<size_t>(k)], cursor->number, row);
         break;
     }
     if (outcome == hf::Outcome::Failed)
