@@ -217,9 +217,11 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     case ReadKind::Last: outcome = store.last(*t.spec, k, row); break;
     case ReadKind::Number: outcome = store.byNumber(*t.spec, number, row); break;
     case ReadKind::Next:
+        if (cursor->positioned && cursor->atEnd)
+            break; // past the end, HLitSuivant stays out
         if (!cursor->positioned || cursor->keys.size() <= static_cast<size_t>(k))
             outcome = store.first(*t.spec, k, row);
-        else if (!cursor->atEnd)
+        else
             outcome = store.next(*t.spec, k, cursor->keys[static_cast<size_t>(k)], cursor->number, row);
         break;
     }

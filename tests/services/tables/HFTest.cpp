@@ -93,6 +93,8 @@ TEST_F(HFTest, SearchPositionsOnTheFirstKeyAtLeastTheValue)
     EXPECT_EQ(CCN.text(1), "09999");
     HLitRecherche("CCN", "CCN", "3");
     EXPECT_TRUE(HEnDehors());
+    HLitSuivant("CCN", "CCN"); // past the end, a walk stays out
+    EXPECT_TRUE(HEnDehors());
 
     // Deleting every agreement from "10000" on, as the start-up does.
     for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors() && CCN.text(1) >= "10000"; HLitSuivant("CCN", "CCN"))
