@@ -190,13 +190,7 @@ public:
             return fail(error);
         const int n = bindRow(st, spec, row);
         sqlite3_bind_int64(st, n + 1, row.number);
-        if (step(st, error) != SQLITE_DONE)
-            return false;
-        if (sqlite3_changes(db_) == 0) {
-            error = "l'enregistrement n'existe plus";
-            return false;
-        }
-        return true;
+        return stepOneRow(st, error);
     }
 
     bool remove(const TableSpec& spec, int64_t number, std::string& error) override
@@ -206,13 +200,7 @@ public:
         if (!st)
             return fail(error);
         sqlite3_bind_int64(st, 1, number);
-        if (step(st, error) != SQLITE_DONE)
-            return false;
-        if (sqlite3_changes(db_) == 0) {
-            error = "l'enregistrement n'existe plus";
-            return false;
-        }
-        return true;
+        return stepOneRow(st, error);
     }
 
     const std::string& readError() const override { return readError_; }
@@ -433,6 +421,18 @@ private:
         error = lastError_.empty() ? frenchError(db_, sqlite3_errcode(db_)) : lastError_;
         lastError_.clear();
         return false;
+    }
+
+    // A change or delete of one record: false when the record is gone.
+    bool stepOneRow(sqlite3_stmt* st, std::string& error)
+    {
+        if (step(st, error) != SQLITE_DONE)
+            return false;
+        if (sqlite3_changes(db_) == 0) {
+            error = "l'enregistrement n'existe plus";
+            return false;
+        }
+        return true;
     }
 
     int step(sqlite3_stmt* st, std::string& error)

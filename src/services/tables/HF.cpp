@@ -345,6 +345,23 @@ void releaseLocks(Folder& f, const std::string* physical)
     }
 }
 
+// HCreation (`anew`: emptied, numbers from 1) and HCreationSiInexistant.
+void createTable(const std::string& table, bool anew)
+{
+    const TableLayout* layout = findTableLayout(table);
+    Folder* f = layout ? currentFolder() : nullptr;
+    if (!f)
+        return;
+    const std::string physical = physicalName(*layout);
+    const hf::TableSpec& spec = tableSpec(*layout, physical);
+    std::string error;
+    const bool ok = anew ? f->store->recreateTable(spec, error) : f->store->prepareTable(spec, true, error);
+    if (!ok)
+        showError("Impossible de créer la table " + physical + " : " + error + ".");
+    if (anew)
+        engine().cursors.erase(layout->name);
+}
+
 } // namespace
 
 bool InitContexteHF()
@@ -459,27 +476,12 @@ void HFerme(const std::string& table)
 
 void HCreation(const std::string& table)
 {
-    const TableLayout* layout = findTableLayout(table);
-    Folder* f = layout ? currentFolder() : nullptr;
-    if (!f)
-        return;
-    const std::string physical = physicalName(*layout);
-    std::string error;
-    if (!f->store->recreateTable(tableSpec(*layout, physical), error))
-        showError("Impossible de créer la table " + physical + " : " + error + ".");
-    engine().cursors.erase(layout->name);
+    createTable(table, true);
 }
 
 void HCreationSiInexistant(const std::string& table)
 {
-    const TableLayout* layout = findTableLayout(table);
-    Folder* f = layout ? currentFolder() : nullptr;
-    if (!f)
-        return;
-    const std::string physical = physicalName(*layout);
-    std::string error;
-    if (!f->store->prepareTable(tableSpec(*layout, physical), true, error))
-        showError("Impossible de créer la table " + physical + " : " + error + ".");
+    createTable(table, false);
 }
 
 void HSubstRep(const std::string& ancien, const std::string& nouveau)

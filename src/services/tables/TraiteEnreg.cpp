@@ -18,24 +18,18 @@ std::string_view fieldChars(const RecordBuffer& buffer, const FieldLayout& f)
     return {reinterpret_cast<const char*>(p + 1), static_cast<size_t>(length)};
 }
 
-void setFieldChars(RecordBuffer& buffer, const FieldLayout& f, std::string_view chars)
+void setRawText(uint8_t* p, int capacity, std::string_view chars)
 {
-    uint8_t* p = buffer.data() + f.offset;
-    const size_t capacity = static_cast<size_t>(f.size - 1);
-    const size_t n = std::min(chars.size(), capacity);
-    std::string kept(chars.substr(0, n)); // chars may alias the field
-    std::memset(p, 0, static_cast<size_t>(f.size));
+    const size_t n = std::min(chars.size(), static_cast<size_t>(capacity));
+    const std::string kept(chars.substr(0, n)); // chars may lie in the bytes written
+    std::memset(p, 0, static_cast<size_t>(capacity) + 1);
     p[0] = static_cast<uint8_t>(n);
     std::memcpy(p + 1, kept.data(), n);
 }
 
-void setRawText(uint8_t* p, int capacity, std::string_view chars)
+void setFieldChars(RecordBuffer& buffer, const FieldLayout& f, std::string_view chars)
 {
-    const size_t n = std::min(chars.size(), static_cast<size_t>(capacity));
-    std::string kept(chars.substr(0, n));
-    std::memset(p, 0, static_cast<size_t>(capacity) + 1);
-    p[0] = static_cast<uint8_t>(n);
-    std::memcpy(p + 1, kept.data(), n);
+    setRawText(buffer.data() + f.offset, f.size - 1, chars);
 }
 
 std::string fitted(std::string_view chars, int width)
