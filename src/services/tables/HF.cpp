@@ -2,6 +2,7 @@
 
 #include "platform/hf/RecordLocks.h"
 #include "platform/hf/TableStore.h"
+#include "platform/process/NativePath.h"
 #include "services/Encodage.h"
 #include "services/WinDev.h"
 #include "services/tables/CatalogueTables.h"
@@ -63,14 +64,13 @@ Engine& engine()
     return e;
 }
 
-std::string nativeFolder(std::string path)
+// A data folder written the Windows way ("..\DONNEES\") as a native path.
+std::string nativeFolder(const std::string& path)
 {
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
+    std::string folder = nativePath(path).string();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 // The text as the storage receives it: at most 254 characters.

@@ -1,4 +1,5 @@
 #include "platform/hf/RecordLocks.h"
+#include "platform/process/NativePath.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -424,6 +425,23 @@ TEST_F(HFTest, TheStationLockOutlivesClosingTheTables)
     HFerme("");
     HFerme("REPFIC");
     EXPECT_FALSE(otherProcessLocks(dir.path(), "REPFIC", 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HFTest, DataFoldersAreWrittenTheWindowsWay)
+{
+    std::filesystem::create_directories(dir.path() / "Donnees");
+    CurrentFolderGuard guard(dir.path() / "PROG");
+    HSubstRep("D:\\DEDEVE", "..\\DONNEES\\");
+    EXPECT_EQ(hfDataFolder(), (dir.path() / "Donnees").string());
+    addAgreement("CCN", "00001", "x");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Donnees" / "tables.db"));
+    HSubstRep("D:\\DEDEVE", "?");
+    HLitPremier("CCN", "CCN");
+    EXPECT_TRUE(HEnDehors());
 }
 
 } // namespace
