@@ -445,3 +445,53 @@ TEST_F(HFTest, DataFoldersAreWrittenTheWindowsWay)
 }
 
 } // namespace
+
+namespace {
+
+std::string journalMode(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return mode;
+}
+
+TEST_F(HFTest, ASharedFolderTakesWritesFromSeveralProcesses)
+{
+    addAgreement("CCN", "LOCAL", "x");
+    EXPECT_EQ(journalMode(dir.path() / "tables.db"), "wal");
+
+    TempDir server;
+    hfSetSharedFolder(server.path().string());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        HSubstRep("D:\\DEDEVE", server.path().string());
+        int failures = 0;
+        for (int i = 0; i < 40; ++i) {
+            CCN.clear();
+            CCN.setText(1, "C" + std::to_string(1000 + i));
+            HAjoute("CCN");
+            failures += hfLastWriteStatus() != HFWriteStatus::Done;
+        }
+        ::_exit(failures);
+    }
+    HSubstRep("D:\\DEDEVE", server.path().string());
+    for (int i = 0; i < 40; ++i) {
+        CCN.clear();
+        CCN.setText(1, "P" + std::to_string(1000 + i));
+        HAjoute("CCN");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(walk("CCN", "CCN", 1).size(), 80u);
+    EXPECT_EQ(journalMode(server.path() / "tables.db"), "delete");
+}
+
+} // namespace
