@@ -1,5 +1,18 @@
 #include "shell/Assistance.h"
 
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextBrowser>
+
 #include "platform/process/NativePath.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -8,18 +21,6 @@
 #include "services/Horloge.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
-
-#include <QGuiApplication>
-#include <QPointer>
-#include <QScreen>
-#include <QTextBrowser>
-
-#include <cstdio>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -185,7 +186,7 @@ void montrePage(const fs::path& page)
     const QString plateforme = QGuiApplication::platformName();
     if (plateforme == "offscreen" || plateforme == "minimal" || plateforme.isEmpty())
         return;
-    if (LanceProgramme("xdg-open", {page.string()}, false))
+    if (!QStandardPaths::findExecutable("xdg-open").isEmpty() && LanceProgramme("xdg-open", {page.string()}, false))
         return;
     static QPointer<QTextBrowser> fenetre;
     if (!fenetre) {

@@ -4,6 +4,7 @@
 #include "platform/windows/WindowScript.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
