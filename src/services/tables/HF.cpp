@@ -273,6 +273,7 @@ void write(const std::string& table, WriteKind kind)
     Engine& e = engine();
     e.lastError.clear();
     e.writeStatus = HFWriteStatus::Done;
+    e.dejaBloque = false;
     if (LectureSeule && !writableWhileReadOnly(table)) {
         e.writeStatus = HFWriteStatus::SkippedReadOnly;
         return;
