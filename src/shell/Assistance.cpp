@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 
 #include "platform/process/NativePath.h"
+#include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Encodage.h"
@@ -48,19 +49,11 @@ std::string fichierParametres()
     return CheminParamDTA.empty() ? std::string("..\\FIC01\\PARAM.DTA") : CheminParamDTA;
 }
 
-// Field access of the window project.
 std::string litChamp(const std::string& nom)
 {
-    ExecuteWinDev("ECRAN,RECUPERE," + nom);
-    return TexteRetourWinDev;
-}
-
-void afficheChamp(const std::string& nom, std::string valeur)
-{
-    for (char& c : valeur)
-        if (c == '"')
-            c = '\'';
-    ExecuteWinDev("AFFICHE," + nom + "=" + valeur);
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
 }
 
 std::string dateTexte(int jour, int mois, int annee, int heure, int minute, int seconde)
@@ -238,7 +231,7 @@ void OuvreAssistance(bool Positionner)
     if (fs::exists(cheminDonnees(), ec) && PageAideAJour())
         GenereAideHtml();
     montrePage(page);
-    afficheChamp("NomPageHTM", PageAssistance);
+    AfficheChamp("NomPageHTM", PageAssistance);
     ExecuteWinDev("Execute,CHARGEHTM..Clic");
 }
 
