@@ -90,8 +90,12 @@ int main(int argc, char** argv)
     if (options.grapher) {
         std::string erreur;
         const int statut = ExecuteGrapheurExterne(options.grapher->string(), erreur);
-        if (statut != 0)
+        if (statut != 0) {
+            for (char& c : erreur)
+                if (c == '\r')
+                    c = '\n';
             std::cerr << "Grapheur : " << erreur << "\n";
+        }
         return statut;
     }
 
