@@ -38,12 +38,15 @@ PenStyle stylePlume(std::uint8_t style)
     }
 }
 
-// Table lines are given in the report engine's pen units; one unit draws a
-// fine rule of 0.2 mm.
+// Table line widths are the report engine's pen widths: negative values
+// count device pixels (the table model's -1 and -2 are fine rules), positive
+// ones hundredths of an inch.
 double largeurTrait(float epaisseur)
 {
     const long n = std::lround(epaisseur);
-    return n <= 1 ? 0.2 : n * 0.2;
+    if (n < 0)
+        return -n * 0.1;
+    return n == 0 ? 0.1 : n * 0.254;
 }
 
 // Cell borders: left 1, right 2, top 4, bottom 8 here; top 1, bottom 2,

@@ -90,7 +90,8 @@ QFont TextMetrics::qfont(const FontSpec& font)
     f.setUnderline(font.underline);
     // Unhinted outlines scale linearly, so widths match at every resolution.
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferOutline);
+    // No ligatures: PDF text stays searchable ("fi", "ti" as letters).
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferNoShaping));
     return f;
 }
 
