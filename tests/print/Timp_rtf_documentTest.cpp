@@ -316,3 +316,177 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
         EXPECT_NE(rtfPdf.find(attendu), std::string::npos);
     }
 }
+
+namespace {
+
+class TIMPVIDE : public Timp_rtf_document {
+public:
+    using Timp_rtf_document::Timp_rtf_document;
+    void Imprimer(const std::string&) override {}
+    void EnTete(int) override {}
+    void PiedPage(int) override {}
+};
+
+struct DocumentVide : Rendu {
+    TIMPVIDE doc{"IWIMPMORT", canevas, rtf, nullptr, titres, "", "K1"};
+};
+
+} // namespace
+
+TEST(Timp_rtf_document, HeaderAndFooterFields)
+{
+    DocumentVide v;
+    v.canevas.setJobDate(QDate(2025, 12, 31));
+    v.canevas.newPage();
+    struct Case {
+        const char* name;
+        const char* texte;
+        std::string canevas;
+        const char* rtf;
+    };
+    const std::string nb = kPageCountMark;
+    const Case cases[] = {
+        {"page and count", "Page <%PAGE%>/<%NBPAGE%>", "Page 2/" + nb,
+            "Page {\\field{\\*\\fldinst {\\cs17  page}}}/{\\field{\\*\\fldinst {\\cs17  NUMPAGES }}}"},
+        {"given value", "Page <%page;12%>", "Page 12", "Page {\\field{\\*\\fldinst {\\cs17  page}}}"},
+        {"numbering off removes a lone dash", "- <%PAGE;-1%>", "", ""},
+        {"dash with text stays", "Dossier - <%PAGE;-1%>", "Dossier - ", "Dossier - "},
+        {"date in lower case only", "<%date%>|<%DATE%>", "31/12/25|", "{\\field {\\*\\fldinst {\\cs17  DATE}}}|"},
+        {"unknown field and unclosed mark", "a<%XX%>b<%PAGE", "ab<%PAGE", "ab<%PAGE"},
+        {"text is escaped", "Réf {1}", "Réf {1}", "R\\'e9f \\{1\\}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string canevas, rtf;
+        v.doc.DeveloppeChamps(c.texte, canevas, rtf);
+        EXPECT_EQ(canevas, c.canevas);
+        EXPECT_EQ(rtf, c.rtf);
+    }
+
+    // Position 3: centred on the page, right tab in the RTF.
+    v.doc.Marges(5, 15, 20, 10);
+    v.doc.DebutEntete();
+    v.doc.EcritEntete("Titre", 3);
+    v.doc.FinEntete();
+    const TextOp* t = texte(v.canevas.document().pages.back(), "Titre");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->align, Align::Center);
+    EXPECT_DOUBLE_EQ(t->xMm, (20 + 200) / 2.0);
+    const auto& c = v.rtf.Corps();
+    ASSERT_GE(c.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(c.end() - 4, c.end()),
+        (std::vector<std::string>{"{\\header{", "\\tqr\\tx10206 \\tab", "Titre", "\\par }}"}));
+}
+
+TEST(Timp_rtf_document, PageSetUpFontsTitlesAndColumns)
+{
+    DocumentVide v;
+    TIMPVIDE& doc = v.doc;
+    doc.MiseEnPage(0, 15, 15, 250, 10); // a left margin out of range keeps the previous one
+    EXPECT_EQ(doc.margeGauche(), 0.0f);
+    EXPECT_EQ(doc.margeHaut(), 15.0f);
+    EXPECT_EQ(doc.cadreDroite(), 200.0f);
+    EXPECT_EQ(v.canevas.pageCount(), 1);
+    doc.NouvellePage(1, 15, 15, 20, 10);
+    EXPECT_EQ(doc.largeurPage(), 297);
+    EXPECT_EQ(doc.cadreDroite(), 287.0f);
+    EXPECT_EQ(v.canevas.pageCount(), 2);
+    EXPECT_EQ(v.rtf.Corps().back(), "\\fs24\\ql\\cf\\ri0\\li0\\fi0"); // alignment restated
+
+    // Nothing happens to the page inside a table.
+    doc.DebutTableau();
+    doc.NouvellePage(0, 15, 15, 20, 10);
+    EXPECT_EQ(v.canevas.pageCount(), 2);
+    doc.ReinitMarges();
+
+    doc.AjouteTitre("FLAG_CHAP1");
+    EXPECT_TRUE(v.titres.empty());
+    EXPECT_TRUE(doc.TitreCourant.empty());
+    EXPECT_EQ(v.rtf.Corps().back(), "{/flag CHAP1 flag/}");
+
+    std::vector<Tpolice> polices(11);
+    for (int i = 0; i < 11; ++i) {
+        polices[i].PoliceCanevas = doc.CreePolice(PolicesRTF[i % 9].Nom);
+        polices[i].Police = PolicesRTF[i % 9];
+        EXPECT_EQ(doc.AjoutePolice(polices[i]), i < 10 ? 1 : 255) << i;
+    }
+    EXPECT_EQ(doc.nombrePolices(), 10u);
+    EXPECT_NE(v.rtf.tablePolices().find("Wingdings"), std::string::npos);
+    EXPECT_FALSE(doc.ChoisitPolice(11));
+    EXPECT_TRUE(doc.ChoisitPolice(2));
+    EXPECT_EQ(v.canevas.font().face, "Arial");
+    EXPECT_EQ(doc.policeCourante(), 2);
+    EXPECT_FALSE(doc.ChoisitPoliceNom("Verdana"));
+    EXPECT_EQ(doc.policeCourante(), 2);
+    EXPECT_TRUE(doc.ChoisitPoliceNom("Calibri"));
+    EXPECT_EQ(doc.policeCourante(), 8);
+    doc.StylePolice(1 | 2 | 4);
+    EXPECT_TRUE(v.canevas.font().bold && v.canevas.font().italic && v.canevas.font().underline);
+    doc.StylePolice(8 | 32);
+    EXPECT_TRUE(!v.canevas.font().bold && v.canevas.font().italic && !v.canevas.font().underline);
+
+    // Two columns: 10 mm then from 100 mm right of the left margin; the block
+    // ends below the longer column.
+    doc.DebutColonnes(100, 90);
+    EXPECT_EQ(doc.cadreGauche(), 20.0f);
+    EXPECT_EQ(doc.cadreDroite(), 30.0f);
+    const double debut = v.canevas.yPos();
+    doc.SautLignes(5);
+    const double bas = v.canevas.yPos();
+    doc.ColonneSuivante();
+    EXPECT_EQ(doc.cadreGauche(), 120.0f);
+    EXPECT_EQ(doc.cadreDroite(), 287.0f);
+    EXPECT_NEAR(v.canevas.yPos(), debut, 1e-4);
+    doc.LigneSuivante();
+    doc.FinColonnes();
+    EXPECT_GE(v.canevas.yPos(), bas);
+    EXPECT_EQ(doc.cadreGauche(), 20.0f);
+    EXPECT_FALSE(doc.blocColonnes());
+}
+
+TEST(Timp_rtf_document, PicturePlacements)
+{
+    DocumentVide v;
+    v.doc.MiseEnPage(0, 15, 15, 20, 10);
+    Picture image = Picture::fromImage(QImage(40, 20, QImage::Format_RGB32));
+    image.setSizeMm(21, 32);
+    struct Case {
+        int placement;
+        double gauche;
+        const char* rtf;
+    };
+    const Case cases[] = {{1, 20, " \\pard \\qc"}, {2, 200 - 21, " \\pard \\qc"}, {3, 20 + (180 - 30) / 2.0, " \\pard \\qc"},
+        {43, 63, "\\pard \\ql  \\tx2438 \\tab "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        v.rtf.VideCorps();
+        const double y = v.canevas.yPos();
+        v.doc.DessineImage(image, 2, 30, 10, c.placement);
+        const auto& ops = v.canevas.document().pages.back().ops;
+        const auto* p = std::get_if<PictureOp>(&ops.back());
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->rectMm.left(), c.gauche, 1e-4);
+        EXPECT_NEAR(p->rectMm.top(), y, 1e-4);
+        EXPECT_GT(v.canevas.yPos(), y);
+        EXPECT_EQ(v.rtf.Corps()[0], c.rtf);
+        EXPECT_EQ(v.rtf.Corps()[1], "{\\pict\\wmetafile3\\picscalex98\\picw3000\\pich1000");
+        EXPECT_EQ(v.rtf.Corps().back(), "}");
+    }
+}
+
+TEST(ClassesImpression, CreatesTheClassOfAKind)
+{
+    EXPECT_EQ(GenresImpression.size(), 45u);
+    EXPECT_EQ(ClasseDuGenre("iwpifc"), "TIMPIFC");
+    EXPECT_EQ(ClasseDuGenre("IWIMPSIMMAD"), "TIMPMadelin");
+    EXPECT_FALSE(EnregistreClasseImpression<TIMPVIDE>("TIMPINCONNU"));
+    ASSERT_TRUE(EnregistreClasseImpression<TIMPVIDE>("TIMPMORT"));
+    Rendu r;
+    auto doc = CreeDocumentImpression("iwimpmort", r.canevas, r.rtf, nullptr, r.titres, "", "12345678901234567890");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NE(dynamic_cast<TIMPVIDE*>(doc.get()), nullptr);
+    EXPECT_EQ(doc->Code, "iwimpmort");
+    EXPECT_EQ(doc->PrefixeDocument, "12345678901234");
+    EXPECT_EQ(CreeDocumentImpression("IWXYZ", r.canevas, r.rtf, nullptr, r.titres, "", "K"), nullptr);
+    EXPECT_EQ(CreeDocumentImpression("IWPIFC2", r.canevas, r.rtf, nullptr, r.titres, "", "K"), nullptr); // not registered
+}
