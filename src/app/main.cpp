@@ -1,17 +1,113 @@
 #include <QApplication>
+#include <QByteArray>
+
+#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowRuntime.h"
+#include "services/WinDev.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
+
+namespace {
+
+const char* const kUsage =
+    "ifcsocial [--root DIR] [--script FILE [--log FILE]] [--grapher FILE]\n";
+
+struct Options {
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> log;
+    std::optional<std::filesystem::path> root;
+};
+
+// The window descriptions beside the program (build/ifcsocial reads
+// resources/windows of the source tree).
+std::filesystem::path dossierDescriptions()
+{
+    const std::filesystem::path programme = QCoreApplication::applicationDirPath().toStdString();
+    for (const auto& candidat : {programme / ".." / "resources" / "windows", programme / "resources" / "windows"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidat, ec))
+            return candidat.lexically_normal();
+    }
+    return (programme / ".." / "resources" / "windows").lexically_normal();
+}
+
+} // namespace
+
+// The session: start-up, main menu and shutdown, all through the gateway.
+// Until the start-up exists it sends nothing.
+int ExecuteSession()
+{
+    return 0;
+}
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Options options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("ifcsocial [--root DIR] [--script FILE [--log FILE]] [--grapher FILE]");
+        const std::string arg = argv[i];
+        auto valeur = [&]() -> std::optional<std::filesystem::path> {
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return std::filesystem::path(argv[++i]);
+        };
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
             return 0;
         }
+        std::optional<std::filesystem::path>* cible = arg == "--script" ? &options.script
+            : arg == "--log"                                            ? &options.log
+            : arg == "--root"                                           ? &options.root
+                                                                        : nullptr;
+        if (!cible) {
+            std::cerr << "Option inconnue : " << arg << "\n" << kUsage;
+            return 2;
+        }
+        *cible = valeur();
+        if (!*cible) {
+            std::cerr << "Valeur manquante après " << arg << "\n" << kUsage;
+            return 2;
+        }
     }
-    return 0;
+    if (options.log && !options.script) {
+        std::cerr << "--log ne s'emploie qu'avec --script\n" << kUsage;
+        return 2;
+    }
+
+    // A scripted session shows no window.
+    if (options.script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    if (!options.script) {
+        std::cerr << "Le mode interactif n'est pas encore disponible : lancez ifcsocial --script FICHIER.\n";
+        return 2;
+    }
+
+    ScriptedRuntime* runtime = nullptr;
+    try {
+        auto scripted = std::make_unique<ScriptedRuntime>(readWindowScript(*options.script), dossierDescriptions());
+        if (options.log)
+            scripted->setLogFile(*options.log);
+        runtime = scripted.get();
+        installWindowRuntime(std::move(scripted));
+
+        const int statut = ExecuteSession();
+        TermineWinDev();
+        runtime->finish();
+        std::cout << "Script " << options.script->filename().string() << " joué : " << runtime->log().size()
+                  << " commande(s) reçue(s).\n";
+        return statut;
+    } catch (const WindowRuntimeStop& arret) {
+        std::cerr << "Arrêt du script : " << arret.what() << "\n";
+        return 1;
+    } catch (const std::exception& erreur) {
+        std::cerr << "Erreur : " << erreur.what() << "\n";
+        return 1;
+    }
 }

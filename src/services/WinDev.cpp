@@ -4,6 +4,7 @@
 #include "services/Conversions.h"
 #include "services/Encodage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::string ReponseWinDev;
@@ -37,26 +38,28 @@ std::string ReecritCommandeWinDev(const std::string& source)
     if (commencePar(commande, "ECRAN,SAISIE"))
         commande = "ECRAN,SAISIE";
 
-    const std::string majuscule = MajusculeSansAccent(commande);
-    if (majuscule.find("EXECUTE") == std::string::npos && commande.find('"') != std::string::npos) {
+    // The procedure-call forms are commands whose verb is EXECUTE; a value
+    // that merely holds the word (a company name) is shown, not called.
+    const bool appel = MajusculeSansAccent(commande).rfind("EXECUTE", 0) == 0;
+    if (!appel) {
         for (char& c : commande)
             if (c == '"')
                 c = '\'';
+        return commande;
     }
 
     // ASCII lower-casing keeps byte positions, so a position found in the
     // lower-cased text is the same in the command.
     const std::string minuscule = Minuscule(commande);
-    if (minuscule.find("executer") != std::string::npos)
+    if (minuscule.rfind("executer", 0) == 0)
         return commande;
-    if (const size_t p = minuscule.find("execute("); p != std::string::npos) {
-        commande.replace(p + 2, 1, "\xC3\xA9"); // é
+    if (minuscule.rfind("execute(", 0) == 0) {
+        commande.replace(2, 1, "\xC3\xA9"); // é
         return commande;
     }
-    if (minuscule.find("execute") != std::string::npos && commande.find('.') == std::string::npos) {
+    if (minuscule.rfind("execute", 0) == 0 && commande.find('.') == std::string::npos) {
         const size_t p = minuscule.find("execute,");
-        std::string nom = p == std::string::npos ? commande.substr(minuscule.find("execute") + 7)
-                                                 : commande.substr(p + 8);
+        std::string nom = p == std::string::npos ? commande.substr(7) : commande.substr(p + 8);
         std::string sansBlancs;
         for (char c : nom)
             if (c != ' ')
@@ -74,8 +77,7 @@ void ExecuteWinDev(const std::string& texte)
         ExecuteWinDev("EXECUTE(\"FermeFen\")");
 
     if (commencePar(commande, "OUVRE")) {
-        const std::string majuscule = Majuscule(commande);
-        std::string nom = commande.size() > 6 ? majuscule.substr(6) : std::string();
+        std::string nom = Majuscule(FinChaine(commande, 7));
         if (const size_t p = nom.find(".WDW"); p != std::string::npos)
             nom.resize(p);
         ExecuteWinDev("EXECUTE(\"OUVREFEN\",\"" + nom + "\")");
@@ -126,7 +128,9 @@ std::string EntierEnChaineCourte(int32_t valeur, int largeur)
 
 std::string ReelEnChaineCourte(int largeur, int decimales, double valeur)
 {
-    char tampon[400];
-    std::snprintf(tampon, sizeof tampon, "%*.*f", largeur, decimales, valeur);
-    return CoupeCaracteres(tampon, 255);
+    // The decimal point stays "." whatever the process locale.
+    std::string texte = ReelEnChaine(0, std::max(decimales, 0), valeur);
+    if (static_cast<int>(texte.size()) < largeur)
+        texte.insert(0, static_cast<size_t>(largeur) - texte.size(), ' ');
+    return CoupeCaracteres(texte, 255);
 }

@@ -26,6 +26,11 @@ TEST(WinDev, RewritesCommandsAsTheRuntimeReceivesThem)
         {"Execute,CODSOC.Sortie", {"Execute,CODSOC.Sortie"}},
         {"Executer,quelquechose", {"Executer,quelquechose"}},
         {"execute(\"testregime\")", {"ex\xC3\xA9" "cute(\"testregime\")"}},
+        // A value holding the word is a value, not a procedure call.
+        {"AFFICHE,NOMSOCIETE=EXECUTE \"SA\", Lyon", {"AFFICHE,NOMSOCIETE=EXECUTE 'SA', Lyon"}},
+        {"INFO,Cliquez sur \"Ex\xC3\xA9" "cuter\"", {"INFO,Cliquez sur 'Ex\xC3\xA9" "cuter'"}},
+        {"Ouvre,Fen\xC3\xAAtre.WDW",
+         {"EX\xC3\xA9" "CUTE(\"OUVREFEN\",\"FEN\xC3\xAATRE\")", "Ouvre,Fen\xC3\xAAtre.WDW"}},
     };
     for (const Case& c : cases) {
         GatewayRecorder recorder;
@@ -70,6 +75,19 @@ TEST(WinDev, ShortNumbers)
 {
     EXPECT_EQ(EntierEnChaineCourte(42, 5), "   42");
     EXPECT_EQ(ReelEnChaineCourte(8, 2, -3.456), "   -3.46");
+    EXPECT_EQ(ReelEnChaineCourte(6, 2, 0), "  0.00");
+    EXPECT_EQ(ReelEnChaineCourte(0, 1, 1234.56), "1234.6");
+}
+
+TEST(WinDev, CutsCommandsTo255Characters)
+{
+    GatewayRecorder recorder;
+    std::string texte = "MESSAGE,";
+    for (int i = 0; i < 300; ++i)
+        texte += "\xC3\xA9"; // é: two bytes, one character
+    ExecuteWinDev(texte);
+    ASSERT_EQ(recorder.log().size(), 1u);
+    EXPECT_EQ(recorder.log()[0].size(), 8u + 2 * 247u);
 }
 
 } // namespace

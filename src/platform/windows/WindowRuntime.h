@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,23 @@ public:
     virtual void start() {}
     virtual RuntimeAnswer execute(const std::string& commande) = 0;
     virtual void stop() {}
+    // A line for the command log from the system's own windows (the wait
+    // window): it needs no answer and is not a window command.
+    virtual void note(const std::string& ligne) {}
+};
+
+// Raised by a runtime that must stop the program: a window script that does
+// not fit what the system asks, a failed expectation, an unreadable window
+// description. The program's main catches it and ends with exit status 1 and
+// the message. Qt dialogs that run a modal loop catch it, close, and raise it
+// again once out of the loop.
+class WindowRuntimeStop : public std::runtime_error {
+public:
+    explicit WindowRuntimeStop(const std::string& message, int ligne = 0)
+        : std::runtime_error(message), ligne_(ligne) {}
+    int ligne() const { return ligne_; } // script line, 0 when none
+private:
+    int ligne_;
 };
 
 // The runtime the gateway talks to. Without an installed one, a silent runtime
@@ -46,4 +64,5 @@ public:
         log.push_back(commande);
         return responder ? responder(commande) : RuntimeAnswer{};
     }
+    void note(const std::string& ligne) override { log.push_back(ligne); }
 };

@@ -1,0 +1,390 @@
+#include "platform/chart/Graphique.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int pixels(int points)
+{
+    return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+}
+
+double largeurTexte(const PoliceGraphique& p, const std::string& texte)
+{
+    QFont f(QString::fromStdString(p.nom));
+    f.setPixelSize(pixels(p.taille));
+    f.setBold(p.style == 1);
+    return QFontMetricsF(f).horizontalAdvance(QString::fromStdString(texte));
+}
+
+CouleurWindows assombrit(CouleurWindows c, double f)
+{
+    auto comp = [&](int decalage) { return static_cast<uint32_t>(((c >> decalage) & 0xFF) * f) << decalage; };
+    return comp(0) | comp(8) | comp(16);
+}
+
+void appliquePolice(EcrivainMetafile& wmf, const PoliceGraphique& p, int angle = 0)
+{
+    wmf.police(p.nom, pixels(p.taille), p.style == 1, p.style == 2, p.style == 3, p.style == 4, angle * 10);
+}
+
+double pasGraduation(double etendue)
+{
+    if (etendue <= 0)
+        return 1;
+    const double brut = etendue / 5;
+    const double puissance = std::pow(10.0, std::floor(std::log10(brut)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (brut <= m * puissance)
+            return m * puissance;
+    return 10 * puissance;
+}
+
+std::string nombre(double v)
+{
+    if (std::fabs(v - std::round(v)) < 1e-9)
+        return std::to_string(static_cast<long long>(std::llround(v)));
+    QString s = QString::number(v, 'f', 2);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.'))
+        s.chop(1);
+    return s.replace('.', ',').toStdString();
+}
+
+struct Rect {
+    int g, h, d, b;
+    int largeur() const { return d - g; }
+    int hauteur() const { return b - h; }
+};
+
+std::vector<const SerieGraphique*> seriesActives(const Graphique& g)
+{
+    std::vector<const SerieGraphique*> out;
+    for (const SerieGraphique& s : g.series)
+        if (s.active && s.type != TypeSerie::Aucune)
+            out.push_back(&s);
+    return out;
+}
+
+CouleurWindows couleurSerie(const SerieGraphique& s, int index)
+{
+    return s.couleur.value_or(CouleurAutomatique(index));
+}
+
+void dessineLegende(EcrivainMetafile& wmf, const Graphique& g, const Rect& zone,
+                    const std::vector<std::pair<std::string, CouleurWindows>>& entrees)
+{
+    PoliceGraphique p{"Microsoft Sans Serif", g.tailleLegende, 0, 0};
+    appliquePolice(wmf, p);
+    wmf.couleurTexte(0);
+    wmf.alignement(TexteGauche | TexteHaut);
+    const int ligne = pixels(g.tailleLegende) + 6;
+    int y = zone.h + 4;
+    for (const auto& [texte, couleur] : entrees) {
+        if (y + ligne > zone.b)
+            break;
+        wmf.stylo(0);
+        wmf.pinceau(couleur);
+        wmf.rectangle(zone.g + 4, y + 2, zone.g + 4 + ligne - 6, y + ligne - 4);
+        wmf.texte(zone.g + ligne + 2, y, texte);
+        y += ligne;
+    }
+}
+
+void dessineSecteurs(EcrivainMetafile& wmf, const Graphique& g, const SerieGraphique& s, const Rect& zone)
+{
+    double total = 0;
+    for (const PointGraphique& p : s.points)
+        total += std::fabs(p.valeur);
+    if (total <= 0)
+        return;
+    const int rayon = std::max(10, std::min(zone.largeur(), zone.hauteur()) / 2 - 30);
+    const int cx = (zone.g + zone.d) / 2, cy = (zone.h + zone.b) / 2;
+    size_t plusGrand = 0;
+    for (size_t i = 1; i < s.points.size(); ++i)
+        if (std::fabs(s.points[i].valeur) > std::fabs(s.points[plusGrand].valeur))
+            plusGrand = i;
+
+    double debut = 90;
+    appliquePolice(wmf, PoliceGraphique{"Microsoft Sans Serif", g.tailleMarques, 0, 0});
+    wmf.couleurTexte(0);
+    wmf.alignement(TexteCentre | TexteHaut);
+    for (size_t i = 0; i < s.points.size(); ++i) {
+        const PointGraphique& p = s.points[i];
+        const double angle = 360.0 * std::fabs(p.valeur) / total;
+        const double milieu = (debut + angle / 2) * kPi / 180;
+        int ox = 0, oy = 0;
+        if (g.emphase && i == plusGrand) {
+            const int decalage = g.vue3D ? 25 : 10;
+            ox = static_cast<int>(std::lround(std::cos(milieu) * decalage));
+            oy = static_cast<int>(-std::lround(std::sin(milieu) * decalage));
+        }
+        std::vector<std::pair<int, int>> poly{{cx + ox, cy + oy}};
+        const int pas = std::max(2, static_cast<int>(angle / 3));
+        for (int k = 0; k <= pas; ++k) {
+            const double a = (debut + angle * k / pas) * kPi / 180;
+            poly.emplace_back(cx + ox + static_cast<int>(std::lround(std::cos(a) * rayon)),
+                              cy + oy - static_cast<int>(std::lround(std::sin(a) * rayon)));
+        }
+        wmf.stylo(0);
+        wmf.pinceau(p.couleur.value_or(CouleurAutomatique(static_cast<int>(i))));
+        wmf.polygone(poly);
+        if (s.marques) {
+            std::string texte = nombre(std::round(1000 * std::fabs(p.valeur) / total) / 10) + " %";
+            if (!p.etiquette.empty() && !s.marquesPourcentage)
+                texte = p.etiquette + " " + texte;
+            wmf.texte(cx + ox + static_cast<int>(std::cos(milieu) * (rayon + 14)),
+                      cy + oy - static_cast<int>(std::sin(milieu) * (rayon + 14)) - pixels(g.tailleMarques) / 2, texte);
+        }
+        debut += angle;
+    }
+}
+
+void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::vector<const SerieGraphique*>& actives,
+                         Rect zone)
+{
+    size_t categories = 0;
+    double minimum = 0, maximum = 0;
+    std::vector<double> cumul;
+    for (const SerieGraphique* s : actives) {
+        categories = std::max(categories, s->points.size());
+        for (size_t i = 0; i < s->points.size(); ++i) {
+            const double v = s->points[i].valeur;
+            if (s->empilee && s->type == TypeSerie::Barres) {
+                cumul.resize(std::max(cumul.size(), i + 1));
+                cumul[i] += v;
+                maximum = std::max(maximum, cumul[i]);
+            }
+            maximum = std::max(maximum, v);
+            minimum = std::min(minimum, v);
+        }
+    }
+    if (g.maximumGauche && *g.maximumGauche > minimum)
+        maximum = *g.maximumGauche;
+    if (maximum <= minimum)
+        maximum = minimum + 1;
+    const double pas = pasGraduation(maximum - minimum);
+    if (!g.maximumGauche) {
+        maximum = std::ceil(maximum / pas) * pas;
+        minimum = std::floor(minimum / pas) * pas;
+    }
+
+    const SerieGraphique& premiere = g.series[0];
+    std::vector<std::string> etiquettes(categories);
+    for (size_t i = 0; i < categories && i < premiere.points.size(); ++i)
+        etiquettes[i] = premiere.points[i].etiquette;
+
+    if (g.axes) {
+        double largeurEtiquettes = 0;
+        for (double v = minimum; v <= maximum + pas / 2; v += pas)
+            largeurEtiquettes = std::max(largeurEtiquettes, largeurTexte(g.axeGauche, nombre(v)));
+        zone.g += static_cast<int>(largeurEtiquettes) + 8;
+        double hauteurBas = pixels(g.axeBas.taille) + 6;
+        if (g.axeBas.angle != 0) {
+            double plusLongue = 0;
+            for (const std::string& e : etiquettes)
+                plusLongue = std::max(plusLongue, largeurTexte(g.axeBas, e));
+            hauteurBas = std::fabs(std::sin(g.axeBas.angle * kPi / 180)) * plusLongue + pixels(g.axeBas.taille) + 6;
+        }
+        zone.b -= static_cast<int>(std::min<double>(hauteurBas, zone.hauteur() / 2.0));
+    }
+
+    const int profondeur = g.vue3D ? std::max(0, zone.largeur() * g.profondeur3D / 100 / std::max<int>(8, static_cast<int>(categories) * 3)) : 0;
+    Rect plan{zone.g, zone.h + profondeur, zone.d - profondeur, zone.b};
+    auto yDe = [&](double v) {
+        return plan.b - static_cast<int>(std::lround((v - minimum) / (maximum - minimum) * plan.hauteur()));
+    };
+
+    // Walls: back wall behind the plot, shifted by the depth.
+    wmf.stylo(0x808080);
+    if (g.murPlein)
+        wmf.pinceau(g.couleurMur);
+    else
+        wmf.pinceauVide();
+    wmf.rectangle(plan.g + profondeur, plan.h - profondeur, plan.d + profondeur, plan.b - profondeur);
+
+    if (g.axes) {
+        wmf.stylo(0xC0C0C0, 1, StyleTrait::Points);
+        appliquePolice(wmf, g.axeGauche, g.axeGauche.angle);
+        wmf.couleurTexte(0);
+        wmf.alignement(TexteDroite | TexteHaut);
+        for (double v = minimum; v <= maximum + pas / 2; v += pas) {
+            const int y = yDe(v);
+            wmf.ligne(plan.g + profondeur, y - profondeur, plan.d + profondeur, y - profondeur);
+            wmf.texte(plan.g - 4, y - pixels(g.axeGauche.taille) / 2, nombre(v));
+        }
+        wmf.stylo(0);
+        wmf.ligne(plan.g, plan.h, plan.g, plan.b);
+        wmf.ligne(plan.g, plan.b, plan.d, plan.b);
+    }
+
+    if (categories == 0)
+        return;
+    const double largeurCategorie = static_cast<double>(plan.largeur()) / categories;
+
+    if (g.axes) {
+        appliquePolice(wmf, g.axeBas, g.axeBas.angle);
+        wmf.couleurTexte(0);
+        wmf.alignement(g.axeBas.angle == 0 ? (TexteCentre | TexteHaut) : (TexteGauche | TexteHaut));
+        for (size_t i = 0; i < categories; ++i) {
+            const int x = plan.g + static_cast<int>((i + 0.5) * largeurCategorie);
+            wmf.texte(x, plan.b + 4, etiquettes[i]);
+        }
+    }
+
+    std::vector<const SerieGraphique*> barres, lignes;
+    for (const SerieGraphique* s : actives)
+        (s->type == TypeSerie::Barres ? barres : lignes).push_back(s);
+    const bool empilees = !barres.empty() && barres.front()->empilee;
+    const int groupes = empilees ? 1 : static_cast<int>(barres.size());
+    std::vector<double> base(categories, 0.0);
+    for (size_t b = 0; b < barres.size(); ++b) {
+        const SerieGraphique& s = *barres[b];
+        const int indexSerie = static_cast<int>(&s - g.series.data());
+        const double largeurGroupe = largeurCategorie * s.largeurBarre / 100.0;
+        const double largeurBarre = largeurGroupe / std::max(1, groupes);
+        for (size_t i = 0; i < s.points.size(); ++i) {
+            const PointGraphique& p = s.points[i];
+            const double x0 = plan.g + i * largeurCategorie + (largeurCategorie - largeurGroupe) / 2
+                + (empilees ? 0 : b * largeurBarre);
+            const int g0 = static_cast<int>(std::lround(x0)), d0 = static_cast<int>(std::lround(x0 + largeurBarre));
+            const double depart = empilees ? base[i] : 0;
+            const int yHaut = yDe(depart + p.valeur), yBas = yDe(depart);
+            if (empilees)
+                base[i] += p.valeur;
+            const CouleurWindows c = p.couleur.value_or(couleurSerie(s, indexSerie));
+            const int haut = std::min(yHaut, yBas), bas = std::max(yHaut, yBas);
+            const int dz = profondeur * 3 / 4;
+            if (dz > 0) {
+                wmf.stylo(assombrit(c, 0.5));
+                wmf.pinceau(assombrit(c, 0.7));
+                wmf.polygone({{d0, haut}, {d0 + dz, haut - dz}, {d0 + dz, bas - dz}, {d0, bas}});
+                wmf.pinceau(assombrit(c, 0.85));
+                wmf.polygone({{g0, haut}, {g0 + dz, haut - dz}, {d0 + dz, haut - dz}, {d0, haut}});
+            }
+            wmf.stylo(assombrit(c, 0.5));
+            wmf.pinceau(c);
+            wmf.rectangle(g0, haut, d0 + 1, bas + 1);
+            if (s.degrade && bas - haut > 4) {
+                // A lighter band down the bar suggests the gradient.
+                wmf.stylo(c, 1, StyleTrait::Aucun);
+                wmf.pinceau(assombrit(c, 0.9));
+                wmf.rectangle(g0 + (d0 - g0) * 2 / 3, haut + 1, d0, bas);
+            }
+            if (s.marques) {
+                appliquePolice(wmf, PoliceGraphique{"Microsoft Sans Serif", g.tailleMarques, 0, 0});
+                wmf.couleurTexte(0);
+                wmf.alignement(TexteCentre | TexteBas);
+                wmf.texte((g0 + d0) / 2, haut - 2, nombre(p.valeur));
+            }
+        }
+    }
+    for (const SerieGraphique* s : lignes) {
+        const int indexSerie = static_cast<int>(s - g.series.data());
+        const CouleurWindows c = couleurSerie(*s, indexSerie);
+        std::vector<std::pair<int, int>> points;
+        for (size_t i = 0; i < s->points.size(); ++i)
+            points.emplace_back(plan.g + static_cast<int>((i + 0.5) * largeurCategorie), yDe(s->points[i].valeur));
+        wmf.stylo(c, 2, s->trait);
+        wmf.polyligne(points);
+        if (s->symbole > 0) {
+            wmf.stylo(0);
+            wmf.pinceau(c);
+            for (auto [x, y] : points) {
+                if (s->symbole == 2 || s->symbole == 9)
+                    wmf.ellipse(x - 4, y - 4, x + 4, y + 4);
+                else if (s->symbole == 3)
+                    wmf.polygone({{x, y - 4}, {x + 4, y + 4}, {x - 4, y + 4}});
+                else if (s->symbole == 4)
+                    wmf.polygone({{x - 4, y - 4}, {x + 4, y - 4}, {x, y + 4}});
+                else if (s->symbole == 8)
+                    wmf.polygone({{x, y - 4}, {x + 4, y}, {x, y + 4}, {x - 4, y}});
+                else
+                    wmf.rectangle(x - 4, y - 4, x + 4, y + 4);
+            }
+        }
+    }
+}
+
+} // namespace
+
+CouleurWindows CouleurAutomatique(int n)
+{
+    static constexpr CouleurWindows kCouleurs[] = {
+        0x0000FF, 0x00FF00, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x000000, 0x808000,
+        0x008080, 0x800080, 0x000080, 0x008000, 0x800000, 0xC0C0C0, 0x808080,
+    };
+    return kCouleurs[static_cast<size_t>(std::max(0, n)) % std::size(kCouleurs)];
+}
+
+MetafileWindows DessineGraphique(const Graphique& g)
+{
+    EcrivainMetafile wmf(g.largeur, g.hauteur);
+    wmf.stylo(g.couleurFond, 1, StyleTrait::Aucun);
+    wmf.pinceau(g.couleurFond);
+    wmf.rectangle(0, 0, g.largeur + 1, g.hauteur + 1);
+
+    Rect zone{10, 10, g.largeur - 10, g.hauteur - 10};
+    if (!g.titre.empty()) {
+        appliquePolice(wmf, g.policeTitre);
+        wmf.couleurTexte(0);
+        wmf.alignement(TexteCentre | TexteHaut);
+        int y = zone.h;
+        size_t debut = 0;
+        while (debut <= g.titre.size()) {
+            const size_t fin = g.titre.find_first_of("\r\n", debut);
+            const std::string ligne = g.titre.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
+            if (!ligne.empty()) {
+                wmf.texte(g.largeur / 2, y, ligne);
+                y += pixels(g.policeTitre.taille) + 4;
+            }
+            if (fin == std::string::npos)
+                break;
+            debut = fin + 1;
+        }
+        zone.h = y + 6;
+    }
+
+    const std::vector<const SerieGraphique*> actives = seriesActives(g);
+    const bool secteurs = !actives.empty() && actives.front()->type == TypeSerie::Secteurs;
+
+    std::vector<std::pair<std::string, CouleurWindows>> entrees;
+    if (secteurs) {
+        const SerieGraphique& s = *actives.front();
+        for (size_t i = 0; i < s.points.size(); ++i)
+            entrees.emplace_back(s.points[i].etiquette.empty() ? nombre(s.points[i].valeur) : s.points[i].etiquette,
+                                 s.points[i].couleur.value_or(CouleurAutomatique(static_cast<int>(i))));
+    } else {
+        for (const SerieGraphique* s : actives)
+            entrees.emplace_back(s->titre, couleurSerie(*s, static_cast<int>(s - g.series.data())));
+    }
+    if (g.legende && !entrees.empty()) {
+        double plusLarge = 0;
+        for (const auto& e : entrees)
+            plusLarge = std::max(plusLarge, largeurTexte(PoliceGraphique{"Microsoft Sans Serif", g.tailleLegende, 0, 0}, e.first));
+        const int largeurLegende = std::min(zone.largeur() / 2, static_cast<int>(plusLarge) + pixels(g.tailleLegende) + 16);
+        const int hauteurLegende = std::min(zone.hauteur() / 2, static_cast<int>(entrees.size()) * (pixels(g.tailleLegende) + 6) + 8);
+        Rect legende = zone;
+        switch (g.positionLegende) {
+        case 1: legende.g = zone.d - largeurLegende; zone.d = legende.g - 6; break;
+        case 2: legende.b = zone.h + hauteurLegende; zone.h = legende.b + 6; break;
+        case 3: legende.h = zone.b - hauteurLegende; zone.b = legende.h - 6; break;
+        default: legende.d = zone.g + largeurLegende; zone.g = legende.d + 6; break;
+        }
+        dessineLegende(wmf, g, legende, entrees);
+    }
+
+    if (secteurs)
+        dessineSecteurs(wmf, g, *actives.front(), zone);
+    else
+        dessineAxesEtSeries(wmf, g, actives, zone);
+    return wmf.termine();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/chart/Metafile.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The chart a descriptor describes: what the chart builder fills and the
+// renderer draws into a metafile. Sizes are pixels, colours Windows values.
+
+enum class TypeSerie { Aucune, Barres, Lignes, Secteurs };
+
+struct PointGraphique {
+    double valeur = 0;
+    std::string etiquette;
+    std::optional<CouleurWindows> couleur;
+};
+
+struct PoliceGraphique {
+    std::string nom = "Microsoft Sans Serif";
+    int taille = 8; // points
+    int style = 0;  // 0 plain, 1 bold, 2 italic, 3 underlined, 4 struck out
+    int angle = 0;  // degrees
+};
+
+struct SerieGraphique {
+    TypeSerie type = TypeSerie::Aucune;
+    bool active = false;
+    std::string titre;
+    std::optional<CouleurWindows> couleur;
+    std::vector<PointGraphique> points;
+    bool marques = false;            // value marks shown
+    bool marquesPourcentage = false; // marks show percentages (pies)
+    int symbole = 0;                 // point markers of line series, 0 none
+    StyleTrait trait = StyleTrait::Plein;
+    bool degrade = false;
+    bool empilee = false;
+    int largeurBarre = 70; // percent
+    bool cylindre = false;
+};
+
+struct Graphique {
+    int largeur = 550;
+    int hauteur = 500;
+    int facteur = 1;
+    std::string titre;
+    PoliceGraphique policeTitre{"Arial", 10, 0, 0};
+    CouleurWindows couleurFond = 0xFFFFFF;
+    CouleurWindows couleurMur = 0xFFFFFF;
+    bool murPlein = false;
+    bool legende = false;
+    int positionLegende = 1; // 0 left, 1 right, 2 top, 3 bottom
+    int tailleLegende = 8;
+    bool vue3D = true;
+    int profondeur3D = 30; // percent
+    bool axes = false;
+    std::optional<double> maximumGauche;
+    PoliceGraphique axeBas{"Microsoft Sans Serif", 8, 0, 0};
+    PoliceGraphique axeGauche{"Microsoft Sans Serif", 10, 0, 0};
+    int tailleMarques = 8;
+    bool couleursParPoint = false; // pie colours go to slices
+    bool emphase = false;          // biggest slice pulled out
+    std::array<SerieGraphique, 10> series;
+};
+
+// Default colour of series or slice n (from 0) when none is given.
+CouleurWindows CouleurAutomatique(int n);
+
+// Draws the chart into a placeable metafile of its size.
+MetafileWindows DessineGraphique(const Graphique& graphique);

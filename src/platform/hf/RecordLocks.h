@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+// Record locks shared by every process working on one data folder: open-file
+// description locks on one byte per record of a lock file beside the
+// database, released by the system when the holding process ends, even by a
+// crash. A process never conflicts with itself.
+
+namespace platform::hf {
+
+class RecordLocks {
+public:
+    explicit RecordLocks(const std::filesystem::path& lockFile);
+    ~RecordLocks();
+    RecordLocks(const RecordLocks&) = delete;
+    RecordLocks& operator=(const RecordLocks&) = delete;
+
+    bool usable() const { return fd_ >= 0; }
+    // False when another process holds the record.
+    bool tryLock(std::string_view table, int64_t number);
+    void unlock(std::string_view table, int64_t number);
+
+    // The byte of the lock file that stands for a record.
+    static int64_t slot(std::string_view table, int64_t number);
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace platform::hf

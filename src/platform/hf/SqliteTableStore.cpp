@@ -1,0 +1,444 @@
+#include "platform/hf/TableStore.h"
+
+#include <sqlite3.h>
+#include <sys/vfs.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace platform::hf {
+
+namespace {
+
+// A storage error in French, for the messages the user sees.
+std::string frenchError(sqlite3* db, int rc)
+{
+    const std::string detail = sqlite3_errmsg(db);
+    switch (rc & 0xFF) {
+    case SQLITE_FULL: return "le disque est plein";
+    case SQLITE_READONLY: return "le fichier de données est en lecture seule";
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return "le fichier de données est inaccessible (" + detail + ")";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "le fichier de données est occupé par un autre poste";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "le fichier de données est endommagé ou illisible";
+    case SQLITE_IOERR: return "erreur d'entrée-sortie sur le fichier de données (" + detail + ")";
+    default: return "erreur du moteur de données (" + detail + ")";
+    }
+}
+
+std::string quoted(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
+
+// Statements of one table, built once from its spec.
+struct TableSql {
+    std::string insert, update, remove, byNumber;
+    std::vector<std::string> seek, first, last, next;
+    std::string columnList; // NUMENR, columns, key columns
+};
+
+TableSql buildSql(const TableSpec& spec)
+{
+    TableSql s;
+    const std::string t = quoted(spec.name);
+    std::string cols, marks, sets;
+    for (const Column& c : spec.columns) {
+        cols += ", " + quoted(c.name);
+        marks += ", ?";
+        sets += (sets.empty() ? "" : ", ") + quoted(c.name) + " = ?";
+    }
+    for (const std::string& k : spec.keyColumns) {
+        cols += ", " + quoted(k);
+        marks += ", ?";
+        sets += (sets.empty() ? "" : ", ") + quoted(k) + " = ?";
+    }
+    s.columnList = "NUMENR" + cols;
+    const std::string select = "SELECT " + s.columnList + " FROM " + t;
+    s.insert = "INSERT INTO " + t + " (" + cols.substr(2) + ") VALUES (" + marks.substr(2) + ")";
+    s.update = "UPDATE " + t + " SET " + sets + " WHERE NUMENR = ?";
+    s.remove = "DELETE FROM " + t + " WHERE NUMENR = ?";
+    s.byNumber = select + " WHERE NUMENR = ?";
+    for (const std::string& k : spec.keyColumns) {
+        const std::string key = quoted(k);
+        const std::string asc = " ORDER BY " + key + ", NUMENR LIMIT 1";
+        s.seek.push_back(select + " WHERE " + key + " >= ?" + asc);
+        s.first.push_back(select + asc);
+        s.last.push_back(select + " ORDER BY " + key + " DESC, NUMENR DESC LIMIT 1");
+        s.next.push_back(select + " WHERE (" + key + ", NUMENR) > (?, ?)" + asc);
+    }
+    return s;
+}
+
+class SqliteStore final : public TableStore {
+public:
+    explicit SqliteStore(sqlite3* db) : db_(db) {}
+    ~SqliteStore() override
+    {
+        for (auto& [sql, stmt] : statements_)
+            sqlite3_finalize(stmt);
+        sqlite3_close_v2(db_);
+    }
+
+    bool prepareTable(const TableSpec& spec, bool create, std::string& error) override
+    {
+        if (known_.count(spec.name))
+            return true;
+        if (exists(spec.name)) {
+            known_.insert(spec.name);
+            return true;
+        }
+        if (!create) {
+            error = "table absente";
+            return false;
+        }
+        if (!createTable(spec, error))
+            return false;
+        known_.insert(spec.name);
+        return true;
+    }
+
+    bool recreateTable(const TableSpec& spec, std::string& error) override
+    {
+        dropStatements(spec.name);
+        known_.erase(spec.name);
+        if (!exec("BEGIN IMMEDIATE", error))
+            return false;
+        bool ok = exec("DROP TABLE IF EXISTS " + quoted(spec.name), error);
+        if (ok && exists("sqlite_sequence")) {
+            sqlite3_stmt* st = statement("DELETE FROM sqlite_sequence WHERE name = ?");
+            ok = st && sqlite3_bind_text(st, 1, spec.name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                && step(st, error) != SQLITE_ERROR;
+        }
+        ok = ok && createTable(spec, error);
+        if (!ok) {
+            std::string ignored;
+            exec("ROLLBACK", ignored);
+            return false;
+        }
+        if (!exec("COMMIT", error))
+            return false;
+        known_.insert(spec.name);
+        return true;
+    }
+
+    Outcome seek(const TableSpec& spec, int key, std::string_view value, Row& row) override
+    {
+        sqlite3_stmt* st = statement(sql(spec).seek.at(static_cast<size_t>(key)));
+        if (!st)
+            return failedRead();
+        sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return fetch(spec, st, row);
+    }
+
+    Outcome first(const TableSpec& spec, int key, Row& row) override
+    {
+        sqlite3_stmt* st = statement(sql(spec).first.at(static_cast<size_t>(key)));
+        return st ? fetch(spec, st, row) : failedRead();
+    }
+
+    Outcome last(const TableSpec& spec, int key, Row& row) override
+    {
+        sqlite3_stmt* st = statement(sql(spec).last.at(static_cast<size_t>(key)));
+        return st ? fetch(spec, st, row) : failedRead();
+    }
+
+    Outcome next(const TableSpec& spec, int key, std::string_view value, int64_t number, Row& row) override
+    {
+        sqlite3_stmt* st = statement(sql(spec).next.at(static_cast<size_t>(key)));
+        if (!st)
+            return failedRead();
+        sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, number);
+        return fetch(spec, st, row);
+    }
+
+    Outcome byNumber(const TableSpec& spec, int64_t number, Row& row) override
+    {
+        sqlite3_stmt* st = statement(sql(spec).byNumber);
+        if (!st)
+            return failedRead();
+        sqlite3_bind_int64(st, 1, number);
+        return fetch(spec, st, row);
+    }
+
+    bool insert(const TableSpec& spec, const Row& row, int64_t& number, std::string& error) override
+    {
+        sqlite3_stmt* st = statement(sql(spec).insert);
+        if (!st)
+            return fail(error);
+        bindRow(st, spec, row);
+        if (step(st, error) != SQLITE_DONE)
+            return false;
+        number = sqlite3_last_insert_rowid(db_);
+        return true;
+    }
+
+    bool update(const TableSpec& spec, const Row& row, std::string& error) override
+    {
+        sqlite3_stmt* st = statement(sql(spec).update);
+        if (!st)
+            return fail(error);
+        const int n = bindRow(st, spec, row);
+        sqlite3_bind_int64(st, n + 1, row.number);
+        if (step(st, error) != SQLITE_DONE)
+            return false;
+        if (sqlite3_changes(db_) == 0) {
+            error = "l'enregistrement n'existe plus";
+            return false;
+        }
+        return true;
+    }
+
+    bool remove(const TableSpec& spec, int64_t number, std::string& error) override
+    {
+        sqlite3_stmt* st = statement(sql(spec).remove);
+        if (!st)
+            return fail(error);
+        sqlite3_bind_int64(st, 1, number);
+        if (step(st, error) != SQLITE_DONE)
+            return false;
+        if (sqlite3_changes(db_) == 0) {
+            error = "l'enregistrement n'existe plus";
+            return false;
+        }
+        return true;
+    }
+
+    const std::string& readError() const override { return readError_; }
+
+    bool configure(bool rollbackJournal, std::string& error)
+    {
+        sqlite3_busy_timeout(db_, 10000);
+        sqlite3_extended_result_codes(db_, 1);
+        // The schema must be readable; the journal settings may be refused on a
+        // read-only file, whose reads still work.
+        if (!exec("SELECT count(*) FROM sqlite_schema", error))
+            return false;
+        std::string ignored;
+        exec(rollbackJournal ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL", ignored);
+        // Each commit is synced: a crash loses at most the write in flight.
+        exec("PRAGMA synchronous = FULL", ignored);
+        return true;
+    }
+
+private:
+    const TableSql& sql(const TableSpec& spec)
+    {
+        auto it = sql_.find(spec.name);
+        if (it == sql_.end())
+            it = sql_.emplace(spec.name, buildSql(spec)).first;
+        return it->second;
+    }
+
+    sqlite3_stmt* statement(const std::string& text)
+    {
+        auto it = statements_.find(text);
+        if (it != statements_.end()) {
+            sqlite3_reset(it->second);
+            sqlite3_clear_bindings(it->second);
+            return it->second;
+        }
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            lastError_ = frenchError(db_, rc);
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+        statements_.emplace(text, st);
+        return st;
+    }
+
+    void dropStatements(const std::string& table)
+    {
+        const auto it = sql_.find(table);
+        if (it == sql_.end())
+            return;
+        for (auto s = statements_.begin(); s != statements_.end();) {
+            if (s->first.find(quoted(table)) != std::string::npos) {
+                sqlite3_finalize(s->second);
+                s = statements_.erase(s);
+            } else {
+                ++s;
+            }
+        }
+        sql_.erase(it);
+    }
+
+    bool exists(const std::string& table)
+    {
+        sqlite3_stmt* st = statement("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
+        if (!st)
+            return false;
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        const bool found = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_reset(st);
+        return found;
+    }
+
+    bool createTable(const TableSpec& spec, std::string& error)
+    {
+        std::string ddl = "CREATE TABLE IF NOT EXISTS " + quoted(spec.name) + " (NUMENR INTEGER PRIMARY KEY AUTOINCREMENT";
+        for (const Column& c : spec.columns)
+            ddl += ", " + quoted(c.name) + " " + c.type;
+        for (const std::string& k : spec.keyColumns)
+            ddl += ", " + quoted(k) + " TEXT";
+        ddl += ")";
+        if (!exec(ddl, error))
+            return false;
+        for (const std::string& k : spec.keyColumns) {
+            const std::string index = quoted(spec.name + "_" + k);
+            if (!exec("CREATE INDEX IF NOT EXISTS " + index + " ON " + quoted(spec.name) + " (" + quoted(k) + ", NUMENR)", error))
+                return false;
+        }
+        return true;
+    }
+
+    int bindRow(sqlite3_stmt* st, const TableSpec& spec, const Row& row)
+    {
+        int i = 0;
+        for (const Value& v : row.values) {
+            ++i;
+            switch (v.type) {
+            case Value::Type::Null: sqlite3_bind_null(st, i); break;
+            case Value::Type::Integer: sqlite3_bind_int64(st, i, v.integer); break;
+            case Value::Type::Real: sqlite3_bind_double(st, i, v.real); break;
+            case Value::Type::Text:
+                sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+                break;
+            case Value::Type::Blob:
+                sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+                break;
+            }
+        }
+        for (const std::string& k : row.keys)
+            sqlite3_bind_text(st, ++i, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+        return i;
+    }
+
+    Outcome fetch(const TableSpec& spec, sqlite3_stmt* st, Row& row)
+    {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(st);
+            readError_.clear();
+            return Outcome::NotFound;
+        }
+        if (rc != SQLITE_ROW) {
+            lastError_ = frenchError(db_, rc);
+            sqlite3_reset(st);
+            return failedRead();
+        }
+        const size_t columns = spec.columns.size();
+        row.number = sqlite3_column_int64(st, 0);
+        row.values.resize(columns);
+        for (size_t c = 0; c < columns; ++c) {
+            const int i = static_cast<int>(c) + 1;
+            Value& v = row.values[c];
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: v.type = Value::Type::Integer; v.integer = sqlite3_column_int64(st, i); break;
+            case SQLITE_FLOAT: v.type = Value::Type::Real; v.real = sqlite3_column_double(st, i); break;
+            case SQLITE_TEXT:
+                v.type = Value::Type::Text;
+                v.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                               static_cast<size_t>(sqlite3_column_bytes(st, i)));
+                break;
+            case SQLITE_BLOB: {
+                v.type = Value::Type::Blob;
+                const void* p = sqlite3_column_blob(st, i);
+                v.bytes.assign(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+                break;
+            }
+            default: v.type = Value::Type::Null; v.bytes.clear(); break;
+            }
+        }
+        row.keys.resize(spec.keyColumns.size());
+        for (size_t k = 0; k < spec.keyColumns.size(); ++k) {
+            const int i = static_cast<int>(columns + k) + 1;
+            const unsigned char* p = sqlite3_column_text(st, i);
+            row.keys[k].assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        }
+        sqlite3_reset(st);
+        readError_.clear();
+        return Outcome::Found;
+    }
+
+    Outcome failedRead()
+    {
+        readError_ = lastError_.empty() ? frenchError(db_, sqlite3_errcode(db_)) : lastError_;
+        lastError_.clear();
+        return Outcome::Failed;
+    }
+
+    bool fail(std::string& error)
+    {
+        error = lastError_.empty() ? frenchError(db_, sqlite3_errcode(db_)) : lastError_;
+        lastError_.clear();
+        return false;
+    }
+
+    int step(sqlite3_stmt* st, std::string& error)
+    {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            error = frenchError(db_, rc);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW ? rc : SQLITE_ERROR;
+    }
+
+    bool exec(const std::string& text, std::string& error)
+    {
+        const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return true;
+        error = frenchError(db_, rc);
+        return false;
+    }
+
+    sqlite3* db_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, TableSql> sql_;
+    std::unordered_set<std::string> known_;
+    std::string lastError_;
+    std::string readError_;
+};
+
+} // namespace
+
+bool isNetworkFolder(const std::filesystem::path& folder)
+{
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+    case 0x01021997UL: // 9P
+    case 0x65735546UL: // FUSE (sshfs and the like)
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, bool shared, std::string& error)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db ? frenchError(db, rc) : "mémoire insuffisante";
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    auto store = std::make_unique<SqliteStore>(db);
+    if (!store->configure(shared || isNetworkFolder(file.parent_path()), error))
+        return nullptr;
+    return store;
+}
+
+} // namespace platform::hf

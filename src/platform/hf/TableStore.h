@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The storage under the record tables: one SQLite database file per data
+// folder, one SQL table per physical table with a record number, one column
+// per field and one indexed column per search key. Keys order by their text
+// (already folded by the caller), then by record number.
+
+namespace platform::hf {
+
+struct Value {
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type type = Type::Null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string bytes; // Text (UTF-8) or Blob
+
+    static Value ofInteger(int64_t v) { Value x; x.type = Type::Integer; x.integer = v; return x; }
+    static Value ofReal(double v) { Value x; x.type = Type::Real; x.real = v; return x; }
+    static Value ofText(std::string v) { Value x; x.type = Type::Text; x.bytes = std::move(v); return x; }
+    static Value ofBlob(std::string v) { Value x; x.type = Type::Blob; x.bytes = std::move(v); return x; }
+};
+
+struct Column {
+    std::string name;
+    std::string type; // declared SQL type: TEXT, INTEGER, REAL, BLOB
+};
+
+// Names are checked by the caller against its catalogue ([A-Z0-9_] only).
+struct TableSpec {
+    std::string name;
+    std::vector<Column> columns;
+    std::vector<std::string> keyColumns; // TEXT, indexed with the record number
+};
+
+// A row: record number, the columns in spec order, then the key columns.
+struct Row {
+    int64_t number = 0;
+    std::vector<Value> values;
+    std::vector<std::string> keys;
+};
+
+enum class Outcome { Found, NotFound, Failed };
+
+class TableStore {
+public:
+    virtual ~TableStore() = default;
+
+    // False with `error` when the table is missing (and `create` is false)
+    // or cannot be created.
+    virtual bool prepareTable(const TableSpec& spec, bool create, std::string& error) = 0;
+    virtual bool recreateTable(const TableSpec& spec, std::string& error) = 0;
+
+    // First row whose key `key` (index in keyColumns) is >= value.
+    virtual Outcome seek(const TableSpec& spec, int key, std::string_view value, Row& row) = 0;
+    virtual Outcome first(const TableSpec& spec, int key, Row& row) = 0;
+    virtual Outcome last(const TableSpec& spec, int key, Row& row) = 0;
+    // First row after (value, number) in the key's order; the row at that
+    // position need not exist any more.
+    virtual Outcome next(const TableSpec& spec, int key, std::string_view value, int64_t number, Row& row) = 0;
+    virtual Outcome byNumber(const TableSpec& spec, int64_t number, Row& row) = 0;
+
+    // Each write is its own transaction. insert sets `number`.
+    virtual bool insert(const TableSpec& spec, const Row& row, int64_t& number, std::string& error) = 0;
+    virtual bool update(const TableSpec& spec, const Row& row, std::string& error) = 0;
+    virtual bool remove(const TableSpec& spec, int64_t number, std::string& error) = 0;
+
+    // The last read failure ("" when reads succeed): a corrupt or unreadable file.
+    virtual const std::string& readError() const = 0;
+};
+
+// Opens (creating when missing) the database file. WAL on a local folder; the
+// rollback journal when `shared` (a folder several stations reach) or when
+// the folder is on a network file system.
+std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, bool shared, std::string& error);
+
+// True when the folder lies on a network file system.
+bool isNetworkFolder(const std::filesystem::path& folder);
+
+} // namespace platform::hf

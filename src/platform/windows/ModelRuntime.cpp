@@ -1,0 +1,38 @@
+#include "platform/windows/ModelRuntime.h"
+
+#include "platform/windows/WindowNames.h"
+
+ModelRuntime::ModelRuntime(std::filesystem::path descriptions) : model_(std::move(descriptions)) {}
+
+void ModelRuntime::setLogFile(const std::filesystem::path& file)
+{
+    logFile_.close();
+    logFile_.clear();
+    logFile_.open(file, std::ios::binary | std::ios::trunc);
+    if (!logFile_)
+        throw WindowRuntimeStop("Impossible d'écrire le journal des commandes " + file.string());
+}
+
+RuntimeAnswer ModelRuntime::execute(const std::string& commande)
+{
+    log_.push_back(commande);
+    if (logFile_.is_open())
+        logFile_ << commande << '\n' << std::flush;
+
+    if (commenceParNom(commande, "ECRAN,SAISIE")) {
+        const std::string code = entryWait();
+        model_.setAnswerCode(code);
+        model_.clearMessages();
+        return model_.apply("ECRAN,COURANT");
+    }
+    if (commenceParNom(commande, "OUINON,") || memeNom(commande, "OUINON")) {
+        const CommandParts p = splitCommand(commande, 1);
+        RuntimeAnswer a = model_.apply("ECRAN,COURANT");
+        a.valeur = askYesNo(p.rest) ? 1 : 0;
+        return a;
+    }
+    RuntimeAnswer a = model_.apply(commande);
+    if (commenceParNom(commande, "INFO,") || commenceParNom(commande, "ERREUR,"))
+        showMessage(model_.messages().back());
+    return a;
+}

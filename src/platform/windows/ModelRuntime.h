@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/windows/WindowModel.h"
+#include "platform/windows/WindowRuntime.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// A window runtime over the one WindowModel: it logs every command it
+// receives, lets the model carry out what needs no user, and hands the entry
+// waits ("ECRAN,SAISIE") and the yes/no questions ("OUINON,") to the
+// subclass: the scripted runtime answers from a script, the interactive one
+// from the user.
+class ModelRuntime : public WindowRuntime {
+public:
+    explicit ModelRuntime(std::filesystem::path descriptions);
+
+    RuntimeAnswer execute(const std::string& commande) override;
+
+    WindowModel& model() { return model_; }
+    const std::vector<std::string>& log() const { return log_; }
+
+    // Also writes every received command, one a line, to that file (created
+    // or emptied). Raises WindowRuntimeStop when it cannot be written.
+    void setLogFile(const std::filesystem::path& file);
+
+protected:
+    // The user ends the entry of the current window: the answer code.
+    virtual std::string entryWait() = 0;
+    // The user answers a yes/no question.
+    virtual bool askYesNo(const std::string& question) = 0;
+    // An information or error message ("INFO", "ERREUR") was shown.
+    virtual void showMessage(const WindowMessage&) {}
+
+private:
+    WindowModel model_;
+    std::vector<std::string> log_;
+    std::ofstream logFile_;
+};

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/windows/WindowDescription.h"
+#include "platform/windows/WindowNames.h"
+#include "platform/windows/WindowRuntime.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// What the windows show, kept by every window runtime the same way: the stack
+// of open windows and, per window, its field values, lists and tables, control
+// states and focus; the project variables; the messages shown since the last
+// answer. It carries out every command that needs no user (AFFICHE, LISTE,
+// TABLE, ECRAN,RECUPERE, the project procedures ...); the runtimes add the
+// entry waits and the questions.
+
+// A list or table control. A table row holds its cells separated by tabs.
+struct WindowList {
+    bool table = false;
+    std::vector<std::string> lines;
+    std::vector<int> selection; // line numbers from 1, in the order selected
+
+    int size() const { return static_cast<int>(lines.size()); }
+    int selected() const; // the line selected last, -1 when none
+    std::vector<int> selectedInOrder() const; // ascending
+    void select(int line, bool keepOthers);
+    void clear();
+};
+
+struct WindowMessage {
+    std::string kind; // "INFO", "ERREUR" or "MESSAGE"
+    std::string text;
+};
+
+struct OpenWindow {
+    std::string code; // upper-cased, without ".WDW"
+    std::string title;
+    std::optional<WindowDescription> description;
+    std::map<std::string, std::string, NomSansCasse> fields;
+    std::map<std::string, WindowList, NomSansCasse> lists; // lists and tables
+    std::map<std::string, std::string, NomSansCasse> states; // "ECRAN,SELECTION" mode per control
+    std::string focus;
+
+    WindowList* list(std::string_view name);
+    // The table holding that column (from the description) and its index.
+    std::pair<WindowList*, int> column(std::string_view name);
+};
+
+class WindowModel {
+public:
+    // `descriptions`: the folder of the window descriptions (<CODE>.json).
+    explicit WindowModel(std::filesystem::path descriptions = {});
+
+    const std::filesystem::path& descriptionsFolder() const { return descriptions_; }
+    bool descriptionsPresent() const;
+
+    // Carries out a command that needs no user and answers it. Unknown
+    // commands leave empty answers.
+    RuntimeAnswer apply(const std::string& commande);
+
+    OpenWindow& open(const std::string& code);
+    void close();
+    OpenWindow* current(); // nullptr when no window is open
+    const std::vector<OpenWindow>& windows() const { return stack_; }
+
+    // A value that the user typed or the system showed in a field of the
+    // current window.
+    void setField(const std::string& name, const std::string& value);
+    std::string field(const std::string& name);
+
+    // Switch controls: declared for every window, or by a window's description.
+    void declareSwitch(const std::string& name) { switches_.insert(name); }
+    bool isSwitch(const std::string& control);
+
+    std::map<std::string, std::string, NomSansCasse>& variables() { return variables_; }
+
+    void addMessage(std::string kind, std::string text);
+    const std::vector<WindowMessage>& messages() const { return messages_; }
+    void clearMessages() { messages_.clear(); }
+
+    // The answer code of the last entry wait, kept in every answer.
+    void setAnswerCode(std::string code) { answerCode_ = std::move(code); }
+
+    // Context number of the window side's data context ("HFCTX").
+    static constexpr int kContexteHF = 1;
+
+private:
+    RuntimeAnswer answer() const;
+    RuntimeAnswer ecran(const std::string& reste);
+    RuntimeAnswer liste(const std::string& reste);
+    RuntimeAnswer table(const std::string& reste);
+    RuntimeAnswer procedure(const std::vector<std::string>& arguments);
+
+    std::filesystem::path descriptions_;
+    std::vector<OpenWindow> stack_;
+    std::set<std::string, NomSansCasse> switches_;
+    std::map<std::string, std::string, NomSansCasse> variables_;
+    std::vector<WindowMessage> messages_;
+    std::string answerCode_;
+};
+
+// --- Command text ----------------------------------------------------------
+// Only the verb and its fixed leading arguments are parsed; what follows is
+// taken literally (values may hold commas, tabs, quotes, "=").
+
+// The first `n` comma-separated arguments and the literal rest after them
+// (empty when the text has fewer).
+struct CommandParts {
+    std::vector<std::string> arguments;
+    std::string rest;
+};
+CommandParts splitCommand(std::string_view texte, int n);
+
+// For a procedure call written "exécute(\"NAME\",\"ARG\"...)": the quoted
+// name and arguments; nullopt for any other command.
+std::optional<std::vector<std::string>> procedureCall(std::string_view commande);

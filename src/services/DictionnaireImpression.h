@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The report value store and the print-request list of one print run.
+//
+// A study writes every printed figure, already formatted, as a named text
+// under its document's prefix; a report later reads it back by the same name.
+// The key of a value is the concatenation of prefix, name, index 1 and
+// index 2, with nothing added between them, upper-cased as a whole ("a" to
+// "z" only): a key built by one side must be rebuilt character for character
+// by the other. The value is kept exactly as given.
+//
+// The print-request list holds one line per document to produce, the kind
+// code, "," and the prefix, both upper-cased, in the order registered; the
+// chapter selection of a request is stored under its prefix and "IWCODE".
+//
+// Order of a run: InitVariables; writes and requests; TrieVariables; reads
+// (any number of renderings); LibereVariables. Reads stay correct for values
+// written after the sort, and when a key was written twice the value written
+// last is read. GUI thread only.
+
+// Empty store and request list, no current prefix, cursor at 0.
+void InitVariables();
+// Frees the request list and the store.
+void LibereVariables();
+
+// Appends the request line, then stores `selection` under prefix + "IWCODE".
+bool AjouteImpression(std::string_view code, std::string_view prefixe, std::string_view selection);
+// Moves the request cursor back to the start; returns the empty text.
+std::string PremiereImpression();
+// The next request line, or the empty text once every request was handed out
+// (until PremiereImpression).
+std::string ImpressionSuivante();
+
+bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_view valeur,
+                   std::string_view indice1 = {}, std::string_view indice2 = {});
+// The value stored as plain decimal text ("-" in front when negative).
+bool EcritVariableEntier(std::string_view prefixe, std::string_view nom, int32_t valeur,
+                         std::string_view indice1 = {}, std::string_view indice2 = {});
+// Sorts the store for reading by binary search.
+void TrieVariables();
+
+// Makes `prefixe` the prefix of every later LitVariable.
+bool FixeCodeCourant(std::string_view prefixe);
+// The value of the key, or the empty text when no line carries it. An empty
+// prefix stands for the current one; the prefix used becomes the current one.
+std::string LitVariableCode(std::string_view prefixe, std::string_view nom,
+                            std::string_view indice1 = {}, std::string_view indice2 = {});
+// LitVariableCode under the current prefix.
+std::string LitVariable(std::string_view nom, std::string_view indice1 = {}, std::string_view indice2 = {});
+
+// The order of the store: unsigned byte comparison, a text before any longer
+// text it begins; 1, 0 or -1. No locale and no case folding.
+int CompareVariables(std::string_view a, std::string_view b);

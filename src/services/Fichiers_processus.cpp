@@ -1,0 +1,96 @@
+#include "services/Fichiers.h"
+
+#include "platform/process/ChildProcess.h"
+#include "platform/process/NativePath.h"
+#include "services/WinDev.h"
+
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::function<bool()>& escapeProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+// Executable names compare without regard to case; a Windows ".EXE" suffix
+// on either side is ignored, programs here having none.
+std::string withoutExe(const std::string& name)
+{
+    if (name.size() > 4 && sameNameIgnoringCase(name.substr(name.size() - 4), ".exe"))
+        return name.substr(0, name.size() - 4);
+    return name;
+}
+
+bool sameExecutable(const std::string& a, const std::string& b)
+{
+    return sameNameIgnoringCase(withoutExe(a), withoutExe(b));
+}
+
+} // namespace
+
+void setEscapeKeyProbe(std::function<bool()> probe)
+{
+    escapeProbe() = std::move(probe);
+}
+
+bool LanceEtAttend(const std::string& programme, const std::vector<std::string>& arguments, int* codeSortie)
+{
+    const pid_t pid = startChild(programme, arguments);
+    if (pid < 0)
+        return false;
+    int exitCode = -1;
+    for (;;) {
+        const ChildState state = waitChild(pid, std::chrono::milliseconds(200), exitCode);
+        if (state != ChildState::Running)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ExecuteWinDev("MULTITACHE,-2");
+        if (escapeProbe() && escapeProbe()() && killChild(pid, &exitCode))
+            break;
+    }
+    if (codeSortie)
+        *codeSortie = exitCode;
+    return true;
+}
+
+bool LanceProgramme(const std::string& programme, const std::vector<std::string>& arguments, bool)
+{
+    return startChild(programme, arguments) > 0;
+}
+
+bool LanceEnAdministrateur(const std::string& programme, const std::vector<std::string>& arguments)
+{
+    return startChild(programme, arguments) > 0;
+}
+
+int NombreInstances(const std::string& nomExecutable)
+{
+    int count = 0;
+    for (const std::string& name : runningProcessNames())
+        if (sameExecutable(name, nomExecutable))
+            ++count;
+    const size_t dot = nomExecutable.find('.');
+    if (dot != std::string::npos && count > 1) {
+        std::error_code ec;
+        if (fs::exists(nativePath(nomExecutable.substr(0, dot) + ".DPR"), ec))
+            count = 1;
+    }
+    return count;
+}
+
+bool TueProcessus(const std::string& nomExecutable, bool tous)
+{
+    bool killed = false;
+    for (const StartedChild& child : runningChildren()) {
+        if (!sameExecutable(child.name, nomExecutable))
+            continue;
+        killed = killChild(child.pid) || killed;
+        if (!tous)
+            break;
+    }
+    return killed;
+}

@@ -1,0 +1,571 @@
+#include "services/tables/HF.h"
+
+#include "platform/hf/RecordLocks.h"
+#include "platform/hf/TableStore.h"
+#include "services/Encodage.h"
+#include "services/WinDev.h"
+#include "services/tables/CatalogueTables.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HFKeys.h"
+#include "services/tables/TraiteEnreg.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+int32_t ContexteHF = 0;
+// LectureSeule is defined with the dossier context (ContexteDossier.cpp).
+
+namespace {
+
+namespace hf = platform::hf;
+
+constexpr const char* kDatabaseFile = "tables.db";
+constexpr const char* kLockFile = "tables.lck";
+
+// One data folder: its database and its record locks. Both stay open for the
+// whole run, so a lock taken there outlives a change of folder.
+struct Folder {
+    std::unique_ptr<hf::TableStore> store;
+    std::unique_ptr<hf::RecordLocks> locks;
+    std::string openError;
+    bool errorShown = false;
+    std::set<std::pair<std::string, int64_t>> held; // physical table, record
+};
+
+// Walk position and current record of one logical table.
+struct Cursor {
+    bool positioned = false; // a read or add happened since the table was opened
+    bool atEnd = false;      // the last read found nothing
+    bool current = false;    // a record HModifie and HSupprime may act on
+    int64_t number = 0;
+    std::vector<std::string> keys; // folded key values of that record
+};
+
+struct Engine {
+    std::string folder; // native path, "" when none
+    std::set<std::string> sharedFolders;
+    std::map<std::string, Folder> folders;
+    std::unordered_map<std::string, std::string> physicalNames; // logical -> physical
+    std::unordered_map<std::string, hf::TableSpec> specs;       // physical -> spec
+    std::unordered_map<std::string, Cursor> cursors;            // logical -> cursor
+    bool enDehors = true;
+    bool dejaBloque = false;
+    int64_t numEnr = 0;
+    HFWriteStatus writeStatus = HFWriteStatus::Done;
+    std::string lastError;
+};
+
+Engine& engine()
+{
+    static Engine e;
+    return e;
+}
+
+std::string nativeFolder(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The text as the storage receives it: at most 254 characters.
+std::string runtimeText(const std::string& text)
+{
+    return NbCaracteres(text) >= 255 ? CoupeCaracteres(text, 254) : text;
+}
+
+void showError(const std::string& message)
+{
+    ExecuteWinDev("ERREUR," + message);
+}
+
+Folder* currentFolder()
+{
+    Engine& e = engine();
+    if (e.folder.empty())
+        return nullptr;
+    Folder& f = e.folders[e.folder];
+    if (!f.store && f.openError.empty()) {
+        const std::filesystem::path dir(e.folder);
+        std::string error;
+        f.store = hf::openSqliteStore(dir / kDatabaseFile, e.sharedFolders.count(e.folder) > 0, error);
+        if (!f.store)
+            f.openError = "Le fichier de données " + (dir / kDatabaseFile).string()
+                + " ne peut pas être ouvert : " + error + ".";
+        if (!f.locks)
+            f.locks = std::make_unique<hf::RecordLocks>(dir / kLockFile);
+    }
+    if (!f.store) {
+        if (!f.errorShown) {
+            f.errorShown = true;
+            showError(f.openError);
+        }
+        return nullptr;
+    }
+    return &f;
+}
+
+std::string physicalName(const TableLayout& t)
+{
+    const auto it = engine().physicalNames.find(t.name);
+    return it == engine().physicalNames.end() ? t.name : it->second;
+}
+
+const hf::TableSpec& tableSpec(const TableLayout& t, const std::string& physical)
+{
+    auto& specs = engine().specs;
+    auto it = specs.find(physical);
+    if (it == specs.end())
+        it = specs.emplace(physical, buildTableSpec(t, physical)).first;
+    return it->second;
+}
+
+Cursor& cursorOf(const TableLayout& t)
+{
+    return engine().cursors[t.name];
+}
+
+void setPosition(Cursor& c, const hf::Row& row)
+{
+    c.positioned = true;
+    c.atEnd = false;
+    c.current = true;
+    c.number = row.number;
+    c.keys = row.keys;
+}
+
+void setOut(Cursor& c)
+{
+    c.positioned = true;
+    c.atEnd = true;
+    c.current = false;
+}
+
+// Reports a failed read once per folder; the read finds nothing.
+void readFailed(Folder& f)
+{
+    if (!f.errorShown) {
+        f.errorShown = true;
+        showError("Lecture impossible dans le dossier " + engine().folder + " : " + f.store->readError() + ".");
+    }
+}
+
+struct Target {
+    const TableLayout* layout = nullptr;
+    Folder* folder = nullptr;
+    const hf::TableSpec* spec = nullptr;
+    std::string physical;
+};
+
+// The table behind a logical name, ready for reading (false: nothing to read).
+bool readTarget(const std::string& table, Target& target)
+{
+    target.layout = findTableLayout(table);
+    if (!target.layout)
+        return false;
+    target.folder = currentFolder();
+    if (!target.folder)
+        return false;
+    target.physical = physicalName(*target.layout);
+    target.spec = &tableSpec(*target.layout, target.physical);
+    std::string error;
+    return target.folder->store->prepareTable(*target.spec, false, error);
+}
+
+int keyIndex(const TableLayout& t, const std::string& key)
+{
+    const SearchKey* k = t.searchKey(key);
+    if (!k)
+        return -1;
+    return static_cast<int>(k - t.searchKeys.data());
+}
+
+enum class ReadKind { Seek, First, Last, Next, Number };
+
+// One read; fills the buffer and the cursor when a record is found.
+// `lock`: take the record's lock first; held elsewhere sets HDejaBloque and
+// leaves the buffer as it was.
+void read(const std::string& table, ReadKind kind, const std::string& key, const std::string& value,
+          int64_t number, bool lock)
+{
+    Engine& e = engine();
+    e.enDehors = true;
+    e.dejaBloque = false;
+    e.numEnr = 0;
+    Target t;
+    const bool reachable = readTarget(table, t);
+    Cursor* cursor = t.layout ? &cursorOf(*t.layout) : nullptr;
+    const int k = t.layout ? keyIndex(*t.layout, key) : -1;
+    if (!reachable || (kind != ReadKind::Number && k < 0)) {
+        if (cursor)
+            setOut(*cursor);
+        return;
+    }
+    hf::Row row;
+    hf::Outcome outcome = hf::Outcome::NotFound;
+    hf::TableStore& store = *t.folder->store;
+    switch (kind) {
+    case ReadKind::Seek: outcome = store.seek(*t.spec, k, foldKey(Utf8VersCp1252(runtimeText(value))), row); break;
+    case ReadKind::First: outcome = store.first(*t.spec, k, row); break;
+    case ReadKind::Last: outcome = store.last(*t.spec, k, row); break;
+    case ReadKind::Number: outcome = store.byNumber(*t.spec, number, row); break;
+    case ReadKind::Next:
+        if (!cursor->positioned)
+            outcome = store.first(*t.spec, k, row);
+        else if (!cursor->atEnd)
+            outcome = store.next(*t.spec, k, cursor->keys.at(static_cast<size_t>(k)), cursor->number, row);
+        break;
+    }
+    if (outcome == hf::Outcome::Failed)
+        readFailed(*t.folder);
+    if (outcome != hf::Outcome::Found) {
+        setOut(*cursor);
+        return;
+    }
+    if (lock && !t.folder->locks->tryLock(t.physical, row.number)) {
+        e.enDehors = false;
+        e.dejaBloque = true;
+        return;
+    }
+    if (lock)
+        t.folder->held.emplace(t.physical, row.number);
+    unpackRow(*t.layout, row, *recordBuffer(t.layout->name));
+    setPosition(*cursor, row);
+    e.enDehors = false;
+    e.numEnr = row.number;
+}
+
+void readWithHook(const std::string& table, const char* operation, ReadKind kind, const std::string& key,
+                  const std::string& value, int64_t number, bool lock)
+{
+    read(table, kind, key, value, number, lock);
+    TraiteEnreg(table, operation, engine().enDehors);
+}
+
+bool writableWhileReadOnly(const std::string& table)
+{
+    const std::string name = normaliseTableName(table);
+    return name == "INTERFA" || name == "CLIPART" || name == "DOSSIER" || name == "DOSENT";
+}
+
+void writeFailed(const std::string& table, const std::string& what, const std::string& detail)
+{
+    Engine& e = engine();
+    e.writeStatus = HFWriteStatus::Failed;
+    e.lastError = what + " dans la table " + normaliseTableName(table) + (detail.empty() ? "" : " : " + detail) + ".";
+    showError(e.lastError);
+}
+
+enum class WriteKind { Add, Change, Delete };
+
+void write(const std::string& table, WriteKind kind)
+{
+    Engine& e = engine();
+    e.lastError.clear();
+    e.writeStatus = HFWriteStatus::Done;
+    if (LectureSeule && !writableWhileReadOnly(table)) {
+        e.writeStatus = HFWriteStatus::SkippedReadOnly;
+        return;
+    }
+    const char* what = kind == WriteKind::Add ? "Impossible d'ajouter l'enregistrement"
+        : kind == WriteKind::Change ? "Impossible de modifier l'enregistrement"
+                                    : "Impossible de supprimer l'enregistrement";
+    const TableLayout* layout = findTableLayout(table);
+    if (!layout) {
+        writeFailed(table, what, "table inconnue");
+        return;
+    }
+    Cursor& cursor = cursorOf(*layout);
+    if (kind != WriteKind::Add && !cursor.current) {
+        e.writeStatus = HFWriteStatus::NoCurrentRecord;
+        return;
+    }
+    if (e.folder.empty()) {
+        writeFailed(table, what, "aucun dossier de données n'est choisi");
+        return;
+    }
+    Folder* folder = currentFolder();
+    if (!folder) {
+        writeFailed(table, what, e.folders[e.folder].openError);
+        return;
+    }
+    const std::string physical = physicalName(*layout);
+    const hf::TableSpec& spec = tableSpec(*layout, physical);
+    std::string error;
+    if (!folder->store->prepareTable(spec, true, error)) {
+        writeFailed(table, what, error);
+        return;
+    }
+    hf::Row row;
+    bool ok = false;
+    if (kind == WriteKind::Delete) {
+        ok = folder->store->remove(spec, cursor.number, error);
+        if (ok)
+            cursor.current = false; // the walk goes on from its key position
+    } else {
+        packRow(*layout, *recordBuffer(layout->name), row);
+        if (kind == WriteKind::Add) {
+            ok = folder->store->insert(spec, row, row.number, error);
+        } else {
+            row.number = cursor.number;
+            ok = folder->store->update(spec, row, error);
+        }
+        if (ok)
+            setPosition(cursor, row);
+    }
+    if (!ok) {
+        writeFailed(table, what, error);
+        return;
+    }
+    e.enDehors = false;
+    e.numEnr = row.number ? row.number : cursor.number;
+}
+
+void releaseLocks(Folder& f, const std::string* physical)
+{
+    for (auto it = f.held.begin(); it != f.held.end();) {
+        // The station lock lasts as long as the process.
+        const bool station = it->first == "REPFIC" && it->second == 1;
+        if (!station && (!physical || it->first == *physical)) {
+            f.locks->unlock(it->first, it->second);
+            it = f.held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace
+
+bool InitContexteHF()
+{
+    ContexteHF = 1;
+    DecritFichiers();
+    ExecuteWinDev("HFCTX");
+    // The window side works on this process's tables: sharing cannot fail once
+    // every table is described.
+    if (catalogueTables().size() != 103) {
+        ExecuteWinDev("Erreur,Erreur d'initialisation du contexte HF");
+        return false;
+    }
+    if (HOuvreAnalyse("..\\HSF\\dedeve.wdd", "", "", "", "") == 0) {
+        ExecuteWinDev("Erreur,Erreur d'ouverture de l'analyse");
+        return false;
+    }
+    return true;
+}
+
+void DecritFichiers()
+{
+    // The descriptions are the catalogue; building it ties every buffer to its layout.
+    for (const TableLayout& t : catalogueTables())
+        recordBuffer(t.name)->layout();
+}
+
+void HLitRecherche(const std::string& table, const std::string& cle, const std::string& valeur)
+{
+    readWithHook(table, "HLITRECHERCHE", ReadKind::Seek, cle, valeur, 0, false);
+}
+
+void HLitRechercheBloque(const std::string& table, const std::string& cle, const std::string& valeur)
+{
+    readWithHook(table, "HLITRECHERCHEBLOQUE", ReadKind::Seek, cle, valeur, 0, true);
+}
+
+void HLitPremier(const std::string& table, const std::string& cle)
+{
+    readWithHook(table, "HLITPREMIER", ReadKind::First, cle, {}, 0, false);
+}
+
+void HLitDernier(const std::string& table, const std::string& cle)
+{
+    readWithHook(table, "HLITDERNIER", ReadKind::Last, cle, {}, 0, false);
+}
+
+void HLitSuivant(const std::string& table, const std::string& cle)
+{
+    readWithHook(table, "HLITSUIVANT", ReadKind::Next, cle, {}, 0, false);
+}
+
+void HLit(const std::string& table, int32_t numero)
+{
+    readWithHook(table, "HLIT", ReadKind::Number, {}, {}, numero, false);
+}
+
+void HLitBloque(const std::string& table, int32_t numero)
+{
+    read(table, ReadKind::Number, {}, {}, numero, true);
+}
+
+void HAjoute(const std::string& table)
+{
+    TraiteEnreg(table, "HAJOUTE", HEnDehors());
+    write(table, WriteKind::Add);
+    TraiteEnreg(table, "HAJOUTE", HEnDehors());
+}
+
+void HModifie(const std::string& table)
+{
+    TraiteEnreg(table, "HMODIFIE", HEnDehors());
+    write(table, WriteKind::Change);
+    TraiteEnreg(table, "HMODIFIE", HEnDehors());
+}
+
+void HSupprime(const std::string& table)
+{
+    write(table, WriteKind::Delete);
+    TraiteEnreg(table, "HSUPPRIME", HEnDehors());
+}
+
+void HRaz(const std::string& table)
+{
+    if (RecordBuffer* b = recordBuffer(table))
+        b->clear();
+}
+
+void HFerme(const std::string& table)
+{
+    Engine& e = engine();
+    const std::string name = normaliseTableName(table);
+    if (name.empty()) {
+        e.cursors.clear();
+        for (auto& [path, f] : e.folders)
+            if (f.locks)
+                releaseLocks(f, nullptr);
+        return;
+    }
+    const TableLayout* layout = findTableLayout(name);
+    if (!layout)
+        return;
+    e.cursors.erase(layout->name);
+    const std::string physical = physicalName(*layout);
+    for (auto& [path, f] : e.folders)
+        if (f.locks)
+            releaseLocks(f, &physical);
+}
+
+void HCreation(const std::string& table)
+{
+    const TableLayout* layout = findTableLayout(table);
+    Folder* f = layout ? currentFolder() : nullptr;
+    if (!f)
+        return;
+    const std::string physical = physicalName(*layout);
+    std::string error;
+    if (!f->store->recreateTable(tableSpec(*layout, physical), error))
+        showError("Impossible de créer la table " + physical + " : " + error + ".");
+    engine().cursors.erase(layout->name);
+}
+
+void HCreationSiInexistant(const std::string& table)
+{
+    const TableLayout* layout = findTableLayout(table);
+    Folder* f = layout ? currentFolder() : nullptr;
+    if (!f)
+        return;
+    const std::string physical = physicalName(*layout);
+    std::string error;
+    if (!f->store->prepareTable(tableSpec(*layout, physical), true, error))
+        showError("Impossible de créer la table " + physical + " : " + error + ".");
+}
+
+void HSubstRep(const std::string& ancien, const std::string& nouveau)
+{
+    Engine& e = engine();
+    const std::string folder = nouveau == "?" ? std::string() : nativeFolder(nouveau);
+    if (folder != e.folder)
+        e.cursors.clear();
+    e.folder = folder;
+    // A folder that could not be opened is tried again when chosen again.
+    if (!folder.empty()) {
+        Folder& f = e.folders[folder];
+        if (!f.store) {
+            f.openError.clear();
+            f.errorShown = false;
+        }
+    }
+}
+
+void HSubstNom(const std::string& logique, const std::string& physique)
+{
+    const TableLayout* layout = findTableLayout(logique);
+    if (!layout)
+        return;
+    // Only the table's own file or its user copy: the name becomes an SQL table name.
+    const std::string physical = normaliseTableName(physique);
+    if (physical != layout->name && physical != layout->name + "_U")
+        return;
+    Engine& e = engine();
+    if (physical == layout->name)
+        e.physicalNames.erase(layout->name);
+    else
+        e.physicalNames[layout->name] = physical;
+    e.cursors.erase(layout->name);
+}
+
+int32_t HOuvreAnalyse(const std::string&, const std::string&, const std::string&, const std::string&,
+                      const std::string&)
+{
+    // The catalogue stands for the analysis: every table described, buffers sized.
+    for (const TableLayout& t : catalogueTables()) {
+        const RecordBuffer* b = recordBuffer(t.name);
+        if (!b || static_cast<int>(b->size()) != t.bufferBytes)
+            return 0;
+    }
+    return 1;
+}
+
+void HSecurite(int16_t) {}
+void HSetErrIgnore(bool) {}
+void HGereDoublonNon() {}
+void HGereTrsNon() {}
+void HGereJnlNon() {}
+
+bool HEnDehors()
+{
+    return engine().enDehors;
+}
+
+bool HDejaBloque()
+{
+    return engine().dejaBloque;
+}
+
+int32_t HNumEnr()
+{
+    return static_cast<int32_t>(engine().numEnr);
+}
+
+void HFTermineCTX()
+{
+    Engine& e = engine();
+    e.cursors.clear();
+    for (auto& [path, f] : e.folders)
+        f.store.reset(); // locks stay with the process
+    ContexteHF = 0;
+}
+
+HFWriteStatus hfLastWriteStatus()
+{
+    return engine().writeStatus;
+}
+
+const std::string& hfLastError()
+{
+    return engine().lastError;
+}
+
+std::string hfDataFolder()
+{
+    return engine().folder;
+}
+
+void hfSetSharedFolder(const std::string& folder)
+{
+    engine().sharedFolders.insert(nativeFolder(folder));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The data access layer: one wrapper per table operation, named after it. The
+// data pass through the tables' global record buffers (Enregistrement.h): a
+// read fills the table's buffer, a write stores it. Table and key names may be
+// written in any case.
+//
+// Callers test HEnDehors after every read (true: no record) and HDejaBloque
+// after every locked read (true: held by another station or process).
+
+extern int32_t ContexteHF;  // 0 until InitContexteHF
+extern bool LectureSeule;   // while set, writes are skipped except on INTERFA, CLIPART, DOSSIER, DOSENT
+
+// Creates the context with the 103 descriptions. On failure it shows "Erreur,Erreur
+// d'initialisation du contexte HF" or "Erreur,Erreur d'ouverture de l'analyse"
+// and returns false: the start-up then stops.
+bool InitContexteHF();
+void DecritFichiers();
+
+void HLitRecherche(const std::string& table, const std::string& cle, const std::string& valeur);
+void HLitRechercheBloque(const std::string& table, const std::string& cle, const std::string& valeur);
+void HLitPremier(const std::string& table, const std::string& cle);
+void HLitDernier(const std::string& table, const std::string& cle);
+void HLitSuivant(const std::string& table, const std::string& cle);
+void HLit(const std::string& table, int32_t numero);
+void HLitBloque(const std::string& table, int32_t numero);
+void HAjoute(const std::string& table);
+void HModifie(const std::string& table);
+void HSupprime(const std::string& table);
+void HRaz(const std::string& table);
+void HFerme(const std::string& table);  // the empty text closes every table
+void HCreation(const std::string& table);
+void HCreationSiInexistant(const std::string& table);
+// "D:\DEDEVE" (the folder named in the analysis) to a data folder.
+void HSubstRep(const std::string& ancien, const std::string& nouveau);
+// "CCN" to "CCN_U", "IFC" to "IFC_U" and back.
+void HSubstNom(const std::string& logique, const std::string& physique);
+int32_t HOuvreAnalyse(const std::string& analyse, const std::string& motDePasse,
+                      const std::string& texte3, const std::string& texte4, const std::string& texte5);
+void HSecurite(int16_t niveau);
+void HSetErrIgnore(bool ignore);
+void HGereDoublonNon();
+void HGereTrsNon();
+void HGereJnlNon();
+bool HEnDehors();
+bool HDejaBloque();
+int32_t HNumEnr();
+void HFTermineCTX();
+
+// Outcome of the last HAjoute, HModifie or HSupprime. A failed write has also
+// shown "ERREUR," and a French text naming the table.
+enum class HFWriteStatus {
+    Done,
+    SkippedReadOnly,  // refused by the read-only filter
+    NoCurrentRecord,  // HModifie or HSupprime without a record read or added
+    Failed,           // storage error (disk full, read-only file, unknown table ...)
+};
+HFWriteStatus hfLastWriteStatus();
+// The French text of the last failure ("" when the last operation succeeded).
+const std::string& hfLastError();
+
+// The data folder that HSubstRep chose (native path, "" before any).
+std::string hfDataFolder();
+// Marks a folder that several stations open at once (the server folder): its
+// database keeps a rollback journal instead of the write-ahead log.
+void hfSetSharedFolder(const std::string& folder);

@@ -1,0 +1,214 @@
+#include "services/tables/HFKeys.h"
+
+#include "services/Encodage.h"
+#include "services/tables/CatalogueTables.h"
+#include "services/tables/Enregistrement.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace hf = platform::hf;
+
+namespace {
+
+// Windows-1252 letters 0xC0..0xFF without their accents, upper case; '\0'
+// where the character is not a letter to fold.
+constexpr char kFolded[64] = {
+    'A', 'A', 'A', 'A', 'A', 'A', 0, 'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
+    0, 'N', 'O', 'O', 'O', 'O', 'O', 0, 'O', 'U', 'U', 'U', 'U', 'Y', 0, 0,
+    'A', 'A', 'A', 'A', 'A', 'A', 0, 'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
+    0, 'N', 'O', 'O', 'O', 'O', 'O', 0, 'O', 'U', 'U', 'U', 'U', 'Y', 0, 'Y',
+};
+
+bool isSearchField(const TableLayout& t, int field, std::string* name)
+{
+    for (const SearchKey& k : t.searchKeys)
+        if (k.field == field) {
+            if (name)
+                *name = k.name;
+            return true;
+        }
+    return false;
+}
+
+std::string_view rawField(const RecordBuffer& b, const FieldLayout& f)
+{
+    return {reinterpret_cast<const char*>(b.data() + f.offset), static_cast<size_t>(f.size)};
+}
+
+hf::Value packText(const FieldLayout& f, std::string_view raw)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
+    if (f.textSlot)
+        return hf::Value::ofBlob(std::string(raw));
+    if (f.size == 1) {
+        if (p[0] == 0)
+            return hf::Value::ofText({});
+        std::string decoded = Cp1252VersUtf8(raw);
+        if (Utf8VersCp1252(decoded) == raw)
+            return hf::Value::ofText(std::move(decoded));
+        return hf::Value::ofBlob(std::string(raw));
+    }
+    std::string decoded = readBufferText(p, f.size - 1);
+    std::string canonical(raw.size(), '\0');
+    writeBufferText(reinterpret_cast<uint8_t*>(canonical.data()), f.size - 1, decoded);
+    if (canonical == raw)
+        return hf::Value::ofText(std::move(decoded));
+    return hf::Value::ofBlob(std::string(raw));
+}
+
+hf::Value packNumber(const FieldLayout& f, std::string_view raw)
+{
+    if (f.kind == FieldKind::Integer && f.size == 2) {
+        int16_t v;
+        std::memcpy(&v, raw.data(), 2);
+        return hf::Value::ofInteger(v);
+    }
+    // Integral reals may come back as integers: -0 keeps its bytes as a blob.
+    if (f.kind == FieldKind::Real && (f.size == 4 || f.real8)) {
+        double v;
+        if (f.real8) {
+            std::memcpy(&v, raw.data(), 8);
+        } else {
+            float x;
+            std::memcpy(&x, raw.data(), 4);
+            v = x;
+        }
+        if (std::isfinite(v) && !(v == 0 && std::signbit(v)))
+            return hf::Value::ofReal(v);
+    }
+    return hf::Value::ofBlob(std::string(raw));
+}
+
+void unpackValue(const FieldLayout& f, const hf::Value& v, RecordBuffer& b)
+{
+    uint8_t* p = b.data() + f.offset;
+    const size_t size = static_cast<size_t>(f.size);
+    std::memset(p, 0, size);
+    switch (v.type) {
+    case hf::Value::Type::Null:
+        return;
+    case hf::Value::Type::Blob:
+        std::memcpy(p, v.bytes.data(), std::min(size, v.bytes.size()));
+        return;
+    case hf::Value::Type::Text:
+        if (f.kind != FieldKind::Text)
+            return;
+        if (f.size == 1) {
+            const std::string encoded = Utf8VersCp1252(v.bytes);
+            p[0] = encoded.empty() ? 0 : static_cast<uint8_t>(encoded[0]);
+        } else {
+            writeBufferText(p, (f.textSlot ? f.textSlot : f.size) - 1, v.bytes);
+        }
+        return;
+    case hf::Value::Type::Integer:
+    case hf::Value::Type::Real: {
+        const double d = v.type == hf::Value::Type::Integer ? static_cast<double>(v.integer) : v.real;
+        if (f.kind == FieldKind::Integer && f.size >= 2) {
+            const auto i = static_cast<int16_t>(v.type == hf::Value::Type::Integer ? v.integer : std::lround(d));
+            std::memcpy(p, &i, 2);
+        } else if (f.kind == FieldKind::Real && f.real8) {
+            std::memcpy(p, &d, 8);
+        } else if (f.kind == FieldKind::Real && f.size >= 4) {
+            const auto x = static_cast<float>(d);
+            std::memcpy(p, &x, 4);
+        }
+        return;
+    }
+    }
+}
+
+} // namespace
+
+std::string foldKey(std::string_view cp1252)
+{
+    std::string folded;
+    folded.reserve(cp1252.size());
+    for (char c : cp1252) {
+        const auto u = static_cast<uint8_t>(c);
+        if (u >= 'a' && u <= 'z')
+            folded += static_cast<char>(u - 'a' + 'A');
+        else if (u >= 0xC0 && kFolded[u - 0xC0])
+            folded += kFolded[u - 0xC0];
+        else if (u == 0x8A || u == 0x9A) // Š š
+            folded += 'S';
+        else if (u == 0x8E || u == 0x9E) // Ž ž
+            folded += 'Z';
+        else if (u == 0x8C || u == 0x9C) // Œ œ
+            folded += "OE";
+        else if (u == 0xC6 || u == 0xE6) // Æ æ
+            folded += "AE";
+        else if (u == 0xDF) // ß
+            folded += "SS";
+        else if (u == 0x9F) // Ÿ
+            folded += 'Y';
+        else
+            folded += c;
+    }
+    bool ascii = true;
+    for (char c : folded)
+        ascii = ascii && static_cast<uint8_t>(c) < 0x80;
+    return ascii ? folded : Cp1252VersUtf8(folded);
+}
+
+hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
+{
+    hf::TableSpec spec;
+    spec.name = physical;
+    for (const FieldLayout& f : t.fields) {
+        if (f.kind == FieldKind::KeyArea)
+            continue;
+        std::string name;
+        if (!isSearchField(t, f.number, &name))
+            name = t.name + "_" + std::to_string(f.number);
+        std::string type = "BLOB";
+        if (f.kind == FieldKind::Text && !f.textSlot)
+            type = "TEXT";
+        else if (f.kind == FieldKind::Integer && f.size == 2)
+            type = "INTEGER";
+        else if (f.kind == FieldKind::Real && (f.size == 4 || f.real8))
+            type = "REAL";
+        spec.columns.push_back({name, type});
+    }
+    for (const SearchKey& k : t.searchKeys)
+        spec.keyColumns.push_back("CLE_" + k.name);
+    return spec;
+}
+
+void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
+{
+    row.values.clear();
+    for (const FieldLayout& f : t.fields) {
+        if (f.kind == FieldKind::KeyArea)
+            continue;
+        const std::string_view raw = rawField(b, f);
+        row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
+    }
+    row.keys.clear();
+    for (const SearchKey& k : t.searchKeys) {
+        const uint8_t* p = nullptr;
+        int capacity = 0;
+        if (k.keyText) {
+            p = b.data() + t.keyTextOffsets[static_cast<size_t>(k.keyText - 1)];
+            capacity = kKeyTextBytes - 1;
+        } else {
+            const FieldLayout& f = *t.field(k.field);
+            p = b.data() + f.offset;
+            capacity = f.size - 1;
+        }
+        const size_t length = std::min<size_t>(p[0], static_cast<size_t>(capacity));
+        row.keys.push_back(foldKey(std::string_view(reinterpret_cast<const char*>(p + 1), length)));
+    }
+}
+
+void unpackRow(const TableLayout& t, const hf::Row& row, RecordBuffer& b)
+{
+    size_t i = 0;
+    for (const FieldLayout& f : t.fields) {
+        if (f.kind == FieldKind::KeyArea)
+            continue;
+        if (i < row.values.size())
+            unpackValue(f, row.values[i], b);
+        ++i;
+    }
+}

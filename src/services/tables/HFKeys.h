@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/hf/TableStore.h"
+
+#include <string>
+#include <string_view>
+
+struct TableLayout;
+class RecordBuffer;
+
+// The boundary between record buffers and stored rows.
+
+// A key text folded for ordering: letters upper-cased, accents removed
+// (Windows-1252 in, UTF-8 out), so keys compare case- and accent-insensitively.
+std::string foldKey(std::string_view cp1252);
+
+// The SQL table of a layout under a physical name: one column per described
+// field (named after the search key it carries, else TABLE_n), and one
+// indexed column "CLE_" + key name per search key.
+platform::hf::TableSpec buildTableSpec(const TableLayout& layout, const std::string& physical);
+
+// Buffer to row and back, byte-exact: a text that would not come back as the
+// same bytes is stored as a blob, like arrays and non-finite reals.
+void packRow(const TableLayout& layout, const RecordBuffer& buffer, platform::hf::Row& row);
+// Fills the described fields only; key texts and long texts are the hook's.
+void unpackRow(const TableLayout& layout, const platform::hf::Row& row, RecordBuffer& buffer);

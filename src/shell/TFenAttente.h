@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QLabel;
+class QTimer;
+
+// The small borderless window shown during long work: the picture and text of
+// its mode, a spinner after the text, an optional percentage, and a close of
+// its own after a time set by the mode. The caller sets `mode` (and `total`
+// for a counted work), shows it without waiting, and closes and frees it.
+class TFenAttente : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFenAttente(QWidget* parent = nullptr);
+
+    QTimer* Timer1;
+    QLabel* Label1;
+    QLabel* Imageword;
+    QLabel* ImageVisu;
+    QLabel* Imagetheme;
+    QLabel* Labpourc;
+    QLabel* ImageAcrob;
+
+    QString mode;        // "WORD", "PDF", "VISU", "THEME", "ATT", "FIC"
+    QString texteBase;   // text of the mode, shown in Label1
+    int32_t total = 0;   // steps of the caller's work
+
+    int32_t maximum() const { return maximum_; } // in ms
+    int32_t etape() const { return etape_; }
+
+    // One more step done: the percentage of the total, and the base text again.
+    void Progresse();
+
+    // Milliseconds counted by the ticks, shared by every instance.
+    static int32_t tempsEcoule;
+
+public slots:
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void afficheTexte(const QString& texte);
+
+    int32_t maximum_ = 1000;
+    int32_t etape_ = 0;
+    int roue_ = 0; // spinner position, 0 to 5
+};
+
+// The wait window in use, if any.
+extern TFenAttente* FenetreAttente;

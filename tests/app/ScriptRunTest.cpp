@@ -1,0 +1,85 @@
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+struct Execution {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Execution ifcsocial(const QStringList& arguments)
+{
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    QProcess p;
+    p.start(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"), arguments);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, {}, "timeout"};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+TEST(ScriptRun, ReportsTheOutcomeWithItsExitStatus)
+{
+    TempDir dir;
+    std::ofstream(dir.path() / "etude.pdf") << "%PDF";
+    struct Cas {
+        std::string script;
+        int status;
+        std::string message; // in stdout for 0, stderr otherwise
+    };
+    const std::vector<Cas> cas = {
+        // Ends normally: the expectations left run at the end.
+        {"# nothing asked yet\n\nexpect file etude.pdf\n", 0, "joué : 0 commande(s) reçue(s)"},
+        {"expect file etude.pdf\n# the study\nexpect file absent.pdf\n",
+         1, "session.txt, ligne 3 (expect file absent.pdf) : le fichier"},
+        {"# no window is open\nexpect window MENUPI\n", 1, "ligne 2 (expect window MENUPI) : aucune fenêtre"},
+        {"answer TF0\n", 1, "ligne 1 (answer TF0) : instruction non utilisée"},
+        {"yes\nansewr ESC\n", 1, "ligne 2 (ansewr ESC) : instruction inconnue"},
+    };
+    for (const Cas& c : cas) {
+        std::ofstream(dir.path() / "session.txt", std::ios::trunc) << c.script;
+        const Execution r = ifcsocial({"--script", QString::fromStdString((dir.path() / "session.txt").string()), "--log",
+                                 QString::fromStdString((dir.path() / "session.log").string())});
+        EXPECT_EQ(r.status, c.status) << c.script << r.err;
+        const std::string& sortie = c.status == 0 ? r.out : r.err;
+        EXPECT_NE(sortie.find(c.message), std::string::npos) << sortie;
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "session.log"));
+    }
+}
+
+TEST(ScriptRun, RejectsWhatItCannotRun)
+{
+    TempDir dir;
+    std::ofstream(dir.path() / "s.txt") << "\n";
+    const QString script = QString::fromStdString((dir.path() / "s.txt").string());
+    const QString absent = QString::fromStdString((dir.path() / "absent.txt").string());
+    const QString logImpossible = QString::fromStdString((dir.path() / "non" / "x.log").string());
+
+    Execution r = ifcsocial({"--script", absent});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Impossible de lire le script"), std::string::npos) << r.err;
+
+    r = ifcsocial({"--script", script, "--log", logImpossible});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("journal"), std::string::npos) << r.err;
+
+    r = ifcsocial({"--script"});
+    EXPECT_EQ(r.status, 2);
+    r = ifcsocial({"--scrpit", script});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Option inconnue"), std::string::npos) << r.err;
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "platform/chart/Graphique.h"
+#include "platform/chart/Metafile.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage rejoue(const MetafileWindows& wmf, int largeur, int hauteur)
+{
+    QImage image(largeur, hauteur, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    wmf.dessine(painter, QRectF(0, 0, largeur, hauteur));
+    return image;
+}
+
+TEST(Metafile, WritesAPlaceableMetafileThatReplays)
+{
+    EcrivainMetafile ecrivain(200, 100);
+    ecrivain.stylo(0x000000);
+    ecrivain.pinceau(0x0000FF); // red
+    ecrivain.rectangle(10, 10, 90, 90);
+    ecrivain.pinceau(0xFF0000); // blue
+    ecrivain.polygone({{110, 10}, {190, 10}, {190, 90}, {110, 90}});
+    ecrivain.police("Arial", 12, true, false, false, false, 900);
+    ecrivain.texte(50, 50, "Déjà");
+    const MetafileWindows wmf = ecrivain.termine();
+
+    ASSERT_TRUE(MetafileWindows::valide(wmf.octets()));
+    EXPECT_EQ(wmf.largeur(), 200);
+    EXPECT_EQ(wmf.hauteur(), 100);
+    const auto& o = wmf.octets();
+    // Placeable key, then a memory metafile header of 9 words, version 3.
+    EXPECT_EQ(o[0], 0xD7);
+    EXPECT_EQ(o[3], 0x9A);
+    EXPECT_EQ(o[22], 1);
+    EXPECT_EQ(o[24], 9);
+    EXPECT_EQ(o[27], 0x03);
+
+    const QImage image = rejoue(wmf, 400, 200);
+    EXPECT_EQ(image.pixelColor(60, 100), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(300, 40), QColor(0, 0, 255));
+}
+
+TEST(Metafile, RejectsMalformedData)
+{
+    EcrivainMetafile ecrivain(10, 10);
+    ecrivain.rectangle(0, 0, 5, 5);
+    std::vector<uint8_t> octets = ecrivain.termine().octets();
+    EXPECT_TRUE(MetafileWindows::valide(octets));
+
+    std::vector<uint8_t> tronque(octets.begin(), octets.end() - 8);
+    EXPECT_FALSE(MetafileWindows::valide(tronque));
+    std::vector<uint8_t> cle = octets;
+    cle[0] = 0;
+    EXPECT_FALSE(MetafileWindows::valide(cle));
+    std::vector<uint8_t> longueur = octets;
+    longueur[22 + 18] = 0xFF; // first record claims far more words than there are
+    longueur[22 + 19] = 0xFF;
+    EXPECT_FALSE(MetafileWindows::valide(longueur));
+
+    TempDir dir;
+    EXPECT_TRUE(MetafileWindows(octets).sauve(dir.path() / "a.wmf"));
+    EXPECT_EQ(MetafileWindows::charge(dir.path() / "a.wmf").octets(), octets);
+    EXPECT_TRUE(MetafileWindows::charge(dir.path() / "absent.wmf").vide());
+}
+
+TEST(Graphique, DrawsBarsWithTheirColours)
+{
+    Graphique g;
+    g.largeur = 300;
+    g.hauteur = 200;
+    g.vue3D = false;
+    g.axes = true;
+    g.series[0].type = TypeSerie::Barres;
+    g.series[0].active = true;
+    g.series[0].couleur = 0x00FF00;
+    g.series[0].largeurBarre = 90;
+    g.series[0].points = {{10, "A", {}}, {20, "B", {}}};
+    const MetafileWindows wmf = DessineGraphique(g);
+    const QImage image = rejoue(wmf, 300, 200);
+    int verts = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            verts += image.pixelColor(x, y) == QColor(0, 255, 0);
+    EXPECT_GT(verts, 2000);
+}
+
+} // namespace

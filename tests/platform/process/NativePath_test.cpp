@@ -1,0 +1,75 @@
+#include "platform/process/NativePath.h"
+
+#include "support/TestSupport.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NativePathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir.path() / "PROG");
+        fs::create_directories(dir.path() / "Fic01");
+        std::ofstream(dir.path() / "Fic01" / "Param.dta") << "x";
+        setInstallationRoot(dir.path());
+    }
+    void TearDown() override { resetInstallationRoot(); }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(NativePathTest, WindowsPathsResolveUnderTheRootWhateverTheCaseOnDisk)
+{
+    EXPECT_EQ(programFolder(), dir.path() / "PROG");
+    EXPECT_EQ(currentFolder(), dir.path() / "PROG");
+    struct Case { const char* name; const char* path; fs::path expected; };
+    const Case cases[] = {
+        {"existing file found by case", "..\\FIC01\\PARAM.DTA", dir.path() / "Fic01" / "Param.dta"},
+        {"forward slashes", "../fic01/param.DTA", dir.path() / "Fic01" / "Param.dta"},
+        {"new file keeps its spelling", "..\\FIC01\\NOUVEAU.DTA", dir.path() / "Fic01" / "NOUVEAU.DTA"},
+        {"missing folder keeps the rest", "..\\TEMP\\Sub\\A.txt", dir.path() / "TEMP" / "Sub" / "A.txt"},
+        {"dot components", ".\\.\\x\\..\\y", dir.path() / "PROG" / "y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(nativePath(c.path), c.expected);
+    }
+    EXPECT_EQ(nativePath("C:\\tmp"), fs::path("/tmp"));
+    EXPECT_EQ(nativePath("..", "/"), fs::path("/"));
+    EXPECT_EQ(nativePathText("..\\TEMP\\"), (dir.path() / "TEMP").string() + "/");
+}
+
+TEST_F(NativePathTest, CurrentFolderGuardPutsTheFolderBack)
+{
+    {
+        CurrentFolderGuard guard(dir.path().string() + "\\FIC01");
+        EXPECT_EQ(currentFolder(), dir.path() / "Fic01");
+        EXPECT_EQ(nativePath("param.dta"), dir.path() / "Fic01" / "Param.dta");
+    }
+    EXPECT_EQ(currentFolder(), dir.path() / "PROG");
+}
+
+TEST(NativePath, MasksAndNamesCompareWithoutCase)
+{
+    struct Case { const char* name; const char* mask; bool matches; };
+    const Case cases[] = {
+        {"README", "*.*", true},
+        {"a.TXT", "*.txt", true},
+        {"a.txt.bak", "*.txt", false},
+        {"test.tst", "t??t.*", true},
+        {"Été.doc", "été*", true},
+        {"abc", "a*c*d", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.mask);
+        EXPECT_EQ(matchesMask(c.name, c.mask), c.matches);
+    }
+    EXPECT_TRUE(sameNameIgnoringCase("Éric.JPG", "éric.jpg"));
+    EXPECT_FALSE(sameNameIgnoringCase("a.jpg", "a.jpeg"));
+}

@@ -1,0 +1,150 @@
+#include "print/Tgraphe.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Messages {
+    std::vector<std::string> vus;
+    Messages()
+    {
+        Tgraphe::afficheMessage() = [this](const std::string& t) { vus.push_back(t); };
+    }
+    ~Messages()
+    {
+        Tgraphe::afficheMessage() = nullptr;
+    }
+};
+
+std::vector<std::string> barres(std::vector<std::string> lignes)
+{
+    lignes.insert(lignes.begin(), "#PARAMETRES=TYPEGRAPHE=2");
+    return lignes;
+}
+
+TEST(Tgraphe, ReadsTheDescriptor)
+{
+    Messages messages;
+    Tgraphe t;
+
+    ASSERT_FALSE(t.ConstruitGraphe(barres({"#PARAMETRES=DIMENSIONXY=150+90+4", "#VALEURS=#1 3"})).vide());
+    EXPECT_EQ(t.graphique().largeur, 600);
+    EXPECT_EQ(t.graphique().hauteur, 360);
+
+    t.ConstruitGraphe(barres({"#COULEURS=#1 12", "#COULEURS=#2 $530996", "#COULEURS=#3 255"}));
+    EXPECT_EQ(t.graphique().series[0].couleur, 0x0000FFu);
+    EXPECT_EQ(t.graphique().series[1].couleur, 0x530996u);
+    EXPECT_EQ(t.graphique().series[2].couleur, 255u);
+
+    t.ConstruitGraphe({"#PARAMETRES=TYPEGRAPHE=5", "#VALEURS=#1 -12.5", "#COULEURS=#1 9", "#VALEURS=#1 4,5"});
+    ASSERT_EQ(t.graphique().series[0].points.size(), 2u);
+    EXPECT_DOUBLE_EQ(t.graphique().series[0].points[0].valeur, 12.5);
+    EXPECT_EQ(t.graphique().series[0].points[0].couleur, 0xFF0000u);
+    EXPECT_DOUBLE_EQ(t.graphique().series[0].points[1].valeur, 4.5);
+
+    t.ConstruitGraphe({"#PARAMETRES=TYPEGRAPHE=5", "#PARAMETRES=STYLEXAVIER=2", "#PARAMETRES=LEGENDE=0", "#VALEURS=#1 1"});
+    EXPECT_FALSE(t.graphique().emphase);
+    t.ConstruitGraphe({"#PARAMETRES=TYPEGRAPHE=5", "#PARAMETRES=STYLEXAVIER=2", "#VALEURS=#1 1"});
+    EXPECT_TRUE(t.graphique().emphase);
+
+    t.ConstruitGraphe(barres({"#PARAMETRES=NOMBRELIGNESGRAPHE=5500", "#VALEURS=#1 1"}));
+    EXPECT_FALSE(t.graphique().maximumGauche.has_value());
+
+    t.ConstruitGraphe(barres({"#VALEURS=#1 1", "#ETIQUETTES=Une longue étiquette"}));
+    EXPECT_EQ(t.graphique().axeBas.angle, 345);
+    EXPECT_EQ(t.graphique().series[0].points[0].etiquette, "Une longue étiquette");
+
+    t.ConstruitGraphe(barres({"#SERIES=#2 CADRES", "#SERIES=#11 rien", "#POLICES=TAILLEXY=13+11", "INIT=!"}));
+    EXPECT_EQ(t.graphique().series[1].titre, "CADRES");
+    EXPECT_EQ(t.graphique().axeBas.taille, 13);
+    EXPECT_EQ(t.graphique().axeGauche.taille, 11);
+    EXPECT_EQ(t.graphique().tailleLegende, 14);
+    EXPECT_TRUE(messages.vus.empty());
+}
+
+TEST(Tgraphe, FailsWithItsMessageAndNoChart)
+{
+    const std::string debut = "Probleme sur lecture du fichier de données\r             GPHVEK\r\r";
+    struct Cas {
+        std::vector<std::string> lignes;
+        std::string trace;
+    };
+    const std::vector<Cas> cas = {
+        {{"#PARAMETRES=LEGENDE=1"}, "> Fct PARAMETRES : \"LEGENDE\" : \"1\""},
+        {{}, ""},
+        {barres({"#VALEURS=#11 4"}), "> Fct VALEUR : \"11\" : \"4\""},
+        {barres({"#ETIQUETTES=a", "#ETIQUETTES=b", "#VALEURS=#1 10", "#VALEURS=#2 20"}),
+         "> Fct VALEUR : \"2\" : \"20\""},
+        {{"#PARAMETRES=TYPEGRAPHE=5", "#COULEURS=#1 4"}, "> Fct COULEUR : \"1\" : \"4\""},
+    };
+    for (const Cas& c : cas) {
+        Messages messages;
+        Tgraphe t;
+        EXPECT_TRUE(t.ConstruitGraphe(c.lignes).vide());
+        ASSERT_EQ(messages.vus.size(), 1u);
+        EXPECT_EQ(messages.vus[0], debut + c.trace);
+    }
+}
+
+TEST(Tgraphe, PendingLabelsGoToTheFirstSeries)
+{
+    Messages messages;
+    Tgraphe t;
+    ASSERT_FALSE(t.ConstruitGraphe(barres({"#ETIQUETTES=a", "#ETIQUETTES=b", "#VALEURS=#1 10", "#VALEURS=#1 20"})).vide());
+    EXPECT_EQ(t.graphique().series[0].points[0].etiquette, "a");
+}
+
+TEST(Tgraphe, BuildsTheAgePyramid)
+{
+    Messages messages;
+    std::vector<std::string> d = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=0", "#PARAMETRES=NOMGRAPHE=/tmp/PYRAMIDE",
+                                  "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=EXTENSIONGRAPHE=WMF",
+                                  "#PARAMETRES=COLONNEGRILLE=1", "#PARAMETRES=COLONNEGRADUATIONS=1",
+                                  "#PARAMETRES=DIMENSION=4", "#PARAMETRES=DIMENSIONXY=198+110+5",
+                                  "#POLICES=TAILLEXY=13+13", "#POLICES=ANGLEXY=0+0", "#LEGENDES=3"};
+    for (int s = 1; s <= 5; ++s)
+        for (int v = 0; v < 6; ++v)
+            d.push_back("#VALEURS=#" + std::to_string(s) + " " + std::to_string(s + v));
+    for (const char* e : {"< 20ans", "20-30ans", "30-40ans", "40-50ans", "50-60ans", "> 60ans"})
+        d.push_back(std::string("#ETIQUETTES=") + e);
+    d.push_back("#COULEURS=#1 5874614");
+    d.push_back("FIN=!");
+    Tgraphe t;
+    const MetafileWindows wmf = t.ConstruitGraphe(d);
+    ASSERT_FALSE(wmf.vide());
+    EXPECT_EQ(wmf.largeur(), 990);
+    EXPECT_EQ(t.nomGraphe(), "/tmp/PYRAMIDE");
+    EXPECT_EQ(t.graphique().series[0].points[5].etiquette, "> 60ans");
+    EXPECT_EQ(t.graphique().axeBas.angle, 345); // more than four labels placed
+    EXPECT_TRUE(messages.vus.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A real metafile reader (libwmf's wmf2svg) finds our bars and labels.
+TEST(Tgraphe, AnotherProgramReadsTheMetafile)
+{
+    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "wmf2svg absent";
+    Tgraphe t;
+    const MetafileWindows wmf = t.ConstruitGraphe({"#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=COLONNEGRILLE=0",
+                                                   "#VALEURS=#1 10", "#VALEURS=#1 20", "#COULEURS=#1 12",
+                                                   "#ETIQUETTES=Cadres", "#ETIQUETTES=Autres"});
+    TempDir dir;
+    ASSERT_TRUE(wmf.sauve(dir.path() / "g.wmf"));
+    const std::string commande = "wmf2svg -o '" + (dir.path() / "g.svg").string() + "' '" + (dir.path() / "g.wmf").string() + "'";
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    std::ifstream in(dir.path() / "g.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find(">Cadres<"), std::string::npos);
+    EXPECT_NE(svg.find(">Autres<"), std::string::npos);
+    EXPECT_NE(svg.find("fill:red"), std::string::npos);
+}
+
+} // namespace

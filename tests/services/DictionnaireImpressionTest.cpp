@@ -1,0 +1,205 @@
+#include "services/DictionnaireImpression.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Ecriture {
+    std::string prefixe, nom, valeur, indice1, indice2;
+};
+
+struct Lecture {
+    std::string prefixe, nom, indice1, indice2;
+    std::string attendu;
+};
+
+struct Cas {
+    const char* nom;
+    std::vector<Ecriture> avantTri;
+    std::vector<Ecriture> apresTri;
+    std::vector<Lecture> lectures;
+};
+
+void ecrit(const std::vector<Ecriture>& ecritures)
+{
+    for (const Ecriture& e : ecritures)
+        EcritVariable(e.prefixe, e.nom, e.valeur, e.indice1, e.indice2);
+}
+
+TEST(DictionnaireImpression, ReadsBackWhatWasWritten)
+{
+    const std::vector<Cas> cas = {
+        {"keys fold a to z, values keep their case",
+         {{"doc1", "tot", "Valeur Mixte", "", ""}, {"DOC2", "NOM", "dupont", "", ""}},
+         {},
+         {{"DOC1", "TOT", "", "", "Valeur Mixte"}, {"doc2", "nom", "", "", "dupont"},
+          {"Doc2", "Nom", "", "", "dupont"}}},
+        {"indices are plain appends",
+         {{"P", "TOT", "x", "1", "2"}},
+         {},
+         {{"P", "TOT12", "", "", "x"}, {"P", "TOT1", "2", "", "x"}, {"p", "tot", "1", "2", "x"},
+          {"P", "TOT", "12", "", "x"}, {"P", "TOT", "2", "1", ""}, {"P", "TOT", "1", "", ""}}},
+        {"accented letters are not upper-cased",
+         {{"P", "Année", "v", "", ""}},
+         {},
+         {{"P", "ANNéE", "", "", "v"}, {"P", "ANNÉE", "", "", ""}, {"P", "ANNEE", "", "", ""}}},
+        {"a value holding = and commas is returned whole",
+         {{"P", "F", "a=b=c", "", ""}, {"P", "L", "1,2,,", "", ""}, {"P", "G", "=", "", ""}},
+         {},
+         {{"P", "F", "", "", "a=b=c"}, {"P", "L", "", "", "1,2,,"}, {"P", "G", "", "", "="}}},
+        {"keys with a character below = sort before their prefix key",
+         {{"", "A", "a", "", ""}, {"", "A1", "a1", "", ""}, {"", "A-", "a-", "", ""},
+          {"", "A ", "blank", "", ""}, {"", "A.", "point", "", ""}, {"", "AB", "ab", "", ""},
+          {"", "B", "b", "", ""}},
+         {},
+         {{"", "A", "", "", "a"}, {"", "A1", "", "", "a1"}, {"", "A-", "", "", "a-"},
+          {"", "A ", "", "", "blank"}, {"", "A.", "", "", "point"}, {"", "AB", "", "", "ab"},
+          {"", "B", "", "", "b"}, {"", "A2", "", "", ""}}},
+        {"prefixes keep documents apart",
+         {{"P1", "X", "1", "", ""}, {"P2", "X", "2", "", ""}, {"P10", "X", "10", "", ""}},
+         {},
+         {{"P1", "X", "", "", "1"}, {"P2", "X", "", "", "2"}, {"P10", "X", "", "", "10"},
+          {"P3", "X", "", "", ""}}},
+        {"the value written last wins",
+         {{"P", "K", "old", "", ""}, {"P", "K", "new", "", ""}, {"P", "J", "j", "", ""}},
+         {},
+         {{"P", "K", "", "", "new"}, {"P", "J", "", "", "j"}}},
+        {"lines written after the sort are found",
+         {{"P", "M", "m", "", ""}, {"P", "C", "c", "", ""}, {"P", "X", "x", "", ""}},
+         {{"P", "COMMANDE", "O,N,", "", ""}, {"P", "A", "a", "", ""}, {"P", "M", "m2", "", ""}},
+         {{"P", "COMMANDE", "", "", "O,N,"}, {"P", "A", "", "", "a"}, {"P", "M", "", "", "m2"},
+          {"P", "C", "", "", "c"}, {"P", "X", "", "", "x"}}},
+        {"one line",
+         {{"P", "SEUL", "s", "", ""}},
+         {},
+         {{"P", "SEUL", "", "", "s"}, {"P", "AUTRE", "", "", ""}}},
+        {"two lines",
+         {{"P", "B", "b", "", ""}, {"P", "A", "a", "", ""}},
+         {},
+         {{"P", "A", "", "", "a"}, {"P", "B", "", "", "b"}, {"P", "C", "", "", ""}}},
+        {"empty store", {}, {}, {{"P", "A", "", "", ""}, {"", "", "", "", ""}}},
+        {"only written after the sort", {}, {{"P", "A", "a", "", ""}}, {{"P", "A", "", "", "a"}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        InitVariables();
+        ecrit(c.avantTri);
+        TrieVariables();
+        ecrit(c.apresTri);
+        for (const Lecture& l : c.lectures)
+            EXPECT_EQ(LitVariableCode(l.prefixe, l.nom, l.indice1, l.indice2), l.attendu)
+                << l.prefixe << "|" << l.nom << "|" << l.indice1 << "|" << l.indice2;
+        LibereVariables();
+    }
+}
+
+TEST(DictionnaireImpression, FindsEveryKeyOfALargeShuffledStore)
+{
+    std::vector<std::string> noms;
+    for (int i = 0; i < 3000; ++i)
+        noms.push_back("V" + std::to_string(i * 7919 % 10007));
+    std::mt19937 alea(42);
+    std::shuffle(noms.begin(), noms.end(), alea);
+
+    InitVariables();
+    for (const std::string& n : noms)
+        EcritVariable("ETUDE", n, "val" + n);
+    TrieVariables();
+    for (const std::string& n : noms)
+        ASSERT_EQ(LitVariableCode("ETUDE", n), "val" + n) << n;
+    for (const char* absent : {"", "V", "V10008", "V99999", "W", "ETUDE", "0"})
+        EXPECT_EQ(LitVariableCode("ETUDE", absent), "") << absent;
+    LibereVariables();
+}
+
+TEST(DictionnaireImpression, ExplicitPrefixBecomesTheCurrentOne)
+{
+    InitVariables();
+    EcritVariable("P1", "X", "un");
+    EcritVariable("P2", "X", "deux");
+    EcritVariable("", "X", "sans prefixe");
+    TrieVariables();
+
+    EXPECT_EQ(LitVariable("X"), "sans prefixe");
+    FixeCodeCourant("P1");
+    EXPECT_EQ(LitVariable("X"), "un");
+    EXPECT_EQ(LitVariableCode("P2", "X"), "deux");
+    EXPECT_EQ(LitVariable("X"), "deux");
+    EXPECT_EQ(LitVariableCode("", "X"), "deux");
+    EXPECT_EQ(LitVariableCode("P1", "ABSENT"), "");
+    EXPECT_EQ(LitVariable("X"), "un");
+
+    InitVariables();
+    EcritVariable("", "X", "nouveau");
+    EXPECT_EQ(LitVariable("X"), "nouveau");
+    LibereVariables();
+}
+
+TEST(DictionnaireImpression, RegistersAndWalksPrintRequests)
+{
+    InitVariables();
+    EXPECT_TRUE(AjouteImpression("iwpifc", "cle01", "O,o,N,"));
+    EXPECT_TRUE(AjouteImpression("IWIMPTURN", "CLE02", ""));
+    EcritVariable("CLE02", "TITRE", "Turn-over");
+    TrieVariables();
+
+    for (int passage = 0; passage < 2; ++passage) {
+        SCOPED_TRACE(passage);
+        EXPECT_EQ(PremiereImpression(), "");
+        EXPECT_EQ(ImpressionSuivante(), "IWPIFC,CLE01");
+        EXPECT_EQ(ImpressionSuivante(), "IWIMPTURN,CLE02");
+        EXPECT_EQ(ImpressionSuivante(), "");
+        EXPECT_EQ(ImpressionSuivante(), "");
+    }
+    EXPECT_EQ(LitVariableCode("CLE01", "IWCODE"), "O,o,N,");
+    EXPECT_EQ(LitVariableCode("cle02", "iwcode"), "");
+    EXPECT_EQ(LitVariableCode("CLE02", "TITRE"), "Turn-over");
+
+    LibereVariables();
+    EXPECT_EQ(PremiereImpression(), "");
+    EXPECT_EQ(ImpressionSuivante(), "");
+    EXPECT_EQ(LitVariableCode("CLE01", "IWCODE"), "");
+}
+
+TEST(DictionnaireImpression, WritesIntegersAsPlainDecimalText)
+{
+    InitVariables();
+    EcritVariableEntier("P", "NB", 42);
+    EcritVariableEntier("P", "NEG", -7);
+    EcritVariableEntier("P", "ZERO", 0);
+    EcritVariableEntier("P", "MIN", INT32_MIN);
+    EcritVariableEntier("P", "LIG", 3, "00", "1");
+    TrieVariables();
+    EXPECT_EQ(LitVariableCode("P", "NB"), "42");
+    EXPECT_EQ(LitVariableCode("P", "NEG"), "-7");
+    EXPECT_EQ(LitVariableCode("P", "ZERO"), "0");
+    EXPECT_EQ(LitVariableCode("P", "MIN"), "-2147483648");
+    EXPECT_EQ(LitVariableCode("P", "LIG001"), "3");
+    LibereVariables();
+}
+
+TEST(DictionnaireImpression, ComparesUnsignedBytesWithoutCaseFolding)
+{
+    struct Cas {
+        const char* a;
+        const char* b;
+        int attendu;
+    };
+    const Cas cas[] = {
+        {"A1=", "A=", -1}, {"A=", "A=", 0},    {"B", "A", 1},     {"A", "AB", -1},
+        {"a", "B", 1},     {"é", "z", 1},      {"", "", 0},       {"", "A", -1},
+        {"A =x", "A=", -1}, {"ZZ", "\x7f", -1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(CompareVariables(c.a, c.b), c.attendu);
+        EXPECT_EQ(CompareVariables(c.b, c.a), -c.attendu);
+    }
+}
+
+} // namespace

@@ -1,0 +1,451 @@
+#include "services/DonneesReference.h"
+#include "services/Encodage.h"
+#include "support/TestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+const std::filesystem::path kDonnees = std::filesystem::path(IFC_SOURCE_DIR) / "data";
+
+std::vector<LigneReference> donneesLivrees()
+{
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    EXPECT_TRUE(LitDonneesReference(kDonnees, lignes, erreur)) << erreur;
+    return lignes;
+}
+
+std::vector<LigneReference> deLaTable(const std::vector<LigneReference>& lignes, const std::string& table)
+{
+    std::vector<LigneReference> r;
+    std::copy_if(lignes.begin(), lignes.end(), std::back_inserter(r),
+        [&](const LigneReference& l) { return l.table == table; });
+    return r;
+}
+
+void ecrit(const std::filesystem::path& chemin, const std::string& contenu)
+{
+    std::filesystem::create_directories(chemin.parent_path());
+    std::ofstream(chemin, std::ios::binary) << contenu;
+}
+
+// Months granted by the rule rows of one agreement, read as the valuation does:
+// rows of the qualification and departure kind whose age and seniority bands
+// hold the departure; each gives (S - ANDEB + 1) x NBMOISB + NBMOISA when S is
+// above ANDEB, else NBMOISA, rounded to three decimals and capped by MAX.
+double mois(const std::vector<LigneReference>& regles, const std::string& qualification, const std::string& type,
+    int age, double anciennete)
+{
+    double total = 0;
+    for (const LigneReference& r : regles) {
+        if (r.texte(3) != qualification || r.texte(4) != type)
+            continue;
+        if (!(r.nombre(5, 1) <= age && age < r.nombre(5, 2)))
+            continue;
+        if (!(r.nombre(6, 1) <= anciennete && anciennete < r.nombre(6, 2)))
+            continue;
+        const float a = static_cast<float>(r.nombre(8, 1));
+        const float b = static_cast<float>(r.nombre(8, 2));
+        const float debut = static_cast<float>(r.nombre(9));
+        double m = anciennete > debut ? (anciennete - debut + 1) * b + a : a;
+        m = std::nearbyint(m * 1000) / 1000;
+        total += std::min(m, r.nombre(10));
+    }
+    return total;
+}
+
+TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
+{
+    const auto lignes = donneesLivrees();
+    std::map<std::string, int> parTable;
+    for (const auto& l : lignes)
+        ++parTable[l.table];
+    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485},
+                            {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}}));
+    EXPECT_EQ(TablesDonneesReference(),
+        (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE", "CAISSRET", "BARIMPOT"}));
+
+    std::map<std::string, double> survivants;
+    for (const auto& l : deLaTable(lignes, "MORTALIT"))
+        survivants[l.texte(1) + l.texte(2) + l.texte(3)] = l.nombre(4);
+    EXPECT_EQ(survivants.at("TD1416M000"), 100000);
+    EXPECT_EQ(survivants.at("TD1416M060"), 89507);
+    EXPECT_EQ(survivants.at("TD1416F065"), 92331);
+    EXPECT_EQ(survivants.at("TD1416F104"), 745);
+    EXPECT_FALSE(survivants.count("TD1416M105"));
+
+    const auto plafonds = deLaTable(lignes, "PLAFSECU");
+    std::map<std::string, double> parAnnee;
+    for (const auto& l : plafonds) {
+        parAnnee[l.texte(1)] = l.nombre(2);
+        EXPECT_EQ(l.valeurs.size(), 2u) << "fields without a source stay empty";
+    }
+    EXPECT_EQ(parAnnee.begin()->first, "2002");
+    EXPECT_EQ(parAnnee.rbegin()->first, "2026");
+    EXPECT_EQ(parAnnee.at("2002"), 28224);
+    EXPECT_EQ(parAnnee.at("2022"), 41136);
+    EXPECT_EQ(parAnnee.at("2024"), 46368);
+    EXPECT_EQ(parAnnee.at("2025"), 47100);
+    EXPECT_EQ(parAnnee.at("2026"), 48060);
+
+    const auto bareme = deLaTable(lignes, "BARIMPOT");
+    std::vector<double> seuils, taux;
+    for (const auto& l : bareme) {
+        EXPECT_EQ(l.texte(1), "2025");
+        seuils.push_back(l.nombre(3));
+        taux.push_back(l.nombre(5));
+    }
+    EXPECT_EQ(seuils, (std::vector<double>{0, 11600, 29579, 84577, 181917}));
+    EXPECT_EQ(taux, (std::vector<double>{0, 0.11, 0.30, 0.41, 0.45}));
+
+    std::map<std::string, std::string> annexe;
+    for (const auto& l : deLaTable(lignes, "ANNEXE"))
+        annexe[l.texte(1) + l.texte(2)] = l.texte(3);
+    EXPECT_EQ(annexe.at("01001"), "EURL");
+    EXPECT_EQ(annexe.at("01002"), "SARL");
+    EXPECT_EQ(annexe.at("01003"), "SA");
+    EXPECT_EQ(annexe.at("01008"), "SAS");
+    EXPECT_TRUE(annexe.count("01005") && annexe.count("01006"));
+    EXPECT_TRUE(annexe.count("02001") && annexe.count("03001"));
+
+    std::vector<std::string> caisses;
+    for (const auto& l : deLaTable(lignes, "CAISSRET"))
+        caisses.push_back(l.texte(1));
+    EXPECT_EQ(caisses, (std::vector<std::string>{"00099", "01000"}));
+}
+
+TEST(DonneesReference, AgreementsInForceCarryTheirIdccAndTheLegalMinimumFlag)
+{
+    const auto conventions = deLaTable(donneesLivrees(), "CCN");
+    const auto bet = std::find_if(conventions.begin(), conventions.end(),
+        [](const LigneReference& l) { return l.texte(3) == "1486"; });
+    ASSERT_NE(bet, conventions.end());
+    EXPECT_EQ(bet->texte(1), "01486");
+    EXPECT_EQ(bet->texte(2), "Bureaux d'\xC3\xA9tudes techniques");
+    for (const auto& l : conventions) {
+        EXPECT_EQ(l.texte(1).size(), 5u);
+        EXPECT_EQ(l.texte(1).substr(1), l.texte(3));
+        EXPECT_LE(NbCaracteres(l.texte(2)), 60u) << l.texte(1);
+        EXPECT_FALSE(l.texte(2).empty()) << l.texte(1);
+        EXPECT_EQ(l.texte(4, 0, 3), "O") << l.texte(1);
+    }
+    // 00507 is no longer in force (replaced by 01486).
+    EXPECT_TRUE(std::none_of(conventions.begin(), conventions.end(),
+        [](const LigneReference& l) { return l.texte(1) == "00507"; }));
+}
+
+TEST(DonneesReference, LegalRowsGiveTheLegalMonths)
+{
+    const auto regles = deLaTable(donneesLivrees(), "IFC");
+    for (const auto& r : regles) {
+        EXPECT_EQ(r.texte(1), "00000");
+        // The category-seniority band must read "not used", or it would replace the seniority band.
+        EXPECT_EQ(r.nombre(7, 1), 0);
+        EXPECT_EQ(r.nombre(7, 2), 99);
+    }
+    std::vector<std::string> sequences;
+    for (const auto& r : regles)
+        sequences.push_back(r.texte(2));
+    EXPECT_EQ(sequences.front(), "001");
+    EXPECT_EQ(sequences.back(), "040");
+
+    struct Cas {
+        const char* type;
+        int age;
+        double anciennete;
+        double attendu;
+    };
+    const Cas cas[] = {
+        {"3", 60, 5, 1.25},    // a quarter of a month per year
+        {"3", 60, 14, 3.832},  // 10 x 1/4, then 1/3 from the 11th year (0.333 a year)
+        {"3", 60, 0.5, 0},     // less than a year
+        {"3", 60, 10, 2.5},
+        {"3", 60, 30, 9.16},
+        {"1", 65, 5, 1.25},
+        {"1", 67, 14, 3.832},
+        {"1", 64, 14, 0},      // retirement by the employer from 65 only
+        {"2", 62, 9, 0},
+        {"2", 62, 12, 0.5},
+        {"2", 62, 15, 1},
+        {"2", 62, 25, 1.5},
+        {"2", 62, 40, 2},
+        {"2", 65, 40, 0},      // voluntary departure up to 65
+    };
+    for (const char* qualification : {"1", "2", "3", "4", "5"}) {
+        for (const Cas& c : cas) {
+            EXPECT_DOUBLE_EQ(mois(regles, qualification, c.type, c.age, c.anciennete), c.attendu)
+                << "qualification " << qualification << ", type " << c.type << ", age " << c.age << ", seniority "
+                << c.anciennete;
+        }
+    }
+}
+
+// The legal rows, printed by the rules of the agreement chapter, give the
+// headings and cells of the printed "Minimum légal" chapter.
+TEST(DonneesReference, LegalRowsPrintAsTheLegalMinimumChapter)
+{
+    auto regles = deLaTable(donneesLivrees(), "IFC");
+    std::erase_if(regles, [](const LigneReference& r) { return r.texte(3) != "1"; });
+    auto cle = [](const LigneReference& r) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%02d%02d", static_cast<int>(r.nombre(5, 1)), static_cast<int>(r.nombre(6, 1)));
+        return r.texte(4) + t;
+    };
+    std::stable_sort(regles.begin(), regles.end(), [&](const auto& a, const auto& b) { return cle(a) < cle(b); });
+
+    auto nombre3 = [](double v, bool zeros) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.3f", v);
+        std::string s = t;
+        if (!zeros) {
+            s.erase(s.find_last_not_of('0') + 1);
+            if (s.back() == '.')
+                s.pop_back();
+        }
+        return s;
+    };
+    std::vector<std::string> imprime;
+    std::string type;
+    for (const auto& r : regles) {
+        const int ageDe = static_cast<int>(r.nombre(5, 1)), ageA = static_cast<int>(r.nombre(5, 2));
+        if (r.texte(4) != type) {
+            type = r.texte(4);
+            std::string titre = type == "1" ? "Mise à la retraite" : type == "2" ? "Départ volontaire" : "Licenciement";
+            if (ageDe != 0 && ageA == 99)
+                titre += " à partir de " + std::to_string(ageDe) + " ans";
+            else if (ageDe == 0 && ageA != 99)
+                titre += " jusqu'à " + std::to_string(ageA) + " ans";
+            else if (ageDe != 0)
+                titre += " entre " + std::to_string(ageDe) + " et " + std::to_string(ageA) + " ans";
+            imprime.push_back(titre);
+        }
+        const int de = static_cast<int>(r.nombre(6, 1)), a = static_cast<int>(r.nombre(6, 2));
+        std::string anc = a != 99 ? "de " + std::to_string(de) + " à " + std::to_string(a) + " ans"
+            : de > 0              ? "au delà de " + std::to_string(de) + " ans"
+                                  : "dès la 1ère année";
+        const double m = r.nombre(8, 1), p = r.nombre(8, 2);
+        std::string ind;
+        if (m > 0)
+            ind = nombre3(m, false) + " mois";
+        if (m > 0 && p > 0)
+            ind += " + ";
+        if (p > 0)
+            ind += nombre3(p, true) + " mois par année";
+        imprime.push_back(anc + " | " + ind);
+        if (r.nombre(9) > 1)
+            imprime.push_back(" | à partir de la " + std::to_string(static_cast<int>(r.nombre(9))) + "e année.");
+        if (r.nombre(10) < 999)
+            imprime.push_back("Maximum");
+    }
+    EXPECT_EQ(imprime, (std::vector<std::string>{
+                           "Mise à la retraite à partir de 65 ans",
+                           "de 1 à 10 ans | 0.250 mois par année",
+                           "au delà de 10 ans | 2.5 mois + 0.333 mois par année",
+                           " | à partir de la 11e année.",
+                           "Départ volontaire jusqu'à 65 ans",
+                           "de 10 à 15 ans | 0.5 mois",
+                           "de 15 à 20 ans | 1 mois",
+                           "de 20 à 30 ans | 1.5 mois",
+                           "au delà de 30 ans | 2 mois",
+                           "Licenciement",
+                           "de 1 à 10 ans | 0.250 mois par année",
+                           "au delà de 10 ans | 2.5 mois + 0.333 mois par année",
+                           " | à partir de la 11e année.",
+                       }));
+}
+
+TEST(DonneesReference, MalformedOwnFilesAreRefusedWithTheirLine)
+{
+    const std::string entete = "1:CODRUBR;2:NOM;3:VALPOINT\n";
+    struct Cas {
+        std::string contenu;
+        std::string message;
+    };
+    const std::vector<Cas> cas = {
+        {"", "le fichier est vide"},
+        {"# rien\n" + entete, "aucune ligne de données"},
+        {"1;2;9:AUTRE\n00099;A;1\n", "ligne 1 : colonne « 9:AUTRE » inconnue pour la table CAISSRET"},
+        {"1:CODRUBR;2:NOMS\n00099;A\n", "colonne « 2:NOMS » inconnue"},
+        {"1;1;2\n00099;A;B\n", "colonne « 1 » en double"},
+        {"1;3\n00099;1\n", "la colonne « 2:NOM » manque"},
+        {"x;2\n", "colonne « x » illisible"},
+        {entete + "00099;ARRCO\n", "ligne 2 : 2 valeurs au lieu de 3"},
+        {"# commentaire\n" + entete + "\n00099;ARRCO;1,5\n", "ligne 4 : la valeur de la colonne 3:VALPOINT « 1,5 » n'est pas un nombre"},
+        {entete + "00099;ARRCO;1e999\n", "n'est pas un nombre"},
+        {entete + "000990;ARRCO;1\n", "« 000990 » dépasse 5 caractères"},
+        {entete + "00099;Caisse \xC5\x82\xC3\xB3" "dzka;1\n", "contient un caractère que les tables ne peuvent pas enregistrer"},
+        {entete + "00099;A;1\n00099;B;2\n", "ligne 3 : ligne en double pour la clé de la table CAISSRET"},
+        {entete + "00099;Caisse \xE9;1\n", "le fichier n'est pas un texte UTF-8"},
+    };
+    TempDir dir;
+    const auto chemin = dir.path() / "CAISSRET.csv";
+    for (const Cas& c : cas) {
+        ecrit(chemin, c.contenu);
+        std::vector<LigneReference> lignes(1);
+        std::string erreur;
+        EXPECT_FALSE(LitTableDonnees(chemin, "CAISSRET", lignes, erreur)) << c.contenu;
+        EXPECT_NE(erreur.find(chemin.string()), std::string::npos) << erreur;
+        EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
+        EXPECT_EQ(lignes.size(), 1u) << "no row is added from a refused file";
+    }
+
+    ecrit(dir.path() / "IFC.csv", "1;2;3;4;5.1;5.2;6.1;6.2;7.1;7.2;8.1;8.2;9;10\n00000;001;1;1;65;99;1;10;0;99;0;0.25;1;40000\n"
+                                  "00000;002;1;1;65;99000;1;10;0;99;0;0.25;1;999\n");
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    EXPECT_FALSE(LitTableDonnees(dir.path() / "IFC.csv", "IFC", lignes, erreur));
+    EXPECT_NE(erreur.find("ligne 3 : la valeur de la colonne 5.2:AGEFIN « 99000 » n'est pas un entier"), std::string::npos)
+        << erreur;
+    EXPECT_FALSE(LitTableDonnees(dir.path() / "absent.csv", "IFC", lignes, erreur));
+    EXPECT_NE(erreur.find("introuvable"), std::string::npos) << erreur;
+    EXPECT_FALSE(LitTableDonnees(dir.path() / "IFC.csv", "SOCIETE", lignes, erreur));
+    EXPECT_TRUE(lignes.empty());
+}
+
+TEST(DonneesReference, OwnFilesAcceptCommentsBomAndWindowsLineEnds)
+{
+    TempDir dir;
+    ecrit(dir.path() / "ANNEXE.csv", "\xEF\xBB\xBF# listes\r\n1:liste ; 2:element ; 3:libelle\r\n\r\n01;006; Entreprise individuelle \r\n");
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    ASSERT_TRUE(LitTableDonnees(dir.path() / "ANNEXE.csv", "ANNEXE", lignes, erreur)) << erreur;
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0].table, "ANNEXE");
+    EXPECT_EQ(lignes[0].texte(1) + lignes[0].texte(2), "01006");
+    EXPECT_EQ(lignes[0].texte(3), "Entreprise individuelle");
+}
+
+TEST(DonneesReference, MortalityTableIsCheckedAgeByAge)
+{
+    const std::string entete = "age;survivants_hommes;survivantes_femmes\n";
+    struct Cas {
+        std::string contenu;
+        std::string message;
+    };
+    const std::vector<Cas> cas = {
+        {"age;survivants\n0;100000\n", "la colonne « survivants_hommes » manque"},
+        {entete + "0;100000;100000\n2;99000;99000\n", "ligne 3 : âge 2 inattendu (attendu 1"},
+        {entete + "1;100000;100000\n", "âge 1 inattendu (attendu 0"},
+        {entete + "0;100000;100000\n1;100001;99000\n", "ligne 3 : les survivants hommes augmentent"},
+        {entete + "0;100000;100000\n1;99000;-1\n", "nombre de survivants « -1 » invalide"},
+        {entete + "0;100000\n", "2 valeurs au lieu de 3"},
+        {entete, "aucune ligne d'âge"},
+    };
+    TempDir dir;
+    const auto chemin = dir.path() / "mortalite.csv";
+    for (const Cas& c : cas) {
+        ecrit(chemin, c.contenu);
+        std::vector<LigneReference> lignes;
+        std::string erreur;
+        EXPECT_FALSE(LitTableMortaliteINSEE(chemin, "TD1416", lignes, erreur)) << c.contenu;
+        EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
+        EXPECT_TRUE(lignes.empty());
+    }
+    ecrit(chemin, "age;x;survivantes_femmes;survivants_hommes\n0;a;100000;100000\n1;b;99500;99400\n");
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    ASSERT_TRUE(LitTableMortaliteINSEE(chemin, "TD9999", lignes, erreur)) << erreur;
+    ASSERT_EQ(lignes.size(), 4u);
+    EXPECT_EQ(lignes[1].texte(1) + lignes[1].texte(2) + lignes[1].texte(3), "TD9999M001");
+    EXPECT_EQ(lignes[1].nombre(4), 99400);
+    EXPECT_EQ(lignes[3].texte(1) + lignes[3].texte(2) + lignes[3].texte(3), "TD9999F001");
+    EXPECT_EQ(lignes[3].nombre(4), 99500);
+}
+
+TEST(DonneesReference, CeilingOfAYearIsTheOneInForceOnTheFirstOfJanuary)
+{
+    TempDir dir;
+    const auto chemin = dir.path() / "pass.csv";
+    ecrit(chemin, "date_effet;plafond_annuel;unite\n1999-01-01;173640;FRF\n2001-01-01;20000;EUR\n"
+                  "2001-07-01;21000;EUR\n2003-01-01;23000;EUR\n");
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    ASSERT_TRUE(LitPlafondsSecu(chemin, 2001, lignes, erreur)) << erreur;
+    std::vector<std::string> vus;
+    for (const auto& l : lignes)
+        vus.push_back(l.texte(1) + "=" + std::to_string(static_cast<int>(l.nombre(2))));
+    EXPECT_EQ(vus, (std::vector<std::string>{"2001=20000", "2002=21000", "2003=23000"}));
+
+    struct Cas {
+        int premiere;
+        std::string contenu;
+        std::string message;
+    };
+    const std::vector<Cas> cas = {
+        {1999, "date_effet;plafond_annuel;unite\n1999-01-01;173640;FRF\n2002-01-01;28224;EUR\n",
+            "ligne 2 : plafond en « FRF » au lieu d'euros"},
+        {1998, "date_effet;plafond_annuel;unite\n1999-01-01;1;EUR\n", "aucun plafond en vigueur au 1er janvier 1998"},
+        {2000, "date_effet;plafond_annuel;unite\n2000-01-01;null;EUR\n", "plafond annuel « null » invalide"},
+        {2000, "date_effet;plafond_annuel;unite\n2000-13-01;1;EUR\n", "date d'effet « 2000-13-01 » invalide"},
+        {2000, "date_effet;plafond_annuel;unite\n2000-01-01;1;EUR\n2000-01-01;2;EUR\n", "ligne 3 : date d'effet « 2000-01-01 » en double"},
+        {2030, "date_effet;plafond_annuel;unite\n2000-01-01;1;EUR\n", "aucun plafond à partir de 2030"},
+        {2000, "date;plafond\n2000-01-01;1\n", "la colonne « date_effet » manque"},
+    };
+    for (const Cas& c : cas) {
+        ecrit(chemin, c.contenu);
+        std::vector<LigneReference> refus;
+        EXPECT_FALSE(LitPlafondsSecu(chemin, c.premiere, refus, erreur)) << c.contenu;
+        EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
+        EXPECT_TRUE(refus.empty());
+    }
+}
+
+TEST(DonneesReference, AgreementListKeepsAgreementsInForceOnly)
+{
+    TempDir dir;
+    const auto chemin = dir.path() / "idcc.csv";
+    const std::string entete = "IDCC;Libellé;IDCCactif;LibelléCourt\n";
+    const std::string longLibelle = "Convention des entreprises de l'économie sociale et solidaire, "
+                                    "des coopératives et des mutuelles réunies";
+    ecrit(chemin, entete + "00001;Ancienne;0;Ancienne\n00016;Transports routiers;1;Transports routiers\n"
+            + "03239;Longue;1;" + longLibelle + "\n07501;Crédit agricole;1;\n");
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    ASSERT_TRUE(LitConventionsIDCC(chemin, lignes, erreur)) << erreur;
+    ASSERT_EQ(lignes.size(), 3u);
+    EXPECT_EQ(lignes[0].texte(1), "00016");
+    EXPECT_EQ(lignes[0].texte(3), "0016");
+    EXPECT_EQ(lignes[1].texte(2), CoupeCaracteres(longLibelle, 60));
+    EXPECT_EQ(NbCaracteres(lignes[1].texte(2)), 60u);
+    EXPECT_EQ(lignes[2].texte(2), "Crédit agricole") << "an empty short label takes the label";
+
+    struct Cas {
+        std::string contenu;
+        std::string message;
+    };
+    const std::vector<Cas> cas = {
+        {entete + "1486;BET;1;BET\n", "ligne 2 : IDCC « 1486 » invalide"},
+        {entete + "12345;X;1;X\n", "IDCC « 12345 » invalide"},
+        {entete + "01486;BET;1;BET\n01486;BET;1;BET\n", "ligne 3 : IDCC « 01486 » en vigueur deux fois"},
+        {entete + "00001;Ancienne;0;Ancienne\n", "aucune convention en vigueur"},
+        {"IDCC;Libellé;LibelléCourt\n01486;BET;BET\n", "la colonne « IDCCactif » manque"},
+        {entete + "01486;BET;1;BET;en trop\n", "5 valeurs au lieu de 4"},
+    };
+    for (const Cas& c : cas) {
+        ecrit(chemin, c.contenu);
+        std::vector<LigneReference> refus;
+        EXPECT_FALSE(LitConventionsIDCC(chemin, refus, erreur)) << c.contenu;
+        EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
+        EXPECT_TRUE(refus.empty());
+    }
+}
+
+TEST(DonneesReference, AMissingFileRefusesTheWholeFolder)
+{
+    TempDir dir;
+    std::filesystem::copy(kDonnees, dir.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir.path() / "tables" / "CAISSRET.csv");
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    EXPECT_FALSE(LitDonneesReference(dir.path(), lignes, erreur));
+    EXPECT_TRUE(lignes.empty());
+    EXPECT_EQ(erreur, "Fichier de référence introuvable : " + (dir.path() / "tables" / "CAISSRET.csv").string());
+}
+
+} // namespace

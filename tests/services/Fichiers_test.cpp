@@ -1,0 +1,294 @@
+#include "services/Fichiers.h"
+
+#include "platform/process/NativePath.h"
+#include "services/ParamDTA.h"
+#include "support/TestSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A plain grey JPEG picture of the given size.
+void writeJpeg(const fs::path& p, int width, int height)
+{
+    fs::create_directories(p.parent_path());
+    FILE* out = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    jpeg_compress_struct info {};
+    jpeg_error_mgr error {};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t(width) * 3, 128);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setInstallationRoot(dir.path());
+        fs::create_directories(dir.path() / "PROG");
+    }
+    void TearDown() override
+    {
+        resetInstallationRoot();
+        setEscapeKeyProbe({});
+    }
+    std::string at(const std::string& relative) const { return (dir.path() / relative).string(); }
+    TempDir dir;
+    GatewayRecorder gateway;
+};
+
+} // namespace
+
+TEST_F(FilesTest, CopyReplacesMovesAndFails)
+{
+    writeBytes(at("a.txt"), "source");
+    writeBytes(at("cible.txt"), "ancien");
+    ::chmod(at("cible.txt").c_str(), 0444);
+    EXPECT_EQ(CopieFichier(at("a.txt"), at("cible.txt"), false), 0);
+    EXPECT_EQ(readBytes(at("cible.txt")), "source");
+    EXPECT_NE(fs::status(at("cible.txt")).permissions() & fs::perms::owner_write, fs::perms::none);
+
+    EXPECT_EQ(CopieFichier(at("a.txt"), at("sous\\..\\b.txt"), true), 0);
+    EXPECT_FALSE(fs::exists(at("a.txt")));
+    EXPECT_EQ(readBytes(at("b.txt")), "source");
+
+    EXPECT_EQ(CopieFichier(at("absent.txt"), at("c.txt"), false), 99);
+    EXPECT_FALSE(fs::exists(at("c.txt")));
+    EXPECT_EQ(CopieFichier(at("b.txt"), at("pas\\de\\dossier\\c.txt"), false), 99);
+
+    // Onto itself, even named another way: refused, the file is kept.
+    EXPECT_EQ(CopieFichier(at("b.txt"), at("B.TXT"), false), 99);
+    EXPECT_EQ(readBytes(at("b.txt")), "source");
+    EXPECT_EQ(std::count_if(fs::directory_iterator(dir.path()), fs::directory_iterator(), [](auto&) { return true; }), 3);
+}
+
+TEST_F(FilesTest, FolderEmptyingKeepsSubFoldersAndDeletionSaysWhenItFails)
+{
+    for (const char* name : {"d/a.txt", "d/B.TXT", "d/c.dat", "d/sans_point", "d/sub/x.txt"})
+        writeBytes(at(name), "x");
+    EXPECT_TRUE(FichierExiste(at("d\\*.TXT")));
+    EXPECT_FALSE(FichierExiste(at("d\\*.doc")));
+    EXPECT_TRUE(FichierExiste(at("D\\SUB")));
+
+    VideRepertoire(at("d") + "\\*.txt");
+    EXPECT_FALSE(fs::exists(at("d/a.txt")));
+    EXPECT_FALSE(fs::exists(at("d/B.TXT")));
+    EXPECT_TRUE(fs::exists(at("d/c.dat")));
+
+    EXPECT_FALSE(SupprimeRepertoire(at("d") + "\\"));
+    EXPECT_FALSE(fs::exists(at("d/c.dat")));
+    EXPECT_FALSE(fs::exists(at("d/sans_point")));
+    EXPECT_TRUE(fs::exists(at("d/sub/x.txt")));
+    ASSERT_EQ(gateway.log().size(), 1u);
+    EXPECT_EQ(gateway.log()[0], "ERREUR,Impossible de supprimer le répertoire : " + at("d") + "/");
+
+    EXPECT_TRUE(SupprimeRepertoire(at("d/sub/")));
+    EXPECT_TRUE(SupprimeRepertoire(at("d/")));
+    EXPECT_FALSE(fs::exists(at("d")));
+    EXPECT_TRUE(SupprimeRepertoire(at("jamais\\")));
+    EXPECT_EQ(gateway.log().size(), 1u);
+}
+
+TEST_F(FilesTest, WorkFolderIsATimestampUnderTempPrivateAndWritable)
+{
+    struct Case { const char* current; const char* temp; };
+    const Case cases[] = {{"APP/SOURCES", "APP/TEMP"}, {"APP", "APP/TEMP"}, {"APP/sources", "APP/TEMP"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        fs::create_directories(at(c.current));
+        setCurrentFolder(at(c.current));
+        std::string nom;
+        const std::string chemin = CreeRepertoireTemporaire(nom);
+        ASSERT_EQ(nom.size(), 17u);
+        EXPECT_TRUE(std::all_of(nom.begin(), nom.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+        EXPECT_EQ(chemin, at(c.temp) + "/" + nom + "/");
+        EXPECT_TRUE(fs::is_directory(chemin));
+        EXPECT_TRUE(fs::is_empty(chemin));
+        EXPECT_EQ(fs::status(chemin).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(gateway.log().empty());
+
+    // A file named TEMP where the folder should go.
+    fs::create_directories(at("B"));
+    writeBytes(at("B/TEMP"), "");
+    setCurrentFolder(at("B"));
+    std::string nom = "x";
+    EXPECT_EQ(CreeRepertoireTemporaire(nom), "");
+    EXPECT_EQ(nom, "");
+    ASSERT_EQ(gateway.log().size(), 2u);
+    EXPECT_EQ(gateway.log()[0].rfind("ERREUR,Impossible de créer le répertoire : " + at("B/TEMP/"), 0), 0u);
+    EXPECT_EQ(gateway.log()[1].rfind("ERREUR,Impossible d'écrire dans le fichier : ", 0), 0u);
+    EXPECT_TRUE(gateway.log()[1].ends_with("/test.tst"));
+}
+
+TEST_F(FilesTest, StartAndWaitKeepsTheWindowsAliveAndReturnsAfterTheEnd)
+{
+    int code = -1;
+    EXPECT_TRUE(LanceEtAttend("sleep", {"0.5"}, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(gateway.log().empty());
+    for (const std::string& command : gateway.log())
+        EXPECT_EQ(command, "MULTITACHE,-2");
+
+    EXPECT_TRUE(LanceEtAttend("sh", {"-c", "exit 3"}, &code));
+    EXPECT_EQ(code, 3);
+    EXPECT_FALSE(LanceEtAttend("ifcsocial-pas-de-programme", {}));
+    EXPECT_FALSE(LanceProgramme(at("PROG\\absent.exe"), {}, true));
+}
+
+TEST_F(FilesTest, EscapeEndsTheProgramWaitedFor)
+{
+    setEscapeKeyProbe([] { return true; });
+    int code = 0;
+    EXPECT_TRUE(LanceEtAttend("sleep", {"30"}, &code));
+    EXPECT_EQ(code, 128 + 9);
+}
+
+TEST_F(FilesTest, OnlyProgramsStartedHereAreEnded)
+{
+    ASSERT_TRUE(LanceProgramme("sleep", {"30"}, false));
+    ASSERT_TRUE(LanceProgramme("sleep", {"30"}, true));
+    EXPECT_GE(NombreInstances("SLEEP.EXE"), 2);
+    EXPECT_TRUE(TueProcessus("sleep", false));
+    EXPECT_TRUE(TueProcessus("Sleep.exe", true));
+    EXPECT_FALSE(TueProcessus("sleep", true));
+    EXPECT_GE(NombreInstances(fs::read_symlink("/proc/self/exe").filename().string()), 1);
+
+    writeBytes(at("PROG/SLEEP.DPR"), "");
+    ASSERT_TRUE(LanceProgramme("sleep", {"30"}, false));
+    ASSERT_TRUE(LanceProgramme("sleep", {"30"}, false));
+    EXPECT_EQ(NombreInstances("sleep.exe"), 1);
+    EXPECT_TRUE(TueProcessus("sleep", true));
+}
+
+TEST_F(FilesTest, SystemQueriesHaveTheirLinuxMeaning)
+{
+    EXPECT_EQ(LitRegistre(0x80000001u, "Software\\X", "Valeur", "défaut"), "");
+    EXPECT_FALSE(NomOrdinateur().empty());
+    EXPECT_LE(NomOrdinateur().size(), 15u);
+    EXPECT_TRUE(RepertoireTemp().ends_with("/"));
+    EXPECT_EQ(RepertoireSpecial(1234), "");
+    EXPECT_EQ(CheminCourt("a b.txt"), at("PROG/a b.txt"));
+
+    // Reads DPIOK and builds no command.
+    SeparateurListe = ";";
+    MarqueCompatibiliteDPI("/usr/bin/ifcsocial");
+    EXPECT_EQ(SeparateurListe, ",");
+    EXPECT_TRUE(gateway.log().empty());
+}
+
+TEST_F(FilesTest, LogoSizeFitsThe32By21Box)
+{
+    writeJpeg(at("l/800x200.jpg"), 800, 200);
+    writeJpeg(at("l/21x32.jpg"), 21, 32);
+    writeBytes(at("l/texte.jpg"), "pas une image");
+    writeBytes(at("l/tronque.jpg"), readBytes(IFC_TEST_FIXTURES "/services/logo640x480.jpg").substr(0, 40));
+    struct Case { std::string file; int w; int h; };
+    const Case cases[] = {
+        {IFC_TEST_FIXTURES "/services/logo640x480.jpg", 28, 21},
+        {at("l/800x200.jpg"), 32, 8},
+        {at("l/21x32.jpg"), 14, 21}, // 21 / 32 x 21 = 13.78
+        {at("l/absent.jpg"), 0, 0},
+        {at("l/texte.jpg"), 0, 0},
+        {at("l"), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TailleImage t = TailleLogo(c.file);
+        EXPECT_EQ(t.largeur, c.w);
+        EXPECT_EQ(t.hauteur, c.h);
+    }
+    const TailleImage truncated = TailleLogo(at("l/tronque.jpg"));
+    EXPECT_EQ(truncated.largeur * truncated.hauteur == 0, true);
+}
+
+TEST_F(FilesTest, LogoShrinksIntoANumberedCopy)
+{
+    writeJpeg(at("IMAGES/petit.jpg"), 300, 200);
+    TParamDTA param;
+    ASSERT_TRUE(param.Ecrit("LOGO", "..\\IMAGES\\petit.jpg"));
+    AjusteLogo(400, 400);
+    EXPECT_EQ(param.Lit("LOGO"), "..\\IMAGES\\petit.jpg");
+    EXPECT_FALSE(fs::exists(at("IMAGES/0petit.jpg")));
+
+    writeJpeg(at("IMAGES/grand.jpg"), 800, 600);
+    writeJpeg(at("IMAGES/0grand.jpg"), 10, 10);
+    const std::string original = readBytes(at("IMAGES/grand.jpg"));
+    ASSERT_TRUE(param.Ecrit("LOGO", "..\\IMAGES\\grand.jpg"));
+    AjusteLogo(400, 400);
+    EXPECT_EQ(param.Lit("LOGO"), "..\\IMAGES\\1grand.jpg");
+    EXPECT_EQ(readBytes(at("IMAGES/grand.jpg")), original);
+    const TailleImage shrunk = TailleLogo(at("IMAGES/1grand.jpg"));
+    EXPECT_EQ(shrunk.largeur, 28);
+    const auto frame = ConvertitImage(at("IMAGES/1grand.jpg"), false, 0, 0);
+    EXPECT_EQ(frame->largeurImage, 400);
+    EXPECT_EQ(frame->hauteurImage, 300);
+    // A plain grey picture stays grey through the filter.
+    EXPECT_NEAR(frame->rgb[size_t(150 * 400 + 200) * 3], 128, 2);
+
+    writeJpeg(at("IMAGES/haut.jpeg"), 300, 900);
+    ASSERT_TRUE(param.Ecrit("LOGO", "..\\IMAGES\\haut.jpeg"));
+    AjusteLogo(400, 400);
+    EXPECT_EQ(param.Lit("LOGO"), "..\\IMAGES\\0haut.jpeg");
+    const auto tall = ConvertitImage(at("IMAGES/0haut.jpeg"), false, 0, 0);
+    EXPECT_EQ(tall->largeurImage, 133);
+    EXPECT_EQ(tall->hauteurImage, 400);
+
+    writeJpeg(at("IMAGES/MAJ.JPG"), 800, 600);
+    ASSERT_TRUE(param.Ecrit("LOGO", "..\\IMAGES\\MAJ.JPG"));
+    AjusteLogo(400, 400);
+    EXPECT_EQ(param.Lit("LOGO"), "..\\IMAGES\\MAJ.JPG");
+}
+
+TEST_F(FilesTest, ConvertedPicturesTakeTheFrameAsked)
+{
+    const auto jpeg = ConvertitImage(IFC_TEST_FIXTURES "/services/logo640x480.jpg", true, 21, 32);
+    EXPECT_EQ(jpeg->largeur, 32);
+    EXPECT_EQ(jpeg->hauteur, 21);
+    EXPECT_EQ(jpeg->largeurImage, 640);
+    EXPECT_EQ(jpeg->hauteurImage, 480);
+    EXPECT_TRUE(jpeg->ameliore);
+    EXPECT_EQ(jpeg->rgb.size(), 640u * 480u * 3u);
+
+    const auto missing = ConvertitImage(at("absent.bmp"), false, 10, 0);
+    EXPECT_TRUE(missing->vide());
+    EXPECT_EQ(missing->hauteur, 10);
+    EXPECT_EQ(missing->largeur, 0);
+}

@@ -1,0 +1,334 @@
+#include "services/tables/CatalogueTables.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "services/tables/HFKeys.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+// A fresh data folder per test, all tables closed and writable.
+class HFTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HFerme("");
+        HSubstNom("CCN", "CCN");
+        LectureSeule = false;
+        HSubstRep("D:\\DEDEVE", dir.path().string());
+    }
+    void TearDown() override
+    {
+        HFerme("");
+        LectureSeule = false;
+        HSubstRep("D:\\DEDEVE", "?");
+    }
+
+    int64_t count(const std::string& table)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir.path() / "tables.db").c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        int64_t n = -1;
+        if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM \"" + table + "\"").c_str(), -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    }
+
+    static void addPerson(const std::string& person, const std::string& company, const std::string& name)
+    {
+        CLISOC.clear();
+        CLISOC.setText(1, person);
+        CLISOC.setText(2, company);
+        CLISOC.setText(53, name);
+        CLISOC.setText(81, "E");
+        HAjoute("CLISOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+
+    static void addAgreement(const std::string& table, const std::string& code, const std::string& label)
+    {
+        CCN.clear();
+        CCN.setText(1, code);
+        CCN.setText(2, label);
+        HAjoute(table);
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+
+    static std::vector<std::string> walk(const std::string& table, const std::string& key, int field)
+    {
+        std::vector<std::string> seen;
+        RecordBuffer& b = *recordBuffer(table);
+        for (HLitPremier(table, key); !HEnDehors(); HLitSuivant(table, key))
+            seen.push_back(b.text(field));
+        return seen;
+    }
+
+    GatewayRecorder gateway;
+    TempDir dir;
+};
+
+TEST_F(HFTest, SearchPositionsOnTheFirstKeyAtLeastTheValue)
+{
+    for (const char* code : {"20000", "00100", "10001", "09999", "10000"})
+        addAgreement("CCN", code, "Convention");
+    HLitRecherche("ccn", "ccn", "10000");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CCN.text(1), "10000");
+    HLitRecherche("CCN", "CCN", "0999");
+    EXPECT_EQ(CCN.text(1), "09999");
+    HLitRecherche("CCN", "CCN", "3");
+    EXPECT_TRUE(HEnDehors());
+
+    // Deleting every agreement from "10000" on, as the start-up does.
+    for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors() && CCN.text(1) >= "10000"; HLitSuivant("CCN", "CCN"))
+        HSupprime("CCN");
+    EXPECT_EQ(walk("CCN", "CCN", 1), (std::vector<std::string>{"00100", "09999"}));
+}
+
+TEST_F(HFTest, TextKeysIgnoreCaseAndAccents)
+{
+    addPerson("P4", "01000001", "MARTIN");
+    addPerson("P1", "01000001", "Dupuis");
+    addPerson("P2", "01000001", "DUPONT SA");
+    addPerson("P3", "01000001", "dupr\xC3\xA9");
+    addPerson("P5", "01000001", "Dupont sa");
+    std::vector<std::string> seen;
+    for (HLitRecherche("CLISOC", "NOMCLI", "dup"); !HEnDehors(); HLitSuivant("CLISOC", "NOMCLI"))
+        seen.push_back(CLISOC.text(53));
+    // Equal keys follow the record number.
+    EXPECT_EQ(seen, (std::vector<std::string>{"DUPONT SA", "Dupont sa", "dupr\xC3\xA9", "Dupuis", "MARTIN"}));
+    HLitRecherche("CLISOC", "NOMCLI", "DUPRE");
+    EXPECT_EQ(CLISOC.text(53), "dupr\xC3\xA9");
+    EXPECT_EQ(CLISOC.keyText(1), "P3       01000001"); // the hook ran after the read
+}
+
+TEST_F(HFTest, WalksSurviveDeletesAndChanges)
+{
+    struct Case { const char* name; int every; bool change; std::vector<std::string> left; };
+    const Case cases[] = {
+        {"delete all", 1, false, {}},
+        {"delete every other", 2, false, {"B", "D"}},
+        {"change all", 0, true, {"A", "B", "C", "D", "E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HCreation("CLISOC");
+        for (const char* p : {"C", "A", "E", "B", "D"})
+            addPerson(p, "01000001", "X");
+        int visited = 0;
+        for (HLitPremier("CLISOC", "CODCLI"); !HEnDehors(); HLitSuivant("CLISOC", "CODCLI")) {
+            ++visited;
+            if (c.change) {
+                CLISOC.setText(58, "changed");
+                HModifie("CLISOC");
+            } else if ((visited - 1) % c.every == 0) {
+                HSupprime("CLISOC");
+                EXPECT_EQ(CLISOC.text(1), ""); // a delete clears the buffer
+            }
+        }
+        EXPECT_EQ(visited, 5);
+        EXPECT_EQ(walk("CLISOC", "CODCLI", 1), c.left);
+        if (c.change) {
+            HLitRecherche("CLISOC", "CODCLI", "E");
+            EXPECT_EQ(CLISOC.text(58), "changed");
+        }
+    }
+}
+
+TEST_F(HFTest, ChangesAndDeletesNeedACurrentRecord)
+{
+    addPerson("P1", "01000001", "X");
+    HLitRecherche("CLISOC", "CODCLI", "ZZZ");
+    ASSERT_TRUE(HEnDehors());
+    HModifie("CLISOC");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::NoCurrentRecord);
+    HSupprime("CLISOC");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::NoCurrentRecord);
+    EXPECT_EQ(count("CLISOC"), 1);
+
+    HLitRecherche("CLISOC", "CODCLI", "P1");
+    HSupprime("CLISOC");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    HSupprime("CLISOC"); // the deleted record is no longer current
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::NoCurrentRecord);
+    EXPECT_EQ(count("CLISOC"), 0);
+}
+
+TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnFourTables)
+{
+    SOCIETE.clear();
+    SOCIETE.setText(1, "01");
+    SOCIETE.setText(2, "000001");
+    SOCIETE.setText(3, "AVANT");
+    HAjoute("SOCIETE");
+    addPerson("P1", "01000001", "X");
+    INTERFA.clear();
+    INTERFA.setText(1, "CODE");
+    INTERFA.setLongText("avant");
+    HAjoute("INTERFA");
+
+    LectureSeule = true;
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    SOCIETE.setText(3, "APRES");
+    SOCIETE.setText(2, "2");
+    HModifie("SOCIETE");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::SkippedReadOnly);
+    EXPECT_EQ(SOCIETE.keyText(1), "012     "); // keys rebuilt all the same
+
+    HLitRecherche("INTERFA", "CODINT", "CODE");
+    INTERFA.setLongText("apr\xC3\xA8s");
+    HModifie(" Interfa ");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+
+    HLitRecherche("CLISOC", "CODCLI", "P1");
+    HSupprime("clisoc");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::SkippedReadOnly);
+    EXPECT_TRUE(std::all_of(CLISOC.data(), CLISOC.data() + CLISOC.size(), [](uint8_t c) { return c == 0; }));
+
+    HAjoute("SOCIETE");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::SkippedReadOnly);
+
+    LectureSeule = false;
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    EXPECT_EQ(SOCIETE.text(3), "AVANT");
+    HLitRecherche("INTERFA", "CODINT", "CODE");
+    EXPECT_EQ(INTERFA.longText(), "apr\xC3\xA8s");
+    EXPECT_EQ(count("CLISOC"), 1);
+    EXPECT_EQ(count("SOCIETE"), 1);
+}
+
+TEST_F(HFTest, SubstitutedNamesSwitchTheFileBehindATable)
+{
+    addAgreement("CCN", "00001", "standard");
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN_U");
+    addAgreement("CCN", "00001", "utilisateur");
+    addAgreement("CCN", "00002", "utilisateur 2");
+    EXPECT_EQ(walk("CCN", "CCN", 2), (std::vector<std::string>{"utilisateur", "utilisateur 2"}));
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN");
+    EXPECT_EQ(walk("CCN", "CCN", 2), (std::vector<std::string>{"standard"}));
+    EXPECT_EQ(count("CCN_U"), 2);
+
+    HSubstNom("CCN", "x\"; DROP TABLE CCN; --"); // not a file of this table: ignored
+    EXPECT_EQ(walk("CCN", "CCN", 2), (std::vector<std::string>{"standard"}));
+}
+
+TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
+{
+    for (const char* code : {"A", "B", "C"})
+        addAgreement("CCN", code, "x");
+    EXPECT_EQ(HNumEnr(), 3);
+    HLitRecherche("CCN", "CCN", "B");
+    EXPECT_EQ(HNumEnr(), 2);
+    HSupprime("CCN");
+    addAgreement("CCN", "D", "x");
+    EXPECT_EQ(HNumEnr(), 4);
+    HLit("CCN", 3);
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CCN.text(1), "C");
+    HLit("CCN", 2);
+    EXPECT_TRUE(HEnDehors());
+
+    HCreation("CCN");
+    HLitPremier("CCN", "CCN");
+    EXPECT_TRUE(HEnDehors());
+    addAgreement("CCN", "E", "x");
+    EXPECT_EQ(HNumEnr(), 1);
+}
+
+TEST_F(HFTest, StoresBuffersByteExact)
+{
+    // Random bytes in every described field of every table come back
+    // unchanged through the stored row.
+    std::mt19937 random(42);
+    for (const TableLayout& t : catalogueTables()) {
+        SCOPED_TRACE(t.name);
+        RecordBuffer& b = *recordBuffer(t.name);
+        for (const FieldLayout& f : t.fields)
+            if (f.kind != FieldKind::KeyArea)
+                for (int i = 0; i < f.size; ++i)
+                    b.data()[f.offset + i] = static_cast<uint8_t>(random());
+        platform::hf::Row row;
+        packRow(t, b, row);
+        const std::vector<uint8_t> before = b.save();
+        b.clear();
+        unpackRow(t, row, b);
+        for (const FieldLayout& f : t.fields) {
+            if (f.kind == FieldKind::KeyArea)
+                continue;
+            ASSERT_TRUE(std::equal(b.data() + f.offset, b.data() + f.offset + f.size, before.data() + f.offset))
+                << "field " << f.number;
+        }
+    }
+
+    // Through the database, with ordinary values.
+    SOCIETE.clear();
+    SOCIETE.setText(1, "01");
+    SOCIETE.setText(2, "000007");
+    SOCIETE.setText(3, "Soci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
+    SOCIETE.setText(22, "ligne 2", 2);
+    SOCIETE.setReal(14, -0.0);
+    SOCIETE.setReal(15, 12.5);
+    SOCIETE.setReal(34, 0.1);
+    SOCIETE.setInteger(23, -7, 3);
+    SOCIETE.setInteger(69, 1234);
+    HAjoute("SOCIETE");
+    const std::vector<uint8_t> written = SOCIETE.save();
+    SOCIETE.clear();
+    HLitRecherche("SOCIETE", "CODSOC", "01000007");
+    EXPECT_EQ(SOCIETE.save(), written);
+}
+
+TEST_F(HFTest, FailuresShowOneClearMessage)
+{
+    HAjoute("TABLEINCONNUE");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+    ASSERT_FALSE(gateway.log().empty());
+    EXPECT_EQ(gateway.log().back(), "ERREUR,Impossible d'ajouter l'enregistrement dans la table TABLEINCONNUE : table inconnue.");
+
+    HLitRecherche("TABLEINCONNUE", "CLE", "x");
+    EXPECT_TRUE(HEnDehors());
+    HLitRecherche("CCN", "CLEINCONNUE", "x");
+    EXPECT_TRUE(HEnDehors());
+
+    // A damaged database file: one message, reads find nothing.
+    TempDir broken;
+    {
+        std::ofstream out(broken.path() / "tables.db", std::ios::binary);
+        out << std::string(8192, 'x');
+    }
+    HSubstRep("D:\\DEDEVE", broken.path().string());
+    const size_t before = gateway.log().size();
+    HLitPremier("CCN", "CCN");
+    EXPECT_TRUE(HEnDehors());
+    HLitRecherche("CLISOC", "CODCLI", "A");
+    EXPECT_TRUE(HEnDehors());
+    ASSERT_EQ(gateway.log().size(), before + 1);
+    EXPECT_NE(gateway.log().back().find("ERREUR,Le fichier de données"), std::string::npos);
+    EXPECT_NE(gateway.log().back().find("endommagé"), std::string::npos);
+    CCN.setText(1, "A");
+    HAjoute("CCN");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+    EXPECT_EQ(gateway.log().size(), before + 2);
+    EXPECT_EQ(gateway.log().back().rfind("ERREUR,Impossible d'ajouter l'enregistrement dans la table CCN : ", 0), 0u);
+}
+
+TEST_F(HFTest, InitialisationDescribesTheTablesAndOpensTheCatalogue)
+{
+    EXPECT_TRUE(InitContexteHF());
+    EXPECT_NE(ContexteHF, 0);
+    EXPECT_EQ(gateway.log(), (std::vector<std::string>{"HFCTX"}));
+}
+
+} // namespace

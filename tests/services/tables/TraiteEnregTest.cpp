@@ -1,0 +1,200 @@
+#include "services/tables/Enregistrement.h"
+#include "services/tables/Real48.h"
+#include "services/tables/TraiteEnreg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct BufferGuard {
+    RecordBuffer& buffer;
+    std::vector<uint8_t> saved = buffer.save();
+    ~BufferGuard() { buffer.restore(saved); }
+};
+
+bool allZero(const RecordBuffer& b)
+{
+    return std::all_of(b.data(), b.data() + b.size(), [](uint8_t c) { return c == 0; });
+}
+
+TEST(TraiteEnreg, BuildsKeyTextsFromFieldsCutOrBlankFilled)
+{
+    BufferGuard societe{SOCIETE};
+    SOCIETE.clear();
+    SOCIETE.setText(1, "AB");
+    SOCIETE.setText(2, "123");
+    TraiteEnreg("SOCIETE", "HLITRECHERCHE", false);
+    EXPECT_EQ(SOCIETE.keyText(1), "AB123   ");
+    SOCIETE.setText(2, "");
+    TraiteEnreg("societe", "HAJOUTE", false);
+    EXPECT_EQ(SOCIETE.keyText(1), "AB      ");
+
+    BufferGuard charsoc{CHARSOC};
+    CHARSOC.clear();
+    CHARSOC.setText(1, "SOC1");
+    CHARSOC.setText(2, "A");
+    CHARSOC.setText(3, "B");
+    TraiteEnreg("charsoc", "HMODIFIE", false);
+    EXPECT_EQ(CHARSOC.keyText(1), "SOC1AB");
+
+    BufferGuard dosent{DOSENT};
+    DOSENT.clear();
+    DOSENT.setText(1, "01");
+    DOSENT.setText(3, "SOCIETE DES TRANSPORTS REUNIS");
+    TraiteEnreg("DOSENT", "HAJOUTE", false);
+    EXPECT_EQ(DOSENT.keyText(2), "01SOCIETE DES TRANSPOR");
+
+    BufferGuard clisoc{CLISOC};
+    CLISOC.clear();
+    CLISOC.setText(1, "P1");
+    CLISOC.setText(2, "01000001");
+    CLISOC.setText(53, "DUPONT");
+    CLISOC.setText(54, "Jean");
+    TraiteEnreg("CLISOC", "HLITSUIVANT", false);
+    EXPECT_EQ(CLISOC.keyText(1), "P1       01000001");
+    EXPECT_EQ(CLISOC.keyText(2), "DUPONT              Jean                ");
+    EXPECT_EQ(CLISOC.keyText(3), "01000001P1       ");
+}
+
+TEST(TraiteEnreg, ClearsTheWholeBufferOnAFailedReadAndOnDelete)
+{
+    BufferGuard clisoc{CLISOC};
+    struct Case { const char* operation; bool rienTrouve; bool cleared; };
+    const Case cases[] = {
+        {"HLITRECHERCHE", true, true},  {"HLITSUIVANT", true, true}, {"HSUPPRIME", false, true},
+        {"hsupprime", true, true},      {"HAJOUTE", true, false},    {"HLIT", false, false},
+        {"AUTRE", true, true}, // an unknown operation acts as a read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        std::fill(CLISOC.data(), CLISOC.data() + CLISOC.size(), 'x');
+        TraiteEnreg("CLISOC", c.operation, c.rienTrouve);
+        EXPECT_EQ(allZero(CLISOC), c.cleared);
+    }
+    EXPECT_EQ(CLISOC.size(), 883u);
+
+    // Tables the hook ignores keep their buffer.
+    BufferGuard utilisat{UTILISAT};
+    UTILISAT.setText(2, "kept");
+    TraiteEnreg("UTILISAT", "HSUPPRIME", true);
+    EXPECT_EQ(UTILISAT.text(2), "kept");
+    TraiteEnreg("NOT A TABLE", "HSUPPRIME", true);
+}
+
+TEST(TraiteEnreg, SplitsLongTextsOnWritesAndJoinsThemOnReads)
+{
+    BufferGuard interfa{INTERFA};
+    INTERFA.clear();
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += static_cast<char>('a' + i % 26);
+    INTERFA.setLongText(text);
+    TraiteEnreg("Interfa", "HAJOUTE", false);
+    const int lengths[5] = {51, 51, 18, 0, 0};
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(INTERFA.text(5, k).size(), static_cast<size_t>(lengths[k - 1])) << k;
+    EXPECT_EQ(INTERFA.text(5, 3), text.substr(102));
+
+    INTERFA.setLongText("");
+    TraiteEnreg("INTERFA", "HLITRECHERCHE", false);
+    EXPECT_EQ(INTERFA.longText(), text);
+
+    // 255 characters, accents included, go to the pieces and come back whole.
+    std::string full;
+    for (int i = 0; i < 255; ++i)
+        full += i % 2 ? "\xC3\xA9" : "e";
+    INTERFA.setLongText(full);
+    TraiteEnreg("INTERFA", "HMODIFIE", false);
+    INTERFA.setLongText("");
+    TraiteEnreg("INTERFA", "HLIT", false);
+    EXPECT_EQ(INTERFA.longText(), full);
+
+    BufferGuard rdv{RDV};
+    RDV.clear();
+    RDV.setLongText("first", 1);
+    RDV.setLongText("second", 2);
+    TraiteEnreg("RDV", "HAJOUTE", false);
+    EXPECT_EQ(RDV.text(6, 1), "first");
+    EXPECT_EQ(RDV.text(5, 1), "second");
+}
+
+TEST(TraiteEnreg, NormalisesTheClientStampAndReference)
+{
+    BufferGuard client{CLIENT};
+    struct Case { const char* name; std::string stamp; std::string kept; };
+    const std::string blanks(17, ' ');
+    const Case cases[] = {
+        {"last millisecond of 1999", "19991231235959999", blanks},
+        {"first stamp kept", "20000101000000001", "20000101000000001"},
+        {"only blanks", "     ", blanks},
+        {"empty", "", blanks},
+        {"date alone is below the bound", "20000101", blanks},
+        {"above the upper bound", "99991231235959002", blanks},
+        {"ordinary stamp", "20250314101500123", "20250314101500123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLIENT.clear();
+        CLIENT.setText(84, c.stamp);
+        CLIENT.setText(82, "REF");
+        TraiteEnreg("CLIENT", "HAJOUTE", false);
+        EXPECT_EQ(CLIENT.text(84), c.kept);
+        EXPECT_EQ(CLIENT.text(82), "REF           ");
+    }
+}
+
+TEST(TailleEnreg, GivesExportBytesOrWarns)
+{
+    std::vector<std::string> shown;
+    setTailleEnregMessage([&](const std::string& m) { shown.push_back(m); });
+    EXPECT_EQ(TailleEnreg("barimpot"), 29);
+    EXPECT_EQ(TailleEnreg("UTILISAT"), 1000);
+    EXPECT_EQ(TailleEnreg("Soci\xC3\xA9t\xC3\xA9"), 1183);
+    EXPECT_EQ(TailleEnreg("VALMOBIL"), 1386);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(TailleEnreg("legitela"), 0);
+    EXPECT_EQ(TailleEnreg("ccn u"), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Impossible de déterminer la taille de : LEGITELA",
+                                               "Impossible de déterminer la taille de : CCNU"}));
+    setTailleEnregMessage(nullptr);
+}
+
+TEST(Real48, RoundTripsAndEncodesTheKnownBytes)
+{
+    const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+    const double smallest = std::ldexp(1.0, -128);
+    struct Case { const char* name; double value; double back; };
+    const Case cases[] = {
+        {"zero", 0.0, 0.0},
+        {"one", 1.0, 1.0},
+        {"minus one", -1.0, -1.0},
+        {"a tenth", 0.1, 0.1},
+        {"ten billion", 1e10, 1e10},
+        {"cents", 1234567.89, 1234567.89},
+        {"largest", largest, largest},
+        {"smallest", smallest, smallest},
+        {"below the smallest", smallest / 4, 0.0},
+        {"overflow", 1e300, largest},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), -largest},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t bytes[6];
+        doubleToReal48(c.value, bytes);
+        const double back = real48ToDouble(bytes);
+        // 39 mantissa bits: within half a unit in the last place.
+        EXPECT_NEAR(back, c.back, std::fabs(c.back) * std::ldexp(1.0, -40));
+    }
+    uint8_t bytes[6];
+    doubleToReal48(1.0, bytes);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 6), (std::vector<uint8_t>{0x81, 0, 0, 0, 0, 0}));
+    doubleToReal48(-2.5, bytes); // 1.25 * 2^1
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 6), (std::vector<uint8_t>{0x82, 0, 0, 0, 0, 0xA0}));
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "shell/Assistance.h"
+
+#include "platform/process/NativePath.h"
+#include "services/ContexteDossier.h"
+#include "services/Encodage.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Assistance : public ::testing::Test {
+protected:
+    TempDir racine;
+    fs::path prog = racine.path() / "PROG";
+    std::unique_ptr<CurrentFolderGuard> dossier;
+
+    void SetUp() override
+    {
+        resetDossierContext();
+        CodeLogiciel = "IFC";
+        fs::create_directories(prog);
+        fs::create_directories(racine.path() / "FIC01");
+        dossier = std::make_unique<CurrentFolderGuard>(prog);
+        CheminParamDTA = "..\\FIC01\\PARAM.DTA";
+        HandleAssistance = 0;
+        AssistancePositionnee = false;
+    }
+    void TearDown() override
+    {
+        dossier.reset();
+        resetDossierContext();
+    }
+
+    // Written in Windows-1252, as the data files of installations are.
+    void donnees(const std::string& texte)
+    {
+        std::ofstream(prog / "AIDE_IFC.DAT", std::ios::binary) << Utf8VersCp1252(texte);
+    }
+
+    std::vector<std::string> page()
+    {
+        std::ifstream in(prog / "AIDE_IFC.Html", std::ios::binary);
+        std::vector<std::string> lignes;
+        std::string ligne;
+        while (std::getline(in, ligne)) {
+            if (!ligne.empty() && ligne.back() == '\r')
+                ligne.pop_back();
+            lignes.push_back(Cp1252VersUtf8(ligne));
+        }
+        return lignes;
+    }
+
+    // The section blocks: from the first form line to the last line before "</body></html>".
+    std::vector<std::string> blocs()
+    {
+        const std::vector<std::string> lignes = page();
+        auto debut = lignes.begin();
+        while (debut != lignes.end() && debut->rfind("<form ", 0) != 0)
+            ++debut;
+        return {debut, lignes.end() - 1};
+    }
+};
+
+std::vector<std::string> blocAttendu(const std::string& n, const std::string& titre, const std::string& texte)
+{
+    return {
+        "<form id=\"form" + n + "\" name=\"form" + n + "\" method=\"post\" action=\"\"> ",
+        "  <label>",
+        "  <label>",
+        "  <input type=\"image\" name=\"imageField\" src=\"Punaise1.jpg\" />",
+        "  </label>",
+        "  <input type=\"checkbox\" name=\"checkbox\" value=\"checkbox\" onClick=\"ChangeMessage('" + texte
+            + "','ejs_texte" + n + "','')\" />",
+        "  <A href=# onMouseOver=\"ChangeMessage('" + texte + "','ejs_texte" + n
+            + "', '')\"  onMouseOut=\"ChangeMessage('','ejs_texte" + n + "','form" + n
+            + "')\"><span class=\"Style2\">" + titre + "</span></A>",
+        "<DIV ID=ejs_texte" + n + " class=\"Style1\"></DIV>",
+        "</label>",
+        "</form>",
+    };
+}
+
+} // namespace
+
+TEST_F(Assistance, BuildsOneBlockPerSection)
+{
+    donnees("TITRE=Société\r\nTEXTE=première \r\nsuite\r\nTITRE=B\r\nTEXTE=b\r\nFIN=\r\n");
+    GenereAideHtml();
+
+    const std::vector<std::string> lignes = page();
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes.front(), "<!--DATECREATIONVEK:" + DateFichierAide((prog / "AIDE_IFC.DAT").string()) + "-->");
+    EXPECT_EQ(lignes.back(), "</body></html>");
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(),
+                        "<p align=\"center\"><img src=\"..\\IMAGES\\TitreAide.jpg\" width=\"250\" height=\"60\" /></P>"),
+              lignes.end());
+    std::vector<std::string> attendu = blocAttendu("1", "Société", "première suite");
+    const std::vector<std::string> second = blocAttendu("2", "B", "b");
+    attendu.insert(attendu.end(), second.begin(), second.end());
+    EXPECT_EQ(blocs(), attendu);
+}
+
+TEST_F(Assistance, TakesThePublishersLinkColourAndPicture)
+{
+    CodeDistributeur = "MAISONLESTRANGE";
+    donnees("TITRE=A\r\nTEXTE=a\r\nFIN=\r\n");
+    GenereAideHtml();
+    std::ifstream in(prog / "AIDE_IFCMAISONLESTRANGE.Html");
+    std::stringstream tout;
+    tout << in.rdbuf();
+    EXPECT_NE(tout.str().find("color: #144736;"), std::string::npos);
+    EXPECT_NE(tout.str().find("<p align=\"center\"><img src=\"..\\IMAGES\\TitreAideML.jpg\" width=\"250\" height=\"60\" /></P>"),
+              std::string::npos);
+}
+
+TEST_F(Assistance, KeepsTextsOfTheDataFileInert)
+{
+    donnees("TITRE=<b>gras</b> & co\r\nTEXTE=<script>x()</script> l'aide \"citée\" \\ fin\r\nFIN=\r\n");
+    GenereAideHtml();
+    // In the page: HTML-escaped, then a string literal, then an attribute value.
+    const std::string texte = "&amp;lt;script&amp;gt;x()&amp;lt;/script&amp;gt; l&amp;#39;aide &amp;quot;citée&amp;quot; "
+                              "\\\\ fin";
+    EXPECT_EQ(blocs(), blocAttendu("1", "&lt;b&gt;gras&lt;/b&gt; &amp; co", texte));
+}
+
+TEST_F(Assistance, RebuildsThePageOnlyWhenTheDataFileDateChanges)
+{
+    EXPECT_TRUE(PageAideAJour()); // no page yet
+    donnees("TITRE=A\r\nTEXTE=a\r\nFIN=\r\n");
+    GenereAideHtml();
+    EXPECT_FALSE(PageAideAJour());
+
+    const fs::path dat = prog / "AIDE_IFC.DAT";
+    fs::last_write_time(dat, fs::last_write_time(dat) - std::chrono::hours(49));
+    EXPECT_TRUE(PageAideAJour());
+    GenereAideHtml();
+    EXPECT_FALSE(PageAideAJour());
+
+    std::ofstream(prog / "AIDE_IFC.Html", std::ios::binary) << "<html>\r\n";
+    EXPECT_TRUE(PageAideAJour());
+    std::ofstream(prog / "AIDE_IFC.Html", std::ios::binary) << "";
+    EXPECT_TRUE(PageAideAJour());
+}
+
+TEST_F(Assistance, OpensTheWindowAndBuildsThePageOnce)
+{
+    GatewayRecorder recorder;
+    int demandes = 0;
+    recorder.runtime().responder = [&](const std::string& commande) {
+        RuntimeAnswer reponse;
+        if (commande == "ECRAN,RECUPERE,LEHandleFenetre")
+            reponse.texte = ++demandes == 1 ? "0" : "4711";
+        return reponse;
+    };
+    donnees("TITRE=A\r\nTEXTE=a\r\nFIN=\r\n");
+
+    OuvreAssistance(true);
+    const std::string pageAide = (prog / "AIDE_IFC.Html").string();
+    EXPECT_EQ(PageAssistance, pageAide);
+    EXPECT_EQ(HandleAssistance, 4711);
+    EXPECT_TRUE(AssistanceOuverte());
+    EXPECT_TRUE(AssistancePositionnee);
+    EXPECT_EQ(recorder.log(), (std::vector<std::string>{
+                                  "Execute,POSECRAN.CLIC",
+                                  "ECRAN,RECUPERE,LEHandleFenetre",
+                                  "Execute,OUVREASSISTANCE..Clic",
+                                  "ECRAN,RECUPERE,LEHandleFenetre",
+                                  "AFFICHE,NomPageHTM=" + pageAide,
+                                  "Execute,CHARGEHTM..Clic",
+                              }));
+    ASSERT_FALSE(page().empty());
+
+    // A second opening finds the page up to date and leaves it as it is.
+    std::ofstream(pageAide, std::ios::binary | std::ios::app) << "<!-- gardee -->\r\n";
+    recorder.runtime().log.clear();
+    OuvreAssistance(false);
+    EXPECT_EQ(page().back(), "<!-- gardee -->");
+    EXPECT_EQ(recorder.log().front(), "ECRAN,RECUPERE,LEHandleFenetre");
+    EXPECT_EQ(recorder.log().size(), 3u);
+}
+
+TEST_F(Assistance, KeepsTheExistingPageWithoutADataFile)
+{
+    GatewayRecorder recorder;
+    std::ofstream(prog / "AIDE_IFC.Html", std::ios::binary) << "ancienne\r\n";
+    OuvreAssistance(false);
+    EXPECT_EQ(page(), std::vector<std::string>{"ancienne"});
+}
+
+TEST_F(Assistance, KeepsItsOptionInTheParameterFile)
+{
+    EXPECT_TRUE(LitOptionAssistance());
+    DesactiveAssistance();
+    EXPECT_FALSE(LitOptionAssistance());
+    ActiveAssistance();
+    EXPECT_TRUE(LitOptionAssistance());
+
+    std::ifstream in(racine.path() / "FIC01" / "PARAM.DTA");
+    std::stringstream tout;
+    tout << in.rdbuf();
+    EXPECT_NE(tout.str().find("ASSISTANCEPI=OUI" + std::string(32, ',')), std::string::npos);
+
+    std::ofstream(racine.path() / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\nASSISTANCEPI=oui,\n";
+    EXPECT_TRUE(LitOptionAssistance());
+    std::ofstream(racine.path() / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\nASSISTANCEPI=,,,\n";
+    EXPECT_TRUE(LitOptionAssistance());
+    std::ofstream(racine.path() / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\nASSISTANCEPI=Non\n";
+    EXPECT_FALSE(LitOptionAssistance());
+}
+
+TEST(AssistanceSansScript, ShowsEachTitleWithItsText)
+{
+    const std::vector<SectionAide> sections = LitSectionsAide({"TITRE=Un", "TEXTE=a<b", "suite", "FIN="});
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].titre, "Un");
+    EXPECT_EQ(sections[0].texte, "a<bsuite");
+    const std::string html = HtmlAideSansScript(sections);
+    EXPECT_NE(html.find(">Un</p>"), std::string::npos);
+    EXPECT_NE(html.find(">a&lt;bsuite</p>"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+}
