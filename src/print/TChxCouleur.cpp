@@ -5,9 +5,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
+
+#include "print/SysVek.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/ParamDTA.h"
 
 namespace {
 
@@ -16,18 +20,13 @@ QString fond(WindowsColor c)
     return QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(toQColor(c).name());
 }
 
-ColorChoiceModel::Hooks complete(ColorChoiceModel::Hooks hooks, QWidget* parent)
+// The system's message box, which window scripts answer too.
+ColorChoiceModel::Hooks complete(ColorChoiceModel::Hooks hooks)
 {
     if (!hooks.information)
-        hooks.information = [parent](const std::string& t) {
-            QMessageBox::information(parent, QStringLiteral("Information"), QString::fromStdString(t));
-        };
+        hooks.information = [](const std::string& t) { MessageInformation(t); };
     if (!hooks.question)
-        hooks.question = [parent](const std::string& t) {
-            return QMessageBox::question(parent, QStringLiteral("Confirmation"), QString::fromStdString(t),
-                       QMessageBox::Yes | QMessageBox::No)
-                == QMessageBox::Yes;
-        };
+        hooks.question = [](const std::string& t) { return BoiteMessage("Confirmation", t, BoutonsOuiNon) == 1; };
     return hooks;
 }
 
@@ -47,7 +46,7 @@ QPushButton* bouton(const QString& texte, QWidget* parent)
 TChxCouleur::TChxCouleur(bool& style2015, const std::string& impressions2015, const std::string& distributeur,
     IniFile& reglages, QWidget* parent, ColorChoiceModel::Hooks hooks)
     : QDialog(parent)
-    , modele_(style2015, impressions2015, distributeur, reglages, complete(std::move(hooks), this))
+    , modele_(style2015, impressions2015, distributeur, reglages, complete(std::move(hooks)))
 {
     setWindowTitle(QStringLiteral("Changer le thème de couleur des impressions"));
     setFixedSize(413, 340);
@@ -149,4 +148,12 @@ void TChxCouleur::reject()
 {
     if (modele_.quitte())
         QDialog::reject();
+}
+
+bool runColorThemeDialog(QWidget* parent)
+{
+    TParamDTA param;
+    IniFile reglages = SysVek();
+    TChxCouleur dialogue(StyleImpression2015, param.Lit("IMPRESSIONS2015"), CodeDistributeur, reglages, parent);
+    return dialogue.exec() == QDialog::Accepted;
 }
