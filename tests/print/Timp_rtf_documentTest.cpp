@@ -2,6 +2,8 @@
 #include "platform/page/PageReplay.h"
 #include "platform/page/Picture.h"
 #include "print/ClassesImpression.h"
+#include "print/ReportTableDocument.h"
+#include "print/TTableau.h"
 #include "print/ThemeCouleur.h"
 #include "print/Timp_rtf_document.h"
 #include "support/TestSupport.h"
@@ -489,4 +491,40 @@ TEST(ClassesImpression, CreatesTheClassOfAKind)
     EXPECT_EQ(doc->PrefixeDocument, "12345678901234");
     EXPECT_EQ(CreeDocumentImpression("IWXYZ", r.canevas, r.rtf, nullptr, r.titres, "", "K"), nullptr);
     EXPECT_EQ(CreeDocumentImpression("IWPIFC2", r.canevas, r.rtf, nullptr, r.titres, "", "K"), nullptr); // not registered
+}
+
+TEST(Timp_rtf_document, TableModelDrawsThroughTheDocument)
+{
+    ReinitialiseThemeCouleurs();
+    DocumentVide v;
+    v.doc.MiseEnPage(0, 15, 15, 20, 10);
+    std::vector<Tpolice> polices(5);
+    const int rtf[5] = {1, 0, 2, 8, 7};
+    for (int i = 0; i < 5; ++i) {
+        polices[i].PoliceCanevas = v.doc.CreePolice(PolicesRTF[rtf[i]].Nom);
+        polices[i].Police = PolicesRTF[rtf[i]];
+        v.doc.AjoutePolice(polices[i]);
+    }
+    ReportTableDocument adaptateur(v.doc);
+    TTableau t(adaptateur, 0);
+    t.LimiteBasPage = 270;
+    t.DefinitColonnes("THG/40,80/G,D", "Nom\\Montant");
+    t.DefinitColonnes("LB/40,80/G,D", "Durand\\1 250,00");
+    t.DefinitColonnes("FB/120", "");
+    const auto& page = v.canevas.document().pages.back();
+    const TextOp* nom = exact(page, "Nom");
+    const TextOp* durand = exact(page, "Durand");
+    const TextOp* montant = exact(page, "1 250,00");
+    ASSERT_TRUE(nom && durand && montant);
+    EXPECT_GT(durand->yMm, nom->yMm);
+    EXPECT_EQ(montant->align, Align::Right);
+    EXPECT_NEAR(montant->xMm, 20 + 120 - 4 * 0.254, 1e-4);
+    std::string corps;
+    for (const std::string& l : v.rtf.Corps())
+        corps += l + "\n";
+    EXPECT_NE(corps.find("\\cellx2268\n"), std::string::npos);
+    EXPECT_NE(corps.find("\\cellx6804\n"), std::string::npos);
+    EXPECT_NE(corps.find("{\\ql \\~Durand\\~ \\cell }"), std::string::npos);
+    EXPECT_NE(corps.find("{\\qr \\~1 250,00\\~ \\cell }"), std::string::npos);
+    EXPECT_FALSE(v.doc.modeTableau());
 }
