@@ -8,15 +8,11 @@
 #include <QPainter>
 #include <jpeglib.h>
 
+#include "platform/chart/Metafile.h"
+
 namespace platform::page {
 
 namespace {
-
-MetafileRenderer& renderer()
-{
-    static MetafileRenderer r;
-    return r;
-}
 
 struct JpegError {
     jpeg_error_mgr pub;
@@ -124,11 +120,6 @@ bool isPlaceable(std::string_view b)
 
 } // namespace
 
-void setMetafileRenderer(MetafileRenderer r)
-{
-    renderer() = std::move(r);
-}
-
 Picture Picture::fromImage(QImage image)
 {
     Picture p;
@@ -232,8 +223,11 @@ void Picture::draw(QPainter& painter, const QRectF& target) const
         painter.restore();
     } else if (!wmf_.empty()) {
         painter.save();
-        const bool drawn = renderer() && renderer()(wmf_, painter, target);
-        if (!drawn) {
+        const std::vector<uint8_t> octets(wmf_.begin(), wmf_.end());
+        if (MetafileWindows::valide(octets)) {
+            MetafileWindows(octets).dessine(painter, target);
+        } else {
+            // A damaged metafile shows as an empty frame rather than nothing.
             painter.setPen(QPen(Qt::gray, 0));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(target);

@@ -26,7 +26,7 @@ public:
     static bool fromJpeg(std::string_view bytes, Picture& out, std::string& error);
     // By content: JPEG, placeable metafile, or any image format Qt reads.
     static bool fromFile(const std::filesystem::path& file, Picture& out, std::string& error);
-    // A placeable metafile, drawn through the registered metafile renderer.
+    // A placeable metafile (a chart), replayed as vectors.
     static Picture fromMetafile(std::string placeableWmf);
     // A vector drawing with its metafile form.
     static Picture fromDrawing(Drawing drawing, std::string placeableWmf, double widthMm, double heightMm);
@@ -55,11 +55,6 @@ private:
     double widthMm_ = 0;
     double heightMm_ = 0;
 };
-
-// Draws placeable metafiles; installed by the chart layer. Without one a
-// metafile picture is drawn as an empty frame.
-using MetafileRenderer = std::function<bool(std::string_view wmf, QPainter&, const QRectF& target)>;
-void setMetafileRenderer(MetafileRenderer renderer);
 
 // A placeable metafile holding the image as a 24-bit bitmap stretched over
 // widthMm x heightMm.

@@ -1,3 +1,4 @@
+#include "platform/chart/Metafile.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
 #include "platform/page/Picture.h"
@@ -218,4 +219,20 @@ TEST(Picture, JpegAndMetafiles)
     EXPECT_FALSE(Picture::fromFile(dir.path() / "x.bin", none, err));
     EXPECT_NE(err.find("x.bin"), std::string::npos);
     EXPECT_FALSE(Picture::fromFile(dir.path() / "absent.jpg", none, err));
+}
+
+TEST(Picture, ChartMetafilesAreDrawnAsVectors)
+{
+    EcrivainMetafile wmf(200, 100);
+    wmf.stylo(0x0000FF);
+    wmf.pinceau(0x0000FF); // red
+    wmf.rectangle(0, 0, 200, 100);
+    const MetafileWindows m = wmf.termine();
+    const Picture chart = Picture::fromMetafile(std::string(m.octets().begin(), m.octets().end()));
+    EXPECT_NEAR(chart.widthMm(), 200 * 25.4 / 96, 0.5);
+    PageRecorder r;
+    r.drawPicture(chart, 20, 20, 120, 70);
+    const QImage img = renderPage(r.document(), 0, 50);
+    EXPECT_EQ(img.pixelColor(static_cast<int>(70 * 50 / 25.4), static_cast<int>(45 * 50 / 25.4)), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(static_cast<int>(150 * 50 / 25.4), static_cast<int>(45 * 50 / 25.4)), QColor(Qt::white));
 }
