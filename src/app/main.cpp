@@ -3,6 +3,7 @@
 
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
+#include "services/BoiteMessage.h"
 #include "services/WinDev.h"
 
 #include <cstdio>
@@ -96,6 +97,10 @@ int main(int argc, char** argv)
             scripted->setLogFile(*options.log);
         runtime = scripted.get();
         installWindowRuntime(std::move(scripted));
+        // The system's own message box takes its button from the script.
+        setMessageBoxResponder([runtime](const std::string& titre, const std::string& message, uint16_t) {
+            return runtime->nextBox("la boîte de message « " + titre + " » : " + message).value_or(0);
+        });
 
         const int statut = ExecuteSession();
         TermineWinDev();
