@@ -37,8 +37,8 @@ public:
     // Page and job.
     virtual void setOrientation(int orientation) = 0; // 0 portrait, 1 landscape; from the next page on
     virtual int orientation() const = 0;
-    // Starts the job again in the given orientation; only used before anything
-    // is drawn: the first page takes the orientation.
+    // Starts the job again in the given orientation, without a new page: the
+    // current page takes the orientation (used before the body is drawn).
     virtual void restartJob(int orientation) = 0;
     virtual void resetState() = 0; // font, pen, brush and tabs to defaults
     virtual void newPage() = 0;

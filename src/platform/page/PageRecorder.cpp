@@ -72,13 +72,10 @@ void PageRecorder::setOrientation(int orientation)
 
 void PageRecorder::restartJob(int orientation)
 {
+    // Never a new page: the current one takes the orientation, whatever it holds.
     setOrientation(orientation);
-    if (page().ops.empty()) {
-        page().widthMm = orientation_ == 0 ? 210 : 297;
-        page().heightMm = orientation_ == 0 ? 297 : 210;
-    } else {
-        newPage();
-    }
+    page().widthMm = orientation_ == 0 ? 210 : 297;
+    page().heightMm = orientation_ == 0 ? 297 : 210;
     home();
 }
 

@@ -132,12 +132,11 @@ TEST(PageRecorder, JobOrientationAndPages)
     r.newPage();
     EXPECT_EQ(r.pageCount(), 2);
     EXPECT_EQ(r.pageWidthMm(), 210);
-    r.restartJob(1); // something is drawn: a new page rather than a lost one
     r.printLeft("y", 10);
+    r.restartJob(1); // no new page: the page keeps what it holds and turns
     EXPECT_EQ(r.pageCount(), 2);
-    r.printLeft("z", 10);
-    r.restartJob(0);
-    EXPECT_EQ(r.pageCount(), 3);
+    EXPECT_EQ(r.pageWidthMm(), 297);
+    EXPECT_EQ(r.document().pages.back().ops.size(), 1u);
 }
 
 TEST(PageReplay, SameTextOnImagePdfAndPrinter)
