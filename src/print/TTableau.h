@@ -129,7 +129,7 @@ protected:
     // again, since the table changed the document's font.
     virtual void fontChanged() {}
 
-    TableDocument& document() { return document_; }
+    TableDocument& tableDocument() { return document_; }
 
 private:
     struct LineCode; // a line definition once read
