@@ -18,6 +18,8 @@ bool EcrivainEXT::ouvre(const std::filesystem::path& fichier, int32_t longueur, 
     blanc_ = blancInitial;
     longueur_ = longueur;
     erreur_.clear();
+    flux_.close();
+    flux_.clear();
     if (longueur < (blancInitial ? 2 : 1) || longueur > kLongueurMaxEXT) {
         erreur_ = "Longueur d'enregistrement invalide pour " + nomFichier(fichier);
         return false;
@@ -70,6 +72,8 @@ bool LecteurEXT::ouvre(const std::filesystem::path& fichier, int32_t longueurAtt
     longueur_ = 0;
     tronque_ = false;
     erreur_.clear();
+    flux_.close();
+    flux_.clear();
     flux_.open(fichier, std::ios::binary);
     if (!flux_) {
         erreur_ = "Le fichier " + nomFichier(fichier) + " est introuvable ou illisible";
