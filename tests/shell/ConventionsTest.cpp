@@ -134,6 +134,17 @@ TEST_F(Conventions, AnEmptyUserFileGivesAHeaderOnly)
     EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"00100"}));
 }
 
+TEST_F(Conventions, AnUnwritableWorkFolderIsToldAndAddsNothing)
+{
+    convention("CCN", "10001", "Ancienne copie");
+    convention("CCN_U", "10001", "Ma convention");
+    RepertoireTravail = (dir.path() / "absent").string() + "/";
+    ChargeConventions();
+    EXPECT_TRUE(parcours("CCN", "CCN", 1).empty());
+    ASSERT_EQ(gateway.log().size(), 1u);
+    EXPECT_EQ(gateway.log()[0].rfind("ERREUR,Impossible de cr\xC3\xA9" "er le fichier CCN.EXT", 0), 0u) << gateway.log()[0];
+}
+
 TEST_F(Conventions, ActivityListOrFullListAndTheSelectedLine)
 {
     convention("CCN", "00200", "Batiment ouvriers");
