@@ -3,7 +3,6 @@
 #include "pensions/ConversionRente.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/tables/HF.h"
 #include "shell/PlafondSecu.h"
@@ -152,7 +151,7 @@ bool VerifieTauxCotisations()
         return true;
     }
 
-    ChargePlafondSecu(Gauche(DateDuJour(0), 4), "A");
+    ChargePlafondSecu(AnneeParametres, "A");
     const std::string cleSimulee = cleCharSoc('S');
     HLitRecherche("CHARSOC", "CODCHAR", cleSimulee);
     if (ligneTrouvee(cleSimulee)) {
