@@ -4,7 +4,6 @@
 #include "print/TTableau.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 class Timp_rtf_document;

@@ -523,6 +523,28 @@ TEST(Tsimpression, LongTablesBreakThePage)
     }
 }
 
+// A cell whose colour keyword names no text colour is not drawn in the white
+// of the heading before it.
+TEST(Tsimpression, UnknownTextColourIsBlack)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.NouveauTableau();
+    imp.LimiteBasPage = 240;
+    imp.DefinitColonnes("THG/80/c", "Titre");
+    imp.DefinitColonnes("(L)(B)(TC#RTF_OR#9)()()/80/g", "Ligne rouge");
+    imp.DefinitColonnes("FB", "");
+    const std::vector<const TextOp*> t = textes(r.canevas.document().pages.back());
+    const auto titre = std::find_if(t.begin(), t.end(), [](const TextOp* x) { return x->text == "Titre"; });
+    const auto ligne = std::find_if(t.begin(), t.end(), [](const TextOp* x) { return x->text == "Ligne rouge"; });
+    ASSERT_NE(titre, t.end());
+    ASSERT_NE(ligne, t.end());
+    EXPECT_EQ((*titre)->font.color, QColor(Qt::white));
+    EXPECT_EQ((*ligne)->font.color, QColor(Qt::black));
+}
+
 std::vector<std::string> definitionsDesRapports()
 {
     std::ifstream f(std::string(IFC_TEST_FIXTURES) + "/print/row_definitions.txt");
