@@ -38,6 +38,13 @@ std::string sansBlancsFinaux(const std::string& texte)
     return NettoieChaine(texte, 2);
 }
 
+// The company code of the record in the SOCIETE buffer, from its fields (the
+// key text is only rebuilt by a read or a write).
+std::string cleSocieteTampon()
+{
+    return CompleteChaine(SOCIETE.text(1), 2) + CompleteChaine(SOCIETE.text(2), 6);
+}
+
 // The open company is in the SOCIETE buffer under its own key.
 bool litSocieteOuverte()
 {
@@ -323,7 +330,7 @@ void BoucleMenuPrincipal(std::string& code)
         // Without an open company the date field is disabled: nothing to write.
         if (code == "DAT" && companyIsOpen()) {
             SOCIETE.setText(kDateEtude, DateTravail);
-            if (sansBlancsFinaux(SOCIETE.keyText(1)) == sansBlancsFinaux(CodeSocieteCourante)) {
+            if (sansBlancsFinaux(cleSocieteTampon()) == sansBlancsFinaux(CodeSocieteCourante)) {
                 HModifie("SOCIETE");
             } else {
                 ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MENU_GENERAL");
