@@ -4,6 +4,7 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/BoiteMessage.h"
+#include "services/DonneesReference.h"
 #include "services/WinDev.h"
 #include "shell/Demarrage.h"
 #include "shell/Grapheur.h"
@@ -42,18 +43,6 @@ std::filesystem::path dossierDescriptions()
     return (programme / ".." / "resources" / "windows").lexically_normal();
 }
 
-// The reference tables shipped with the program (data/ beside it or above it).
-std::filesystem::path dossierReference()
-{
-    const std::filesystem::path programme = QCoreApplication::applicationDirPath().toStdString();
-    for (const auto& candidat : {programme / ".." / "data", programme / "data"}) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(candidat, ec))
-            return candidat.lexically_normal();
-    }
-    return (programme / ".." / "data").lexically_normal();
-}
-
 // $XDG_DATA_HOME/ifcsocial, else ~/.local/share/ifcsocial.
 std::filesystem::path racineParDefaut()
 {
@@ -71,7 +60,7 @@ int ExecuteSession(const std::optional<std::filesystem::path>& racine)
 {
     ParametresApplication parametres;
     parametres.racine = racine.value_or(racineParDefaut());
-    parametres.donneesReference = dossierReference();
+    parametres.donneesReference = DossierDonneesReference();
     parametres.fichierProgramme = QCoreApplication::applicationFilePath().toStdString();
     const IssueApplication issue = LanceApplication(parametres);
     if (issue.statut != 0)

@@ -20,6 +20,9 @@
 #include "shell/Installation.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/MotDePasseConseiller.h"
+#include "shell/ParametresIR.h"
+#include "shell/RoutinesFenetres.h"
+#include "shell/Tampons.h"
 
 #include <fstream>
 
@@ -79,8 +82,7 @@ void ouvreMenu()
     if (CodeDistributeur == kDistributeurEditeur) {
         ExecuteWinDev("Ex\xC3\xA9" "cute(\"ChargementWDL\",\"..\\IMAGES\\ImagesPIML.WDL\")");
         ExecuteWinDev("ouvre,menuTEST.wdw");
-        if (crochetsDemarrage().AfficheImageEditeur)
-            crochetsDemarrage().AfficheImageEditeur();
+        AfficheImageEditeur();
         AfficheTitre();
         ExecuteWinDev("Execute,CHARGEIMAGE.CLIC");
     } else {
@@ -207,6 +209,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
 {
     issue_ = {};
     parametres_ = parametres;
+    InstalleTravauxMenu();
     std::string erreur;
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
         return {1, erreur};
@@ -234,15 +237,12 @@ void DemarreApplication()
         supprimeDossierTravail();
         return;
     }
-    CrochetsDemarrage& c = crochetsDemarrage();
-    if (c.InitialiseModule)
-        c.InitialiseModule();
-    if (c.ChargeConventions)
-        c.ChargeConventions();
+    InitialiseModule();
+    if (crochetsDemarrage().ChargeConventions)
+        crochetsDemarrage().ChargeConventions();
     relevDateMaj();
     OuvreSession();
-    if (c.TermineModule)
-        c.TermineModule();
+    TermineModule();
     TermineApplication();
     supprimeDossierTravail();
 }
@@ -251,8 +251,7 @@ bool InitialiseApplication()
 {
     bool resultat = true;
     SeparateurListe = ",";
-    if (crochetsDemarrage().AlloueTampons)
-        crochetsDemarrage().AlloueTampons();
+    AlloueTampons();
     VideTableParam(TableParam);
     programmeVersion();
     CheminParamDTA = kParamDTA;
@@ -298,8 +297,7 @@ bool InitialiseApplication()
     HGereJnlNon();
     HSetErrIgnore(true);
 
-    if (crochetsDemarrage().ChargeParametresIR)
-        crochetsDemarrage().ChargeParametresIR("");
+    ChargeParametresIR("");
     reseau();
 
     try {
@@ -353,8 +351,7 @@ bool AfficheTitre()
 
 void TermineApplication()
 {
-    if (crochetsDemarrage().LibereTampons)
-        crochetsDemarrage().LibereTampons();
+    LibereTampons();
     HFerme("");
     TermineWinDev();
 }

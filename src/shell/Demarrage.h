@@ -27,13 +27,7 @@ struct IssueApplication {
 // Routines of other units that the start-up and shutdown run; an empty one
 // is skipped.
 struct CrochetsDemarrage {
-    std::function<void()> AlloueTampons;   // the global work buffers
-    std::function<void()> LibereTampons;
-    std::function<void()> InitialiseModule;
-    std::function<void()> TermineModule;
-    std::function<void(const std::string& annee)> ChargeParametresIR;
     std::function<void()> ChargeConventions; // the user's collective agreements into CCN
-    std::function<void()> AfficheImageEditeur;
     // Network: reads "RESEAU"/"DISTANT" into ModeReseau; then, in network
     // mode, the station, the server folder and the sign-in (false: refused).
     std::function<void()> LitConfigReseau;

@@ -2,10 +2,8 @@
 
 #include "platform/process/NativePath.h"
 #include "services/DonneesReference.h"
-#include "services/Encodage.h"
 #include "services/ParamDTA.h"
 #include "services/tables/CatalogueTables.h"
-#include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
 #include <unistd.h>
@@ -44,30 +42,6 @@ bool repertoireDonneesPresent()
     return false;
 }
 
-// One value of a reference row into the table's buffer.
-void place(RecordBuffer& b, const ValeurReference& v)
-{
-    const int rang = v.indice > 0 ? v.indice : 1;
-    switch (v.genre) {
-    case GenreValeur::Texte:
-        if (v.octet >= 0) {
-            const std::span<uint8_t> octets = b.fieldBytes(v.champ);
-            const int capacite = static_cast<int>(NbCaracteres(v.texte));
-            if (v.octet + capacite + 1 <= static_cast<int>(octets.size()))
-                writeBufferText(octets.data() + v.octet, capacite, v.texte);
-        } else {
-            b.setText(v.champ, v.texte, rang);
-        }
-        break;
-    case GenreValeur::Entier:
-        b.setInteger(v.champ, static_cast<int16_t>(v.nombre), rang);
-        break;
-    case GenreValeur::Reel:
-        b.setReal(v.champ, v.nombre, rang);
-        break;
-    }
-}
-
 } // namespace
 
 bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference, std::string& erreur)
@@ -96,27 +70,6 @@ bool DossierDonneesExiste(const std::string& dossier)
 {
     std::error_code ec;
     return fs::is_regular_file(nativePath(dossier) / kFichierBase, ec);
-}
-
-bool EcritLignesReference(const std::vector<LigneReference>& lignes, std::string& erreur)
-{
-    for (const LigneReference& ligne : lignes) {
-        RecordBuffer* b = recordBuffer(ligne.table);
-        if (!b) {
-            erreur = "La table " + ligne.table + " est inconnue.";
-            return false;
-        }
-        b->clear();
-        for (const ValeurReference& v : ligne.valeurs)
-            place(*b, v);
-        HAjoute(ligne.table);
-        if (hfLastWriteStatus() != HFWriteStatus::Done) {
-            erreur = hfLastError().empty() ? "Impossible d'ajouter une ligne à la table " + ligne.table + "."
-                                           : hfLastError();
-            return false;
-        }
-    }
-    return true;
 }
 
 bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference, std::string& erreur,
@@ -151,9 +104,8 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
         cree = hfLastWriteStatus() == HFWriteStatus::Done;
     }
     if (cree) {
-        std::vector<LigneReference> lignes;
         std::string probleme;
-        if (!LitDonneesReference(reference, lignes, probleme) || !EcritLignesReference(lignes, probleme))
+        if (!InstalleDonneesReference(reference, probleme))
             avis = "Les tables de référence n'ont pas été chargées : " + probleme;
     }
     HSubstRep(kDossierAnalyse, "?");

@@ -2,9 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
-
-struct LigneReference;
 
 // The installation root made on first start, so that the program works out of
 // the box: the folders "PROG" (the program's working folder) and "FIC01", a
@@ -38,7 +35,3 @@ bool DossierDonneesExiste(const std::string& dossier);
 // data folder.
 bool PrepareDossierDonnees(const std::string& dossier, const std::filesystem::path& reference, std::string& erreur,
     std::string& avis);
-
-// Adds the rows to the tables of the data folder the engine has chosen.
-// False at the first row that cannot be written, with the engine's message.
-bool EcritLignesReference(const std::vector<LigneReference>& lignes, std::string& erreur);

@@ -12,6 +12,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Assistance.h"
+#include "shell/RoutinesFenetres.h"
 
 #include <array>
 
@@ -300,10 +301,8 @@ void BoucleMenuPrincipal(std::string& code)
     if (a.ReinitialiseChoixSousMenus)
         a.ReinitialiseChoixSousMenus();
     ChargeCouleursImpression(CodeDistributeur, StyleImpression2015);
-    if (a.AfficheImageDistributeur)
-        a.AfficheImageDistributeur();
-    if (a.AfficheImageEditeur)
-        a.AfficheImageEditeur();
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
     if (LitOptionAssistance())
         OuvreAssistance(true);
     if (CodeDistributeur.empty())

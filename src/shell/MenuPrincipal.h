@@ -32,13 +32,15 @@ struct ActionsMenuPrincipal {
     // Not user actions: skipped while empty.
     std::function<void()> ReinitialiseChoixSousMenus; // the three sub-menus' last choices := 1
     std::function<void()> Lecture_cotisations;        // the open company's contribution rates
-    std::function<void()> AfficheImageDistributeur;
-    std::function<void()> AfficheImageEditeur;
     std::function<bool()> TesteDossierReseau;         // the server folder is reachable
     std::function<void()> ExporteDossierServeur;      // puts the open company on the server
     std::function<void()> LibereUtilisateurServeur;   // clears this station from the adviser's server row
 };
 ActionsMenuPrincipal& actionsMenuPrincipal();
+
+// Ties the work that the units provide to the menu and the start-up
+// (TravauxMenu.cpp); run once by LanceApplication.
+void InstalleTravauxMenu();
 
 // The address opened by "NET" and the support numbers shown by "ASS".
 extern const char* const SiteEditeur;
