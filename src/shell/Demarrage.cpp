@@ -137,7 +137,7 @@ bool prendVerrouPoste()
     return true;
 }
 
-void relevDateMaj()
+void releveDateMaj()
 {
     TTableParam liste;
     LitListeIni(CheminParamDTA, "DATEMAJ", liste, kSection);
@@ -240,7 +240,7 @@ void DemarreApplication()
     InitialiseModule();
     if (crochetsDemarrage().ChargeConventions)
         crochetsDemarrage().ChargeConventions();
-    relevDateMaj();
+    releveDateMaj();
     OuvreSession();
     TermineModule();
     TermineApplication();

@@ -167,7 +167,7 @@ TEST_F(SessionProgramme, WritesBackTheOpenCompanyAndTheQuality)
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
     rend();
     std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc)
-        << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=01000042,\nQUALITE=3,garde,ceci,\n";
+        << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=01000042,\nQUALITE=3,garde,ceci,\nDATEMAJ=20000101,x,\n";
 
     const Session s = lance(racine,
         "expect field NOMSOC=ACME\nexpect field SAICOMMANDE=IFC,DOSSIER,\nanswer ESC\nyes\n", travail.path());
@@ -175,10 +175,31 @@ TEST_F(SessionProgramme, WritesBackTheOpenCompanyAndTheQuality)
     std::istringstream param(lit(racine / "FIC01" / "PARAM.DTA"));
     std::vector<std::string> cles;
     for (std::string ligne; std::getline(param, ligne);)
-        if (ligne.rfind("CODSOC=", 0) == 0 || ligne.rfind("QUALITE=", 0) == 0)
+        if (ligne.rfind("CODSOC=", 0) == 0 || ligne.rfind("QUALITE=", 0) == 0 || ligne.rfind("DATEMAJ=", 0) == 0)
             cles.push_back(ligne.substr(0, ligne.find('\r')));
-    EXPECT_EQ(cles, (std::vector<std::string>{
-        "CODSOC=01000042" + std::string(32, ','), "QUALITE=3,garde,ceci" + std::string(30, ',')}));
+    ASSERT_EQ(cles.size(), 3u);
+    EXPECT_EQ(cles[0], "CODSOC=01000042" + std::string(32, ','));
+    EXPECT_EQ(cles[1], "QUALITE=3,garde,ceci" + std::string(30, ','));
+    // Raised to the program file's date, the other values kept.
+    EXPECT_GT(cles[2].substr(8, 8), "20000101");
+    EXPECT_EQ(cles[2].substr(16), ",x" + std::string(31, ','));
+}
+
+TEST_F(SessionProgramme, OpensTheMenuOfTheDistributor)
+{
+    installe();
+    rend();
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc)
+        << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nUSER= MAISONLESTRANGE ,\nDATEMAJ=99991231,\n";
+    const Session s = lance(racine,
+        "expect window MENUTEST\nexpect field SAICOMMANDE=IFC,MAISONLESTRANGE,\nexpect field GROUPEUSER=MAISONLESTRANGE\n",
+        travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_TRUE(contient(s, "ImagesPIML.WDL"));
+    EXPECT_FALSE(contient(s, "ENLEVEMAJ"));
+    EXPECT_TRUE(contient(s, "WINDOWS,TCOURANT,Indemnités de fin de carrière : Version du "));
+    // A later version date is left as it is.
+    EXPECT_NE(lit(racine / "FIC01" / "PARAM.DTA").find("DATEMAJ=99991231,"), std::string::npos);
 }
 
 TEST_F(SessionProgramme, ASecondStationOnTheSameDataFolderIsRefused)
