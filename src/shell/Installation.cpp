@@ -6,6 +6,8 @@
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/HF.h"
 
+#include <fstream>
+
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,6 +56,11 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
     std::error_code ec;
     if (!fs::exists(nativePath(kAideAssistant), ec) && fs::is_regular_file(reference / kAideAssistant, ec))
         fs::copy_file(reference / kAideAssistant, programFolder() / kAideAssistant, ec);
+    const fs::path param = nativePath(kParamDTA);
+    if (fs::exists(param, ec) && (!fs::is_regular_file(param, ec) || !std::ifstream(param, std::ios::binary))) {
+        erreur = "Le fichier PARAM.DTA n'est pas accessible : " + param.string() + ".";
+        return false;
+    }
     if (repertoireDonneesPresent())
         return true;
     TTableParam liste;

@@ -251,4 +251,13 @@ TEST_F(SessionProgramme, AsksTheAdviserPasswordUntilItMatches)
     EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
 }
 
+TEST_F(SessionProgramme, AParameterFileThatCannotBeReadStopsTheStart)
+{
+    fs::create_directories(racine / "FIC01" / "PARAM.DTA");
+    const Session s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("Le fichier PARAM.DTA n'est pas accessible"), std::string::npos) << s.err;
+    EXPECT_FALSE(fs::exists(donnees));
+}
+
 } // namespace
