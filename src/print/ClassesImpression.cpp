@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "services/Conversions.h"
+
 const std::array<GenreImpression, 45> GenresImpression = {{
     {"IWPEE", "TIMPpee"}, {"IWPERCO", "TIMPperco"}, {"IW831", "TIMP831"}, {"IW832", "TIMP832"},
     {"IW833", "TIMP833"}, {"IW834", "TIMP834"}, {"IWETATC", "TIMPETATC"}, {"IWETATCS", "TIMPETATCS"},
@@ -26,14 +28,6 @@ std::map<std::string, FabriqueImpression>& fabriques()
     return f;
 }
 
-std::string majuscules(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 } // namespace
 
 bool EnregistreClasseImpression(const std::string& classe, FabriqueImpression fabrique)
@@ -48,7 +42,7 @@ bool EnregistreClasseImpression(const std::string& classe, FabriqueImpression fa
 
 std::string ClasseDuGenre(const std::string& code)
 {
-    const std::string cle = majuscules(code);
+    const std::string cle = Majuscule(code);
     for (const GenreImpression& g : GenresImpression)
         if (cle == g.code)
             return g.classe;

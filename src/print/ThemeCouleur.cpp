@@ -1,12 +1,12 @@
 #include "print/ThemeCouleur.h"
 
+#include <cctype>
+#include <cstdio>
+
 #include "platform/ini/IniFile.h"
 #include "print/SysVek.h"
 #include "services/ContexteDossier.h"
 #include "services/WinDev.h"
-
-#include <cctype>
-#include <cstdio>
 
 namespace {
 

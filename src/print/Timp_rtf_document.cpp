@@ -1,10 +1,11 @@
 #include "print/Timp_rtf_document.h"
 
+#include <cmath>
+
 #include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
 #include "print/Couleurs.h"
-
-#include <cmath>
+#include "services/Conversions.h"
 
 using platform::page::Align;
 using platform::page::FontSpec;
@@ -61,23 +62,6 @@ int bordsRtf(int bordures)
     if (bordures & 4) r |= 1;
     if (bordures & 8) r |= 2;
     return r;
-}
-
-std::string sansEspaces(const std::string& s)
-{
-    std::string r;
-    for (char c : s)
-        if (c != ' ')
-            r += c;
-    return r;
-}
-
-std::string majuscules(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 // Tab stops' inner margin: 4 hundredths of an inch on each side.
@@ -397,7 +381,7 @@ void Timp_rtf_document::DeveloppeChamps(const std::string& texte, std::string& c
             parties.push_back(dedans.substr(p, q - p));
             p = q + 1;
         }
-        const std::string nom = majuscules(parties[0]);
+        const std::string nom = Majuscule(parties[0]);
         const bool avecValeur = parties.size() > 1;
         auto champ = [&](const std::string& valeurCanevas, const char* champRtf) {
             if (!avecValeur) {
@@ -408,8 +392,8 @@ void Timp_rtf_document::DeveloppeChamps(const std::string& texte, std::string& c
                 rtf += champRtf;
             } else {
                 // Numbering off: a lone dash left before the field goes too.
-                if (sansEspaces(canevas) == "-") canevas.clear();
-                if (sansEspaces(rtf) == "-") rtf.clear();
+                if (SupprimeEspaces(canevas) == "-") canevas.clear();
+                if (SupprimeEspaces(rtf) == "-") rtf.clear();
             }
         };
         if (nom == "PAGE")
@@ -509,9 +493,7 @@ float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
     cadreCorps();
     const int alignement = celluleCourante_ <= 15 ? colonnes_[celluleCourante_ - 1].alignment : 1;
     const char* mot = alignement == 2 ? "\\qr" : alignement == 3 ? "\\qc" : alignement == 4 ? "\\qj" : "\\ql";
-    std::string cellule = "\xC2\xA0" + texte + "\xC2\xA0";
-    for (size_t p; (p = cellule.find("\xC2\xA4")) != std::string::npos;)
-        cellule.erase(p, 2);
+    const std::string cellule = SupprimeCaractere("\xC2\xA0" + texte + "\xC2\xA0", "¤");
     Rtf.AjouteLigne(std::string("{") + mot + " " + TexteVersRTF(cellule) + " \\cell }");
     Canevas.printTab(texte);
     if (celluleCourante_ < colonneSuivante_)

@@ -1,13 +1,13 @@
 #include "platform/page/PageReplay.h"
 
-#include "platform/page/Picture.h"
-#include "platform/page/TextMetrics.h"
-
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include "platform/page/Picture.h"
+#include "platform/page/TextMetrics.h"
 
 namespace platform::page {
 
