@@ -652,6 +652,10 @@ TEST(Tsimpression, RendersADocumentToPdf)
 
     const RecordedDocument& d = r.canevas.document();
     ASSERT_EQ(d.pages.size(), 2u);
+    // The new page registered the page heading again and has its header and footer.
+    EXPECT_EQ(r.titres, (std::vector<std::string>{"Le passif social;IWPIFC;1", "Le passif social;IWPIFC;1"}));
+    EXPECT_EQ(r.doc.entetes, (std::vector<int>{1, 1}));
+    EXPECT_EQ(r.doc.pieds, (std::vector<int>{1, 1}));
     TempDir dossier;
     const std::filesystem::path pdf = dossier.path() / "essai.pdf";
     std::string erreur;
