@@ -1,0 +1,87 @@
+#include "shell/LiensShell.h"
+
+LiensShell& liensShell()
+{
+    static LiensShell liens;
+    return liens;
+}
+
+namespace lien {
+
+namespace {
+void appelle(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+} // namespace
+
+void PositionneFenetre() { appelle(liensShell().PositionneFenetre); }
+void AfficheImageDistributeur() { appelle(liensShell().AfficheImageDistributeur); }
+void AfficheImageEditeur() { appelle(liensShell().AfficheImageEditeur); }
+
+bool DemandeConfirmation()
+{
+    const auto& f = liensShell().DemandeConfirmation;
+    return f ? f() : false;
+}
+
+void NouveauCodeSociete(const std::string& conseiller, std::string& code)
+{
+    if (const auto& f = liensShell().NouveauCodeSociete)
+        f(conseiller, code);
+    else
+        code.clear();
+}
+
+void RemplitListeConventions(const std::string& code)
+{
+    if (const auto& f = liensShell().RemplitListeConventions)
+        f(code);
+}
+
+void RemplitListeConventionsSaisie() { appelle(liensShell().RemplitListeConventionsSaisie); }
+
+void LitConvention(std::string& code)
+{
+    if (const auto& f = liensShell().LitConvention)
+        f(code);
+}
+
+bool PileFermee()
+{
+    const bool* p = liensShell().PileFermee;
+    return p ? *p : false;
+}
+
+void FixePileFermee(bool valeur)
+{
+    if (bool* p = liensShell().PileFermee)
+        *p = valeur;
+}
+
+bool ListeFenetreFermee()
+{
+    const bool* p = liensShell().ListeFenetreFermee;
+    return p ? *p : true;
+}
+
+void AffichePyramide(const std::string& texte)
+{
+    if (const auto& f = liensShell().AffichePyramide)
+        f(texte);
+}
+
+bool TesteDossierReseau(bool rafraichir)
+{
+    const auto& f = liensShell().TesteDossierReseau;
+    return f ? f(rafraichir) : false;
+}
+
+std::string IdentPoste()
+{
+    const auto& f = liensShell().IdentPoste;
+    return f ? f() : std::string();
+}
+
+} // namespace lien
