@@ -1,0 +1,199 @@
+#include "shell/FicheSociete.h"
+
+#include "SocietesTestSupport.h"
+#include "services/tables/HF.h"
+
+namespace {
+
+std::string champSociete(const std::string& code, int champ)
+{
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    return !HEnDehors() && SOCIETE.keyText(1) == code ? SOCIETE.text(champ) : "(absente)";
+}
+
+} // namespace
+
+TEST_F(Societes, CreatesChangesAndDeletesACompany)
+{
+    std::string pyramide;
+    liensShell().AffichePyramide = [&](const std::string& texte) { pyramide = CodeSocieteCourante + "/" + texte; };
+
+    ScriptedRuntime& creation = script("expect window IFC_SAIENTR\n"
+                                       "set NOMSOCIETE=DUPONT SA   \n"
+                                       "set VILLE=Lyon  \n"
+                                       "set TAUXIS=25,5\n"
+                                       "set SIRET=44306184100047\n"
+                                       "answer TF0\n");
+    NouvelleSociete();
+    creation.finish();
+    EXPECT_EQ(CodeSocieteCourante, "01000001");
+    EXPECT_EQ(pyramide, "01000001/HP");
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.text(3), "DUPONT SA");
+    EXPECT_EQ(SOCIETE.text(8), "Lyon  "); // only the name loses its trailing blanks
+    EXPECT_FLOAT_EQ(static_cast<float>(SOCIETE.real(68)), 0.255f);
+    EXPECT_EQ(SOCIETE.text(70), "E");
+    EXPECT_EQ(SOCIETE.text(87).size(), 17u);
+    EXPECT_EQ(SOCIETE.text(85).size(), 14u);
+    const std::string cle = SOCIETE.text(85);
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 1);
+
+    ScriptedRuntime& changement = script("expect field NOMSOCIETE=DUPONT SA\n"
+                                         "expect field TAUXIS=   25.500\n"
+                                         "set ADR1=1 rue de la Paix\n"
+                                         "answer TF0\n");
+    std::string mode = "UPD";
+    SaisieSociete(mode);
+    changement.finish();
+    EXPECT_EQ(mode, "UPD");
+    EXPECT_EQ(champSociete("01000001", 5), "1 rue de la Paix");
+    EXPECT_EQ(champSociete("01000001", 85), cle); // the simulation key stays
+
+    script("set ADR1=oublié\nanswer ESC\n");
+    SaisieSociete(mode);
+    EXPECT_EQ(mode, "");
+    EXPECT_EQ(champSociete("01000001", 5), "1 rue de la Paix");
+
+    ScriptedRuntime& refus = script("no\n");
+    mode = "DLT";
+    SaisieSociete(mode);
+    refus.finish();
+    EXPECT_EQ(champSociete("01000001", 3), "DUPONT SA");
+
+    ScriptedRuntime& suppression = script("expect window IFC_SAIENTR\nyes\n");
+    SaisieSociete(mode);
+    suppression.finish();
+    EXPECT_EQ(champSociete("01000001", 3), "(absente)");
+    EXPECT_EQ(CodeSocieteCourante, "01000001");
+}
+
+TEST_F(Societes, LeavingANewEntryWritesNothing)
+{
+    script("set NOMSOCIETE=Brouillon\nanswer ESC\n");
+    NouvelleSociete();
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "Brouillon"), 0);
+}
+
+TEST_F(Societes, AMissingCompanyIsNeitherChangedNorDeletedNorCreated)
+{
+    for (const char* demande : {"UPD", "DLT"}) {
+        SCOPED_TRACE(demande);
+        GatewayRecorder gateway;
+        CodeSocieteCourante = "01000042";
+        std::string mode = demande;
+        SaisieSociete(mode);
+        EXPECT_EQ(mode, "");
+        ASSERT_EQ(gateway.log().size(), 1u);
+        EXPECT_EQ(gateway.log()[0],
+                  "ERREUR,L'entreprise 01000042 n'existe pas : elle ne peut être ni modifiée ni supprimée.");
+        EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 0);
+    }
+}
+
+TEST_F(Societes, TheAgreementMovesToThePersonsOfTheFormerAgreement)
+{
+    struct Cas {
+        const char* nom;
+        std::string avant, apres;
+        std::vector<std::string> personnes; // agreement of P1..P3 of the company
+        std::vector<std::string> attendues;
+        std::vector<std::string> etats;
+    };
+    const Cas cas[] = {
+        {"A to B", "00016", "00044", {"00016", "01486", "00016"}, {"00044", "01486", "00044"}, {"E", "X", "E"}},
+        {"unchanged", "00016", "00016", {"00016", "01486"}, {"00016", "01486"}, {"X", "X"}},
+        {"none to B", "", "00044", {"", "01486"}, {"00044", "01486"}, {"E", "X"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HCreation("SOCIETE");
+        HCreation("CLISOC");
+        const std::string code = societe("01", "000007", "AGRI SA");
+        SOCIETE.setText(36, c.avant);
+        HModifie("SOCIETE");
+        const std::string autre = societe("01", "000008", "AUTRE");
+        for (size_t i = 0; i < c.personnes.size(); ++i)
+            ligne("CLISOC", {{1, "01" + std::to_string(100001 + i) + "1"}, {2, code}, {20, c.personnes[i]}, {27, "X"}});
+        ligne("CLISOC", {{1, "011000011"}, {2, autre}, {20, c.avant}, {27, "X"}});
+
+        liensShell().LitConvention = [&](std::string& choisie) { choisie = c.apres; };
+        CodeSocieteCourante = code;
+        script("answer TF0\n");
+        std::string mode = "UPD";
+        SaisieSociete(mode);
+
+        std::vector<std::string> vues, etats;
+        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(2) == code;
+             HLitSuivant("CLISOC", "CODSOC")) {
+            vues.push_back(CLISOC.text(20));
+            etats.push_back(CLISOC.text(27));
+        }
+        EXPECT_EQ(vues, c.attendues);
+        EXPECT_EQ(etats, c.etats);
+        EXPECT_EQ(champSociete(code, 36), c.apres);
+        HLitRecherche("CLISOC", "CODSOC", autre);
+        EXPECT_EQ(CLISOC.text(20), c.avant); // another company's persons keep theirs
+    }
+}
+
+TEST_F(Societes, AReadOnlyCompanySaysItsChangesAreNotSaved)
+{
+    struct Cas { const char* lectSeule; int16_t archive; bool lectureSeule; };
+    for (const Cas& c : {Cas{"O", 0, true}, Cas{"N", 1, true}, Cas{"N", 0, false}}) {
+        SCOPED_TRACE(std::string(c.lectSeule) + std::to_string(c.archive));
+        LectureSeule = false;
+        HCreation("SOCIETE");
+        const std::string code = societe("01", "000003", "ARCHIVES SARL");
+        SOCIETE.setText(84, c.lectSeule);
+        SOCIETE.setInteger(88, c.archive);
+        HModifie("SOCIETE");
+        CodeSocieteCourante = code;
+        LectureSeule = !c.lectureSeule; // left over from the company open before
+        std::string attendu = c.lectureSeule ? "expect message lecture seule\n" : "";
+        ScriptedRuntime& r = script(attendu + "set VILLE=Nantes\nanswer TF0\n");
+        std::string mode = "UPD";
+        SaisieSociete(mode);
+        r.finish();
+        EXPECT_EQ(LectureSeule, c.lectureSeule);
+        EXPECT_EQ(champSociete(code, 8), c.lectureSeule ? "" : "Nantes");
+    }
+}
+
+TEST_F(Societes, ASocieteBufferOfAnotherCompanyIsNotWritten)
+{
+    const std::string code = societe("01", "000001", "PREMIERE");
+    societe("01", "000002", "SECONDE");
+    CodeSocieteCourante = code;
+    GatewayRecorder gateway;
+    SOCIETE.setText(3, "ECRASEE"); // the buffer holds the second company
+    EXPECT_FALSE(MAJ_Fiche("UPD"));
+    EXPECT_EQ(gateway.log().back(), "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MAJ_Fiche");
+    EXPECT_EQ(CodeSocieteCourante, "");
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "ECRASEE"), 0);
+}
+
+TEST_F(Societes, RubricListsShowTheStoredCodes)
+{
+    ligne("ANNEXE", {{1, "01"}, {2, "002"}, {3, "SARL"}});
+    const std::string code = societe("01", "000001", "AVEC FORME");
+    SOCIETE.setText(11, "01002");
+    SOCIETE.setReal(68, 0.25);
+    HModifie("SOCIETE");
+    GatewayRecorder gateway;
+    gateway.runtime().responder = [](const std::string& commande) {
+        RuntimeAnswer a;
+        a.valeur = commande.rfind("Liste,Cherche,FORMEJUR,", 0) == 0 ? 3 : 0;
+        return a;
+    };
+    CodeSocieteCourante = code;
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    AfficheFicheSociete();
+    const auto& log = gateway.log();
+    const auto cherche = std::find(log.begin(), log.end(), "Liste,Cherche,FORMEJUR,SARL");
+    ASSERT_NE(cherche, log.end());
+    EXPECT_EQ(*(cherche + 1), "Liste,Select,+,FORMEJUR, 3");
+    // No rubric stored: the other lists keep their default line.
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Liste,", 0) == 0; }), 2);
+    EXPECT_NE(std::find(log.begin(), log.end(), "AFFICHE,TAUXIS=   25.000"), log.end());
+}

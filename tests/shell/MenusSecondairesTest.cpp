@@ -1,0 +1,134 @@
+#include "shell/MenusSecondaires.h"
+
+#include "SocietesTestSupport.h"
+
+TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
+{
+    societe("01", "000001", "DUPONT SA", "44306184100047");
+    societe("01", "000002", "MARTIN", "");
+    struct Cas {
+        const char* nom;
+        const char* siret;
+        bool doublon;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"Dupont sa ", "", true, "ERREUR,La raison sociale Dupont sa existe déjà."},
+        {"AUTRE", " 44306184100047", true,
+         "ERREUR,Le SIRET 44306184100047 existe déjà pour la société DUPONT SA.\n"},
+        {"DUPONT SA", "44306184100047", true,
+         "ERREUR,Le SIRET 44306184100047 existe déjà pour la société DUPONT SA.\nLa raison sociale DUPONT SA existe déjà."},
+        {"AUTRE", "", false, ""}, // an empty number is no duplicate
+        {"AUTRE", "12345", false, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        GatewayRecorder gateway;
+        SOCIETE.setText(3, "tampon");
+        EXPECT_EQ(VerifieDoublon(c.nom, c.siret, true), c.doublon);
+        EXPECT_EQ(SOCIETE.text(3), "tampon");
+        EXPECT_EQ(gateway.log(), c.doublon ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        gateway.runtime().log.clear();
+        EXPECT_EQ(VerifieDoublon(c.nom, c.siret, false), c.doublon);
+        EXPECT_TRUE(gateway.log().empty());
+    }
+}
+
+TEST_F(Societes, SubMenusNeedAnOpenCompany)
+{
+    const std::vector<std::string> refus = {"Erreur,Vous n'avez pas sélectionnée d'entreprise !",
+                                            "Execute,Voirfen.CLIC"};
+    for (const char* code : {"HO1", "HOM", "S13", "S22", "OU1"}) {
+        SCOPED_TRACE(code);
+        GatewayRecorder gateway;
+        std::string c = code;
+        if (code[0] == 'H')
+            MenuHommes(c);
+        else if (code[0] == 'S')
+            MenuSimulations(c);
+        else
+            MenuOutils(c);
+        EXPECT_EQ(gateway.log(), refus);
+    }
+}
+
+TEST_F(Societes, StaffCodesChooseTheirWork)
+{
+    CodeSocieteCourante = "01000001";
+    std::vector<std::string> travaux;
+    liensShell().ListeSalaries = [&](const std::string& code, const std::string& categorie) {
+        travaux.push_back(code + "/" + categorie);
+    };
+    liensShell().AffichePyramide = [&](const std::string& texte) { travaux.push_back(texte); };
+    GatewayRecorder gateway;
+    for (const char* code : {"HO3", "HOM", "HO1", "HO5", "HO2", "HO4"}) {
+        std::string c = code;
+        MenuHommes(c);
+    }
+    EXPECT_EQ(travaux, (std::vector<std::string>{"H36/2", "H36/2", "HP", "HC/1", "HNC/3"}));
+    EXPECT_EQ(ChoixHommes, 4);
+}
+
+TEST_F(Societes, SimulationChoicesEndTheirLoop)
+{
+    CodeSocieteCourante = "        ";
+    bool pile = false, fermee = false;
+    liensShell().PileFermee = &pile;
+    liensShell().ListeFenetreFermee = &fermee;
+    int effacements = 0;
+    liensShell().EffaceAlertesTaux = [&] { ++effacements; };
+
+    GatewayRecorder gateway;
+    std::string code = "S04"; // the agreements open without a company
+    fermee = true;
+    MenuSimulations(code);
+    EXPECT_EQ(ChoixSimulation, 4);
+    EXPECT_EQ(CategorieCourante, "0");
+    EXPECT_TRUE(gateway.log().empty());
+
+    CodeSocieteCourante = "01000001";
+    code = "S22";
+    MenuSimulations(code);
+    EXPECT_EQ(ChoixSimulation, 2);
+    EXPECT_EQ(CategorieCourante, "2");
+
+    // A choice that names no work returns at once, whatever the list window says.
+    fermee = false;
+    for (const char* menu : {"S03", "S07", "S99", "SXY"}) {
+        code = menu;
+        MenuSimulations(code);
+    }
+    EXPECT_EQ(effacements, 6);
+
+    // From the list window: Escape does nothing further, a choice runs its work.
+    gateway.runtime().responder = [](const std::string& commande) {
+        RuntimeAnswer a;
+        a.reponse = "ESC";
+        return a;
+    };
+    code = "SIM";
+    MenuSimulations(code);
+    EXPECT_EQ(ChoixSimulation, 0);
+    EXPECT_NE(std::find(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUSIM_I"), gateway.log().end());
+}
+
+TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)
+{
+    CodeSocieteCourante = "01000001";
+    bool pile = true, fermee = true;
+    liensShell().PileFermee = &pile;
+    liensShell().ListeFenetreFermee = &fermee;
+    int salaries = 0;
+    liensShell().Saisie_Salarie = [&] { ++salaries; };
+    ScriptedRuntime& r = script("answer 001\nanswer 001\nanswer 999\n");
+    std::string code = "S05";
+    MenuSimulations(code);
+    r.finish();
+    EXPECT_EQ(salaries, 2);
+    EXPECT_FALSE(pile);
+
+    pile = true;
+    script("answer ESC\n");
+    MenuSurgir();
+    EXPECT_FALSE(pile);
+}
