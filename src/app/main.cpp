@@ -5,6 +5,7 @@
 #include "platform/windows/WindowRuntime.h"
 #include "services/BoiteMessage.h"
 #include "services/WinDev.h"
+#include "shell/Grapheur.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> root;
+    std::optional<std::filesystem::path> grapher;
 };
 
 // The window descriptions beside the program (build/ifcsocial reads
@@ -64,6 +66,7 @@ int main(int argc, char** argv)
         std::optional<std::filesystem::path>* cible = arg == "--script" ? &options.script
             : arg == "--log"                                            ? &options.log
             : arg == "--root"                                           ? &options.root
+            : arg == "--grapher"                                        ? &options.grapher
                                                                         : nullptr;
         if (!cible) {
             std::cerr << "Option inconnue : " << arg << "\n" << kUsage;
@@ -80,10 +83,22 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // A scripted session shows no window.
-    if (options.script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // A scripted session and the grapher show no window.
+    if ((options.script || options.grapher) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+
+    if (options.grapher) {
+        std::string erreur;
+        const int statut = ExecuteGrapheurExterne(options.grapher->string(), erreur);
+        if (statut != 0) {
+            for (char& c : erreur)
+                if (c == '\r')
+                    c = '\n';
+            std::cerr << "Grapheur : " << erreur << "\n";
+        }
+        return statut;
+    }
 
     if (!options.script) {
         std::cerr << "Le mode interactif n'est pas encore disponible : lancez ifcsocial --script FICHIER.\n";
