@@ -141,12 +141,14 @@ void SupprimeDonneesSociete()
         const auto deLaSociete = [&](const RecordBuffer& b) { return memeCode(b.text(champ), code); };
         supprimeLignes(t.table, t.cle, code, deLaSociete, deLaSociete);
     }
-    // The company's comments ("CHARSOC" and a category, then the company code and "0").
-    const std::string codeCommentaire = code + "0";
-    HLitPremier("COMMENTE", "CODCOM");
-    for (; !HEnDehors(); HLitSuivant("COMMENTE", "CODCOM"))
-        if (COMMENTE.text(2) == codeCommentaire)
+    // Comments: those owned by the company or its persons (key starting with
+    // the company code) and those of its rates ("CHARSOC", a category, then
+    // the company code).
+    for (HLitPremier("COMMENTE", "CODCOM"); !HEnDehors(); HLitSuivant("COMMENTE", "CODCOM")) {
+        const bool duTaux = Gauche(COMMENTE.text(1), 7) == "CHARSOC" && Gauche(COMMENTE.text(2), 8) == code;
+        if (COMMENTE.text(1) == code || duTaux)
             HSupprime("COMMENTE");
+    }
 
     // Persons, each after its own rows.
     for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && memeCode(CLISOC.text(2), code);

@@ -13,6 +13,8 @@
 #include "shell/DonneesSociete.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
+#include "shell/NouveauxCodes.h"
+#include "shell/RoutinesFenetres.h"
 #include "shell/VerrouSociete.h"
 
 #include <algorithm>
@@ -138,14 +140,14 @@ void SaisieSociete(std::string& mode)
     }
 
     ExecuteWinDev("OUVRE,IFC_SAIENTR");
-    lien::AfficheImageDistributeur();
-    lien::AfficheImageEditeur();
-    lien::PositionneFenetre();
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
     AfficheFicheSociete();
     AfficheConventionSociete();
 
     if (mode == "DLT") {
-        if (lien::DemandeConfirmation())
+        if (DemandeConfirmation())
             SupprimeDonneesSociete();
     } else {
         if (mode == "UPD")
@@ -159,7 +161,7 @@ void NouvelleSociete()
 {
     std::string mode = "NEW";
     std::string code;
-    lien::NouveauCodeSociete(NumeroUtilisateur, code);
+    NouveauCodeSociete(NumeroUtilisateur, code);
     if (sansBlancsFinaux(code).empty()) {
         ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : l'entreprise n'est pas créée.");
         return;

@@ -13,6 +13,7 @@
 #include "shell/DonneesSociete.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
+#include "shell/RoutinesFenetres.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ std::string entier(double valeur)
 bool pageDeux(const std::string& mode)
 {
     ExecuteWinDev("OUVRE,PE_SAIENTR2");
-    lien::PositionneFenetre();
+    PositionneFenetre();
     for (int i = 1; i <= 5; ++i)
         AfficheChamp("OBJ_" + std::to_string(i), SOCIETE.text(OBJET, i));
     AfficheChamp("CAPITAL", entier(SOCIETE.real(CAPITAL)));
@@ -128,14 +129,14 @@ void SaisieSocieteEditions(std::string& mode)
     }
 
     ExecuteWinDev("OUVRE,PE_SAIENTR1");
-    lien::AfficheImageDistributeur();
-    lien::AfficheImageEditeur();
-    lien::PositionneFenetre();
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
     AfficheFicheSociete();
     ConventionMemorisee = SOCIETE.text(CODCCN);
 
     if (mode == "DLT") {
-        if (lien::DemandeConfirmation())
+        if (DemandeConfirmation())
             SupprimeDonneesSociete();
         ExecuteWinDev("FERME");
         return;

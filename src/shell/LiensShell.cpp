@@ -16,24 +16,6 @@ void appelle(const std::function<void()>& f)
 }
 } // namespace
 
-void PositionneFenetre() { appelle(liensShell().PositionneFenetre); }
-void AfficheImageDistributeur() { appelle(liensShell().AfficheImageDistributeur); }
-void AfficheImageEditeur() { appelle(liensShell().AfficheImageEditeur); }
-
-bool DemandeConfirmation()
-{
-    const auto& f = liensShell().DemandeConfirmation;
-    return f ? f() : false;
-}
-
-void NouveauCodeSociete(const std::string& conseiller, std::string& code)
-{
-    if (const auto& f = liensShell().NouveauCodeSociete)
-        f(conseiller, code);
-    else
-        code.clear();
-}
-
 void RemplitListeConventions(const std::string& code)
 {
     if (const auto& f = liensShell().RemplitListeConventions)

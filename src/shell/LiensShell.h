@@ -9,18 +9,6 @@
 // program: the program connects each link to its routine at start-up. An
 // empty link does nothing; one with a result gives the value said beside it.
 struct LiensShell {
-    // Window placement, branding, the delete question.
-    std::function<void()> PositionneFenetre;
-    std::function<void()> AfficheImageDistributeur;
-    std::function<void()> AfficheImageEditeur;
-    std::function<bool()> DemandeConfirmation; // empty: false, nothing is deleted
-    std::function<void()> LanceOutils;
-    std::function<void(bool)> OuvreSavoir;
-    std::function<void()> AfficheVersion;
-
-    // The next company code of an adviser (conseiller, code out); empty: no code.
-    std::function<void(const std::string&, std::string&)> NouveauCodeSociete;
-
     // Agreement lists of the entry window.
     std::function<void(const std::string&)> RemplitListeConventions;
     std::function<void()> RemplitListeConventionsSaisie;
@@ -51,11 +39,6 @@ LiensShell& liensShell();
 
 // The links, called as the routines they stand for.
 namespace lien {
-void PositionneFenetre();
-void AfficheImageDistributeur();
-void AfficheImageEditeur();
-bool DemandeConfirmation();
-void NouveauCodeSociete(const std::string& conseiller, std::string& code);
 void RemplitListeConventions(const std::string& code);
 void RemplitListeConventionsSaisie();
 void LitConvention(std::string& code);

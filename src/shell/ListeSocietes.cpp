@@ -13,6 +13,7 @@
 #include "shell/FicheSociete.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
+#include "shell/RoutinesFenetres.h"
 #include "shell/VerrouSociete.h"
 
 #include <algorithm>
@@ -154,9 +155,9 @@ void ListeSocietes(const std::string& mode, std::string& reponse)
     ListeSociete liste;
     const int genre = genreDuMode(mode);
     RemplitListeSocietes(&liste, "", "TABLE2", genre);
-    lien::AfficheImageDistributeur();
-    lien::AfficheImageEditeur();
-    lien::PositionneFenetre();
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
     if (ProgrammeZundra()) {
         ExecuteWinDev("Ecran,Selection,i,BOUTON3");
         ExecuteWinDev("Ecran,Selection,i,TIROIR1");

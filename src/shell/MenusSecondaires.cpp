@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "shell/Assistance.h"
 #include "shell/LiensShell.h"
+#include "shell/RoutinesFenetres.h"
 
 int16_t ChoixHommes = 1;
 int16_t ChoixSimulation = 1;
@@ -41,8 +42,8 @@ int16_t champPoste()
 void ouvreMenu(const std::string& fenetre)
 {
     ExecuteWinDev("Ouvre," + fenetre);
-    lien::AfficheImageDistributeur();
-    lien::AfficheImageEditeur();
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
 }
 
 // The simulation works that run again while their list window stays open;
@@ -169,9 +170,9 @@ void MenuOutils(std::string& code)
         break;
     case 2: ChangeLogo(); break;
     case 3: if (liens.FicheConseiller) liens.FicheConseiller("OU"); break;
-    case 4: if (liens.LanceOutils) liens.LanceOutils(); break;
-    case 5: if (liens.OuvreSavoir) liens.OuvreSavoir(true); break;
-    case 6: if (liens.AfficheVersion) liens.AfficheVersion(); break;
+    case 4: LanceOutils(); break;
+    case 5: OuvreSavoir(true); break;
+    case 6: AfficheVersion(); break;
     case 8:
         ActiveAssistance();
         if (!AssistanceOuverte())

@@ -15,6 +15,7 @@
 #include "shell/DonneesSociete.h"
 #include "shell/FicheSociete.h"
 #include "shell/LiensShell.h"
+#include "shell/NouveauxCodes.h"
 
 #include <filesystem>
 #include <vector>
@@ -124,7 +125,7 @@ void DupliqueSociete()
     // The copy takes a new code and the former name and number; the open
     // company keeps its code and takes the new ones.
     std::string nouveau;
-    lien::NouveauCodeSociete(NumeroUtilisateur, nouveau);
+    NouveauCodeSociete(NumeroUtilisateur, nouveau);
     if (NettoieChaine(nouveau, 3).empty()) {
         ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : la duplication est abandonnée.");
         return;

@@ -47,14 +47,15 @@ protected:
                     ligne(t.table, {{t.societe, code}, {2, "1"}});
             }
         }
-        ligne("COMMENTE", {{1, "CHARSOC1"}, {2, code + "0"}, {3, "00001"}, {4, "000"}, {5, "Taux négociés"}});
+        ligne("COMMENTE", {{1, "CHARSOC1"}, {2, code + "1"}, {3, "00001"}, {4, "000"}, {5, "Taux négociés"}});
+        ligne("COMMENTE", {{1, code}, {2, "01100001"}, {3, "00001"}, {4, "000"}, {5, "Dossier suivi"}});
     }
     std::map<std::string, int> compte(const std::string& code)
     {
         std::map<std::string, int> n;
         for (const TableDossier& t : kTables)
             n[t.table] = lignes(t.table, t.cle, t.societe, code);
-        n["COMMENTE"] = lignes("COMMENTE", "CODCOM", 2, code + "0");
+        n["COMMENTE"] = lignes("COMMENTE", "CODCOM", 2, code + "1") + lignes("COMMENTE", "CODCOM", 1, code);
         n["SOCIETE"] = lignes("SOCIETE", "CODSOC", 2, code.substr(2));
         return n;
     }
@@ -81,7 +82,6 @@ TEST_F(DossierSociete, DuplicationCopiesTheDossierUnderANewCode)
 {
     const std::string a = societe("01", "000001", "DUPONT SA", "44306184100047");
     remplit(a);
-    dernierNumero = 1;
     CodeSocieteCourante = a;
     ScriptedRuntime& r = script("expect window FEN_DUPPLIQ\n"
                                 "expect field SAI_RS=DUPONT SA\n"
@@ -100,7 +100,9 @@ TEST_F(DossierSociete, DuplicationCopiesTheDossierUnderANewCode)
     r.finish();
     EXPECT_EQ(CodeSocieteCourante, a);
 
-    const std::string copie = "01000002";
+    const std::string copie = codeDe("DUPONT SA");
+    ASSERT_EQ(copie.substr(0, 2), "01");
+    ASSERT_NE(copie, a);
     HLitRecherche("SOCIETE", "CODSOC", copie);
     ASSERT_FALSE(HEnDehors());
     EXPECT_EQ(SOCIETE.keyText(1), copie);

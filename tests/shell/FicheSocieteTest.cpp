@@ -26,9 +26,11 @@ TEST_F(Societes, CreatesChangesAndDeletesACompany)
                                        "answer TF0\n");
     NouvelleSociete();
     creation.finish();
-    EXPECT_EQ(CodeSocieteCourante, "01000001");
-    EXPECT_EQ(pyramide, "01000001/HP");
-    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    const std::string code = CodeSocieteCourante;
+    EXPECT_EQ(code, codeDe("DUPONT SA"));
+    EXPECT_EQ(code.substr(0, 2), "01");
+    EXPECT_EQ(pyramide, code + "/HP");
+    HLitRecherche("SOCIETE", "CODSOC", code);
     ASSERT_FALSE(HEnDehors());
     EXPECT_EQ(SOCIETE.text(3), "DUPONT SA");
     EXPECT_EQ(SOCIETE.text(8), "Lyon  "); // only the name loses its trailing blanks
@@ -47,25 +49,25 @@ TEST_F(Societes, CreatesChangesAndDeletesACompany)
     SaisieSociete(mode);
     changement.finish();
     EXPECT_EQ(mode, "UPD");
-    EXPECT_EQ(champSociete("01000001", 5), "1 rue de la Paix");
-    EXPECT_EQ(champSociete("01000001", 85), cle); // the simulation key stays
+    EXPECT_EQ(champSociete(code, 5), "1 rue de la Paix");
+    EXPECT_EQ(champSociete(code, 85), cle); // the simulation key stays
 
     script("set ADR1=oublié\nanswer ESC\n");
     SaisieSociete(mode);
     EXPECT_EQ(mode, "");
-    EXPECT_EQ(champSociete("01000001", 5), "1 rue de la Paix");
+    EXPECT_EQ(champSociete(code, 5), "1 rue de la Paix");
 
     ScriptedRuntime& refus = script("no\n");
     mode = "DLT";
     SaisieSociete(mode);
     refus.finish();
-    EXPECT_EQ(champSociete("01000001", 3), "DUPONT SA");
+    EXPECT_EQ(champSociete(code, 3), "DUPONT SA");
 
     ScriptedRuntime& suppression = script("expect window IFC_SAIENTR\nyes\n");
     SaisieSociete(mode);
     suppression.finish();
-    EXPECT_EQ(champSociete("01000001", 3), "(absente)");
-    EXPECT_EQ(CodeSocieteCourante, "01000001");
+    EXPECT_EQ(champSociete(code, 3), "(absente)");
+    EXPECT_EQ(CodeSocieteCourante, code);
 }
 
 TEST_F(Societes, LeavingANewEntryWritesNothing)

@@ -29,14 +29,6 @@ protected:
         LibereVerrouSociete();
         HSubstRep("D:\\DEDEVE", dir.path().string());
         liensShell() = LiensShell{};
-        liensShell().NouveauCodeSociete = [this](const std::string& conseiller, std::string& code) {
-            const std::string numero = std::to_string(++dernierNumero);
-            code = conseiller + std::string(6 - numero.size(), '0') + numero;
-        };
-        liensShell().DemandeConfirmation = [] {
-            ExecuteWinDev("OUINON,Voulez-vous vraiment supprimer cette fiche ?");
-            return ValeurRetourWinDev == 1;
-        };
         describe("LSTSOCNEWPI", R"({"title":"Entreprises","fields":[
             {"name":"SAISOC","kind":"text"},
             {"name":"TABLE2","kind":"table","columns":["NOMSOCIETE","ORIGINE","ETAT","NUMCOMMER","NUMSOC"]},
@@ -107,6 +99,14 @@ protected:
         return n;
     }
 
+    // The code of the company named `nom` ("" when none).
+    static std::string codeDe(const std::string& nom)
+    {
+        for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
+            if (SOCIETE.text(3) == nom)
+                return SOCIETE.keyText(1);
+        return {};
+    }
+
     TempDir dir;
-    int dernierNumero = 0;
 };
