@@ -3,6 +3,8 @@
 #include "SocietesTestSupport.h"
 #include "services/tables/HF.h"
 
+#include <cmath>
+
 namespace {
 
 std::string champSociete(const std::string& code, int champ)
@@ -198,4 +200,64 @@ TEST_F(Societes, RubricListsShowTheStoredCodes)
     // No rubric stored: the other lists keep their default line.
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Liste,", 0) == 0; }), 2);
     EXPECT_NE(std::find(log.begin(), log.end(), "AFFICHE,TAUXIS=   25.000"), log.end());
+}
+
+TEST_F(Societes, TheAgreementListFollowsTheActivityCodeAndTheListInEntry)
+{
+    const std::string code = societe("01", "000001", "APE SA");
+    SOCIETE.setText(36, "00016");
+    HModifie("SOCIETE");
+    std::vector<std::string> appels;
+    liensShell().RemplitListeConventions = [&](const std::string& ccn) { appels.push_back("liste " + ccn); };
+    liensShell().RemplitListeConventionsSaisie = [&] { appels.push_back("saisie"); };
+    GatewayRecorder gateway;
+    std::vector<std::string> reponses = {"APE", "*P*", "*P*", "XXX", "ESC"};
+    std::vector<std::string> courants = {"NOMSOCIETE", "CCN"};
+    gateway.runtime().responder = [&](const std::string& commande) {
+        RuntimeAnswer a;
+        if (commande == "ECRAN,SAISIE" && !reponses.empty()) {
+            a.reponse = reponses.front();
+            reponses.erase(reponses.begin());
+        } else if (commande == "Ecran,Courant" && !courants.empty()) {
+            a.champCourant = courants.front();
+            courants.erase(courants.begin());
+        } else if (commande == "ECRAN,RECUPERE,APE") {
+            a.texte = "6201Z";
+        }
+        return a;
+    };
+    CodeSocieteCourante = code;
+    std::string mode = "UPD";
+    SaisieSociete(mode);
+    EXPECT_EQ(appels, (std::vector<std::string>{"liste 00016", "liste 00016", "saisie"}));
+    EXPECT_EQ(SOCIETE.text(20), "6201");
+    EXPECT_EQ(gateway.log().back(), "FERME");
+    EXPECT_EQ(mode, "");
+}
+
+TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
+{
+    CodeLogiciel = "PE";
+    const std::string code = societe("01", "000001", "DEUX PAGES");
+    ligne("CLISOC", {{1, "011000011"}, {2, code}, {6, "0"}, {53, "DURAND"}, {54, "Paul"}});
+    CodeSocieteCourante = code;
+    struct Cas { const char* forme; std::string script; std::string capital; };
+    const Cas cas[] = {
+        // A majority manager outside a SARL: "no" keeps the entry open, page 2 answers Escape.
+        {"01001", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=5000\nanswer TF0\nno\nanswer ESC\n", "0"},
+        {"01002", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=7500\nanswer TF0\n", "7500"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.forme);
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        SOCIETE.setText(11, c.forme);
+        SOCIETE.setReal(14, 0);
+        HModifie("SOCIETE");
+        ScriptedRuntime& r = script("expect window PE_SAIENTR1\nset NUMFORME=" + std::string(c.forme) + "\n" + c.script);
+        std::string mode = "UPD";
+        SaisieSociete(mode);
+        r.finish();
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        EXPECT_EQ(std::to_string(std::lround(SOCIETE.real(14))), c.capital);
+    }
 }

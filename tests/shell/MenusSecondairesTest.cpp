@@ -1,6 +1,8 @@
 #include "shell/MenusSecondaires.h"
 
 #include "SocietesTestSupport.h"
+#include "platform/ini/IniFile.h"
+#include "platform/process/NativePath.h"
 
 TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
 {
@@ -131,4 +133,41 @@ TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)
     script("answer ESC\n");
     MenuSurgir();
     EXPECT_FALSE(pile);
+}
+
+TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
+{
+    setInstallationRoot(dir.path());
+    std::filesystem::create_directories(dir.path() / "FIC01");
+    const std::filesystem::path parametres = dir.path() / "FIC01" / "PARAM.DTA";
+    std::ofstream(parametres) << "[COMPOSANTS]\r\nIMAGE2=/images/ancien.jpg,,,,,,,,,,,,,,,,,,,,,,,\r\n";
+    const std::string virgules(23, ',');
+    struct Cas { const char* nom; std::string choisi; int oui; std::string attendu; std::string question; };
+    const Cas cas[] = {
+        {"cancel, keep", "", 1, "/images/ancien.jpg" + virgules, "ancien.jpg"},
+        {"new picture", "/images/nouveau.bmp", 0, "/images/nouveau.bmp" + virgules, ""},
+        {"cancel, remove", "", 0, virgules, "nouveau.bmp"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        GatewayRecorder gateway;
+        gateway.runtime().responder = [&](const std::string& commande) {
+            RuntimeAnswer a;
+            if (commande.find("ChangerLogo") != std::string::npos)
+                a.texte = c.choisi;
+            a.valeur = c.oui;
+            return a;
+        };
+        std::string code = "OU2";
+        MenuOutils(code);
+        EXPECT_EQ(IniFile(parametres).lit("COMPOSANTS", "IMAGE2"), c.attendu);
+        EXPECT_EQ(gateway.log().back(), "Execute,Voirfen.CLIC");
+        std::string question;
+        for (const std::string& l : gateway.log())
+            if (l.rfind("OuiNon,Voulez-vous conserver l'image actuelle : ", 0) == 0)
+                question = l.substr(l.find(": ") + 3, l.size() - l.find(": ") - 4);
+        EXPECT_EQ(question, c.question);
+        EXPECT_EQ(std::count(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUOUT_I"), 0);
+    }
+    resetInstallationRoot();
 }
