@@ -98,6 +98,11 @@ void DupliqueSociete()
         ExecuteWinDev("ERREUR,L'entreprise " + NettoieChaine(code, 2) + " n'existe pas : elle ne peut pas être dupliquée.");
         return;
     }
+    if (LectureSeule) {
+        // The data layer would skip every row of the copy.
+        ExecuteWinDev("ERREUR,Ce dossier est en lecture seule : il ne peut pas être dupliqué.");
+        return;
+    }
     ExecuteWinDev("OUVRE,FEN_DUPPLIQ");
     AfficheChamp("LIB_ARS", SOCIETE.text(NOMSOCIETE));
     AfficheChamp("SAI_RS", SOCIETE.text(NOMSOCIETE));
