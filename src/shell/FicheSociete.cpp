@@ -14,6 +14,7 @@
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
 #include "shell/NouveauxCodes.h"
+#include "shell/PyramideAges.h"
 #include "shell/RoutinesFenetres.h"
 #include "shell/VerrouSociete.h"
 
@@ -189,7 +190,7 @@ bool MAJ_Fiche(std::string mode)
         if (hfLastWriteStatus() == HFWriteStatus::Failed)
             return false; // the data layer told the user
         CodeSocieteCourante = SOCIETE.keyText(1);
-        lien::AffichePyramide("HP");
+        AffichePyramide("HP");
     }
     ModifieSocieteVerifiee("MAJ_Fiche");
     return false;

@@ -48,12 +48,6 @@ bool ListeFenetreFermee()
     return p ? *p : true;
 }
 
-void AffichePyramide(const std::string& texte)
-{
-    if (const auto& f = liensShell().AffichePyramide)
-        f(texte);
-}
-
 bool TesteDossierReseau(bool rafraichir)
 {
     const auto& f = liensShell().TesteDossierReseau;

@@ -19,8 +19,7 @@ struct LiensShell {
     bool* ListeFenetreFermee = nullptr;  // null: true
     std::function<void()> EffaceAlertesTaux;
 
-    // Staff: age pyramid ("HP"), employee list (code, category), employee entry.
-    std::function<void(const std::string&)> AffichePyramide;
+    // Staff: employee list (code, category), employee entry.
     std::function<void(const std::string&, const std::string&)> ListeSalaries;
     std::function<void()> Saisie_Salarie;
 
@@ -45,7 +44,6 @@ void LitConvention(std::string& code);
 bool PileFermee();
 void FixePileFermee(bool valeur);
 bool ListeFenetreFermee();
-void AffichePyramide(const std::string& texte);
 bool TesteDossierReseau(bool rafraichir);
 std::string IdentPoste();
 } // namespace lien

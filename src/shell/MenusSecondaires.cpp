@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "shell/Assistance.h"
 #include "shell/LiensShell.h"
+#include "shell/PyramideAges.h"
 #include "shell/RoutinesFenetres.h"
 
 int16_t ChoixHommes = 1;
@@ -80,7 +81,7 @@ void MenuHommes(std::string& code)
         return;
     const auto& listeSalaries = liensShell().ListeSalaries;
     switch (ChoixHommes) {
-    case 1: lien::AffichePyramide("HP"); break;
+    case 1: AffichePyramide("HP"); break;
     case 2: if (listeSalaries) listeSalaries("HC", "1"); break;
     case 3: if (listeSalaries) listeSalaries("H36", "2"); break;
     case 4: if (listeSalaries) listeSalaries("HNC", "3"); break;

@@ -17,21 +17,19 @@ std::string champSociete(const std::string& code, int champ)
 
 TEST_F(Societes, CreatesChangesAndDeletesACompany)
 {
-    std::string pyramide;
-    liensShell().AffichePyramide = [&](const std::string& texte) { pyramide = CodeSocieteCourante + "/" + texte; };
-
     ScriptedRuntime& creation = script("expect window IFC_SAIENTR\n"
                                        "set NOMSOCIETE=DUPONT SA   \n"
                                        "set VILLE=Lyon  \n"
                                        "set TAUXIS=25,5\n"
                                        "set SIRET=44306184100047\n"
-                                       "answer TF0\n");
+                                       "answer TF0\n"
+                                       "expect window PYRAMIDE_IFC\n" // the new company's headcounts
+                                       "answer ESC\n");
     NouvelleSociete();
     creation.finish();
     const std::string code = CodeSocieteCourante;
     EXPECT_EQ(code, codeDe("DUPONT SA"));
     EXPECT_EQ(code.substr(0, 2), "01");
-    EXPECT_EQ(pyramide, code + "/HP");
     HLitRecherche("SOCIETE", "CODSOC", code);
     ASSERT_FALSE(HEnDehors());
     EXPECT_EQ(SOCIETE.text(3), "DUPONT SA");

@@ -61,13 +61,19 @@ TEST_F(Societes, StaffCodesChooseTheirWork)
     liensShell().ListeSalaries = [&](const std::string& code, const std::string& categorie) {
         travaux.push_back(code + "/" + categorie);
     };
-    liensShell().AffichePyramide = [&](const std::string& texte) { travaux.push_back(texte); };
     GatewayRecorder gateway;
+    gateway.runtime().responder = [&](const std::string& commande) {
+        if (commande == "OUVRE,PYRAMIDE_IFC")
+            travaux.push_back("pyramide");
+        RuntimeAnswer a;
+        a.reponse = "ESC";
+        return a;
+    };
     for (const char* code : {"HO3", "HOM", "HO1", "HO5", "HO2", "HO4"}) {
         std::string c = code;
         MenuHommes(c);
     }
-    EXPECT_EQ(travaux, (std::vector<std::string>{"H36/2", "H36/2", "HP", "HC/1", "HNC/3"}));
+    EXPECT_EQ(travaux, (std::vector<std::string>{"H36/2", "H36/2", "pyramide", "HC/1", "HNC/3"}));
     EXPECT_EQ(ChoixHommes, 4);
 }
 
