@@ -7,6 +7,7 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "shell/MotDePasseConseiller.h"
 #include "shell/RoutinesFenetres.h"
 
 #include <vector>
@@ -98,6 +99,9 @@ void SaisieConseiller()
             break;
         if (ReponseWinDev == "TF0") {
             RecupereConseiller();
+            // A typed password is kept as a digest only; left empty, the
+            // stored one stays.
+            RetireMotDePasseEnClair();
             UTILISAT.setText(kChampEtat, "E");
             if (nouveau)
                 HAjoute("UTILISAT");

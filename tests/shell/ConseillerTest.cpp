@@ -3,6 +3,7 @@
 #include "DossierTest.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
+#include "shell/MotDePasseConseiller.h"
 
 namespace {
 
@@ -54,18 +55,26 @@ TEST_F(Conseiller, SavingCreatesTheRowThenChangesIt)
     EXPECT_EQ(UTILISAT.text(2), "Durand-Lef\xC3\xA8vre et as"); // 20 characters
     EXPECT_EQ(UTILISAT.text(3), "Anne");
     EXPECT_EQ(UTILISAT.text(6), "75008");
-    EXPECT_EQ(UTILISAT.text(13), "secret12");
+    // The password is kept as a digest only, cut to the field's width.
+    EXPECT_EQ(UTILISAT.text(13), "");
+    EXPECT_TRUE(VerifieMotDePasseConseiller("01", "secret12"));
     EXPECT_EQ(UTILISAT.text(27), "E");
 
-    // The window shows the row; a new password replaces the old one.
+    // The window shows the row with an empty password; a new one replaces the old one.
     joue("expect field PRENOM=Anne\n"
-         "expect field PASSWORD=secret12\n"
+         "expect field PASSWORD=\n"
          "set PASSWORD=neuf\n"
          "answer TF0\n");
     ASSERT_EQ(conseillers(), std::vector<std::string>{"01"});
     HLitRecherche("UTILISAT", "NUMCOMMER", "01");
-    EXPECT_EQ(UTILISAT.text(13), "neuf");
+    EXPECT_EQ(UTILISAT.text(13), "");
+    EXPECT_TRUE(VerifieMotDePasseConseiller("01", "NEUF"));
+    EXPECT_FALSE(VerifieMotDePasseConseiller("01", "secret12"));
     EXPECT_EQ(UTILISAT.text(3), "Anne");
+
+    // Left empty, the password stays.
+    joue("set PRENOM=Anna\nanswer TF0\n");
+    EXPECT_TRUE(VerifieMotDePasseConseiller("01", "neuf"));
 }
 
 TEST_F(Conseiller, EscapeSavesNothingAndEachAdviserHasHisRow)
