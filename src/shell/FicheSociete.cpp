@@ -10,6 +10,7 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "shell/Conventions.h"
 #include "shell/DonneesSociete.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
@@ -59,11 +60,11 @@ void attendSaisie(std::string& mode)
         }
         if (reponse == "APE") {
             SOCIETE.setText(APE, Gauche(champ("APE"), 4));
-            lien::RemplitListeConventions(SOCIETE.text(CODCCN));
+            RemplitListeConventions(SOCIETE.text(CODCCN));
         } else if (reponse == "*P*") {
             ExecuteWinDev("Ecran,Courant");
             if (ChampCourantWinDev == "CCN")
-                lien::RemplitListeConventionsSaisie();
+                RemplitListeConventionsSaisie();
         } else if (reponse == "TF0") {
             RecupereFicheSociete();
             RecupereConventionSociete();
@@ -228,7 +229,7 @@ void AfficheFicheSociete()
 
 void AfficheConventionSociete()
 {
-    lien::RemplitListeConventions(SOCIETE.text(CODCCN));
+    RemplitListeConventions(SOCIETE.text(CODCCN));
     ConventionMemorisee = SOCIETE.text(CODCCN);
     AfficheChamp("DATESIT", SOCIETE.text(DATESIT));
 }
@@ -252,6 +253,14 @@ void RecupereFicheSociete()
     SOCIETE.setText(IRIS, champ("IRIS"));
 }
 
+std::string ConventionChoisie()
+{
+    std::string code;
+    LitConvention(code);
+    // No line chosen (an agreement no longer listed): the company keeps its own.
+    return NettoieChaine(code, 3).empty() ? SOCIETE.text(CODCCN) : code;
+}
+
 void ReporteConventionSalaries()
 {
     const std::string nouvelle = SOCIETE.text(CODCCN);
@@ -271,9 +280,7 @@ void ReporteConventionSalaries()
 
 void RecupereConventionSociete()
 {
-    std::string code = SOCIETE.text(CODCCN);
-    lien::LitConvention(code);
-    SOCIETE.setText(CODCCN, code);
+    SOCIETE.setText(CODCCN, ConventionChoisie());
     ReporteConventionSalaries();
     SOCIETE.setText(DATESIT, champ("DATESIT"));
     SOCIETE.setText(IRIS, champ("IRIS"));

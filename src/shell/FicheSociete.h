@@ -37,6 +37,8 @@ void RecupereFicheSociete();
 void RecupereConventionSociete();
 // The agreement code the company had when its window was filled.
 extern std::string ConventionMemorisee;
+// The agreement chosen in the list "CCN"; the company's own when no line is chosen.
+std::string ConventionChoisie();
 // Moves the persons of the open company on ConventionMemorisee to the
 // company's current agreement (CODCCN).
 void ReporteConventionSalaries();

@@ -10,6 +10,7 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "shell/Conventions.h"
 #include "shell/DonneesSociete.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
@@ -52,7 +53,7 @@ bool pageDeux(const std::string& mode)
         AfficheChamp("LIBCAPITAL", "Montant du capital.....");
         AfficheChamp("VALPART", ReelEnChaineCourte(0, 2, SOCIETE.real(VALPART)));
     }
-    lien::RemplitListeConventions(SOCIETE.text(CODCCN));
+    RemplitListeConventions(SOCIETE.text(CODCCN));
     bool fini = false;
     for (;;) {
         ExecuteWinDev("ECRAN,SAISIE/CR/CONTROLE");
@@ -60,7 +61,7 @@ bool pageDeux(const std::string& mode)
         if (reponse == "*P*") {
             ExecuteWinDev("Ecran,Courant");
             if (ChampCourantWinDev == "CCN")
-                lien::RemplitListeConventionsSaisie();
+                RemplitListeConventionsSaisie();
             continue;
         }
         if (reponse == "TF0") {
@@ -70,9 +71,7 @@ bool pageDeux(const std::string& mode)
             SOCIETE.setReal(VALECO, ChaineEnReel(champ("VALECO")));
             for (int i = 1; i <= 5; ++i)
                 SOCIETE.setText(OBJET, champ("OBJ_" + std::to_string(i)), i);
-            std::string code = SOCIETE.text(CODCCN);
-            lien::LitConvention(code);
-            SOCIETE.setText(CODCCN, code);
+            SOCIETE.setText(CODCCN, ConventionChoisie());
             if (MAJ_Fiche(mode)) {
                 reponse = "ESC";
             } else {
@@ -153,7 +152,7 @@ void SaisieSocieteEditions(std::string& mode)
         }
         if (reponse == "APE") {
             SOCIETE.setText(20, Gauche(champ("APE"), 4));
-            lien::RemplitListeConventions(SOCIETE.text(CODCCN));
+            RemplitListeConventions(SOCIETE.text(CODCCN));
         } else if (reponse == "TF0") {
             RecupereFicheSociete();
             if (ProgrammeZundra()) {

@@ -1,5 +1,13 @@
 #include "shell/LiensShell.h"
 
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "shell/FicheSociete.h"
+#include "shell/ListeSocietes.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/MenusSecondaires.h"
+#include "shell/VerrouSociete.h"
+
 LiensShell& liensShell()
 {
     static LiensShell liens;
@@ -7,46 +15,6 @@ LiensShell& liensShell()
 }
 
 namespace lien {
-
-namespace {
-void appelle(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-} // namespace
-
-void RemplitListeConventions(const std::string& code)
-{
-    if (const auto& f = liensShell().RemplitListeConventions)
-        f(code);
-}
-
-void RemplitListeConventionsSaisie() { appelle(liensShell().RemplitListeConventionsSaisie); }
-
-void LitConvention(std::string& code)
-{
-    if (const auto& f = liensShell().LitConvention)
-        f(code);
-}
-
-bool PileFermee()
-{
-    const bool* p = liensShell().PileFermee;
-    return p ? *p : false;
-}
-
-void FixePileFermee(bool valeur)
-{
-    if (bool* p = liensShell().PileFermee)
-        *p = valeur;
-}
-
-bool ListeFenetreFermee()
-{
-    const bool* p = liensShell().ListeFenetreFermee;
-    return p ? *p : true;
-}
 
 bool TesteDossierReseau(bool rafraichir)
 {
@@ -61,3 +29,48 @@ std::string IdentPoste()
 }
 
 } // namespace lien
+
+namespace {
+
+// The main menu hands its sub-menus no code: it is still the answer of the
+// menu's last entry wait.
+std::string codeDuMenu()
+{
+    return Gauche(ReponseWinDev, 3);
+}
+
+} // namespace
+
+void InstalleTravauxSocietes()
+{
+    ActionsMenuPrincipal& menu = actionsMenuPrincipal();
+    menu.ListeSocietes = [](const std::string& mode) {
+        std::string reponse;
+        ListeSocietes(mode, reponse);
+    };
+    menu.NouvelleSociete = [] { NouvelleSociete(); };
+    menu.DupliqueSociete = [] {
+        ActualiseVerrouSociete();
+        DupliqueSociete();
+    };
+    menu.SaisieSociete = [] {
+        std::string mode = "UPD";
+        SaisieSociete(mode);
+    };
+    menu.MenuHommes = [] {
+        ActualiseVerrouSociete();
+        std::string code = codeDuMenu();
+        MenuHommes(code);
+    };
+    menu.MenuSimulations = [] {
+        ActualiseVerrouSociete();
+        std::string code = codeDuMenu();
+        MenuSimulations(code);
+    };
+    menu.MenuOutils = [] {
+        ActualiseVerrouSociete();
+        std::string code = codeDuMenu();
+        MenuOutils(code);
+    };
+    menu.ReinitialiseChoixSousMenus = [] { ChoixHommes = ChoixSimulation = ChoixOutils = 1; };
+}

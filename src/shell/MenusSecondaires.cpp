@@ -8,7 +8,10 @@
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "shell/Assistance.h"
+#include "shell/Conseiller.h"
+#include "shell/Cotisations.h"
 #include "shell/LiensShell.h"
+#include "shell/PileFenetres.h"
 #include "shell/PyramideAges.h"
 #include "shell/RoutinesFenetres.h"
 
@@ -100,8 +103,7 @@ void MenuSimulations(std::string& code)
         ChoixSimulation = 0;
         ouvreMenu("MNUSIM_I");
     }
-    if (const auto& efface = liensShell().EffaceAlertesTaux)
-        efface();
+    TauxCadresSignales = TauxArticle36Signales = TauxNonCadresSignales = false;
     if (code == "SIM") {
         ExecuteWinDev("Ecran,Saisie");
         if (ReponseWinDev == "ESC")
@@ -119,9 +121,9 @@ void MenuSimulations(std::string& code)
         return;
     // A choice that names no work ends here: its repetition would never end.
     while (travailSimulation(ChoixSimulation)) {
-        while (lien::PileFermee())
+        while (PileFermee)
             MenuSurgir();
-        if (lien::ListeFenetreFermee())
+        if (ListeFenetreFermee)
             break;
     }
 }
@@ -145,7 +147,7 @@ void MenuSurgir()
         MenuChargesSociales(sca);
     } else if (reponse == "999" || reponse == "ESC") {
         // Escape leaves the pop-up loop too, so that it cannot come back forever.
-        lien::FixePileFermee(false);
+        PileFermee = false;
     }
 }
 
@@ -161,7 +163,6 @@ void MenuOutils(std::string& code)
             return;
         ChoixOutils = champPoste();
     }
-    const LiensShell& liens = liensShell();
     switch (ChoixOutils) {
     case 1:
         if (sansSociete())
@@ -170,7 +171,7 @@ void MenuOutils(std::string& code)
         LanceImpressions();
         break;
     case 2: ChangeLogo(); break;
-    case 3: if (liens.FicheConseiller) liens.FicheConseiller("OU"); break;
+    case 3: OuvreFicheConseiller("OU"); break;
     case 4: LanceOutils(); break;
     case 5: OuvreSavoir(true); break;
     case 6: AfficheVersion(); break;

@@ -95,17 +95,23 @@ TEST_F(Societes, AMissingCompanyIsNeitherChangedNorDeletedNorCreated)
 
 TEST_F(Societes, TheAgreementMovesToThePersonsOfTheFormerAgreement)
 {
+    ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
+    ligne("CCN", {{1, "00044"}, {2, "CONVENTION B"}});
+    ligne("CCN", {{1, "01486"}, {2, "CONVENTION C"}});
     struct Cas {
         const char* nom;
-        std::string avant, apres;
+        std::string avant, choix, apres;
         std::vector<std::string> personnes; // agreement of P1..P3 of the company
         std::vector<std::string> attendues;
         std::vector<std::string> etats;
     };
     const Cas cas[] = {
-        {"A to B", "00016", "00044", {"00016", "01486", "00016"}, {"00044", "01486", "00044"}, {"E", "X", "E"}},
-        {"unchanged", "00016", "00016", {"00016", "01486"}, {"00016", "01486"}, {"X", "X"}},
-        {"none to B", "", "00044", {"", "01486"}, {"00044", "01486"}, {"E", "X"}},
+        {"A to B", "00016", "CONVENTION B", "00044", {"00016", "01486", "00016"}, {"00044", "01486", "00044"},
+         {"E", "X", "E"}},
+        {"unchanged", "00016", "", "00016", {"00016", "01486"}, {"00016", "01486"}, {"X", "X"}},
+        {"none to B", "", "CONVENTION B", "00044", {"", "01486"}, {"00044", "01486"}, {"E", "X"}},
+        // An agreement no longer listed: nothing chosen, the company keeps it.
+        {"unlisted kept", "09999", "", "09999", {"09999"}, {"09999"}, {"X"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -119,11 +125,11 @@ TEST_F(Societes, TheAgreementMovesToThePersonsOfTheFormerAgreement)
             ligne("CLISOC", {{1, "01" + std::to_string(100001 + i) + "1"}, {2, code}, {20, c.personnes[i]}, {27, "X"}});
         ligne("CLISOC", {{1, "011000011"}, {2, autre}, {20, c.avant}, {27, "X"}});
 
-        liensShell().LitConvention = [&](std::string& choisie) { choisie = c.apres; };
         CodeSocieteCourante = code;
-        script("answer TF0\n");
+        ScriptedRuntime& r = script((c.choix.empty() ? std::string() : "select CCN=~" + c.choix + "\n") + "answer TF0\n");
         std::string mode = "UPD";
         SaisieSociete(mode);
+        r.finish();
 
         std::vector<std::string> vues, etats;
         for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(2) == code;
@@ -202,12 +208,10 @@ TEST_F(Societes, RubricListsShowTheStoredCodes)
 
 TEST_F(Societes, TheAgreementListFollowsTheActivityCodeAndTheListInEntry)
 {
+    ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
     const std::string code = societe("01", "000001", "APE SA");
     SOCIETE.setText(36, "00016");
     HModifie("SOCIETE");
-    std::vector<std::string> appels;
-    liensShell().RemplitListeConventions = [&](const std::string& ccn) { appels.push_back("liste " + ccn); };
-    liensShell().RemplitListeConventionsSaisie = [&] { appels.push_back("saisie"); };
     GatewayRecorder gateway;
     std::vector<std::string> reponses = {"APE", "*P*", "*P*", "XXX", "ESC"};
     std::vector<std::string> courants = {"NOMSOCIETE", "CCN"};
@@ -227,9 +231,13 @@ TEST_F(Societes, TheAgreementListFollowsTheActivityCodeAndTheListInEntry)
     CodeSocieteCourante = code;
     std::string mode = "UPD";
     SaisieSociete(mode);
-    EXPECT_EQ(appels, (std::vector<std::string>{"liste 00016", "liste 00016", "saisie"}));
+    const auto& log = gateway.log();
+    // Filled when the window opens, again for the activity code; the entry
+    // list is asked for only while the agreement list is the current control.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Liste,Ajoute,CCN=AUTRES CONVENTIONS STANDARDS"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Liste,Occurence,CCN"), 1);
     EXPECT_EQ(SOCIETE.text(20), "6201");
-    EXPECT_EQ(gateway.log().back(), "FERME");
+    EXPECT_EQ(log.back(), "FERME");
     EXPECT_EQ(mode, "");
 }
 

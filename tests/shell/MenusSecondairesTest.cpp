@@ -1,6 +1,9 @@
 #include "shell/MenusSecondaires.h"
 
 #include "SocietesTestSupport.h"
+#include "shell/Cotisations.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/PileFenetres.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/NativePath.h"
 
@@ -80,11 +83,8 @@ TEST_F(Societes, StaffCodesChooseTheirWork)
 TEST_F(Societes, SimulationChoicesEndTheirLoop)
 {
     CodeSocieteCourante = "        ";
-    bool pile = false, fermee = false;
-    liensShell().PileFermee = &pile;
-    liensShell().ListeFenetreFermee = &fermee;
-    int effacements = 0;
-    liensShell().EffaceAlertesTaux = [&] { ++effacements; };
+    bool& fermee = ListeFenetreFermee;
+    PileFermee = false;
 
     GatewayRecorder gateway;
     std::string code = "S04"; // the agreements open without a company
@@ -103,10 +103,12 @@ TEST_F(Societes, SimulationChoicesEndTheirLoop)
     // A choice that names no work returns at once, whatever the list window says.
     fermee = false;
     for (const char* menu : {"S03", "S07", "S99", "SXY"}) {
+        TauxCadresSignales = TauxArticle36Signales = TauxNonCadresSignales = true;
         code = menu;
         MenuSimulations(code);
+        // Each missing-rate warning may show again.
+        EXPECT_FALSE(TauxCadresSignales || TauxArticle36Signales || TauxNonCadresSignales);
     }
-    EXPECT_EQ(effacements, 6);
 
     // From the list window: Escape does nothing further, a choice runs its work.
     gateway.runtime().responder = [](const std::string& commande) {
@@ -123,9 +125,9 @@ TEST_F(Societes, SimulationChoicesEndTheirLoop)
 TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)
 {
     CodeSocieteCourante = "01000001";
-    bool pile = true, fermee = true;
-    liensShell().PileFermee = &pile;
-    liensShell().ListeFenetreFermee = &fermee;
+    bool& pile = PileFermee;
+    pile = true;
+    ListeFenetreFermee = true;
     int salaries = 0;
     liensShell().Saisie_Salarie = [&] { ++salaries; };
     ScriptedRuntime& r = script("answer 001\nanswer 001\nanswer 999\n");
@@ -176,4 +178,20 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         EXPECT_EQ(std::count(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUOUT_I"), 0);
     }
     resetInstallationRoot();
+}
+
+TEST_F(Societes, TheMainMenuReachesTheSubMenusWithItsAnswerCode)
+{
+    InstalleTravauxSocietes();
+    ActionsMenuPrincipal& menu = actionsMenuPrincipal();
+    ASSERT_TRUE(menu.MenuHommes && menu.ListeSocietes && menu.SaisieSociete && menu.DupliqueSociete);
+    ChoixHommes = 2;
+    menu.ReinitialiseChoixSousMenus();
+    EXPECT_EQ(ChoixHommes, 1);
+    CodeSocieteCourante = "01000001";
+    GatewayRecorder gateway;
+    ReponseWinDev = "HO5";
+    menu.MenuHommes();
+    EXPECT_EQ(ChoixHommes, 6);
+    actionsMenuPrincipal() = ActionsMenuPrincipal{};
 }
