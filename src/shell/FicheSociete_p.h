@@ -12,8 +12,8 @@ void SaisieSocieteEditions(std::string& mode);
 // Reads the company of CodeSocieteCourante into the buffer; false (and tells
 // the user) when it does not exist.
 bool LitSocieteCourante();
-// Empties a mode of at most 3 characters; tells the user once per window that
-// a read-only company's changes are not saved.
+// Tells the user, once per entry window, that a read-only company's changes
+// are not saved.
 void SignaleLectureSeule();
 // The program file is the ZUNDRA variant.
 bool ProgrammeZundra();

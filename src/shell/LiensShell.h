@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-// Routines of neighbouring shell units that the company screens and the
-// sub-menus call, reached through links until those units are part of the
-// program: the program connects each link to its routine at start-up. An
-// empty link does nothing; one with a result gives the value said beside it.
+// Routines of shell units still to come (employee records, server dossiers)
+// that the company screens and the sub-menus call, reached through links: the
+// program connects each link to its routine at start-up. An empty link does
+// nothing; one with a result gives the value said beside it.
 struct LiensShell {
     // Staff: employee list (code, category), employee entry.
     std::function<void(const std::string&, const std::string&)> ListeSalaries;
