@@ -104,8 +104,11 @@ bool LitSocieteCourante()
     HLitRecherche("SOCIETE", "CODSOC", code);
     if (!HEnDehors() && !sansBlancsFinaux(code).empty() && SOCIETE.keyText(1) == code)
         return true;
-    ExecuteWinDev("ERREUR,L'entreprise " + sansBlancsFinaux(CodeSocieteCourante)
-                  + " n'existe pas : elle ne peut être ni modifiée ni supprimée.");
+    if (sansBlancsFinaux(code).empty())
+        ExecuteWinDev("ERREUR,Aucune entreprise n'est ouverte.");
+    else
+        ExecuteWinDev("ERREUR,L'entreprise " + sansBlancsFinaux(CodeSocieteCourante)
+                      + " n'existe pas : elle ne peut être ni modifiée ni supprimée.");
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "exchange/EchangeDossier.h"
 #include "payroll/ChargesSociales.h"
+#include "platform/process/NativePath.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -97,7 +98,10 @@ void remplitRecents()
 {
     ExecuteWinDev("Table,Supprime,TABLE1,*");
     TTableParam recents;
-    LitListeIni(CheminParamDTA.empty() ? "..\\FIC01\\PARAM.DTA" : CheminParamDTA, "LSTENT", recents, "COMPOSANTS");
+    {
+        const CurrentFolderGuard dossier(programFolder());
+        LitListeIni("..\\FIC01\\PARAM.DTA", "LSTENT", recents, "COMPOSANTS");
+    }
     const int nombre = std::min(32, ChaineEnEntier(recents[1]));
     // Value 0 of the list is the count: slots 2 to count + 1 hold the codes.
     for (int i = 1; i <= nombre; ++i) {

@@ -2,6 +2,7 @@
 
 #include "SocietesTestSupport.h"
 #include "platform/hf/RecordLocks.h"
+#include "platform/process/NativePath.h"
 #include "shell/FicheSociete.h"
 
 #include <csignal>
@@ -198,4 +199,26 @@ TEST_F(Societes, DeletingFromTheListRefreshesIt)
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN"), 1);
     EXPECT_EQ(lignes("BLOCAGES", "CODSOC", 1, "01000001"), 0);
     EXPECT_EQ(SocieteBloquee(), "");
+}
+
+TEST_F(Societes, TheRecentCompaniesTableShowsThoseStillThere)
+{
+    setInstallationRoot(dir.path());
+    std::filesystem::create_directories(dir.path() / "FIC01");
+    std::ofstream(dir.path() / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\r\nLSTENT=3,01000002,01000099,01000001,\r\n";
+    societe("01", "000001", "PREMIERE");
+    societe("01", "000002", "SECONDE");
+    ScriptedRuntime& r = script("answer ENC\n"
+                                "select TABLE1=1\n"
+                                "answer UPD\n"
+                                "expect window IFC_SAIENTR\n"
+                                "expect field NOMSOCIETE=SECONDE\n"
+                                "answer ESC\n");
+    std::string reponse;
+    ListeSocietes("UPD", reponse);
+    r.finish();
+    resetInstallationRoot();
+    EXPECT_EQ(lignesEnvoyees(r.log(), "TABLE1"),
+              (std::vector<std::string>{"SECONDE\t01\t000002", "PREMIERE\t01\t000001"}));
+    EXPECT_EQ(CodeSocieteCourante, "01000002");
 }
