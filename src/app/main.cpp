@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/WinDev.h"
@@ -85,8 +86,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     if (!options.script) {
-        std::cerr << "Le mode interactif n'est pas encore disponible : lancez ifcsocial --script FICHIER.\n";
-        return 2;
+        try {
+            auto interactif = std::make_unique<InteractiveRuntime>(dossierDescriptions());
+            interactif->keepLog(false);
+            installWindowRuntime(std::move(interactif));
+            const int statut = ExecuteSession();
+            TermineWinDev();
+            installWindowRuntime(nullptr);
+            return statut;
+        } catch (const std::exception& erreur) {
+            std::cerr << "Erreur : " << erreur.what() << "\n";
+            return 1;
+        }
     }
 
     ScriptedRuntime* runtime = nullptr;

@@ -44,6 +44,10 @@ struct OpenWindow {
     std::map<std::string, WindowList, NomSansCasse> lists; // lists and tables
     std::map<std::string, std::string, NomSansCasse> states; // "ECRAN,SELECTION" mode per control
     std::string focus;
+    // The state words of the window: those of "SAICOMMANDE" when the project
+    // procedure "AfficheMenu" ran, or the mode given to "Affiche_Fenetre" or
+    // "ChangeMode". They decide which described entries and fields show.
+    std::set<std::string, NomSansCasse> stateWords;
 
     WindowList* list(std::string_view name);
     // The table holding that column (from the description) and its index.
@@ -102,6 +106,12 @@ private:
     std::vector<WindowMessage> messages_;
     std::string answerCode_;
 };
+
+// Whether the window shows a described entry or field: not hidden by
+// "ECRAN,SELECTION" ("I" or "i") and all its state words present.
+bool controlShown(const OpenWindow& window, const std::string& name, const std::vector<std::string>& when);
+// Whether "ECRAN,SELECTION" left the control enabled ("-" and "G" grey it).
+bool controlEnabled(const OpenWindow& window, const std::string& name);
 
 // --- Command text ----------------------------------------------------------
 // Only the verb and its fixed leading arguments are parsed; what follows is
