@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -171,7 +172,11 @@ public:
             note->setEnabled(false);
             form_->addRow(note);
         }
-        disposition->addStretch(1);
+        // Tables and text areas take the room left, else the fields stay on top.
+        const bool extensible = description_ && std::any_of(description_->fields.begin(), description_->fields.end(),
+            [](const WindowField& f) { return f.kind == "table" || f.kind == "memo" || f.kind == "html"; });
+        if (!extensible)
+            disposition->addStretch(1);
 
         auto* defile = new QScrollArea;
         defile->setWidgetResizable(true);
@@ -185,7 +190,15 @@ public:
         racine->addWidget(status_);
 
         const bool menuPrincipal = description_ && !description_->menu.empty();
-        resize(menuPrincipal ? QSize(900, 600) : sizeHint().expandedTo(QSize(480, 200)).boundedTo(QSize(1000, 760)));
+        if (menuPrincipal) {
+            resize(900, 560);
+        } else {
+            // The whole form when the screen has room for it, else scrolled.
+            const QSize voulu = corps->sizeHint() + QSize(24, sizeHint().height() - defile->sizeHint().height() + 8);
+            const QScreen* ecran = QGuiApplication::primaryScreen();
+            const QSize place = ecran ? ecran->availableSize() * 9 / 10 : QSize(1000, 760);
+            resize(voulu.expandedTo(QSize(420, 160)).boundedTo(place));
+        }
     }
 
     const std::string& code() const { return code_; }
@@ -411,6 +424,7 @@ private:
             auto* liste = new QListWidget;
             liste->setSelectionMode(QAbstractItemView::SingleSelection);
             liste->setMinimumHeight(90);
+            liste->setMaximumHeight(150);
             connect(liste, &QListWidget::itemSelectionChanged, this, [this, &c] { changed(c); });
             if (!c.field.activate.empty())
                 connect(liste, &QListWidget::itemDoubleClicked, this, [this, &c] { finish(c.field.activate, c.name); });
@@ -421,7 +435,6 @@ private:
             table->setSelectionMode(QAbstractItemView::SingleSelection);
             table->setEditTriggers(QAbstractItemView::NoEditTriggers);
             table->verticalHeader()->setVisible(false);
-            table->horizontalHeader()->setStretchLastSection(true);
             table->setMinimumHeight(160);
             std::vector<std::string> titres = c.field.headers.empty() ? c.field.columns : c.field.headers;
             table->setColumnCount(static_cast<int>(std::max<size_t>(titres.size(), 1)));
@@ -480,6 +493,8 @@ private:
     {
         std::map<std::string, QFormLayout*> groupes;
         QGridLayout* grille = nullptr;
+        QGridLayout* cadres = nullptr;
+        int place = 0; // next cell of the frames' grid
         for (const WindowField& f : description_->fields) {
             FormControl& c = controls_.emplace_back();
             c.name = f.name;
@@ -508,7 +523,22 @@ private:
                     auto* boite = new QGroupBox(qs(f.group));
                     g = new QFormLayout(boite);
                     g->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-                    disposition.addWidget(boite);
+                    // Frames two by two across the window.
+                    if (!cadres) {
+                        cadres = new QGridLayout;
+                        disposition.addLayout(cadres);
+                    }
+                    // A frame holding a table or a text area takes the width.
+                    const bool large = std::any_of(description_->fields.begin(), description_->fields.end(),
+                        [&](const WindowField& autre) {
+                            return autre.group == f.group
+                                && (autre.kind == "table" || autre.kind == "memo"
+                                    || autre.kind == "html");
+                        });
+                    if (large && place % 2)
+                        ++place;
+                    cadres->addWidget(boite, place / 2, place % 2, 1, large ? 2 : 1);
+                    place += large ? 2 : 1;
                 }
                 cible = g;
             }
@@ -546,7 +576,8 @@ private:
         if (actions.empty())
             return;
         auto* barre = new QWidget;
-        const bool grille = actions.size() > 6;
+        // The main menu's buttons in a grid, the others in a row.
+        const bool grille = description_ && !description_->menu.empty() && actions.size() > 4;
         QGridLayout* g = nullptr;
         QHBoxLayout* h = nullptr;
         if (grille) {
@@ -683,6 +714,7 @@ private:
                         table->setItem(static_cast<int>(r), static_cast<int>(k2), new QTableWidgetItem(qs(cel[k2])));
                 }
                 table->resizeColumnsToContents();
+                table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
             }
             const int choisie = l ? l->selected() : -1;
             if (choisie >= 1)
