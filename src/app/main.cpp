@@ -80,6 +80,12 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (!options.script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << "Aucun affichage graphique : lancez ifcsocial dans une session graphique, "
+                     "ou ifcsocial --script FICHIER.\n";
+        return 2;
+    }
     // A scripted session shows no window.
     if (options.script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -282,6 +282,29 @@ TEST_F(InteractiveSession, TheMainMenuShowsItsEntriesByTheStateWords)
     EXPECT_EQ(vus, (std::vector<std::string>{"EN2 ", "EN2 ", "EN4 EN2 UPD"}));
 }
 
+TEST_F(InteractiveSession, TheAssistantOpensBesideTheMainMenu)
+{
+    InteractiveRuntime& ir = interactive();
+    const std::filesystem::path page = dir.path() / "AIDE_IFC.Html";
+    std::ofstream(page) << "<html><body><p>Cr\xC3\xA9" "er une entreprise</p></body></html>";
+    ExecuteWinDev("ouvre,menuPI.wdw");
+    std::string handle;
+    RecupereChamp("LEHandleFenetre", -1, handle);
+    EXPECT_EQ(handle, "");
+    ExecuteWinDev("Execute,OUVREASSISTANCE..Clic");
+    RecupereChamp("LEHandleFenetre", -1, handle);
+    EXPECT_NE(handle, "");
+    EXPECT_NE(handle, "0");
+    AfficheChamp("NomPageHTM", page.string());
+    ExecuteWinDev("Execute,CHARGEHTM..Clic");
+    ASSERT_NE(ir.helpWindow(), nullptr);
+    EXPECT_TRUE(ir.helpWindow()->isVisible());
+    ExecuteWinDev("EXECUTE,FermeAssistance.CLIC");
+    EXPECT_EQ(ir.helpWindow(), nullptr);
+    RecupereChamp("LEHandleFenetre", -1, handle);
+    EXPECT_EQ(handle, "0");
+}
+
 TEST_F(InteractiveSession, ControlStatesHideAndShowControls)
 {
     InteractiveRuntime& ir = interactive();

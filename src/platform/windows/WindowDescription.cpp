@@ -117,8 +117,16 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
             for (const auto& [nom, mode] : it->items())
                 d.states.emplace_back(nom, mode.get<std::string>());
         if (const auto it = racine.find("events"); it != racine.end())
-            for (const auto& e : *it)
-                d.events.push_back({texte(e, "name"), texte(e, "join"), texte(e, "into"), texte(e, "sort")});
+            for (const auto& e : *it) {
+                WindowEvent ev{texte(e, "name"), texte(e, "join"), texte(e, "into"), texte(e, "sort"), {},
+                               texte(e, "page"), false};
+                if (const auto s = e.find("set"); s != e.end())
+                    for (const auto& [nom, valeur] : s->items())
+                        ev.set.emplace_back(nom, valeur.get<std::string>());
+                if (const auto c = e.find("close"); c != e.end() && c->is_boolean())
+                    ev.close = c->get<bool>();
+                d.events.push_back(std::move(ev));
+            }
         if (const auto it = racine.find("grid"); it != racine.end()) {
             d.gridRows = textes(*it, "rows");
             d.gridColumns = textes(*it, "columns");

@@ -66,13 +66,18 @@ struct WindowKey {
 };
 
 // A control event of the window's own ("Execute,REMPLIR.CLIC") that changes
-// what it shows: joins the lines of a list or table into a field, or sorts a
-// list or table.
+// what it shows: joins the lines of a list or table into a field, sorts a
+// list or table, sets fields, shows or closes the help page.
 struct WindowEvent {
     std::string name; // "REMPLIR.CLIC"
     std::string join; // list or table whose lines are joined ...
     std::string into; // ... into this field, without separator
     std::string sort; // list or table sorted by its text, ignoring case
+    std::vector<std::pair<std::string, std::string>> set; // fields given these values
+    // The help page beside the windows: shows the file that this field names,
+    // or closes ("close": true).
+    std::string page;
+    bool close = false;
 };
 
 struct WindowDescription {

@@ -357,6 +357,12 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
                         texte += ligne;
                 w.fields[e.into] = texte;
             }
+            for (const auto& [nom, valeur] : e.set)
+                w.fields[nom] = valeur;
+            if (!e.page.empty())
+                helpPage_ = field(e.page);
+            if (e.close)
+                helpPage_.reset();
             if (WindowList* l = e.sort.empty() ? nullptr : w.list(e.sort)) {
                 std::stable_sort(l->lines.begin(), l->lines.end(), [](const std::string& a, const std::string& b) {
                     return nomMajuscule(a) < nomMajuscule(b);

@@ -86,6 +86,10 @@ public:
     const std::vector<WindowMessage>& messages() const { return messages_; }
     void clearMessages() { messages_.clear(); }
 
+    // The help page shown beside the windows (a file path), nullopt when
+    // closed; the windows' own events open and close it.
+    const std::optional<std::string>& helpPage() const { return helpPage_; }
+
     // The answer code of the last entry wait, kept in every answer.
     void setAnswerCode(std::string code) { answerCode_ = std::move(code); }
 
@@ -105,6 +109,7 @@ private:
     std::map<std::string, std::string, NomSansCasse> variables_;
     std::vector<WindowMessage> messages_;
     std::string answerCode_;
+    std::optional<std::string> helpPage_;
 };
 
 // Whether the window shows a described entry or field: not hidden by
