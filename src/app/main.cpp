@@ -4,7 +4,9 @@
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
+#include "services/BoiteMessage.h"
 #include "services/WinDev.h"
+#include "shell/Grapheur.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,7 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> root;
+    std::optional<std::filesystem::path> grapher;
 };
 
 // The window descriptions beside the program (build/ifcsocial reads
@@ -64,6 +67,7 @@ int main(int argc, char** argv)
         std::optional<std::filesystem::path>* cible = arg == "--script" ? &options.script
             : arg == "--log"                                            ? &options.log
             : arg == "--root"                                           ? &options.root
+            : arg == "--grapher"                                        ? &options.grapher
                                                                         : nullptr;
         if (!cible) {
             std::cerr << "Option inconnue : " << arg << "\n" << kUsage;
@@ -80,16 +84,28 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    if (!options.script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (!options.script && !options.grapher && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::cerr << "Aucun affichage graphique : lancez ifcsocial dans une session graphique, "
                      "ou ifcsocial --script FICHIER.\n";
         return 2;
     }
-    // A scripted session shows no window.
-    if (options.script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // A scripted session and the grapher show no window.
+    if ((options.script || options.grapher) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+
+    if (options.grapher) {
+        std::string erreur;
+        const int statut = ExecuteGrapheurExterne(options.grapher->string(), erreur);
+        if (statut != 0) {
+            for (char& c : erreur)
+                if (c == '\r')
+                    c = '\n';
+            std::cerr << "Grapheur : " << erreur << "\n";
+        }
+        return statut;
+    }
 
     if (!options.script) {
         try {
@@ -113,6 +129,10 @@ int main(int argc, char** argv)
             scripted->setLogFile(*options.log);
         runtime = scripted.get();
         installWindowRuntime(std::move(scripted));
+        // The system's own message box takes its button from the script.
+        setMessageBoxResponder([runtime](const std::string& titre, const std::string& message, uint16_t) {
+            return runtime->nextBox("la boîte de message « " + titre + " » : " + message).value_or(0);
+        });
 
         const int statut = ExecuteSession();
         TermineWinDev();

@@ -49,7 +49,7 @@ void LitReglagesNumerotation()
 
 bool LitOptionsNumerotation()
 {
-    ChargeOrdreImpression(".\\OrdreImpression.vek");
+    ChargeOrdreImpression((CheminSysVek().parent_path() / "OrdreImpression.vek").string());
     LitReglagesNumerotation();
     return OptionsNumerotation.TypeNumerotation != 0;
 }

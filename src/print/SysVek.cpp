@@ -1,5 +1,7 @@
 #include "print/SysVek.h"
 
+#include "platform/process/NativePath.h"
+
 namespace {
 std::filesystem::path& dossierProgramme()
 {
@@ -15,5 +17,5 @@ void FixeDossierProgramme(const std::filesystem::path& dossier)
 
 std::filesystem::path CheminSysVek()
 {
-    return dossierProgramme().empty() ? std::filesystem::path("sys.vek") : dossierProgramme() / "sys.vek";
+    return (dossierProgramme().empty() ? programFolder() : dossierProgramme()) / "sys.vek";
 }

@@ -1,11 +1,11 @@
 #include "print/TAOLButton.h"
 
-#include "print/OwnerDrawn_p.h"
-#include "print/Couleurs.h"
-
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "print/Couleurs.h"
+#include "print/OwnerDrawn_p.h"
 
 TAOLButton::TAOLButton(QWidget* parent, const QString& nom)
     : QWidget(parent)

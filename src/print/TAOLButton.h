@@ -1,12 +1,12 @@
 #pragma once
 
-#include "print/Couleurs.h"
+#include <cstdint>
+#include <functional>
 
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-#include <functional>
+#include "print/Couleurs.h"
 
 // A flat button with a raised strip: light along the left and top edges, black
 // along the right and bottom ones. Like TEncartaButton it keeps no look state.

@@ -1,13 +1,13 @@
 #include "print/TEncartaButton.h"
 
-#include "print/OwnerDrawn_p.h"
-#include "print/Couleurs.h"
-
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+
+#include "print/Couleurs.h"
+#include "print/OwnerDrawn_p.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "print/Couleurs.h"
+#include <cstdint>
+#include <functional>
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-#include <functional>
+#include "print/Couleurs.h"
 
 // A flat, self-painted button with a caption and an optional glyph: it lights
 // up under the mouse and looks sunken while pressed. It keeps no look state:

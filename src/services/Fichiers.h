@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/chart/Metafile.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,8 +79,8 @@ int NombreInstances(const std::string& nomExecutable);
 // least one was ended.
 bool TueProcessus(const std::string& nomExecutable, bool tous);
 
-// Tells whether the Escape key is down, for LanceEtAttend; set by the
-// interactive window runtime. Without one, Escape is never down.
+// Tells whether the Escape key is down, for LanceEtAttend. Without one, an
+// Escape key press dispatched to this program's windows while it waits counts.
 void setEscapeKeyProbe(std::function<bool()> probe);
 
 // System queries
@@ -103,8 +105,8 @@ struct TailleImage {
     int hauteur = 0;
 };
 
-// Size of the picture fitted into a 32 x 21 box with its proportions; 0 x 0
-// when the file is missing or is not a picture.
+// Size of the picture (bitmap or metafile) fitted into a 32 x 21 box with its
+// proportions; 0 x 0 when the file is missing or is not a picture.
 TailleImage TailleLogo(const std::string& fichier);
 
 // Shrinks the logo named by the parameter key "LOGO" (a ".jpg" or ".jpeg"
@@ -113,19 +115,22 @@ TailleImage TailleLogo(const std::string& fichier);
 // the copy; the first file is kept.
 void AjusteLogo(int largeurMax, int hauteurMax);
 
-// A picture made ready for drawing: the picture itself at the top left of a
-// frame whose size may differ from the picture's (the drawing is not scaled).
+// A picture made ready for drawing: a bitmap picture at the top left of a
+// frame whose size may differ from the picture's (the drawing is not scaled),
+// or a Windows metafile read as it is.
 struct MetafichierImage {
     int largeur = 0; // frame, in pixels
     int hauteur = 0;
     bool ameliore = false;
-    int largeurImage = 0; // picture, in pixels
+    int largeurImage = 0; // bitmap picture, in pixels
     int hauteurImage = 0;
     std::vector<uint8_t> rgb; // 24-bit picture, rows top to bottom
-    bool vide() const { return rgb.empty(); }
+    MetafileWindows metafichier; // when the file was a metafile
+    bool vide() const { return rgb.empty() && metafichier.vide(); }
 };
 
-// Loads a JPEG or bitmap picture (other picture formats too) into a frame of
-// its own size; a `hauteur` or `largeur` above 0 replaces the frame's. A file
-// that cannot be loaded gives an empty frame.
+// Loads a JPEG picture, else a bitmap (or another picture format), into a
+// frame of its own size, else the file as a placeable metafile; a `hauteur`
+// or `largeur` above 0 then replaces the frame's. A file that loads in none of
+// these ways gives an empty frame.
 std::unique_ptr<MetafichierImage> ConvertitImage(const std::string& fichier, bool ameliore, int hauteur, int largeur);

@@ -270,8 +270,15 @@ TailleImage TailleLogo(const std::string& fichier)
     const fs::path path = nativePath(fichier);
     std::error_code ec;
     RgbPicture picture;
-    if (!fs::is_regular_file(path, ec) || !loadPicture(path, picture, true))
+    if (!fs::is_regular_file(path, ec))
         return {};
+    if (!loadPicture(path, picture, true)) {
+        const MetafileWindows metafile = MetafileWindows::charge(path);
+        if (metafile.vide())
+            return {};
+        picture.width = metafile.largeur();
+        picture.height = metafile.hauteur();
+    }
     const int w = std::max(picture.width, 1);
     const int h = std::max(picture.height, 1);
     if (double(w) / double(h) >= 32.0 / 21.0)
@@ -334,6 +341,10 @@ std::unique_ptr<MetafichierImage> ConvertitImage(const std::string& fichier, boo
         frame->largeur = frame->largeurImage = picture.width;
         frame->hauteur = frame->hauteurImage = picture.height;
         frame->rgb = std::move(picture.rgb);
+    } else if (fs::is_regular_file(path, ec)) {
+        frame->metafichier = MetafileWindows::charge(path);
+        frame->largeur = frame->metafichier.largeur();
+        frame->hauteur = frame->metafichier.hauteur();
     }
     if (hauteur > 0)
         frame->hauteur = hauteur;

@@ -4,6 +4,10 @@
 #include "platform/process/NativePath.h"
 #include "services/WinDev.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -30,6 +34,30 @@ bool sameExecutable(const std::string& a, const std::string& b)
     return sameNameIgnoringCase(withoutExe(a), withoutExe(b));
 }
 
+// Without a probe of the runtime, the Escape key is watched in the events
+// that the runtime dispatches while the program runs. The key is taken: it
+// stops the program, it does not also close the window in front.
+class EscapeWatcher : public QObject {
+public:
+    EscapeWatcher()
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        pressed = event->type() == QEvent::KeyPress;
+        return true;
+    }
+};
+
 } // namespace
 
 void setEscapeKeyProbe(std::function<bool()> probe)
@@ -43,13 +71,15 @@ bool LanceEtAttend(const std::string& programme, const std::vector<std::string>&
     if (pid < 0)
         return false;
     int exitCode = -1;
+    EscapeWatcher watcher;
+    const auto escapeDown = [&watcher] { return escapeProbe() ? escapeProbe()() : watcher.pressed; };
     for (;;) {
         const ChildState state = waitChild(pid, std::chrono::milliseconds(200), exitCode);
         if (state != ChildState::Running)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ExecuteWinDev("MULTITACHE,-2");
-        if (escapeProbe() && escapeProbe()() && killChild(pid, &exitCode))
+        if (escapeDown() && killChild(pid, &exitCode))
             break;
     }
     if (codeSortie)

@@ -1,5 +1,7 @@
 #include "services/OrdreImpression.h"
 
+#include "platform/process/NativePath.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,14 +19,6 @@ constexpr std::string_view ordreParDefaut[] = {
     "IMPGENE", "IMPPAT", "IMPFLUX", "IMPREND", "IMPIRPP", "IMPISF", "IMPSIMISF", "IMPRETRA",
     "IMPPUPP", "IMPPREVO", "IMPPRECO", "IMPSUCC", "IMPSUCC2", "IMPEVOL", "IMPSYFI", "SIMULATION",
 };
-
-// Settings paths are written with "\" (".\OrdreImpression.vek").
-std::filesystem::path cheminNatif(std::string_view fichier)
-{
-    std::string chemin(fichier);
-    std::replace(chemin.begin(), chemin.end(), '\\', '/');
-    return chemin;
-}
 
 // Lines end with CR LF, LF or CR; a last line without an ending still counts,
 // an ending at the end of the file adds no empty line.
@@ -94,7 +88,7 @@ int printOrderPosition(std::string_view code)
 
 bool ChargeOrdreImpression(std::string_view fichier)
 {
-    const std::filesystem::path chemin = cheminNatif(fichier);
+    const std::filesystem::path chemin = nativePath(fichier);
     std::error_code ec;
     const bool existe = std::filesystem::exists(chemin, ec);
     if (ec)

@@ -4,6 +4,8 @@
 #include "services/Conversions.h"
 #include "services/Encodage.h"
 #include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 
 #include <thread>
 
@@ -26,15 +28,21 @@ ParamDTASearch& searchOverride()
     return search;
 }
 
-bool isBlank(char32_t c)
-{
-    return c == U' ' || c == 0xFF;
-}
-
-// Until the table engine lands, "PARAMDTA" has no row.
+// The table engine's locked search of "PARAMDTA" by "CLEPARAM".
 LigneParamDTA chercheParamDTABloque(const std::string& valeur)
 {
-    return {};
+    HLitRechercheBloque("PARAMDTA", "CLEPARAM", valeur);
+    if (HDejaBloque())
+        return {RechercheParamDTA::BloqueeAilleurs, {}, {}};
+    if (HEnDehors())
+        return {};
+    return {RechercheParamDTA::Trouvee, PARAMDTA.text(1), PARAMDTA.text(2)};
+}
+
+LigneParamDTA cherche(const std::string& valeur)
+{
+    const ParamDTASearch& search = searchOverride();
+    return search ? search(valeur) : chercheParamDTABloque(valeur);
 }
 
 } // namespace
@@ -49,36 +57,18 @@ void setParamDTALockWait(std::chrono::milliseconds pause, std::chrono::milliseco
     lockWait() = {pause, total};
 }
 
-// Trimmed on both sides, runs of inner blanks reduced to one.
-static std::string reduitBlancs(const std::string& texte)
-{
-    const std::u32string points = VersCodePoints(texte);
-    std::u32string out;
-    for (char32_t c : points) {
-        if (isBlank(c)) {
-            if (!out.empty() && out.back() != U' ')
-                out += U' ';
-        } else {
-            out += c;
-        }
-    }
-    while (!out.empty() && out.back() == U' ')
-        out.pop_back();
-    return DepuisCodePoints(out);
-}
-
 std::string cleRechercheParamDTA(const std::string& cle)
 {
-    return reduitBlancs(MajusculeSansAccent(cle));
+    return NettoieChaine(MajusculeSansAccent(cle), 3);
 }
 
 void LitListeParamDTA(const std::string& cle, TTableParam& table)
 {
     VideTableParam(table);
     const std::string valeur = cleRechercheParamDTA(cle);
-    const ParamDTASearch& search = searchOverride();
+    // Another station holding the row is waited for, but not forever.
     const auto deadline = std::chrono::steady_clock::now() + lockWait().total;
-    LigneParamDTA ligne = search ? search(valeur) : chercheParamDTABloque(valeur);
+    LigneParamDTA ligne = cherche(valeur);
     while (ligne.etat == RechercheParamDTA::BloqueeAilleurs) {
         if (std::chrono::steady_clock::now() >= deadline) {
             ExecuteWinDev("ERREUR,Le paramètre " + valeur
@@ -86,8 +76,9 @@ void LitListeParamDTA(const std::string& cle, TTableParam& table)
             return;
         }
         std::this_thread::sleep_for(lockWait().pause);
-        ligne = search ? search(valeur) : chercheParamDTABloque(valeur);
+        ligne = cherche(valeur);
     }
-    if (ligne.etat == RechercheParamDTA::Trouvee && reduitBlancs(ligne.cle) == valeur)
+    // The search may stop on a following key: only the key asked counts.
+    if (ligne.etat == RechercheParamDTA::Trouvee && NettoieChaine(ligne.cle, 3) == valeur)
         DecoupeListe(CoupeCaracteres(ligne.valeurs, 80), table);
 }

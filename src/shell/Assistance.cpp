@@ -1,6 +1,20 @@
 #include "shell/Assistance.h"
 
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextBrowser>
+
 #include "platform/process/NativePath.h"
+#include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Encodage.h"
@@ -8,18 +22,6 @@
 #include "services/Horloge.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
-
-#include <QGuiApplication>
-#include <QPointer>
-#include <QScreen>
-#include <QTextBrowser>
-
-#include <cstdio>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -47,19 +49,11 @@ std::string fichierParametres()
     return CheminParamDTA.empty() ? std::string("..\\FIC01\\PARAM.DTA") : CheminParamDTA;
 }
 
-// Field access of the window project.
 std::string litChamp(const std::string& nom)
 {
-    ExecuteWinDev("ECRAN,RECUPERE," + nom);
-    return TexteRetourWinDev;
-}
-
-void afficheChamp(const std::string& nom, std::string valeur)
-{
-    for (char& c : valeur)
-        if (c == '"')
-            c = '\'';
-    ExecuteWinDev("AFFICHE," + nom + "=" + valeur);
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
 }
 
 std::string dateTexte(int jour, int mois, int annee, int heure, int minute, int seconde)
@@ -185,7 +179,7 @@ void montrePage(const fs::path& page)
     const QString plateforme = QGuiApplication::platformName();
     if (plateforme == "offscreen" || plateforme == "minimal" || plateforme.isEmpty())
         return;
-    if (LanceProgramme("xdg-open", {page.string()}, false))
+    if (!QStandardPaths::findExecutable("xdg-open").isEmpty() && LanceProgramme("xdg-open", {page.string()}, false))
         return;
     static QPointer<QTextBrowser> fenetre;
     if (!fenetre) {
@@ -237,7 +231,7 @@ void OuvreAssistance(bool Positionner)
     if (fs::exists(cheminDonnees(), ec) && PageAideAJour())
         GenereAideHtml();
     montrePage(page);
-    afficheChamp("NomPageHTM", PageAssistance);
+    AfficheChamp("NomPageHTM", PageAssistance);
     ExecuteWinDev("Execute,CHARGEHTM..Clic");
 }
 

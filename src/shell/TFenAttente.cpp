@@ -1,17 +1,17 @@
 #include "shell/TFenAttente.h"
 
-#include "platform/windows/WindowRuntime.h"
-#include "print/Couleurs.h"
+#include <array>
 
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
 
-#include <array>
+#include "platform/windows/WindowRuntime.h"
+#include "print/Couleurs.h"
 
 TFenAttente* FenetreAttente = nullptr;
 int32_t TFenAttente::tempsEcoule = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
 #include <QWidget>
-
-#include <cstdint>
 
 class QLabel;
 class QTimer;

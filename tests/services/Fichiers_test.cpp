@@ -4,6 +4,10 @@
 #include "services/ParamDTA.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -179,6 +183,21 @@ TEST_F(FilesTest, EscapeEndsTheProgramWaitedFor)
     int code = 0;
     EXPECT_TRUE(LanceEtAttend("sleep", {"30"}, &code));
     EXPECT_EQ(code, 128 + 9);
+
+    // Without a probe: the key pressed in a window while the runtime
+    // dispatches events.
+    setEscapeKeyProbe({});
+    QWidget window;
+    int pressesSeen = 0;
+    gateway.runtime().responder = [&](const std::string&) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+        ++pressesSeen;
+        return RuntimeAnswer {};
+    };
+    EXPECT_TRUE(LanceEtAttend("sleep", {"30"}, &code));
+    EXPECT_EQ(code, 128 + 9);
+    EXPECT_EQ(pressesSeen, 1);
 }
 
 TEST_F(FilesTest, OnlyProgramsStartedHereAreEnded)
@@ -227,6 +246,7 @@ TEST_F(FilesTest, LogoSizeFitsThe32By21Box)
         {at("l/21x32.jpg"), 14, 21}, // 21 / 32 x 21 = 13.78
         {at("l/absent.jpg"), 0, 0},
         {at("l/texte.jpg"), 0, 0},
+        {at("l/tronque.jpg"), 0, 0},
         {at("l"), 0, 0},
     };
     for (const Case& c : cases) {
@@ -235,8 +255,6 @@ TEST_F(FilesTest, LogoSizeFitsThe32By21Box)
         EXPECT_EQ(t.largeur, c.w);
         EXPECT_EQ(t.hauteur, c.h);
     }
-    const TailleImage truncated = TailleLogo(at("l/tronque.jpg"));
-    EXPECT_EQ(truncated.largeur * truncated.hauteur == 0, true);
 }
 
 TEST_F(FilesTest, LogoShrinksIntoANumberedCopy)
@@ -287,6 +305,20 @@ TEST_F(FilesTest, ConvertedPicturesTakeTheFrameAsked)
     EXPECT_TRUE(jpeg->ameliore);
     EXPECT_EQ(jpeg->rgb.size(), 640u * 480u * 3u);
 
+    EcrivainMetafile writer(300, 100);
+    writer.rectangle(0, 0, 300, 100);
+    ASSERT_TRUE(writer.termine().sauve(at("graphe.wmf")));
+    const auto metafile = ConvertitImage(at("graphe.wmf"), false, 0, 150);
+    EXPECT_FALSE(metafile->vide());
+    EXPECT_TRUE(metafile->rgb.empty());
+    EXPECT_EQ(metafile->largeur, 150);
+    EXPECT_EQ(metafile->hauteur, 100);
+    const TailleImage logo = TailleLogo(at("graphe.wmf"));
+    EXPECT_EQ(logo.largeur, 32);
+    EXPECT_EQ(logo.hauteur, 11); // 32 / 300 x 100 = 10.67
+
+    writeBytes(at("faux.wmf"), std::string(40, '\x01'));
+    EXPECT_TRUE(ConvertitImage(at("faux.wmf"), false, 0, 0)->vide());
     const auto missing = ConvertitImage(at("absent.bmp"), false, 10, 0);
     EXPECT_TRUE(missing->vide());
     EXPECT_EQ(missing->hauteur, 10);

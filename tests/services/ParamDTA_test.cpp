@@ -1,12 +1,19 @@
 #include "services/ParamDTA.h"
 #include "services/ParamDTA_p.h"
 
+#include "platform/hf/RecordLocks.h"
 #include "platform/process/NativePath.h"
+#include "services/ContexteDossier.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -32,9 +39,12 @@ std::vector<std::string> values(const TTableParam& t, int n)
     return std::vector<std::string>(t.begin() + 1, t.begin() + 1 + n);
 }
 
-std::string commas(int n)
+// `head` followed by n commas and `tail`.
+std::string withCommas(std::string head, int n, const char* tail = "")
 {
-    return std::string(static_cast<size_t>(n), ',');
+    head.append(static_cast<size_t>(n), ',');
+    head.append(tail);
+    return head;
 }
 
 class ParamFiles : public ::testing::Test {
@@ -48,7 +58,7 @@ protected:
     void TearDown() override
     {
         resetInstallationRoot();
-        SeparateurListe = ",";
+        SeparateurListe.assign(1, ',');
     }
     fs::path param() const { return dir.path() / "FIC01" / "PARAM.DTA"; }
     TempDir dir;
@@ -77,8 +87,9 @@ TEST(DecoupeListe, SplitsKeepingEmptyValuesAndCountingToTheLastFilledOne)
         DecoupeListe(c.text, t);
         EXPECT_EQ(t[0], c.count);
         EXPECT_EQ(values(t, int(c.kept.size())), c.kept);
-        if (c.count != "32")
+        if (c.count != "32") {
             EXPECT_EQ(t[20], "");
+        }
     }
     TTableParam t;
     DecoupeListe(forty, t);
@@ -140,7 +151,7 @@ TEST_F(ParamFiles, WritingAKeyChangesOnlyItsLine)
     TableParam[1] = "01000001";
     ASSERT_TRUE(EcritListeIni("..\\FIC01\\PARAM.DTA", "CODSOC", TableParam, "COMPOSANTS"));
     std::string expected = before;
-    expected.replace(expected.find("codsoc=ANCIEN,"), 14, "codsoc=01000001" + commas(32));
+    expected.replace(expected.find("codsoc=ANCIEN,"), 14, withCommas("codsoc=01000001", 32));
     EXPECT_EQ(readBytes(param()), expected);
 
     TableParam[1] = "Société";
@@ -148,7 +159,7 @@ TEST_F(ParamFiles, WritingAKeyChangesOnlyItsLine)
     ASSERT_TRUE(EcritListeIni("..\\FIC01\\PARAM.DTA", "NOUVEAU", TableParam, "COMPOSANTS"));
     ASSERT_TRUE(EcritListeIni("..\\FIC01\\PARAM.DTA", "CLE", TableParam, "NEUVE"));
     const std::string after = readBytes(param());
-    const std::string line = "NOUVEAU=Soci\xE9t\xE9,,3" + commas(30) + "\r\n";
+    const std::string line = withCommas("NOUVEAU=Soci\xE9t\xE9,,3", 30, "\r\n");
     EXPECT_NE(after.find("QUALITE=A,B,C\r\n" + line + "\r\n[AUTRE]"), std::string::npos) << after;
     EXPECT_NE(after.find("CODSOC=garde\r\n\r\n[NEUVE]\r\nCLE="), std::string::npos) << after;
 
@@ -169,7 +180,7 @@ TEST_F(ParamFiles, TParamDTAWorksFromTheProgramFolderWhateverTheCurrentOne)
         EXPECT_EQ(p.Lit("ABSENT"), "");
     }
     EXPECT_EQ(currentFolder(), dir.path() / "ailleurs");
-    EXPECT_EQ(readBytes(param()), "[COMPOSANTS]\r\nLOGO=..\\IMAGES\\logo.jpg" + commas(32) + "\r\n");
+    EXPECT_EQ(readBytes(param()), withCommas("[COMPOSANTS]\r\nLOGO=..\\IMAGES\\logo.jpg", 32, "\r\n"));
 
     // A parameter file copied from Windows under other case is the one used.
     fs::rename(dir.path() / "FIC01", dir.path() / "fic01");
@@ -240,4 +251,91 @@ TEST_F(ParamTable, ALockedRowIsTriedAgainThenGivenUp)
     EXPECT_EQ(t[0], "");
     ASSERT_EQ(gateway.log().size(), 1u);
     EXPECT_NE(gateway.log()[0].find("NUMSOC est bloqué par un autre poste"), std::string::npos) << gateway.log()[0];
+}
+
+namespace {
+
+// A data folder of its own with a few "PARAMDTA" rows.
+class ParamTableEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HFerme("");
+        LectureSeule = false;
+        HSubstRep("D:\\DEDEVE", dir.path().string());
+        for (const auto& [key, list] : {std::pair {"NUMSOC", "000120,,X"}, std::pair {"NUMSOCX", "9"}}) {
+            PARAMDTA.clear();
+            PARAMDTA.setText(1, key);
+            PARAMDTA.setText(2, list);
+            PARAMDTA.setText(3, "E");
+            HAjoute("PARAMDTA");
+            ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+        }
+        HFerme("");
+    }
+    void TearDown() override
+    {
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+        setParamDTALockWait(100ms, 10000ms);
+        HFerme("");
+        HSubstRep("D:\\DEDEVE", "?");
+    }
+    // Another process holding the lock of record `number` until killed.
+    bool holdElsewhere(int32_t number)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        holder = ::fork();
+        if (holder == 0) {
+            platform::hf::RecordLocks locks(dir.path() / "tables.lck");
+            const char taken = locks.tryLock("PARAMDTA", number) ? '1' : '0';
+            (void)!::write(fds[1], &taken, 1);
+            for (;;)
+                ::pause();
+        }
+        char taken = '0';
+        (void)!::read(fds[0], &taken, 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return taken == '1';
+    }
+    TempDir dir;
+    GatewayRecorder gateway;
+    pid_t holder = -1;
+};
+
+} // namespace
+
+TEST_F(ParamTableEngine, ReadsTheRowByItsKeyAndWaitsForAnotherStationBoundedly)
+{
+    TTableParam t;
+    LitListeParamDTA(" numsoc ", t);
+    EXPECT_EQ(t[0], "03");
+    EXPECT_EQ(values(t, 3), (std::vector<std::string> {"000120", "", "X"}));
+    LitListeParamDTA("NUMSO", t);
+    EXPECT_EQ(t[0], "");
+    LitListeParamDTA("ABSENT", t);
+    EXPECT_EQ(t[0], "");
+    HFerme("");
+
+    HLitRecherche("PARAMDTA", "CLEPARAM", "NUMSOC");
+    ASSERT_FALSE(HEnDehors());
+    ASSERT_TRUE(holdElsewhere(HNumEnr()));
+    setParamDTALockWait(1ms, 30ms);
+    t.fill("stale");
+    LitListeParamDTA("NUMSOC", t);
+    EXPECT_EQ(t[0], "");
+    EXPECT_EQ(t[1], "");
+    ASSERT_FALSE(gateway.log().empty());
+    EXPECT_NE(gateway.log().back().find("NUMSOC est bloqué par un autre poste"), std::string::npos);
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    holder = -1;
+    LitListeParamDTA("NUMSOC", t);
+    EXPECT_EQ(t[0], "03");
 }

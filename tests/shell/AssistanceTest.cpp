@@ -171,6 +171,9 @@ TEST_F(Assistance, OpensTheWindowAndBuildsThePageOnce)
     EXPECT_EQ(recorder.log(), (std::vector<std::string>{
                                   "Execute,POSECRAN.CLIC",
                                   "ECRAN,RECUPERE,LEHandleFenetre",
+                                  // A "0" could be a switch: the window project is asked.
+                                  "Ex\xC3\xA9" "cute(\"EstUnInterrupteur\", \"LEHandleFenetre\")",
+                                  "RECUPERE,gsEstUnInterrupteurRetour",
                                   "Execute,OUVREASSISTANCE..Clic",
                                   "ECRAN,RECUPERE,LEHandleFenetre",
                                   "AFFICHE,NomPageHTM=" + pageAide,

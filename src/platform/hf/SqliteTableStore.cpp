@@ -36,7 +36,7 @@ std::string quoted(const std::string& name)
 // Statements of one table, built once from its spec.
 struct TableSql {
     std::string insert, update, remove, byNumber;
-    std::vector<std::string> seek, first, last, next;
+    std::vector<std::string> seek, first, last, next; // seek, first, next run on as walks
     std::string columnList; // NUMENR, columns, key columns
 };
 
@@ -63,7 +63,7 @@ TableSql buildSql(const TableSpec& spec)
     s.byNumber = select + " WHERE NUMENR = ?";
     for (const std::string& k : spec.keyColumns) {
         const std::string key = quoted(k);
-        const std::string asc = " ORDER BY " + key + ", NUMENR LIMIT 1";
+        const std::string asc = " ORDER BY " + key + ", NUMENR";
         s.seek.push_back(select + " WHERE " + key + " >= ?" + asc);
         s.first.push_back(select + asc);
         s.last.push_back(select + " ORDER BY " + key + " DESC, NUMENR DESC LIMIT 1");
@@ -102,6 +102,7 @@ public:
 
     bool recreateTable(const TableSpec& spec, std::string& error) override
     {
+        releaseReads();
         dropStatements(spec.name);
         known_.erase(spec.name);
         if (!exec("BEGIN IMMEDIATE", error))
@@ -126,17 +127,17 @@ public:
 
     Outcome seek(const TableSpec& spec, int key, std::string_view value, Row& row) override
     {
-        sqlite3_stmt* st = statement(sql(spec).seek.at(static_cast<size_t>(key)));
+        sqlite3_stmt* st = startWalk(spec, key, sql(spec).seek.at(static_cast<size_t>(key)));
         if (!st)
             return failedRead();
         sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        return fetch(spec, st, row);
+        return walkStep(spec, key, st, row);
     }
 
     Outcome first(const TableSpec& spec, int key, Row& row) override
     {
-        sqlite3_stmt* st = statement(sql(spec).first.at(static_cast<size_t>(key)));
-        return st ? fetch(spec, st, row) : failedRead();
+        sqlite3_stmt* st = startWalk(spec, key, sql(spec).first.at(static_cast<size_t>(key)));
+        return st ? walkStep(spec, key, st, row) : failedRead();
     }
 
     Outcome last(const TableSpec& spec, int key, Row& row) override
@@ -147,12 +148,16 @@ public:
 
     Outcome next(const TableSpec& spec, int key, std::string_view value, int64_t number, Row& row) override
     {
-        sqlite3_stmt* st = statement(sql(spec).next.at(static_cast<size_t>(key)));
+        // Still on the row this walk returned last: step on.
+        const auto it = walks_.find(walkName(spec, key));
+        if (it != walks_.end() && it->second.statement && it->second.number == number && it->second.key == value)
+            return walkStep(spec, key, it->second.statement, row);
+        sqlite3_stmt* st = startWalk(spec, key, sql(spec).next.at(static_cast<size_t>(key)));
         if (!st)
             return failedRead();
         sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 2, number);
-        return fetch(spec, st, row);
+        return walkStep(spec, key, st, row);
     }
 
     Outcome byNumber(const TableSpec& spec, int64_t number, Row& row) override
@@ -166,6 +171,7 @@ public:
 
     bool insert(const TableSpec& spec, const Row& row, int64_t& number, std::string& error) override
     {
+        releaseReads();
         sqlite3_stmt* st = statement(sql(spec).insert);
         if (!st)
             return fail(error);
@@ -178,39 +184,40 @@ public:
 
     bool update(const TableSpec& spec, const Row& row, std::string& error) override
     {
+        releaseReads();
         sqlite3_stmt* st = statement(sql(spec).update);
         if (!st)
             return fail(error);
         const int n = bindRow(st, spec, row);
         sqlite3_bind_int64(st, n + 1, row.number);
-        if (step(st, error) != SQLITE_DONE)
-            return false;
-        if (sqlite3_changes(db_) == 0) {
-            error = "l'enregistrement n'existe plus";
-            return false;
-        }
-        return true;
+        return stepOneRow(st, error);
     }
 
     bool remove(const TableSpec& spec, int64_t number, std::string& error) override
     {
+        releaseReads();
         sqlite3_stmt* st = statement(sql(spec).remove);
         if (!st)
             return fail(error);
         sqlite3_bind_int64(st, 1, number);
-        if (step(st, error) != SQLITE_DONE)
-            return false;
-        if (sqlite3_changes(db_) == 0) {
-            error = "l'enregistrement n'existe plus";
-            return false;
-        }
-        return true;
+        return stepOneRow(st, error);
     }
 
     const std::string& readError() const override { return readError_; }
 
+    void releaseReads() override
+    {
+        for (auto& [name, walk] : walks_)
+            if (walk.statement)
+                sqlite3_reset(walk.statement);
+        walks_.clear();
+    }
+
     bool configure(bool rollbackJournal, std::string& error)
     {
+        // An open walk holds a read lock; under the rollback journal that would
+        // keep other stations from writing, so walks read one row at a time.
+        keepWalks_ = !rollbackJournal;
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_extended_result_codes(db_, 1);
         // The schema must be readable; the journal settings may be refused on a
@@ -225,6 +232,41 @@ public:
     }
 
 private:
+    // A walk: a statement left open on the row it returned last, so the next
+    // row of the same key is one step away. Any write ends every walk.
+    struct Walk {
+        sqlite3_stmt* statement = nullptr;
+        std::string key;
+        int64_t number = 0;
+    };
+
+    static std::string walkName(const TableSpec& spec, int key) { return spec.name + '\x1F' + std::to_string(key); }
+
+    sqlite3_stmt* startWalk(const TableSpec& spec, int key, const std::string& text)
+    {
+        const auto it = walks_.find(walkName(spec, key));
+        if (it != walks_.end()) {
+            if (it->second.statement)
+                sqlite3_reset(it->second.statement);
+            walks_.erase(it);
+        }
+        return statement(text);
+    }
+
+    Outcome walkStep(const TableSpec& spec, int key, sqlite3_stmt* st, Row& row)
+    {
+        const Outcome outcome = fetch(spec, st, row, keepWalks_);
+        if (outcome == Outcome::Found && keepWalks_) {
+            Walk& w = walks_[walkName(spec, key)];
+            w.statement = st;
+            w.key = row.keys.at(static_cast<size_t>(key));
+            w.number = row.number;
+        } else {
+            walks_.erase(walkName(spec, key));
+        }
+        return outcome;
+    }
+
     const TableSql& sql(const TableSpec& spec)
     {
         auto it = sql_.find(spec.name);
@@ -319,7 +361,7 @@ private:
         return i;
     }
 
-    Outcome fetch(const TableSpec& spec, sqlite3_stmt* st, Row& row)
+    Outcome fetch(const TableSpec& spec, sqlite3_stmt* st, Row& row, bool keepOpen = false)
     {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) {
@@ -361,7 +403,8 @@ private:
             const unsigned char* p = sqlite3_column_text(st, i);
             row.keys[k].assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
         }
-        sqlite3_reset(st);
+        if (!keepOpen)
+            sqlite3_reset(st);
         readError_.clear();
         return Outcome::Found;
     }
@@ -378,6 +421,18 @@ private:
         error = lastError_.empty() ? frenchError(db_, sqlite3_errcode(db_)) : lastError_;
         lastError_.clear();
         return false;
+    }
+
+    // A change or delete of one record: false when the record is gone.
+    bool stepOneRow(sqlite3_stmt* st, std::string& error)
+    {
+        if (step(st, error) != SQLITE_DONE)
+            return false;
+        if (sqlite3_changes(db_) == 0) {
+            error = "l'enregistrement n'existe plus";
+            return false;
+        }
+        return true;
     }
 
     int step(sqlite3_stmt* st, std::string& error)
@@ -402,6 +457,8 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
+    std::unordered_map<std::string, Walk> walks_;
+    bool keepWalks_ = true;
     std::string lastError_;
     std::string readError_;
 };

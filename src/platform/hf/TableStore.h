@@ -73,6 +73,10 @@ public:
 
     // The last read failure ("" when reads succeed): a corrupt or unreadable file.
     virtual const std::string& readError() const = 0;
+
+    // Ends the walks left open by seek, first and next (they hold a read
+    // snapshot until then).
+    virtual void releaseReads() = 0;
 };
 
 // Opens (creating when missing) the database file. WAL on a local folder; the

@@ -213,6 +213,8 @@ bool openWithDesktop(const std::string& target)
         return false;
     std::string argument = target;
     if (target.find("://") == std::string::npos && target.rfind("mailto:", 0) != 0)
-        argument = nativePath(target).string();
+        argument = nativePath(target).string(); // absolute: never read as an option
+    else if (target[0] == '-')
+        return false;
     return startChild("xdg-open", {argument}) > 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/hf/RecordLocks.h"
 #include "platform/hf/TableStore.h"
+#include "platform/process/NativePath.h"
 #include "services/Encodage.h"
 #include "services/WinDev.h"
 #include "services/tables/CatalogueTables.h"
@@ -63,14 +64,13 @@ Engine& engine()
     return e;
 }
 
-std::string nativeFolder(std::string path)
+// A data folder written the Windows way ("..\DONNEES\") as a native path.
+std::string nativeFolder(const std::string& path)
 {
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
+    std::string folder = nativePath(path).string();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 // The text as the storage receives it: at most 254 characters.
@@ -209,16 +209,20 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     hf::Row row;
     hf::Outcome outcome = hf::Outcome::NotFound;
     hf::TableStore& store = *t.folder->store;
+    if (lock)
+        store.releaseReads(); // a locked read sees the latest rows, not an open walk's snapshot
     switch (kind) {
     case ReadKind::Seek: outcome = store.seek(*t.spec, k, foldKey(Utf8VersCp1252(runtimeText(value))), row); break;
     case ReadKind::First: outcome = store.first(*t.spec, k, row); break;
     case ReadKind::Last: outcome = store.last(*t.spec, k, row); break;
     case ReadKind::Number: outcome = store.byNumber(*t.spec, number, row); break;
     case ReadKind::Next:
-        if (!cursor->positioned)
+        if (cursor->positioned && cursor->atEnd)
+            break; // past the end, HLitSuivant stays out
+        if (!cursor->positioned || cursor->keys.size() <= static_cast<size_t>(k))
             outcome = store.first(*t.spec, k, row);
-        else if (!cursor->atEnd)
-            outcome = store.next(*t.spec, k, cursor->keys.at(static_cast<size_t>(k)), cursor->number, row);
+        else
+            outcome = store.next(*t.spec, k, cursor->keys[static_cast<size_t>(k)], cursor->number, row);
         break;
     }
     if (outcome == hf::Outcome::Failed)
@@ -230,6 +234,7 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     if (lock && !t.folder->locks->tryLock(t.physical, row.number)) {
         e.enDehors = false;
         e.dejaBloque = true;
+        cursor->current = false; // a change must not fall on the record read before
         return;
     }
     if (lock)
@@ -268,6 +273,7 @@ void write(const std::string& table, WriteKind kind)
     Engine& e = engine();
     e.lastError.clear();
     e.writeStatus = HFWriteStatus::Done;
+    e.dejaBloque = false;
     if (LectureSeule && !writableWhileReadOnly(table)) {
         e.writeStatus = HFWriteStatus::SkippedReadOnly;
         return;
@@ -338,6 +344,23 @@ void releaseLocks(Folder& f, const std::string* physical)
             ++it;
         }
     }
+}
+
+// HCreation (`anew`: emptied, numbers from 1) and HCreationSiInexistant.
+void createTable(const std::string& table, bool anew)
+{
+    const TableLayout* layout = findTableLayout(table);
+    Folder* f = layout ? currentFolder() : nullptr;
+    if (!f)
+        return;
+    const std::string physical = physicalName(*layout);
+    const hf::TableSpec& spec = tableSpec(*layout, physical);
+    std::string error;
+    const bool ok = anew ? f->store->recreateTable(spec, error) : f->store->prepareTable(spec, true, error);
+    if (!ok)
+        showError("Impossible de créer la table " + physical + " : " + error + ".");
+    if (anew)
+        engine().cursors.erase(layout->name);
 }
 
 } // namespace
@@ -432,6 +455,9 @@ void HFerme(const std::string& table)
 {
     Engine& e = engine();
     const std::string name = normaliseTableName(table);
+    for (auto& [path, f] : e.folders)
+        if (f.store)
+            f.store->releaseReads();
     if (name.empty()) {
         e.cursors.clear();
         for (auto& [path, f] : e.folders)
@@ -451,27 +477,12 @@ void HFerme(const std::string& table)
 
 void HCreation(const std::string& table)
 {
-    const TableLayout* layout = findTableLayout(table);
-    Folder* f = layout ? currentFolder() : nullptr;
-    if (!f)
-        return;
-    const std::string physical = physicalName(*layout);
-    std::string error;
-    if (!f->store->recreateTable(tableSpec(*layout, physical), error))
-        showError("Impossible de créer la table " + physical + " : " + error + ".");
-    engine().cursors.erase(layout->name);
+    createTable(table, true);
 }
 
 void HCreationSiInexistant(const std::string& table)
 {
-    const TableLayout* layout = findTableLayout(table);
-    Folder* f = layout ? currentFolder() : nullptr;
-    if (!f)
-        return;
-    const std::string physical = physicalName(*layout);
-    std::string error;
-    if (!f->store->prepareTable(tableSpec(*layout, physical), true, error))
-        showError("Impossible de créer la table " + physical + " : " + error + ".");
+    createTable(table, false);
 }
 
 void HSubstRep(const std::string& ancien, const std::string& nouveau)

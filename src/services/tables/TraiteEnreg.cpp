@@ -1,10 +1,10 @@
 #include "services/tables/TraiteEnreg.h"
 
+#include "services/BoiteMessage.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -18,24 +18,18 @@ std::string_view fieldChars(const RecordBuffer& buffer, const FieldLayout& f)
     return {reinterpret_cast<const char*>(p + 1), static_cast<size_t>(length)};
 }
 
-void setFieldChars(RecordBuffer& buffer, const FieldLayout& f, std::string_view chars)
+void setRawText(uint8_t* p, int capacity, std::string_view chars)
 {
-    uint8_t* p = buffer.data() + f.offset;
-    const size_t capacity = static_cast<size_t>(f.size - 1);
-    const size_t n = std::min(chars.size(), capacity);
-    std::string kept(chars.substr(0, n)); // chars may alias the field
-    std::memset(p, 0, static_cast<size_t>(f.size));
+    const size_t n = std::min(chars.size(), static_cast<size_t>(capacity));
+    const std::string kept(chars.substr(0, n)); // chars may lie in the bytes written
+    std::memset(p, 0, static_cast<size_t>(capacity) + 1);
     p[0] = static_cast<uint8_t>(n);
     std::memcpy(p + 1, kept.data(), n);
 }
 
-void setRawText(uint8_t* p, int capacity, std::string_view chars)
+void setFieldChars(RecordBuffer& buffer, const FieldLayout& f, std::string_view chars)
 {
-    const size_t n = std::min(chars.size(), static_cast<size_t>(capacity));
-    std::string kept(chars.substr(0, n));
-    std::memset(p, 0, static_cast<size_t>(capacity) + 1);
-    p[0] = static_cast<uint8_t>(n);
-    std::memcpy(p + 1, kept.data(), n);
+    setRawText(buffer.data() + f.offset, f.size - 1, chars);
 }
 
 std::string fitted(std::string_view chars, int width)
@@ -101,14 +95,6 @@ void joinLongTexts(RecordBuffer& buffer, const TableLayout& t)
     }
 }
 
-std::function<void(const std::string&)>& tailleMessage()
-{
-    static std::function<void(const std::string&)> show = [](const std::string& message) {
-        std::cerr << message << '\n';
-    };
-    return show;
-}
-
 } // namespace
 
 void TraiteEnreg(const std::string& table, const std::string& operation, bool rienTrouve)
@@ -143,13 +129,6 @@ int32_t TailleEnreg(const std::string& table)
     const TableLayout* t = findTableLayout(table);
     if (t && t->exportBytes > 0)
         return t->exportBytes;
-    const std::string message = "Impossible de déterminer la taille de : " + normaliseTableName(table);
-    if (tailleMessage())
-        tailleMessage()(message);
+    MessageInformation("Impossible de déterminer la taille de : " + normaliseTableName(table));
     return 0;
-}
-
-void setTailleEnregMessage(std::function<void(const std::string&)> show)
-{
-    tailleMessage() = std::move(show);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // The record hook: keeps the key texts and long texts of a table's record
@@ -14,10 +13,6 @@
 void TraiteEnreg(const std::string& table, const std::string& operation, bool rienTrouve);
 
 // Bytes of a record buffer that a record of the ".EXT" export files holds; 0
-// after the message "Impossible de déterminer la taille de : " and the
+// after the information box "Impossible de déterminer la taille de : " and the
 // normalised name for an unknown table (and LEGITELA).
 int32_t TailleEnreg(const std::string& table);
-
-// Where TailleEnreg shows its message (a plain information dialog). Tests and
-// the start-up install their own; the default writes to the error output.
-void setTailleEnregMessage(std::function<void(const std::string&)> show);

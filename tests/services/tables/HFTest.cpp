@@ -1,3 +1,5 @@
+#include "platform/hf/RecordLocks.h"
+#include "platform/process/NativePath.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -10,6 +12,10 @@
 
 #include <fstream>
 #include <random>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +93,8 @@ TEST_F(HFTest, SearchPositionsOnTheFirstKeyAtLeastTheValue)
     HLitRecherche("CCN", "CCN", "0999");
     EXPECT_EQ(CCN.text(1), "09999");
     HLitRecherche("CCN", "CCN", "3");
+    EXPECT_TRUE(HEnDehors());
+    HLitSuivant("CCN", "CCN"); // past the end, a walk stays out
     EXPECT_TRUE(HEnDehors());
 
     // Deleting every agreement from "10000" on, as the start-up does.
@@ -329,6 +337,161 @@ TEST_F(HFTest, InitialisationDescribesTheTablesAndOpensTheCatalogue)
     EXPECT_TRUE(InitContexteHF());
     EXPECT_NE(ContexteHF, 0);
     EXPECT_EQ(gateway.log(), (std::vector<std::string>{"HFCTX"}));
+}
+
+} // namespace
+
+namespace {
+
+// Another process trying one record lock of the data folder; true if it got it.
+bool otherProcessLocks(const std::filesystem::path& folder, const char* table, int64_t number)
+{
+    int result[2];
+    if (::pipe(result) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::hf::RecordLocks locks(folder / "tables.lck");
+        const char taken = locks.tryLock(table, number) ? '1' : '0';
+        (void)!::write(result[1], &taken, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    const bool read = ::read(result[0], &c, 1) == 1;
+    ::waitpid(pid, nullptr, 0);
+    ::close(result[0]);
+    ::close(result[1]);
+    return read && c == '1';
+}
+
+// Another process holding one record lock until killed.
+pid_t otherProcessHolds(const std::filesystem::path& folder, const char* table, int64_t number)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::hf::RecordLocks locks(folder / "tables.lck");
+        const char taken = locks.tryLock(table, number) ? '1' : '0';
+        (void)!::write(ready[1], &taken, 1);
+        for (;;)
+            ::pause();
+    }
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return c == '1' ? pid : -1;
+}
+
+TEST_F(HFTest, LockedReadsSeeRecordsHeldByAnotherProcess)
+{
+    BLOCAGES.clear();
+    BLOCAGES.setText(1, "01000001");
+    HAjoute("BLOCAGES");
+    const int32_t number = HNumEnr();
+
+    const pid_t holder = otherProcessHolds(dir.path(), "BLOCAGES", number);
+    ASSERT_GT(holder, 0);
+    BLOCAGES.clear();
+    BLOCAGES.setText(2, "inchang\xC3\xA9");
+    HLitRechercheBloque("BLOCAGES", "CODSOC", "01000001");
+    EXPECT_TRUE(HDejaBloque());
+    EXPECT_EQ(BLOCAGES.text(1), "");        // buffer left unfilled
+    EXPECT_EQ(BLOCAGES.text(2), "inchang\xC3\xA9");
+    HModifie("BLOCAGES");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::NoCurrentRecord);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+
+    HLitRechercheBloque("BLOCAGES", "CODSOC", "01000001");
+    EXPECT_FALSE(HDejaBloque());
+    EXPECT_EQ(BLOCAGES.text(1), "01000001");
+    EXPECT_FALSE(otherProcessLocks(dir.path(), "BLOCAGES", number));
+    HFerme("BLOCAGES"); // closing the table releases its locks
+    EXPECT_TRUE(otherProcessLocks(dir.path(), "BLOCAGES", number));
+}
+
+TEST_F(HFTest, TheStationLockOutlivesClosingTheTables)
+{
+    REPFIC.clear();
+    REPFIC.setText(1, "station");
+    HAjoute("REPFIC");
+    ASSERT_EQ(HNumEnr(), 1);
+    HLitBloque("REPFIC", 1);
+    ASSERT_FALSE(HEnDehors());
+    ASSERT_FALSE(HDejaBloque());
+    HFerme("");
+    HFerme("REPFIC");
+    EXPECT_FALSE(otherProcessLocks(dir.path(), "REPFIC", 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HFTest, DataFoldersAreWrittenTheWindowsWay)
+{
+    std::filesystem::create_directories(dir.path() / "Donnees");
+    CurrentFolderGuard guard(dir.path() / "PROG");
+    HSubstRep("D:\\DEDEVE", "..\\DONNEES\\");
+    EXPECT_EQ(hfDataFolder(), (dir.path() / "Donnees").string());
+    addAgreement("CCN", "00001", "x");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Donnees" / "tables.db"));
+    HSubstRep("D:\\DEDEVE", "?");
+    HLitPremier("CCN", "CCN");
+    EXPECT_TRUE(HEnDehors());
+}
+
+} // namespace
+
+namespace {
+
+std::string journalMode(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return mode;
+}
+
+TEST_F(HFTest, ASharedFolderTakesWritesFromSeveralProcesses)
+{
+    addAgreement("CCN", "LOCAL", "x");
+    EXPECT_EQ(journalMode(dir.path() / "tables.db"), "wal");
+
+    TempDir server;
+    hfSetSharedFolder(server.path().string());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        HSubstRep("D:\\DEDEVE", server.path().string());
+        int failures = 0;
+        for (int i = 0; i < 40; ++i) {
+            CCN.clear();
+            CCN.setText(1, "C" + std::to_string(1000 + i));
+            HAjoute("CCN");
+            failures += hfLastWriteStatus() != HFWriteStatus::Done;
+        }
+        ::_exit(failures);
+    }
+    HSubstRep("D:\\DEDEVE", server.path().string());
+    for (int i = 0; i < 40; ++i) {
+        CCN.clear();
+        CCN.setText(1, "P" + std::to_string(1000 + i));
+        HAjoute("CCN");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(walk("CCN", "CCN", 1).size(), 80u);
+    EXPECT_EQ(journalMode(server.path() / "tables.db"), "delete");
 }
 
 } // namespace

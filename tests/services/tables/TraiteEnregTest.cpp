@@ -1,3 +1,4 @@
+#include "services/BoiteMessage.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Real48.h"
 #include "services/tables/TraiteEnreg.h"
@@ -150,7 +151,12 @@ TEST(TraiteEnreg, NormalisesTheClientStampAndReference)
 TEST(TailleEnreg, GivesExportBytesOrWarns)
 {
     std::vector<std::string> shown;
-    setTailleEnregMessage([&](const std::string& m) { shown.push_back(m); });
+    setMessageBoxResponder([&](const std::string& titre, const std::string& m, uint16_t boutons) {
+        EXPECT_EQ(titre, "Information");
+        EXPECT_EQ(boutons, BoutonsOk);
+        shown.push_back(m);
+        return 1;
+    });
     EXPECT_EQ(TailleEnreg("barimpot"), 29);
     EXPECT_EQ(TailleEnreg("UTILISAT"), 1000);
     EXPECT_EQ(TailleEnreg("Soci\xC3\xA9t\xC3\xA9"), 1183);
@@ -160,7 +166,7 @@ TEST(TailleEnreg, GivesExportBytesOrWarns)
     EXPECT_EQ(TailleEnreg("ccn u"), 0);
     EXPECT_EQ(shown, (std::vector<std::string>{"Impossible de déterminer la taille de : LEGITELA",
                                                "Impossible de déterminer la taille de : CCNU"}));
-    setTailleEnregMessage(nullptr);
+    setMessageBoxResponder(nullptr);
 }
 
 TEST(Real48, RoundTripsAndEncodesTheKnownBytes)

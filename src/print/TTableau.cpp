@@ -1,0 +1,769 @@
+#include "print/TTableau.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "print/ThemeCouleur.h"
+#include "services/Conversions.h"
+#include "services/ContexteDossier.h"
+
+namespace {
+
+// Pieces of a text cut at every separator; a separator at the very end adds
+// no empty piece.
+std::vector<std::string> decoupe(std::string_view texte, char separateur)
+{
+    std::vector<std::string> pieces;
+    if (texte.empty())
+        return pieces;
+    size_t debut = 0;
+    while (true) {
+        const size_t fin = texte.find(separateur, debut);
+        if (fin == std::string_view::npos) {
+            if (debut < texte.size())
+                pieces.emplace_back(texte.substr(debut));
+            break;
+        }
+        pieces.emplace_back(texte.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    return pieces;
+}
+
+// The three parts of a text cut at its first two separators (a third
+// separator ends the third part).
+std::vector<std::string> troisParties(std::string_view texte, char separateur)
+{
+    std::vector<std::string> parties;
+    DecoupeSeparateur(texte, parties, 3, std::string(1, separateur));
+    parties.resize(3);
+    return parties;
+}
+
+bool commenceParChiffre(const std::string& s) { return !s.empty() && s[0] >= '1' && s[0] <= '9'; }
+
+std::string genreDeLettre(char lettre)
+{
+    switch (lettre) {
+    case 'T': return "T1";
+    case 'L': return "L1";
+    case 'S': return "S1";
+    case 'B': return "B1";
+    case 'A': return "F2";
+    case 'F': return "F1";
+    default: return {};
+    }
+}
+
+struct Cotes {
+    bool haut = false, bas = false, droite = false, gauche = false;
+};
+
+// The border keyword of a set of sides. Left and top together have none: the
+// keyword in force stays.
+std::optional<std::string> motCleCotes(const Cotes& c)
+{
+    const int n = (c.gauche ? 1 : 0) | (c.droite ? 2 : 0) | (c.haut ? 4 : 0) | (c.bas ? 8 : 0);
+    switch (n) {
+    case 0: return "BOXLINENONE";
+    case 4: return "BOXLINETOP";
+    case 8: return "BOXLINEBOTTOM";
+    case 12: return "BOXLINETOPBOTTOM";
+    case 2: return "BOXLINERIGHT";
+    case 6: return "HAUTDROITE";
+    case 10: return "DROITEBAS";
+    case 14: return "BOXLINENOLEFT";
+    case 1: return "BOXLINELEFT";
+    case 9: return "BOXLINELEFTBOTTOM";
+    case 13: return "BOXLINENORIGHT";
+    case 3: return "BOXLINELEFTRIGHT";
+    case 7: return "BOXLINENOBOTTOM";
+    case 11: return "BOXLINENOTOP";
+    case 15: return "BOXLINEALL";
+    default: return std::nullopt; // left and top
+    }
+}
+
+// Border groups of the five-letter codes (the letters after "S").
+Cotes cotesCourtes(std::string_view g)
+{
+    Cotes c;
+    if (g == "+" || g == "H")
+        c.haut = true;
+    else if (g == "-" || g == "B")
+        c.bas = true;
+    else if (g == "D")
+        c.droite = true;
+    else if (g == "G")
+        c.gauche = true;
+    else if (g == "HB" || g == "BH")
+        c.haut = c.bas = true;
+    else if (g == "HD")
+        c.haut = c.droite = true;
+    else if (g == "HG")
+        c.haut = c.gauche = true;
+    else if (g == "BG")
+        c.gauche = c.bas = true;
+    else if (g == "BD")
+        c.droite = c.bas = true;
+    else if (g == "DG")
+        c.gauche = c.droite = true;
+    else if (g == "BDG" || g == "HHD")
+        c.gauche = c.droite = c.bas = true;
+    return c;
+}
+
+// The groups of a parenthesised code, "(T)(G90)(AG8)" giving "T", "G90", "AG8".
+std::vector<std::string> groupes(std::string_view code)
+{
+    std::vector<std::string> g;
+    size_t i = 0;
+    while ((i = code.find('(', i)) != std::string_view::npos) {
+        const size_t fin = code.find(')', i + 1);
+        if (fin == std::string_view::npos) {
+            g.emplace_back(code.substr(i + 1));
+            break;
+        }
+        g.emplace_back(code.substr(i + 1, fin - i - 1));
+        i = fin + 1;
+    }
+    return g;
+}
+
+// Text up to the next "#" from `debut`; `fin` receives the position after it.
+std::string jusquaDiese(std::string_view s, size_t debut, size_t& fin)
+{
+    const size_t diese = s.find('#', debut);
+    if (diese == std::string_view::npos) {
+        fin = s.size();
+        return std::string(s.substr(std::min(debut, s.size())));
+    }
+    fin = diese + 1;
+    return std::string(s.substr(debut, diese - debut));
+}
+
+std::string joint(const std::vector<std::string>& mots)
+{
+    std::string s;
+    for (const std::string& m : mots) {
+        if (m.empty())
+            continue;
+        if (!s.empty())
+            s += '+';
+        s += m;
+    }
+    return s;
+}
+
+// The font group of a parenthesised code: the face letter, then style
+// letters, digits of the size and "C#name#" for the colour; any other letter
+// counts as the digit 0.
+TLaPolice policeParentheses(std::string_view g, bool jeu2015)
+{
+    TLaPolice p;
+    p.Couleur = "RTF_NOIR";
+    bool gras = false, italique = false, souligne = false;
+    int taille = 0;
+    size_t i = 0;
+    if (!g.empty() && !(g[0] >= '0' && g[0] <= '9')) {
+        if (g[0] == 'A')
+            p.Nom = jeu2015 ? "Calibri" : "Arial";
+        else if (g[0] == 'T')
+            p.Nom = jeu2015 ? "Calibri" : "Times New Roman";
+        i = 1;
+    }
+    while (i < g.size()) {
+        const char c = g[i];
+        if (c == 'C' && i + 1 < g.size() && g[i + 1] == '#') {
+            p.Couleur = jusquaDiese(g, i + 2, i);
+            continue;
+        }
+        if (c == 'G')
+            gras = true;
+        else if (c == 'I')
+            italique = true;
+        else if (c == 'S')
+            souligne = true;
+        else if (c == 'N')
+            gras = italique = souligne = false;
+        else
+            taille = taille * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+        ++i;
+    }
+    p.Style = joint({gras ? "GRAS" : "", italique ? "ITALIQUE" : "", souligne ? "SOULIGNE" : ""});
+    p.Taille = std::to_string(taille);
+    return p;
+}
+
+struct StyleNomme {
+    std::string_view nom;
+    std::string_view code; // "%" stands for the theme's name
+};
+
+constexpr StyleNomme styles2015[] = {
+    {"TGAG7", "(T)(K)(R9C#BLANC#)"},
+    {"THG", "(T)(K)(RG9C#BLANC#)"},
+    {"THG2", "(T)(K)(RG4)()(RTF_BLANC)"},
+    {"TMG", "(T)(K)(R9C#BLANC#)"},
+    {"TMG0", "(T)(K)(R16C#BLANC#)"},
+    {"TMG9", "(T)(G90)(AG8)"},
+    {"TBG", "(T)(B)(A3)(1B)(%)"},
+    {"TBG0", "(T)(K)(R4C#BLANC#)()(RTF_BLANC)"},
+    {"TBGC0", "(T)(B)(R1C#BLANC#)()(%)"},
+    {"TB", "(T)(B)(TNC#RTF_G#9)"},
+    {"LV6", "BBAN6"},
+    {"LV3", "BBAN3"},
+    {"LBTN6", "(L)(B)(TNC#RTF_G#9)"},
+    {"LBTN8", "(L)(B)(TNC#RTF_G#9)"},
+    {"LB", "(L)(B)(TNC#RTF_G#9)"},
+    {"LG", "(L)(B0)(RC#RTF_G#12I)()(RTF_NOIR)"},
+    {"LBG", "LBTG9"},
+    {"L1", "(L)(B)(TC#RTF_G#8)"},
+    {"L2", "(L)(B)(T8)()(RTF_G)"},
+    {"SST1", "SBAG9"},
+    {"FSST1", "LBTG8"},
+    {"EFH", "ABAN6"},
+    {"FHG", "(A)(B)(A3)(1H)(%)"},
+    {"FMG", "(A)(B)(AGC#RTF_G#8)"},
+    {"FBG", "(F)(B)(A3)(1B)(%)"},
+    {"FB", "(F)(B)(TNC#RTF_G#8)"},
+};
+
+constexpr StyleNomme stylesAnciens[] = {
+    {"THG", "TGAG7"},
+    {"THG2", "(T)(G90)(AG3)()(%)"},
+    {"TMG", "(T)(G90)(AGC#RTF_NOIR#7)"},
+    {"TMG9", "(T)(G90)(AG8)"},
+    {"TBG", "(T)(G90)(A3)(1B)(%)"},
+    {"TB", "TBTN9"},
+    {"LV6", "BBAN6"},
+    {"LV3", "BBAN3"},
+    {"LB", "LBTN9"},
+    {"LBG", "LBTG9"},
+    {"L1", "(L)(G90)(T8)()(RTF_NOIR)"},
+    {"L2", "(L)(G94)(T8)()(RTF_NOIR)"},
+    {"SST1", "SBAG9"},
+    {"FSST1", "LBTG8"},
+    {"EFH", "ABAN6"},
+    {"FHG", "(A)(G90)(A3)(1H)(%)"},
+    {"FMG", "AGAG8"},
+    {"FBG", "(F)(G90)(A3)(1B)(%)"},
+    {"FB", "FBTN8"},
+};
+
+} // namespace
+
+// A line definition once read: the line's kind, background and font, and the
+// borders of each column.
+struct TTableau::LineCode {
+    std::string genre;
+    int fond = tablecolor::Noir;
+    int ombrage = 0;
+    TLaPolice police;
+    struct Bordure {
+        std::string motCle, couleur;
+        int largeur = 0;
+    };
+    std::vector<Bordure> bordures; // one per code; later columns take the last
+    std::vector<std::string> largeurs, alignements;
+};
+
+TTableau::TTableau(TableDocument& document, int placement)
+    : PlacementTableau(placement)
+    , document_(document)
+{
+}
+
+TTableau& TTableau::NouveauTableau()
+{
+    lignes_.clear();
+    ligneTitre_ = 0;
+    titreVu_ = false;
+    premiereFermeture_ = 0;
+    blocPremier_ = blocDernier_ = 0;
+    horsSousTitres_ = true;
+    masqueTextes_ = false;
+    genre_.clear();
+    police_ = {};
+    bordure_.clear();
+    couleurTrait_.clear();
+    largeurTrait_ = 0;
+    fond_ = tablecolor::Noir;
+    ombrage_ = 0;
+    return *this;
+}
+
+std::string TTableau::resolveStyle(const std::string& style) const
+{
+    const bool jeu2015 = StyleImpression2015;
+    auto cherche = [&](const auto& table) -> std::optional<std::string> {
+        for (const StyleNomme& s : table) {
+            if (s.nom != style)
+                continue;
+            std::string code(s.code);
+            if (const size_t theme = code.find('%'); theme != std::string::npos)
+                code.replace(theme, 1, ThemeCouleur.Nom);
+            return code;
+        }
+        return std::nullopt;
+    };
+    const auto code = jeu2015 ? cherche(styles2015) : cherche(stylesAnciens);
+    return code ? *code : style;
+}
+
+void TTableau::DefinitColonnes(std::string_view definition, std::string_view textes)
+{
+    const std::string def = Majuscule(definition);
+    const char separateur = def.find('/') != std::string::npos ? '/'
+        : def.find('\\') != std::string::npos                 ? '\\'
+                                                               : ';';
+    const std::vector<std::string> p = troisParties(def, separateur);
+    if (commenceParChiffre(p[0])) {
+        largeurs_ = p[0];
+        if (!p[1].empty())
+            alignements_ = p[1];
+    } else if (commenceParChiffre(p[1])) {
+        if (!p[0].empty())
+            style_ = p[0];
+        largeurs_ = p[1];
+        if (!p[2].empty())
+            alignements_ = p[2];
+    } else if (ChaineVersEntier(p[2]) > 0) {
+        largeurs_ = p[2];
+    } else {
+        if (!p[0].empty())
+            style_ = p[0];
+        if (!p[1].empty())
+            alignements_ = p[1];
+    }
+    fontChanged();
+
+    const std::string transmise = resolveStyle(style_) + "\\" + largeurs_ + "\\" + alignements_;
+    const LineCode code = readCode(transmise);
+    const std::vector<std::string> cellules = textes.find('\\') != std::string_view::npos
+        ? decoupe(textes, '\\')
+        : std::vector<std::string>(code.largeurs.size(), std::string(textes));
+    addLine(code, cellules);
+    if (lignes_.back().Genre == "F1")
+        drawLines(0, 0);
+}
+
+TTableau::LineCode TTableau::readCode(const std::string& definition)
+{
+    const bool jeu2015 = StyleImpression2015;
+    const std::vector<std::string> parties = troisParties(definition, '\\');
+    LineCode lc;
+    lc.largeurs = decoupe(parties[1], ',');
+    lc.alignements = decoupe(parties[2], ',');
+    const std::vector<std::string> codes = decoupe(parties[0], ',');
+
+    if (parties[0].find(")(") != std::string::npos) {
+        for (const std::string& code : codes) {
+            const std::vector<std::string> g = groupes(code);
+            if (g.size() > 0 && !g[0].empty()) {
+                if (std::string genre = genreDeLettre(g[0][0]); !genre.empty())
+                    genre_ = genre;
+            }
+            if (g.size() > 1 && !g[1].empty()) {
+                const char lettre = g[1][0];
+                const int ombrage = ChaineVersEntier(std::string_view(g[1]).substr(1));
+                switch (lettre) {
+                case 'B': fond_ = tablecolor::Blanc; ombrage_ = ombrage; break;
+                case 'G':
+                case 'T': fond_ = tablecolor::Noir; ombrage_ = ombrage; break;
+                case 'K': fond_ = tablecolor::Cadre; ombrage_ = 0; break;
+                case 'R': fond_ = tablecolor::Rose; ombrage_ = ombrage; break;
+                case 'V': fond_ = tablecolor::Vert; ombrage_ = ombrage; break;
+                default: break;
+                }
+            }
+            if (g.size() > 2)
+                police_ = policeParentheses(g[2], jeu2015);
+            if (g.size() > 3) {
+                Cotes c;
+                for (const char x : g[3]) {
+                    if (x == 'H')
+                        c.haut = true;
+                    else if (x == 'B')
+                        c.bas = true;
+                    else if (x == 'D')
+                        c.droite = true;
+                    else if (x == 'G')
+                        c.gauche = true;
+                    else if (x >= '0' && x <= '9')
+                        largeurTrait_ = -(x - '0');
+                }
+                if (const auto motCle = motCleCotes(c))
+                    bordure_ = *motCle;
+            }
+            if (g.size() > 4)
+                couleurTrait_ = g[4];
+            lc.bordures.push_back({bordure_, couleurTrait_, largeurTrait_});
+        }
+    } else {
+        // The size is the fifth character of the whole definition.
+        const int taille = definition.size() > 4 && definition[4] >= '0' && definition[4] <= '9'
+            ? definition[4] - '0'
+            : 0;
+        for (const std::string& code : codes.empty() ? std::vector<std::string>{""} : codes) {
+            auto lettre = [&](size_t i) { return i < code.size() ? code[i] : '\0'; };
+            if (std::string genre = genreDeLettre(lettre(0)); !genre.empty())
+                genre_ = genre;
+            switch (lettre(1)) {
+            case 'B': fond_ = tablecolor::Blanc; ombrage_ = 0; break;
+            case 'G': fond_ = tablecolor::Noir; ombrage_ = 90; break;
+            case 'K': fond_ = tablecolor::Cadre; ombrage_ = 0; break;
+            case 'O': fond_ = tablecolor::SousTitres; ombrage_ = 100; break;
+            case 'T': fond_ = tablecolor::Noir; ombrage_ = 85; break;
+            case 'U': fond_ = tablecolor::Traits; ombrage_ = 100; break;
+            default: break;
+            }
+            TLaPolice p;
+            switch (lettre(2)) {
+            case 'A': p.Nom = jeu2015 ? "Calibri" : "Arial"; break;
+            case 'R': p.Nom = "Calibri"; break;
+            case 'T': p.Nom = jeu2015 ? "Calibri" : "Times New Roman"; break;
+            default: break;
+            }
+            p.Couleur = "NOIR";
+            if (lettre(3) == 'G')
+                p.Style = "GRAS";
+            else if (lettre(3) == 'I')
+                p.Style = "ITALIQUE";
+            else if (lettre(3) == 'C') {
+                size_t fin = 0;
+                p.Couleur = jusquaDiese(code, lettre(4) == '#' ? 5 : 4, fin);
+            }
+            p.Taille = std::to_string(taille);
+            police_ = p;
+            if (lettre(5) == 'S') {
+                const auto motCle = motCleCotes(cotesCourtes(code.size() > 6 ? code.substr(6) : ""));
+                if (motCle)
+                    bordure_ = *motCle;
+                largeurTrait_ = -2;
+                couleurTrait_ = "RTF_ORANGE";
+            } else {
+                bordure_ = "BOXLINENONE";
+                largeurTrait_ = -1;
+                couleurTrait_ = "RTF_NOIR";
+            }
+            lc.bordures.push_back({bordure_, couleurTrait_, largeurTrait_});
+        }
+    }
+    // A definition that never named a kind gives body lines.
+    lc.genre = genre_.empty() ? "L1" : genre_;
+    lc.fond = fond_;
+    lc.ombrage = ombrage_;
+    lc.police = police_;
+    if (lc.bordures.empty())
+        lc.bordures.push_back({bordure_, couleurTrait_, largeurTrait_});
+    return lc;
+}
+
+void TTableau::addLine(const LineCode& code, const std::vector<std::string>& textes)
+{
+    const int index = static_cast<int>(lignes_.size());
+    TLigne l;
+    l.Genre = code.genre;
+    l.Police = code.police;
+    if (l.Genre == "T1") {
+        if (titreVu_) {
+            l.Genre = "L1";
+        } else {
+            ligneTitre_ = index;
+            titreVu_ = true;
+        }
+    }
+    if (!l.Genre.empty() && l.Genre[0] == 'F' && premiereFermeture_ == 0)
+        premiereFermeture_ = index;
+    for (size_t i = 0; i < code.largeurs.size(); ++i) {
+        TColonne c;
+        c.Largeur = ChaineVersEntier(code.largeurs[i]);
+        c.Alignement = i < code.alignements.size() ? code.alignements[i] : std::string();
+        c.Texte = i < textes.size() ? textes[i] : std::string();
+        c.Fond = code.fond;
+        c.Ombrage = code.ombrage;
+        c.Police = code.police;
+        const LineCode::Bordure& b = code.bordures[std::min(i, code.bordures.size() - 1)];
+        c.Bordure = b.motCle;
+        c.CouleurTrait = b.couleur;
+        c.LargeurTrait = b.largeur;
+        l.Colonnes.push_back(std::move(c));
+    }
+    lignes_.push_back(std::move(l));
+}
+
+void TTableau::EcritCellule(int n, std::string_view texte)
+{
+    if (n <= 0 || lignes_.empty())
+        return;
+    std::vector<TColonne>& colonnes = lignes_.back().Colonnes;
+    if (static_cast<size_t>(n) <= colonnes.size()) {
+        colonnes[n - 1].Texte = std::string(texte);
+        return;
+    }
+    // Laid out like the last cell, its font included, so that its text shows
+    // in the row's size.
+    TColonne c = colonnes.empty() ? TColonne{} : colonnes.back();
+    c.Texte = std::string(texte);
+    colonnes.push_back(std::move(c));
+}
+
+int TTableau::tableWidth() const
+{
+    int largeur = 0;
+    for (const TLigne& l : lignes_) {
+        int total = 0;
+        for (const TColonne& c : l.Colonnes)
+            total += c.Largeur;
+        largeur = std::max(largeur, total);
+    }
+    return largeur;
+}
+
+void TTableau::evenOut()
+{
+    const int largeur = tableWidth();
+    for (TLigne& l : lignes_) {
+        int total = 0;
+        for (const TColonne& c : l.Colonnes)
+            total += c.Largeur;
+        if (total >= largeur)
+            continue;
+        TColonne c = l.Colonnes.empty() ? TColonne{} : l.Colonnes.back();
+        c.Largeur = largeur - total;
+        c.Texte.clear();
+        l.Colonnes.push_back(std::move(c));
+    }
+}
+
+void TTableau::pageBreak()
+{
+    const float limite = LimiteBasPage;
+    SautDePage(true, document_.orientation());
+    LimiteBasPage = limite;
+}
+
+void TTableau::drawLines(int de, int a)
+{
+    if (lignes_.empty())
+        return;
+    if (de == 0 && a == 0)
+        evenOut();
+    largeurTable_ = tableWidth();
+    const int fin = a == 0 ? static_cast<int>(lignes_.size()) - 1 : a;
+    for (int p = de; p <= fin; ++p) {
+        const std::string& genre = lignes_[p].Genre;
+        if (genre == "S1" && document_.PositionY() >= LimiteBasPage - 9) {
+            closeAndBreak();
+        } else if (document_.PositionY() >= LimiteBasPage && (genre.empty() || genre[0] != 'F')) {
+            if (genre == "T1")
+                pageBreak();
+            else if (genre != "B1")
+                closeAndBreak();
+        }
+        drawByKind(p);
+    }
+}
+
+void TTableau::drawByKind(int p)
+{
+    const std::string& genre = lignes_[p].Genre;
+    if (genre == "T1") {
+        document_.DebutTableau();
+        drawRow(p);
+    } else if (genre == "S1") {
+        if (horsSousTitres_)
+            blocPremier_ = p;
+        blocDernier_ = p;
+        drawRow(p);
+    } else if (genre == "L1" || genre == "B1") {
+        drawRow(p);
+    } else if (genre == "F1") {
+        for (int i = premiereFermeture_; i <= p; ++i)
+            drawRow(i);
+        document_.ReinitMarges();
+        titreVu_ = false;
+    }
+    horsSousTitres_ = genre != "S1";
+}
+
+void TTableau::closeAndBreak()
+{
+    masqueTextes_ = true;
+    for (int i = premiereFermeture_; i < static_cast<int>(lignes_.size()); ++i)
+        drawRow(i);
+    masqueTextes_ = false;
+    document_.ReinitMarges();
+    titreVu_ = false;
+    pageBreak();
+    // Line 0 also stands for "no title line", so a title in line 0 is not
+    // drawn again.
+    if (ligneTitre_ != 0) {
+        for (int i = 0; i <= ligneTitre_; ++i) {
+            if (lignes_[i].Genre == "T1")
+                document_.DebutTableau();
+            drawRow(i);
+        }
+    }
+    if (blocPremier_ <= blocDernier_ && blocPremier_ > 0) {
+        for (int i = blocPremier_; i <= blocDernier_; ++i)
+            drawRow(i);
+    }
+}
+
+void TTableau::drawRow(int p)
+{
+    const TLigne& l = lignes_[p];
+    int taille = 0;
+    for (const TColonne& c : l.Colonnes)
+        taille = std::max(taille, ChaineVersEntier(c.Police.Taille));
+    document_.DebutRangee(static_cast<float>(taille + 1));
+
+    const int cadre = static_cast<int>(std::lround(document_.frameRight() - document_.frameLeft()));
+    const int largeur = largeurTable_;
+    int decalage = 0;
+    if (PlacementTableau == 2)
+        decalage = cadre - largeur;
+    else if (PlacementTableau == 3)
+        decalage = (cadre - largeur) / 2;
+    else if (PlacementTableau > 3)
+        decalage = cadre < largeur + PlacementTableau ? cadre - largeur : PlacementTableau;
+    // A table wider than its frame starts at the frame's left edge.
+    const bool colonneDecalage = decalage > 0;
+    const TableColor noir = TableColor::standard(tablecolor::Noir);
+    if (colonneDecalage)
+        document_.AjouteColonneTableau(noir, noir, 0, 0, 0, static_cast<float>(decalage), 100, 1);
+    for (const TColonne& c : l.Colonnes)
+        document_.AjouteColonneTableau(TableColor::standard(c.Fond), tableLineColor(c.CouleurTrait), 0,
+                                       tableBorderFlags(c.Bordure), c.LargeurTrait, static_cast<float>(c.Largeur),
+                                       c.Ombrage, tableAlignment(c.Alignement));
+    document_.MarqueTableau();
+    document_.NouvelleLigneTableau();
+
+    if (colonneDecalage) {
+        const TLaPolice premiere = l.Colonnes.empty() ? TLaPolice{} : l.Colonnes.front().Police;
+        document_.ChoisitPoliceNom(premiere.Nom);
+        document_.Taille(taille);
+        document_.StylePolice(tableStyleBits(premiere.Style));
+        document_.CouleurTexte(tableFontColor(premiere.Couleur));
+        document_.EcritCelluleTableau("");
+    }
+    for (const TColonne& c : l.Colonnes) {
+        document_.ChoisitPoliceNom(c.Police.Nom);
+        document_.Taille(ChaineVersEntier(c.Police.Taille));
+        document_.StylePolice(8 | 16 | 32); // bold, italic and underline off
+        document_.StylePolice(tableStyleBits(c.Police.Style));
+        document_.CouleurTexte(tableFontColor(c.Police.Couleur));
+        document_.EcritCelluleTableau(masqueTextes_ ? std::string() : c.Texte);
+    }
+    document_.DessineTableau();
+}
+
+int tableBorderFlags(std::string_view motCle)
+{
+    static const std::pair<std::string_view, int> table[] = {
+        {"BOXLINEALL", 15},         {"BOXLINENONE", 0},       {"PAS", 0},
+        {"BOXLINELEFT", 1},         {"GAUCHE", 1},            {"BOXLINERIGHT", 2},
+        {"DROITE", 2},              {"BOXLINELEFTRIGHT", 3},  {"BOXLINELEFTRIGTH", 3},
+        {"DROITEGAUCHE", 3},        {"GAUCHEDROITE", 3},      {"BOXLINETOP", 4},
+        {"HAUT", 4},                {"BOXLINELEFTTOP", 5},    {"HAUTGAUCHE", 5},
+        {"BOXLINERIGHTTOP", 6},     {"HAUTDROITE", 6},        {"BOXLINENOBOTTOM", 7},
+        {"PASBAS", 7},              {"BOXLINEBOTTOM", 8},     {"BAS", 8},
+        {"BOXLINELEFTBOTTOM", 9},   {"GAUCHEBAS", 9},         {"BOXLINERIGHTBOTTOM", 10},
+        {"DROITEBAS", 10},          {"BOXLINENOTOP", 11},     {"PASHAUT", 11},
+        {"BOXLINETOPBOTTOM", 12},   {"HAUTBAS", 12},          {"BOXLINENORIGHT", 13},
+        {"BOXLINENOLEFT", 14},
+    };
+    const std::string cle = Majuscule(motCle);
+    for (const auto& [nom, drapeaux] : table)
+        if (nom == cle)
+            return drapeaux;
+    return 0;
+}
+
+namespace {
+
+// Colour keywords: standard colour number, usable as line colour, as font
+// colour. 0 stands for the theme's main colour.
+struct MotCouleur {
+    std::string_view nom;
+    int numero;
+    bool trait, texte;
+};
+
+constexpr MotCouleur motsCouleur[] = {
+    {"RTF_NOIR", 1, true, true},         {"NOIR", 1, true, true},
+    {"RTF_JAUNE", 2, true, true},        {"JAUNE", 2, true, true},
+    {"RTF_VERT", 3, true, true},         {"VERT", 3, true, true},
+    {"RTF_BLEU", 4, true, true},         {"BLEU", 4, true, true},
+    {"RTF_ROSE", 5, true, true},         {"ROSE", 5, true, true},
+    {"RTF_ORANGE", 6, true, true},       {"ORANGE", 6, true, true},
+    {"RTF_BLANC", 7, true, true},        {"BLANC", 7, true, true},
+    {"RTF_BLEUNUIT", 8, true, true},     {"BLEUNUIT", 8, true, true},
+    {"RTF_JAUNEORANGE", 9, true, true},  {"JAUNEORANGE", 9, true, true},
+    {"RTF_ROUGE", 10, true, true},       {"RTF_G", 11, false, true},
+    {"RTF_CADRE", 14, true, true},       {"RTF_COULEUR", 0, true, false},
+};
+
+const MotCouleur* motCouleur(std::string_view motCle)
+{
+    const std::string cle = Majuscule(motCle);
+    for (const MotCouleur& m : motsCouleur)
+        if (m.nom == cle)
+            return &m;
+    return nullptr;
+}
+
+TableColor couleur(const MotCouleur& m)
+{
+    return m.numero == 0 ? TableColor::themeMain() : TableColor::standard(m.numero);
+}
+
+} // namespace
+
+TableColor tableLineColor(std::string_view motCle)
+{
+    const MotCouleur* m = motCouleur(motCle);
+    return m && m->trait ? couleur(*m) : TableColor::standard(tablecolor::Noir);
+}
+
+TableColor tableFontColor(std::string_view motCle)
+{
+    const MotCouleur* m = motCouleur(motCle);
+    return m && m->texte ? couleur(*m) : TableColor::none();
+}
+
+int tableAlignment(std::string_view mot)
+{
+    const std::string m = Majuscule(mot);
+    if (m == "CENTRE" || m == "C")
+        return 3;
+    if (m == "DROITE" || m == "D")
+        return 2;
+    if (m == "GAUCHE" || m == "G")
+        return 1;
+    return 0;
+}
+
+int tableStyleBits(std::string_view mots)
+{
+    int bits = 0;
+    for (const std::string& mot : decoupe(Majuscule(mots), '+')) {
+        if (mot == "GRAS")
+            bits += 1;
+        else if (mot == "ITALIQUE")
+            bits += 2;
+        else if (mot == "SOULIGNE")
+            bits += 4;
+        else if (mot == "NONGRAS")
+            bits += 8;
+        else if (mot == "NONITALIQUE")
+            bits += 16;
+        else if (mot == "NONSOULIGNE")
+            bits += 32;
+    }
+    return bits;
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The table model of the reports: a report defines a table line by line in a
+// small language (a style, the column widths in mm, the column alignments;
+// the named styles follow StyleImpression2015 and the colour theme),
+// fills the cells, and the table draws itself row by row when its final line
+// is defined, breaking the page between rows when a row would start below
+// LimiteBasPage. The model computes nothing on a page itself: it speaks to a
+// TableDocument, which draws each row on the page and into the RTF.
+
+// A colour named by a table code: a standard print colour (1 to 14), the
+// colour theme's main colour, or none (the text colour is then left alone).
+struct TableColor {
+    enum class Kind { Standard, ThemeMain, None };
+    Kind kind = Kind::Standard;
+    int number = 1; // standard colour number when kind is Standard
+
+    static TableColor standard(int n) { return {Kind::Standard, n}; }
+    static TableColor themeMain() { return {Kind::ThemeMain, 0}; }
+    static TableColor none() { return {Kind::None, 0}; }
+    bool operator==(const TableColor&) const = default;
+};
+
+// Standard colour numbers used by the table codes.
+namespace tablecolor {
+constexpr int Noir = 1;
+constexpr int Vert = 3;
+constexpr int Rose = 5;
+constexpr int Orange = 6;
+constexpr int Blanc = 7;
+constexpr int Textes = 11;    // the theme's texts colour
+constexpr int Traits = 12;    // the theme's lines colour
+constexpr int SousTitres = 13; // the theme's sub-titles colour
+constexpr int Cadre = 14;     // the theme's frames colour
+} // namespace tablecolor
+
+// The operations of a report document that drawing a table uses. Lengths in
+// mm; the font size of DebutRangee and Taille in points.
+class TableDocument {
+public:
+    virtual ~TableDocument() = default;
+
+    virtual float PositionY() = 0;
+    virtual int orientation() const = 0; // 0 portrait, 1 landscape
+    virtual float frameLeft() const = 0;
+    virtual float frameRight() const = 0;
+
+    virtual void DebutTableau() = 0;
+    virtual void DebutRangee(float taille) = 0;
+    // Border flags: 1 left, 2 right, 4 top, 8 bottom. Alignment: 1 left,
+    // 2 right, 3 centre, 0 centred on the page and left in the RTF.
+    virtual void AjouteColonneTableau(TableColor fond, TableColor trait, int stylePlume, int bordures,
+                                      int largeurTrait, float largeur, int ombrage, int alignement)
+        = 0;
+    virtual void MarqueTableau() = 0;
+    virtual void NouvelleLigneTableau() = 0;
+    virtual bool ChoisitPoliceNom(const std::string& nom) = 0;
+    virtual void Taille(int points) = 0;
+    virtual void StylePolice(int bits) = 0;
+    virtual void CouleurTexte(TableColor couleur) = 0;
+    virtual float EcritCelluleTableau(const std::string& texte) = 0;
+    virtual void DessineTableau() = 0;
+    virtual void ReinitMarges() = 0;
+};
+
+// A cell font as a code describes it.
+struct TLaPolice {
+    std::string Nom;     // face; empty keeps the document's font
+    std::string Style;   // style words joined by "+" ("GRAS+ITALIQUE")
+    std::string Taille;  // size in points, as text
+    std::string Couleur; // colour keyword ("RTF_NOIR")
+    bool operator==(const TLaPolice&) const = default;
+};
+
+struct TColonne {
+    int Largeur = 0; // in whole mm
+    int Fond = tablecolor::Noir; // standard colour number of the background
+    int Ombrage = 0; // shading value: 100 is plain colour, 90 a light tint
+    std::string Bordure;      // border keyword ("BOXLINEBOTTOM")
+    std::string CouleurTrait; // line-colour keyword
+    int LargeurTrait = 0;     // negative: a width in the document's pen units
+    std::string Alignement;   // alignment word ("C", "DROITE")
+    TLaPolice Police;
+    std::string Texte;
+};
+
+// Line kinds: "T1" title, "L1" body, "S1" sub-heading, "B1" spacer,
+// "F2" closing, "F1" final (draws the table).
+struct TLigne {
+    std::string Genre;
+    std::vector<TColonne> Colonnes;
+    TLaPolice Police;
+};
+
+class TTableau {
+public:
+    TTableau(TableDocument& document, int placement);
+    virtual ~TTableau() = default;
+    TTableau(const TTableau&) = delete;
+    TTableau& operator=(const TTableau&) = delete;
+
+    // Starts a new table in the same object; the lines of the previous one go.
+    TTableau& NouveauTableau();
+    // Defines the next line: "STYLE/WIDTHS/ALIGNMENTS" (or "\" or ";" as the
+    // separator; a part left out keeps the previous line's), each cell taking
+    // its default text from `textes` ("A\B\C", or one text for every cell). A
+    // final line draws the whole table.
+    void DefinitColonnes(std::string_view definition, std::string_view textes);
+    // The text of cell n (from 1) of the last defined line; an n beyond its
+    // cells appends one cell laid out like the last one.
+    void EcritCellule(int n, std::string_view texte);
+
+    // Page-break hook, called between rows while the table draws.
+    virtual void SautDePage(bool reimprime, int orientation) {}
+
+    float LimiteBasPage = 0; // in mm: no line starts at or below it
+    // 0 or 1 at the frame's left edge, 2 right-aligned, 3 centred, above 3 an
+    // offset in mm from the frame's left edge.
+    int PlacementTableau = 0;
+
+    const std::vector<TLigne>& Lignes() const { return lignes_; }
+
+protected:
+    // Called on each line definition: the next text style must send its font
+    // again, since the table changed the document's font.
+    virtual void fontChanged() {}
+
+    TableDocument& document() { return document_; }
+
+private:
+    struct LineCode; // a line definition once read
+
+    std::string resolveStyle(const std::string& style) const;
+    LineCode readCode(const std::string& definition);
+    void addLine(const LineCode& code, const std::vector<std::string>& textes);
+    void drawLines(int de, int a);
+    void drawByKind(int p);
+    void drawRow(int p);
+    void closeAndBreak();
+    void pageBreak();
+    void evenOut();
+    int tableWidth() const;
+
+    TableDocument& document_;
+    std::vector<TLigne> lignes_;
+    int ligneTitre_ = 0;
+    bool titreVu_ = false;
+    int premiereFermeture_ = 0;
+    int blocPremier_ = 0; // latest run of sub-heading lines drawn
+    int blocDernier_ = 0;
+    bool horsSousTitres_ = true;
+    bool masqueTextes_ = false;
+    int largeurTable_ = 0; // in mm, the widest line, fixed while drawing
+
+    // The state of the line definitions, kept from one line to the next.
+    std::string style_, largeurs_, alignements_;
+    std::string genre_;
+    int fond_ = tablecolor::Noir;
+    int ombrage_ = 0;
+    TLaPolice police_;
+    std::string bordure_;
+    std::string couleurTrait_;
+    int largeurTrait_ = 0;
+};
+
+// Keyword and word tables of the table codes, compared in upper case.
+int tableBorderFlags(std::string_view motCle);       // 1 left, 2 right, 4 top, 8 bottom; 0 unknown
+TableColor tableLineColor(std::string_view motCle);  // black when not listed
+TableColor tableFontColor(std::string_view motCle);  // none when not listed
+int tableAlignment(std::string_view mot);            // 1 left, 2 right, 3 centre, 0 other
+int tableStyleBits(std::string_view mots);           // "GRAS+ITALIQUE" gives 3

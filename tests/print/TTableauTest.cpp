@@ -1,0 +1,486 @@
+#include "print/TTableau.h"
+#include "print/ThemeCouleur.h"
+#include "services/ContexteDossier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string couleur(TableColor c)
+{
+    switch (c.kind) {
+    case TableColor::Kind::Standard: return std::to_string(c.number);
+    case TableColor::Kind::ThemeMain: return "theme";
+    case TableColor::Kind::None: return "none";
+    }
+    return "?";
+}
+
+std::string texte(float v)
+{
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+// A document that moves down one row height per row and logs what it is
+// asked: "debut", "row" with the cell texts, "fin"; `appels` keeps every call.
+class DocumentEnregistreur : public TableDocument {
+public:
+    float y = 20;
+    float hauteurRangee = 5;
+    float gauche = 20, droite = 200;
+    std::vector<std::string> journal;
+    std::vector<std::string> appels;
+    std::vector<float> largeursRangee; // column widths of the last row, offset column included
+
+    float PositionY() override { return y; }
+    int orientation() const override { return 0; }
+    float frameLeft() const override { return gauche; }
+    float frameRight() const override { return droite; }
+
+    void DebutTableau() override
+    {
+        journal.push_back("debut");
+        appels.push_back("DebutTableau");
+    }
+    void DebutRangee(float taille) override
+    {
+        y += hauteurRangee;
+        cellules_.clear();
+        largeursRangee.clear();
+        appels.push_back("DebutRangee " + texte(taille));
+    }
+    void AjouteColonneTableau(TableColor fond, TableColor trait, int stylePlume, int bordures, int largeurTrait,
+                              float largeur, int ombrage, int alignement) override
+    {
+        largeursRangee.push_back(largeur);
+        appels.push_back("Colonne " + couleur(fond) + "," + couleur(trait) + "," + std::to_string(stylePlume) + ","
+                         + std::to_string(bordures) + "," + std::to_string(largeurTrait) + "," + texte(largeur)
+                         + "," + std::to_string(ombrage) + "," + std::to_string(alignement));
+    }
+    void MarqueTableau() override { appels.push_back("MarqueTableau"); }
+    void NouvelleLigneTableau() override { appels.push_back("NouvelleLigneTableau"); }
+    bool ChoisitPoliceNom(const std::string& nom) override
+    {
+        appels.push_back("Police " + nom);
+        return !nom.empty();
+    }
+    void Taille(int points) override { appels.push_back("Taille " + std::to_string(points)); }
+    void StylePolice(int bits) override { appels.push_back("Style " + std::to_string(bits)); }
+    void CouleurTexte(TableColor c) override { appels.push_back("Couleur " + couleur(c)); }
+    float EcritCelluleTableau(const std::string& t) override
+    {
+        cellules_.push_back(t);
+        appels.push_back("Cellule " + t);
+        return y;
+    }
+    void DessineTableau() override
+    {
+        std::string ligne = "row ";
+        for (size_t i = 0; i < cellules_.size(); ++i)
+            ligne += (i ? "|" : "") + cellules_[i];
+        journal.push_back(ligne);
+        appels.push_back("DessineTableau");
+    }
+    void ReinitMarges() override
+    {
+        journal.push_back("fin");
+        appels.push_back("ReinitMarges");
+    }
+
+private:
+    std::vector<std::string> cellules_;
+};
+
+// The page break of the style interpreter, reduced to what the table sees:
+// the document back at the top of a page, and a page limit of its own. The
+// style set and the loaded theme's name are in force while it lives.
+class Tableau : public TTableau {
+public:
+    Tableau(DocumentEnregistreur& d, bool jeu2015 = true)
+        : TTableau(d, 3)
+        , doc(d)
+        , styleAvant_(StyleImpression2015)
+        , themeAvant_(ThemeCouleur.Nom)
+    {
+        StyleImpression2015 = jeu2015;
+        ThemeCouleur.Nom = "RTF_COULEUR";
+    }
+    ~Tableau() override
+    {
+        StyleImpression2015 = styleAvant_;
+        ThemeCouleur.Nom = themeAvant_;
+    }
+    void SautDePage(bool reimprime, int orientation) override
+    {
+        doc.journal.push_back("saut");
+        doc.y = 20;
+        LimiteBasPage = 280;
+    }
+    // Defines a line with its cell texts (a final line draws at once, so its
+    // texts come with the definition).
+    void ligne(const std::string& definition, const std::vector<std::string>& cellules)
+    {
+        std::string textes;
+        for (size_t i = 0; i < cellules.size(); ++i)
+            textes += (i ? "\\" : "") + cellules[i];
+        DefinitColonnes(definition, textes);
+    }
+    DocumentEnregistreur& doc;
+
+private:
+    bool styleAvant_;
+    std::string themeAvant_;
+};
+
+struct ColonneAttendue {
+    int largeur;
+    std::string alignement;
+    int fond, ombrage;
+    std::string bordure, trait;
+    int largeurTrait;
+};
+
+struct LigneAttendue {
+    std::string genre;
+    TLaPolice police;
+    std::vector<ColonneAttendue> colonnes;
+};
+
+void verifie(const TLigne& l, const LigneAttendue& a)
+{
+    EXPECT_EQ(l.Genre, a.genre);
+    EXPECT_EQ(l.Police, a.police) << l.Police.Nom << "|" << l.Police.Style << "|" << l.Police.Taille << "|"
+                                  << l.Police.Couleur;
+    ASSERT_EQ(l.Colonnes.size(), a.colonnes.size());
+    for (size_t i = 0; i < a.colonnes.size(); ++i) {
+        SCOPED_TRACE("column " + std::to_string(i + 1));
+        const TColonne& c = l.Colonnes[i];
+        const ColonneAttendue& e = a.colonnes[i];
+        EXPECT_EQ(c.Largeur, e.largeur);
+        EXPECT_EQ(c.Alignement, e.alignement);
+        EXPECT_EQ(c.Fond, e.fond);
+        EXPECT_EQ(c.Ombrage, e.ombrage);
+        EXPECT_EQ(c.Bordure, e.bordure);
+        EXPECT_EQ(c.CouleurTrait, e.trait);
+        EXPECT_EQ(c.LargeurTrait, e.largeurTrait);
+        EXPECT_EQ(c.Police, l.Police);
+    }
+}
+
+TEST(TTableau, ReadsLineDefinitions)
+{
+    struct Cas {
+        const char* nom;
+        bool jeu2015;
+        std::vector<std::string> definitions; // the last one is checked
+        LigneAttendue attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"named 2015 title style",
+         true,
+         {"THG/15,25/c,d"},
+         {"T1", {"", "GRAS", "9", "BLANC"},
+          {{15, "C", 14, 0, "", "", 0}, {25, "D", 14, 0, "", "", 0}}}},
+        {"widths alone keep the style and the alignments; a second title is a body line",
+         true,
+         {"THG/15,25/c,d", "/20,20"},
+         {"L1", {"", "GRAS", "9", "BLANC"},
+          {{20, "C", 14, 0, "", "", 0}, {20, "D", 14, 0, "", "", 0}}}},
+        {"widths first keep the style",
+         true,
+         {"LV6/50/C", "30,40/G,D"},
+         {"B1", {"Calibri", "", "6", "NOIR"},
+          {{30, "G", 7, 0, "BOXLINENONE", "RTF_NOIR", -1}, {40, "D", 7, 0, "BOXLINENONE", "RTF_NOIR", -1}}}},
+        {"older set: a name for a five-letter code",
+         false,
+         {"THG/100"},
+         {"T1", {"Arial", "GRAS", "7", "NOIR"}, {{100, "", 1, 90, "BOXLINENONE", "RTF_NOIR", -1}}}},
+        {"older set: parenthesised code with the theme",
+         false,
+         {"thg2\\80\\g"},
+         {"T1", {"Arial", "GRAS", "3", "RTF_NOIR"}, {{80, "G", 1, 90, "BOXLINENONE", "RTF_COULEUR", 0}}}},
+        {"2015 band with a bottom line in the theme colour",
+         true,
+         {"TBG;60;C"},
+         {"T1", {"Calibri", "", "3", "RTF_NOIR"}, {{60, "C", 7, 0, "BOXLINEBOTTOM", "RTF_COULEUR", -1}}}},
+        {"body line on light grey, Times, older set",
+         false,
+         {"L2/40"},
+         {"L1", {"Times New Roman", "", "8", "RTF_NOIR"}, {{40, "", 1, 94, "BOXLINENONE", "RTF_NOIR", 0}}}},
+        {"font colour and size after the colour",
+         true,
+         {"LG/40"},
+         {"L1", {"", "ITALIQUE", "12", "RTF_G"}, {{40, "", 7, 0, "BOXLINENONE", "RTF_NOIR", 0}}}},
+        {"five-letter codes with borders per column",
+         true,
+         {"LBAG8SHB,LTTN8SD/20,30,10"},
+         {"L1", {"Calibri", "", "8", "NOIR"},
+          {{20, "", 1, 85, "BOXLINETOPBOTTOM", "RTF_ORANGE", -2},
+           {30, "", 1, 85, "BOXLINERIGHT", "RTF_ORANGE", -2},
+           {10, "", 1, 85, "BOXLINERIGHT", "RTF_ORANGE", -2}}}},
+        {"five-letter code, older faces",
+         false,
+         {"SOTI9/20", "SURG9/20"},
+         {"S1", {"Calibri", "GRAS", "9", "NOIR"}, {{20, "", 12, 100, "BOXLINENONE", "RTF_NOIR", -1}}}},
+        {"parenthesised codes per column; left and top keep the border in force",
+         true,
+         {"(L)(V50)(T8)(2B),(L)(V50)(T8)(GH),(F)(R)(T8)(HD)/10,10,10,10"},
+         {"F1", {"Calibri", "", "8", "RTF_NOIR"},
+          {{10, "", 5, 0, "BOXLINEBOTTOM", "", -2},
+           {10, "", 5, 0, "BOXLINEBOTTOM", "", -2},
+           {10, "", 5, 0, "HAUTDROITE", "", -2},
+           {10, "", 5, 0, "HAUTDROITE", "", -2}}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DocumentEnregistreur doc;
+        Tableau t(doc, c.jeu2015);
+        t.LimiteBasPage = 240;
+        for (const std::string& d : c.definitions)
+            t.DefinitColonnes(d, " ");
+        ASSERT_FALSE(t.Lignes().empty());
+        verifie(t.Lignes().back(), c.attendu);
+    }
+}
+
+TEST(TTableau, CellTexts)
+{
+    DocumentEnregistreur doc;
+    Tableau t(doc);
+    t.DefinitColonnes("LB/10,20,30", "a\\b");
+    std::vector<std::string> textes;
+    for (const TColonne& c : t.Lignes().back().Colonnes)
+        textes.push_back(c.Texte);
+    EXPECT_EQ(textes, (std::vector<std::string>{"a", "b", ""}));
+
+    t.DefinitColonnes("LB/10,20", " ");
+    t.EcritCellule(2, "deux");
+    t.EcritCellule(0, "rien");
+    t.EcritCellule(-1, "rien");
+    t.EcritCellule(5, "ajout");
+    const std::vector<TColonne>& colonnes = t.Lignes().back().Colonnes;
+    ASSERT_EQ(colonnes.size(), 3u);
+    EXPECT_EQ(colonnes[0].Texte, " ");
+    EXPECT_EQ(colonnes[1].Texte, "deux");
+    EXPECT_EQ(colonnes[2].Texte, "ajout");
+    EXPECT_EQ(colonnes[2].Largeur, 20);
+    EXPECT_EQ(colonnes[2].Police, colonnes[1].Police);
+    EXPECT_EQ(t.Lignes().front().Colonnes.size(), 3u);
+}
+
+TEST(TTableau, PlacesTheTableInItsFrame)
+{
+    struct Cas {
+        const char* nom;
+        int placement;
+        float gauche, droite;
+        std::vector<float> attendu; // widths handed to the document, offset column first
+    };
+    const Cas cas[] = {
+        {"centred", 3, 20, 200, {30, 60, 60}},
+        {"centred, odd room", 3, 20, 201, {30, 60, 60}},
+        {"frame width rounded", 3, 20.4f, 202.2f, {31, 60, 60}},
+        {"as wide as the frame", 3, 20, 140, {60, 60}},
+        {"wider than the frame", 3, 20, 100, {60, 60}},
+        {"right-aligned", 2, 20, 200, {60, 60, 60}},
+        {"left edge", 0, 20, 200, {60, 60}},
+        {"left edge too", 1, 20, 200, {60, 60}},
+        {"offset", 10, 20, 200, {10, 60, 60}},
+        {"offset past the frame", 70, 20, 200, {60, 60, 60}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DocumentEnregistreur doc;
+        doc.gauche = c.gauche;
+        doc.droite = c.droite;
+        Tableau t(doc);
+        t.LimiteBasPage = 240;
+        t.PlacementTableau = c.placement;
+        t.DefinitColonnes("LB/60,60", " ");
+        t.DefinitColonnes("FB/60,60", " ");
+        EXPECT_EQ(doc.largeursRangee, c.attendu);
+    }
+}
+
+TEST(TTableau, SendsEachRowToTheDocument)
+{
+    DocumentEnregistreur doc;
+    Tableau t(doc);
+    t.LimiteBasPage = 240;
+    t.PlacementTableau = 3; // frame 180, table 120: a 30 mm offset column
+    t.ligne("THG/40,80/G,D", {"Nom", "Montant"});
+    t.DefinitColonnes("FB/120", "");
+    const std::vector<std::string> titre = {
+        "DebutTableau",
+        "DebutRangee 10",
+        "Colonne 1,1,0,0,0,30,100,1",
+        "Colonne 14,1,0,0,0,40,0,1",
+        "Colonne 14,1,0,0,0,80,0,2",
+        "MarqueTableau",
+        "NouvelleLigneTableau",
+        "Police ",
+        "Taille 9",
+        "Style 1",
+        "Couleur 7",
+        "Cellule ",
+        "Police ",
+        "Taille 9",
+        "Style 56",
+        "Style 1",
+        "Couleur 7",
+        "Cellule Nom",
+        "Police ",
+        "Taille 9",
+        "Style 56",
+        "Style 1",
+        "Couleur 7",
+        "Cellule Montant",
+        "DessineTableau",
+    };
+    ASSERT_GE(doc.appels.size(), titre.size());
+    EXPECT_EQ(std::vector<std::string>(doc.appels.begin(), doc.appels.begin() + titre.size()), titre);
+    // The final line: one row in the theme's colours, then the end of the table.
+    // The final line keeps the alignments given last; its offset cell takes
+    // the first cell's font and the row's size.
+    const std::vector<std::string> finale = {
+        "DebutRangee 9",
+        "Colonne 1,1,0,0,0,30,100,1",
+        "Colonne 7,1,0,0,0,120,0,1",
+        "MarqueTableau",
+        "NouvelleLigneTableau",
+        "Police Calibri",
+        "Taille 8",
+        "Style 0",
+        "Couleur 11",
+        "Cellule ",
+        "Police Calibri",
+        "Taille 8",
+        "Style 56",
+        "Style 0",
+        "Couleur 11",
+        "Cellule ",
+        "DessineTableau",
+        "ReinitMarges",
+    };
+    EXPECT_EQ(std::vector<std::string>(doc.appels.begin() + titre.size(), doc.appels.end()), finale);
+}
+
+TEST(TTableau, BreaksPagesBetweenRows)
+{
+    struct Cas {
+        const char* nom;
+        float y;          // vertical position when the table starts drawing
+        std::vector<std::pair<std::string, std::vector<std::string>>> lignes;
+        std::vector<std::string> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"fits on the page",
+         100,
+         {{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}},
+         {"debut", "row A|B", "row 1|2", "row x", "row total", "fin"}},
+        {"a body line at the limit closes the table, breaks and repeats the lines up to the title",
+         225,
+         {{"LV6/40", {" "}}, {"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}},
+          {"LB", {"5", "6"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}},
+         {"row  ", "debut", "row A|B", "row 1|2", "row ", "row ", "fin", "saut", "row  ", "debut",
+          "row A|B", "row 3|4", "row 5|6", "row x", "row total", "fin"}},
+        {"a title in line 0 is not repeated",
+         230,
+         {{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}, {"FB/40", {"total"}}},
+         {"debut", "row A|B", "row 1|2", "row ", "fin", "saut", "row 3|4", "row total", "fin"}},
+        {"a sub-heading within 9 mm of the limit goes to the next page",
+         223,
+         {{"THG/40", {"A"}}, {"LB", {"1"}}, {"SST1", {"S"}}, {"LB", {"2"}}, {"FB", {"total"}}},
+         {"debut", "row A", "row 1", "row ", "fin", "saut", "row S", "row 2", "row total", "fin"}},
+        {"a spacer below the limit is drawn without a break",
+         230,
+         {{"THG/40", {"A"}}, {"LV3", {" "}}, {"LV3", {" "}}, {"FB", {"total"}}},
+         {"debut", "row A", "row  ", "row  ", "row total", "fin"}},
+        {"a title below the limit only breaks the page",
+         240,
+         {{"LV3/40", {" "}}, {"THG/40", {"A"}}, {"LB", {"1"}}, {"FB", {"total"}}},
+         {"row  ", "saut", "debut", "row A", "row 1", "row total", "fin"}},
+        {"the current sub-heading block is repeated after a break",
+         215,
+         {{"THG/40", {"A"}}, {"SST1", {"S1"}}, {"SST1", {"S2"}}, {"LB", {"1"}}, {"LB", {"2"}},
+          {"LB", {"3"}}, {"LB", {"4"}}, {"FB", {"total"}}},
+         {"debut", "row A", "row S1", "row S2", "row 1", "row 2", "row ", "fin", "saut", "row S1",
+          "row S2", "row 3", "row 4", "row total", "fin"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DocumentEnregistreur doc;
+        doc.y = c.y;
+        Tableau t(doc);
+        t.LimiteBasPage = 240;
+        t.PlacementTableau = 0;
+        t.NouveauTableau();
+        for (const auto& [definition, cellules] : c.lignes)
+            t.ligne(definition, cellules);
+        EXPECT_EQ(doc.journal, c.attendu);
+        EXPECT_EQ(t.LimiteBasPage, 240.0f);
+    }
+}
+
+TEST(TTableau, EvensOutNarrowLinesAndDrawsOnlyWithAFinalLine)
+{
+    DocumentEnregistreur doc;
+    Tableau t(doc);
+    t.LimiteBasPage = 240;
+    t.PlacementTableau = 0;
+    t.ligne("THG/30,30", {"A", "B"});
+    t.ligne("LB/100", {"long"});
+    EXPECT_TRUE(doc.journal.empty());
+    t.ligne("FB/50", {"fin"});
+    ASSERT_EQ(t.Lignes().size(), 3u);
+    ASSERT_EQ(t.Lignes()[0].Colonnes.size(), 3u);
+    EXPECT_EQ(t.Lignes()[0].Colonnes[2].Largeur, 40);
+    EXPECT_EQ(t.Lignes()[0].Colonnes[2].Texte, "");
+    EXPECT_EQ(t.Lignes()[1].Colonnes.size(), 1u);
+    EXPECT_EQ(t.Lignes()[2].Colonnes[1].Largeur, 50);
+    EXPECT_EQ(doc.journal, (std::vector<std::string>{"debut", "row A|B|", "row long", "row fin|", "fin"}));
+
+    // A new table forgets the lines and has its own title.
+    t.NouveauTableau();
+    EXPECT_TRUE(t.Lignes().empty());
+    t.ligne("THG/30", {"X"});
+    EXPECT_EQ(t.Lignes()[0].Genre, "T1");
+}
+
+TEST(TTableau, KeywordTables)
+{
+    EXPECT_EQ(tableBorderFlags("boxlineall"), 15);
+    EXPECT_EQ(tableBorderFlags("BOXLINELEFTRIGTH"), 3);
+    EXPECT_EQ(tableBorderFlags("HAUTGAUCHE"), 5);
+    EXPECT_EQ(tableBorderFlags("DROITEBAS"), 10);
+    EXPECT_EQ(tableBorderFlags("BOXLINENOLEFT"), 14);
+    EXPECT_EQ(tableBorderFlags(""), 0);
+    EXPECT_EQ(tableBorderFlags("AUTRE"), 0);
+
+    EXPECT_EQ(tableLineColor("rtf_orange"), TableColor::standard(6));
+    EXPECT_EQ(tableLineColor("RTF_COULEUR"), TableColor::themeMain());
+    EXPECT_EQ(tableLineColor("RTF_G"), TableColor::standard(1));
+    EXPECT_EQ(tableLineColor("AUTRE"), TableColor::standard(1));
+    EXPECT_EQ(tableFontColor("RTF_G"), TableColor::standard(11));
+    EXPECT_EQ(tableFontColor("BLANC"), TableColor::standard(7));
+    EXPECT_EQ(tableFontColor("RTF_CADRE"), TableColor::standard(14));
+    EXPECT_EQ(tableFontColor("RTF_COULEUR"), TableColor::none());
+    EXPECT_EQ(tableFontColor("AUTRE"), TableColor::none());
+
+    EXPECT_EQ(tableAlignment("centre"), 3);
+    EXPECT_EQ(tableAlignment("D"), 2);
+    EXPECT_EQ(tableAlignment("GAUCHE"), 1);
+    EXPECT_EQ(tableAlignment("X"), 0);
+    EXPECT_EQ(tableStyleBits("GRAS+ITALIQUE+SOULIGNE"), 7);
+    EXPECT_EQ(tableStyleBits("nongras+NONITALIQUE+NONSOULIGNE"), 56);
+    EXPECT_EQ(tableStyleBits(""), 0);
+}
+
+} // namespace
