@@ -252,6 +252,24 @@ TEST_F(InteractiveSession, AWindowWithoutDescriptionListsTheFieldsShown)
     EXPECT_EQ(TexteRetourWinDev, "Durand, Paul Jean");
 }
 
+TEST_F(InteractiveSession, ABrokenDescriptionIsReportedAndTheWindowStillOpens)
+{
+    std::ofstream(dir.path() / "CASSEE.json") << "{\"fields\": [";
+    InteractiveRuntime& ir = interactive(dir.path());
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        boites.push_back(titre + "|" + message);
+        return 1;
+    });
+    ExecuteWinDev("OUVRE,CASSEE");
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_NE(boites[0].find("Erreur|Description de fen\xC3\xAAtre illisible"), std::string::npos) << boites[0];
+    ASSERT_NE(ir.currentForm(), nullptr);
+    ir.setWaitHook([](QWidget& form) { cliqueBouton(form, "TF0"); });
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+}
+
 TEST_F(InteractiveSession, TheMainMenuShowsItsEntriesByTheStateWords)
 {
     InteractiveRuntime& ir = interactive();

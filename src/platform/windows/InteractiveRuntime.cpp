@@ -772,7 +772,12 @@ private:
     bool closing_ = false;
 };
 
-InteractiveRuntime::InteractiveRuntime(std::filesystem::path descriptions) : ModelRuntime(std::move(descriptions)) {}
+InteractiveRuntime::InteractiveRuntime(std::filesystem::path descriptions) : ModelRuntime(std::move(descriptions))
+{
+    // A broken description must not end a person's session: the window opens
+    // as a plain form and the user is told.
+    model().setLenient(true);
+}
 
 InteractiveRuntime::~InteractiveRuntime()
 {
@@ -804,6 +809,9 @@ RuntimeAnswer InteractiveRuntime::execute(const std::string& commande)
     RuntimeAnswer a = ModelRuntime::execute(commande);
     syncForms();
     syncHelp();
+    for (const std::string& erreur : model().takeDescriptionErrors())
+        if (!ending_)
+            BoiteMessage("Erreur", erreur, BoutonsOk);
     return a;
 }
 

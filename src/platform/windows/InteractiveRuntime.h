@@ -20,7 +20,8 @@ class WindowForm;
 // nested event loop until the user clicks a button or a menu entry, presses
 // a key, changes or leaves a control that answers, or closes the window
 // ("ESC"), then writes what the user changed back into the model. Messages
-// and questions go through the system's message box.
+// and questions go through the system's message box. An unreadable
+// description is reported and its window opens as a plain form.
 class InteractiveRuntime : public ModelRuntime {
 public:
     explicit InteractiveRuntime(std::filesystem::path descriptions);

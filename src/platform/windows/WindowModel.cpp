@@ -201,8 +201,15 @@ OpenWindow& WindowModel::open(const std::string& code)
 {
     OpenWindow w;
     w.code = nomMajuscule(code);
-    if (descriptionsPresent())
-        w.description = loadWindowDescription(descriptions_, w.code);
+    if (descriptionsPresent()) {
+        try {
+            w.description = loadWindowDescription(descriptions_, w.code);
+        } catch (const WindowRuntimeStop& erreur) {
+            if (!lenient_)
+                throw;
+            descriptionErrors_.push_back(erreur.what());
+        }
+    }
     if (w.description) {
         w.title = w.description->title;
         for (const auto& [nom, mode] : w.description->states)

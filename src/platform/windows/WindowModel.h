@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the windows show, kept by every window runtime the same way: the stack
@@ -86,6 +87,11 @@ public:
     const std::vector<WindowMessage>& messages() const { return messages_; }
     void clearMessages() { messages_.clear(); }
 
+    // An unreadable description raises WindowRuntimeStop (the default); a
+    // lenient model opens the window without it and keeps the message.
+    void setLenient(bool lenient) { lenient_ = lenient; }
+    std::vector<std::string> takeDescriptionErrors() { return std::exchange(descriptionErrors_, {}); }
+
     // The help page shown beside the windows (a file path), nullopt when
     // closed; the windows' own events open and close it.
     const std::optional<std::string>& helpPage() const { return helpPage_; }
@@ -110,6 +116,8 @@ private:
     std::vector<WindowMessage> messages_;
     std::string answerCode_;
     std::optional<std::string> helpPage_;
+    bool lenient_ = false;
+    std::vector<std::string> descriptionErrors_;
 };
 
 // Whether the window shows a described entry or field: not hidden by
