@@ -323,6 +323,40 @@ TEST_F(InteractiveSession, TheAssistantOpensBesideTheMainMenu)
     EXPECT_EQ(handle, "0");
 }
 
+TEST_F(InteractiveSession, TheCompanyListOpensOnlyAChosenLine)
+{
+    InteractiveRuntime& ir = interactive();
+    ExecuteWinDev("Ouvre,LSTSOCNEWPI");
+    ExecuteWinDev(kExecute + "\"Affiche_Fenetre\",\"UPD\")");
+    ExecuteWinDev("Table,Ajoute,TABLE2=DUPONT ET FILS SA\tLocal\tN\t01\t000012");
+    ExecuteWinDev("Table,Ajoute,TABLE2=MARTIN, \"SARL\"\tLocal\tN\t01\t000013");
+    int attente = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        auto* ouvrir = form.findChild<QPushButton*>("UPD");
+        ASSERT_NE(ouvrir, nullptr);
+        EXPECT_EQ(ouvrir->text(), "Ouvrir");
+        EXPECT_TRUE(ouvrir->isVisible());
+        auto* table = form.findChild<QTableWidget*>("TABLE2");
+        if (attente++ == 0) {
+            EXPECT_FALSE(ouvrir->isEnabled());
+            EXPECT_FALSE(form.findChild<QWidget*>("TABLE1")->isVisible());
+            clique(table->viewport(), table->visualRect(table->model()->index(1, 0)).center());
+        } else {
+            EXPECT_TRUE(ouvrir->isEnabled());
+            EXPECT_EQ(form.findChild<QLineEdit*>("SAISOC")->text(), "MARTIN, 'SARL'");
+            cliqueBouton(form, "UPD");
+        }
+    });
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "LIG");
+    ExecuteWinDev("Table,Recupere,NOMSOCIETE");
+    AfficheChamp("SAISOC", TexteRetourWinDev);
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "UPD");
+    ExecuteWinDev("Table,Recupere,NUMSOC");
+    EXPECT_EQ(TexteRetourWinDev, "000013");
+}
+
 TEST_F(InteractiveSession, ControlStatesHideAndShowControls)
 {
     InteractiveRuntime& ir = interactive();

@@ -202,6 +202,7 @@ public:
     }
 
     const std::string& code() const { return code_; }
+    void setIndex(size_t index) { index_ = index; }
     QStatusBar& status() { return *status_; }
 
     // Shows what the model keeps for this window.
@@ -213,24 +214,43 @@ public:
             addPlainControls(w);
         for (FormControl& c : controls_)
             showControl(c, w);
-        for (auto& [a, action] : menuActions_) {
+        for (auto& [a, action] : menuActions_)
             action->setVisible(controlShown(w, a.name, a.when));
-            action->setEnabled(a.name.empty() || controlEnabled(w, a.name));
-        }
         for (QMenu* menu : menuGroups_) {
             const auto actions = menu->actions();
             menu->menuAction()->setVisible(std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->isVisible(); }));
         }
-        for (auto& [a, bouton] : buttons_) {
+        for (auto& [a, bouton] : buttons_)
             bouton->setVisible(controlShown(w, a.name, a.when));
-            bouton->setEnabled(a.name.empty() || controlEnabled(w, a.name));
-        }
+        enableActions(w);
         if (w.focus != focusShown_) {
             focusShown_ = w.focus;
             if (FormControl* c = control(w.focus); c && c->editor)
                 pendingFocus_ = c->editor;
         }
         syncing_ = false;
+    }
+
+    // Buttons and entries: greyed by "ECRAN,SELECTION", or while the list
+    // they need has no selected line.
+    void enableActions(const OpenWindow& w)
+    {
+        auto offert = [&](const WindowAction& a) {
+            if (!a.name.empty() && !controlEnabled(w, a.name))
+                return false;
+            if (a.needs.empty())
+                return true;
+            const FormControl* c = control(a.needs);
+            if (auto* liste = c ? qobject_cast<QListWidget*>(c->editor) : nullptr)
+                return !liste->selectedItems().isEmpty();
+            if (auto* table = c ? qobject_cast<QTableWidget*>(c->editor) : nullptr)
+                return !table->selectionModel()->selectedRows().isEmpty();
+            return true;
+        };
+        for (auto& [a, bouton] : buttons_)
+            bouton->setEnabled(offert(a));
+        for (auto& [a, action] : menuActions_)
+            action->setEnabled(offert(a));
     }
 
     // Waits for the user; nullopt when the event loop was left otherwise (the
@@ -290,7 +310,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        const QKeySequence touche(event->keyCombination());
+        // The keypad's Enter is Return.
+        const QKeySequence touche(event->key() == Qt::Key_Enter ? QKeyCombination(event->modifiers(), Qt::Key_Return)
+                                                                : event->keyCombination());
         if (event->key() == Qt::Key_Escape) {
             finish("ESC", focusName());
             return;
@@ -303,7 +325,7 @@ protected:
                 }
             }
             for (auto& [a, bouton] : buttons_) {
-                if (!a.key.empty() && QKeySequence(qs(a.key)) == touche && bouton->isVisible() && bouton->isEnabled()) {
+                if (!a.key.empty() && QKeySequence(qs(a.key)) == touche && bouton->isVisibleTo(this) && bouton->isEnabled()) {
                     finish(a.code, focusName());
                     return;
                 }
@@ -356,6 +378,12 @@ public:
     }
 
 private:
+    const OpenWindow* shownWindow() const
+    {
+        const auto& fenetres = model_.windows();
+        return index_ < fenetres.size() ? &fenetres[index_] : nullptr;
+    }
+
     FormControl* control(const std::string& name)
     {
         for (FormControl& c : controls_)
@@ -386,6 +414,8 @@ private:
     // The user changed a control.
     void changed(FormControl& c)
     {
+        if (const OpenWindow* w = shownWindow())
+            enableActions(*w);
         if (syncing_)
             return;
         c.dirty = true;
@@ -768,6 +798,7 @@ private:
     std::string lastControl_;
     std::string focusShown_;
     QWidget* pendingFocus_ = nullptr;
+    size_t index_ = 0; // place of the window in the model's stack
     bool syncing_ = false;
     bool closing_ = false;
 };
@@ -857,6 +888,7 @@ void InteractiveRuntime::syncForms()
     while (forms_.size() < fenetres.size()) {
         const OpenWindow& w = fenetres[forms_.size()];
         auto form = std::make_unique<WindowForm>(model(), w);
+        form->setIndex(forms_.size());
         form->sync(w);
         if (!lastStatus_.empty())
             form->status().showMessage(qs(lastStatus_));

@@ -38,7 +38,7 @@ std::vector<WindowAction> actions(const nlohmann::json& racine, const char* cle)
         return out;
     for (const auto& a : *it)
         out.push_back({texte(a, "label"), texte(a, "code"), texte(a, "name"), texte(a, "group"), texte(a, "key"),
-                       textes(a, "when")});
+                       textes(a, "when"), texte(a, "needs")});
     return out;
 }
 

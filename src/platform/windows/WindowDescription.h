@@ -14,7 +14,7 @@
 //                 { "name": "LSTSAL", "kind": "table", "columns": ["NOM", "CODCLI"],
 //                   "headers": ["Nom", "Code"], "activate": "UPD" },
 //                 { "name": "CCN", "kind": "list", "change": "*P*" } ],
-//     "buttons": [ { "label": "Valider", "code": "TF0", "key": "F10" } ],
+//     "buttons": [ { "label": "Ouvrir", "code": "UPD", "key": "F10", "needs": "LSTSAL" } ],
 //     "menu": [ { "group": "Fichier", "label": "Quitter", "code": "ESC", "when": ["DOSSIER"] } ],
 //     "keys": [ { "key": "Return", "code": "TF0" } ],
 //     "states": { "COTPREV": "I" },
@@ -58,6 +58,9 @@ struct WindowAction {
     // State words that must all appear in the window's state text
     // ("SAICOMMANDE") for "AfficheMenu" to show the entry.
     std::vector<std::string> when;
+    // A list or table that must have a selected line for the entry to be
+    // offered (the user cannot open "nothing").
+    std::string needs;
 };
 
 struct WindowKey {
