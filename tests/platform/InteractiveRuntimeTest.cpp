@@ -323,6 +323,24 @@ TEST_F(InteractiveSession, TheAssistantOpensBesideTheMainMenu)
     EXPECT_EQ(handle, "0");
 }
 
+TEST_F(InteractiveSession, ThePasswordIsTypedHiddenAndReadAsTheProjectVariable)
+{
+    InteractiveRuntime& ir = interactive();
+    ir.setWaitHook([&](QWidget& form) {
+        auto* mot = form.findChild<QLineEdit*>("saisiepass");
+        ASSERT_NE(mot, nullptr);
+        EXPECT_EQ(mot->echoMode(), QLineEdit::Password);
+        tape(form, "saisiepass", "s\xC3\xA9same, 1");
+        touche(*mot, Qt::Key_Return);
+    });
+    ExecuteWinDev("Ouvre,PASSWORDENT");
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    ExecuteWinDev("Recupere,saisiepass");
+    EXPECT_EQ(TexteRetourWinDev, "s\xC3\xA9same, 1");
+    ExecuteWinDev("Ferme");
+}
+
 TEST_F(InteractiveSession, TheCompanyListOpensOnlyAChosenLine)
 {
     InteractiveRuntime& ir = interactive();
