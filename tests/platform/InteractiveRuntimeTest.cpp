@@ -323,6 +323,28 @@ TEST_F(InteractiveSession, TheAssistantOpensBesideTheMainMenu)
     EXPECT_EQ(handle, "0");
 }
 
+TEST_F(InteractiveSession, ADoubleClickInASubMenuChoosesTheWork)
+{
+    InteractiveRuntime& ir = interactive();
+    ir.setWaitHook([&](QWidget& form) {
+        auto* liste = form.findChild<QListWidget*>("Poste");
+        ASSERT_NE(liste, nullptr);
+        QWidget* vue = liste->viewport();
+        const QPointF p(liste->visualItemRect(liste->item(1)).center());
+        clique(vue, p.toPoint());
+        QMouseEvent double_(QEvent::MouseButtonDblClick, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(vue, &double_);
+    });
+    ExecuteWinDev("Ouvre,MNUSIM_I");
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    std::string poste;
+    RecupereChamp("Poste", -1, poste);
+    EXPECT_EQ(poste, "4"); // the agreements, second line of the list
+    ExecuteWinDev("Ferme");
+}
+
 TEST_F(InteractiveSession, ThePasswordIsTypedHiddenAndReadAsTheProjectVariable)
 {
     InteractiveRuntime& ir = interactive();
@@ -460,6 +482,8 @@ TEST_F(InteractiveSession, DescribedListsStatesAndEventsHoldForTheScriptedRuntim
 {
     ScriptedRuntime& sr = scripted("select SitFam=5\n"
                                    "answer TF0\n"
+                                   "select Poste=~Calcul des IFC\n"
+                                   "answer TF0\n"
                                    "file images/logo.jpg\n");
     ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
     ExecuteWinDev("Liste,Occurence,SitFam");
@@ -474,6 +498,14 @@ TEST_F(InteractiveSession, DescribedListsStatesAndEventsHoldForTheScriptedRuntim
     ExecuteWinDev("Ecran,Saisie");
     ExecuteWinDev("Liste,Recupere,sitfam");
     EXPECT_EQ(TexteRetourWinDev.substr(0, 1), "V");
+    ExecuteWinDev("Ferme");
+
+    // A described line gives its code: the simulation chosen, not its rank.
+    ExecuteWinDev("Ouvre,MNUSIM_I");
+    ExecuteWinDev("Ecran,Saisie");
+    std::string poste;
+    RecupereChamp("Poste", -1, poste);
+    EXPECT_EQ(poste, "13");
     ExecuteWinDev("Ferme");
 
     ExecuteWinDev("OUVRE,LSTSAL_IFC");

@@ -259,9 +259,17 @@ std::string WindowModel::field(const std::string& name)
             return cellule(table->lines[static_cast<size_t>(*ligne - 1)], indice);
         return {};
     }
-    // The value of a list is its selected line number.
-    if (const WindowList* l = w->list(name); l && l->selected() > 0)
+    // The value of a list is its selected line number, or the code of the
+    // described line selected.
+    if (const WindowList* l = w->list(name); l && l->selected() > 0) {
+        const WindowField* f = w->description ? w->description->field(name) : nullptr;
+        if (f && l->selected() <= static_cast<int>(f->items.size())) {
+            const std::string& code = f->items[static_cast<size_t>(l->selected() - 1)].code;
+            if (!code.empty())
+                return code;
+        }
         return std::to_string(l->selected());
+    }
     return {};
 }
 
