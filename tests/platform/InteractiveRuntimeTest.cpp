@@ -509,7 +509,7 @@ TEST_F(InteractiveSession, DescribedListsStatesAndEventsHoldForTheScriptedRuntim
     ExecuteWinDev("Ferme");
 
     ExecuteWinDev("OUVRE,LSTSAL_IFC");
-    for (const char* ligne : {"Martin Paul\t010000021", "durand Luc\t010000011", "Bernard Eve\t010000031"})
+    for (const char* ligne : {"Martin Paul\t010000021", "\xC3\x89mile Luc\t010000011", "Bernard Eve\t010000031"})
         ExecuteWinDev(std::string("Table,Ajoute,LSTSAL=") + ligne);
     ExecuteWinDev("EXECUTE,BOUTONTRI.CLIC");
     ExecuteWinDev("TABLE,SELECTION,+,LSTSAL,2");

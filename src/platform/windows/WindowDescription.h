@@ -75,7 +75,7 @@ struct WindowEvent {
     std::string name; // "REMPLIR.CLIC"
     std::string join; // list or table whose lines are joined ...
     std::string into; // ... into this field, without separator
-    std::string sort; // list or table sorted by its text, ignoring case
+    std::string sort; // list or table sorted by its text, ignoring case and accents
     std::vector<std::pair<std::string, std::string>> set; // fields given these values
     // The help page beside the windows: shows the file that this field names,
     // or closes ("close": true).

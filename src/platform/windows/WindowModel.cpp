@@ -1,5 +1,8 @@
 #include "platform/windows/WindowModel.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 
@@ -379,8 +382,11 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
             if (e.close)
                 helpPage_.reset();
             if (WindowList* l = e.sort.empty() ? nullptr : w.list(e.sort)) {
-                std::stable_sort(l->lines.begin(), l->lines.end(), [](const std::string& a, const std::string& b) {
-                    return nomMajuscule(a) < nomMajuscule(b);
+                // French order: accents and case count only between equal texts.
+                QCollator ordre{QLocale(QLocale::French, QLocale::France)};
+                ordre.setCaseSensitivity(Qt::CaseInsensitive);
+                std::stable_sort(l->lines.begin(), l->lines.end(), [&](const std::string& a, const std::string& b) {
+                    return ordre.compare(QString::fromStdString(a), QString::fromStdString(b)) < 0;
                 });
                 l->selection.clear();
             }
