@@ -94,6 +94,17 @@ std::string dateSaisie(const QString& texte)
     return t;
 }
 
+// An amount or a rate ("3 250,00", " 6,50", "-12"), aligned right in tables;
+// codes made of digits only ("000012") stay on the left.
+bool montant(const std::string& cellule)
+{
+    const size_t debut = cellule.find_first_not_of(' ');
+    if (debut == std::string::npos || cellule.find_first_not_of("0123456789 .,-") != std::string::npos)
+        return false;
+    return cellule.find_first_of(".,") != std::string::npos || cellule.find(' ', debut) != std::string::npos
+        || cellule[debut] == '-';
+}
+
 QPixmap image(const std::string& valeur, const QSize& taille)
 {
     const std::filesystem::path chemin = nativePath(valeur);
@@ -740,8 +751,12 @@ private:
                     const std::vector<std::string> cel = cellules(lignes[r]);
                     if (static_cast<int>(cel.size()) > table->columnCount() && c.field.columns.empty())
                         table->setColumnCount(static_cast<int>(cel.size()));
-                    for (size_t k2 = 0; k2 < cel.size() && static_cast<int>(k2) < table->columnCount(); ++k2)
-                        table->setItem(static_cast<int>(r), static_cast<int>(k2), new QTableWidgetItem(qs(cel[k2])));
+                    for (size_t k2 = 0; k2 < cel.size() && static_cast<int>(k2) < table->columnCount(); ++k2) {
+                        auto* item = new QTableWidgetItem(qs(cel[k2]));
+                        if (montant(cel[k2]))
+                            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                        table->setItem(static_cast<int>(r), static_cast<int>(k2), item);
+                    }
                 }
                 table->resizeColumnsToContents();
                 table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
