@@ -300,7 +300,7 @@ TEST_F(InteractiveSession, TheMainMenuShowsItsEntriesByTheStateWords)
     EXPECT_EQ(vus, (std::vector<std::string>{"EN2 ", "EN2 ", "EN4 EN2 UPD"}));
 }
 
-TEST_F(InteractiveSession, TheAssistantOpensBesideTheMainMenu)
+TEST_F(InteractiveSession, TheAssistantGetsAHandleAndItsPage)
 {
     InteractiveRuntime& ir = interactive();
     const std::filesystem::path page = dir.path() / "AIDE_IFC.Html";
@@ -315,10 +315,9 @@ TEST_F(InteractiveSession, TheAssistantOpensBesideTheMainMenu)
     EXPECT_NE(handle, "0");
     AfficheChamp("NomPageHTM", page.string());
     ExecuteWinDev("Execute,CHARGEHTM..Clic");
-    ASSERT_NE(ir.helpWindow(), nullptr);
-    EXPECT_TRUE(ir.helpWindow()->isVisible());
+    EXPECT_EQ(ir.model().helpPage(), page.string());
     ExecuteWinDev("EXECUTE,FermeAssistance.CLIC");
-    EXPECT_EQ(ir.helpWindow(), nullptr);
+    EXPECT_EQ(ir.model().helpPage(), std::nullopt);
     RecupereChamp("LEHandleFenetre", -1, handle);
     EXPECT_EQ(handle, "0");
 }

@@ -832,8 +832,6 @@ InteractiveRuntime::~InteractiveRuntime()
 
 void InteractiveRuntime::stop()
 {
-    help_.reset();
-    helpShown_.reset();
     while (!forms_.empty()) {
         forms_.back()->closeForGood();
         forms_.pop_back();
@@ -854,43 +852,10 @@ RuntimeAnswer InteractiveRuntime::execute(const std::string& commande)
 {
     RuntimeAnswer a = ModelRuntime::execute(commande);
     syncForms();
-    syncHelp();
     for (const std::string& erreur : model().takeDescriptionErrors())
         if (!ending_)
             BoiteMessage("Erreur", erreur, BoutonsOk);
     return a;
-}
-
-QWidget* InteractiveRuntime::helpWindow() const
-{
-    return help_.get();
-}
-
-void InteractiveRuntime::syncHelp()
-{
-    const std::optional<std::string>& page = model().helpPage();
-    if (page == helpShown_)
-        return;
-    helpShown_ = page;
-    if (!page) {
-        help_.reset();
-        return;
-    }
-    if (!help_) {
-        help_ = std::make_unique<QTextBrowser>();
-        help_->setObjectName("ASSISTANT");
-        help_->setWindowTitle(QString::fromUtf8("Assistant"));
-        help_->setWindowFlag(Qt::Tool);
-        help_->resize(420, 560);
-    }
-    std::error_code ec;
-    const std::filesystem::path chemin = nativePath(*page);
-    if (std::filesystem::is_regular_file(chemin, ec))
-        help_->setSource(QUrl::fromLocalFile(qs(chemin.string())));
-    else
-        help_->setPlainText(QString::fromUtf8("Page d'aide introuvable : %1").arg(qs(*page)));
-    help_->show();
-    help_->raise();
 }
 
 void InteractiveRuntime::syncForms()

@@ -5,11 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-class QTextBrowser;
 class QWidget;
 class WindowForm;
 
@@ -34,8 +32,6 @@ public:
     // opened), nullptr when there is none.
     QWidget* form(size_t index) const;
     QWidget* currentForm() const;
-    // The help page window beside the forms, nullptr while closed.
-    QWidget* helpWindow() const;
 
     // Run inside each entry wait, once the form is shown and the wait's event
     // loop runs: tests drive the form from here with synthetic events.
@@ -52,12 +48,9 @@ protected:
 private:
     void syncForms();
     void refreshCurrent();
-    void syncHelp();
 
     std::vector<std::unique_ptr<WindowForm>> forms_;
     std::function<void(QWidget&)> waitHook_;
     bool ending_ = false; // the application is quitting: no more waits
     std::string lastStatus_;
-    std::unique_ptr<QTextBrowser> help_;
-    std::optional<std::string> helpShown_;
 };

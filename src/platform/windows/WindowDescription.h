@@ -70,15 +70,15 @@ struct WindowKey {
 
 // A control event of the window's own ("Execute,REMPLIR.CLIC") that changes
 // what it shows: joins the lines of a list or table into a field, sorts a
-// list or table, sets fields, shows or closes the help page.
+// list or table, sets fields, loads or closes the help page.
 struct WindowEvent {
     std::string name; // "REMPLIR.CLIC"
     std::string join; // list or table whose lines are joined ...
     std::string into; // ... into this field, without separator
     std::string sort; // list or table sorted by its text, ignoring case and accents
     std::vector<std::pair<std::string, std::string>> set; // fields given these values
-    // The help page beside the windows: shows the file that this field names,
-    // or closes ("close": true).
+    // The help page: loads the file that this field names, or closes
+    // ("close": true).
     std::string page;
     bool close = false;
 };

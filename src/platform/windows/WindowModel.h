@@ -92,8 +92,8 @@ public:
     void setLenient(bool lenient) { lenient_ = lenient; }
     std::vector<std::string> takeDescriptionErrors() { return std::exchange(descriptionErrors_, {}); }
 
-    // The help page shown beside the windows (a file path), nullopt when
-    // closed; the windows' own events open and close it.
+    // The help page the windows' own events loaded (a file path), nullopt
+    // when closed. The assistant of the shell shows it.
     const std::optional<std::string>& helpPage() const { return helpPage_; }
 
     // The answer code of the last entry wait, kept in every answer.
