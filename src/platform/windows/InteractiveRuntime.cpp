@@ -823,6 +823,10 @@ InteractiveRuntime::InteractiveRuntime(std::filesystem::path descriptions) : Mod
     // A broken description must not end a person's session: the window opens
     // as a plain form and the user is told.
     model().setLenient(true);
+    // The program runs no main event loop: windows come and go between waits,
+    // and closing the last one must not ask the application to quit.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->setQuitOnLastWindowClosed(false);
 }
 
 InteractiveRuntime::~InteractiveRuntime()
