@@ -842,11 +842,6 @@ void InteractiveRuntime::stop()
     }
 }
 
-QWidget* InteractiveRuntime::form(size_t index) const
-{
-    return index < forms_.size() ? forms_[index].get() : nullptr;
-}
-
 QWidget* InteractiveRuntime::currentForm() const
 {
     return forms_.empty() ? nullptr : forms_.back().get();

@@ -28,9 +28,7 @@ public:
     RuntimeAnswer execute(const std::string& commande) override;
     void stop() override;
 
-    // The form of the window at that place of the stack (0: the first
-    // opened), nullptr when there is none.
-    QWidget* form(size_t index) const;
+    // The form of the current window, nullptr when none is open.
     QWidget* currentForm() const;
 
     // Run inside each entry wait, once the form is shown and the wait's event
