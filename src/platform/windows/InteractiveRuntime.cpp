@@ -133,7 +133,7 @@ struct FormControl {
     WindowField field;           // its description (a plain form makes one up)
     QWidget* editor = nullptr;   // nullptr for hidden fields
     QWidget* caption = nullptr;  // its label, hidden with it
-    bool fixedItems = false;     // a list or combo showing its described lines
+    bool fixedItems = false;     // a combo showing its described choices
     bool dirty = false;          // the user changed it since it was shown
     bool edited = false;         // changed since it took the focus
     std::vector<std::string> lines; // list or table lines shown
@@ -212,7 +212,6 @@ public:
         }
     }
 
-    const std::string& code() const { return code_; }
     void setIndex(size_t index) { index_ = index; }
     QStatusBar& status() { return *status_; }
 
