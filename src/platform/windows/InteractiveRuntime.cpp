@@ -609,10 +609,16 @@ private:
     void buildButtons(QVBoxLayout& racine)
     {
         std::vector<WindowAction> actions;
-        if (description_)
+        if (description_) {
             actions = description_->buttons;
-        else
-            actions = {{"Valider", "TF0", {}, {}, {}, {}}, {QString::fromUtf8("Fermer (Échap)").toStdString(), "ESC", {}, {}, {}, {}}};
+        } else {
+            WindowAction valider, fermer;
+            valider.label = "Valider";
+            valider.code = "TF0";
+            fermer.label = "Fermer (Échap)";
+            fermer.code = "ESC";
+            actions = {valider, fermer};
+        }
         if (actions.empty())
             return;
         auto* barre = new QWidget;
