@@ -1116,6 +1116,8 @@ bool TFORM_imp::touche(QKeyEvent* e)
 
 bool TFORM_imp::eventFilter(QObject* objet, QEvent* e)
 {
+    if (!Timer1) // still being built
+        return QDialog::eventFilter(objet, e);
     if (e->type() == QEvent::KeyPress && ouvert_ && QApplication::activeModalWidget() == this) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (objet == treeview1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)

@@ -80,7 +80,6 @@ void installeSortiesApercu(std::unique_ptr<SortiesApercu> sorties);
 SortiesApercu* sortiesApercu();
 
 class TFORM_imp : public QDialog {
-    Q_OBJECT
 public:
     explicit TFORM_imp(QWidget* parent = nullptr);
     ~TFORM_imp() override;
