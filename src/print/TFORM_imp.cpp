@@ -265,8 +265,11 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     EncartaButton5 = bouton("Enregistrer", "Enregistrer", [] {});
     EncartaButton6 = bouton("E-mail", "Envoyer par mail", [this] { sortie(SortieApercu::EnvoyerMail); });
     EncartaButton7 = bouton("Numérotation", "Numérotation des pages", [this] { changeNumerotation(); });
-    EncartaButton4->resize(40, 50);
+    EncartaButton1->resize(62, 50);
+    EncartaButton3->resize(68, 50);
+    EncartaButton4->resize(32, 50);
     EncartaButton5->resize(40, 50);
+    EncartaButton6->resize(80, 50);
     EncartaButton4->setCaption(QString::fromUtf8("▾"));
     EncartaButton5->setCaption(QString::fromUtf8("▾"));
     EncartaButton1->installEventFilter(this);
@@ -326,11 +329,13 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     PAN_gh = new QWidget(PAN_gauche);
     PAN_gh->setFixedHeight(33);
     fond(PAN_gh, CouleurC);
-    auto* gh = new QVBoxLayout(PAN_gh);
-    gh->setContentsMargins(2, 6, 2, 2);
-    gh->setAlignment(Qt::AlignTop);
-    gh->addWidget(new Lien(QString::fromUtf8("     Options de visualisation           "), PAN_gh,
-        [this] { ouvrePanneau(PAN_gh, 33, 225); }));
+    // Children at fixed places: a closed panel shows its title line only.
+    auto place = [](QLabel* l, int ligne) {
+        l->setGeometry(4, ligne == 0 ? 8 : 12 + 26 * ligne, kLargeurGauche - 16, 20);
+    };
+    place(new Lien(QString::fromUtf8("     Options de visualisation           "), PAN_gh,
+              [this] { ouvrePanneau(PAN_gh, 33, 225); }),
+        0);
     const std::pair<const char*, std::function<void()>> options[] = {
         {"Afficher la page entière", [this] { PleinePage(); }},
         {"Afficher en pleine page", [this] { PleineLargeur(); }},
@@ -340,21 +345,20 @@ TFORM_imp::TFORM_imp(QWidget* parent)
         {"CHANGER LE THEME DE COULEUR", [this] { changeTheme(); }},
         {"Numérotation des pages", [this] { changeNumerotation(); }},
     };
+    int ligne = 0;
     for (const auto& [libelle, action] : options)
-        gh->addWidget(new Lien(QString::fromUtf8("        ") + QString::fromUtf8(libelle), PAN_gh, action));
+        place(new Lien(QString::fromUtf8("        ") + QString::fromUtf8(libelle), PAN_gh, action), ++ligne);
     gauche->addWidget(PAN_gh);
 
     PAN_gh2 = new QWidget(PAN_gauche);
     PAN_gh2->setFixedHeight(33);
     fond(PAN_gh2, CouleurC);
-    auto* gh2 = new QVBoxLayout(PAN_gh2);
-    gh2->setContentsMargins(2, 6, 2, 2);
-    gh2->setAlignment(Qt::AlignTop);
-    gh2->addWidget(new Lien(QString::fromUtf8("     Derniers documents enregistrés"), PAN_gh2,
-        [this] { ouvrePanneau(PAN_gh2, 33, 185); }));
+    place(new Lien(QString::fromUtf8("     Derniers documents enregistrés"), PAN_gh2,
+              [this] { ouvrePanneau(PAN_gh2, 33, 185); }),
+        0);
     auto* aucun = new QLabel(QString::fromUtf8("        Aucun document recensé"), PAN_gh2);
     aucun->setObjectName("Aucun");
-    gh2->addWidget(aucun);
+    place(aucun, 1);
     gauche->addWidget(PAN_gh2);
 
     LabNbPage = new QLabel(PAN_gauche);
