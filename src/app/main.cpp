@@ -4,10 +4,13 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/BoiteMessage.h"
+#include "services/DonneesReference.h"
 #include "services/WinDev.h"
+#include "shell/Demarrage.h"
 #include "shell/Grapheur.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -40,13 +43,29 @@ std::filesystem::path dossierDescriptions()
     return (programme / ".." / "resources" / "windows").lexically_normal();
 }
 
+// $XDG_DATA_HOME/ifcsocial, else ~/.local/share/ifcsocial.
+std::filesystem::path racineParDefaut()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "ifcsocial";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "ifcsocial";
+}
+
 } // namespace
 
 // The session: start-up, main menu and shutdown, all through the gateway.
-// Until the start-up exists it sends nothing.
-int ExecuteSession()
+int ExecuteSession(const std::optional<std::filesystem::path>& racine)
 {
-    return 0;
+    ParametresApplication parametres;
+    parametres.racine = racine.value_or(racineParDefaut());
+    parametres.donneesReference = DossierDonneesReference();
+    parametres.fichierProgramme = QCoreApplication::applicationFilePath().toStdString();
+    const IssueApplication issue = LanceApplication(parametres);
+    if (issue.statut != 0)
+        std::cerr << issue.message << "\n";
+    return issue.statut;
 }
 
 int main(int argc, char** argv)
@@ -117,7 +136,7 @@ int main(int argc, char** argv)
             return runtime->nextBox("la boîte de message « " + titre + " » : " + message).value_or(0);
         });
 
-        const int statut = ExecuteSession();
+        const int statut = ExecuteSession(options.root);
         TermineWinDev();
         runtime->finish();
         std::cout << "Script " << options.script->filename().string() << " joué : " << runtime->log().size()
