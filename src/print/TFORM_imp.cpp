@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 bool RelancerApercu = false;
@@ -264,7 +265,7 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     EncartaButton4 = bouton("Options", "Options d'impression", [] {});
     EncartaButton5 = bouton("Enregistrer", "Enregistrer", [] {});
     EncartaButton6 = bouton("E-mail", "Envoyer par mail", [this] { sortie(SortieApercu::EnvoyerMail); });
-    EncartaButton7 = bouton("Numérotation", "Numérotation des pages", [this] { changeNumerotation(); });
+    EncartaButton7 = bouton("Numérotation", "Numérotation des pages", [this] { ChangeNumerotation(); });
     EncartaButton1->resize(62, 50);
     EncartaButton3->resize(68, 50);
     EncartaButton4->resize(32, 50);
@@ -342,8 +343,8 @@ TFORM_imp::TFORM_imp(QWidget* parent)
         {"Zoom avant", [this] { ZoomAvant(); }},
         {"Zoom arrière", [this] { ZoomArriere(); }},
         {"Affichage en plein écran ", [this] { PleinEcran(); }},
-        {"CHANGER LE THEME DE COULEUR", [this] { changeTheme(); }},
-        {"Numérotation des pages", [this] { changeNumerotation(); }},
+        {"CHANGER LE THEME DE COULEUR", [this] { ChangeTheme(); }},
+        {"Numérotation des pages", [this] { ChangeNumerotation(); }},
     };
     int ligne = 0;
     for (const auto& [libelle, action] : options)
@@ -360,6 +361,26 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     aucun->setObjectName("Aucun");
     place(aucun, 1);
     gauche->addWidget(PAN_gh2);
+
+    auto* boutons = new QHBoxLayout;
+    const std::tuple<const char*, const char*, std::function<void()>> rapides[] = {
+        {"SpeedButton2", "Page entière", [this] { PleinePage(); }},
+        {"SpeedButton1", "Pleine page", [this] { PleineLargeur(); }},
+        {"SpeedButton3", "Plein écran", [this] { PleinEcran(); }},
+        {"SpeedButton4", "Numérotation des pages", [this] { ChangeNumerotation(); }},
+    };
+    const char* glyphes[] = {"▣", "↔", "⛶", "#"};
+    int g = 0;
+    for (const auto& [nom, bulle, action] : rapides) {
+        auto* b = new QToolButton(PAN_gauche);
+        b->setObjectName(nom);
+        b->setAutoRaise(true); // transparent
+        b->setText(QString::fromUtf8(glyphes[g++]));
+        b->setToolTip(QString::fromUtf8(bulle));
+        connect(b, &QToolButton::clicked, this, action);
+        boutons->addWidget(b);
+    }
+    gauche->addLayout(boutons);
 
     LabNbPage = new QLabel(PAN_gauche);
     LabNbPage->setStyleSheet("font-weight: bold;");
@@ -594,8 +615,10 @@ void TFORM_imp::done(int r)
 
 void TFORM_imp::FormShow()
 {
-    raise();
-    activateWindow();
+    if (!activeScript()) {
+        raise();
+        activateWindow();
+    }
     CodeMonnaie = "E";
     dispositionEdition();
     AvantAffichage();
@@ -970,7 +993,7 @@ void TFORM_imp::sortie(SortieApercu s, const std::filesystem::path& chemin)
     }
 }
 
-void TFORM_imp::demandeApplication()
+void TFORM_imp::DemandeApplication()
 {
     if (BoiteMessage("Confirmation", "Voulez-vous appliquer les changements", BoutonsOuiNon) == 1) {
         RelancerApercu = true;
@@ -978,18 +1001,18 @@ void TFORM_imp::demandeApplication()
     }
 }
 
-void TFORM_imp::changeTheme()
+void TFORM_imp::ChangeTheme()
 {
     runColorThemeDialog(this);
     fond(Panel1, ThemeCouleur.Couleur.Couleur);
-    demandeApplication();
+    DemandeApplication();
 }
 
-void TFORM_imp::changeNumerotation()
+void TFORM_imp::ChangeNumerotation()
 {
     TFRM_numerotation dialogue(this);
     dialogue.exec();
-    demandeApplication();
+    DemandeApplication();
 }
 
 // --- Copies and timer --------------------------------------------------------------------
@@ -1067,7 +1090,7 @@ bool TFORM_imp::touche(QKeyEvent* e)
             return true;
         case Qt::Key_N:
             if (EncartaButton7->isEnabled())
-                changeNumerotation();
+                ChangeNumerotation();
             return true;
         case Qt::Key_M:
             sortie(SortieApercu::EnvoyerMail);
@@ -1122,7 +1145,9 @@ bool TFORM_imp::eventFilter(QObject* objet, QEvent* e)
 {
     if (!Timer1) // still being built
         return QDialog::eventFilter(objet, e);
-    if (e->type() == QEvent::KeyPress && ouvert_ && QApplication::activeModalWidget() == this) {
+    // Keys go to the form while it runs and no dialog of its own is on top.
+    QWidget* modale = QApplication::activeModalWidget();
+    if (e->type() == QEvent::KeyPress && ouvert_ && (modale == this || modale == nullptr)) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (objet == treeview1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
             && k->modifiers() == Qt::NoModifier) {

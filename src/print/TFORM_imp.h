@@ -126,6 +126,13 @@ public:
     void DisposeBoutonsReduits(int x);
     void DisposeBoutonsEditeur(int x);
 
+    // The colour-theme and numbering dialogs; after either, the question
+    // "Voulez-vous appliquer les changements": yes sets RelancerApercu and
+    // closes the preview.
+    void ChangeTheme();
+    void ChangeNumerotation();
+    void DemandeApplication();
+
     // Hooks before the first rendering and before each output; empty.
     void AvantAffichage() {}
     void AvantEnregistrement() {}
@@ -184,9 +191,6 @@ private:
     void entreePrecedente();
     void entreeSuivante();
     void ouvrePanneau(QWidget* panneau, int ferme, int ouvert);
-    void changeTheme();
-    void changeNumerotation();
-    void demandeApplication();
     void sortie(SortieApercu s, const std::filesystem::path& chemin = {});
     void metAJourSorties();
     void nombreDeCopies();

@@ -4,12 +4,18 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/ClassesImpression.h"
 #include "print/TFORM_imp.h"
+#include "print/TEncartaButton.h"
 #include "print/TFORM_imp_p.h"
+#include "services/BoiteMessage.h"
 #include "services/ContexteDossier.h"
 #include "services/DictionnaireImpression.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -34,6 +40,27 @@ public:
 private:
     std::vector<PageRecorder>& rendus_;
 };
+
+// Records the outputs asked for; the first one runs `pendant` while the
+// form is on screen.
+class SortiesNotees : public SortiesApercu {
+public:
+    std::vector<SortieApercu> demandes;
+    std::function<void(TFORM_imp&)> pendant;
+    void Execute(TFORM_imp& forme, SortieApercu s, const std::filesystem::path&) override
+    {
+        demandes.push_back(s);
+        if (auto f = std::exchange(pendant, nullptr))
+            f(forme);
+    }
+    void ChargeDerniersDocuments(TFORM_imp&) override {}
+};
+
+void touche(TFORM_imp& forme, int cle, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent e(QEvent::KeyPress, cle, mods);
+    QApplication::sendEvent(&forme, &e);
+}
 
 std::string textes(const platform::page::RecordedDocument& d)
 {
@@ -157,6 +184,73 @@ TEST_F(Apercu, ZoomStaysBetween50And200BySteps)
     EXPECT_EQ(forme->Zoom(), 45);
     forme->ZoomArriere();
     EXPECT_EQ(forme->Zoom(), 45);
+}
+
+TEST_F(Apercu, KeysOfTheFormAndTheReducedLayoutOfADistributor)
+{
+    const std::string distributeur = CodeDistributeur, edition = CodeLogiciel;
+    CodeLogiciel = "IFC";
+    CodeDistributeur = "BRENMOOR";
+    auto sorties = std::make_unique<SortiesNotees>();
+    SortiesNotees* notees = sorties.get();
+    bool vu = false;
+    notees->pendant = [&](TFORM_imp& f) {
+        vu = true;
+        // Word, PDF and e-mail are out of reach of the bar.
+        EXPECT_FALSE(f.EncartaButton3->isEnabled());
+        EXPECT_GE(f.EncartaButton3->y(), 65);
+        EXPECT_FALSE(f.OuvrirWord->isEnabled());
+        touche(f, Qt::Key_Escape); // normal mode: nothing
+        EXPECT_FALSE(f.EnPleinEcran());
+        touche(f, Qt::Key_Return, Qt::AltModifier);
+        EXPECT_TRUE(f.EnPleinEcran());
+        EXPECT_EQ(f.PAN_haut->height(), 1);
+        touche(f, Qt::Key_Escape);
+        EXPECT_FALSE(f.EnPleinEcran());
+        EXPECT_EQ(f.PAN_haut->maximumHeight(), 65);
+        touche(f, Qt::Key_4, Qt::KeypadModifier); // 4th page entry
+        EXPECT_EQ(f.PageCourante(), 4);
+        EXPECT_EQ(f.treeview1->currentRow(), 4);
+        const int zoom = f.Zoom();
+        touche(f, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(f.Zoom(), zoom < 200 ? zoom + 10 : zoom);
+        touche(f, Qt::Key_W, Qt::ControlModifier); // export: not with this distributor
+        touche(f, Qt::Key_M, Qt::ControlModifier); // e-mail: always
+    };
+    installeSortiesApercu(std::move(sorties));
+    script("preview print\npreview close\n");
+
+    Visualiser(remplissage, "K");
+
+    CodeDistributeur = distributeur;
+    CodeLogiciel = edition;
+    EXPECT_TRUE(vu);
+    ASSERT_EQ(notees->demandes.size(), 2u);
+    EXPECT_EQ(notees->demandes[1], SortieApercu::EnvoyerMail);
+}
+
+TEST_F(Apercu, ANumberingChangeIsAppliedOnlyWhenTheUserSaysSo)
+{
+    script("preview close\n");
+    Visualiser(remplissage, "K");
+    TFORM_imp* forme = FormeApercu();
+    for (int bouton : {2, 1}) {
+        RelancerApercu = false;
+        std::string question;
+        setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+            question = message;
+            return bouton;
+        });
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialogue = QApplication::activeModalWidget())
+                dialogue->close();
+        });
+        forme->ChangeNumerotation();
+        setMessageBoxResponder({});
+        EXPECT_EQ(question, "Voulez-vous appliquer les changements");
+        EXPECT_EQ(RelancerApercu, bouton == 1);
+    }
+    RelancerApercu = false;
 }
 
 } // namespace
