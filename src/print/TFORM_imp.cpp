@@ -881,11 +881,15 @@ void TFORM_imp::PleinEcran()
 
 void TFORM_imp::ouvrePanneau(QWidget* panneau, int ferme, int ouvert)
 {
+    if (panneau->property("enMouvement").toBool())
+        return;
+    panneau->setProperty("enMouvement", true);
     const int cible = panneau->height() > ferme ? ferme : ouvert;
     auto* pas = new QTimer(panneau);
     connect(pas, &QTimer::timeout, panneau, [panneau, cible, pas] {
         const int h = panneau->height();
         if (h == cible) {
+            panneau->setProperty("enMouvement", false);
             pas->deleteLater();
             pas->stop();
             return;

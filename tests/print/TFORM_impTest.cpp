@@ -253,4 +253,28 @@ TEST_F(Apercu, ANumberingChangeIsAppliedOnlyWhenTheUserSaysSo)
     RelancerApercu = false;
 }
 
+TEST_F(Apercu, WithoutAScriptTheFormRunsModallyAndPassesOnAFailureOfTheStudy)
+{
+    installWindowRuntime(nullptr);
+    // The user closes the preview once its pages are listed.
+    QTimer attente;
+    attente.setInterval(5);
+    QObject::connect(&attente, &QTimer::timeout, [&] {
+        TFORM_imp* f = FormeApercu();
+        if (f && f->isVisible() && f->treeview1->count() > 0)
+            f->EncartaButton2->OnClick(f->EncartaButton2);
+    });
+    attente.start();
+    Visualiser(remplissage, "K");
+    attente.stop();
+    EXPECT_FALSE(FormeApercu()->isVisible());
+    EXPECT_EQ(FormeApercu()->treeview1->count(), 7);
+    EXPECT_EQ(ChoixCourant, "LISTE");
+
+    EXPECT_THROW(Visualiser([](const std::string&) { throw std::runtime_error("calcul impossible"); }, "K"),
+        std::runtime_error);
+    EXPECT_FALSE(FormeApercu()->isVisible());
+    EXPECT_EQ(ChoixCourant, "LISTE");
+}
+
 } // namespace
