@@ -638,6 +638,8 @@ void TFORM_imp::FormShow()
     PleineLargeur();
     AfficheNbPages();
 
+    for (QLabel* fixe : {ImageMaisonLestrange, ImageBrenmoor})
+        fixe->move(std::max(0, PAN_haut->width() - fixe->width() - 10), fixe->y());
     ImageEnt->move(1, ImageEnt->y());
     ImageIFC->move(1, ImageIFC->y());
     Timer1->start(50);
