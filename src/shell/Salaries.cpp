@@ -145,6 +145,15 @@ std::string AttenteSaisieSalarie()
     }
 }
 
+// What the user typed, back into the buffer (nothing written): the next pass
+// shows the buffer again, which would otherwise undo the typing.
+void litFenetre()
+{
+    RecupereIdentiteClient();
+    RecupereFicheSalarie();
+    RecupereRemunerationSalarie();
+}
+
 // Writes the person's row when it exists; a new person is written only by the
 // save.
 void modifiePersonne()
@@ -232,13 +241,14 @@ void Saisie_Salarie(std::string& reponse)
             CLISOC.setText(kRegime, lit("CCI", 1));
             modifiePersonne();
             afficheClasses(CLISOC.text(kRegime));
-            RecupereIdentiteClient();
-            RecupereFicheSalarie();
-            RecupereRemunerationSalarie();
+            litFenetre();
         } else if (reponse == "REH" || reponse == "REB") {
             CLISOC.setInteger(kClasse, static_cast<int16_t>(ChaineEnEntier(
                                            NettoieChaine(lit(reponse == "REH" ? "COTPREV" : "COTCNBF", 30), 3))));
             modifiePersonne();
+            litFenetre();
+        } else if (reponse == "EXP") {
+            litFenetre();
         }
 
         bool refuse = false;
@@ -247,6 +257,7 @@ void Saisie_Salarie(std::string& reponse)
             if (CategorieCourante == "0" && lit("CCI", 2) == "-1") {
                 MessageInformation("Le régime social est obligatoire.");
                 refuse = true;
+                litFenetre();
             } else {
                 const bool nouvelle = !personneCourante();
                 if (nouvelle) {
