@@ -4,9 +4,13 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/BoiteMessage.h"
+#include "services/DonneesReference.h"
 #include "services/WinDev.h"
+#include "shell/Demarrage.h"
+#include "shell/Grapheur.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +27,7 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> root;
+    std::optional<std::filesystem::path> grapher;
 };
 
 // The window descriptions beside the program (build/ifcsocial reads
@@ -38,13 +43,29 @@ std::filesystem::path dossierDescriptions()
     return (programme / ".." / "resources" / "windows").lexically_normal();
 }
 
+// $XDG_DATA_HOME/ifcsocial, else ~/.local/share/ifcsocial.
+std::filesystem::path racineParDefaut()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "ifcsocial";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "ifcsocial";
+}
+
 } // namespace
 
 // The session: start-up, main menu and shutdown, all through the gateway.
-// Until the start-up exists it sends nothing.
-int ExecuteSession()
+int ExecuteSession(const std::optional<std::filesystem::path>& racine)
 {
-    return 0;
+    ParametresApplication parametres;
+    parametres.racine = racine.value_or(racineParDefaut());
+    parametres.donneesReference = DossierDonneesReference();
+    parametres.fichierProgramme = QCoreApplication::applicationFilePath().toStdString();
+    const IssueApplication issue = LanceApplication(parametres);
+    if (issue.statut != 0)
+        std::cerr << issue.message << "\n";
+    return issue.statut;
 }
 
 int main(int argc, char** argv)
@@ -64,6 +85,7 @@ int main(int argc, char** argv)
         std::optional<std::filesystem::path>* cible = arg == "--script" ? &options.script
             : arg == "--log"                                            ? &options.log
             : arg == "--root"                                           ? &options.root
+            : arg == "--grapher"                                        ? &options.grapher
                                                                         : nullptr;
         if (!cible) {
             std::cerr << "Option inconnue : " << arg << "\n" << kUsage;
@@ -80,10 +102,22 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // A scripted session shows no window.
-    if (options.script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // A scripted session and the grapher show no window.
+    if ((options.script || options.grapher) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+
+    if (options.grapher) {
+        std::string erreur;
+        const int statut = ExecuteGrapheurExterne(options.grapher->string(), erreur);
+        if (statut != 0) {
+            for (char& c : erreur)
+                if (c == '\r')
+                    c = '\n';
+            std::cerr << "Grapheur : " << erreur << "\n";
+        }
+        return statut;
+    }
 
     if (!options.script) {
         std::cerr << "Le mode interactif n'est pas encore disponible : lancez ifcsocial --script FICHIER.\n";
@@ -102,7 +136,7 @@ int main(int argc, char** argv)
             return runtime->nextBox("la boîte de message « " + titre + " » : " + message).value_or(0);
         });
 
-        const int statut = ExecuteSession();
+        const int statut = ExecuteSession(options.root);
         TermineWinDev();
         runtime->finish();
         std::cout << "Script " << options.script->filename().string() << " joué : " << runtime->log().size()

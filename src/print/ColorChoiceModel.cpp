@@ -1,10 +1,10 @@
 #include "print/ColorChoiceModel.h"
 
-#include "platform/ini/IniFile.h"
-#include "print/ThemeCouleur.h"
-
 #include <cstdio>
 #include <fstream>
+
+#include "platform/ini/IniFile.h"
+#include "print/ThemeCouleur.h"
 
 const std::array<const char*, 16> ColorChoiceModel::kElements = {"Textes", "Sous-titres", "Lignes", "Cadres",
     "Elément 1 graph", "Elément 2 graph", "Elément 3 graph", "Elément 4 graph", "Elément 5 graph",

@@ -5,9 +5,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QToolButton>
+
+#include "print/SysVek.h"
+#include "print/TEncartaButton.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/ParamDTA.h"
 
 namespace {
 
@@ -16,29 +20,26 @@ QString fond(WindowsColor c)
     return QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(toQColor(c).name());
 }
 
-ColorChoiceModel::Hooks complete(ColorChoiceModel::Hooks hooks, QWidget* parent)
+// The system's message box, which window scripts answer too.
+ColorChoiceModel::Hooks complete(ColorChoiceModel::Hooks hooks)
 {
     if (!hooks.information)
-        hooks.information = [parent](const std::string& t) {
-            QMessageBox::information(parent, QStringLiteral("Information"), QString::fromStdString(t));
-        };
+        hooks.information = [](const std::string& t) { MessageInformation(t); };
     if (!hooks.question)
-        hooks.question = [parent](const std::string& t) {
-            return QMessageBox::question(parent, QStringLiteral("Confirmation"), QString::fromStdString(t),
-                       QMessageBox::Yes | QMessageBox::No)
-                == QMessageBox::Yes;
-        };
+        hooks.question = [](const std::string& t) { return BoiteMessage("Confirmation", t, BoutonsOuiNon) == 1; };
     return hooks;
 }
 
-QPushButton* bouton(const QString& texte, QWidget* parent)
+TEncartaButton* bouton(const QString& nom, const QString& texte, QWidget* parent)
 {
-    auto* b = new QPushButton(texte, parent);
-    b->setFixedSize(127, 30);
-    b->setFlat(true);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; background: %2; }"
-                                    "QPushButton:hover, QPushButton:pressed { background: %3; color: white; }")
-                         .arg(toQColor(7668033).name(), QColor(Qt::white).name(), toQColor(33023).name()));
+    auto* b = new TEncartaButton(parent, nom);
+    b->setObjectName(nom);
+    b->setCaption(texte);
+    b->resize(127, 30);
+    b->setColorBorder(7668033);
+    b->setColorOver(33023);
+    b->setColorDown(33023);
+    b->setColorOverCaption(0xFFFFFF);
     return b;
 }
 
@@ -47,7 +48,7 @@ QPushButton* bouton(const QString& texte, QWidget* parent)
 TChxCouleur::TChxCouleur(bool& style2015, const std::string& impressions2015, const std::string& distributeur,
     IniFile& reglages, QWidget* parent, ColorChoiceModel::Hooks hooks)
     : QDialog(parent)
-    , modele_(style2015, impressions2015, distributeur, reglages, complete(std::move(hooks), this))
+    , modele_(style2015, impressions2015, distributeur, reglages, complete(std::move(hooks)))
 {
     setWindowTitle(QStringLiteral("Changer le thème de couleur des impressions"));
     setFixedSize(413, 340);
@@ -70,12 +71,13 @@ TChxCouleur::TChxCouleur(bool& style2015, const std::string& impressions2015, co
     auto* personnaliser = new QGroupBox(QStringLiteral("Personnaliser"), this);
     personnaliser->setGeometry(8, 136, 190, 110);
     lien_ = new QLabel(QStringLiteral("<a href=\"#\">Cliquez ici pour changer la couleur ...</a>"), personnaliser);
-    lien_->setGeometry(10, 22, 175, 20);
+    lien_->setGeometry(10, 20, 175, 34);
+    lien_->setWordWrap(true);
     lien_->setCursor(Qt::PointingHandCursor);
     connect(lien_, &QLabel::linkActivated, this, [this] { choisitCouleur(); });
     perso_ = new QToolButton(personnaliser);
     perso_->setObjectName(QStringLiteral("Panel9"));
-    perso_->setGeometry(15, 52, 40, 40);
+    perso_->setGeometry(15, 60, 40, 40);
     connect(perso_, &QToolButton::clicked, this, [this] {
         modele_.cliquePerso();
         rafraichit();
@@ -96,17 +98,15 @@ TChxCouleur::TChxCouleur(bool& style2015, const std::string& impressions2015, co
     for (const char* e : ColorChoiceModel::kElements)
         elements_->addItem(QString::fromUtf8(e));
 
-    auto* valider = bouton(QStringLiteral("Valider"), this);
-    valider->setObjectName(QStringLiteral("BT1"));
+    auto* valider = bouton(QStringLiteral("BT1"), QStringLiteral("Valider"), this);
     valider->move(30, 300);
-    connect(valider, &QPushButton::clicked, this, [this] {
+    valider->OnClick = [this](TEncartaButton*) {
         modele_.valide();
         accept();
-    });
-    auto* quitter = bouton(QStringLiteral("Quitter"), this);
-    quitter->setObjectName(QStringLiteral("BT2"));
+    };
+    auto* quitter = bouton(QStringLiteral("BT2"), QStringLiteral("Quitter"), this);
     quitter->move(256, 300);
-    connect(quitter, &QPushButton::clicked, this, &TChxCouleur::reject);
+    quitter->OnClick = [this](TEncartaButton*) { reject(); };
 
     modele_.ouvre();
     elements_->setVisible(modele_.style2015());
@@ -149,4 +149,12 @@ void TChxCouleur::reject()
 {
     if (modele_.quitte())
         QDialog::reject();
+}
+
+bool runColorThemeDialog(QWidget* parent)
+{
+    TParamDTA param;
+    IniFile reglages = SysVek();
+    TChxCouleur dialogue(StyleImpression2015, param.Lit("IMPRESSIONS2015"), CodeDistributeur, reglages, parent);
+    return dialogue.exec() == QDialog::Accepted;
 }

@@ -16,7 +16,7 @@ class QToolButton;
 // Modal; the caller frees it after use.
 class TChxCouleur : public QDialog {
 public:
-    // Without hooks, messages and the quit question use message boxes.
+    // Without hooks, messages and the quit question use the message box.
     TChxCouleur(bool& style2015, const std::string& impressions2015, const std::string& distributeur,
         IniFile& reglages, QWidget* parent = nullptr, ColorChoiceModel::Hooks hooks = {});
 
@@ -37,3 +37,8 @@ private:
     QLabel* lien_ = nullptr;
     QListWidget* elements_ = nullptr;
 };
+
+// Shows the dialog modally on the program's settings: the flag
+// StyleImpression2015, the parameter key "IMPRESSIONS2015", the distributor
+// and "sys.vek". True when the user validated a change.
+bool runColorThemeDialog(QWidget* parent = nullptr);

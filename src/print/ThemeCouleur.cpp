@@ -1,11 +1,12 @@
 #include "print/ThemeCouleur.h"
 
-#include "platform/ini/IniFile.h"
-#include "print/SysVek.h"
-#include "services/WinDev.h"
-
 #include <cctype>
 #include <cstdio>
+
+#include "platform/ini/IniFile.h"
+#include "print/SysVek.h"
+#include "services/ContexteDossier.h"
+#include "services/WinDev.h"
 
 namespace {
 
@@ -106,6 +107,11 @@ WindowsColor LitCouleurReglage(const IniFile& reglages, const std::string& cle, 
     return valeur;
 }
 
+void ChargeThemeCouleurs()
+{
+    ChargeThemeCouleurs(CodeDistributeur, SysVek());
+}
+
 void ChargeThemeCouleurs(const std::string& distributeur)
 {
     ChargeThemeCouleurs(distributeur, SysVek());
@@ -156,6 +162,11 @@ void ConstruitTableCouleursRTF()
     CouleursStandard[12] = couleurIndexee(e[3].Couleur.Couleur, "11");
     CouleursRTF[11] = CouleursStandard[12];
     CouleursRTF[9] = CouleursStandard[12];
+}
+
+void ChargeCouleursImpression()
+{
+    ChargeCouleursImpression(CodeDistributeur, StyleImpression2015, SysVek());
 }
 
 void ChargeCouleursImpression(const std::string& distributeur, bool style2015)

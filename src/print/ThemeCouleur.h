@@ -42,6 +42,8 @@ std::string DefinitionRTF(WindowsColor couleur);
 // Element and chart colours from "sys.vek" (section "Impression") or the
 // distributor's defaults; hands the chart colours to the chart colour lists.
 // A malformed colour text takes its key's default and the user is told once.
+// Without arguments: the distributor CodeDistributeur and "sys.vek".
+void ChargeThemeCouleurs();
 void ChargeThemeCouleurs(const std::string& distributeur);
 void ChargeThemeCouleurs(const std::string& distributeur, const IniFile& reglages);
 
@@ -51,6 +53,8 @@ void ConstruitTableCouleursRTF();
 
 // Main and custom colours from "sys.vek"; with the 2015 styles also the table
 // and the theme.
+// Without arguments: CodeDistributeur, StyleImpression2015 and "sys.vek".
+void ChargeCouleursImpression();
 void ChargeCouleursImpression(const std::string& distributeur, bool style2015);
 void ChargeCouleursImpression(const std::string& distributeur, bool style2015, const IniFile& reglages);
 

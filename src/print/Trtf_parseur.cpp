@@ -1,13 +1,13 @@
 #include "print/Trtf_parseur.h"
 
-#include "print/ThemeCouleur.h"
-#include "services/Encodage.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
 #include <system_error>
+
+#include "print/ThemeCouleur.h"
+#include "services/Encodage.h"
 
 std::array<Rcouleur, 15> CouleursStandardInitiales()
 {

@@ -94,3 +94,16 @@ bool LitConventionsIDCC(const std::filesystem::path& fichier, std::vector<LigneR
 // ":" and the column's name.
 bool LitTableDonnees(const std::filesystem::path& fichier, const std::string& table,
     std::vector<LigneReference>& lignes, std::string& erreur);
+
+// The folder of the files shipped with the program: "data" beside the
+// program or in its parent folder (build/ifcsocial finds the sources' data/),
+// else data/ of the sources.
+std::filesystem::path DossierDonneesReference();
+
+// Fills the reference tables of the current data folder (chosen by HSubstRep)
+// from the files of `dossier`, through the table wrappers, with the state
+// field "E". A table that already holds its standard rows is left as it is,
+// so a second start changes nothing and a user's changes stay. False with a
+// French message when a file cannot be read or a write fails; the table whose
+// write failed is emptied again so that the next start fills it whole.
+bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur);

@@ -41,17 +41,19 @@ TEST(ScriptRun, ReportsTheOutcomeWithItsExitStatus)
     };
     const std::vector<Cas> cas = {
         // Ends normally: the expectations left run at the end.
-        {"# nothing asked yet\n\nexpect file etude.pdf\n", 0, "joué : 0 commande(s) reçue(s)"},
+        {"# the menu opens and the session ends by itself\n\nexpect file etude.pdf\n", 0, "session.txt joué : "},
         {"expect file etude.pdf\n# the study\nexpect file absent.pdf\n",
          1, "session.txt, ligne 3 (expect file absent.pdf) : le fichier"},
-        {"# no window is open\nexpect window MENUPI\n", 1, "ligne 2 (expect window MENUPI) : aucune fenêtre"},
-        {"answer TF0\n", 1, "ligne 1 (answer TF0) : instruction non utilisée"},
+        {"# the menu is open\nexpect window PASSWORDENT\n", 1,
+         "ligne 2 (expect window PASSWORDENT) : la fenêtre courante est MENUPI"},
+        {"answer TF0\nanswer ESC\nyes\nno\n", 1, "ligne 4 (no) : instruction non utilisée"},
         {"yes\nansewr ESC\n", 1, "ligne 2 (ansewr ESC) : instruction inconnue"},
     };
     for (const Cas& c : cas) {
         std::ofstream(dir.path() / "session.txt", std::ios::trunc) << c.script;
-        const Execution r = ifcsocial({"--script", QString::fromStdString((dir.path() / "session.txt").string()), "--log",
-                                 QString::fromStdString((dir.path() / "session.log").string())});
+        const Execution r = ifcsocial({"--root", QString::fromStdString((dir.path() / "racine").string()), "--script",
+            QString::fromStdString((dir.path() / "session.txt").string()), "--log",
+            QString::fromStdString((dir.path() / "session.log").string())});
         EXPECT_EQ(r.status, c.status) << c.script << r.err;
         const std::string& sortie = c.status == 0 ? r.out : r.err;
         EXPECT_NE(sortie.find(c.message), std::string::npos) << sortie;

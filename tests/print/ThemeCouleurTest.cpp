@@ -1,14 +1,24 @@
 #include "platform/ini/IniFile.h"
 #include "print/ColorChoiceModel.h"
+#include "print/SysVek.h"
 #include "print/TChxCouleur.h"
+#include "print/TEncartaButton.h"
 #include "print/ThemeCouleur.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
 #include "support/TestSupport.h"
 
-#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
+
+void click(QWidget& dialogue, const char* nom)
+{
+    auto* b = dialogue.findChild<TEncartaButton*>(nom);
+    ASSERT_NE(b, nullptr);
+    b->OnClick(b);
+}
 
 // Start-up order: the theme, its table, then the main and custom colours.
 void demarre(const std::string& distributeur, bool style2015, const IniFile& reglages)
@@ -182,8 +192,41 @@ TEST_F(ThemeCouleurTest, DialogWidgetDrivesTheModel)
     EXPECT_TRUE(style2015);
     dlg.findChild<QToolButton*>("Panel4")->click();
     EXPECT_TRUE(dlg.modele().modifie());
-    dlg.findChild<QPushButton*>("BT1")->click();
+    click(dlg, "BT1");
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(reglages.lit("Impression", "CouleurPerso2"), "$001717FF");
     EXPECT_EQ(questions, 0);
+}
+
+TEST_F(ThemeCouleurTest, ProgramSettingsAndMessageBox)
+{
+    const std::string distributeur = CodeDistributeur;
+    const bool style = StyleImpression2015;
+    FixeDossierProgramme(dir.path());
+    CodeDistributeur = "PELTA";
+    StyleImpression2015 = true;
+    ChargeThemeCouleurs();
+    ConstruitTableCouleursRTF();
+    ChargeCouleursImpression();
+    EXPECT_EQ(CouleursRTF[9].DefRTF, ";\\red185\\green000\\blue087");
+
+    // "Quitter" after a change asks through the message box: "Non" keeps the dialog.
+    std::vector<std::string> questions;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        questions.push_back(message);
+        return 2;
+    });
+    {
+        TChxCouleur dlg(StyleImpression2015, "1", CodeDistributeur, reglages);
+        dlg.show();
+        dlg.findChild<QToolButton*>("Panel2")->click();
+        click(dlg, "BT2");
+        EXPECT_TRUE(dlg.isVisible());
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0], "Etes vous sûr de ne pas vouloir effectuer de changement ?");
+    }
+    setMessageBoxResponder({});
+    FixeDossierProgramme({});
+    CodeDistributeur = distributeur;
+    StyleImpression2015 = style;
 }

@@ -102,7 +102,7 @@ TEST(Trtf_parseur, TableRowsSumCellEdgesInSinglePrecision)
     EXPECT_EQ(c[4], "\\clvertalt \\cellx5131");
 }
 
-TEST(Trtf_parseur, SavesHeaderMarginsBodyAndKeepsTheBody)
+TEST(Trtf_parseur, SavesAGoldenDocumentAndKeepsTheBody)
 {
     ReinitialiseThemeCouleurs();
     TempDir dir;
@@ -117,6 +117,13 @@ TEST(Trtf_parseur, SavesHeaderMarginsBodyAndKeepsTheBody)
     rtf.AjoutePolice(PolicesRTF[1]);
     rtf.EcritTexte("Année été");
     rtf.FinParagraphe();
+    rtf.ReinitialiseCellule();
+    rtf.DebutLigneTableau();
+    rtf.DefinitLigneTableau(RTF_BLANC, RTF_NOIR, 15, 20, 20.0f, 0, 1, 1);
+    rtf.DebutTexteCellule();
+    rtf.AjouteLigne("{\\ql " + TexteVersRTF("Coût") + " \\cell }");
+    rtf.FinLigneTableau();
+    rtf.Image(0, 100, 0, 50, petitMetafichier(), false);
     rtf.Section(10, 10, 10, 10, 1);
     const std::vector<std::string> corps = rtf.Corps();
     const auto chemin = dir.path() / "doc.doc";
@@ -134,6 +141,17 @@ TEST(Trtf_parseur, SavesHeaderMarginsBodyAndKeepsTheBody)
           "\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\endnhere \r\n"
           "Ann\\'e9e \\'e9t\\'e9\r\n"
           "\\par\r\n"
+          "\\trowd\\trql \r\n"
+          "\\tgraph85\\trleft-85 \\trpaddl45\\trpaddr45\\trpaddfl3\\trpaddfr3 \r\n"
+          "\\trql\\clvertalt \\clbrdrt\\brdrs\\brdrw20\\brdrcf1\\clbrdrb\\brdrs\\brdrw20\\brdrcf1"
+          "\\clbrdrr\\brdrs\\brdrw20\\brdrcf1\\clbrdrl\\brdrs\\brdrw20\\brdrcf1\\clcbpat7\\cellx1134\r\n"
+          "\\pard\\widctpar\\intbl\r\n"
+          "{\\ql Co\\'fbt \\cell }\r\n"
+          "\\widctpar\\intbl\\row\\pard\r\n"
+          " \\pard \\qc\r\n"
+          "{\\pict\\wmetafile3\\picscalex98\\picw100\\pich50\r\n"
+          "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F2021222324252627\r\n"
+          "}\r\n"
           "\\sect \r\n"
           "\\sectd \r\n"
           "\\lndscpsxn\\pghsxn11907\\pgwsxn16840\\marglsxn567\\margrsxn567\\margtsxn567\\margbsxn567\\endnhere \r\n"

@@ -1,5 +1,8 @@
 #include "services/DonneesReference.h"
 #include "services/Encodage.h"
+#include "services/tables/CatalogueTables.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -35,29 +38,73 @@ void ecrit(const std::filesystem::path& chemin, const std::string& contenu)
     std::ofstream(chemin, std::ios::binary) << contenu;
 }
 
-// Months granted by the rule rows of one agreement, read as the valuation does:
-// rows of the qualification and departure kind whose age and seniority bands
-// hold the departure; each gives (S - ANDEB + 1) x NBMOISB + NBMOISA when S is
-// above ANDEB, else NBMOISA, rounded to three decimals and capped by MAX.
-double mois(const std::vector<LigneReference>& regles, const std::string& qualification, const std::string& type,
-    int age, double anciennete)
+// One legal-rule row, as stored.
+struct Regle {
+    std::string qualification, type;
+    int ageDe = 0, ageA = 0, ancDe = 0, ancA = 0;
+    float nbMoisA = 0, nbMoisB = 0, anDeb = 0, max = 0;
+};
+
+Regle regle(const LigneReference& r)
+{
+    return {r.texte(3), r.texte(4), static_cast<int>(r.nombre(5, 1)), static_cast<int>(r.nombre(5, 2)),
+        static_cast<int>(r.nombre(6, 1)), static_cast<int>(r.nombre(6, 2)), static_cast<float>(r.nombre(8, 1)),
+        static_cast<float>(r.nombre(8, 2)), static_cast<float>(r.nombre(9)), static_cast<float>(r.nombre(10))};
+}
+
+// Months granted by rule rows, read as the valuation does: rows of the
+// qualification and departure kind whose age and seniority bands hold the
+// departure; each gives (S - ANDEB + 1) x NBMOISB + NBMOISA when S is above
+// ANDEB, else NBMOISA, rounded to three decimals and capped by MAX.
+double mois(const std::vector<Regle>& regles, const std::string& qualification, const std::string& type, int age,
+    double anciennete)
 {
     double total = 0;
-    for (const LigneReference& r : regles) {
-        if (r.texte(3) != qualification || r.texte(4) != type)
+    for (const Regle& r : regles) {
+        if (r.qualification != qualification || r.type != type)
             continue;
-        if (!(r.nombre(5, 1) <= age && age < r.nombre(5, 2)))
+        if (!(r.ageDe <= age && age < r.ageA) || !(r.ancDe <= anciennete && anciennete < r.ancA))
             continue;
-        if (!(r.nombre(6, 1) <= anciennete && anciennete < r.nombre(6, 2)))
-            continue;
-        const float a = static_cast<float>(r.nombre(8, 1));
-        const float b = static_cast<float>(r.nombre(8, 2));
-        const float debut = static_cast<float>(r.nombre(9));
-        double m = anciennete > debut ? (anciennete - debut + 1) * b + a : a;
+        double m = anciennete > r.anDeb ? (anciennete - r.anDeb + 1) * r.nbMoisB + r.nbMoisA : r.nbMoisA;
         m = std::nearbyint(m * 1000) / 1000;
-        total += std::min(m, r.nombre(10));
+        total += std::min<double>(m, r.max);
     }
     return total;
+}
+
+struct CasMois {
+    const char* type;
+    int age;
+    double anciennete;
+    double attendu;
+};
+
+const CasMois kCasMois[] = {
+    {"3", 60, 5, 1.25},    // a quarter of a month per year
+    {"3", 60, 14, 3.832},  // 10 x 1/4, then 1/3 from the 11th year (0.333 a year)
+    {"3", 60, 0.5, 0},     // less than a year
+    {"3", 60, 10, 2.5},
+    {"3", 60, 30, 9.16},
+    {"1", 65, 5, 1.25},
+    {"1", 67, 14, 3.832},
+    {"1", 64, 14, 0},      // retirement by the employer from 65 only
+    {"2", 62, 9, 0},
+    {"2", 62, 12, 0.5},
+    {"2", 62, 15, 1},
+    {"2", 62, 25, 1.5},
+    {"2", 62, 40, 2},
+    {"2", 65, 40, 0},      // voluntary departure up to 65
+};
+
+void verifieMoisLegaux(const std::vector<Regle>& regles)
+{
+    for (const char* qualification : {"1", "2", "3", "4", "5"}) {
+        for (const CasMois& c : kCasMois) {
+            EXPECT_DOUBLE_EQ(mois(regles, qualification, c.type, c.age, c.anciennete), c.attendu)
+                << "qualification " << qualification << ", type " << c.type << ", age " << c.age << ", seniority "
+                << c.anciennete;
+        }
+    }
 }
 
 TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
@@ -155,35 +202,10 @@ TEST(DonneesReference, LegalRowsGiveTheLegalMonths)
     EXPECT_EQ(sequences.front(), "001");
     EXPECT_EQ(sequences.back(), "040");
 
-    struct Cas {
-        const char* type;
-        int age;
-        double anciennete;
-        double attendu;
-    };
-    const Cas cas[] = {
-        {"3", 60, 5, 1.25},    // a quarter of a month per year
-        {"3", 60, 14, 3.832},  // 10 x 1/4, then 1/3 from the 11th year (0.333 a year)
-        {"3", 60, 0.5, 0},     // less than a year
-        {"3", 60, 10, 2.5},
-        {"3", 60, 30, 9.16},
-        {"1", 65, 5, 1.25},
-        {"1", 67, 14, 3.832},
-        {"1", 64, 14, 0},      // retirement by the employer from 65 only
-        {"2", 62, 9, 0},
-        {"2", 62, 12, 0.5},
-        {"2", 62, 15, 1},
-        {"2", 62, 25, 1.5},
-        {"2", 62, 40, 2},
-        {"2", 65, 40, 0},      // voluntary departure up to 65
-    };
-    for (const char* qualification : {"1", "2", "3", "4", "5"}) {
-        for (const Cas& c : cas) {
-            EXPECT_DOUBLE_EQ(mois(regles, qualification, c.type, c.age, c.anciennete), c.attendu)
-                << "qualification " << qualification << ", type " << c.type << ", age " << c.age << ", seniority "
-                << c.anciennete;
-        }
-    }
+    std::vector<Regle> lues;
+    for (const auto& r : regles)
+        lues.push_back(regle(r));
+    verifieMoisLegaux(lues);
 }
 
 // The legal rows, printed by the rules of the agreement chapter, give the
@@ -446,6 +468,154 @@ TEST(DonneesReference, AMissingFileRefusesTheWholeFolder)
     EXPECT_FALSE(LitDonneesReference(dir.path(), lignes, erreur));
     EXPECT_TRUE(lignes.empty());
     EXPECT_EQ(erreur, "Fichier de référence introuvable : " + (dir.path() / "tables" / "CAISSRET.csv").string());
+}
+
+// A fresh data folder per test, all tables closed, the standard agreement files.
+class DonneesReferenceTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HFerme("");
+        HSubstNom("CCN", "CCN");
+        HSubstNom("IFC", "IFC");
+        LectureSeule = false;
+        HSubstRep("D:\\DEDEVE", dir.path().string());
+    }
+    void TearDown() override
+    {
+        HFerme("");
+        LectureSeule = false;
+        HSubstRep("D:\\DEDEVE", "?");
+    }
+
+    static bool installe()
+    {
+        std::string erreur;
+        const bool ok = InstalleDonneesReference(DossierDonneesReference(), erreur);
+        EXPECT_TRUE(ok) << erreur;
+        HFerme("");
+        return ok;
+    }
+
+    // Every row of the table in the order of its first key: record number and bytes.
+    static std::vector<std::pair<int32_t, std::vector<uint8_t>>> contenu(const std::string& table)
+    {
+        const std::string cle = findTableLayout(table)->searchKeys.front().name;
+        std::vector<std::pair<int32_t, std::vector<uint8_t>>> lignes;
+        for (HLitPremier(table, cle); !HEnDehors(); HLitSuivant(table, cle))
+            lignes.emplace_back(HNumEnr(), recordBuffer(table)->save());
+        return lignes;
+    }
+
+    GatewayRecorder gateway;
+    TempDir dir;
+};
+
+TEST_F(DonneesReferenceTables, FirstStartFillsTheTablesTheProgramReads)
+{
+    ASSERT_TRUE(installe());
+
+    for (const auto& [sigle, survivants] : {std::pair {"TD1416M060", 89507}, std::pair {"TD1416F065", 92331}}) {
+        HLitRecherche("MORTALIT", "SIGLE", sigle);
+        ASSERT_FALSE(HEnDehors());
+        EXPECT_EQ(MORTALIT.keyText(1), sigle);
+        EXPECT_EQ(MORTALIT.real(4), survivants);
+        EXPECT_EQ(MORTALIT.text(5), "E");
+    }
+    EXPECT_EQ(contenu("MORTALIT").size(), 210u);
+
+    HLitRecherche("PLAFSECU", "ANNEE", "2025");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(PLAFSECU.text(1), "2025");
+    EXPECT_EQ(PLAFSECU.real(2), 47100);
+    EXPECT_EQ(PLAFSECU.real(3), 0);
+    // A year after the last one: the search finds nothing, the last row answers.
+    HLitRecherche("PLAFSECU", "ANNEE", "2031");
+    EXPECT_TRUE(HEnDehors() || PLAFSECU.text(1) != "2031");
+    HLitDernier("PLAFSECU", "ANNEE");
+    EXPECT_EQ(PLAFSECU.text(1), "2026");
+    EXPECT_EQ(PLAFSECU.real(2), 48060);
+
+    HLitRecherche("CCN", "IDCC", "1486");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CCN.text(3), "1486");
+    EXPECT_EQ(CCN.text(1), "01486");
+    EXPECT_EQ(CCN.text(2), "Bureaux d'\xC3\xA9tudes techniques");
+    const auto bloc = CCN.fieldBytes(4);
+    EXPECT_EQ(bloc[3], 1);
+    EXPECT_EQ(bloc[4], 'O');
+    EXPECT_EQ(CCN.text(5), "E");
+    EXPECT_EQ(contenu("CCN").size(), 485u);
+
+    std::vector<Regle> regles;
+    for (HLitRecherche("IFC", "CLEIFC", "00000"); !HEnDehors() && IFC.text(1) == "00000"; HLitSuivant("IFC", "CLEIFC")) {
+        EXPECT_EQ(IFC.integer(7, 1), 0);
+        EXPECT_EQ(IFC.integer(7, 2), 99);
+        regles.push_back({IFC.text(3), IFC.text(4), IFC.integer(5, 1), IFC.integer(5, 2), IFC.integer(6, 1),
+            IFC.integer(6, 2), static_cast<float>(IFC.real(8, 1)), static_cast<float>(IFC.real(8, 2)),
+            static_cast<float>(IFC.real(9)), static_cast<float>(IFC.real(10))});
+    }
+    EXPECT_EQ(regles.size(), 40u);
+    verifieMoisLegaux(regles);
+
+    HLitRecherche("ANNEXE", "CODRUBR", "01008");
+    EXPECT_EQ(ANNEXE.keyText(1), "01008");
+    EXPECT_EQ(ANNEXE.text(3), "SAS");
+    for (const char* caisse : {"00099", "01000"}) {
+        HLitRecherche("CAISSRET", "CODRUBR", caisse);
+        EXPECT_EQ(CAISSRET.text(1), caisse);
+    }
+    std::vector<double> taux;
+    for (HLitRecherche("BARIMPOT", "CODBARIMP", "2025"); !HEnDehors() && BARIMPOT.text(1) == "2025";
+         HLitSuivant("BARIMPOT", "CODBARIMP"))
+        taux.push_back(std::round(BARIMPOT.real(5) * 100) / 100);
+    EXPECT_EQ(taux, (std::vector<double>{0, 0.11, 0.30, 0.41, 0.45}));
+    HLitPremier("NAF", "APE");
+    EXPECT_TRUE(HEnDehors());
+}
+
+TEST_F(DonneesReferenceTables, ASecondStartChangesNothing)
+{
+    // A user's agreement merged into the standard file does not count as shipped rows.
+    CCN.clear();
+    CCN.setText(1, "10000");
+    CCN.setText(2, "Ma convention");
+    HAjoute("CCN");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    ASSERT_TRUE(installe());
+
+    // The user edits a shipped agreement and removes an ANNEXE item.
+    HLitRecherche("CCN", "CCN", "01486");
+    ASSERT_EQ(CCN.text(1), "01486");
+    CCN.setText(2, "BET (modifi\xC3\xA9" "e)");
+    HModifie("CCN");
+    HLitRecherche("ANNEXE", "CODRUBR", "03004");
+    ASSERT_EQ(ANNEXE.keyText(1), "03004");
+    HSupprime("ANNEXE");
+    HFerme("");
+
+    std::map<std::string, std::vector<std::pair<int32_t, std::vector<uint8_t>>>> avant;
+    for (const std::string& table : TablesDonneesReference())
+        avant[table] = contenu(table);
+    EXPECT_EQ(avant["CCN"].size(), 486u);
+    EXPECT_EQ(avant["ANNEXE"].size(), 20u);
+
+    ASSERT_TRUE(installe());
+    for (const std::string& table : TablesDonneesReference())
+        EXPECT_EQ(contenu(table), avant[table]) << table;
+}
+
+TEST_F(DonneesReferenceTables, UnreadableFilesWriteNothing)
+{
+    TempDir source;
+    std::filesystem::copy(DossierDonneesReference(), source.path(), std::filesystem::copy_options::recursive);
+    ecrit(source.path() / "tables" / "BARIMPOT.csv", "1:BAREME;2:TRANCHE;5:TAUX\n2025;01;0,11\n");
+    std::string erreur;
+    EXPECT_FALSE(InstalleDonneesReference(source.path(), erreur));
+    EXPECT_NE(erreur.find("BARIMPOT.csv, ligne 2"), std::string::npos) << erreur;
+    HFerme("");
+    for (const std::string& table : TablesDonneesReference())
+        EXPECT_TRUE(contenu(table).empty()) << table;
 }
 
 } // namespace

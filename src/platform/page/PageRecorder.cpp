@@ -1,0 +1,370 @@
+#include "platform/page/PageCanvas.h"
+#include "platform/page/Picture.h"
+#include "platform/page/TextMetrics.h"
+
+#include <memory>
+
+namespace platform::page {
+
+namespace {
+
+// Share of a line's height above its baseline: the cell boxes of tab stops
+// and the first line of a section are placed with it.
+constexpr double kAscentShare = 0.79;
+
+QColor shaded(const QColor& color, int percent)
+{
+    const double p = std::clamp(percent, 0, 100) / 100.0;
+    auto mix = [p](int c) { return static_cast<int>(255 + (c - 255) * p + 0.5); };
+    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+}
+
+std::string withCountSample(std::string_view text)
+{
+    std::string s(text);
+    const std::string mark = kPageCountMark;
+    for (size_t pos = 0; (pos = s.find(mark, pos)) != std::string::npos;)
+        s.replace(pos, mark.size(), "00");
+    return s;
+}
+
+} // namespace
+
+PageRecorder::PageRecorder()
+{
+    clear();
+}
+
+void PageRecorder::clear()
+{
+    document_ = RecordedDocument{};
+    document_.jobDate = QDate::currentDate();
+    orientation_ = 0;
+    document_.pages.push_back(RecordedPage{});
+    savedFonts_.clear();
+    marginLeft_ = marginTop_ = marginRight_ = marginBottom_ = 0;
+    resetState();
+    resetSection();
+    home();
+}
+
+RecordedDocument PageRecorder::takeDocument()
+{
+    RecordedDocument d = std::move(document_);
+    clear();
+    return d;
+}
+
+RecordedPage& PageRecorder::page()
+{
+    return document_.pages.back();
+}
+
+void PageRecorder::add(PageOp op)
+{
+    page().ops.push_back(std::move(op));
+}
+
+void PageRecorder::setOrientation(int orientation)
+{
+    orientation_ = orientation == 0 ? 0 : 1;
+}
+
+void PageRecorder::restartJob(int orientation)
+{
+    // Never a new page: the current one takes the orientation, whatever it holds.
+    setOrientation(orientation);
+    page().widthMm = orientation_ == 0 ? 210 : 297;
+    page().heightMm = orientation_ == 0 ? 297 : 210;
+    home();
+}
+
+void PageRecorder::resetState()
+{
+    font_ = FontSpec{};
+    pen_ = Pen{};
+    brush_ = Brush{};
+    tabShade_ = Qt::white;
+    clearTabs();
+}
+
+void PageRecorder::newPage()
+{
+    RecordedPage p;
+    p.widthMm = orientation_ == 0 ? 210 : 297;
+    p.heightMm = orientation_ == 0 ? 297 : 210;
+    document_.pages.push_back(std::move(p));
+    home();
+}
+
+double PageRecorder::pageWidthMm() const
+{
+    return document_.pages.back().widthMm;
+}
+
+double PageRecorder::pageHeightMm() const
+{
+    return document_.pages.back().heightMm;
+}
+
+std::string PageRecorder::jobDateText() const
+{
+    return document_.jobDate.toString(QStringLiteral("dd/MM/yy")).toStdString();
+}
+
+void PageRecorder::setMargins(double leftMm, double topMm, double rightMm, double bottomMm)
+{
+    marginLeft_ = leftMm;
+    marginTop_ = topMm;
+    marginRight_ = rightMm;
+    marginBottom_ = bottomMm;
+}
+
+void PageRecorder::setSection(double leftMm, double rightMm, double topMm, double bottomMm)
+{
+    sectionLeft_ = leftMm;
+    sectionRight_ = rightMm;
+    sectionTop_ = topMm;
+    sectionBottom_ = bottomMm;
+}
+
+void PageRecorder::resetSection()
+{
+    setSection(marginLeft_, pageWidthMm() - marginRight_, marginTop_, pageHeightMm() - marginBottom_);
+}
+
+void PageRecorder::gotoXY(double xMm, double yMm)
+{
+    x_ = xMm;
+    y_ = yMm;
+}
+
+void PageRecorder::newLine()
+{
+    lineHeight_ = TextMetrics::lineSpacingMm(font_);
+    y_ += lineHeight_;
+    x_ = sectionLeft_;
+    nextTab_ = 0;
+}
+
+void PageRecorder::adjustLine()
+{
+    // The baseline moves down by the growth, so the line's box still starts
+    // where the previous line's box ended.
+    const double h = TextMetrics::lineSpacingMm(font_);
+    if (h > lineHeight_) {
+        y_ += h - lineHeight_;
+        lineHeight_ = h;
+    }
+}
+
+void PageRecorder::home()
+{
+    lineHeight_ = TextMetrics::lineSpacingMm(font_);
+    y_ = sectionTop_ + lineHeight_ * kAscentShare;
+    x_ = sectionLeft_;
+    nextTab_ = 0;
+}
+
+void PageRecorder::gotoHeader()
+{
+    lineHeight_ = TextMetrics::lineSpacingMm(font_);
+    y_ = marginTop_ + lineHeight_ * kAscentShare;
+    x_ = marginLeft_;
+    nextTab_ = 0;
+}
+
+void PageRecorder::gotoFooter()
+{
+    lineHeight_ = TextMetrics::lineSpacingMm(font_);
+    y_ = pageHeightMm() - marginBottom_ - lineHeight_ * (1 - kAscentShare);
+    x_ = marginLeft_;
+    nextTab_ = 0;
+}
+
+double PageRecorder::lineTop() const
+{
+    return y_ - lineHeight_ * kAscentShare;
+}
+
+double PageRecorder::textWidthMm(std::string_view text) const
+{
+    return TextMetrics::widthMm(font_, withCountSample(text));
+}
+
+void PageRecorder::text(std::string_view s, double xMm, Align align, double widthMm)
+{
+    const double w = textWidthMm(s);
+    if (!s.empty())
+        add(TextOp{xMm, y_, align, widthMm, std::string(s), font_});
+    switch (align) {
+    case Align::Left: x_ = xMm + w; break;
+    case Align::Right: x_ = xMm; break;
+    case Align::Center: x_ = xMm + w / 2; break;
+    case Align::Justify: x_ = xMm + widthMm; break;
+    }
+}
+
+void PageRecorder::print(std::string_view s)
+{
+    text(s, x_, Align::Left);
+}
+
+void PageRecorder::printLeft(std::string_view s, double xMm)
+{
+    text(s, xMm, Align::Left);
+}
+
+void PageRecorder::printRight(std::string_view s, double xMm)
+{
+    text(s, xMm, Align::Right);
+}
+
+void PageRecorder::printCenter(std::string_view s, double xMm)
+{
+    text(s, xMm, Align::Center);
+}
+
+void PageRecorder::printJustify(std::string_view s, double xMm, double widthMm)
+{
+    text(s, xMm, Align::Justify, widthMm);
+}
+
+void PageRecorder::printHeader(std::string_view s, Align align)
+{
+    const double left = marginLeft_, right = pageWidthMm() - marginRight_;
+    switch (align) {
+    case Align::Right: text(s, right, Align::Right); break;
+    case Align::Center: text(s, (left + right) / 2, Align::Center); break;
+    default: text(s, left, Align::Left); break;
+    }
+}
+
+void PageRecorder::printFooter(std::string_view s, Align align)
+{
+    printHeader(s, align);
+}
+
+void PageRecorder::setFont(const std::string& face, double sizePt)
+{
+    font_.face = face;
+    font_.sizePt = sizePt;
+}
+
+void PageRecorder::setFontSize(double sizePt)
+{
+    font_.sizePt = sizePt;
+}
+
+void PageRecorder::setBold(bool on)
+{
+    font_.bold = on;
+}
+
+void PageRecorder::setItalic(bool on)
+{
+    font_.italic = on;
+}
+
+void PageRecorder::setUnderline(bool on)
+{
+    font_.underline = on;
+}
+
+void PageRecorder::setFontColor(const QColor& color)
+{
+    font_.color = color;
+}
+
+void PageRecorder::saveFont(int number)
+{
+    savedFonts_[number] = font_;
+}
+
+bool PageRecorder::restoreFont(int number)
+{
+    const auto it = savedFonts_.find(number);
+    if (it == savedFonts_.end())
+        return false;
+    font_ = it->second;
+    return true;
+}
+
+void PageRecorder::setTab(std::optional<double> posMm, Align align, double widthMm, double marginMm, int borders,
+    int shadePercent)
+{
+    TabStop t;
+    if (posMm)
+        t.posMm = *posMm;
+    else
+        t.posMm = tabs_.empty() ? sectionLeft_ : tabs_.back().posMm + tabs_.back().widthMm;
+    t.align = align;
+    t.widthMm = widthMm;
+    t.marginMm = marginMm;
+    t.borders = borders;
+    t.shadePercent = shadePercent;
+    t.shadeColor = tabShade_;
+    t.pen = pen_;
+    tabs_.push_back(t);
+}
+
+void PageRecorder::clearTabs()
+{
+    tabs_.clear();
+    nextTab_ = 0;
+}
+
+void PageRecorder::printTab(std::string_view s)
+{
+    if (nextTab_ >= tabs_.size()) {
+        print(s);
+        return;
+    }
+    const TabStop& t = tabs_[nextTab_++];
+    const double top = lineTop(), bottom = top + lineHeight_;
+    const double left = t.posMm, right = t.posMm + t.widthMm;
+    if (t.shadePercent > 0)
+        add(RectOp{QRectF(QPointF(left, top), QPointF(right, bottom)), Pen{Qt::black, PenStyle::None, 0},
+            Brush{shaded(t.shadeColor, t.shadePercent), true}});
+    if (t.pen.style != PenStyle::None) {
+        if (t.borders & 1) add(LineOp{left, top, left, bottom, t.pen});
+        if (t.borders & 2) add(LineOp{right, top, right, bottom, t.pen});
+        if (t.borders & 4) add(LineOp{left, top, right, top, t.pen});
+        if (t.borders & 8) add(LineOp{left, bottom, right, bottom, t.pen});
+    }
+    switch (t.align) {
+    case Align::Right: text(s, right - t.marginMm, Align::Right); break;
+    case Align::Center: text(s, (left + right) / 2, Align::Center); break;
+    default: text(s, left + t.marginMm, Align::Left); break;
+    }
+    x_ = right;
+}
+
+void PageRecorder::setPen(const QColor& color, PenStyle style, double widthMm)
+{
+    pen_ = Pen{color, style, widthMm};
+}
+
+void PageRecorder::setBrush(const QColor& color, bool filled)
+{
+    brush_ = Brush{color, filled};
+}
+
+void PageRecorder::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm)
+{
+    add(LineOp{x1Mm, y1Mm, x2Mm, y2Mm, pen_});
+}
+
+void PageRecorder::rectangle(double x1Mm, double y1Mm, double x2Mm, double y2Mm)
+{
+    add(RectOp{QRectF(QPointF(x1Mm, y1Mm), QPointF(x2Mm, y2Mm)).normalized(), pen_, brush_});
+}
+
+void PageRecorder::drawPicture(const Picture& picture, double x1Mm, double y1Mm, double x2Mm, double y2Mm)
+{
+    if (picture.isNull())
+        return;
+    add(PictureOp{QRectF(QPointF(x1Mm, y1Mm), QPointF(x2Mm, y2Mm)).normalized(), std::make_shared<Picture>(picture)});
+}
+
+} // namespace platform::page

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/page/PageTypes.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+class QPainter;
+class QPrinter;
+
+namespace platform::page {
+
+// Draws one recorded page; positions are converted from millimetres with
+// pxPerMm, fonts take their point size from the painter's device, whose
+// resolution must be pxPerMm * 25.4. Page-count marks become pageCount.
+void paintPage(QPainter& painter, const RecordedPage& page, double pxPerMm, int pageCount);
+
+// One page as an image at dpi (white background).
+QImage renderPage(const RecordedDocument& document, int index, double dpi);
+
+// The given pages (indexes from 0; empty: all pages) to a PDF file, each page
+// at its own size. False with a message when the file cannot be written.
+bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+    const std::vector<int>& pages = {});
+
+// The given pages on a printer.
+bool printPages(const RecordedDocument& document, QPrinter& printer, std::string& error,
+    const std::vector<int>& pages = {});
+
+} // namespace platform::page

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <QColor>
+#include <QDate>
+#include <QRectF>
+
+namespace platform::page {
+
+class Picture;
+
+enum class Align { Left, Right, Center, Justify };
+
+// A font as reports name it ("Arial", "Calibri"...); the face is mapped to an
+// installed metric-compatible font when measured or drawn.
+struct FontSpec {
+    std::string face = "Arial";
+    double sizePt = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color = Qt::black;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, None };
+
+struct Pen {
+    QColor color = Qt::black;
+    PenStyle style = PenStyle::Solid;
+    double widthMm = 0.25;
+};
+
+struct Brush {
+    QColor color = Qt::white;
+    bool filled = true;
+};
+
+// Text drawn on a page. Its place is an anchor: x is the left edge, the
+// right edge or the centre by alignment (for Justify, the left edge of a
+// line widthMm wide), y the baseline. Texts holding the page-count mark are
+// laid out when the page count is known.
+struct TextOp {
+    double xMm = 0;
+    double yMm = 0;
+    Align align = Align::Left;
+    double widthMm = 0;
+    std::string text;
+    FontSpec font;
+};
+
+struct LineOp {
+    double x1Mm = 0, y1Mm = 0, x2Mm = 0, y2Mm = 0;
+    Pen pen;
+};
+
+struct RectOp {
+    QRectF rectMm;
+    Pen pen;
+    Brush brush;
+};
+
+struct PictureOp {
+    QRectF rectMm;
+    std::shared_ptr<const Picture> picture;
+};
+
+using PageOp = std::variant<TextOp, LineOp, RectOp, PictureOp>;
+
+struct RecordedPage {
+    double widthMm = 210;
+    double heightMm = 297;
+    std::vector<PageOp> ops;
+};
+
+// The in-memory snapshot of a rendering: every page with its display list.
+struct RecordedDocument {
+    std::vector<RecordedPage> pages;
+    QDate jobDate;
+};
+
+// Stands in a recorded text for the page count, known only at the end.
+inline constexpr const char* kPageCountMark = "\xEE\x80\x80"; // U+E000
+
+} // namespace platform::page

@@ -1,0 +1,317 @@
+#include "platform/page/Picture.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <QPainter>
+#include <jpeglib.h>
+
+#include "platform/chart/Metafile.h"
+
+namespace platform::page {
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+// libjpeg's default handler ends the process; this one jumps back instead.
+void onJpegError(j_common_ptr info)
+{
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void onJpegMessage(j_common_ptr, int) {}
+
+bool decodeJpeg(std::string_view bytes, QImage& out, double& dpiX, double& dpiY, std::string& error)
+{
+    jpeg_decompress_struct info{};
+    JpegError err{};
+    info.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onJpegError;
+    err.pub.emit_message = onJpegMessage;
+    QImage image;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        error = std::string("image JPEG illisible : ") + err.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width == 0 || info.output_height == 0 || info.output_width > 30000 || info.output_height > 30000) {
+        jpeg_destroy_decompress(&info);
+        error = "image JPEG de taille invalide";
+        return false;
+    }
+    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    std::vector<unsigned char> row(info.output_width * info.output_components);
+    while (info.output_scanline < info.output_height) {
+        unsigned char* p = row.data();
+        jpeg_read_scanlines(&info, &p, 1);
+        uchar* dst = image.scanLine(static_cast<int>(info.output_scanline - 1));
+        for (unsigned x = 0; x < info.output_width; ++x) {
+            if (cmyk) {
+                // Adobe writes CMYK inverted.
+                const int c = row[x * 4], m = row[x * 4 + 1], y = row[x * 4 + 2], k = row[x * 4 + 3];
+                dst[x * 3] = static_cast<uchar>(c * k / 255);
+                dst[x * 3 + 1] = static_cast<uchar>(m * k / 255);
+                dst[x * 3 + 2] = static_cast<uchar>(y * k / 255);
+            } else {
+                dst[x * 3] = row[x * 3];
+                dst[x * 3 + 1] = row[x * 3 + 1];
+                dst[x * 3 + 2] = row[x * 3 + 2];
+            }
+        }
+    }
+    dpiX = dpiY = 96;
+    if (info.saw_JFIF_marker && info.X_density > 0 && info.Y_density > 0) {
+        if (info.density_unit == 1) {
+            dpiX = info.X_density;
+            dpiY = info.Y_density;
+        } else if (info.density_unit == 2) {
+            dpiX = info.X_density * 2.54;
+            dpiY = info.Y_density * 2.54;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    out = std::move(image);
+    return true;
+}
+
+void put16(std::string& s, unsigned v)
+{
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put32(std::string& s, std::uint32_t v)
+{
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
+
+void record(std::string& body, unsigned function, const std::vector<std::uint16_t>& params, std::uint32_t& maxRecord)
+{
+    const std::uint32_t words = 3 + static_cast<std::uint32_t>(params.size());
+    put32(body, words);
+    put16(body, function);
+    for (const std::uint16_t p : params)
+        put16(body, p);
+    maxRecord = std::max(maxRecord, words);
+}
+
+bool isPlaceable(std::string_view b)
+{
+    return b.size() >= 22 && static_cast<unsigned char>(b[0]) == 0xD7 && static_cast<unsigned char>(b[1]) == 0xCD
+        && static_cast<unsigned char>(b[2]) == 0xC6 && static_cast<unsigned char>(b[3]) == 0x9A;
+}
+
+} // namespace
+
+Picture Picture::fromImage(QImage image)
+{
+    Picture p;
+    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
+    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
+    p.widthMm_ = image.width() * 1000.0 / dpmX;
+    p.heightMm_ = image.height() * 1000.0 / dpmY;
+    p.image_ = std::move(image);
+    return p;
+}
+
+bool Picture::fromJpeg(std::string_view bytes, Picture& out, std::string& error)
+{
+    QImage image;
+    double dpiX = 96, dpiY = 96;
+    if (!decodeJpeg(bytes, image, dpiX, dpiY, error))
+        return false;
+    image.setDotsPerMeterX(static_cast<int>(dpiX / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(dpiY / 0.0254 + 0.5));
+    out = fromImage(std::move(image));
+    return true;
+}
+
+bool Picture::fromFile(const std::filesystem::path& file, Picture& out, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "fichier image introuvable : " + file.string();
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string bytes = ss.str();
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF
+        && static_cast<unsigned char>(bytes[1]) == 0xD8) {
+        if (!fromJpeg(bytes, out, error)) {
+            error += " (" + file.string() + ")";
+            return false;
+        }
+        return true;
+    }
+    if (isPlaceable(bytes)) {
+        out = fromMetafile(bytes);
+        return true;
+    }
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
+        error = "format d'image non reconnu : " + file.string();
+        return false;
+    }
+    out = fromImage(std::move(image));
+    return true;
+}
+
+Picture Picture::fromMetafile(std::string wmf)
+{
+    Picture p;
+    if (isPlaceable(wmf)) {
+        auto s16 = [&](int o) {
+            return static_cast<std::int16_t>(static_cast<unsigned char>(wmf[o]) | (static_cast<unsigned char>(wmf[o + 1]) << 8));
+        };
+        const double inch = static_cast<std::uint16_t>(s16(14));
+        if (inch > 0) {
+            p.widthMm_ = std::abs(s16(10) - s16(6)) * 25.4 / inch;
+            p.heightMm_ = std::abs(s16(12) - s16(8)) * 25.4 / inch;
+        }
+    }
+    p.wmf_ = std::move(wmf);
+    return p;
+}
+
+Picture Picture::fromDrawing(Drawing drawing, std::string wmf, double widthMm, double heightMm)
+{
+    Picture p;
+    p.drawing_ = std::move(drawing);
+    p.wmf_ = std::move(wmf);
+    p.widthMm_ = widthMm;
+    p.heightMm_ = heightMm;
+    return p;
+}
+
+std::string Picture::metafile() const
+{
+    if (!wmf_.empty())
+        return wmf_;
+    if (!image_.isNull())
+        return metafileFromImage(image_, widthMm_ > 0 ? widthMm_ : 10, heightMm_ > 0 ? heightMm_ : 10);
+    return {};
+}
+
+void Picture::draw(QPainter& painter, const QRectF& target) const
+{
+    if (!image_.isNull()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, image_);
+        painter.restore();
+    } else if (drawing_) {
+        painter.save();
+        drawing_(painter, target);
+        painter.restore();
+    } else if (!wmf_.empty()) {
+        painter.save();
+        const std::vector<uint8_t> octets(wmf_.begin(), wmf_.end());
+        if (MetafileWindows::valide(octets)) {
+            MetafileWindows(octets).dessine(painter, target);
+        } else {
+            // A damaged metafile shows as an empty frame rather than nothing.
+            painter.setPen(QPen(Qt::gray, 0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(target);
+        }
+        painter.restore();
+    }
+}
+
+std::string metafileFromImage(const QImage& source, double widthMm, double heightMm)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    const int w = image.width(), h = image.height();
+    // Logical units: 0.01 mm (1440 units an inch would lose a little precision).
+    constexpr int kUnitsPerInch = 2540;
+    const int extX = static_cast<int>(widthMm * 100 + 0.5), extY = static_cast<int>(heightMm * 100 + 0.5);
+
+    // Bottom-up 24-bit DIB, rows padded to 4 bytes.
+    const int stride = (w * 3 + 3) & ~3;
+    std::string dib;
+    put32(dib, 40);
+    put32(dib, static_cast<std::uint32_t>(w));
+    put32(dib, static_cast<std::uint32_t>(h));
+    put16(dib, 1);
+    put16(dib, 24);
+    put32(dib, 0);
+    put32(dib, static_cast<std::uint32_t>(stride * h));
+    put32(dib, 0);
+    put32(dib, 0);
+    put32(dib, 0);
+    put32(dib, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        const uchar* row = image.constScanLine(y);
+        std::string line(static_cast<size_t>(stride), '\0');
+        for (int x = 0; x < w; ++x) {
+            line[x * 3] = static_cast<char>(row[x * 3 + 2]);
+            line[x * 3 + 1] = static_cast<char>(row[x * 3 + 1]);
+            line[x * 3 + 2] = static_cast<char>(row[x * 3]);
+        }
+        dib += line;
+    }
+
+    std::string body;
+    std::uint32_t maxRecord = 0;
+    record(body, 0x0103, {8}, maxRecord);         // SETMAPMODE MM_ANISOTROPIC
+    record(body, 0x020B, {0, 0}, maxRecord);      // SETWINDOWORG y, x
+    record(body, 0x020C, {static_cast<std::uint16_t>(extY), static_cast<std::uint16_t>(extX)}, maxRecord); // SETWINDOWEXT
+    {
+        // STRETCHDIB: rop, usage, srcH, srcW, srcY, srcX, destH, destW, destY, destX, DIB
+        const std::uint32_t words = 3 + 11 + static_cast<std::uint32_t>(dib.size() / 2);
+        put32(body, words);
+        put16(body, 0x0F43);
+        put32(body, 0x00CC0020); // SRCCOPY
+        put16(body, 0);          // DIB_RGB_COLORS
+        for (const int v : {h, w, 0, 0, extY, extX, 0, 0})
+            put16(body, static_cast<unsigned>(v) & 0xFFFF);
+        body += dib;
+        maxRecord = std::max(maxRecord, words);
+    }
+    record(body, 0x0000, {}, maxRecord); // EOF
+
+    std::string header;
+    put16(header, 1);  // memory metafile
+    put16(header, 9);  // header size in words
+    put16(header, 0x0300);
+    put32(header, static_cast<std::uint32_t>((18 + body.size()) / 2));
+    put16(header, 0);  // no objects
+    put32(header, maxRecord);
+    put16(header, 0);
+
+    std::string placeable;
+    put32(placeable, 0x9AC6CDD7);
+    put16(placeable, 0);
+    put16(placeable, 0);
+    put16(placeable, 0);
+    put16(placeable, static_cast<unsigned>(extX));
+    put16(placeable, static_cast<unsigned>(extY));
+    put16(placeable, kUnitsPerInch);
+    put32(placeable, 0);
+    std::uint16_t checksum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        checksum ^= static_cast<std::uint16_t>(static_cast<unsigned char>(placeable[i])
+            | (static_cast<unsigned char>(placeable[i + 1]) << 8));
+    put16(placeable, checksum);
+    return placeable + header + body;
+}
+
+} // namespace platform::page

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+namespace platform::page {
+
+// A picture placed on a page: a raster image (JPEG, bitmap, PNG) or a vector
+// drawing (a chart, a Windows metafile). Every picture can give itself as a
+// placeable Windows metafile, which is what word-processor documents embed.
+class Picture {
+public:
+    using Drawing = std::function<void(QPainter&, const QRectF& target)>;
+
+    Picture() = default;
+
+    static Picture fromImage(QImage image);
+    // JPEG decoded with libjpeg; false with a message for a broken stream.
+    static bool fromJpeg(std::string_view bytes, Picture& out, std::string& error);
+    // By content: JPEG, placeable metafile, or any image format Qt reads.
+    static bool fromFile(const std::filesystem::path& file, Picture& out, std::string& error);
+    // A placeable metafile (a chart), replayed as vectors.
+    static Picture fromMetafile(std::string placeableWmf);
+    // A vector drawing with its metafile form.
+    static Picture fromDrawing(Drawing drawing, std::string placeableWmf, double widthMm, double heightMm);
+
+    bool isNull() const { return image_.isNull() && !drawing_ && wmf_.empty(); }
+
+    // Natural size in mm; callers may set the size the picture reports.
+    double widthMm() const { return widthMm_; }
+    double heightMm() const { return heightMm_; }
+    void setSizeMm(double w, double h)
+    {
+        widthMm_ = w;
+        heightMm_ = h;
+    }
+
+    const QImage& image() const { return image_; }
+    // The placeable-metafile form (a raster picture is wrapped as a bitmap).
+    std::string metafile() const;
+
+    void draw(QPainter& painter, const QRectF& target) const;
+
+private:
+    QImage image_;
+    Drawing drawing_;
+    std::string wmf_;
+    double widthMm_ = 0;
+    double heightMm_ = 0;
+};
+
+// A placeable metafile holding the image as a 24-bit bitmap stretched over
+// widthMm x heightMm.
+std::string metafileFromImage(const QImage& image, double widthMm, double heightMm);
+
+} // namespace platform::page

@@ -1,0 +1,158 @@
+#include "services/DonneesReference.h"
+
+#include "services/Encodage.h"
+#include "services/tables/CatalogueTables.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The state field of each reference table: "E" on every row the system writes.
+int champEtat(const std::string& table)
+{
+    static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5},
+        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}};
+    const auto it = champs.find(table);
+    return it == champs.end() ? 0 : it->second;
+}
+
+// The user's agreements, coded from "10000", join the standard file at
+// start-up; only the codes below are shipped rows.
+bool estLigneStandard(const std::string& table, const RecordBuffer& b)
+{
+    return table != "CCN" || b.text(1) < "10000";
+}
+
+bool contientLignesStandard(const std::string& table, const std::string& cle)
+{
+    HLitPremier(table, cle);
+    return !HEnDehors() && estLigneStandard(table, *recordBuffer(table));
+}
+
+void retireLignesStandard(const std::string& table, const std::string& cle)
+{
+    for (HLitPremier(table, cle); !HEnDehors() && estLigneStandard(table, *recordBuffer(table));
+         HLitPremier(table, cle)) {
+        HSupprime(table);
+        if (hfLastWriteStatus() != HFWriteStatus::Done)
+            return;
+    }
+}
+
+bool place(RecordBuffer& b, const ValeurReference& v)
+{
+    const FieldLayout* f = b.layout().field(v.champ);
+    if (!f)
+        return false;
+    const int rang = std::max(1, v.indice);
+    switch (v.genre) {
+    case GenreValeur::Texte: {
+        if (f->kind != FieldKind::Text)
+            return false;
+        const int nb = static_cast<int>(NbCaracteres(v.texte));
+        if (v.octet >= 0) {
+            if (v.indice != 0 || v.octet + 1 + nb > f->size)
+                return false;
+            writeBufferText(b.fieldBytes(v.champ).data() + v.octet, nb, v.texte);
+            return true;
+        }
+        const int largeur = f->textSlot ? f->textSlot : f->size;
+        const int capacite = f->size == 1 ? 1 : largeur - 1;
+        if (nb > capacite || rang * largeur > f->size)
+            return false;
+        b.setText(v.champ, v.texte, rang);
+        return true;
+    }
+    case GenreValeur::Entier:
+        if (f->kind != FieldKind::Integer || rang * 2 > f->size || v.octet >= 0 || v.nombre < -32768
+            || v.nombre > 32767)
+            return false;
+        b.setInteger(v.champ, static_cast<int16_t>(v.nombre), rang);
+        return true;
+    case GenreValeur::Reel:
+        if (f->kind != FieldKind::Real || rang * (f->real8 ? 8 : 4) > f->size || v.octet >= 0)
+            return false;
+        b.setReal(v.champ, v.nombre, rang);
+        return true;
+    }
+    return false;
+}
+
+bool remplit(RecordBuffer& b, const LigneReference& ligne)
+{
+    b.clear();
+    for (const ValeurReference& v : ligne.valeurs)
+        if (!place(b, v))
+            return false;
+    b.setText(champEtat(ligne.table), "E");
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path DossierDonneesReference()
+{
+    std::error_code ec;
+    const std::filesystem::path programme = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec) {
+        for (const auto& candidat : {programme / ".." / "data", programme / "data"})
+            if (std::filesystem::is_regular_file(candidat / "README.md", ec))
+                return candidat.lexically_normal();
+    }
+    return std::filesystem::path(IFC_SOURCE_DIR) / "data";
+}
+
+bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur)
+{
+    std::vector<LigneReference> lignes;
+    if (!LitDonneesReference(dossier, lignes, erreur))
+        return false;
+
+    // Every row must fit its table's layout before anything is written.
+    for (const LigneReference& ligne : lignes) {
+        RecordBuffer* b = recordBuffer(ligne.table);
+        if (!b || champEtat(ligne.table) == 0 || !remplit(*b, ligne)) {
+            erreur = "Donnée de référence hors du format de la table " + ligne.table;
+            if (b)
+                b->clear();
+            return false;
+        }
+        b->clear();
+    }
+
+    const bool lectureSeule = LectureSeule;
+    LectureSeule = false;
+    for (const char* table : {"CCN", "IFC"}) {
+        HFerme(table);
+        HSubstNom(table, table);
+    }
+    bool ok = true;
+    for (const std::string& table : TablesDonneesReference()) {
+        const std::string cle = findTableLayout(table)->searchKeys.front().name;
+        if (contientLignesStandard(table, cle))
+            continue;
+        RecordBuffer& b = *recordBuffer(table);
+        for (const LigneReference& ligne : lignes) {
+            if (ligne.table != table)
+                continue;
+            remplit(b, ligne);
+            HAjoute(table);
+            if (hfLastWriteStatus() != HFWriteStatus::Done) {
+                erreur = "Données de référence non enregistrées dans la table " + table + " : " + hfLastError();
+                ok = false;
+                break;
+            }
+        }
+        if (!ok) {
+            retireLignesStandard(table, cle);
+            break;
+        }
+        b.clear();
+        HFerme(table);
+    }
+    LectureSeule = lectureSeule;
+    return ok;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// Collective agreements: the user's agreements merged into the standard file
+// at start-up, and the agreement list "CCN" of the company and employee
+// windows.
+//
+// The logical table CCN sits over two files: the standard file "CCN" and the
+// user's file "CCN_U". Codes from 10000 on (compared as numbers) are the
+// user's.
+
+// "0" while the list "CCN" shows the agreements of the company's activity
+// (line 1 being "AUTRES CONVENTIONS STANDARDS"), "1" while it shows them all.
+extern std::string ModeListeConventions;
+
+// True for a code of the user's agreements: digits (blanks around allowed)
+// worth 10000 or more.
+bool EstConventionUtilisateur(const std::string& code);
+
+// Start-up merge: deletes the user's agreements from the standard file, then,
+// unless CorrigeIFC, copies every row of "CCN_U" into it through the transfer
+// file "CCN.EXT" of the work folder, each marked "E".
+void ChargeConventions();
+
+// Fills the list "CCN" of the current window with the agreements linked to
+// the open company's activity code (SOCIETE field 20), or with every agreement
+// when the given one is not among them, and selects the given agreement.
+void RemplitListeConventions(const std::string& CodeConvention);
+
+// The user picked a line of "CCN": line 1 of the activity list switches it to
+// the full list and puts the entry on the list.
+void RemplitListeConventionsSaisie();
+
+// The agreement code of the selected line (at most 5 characters), empty when
+// none.
+void LitConvention(std::string& CodeConvention);

@@ -1,0 +1,357 @@
+#include "shell/Demarrage.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QString>
+
+#include "platform/process/NativePath.h"
+#include "platform/windows/WindowRuntime.h"
+#include "print/ThemeCouleur.h"
+#include "services/BoiteMessage.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Fichiers.h"
+#include "services/ParamDTA.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/Installation.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/MotDePasseConseiller.h"
+#include "shell/ParametresIR.h"
+#include "shell/RoutinesFenetres.h"
+#include "shell/Tampons.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kParamDTA = "..\\FIC01\\PARAM.DTA";
+constexpr const char* kSection = "COMPOSANTS";
+constexpr const char* kDossierAnalyse = "D:\\DEDEVE";
+constexpr const char* kDistributeurEditeur = "MAISONLESTRANGE";
+constexpr int kChampNumeroConseiller = 1;
+
+ParametresApplication parametres_;
+IssueApplication issue_;
+
+void arrete(const std::string& message)
+{
+    issue_.statut = 1;
+    if (issue_.message.empty())
+        issue_.message = message;
+}
+
+// Value 1 of a key of the parameter file.
+std::string valeur1(const std::string& cle)
+{
+    TTableParam liste;
+    LitListeIni(CheminParamDTA, cle, liste, kSection);
+    return liste[1];
+}
+
+// A parameter file that exists but cannot be read.
+void verifieParamDTALisible()
+{
+    const fs::path fichier = nativePath(CheminParamDTA);
+    std::error_code ec;
+    if (!fs::exists(fichier, ec))
+        return;
+    std::ifstream flux(fichier, std::ios::binary);
+    if (!flux || fs::is_directory(fichier, ec))
+        throw std::runtime_error("PARAM.DTA");
+}
+
+void programmeVersion()
+{
+    // The original program file in the current folder, else the running program.
+    fs::path fichier = nativePath("ORVANE.EXE");
+    std::error_code ec;
+    if (!fs::is_regular_file(fichier, ec))
+        fichier = parametres_.fichierProgramme;
+    LibelleVersionFichier(fichier, LibelleVersion, DateVersion);
+}
+
+// The menu window of the distributor and its title.
+void ouvreMenu()
+{
+    if (CodeDistributeur == kDistributeurEditeur) {
+        ExecuteWinDev("Ex\xC3\xA9" "cute(\"ChargementWDL\",\"..\\IMAGES\\ImagesPIML.WDL\")");
+        ExecuteWinDev("ouvre,menuTEST.wdw");
+        AfficheImageEditeur();
+        AfficheTitre();
+        ExecuteWinDev("Execute,CHARGEIMAGE.CLIC");
+    } else {
+        ExecuteWinDev("Ex\xC3\xA9" "cute(\"ChargementWDL\",\"..\\IMAGES\\ImagesPI.WDL\")");
+        ExecuteWinDev("ouvre,menuPI.wdw");
+        ExecuteWinDev("Execute,CHARGEIMAGE.CLIC");
+        AfficheTitre();
+    }
+    ExecuteWinDev("Execute,Voirfen.CLIC");
+    AfficheChamp("GROUPEUSE", CodeDistributeur);
+    AfficheChamp("GROUPEUSER", CodeDistributeur);
+    if (CodeDistributeur != kDistributeurEditeur)
+        ExecuteWinDev("Execute,ENLEVEMAJ.CLIC");
+}
+
+void reseau()
+{
+    CrochetsDemarrage& c = crochetsDemarrage();
+    if (c.LitConfigReseau)
+        c.LitConfigReseau();
+    if (ModeReseau != 0 && !(c.ConnexionReseau && c.ConnexionReseau()))
+        ModeReseau = 0;
+    AfficheChamp("RESEAU", std::to_string(ModeReseau));
+    AfficheChamp("NumOrdinateur", NomOrdinateur());
+}
+
+// Record 1 of REPFIC held for the whole run; made when the folder has none.
+// False when another station holds it or the folder cannot be read.
+bool prendVerrouPoste()
+{
+    HLitBloque("REPFIC", 1);
+    if (!HDejaBloque() && HEnDehors()) {
+        HRaz("REPFIC");
+        HAjoute("REPFIC");
+        if (hfLastWriteStatus() == HFWriteStatus::Done)
+            HLitBloque("REPFIC", 1);
+    }
+    const std::string dossier = nativePathText(RepertoireDonnees);
+    if (HDejaBloque()) {
+        const std::string message = "Le dossier de données " + dossier
+            + " est utilisé par un autre poste de travail. Fermez le logiciel sur cet autre poste, puis relancez-le.";
+        ExecuteWinDev("ERREUR," + message);
+        arrete(message);
+        return false;
+    }
+    if (HEnDehors()) {
+        const std::string message = "Le dossier de données " + dossier + " ne peut pas être ouvert.";
+        ExecuteWinDev("ERREUR," + message);
+        arrete(message);
+        return false;
+    }
+    return true;
+}
+
+void releveDateMaj()
+{
+    TTableParam liste;
+    LitListeIni(CheminParamDTA, "DATEMAJ", liste, kSection);
+    if (!DateVersion.empty() && liste[1] < DateVersion) {
+        liste[1] = DateVersion;
+        EcritListeIni(CheminParamDTA, "DATEMAJ", liste, kSection);
+    }
+}
+
+// The adviser's password, asked until it matches; false when the user left
+// with Escape.
+bool controleMotDePasse()
+{
+    HLitRecherche("UTILISAT", "NUMCOMMER", NumeroUtilisateur);
+    if (HEnDehors() || UTILISAT.text(kChampNumeroConseiller).rfind(NumeroUtilisateur, 0) != 0)
+        return true;
+    // A password an older installation kept in the clear becomes a digest.
+    if (RetireMotDePasseEnClair()) {
+        HModifie("UTILISAT");
+        EffaceAnciensMotsDePasse();
+    }
+    if (!MotDePasseConseillerDefini(NumeroUtilisateur))
+        return true;
+    bool accepte = false;
+    do {
+        ExecuteWinDev("Ouvre,PASSWORDENT");
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev != "ESC") {
+            ExecuteWinDev("Recupere,saisiepass");
+            std::string saisie = TexteLongWinDev;
+            accepte = VerifieMotDePasseConseiller(NumeroUtilisateur, saisie);
+            saisie.assign(saisie.size(), '\0');
+            TexteLongWinDev.clear();
+            TexteRetourWinDev.clear();
+        }
+        ExecuteWinDev("Ferme");
+    } while (!accepte && ReponseWinDev != "ESC");
+    return accepte;
+}
+
+void supprimeDossierTravail()
+{
+    if (!RepertoireTravail.empty() && SupprimeRepertoire(RepertoireTravail))
+        RepertoireTravail.clear();
+}
+
+} // namespace
+
+CrochetsDemarrage& crochetsDemarrage()
+{
+    static CrochetsDemarrage crochets;
+    return crochets;
+}
+
+void LibelleVersionFichier(const fs::path& fichier, std::string& libelle, std::string& date)
+{
+    const QFileInfo info(QString::fromStdString(fichier.string()));
+    if (fichier.empty() || !info.isFile()) {
+        libelle = "Version 5";
+        date.clear();
+        return;
+    }
+    const QDate jour = info.lastModified().date();
+    libelle = "Version du " + jour.toString("dd-MM-yyyy").toStdString();
+    date = jour.toString("yyyyMMdd").toStdString();
+}
+
+IssueApplication LanceApplication(const ParametresApplication& parametres)
+{
+    issue_ = {};
+    parametres_ = parametres;
+    InstalleTravauxMenu();
+    std::string erreur;
+    if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
+        return {1, erreur};
+    DemarreApplication();
+    return issue_;
+}
+
+void DemarreApplication()
+{
+    RepertoireTravail = CreeRepertoireTemporaire();
+    if (RepertoireTravail.empty()) {
+        arrete("Le dossier de travail n'a pas pu être créé.");
+        return;
+    }
+    CodeLogiciel = "IFC";
+    if (!InitialiseApplication()) {
+        arrete("Le démarrage n'a pas abouti.");
+        TermineApplication();
+        supprimeDossierTravail();
+        return;
+    }
+    CheminParamDTA = kParamDTA;
+    if (!prendVerrouPoste()) {
+        TermineApplication();
+        supprimeDossierTravail();
+        return;
+    }
+    InitialiseModule();
+    if (crochetsDemarrage().ChargeConventions)
+        crochetsDemarrage().ChargeConventions();
+    releveDateMaj();
+    OuvreSession();
+    TermineModule();
+    TermineApplication();
+    supprimeDossierTravail();
+}
+
+bool InitialiseApplication()
+{
+    bool resultat = true;
+    SeparateurListe = ",";
+    AlloueTampons();
+    VideTableParam(TableParam);
+    programmeVersion();
+    CheminParamDTA = kParamDTA;
+
+    // Data folder, made on first start.
+    const std::string repertoire = NettoieChaine(valeur1("REPERTOIREF"), 3);
+    if (repertoire.empty()) {
+        MessageInformation("Erreur d'ouverture sur le chemin de la base de données. Veuillez contacter le service technique.");
+        return false;
+    }
+    RepertoireDonnees = repertoire;
+    if (RepertoireDonnees.back() != '\\')
+        RepertoireDonnees += '\\';
+    std::string erreur, avis;
+    if (!PrepareDossierDonnees(RepertoireDonnees, parametres_.donneesReference, erreur, avis)) {
+        ExecuteWinDev("ERREUR," + erreur);
+        arrete(erreur);
+        return false;
+    }
+    if (!avis.empty())
+        ExecuteWinDev("INFO," + avis);
+
+    ExecuteWinDev("BIBLI,disque,modranvide.wdl");
+    if (ValeurRetourWinDev != 0) {
+        const std::string message = "La bibliothèque modran.WDL doit être présente dans le répertoire père.";
+        ExecuteWinDev("Erreur," + message);
+        arrete(message);
+        HFTermineCTX();
+        return false;
+    }
+    ExecuteWinDev("Projet,MODRAN.WDP");
+    AfficheChamp("cheminconseil", (currentFolder() / "conseil.dat").string());
+
+    if (!InitContexteHF()) {
+        arrete("Le contexte des données n'a pas pu être créé.");
+        return false;
+    }
+    HSubstRep(kDossierAnalyse, "?");
+    HSubstRep(kDossierAnalyse, nativePathText(RepertoireDonnees));
+    HSecurite(NiveauSecuriteHF);
+    HGereDoublonNon();
+    HGereTrsNon();
+    HGereJnlNon();
+    HSetErrIgnore(true);
+
+    ChargeParametresIR("");
+    reseau();
+
+    try {
+        verifieParamDTALisible();
+        CodeDistributeur = Gauche(NettoieChaine(valeur1("USER"), 3), 16);
+        ouvreMenu();
+        CorrigeIFC = valeur1("CORRIGEIFC") == "1";
+        ModeIFC = true;
+    } catch (const WindowRuntimeStop&) {
+        throw;
+    } catch (const std::exception&) {
+        MessageInformation("Le fichier PARAM.DTA n'est pas accessible");
+        arrete("Le fichier PARAM.DTA n'est pas accessible.");
+        resultat = false;
+    }
+
+    {
+        TParamDTA param;
+        StyleImpression2015 = param.Lit("IMPRESSIONS2015") != "2";
+    }
+    ChargeThemeCouleurs(CodeDistributeur);
+    ConstruitTableCouleursRTF();
+    return resultat;
+}
+
+void OuvreSession()
+{
+    if (!controleMotDePasse())
+        return;
+    ExecuteWinDev("EXECUTE,REINDEXER");
+    CodeSocieteCourante = NettoieChaine(valeur1("CODSOC"), 3);
+    CategorieCourante = valeur1("QUALITE");
+
+    std::string code;
+    BoucleMenuPrincipal(code);
+
+    TTableParam liste;
+    VideTableParam(liste);
+    liste[1] = CodeSocieteCourante;
+    EcritListeIni(CheminParamDTA, "CODSOC", liste, kSection);
+    LitListeIni(CheminParamDTA, "QUALITE", liste, kSection);
+    liste[1] = CategorieCourante;
+    EcritListeIni(CheminParamDTA, "QUALITE", liste, kSection);
+}
+
+bool AfficheTitre()
+{
+    ExecuteWinDev(Gauche("WINDOWS,TCOURANT,Indemnités de fin de carrière : " + LibelleVersion, 79));
+    return true;
+}
+
+void TermineApplication()
+{
+    LibereTampons();
+    HFerme("");
+    TermineWinDev();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The installation root made on first start, so that the program works out of
+// the box: the folders "PROG" (the program's working folder) and "FIC01", a
+// parameter file "FIC01/PARAM.DTA" whose "REPERTOIREF" names the data folder
+// "DONNEES" of the root, and that data folder with every table created and the
+// reference tables loaded. What exists already is kept as it is.
+
+// The data folder written into a new parameter file, from the program folder.
+extern const char* const RepertoireDonneesInitial;
+
+// Makes the root's folders, copies the assistant's help text "AIDE_IFC.DAT"
+// of `reference` (the program's data/ folder) into "PROG" when missing and,
+// when "REPERTOIREF" is absent from the parameter file (or the file is
+// missing), writes it. Sets the installation root (setInstallationRoot)
+// first. False with a French message in `erreur` when a folder or the file
+// cannot be written.
+bool PrepareRacineInstallation(const std::filesystem::path& racine, const std::filesystem::path& reference,
+    std::string& erreur);
+
+// True when the data folder (a path written with "\" or "/", relative to the
+// program folder) holds the table engine's database.
+bool DossierDonneesExiste(const std::string& dossier);
+
+// Creates the data folder when it has no database yet: every described table,
+// then the rows read from the reference files of `reference` (the program's
+// data/ folder). The database is built aside and moved in whole, so an
+// interrupted first start leaves no half folder, and two first starts at once
+// keep one database. False with a French message when the folder cannot be
+// made; a reference file that cannot be read leaves its message in `avis`
+// and the tables without reference rows. The table engine is left without a
+// data folder.
+bool PrepareDossierDonnees(const std::string& dossier, const std::filesystem::path& reference, std::string& erreur,
+    std::string& avis);

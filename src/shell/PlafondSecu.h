@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// Social-security ceiling bands and the split of an amount into them.
+
+extern double Plafond1; // the base ceiling of the last ChargePlafondSecu
+extern double Plafond4; // 4 times it
+extern double Plafond8; // 8 times it
+// The same value as Plafond1, under the name the statements use.
+extern double& PlafondSecu;
+
+// Parts of the last amount split: up to 1 ceiling, from 1 to 4, from 4 to 8.
+extern double TrancheA;
+extern double TrancheB;
+extern double TrancheC;
+// The last amount split when above 28108.08, resp. above 25945.92 up to
+// 28108.08; 0 otherwise.
+extern double MontantSeuilHaut;
+extern double MontantSeuilBas;
+
+// Reads the PLAFSECU row of `annee` (the table's last row when the year is
+// missing; zeros when the table is empty) and sets the bands. Mode "A": the
+// annual ceiling; "M1", "M2": a sixth of the row's second, resp. third value.
+void ChargePlafondSecu(const std::string& annee, const std::string& mode);
+
+// Splits `montant` into TrancheA, TrancheB and TrancheC and sets the two
+// threshold amounts.
+void RepartitTranchesPlafond(double montant);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// Rubric rows of a person's supplementary pension and savings contracts
+// (RETSURCO, key SOCCLIRUBR = company (8) + person (9) + rubric (5) +
+// sequence (3)).
+
+// Reads the person's CLISOC row and the rubric's RETSURCO row. A missing
+// rubric leaves a cleared RETSURCO buffer whose family field (14) says "05"
+// for a married, civil-partnership or "N" person, else "04"; with `Mode`
+// "NEW" that row is also created with the next sequence. The CLISOC buffer is
+// given back as it was.
+void LitRubriquesSurcomplementaires(const std::string& Mode, const std::string& Societe,
+                                    const std::string& Personne, const std::string& Rubrique);
+
+// The key of the next rubric row of that person: company + person + rubric
+// (22 characters) followed by the highest sequence in use plus 1, on three
+// digits ("001" when there is none).
+void ProchaineCleRubrique(const std::string& SocietePersonne, const std::string& Rubrique, std::string& Cle);
+
+// Contract loader of the director studies: nothing to load.
+void ChargeContratsRetraite(const std::string& Societe, const std::string& Personne);

@@ -1,0 +1,33 @@
+#include "shell/Tampons.h"
+
+#include "payroll/TableSalariesEtat.h"
+#include "services/ParamDTA.h"
+#include "shell/Grapheur.h"
+#include "shell/ParametresIR.h"
+#include "studies/TamponsGraphiques.h"
+
+namespace {
+
+void videTout()
+{
+    VideTableParam(TableParam);
+    ParametresIR = TParametresIR{};
+    TamponFondsRoulement.fill(0);
+    TamponLiquidite.fill(0);
+    NbSalariesEtat = -1;
+}
+
+} // namespace
+
+void AlloueTampons()
+{
+    videTout();
+    TableSalariesEtat.allocate();
+}
+
+void LibereTampons()
+{
+    videTout();
+    TableSalariesEtat.release();
+    NomGraphe.clear();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Sends the age-pyramid chart of the company row in the SOCIETE buffer through
+// the graph channel to the external grapher, which draws it into the work
+// folder as "PYRAMIDE.WMF". `imprimeSansVoir` "1" draws the file only, "0"
+// for display (window title and series titles added); `style` is the chart
+// style ("0" side-by-side bars, "1" stacked). Always true: the channel reports
+// its own failures.
+bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& style);

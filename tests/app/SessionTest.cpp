@@ -1,0 +1,263 @@
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Session {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> log;
+};
+
+std::string lit(const fs::path& fichier)
+{
+    std::ifstream in(fichier, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A whole run of the program on `racine` under the script text.
+Session lance(const fs::path& racine, const std::string& script, const fs::path& travail)
+{
+    const fs::path fichierScript = travail / "session.txt";
+    const fs::path journal = travail / "session.log";
+    std::ofstream(fichierScript, std::ios::trunc) << script;
+    fs::remove(journal);
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    QProcess p;
+    p.start(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"),
+        {"--root", QString::fromStdString(racine.string()), "--script", QString::fromStdString(fichierScript.string()),
+            "--log", QString::fromStdString(journal.string())});
+    Session s;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        s.err = "timeout";
+        return s;
+    }
+    s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.out = p.readAllStandardOutput().toStdString();
+    s.err = p.readAllStandardError().toStdString();
+    std::istringstream in(lit(journal));
+    for (std::string ligne; std::getline(in, ligne);)
+        s.log.push_back(ligne);
+    return s;
+}
+
+long compte(const Session& s, const std::string& commande)
+{
+    return std::count(s.log.begin(), s.log.end(), commande);
+}
+
+bool contient(const Session& s, const std::string& morceau)
+{
+    return std::any_of(s.log.begin(), s.log.end(), [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
+}
+
+int64_t lignes(const fs::path& base, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        const std::string sql = "SELECT COUNT(*) FROM \"" + table + "\"";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+bool dossierVide(const fs::path& dossier)
+{
+    std::error_code ec;
+    return !fs::exists(dossier, ec) || fs::is_empty(dossier, ec);
+}
+
+const std::string kExemple = lit(fs::path(IFC_SOURCE_DIR) / "examples" / "demarrage.txt");
+
+class SessionProgramme : public ::testing::Test {
+protected:
+    TempDir travail;
+    fs::path racine = travail.path() / "racine";
+    fs::path donnees = racine / "DONNEES";
+
+    // A first start, then the tables of the new data folder open in this process.
+    void installe()
+    {
+        const Session s = lance(racine, "", travail.path());
+        ASSERT_EQ(s.status, 0) << s.err;
+        HSubstRep("D:\\DEDEVE", donnees.string());
+    }
+    // Hands the data folder back to the program.
+    void rend()
+    {
+        HFerme("");
+        HSubstRep("D:\\DEDEVE", "?");
+        HFTermineCTX();
+    }
+    void TearDown() override { rend(); }
+};
+
+TEST_F(SessionProgramme, FirstStartMakesTheRootThatTheNextStartUses)
+{
+    Session s = lance(racine, kExemple, travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_NE(s.out.find("joué"), std::string::npos);
+
+    EXPECT_NE(lit(racine / "FIC01" / "PARAM.DTA").find("REPERTOIREF=..\\DONNEES\\,"), std::string::npos);
+    const fs::path base = donnees / "tables.db";
+    ASSERT_TRUE(fs::exists(base));
+    const int64_t mortalite = lignes(base, "MORTALIT");
+    EXPECT_GT(mortalite, 0);
+    EXPECT_GT(lignes(base, "CCN"), 0);
+    EXPECT_GT(lignes(base, "PLAFSECU"), 0);
+    EXPECT_EQ(lignes(base, "SOCIETE"), 0);
+    EXPECT_EQ(lignes(base, "REPFIC"), 1);
+    EXPECT_FALSE(contient(s, "service technique"));
+    EXPECT_FALSE(contient(s, "ERREUR"));
+    EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP")); // the work folder is gone
+
+    // Escape answered no, then yes; the menu is shown once: its state never changed.
+    EXPECT_EQ(compte(s, "OUINON,Désirez vous quitter le logiciel ?"), 2);
+    EXPECT_EQ(compte(s, "ECRAN,SAISIE"), 2);
+    EXPECT_EQ(compte(s, "exécute(\"AfficheMenu\")"), 1);
+    EXPECT_EQ(compte(s, "AFFICHE,SAICOMMANDE=IFC,"), 4);
+
+    // The next start finds everything in place and loads nothing twice.
+    s = lance(racine, kExemple, travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(lignes(base, "MORTALIT"), mortalite);
+    EXPECT_EQ(lignes(base, "REPFIC"), 1);
+
+    // An existing empty folder is a root to make as well.
+    const fs::path vide = travail.path() / "vide";
+    fs::create_directories(vide);
+    s = lance(vide, "", travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_TRUE(fs::exists(vide / "DONNEES" / "tables.db"));
+}
+
+TEST_F(SessionProgramme, WritesBackTheOpenCompanyAndTheQuality)
+{
+    installe();
+    HRaz("SOCIETE");
+    SOCIETE.setText(1, "01");
+    SOCIETE.setText(2, "000042");
+    SOCIETE.setText(3, "ACME");
+    SOCIETE.setText(81, "20241231");
+    HAjoute("SOCIETE");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    rend();
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc)
+        << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=01000042,\nQUALITE=3,garde,ceci,\nDATEMAJ=20000101,x,\n";
+
+    const Session s = lance(racine,
+        "expect field NOMSOC=ACME\nexpect field SAICOMMANDE=IFC,DOSSIER,\nanswer ESC\nyes\n", travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    std::istringstream param(lit(racine / "FIC01" / "PARAM.DTA"));
+    std::vector<std::string> cles;
+    for (std::string ligne; std::getline(param, ligne);)
+        if (ligne.rfind("CODSOC=", 0) == 0 || ligne.rfind("QUALITE=", 0) == 0 || ligne.rfind("DATEMAJ=", 0) == 0)
+            cles.push_back(ligne.substr(0, ligne.find('\r')));
+    ASSERT_EQ(cles.size(), 3u);
+    EXPECT_EQ(cles[0], "CODSOC=01000042" + std::string(32, ','));
+    EXPECT_EQ(cles[1], "QUALITE=3,garde,ceci" + std::string(30, ','));
+    // Raised to the program file's date, the other values kept.
+    EXPECT_GT(cles[2].substr(8, 8), "20000101");
+    EXPECT_EQ(cles[2].substr(16), ",x" + std::string(31, ','));
+}
+
+TEST_F(SessionProgramme, OpensTheMenuOfTheDistributor)
+{
+    installe();
+    rend();
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc)
+        << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nUSER= MAISONLESTRANGE ,\nDATEMAJ=99991231,\n";
+    const Session s = lance(racine,
+        "expect window MENUTEST\nexpect field SAICOMMANDE=IFC,MAISONLESTRANGE,\nexpect field GROUPEUSER=MAISONLESTRANGE\n",
+        travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_TRUE(contient(s, "ImagesPIML.WDL"));
+    EXPECT_FALSE(contient(s, "ENLEVEMAJ"));
+    EXPECT_TRUE(contient(s, "WINDOWS,TCOURANT,Indemnités de fin de carrière : Version du "));
+    // A later version date is left as it is.
+    EXPECT_NE(lit(racine / "FIC01" / "PARAM.DTA").find("DATEMAJ=99991231,"), std::string::npos);
+}
+
+TEST_F(SessionProgramme, ASecondStationOnTheSameDataFolderIsRefused)
+{
+    installe();
+    HLitBloque("REPFIC", 1); // held by this process until it ends
+    ASSERT_FALSE(HDejaBloque());
+    ASSERT_FALSE(HEnDehors());
+
+    const Session s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("est utilisé par un autre poste de travail"), std::string::npos) << s.err;
+    EXPECT_TRUE(contient(s, "ERREUR,Le dossier de données "));
+    EXPECT_FALSE(contient(s, "ECRAN,SAISIE"));
+    EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
+}
+
+TEST_F(SessionProgramme, AsksTheAdviserPasswordUntilItMatches)
+{
+    installe();
+    // A row of an older installation, its password in the clear.
+    HRaz("UTILISAT");
+    UTILISAT.setText(1, "01");
+    UTILISAT.setText(2, "MARTIN");
+    UTILISAT.setText(13, "Clef2025");
+    HAjoute("UTILISAT");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    rend();
+
+    Session s = lance(racine,
+        "expect window PASSWORDENT\nset saisiepass=mauvais\nanswer OK\n"
+        "expect window PASSWORDENT\nset saisiepass=clef2025\nanswer OK\n"
+        "expect window MENUPI\nanswer ESC\nyes\n",
+        travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(compte(s, "Ouvre,PASSWORDENT"), 2);
+    EXPECT_TRUE(contient(s, "REINDEXER"));
+    const std::string base = lit(donnees / "tables.db") + lit(donnees / "tables.db-wal");
+    for (const char* secret : {"Clef2025", "CLEF2025", "clef2025", "mauvais"}) {
+        EXPECT_FALSE(contient(s, secret)) << secret;
+        EXPECT_EQ(base.find(secret), std::string::npos) << secret;
+    }
+
+    // Escape in the password window ends the run before the menu.
+    s = lance(racine, "expect window PASSWORDENT\nanswer ESC\n", travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_FALSE(contient(s, "REINDEXER"));
+    EXPECT_EQ(compte(s, "ECRAN,SAISIE"), 1);
+    EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
+}
+
+TEST_F(SessionProgramme, AParameterFileThatCannotBeReadStopsTheStart)
+{
+    fs::create_directories(racine / "FIC01" / "PARAM.DTA");
+    const Session s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("Le fichier PARAM.DTA n'est pas accessible"), std::string::npos) << s.err;
+    EXPECT_FALSE(fs::exists(donnees));
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+#include "platform/chart/Metafile.h"
+#include "platform/page/PageCanvas.h"
+#include "platform/page/PageReplay.h"
+#include "platform/page/Picture.h"
+#include "platform/page/TextMetrics.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QFontInfo>
+#include <QPrinter>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace platform::page;
+
+namespace {
+
+std::string pdfText(const std::filesystem::path& pdf)
+{
+    std::string out;
+    if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+const TextOp& lastText(const PageRecorder& r)
+{
+    return std::get<TextOp>(r.document().pages.back().ops.back());
+}
+
+} // namespace
+
+TEST(TextMetrics, ReportFacesMapToMetricCompatibleFonts)
+{
+    struct Case {
+        const char* face;
+        const char* family;
+    };
+    const Case cases[] = {{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+        {"Arial Narrow", "Liberation Sans Narrow"}, {"Calibri", "Carlito"}, {"Wingdings", "Symbola"},
+        {"Courier New", "Liberation Mono"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(TextMetrics::family(c.face), c.family);
+        FontSpec f;
+        f.face = c.face;
+        if (QFontInfo(TextMetrics::qfont(f)).family() != c.family)
+            ADD_FAILURE() << c.family << " is not installed (scripts/setup installs it)";
+    }
+    FontSpec wd;
+    wd.face = "Wingdings";
+    EXPECT_EQ(TextMetrics::displayText(wd, "l\xC3\xBC").toStdU32String(), (std::u32string{0x25CF, 0x2714}));
+
+    // Arial 10 pt: "Indemnités" is 4.891 em of Arial's advance widths (17.25 mm);
+    // the metric-compatible face gives the same width, so lines break alike.
+    FontSpec arial;
+    const double w = TextMetrics::widthMm(arial, "Indemnités");
+    EXPECT_NEAR(w, 4.891 * 10 * 25.4 / 72, 0.1);
+    EXPECT_DOUBLE_EQ(TextMetrics::widthMm(arial, "Indemnités"), w);
+    const size_t n = TextMetrics::fittingChars(arial, "Indemnités de fin de carrière", w + 0.01);
+    EXPECT_EQ(n, 10u);
+    EXPECT_GT(TextMetrics::lineSpacingMm(arial), TextMetrics::ascentMm(arial));
+}
+
+TEST(PageRecorder, CursorLinesAndTabs)
+{
+    PageRecorder r;
+    r.setSection(20, 200, 15, 282);
+    r.home();
+    const double h = r.lineHeightMm();
+    EXPECT_NEAR(r.yPos(), 15 + 0.79 * h, 1e-9);
+    EXPECT_DOUBLE_EQ(r.xPos(), 20);
+    const double y0 = r.yPos();
+    r.newLine();
+    EXPECT_DOUBLE_EQ(r.yPos(), y0 + h);
+    r.setFontSize(20);
+    r.adjustLine();
+    EXPECT_GT(r.lineHeightMm(), h);
+    EXPECT_NEAR(r.yPos(), y0 + r.lineHeightMm(), 1e-9);
+    r.setFontSize(10);
+
+    r.print("abc");
+    EXPECT_NEAR(r.xPos(), 20 + r.textWidthMm("abc"), 1e-9);
+    r.printRight("fin", 150);
+    EXPECT_EQ(lastText(r).align, Align::Right);
+    EXPECT_DOUBLE_EQ(r.xPos(), 150);
+
+    r.setPen(Qt::red, PenStyle::Solid, 0.3);
+    r.setTabShadeColor(QColor(0, 0, 255));
+    r.setTab(30.0, Align::Left, 20, 1, 15, 50);
+    r.setTab(std::nullopt, Align::Right, 25, 1, 1 | 8, 0);
+    ASSERT_EQ(r.tabs().size(), 2u);
+    EXPECT_DOUBLE_EQ(r.tabs()[1].posMm, 50);
+    EXPECT_EQ(r.tabs()[1].pen.color, QColor(Qt::red));
+    const size_t before = r.document().pages.back().ops.size();
+    r.printTab("a");
+    r.printTab("b");
+    const auto& ops = r.document().pages.back().ops;
+    // cell 1: shading, 4 borders, text; cell 2: 2 borders, text
+    ASSERT_EQ(ops.size(), before + 1 + 4 + 1 + 2 + 1);
+    const auto& fond = std::get<RectOp>(ops[before]);
+    EXPECT_EQ(fond.brush.color, QColor(128, 128, 255));
+    EXPECT_NEAR(fond.rectMm.height(), r.lineHeightMm(), 1e-9);
+    EXPECT_DOUBLE_EQ(lastText(r).xMm, 50 + 25 - 1);
+    EXPECT_DOUBLE_EQ(r.xPos(), 75);
+    r.printTab("no more tabs: printed at x");
+    EXPECT_DOUBLE_EQ(lastText(r).xMm, 75);
+
+    EXPECT_FALSE(r.restoreFont(3));
+    r.setFont("Calibri", 9);
+    r.saveFont(3);
+    r.setFont("Arial", 12);
+    ASSERT_TRUE(r.restoreFont(3));
+    EXPECT_EQ(r.font().face, "Calibri");
+}
+
+TEST(PageRecorder, JobOrientationAndPages)
+{
+    PageRecorder r;
+    r.restartJob(1);
+    ASSERT_EQ(r.pageCount(), 1);
+    EXPECT_EQ(r.pageWidthMm(), 297);
+    r.printLeft("x", 10);
+    r.setOrientation(0);
+    EXPECT_EQ(r.pageWidthMm(), 297); // the current page keeps its size
+    r.newPage();
+    EXPECT_EQ(r.pageCount(), 2);
+    EXPECT_EQ(r.pageWidthMm(), 210);
+    r.printLeft("y", 10);
+    r.restartJob(1); // no new page: the page keeps what it holds and turns
+    EXPECT_EQ(r.pageCount(), 2);
+    EXPECT_EQ(r.pageWidthMm(), 297);
+    EXPECT_EQ(r.document().pages.back().ops.size(), 1u);
+}
+
+TEST(PageReplay, SameTextOnImagePdfAndPrinter)
+{
+    PageRecorder r;
+    r.setSection(20, 200, 15, 282);
+    for (int p = 1; p <= 3; ++p) {
+        if (p > 1)
+            r.newPage();
+        r.home();
+        r.printLeft("Page " + std::to_string(r.currentPage()) + " sur " + r.pageCountText(), 20);
+        r.printRight("Total " + r.pageCountText(), 200);
+        r.setBrush(QColor(255, 102, 0));
+        r.rectangle(20, 40, 60, 60);
+    }
+    const RecordedDocument& d = r.document();
+    const QImage img = renderPage(d, 1, 50);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixelColor(static_cast<int>(40 * 50 / 25.4), static_cast<int>(50 * 50 / 25.4)), QColor(255, 102, 0));
+
+    TempDir dir;
+    std::string err;
+    ASSERT_TRUE(writePdf(d, dir.path() / "all.pdf", err)) << err;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir.path() / "printer.pdf").string()));
+    ASSERT_TRUE(printPages(d, printer, err, {1})) << err;
+    EXPECT_FALSE(writePdf(d, dir.path() / "absent" / "x.pdf", err));
+    EXPECT_NE(err.find("x.pdf"), std::string::npos);
+
+    const std::string all = pdfText(dir.path() / "all.pdf");
+    if (all.empty())
+        GTEST_SKIP() << "pdftotext absent";
+    EXPECT_NE(all.find("Page 1 sur 3"), std::string::npos);
+    EXPECT_NE(all.find("Page 3 sur 3"), std::string::npos);
+    const std::string one = pdfText(dir.path() / "printer.pdf");
+    EXPECT_NE(one.find("Page 2 sur 3"), std::string::npos);
+    EXPECT_EQ(one.find("Page 1 sur"), std::string::npos);
+}
+
+TEST(Picture, JpegAndMetafiles)
+{
+    QImage source(30, 20, QImage::Format_RGB32);
+    source.fill(QColor(10, 200, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "JPG", 95));
+    Picture p;
+    std::string err;
+    ASSERT_TRUE(Picture::fromJpeg(bytes.toStdString(), p, err)) << err;
+    EXPECT_EQ(p.image().size(), QSize(30, 20));
+    EXPECT_NEAR(p.image().pixelColor(15, 10).green(), 200, 6);
+
+    for (const size_t cut : {size_t(0), size_t(2), size_t(40), static_cast<size_t>(bytes.size() / 2)}) {
+        SCOPED_TRACE(cut);
+        Picture broken;
+        err.clear();
+        const bool ok = Picture::fromJpeg(bytes.toStdString().substr(0, cut), broken, err);
+        if (!ok)
+            EXPECT_FALSE(err.empty());
+    }
+
+    const std::string wmf = metafileFromImage(p.image(), 32, 21);
+    ASSERT_GT(wmf.size(), 22u + 18u);
+    EXPECT_EQ(wmf.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+    std::uint16_t sum = 0;
+    for (int i = 0; i < 20; i += 2)
+        sum ^= static_cast<std::uint16_t>(static_cast<unsigned char>(wmf[i]) | (static_cast<unsigned char>(wmf[i + 1]) << 8));
+    EXPECT_EQ(sum, static_cast<std::uint16_t>(static_cast<unsigned char>(wmf[20]) | (static_cast<unsigned char>(wmf[21]) << 8)));
+    const Picture back = Picture::fromMetafile(wmf);
+    EXPECT_NEAR(back.widthMm(), 32, 0.01);
+    EXPECT_NEAR(back.heightMm(), 21, 0.01);
+    EXPECT_EQ(back.metafile(), wmf);
+
+    TempDir dir;
+    std::ofstream(dir.path() / "x.bin") << "not a picture";
+    Picture none;
+    EXPECT_FALSE(Picture::fromFile(dir.path() / "x.bin", none, err));
+    EXPECT_NE(err.find("x.bin"), std::string::npos);
+    EXPECT_FALSE(Picture::fromFile(dir.path() / "absent.jpg", none, err));
+}
+
+TEST(Picture, ChartMetafilesAreDrawnAsVectors)
+{
+    EcrivainMetafile wmf(200, 100);
+    wmf.stylo(0x0000FF);
+    wmf.pinceau(0x0000FF); // red
+    wmf.rectangle(0, 0, 200, 100);
+    const MetafileWindows m = wmf.termine();
+    const Picture chart = Picture::fromMetafile(std::string(m.octets().begin(), m.octets().end()));
+    EXPECT_NEAR(chart.widthMm(), 200 * 25.4 / 96, 0.5);
+    PageRecorder r;
+    r.drawPicture(chart, 20, 20, 120, 70);
+    const QImage img = renderPage(r.document(), 0, 50);
+    EXPECT_EQ(img.pixelColor(static_cast<int>(70 * 50 / 25.4), static_cast<int>(45 * 50 / 25.4)), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(static_cast<int>(150 * 50 / 25.4), static_cast<int>(45 * 50 / 25.4)), QColor(Qt::white));
+}

@@ -1,0 +1,113 @@
+#include "shell/Commentaires.h"
+
+#include "ShellTestSupport.h"
+
+namespace {
+
+class CommentairesTest : public DossierShellTest {
+protected:
+    void SetUp() override
+    {
+        DossierShellTest::SetUp();
+        gateway.runtime().responder = [this](const std::string& commande) {
+            RuntimeAnswer a;
+            if (commande == "ECRAN,RECUPERE,COMMENTE")
+                a.texte = texteSaisi;
+            if (commande == "ECRAN,SAISIE")
+                a.reponse = reponse;
+            return a;
+        };
+    }
+
+    struct Ligne {
+        std::string cle;
+        std::string texte;
+        bool operator==(const Ligne&) const = default;
+    };
+    static std::vector<Ligne> lignes()
+    {
+        std::vector<Ligne> l;
+        for (HLitPremier("COMMENTE", "CODCOM"); !HEnDehors(); HLitSuivant("COMMENTE", "CODCOM"))
+            l.push_back({COMMENTE.keyText(1), COMMENTE.text(5)});
+        return l;
+    }
+
+    std::string texteSaisi;
+    std::string reponse = "TF0";
+    // Company 01000001, person 01000002(1): the 16-character owner.
+    const std::string proprietaire = "0100000101000002";
+};
+
+TEST_F(CommentairesTest, LongCommentIsCutIntoRowsOf70)
+{
+    texteSaisi = std::string(69, 'a') + "é" + std::string(70, 'b') + std::string(10, 'c');
+    std::string cle = proprietaire + "1" + "00000" + "000";
+    EnregistreCommentaire(cle);
+    EXPECT_EQ(cle, proprietaire + "100001000"); // a new comment takes number 1
+    const std::vector<Ligne> attendu = {
+        {proprietaire + "100001000", std::string(69, 'a') + "é"},
+        {proprietaire + "100001001", std::string(70, 'b')},
+        {proprietaire + "100001002", std::string(10, 'c')},
+    };
+    EXPECT_EQ(lignes(), attendu);
+    HLitPremier("COMMENTE", "CODCOM");
+    EXPECT_EQ(COMMENTE.text(1), "01000001");
+    EXPECT_EQ(COMMENTE.text(2), "010000021");
+    EXPECT_EQ(COMMENTE.text(3), "00001");
+    EXPECT_EQ(COMMENTE.text(6), "E");
+
+    // Saving again replaces the rows and keeps the number.
+    texteSaisi = "court";
+    EnregistreCommentaire(cle);
+    EXPECT_EQ(lignes(), (std::vector<Ligne>{{proprietaire + "100001000", "court"}}));
+
+    // An empty text leaves no row and no key.
+    texteSaisi.clear();
+    EnregistreCommentaire(cle);
+    EXPECT_TRUE(lignes().empty());
+    EXPECT_EQ(cle, "");
+}
+
+TEST_F(CommentairesTest, NumbersStateAndDisplay)
+{
+    std::string premier = proprietaire + "100000000";
+    texteSaisi = "premier";
+    EnregistreCommentaire(premier);
+    std::string second = proprietaire + "100000000";
+    texteSaisi = "second";
+    EnregistreCommentaire(second);
+    EXPECT_EQ(second, proprietaire + "100002000");
+
+    std::string prochain = proprietaire;
+    ProchainNumeroCommentaire(prochain);
+    EXPECT_EQ(prochain, proprietaire + "100003000");
+
+    gateway.runtime().log.clear();
+    EtatCommentaire(second);
+    EtatCommentaire(proprietaire + "100009000");
+    AfficheCommentaire(second);
+    EXPECT_EQ(gateway.log(), (std::vector<std::string>{
+                                 "ECRAN,SELECTION,I,NOTEVIDE", "ECRAN,SELECTION,+,NOTEPLEIN",
+                                 "ECRAN,SELECTION,+,NOTEVIDE", "ECRAN,SELECTION,I,NOTEPLEIN",
+                                 "TABLE,SUPPRIME,TABLE1,*", "TABLE,AJOUTE,TABLE1=second", "EXECUTE,REMPLIR.CLIC"}));
+}
+
+TEST_F(CommentairesTest, WindowSavesOnlyOnValidation)
+{
+    CodeLogiciel = "IFC";
+    std::string cle = proprietaire + "100000000";
+    texteSaisi = "note";
+    reponse = "ESC";
+    OuvreCommentaire(cle, "entreprise");
+    EXPECT_TRUE(lignes().empty());
+    EXPECT_EQ(commandes({"OUVRE,"}), std::vector<std::string>{"OUVRE,SAICOMMENT_IFC.WDW"});
+
+    gateway.runtime().log.clear();
+    reponse = "TF0";
+    OuvreCommentaire(cle, "");
+    EXPECT_EQ(commandes({"OUVRE,"}), std::vector<std::string>{"OUVRE,SAICOMM1.WDW"});
+    EXPECT_EQ(lignes().size(), 1u);
+    EXPECT_EQ(cle, proprietaire + "100001000");
+}
+
+} // namespace

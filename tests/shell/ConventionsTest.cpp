@@ -1,0 +1,260 @@
+#include "shell/Conventions.h"
+
+#include "DossierTest.h"
+#include "services/WinDev.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class Conventions : public DossierTest {
+protected:
+    void SetUp() override
+    {
+        DossierTest::SetUp();
+        RepertoireTravail = dir.path().string() + "/";
+    }
+
+    static void convention(const std::string& fichier, const std::string& code, const std::string& libelle,
+                           const std::string& idcc = {}, int16_t valeur = 0)
+    {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        CCN.clear();
+        CCN.setText(1, code);
+        CCN.setText(2, libelle);
+        CCN.setText(3, idcc);
+        CCN.setText(4, "regles " + code);
+        CCN.setInteger(8, valeur);
+        ajoute("CCN");
+        HFerme("CCN");
+        HSubstNom("CCN", "CCN");
+    }
+
+    static void lien(const std::string& activite, const std::string& code)
+    {
+        NAF.clear();
+        NAF.setText(1, activite);
+        NAF.setText(2, code);
+        ajoute("NAF");
+    }
+
+    std::string transfert() const
+    {
+        std::ifstream f(dir.path() / "CCN.EXT", std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    // The lines the list "CCN" received since the last clear.
+    std::vector<std::string> lignesListe() const
+    {
+        std::vector<std::string> lignes;
+        for (const std::string& c : gateway.log()) {
+            if (c == "Liste,Supprime,CCN,*")
+                lignes.clear();
+            else if (c.rfind("Liste,Ajoute,CCN=", 0) == 0)
+                lignes.push_back(c.substr(17));
+        }
+        return lignes;
+    }
+
+    std::string selection() const
+    {
+        std::string s;
+        for (const std::string& c : gateway.log())
+            if (c.rfind("Liste,Select,+,CCN,", 0) == 0)
+                s = c.substr(19);
+        return s;
+    }
+
+    void repondLigneChoisie(int ligne)
+    {
+        gateway.runtime().responder = [ligne](const std::string& c) {
+            RuntimeAnswer a;
+            if (c == "LISTE,SELECT,?,CCN")
+                a.valeur = ligne;
+            return a;
+        };
+    }
+};
+
+TEST_F(Conventions, MergeCopiesTheUserAgreementsOnceThroughTheTransferFile)
+{
+    convention("CCN", "00100", "Metallurgie");
+    convention("CCN", "200", "Standard non complete"); // sorts after "10000"
+    convention("CCN", "10005", "Ancienne copie");
+    convention("CCN_U", "10001", "Ma convention", "9999", 7);
+    convention("CCN_U", "10002", "Ma seconde convention");
+
+    for (int demarrage = 0; demarrage < 2; ++demarrage) {
+        ChargeConventions();
+        EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"00100", "10001", "10002", "200"}));
+    }
+    HLitRecherche("CCN", "CCN", "10001");
+    EXPECT_EQ(CCN.text(2), "Ma convention");
+    EXPECT_EQ(CCN.text(3), "9999");
+    EXPECT_EQ(CCN.text(4), "regles 10001");
+    EXPECT_EQ(CCN.integer(8), 7);
+    EXPECT_EQ(CCN.text(5), "E");
+
+    const std::string t = transfert();
+    ASSERT_EQ(t.size(), 8u + 2 * 350);
+    EXPECT_EQ(t.substr(0, 8), "00000350");
+    EXPECT_EQ(t.substr(8 + 1, 5), "10001");
+    EXPECT_EQ(t.substr(8 + 350 + 1, 5), "10002");
+
+    // The user's file stays the reference copy.
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN_U");
+    EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"10001", "10002"}));
+    EXPECT_EQ(parcours("CCN", "CCN", 5), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(Conventions, CorrectionModeOnlyRemovesTheUserAgreements)
+{
+    convention("CCN", "00100", "Metallurgie");
+    convention("CCN", "10001", "Ma convention");
+    convention("CCN", "99999", "Autre");
+    convention("CCN_U", "10001", "Ma convention");
+    CorrigeIFC = true;
+    ChargeConventions();
+    EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"00100"}));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "CCN.EXT"));
+    EXPECT_TRUE(gateway.log().empty());
+}
+
+TEST_F(Conventions, AnEmptyUserFileGivesAHeaderOnly)
+{
+    convention("CCN", "00100", "Metallurgie");
+    ChargeConventions();
+    EXPECT_EQ(transfert(), "00000350");
+    EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"00100"}));
+}
+
+TEST_F(Conventions, AnUnwritableWorkFolderIsToldAndAddsNothing)
+{
+    convention("CCN", "10001", "Ancienne copie");
+    convention("CCN_U", "10001", "Ma convention");
+    RepertoireTravail = (dir.path() / "absent").string() + "/";
+    ChargeConventions();
+    EXPECT_TRUE(parcours("CCN", "CCN", 1).empty());
+    ASSERT_EQ(gateway.log().size(), 1u);
+    EXPECT_EQ(gateway.log()[0].rfind("ERREUR,Impossible de cr\xC3\xA9" "er le fichier CCN.EXT", 0), 0u) << gateway.log()[0];
+}
+
+TEST_F(Conventions, ActivityListOrFullListAndTheSelectedLine)
+{
+    convention("CCN", "00200", "Batiment ouvriers");
+    convention("CCN", "00300", "Bureaux   d'etudes  ");
+    convention("CCN", "00999", "Commerce de detail");
+    convention("CCN", "10001", "Ma convention");
+    lien("741G", "00300");
+    lien("741G", "00200");
+    lien("741G", "10001");
+    lien("742A", "00999");
+    SOCIETE.setText(20, "741G");
+
+    const std::vector<std::string> activite = {"AUTRES CONVENTIONS STANDARDS", "Batiment ouvriers",
+                                               "Bureaux   d'etudes  ", "Ma convention"};
+    const std::vector<std::string> toutes = {"Batiment ouvriers", "Bureaux d'etudes", "Commerce de detail",
+                                             "Ma convention     (utilisateur)"};
+    struct Cas {
+        std::string code;
+        std::string mode;
+        std::vector<std::string> lignes;
+        std::string selection;
+    };
+    const std::vector<Cas> cas = {
+        {"00300", "0", activite, " 3"},
+        {"", "0", activite, " 2"},      // the activity's first agreement
+        {"00999", "1", toutes, " 3"},   // not the activity's: the full list
+        {"77777", "1", toutes, ""},     // unknown: nothing selected
+    };
+    for (const Cas& c : cas) {
+        gateway.runtime().log.clear();
+        RemplitListeConventions(c.code);
+        EXPECT_EQ(ModeListeConventions, c.mode) << c.code;
+        EXPECT_EQ(lignesListe(), c.lignes) << c.code;
+        EXPECT_EQ(selection(), c.selection) << c.code;
+    }
+
+    // An activity without agreements and no code: the full list, no line.
+    SOCIETE.setText(20, "999Z");
+    gateway.runtime().log.clear();
+    RemplitListeConventions("");
+    EXPECT_EQ(ModeListeConventions, "1");
+    EXPECT_EQ(lignesListe(), toutes);
+    EXPECT_EQ(selection(), "");
+}
+
+TEST_F(Conventions, AnAgreementLinkedButMissingGivesAnEmptyLine)
+{
+    lien("741G", "00404");
+    SOCIETE.setText(20, "741G");
+    RemplitListeConventions("00404");
+    EXPECT_EQ(lignesListe(), (std::vector<std::string>{"AUTRES CONVENTIONS STANDARDS", ""}));
+    EXPECT_EQ(selection(), " 2");
+}
+
+TEST_F(Conventions, PickingTheFirstLineSwitchesToTheFullListAndCodesFollowTheLines)
+{
+    convention("CCN", "00200", "Batiment ouvriers");
+    convention("CCN", "00300", "Bureaux d'etudes");
+    convention("CCN", "10001", "Ma convention");
+    lien("741G", "00300");
+    lien("741G", "10001");
+    lien("7420", "00200"); // the next activity's row
+    SOCIETE.setText(20, "741G");
+    RemplitListeConventions("00300");
+    ASSERT_EQ(ModeListeConventions, "0");
+
+    struct Cas {
+        int ligne;
+        std::string code;
+    };
+    for (const Cas& c : std::vector<Cas>{{2, "00300"}, {3, "10001"}, {4, ""}, {1, ""}, {-1, ""}}) {
+        repondLigneChoisie(c.ligne);
+        std::string code = "x";
+        LitConvention(code);
+        EXPECT_EQ(code, c.code) << c.ligne;
+    }
+
+    // Another line than the first changes nothing.
+    repondLigneChoisie(2);
+    gateway.runtime().log.clear();
+    RemplitListeConventionsSaisie();
+    EXPECT_EQ(gateway.log(), (std::vector<std::string>{"LISTE,SELECT,?,CCN", "ECRAN,RECUPERE,CCN", "Liste,Occurence,CCN"}));
+
+    repondLigneChoisie(1);
+    gateway.runtime().log.clear();
+    RemplitListeConventionsSaisie();
+    EXPECT_EQ(ModeListeConventions, "1");
+    EXPECT_EQ(lignesListe(), (std::vector<std::string>{"Batiment ouvriers", "Bureaux d'etudes", "Ma convention(utilisateur)"}));
+    EXPECT_EQ(gateway.log().back(), "Ecran,Premier,CCN");
+
+    for (const Cas& c : std::vector<Cas>{{1, "00200"}, {3, "10001"}, {4, ""}, {0, ""}}) {
+        repondLigneChoisie(c.ligne);
+        std::string code;
+        LitConvention(code);
+        EXPECT_EQ(code, c.code) << c.ligne;
+    }
+
+    // Already the full list: a pick of line 1 sends no new list.
+    gateway.runtime().log.clear();
+    repondLigneChoisie(1);
+    RemplitListeConventionsSaisie();
+    EXPECT_EQ(gateway.log().size(), 3u);
+}
+
+TEST(ConventionUtilisateur, ComparesCodesAsNumbers)
+{
+    for (const char* code : {"10000", "10001", "99999", " 10000", "10000 "})
+        EXPECT_TRUE(EstConventionUtilisateur(code)) << code;
+    for (const char* code : {"09999", "200", "", "   ", "1000A", "ABCDE", "-10000"})
+        EXPECT_FALSE(EstConventionUtilisateur(code)) << code;
+}
+
+} // namespace

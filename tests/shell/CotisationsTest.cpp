@@ -1,0 +1,220 @@
+#include "shell/Cotisations.h"
+
+#include "DossierTest.h"
+
+namespace {
+
+class Cotisations : public DossierTest {
+protected:
+    void SetUp() override
+    {
+        DossierTest::SetUp();
+        // Standard rates: every value of field n is n + k / 10.
+        PARAM.clear();
+        for (int champ = 1; champ <= 26; ++champ)
+            for (int k = 1; k <= 3; ++k)
+                PARAM.setReal(champ, champ + k / 10.0, k);
+        ajoute("PARAM");
+        PARAM.clear();
+    }
+
+    static void societe(const std::string& codePostal, const std::string& origine)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+        if (!HEnDehors() && SOCIETE.keyText(1) == "01000001")
+            HSupprime("SOCIETE");
+        SOCIETE.clear();
+        SOCIETE.setText(1, "01");
+        SOCIETE.setText(2, "000001");
+        SOCIETE.setText(7, codePostal);
+        SOCIETE.setText(66, origine);
+        for (int champ = 40; champ <= 65; ++champ)
+            for (int k = 1; k <= 3; ++k)
+                SOCIETE.setReal(champ, 0.5, k);
+        ajoute("SOCIETE");
+        CodeSocieteCourante = "01000001";
+    }
+
+    static std::vector<uint8_t> octets(const RecordBuffer& b, int premier, int dernier)
+    {
+        std::vector<uint8_t> v;
+        for (int champ = premier; champ <= dernier; ++champ) {
+            const auto f = b.fieldBytes(champ);
+            v.insert(v.end(), f.begin(), f.end());
+        }
+        return v;
+    }
+
+    static float stocke(int champ, int k)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+        return static_cast<float>(SOCIETE.real(champ, k));
+    }
+};
+
+TEST_F(Cotisations, StandardRatesFollowTheDepartment)
+{
+    struct Cas {
+        std::string codePostal;
+        float mal1, mal2, mal3, ta1, ta2;
+    };
+    const std::vector<Cas> cas = {
+        {"57000", 0.1505f, 2.2f, 0.0225f, 0.002f, 0.002f},
+        {"67100", 0.1505f, 2.2f, 0.0225f, 0.002f, 0.002f},
+        {"68200", 0.1505f, 2.2f, 0.0225f, 0.002f, 0.002f},
+        {"75008", 2.1f, 2.2f, 2.3f, 16.1f, 16.2f},
+        {"5", 2.1f, 2.2f, 2.3f, 16.1f, 16.2f},
+    };
+    for (const Cas& c : cas) {
+        societe(c.codePostal, "O");
+        Lecture_cotisations(false);
+        // Working copy and company row alike, byte for byte.
+        EXPECT_EQ(octets(PARAM, 1, 26), octets(SOCIETE, 40, 65)) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(2, 1), c.mal1) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(2, 2), c.mal2) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(2, 3), c.mal3) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(16, 1), c.ta1) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(16, 2), c.ta2) << c.codePostal;
+        EXPECT_FLOAT_EQ(stocke(41, 1), c.mal1) << c.codePostal;
+        EXPECT_FLOAT_EQ(stocke(65, 3), 26.3f) << c.codePostal;
+        EXPECT_EQ(SOCIETE.text(70), "E");
+    }
+    // The standard record itself is not changed.
+    HLit("PARAM", 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(2, 1)), 2.1f);
+    EXPECT_TRUE(gateway.log().empty());
+}
+
+TEST_F(Cotisations, WithoutSavingTheRowStaysAsItWas)
+{
+    societe("57000", " O ");
+    Lecture_cotisations(true);
+    EXPECT_FLOAT_EQ(static_cast<float>(SOCIETE.real(41, 1)), 0.1505f);
+    EXPECT_FLOAT_EQ(stocke(41, 1), 0.5f);
+}
+
+TEST_F(Cotisations, ABufferOfAnotherCompanyIsNotWritten)
+{
+    societe("75008", "");
+    CodeSocieteCourante = "01000002";
+    Lecture_cotisations(false);
+    EXPECT_EQ(gateway.log(),
+              std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonn\xC3\xA9" "e : Lecture_cotisations"});
+    EXPECT_EQ(CodeSocieteCourante, "");
+    EXPECT_FLOAT_EQ(stocke(41, 1), 0.5f);
+}
+
+TEST_F(Cotisations, OwnRatesGoToTheWorkingCopyWithTheCsgRule)
+{
+    struct Cas {
+        float csg1, csg2, csg3;
+        float attendu2;
+    };
+    for (const Cas& c : std::vector<Cas>{{0.068f, 0.068f, 0.068f, 0}, {0.068f, 0.051f, 0.068f, 0.051f},
+                                          {0.0680001f, 0.068f, 0.068f, 0}}) {
+        societe("57000", "N");
+        SOCIETE.setReal(41, 0.13, 1);
+        SOCIETE.setReal(64, c.csg1, 1);
+        SOCIETE.setReal(64, c.csg2, 2);
+        SOCIETE.setReal(64, c.csg3, 3);
+        PARAM.clear();
+        Lecture_cotisations(false);
+        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(2, 1)), 0.13f); // no department override
+        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(25, 1)), c.csg1);
+        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(25, 2)), c.attendu2);
+        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(25, 3)), c.csg3);
+        EXPECT_EQ(octets(PARAM, 1, 26), octets(SOCIETE, 40, 65));
+        EXPECT_FLOAT_EQ(stocke(64, 2), 0.5f); // the row is not written
+    }
+}
+
+class TauxCategorie : public Cotisations {
+protected:
+    void SetUp() override
+    {
+        Cotisations::SetUp();
+        EffaceSignalementsTaux();
+        societe("75008", "N");
+        SOCIETE.setInteger(24, 3, 1); // executives
+        SOCIETE.setInteger(25, 0, 1); // no article 36
+        SOCIETE.setInteger(26, 5, 1); // non-executives
+    }
+    static void taux(const std::string& cle, float saisis, int16_t codeRente, uint8_t converti = 0)
+    {
+        CHARSOC.clear();
+        CHARSOC.setText(1, cle.substr(0, 8));
+        CHARSOC.setText(2, cle.substr(8, 1));
+        CHARSOC.setText(3, cle.substr(9, 1));
+        CHARSOC.setReal(6, saisis, 4);
+        CHARSOC.setInteger(35, codeRente);
+        CHARSOC.fieldBytes(44)[0] = converti;
+        for (int champ = 10; champ <= 25; ++champ)
+            if (champ != 21)
+                for (int k = 1; k <= 3; ++k)
+                    CHARSOC.setReal(champ, 0.01 * k, k);
+        CHARSOC.setReal(23, 0.0004, 2); // rounds to 0 per thousand
+        ajoute("CHARSOC");
+    }
+};
+
+TEST_F(TauxCategorie, MissingRatesAreReportedOncePerCategoryWithStaff)
+{
+    struct Cas {
+        std::string categorie;
+        bool resultat;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Cas> cas = {
+        {"1", false, {"Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"}},
+        {"1", false, {}},
+        {"2", true, {}}, // nobody in article 36
+        {"3", false, {"Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"}},
+        {"0", true, {}},
+    };
+    for (const Cas& c : cas) {
+        gateway.runtime().log.clear();
+        CategorieCourante = c.categorie;
+        EXPECT_EQ(VerifieTauxCotisations(), c.resultat) << c.categorie;
+        EXPECT_EQ(gateway.log(), c.messages) << c.categorie;
+    }
+    EffaceSignalementsTaux();
+    SOCIETE.setInteger(25, 1, 1);
+    CategorieCourante = "2";
+    gateway.runtime().log.clear();
+    EXPECT_FALSE(VerifieTauxCotisations());
+    EXPECT_EQ(gateway.log(),
+              std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !"});
+
+    // Rates present but the fourth value of field 6 at zero: still missing.
+    taux("01000001E3", 0, 2);
+    CategorieCourante = "3";
+    EXPECT_FALSE(VerifieTauxCotisations());
+}
+
+TEST_F(TauxCategorie, LoadsTheCurrentAndSimulatedRates)
+{
+    taux("01000001E1", 1, 3);
+    CategorieCourante = "1";
+    ASSERT_TRUE(VerifieTauxCotisations());
+    EXPECT_EQ(CharSocCourant.text(2), "E");
+    EXPECT_EQ(CharSocCourant.integer(35), 6); // converted once
+    EXPECT_EQ(CharSocCourant.fieldBytes(44)[0], 1);
+    // A second value of 0 per thousand takes the first; the third goes to 0.
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocCourant.real(23, 2)), 0.01f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocCourant.real(23, 3)), 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocCourant.real(22, 3)), 0.03f);
+    // No simulated row: the current one, situation "S", values cleared.
+    EXPECT_EQ(CharSocSimule.text(2), "S");
+    EXPECT_EQ(CharSocSimule.integer(35), 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocSimule.real(10, 1)), 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocSimule.real(25, 3)), 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocSimule.real(6, 4)), 1);
+
+    taux("01000001S1", 1, 7, 1); // already converted
+    ASSERT_TRUE(VerifieTauxCotisations());
+    EXPECT_EQ(CharSocSimule.text(2), "S");
+    EXPECT_EQ(CharSocSimule.integer(35), 7);
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocSimule.real(10, 2)), 0.02f);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "shell/Grapheur.h"
+
+#include "platform/chart/Metafile.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/tables/Enregistrement.h"
+#include "studies/GraphePyramideAges.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string litOctets(const fs::path& chemin)
+{
+    std::ifstream entree(chemin, std::ios::binary);
+    std::ostringstream flux;
+    flux << entree.rdbuf();
+    return flux.str();
+}
+
+std::vector<std::string> lignes(const std::string& texte)
+{
+    std::vector<std::string> resultat;
+    std::istringstream flux(texte);
+    for (std::string l; std::getline(flux, l);)
+        resultat.push_back(l);
+    return resultat;
+}
+
+class GrapheurTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetDossierContext();
+        RepertoireTravail = dir.path().string() + "/";
+        setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
+            messages.push_back(message);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        NomGraphe.clear();
+        resetDossierContext();
+    }
+
+    fs::path fichierCommandes() const { return dir.path() / "fichier1.txt"; }
+
+    GatewayRecorder gateway;
+    TempDir dir;
+    std::vector<std::string> messages;
+};
+
+TEST_F(GrapheurTest, ExternalModeWritesOneLinePerCommandBetweenInitAndEnd)
+{
+    setGrapherProgram((dir.path() / "absent" / "grapheur").string());
+    Grapheur("INIT", "!", false, 90, 120);
+    Grapheur("#PARAMETRES", "TYPEGRAPHE=2", false, 90, 120);
+    Grapheur("#VALEURS", "#1 10", false, 90, 120);
+    Grapheur("#SERIES", "#1 L'été", false, 90, 120);
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(litOctets(fichierCommandes()),
+        "'#PARAMETRES','TYPEGRAPHE=2'\r\n'#VALEURS','#1 10'\r\n'#SERIES','#1 L'\xE9t\xE9'\r\n");
+
+    Grapheur("FIN", "!", false, 90, 120);
+    EXPECT_EQ(messages, std::vector<std::string>{"Erreur sur lancement du grapheur"});
+    EXPECT_EQ(lignes(litOctets(fichierCommandes())).size(), 3u); // "FIN" is not written
+
+    Grapheur("INIT", "!", false, 90, 120); // a new chart empties the file
+    EXPECT_EQ(litOctets(fichierCommandes()), "");
+}
+
+TEST_F(GrapheurTest, UnwritableCommandFileIsReportedNotThrown)
+{
+    RepertoireTravail = (dir.path() / "absent").string() + "/";
+    Grapheur("INIT", "!", false, 90, 120);
+    Grapheur("#PARAMETRES", "TYPEGRAPHE=2", false, 90, 120);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Probleme sur éxécution du grapheur !",
+                            "Probleme sur éxécution du grapheur !"}));
+}
+
+TEST_F(GrapheurTest, InProcessModeSavesTheChartUnderItsName)
+{
+    const std::string nom = (dir.path() / "PYRAMIDE").string();
+    Grapheur("INIT", "!", true, 90, 120);
+    Grapheur("#PARAMETRES", "NOMGRAPHE=" + nom, true, 90, 120);
+    Grapheur("#PARAMETRES", "TYPEGRAPHE=2", true, 90, 120);
+    Grapheur("#VALEURS", "#1 10", true, 90, 120);
+    Grapheur("#VALEURS", "#1 20", true, 90, 120);
+    Grapheur("FIN", "!", true, 90, 120);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(NomGraphe, nom);
+    EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(nom + ".wmf").octets()));
+
+    // Everything after the first "=" names the chart.
+    Grapheur("INIT", "!", true, 90, 120);
+    Grapheur("#PARAMETRES", "CLE=NOMGRAPHE=" + nom + "2", true, 90, 120);
+    EXPECT_EQ(NomGraphe, "NOMGRAPHE=" + nom + "2");
+}
+
+TEST_F(GrapheurTest, InProcessSaveFailureIsReported)
+{
+    Grapheur("INIT", "!", true, 90, 120);
+    Grapheur("#PARAMETRES", "NOMGRAPHE=" + (dir.path() / "absent" / "G").string(), true, 90, 120);
+    Grapheur("#PARAMETRES", "TYPEGRAPHE=2", true, 90, 120);
+    Grapheur("#VALEURS", "#1 10", true, 90, 120);
+    Grapheur("FIN", "!", true, 90, 120); // the folder does not exist: the save fails
+    EXPECT_EQ(messages, std::vector<std::string>{"Probleme sur éxécution du grapheur !"});
+}
+
+TEST(CommandesGrapheur, ReadsLinesBackAndRefusesMalformedOnes)
+{
+    std::vector<std::string> descripteur;
+    std::string erreur;
+    ASSERT_TRUE(LitCommandesGrapheur("'#PARAMETRES','TYPEGRAPHE=2'\r\n'#SERIES','#1 L'\xE9t\xE9'\r\n\r\n",
+        descripteur, erreur))
+        << erreur;
+    EXPECT_EQ(descripteur, (std::vector<std::string>{"#PARAMETRES=TYPEGRAPHE=2", "#SERIES=#1 L'été"}));
+    EXPECT_EQ(LigneCommandeGrapheur("#VALEURS", "#2 12"), "'#VALEURS','#2 12'");
+
+    for (const char* faute : {"'#VALEURS','#1 10'\r\n#VALEURS=#1 10\r\n", "'#VALEURS','#1 10'\r\n'#VALEURS'\r\n",
+             "'#VALEURS','#1 10'\r\n'#VALEURS','#1 10\r\n"}) {
+        SCOPED_TRACE(faute);
+        descripteur = {"gardé"};
+        EXPECT_FALSE(LitCommandesGrapheur(faute, descripteur, erreur));
+        EXPECT_NE(erreur.find("Ligne 2"), std::string::npos) << erreur;
+        EXPECT_EQ(descripteur, std::vector<std::string>{"gardé"});
+    }
+}
+
+TEST(CommandesGrapheur, GrapherWritesTheChartTheFileNames)
+{
+    TempDir dir;
+    const fs::path fichier = dir.path() / "fichier1.txt";
+    std::ofstream(fichier, std::ios::binary)
+        << "'#PARAMETRES','NOMGRAPHE=" << (dir.path() / "G").string() << "'\r\n"
+        << "'#PARAMETRES','EXTENSIONGRAPHE=WMF'\r\n'#PARAMETRES','TYPEGRAPHE=2'\r\n'#VALEURS','#1 3'\r\n";
+    std::string erreur;
+    EXPECT_EQ(ExecuteGrapheurExterne(fichier.string(), erreur), 0) << erreur;
+    EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(dir.path() / "G.WMF").octets()));
+
+    std::ofstream(fichier, std::ios::binary | std::ios::trunc) << "'#VALEURS','#1 3'\r\n"; // no chart type
+    EXPECT_EQ(ExecuteGrapheurExterne(fichier.string(), erreur), 1);
+    EXPECT_NE(erreur.find("Probleme sur lecture du fichier de données"), std::string::npos) << erreur;
+
+    EXPECT_EQ(ExecuteGrapheurExterne((dir.path() / "absent.txt").string(), erreur), 1);
+    EXPECT_NE(erreur.find("introuvable"), std::string::npos);
+}
+
+// The whole channel: the descriptor of the age pyramid, the grapher program
+// started and waited for, the chart in the work folder.
+TEST_F(GrapheurTest, AgePyramidThroughTheExternalGrapher)
+{
+    const char* programme = std::getenv("IFCSOCIAL_BIN");
+    if (!programme || !fs::exists(programme))
+        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
+    setGrapherProgram(programme);
+
+    SOCIETE.clear();
+    SOCIETE.setInteger(24, 12, 3); // 12 executives aged 20 to 30
+    SOCIETE.setInteger(23, 1, 6);
+    EXPECT_TRUE(GraphePyramideAges("0", "1"));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const std::vector<std::string> lues = lignes(litOctets(fichierCommandes()));
+    EXPECT_EQ(lues.size(), 65u);
+    EXPECT_EQ(lues.front(), "'#PARAMETRES','IMPRIMESANSVOIR=0'\r");
+    EXPECT_EQ(lues[1], "'#PARAMETRES','NOMGRAPHE=" + RepertoireTravail + "PYRAMIDE'\r");
+    EXPECT_EQ(lues[18], "'#VALEURS','#1 0'\r");
+    EXPECT_EQ(lues[21], "'#VALEURS','#1 1'\r");
+    EXPECT_EQ(lues[24], "'#VALEURS','#2 12'\r");
+    EXPECT_EQ(lues.back(), "'#SERIES','#5 AUTRES'\r");
+    EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(dir.path() / "PYRAMIDE.WMF").octets()));
+
+    // Printing without showing: no title, no file flag, no series titles.
+    EXPECT_TRUE(GraphePyramideAges("1", "0"));
+    const std::string texte = litOctets(fichierCommandes());
+    EXPECT_EQ(lignes(texte).size(), 58u);
+    EXPECT_EQ(texte.find("TITREFENETRE"), std::string::npos);
+    EXPECT_EQ(texte.find("#SERIES"), std::string::npos);
+}
+
+TEST_F(GrapheurTest, GrapherFailureIsReported)
+{
+    const char* programme = std::getenv("IFCSOCIAL_BIN");
+    if (!programme || !fs::exists(programme))
+        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
+    setGrapherProgram(programme);
+    Grapheur("INIT", "!", false, 90, 120);
+    Grapheur("#VALEURS", "#1 3", false, 90, 120); // no chart type: the grapher fails
+    Grapheur("FIN", "!", false, 90, 120);
+    EXPECT_EQ(messages, std::vector<std::string>{"Probleme sur éxécution du grapheur !"});
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "shell/MenuPrincipal.h"
+
+#include "platform/process/NativePath.h"
+#include "services/ContexteDossier.h"
+#include "services/Horloge.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The menu window driven by a queue of answer codes and yes/no answers.
+class MenuPrincipal : public ::testing::Test {
+protected:
+    TempDir racine;
+    GatewayRecorder passerelle;
+    std::deque<std::string> codes;
+    std::deque<bool> reponses;
+    std::string dateEtude = "20250630";
+    std::vector<std::string> appels;
+    ScopedFixedClock horloge{ClockReading{2026, 3, 14, 9, 0, 0, 0}};
+
+    void SetUp() override
+    {
+        resetDossierContext();
+        ModeIFC = true;
+        MenuEtatPrecedent.clear();
+        actionsMenuPrincipal() = {};
+        fs::create_directories(racine.path() / "FIC01");
+        std::ofstream(racine.path() / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\nASSISTANCEPI=N,\n";
+        setInstallationRoot(racine.path());
+        fs::create_directories(programFolder());
+        fs::create_directories(racine.path() / "DONNEES");
+        HSubstRep("D:\\DEDEVE", (racine.path() / "DONNEES").string());
+        passerelle.runtime().responder = [this](const std::string& commande) {
+            RuntimeAnswer a;
+            if (commande == "ECRAN,SAISIE") {
+                a.reponse = codes.empty() ? "ESC" : codes.front();
+                if (!codes.empty())
+                    codes.pop_front();
+            } else if (commande.rfind("OUINON,", 0) == 0) {
+                a.valeur = reponses.empty() || reponses.front() ? 1 : 0;
+                if (!reponses.empty())
+                    reponses.pop_front();
+            } else if (commande == "ECRAN,RECUPERE,DATEETUDE") {
+                a.texte = dateEtude;
+            }
+            return a;
+        };
+    }
+
+    void TearDown() override
+    {
+        HFerme("");
+        HSubstRep("D:\\DEDEVE", "?");
+        actionsMenuPrincipal() = {};
+        resetInstallationRoot();
+        resetDossierContext();
+        LectureSeule = false;
+    }
+
+    std::string boucle()
+    {
+        std::string code;
+        BoucleMenuPrincipal(code);
+        return code;
+    }
+
+    long compte(const std::string& commande) const
+    {
+        return std::count(passerelle.log().begin(), passerelle.log().end(), commande);
+    }
+    bool contient(const std::string& morceau) const
+    {
+        return std::any_of(passerelle.log().begin(), passerelle.log().end(),
+            [&](const std::string& c) { return c.find(morceau) != std::string::npos; });
+    }
+
+    void ajouteSociete(const std::string& numcommer, const std::string& numsoc, const std::string& nom,
+        const std::string& lectureSeule = "N", int16_t archive = 0)
+    {
+        HRaz("SOCIETE");
+        SOCIETE.setText(1, numcommer);
+        SOCIETE.setText(2, numsoc);
+        SOCIETE.setText(3, nom);
+        SOCIETE.setText(81, "20241231");
+        SOCIETE.setText(84, lectureSeule);
+        SOCIETE.setInteger(88, archive);
+        HAjoute("SOCIETE");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+};
+
+TEST_F(MenuPrincipal, RoutesEachCodeToItsWork)
+{
+    ActionsMenuPrincipal& a = actionsMenuPrincipal();
+    a.ListeSocietes = [this](const std::string& mode) { appels.push_back("liste " + mode); };
+    a.MenuHommes = [this] { appels.push_back("hommes"); };
+    a.MenuSimulations = [this] { appels.push_back("simulations"); };
+    a.MenuOutils = [this] { appels.push_back("outils"); };
+    a.SaisieSociete = [this] { appels.push_back("fiche"); };
+    a.NouvelleSociete = [this] { appels.push_back("nouvelle"); };
+    const std::vector<std::pair<std::string, std::string>> cas = {
+        {"EN1", "liste UPD"}, {"EN3", "liste DLT"}, {"E46", "liste ISE"}, {"EN7", "liste ISE"},
+        {"E47", "liste ESE"}, {"EN8", "liste ESE"}, {"EN2", "nouvelle"}, {"UPD", "fiche"},
+        {"HOM", "hommes"}, {"HO9", "hommes"}, {"SIM", "simulations"}, {"SXY", "simulations"},
+        {"OUT", "outils"}, {"OUZ", "outils"},
+    };
+    for (const auto& [code, attendu] : cas) {
+        appels.clear();
+        codes = {code};
+        EXPECT_EQ(boucle(), "ESC");
+        EXPECT_EQ(appels, std::vector<std::string>{attendu}) << code;
+    }
+}
+
+TEST_F(MenuPrincipal, WorkNotBuiltYetOnlyTellsTheUser)
+{
+    codes = {"EN2", "E41", "E42", "E45", "HOM", "SIM", "OUT", "EN4", "ZZZ"};
+    EXPECT_EQ(boucle(), "ESC");
+    long infos = std::count_if(passerelle.log().begin(), passerelle.log().end(), [](const std::string& c) {
+        return c.rfind("INFO,Cette fonction n'est pas encore disponible : ", 0) == 0;
+    });
+    EXPECT_EQ(infos, 8); // every code but the unknown one
+
+    // The export codes want an open company first.
+    codes = {"EN5", "UP1", "EN6"};
+    boucle();
+    EXPECT_EQ(compte("INFO,Sélectionner d'abord une entreprise pour effectuer l'exportation ! "), 2);
+    EXPECT_EQ(compte("INFO,Sélectionner d'abord une entreprise pour effectuer l'exportation par mail ! "), 1);
+}
+
+TEST_F(MenuPrincipal, EscapeAsksBeforeLeavingAndUpdateLeavesAtOnce)
+{
+    codes = {"ESC", "ESC"};
+    reponses = {false, true};
+    EXPECT_EQ(boucle(), "ESC");
+    EXPECT_EQ(compte("OUINON,Désirez vous quitter le logiciel ?"), 2);
+    EXPECT_EQ(compte("ECRAN,SAISIE"), 2);
+
+    codes = {"MAJ"};
+    reponses = {true};
+    const size_t avant = passerelle.log().size();
+    EXPECT_EQ(boucle(), "ESC");
+    const std::vector<std::string> suite(passerelle.log().begin() + static_cast<long>(avant), passerelle.log().end());
+    EXPECT_EQ(std::count(suite.begin(), suite.end(), "OUINON,Désirez vous quitter le logiciel ?"), 0);
+    EXPECT_EQ(std::count(suite.begin(), suite.end(), "ECRAN,SAISIE"), 1);
+}
+
+TEST_F(MenuPrincipal, ShowsTheMenuAgainOnlyWhenItsStateChanges)
+{
+    ajouteSociete("01", "000007", "ATELIERS DURAND");
+    // A first pass that changes nothing, then the company list opens a company.
+    actionsMenuPrincipal().ListeSocietes = [](const std::string&) { CodeSocieteCourante = "01000007"; };
+    codes = {"XXX", "EN1"};
+    EXPECT_EQ(boucle(), "ESC");
+
+    const std::vector<std::string>& log = passerelle.log();
+    std::vector<std::string> etats;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].rfind("AFFICHE,SAICOMMANDE=", 0) == 0)
+            etats.push_back(log[i].substr(20)
+                + (i + 1 < log.size() && log[i + 1] == "exécute(\"AfficheMenu\")" ? " +menu" : ""));
+    // Two refreshes a pass: around the entry wait and after the work.
+    const std::vector<std::string> attendus = {
+        "IFC, +menu", "IFC,", "IFC,", "IFC,DOSSIER, +menu", "IFC,DOSSIER,", "IFC,DOSSIER,"};
+    EXPECT_EQ(etats, attendus);
+    EXPECT_TRUE(contient("AFFICHE,NOMSOC=ATELIERS DURAND"));
+    EXPECT_TRUE(contient("AFFICHE,CODSOC=01000007"));
+}
+
+TEST_F(MenuPrincipal, ShowsTheOpenCompanyAndItsWorkingDate)
+{
+    ajouteSociete("01", "000001", "SCIERIE", "O");
+    CodeSocieteCourante = "01000001";
+    dateEtude = "";
+    codes = {"XXX"};
+    boucle();
+    EXPECT_TRUE(contient("AFFICHE,NOMSOC=SCIERIE (lecture seule)"));
+    EXPECT_TRUE(LectureSeule);
+    // The date field emptied by the user: the year of the system date.
+    EXPECT_TRUE(contient("AFFICHE,G_ANNEE=2026"));
+    EXPECT_TRUE(contient("AFFICHE,DATEETUDE=20241231"));
+
+    // A company gone from the table is closed without a message.
+    CodeSocieteCourante = "01000999";
+    codes = {"XXX"};
+    boucle();
+    EXPECT_EQ(CodeSocieteCourante, "");
+    EXPECT_FALSE(LectureSeule);
+    EXPECT_FALSE(contient("ERREUR"));
+}
+
+TEST_F(MenuPrincipal, StudyDateChangeIsWrittenOnTheOpenCompanyOnly)
+{
+    ajouteSociete("01", "000002", "BOULANGERIE");
+    CodeSocieteCourante = "01000002";
+    dateEtude = "20250930";
+    codes = {"DAT"};
+    boucle();
+    HLitRecherche("SOCIETE", "CODSOC", "01000002");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.text(81), "20250930");
+    EXPECT_EQ(CodeSocieteCourante, "01000002");
+
+    // A routine left another company in the buffer: refused, and the company closed.
+    actionsMenuPrincipal().Lecture_cotisations = [] { SOCIETE.setText(2, "000003"); };
+    codes = {"DAT"};
+    boucle();
+    EXPECT_EQ(compte("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MENU_GENERAL"), 1);
+    EXPECT_EQ(CodeSocieteCourante, "");
+    actionsMenuPrincipal().Lecture_cotisations = nullptr;
+    HLitRecherche("SOCIETE", "CODSOC", "01000002");
+    EXPECT_EQ(SOCIETE.text(81), "20250930");
+}
+
+TEST_F(MenuPrincipal, AgreementCodeClearsTheCannotProcessFlag)
+{
+    for (const char* code : {"01486", "00016"}) {
+        HRaz("CCN");
+        CCN.setText(1, code);
+        writeBufferText(CCN.fieldBytes(4).data() + 3, 1, "O");
+        HAjoute("CCN");
+    }
+    codes = {"CCN"};
+    boucle();
+    int lus = 0;
+    for (HLitPremier("CCN", "CCN"); !HEnDehors(); HLitSuivant("CCN", "CCN")) {
+        EXPECT_EQ(readBufferText(CCN.fieldBytes(4).data() + 3, 1), "N") << CCN.text(1);
+        ++lus;
+    }
+    EXPECT_EQ(lus, 2);
+    EXPECT_TRUE(contient("Execute,Voirfen.CLIC"));
+}
+
+} // namespace

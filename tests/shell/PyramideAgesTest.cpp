@@ -1,0 +1,265 @@
+#include "shell/PyramideAges.h"
+
+#include "ShellTestSupport.h"
+#include "platform/chart/Metafile.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowNames.h"
+#include "services/BoiteMessage.h"
+#include "services/WinDev.h"
+#include "shell/EtudeSociete.h"
+#include "shell/Grapheur.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Effectifs = std::vector<int>;
+
+constexpr int kNBDIR = 23, kNBCAD = 24, kNBART36 = 25, kNBNCAD = 26, kNBAUT = 27, kTOTEFF = 28;
+
+class PyramideTest : public DossierShellTest {
+protected:
+    const std::string code = "01000001";
+
+    void SetUp() override
+    {
+        DossierShellTest::SetUp();
+        CodeLogiciel = "IFC";
+        DateTravail = "20250601";
+        fs::create_directories(dir.path() / "TRAV");
+        RepertoireTravail = (dir.path() / "TRAV").string() + "/";
+        ajouteSociete(code);
+        ajouteSociete("01000002", "VOISINE");
+        CodeSocieteCourante = code;
+        setMessageBoxResponder([this](const std::string&, const std::string& texte, uint16_t) {
+            boites.push_back(texte);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        DossierShellTest::TearDown();
+    }
+
+    static void personne(const std::string& cle, const std::string& societe, const std::string& categorie,
+        const std::string& naissance)
+    {
+        ajoutePersonne(cle, societe, categorie, "NOM" + cle, "PRENOM");
+        CLISOC.setText(62, naissance);
+        HModifie("CLISOC");
+    }
+
+    // Puts arrays into the stored company row and leaves it in the buffer.
+    void stocke(const std::map<int, Effectifs>& tableaux)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        for (const auto& [champ, valeurs] : tableaux)
+            for (size_t i = 0; i < valeurs.size(); ++i)
+                SOCIETE.setInteger(champ, static_cast<int16_t>(valeurs[i]), static_cast<int>(i) + 1);
+        HModifie("SOCIETE");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    }
+
+    static Effectifs tableau(int champ)
+    {
+        Effectifs v;
+        for (int n = 1; n <= 7; ++n)
+            v.push_back(SOCIETE.integer(champ, n));
+        return v;
+    }
+
+    // An array of the stored row of a company (the buffer is read again).
+    static Effectifs stocke(const std::string& societe, int champ)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", societe);
+        return tableau(champ);
+    }
+
+    ScriptedRuntime& session(const std::string& texte)
+    {
+        auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dir.path() / "session.txt"),
+            fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ScriptedRuntime& r = *runtime;
+        installWindowRuntime(std::move(runtime));
+        ModuleWinDevDemarre = false;
+        ReponseWinDev.clear();
+        return r;
+    }
+
+    std::vector<std::string> boites;
+};
+
+TEST_F(PyramideTest, RecountFromTheStaff)
+{
+    personne("C1", code, "1", "20000101"); // 25
+    personne("C2", code, "1", "19800101"); // 45
+    personne("D1", code, "0", "19730101"); // 52
+    personne("X1", "01000002", "1", "19800101");
+    LitEffectifs();
+    EXPECT_EQ(tableau(kNBCAD), (Effectifs{2, 0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(tableau(kNBDIR), (Effectifs{1, 0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{2, 0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(tableau(kNBART36), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+    // Only the buffer changed.
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(gateway.log().empty());
+}
+
+TEST_F(PyramideTest, RecountKeepsHandEnteredOthersAndPlacesEveryAge)
+{
+    stocke({{kNBAUT, {3, 1, 2, 0, 0, 0, 0}}, {kNBCAD, {9, 9, 9, 9, 9, 9, 9}}, {kTOTEFF, {40, 0, 0, 0, 0, 0, 0}}});
+    personne("N1", code, "3", "19550101"); // 70: the last band
+    personne("N2", code, "3", "19650601"); // 60 on the working date
+    personne("A1", code, "2", "20200101"); // a child: the first band, not the total
+    personne("A2", code, "2", "");         // undated: the first band
+    personne("O1", code, "4", "19800101"); // no category of the pyramid
+    SOCIETE.clear();
+    LitEffectifs();
+    EXPECT_EQ(tableau(kNBNCAD), (Effectifs{2, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(tableau(kNBART36), (Effectifs{2, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tableau(kNBCAD), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tableau(kNBAUT), (Effectifs{3, 1, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{7, 3, 2, 0, 0, 0, 2}));
+
+    // No open company, or no row for it: the buffer stays as it was.
+    for (const std::string& ouverte : {std::string("        "), std::string("01999999")}) {
+        CodeSocieteCourante = ouverte;
+        SOCIETE.clear();
+        SOCIETE.setInteger(kNBCAD, 5, 1);
+        LitEffectifs();
+        EXPECT_EQ(tableau(kNBCAD), (Effectifs{5, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
+TEST_F(PyramideTest, WindowShowsTheArraysAndOtherEmployeesInTheTotal)
+{
+    stocke({{kNBDIR, {1, 0, 0, 0, 0, 1, 0}}, {kNBCAD, {2, 0, 1, 0, 1, 0, 0}}, {kNBAUT, {12, 0, 0, 12, 0, 0, 0}},
+        {kTOTEFF, {2, 0, 1, 0, 1, 0, 0}}});
+    ScriptedRuntime& r = session("expect window PYRAMIDE_IFC\n"
+                                 "expect field NBDIR,1=   1\n"
+                                 "expect field NBCAD,3=   1\n"
+                                 "expect field NBAUT,4=  12\n"
+                                 "expect field TOTEFF,1=  14\n"
+                                 "expect field TOTEFF,4=  12\n"
+                                 "answer ESC\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(ContexteAppel, "HP");
+    EXPECT_TRUE(memeNom(r.log().back(), "FERME")) << r.log().back();
+}
+
+TEST_F(PyramideTest, SavingTheWindow)
+{
+    stocke({{kNBCAD, {2, 0, 1, 0, 1, 0, 0}}, {kTOTEFF, {2, 0, 1, 0, 1, 0, 0}}});
+    const std::vector<std::string> saisie = {"set NBCAD,1=5", "set NBCAD,4=3", "set NBAUT,1=2", "set NBAUT,2=2"};
+    auto script = [&](const std::string& suite) {
+        std::string texte;
+        for (const std::string& l : saisie)
+            texte += l + "\n";
+        return texte + suite;
+    };
+
+    // Leaving, or choosing to correct a total and then leaving, writes nothing.
+    for (const char* suite : {"answer ESC\n", "set NBCAD,4=0\nanswer TF0\nyes\nexpect window PYRAMIDE_IFC\nanswer ESC\n"}) {
+        SCOPED_TRACE(suite);
+        ScriptedRuntime& r = session(script(suite));
+        OuvrePyramide();
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{2, 0, 1, 0, 1, 0, 0}));
+        EXPECT_EQ(SOCIETE.text(70), "");
+    }
+
+    // Saved: the window's stale totals are not taken, TOTEFF is the sum of the
+    // salaried arrays as typed.
+    ScriptedRuntime& r = session(script("answer TF0\n"));
+    OuvrePyramide();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{5, 0, 1, 3, 1, 0, 0}));
+    EXPECT_EQ(tableau(kNBAUT), (Effectifs{2, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{7, 2, 1, 3, 1, 0, 0}));
+    EXPECT_EQ(SOCIETE.text(70), "E");
+    EXPECT_EQ(stocke("01000002", kNBCAD), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(PyramideTest, RecountInTheWindowIsSavedOnlyOnConfirmation)
+{
+    personne("C1", code, "1", "20000101");
+    personne("C2", code, "1", "19800101");
+    personne("D1", code, "0", "19730101");
+    stocke({{kNBAUT, {1, 0, 1, 0, 0, 0, 0}}});
+    ScriptedRuntime& r = session("answer IMP\n"
+                                 "expect field NBCAD,1=   2\n"
+                                 "expect field TOTEFF,1=   3\n"
+                                 "answer ESC\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+
+    ScriptedRuntime& s = session("answer IMP\nanswer TF0\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(s.finish());
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{2, 0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(tableau(kNBDIR), (Effectifs{1, 0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{3, 0, 2, 0, 1, 0, 0}));
+}
+
+TEST_F(PyramideTest, ABufferOfAnotherCompanyIsNotWritten)
+{
+    HLitRecherche("SOCIETE", "CODSOC", "01000002");
+    Ecrit_Pyramide();
+    EXPECT_EQ(commandes({"ERREUR,"}),
+        std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Ecrit_Pyramide"});
+    EXPECT_EQ(CodeSocieteCourante, "");
+    for (const std::string& societe : {code, std::string("01000002")}) {
+        HLitRecherche("SOCIETE", "CODSOC", societe);
+        EXPECT_EQ(SOCIETE.text(70), "") << societe;
+    }
+}
+
+TEST_F(PyramideTest, ChartShownFromTheWorkFolder)
+{
+    const char* programme = std::getenv("IFCSOCIAL_BIN");
+    if (!programme || !fs::exists(programme))
+        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
+    setGrapherProgram(programme);
+    stocke({{kNBCAD, {2, 0, 1, 0, 1, 0, 0}}, {kNBDIR, {1, 0, 0, 0, 0, 1, 0}}});
+    const std::string image = RepertoireTravail + "PYRAMIDE.WMF";
+    ScriptedRuntime& r = session("set NBAUT,1=1\nset NBAUT,7=1\n"
+                                 "answer GR1\n"
+                                 "expect window GRAPH_IFC\n"
+                                 "expect field IMAGE1=" + image + "\n"
+                                 "expect file " + image + "\n"
+                                 "answer ESC\n"
+                                 "expect window PYRAMIDE_IFC\n"
+                                 "answer ESC\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(boites.empty()) << boites.front();
+    EXPECT_EQ(stocke(code, kNBAUT), (Effectifs{1, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{3, 0, 1, 0, 1, 0, 1}));
+    const MetafileWindows wmf = MetafileWindows::charge(image);
+    EXPECT_TRUE(MetafileWindows::valide(wmf.octets()));
+    EXPECT_GT(wmf.largeur(), 0);
+}
+
+TEST_F(PyramideTest, NoStalePictureWhenTheChartIsNotProduced)
+{
+    setGrapherProgram("/bin/true"); // ends well without drawing anything
+    const fs::path image = dir.path() / "TRAV" / "PYRAMIDE.WMF";
+    std::ofstream(image) << "an older chart";
+    EXPECT_FALSE(AfficheGraphePyramide("0"));
+    EXPECT_FALSE(fs::exists(image));
+    EXPECT_EQ(commandes({"ERREUR,"}),
+        std::vector<std::string>{"ERREUR,Le graphique de la pyramide des âges n'a pas pu être créé."});
+    for (const std::string& c : gateway.log())
+        EXPECT_EQ(c.find("GRAPH"), std::string::npos) << c;
+}
+
+} // namespace
