@@ -55,18 +55,6 @@ double montantRubrique(const std::string& rubrique)
     return RETSURCO.real(4);
 }
 
-void afficheClasses(const std::string& regime)
-{
-    for (const auto& [champ, code] : {std::pair{"COTPREV", "3"}, std::pair{"COTCNBF", "9"}}) {
-        if (regime == code) {
-            ExecuteWinDev(std::string("ECRAN,SELECTION,+,") + champ);
-            AfficheChamp(champ, EntierEnChaineCourte(CLISOC.integer(kClasse), 1));
-        } else {
-            ExecuteWinDev(std::string("ECRAN,SELECTION,i,") + champ);
-        }
-    }
-}
-
 std::string lit(const std::string& nom)
 {
     std::string valeur;

@@ -41,19 +41,6 @@ void titrePersonne()
                                            : "Windows,TCourant,Le salarié");
 }
 
-// "COTPREV" for the regime "3", "COTCNBF" for "9", each filled with the class.
-void afficheClasses(const std::string& regime)
-{
-    for (const auto& [champ, code] : {std::pair{"COTPREV", "3"}, std::pair{"COTCNBF", "9"}}) {
-        if (regime == code) {
-            ExecuteWinDev(std::string("ECRAN,SELECTION,+,") + champ);
-            AfficheChamp(champ, EntierEnChaineCourte(CLISOC.integer(kClasse), 1));
-        } else {
-            ExecuteWinDev(std::string("ECRAN,SELECTION,i,") + champ);
-        }
-    }
-}
-
 std::string nomComparable(const std::string& nom)
 {
     return MajusculeSansAccent(NettoieChaine(nom, 2));

@@ -73,6 +73,19 @@ bool codeSocieteVerifie(const std::string& societe)
     return !EstVide(code) && NettoieChaine(code, 2) == NettoieChaine(societe, 2);
 }
 
+// "COTPREV" for the regime "3", "COTCNBF" for "9", each filled with the class.
+void afficheClasses(const std::string& regime)
+{
+    for (const auto& [champ, code] : {std::pair{"COTPREV", "3"}, std::pair{"COTCNBF", "9"}}) {
+        if (regime == code) {
+            ExecuteWinDev(std::string("ECRAN,SELECTION,+,") + champ);
+            AfficheChamp(champ, EntierEnChaineCourte(CLISOC.integer(kClasse), 1));
+        } else {
+            ExecuteWinDev(std::string("ECRAN,SELECTION,i,") + champ);
+        }
+    }
+}
+
 void AfficheRemunerationSalarie()
 {
     if (CLISOC.integer(kAgeRetraite) <= 0)

@@ -59,6 +59,10 @@ bool litSociete();
 // The company code rebuilt from the SOCIETE buffer equals `societe`.
 bool codeSocieteVerifie(const std::string& societe);
 
+// Shows "COTPREV" for the regime "3", "COTCNBF" for "9", each with the
+// class of the CLISOC buffer, and hides the other.
+void afficheClasses(const std::string& regime);
+
 void AfficheRemunerationSalarie();
 void AfficheFicheSalarie();
 void RecupereFicheSalarie();

@@ -10,6 +10,8 @@
 #include "shell/PileFenetres.h"
 #include "support/TestSupport.h"
 
+#include "ShellTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,18 +21,14 @@
 
 // A fresh data folder with one open company, the scripted window runtime
 // over small window descriptions, and the messages of the system's own box.
-class PersonnesTest : public ::testing::Test {
+class PersonnesTest : public DossierShellTest {
 public:
     static constexpr const char* kSociete = "01000001";
 
 protected:
     void SetUp() override
     {
-        resetDossierContext();
-        HFerme("");
-        HSubstNom("CCN", "CCN");
-        LectureSeule = false;
-        HSubstRep("D:\\DEDEVE", dir.path().string());
+        DossierShellTest::SetUp();
         CodeLogiciel = "IFC";
         DateTravail = "20250615";
         AnneeParametres = "2025";
@@ -55,10 +53,8 @@ protected:
         installWindowRuntime(nullptr);
         ModuleWinDevDemarre = false;
         setMessageBoxResponder({});
-        HFerme("");
-        HSubstRep("D:\\DEDEVE", "?");
         PileFenetres.clear();
-        resetDossierContext();
+        DossierShellTest::TearDown();
     }
 
     ScriptedRuntime& run(const std::string& script)
@@ -76,12 +72,6 @@ protected:
     {
         std::filesystem::create_directories(dir.path() / "windows");
         std::ofstream(dir.path() / "windows" / (code + ".json")) << json;
-    }
-
-    static void ajoute(RecordBuffer& buffer)
-    {
-        HAjoute(buffer.tableName());
-        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }
 
     // A company whose executives' count (and total) is `cadres`, all in the
@@ -132,6 +122,5 @@ protected:
         return vus;
     }
 
-    TempDir dir;
     std::vector<std::string> boites;
 };
