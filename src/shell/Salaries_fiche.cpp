@@ -11,6 +11,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Conventions.h"
+#include "shell/Cotisations.h"
 #include "shell/ParametresIR.h"
 
 double RemunerationSaisie = 0;
@@ -165,6 +166,7 @@ void RecupereRemunerationSalarie()
     const double taux[4] = {r1, cadre ? 0 : r2, cadre ? r2 : 0, cadre ? r3 : 0};
     for (int i = 0; i < 4; ++i)
         CLISOC.setReal(kTauxCharges, taux[i], i + 1);
+    CharSocCourant.restore(CHARSOC.save());
 }
 
 } // namespace salaries

@@ -312,3 +312,46 @@ TEST_F(PersonnesTest, TheSpouseWindowProposesTheOtherSexAndThePersonsName)
     EXPECT_EQ(CLISOC.text(65), "BERNARD");
     EXPECT_EQ(CLISOC.text(66), "19920303");
 }
+
+TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)
+{
+    struct Case {
+        const char* name;
+        const char* categorie;
+        const char* statut36; // SOCIETE field 30
+        std::array<float, 4> taux;
+    };
+    const Case cases[] = {
+        {"executive", "1", "", {0.1f, 0, 0.2f, 0.3f}},
+        {"article 36 under the executives' rules", "2", "1", {0.1f, 0, 0.2f, 0.3f}},
+        {"article 36", "2", "", {0.1f, 0.2f, 0, 0}},
+        {"non-executive", "3", "", {0.1f, 0.2f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHARSOC.clear();
+        CHARSOC.setText(1, kSociete);
+        CHARSOC.setText(2, "E");
+        CHARSOC.setText(3, c.categorie);
+        CHARSOC.setReal(6, 0.1, 1);
+        CHARSOC.setReal(6, 0.2, 2);
+        CHARSOC.setReal(6, 0.3, 3);
+        ajoute(CHARSOC);
+        SOCIETE.setText(30, c.statut36);
+        CategorieCourante = c.categorie;
+
+        GatewayRecorder gateway;
+        gateway.runtime().responder = [](const std::string& commande) {
+            RuntimeAnswer a;
+            if (commande == "ECRAN,RECUPERE,salbrut")
+                a.texte = "40 000";
+            return a;
+        };
+        CLISOC.clear();
+        salaries::RecupereRemunerationSalarie();
+        EXPECT_DOUBLE_EQ(RemunerationSaisie, 40000);
+        EXPECT_DOUBLE_EQ(CLISOC.real(78), 40000);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(79, i + 1)), c.taux[static_cast<size_t>(i)]) << i + 1;
+    }
+}
