@@ -76,8 +76,9 @@ void ReportTableDocument::StylePolice(int bits)
 
 void ReportTableDocument::CouleurTexte(TableColor c)
 {
-    if (c.kind != TableColor::Kind::None)
-        document_.CouleurTexte(couleur(c));
+    // A keyword that names no text colour gives an empty colour: black on the
+    // page, the default colour in the RTF (never the previous cell's white).
+    document_.CouleurTexte(c.kind == TableColor::Kind::None ? Rcouleur{} : couleur(c));
 }
 
 float ReportTableDocument::EcritCelluleTableau(const std::string& texte)

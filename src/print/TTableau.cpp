@@ -255,18 +255,19 @@ constexpr StyleNomme stylesAnciens[] = {
 
 } // namespace
 
-// A line definition once read: the line's kind, background and font, and the
-// borders of each column.
+// A line definition once read: the line's kind and font, and the layout of
+// each column code (background, font, borders).
 struct TTableau::LineCode {
     std::string genre;
-    int fond = tablecolor::Noir;
-    int ombrage = 0;
-    TLaPolice police;
-    struct Bordure {
+    TLaPolice police; // the last code's
+    struct Cellule {
+        int fond = tablecolor::Noir;
+        int ombrage = 0;
+        TLaPolice police;
         std::string motCle, couleur;
         int largeur = 0;
     };
-    std::vector<Bordure> bordures; // one per code; later columns take the last
+    std::vector<Cellule> cellules; // one per code; later columns take the last
     std::vector<std::string> largeurs, alignements;
 };
 
@@ -338,6 +339,14 @@ void TTableau::DefinitColonnes(std::string_view definition, std::string_view tex
         if (!p[1].empty())
             alignements_ = p[1];
     }
+    // A style written with its widths after a "\\" ("(L)(B)(T9)()()\\50,50/G,G"):
+    // the widths are the line's, the part after the "/" its alignments.
+    if (const size_t barre = style_.find('\\'); barre != std::string::npos) {
+        const std::string largeurs = style_.substr(barre + 1);
+        style_.resize(barre);
+        if (commenceParChiffre(largeurs))
+            largeurs_ = largeurs.substr(0, largeurs.find('\\'));
+    }
     fontChanged();
 
     const std::string transmise = resolveStyle(style_) + "\\" + largeurs_ + "\\" + alignements_;
@@ -400,7 +409,8 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
             }
             if (g.size() > 4)
                 couleurTrait_ = g[4];
-            lc.bordures.push_back({bordure_, couleurTrait_, largeurTrait_});
+            // Each code lays out its own column.
+            lc.cellules.push_back({fond_, ombrage_, police_, bordure_, couleurTrait_, largeurTrait_});
         }
     } else {
         // The size is the fifth character of the whole definition.
@@ -449,16 +459,20 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
                 largeurTrait_ = -1;
                 couleurTrait_ = "RTF_NOIR";
             }
-            lc.bordures.push_back({bordure_, couleurTrait_, largeurTrait_});
+            lc.cellules.push_back({0, 0, {}, bordure_, couleurTrait_, largeurTrait_});
+        }
+        // The last code's background and font hold for the whole line.
+        for (LineCode::Cellule& c : lc.cellules) {
+            c.fond = fond_;
+            c.ombrage = ombrage_;
+            c.police = police_;
         }
     }
     // A definition that never named a kind gives body lines.
     lc.genre = genre_.empty() ? "L1" : genre_;
-    lc.fond = fond_;
-    lc.ombrage = ombrage_;
     lc.police = police_;
-    if (lc.bordures.empty())
-        lc.bordures.push_back({bordure_, couleurTrait_, largeurTrait_});
+    if (lc.cellules.empty())
+        lc.cellules.push_back({fond_, ombrage_, police_, bordure_, couleurTrait_, largeurTrait_});
     return lc;
 }
 
@@ -483,13 +497,13 @@ void TTableau::addLine(const LineCode& code, const std::vector<std::string>& tex
         c.Largeur = ChaineVersEntier(code.largeurs[i]);
         c.Alignement = i < code.alignements.size() ? code.alignements[i] : std::string();
         c.Texte = i < textes.size() ? textes[i] : std::string();
-        c.Fond = code.fond;
-        c.Ombrage = code.ombrage;
-        c.Police = code.police;
-        const LineCode::Bordure& b = code.bordures[std::min(i, code.bordures.size() - 1)];
-        c.Bordure = b.motCle;
-        c.CouleurTrait = b.couleur;
-        c.LargeurTrait = b.largeur;
+        const LineCode::Cellule& k = code.cellules[std::min(i, code.cellules.size() - 1)];
+        c.Fond = k.fond;
+        c.Ombrage = k.ombrage;
+        c.Police = k.police;
+        c.Bordure = k.motCle;
+        c.CouleurTrait = k.couleur;
+        c.LargeurTrait = k.largeur;
         l.Colonnes.push_back(std::move(c));
     }
     lignes_.push_back(std::move(l));

@@ -106,9 +106,10 @@ public:
     // Starts a new table in the same object; the lines of the previous one go.
     TTableau& NouveauTableau();
     // Defines the next line: "STYLE/WIDTHS/ALIGNMENTS" (or "\" or ";" as the
-    // separator; a part left out keeps the previous line's), each cell taking
-    // its default text from `textes` ("A\B\C", or one text for every cell). A
-    // final line draws the whole table.
+    // separator; a part left out keeps the previous line's; "STYLE\WIDTHS/
+    // ALIGNMENTS" also reads as such), each cell taking its default text from
+    // `textes` ("A\B\C", or one text for every cell). A parenthesised style
+    // holds one code per column; a final line draws the whole table.
     void DefinitColonnes(std::string_view definition, std::string_view textes);
     // The text of cell n (from 1) of the last defined line; an n beyond its
     // cells appends one cell laid out like the last one.
@@ -129,7 +130,7 @@ protected:
     // again, since the table changed the document's font.
     virtual void fontChanged() {}
 
-    TableDocument& document() { return document_; }
+    TableDocument& tableDocument() { return document_; }
 
 private:
     struct LineCode; // a line definition once read

@@ -3,6 +3,8 @@
 #include "shell/Conventions.h"
 #include "shell/Cotisations.h"
 #include "shell/Demarrage.h"
+#include "shell/LiensShell.h"
+#include "shell/VerrouSociete.h"
 
 // The work of the main menu and of the start-up that other units provide,
 // tied once at start. Work not tied here stays "not available yet" for the
@@ -11,8 +13,10 @@ void InstalleTravauxMenu()
 {
     ActionsMenuPrincipal& menu = actionsMenuPrincipal();
     menu.Lecture_cotisations = [] { Lecture_cotisations(false); };
-    // Still to come: the company screens, the imports and exports, the
-    // sub-menus and the network sign-in.
+    menu.ActualiseVerrouSociete = ActualiseVerrouSociete;
+    // The company screens and the sub-menus; still to come: the imports and
+    // exports and the network sign-in.
+    InstalleTravauxSocietes();
 
     crochetsDemarrage().ChargeConventions = ChargeConventions;
 }

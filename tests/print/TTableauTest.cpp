@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,7 @@ struct ColonneAttendue {
     int fond, ombrage;
     std::string bordure, trait;
     int largeurTrait;
+    std::optional<TLaPolice> police = std::nullopt; // the line's font when not given
 };
 
 struct LigneAttendue {
@@ -170,7 +172,7 @@ void verifie(const TLigne& l, const LigneAttendue& a)
         EXPECT_EQ(c.Bordure, e.bordure);
         EXPECT_EQ(c.CouleurTrait, e.trait);
         EXPECT_EQ(c.LargeurTrait, e.largeurTrait);
-        EXPECT_EQ(c.Police, l.Police);
+        EXPECT_EQ(c.Police, e.police.value_or(l.Police));
     }
 }
 
@@ -233,10 +235,44 @@ TEST(TTableau, ReadsLineDefinitions)
          true,
          {"(L)(V50)(T8)(2B),(L)(V50)(T8)(GH),(F)(R)(T8)(HD)/10,10,10,10"},
          {"F1", {"Calibri", "", "8", "RTF_NOIR"},
-          {{10, "", 5, 0, "BOXLINEBOTTOM", "", -2},
-           {10, "", 5, 0, "BOXLINEBOTTOM", "", -2},
+          {{10, "", 3, 50, "BOXLINEBOTTOM", "", -2},
+           {10, "", 3, 50, "BOXLINEBOTTOM", "", -2},
            {10, "", 5, 0, "HAUTDROITE", "", -2},
            {10, "", 5, 0, "HAUTDROITE", "", -2}}}},
+        {"each parenthesised code fonts its own column, older set",
+         false,
+         {"(L)(G94)(TG9)()(RTF_NOIR),(L)(G94)(T9)()(RTF_NOIR)/70,20,20/g,d,d"},
+         {"L1", {"Times New Roman", "", "9", "RTF_NOIR"},
+          {{70, "G", 1, 94, "BOXLINENONE", "RTF_NOIR", 0, TLaPolice{"Times New Roman", "GRAS", "9", "RTF_NOIR"}},
+           {20, "D", 1, 94, "BOXLINENONE", "RTF_NOIR", 0},
+           {20, "D", 1, 94, "BOXLINENONE", "RTF_NOIR", 0}}}},
+        {"a legend swatch: the first code's shade, the others plain",
+         true,
+         {"(T)(V10)(T9)()(),(T)(V100)(T9)()(),(T)(V100)(T9)()()/5,5,20/g,c,g"},
+         {"T1", {"Calibri", "", "9", "RTF_NOIR"},
+          {{5, "G", 3, 10, "BOXLINENONE", "", 0},
+           {5, "C", 3, 100, "BOXLINENONE", "", 0},
+           {20, "G", 3, 100, "BOXLINENONE", "", 0}}}},
+        {"codes followed by the widths with no slash keep the widths before",
+         true,
+         {"LB/5,5,20/g,c,g", "(L)(R10)(T9)()(),(L)(R100)(T9)()(),(L)(R100)(T9)()()5,5,20/g,c,g"},
+         {"L1", {"Calibri", "", "9", "RTF_NOIR"},
+          {{5, "G", 5, 10, "BOXLINENONE", "", 0},
+           {5, "C", 5, 100, "BOXLINENONE", "", 0},
+           {20, "G", 5, 100, "BOXLINENONE", "", 0}}}},
+        {"a style written with its widths after a backslash",
+         true,
+         {"LB/10,10/d,d", "(L)(B)(TC#RTF_G#9)()()\\30,20,30/c,c,g"},
+         {"L1", {"Calibri", "", "9", "RTF_G"},
+          {{30, "C", 7, 0, "BOXLINENONE", "", 0},
+           {20, "C", 7, 0, "BOXLINENONE", "", 0},
+           {30, "G", 7, 0, "BOXLINENONE", "", 0}}}},
+        {"the same, older set, with the theme's line colour",
+         false,
+         {"(T)(G90)(TG9)(1B)(RTF_COULEUR)\\50,50/g,g"},
+         {"T1", {"Times New Roman", "GRAS", "9", "RTF_NOIR"},
+          {{50, "G", 1, 90, "BOXLINEBOTTOM", "RTF_COULEUR", -1},
+           {50, "G", 1, 90, "BOXLINEBOTTOM", "RTF_COULEUR", -1}}}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "print/ReportTableDocument.h"
+#include "print/TTableau.h"
+
+#include <cstdint>
+#include <string>
+
+class Timp_rtf_document;
+
+// Holds the table model's view of the document, built before the table part
+// of Tsimpression that draws through it.
+class TsimpressionTableDocument {
+protected:
+    explicit TsimpressionTableDocument(Timp_rtf_document& document) : tableDocument_(document) {}
+    ReportTableDocument tableDocument_;
+};
+
+// The style interpreter: report classes lay out their pages through it in
+// words. Named text styles ("TEXTE1", "ENTETE1"...) and inline definitions
+// ("S::POLICE:05,TAILLE:20,GAUCHE") in the style set chosen by
+// StyleImpression2015, layout commands ("TITRE", "MONTANT", "INTERCALAIRE",
+// "GARDE", "SAUT"), two-column blocks, page header and footer, and the tables
+// of TTableau. It tracks the font, style bits, size and alignment it applied
+// last and sends the document only what changes.
+class Tsimpression : private TsimpressionTableDocument, public TTableau {
+public:
+    // Takes over the document's current font number, size, bold, italic and
+    // underline state and the RTF alignment; tables start centred.
+    explicit Tsimpression(Timp_rtf_document& document);
+
+    // Registers Arial, Times New Roman, Arial Narrow, Wingdings and Calibri
+    // (fonts 1 to 5 of the "POLICE:" definitions); the last registration's result.
+    std::uint8_t ChargePolices();
+    // A named style, "S::" + definition applied on top of the current named
+    // style, or "ANNULE" (the current style again, every attribute sent).
+    void AppliqueStyle(const std::string& nom);
+    // A named style with `suffixe` added to its definition (for the names
+    // that take one), or an "S::" definition.
+    void DefinitStyle(const std::string& style, const std::string& suffixe = {});
+    // With x 0: word-wrapped from the current position to the frame's right
+    // edge (left alignment), or right-aligned or centred in the frame. With x
+    // not 0: on the current line at x mm (kind 1 left-aligned from the frame,
+    // 2 right-aligned ending there, other: from the page's left margin).
+    void EcritTexte(const std::string& texte, int x = 0, const std::string& style = {}, int genre = 0);
+    void ExecuteCommande(const std::string& commande, const std::string& texte = {});
+    // "h,f": the page header of kind h and the footer of kind f, adjusted by
+    // the page-numbering settings.
+    void EntetePiedPage(const std::string& texte);
+    // "DEBUT" with "pitch,gap", "CHANGE", "FIN".
+    void Colonnes(const std::string& commande, const std::string& texte = {});
+    // New page (the first page of the run is set up instead); with
+    // `reimprime`, the page heading, header, footer and title band again.
+    void SautDePage(bool reimprime, int orientation) override;
+    // "$" and six hexadecimal digits (blue, green, red) for chart series n.
+    std::string CouleurSerie(int n) const;
+
+    std::string TitreChapitre; // heading;subtitle;colour of the title band
+    std::string DernierTitre;  // subtitle of the last "TITRE"
+    std::string StyleCourant;  // named style applied last
+
+    Timp_rtf_document& document() const { return document_; }
+
+    // For the title band and divider pages, which draw on the document
+    // directly: the font number applied last, and forgetting the tracked
+    // attributes so that the next style sends them all again.
+    int currentFontNumber() const { return police_; }
+    void forgetTrackedStyle();
+
+    // Tracked state, for tests.
+    int currentStyleBits() const { return bits_; }
+    int currentAlignment() const { return alignement_; }
+    int currentSize() const { return taille_; }
+
+protected:
+    void fontChanged() override { police_ = 10; }
+
+private:
+    void appliqueDefinition(const std::string& definition);
+    void ecritParagraphe(const std::string& texte);
+    void commandeTitre(const std::string& texte);
+    void commandeMontant(const std::string& texte);
+    void commandeSaut(const std::string& texte);
+
+    Timp_rtf_document& document_;
+    int bits_ = 0;       // 1 bold, 2 italic, 4 underline
+    int alignement_ = 1; // 1 left, 2 right, 3 centre
+    int taille_ = 0;     // in points
+    int police_ = 0;     // document font number
+    float debutTexte_ = 0; // in mm, left edge of the line EcritTexte writes
+    bool titreVu_ = false; // a "TITRE" ran: DernierTitre holds its subtitle
+};

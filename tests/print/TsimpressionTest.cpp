@@ -1,0 +1,680 @@
+#include "print/Tsimpression.h"
+
+#include "platform/page/PageCanvas.h"
+#include "platform/page/PageReplay.h"
+#include "platform/page/TextMetrics.h"
+#include "print/Numerotation.h"
+#include "print/ThemeCouleur.h"
+#include "print/Timp_rtf_document.h"
+#include "services/ContexteDossier.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace platform::page;
+
+namespace {
+
+// A report that only records the header and footer kinds it is asked for,
+// and writes a page number in its footer.
+class TIMPESSAI : public Timp_rtf_document {
+public:
+    using Timp_rtf_document::Timp_rtf_document;
+    std::vector<int> entetes, pieds;
+
+    void Imprimer(const std::string&) override {}
+    void EnTete(int genre) override
+    {
+        entetes.push_back(genre);
+        EcritEntete("Essai", 2);
+    }
+    void PiedPage(int genre) override
+    {
+        pieds.push_back(genre);
+        EcritPied("Page <%PAGE%>", 3);
+    }
+};
+
+// The style set, the theme's name and the numbering settings in force for
+// one test, put back afterwards.
+class Reglages {
+public:
+    explicit Reglages(bool jeu2015)
+        : style_(StyleImpression2015)
+        , numerotation_(OptionsNumerotation)
+    {
+        StyleImpression2015 = jeu2015;
+        ReinitialiseThemeCouleurs();
+        ThemeCouleur.Nom = "RTF_COULEUR";
+        OptionsNumerotation = {};
+    }
+    ~Reglages()
+    {
+        StyleImpression2015 = style_;
+        OptionsNumerotation = numerotation_;
+        ReinitialiseThemeCouleurs();
+    }
+
+private:
+    bool style_;
+    TOptionsNumerotation numerotation_;
+};
+
+struct Rendu {
+    explicit Rendu(bool jeu2015 = true)
+        : reglages(jeu2015)
+        , doc("IWPIFC", canevas, rtf, nullptr, titres, "", "20250101000000")
+    {
+        canevas.setJobDate(QDate(2025, 1, 1));
+    }
+    Reglages reglages;
+    PageRecorder canevas;
+    Trtf_parseur rtf;
+    std::vector<std::string> titres;
+    TIMPESSAI doc;
+};
+
+// The RTF body lines from `debut` on, as the calls that wrote them:
+// "Style \b", "Taille 9", "Couleur 11", "Paragraphe \f7 \ql" (the paragraph
+// settings restated by a font choice or an alignment), or the line itself.
+std::vector<std::string> appels(const Trtf_parseur& rtf, size_t debut)
+{
+    static const std::regex taille(R"(\\fs(\d+))");
+    static const std::regex couleur(R"(\\cf(\d+))");
+    static const std::regex style(R"((\\b0?|\\i0?|\\ulnone|\\ul)*)");
+    static const std::regex paragraphe(R"((\\f\d+)\\fs\d+(\\q[lrcj])?\\cf.*\\ri0\\li0\\fi0)");
+    std::vector<std::string> a;
+    std::smatch m;
+    for (size_t i = debut; i < rtf.Corps().size(); ++i) {
+        const std::string& l = rtf.Corps()[i];
+        if (std::regex_match(l, m, taille))
+            a.push_back("Taille " + std::to_string(std::stoi(m[1]) / 2));
+        else if (std::regex_match(l, m, couleur))
+            a.push_back("Couleur " + m[1].str());
+        else if (std::regex_match(l, style))
+            a.push_back("Style " + l);
+        else if (std::regex_match(l, m, paragraphe))
+            a.push_back("Paragraphe " + m[1].str() + (m[2].matched ? " " + m[2].str() : ""));
+        else
+            a.push_back(l);
+    }
+    return a;
+}
+
+TEST(Tsimpression, StyleSequencesSendOnlyWhatChanges)
+{
+    struct Cas {
+        const char* nom;
+        bool jeu2015;
+        std::vector<std::string> preparation; // styles applied before the record starts
+        std::vector<std::string> styles;      // "name" or "name|suffix" for DefinitStyle
+        std::vector<std::string> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"a first named style sends everything, then its colour",
+         true,
+         {},
+         {"TEXTE1"},
+         {"Paragraphe \\f7", "Style ", "Taille 9", "Paragraphe \\f7 \\ql", "Couleur 11"}},
+        {"an inline definition on top of the named style",
+         true,
+         {"TEXTE1"},
+         {"S::GRAS,CENTRE", "S::"},
+         {"Style \\b", "Paragraphe \\f7 \\qc", "Couleur 11", "Style \\b0", "Paragraphe \\f7 \\ql", "Couleur 11"}},
+        {"a suffix never changes a named style's size or font",
+         true,
+         {"TEXTE1"},
+         {"S::TAILLE:20,POLICE:02,ITALIC"},
+         {"Style \\i", "Couleur 11"}},
+        {"a style without suffix ignores it",
+         true,
+         {"GARDE1"},
+         {"S::GRAS"},
+         {"Couleur 11"}},
+        {"ANNULE goes through a known state and back",
+         true,
+         {"TEXTE1", "S::GRAS"},
+         {"ANNULE"},
+         {"Style \\b0", "Taille 1", "Couleur 11", "Taille 9", "Couleur 11"}},
+        {"older set: another font, no colour",
+         false,
+         {"TEXTE1"},
+         {"TEXTE2", "GARDE2"},
+         {"Paragraphe \\f0 \\ql", "Style ", "Taille 9", "Paragraphe \\f0 \\ql", "Paragraphe \\f1 \\ql", "Style \\b",
+          "Taille 11", "Paragraphe \\f1 \\ql"}},
+        {"older set: a name it does not define changes nothing",
+         false,
+         {"TEXTE1"},
+         {"GROS_TITRE", "ENTETE2"},
+         {}},
+        {"a definition from DefinitStyle applies in full",
+         true,
+         {"TEXTE2"},
+         {"S::GRAS|", "TEXTE4|gras,droite"},
+         {"Style \\b", "Paragraphe \\f7 \\qr", "Couleur 11"}},
+        {"2015 heading styles take the sub-titles colour",
+         true,
+         {"TEXTE1"},
+         {"ENTETE2"},
+         {"Style \\b", "Paragraphe \\f7 \\qr", "Couleur 13"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Rendu r(c.jeu2015);
+        Tsimpression imp(r.doc);
+        imp.ChargePolices();
+        for (const std::string& s : c.preparation)
+            imp.AppliqueStyle(s);
+        const size_t debut = r.rtf.Corps().size();
+        for (const std::string& s : c.styles) {
+            const size_t barre = s.find('|');
+            if (barre == std::string::npos)
+                imp.AppliqueStyle(s);
+            else
+                imp.DefinitStyle(s.substr(0, barre), s.substr(barre + 1));
+        }
+        EXPECT_EQ(appels(r.rtf, debut), c.attendu);
+    }
+}
+
+TEST(Tsimpression, TracksTheStyleItApplied)
+{
+    for (const bool jeu2015 : {true, false}) {
+        SCOPED_TRACE(jeu2015 ? "2015 set" : "older set");
+        Rendu r(jeu2015);
+        Tsimpression imp(r.doc);
+        imp.ChargePolices();
+
+        // No named style yet: an inline suffix has nothing to apply to.
+        const size_t avant = r.rtf.Corps().size();
+        imp.AppliqueStyle("S::GRAS");
+        EXPECT_EQ(r.rtf.Corps().size(), avant);
+        EXPECT_EQ(imp.currentStyleBits(), 0);
+
+        imp.AppliqueStyle("texte1");
+        EXPECT_EQ(imp.StyleCourant, "TEXTE1");
+        imp.AppliqueStyle("S::GRAS,CENTRE");
+        EXPECT_EQ(imp.StyleCourant, "TEXTE1");
+        EXPECT_EQ(imp.currentFontNumber(), jeu2015 ? 5 : 1);
+        EXPECT_EQ(imp.currentSize(), 9);
+        EXPECT_EQ(imp.currentStyleBits(), 1);
+        EXPECT_EQ(imp.currentAlignment(), 3);
+        EXPECT_EQ(r.canevas.font().face, jeu2015 ? "Calibri" : "Arial");
+        EXPECT_TRUE(r.canevas.font().bold);
+        EXPECT_EQ(r.canevas.font().sizePt, 9);
+
+        // A table row takes over the document's font: the next style sends
+        // its font again.
+        imp.DefinitColonnes("LB/40", " ");
+        EXPECT_EQ(imp.currentFontNumber(), 10);
+        const size_t apres = r.rtf.Corps().size();
+        imp.AppliqueStyle("TEXTE1");
+        const std::vector<std::string> a = appels(r.rtf, apres);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a.front().rfind(jeu2015 ? "Paragraphe \\f7" : "Paragraphe \\f1", 0), 0u) << a.front();
+    }
+}
+
+TEST(Tsimpression, TakesOverTheDocumentState)
+{
+    Rendu r;
+    {
+        Tsimpression premiere(r.doc);
+        premiere.ChargePolices();
+        premiere.AppliqueStyle("GARDE2");
+    }
+    Tsimpression imp(r.doc);
+    EXPECT_EQ(imp.currentFontNumber(), 5);
+    EXPECT_EQ(imp.currentStyleBits(), 1);
+    EXPECT_EQ(imp.currentSize(), 11);
+    EXPECT_EQ(imp.currentAlignment(), 1);
+    EXPECT_EQ(imp.PlacementTableau, 3);
+    EXPECT_EQ(imp.LimiteBasPage, 0.0f);
+}
+
+TEST(Tsimpression, RegistersFiveFontsAndFindsTheListFull)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    EXPECT_EQ(imp.ChargePolices(), 1);
+    EXPECT_EQ(r.doc.nombrePolices(), 5u);
+    EXPECT_TRUE(r.doc.ChoisitPoliceNom("Wingdings"));
+    EXPECT_EQ(r.doc.policeCourante(), 4);
+    EXPECT_EQ(imp.ChargePolices(), 1);
+    EXPECT_EQ(r.doc.nombrePolices(), 10u);
+    EXPECT_EQ(imp.ChargePolices(), 255);
+    EXPECT_EQ(r.doc.nombrePolices(), 10u);
+}
+
+TEST(Tsimpression, HeaderAndFooterFollowTheNumbering)
+{
+    struct Cas {
+        int type;
+        const char* texte;
+        int entete, pied;
+        std::string dossier, libelle, compteur;
+    };
+    const Cas cas[] = {
+        {0, "1,1", 1, 1, "Cabinet", "Chapitre", "7"},
+        {0, "1,2", 1, 2, "Cabinet", "Chapitre", "0"},
+        {0, "x", 0, 0, "Cabinet", "Chapitre", "7"},
+        {1, "1,1", 1, 11, "Cabinet", "", ""},
+        {2, "1,1", 1, 11, "", "Chapitre", ""},
+        {3, "1,1", 1, 11, "Cabinet", "Le passif social", ""},
+        {4, "1,1", 1, 21, "", "", "7"},
+        {4, "1,2", 1, 22, "", "", "0"},
+        {5, "1,2", 1, 12, "Cabinet", "", "0"},
+        {6, "2,1", 2, 11, "", "Le passif social", "7"},
+        {7, "1,1", 1, 11, "Cabinet", "Le passif social", "7"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.texte);
+        Rendu r;
+        OptionsNumerotation = {c.type, "Cabinet", "Chapitre", "7"};
+        Tsimpression imp(r.doc);
+        imp.ChargePolices();
+        imp.EntetePiedPage(c.texte);
+        EXPECT_EQ(r.doc.entetes, std::vector<int>{c.entete});
+        EXPECT_EQ(r.doc.pieds, std::vector<int>{c.pied});
+        EXPECT_EQ(OptionsNumerotation.NomDossier, c.dossier);
+        EXPECT_EQ(OptionsNumerotation.LibelleNumerotation, c.libelle);
+        EXPECT_EQ(OptionsNumerotation.CompteurPage, c.compteur);
+    }
+}
+
+TEST(Tsimpression, LayoutCommands)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.AppliqueStyle("TEXTE2");
+
+    imp.ExecuteCommande("titre", "Le passif social;;ORANGE");
+    EXPECT_EQ(imp.TitreChapitre, "Le passif social;;ORANGE");
+    imp.ExecuteCommande("TITRE", "Le passif social;Les engagements;ORANGE");
+    EXPECT_EQ(imp.TitreChapitre, "Le passif social;Les engagements;ORANGE");
+    imp.ExecuteCommande("TITRE", "Le passif social;Les engagements;ORANGE");
+    EXPECT_EQ(imp.TitreChapitre, "Le passif social;Les engagements (suite);ORANGE");
+    EXPECT_EQ(imp.DernierTitre, "Les engagements");
+    // Every command ends on the current style.
+    EXPECT_EQ(imp.StyleCourant, "TEXTE2");
+    EXPECT_EQ(imp.currentSize(), 9);
+
+    auto paragraphes = [&](size_t debut) {
+        return std::count(r.rtf.Corps().begin() + static_cast<long>(debut), r.rtf.Corps().end(), "\\par");
+    };
+    size_t debut = r.rtf.Corps().size();
+    const double y = r.canevas.yPos();
+    imp.ExecuteCommande("SAUT", "9,0");
+    EXPECT_EQ(paragraphes(debut), 1);
+    EXPECT_GT(r.canevas.yPos(), y);
+    debut = r.rtf.Corps().size();
+    imp.ExecuteCommande("saut", "12,3");
+    EXPECT_EQ(paragraphes(debut), 3);
+    EXPECT_EQ(imp.currentSize(), 9);
+
+    // The amounts note ends at the middle of a 120 mm table's right edge.
+    debut = r.rtf.Corps().size();
+    imp.ExecuteCommande("MONTANT", "120;x");
+    const std::vector<std::string>& corps = r.rtf.Corps();
+    EXPECT_NE(std::find(corps.begin() + static_cast<long>(debut), corps.end(), "\\tqr\\tx8505 \\tab"), corps.end());
+    const auto note = std::find_if(corps.begin() + static_cast<long>(debut), corps.end(),
+        [](const std::string& l) { return l.find("(Montants exprim") == 0; });
+    EXPECT_NE(note, corps.end());
+    EXPECT_EQ(imp.StyleCourant, "TEXTE1");
+
+    debut = r.rtf.Corps().size();
+    imp.ExecuteCommande("INCONNUE", "x");
+    imp.ExecuteCommande("INTERCALAIRE+", "x");
+    EXPECT_EQ(paragraphes(debut), 0);
+    EXPECT_EQ(imp.StyleCourant, "TEXTE1");
+}
+
+TEST(Tsimpression, TwoColumnBlocks)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.Colonnes("DEBUT", "100,90");
+    EXPECT_TRUE(r.doc.blocColonnes());
+    EXPECT_EQ(r.doc.cadreDroite(), 30.0f);
+    imp.Colonnes("CHANGE");
+    EXPECT_EQ(r.doc.cadreGauche(), 120.0f);
+    imp.Colonnes("AUTRE");
+    EXPECT_TRUE(r.doc.blocColonnes());
+    imp.Colonnes("fin");
+    EXPECT_FALSE(r.doc.blocColonnes());
+    EXPECT_EQ(r.doc.cadreDroite(), 200.0f);
+}
+
+TEST(Tsimpression, ChartSeriesColours)
+{
+    {
+        Rendu r(false);
+        Tsimpression imp(r.doc);
+        EXPECT_EQ(imp.CouleurSerie(1), "$FF9999");
+        EXPECT_EQ(imp.CouleurSerie(5), "$807CFF");
+        EXPECT_EQ(imp.CouleurSerie(12), "$000080");
+        EXPECT_EQ(imp.CouleurSerie(13), "$FF9999");
+        EXPECT_EQ(imp.CouleurSerie(0), "$FF9999");
+    }
+    Rendu r(true);
+    ThemeCouleur.CouleursGraphiques[3] = "530996";
+    Tsimpression imp(r.doc);
+    EXPECT_EQ(imp.CouleurSerie(3), "$530996");
+    EXPECT_EQ(imp.CouleurSerie(13), "$FF9999");
+}
+
+std::vector<const TextOp*> textes(const RecordedPage& page)
+{
+    std::vector<const TextOp*> t;
+    for (const PageOp& op : page.ops)
+        if (const auto* x = std::get_if<TextOp>(&op))
+            t.push_back(x);
+    return t;
+}
+
+// Width of a drawn text without its trailing blanks.
+double largeur(const TextOp& t)
+{
+    std::string s = t.text;
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return TextMetrics::widthMm(t.font, s);
+}
+
+TEST(Tsimpression, WrapsTextBetweenTheFrameEdges)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    std::string texte;
+    for (int i = 0; i < 40; ++i)
+        texte += "indemnite" + std::to_string(i) + " ";
+    texte += "fin";
+    const size_t debutRtf = r.rtf.Corps().size();
+    imp.EcritTexte(texte, 0, "TEXTE1");
+
+    const std::vector<const TextOp*> lignes = textes(r.canevas.document().pages.back());
+    ASSERT_GE(lignes.size(), 3u);
+    std::string recompose;
+    double y = 0;
+    for (const TextOp* l : lignes) {
+        EXPECT_GE(l->xMm, 20.0);
+        EXPECT_LE(l->xMm + largeur(*l), 200.0 + 1e-6) << l->text;
+        EXPECT_GT(l->yMm, y);
+        y = l->yMm;
+        recompose += l->text;
+    }
+    EXPECT_EQ(recompose, texte);
+    std::string rtf;
+    for (size_t i = debutRtf; i < r.rtf.Corps().size(); ++i)
+        if (r.rtf.Corps()[i].find('\\') == std::string::npos)
+            rtf += r.rtf.Corps()[i];
+    EXPECT_EQ(rtf, texte);
+    // The position stays on the last line, after its text.
+    EXPECT_EQ(r.canevas.yPos(), lignes.back()->yMm);
+    const double xFin = r.canevas.xPos();
+    EXPECT_GT(xFin, 20.0);
+
+    // The next text goes on from there; a word wider than the frame is cut.
+    imp.EcritTexte(" suite " + std::string(200, 'x'));
+    const std::vector<const TextOp*> apres = textes(r.canevas.document().pages.back());
+    std::string x;
+    for (size_t i = lignes.size(); i < apres.size(); ++i) {
+        EXPECT_LE(apres[i]->xMm + largeur(*apres[i]), 200.0 + 1e-6);
+        x += apres[i]->text;
+    }
+    EXPECT_EQ(x, " suite " + std::string(200, 'x'));
+    EXPECT_NEAR(apres[lignes.size()]->xMm, xFin, 1e-3);
+    EXPECT_EQ(apres[lignes.size()]->yMm, lignes.back()->yMm);
+
+    // An empty text ends the line.
+    const double avant = r.canevas.yPos();
+    imp.EcritTexte("");
+    EXPECT_GT(r.canevas.yPos(), avant);
+}
+
+TEST(Tsimpression, AlignedAndPlacedTexts)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.EcritTexte("à droite", 0, "ENTETE1");
+    imp.EcritTexte("au centre", 0, "TITRE GRAPHE");
+    imp.EcritTexte("à 50 mm", 50, "TEXTE1", 1);
+    const std::vector<const TextOp*> t = textes(r.canevas.document().pages.back());
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0]->align, Align::Right);
+    EXPECT_EQ(t[0]->xMm, 200.0);
+    EXPECT_EQ(t[1]->align, Align::Center);
+    EXPECT_EQ(t[1]->xMm, 110.0);
+    EXPECT_EQ(t[2]->align, Align::Left);
+    EXPECT_EQ(t[2]->xMm, 70.0);
+}
+
+// A table longer than a page: each page is closed with the closing lines,
+// gets its header, footer and the heading rows again, and no row starts
+// at or below the page limit.
+TEST(Tsimpression, LongTablesBreakThePage)
+{
+    for (const bool jeu2015 : {true, false}) {
+        SCOPED_TRACE(jeu2015 ? "2015 set" : "older set");
+        Rendu r(jeu2015);
+        Tsimpression imp(r.doc);
+        imp.ChargePolices();
+        imp.SautDePage(false, 0);
+        imp.EntetePiedPage("1,1");
+        imp.AppliqueStyle("TEXTE1");
+        imp.NouveauTableau();
+        imp.LimiteBasPage = 80;
+        imp.DefinitColonnes("LV6/60,30,30/g,d,d", " ");
+        imp.DefinitColonnes("THG", " ");
+        imp.EcritCellule(1, "Catégorie");
+        imp.EcritCellule(2, "Effectif");
+        imp.EcritCellule(3, "Montant");
+        imp.DefinitColonnes("TBG", " \\ \\ ");
+        for (int i = 1; i <= 30; ++i) {
+            imp.DefinitColonnes(i % 2 ? "L1" : "L2", " ");
+            imp.EcritCellule(1, "Ligne " + std::to_string(i));
+            imp.EcritCellule(2, std::to_string(i));
+            imp.EcritCellule(3, std::to_string(i * 100) + ",00");
+        }
+        imp.DefinitColonnes("EFH", " ");
+        imp.DefinitColonnes("FMG", " ");
+        imp.EcritCellule(1, "Total");
+        imp.DefinitColonnes("FBG", " ");
+        EXPECT_EQ(imp.LimiteBasPage, 80.0f);
+
+        const RecordedDocument& d = r.canevas.document();
+        ASSERT_GE(d.pages.size(), 3u);
+        EXPECT_EQ(r.doc.entetes.size(), d.pages.size());
+        EXPECT_EQ(r.doc.pieds.size(), d.pages.size());
+        int lignes = 0;
+        for (size_t p = 0; p < d.pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            bool titre = false;
+            for (const TextOp* t : textes(d.pages[p])) {
+                titre = titre || t->text == "Catégorie";
+                if (t->text.rfind("Ligne ", 0) == 0) {
+                    ++lignes;
+                    EXPECT_LT(t->yMm, 80.0 + 12);
+                }
+            }
+            EXPECT_TRUE(titre);
+        }
+        EXPECT_EQ(lignes, 30);
+        const std::vector<const TextOp*> derniere = textes(d.pages.back());
+        EXPECT_TRUE(std::any_of(derniere.begin(), derniere.end(), [](const TextOp* t) { return t->text == "Total"; }));
+        EXPECT_FALSE(r.doc.modeTableau());
+    }
+}
+
+// A cell whose colour keyword names no text colour is not drawn in the white
+// of the heading before it.
+TEST(Tsimpression, UnknownTextColourIsBlack)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.NouveauTableau();
+    imp.LimiteBasPage = 240;
+    imp.DefinitColonnes("THG/80/c", "Titre");
+    imp.DefinitColonnes("(L)(B)(TC#RTF_OR#9)()()/80/g", "Ligne rouge");
+    imp.DefinitColonnes("FB", "");
+    const std::vector<const TextOp*> t = textes(r.canevas.document().pages.back());
+    const auto titre = std::find_if(t.begin(), t.end(), [](const TextOp* x) { return x->text == "Titre"; });
+    const auto ligne = std::find_if(t.begin(), t.end(), [](const TextOp* x) { return x->text == "Ligne rouge"; });
+    ASSERT_NE(titre, t.end());
+    ASSERT_NE(ligne, t.end());
+    EXPECT_EQ((*titre)->font.color, QColor(Qt::white));
+    EXPECT_EQ((*ligne)->font.color, QColor(Qt::black));
+}
+
+std::vector<std::string> definitionsDesRapports()
+{
+    std::ifstream f(std::string(IFC_TEST_FIXTURES) + "/print/row_definitions.txt");
+    std::vector<std::string> d;
+    std::string ligne;
+    while (std::getline(f, ligne)) {
+        if (!ligne.empty() && ligne.back() == '\r')
+            ligne.pop_back();
+        if (!ligne.empty() && ligne[0] != '#')
+            d.push_back(ligne);
+    }
+    return d;
+}
+
+// Every row definition the reports send reads as a line of known kind whose
+// columns have widths, known borders and colours, and draws.
+TEST(Tsimpression, ReadsEveryRowDefinitionOfTheReports)
+{
+    const std::vector<std::string> definitions = definitionsDesRapports();
+    ASSERT_GT(definitions.size(), 150u);
+    const std::regex bordure("BOXLINE(NONE|TOP|BOTTOM|TOPBOTTOM|RIGHT|NOLEFT|LEFT|LEFTBOTTOM|NORIGHT|LEFTRIGHT|NOBOTTOM|NOTOP|ALL)|HAUTDROITE|DROITEBAS|");
+    for (const bool jeu2015 : {true, false}) {
+        for (const std::string& definition : definitions) {
+            SCOPED_TRACE(std::string(jeu2015 ? "2015: " : "older: ") + definition);
+            Rendu r(jeu2015);
+            Tsimpression imp(r.doc);
+            imp.ChargePolices();
+            imp.SautDePage(false, 0);
+            imp.NouveauTableau();
+            imp.LimiteBasPage = 240;
+            imp.DefinitColonnes("TB/40,30,20/g,c,d", " ");
+            imp.DefinitColonnes(definition, " ");
+            const TLigne& l = imp.Lignes().back();
+            const std::vector<std::string> genres = {"T1", "L1", "S1", "B1", "F2", "F1"};
+            EXPECT_NE(std::find(genres.begin(), genres.end(), l.Genre), genres.end()) << l.Genre;
+            ASSERT_FALSE(l.Colonnes.empty());
+            int largeur = 0;
+            for (const TColonne& c : l.Colonnes) {
+                largeur += c.Largeur;
+                EXPECT_TRUE(std::regex_match(c.Bordure, bordure)) << c.Bordure;
+                EXPECT_GE(c.Fond, 1);
+                EXPECT_LE(c.Fond, 14);
+                EXPECT_GE(c.Ombrage, 0);
+                EXPECT_LE(c.Ombrage, 100);
+                const int taille = std::atoi(c.Police.Taille.c_str());
+                EXPECT_GE(taille, 0);
+                EXPECT_LE(taille, 20);
+                EXPECT_TRUE(c.Police.Nom.empty() || c.Police.Nom == "Calibri" || c.Police.Nom == "Arial"
+                    || c.Police.Nom == "Times New Roman")
+                    << c.Police.Nom;
+            }
+            EXPECT_GT(largeur, 0);
+            if (l.Genre != "F1")
+                imp.DefinitColonnes("FB", " ");
+            EXPECT_FALSE(r.doc.modeTableau());
+            EXPECT_EQ(r.canevas.document().pages.size(), 1u);
+        }
+    }
+}
+
+// A small document drawn through the interpreter and written as PDF. Set
+// TSIMPRESSION_PDF to a path to keep a copy and look at it.
+TEST(Tsimpression, RendersADocumentToPdf)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.EntetePiedPage("1,1");
+    imp.ExecuteCommande("TITRE", "Le passif social;Les engagements;ORANGE");
+    r.doc.AjouteTitre("Le passif social;IWPIFC;1");
+    imp.EcritTexte("Engagements de fin de carrière", 0, "GROS_TITRE");
+    r.doc.LigneSuivante();
+    imp.AppliqueStyle("TEXTE1");
+    imp.EcritTexte("Les indemnités de fin de carrière sont évaluées selon la méthode prospective, avec "
+                   "les hypothèses de la convention collective et les tables de mortalité en vigueur. "
+                   "Les montants ci-dessous sont arrondis à l'euro.");
+    r.doc.LigneSuivante();
+    imp.ExecuteCommande("MONTANT", "120");
+    imp.NouveauTableau();
+    imp.LimiteBasPage = 240;
+    imp.DefinitColonnes("THG/60,30,30/c,c,c", " ");
+    imp.EcritCellule(1, "Catégorie");
+    imp.EcritCellule(2, "Effectif");
+    imp.EcritCellule(3, "Montant");
+    imp.DefinitColonnes("TBG", " \\ \\ ");
+    const char* lignes[3][3] = {{"Cadres", "12", "45 000,00"}, {"Non cadres", "30", "12 500,50"},
+        {"Dirigeants", "2", "8 000,00"}};
+    int i = 0;
+    for (auto& l : lignes) {
+        imp.DefinitColonnes((i++ % 2 ? "L2/" : "L1/") + std::string("60,30,30/g,d,d"), " ");
+        for (int c = 0; c < 3; ++c)
+            imp.EcritCellule(c + 1, l[c]);
+    }
+    imp.DefinitColonnes("EFH", " ");
+    imp.DefinitColonnes("FMG", " ");
+    imp.EcritCellule(1, "Total");
+    imp.EcritCellule(2, "44");
+    imp.EcritCellule(3, "65 500,50");
+    imp.DefinitColonnes("FBG", " ");
+    imp.ExecuteCommande("SAUT", "9,2");
+    imp.EcritTexte("Texte centré sous le tableau", 0, "S::CENTRE");
+    imp.SautDePage(true, 0);
+    imp.EcritTexte("Seconde page", 0, "TEXTE2");
+
+    const RecordedDocument& d = r.canevas.document();
+    ASSERT_EQ(d.pages.size(), 2u);
+    // The new page registered the page heading again and has its header and footer.
+    EXPECT_EQ(r.titres, (std::vector<std::string>{"Le passif social;IWPIFC;1", "Le passif social;IWPIFC;1"}));
+    EXPECT_EQ(r.doc.entetes, (std::vector<int>{1, 1}));
+    EXPECT_EQ(r.doc.pieds, (std::vector<int>{1, 1}));
+    TempDir dossier;
+    const std::filesystem::path pdf = dossier.path() / "essai.pdf";
+    std::string erreur;
+    ASSERT_TRUE(writePdf(d, pdf, erreur)) << erreur;
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    if (const char* copie = std::getenv("TSIMPRESSION_PDF"))
+        std::filesystem::copy_file(pdf, copie, std::filesystem::copy_options::overwrite_existing);
+    if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        std::string sortie;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            sortie.append(buf, n);
+        if (pclose(p) == 0) {
+            EXPECT_NE(sortie.find("Catégorie"), std::string::npos);
+            EXPECT_NE(sortie.find("65 500,50"), std::string::npos);
+            EXPECT_NE(sortie.find("Seconde page"), std::string::npos);
+        }
+    }
+}
+
+} // namespace
