@@ -313,6 +313,8 @@ void BoucleMenuPrincipal(std::string& code)
     do {
         HFerme("");
         afficheSociete(false);
+        if (a.ActualiseVerrouSociete)
+            a.ActualiseVerrouSociete();
         RafraichitMenu();
         ExecuteWinDev("Sablier,Non");
         ExecuteWinDev("Ecran,Saisie");

@@ -35,6 +35,7 @@ struct ActionsMenuPrincipal {
     std::function<bool()> TesteDossierReseau;         // the server folder is reachable
     std::function<void()> ExporteDossierServeur;      // puts the open company on the server
     std::function<void()> LibereUtilisateurServeur;   // clears this station from the adviser's server row
+    std::function<void()> ActualiseVerrouSociete;     // lets the company lock go once the company is closed
 };
 ActionsMenuPrincipal& actionsMenuPrincipal();
 

@@ -1,8 +1,14 @@
 #include "shell/MenuPrincipal.h"
 
+#include "print/TFORM_imp.h"
+
 #include "shell/Conventions.h"
 #include "shell/Cotisations.h"
 #include "shell/Demarrage.h"
+#include "shell/EtatRemuneration.h"
+#include "shell/LiensShell.h"
+#include "shell/Salaries.h"
+#include "shell/VerrouSociete.h"
 
 // The work of the main menu and of the start-up that other units provide,
 // tied once at start. Work not tied here stays "not available yet" for the
@@ -11,8 +17,22 @@ void InstalleTravauxMenu()
 {
     ActionsMenuPrincipal& menu = actionsMenuPrincipal();
     menu.Lecture_cotisations = [] { Lecture_cotisations(false); };
-    // Still to come: the company screens, the imports and exports, the
-    // sub-menus and the network sign-in.
+    menu.ActualiseVerrouSociete = ActualiseVerrouSociete;
+    // The company screens and the sub-menus; still to come: the imports and
+    // exports and the network sign-in.
+    InstalleTravauxSocietes();
+
+    // Staff lists and entry, and the remuneration statement's preview.
+    liensShell().ListeSalaries = ListeSalaries;
+    liensShell().Saisie_Salarie = [] {
+        std::string reponse;
+        Saisie_Salarie(reponse);
+    };
+    apercuEtatRemuneration = [] {
+        RelancerApercu = false;
+        Visualiser([](const std::string& cle) { ImpEtatRemunerationTNS(cle); }, "");
+        return RelancerApercu;
+    };
 
     crochetsDemarrage().ChargeConventions = ChargeConventions;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The rows of one company in the dossier tables: the company record, its
+// company tables and, through its persons (CLISOC), their person tables.
+
+// Deletes every row of the open company (CodeSocieteCourante) and of each of
+// its persons in every table that holds company data, the company record and
+// its lock row last; clears LectureSeule first so that the data layer deletes.
+// CodeSocieteCourante is left as it was.
+void SupprimeDonneesSociete();
+
+// Copies every row of the company `source` that a dossier archive carries
+// (company record included) under the company code `cible`: company codes
+// become `cible`, person codes take the adviser number of `cible`. The copied
+// company record gets a fresh timestamp, and a simulation key when it has
+// none. False when the source company does not exist.
+bool CopieDonneesSociete(const std::string& source, const std::string& cible);

@@ -1,0 +1,290 @@
+#include "shell/FicheSociete.h"
+
+#include "payroll/ChargesSociales.h"
+#include "services/ChampsFenetre.h"
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/Encodage.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/Conventions.h"
+#include "shell/DonneesSociete.h"
+#include "shell/FicheSociete_p.h"
+#include "shell/LiensShell.h"
+#include "shell/NouveauxCodes.h"
+#include "shell/PyramideAges.h"
+#include "shell/RoutinesFenetres.h"
+#include "shell/VerrouSociete.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+std::string ConventionMemorisee;
+
+namespace {
+
+// SOCIETE fields by their number in the table description.
+enum ChampSociete {
+    NUMCOMMER = 1, NUMSOC = 2, NOMSOCIETE = 3, SIGLE = 4, ADR1 = 5, ADR2 = 6, CODPTT = 7, VILLE = 8,
+    TELEPHONE = 9, TELECOPIE = 10, NUMFORME = 11, NUMACTIV = 12, REGFISCAL = 13, DATEDEB = 16, DATEFIN = 17,
+    APE = 20, SIRET = 21, TAXESAL = 33, IRIS = 35, CODCCN = 36, TAUXIS = 68, ETATFICHE = 70, DATESIT = 81,
+    LECTSEULE = 84, CLESIMUL = 85, HORODATE = 87, ARCHIVE = 88, APE2008 = 90,
+};
+
+std::string champ(const std::string& nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
+}
+
+std::string sansBlancsFinaux(const std::string& texte)
+{
+    return NettoieChaine(texte, 2);
+}
+
+// The answer codes that leave the entry wait of "IFC_SAIENTR".
+void attendSaisie(std::string& mode)
+{
+    for (;;) {
+        ExecuteWinDev("ECRAN,SAISIE/CR/CONTROLE");
+        const std::string reponse = ReponseWinDev;
+        if (reponse == "ESC") {
+            if (mode == "UPD")
+                mode.clear();
+            return;
+        }
+        if (reponse == "APE") {
+            SOCIETE.setText(APE, Gauche(champ("APE"), 4));
+            RemplitListeConventions(SOCIETE.text(CODCCN));
+        } else if (reponse == "*P*") {
+            ExecuteWinDev("Ecran,Courant");
+            if (ChampCourantWinDev == "CCN")
+                RemplitListeConventionsSaisie();
+        } else if (reponse == "TF0") {
+            RecupereFicheSociete();
+            RecupereConventionSociete();
+            MAJ_Fiche(mode);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool CodeSocieteVerifie(const std::string& code)
+{
+    const std::string duTampon = Gauche(SOCIETE.text(NUMCOMMER) + SOCIETE.text(NUMSOC), 8);
+    return !sansBlancsFinaux(code).empty() && sansBlancsFinaux(duTampon) == sansBlancsFinaux(code);
+}
+
+bool ModifieSocieteVerifiee(const std::string& routine)
+{
+    if (!CodeSocieteVerifie(CodeSocieteCourante)) {
+        ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : " + routine);
+        CodeSocieteCourante.clear();
+        return false;
+    }
+    HModifie("SOCIETE");
+    return hfLastWriteStatus() == HFWriteStatus::Done;
+}
+
+void FixeLectureSeuleSociete()
+{
+    LectureSeule = SOCIETE.text(LECTSEULE) == "O" || SOCIETE.integer(ARCHIVE) == 1;
+}
+
+bool LitSocieteCourante()
+{
+    const std::string code = CompleteChaine(sansBlancsFinaux(CodeSocieteCourante), 8);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (!HEnDehors() && !sansBlancsFinaux(code).empty() && SOCIETE.keyText(1) == code)
+        return true;
+    if (sansBlancsFinaux(code).empty())
+        ExecuteWinDev("ERREUR,Aucune entreprise n'est ouverte.");
+    else
+        ExecuteWinDev("ERREUR,L'entreprise " + sansBlancsFinaux(CodeSocieteCourante)
+                      + " n'existe pas : elle ne peut être ni modifiée ni supprimée.");
+    return false;
+}
+
+void SignaleLectureSeule()
+{
+    if (LectureSeule)
+        ExecuteWinDev("INFO,Ce dossier est en lecture seule : les modifications ne seront pas enregistrées.");
+}
+
+bool ProgrammeZundra()
+{
+    std::error_code ec;
+    std::string nom = std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+    std::transform(nom.begin(), nom.end(), nom.begin(), [](unsigned char c) { return std::toupper(c); });
+    return nom.size() >= 10 && nom.compare(nom.size() - 10, 10, "ZUNDRA.EXE") == 0;
+}
+
+void SaisieSociete(std::string& mode)
+{
+    ActualiseVerrouSociete();
+    if (CodeLogiciel != "IFC") {
+        SaisieSocieteEditions(mode);
+        return;
+    }
+    if (mode != "NEW") {
+        if (!LitSocieteCourante()) {
+            mode.clear();
+            return;
+        }
+        FixeLectureSeuleSociete();
+    } else {
+        LectureSeule = false;
+        SOCIETE.clear();
+    }
+
+    ExecuteWinDev("OUVRE,IFC_SAIENTR");
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
+    AfficheFicheSociete();
+    AfficheConventionSociete();
+
+    if (mode == "DLT") {
+        if (DemandeConfirmation())
+            SupprimeDonneesSociete();
+    } else {
+        if (mode == "UPD")
+            SignaleLectureSeule();
+        attendSaisie(mode);
+    }
+    ExecuteWinDev("FERME");
+}
+
+void NouvelleSociete()
+{
+    std::string mode = "NEW";
+    std::string code;
+    NouveauCodeSociete(NumeroUtilisateur, code);
+    if (sansBlancsFinaux(code).empty()) {
+        ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : l'entreprise n'est pas créée.");
+        return;
+    }
+    CodeSocieteCourante = CompleteChaine(code, 8);
+    LectureSeule = false;
+    ActualiseVerrouSociete();
+    if (CodeLogiciel == "CALVENTO")
+        SaisieEntrepriseOptimisation(mode);
+    else
+        SaisieSociete(mode);
+}
+
+bool MAJ_Fiche(std::string mode)
+{
+    mode = Gauche(mode, 3);
+    if (CodeLogiciel != "IFC" && !ControleFormeJuridique())
+        return true;
+    SOCIETE.setText(ETATFICHE, "E");
+    if (mode == "NEW") {
+        if (SupprimeEspaces(SOCIETE.text(CLESIMUL)).empty())
+            SOCIETE.setText(CLESIMUL, CleSimulation());
+        SOCIETE.setText(HORODATE, Horodatage());
+        HAjoute("SOCIETE");
+        if (hfLastWriteStatus() == HFWriteStatus::Failed)
+            return false; // the data layer told the user
+        CodeSocieteCourante = SOCIETE.keyText(1);
+        AffichePyramide("HP");
+    }
+    ModifieSocieteVerifiee("MAJ_Fiche");
+    return false;
+}
+
+void AfficheFicheSociete()
+{
+    const std::pair<const char*, int> champs[] = {
+        {"NOMSOCIETE", NOMSOCIETE}, {"SIGLE", SIGLE}, {"ADR1", ADR1}, {"ADR2", ADR2}, {"CODPTT", CODPTT},
+        {"VILLE", VILLE}, {"TELEPHONE", TELEPHONE}, {"TELECOPIE", TELECOPIE}, {"APE", APE}, {"APE2008", APE2008},
+        {"SIRET", SIRET}, {"DATEDEB", DATEDEB}, {"DATEFIN", DATEFIN}, {"NUMFORME", NUMFORME},
+        {"REGFISCAL", REGFISCAL}, {"TAUXIS", TAUXIS}, {"IRIS", IRIS}, {"TAXESAL", TAXESAL}, {"NUMACTIV", NUMACTIV},
+        {"DATESIT", DATESIT},
+    };
+    for (const auto& [nom, numero] : champs) {
+        if (numero == TAUXIS)
+            AfficheChamp(nom, ReelEnChaineCourte(9, 3, SOCIETE.real(TAUXIS) * 100));
+        else
+            AfficheChamp(nom, SOCIETE.text(numero));
+    }
+
+    const std::pair<int, const char*> listes[] = {{NUMFORME, "FORMEJUR"}, {NUMACTIV, "ACTIVITE"}, {REGFISCAL, "REGIME"}};
+    for (const auto& [numero, liste] : listes) {
+        const std::string code = sansBlancsFinaux(SOCIETE.text(numero));
+        if (code.empty())
+            continue; // no rubric: the list keeps its default line
+        HLitRecherche("ANNEXE", "codrubr", code);
+        if (HEnDehors() || Gauche(ANNEXE.keyText(1), NbCaracteres(code)) != code)
+            continue;
+        ExecuteWinDev(Gauche(std::string("Liste,Cherche,") + liste + "," + ANNEXE.text(3), 53));
+        ExecuteWinDev(std::string("Liste,Select,+,") + liste + "," + EntierEnChaineCourte(ValeurRetourWinDev, 2));
+    }
+    ExecuteWinDev("Exécute(\"testregime\")");
+}
+
+void AfficheConventionSociete()
+{
+    RemplitListeConventions(SOCIETE.text(CODCCN));
+    ConventionMemorisee = SOCIETE.text(CODCCN);
+    AfficheChamp("DATESIT", SOCIETE.text(DATESIT));
+}
+
+void RecupereFicheSociete()
+{
+    SOCIETE.setText(NOMSOCIETE, sansBlancsFinaux(champ("NOMSOCIETE")));
+    for (const auto& [nom, numero] : {std::pair<const char*, int>{"SIGLE", SIGLE}, {"ADR1", ADR1}, {"ADR2", ADR2},
+                                      {"CODPTT", CODPTT}, {"VILLE", VILLE}, {"TELEPHONE", TELEPHONE},
+                                      {"TELECOPIE", TELECOPIE}})
+        SOCIETE.setText(numero, champ(nom));
+    SOCIETE.setReal(TAUXIS, ChaineEnReel(champ("TAUXIS")) / 100);
+    for (const auto& [nom, numero] :
+         {std::pair<const char*, int>{"APE", APE}, {"APE2008", APE2008}, {"SIRET", SIRET}, {"DATEDEB", DATEDEB},
+          {"DATEFIN", DATEFIN}, {"NUMFORME", NUMFORME}, {"TAXESAL", TAXESAL}, {"NUMACTIV", NUMACTIV},
+          {"REGFISCAL", REGFISCAL}})
+        SOCIETE.setText(numero, champ(nom));
+    SOCIETE.setText(NUMCOMMER, Gauche(CodeSocieteCourante, 2));
+    SOCIETE.setText(NUMSOC, Milieu(CodeSocieteCourante, 3, 6));
+    SOCIETE.setText(DATESIT, champ("DATESIT"));
+    SOCIETE.setText(IRIS, champ("IRIS"));
+}
+
+std::string ConventionChoisie()
+{
+    std::string code;
+    LitConvention(code);
+    // No line chosen (an agreement no longer listed): the company keeps its own.
+    return NettoieChaine(code, 3).empty() ? SOCIETE.text(CODCCN) : code;
+}
+
+void ReporteConventionSalaries()
+{
+    const std::string nouvelle = SOCIETE.text(CODCCN);
+    const std::string ancienne = sansBlancsFinaux(ConventionMemorisee);
+    if (sansBlancsFinaux(nouvelle) == ancienne)
+        return;
+    const std::string code = CompleteChaine(sansBlancsFinaux(CodeSocieteCourante), 8);
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && sansBlancsFinaux(CLISOC.text(2)) == sansBlancsFinaux(code);
+         HLitSuivant("CLISOC", "CODSOC")) {
+        if (sansBlancsFinaux(CLISOC.text(20)) != ancienne)
+            continue;
+        CLISOC.setText(20, nouvelle);
+        CLISOC.setText(27, "E");
+        HModifie("CLISOC");
+    }
+}
+
+void RecupereConventionSociete()
+{
+    SOCIETE.setText(CODCCN, ConventionChoisie());
+    ReporteConventionSalaries();
+    SOCIETE.setText(DATESIT, champ("DATESIT"));
+    SOCIETE.setText(IRIS, champ("IRIS"));
+}

@@ -1,0 +1,167 @@
+// The company entry of the editions other than "IFC": two pages and the
+// legal-form check.
+
+#include "shell/FicheSociete.h"
+
+#include "payroll/ChargesSociales.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/Conventions.h"
+#include "shell/DonneesSociete.h"
+#include "shell/FicheSociete_p.h"
+#include "shell/LiensShell.h"
+#include "shell/RoutinesFenetres.h"
+
+#include <cmath>
+
+namespace {
+
+enum { NUMFORME = 11, CAPITAL = 14, CAPLIB = 15, OBJET = 22, VALPART = 32, VALECO = 34, CODCCN = 36 };
+
+std::string champ(const std::string& nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
+}
+
+std::string entier(double valeur)
+{
+    return std::to_string(std::llround(valeur));
+}
+
+// Page 2: object, capital, values and the agreement. True when the entry is
+// over (saved), false to go back to page 1.
+bool pageDeux(const std::string& mode)
+{
+    ExecuteWinDev("OUVRE,PE_SAIENTR2");
+    PositionneFenetre();
+    for (int i = 1; i <= 5; ++i)
+        AfficheChamp("OBJ_" + std::to_string(i), SOCIETE.text(OBJET, i));
+    AfficheChamp("CAPITAL", entier(SOCIETE.real(CAPITAL)));
+    AfficheChamp("CAPLIB", entier(SOCIETE.real(CAPLIB)));
+    AfficheChamp("VALECO", ReelEnChaineCourte(0, 2, SOCIETE.real(VALECO)));
+    if (NettoieChaine(SOCIETE.text(NUMFORME), 3) == "01006") {
+        AfficheChamp("LIBCAPITAL", "Valeur de l'entreprise");
+        AfficheChamp("VALPART", "");
+        ExecuteWinDev("Ecran,Selection,-,VALPART");
+    } else {
+        AfficheChamp("LIBCAPITAL", "Montant du capital.....");
+        AfficheChamp("VALPART", ReelEnChaineCourte(0, 2, SOCIETE.real(VALPART)));
+    }
+    RemplitListeConventions(SOCIETE.text(CODCCN));
+    bool fini = false;
+    for (;;) {
+        ExecuteWinDev("ECRAN,SAISIE/CR/CONTROLE");
+        std::string reponse = ReponseWinDev;
+        if (reponse == "*P*") {
+            ExecuteWinDev("Ecran,Courant");
+            if (ChampCourantWinDev == "CCN")
+                RemplitListeConventionsSaisie();
+            continue;
+        }
+        if (reponse == "TF0") {
+            SOCIETE.setReal(CAPITAL, ChaineEnReel(champ("CAPITAL")));
+            SOCIETE.setReal(CAPLIB, ChaineEnReel(champ("CAPLIB")));
+            SOCIETE.setReal(VALPART, ChaineEnReel(champ("VALPART")));
+            SOCIETE.setReal(VALECO, ChaineEnReel(champ("VALECO")));
+            for (int i = 1; i <= 5; ++i)
+                SOCIETE.setText(OBJET, champ("OBJ_" + std::to_string(i)), i);
+            SOCIETE.setText(CODCCN, ConventionChoisie());
+            if (MAJ_Fiche(mode)) {
+                reponse = "ESC";
+            } else {
+                ReporteConventionSalaries();
+                fini = true;
+            }
+        }
+        if (reponse == "TF0" || reponse == "ESC")
+            break;
+    }
+    ExecuteWinDev("FERME");
+    return fini;
+}
+
+} // namespace
+
+bool ControleFormeJuridique()
+{
+    if (NettoieChaine(SOCIETE.text(NUMFORME), 3) == "01002")
+        return true;
+    const std::vector<uint8_t> garde = CLISOC.save();
+    std::vector<std::string> gerants;
+    const std::string code = CompleteChaine(NettoieChaine(CodeSocieteCourante, 2), 8);
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && NettoieChaine(CLISOC.text(2), 2) == NettoieChaine(code, 2);
+         HLitSuivant("CLISOC", "CODSOC"))
+        if (CLISOC.text(6) == "0")
+            gerants.push_back(NettoieChaine(CLISOC.text(53), 3) + " " + NettoieChaine(CLISOC.text(54), 3));
+    CLISOC.restore(garde);
+    if (gerants.empty())
+        return true;
+    ExecuteWinDev("OUINON, Une incohérence a été détecté : Il existe un gérant majoritaire alors que la forme "
+                  "juridique de la société n'est pas SARL. Souhaitez-vous poursuivre ?");
+    return ValeurRetourWinDev == 1;
+}
+
+void SaisieSocieteEditions(std::string& mode)
+{
+    if (mode != "NEW") {
+        if (!LitSocieteCourante()) {
+            mode.clear();
+            return;
+        }
+    } else {
+        SOCIETE.clear();
+    }
+    if (mode == "NEW" || mode == "DLT")
+        LectureSeule = false;
+    else
+        FixeLectureSeuleSociete();
+    if (CodeLogiciel == "CALVENTO" && mode != "DLT") {
+        std::string modeOptimisation = "UPD";
+        SaisieEntrepriseOptimisation(modeOptimisation);
+        return;
+    }
+
+    ExecuteWinDev("OUVRE,PE_SAIENTR1");
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
+    AfficheFicheSociete();
+    ConventionMemorisee = SOCIETE.text(CODCCN);
+
+    if (mode == "DLT") {
+        if (DemandeConfirmation())
+            SupprimeDonneesSociete();
+        ExecuteWinDev("FERME");
+        return;
+    }
+    if (mode == "UPD")
+        SignaleLectureSeule();
+    for (;;) {
+        ExecuteWinDev("ECRAN,SAISIE/CR/CONTROLE");
+        const std::string reponse = ReponseWinDev;
+        if (reponse == "ESC") {
+            if (mode == "UPD")
+                mode.clear();
+            break;
+        }
+        if (reponse == "APE") {
+            SOCIETE.setText(20, Gauche(champ("APE"), 4));
+            RemplitListeConventions(SOCIETE.text(CODCCN));
+        } else if (reponse == "TF0") {
+            RecupereFicheSociete();
+            if (ProgrammeZundra()) {
+                MAJ_Fiche(mode);
+                break;
+            }
+            if (pageDeux(mode))
+                break;
+        }
+    }
+    ExecuteWinDev("FERME");
+}

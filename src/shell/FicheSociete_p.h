@@ -1,0 +1,19 @@
+#pragma once
+
+// Private to the company entry units.
+
+#include <string>
+
+// The legal-form question of the other editions: false when the user chose to
+// stop (nothing is to be written).
+bool ControleFormeJuridique();
+// The two-page entry of the other editions.
+void SaisieSocieteEditions(std::string& mode);
+// Reads the company of CodeSocieteCourante into the buffer; false (and tells
+// the user) when it does not exist.
+bool LitSocieteCourante();
+// Tells the user, once per entry window, that a read-only company's changes
+// are not saved.
+void SignaleLectureSeule();
+// The program file is the ZUNDRA variant.
+bool ProgrammeZundra();

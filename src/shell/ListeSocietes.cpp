@@ -1,0 +1,290 @@
+#include "shell/ListeSocietes.h"
+
+#include "exchange/EchangeDossier.h"
+#include "payroll/ChargesSociales.h"
+#include "platform/process/NativePath.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Encodage.h"
+#include "services/ParamDTA.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/FicheSociete.h"
+#include "shell/FicheSociete_p.h"
+#include "shell/LiensShell.h"
+#include "shell/RoutinesFenetres.h"
+#include "shell/VerrouSociete.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace {
+
+constexpr char kTab = '\t';
+
+std::string sansBlancsFinaux(const std::string& texte)
+{
+    return NettoieChaine(texte, 2);
+}
+
+// Upper case without accents, for name prefixes and the name order.
+std::string pli(const std::string& texte)
+{
+    return MajusculeSansAccent(texte);
+}
+
+bool commencePar(const std::string& nom, const std::string& filtre)
+{
+    const std::string f = pli(filtre);
+    return Gauche(pli(nom), NbCaracteres(f)) == f;
+}
+
+void ajouteLigne(ListeSociete& liste, DRTableSociete ligne)
+{
+    const std::string cle = Majuscule(ligne.Code);
+    if (!liste.count(cle))
+        liste.emplace(cle, std::make_unique<DRTableSociete>(std::move(ligne)));
+}
+
+void societesLocales(ListeSociete& liste, const std::string& filtre)
+{
+    const std::string conseiller = sansBlancsFinaux(NumeroUtilisateur);
+    for (HLitRecherche("SOCIETE", "NOMSOCIETE", filtre); !HEnDehors() && commencePar(SOCIETE.text(3), filtre);
+         HLitSuivant("SOCIETE", "NOMSOCIETE")) {
+        if (sansBlancsFinaux(SOCIETE.text(1)) != conseiller)
+            continue;
+        ajouteLigne(liste, {SOCIETE.keyText(1), SOCIETE.text(3), SOCIETE.text(21), "Local", "N"});
+    }
+}
+
+void societesServeur(ListeSociete& liste, const std::string& filtre)
+{
+    const auto& bascule = liensShell().BasculeServeur;
+    if (!bascule || !lien::TesteDossierReseau(false))
+        return;
+    bascule(true);
+    const std::string conseiller = sansBlancsFinaux(NumeroUtilisateur);
+    const std::string poste = SupprimeEspaces(lien::IdentPoste());
+    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && sansBlancsFinaux(DOSENT.text(1)) == conseiller;
+         HLitSuivant("DOSENT", "CODSOC")) {
+        if (!commencePar(DOSENT.text(3), filtre))
+            continue;
+        const std::string tenant = SupprimeEspaces(DOSENT.text(12));
+        ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(3), DOSENT.text(4), "Réseau",
+                            !tenant.empty() && tenant != poste ? "B" : "N"});
+    }
+    bascule(false);
+}
+
+// The chosen line's company code from two columns of the shown table.
+std::string codeChoisi(const std::string& colonneConseiller, const std::string& colonneNumero)
+{
+    ExecuteWinDev("Table,Recupere," + colonneConseiller);
+    const std::string conseiller = TexteRetourWinDev;
+    ExecuteWinDev("Table,Recupere," + colonneNumero);
+    return CompleteChaine(Gauche(conseiller, 2), 2) + CompleteChaine(Gauche(TexteRetourWinDev, 6), 6);
+}
+
+bool litSociete(const std::string& code)
+{
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    return !HEnDehors() && !sansBlancsFinaux(code).empty() && SOCIETE.keyText(1) == CompleteChaine(code, 8);
+}
+
+void remplitRecents()
+{
+    ExecuteWinDev("Table,Supprime,TABLE1,*");
+    TTableParam recents;
+    {
+        const CurrentFolderGuard dossier(programFolder());
+        LitListeIni("..\\FIC01\\PARAM.DTA", "LSTENT", recents, "COMPOSANTS");
+    }
+    const int nombre = std::min(32, ChaineEnEntier(recents[1]));
+    // Value 0 of the list is the count: slots 2 to count + 1 hold the codes.
+    for (int i = 1; i <= nombre; ++i) {
+        const std::string code = CompleteChaine(NettoieChaine(recents[static_cast<size_t>(i + 1)], 3), 8);
+        if (litSociete(code))
+            ExecuteWinDev("Table,Ajoute,TABLE1=" + SOCIETE.text(3) + kTab + SOCIETE.text(1) + kTab + SOCIETE.text(2));
+    }
+}
+
+int genreDuMode(const std::string& mode)
+{
+    return mode == "ESE" ? 1 : mode == "ISE" ? 2 : 0;
+}
+
+} // namespace
+
+bool RemplitListeSocietes(ListeSociete* liste, const std::string& filtre, const std::string& table, int genre)
+{
+    if (!liste)
+        return false;
+    try {
+        liste->clear();
+        societesLocales(*liste, filtre);
+        if (ModeReseau == 1)
+            societesServeur(*liste, filtre);
+    } catch (const std::exception&) {
+        return false;
+    }
+    ExecuteWinDev("Table,Supprime," + table + ",*");
+    std::vector<const DRTableSociete*> lignes;
+    for (const auto& [cle, ligne] : *liste)
+        lignes.push_back(ligne.get());
+    std::stable_sort(lignes.begin(), lignes.end(), [](const DRTableSociete* a, const DRTableSociete* b) {
+        return pli(a->Nom) < pli(b->Nom);
+    });
+    for (const DRTableSociete* l : lignes) {
+        const bool reseau = Gauche(l->Origine, 1) == "R";
+        const bool local = Gauche(l->Origine, 1) == "L";
+        if (((genre == 0 || genre == 2) && reseau) || ((genre == 0 || genre == 1) && local))
+            ExecuteWinDev("Table,Ajoute," + table + "=" + l->Nom + kTab + l->Origine + kTab + l->Etat + kTab
+                          + Gauche(l->Code, 2) + kTab + Milieu(l->Code, 3, 6));
+    }
+    AfficheChamp("RESEAU", std::to_string(ModeReseau));
+    return true;
+}
+
+void ListeSocietes(const std::string& mode, std::string& reponse)
+{
+    ActualiseVerrouSociete();
+    const std::string fenetre =
+        CodeLogiciel == "IFC" || CodeLogiciel == "CALVENTO" || CodeLogiciel == "MERIDOCASTEL" ? "LSTSOCNEWPI" : "LSTSOCNEW";
+    ExecuteWinDev("Ouvre," + fenetre);
+    ExecuteWinDev("Exécute(\"Affiche_Fenetre\",\"" + mode + "\")");
+    ExecuteWinDev("Table,Supprime,TABLE2,*");
+    ListeSociete liste;
+    const int genre = genreDuMode(mode);
+    RemplitListeSocietes(&liste, "", "TABLE2", genre);
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
+    if (ProgrammeZundra()) {
+        ExecuteWinDev("Ecran,Selection,i,BOUTON3");
+        ExecuteWinDev("Ecran,Selection,i,TIROIR1");
+    }
+    ExecuteWinDev("Execute,INITTABLE.CLIC");
+    std::string filtre;
+    bool table2 = true;
+
+    do {
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = ReponseWinDev;
+        if (reponse == "ESC")
+            break;
+
+        if (mode != "ISE" && mode != "ESE" && reponse == "UPD" && ModeReseau == 1) {
+            CodeSocieteCourante = table2 ? codeChoisi("NUMCOMMER", "NUMSOC") : codeChoisi("NUMCOM2", "NUMSOC2");
+            if (!litSociete(CodeSocieteCourante)) {
+                reponse = "ISE";
+                LectureSeule = false;
+            } else {
+                FixeLectureSeuleSociete();
+            }
+        }
+        if (reponse == "ENC") {
+            if (table2) {
+                ExecuteWinDev("Ecran,Selection,+,TABLE1");
+                ExecuteWinDev("Ecran,Selection,i,TABLE2");
+                remplitRecents();
+            } else {
+                ExecuteWinDev("Ecran,Selection,+,TABLE2");
+                ExecuteWinDev("Ecran,Selection,i,TABLE1");
+            }
+            table2 = !table2;
+        }
+        if (reponse == "ESE") {
+            std::string code;
+            RecupereChamp("G_CODSOC", 0, code);
+            CodeSocieteCourante = CompleteChaine(Gauche(code, 8), 8);
+            litSociete(CodeSocieteCourante);
+            FixeLectureSeuleSociete();
+            if (!LectureSeule) {
+                if (const auto& f = liensShell().ExporteDossierServeur)
+                    f(CodeSocieteCourante);
+                ExecuteWinDev("FERME");
+                RemplitListeSocietes(&liste, "", "TABLE2", genre);
+                ExecuteWinDev("Execute,TESTEXPORT.CLIC");
+            }
+        }
+        if (reponse == "ISE") {
+            const auto& importe = liensShell().ImporteDossierServeur;
+            const int32_t resultat = importe ? importe(CodeSocieteCourante) : 1;
+            FixeLectureSeuleSociete();
+            if (resultat == 0)
+                reponse = "UPD";
+            else
+                CodeSocieteCourante.clear();
+            if (resultat != 0 && resultat != 1)
+                ExecuteWinDev("Info,Erreur : " + std::to_string(resultat));
+        }
+        if (reponse == "BCL") {
+            ExecuteWinDev("FERME");
+            ExporteQuillane();
+        }
+        if (reponse == "UPD" && (mode == "UPD" || mode == "DLT")) {
+            const std::string code = table2 ? codeChoisi("NUMCOMMER", "NUMSOC") : codeChoisi("NUMCOM2", "NUMSOC2");
+            if (sansBlancsFinaux(code).empty()) {
+                reponse.clear(); // no line chosen
+            } else if (!BloqueSociete(code)) {
+                ExecuteWinDev("Erreur,Ce dossier est bloqué par un autre poste, opération momentanément impossible");
+                reponse.clear();
+            } else {
+                CodeSocieteCourante = code;
+                std::string modeSaisie = mode;
+                if (CodeLogiciel == "MERIDOCASTEL") {
+                    SaisieDossierOptimisation(modeSaisie);
+                    modeSaisie.clear();
+                } else {
+                    SaisieSociete(modeSaisie);
+                }
+                if (modeSaisie == "DLT") {
+                    ExecuteWinDev("Table,Supprime,TABLE2,*");
+                    AfficheChamp("SAISOC", filtre);
+                    reponse = "CHA";
+                }
+            }
+        }
+        if (reponse == "UPD" && mode == "ESE") {
+            const std::string garde = CodeSocieteCourante;
+            CodeSocieteCourante = codeChoisi("NUMCOMMER", "NUMSOC");
+            litSociete(CodeSocieteCourante);
+            if (SOCIETE.text(84) != "O" && SOCIETE.integer(88) != 1) {
+                if (const auto& f = liensShell().ExporteDossierServeur)
+                    f(CodeSocieteCourante);
+                AfficheChamp("SAISOC", "");
+                reponse = "CHA";
+                CodeSocieteCourante = garde;
+            }
+        }
+        if (reponse == "UPD" && mode == "ISE") {
+            const std::string garde = CodeSocieteCourante;
+            CodeSocieteCourante = codeChoisi("NUMCOMMER", "NUMSOC");
+            const auto& importe = liensShell().ImporteDossierServeur;
+            const int32_t resultat = importe ? importe(CodeSocieteCourante) : 1;
+            if (resultat == 0) {
+                AfficheChamp("SAISOC", "");
+                reponse = "CHA";
+            } else {
+                CodeSocieteCourante.clear();
+                ExecuteWinDev("Info,Erreur : " + std::to_string(resultat));
+            }
+            CodeSocieteCourante = garde;
+        }
+        if (reponse == "CHA") {
+            ExecuteWinDev("Table,Supprime,TABLE2,*");
+            std::string saisi;
+            RecupereChamp("SAISOC", 0, saisi);
+            filtre = sansBlancsFinaux(saisi);
+            RemplitListeSocietes(&liste, Majuscule(filtre), "TABLE2", genre);
+        }
+        if (reponse == "LIG") {
+            ExecuteWinDev("Table,Recupere,NOMSOCIETE");
+            AfficheChamp("SAISOC", sansBlancsFinaux(TexteRetourWinDev));
+        }
+    } while (reponse != "ESC" && reponse != "UPD");
+    ExecuteWinDev("FERME");
+}

@@ -1,0 +1,192 @@
+#include "shell/MenusSecondaires.h"
+
+#include "exchange/EchangeDossier.h"
+#include "ifc/EcransIFC.h"
+#include "payroll/ChargesSociales.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "shell/Assistance.h"
+#include "shell/Conseiller.h"
+#include "shell/Cotisations.h"
+#include "shell/LiensShell.h"
+#include "shell/PileFenetres.h"
+#include "shell/PyramideAges.h"
+#include "shell/RoutinesFenetres.h"
+
+int16_t ChoixHommes = 1;
+int16_t ChoixSimulation = 1;
+int16_t ChoixOutils = 1;
+
+namespace {
+
+bool sansSociete()
+{
+    if (companyIsOpen())
+        return false;
+    ExecuteWinDev("Erreur,Vous n'avez pas sélectionnée d'entreprise !");
+    ExecuteWinDev("Execute,Voirfen.CLIC");
+    return true;
+}
+
+// The whole-number value of a text, 0 when it is not a number.
+int16_t nombre(const std::string& texte)
+{
+    return static_cast<int16_t>(ChaineEnEntier(NettoieChaine(texte, 3)));
+}
+
+int16_t champPoste()
+{
+    std::string poste;
+    RecupereChamp("Poste", 0, poste);
+    return nombre(poste);
+}
+
+void ouvreMenu(const std::string& fenetre)
+{
+    ExecuteWinDev("Ouvre," + fenetre);
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+}
+
+// The simulation works that run again while their list window stays open;
+// false for a choice that names none.
+bool travailSimulation(int16_t choix)
+{
+    switch (choix) {
+    case 4: EcranConventionsCollectives(); return true;
+    case 5: Turn_Over(); return true;
+    case 6: EcranTableMortalite(); return true;
+    case 8: OuvreFenetreTheme("IFC_COMP_IFC"); return true;
+    case 10: ParametresIFCMedailles(); return true;
+    case 11: CalculIFCDemande = false; AssistantPassifSocial(); return true;
+    case 12: CalculIFCDemande = true; AssistantPassifSocial(); return true;
+    case 13: {
+        CalculIFCDemande = true;
+        std::string code;
+        EcranCalculIFC(code);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+void MenuHommes(std::string& code)
+{
+    const std::pair<const char*, int16_t> choix[] = {{"HO1", 1}, {"HO2", 2}, {"HO3", 3}, {"HO4", 4}, {"HO5", 6}};
+    for (const auto& [c, n] : choix)
+        if (code == c)
+            ChoixHommes = n;
+    if (sansSociete())
+        return;
+    const auto& listeSalaries = liensShell().ListeSalaries;
+    switch (ChoixHommes) {
+    case 1: AffichePyramide("HP"); break;
+    case 2: if (listeSalaries) listeSalaries("HC", "1"); break;
+    case 3: if (listeSalaries) listeSalaries("H36", "2"); break;
+    case 4: if (listeSalaries) listeSalaries("HNC", "3"); break;
+    case 6: GereListeSalaries("DADS2"); break;
+    default: break;
+    }
+}
+
+void MenuSimulations(std::string& code)
+{
+    if (code != "S04" && code != "S06" && sansSociete())
+        return;
+    ChoixSimulation = Gauche(code, 2) == "S2" ? 2 : nombre(Milieu(code, 2, 2));
+    CategorieCourante = ChoixSimulation == 2 ? Milieu(code, 3, 1) : "0";
+    if (code == "SIM") {
+        ChoixSimulation = 0;
+        ouvreMenu("MNUSIM_I");
+    }
+    TauxCadresSignales = TauxArticle36Signales = TauxNonCadresSignales = false;
+    if (code == "SIM") {
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev == "ESC")
+            return;
+        ChoixSimulation = champPoste();
+    }
+    if (ChoixSimulation == 1) {
+        std::string scc = "SCC";
+        MenuChargesSociales(scc);
+    } else if (ChoixSimulation == 2) {
+        std::string sca = "SCA";
+        MenuChargesSociales(sca);
+    }
+    if (ChoixSimulation <= 2)
+        return;
+    // A choice that names no work ends here: its repetition would never end.
+    while (travailSimulation(ChoixSimulation)) {
+        while (PileFermee)
+            MenuSurgir();
+        if (ListeFenetreFermee)
+            break;
+    }
+}
+
+void MenuSurgir()
+{
+    ExecuteWinDev("Ouvre,SURGIR");
+    ExecuteWinDev("Ecran,Saisie");
+    const std::string reponse = ReponseWinDev;
+    ExecuteWinDev("Ferme");
+    if (reponse == "004") {
+        EtatChargesAnnuelles("IRB");
+    } else if (reponse == "001") {
+        if (const auto& f = liensShell().Saisie_Salarie)
+            f();
+    } else if (reponse == "010") {
+        std::string scc = "SCC";
+        MenuChargesSociales(scc);
+    } else if (reponse == "011") {
+        std::string sca = "SCA";
+        MenuChargesSociales(sca);
+    } else if (reponse == "999" || reponse == "ESC") {
+        // Escape leaves the pop-up loop too, so that it cannot come back forever.
+        PileFermee = false;
+    }
+}
+
+void MenuOutils(std::string& code)
+{
+    if (Gauche(code, 2) == "OU")
+        ChoixOutils = nombre(Milieu(code, 3, 1));
+    if (code == "OUT") {
+        ChoixSimulation = 0;
+        ouvreMenu("MNUOUT_I");
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev == "ESC")
+            return;
+        ChoixOutils = champPoste();
+    }
+    switch (ChoixOutils) {
+    case 1:
+        if (sansSociete())
+            return;
+        CodeLogiciel = "IFC";
+        LanceImpressions();
+        break;
+    case 2: ChangeLogo(); break;
+    case 3: OuvreFicheConseiller("OU"); break;
+    case 4: LanceOutils(); break;
+    case 5: OuvreSavoir(true); break;
+    case 6: AfficheVersion(); break;
+    case 8:
+        ActiveAssistance();
+        if (!AssistanceOuverte())
+            OuvreAssistance(!AssistancePositionnee);
+        break;
+    case 9:
+        DesactiveAssistance();
+        if (AssistanceOuverte()) {
+            ExecuteWinDev("EXECUTE,FermeAssistance.CLIC");
+            HandleAssistance = 0;
+        }
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,269 @@
+#include "shell/FicheSociete.h"
+
+#include "SocietesTestSupport.h"
+#include "services/tables/HF.h"
+
+#include <cmath>
+
+namespace {
+
+std::string champSociete(const std::string& code, int champ)
+{
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    return !HEnDehors() && SOCIETE.keyText(1) == code ? SOCIETE.text(champ) : "(absente)";
+}
+
+} // namespace
+
+TEST_F(Societes, CreatesChangesAndDeletesACompany)
+{
+    ScriptedRuntime& creation = script("expect window IFC_SAIENTR\n"
+                                       "set NOMSOCIETE=DUPONT SA   \n"
+                                       "set VILLE=Lyon  \n"
+                                       "set TAUXIS=25,5\n"
+                                       "set SIRET=44306184100047\n"
+                                       "answer TF0\n"
+                                       "expect window PYRAMIDE_IFC\n" // the new company's headcounts
+                                       "answer ESC\n");
+    NouvelleSociete();
+    creation.finish();
+    const std::string code = CodeSocieteCourante;
+    EXPECT_EQ(code, codeDe("DUPONT SA"));
+    EXPECT_EQ(code.substr(0, 2), "01");
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.text(3), "DUPONT SA");
+    EXPECT_EQ(SOCIETE.text(8), "Lyon  "); // only the name loses its trailing blanks
+    EXPECT_FLOAT_EQ(static_cast<float>(SOCIETE.real(68)), 0.255f);
+    EXPECT_EQ(SOCIETE.text(70), "E");
+    EXPECT_EQ(SOCIETE.text(87).size(), 17u);
+    EXPECT_EQ(SOCIETE.text(85).size(), 14u);
+    const std::string cle = SOCIETE.text(85);
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 1);
+
+    ScriptedRuntime& changement = script("expect field NOMSOCIETE=DUPONT SA\n"
+                                         "expect field TAUXIS=   25.500\n"
+                                         "set ADR1=1 rue de la Paix\n"
+                                         "answer TF0\n");
+    std::string mode = "UPD";
+    SaisieSociete(mode);
+    changement.finish();
+    EXPECT_EQ(mode, "UPD");
+    EXPECT_EQ(champSociete(code, 5), "1 rue de la Paix");
+    EXPECT_EQ(champSociete(code, 85), cle); // the simulation key stays
+
+    script("set ADR1=oublié\nanswer ESC\n");
+    SaisieSociete(mode);
+    EXPECT_EQ(mode, "");
+    EXPECT_EQ(champSociete(code, 5), "1 rue de la Paix");
+
+    ScriptedRuntime& refus = script("no\n");
+    mode = "DLT";
+    SaisieSociete(mode);
+    refus.finish();
+    EXPECT_EQ(champSociete(code, 3), "DUPONT SA");
+
+    ScriptedRuntime& suppression = script("expect window IFC_SAIENTR\nyes\n");
+    SaisieSociete(mode);
+    suppression.finish();
+    EXPECT_EQ(champSociete(code, 3), "(absente)");
+    EXPECT_EQ(CodeSocieteCourante, code);
+}
+
+TEST_F(Societes, LeavingANewEntryWritesNothing)
+{
+    script("set NOMSOCIETE=Brouillon\nanswer ESC\n");
+    NouvelleSociete();
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "Brouillon"), 0);
+}
+
+TEST_F(Societes, AMissingCompanyIsNeitherChangedNorDeletedNorCreated)
+{
+    for (const char* demande : {"UPD", "DLT"}) {
+        SCOPED_TRACE(demande);
+        GatewayRecorder gateway;
+        CodeSocieteCourante = "01000042";
+        std::string mode = demande;
+        SaisieSociete(mode);
+        EXPECT_EQ(mode, "");
+        ASSERT_EQ(gateway.log().size(), 1u);
+        EXPECT_EQ(gateway.log()[0],
+                  "ERREUR,L'entreprise 01000042 n'existe pas : elle ne peut être ni modifiée ni supprimée.");
+        EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 0);
+    }
+}
+
+TEST_F(Societes, TheAgreementMovesToThePersonsOfTheFormerAgreement)
+{
+    ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
+    ligne("CCN", {{1, "00044"}, {2, "CONVENTION B"}});
+    ligne("CCN", {{1, "01486"}, {2, "CONVENTION C"}});
+    struct Cas {
+        const char* nom;
+        std::string avant, choix, apres;
+        std::vector<std::string> personnes; // agreement of P1..P3 of the company
+        std::vector<std::string> attendues;
+        std::vector<std::string> etats;
+    };
+    const Cas cas[] = {
+        {"A to B", "00016", "CONVENTION B", "00044", {"00016", "01486", "00016"}, {"00044", "01486", "00044"},
+         {"E", "X", "E"}},
+        {"unchanged", "00016", "", "00016", {"00016", "01486"}, {"00016", "01486"}, {"X", "X"}},
+        {"none to B", "", "CONVENTION B", "00044", {"", "01486"}, {"00044", "01486"}, {"E", "X"}},
+        // An agreement no longer listed: nothing chosen, the company keeps it.
+        {"unlisted kept", "09999", "", "09999", {"09999"}, {"09999"}, {"X"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HCreation("SOCIETE");
+        HCreation("CLISOC");
+        const std::string code = societe("01", "000007", "AGRI SA");
+        SOCIETE.setText(36, c.avant);
+        HModifie("SOCIETE");
+        const std::string autre = societe("01", "000008", "AUTRE");
+        for (size_t i = 0; i < c.personnes.size(); ++i)
+            ligne("CLISOC", {{1, "01" + std::to_string(100001 + i) + "1"}, {2, code}, {20, c.personnes[i]}, {27, "X"}});
+        ligne("CLISOC", {{1, "011000011"}, {2, autre}, {20, c.avant}, {27, "X"}});
+
+        CodeSocieteCourante = code;
+        ScriptedRuntime& r = script((c.choix.empty() ? std::string() : "select CCN=~" + c.choix + "\n") + "answer TF0\n");
+        std::string mode = "UPD";
+        SaisieSociete(mode);
+        r.finish();
+
+        std::vector<std::string> vues, etats;
+        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(2) == code;
+             HLitSuivant("CLISOC", "CODSOC")) {
+            vues.push_back(CLISOC.text(20));
+            etats.push_back(CLISOC.text(27));
+        }
+        EXPECT_EQ(vues, c.attendues);
+        EXPECT_EQ(etats, c.etats);
+        EXPECT_EQ(champSociete(code, 36), c.apres);
+        HLitRecherche("CLISOC", "CODSOC", autre);
+        EXPECT_EQ(CLISOC.text(20), c.avant); // another company's persons keep theirs
+    }
+}
+
+TEST_F(Societes, AReadOnlyCompanySaysItsChangesAreNotSaved)
+{
+    struct Cas { const char* lectSeule; int16_t archive; bool lectureSeule; };
+    for (const Cas& c : {Cas{"O", 0, true}, Cas{"N", 1, true}, Cas{"N", 0, false}}) {
+        SCOPED_TRACE(std::string(c.lectSeule) + std::to_string(c.archive));
+        LectureSeule = false;
+        HCreation("SOCIETE");
+        const std::string code = societe("01", "000003", "ARCHIVES SARL");
+        SOCIETE.setText(84, c.lectSeule);
+        SOCIETE.setInteger(88, c.archive);
+        HModifie("SOCIETE");
+        CodeSocieteCourante = code;
+        LectureSeule = !c.lectureSeule; // left over from the company open before
+        std::string attendu = c.lectureSeule ? "expect message lecture seule\n" : "";
+        ScriptedRuntime& r = script(attendu + "set VILLE=Nantes\nanswer TF0\n");
+        std::string mode = "UPD";
+        SaisieSociete(mode);
+        r.finish();
+        EXPECT_EQ(LectureSeule, c.lectureSeule);
+        EXPECT_EQ(champSociete(code, 8), c.lectureSeule ? "" : "Nantes");
+    }
+}
+
+TEST_F(Societes, ASocieteBufferOfAnotherCompanyIsNotWritten)
+{
+    const std::string code = societe("01", "000001", "PREMIERE");
+    societe("01", "000002", "SECONDE");
+    CodeSocieteCourante = code;
+    GatewayRecorder gateway;
+    SOCIETE.setText(3, "ECRASEE"); // the buffer holds the second company
+    EXPECT_FALSE(MAJ_Fiche("UPD"));
+    EXPECT_EQ(gateway.log().back(), "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MAJ_Fiche");
+    EXPECT_EQ(CodeSocieteCourante, "");
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "ECRASEE"), 0);
+}
+
+TEST_F(Societes, RubricListsShowTheStoredCodes)
+{
+    ligne("ANNEXE", {{1, "01"}, {2, "002"}, {3, "SARL"}});
+    const std::string code = societe("01", "000001", "AVEC FORME");
+    SOCIETE.setText(11, "01002");
+    SOCIETE.setReal(68, 0.25);
+    HModifie("SOCIETE");
+    GatewayRecorder gateway;
+    gateway.runtime().responder = [](const std::string& commande) {
+        RuntimeAnswer a;
+        a.valeur = commande.rfind("Liste,Cherche,FORMEJUR,", 0) == 0 ? 3 : 0;
+        return a;
+    };
+    CodeSocieteCourante = code;
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    AfficheFicheSociete();
+    const auto& log = gateway.log();
+    const auto cherche = std::find(log.begin(), log.end(), "Liste,Cherche,FORMEJUR,SARL");
+    ASSERT_NE(cherche, log.end());
+    EXPECT_EQ(*(cherche + 1), "Liste,Select,+,FORMEJUR, 3");
+    // No rubric stored: the other lists keep their default line.
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Liste,", 0) == 0; }), 2);
+    EXPECT_NE(std::find(log.begin(), log.end(), "AFFICHE,TAUXIS=   25.000"), log.end());
+}
+
+TEST_F(Societes, TheAgreementListFollowsTheActivityCodeAndTheListInEntry)
+{
+    ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
+    const std::string code = societe("01", "000001", "APE SA");
+    SOCIETE.setText(36, "00016");
+    HModifie("SOCIETE");
+    GatewayRecorder gateway;
+    std::vector<std::string> reponses = {"APE", "*P*", "*P*", "XXX", "ESC"};
+    std::vector<std::string> courants = {"NOMSOCIETE", "CCN"};
+    gateway.runtime().responder = [&](const std::string& commande) {
+        RuntimeAnswer a;
+        if (commande == "ECRAN,SAISIE" && !reponses.empty()) {
+            a.reponse = reponses.front();
+            reponses.erase(reponses.begin());
+        } else if (commande == "Ecran,Courant" && !courants.empty()) {
+            a.champCourant = courants.front();
+            courants.erase(courants.begin());
+        } else if (commande == "ECRAN,RECUPERE,APE") {
+            a.texte = "6201Z";
+        }
+        return a;
+    };
+    CodeSocieteCourante = code;
+    std::string mode = "UPD";
+    SaisieSociete(mode);
+    const auto& log = gateway.log();
+    // Filled when the window opens, again for the activity code; the entry
+    // list is asked for only while the agreement list is the current control.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Liste,Ajoute,CCN=AUTRES CONVENTIONS STANDARDS"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Liste,Occurence,CCN"), 1);
+    EXPECT_EQ(SOCIETE.text(20), "6201");
+    EXPECT_EQ(log.back(), "FERME");
+    EXPECT_EQ(mode, "");
+}
+
+TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
+{
+    CodeLogiciel = "PE";
+    const std::string code = societe("01", "000001", "DEUX PAGES");
+    ligne("CLISOC", {{1, "011000011"}, {2, code}, {6, "0"}, {53, "DURAND"}, {54, "Paul"}});
+    CodeSocieteCourante = code;
+    struct Cas { const char* forme; std::string script; std::string capital; };
+    const Cas cas[] = {
+        // A majority manager outside a SARL: "no" keeps the entry open, page 2 answers Escape.
+        {"01001", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=5000\nanswer TF0\nno\nanswer ESC\n", "0"},
+        {"01002", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=7500\nanswer TF0\n", "7500"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.forme);
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        SOCIETE.setText(11, c.forme);
+        SOCIETE.setReal(14, 0);
+        HModifie("SOCIETE");
+        ScriptedRuntime& r = script("expect window PE_SAIENTR1\nset NUMFORME=" + std::string(c.forme) + "\n" + c.script);
+        std::string mode = "UPD";
+        SaisieSociete(mode);
+        r.finish();
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        EXPECT_EQ(std::to_string(std::lround(SOCIETE.real(14))), c.capital);
+    }
+}

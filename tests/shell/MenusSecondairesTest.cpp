@@ -1,0 +1,197 @@
+#include "shell/MenusSecondaires.h"
+
+#include "SocietesTestSupport.h"
+#include "shell/Cotisations.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/PileFenetres.h"
+#include "platform/ini/IniFile.h"
+#include "platform/process/NativePath.h"
+
+TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
+{
+    societe("01", "000001", "DUPONT SA", "44306184100047");
+    societe("01", "000002", "MARTIN", "");
+    struct Cas {
+        const char* nom;
+        const char* siret;
+        bool doublon;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"Dupont sa ", "", true, "ERREUR,La raison sociale Dupont sa existe déjà."},
+        {"AUTRE", " 44306184100047", true,
+         "ERREUR,Le SIRET 44306184100047 existe déjà pour la société DUPONT SA.\n"},
+        {"DUPONT SA", "44306184100047", true,
+         "ERREUR,Le SIRET 44306184100047 existe déjà pour la société DUPONT SA.\nLa raison sociale DUPONT SA existe déjà."},
+        {"AUTRE", "", false, ""}, // an empty number is no duplicate
+        {"AUTRE", "12345", false, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        GatewayRecorder gateway;
+        SOCIETE.setText(3, "tampon");
+        EXPECT_EQ(VerifieDoublon(c.nom, c.siret, true), c.doublon);
+        EXPECT_EQ(SOCIETE.text(3), "tampon");
+        EXPECT_EQ(gateway.log(), c.doublon ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        gateway.runtime().log.clear();
+        EXPECT_EQ(VerifieDoublon(c.nom, c.siret, false), c.doublon);
+        EXPECT_TRUE(gateway.log().empty());
+    }
+}
+
+TEST_F(Societes, SubMenusNeedAnOpenCompany)
+{
+    const std::vector<std::string> refus = {"Erreur,Vous n'avez pas sélectionnée d'entreprise !",
+                                            "Execute,Voirfen.CLIC"};
+    for (const char* code : {"HO1", "HOM", "S13", "S22", "OU1"}) {
+        SCOPED_TRACE(code);
+        GatewayRecorder gateway;
+        std::string c = code;
+        if (code[0] == 'H')
+            MenuHommes(c);
+        else if (code[0] == 'S')
+            MenuSimulations(c);
+        else
+            MenuOutils(c);
+        EXPECT_EQ(gateway.log(), refus);
+    }
+}
+
+TEST_F(Societes, StaffCodesChooseTheirWork)
+{
+    CodeSocieteCourante = "01000001";
+    std::vector<std::string> travaux;
+    liensShell().ListeSalaries = [&](const std::string& code, const std::string& categorie) {
+        travaux.push_back(code + "/" + categorie);
+    };
+    GatewayRecorder gateway;
+    gateway.runtime().responder = [&](const std::string& commande) {
+        if (commande == "OUVRE,PYRAMIDE_IFC")
+            travaux.push_back("pyramide");
+        RuntimeAnswer a;
+        a.reponse = "ESC";
+        return a;
+    };
+    for (const char* code : {"HO3", "HOM", "HO1", "HO5", "HO2", "HO4"}) {
+        std::string c = code;
+        MenuHommes(c);
+    }
+    EXPECT_EQ(travaux, (std::vector<std::string>{"H36/2", "H36/2", "pyramide", "HC/1", "HNC/3"}));
+    EXPECT_EQ(ChoixHommes, 4);
+}
+
+TEST_F(Societes, SimulationChoicesEndTheirLoop)
+{
+    CodeSocieteCourante = "        ";
+    bool& fermee = ListeFenetreFermee;
+    PileFermee = false;
+
+    GatewayRecorder gateway;
+    std::string code = "S04"; // the agreements open without a company
+    fermee = true;
+    MenuSimulations(code);
+    EXPECT_EQ(ChoixSimulation, 4);
+    EXPECT_EQ(CategorieCourante, "0");
+    EXPECT_TRUE(gateway.log().empty());
+
+    CodeSocieteCourante = "01000001";
+    code = "S22";
+    MenuSimulations(code);
+    EXPECT_EQ(ChoixSimulation, 2);
+    EXPECT_EQ(CategorieCourante, "2");
+
+    // A choice that names no work returns at once, whatever the list window says.
+    fermee = false;
+    for (const char* menu : {"S03", "S07", "S99", "SXY"}) {
+        TauxCadresSignales = TauxArticle36Signales = TauxNonCadresSignales = true;
+        code = menu;
+        MenuSimulations(code);
+        // Each missing-rate warning may show again.
+        EXPECT_FALSE(TauxCadresSignales || TauxArticle36Signales || TauxNonCadresSignales);
+    }
+
+    // From the list window: Escape does nothing further, a choice runs its work.
+    gateway.runtime().responder = [](const std::string& commande) {
+        RuntimeAnswer a;
+        a.reponse = "ESC";
+        return a;
+    };
+    code = "SIM";
+    MenuSimulations(code);
+    EXPECT_EQ(ChoixSimulation, 0);
+    EXPECT_NE(std::find(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUSIM_I"), gateway.log().end());
+}
+
+TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)
+{
+    CodeSocieteCourante = "01000001";
+    bool& pile = PileFermee;
+    pile = true;
+    ListeFenetreFermee = true;
+    int salaries = 0;
+    liensShell().Saisie_Salarie = [&] { ++salaries; };
+    ScriptedRuntime& r = script("answer 001\nanswer 001\nanswer 999\n");
+    std::string code = "S05";
+    MenuSimulations(code);
+    r.finish();
+    EXPECT_EQ(salaries, 2);
+    EXPECT_FALSE(pile);
+
+    pile = true;
+    script("answer ESC\n");
+    MenuSurgir();
+    EXPECT_FALSE(pile);
+}
+
+TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
+{
+    setInstallationRoot(dir.path());
+    std::filesystem::create_directories(dir.path() / "FIC01");
+    const std::filesystem::path parametres = dir.path() / "FIC01" / "PARAM.DTA";
+    std::ofstream(parametres) << "[COMPOSANTS]\r\nIMAGE2=/images/ancien.jpg,,,,,,,,,,,,,,,,,,,,,,,\r\n";
+    const std::string virgules(23, ',');
+    struct Cas { const char* nom; std::string choisi; int oui; std::string attendu; std::string question; };
+    const Cas cas[] = {
+        {"cancel, keep", "", 1, "/images/ancien.jpg" + virgules, "ancien.jpg"},
+        {"new picture", "/images/nouveau.bmp", 0, "/images/nouveau.bmp" + virgules, ""},
+        {"cancel, remove", "", 0, virgules, "nouveau.bmp"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        GatewayRecorder gateway;
+        gateway.runtime().responder = [&](const std::string& commande) {
+            RuntimeAnswer a;
+            if (commande.find("ChangerLogo") != std::string::npos)
+                a.texte = c.choisi;
+            a.valeur = c.oui;
+            return a;
+        };
+        std::string code = "OU2";
+        MenuOutils(code);
+        EXPECT_EQ(IniFile(parametres).lit("COMPOSANTS", "IMAGE2"), c.attendu);
+        EXPECT_EQ(gateway.log().back(), "Execute,Voirfen.CLIC");
+        std::string question;
+        for (const std::string& l : gateway.log())
+            if (l.rfind("OuiNon,Voulez-vous conserver l'image actuelle : ", 0) == 0)
+                question = l.substr(l.find(": ") + 3, l.size() - l.find(": ") - 4);
+        EXPECT_EQ(question, c.question);
+        EXPECT_EQ(std::count(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUOUT_I"), 0);
+    }
+    resetInstallationRoot();
+}
+
+TEST_F(Societes, TheMainMenuReachesTheSubMenusWithItsAnswerCode)
+{
+    InstalleTravauxSocietes();
+    ActionsMenuPrincipal& menu = actionsMenuPrincipal();
+    ASSERT_TRUE(menu.MenuHommes && menu.ListeSocietes && menu.SaisieSociete && menu.DupliqueSociete);
+    ChoixHommes = 2;
+    menu.ReinitialiseChoixSousMenus();
+    EXPECT_EQ(ChoixHommes, 1);
+    CodeSocieteCourante = "01000001";
+    GatewayRecorder gateway;
+    ReponseWinDev = "HO5";
+    menu.MenuHommes();
+    EXPECT_EQ(ChoixHommes, 6);
+    actionsMenuPrincipal() = ActionsMenuPrincipal{};
+}
