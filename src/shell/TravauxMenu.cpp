@@ -4,6 +4,7 @@
 #include "shell/Cotisations.h"
 #include "shell/Demarrage.h"
 #include "shell/LiensShell.h"
+#include "shell/Reseau.h"
 #include "shell/VerrouSociete.h"
 
 // The work of the main menu and of the start-up that other units provide,
@@ -15,8 +16,10 @@ void InstalleTravauxMenu()
     menu.Lecture_cotisations = [] { Lecture_cotisations(false); };
     menu.ActualiseVerrouSociete = ActualiseVerrouSociete;
     // The company screens and the sub-menus; still to come: the imports and
-    // exports and the network sign-in.
+    // exports.
     InstalleTravauxSocietes();
+    // Network sign-in and server dossiers.
+    InstalleTravauxReseau();
 
     crochetsDemarrage().ChargeConventions = ChargeConventions;
 }
