@@ -268,6 +268,7 @@ int32_t ExporteDossierServeur(const std::string& codeDonne)
     const std::string fichier = code + ".CXT";
     const std::string dossierServeur = RepertoireServeur + Gauche(code, 2) + "\\";
     creeDossier(RepertoireServeur + Gauche(code, 2));
+    creeDossier(RepertoireTravail);
 
     BasculeServeur(true);
     HCreationSiInexistant("DOSENT");
