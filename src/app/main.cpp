@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/BoiteMessage.h"
@@ -102,6 +103,12 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (!options.script && !options.grapher && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << "Aucun affichage graphique : lancez ifcsocial dans une session graphique, "
+                     "ou ifcsocial --script FICHIER.\n";
+        return 2;
+    }
     // A scripted session and the grapher show no window.
     if ((options.script || options.grapher) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -120,8 +127,18 @@ int main(int argc, char** argv)
     }
 
     if (!options.script) {
-        std::cerr << "Le mode interactif n'est pas encore disponible : lancez ifcsocial --script FICHIER.\n";
-        return 2;
+        try {
+            auto interactif = std::make_unique<InteractiveRuntime>(dossierDescriptions());
+            interactif->keepLog(false);
+            installWindowRuntime(std::move(interactif));
+            const int statut = ExecuteSession(options.root);
+            TermineWinDev();
+            installWindowRuntime(nullptr);
+            return statut;
+        } catch (const std::exception& erreur) {
+            std::cerr << "Erreur : " << erreur.what() << "\n";
+            return 1;
+        }
     }
 
     ScriptedRuntime* runtime = nullptr;

@@ -1,10 +1,14 @@
 #include "shell/MenuPrincipal.h"
 
+#include "print/TFORM_imp.h"
+
 #include "shell/Conventions.h"
 #include "shell/Cotisations.h"
 #include "shell/Demarrage.h"
+#include "shell/EtatRemuneration.h"
 #include "shell/LiensShell.h"
 #include "shell/Reseau.h"
+#include "shell/Salaries.h"
 #include "shell/VerrouSociete.h"
 
 // The work of the main menu and of the start-up that other units provide,
@@ -20,6 +24,18 @@ void InstalleTravauxMenu()
     InstalleTravauxSocietes();
     // Network sign-in and server dossiers.
     InstalleTravauxReseau();
+
+    // Staff lists and entry, and the remuneration statement's preview.
+    liensShell().ListeSalaries = ListeSalaries;
+    liensShell().Saisie_Salarie = [] {
+        std::string reponse;
+        Saisie_Salarie(reponse);
+    };
+    apercuEtatRemuneration = [] {
+        RelancerApercu = false;
+        Visualiser([](const std::string& cle) { ImpEtatRemunerationTNS(cle); }, "");
+        return RelancerApercu;
+    };
 
     crochetsDemarrage().ChargeConventions = ChargeConventions;
 }

@@ -15,7 +15,8 @@ void ModelRuntime::setLogFile(const std::filesystem::path& file)
 
 RuntimeAnswer ModelRuntime::execute(const std::string& commande)
 {
-    log_.push_back(commande);
+    if (keepLog_)
+        log_.push_back(commande);
     if (logFile_.is_open())
         logFile_ << commande << '\n' << std::flush;
 
@@ -34,5 +35,11 @@ RuntimeAnswer ModelRuntime::execute(const std::string& commande)
     RuntimeAnswer a = model_.apply(commande);
     if (commenceParNom(commande, "INFO,") || commenceParNom(commande, "ERREUR,"))
         showMessage(model_.messages().back());
+    else if (commenceParNom(commande, "MESSAGE,"))
+        showStatus(model_.messages().back().text);
+    else if (commenceParNom(commande, "MULTITACHE"))
+        processPending();
+    else if (const auto appel = procedureCall(commande); appel && memeNom((*appel)[0], "ChangerLogo"))
+        a.texte = choosePicture(appel->size() > 1 ? (*appel)[1] : std::string());
     return a;
 }

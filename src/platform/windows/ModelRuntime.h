@@ -25,6 +25,9 @@ public:
     // Also writes every received command, one a line, to that file (created
     // or emptied). Raises WindowRuntimeStop when it cannot be written.
     void setLogFile(const std::filesystem::path& file);
+    // Keeps every received command in memory (the default; tests read it).
+    // A long interactive session turns it off.
+    void keepLog(bool keep) { keepLog_ = keep; }
 
 protected:
     // The user ends the entry of the current window: the answer code.
@@ -33,9 +36,18 @@ protected:
     virtual bool askYesNo(const std::string& question) = 0;
     // An information or error message ("INFO", "ERREUR") was shown.
     virtual void showMessage(const WindowMessage&) {}
+    // A status-line text ("MESSAGE,") was shown.
+    virtual void showStatus(const std::string&) {}
+    // "MULTITACHE": the runtime processes what is pending.
+    virtual void processPending() {}
+    // The project procedure "ChangerLogo": the user chooses a picture,
+    // starting in `folder` (empty: where the last choice was). The path
+    // chosen, empty when none.
+    virtual std::string choosePicture(const std::string& folder) { return {}; }
 
 private:
     WindowModel model_;
     std::vector<std::string> log_;
+    bool keepLog_ = true;
     std::ofstream logFile_;
 };

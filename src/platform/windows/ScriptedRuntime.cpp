@@ -102,6 +102,8 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
     OpenWindow* w = model().current();
     if (!w)
         fail(i, "aucune fenêtre n'est ouverte");
+    // The control the user typed in or chose from last is the current one.
+    w->focus = i.name;
     if (i.kind == Kind::Set) {
         model().setField(i.name, i.value);
         return;
@@ -173,6 +175,12 @@ bool ScriptedRuntime::askYesNo(const std::string& question)
         return i->kind == Kind::Yes;
     afterEnd(what);
     return true;
+}
+
+std::string ScriptedRuntime::choosePicture(const std::string&)
+{
+    const auto chemin = nextFile("le choix d'une image (ChangerLogo)");
+    return chemin ? chemin->string() : std::string();
 }
 
 std::optional<int> ScriptedRuntime::nextBox(const std::string& what)

@@ -57,6 +57,8 @@ public:
 protected:
     std::string entryWait() override;
     bool askYesNo(const std::string& question) override;
+    // The picture chooser of "ChangerLogo" takes the next `file` instruction.
+    std::string choosePicture(const std::string& folder) override;
 
 private:
     using Kind = ScriptInstruction::Kind;

@@ -15,6 +15,21 @@ std::string texte(const nlohmann::json& objet, const char* cle)
     return it != objet.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+int entier(const nlohmann::json& objet, const char* cle)
+{
+    const auto it = objet.find(cle);
+    return it != objet.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+std::vector<std::string> textes(const nlohmann::json& objet, const char* cle)
+{
+    std::vector<std::string> out;
+    if (const auto it = objet.find(cle); it != objet.end())
+        for (const auto& t : *it)
+            out.push_back(t.get<std::string>());
+    return out;
+}
+
 std::vector<WindowAction> actions(const nlohmann::json& racine, const char* cle)
 {
     std::vector<WindowAction> out;
@@ -22,8 +37,37 @@ std::vector<WindowAction> actions(const nlohmann::json& racine, const char* cle)
     if (it == racine.end())
         return out;
     for (const auto& a : *it)
-        out.push_back({texte(a, "label"), texte(a, "code")});
+        out.push_back({texte(a, "label"), texte(a, "code"), texte(a, "name"), texte(a, "group"), texte(a, "key"),
+                       textes(a, "when"), texte(a, "needs")});
     return out;
+}
+
+WindowField champ(const nlohmann::json& f)
+{
+    WindowField c;
+    c.name = texte(f, "name");
+    c.kind = texte(f, "kind");
+    c.label = texte(f, "label");
+    c.columns = textes(f, "columns");
+    c.headers = textes(f, "headers");
+    if (const auto it = f.find("items"); it != f.end()) {
+        for (const auto& item : *it) {
+            if (item.is_string())
+                c.items.push_back({{}, item.get<std::string>()});
+            else
+                c.items.push_back({texte(item, "code"), texte(item, "label")});
+        }
+    }
+    c.change = texte(f, "change");
+    c.exit = texte(f, "exit");
+    c.activate = texte(f, "activate");
+    c.group = texte(f, "group");
+    c.row = entier(f, "row");
+    c.col = entier(f, "col");
+    if (const auto it = f.find("readonly"); it != f.end() && it->is_boolean())
+        c.readOnly = it->get<bool>();
+    c.when = textes(f, "when");
+    return c;
 }
 
 } // namespace
@@ -61,17 +105,32 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
         if (!racine.is_object())
             throw std::runtime_error("un objet JSON est attendu");
         d.title = texte(racine, "title");
-        if (const auto it = racine.find("fields"); it != racine.end()) {
-            for (const auto& f : *it) {
-                WindowField champ{texte(f, "name"), texte(f, "kind"), texte(f, "label"), {}};
-                if (const auto c = f.find("columns"); c != f.end())
-                    for (const auto& col : *c)
-                        champ.columns.push_back(col.get<std::string>());
-                d.fields.push_back(std::move(champ));
-            }
-        }
+        if (const auto it = racine.find("fields"); it != racine.end())
+            for (const auto& f : *it)
+                d.fields.push_back(champ(f));
         d.buttons = actions(racine, "buttons");
         d.menu = actions(racine, "menu");
+        if (const auto it = racine.find("keys"); it != racine.end())
+            for (const auto& k : *it)
+                d.keys.push_back({texte(k, "key"), texte(k, "code")});
+        if (const auto it = racine.find("states"); it != racine.end())
+            for (const auto& [nom, mode] : it->items())
+                d.states.emplace_back(nom, mode.get<std::string>());
+        if (const auto it = racine.find("events"); it != racine.end())
+            for (const auto& e : *it) {
+                WindowEvent ev{texte(e, "name"), texte(e, "join"), texte(e, "into"), texte(e, "sort"), {},
+                               texte(e, "page"), false};
+                if (const auto s = e.find("set"); s != e.end())
+                    for (const auto& [nom, valeur] : s->items())
+                        ev.set.emplace_back(nom, valeur.get<std::string>());
+                if (const auto c = e.find("close"); c != e.end() && c->is_boolean())
+                    ev.close = c->get<bool>();
+                d.events.push_back(std::move(ev));
+            }
+        if (const auto it = racine.find("grid"); it != racine.end()) {
+            d.gridRows = textes(*it, "rows");
+            d.gridColumns = textes(*it, "columns");
+        }
     } catch (const std::exception& e) {
         throw WindowRuntimeStop("Description de fenêtre illisible " + chemin.string() + " : " + e.what());
     }

@@ -11,21 +11,76 @@
 //
 //   { "title": "Société",
 //     "fields": [ { "name": "NOMSOCIETE", "kind": "text", "label": "Raison sociale" },
-//                 { "name": "LSTSAL", "kind": "table", "columns": ["NOM", "CODCLI"] } ],
-//     "buttons": [ { "label": "Valider", "code": "TF0" } ],
-//     "menu": [ { "label": "Quitter", "code": "ESC" } ] }
+//                 { "name": "LSTSAL", "kind": "table", "columns": ["NOM", "CODCLI"],
+//                   "headers": ["Nom", "Code"], "activate": "UPD" },
+//                 { "name": "CCN", "kind": "list", "change": "*P*" } ],
+//     "buttons": [ { "label": "Ouvrir", "code": "UPD", "key": "F10", "needs": "LSTSAL" } ],
+//     "menu": [ { "group": "Fichier", "label": "Quitter", "code": "ESC", "when": ["DOSSIER"] } ],
+//     "keys": [ { "key": "Return", "code": "TF0" } ],
+//     "states": { "COTPREV": "I" },
+//     "events": [ { "name": "REMPLIR.CLIC", "join": "TABLE1", "into": "COMMENTE" } ] }
 //
-// Kinds: text, number, date, switch, list, table, combo.
+// Kinds: text, number, date, password, memo, switch, list, table, combo,
+// picture, html, label (shown, not typed), hidden (kept, not shown).
+// A control with "change" ends the entry with that code when the user
+// changes it, one with "exit" when the user leaves it after changing it; a
+// list or table with "activate" when the user double-clicks a line. The
+// "items" of a list are its lines when the window opens; those of a combo
+// are its choices, the field taking the item's code (or its line number).
+struct WindowItem {
+    std::string code;  // the value the field takes; empty: the line number
+    std::string label;
+};
+
 struct WindowField {
     std::string name;
     std::string kind;
     std::string label;
-    std::vector<std::string> columns; // tables
+    std::vector<std::string> columns; // tables: the column names
+    std::vector<std::string> headers; // tables: the column titles shown
+    std::vector<WindowItem> items;    // lists and combos with fixed lines
+    std::string change;               // answer code when changed
+    std::string exit;                 // answer code when left after a change
+    std::string activate;             // answer code on a double-click (lists, tables)
+    std::string group;                // frame the field is shown in
+    int row = 0;                      // place in the window's grid (from 1), 0: none
+    int col = 0;
+    bool readOnly = false;
+    std::vector<std::string> when;    // state words, as for the actions below
 };
 
 struct WindowAction {
     std::string label;
-    std::string code; // answer code of the entry wait
+    std::string code;  // answer code of the entry wait
+    std::string name;  // control name, for "ECRAN,SELECTION"
+    std::string group; // menus: the menu title
+    std::string key;   // shortcut ("F10", "Ctrl+N")
+    // State words that must all appear in the window's state text
+    // ("SAICOMMANDE") for "AfficheMenu" to show the entry.
+    std::vector<std::string> when;
+    // A list or table that must have a selected line for the entry to be
+    // offered (the user cannot open "nothing").
+    std::string needs;
+};
+
+struct WindowKey {
+    std::string key;
+    std::string code;
+};
+
+// A control event of the window's own ("Execute,REMPLIR.CLIC") that changes
+// what it shows: joins the lines of a list or table into a field, sorts a
+// list or table, sets fields, loads or closes the help page.
+struct WindowEvent {
+    std::string name; // "REMPLIR.CLIC"
+    std::string join; // list or table whose lines are joined ...
+    std::string into; // ... into this field, without separator
+    std::string sort; // list or table sorted by its text, ignoring case and accents
+    std::vector<std::pair<std::string, std::string>> set; // fields given these values
+    // The help page: loads the file that this field names, or closes
+    // ("close": true).
+    std::string page;
+    bool close = false;
 };
 
 struct WindowDescription {
@@ -34,6 +89,13 @@ struct WindowDescription {
     std::vector<WindowField> fields;
     std::vector<WindowAction> buttons;
     std::vector<WindowAction> menu;
+    std::vector<WindowKey> keys;
+    std::vector<std::string> gridRows;    // titles of the grid's rows
+    std::vector<std::string> gridColumns; // titles of the grid's columns
+    // "ECRAN,SELECTION" modes the controls have when the window opens
+    // ("I": hidden until the system shows them).
+    std::vector<std::pair<std::string, std::string>> states;
+    std::vector<WindowEvent> events;
 
     const WindowField* field(std::string_view name) const; // case-insensitive
 };

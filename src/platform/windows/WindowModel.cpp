@@ -1,5 +1,8 @@
 #include "platform/windows/WindowModel.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 
@@ -52,13 +55,23 @@ void changeCellule(std::string& ligne, int indice, const std::string& valeur)
         ligne += (i ? "\t" : "") + cellules[i];
 }
 
+// A verb or control name without the blanks around it ("LISTE, AJOUTE, LSTTMI,").
+std::string net(std::string_view nom)
+{
+    while (!nom.empty() && nom.front() == ' ')
+        nom.remove_prefix(1);
+    while (!nom.empty() && nom.back() == ' ')
+        nom.remove_suffix(1);
+    return std::string(nom);
+}
+
 // "NAME=value" or "NAME,value": the name up to the first "=" or ",".
 std::pair<std::string, std::string> nomEtValeur(const std::string& texte, const char* separateurs)
 {
     const size_t p = texte.find_first_of(separateurs);
     if (p == std::string::npos)
-        return {texte, {}};
-    return {texte.substr(0, p), texte.substr(p + 1)};
+        return {net(texte), {}};
+    return {net(texte.substr(0, p)), texte.substr(p + 1)};
 }
 
 } // namespace
@@ -113,6 +126,22 @@ std::pair<WindowList*, int> OpenWindow::column(std::string_view name)
         }
     }
     return {nullptr, -1};
+}
+
+bool controlShown(const OpenWindow& window, const std::string& name, const std::vector<std::string>& when)
+{
+    if (!name.empty()) {
+        const auto it = window.states.find(name);
+        if (it != window.states.end() && (it->second == "I" || it->second == "i"))
+            return false;
+    }
+    return std::all_of(when.begin(), when.end(), [&](const std::string& mot) { return window.stateWords.count(mot) > 0; });
+}
+
+bool controlEnabled(const OpenWindow& window, const std::string& name)
+{
+    const auto it = window.states.find(name);
+    return it == window.states.end() || (it->second != "-" && it->second != "G" && it->second != "g");
 }
 
 // --- Command text -------------------------------------------------------------
@@ -175,10 +204,28 @@ OpenWindow& WindowModel::open(const std::string& code)
 {
     OpenWindow w;
     w.code = nomMajuscule(code);
-    if (descriptionsPresent())
-        w.description = loadWindowDescription(descriptions_, w.code);
-    if (w.description)
+    if (descriptionsPresent()) {
+        try {
+            w.description = loadWindowDescription(descriptions_, w.code);
+        } catch (const WindowRuntimeStop& erreur) {
+            if (!lenient_)
+                throw;
+            descriptionErrors_.push_back(erreur.what());
+        }
+    }
+    if (w.description) {
         w.title = w.description->title;
+        for (const auto& [nom, mode] : w.description->states)
+            w.states[nom] = mode;
+        for (const WindowField& f : w.description->fields) {
+            if ((memeNom(f.kind, "list") || memeNom(f.kind, "table")) && !f.items.empty()) {
+                WindowList& l = w.lists[f.name];
+                l.table = memeNom(f.kind, "table");
+                for (const WindowItem& item : f.items)
+                    l.lines.push_back(item.label);
+            }
+        }
+    }
     stack_.push_back(std::move(w));
     return stack_.back();
 }
@@ -215,9 +262,17 @@ std::string WindowModel::field(const std::string& name)
             return cellule(table->lines[static_cast<size_t>(*ligne - 1)], indice);
         return {};
     }
-    // The value of a list is its selected line number.
-    if (const WindowList* l = w->list(name); l && l->selected() > 0)
+    // The value of a list is its selected line number, or the code of the
+    // described line selected.
+    if (const WindowList* l = w->list(name); l && l->selected() > 0) {
+        const WindowField* f = w->description ? w->description->field(name) : nullptr;
+        if (f && l->selected() <= static_cast<int>(f->items.size())) {
+            const std::string& code = f->items[static_cast<size_t>(l->selected() - 1)].code;
+            if (!code.empty())
+                return code;
+        }
         return std::to_string(l->selected());
+    }
     return {};
 }
 
@@ -273,7 +328,12 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
         return table(reste);
     if (v == "AFFICHE") {
         const auto [nom, valeur] = nomEtValeur(reste, "=");
-        setField(nom, valeur);
+        // A line number written into a list selects that line.
+        WindowList* l = current() ? current()->list(nom) : nullptr;
+        if (const auto ligne = numero(valeur); l && ligne)
+            l->select(*ligne, false);
+        else
+            setField(nom, valeur);
         return answer();
     }
     if (v == "RECUPERE") {
@@ -302,7 +362,37 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
         a.valeur = kContexteHF;
         return a;
     }
-    // PROJET, MULTITACHE, SABLIER, control events ("Execute,CODSOC.Sortie"):
+    if (v == "EXECUTE" && current() && current()->description) {
+        // A control event the description gives an effect.
+        OpenWindow& w = *current();
+        for (const WindowEvent& e : w.description->events) {
+            if (!memeNom(e.name, reste))
+                continue;
+            if (!e.join.empty() && !e.into.empty()) {
+                std::string texte;
+                if (const WindowList* l = w.list(e.join))
+                    for (const std::string& ligne : l->lines)
+                        texte += ligne;
+                w.fields[e.into] = texte;
+            }
+            for (const auto& [nom, valeur] : e.set)
+                w.fields[nom] = valeur;
+            if (!e.page.empty())
+                helpPage_ = field(e.page);
+            if (e.close)
+                helpPage_.reset();
+            if (WindowList* l = e.sort.empty() ? nullptr : w.list(e.sort)) {
+                // French order: accents and case count only between equal texts.
+                QCollator ordre{QLocale(QLocale::French, QLocale::France)};
+                ordre.setCaseSensitivity(Qt::CaseInsensitive);
+                std::stable_sort(l->lines.begin(), l->lines.end(), [&](const std::string& a, const std::string& b) {
+                    return ordre.compare(QString::fromStdString(a), QString::fromStdString(b)) < 0;
+                });
+                l->selection.clear();
+            }
+        }
+    }
+    // PROJET, MULTITACHE, SABLIER, other control events ("Execute,CODSOC.Sortie"):
     // nothing the windows keep.
     return answer();
 }
@@ -310,7 +400,7 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
 RuntimeAnswer WindowModel::ecran(const std::string& reste)
 {
     const CommandParts p = splitCommand(reste, 1);
-    const std::string op = nomMajuscule(p.arguments[0]);
+    const std::string op = nomMajuscule(net(p.arguments[0]));
     RuntimeAnswer a = answer();
     OpenWindow* w = current();
     if (op == "RECUPERE") {
@@ -328,7 +418,7 @@ RuntimeAnswer WindowModel::ecran(const std::string& reste)
 RuntimeAnswer WindowModel::liste(const std::string& reste)
 {
     const CommandParts p = splitCommand(reste, 1);
-    const std::string op = nomMajuscule(p.arguments[0]);
+    const std::string op = nomMajuscule(net(p.arguments[0]));
     RuntimeAnswer a = answer();
     OpenWindow* w = current();
     if (!w)
@@ -341,7 +431,7 @@ RuntimeAnswer WindowModel::liste(const std::string& reste)
     }
     if (op == "SUPPRIME") {
         const CommandParts q = splitCommand(p.rest, 1);
-        if (WindowList* l = w->list(q.arguments[0])) {
+        if (WindowList* l = w->list(net(q.arguments[0]))) {
             const auto n = numero(q.rest);
             if (n && *n >= 1 && *n <= l->size()) {
                 l->lines.erase(l->lines.begin() + (*n - 1));
@@ -353,14 +443,15 @@ RuntimeAnswer WindowModel::liste(const std::string& reste)
         return a;
     }
     if (op == "SELECT" || op == "SELECTION") {
-        if (p.rest.empty())
+        const std::string selection = p.rest.substr(std::min(p.rest.find_first_not_of(' '), p.rest.size()));
+        if (selection.empty())
             return a;
-        const char mode = p.rest[0];
-        std::string_view apres = std::string_view(p.rest).substr(1);
+        const char mode = selection[0];
+        std::string_view apres = std::string_view(selection).substr(1);
         if (!apres.empty() && apres.front() == ',')
             apres.remove_prefix(1);
         const CommandParts q = splitCommand(apres, 1);
-        WindowList* l = w->list(q.arguments[0]);
+        WindowList* l = w->list(net(q.arguments[0]));
         if (mode == '?') {
             a.valeur = -1;
             if (!l)
@@ -391,7 +482,7 @@ RuntimeAnswer WindowModel::liste(const std::string& reste)
     if (op == "CHERCHE") {
         const CommandParts q = splitCommand(p.rest, 1);
         a.valeur = -1;
-        if (const WindowList* l = w->list(q.arguments[0])) {
+        if (const WindowList* l = w->list(net(q.arguments[0]))) {
             for (int pass = 0; pass < 2 && a.valeur < 0; ++pass) {
                 for (int i = 0; i < l->size(); ++i) {
                     const std::string& ligne = l->lines[static_cast<size_t>(i)];
@@ -406,14 +497,14 @@ RuntimeAnswer WindowModel::liste(const std::string& reste)
     }
     if (op == "RECUPERE") {
         a.valeur = -1;
-        if (const WindowList* l = w->list(p.rest); l && l->selected() > 0) {
+        if (const WindowList* l = w->list(net(p.rest)); l && l->selected() > 0) {
             a.valeur = l->selected();
             a.texte = l->lines[static_cast<size_t>(l->selected() - 1)];
         }
         return a;
     }
     if (op == "OCCURENCE" || op == "OCCURRENCE") {
-        const WindowList* l = w->list(p.rest);
+        const WindowList* l = w->list(net(p.rest));
         a.valeur = l ? l->size() : 0;
         a.texte = std::to_string(a.valeur);
         return a;
@@ -424,7 +515,7 @@ RuntimeAnswer WindowModel::liste(const std::string& reste)
 RuntimeAnswer WindowModel::table(const std::string& reste)
 {
     const CommandParts p = splitCommand(reste, 1);
-    const std::string op = nomMajuscule(p.arguments[0]);
+    const std::string op = nomMajuscule(net(p.arguments[0]));
     RuntimeAnswer a = answer();
     OpenWindow* w = current();
     if (!w)
@@ -439,19 +530,20 @@ RuntimeAnswer WindowModel::table(const std::string& reste)
     }
     if (op == "SUPPRIME") {
         const CommandParts q = splitCommand(p.rest, 1);
-        if (WindowList* t = w->list(q.arguments[0]))
+        if (WindowList* t = w->list(net(q.arguments[0])))
             t->clear();
         return a;
     }
     if (op == "SELECT" || op == "SELECTION") {
-        if (p.rest.empty())
+        const std::string selection = p.rest.substr(std::min(p.rest.find_first_not_of(' '), p.rest.size()));
+        if (selection.empty())
             return a;
-        const char mode = p.rest[0];
-        std::string_view apres = std::string_view(p.rest).substr(1);
+        const char mode = selection[0];
+        std::string_view apres = std::string_view(selection).substr(1);
         if (!apres.empty() && apres.front() == ',')
             apres.remove_prefix(1);
         const CommandParts q = splitCommand(apres, 1);
-        WindowList* t = w->list(q.arguments[0]);
+        WindowList* t = w->list(net(q.arguments[0]));
         if (mode == '?') {
             a.valeur = t ? t->selected() : -1;
         } else if (mode == '+' && t) {
@@ -471,7 +563,7 @@ RuntimeAnswer WindowModel::table(const std::string& reste)
         return a;
     }
     if (op == "OCCURENCE" || op == "OCCURRENCE") {
-        const WindowList* t = w->list(p.rest);
+        const WindowList* t = w->list(net(p.rest));
         a.valeur = t ? t->size() : 0;
         a.texte = std::to_string(a.valeur);
         return a;
@@ -501,6 +593,23 @@ RuntimeAnswer WindowModel::procedure(const std::vector<std::string>& arguments)
         const std::string oui = isSwitch(controle) ? "OUI" : "NON";
         variables_["gsEstUnInterrupteurRetour"] = oui;
         a.texte = oui;
+    }
+    OpenWindow* w = current();
+    if (w && memeNom(nom, "AfficheMenu")) {
+        // The entries follow the state words of "SAICOMMANDE" ("IFC,DOSSIER,").
+        w->stateWords.clear();
+        const std::string etat = field("SAICOMMANDE");
+        size_t debut = 0;
+        while (debut <= etat.size()) {
+            const size_t fin = std::min(etat.find(',', debut), etat.size());
+            if (fin > debut)
+                w->stateWords.insert(etat.substr(debut, fin - debut));
+            debut = fin + 1;
+        }
+    } else if (w && (memeNom(nom, "Affiche_Fenetre") || memeNom(nom, "ChangeMode"))) {
+        w->stateWords.clear();
+        if (arguments.size() > 1 && !arguments[1].empty())
+            w->stateWords.insert(arguments[1]);
     }
     // "OUVREFEN" and "FermeFen" run around OUVRE and FERME, which keep the
     // window stack; the other procedures change nothing the model keeps.

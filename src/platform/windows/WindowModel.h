@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the windows show, kept by every window runtime the same way: the stack
@@ -44,6 +45,10 @@ struct OpenWindow {
     std::map<std::string, WindowList, NomSansCasse> lists; // lists and tables
     std::map<std::string, std::string, NomSansCasse> states; // "ECRAN,SELECTION" mode per control
     std::string focus;
+    // The state words of the window: those of "SAICOMMANDE" when the project
+    // procedure "AfficheMenu" ran, or the mode given to "Affiche_Fenetre" or
+    // "ChangeMode". They decide which described entries and fields show.
+    std::set<std::string, NomSansCasse> stateWords;
 
     WindowList* list(std::string_view name);
     // The table holding that column (from the description) and its index.
@@ -82,6 +87,15 @@ public:
     const std::vector<WindowMessage>& messages() const { return messages_; }
     void clearMessages() { messages_.clear(); }
 
+    // An unreadable description raises WindowRuntimeStop (the default); a
+    // lenient model opens the window without it and keeps the message.
+    void setLenient(bool lenient) { lenient_ = lenient; }
+    std::vector<std::string> takeDescriptionErrors() { return std::exchange(descriptionErrors_, {}); }
+
+    // The help page the windows' own events loaded (a file path), nullopt
+    // when closed. The assistant of the shell shows it.
+    const std::optional<std::string>& helpPage() const { return helpPage_; }
+
     // The answer code of the last entry wait, kept in every answer.
     void setAnswerCode(std::string code) { answerCode_ = std::move(code); }
 
@@ -101,7 +115,16 @@ private:
     std::map<std::string, std::string, NomSansCasse> variables_;
     std::vector<WindowMessage> messages_;
     std::string answerCode_;
+    std::optional<std::string> helpPage_;
+    bool lenient_ = false;
+    std::vector<std::string> descriptionErrors_;
 };
+
+// Whether the window shows a described entry or field: not hidden by
+// "ECRAN,SELECTION" ("I" or "i") and all its state words present.
+bool controlShown(const OpenWindow& window, const std::string& name, const std::vector<std::string>& when);
+// Whether "ECRAN,SELECTION" left the control enabled ("-" and "G" grey it).
+bool controlEnabled(const OpenWindow& window, const std::string& name);
 
 // --- Command text ----------------------------------------------------------
 // Only the verb and its fixed leading arguments are parsed; what follows is

@@ -1,0 +1,532 @@
+#include "platform/windows/InteractiveRuntime.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "services/BoiteMessage.h"
+#include "services/ChampsFenetre.h"
+#include "services/WinDev.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+const std::filesystem::path kDescriptions = std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows";
+const std::string kExecute = "Ex\xC3\xA9" "cute(";
+// A name as a user types it: commas, quotes, the word that calls procedures.
+const std::string kNom = "Dupont, \"Fils\" & Cie = execute SA";
+
+// --- Synthetic user input ------------------------------------------------------
+
+void tape(QWidget& form, const char* champ, const std::string& texte)
+{
+    auto* e = form.findChild<QLineEdit*>(champ);
+    ASSERT_NE(e, nullptr) << champ;
+    for (const QChar c : QString::fromStdString(texte)) {
+        QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(e, &appui);
+        QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(e, &relache);
+    }
+}
+
+void touche(QWidget& cible, Qt::Key key)
+{
+    QKeyEvent appui(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&cible, &appui);
+}
+
+void clique(QWidget* cible, QPoint point)
+{
+    ASSERT_NE(cible, nullptr);
+    const QPointF p(point);
+    QMouseEvent appui(QEvent::MouseButtonPress, p, cible->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cible, &appui);
+    QMouseEvent relache(QEvent::MouseButtonRelease, p, cible->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cible, &relache);
+}
+
+void cliqueBouton(QWidget& form, const char* nom)
+{
+    auto* b = form.findChild<QPushButton*>(nom);
+    ASSERT_NE(b, nullptr) << nom;
+    ASSERT_TRUE(b->isVisible()) << nom;
+    clique(b, b->rect().center());
+}
+
+void choisitLigne(QWidget& form, const char* liste, int ligne)
+{
+    auto* l = form.findChild<QListWidget*>(liste);
+    ASSERT_NE(l, nullptr) << liste;
+    ASSERT_GE(l->count(), ligne);
+    clique(l->viewport(), l->visualItemRect(l->item(ligne - 1)).center());
+}
+
+// --- The screen both runtimes go through ---------------------------------------
+
+const std::vector<std::string> kChampsSociete = {"NOMSOCIETE", "SIGLE", "ADR1", "ADR2", "CODPTT", "VILLE", "TELEPHONE",
+    "TELECOPIE", "APE", "APE2008", "SIRET", "DATEDEB", "DATEFIN", "NUMFORME", "REGFISCAL", "TAUXIS", "IRIS", "TAXESAL",
+    "NUMACTIV", "DATESIT"};
+
+// The entry of a new company as the system drives it: opens and fills the
+// window, waits until "TF0" or "ESC" (a change of the agreement list answers
+// "*P*"), reads the window back. What it read, in order.
+std::vector<std::string> saisieNouvelleSociete()
+{
+    std::vector<std::string> lu;
+    ExecuteWinDev("OUVRE,IFC_SAIENTR");
+    for (const std::string& champ : kChampsSociete)
+        AfficheChamp(champ, champ == "TAXESAL" ? "N" : champ == "TAUXIS" ? "   25.000" : "");
+    ExecuteWinDev("Liste,Supprime,CCN,*");
+    ExecuteWinDev("Liste,Ajoute,CCN=AUTRES CONVENTIONS STANDARDS");
+    ExecuteWinDev("Liste,Ajoute,CCN=M\xC3\xA9tallurgie, ing\xC3\xA9nieurs et cadres");
+    ExecuteWinDev("Liste,Ajoute,CCN=Bureaux d'\xC3\xA9tudes techniques");
+    ExecuteWinDev(kExecute + "\"testregime\")");
+    for (int tour = 0; tour < 10; ++tour) {
+        ExecuteWinDev("ECRAN,SAISIE/CR/CONTROLE");
+        const std::string code = ReponseWinDev;
+        lu.push_back("code " + code);
+        if (code == "ESC")
+            break;
+        if (code == "*P*") {
+            ExecuteWinDev("Ecran,Courant");
+            lu.push_back("courant " + ChampCourantWinDev);
+            if (ChampCourantWinDev == "CCN") {
+                std::string ligne;
+                ChoixListe("CCN", 1, ligne);
+                lu.push_back("CCN " + ligne);
+            }
+            continue;
+        }
+        if (code == "TF0") {
+            for (const std::string& champ : kChampsSociete) {
+                std::string valeur;
+                RecupereChamp(champ, -1, valeur);
+                lu.push_back(champ + "=" + valeur);
+            }
+            break;
+        }
+    }
+    ExecuteWinDev("FERME");
+    return lu;
+}
+
+class InteractiveSession : public ::testing::Test {
+protected:
+    InteractiveRuntime& interactive(const std::filesystem::path& descriptions = kDescriptions)
+    {
+        auto runtime = std::make_unique<InteractiveRuntime>(descriptions);
+        InteractiveRuntime& r = *runtime;
+        installWindowRuntime(std::move(runtime));
+        ModuleWinDevDemarre = false;
+        ReponseWinDev.clear();
+        return r;
+    }
+    ScriptedRuntime& scripted(const std::string& script)
+    {
+        auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(script, dir.path() / "s.txt"), kDescriptions);
+        ScriptedRuntime& r = *runtime;
+        installWindowRuntime(std::move(runtime));
+        ModuleWinDevDemarre = false;
+        ReponseWinDev.clear();
+        return r;
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder(nullptr);
+        ModuleWinDevDemarre = false;
+    }
+    TempDir dir;
+};
+
+TEST_F(InteractiveSession, CreatingACompanyLogsWhatTheScriptedRuntimeLogs)
+{
+    InteractiveRuntime& ir = interactive();
+    int attente = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        ASSERT_EQ(form.objectName(), "IFC_SAIENTR");
+        if (attente++ == 0) {
+            EXPECT_EQ(form.findChild<QLineEdit*>("TAUXIS")->text(), "   25.000");
+            EXPECT_FALSE(form.findChild<QCheckBox*>("TAXESAL")->isChecked());
+            tape(form, "NOMSOCIETE", kNom);
+            tape(form, "SIRET", "123 456 789 00012");
+            tape(form, "DATEDEB", "01/01/2024");
+            clique(form.findChild<QCheckBox*>("TAXESAL"), QPoint(8, form.findChild<QCheckBox*>("TAXESAL")->height() / 2));
+            choisitLigne(form, "CCN", 2); // the list answers at once
+        } else {
+            // What was typed stays on the form after the "*P*" pass.
+            EXPECT_EQ(form.findChild<QLineEdit*>("NOMSOCIETE")->text().toStdString(), kNom);
+            cliqueBouton(form, "TF0");
+        }
+    });
+    const std::vector<std::string> luInteractif = saisieNouvelleSociete();
+    const std::vector<std::string> journalInteractif = ir.log();
+    EXPECT_EQ(attente, 2);
+    EXPECT_EQ(ir.currentForm(), nullptr);
+
+    ScriptedRuntime& sr = scripted("set NOMSOCIETE=" + kNom + "\n"
+                                   "set SIRET=123 456 789 00012\n"
+                                   "set DATEDEB=20240101\n"
+                                   "set TAXESAL=1\n"
+                                   "select CCN=2\n"
+                                   "answer *P*\n"
+                                   "answer TF0\n");
+    const std::vector<std::string> luScript = saisieNouvelleSociete();
+    EXPECT_EQ(journalInteractif, sr.log());
+    EXPECT_EQ(luInteractif, luScript);
+
+    auto contient = [&](const std::string& ligne) {
+        return std::find(luInteractif.begin(), luInteractif.end(), ligne) != luInteractif.end();
+    };
+    EXPECT_TRUE(contient("NOMSOCIETE=" + kNom));
+    EXPECT_TRUE(contient("DATEDEB=20240101"));
+    EXPECT_TRUE(contient("TAXESAL=O"));
+    EXPECT_TRUE(contient("TAUXIS=   25.000"));
+    EXPECT_TRUE(contient("courant CCN"));
+    EXPECT_TRUE(contient("CCN M\xC3\xA9tallurgie, ing\xC3\xA9nieurs et cadres"));
+    // Typed text is never a command: one AFFICHE per field, the value literal.
+    EXPECT_EQ(std::count_if(journalInteractif.begin(), journalInteractif.end(),
+                            [](const std::string& c) { return c.rfind("AFFICHE,", 0) == 0; }),
+              static_cast<long>(kChampsSociete.size()));
+}
+
+TEST_F(InteractiveSession, EscapeAndTheCloseBoxLeaveTheEntry)
+{
+    InteractiveRuntime& ir = interactive();
+    int attente = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        if (attente++ == 0)
+            touche(*form.findChild<QLineEdit*>("NOMSOCIETE"), Qt::Key_Escape);
+        else
+            form.close();
+    });
+    const std::vector<std::string> lu = saisieNouvelleSociete();
+    EXPECT_EQ(lu, std::vector<std::string>{"code ESC"});
+    ExecuteWinDev("OUVRE,IFC_SAIENTR");
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(ReponseWinDev, "ESC");
+    ASSERT_NE(ir.currentForm(), nullptr);
+    EXPECT_TRUE(ir.currentForm()->isVisible()); // the system closes it, not the close box
+    ExecuteWinDev("FERME");
+    EXPECT_EQ(ir.currentForm(), nullptr);
+}
+
+TEST_F(InteractiveSession, AWindowWithoutDescriptionListsTheFieldsShown)
+{
+    InteractiveRuntime& ir = interactive(dir.path());
+    ExecuteWinDev("OUVRE,SANSDESCRIPTION");
+    ExecuteWinDev("AFFICHE,NOM=Durand, Paul");
+    ExecuteWinDev("TABLE,AJOUTE,LSTCLI=Durand\tPaul\t01");
+    ExecuteWinDev("WINDOWS,TCOURANT,Une fen\xC3\xAAtre");
+    int attente = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        ++attente;
+        EXPECT_EQ(form.windowTitle(), "Une fen\xC3\xAAtre");
+        auto* nom = form.findChild<QLineEdit*>("NOM");
+        ASSERT_NE(nom, nullptr);
+        EXPECT_EQ(nom->text(), "Durand, Paul");
+        auto* table = form.findChild<QTableWidget*>("LSTCLI");
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(table->item(0, 2)->text(), "01");
+        tape(form, "NOM", " Jean");
+        touche(*nom, Qt::Key_Escape);
+    });
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(attente, 1);
+    EXPECT_EQ(ReponseWinDev, "ESC");
+    ExecuteWinDev("ECRAN,RECUPERE,NOM");
+    EXPECT_EQ(TexteRetourWinDev, "Durand, Paul Jean");
+}
+
+TEST_F(InteractiveSession, ABrokenDescriptionIsReportedAndTheWindowStillOpens)
+{
+    std::ofstream(dir.path() / "CASSEE.json") << "{\"fields\": [";
+    InteractiveRuntime& ir = interactive(dir.path());
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        boites.push_back(titre + "|" + message);
+        return 1;
+    });
+    ExecuteWinDev("OUVRE,CASSEE");
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_NE(boites[0].find("Erreur|Description de fen\xC3\xAAtre illisible"), std::string::npos) << boites[0];
+    ASSERT_NE(ir.currentForm(), nullptr);
+    ir.setWaitHook([](QWidget& form) { cliqueBouton(form, "TF0"); });
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+}
+
+TEST_F(InteractiveSession, TheMainMenuShowsItsEntriesByTheStateWords)
+{
+    InteractiveRuntime& ir = interactive();
+    ExecuteWinDev("ouvre,menuPI.wdw");
+    ExecuteWinDev("AFFICHE,SAICOMMANDE=IFC,");
+    ExecuteWinDev("EXECUTE,AfficheMenu");
+    ExecuteWinDev("MESSAGE,Fichier : SOCIETE");
+    std::vector<std::string> vus;
+    ir.setWaitHook([&](QWidget& form) {
+        auto* dupliquer = form.findChild<QAction*>("EN4");
+        auto* nouvelle = form.findChild<QAction*>("EN2");
+        auto* serveur = form.findChild<QAction*>("EN7");
+        ASSERT_TRUE(dupliquer && nouvelle && serveur);
+        vus.push_back(std::string(dupliquer->isVisible() ? "EN4 " : "") + (nouvelle->isVisible() ? "EN2 " : "")
+                      + (serveur->isVisible() ? "EN7 " : "")
+                      + (form.findChild<QPushButton*>("UPD")->isVisible() ? "UPD" : ""));
+        EXPECT_EQ(form.findChild<QStatusBar*>()->currentMessage(), "Fichier : SOCIETE");
+        (vus.size() == 1 ? nouvelle : dupliquer)->trigger();
+    });
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "EN2");
+    // The words count when "AfficheMenu" runs, not when the field changes.
+    ExecuteWinDev("AFFICHE,SAICOMMANDE=IFC,DOSSIER,");
+    ExecuteWinDev("Ecran,Saisie");
+    ExecuteWinDev("EXECUTE,AfficheMenu");
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "EN4");
+    EXPECT_EQ(vus, (std::vector<std::string>{"EN2 ", "EN2 ", "EN4 EN2 UPD"}));
+}
+
+TEST_F(InteractiveSession, TheAssistantGetsAHandleAndItsPage)
+{
+    InteractiveRuntime& ir = interactive();
+    const std::filesystem::path page = dir.path() / "AIDE_IFC.Html";
+    std::ofstream(page) << "<html><body><p>Cr\xC3\xA9" "er une entreprise</p></body></html>";
+    ExecuteWinDev("ouvre,menuPI.wdw");
+    std::string handle;
+    RecupereChamp("LEHandleFenetre", -1, handle);
+    EXPECT_EQ(handle, "");
+    ExecuteWinDev("Execute,OUVREASSISTANCE..Clic");
+    RecupereChamp("LEHandleFenetre", -1, handle);
+    EXPECT_NE(handle, "");
+    EXPECT_NE(handle, "0");
+    AfficheChamp("NomPageHTM", page.string());
+    ExecuteWinDev("Execute,CHARGEHTM..Clic");
+    EXPECT_EQ(ir.model().helpPage(), page.string());
+    ExecuteWinDev("EXECUTE,FermeAssistance.CLIC");
+    EXPECT_EQ(ir.model().helpPage(), std::nullopt);
+    RecupereChamp("LEHandleFenetre", -1, handle);
+    EXPECT_EQ(handle, "0");
+}
+
+TEST_F(InteractiveSession, ADoubleClickInASubMenuChoosesTheWork)
+{
+    InteractiveRuntime& ir = interactive();
+    ir.setWaitHook([&](QWidget& form) {
+        auto* liste = form.findChild<QListWidget*>("Poste");
+        ASSERT_NE(liste, nullptr);
+        QWidget* vue = liste->viewport();
+        const QPointF p(liste->visualItemRect(liste->item(1)).center());
+        clique(vue, p.toPoint());
+        QMouseEvent double_(QEvent::MouseButtonDblClick, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(vue, &double_);
+    });
+    ExecuteWinDev("Ouvre,MNUSIM_I");
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    std::string poste;
+    RecupereChamp("Poste", -1, poste);
+    EXPECT_EQ(poste, "4"); // the agreements, second line of the list
+    ExecuteWinDev("Ferme");
+}
+
+TEST_F(InteractiveSession, ThePasswordIsTypedHiddenAndReadAsTheProjectVariable)
+{
+    InteractiveRuntime& ir = interactive();
+    ir.setWaitHook([&](QWidget& form) {
+        auto* mot = form.findChild<QLineEdit*>("saisiepass");
+        ASSERT_NE(mot, nullptr);
+        EXPECT_EQ(mot->echoMode(), QLineEdit::Password);
+        tape(form, "saisiepass", "s\xC3\xA9same, 1");
+        touche(*mot, Qt::Key_Return);
+    });
+    ExecuteWinDev("Ouvre,PASSWORDENT");
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    ExecuteWinDev("Recupere,saisiepass");
+    EXPECT_EQ(TexteRetourWinDev, "s\xC3\xA9same, 1");
+    ExecuteWinDev("Ferme");
+}
+
+TEST_F(InteractiveSession, TheCompanyListOpensOnlyAChosenLine)
+{
+    InteractiveRuntime& ir = interactive();
+    ExecuteWinDev("Ouvre,LSTSOCNEWPI");
+    ExecuteWinDev(kExecute + "\"Affiche_Fenetre\",\"UPD\")");
+    ExecuteWinDev("Table,Ajoute,TABLE2=DUPONT ET FILS SA\tLocal\tN\t01\t000012");
+    ExecuteWinDev("Table,Ajoute,TABLE2=MARTIN, \"SARL\"\tLocal\tN\t01\t000013");
+    int attente = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        auto* ouvrir = form.findChild<QPushButton*>("UPD");
+        ASSERT_NE(ouvrir, nullptr);
+        EXPECT_EQ(ouvrir->text(), "Ouvrir");
+        EXPECT_TRUE(ouvrir->isVisible());
+        auto* table = form.findChild<QTableWidget*>("TABLE2");
+        if (attente++ == 0) {
+            EXPECT_FALSE(ouvrir->isEnabled());
+            EXPECT_FALSE(form.findChild<QWidget*>("TABLE1")->isVisible());
+            clique(table->viewport(), table->visualRect(table->model()->index(1, 0)).center());
+        } else {
+            EXPECT_TRUE(ouvrir->isEnabled());
+            EXPECT_EQ(form.findChild<QLineEdit*>("SAISOC")->text(), "MARTIN, 'SARL'");
+            cliqueBouton(form, "UPD");
+        }
+    });
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "LIG");
+    ExecuteWinDev("Table,Recupere,NOMSOCIETE");
+    AfficheChamp("SAISOC", TexteRetourWinDev);
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "UPD");
+    ExecuteWinDev("Table,Recupere,NUMSOC");
+    EXPECT_EQ(TexteRetourWinDev, "000013");
+}
+
+TEST_F(InteractiveSession, ControlStatesHideAndShowControls)
+{
+    InteractiveRuntime& ir = interactive();
+    ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
+    ExecuteWinDev("Ecran,Selection,+,REMUNE");
+    ExecuteWinDev("ECRAN,SELECTION,i,COTCNBF");
+    ExecuteWinDev("Ecran,Premier,PRENOM");
+    std::string vu;
+    ir.setWaitHook([&](QWidget& form) {
+        for (const char* nom : {"Remune", "SalBrut", "COTCNBF", "Nom"})
+            vu += std::string(nom) + (form.findChild<QWidget*>(nom)->isVisible() ? "+ " : "- ");
+        // Leaving the name after changing it answers "*P*" from that control.
+        auto* nom = form.findChild<QLineEdit*>("Nom");
+        tape(form, "Nom", "Martin");
+        QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(nom, &sortie);
+    });
+    ExecuteWinDev("Ecran,Saisie/controle");
+    EXPECT_EQ(vu, "Remune+ SalBrut- COTCNBF- Nom+ ");
+    EXPECT_EQ(ReponseWinDev, "*P*");
+    ExecuteWinDev("Ecran,Courant");
+    EXPECT_EQ(ChampCourantWinDev, "Nom");
+}
+
+TEST_F(InteractiveSession, QuestionsAndMessagesGoThroughTheMessageBox)
+{
+    interactive();
+    std::vector<std::string> boites;
+    int32_t bouton = 1;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t boutons) {
+        boites.push_back(titre + "|" + message + "|" + std::to_string(boutons));
+        return bouton;
+    });
+    ExecuteWinDev("OUVRE,MENUPI");
+    ExecuteWinDev("OUINON,D\xC3\xA9sirez vous quitter le logiciel ?");
+    EXPECT_EQ(ValeurRetourWinDev, 1);
+    bouton = 2;
+    ExecuteWinDev("OUINON,Quitter ?");
+    EXPECT_EQ(ValeurRetourWinDev, 0);
+    ExecuteWinDev("INFO,Dupplication termin\xC3\xA9" "e !");
+    ExecuteWinDev("Erreur,Vous n'avez pas s\xC3\xA9lectionn\xC3\xA9" "e d'entreprise !");
+    EXPECT_EQ(boites, (std::vector<std::string>{
+                          "Question|D\xC3\xA9sirez vous quitter le logiciel ?|11",
+                          "Question|Quitter ?|11",
+                          "Information|Dupplication termin\xC3\xA9" "e !|4",
+                          "Erreur|Vous n'avez pas s\xC3\xA9lectionn\xC3\xA9" "e d'entreprise !|4",
+                      }));
+}
+
+TEST_F(InteractiveSession, EveryDescriptionBuildsItsForm)
+{
+    InteractiveRuntime& ir = interactive();
+    size_t vues = 0;
+    for (const auto& entree : std::filesystem::directory_iterator(kDescriptions)) {
+        if (entree.path().extension() != ".json")
+            continue;
+        const std::string code = entree.path().stem().string();
+        const auto d = loadWindowDescription(kDescriptions, code);
+        ASSERT_TRUE(d) << code;
+        EXPECT_FALSE(d->title.empty()) << code;
+        std::set<std::string, NomSansCasse> noms;
+        for (const WindowField& f : d->fields) {
+            EXPECT_TRUE(noms.insert(f.name).second) << code << " " << f.name;
+            static const std::set<std::string> kinds = {"text", "number", "date", "password", "memo", "switch", "list",
+                "table", "combo", "picture", "html", "label", "hidden"};
+            EXPECT_TRUE(kinds.count(f.kind)) << code << " " << f.name << " " << f.kind;
+        }
+        for (const auto* actions : {&d->buttons, &d->menu})
+            for (const WindowAction& a : *actions)
+                EXPECT_EQ(a.code.size(), 3u) << code << " " << a.label;
+        ExecuteWinDev("OUVRE," + code);
+        ASSERT_NE(ir.currentForm(), nullptr) << code;
+        EXPECT_EQ(ir.currentForm()->objectName().toStdString(), code);
+        ExecuteWinDev("FERME");
+        ++vues;
+    }
+    EXPECT_GE(vues, 20u);
+    EXPECT_EQ(ir.currentForm(), nullptr);
+}
+
+// What the model keeps for both runtimes from the descriptions.
+TEST_F(InteractiveSession, DescribedListsStatesAndEventsHoldForTheScriptedRuntimeToo)
+{
+    ScriptedRuntime& sr = scripted("select SitFam=5\n"
+                                   "answer TF0\n"
+                                   "select Poste=~Calcul des IFC\n"
+                                   "answer TF0\n"
+                                   "file images/logo.jpg\n");
+    ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
+    ExecuteWinDev("Liste,Occurence,SitFam");
+    EXPECT_EQ(ValeurRetourWinDev, 6);
+    EXPECT_EQ(sr.model().current()->states["COTPREV"], "I");
+    // A line number written into a list selects it.
+    ExecuteWinDev("LISTE, AJOUTE, LSTTMI,11.00");
+    ExecuteWinDev("LISTE, AJOUTE, LSTTMI,30.00");
+    AfficheChamp("LSTTMI", "2");
+    ExecuteWinDev("LISTE,SELECT,?,LSTTMI");
+    EXPECT_EQ(TexteRetourWinDev, "30.00");
+    ExecuteWinDev("Ecran,Saisie");
+    ExecuteWinDev("Liste,Recupere,sitfam");
+    EXPECT_EQ(TexteRetourWinDev.substr(0, 1), "V");
+    ExecuteWinDev("Ferme");
+
+    // A described line gives its code: the simulation chosen, not its rank.
+    ExecuteWinDev("Ouvre,MNUSIM_I");
+    ExecuteWinDev("Ecran,Saisie");
+    std::string poste;
+    RecupereChamp("Poste", -1, poste);
+    EXPECT_EQ(poste, "13");
+    ExecuteWinDev("Ferme");
+
+    ExecuteWinDev("OUVRE,LSTSAL_IFC");
+    for (const char* ligne : {"Martin Paul\t010000021", "\xC3\x89mile Luc\t010000011", "Bernard Eve\t010000031"})
+        ExecuteWinDev(std::string("Table,Ajoute,LSTSAL=") + ligne);
+    ExecuteWinDev("EXECUTE,BOUTONTRI.CLIC");
+    ExecuteWinDev("TABLE,SELECTION,+,LSTSAL,2");
+    ExecuteWinDev("Table,Recupere,CODCLI");
+    EXPECT_EQ(TexteRetourWinDev, "010000011");
+    ExecuteWinDev("Ferme");
+
+    ExecuteWinDev("OUVRE,SAICOMMENT_IFC.WDW");
+    ExecuteWinDev("TABLE,AJOUTE,TABLE1=" + std::string(70, 'a'));
+    ExecuteWinDev("TABLE,AJOUTE,TABLE1=b, \"c\"");
+    ExecuteWinDev("EXECUTE,REMPLIR.CLIC");
+    ExecuteWinDev("ECRAN,RECUPERE,COMMENTE");
+    EXPECT_EQ(TexteLongWinDev, std::string(70, 'a') + "b, 'c'");
+    ExecuteWinDev("Ferme");
+
+    ExecuteWinDev(kExecute + "\"ChangerLogo\",\"\")");
+    EXPECT_EQ(TexteRetourWinDev, (dir.path() / "images/logo.jpg").string());
+    EXPECT_NO_THROW(sr.finish());
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "FauxDocuments.h"
+
+#include "platform/page/PageCanvas.h"
+#include "print/ClassesImpression.h"
+#include "print/Numerotation.h"
+#include "print/RenduImpressions.h"
+#include "print/Trtf_parseur.h"
+#include "services/DictionnaireImpression.h"
+
+#include <gtest/gtest.h>
+
+using platform::page::PageRecorder;
+using platform::page::TextOp;
+
+namespace {
+
+// Fake classes for "IWPIFC" and "IWIMPTURN"; "IWPSOCIAL" is a known kind
+// whose class is not built here.
+std::unique_ptr<Timp_rtf_document> fabrique(const std::string& code, platform::page::PageCanvas& canevas,
+    Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& titres, const std::string& texte,
+    const std::string& prefixe)
+{
+    if (code == "IWPIFC" || code == "IWIMPTURN")
+        return std::make_unique<FauxDocument>(code, canevas, rtf, rich, titres, texte, prefixe);
+    return nullptr;
+}
+
+std::string textesPages(const platform::page::RecordedDocument& d)
+{
+    std::string s;
+    for (const auto& page : d.pages) {
+        for (const auto& op : page.ops)
+            if (const auto* t = std::get_if<TextOp>(&op))
+                s += t->text;
+        s += "|";
+    }
+    return s;
+}
+
+class Repartiteur : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitVariables();
+        appelsFaux().clear();
+        chapitresFaux() = {
+            {"IWPIFC", {{"Entête de chapitre...", 1}, {"Généralités", 2}, {"Récapitulatif", 1}}},
+            {"IWIMPTURN", {{"Turn-over", 1}, {"PANNE", 3}}},
+        };
+        rendu.Fabrique = fabrique;
+    }
+    void TearDown() override { LibereVariables(); }
+
+    Trtf_parseur rtf;
+    TRenduImpressions rendu{rtf};
+    PageRecorder flux;
+};
+
+TEST_F(Repartiteur, DocumentsFollowTheRequestsAndTheirOwnSelections)
+{
+    AjouteImpression("IWPIFC", "K1", "O,O,O,");
+    AjouteImpression("INCONNU", "K9", "");
+    AjouteImpression("IWPSOCIAL", "K3", "");
+    AjouteImpression("IWPIFC", "K2345678901234567890", "O,O,O,");
+    TrieVariables();
+
+    rendu.ConstruitListePages(flux);
+
+    // The unknown kind creates nothing; the class not built keeps its rank
+    // and says so in the page list; the prefix arrives cut to 14.
+    ASSERT_EQ(rendu.ListeDocuments.size(), 3u);
+    ASSERT_EQ(appelsFaux().size(), 2u);
+    EXPECT_EQ(appelsFaux()[0].prefixe, "K1");
+    EXPECT_EQ(appelsFaux()[1].prefixe, "K2345678901234");
+    EXPECT_EQ(appelsFaux()[0].selection, "");
+    std::vector<std::string> liste;
+    for (const EntreePage& e : rendu.ListePages.Entrees)
+        liste.push_back(e.Texte);
+    const std::vector<std::string> attendu = {"DOCUMENT IWPIFC", "    Entête de chapitre...", "    Généralités",
+        "    Généralités", "    Récapitulatif", TRenduImpressions::LibelleIndisponible("IWPSOCIAL"), "DOCUMENT IWPIFC",
+        "    Entête de chapitre...", "    Généralités", "    Généralités", "    Récapitulatif"};
+    EXPECT_EQ(liste, attendu);
+    EXPECT_NE(liste[5].find("non disponible"), std::string::npos);
+    EXPECT_EQ(rendu.ListePages.NombrePages(), 8);
+    EXPECT_EQ(static_cast<int>(flux.document().pages.size()), 8);
+    EXPECT_EQ(rendu.ListePages.Entrees[9].Page.Page, 7);
+    EXPECT_EQ(rendu.ListePages.Entrees[9].Page.Chapitre, 2);
+
+    // The user unticks "Généralités" of the second study only.
+    rendu.ListePages.Coche(9, false);
+    appelsFaux().clear();
+    PageRecorder sortie;
+    rendu.RenduSortie(sortie);
+
+    ASSERT_EQ(appelsFaux().size(), 2u);
+    EXPECT_EQ(appelsFaux()[0].selection, "IWPIFC,1,O,O,O,N,");
+    EXPECT_EQ(appelsFaux()[1].selection, "IWPIFC,1,O,N,O,N,");
+    EXPECT_EQ(textesPages(sortie.document()),
+        "IWPIFC K1 : Entête de chapitre...|IWPIFC K1 : Généralités|IWPIFC K1 : Généralités|IWPIFC K1 : Récapitulatif|"
+        "IWPIFC K2345678901234 : Entête de chapitre...|IWPIFC K2345678901234 : Récapitulatif|");
+    // Used selections go; the preview's own list and pages stay.
+    EXPECT_TRUE(rendu.ListeSelections.empty());
+    EXPECT_EQ(rendu.ListePages.NombrePages(), 8);
+}
+
+TEST_F(Repartiteur, AFailingReportGetsAnErrorPageAndTheOthersStillPrint)
+{
+    AjouteImpression("IWIMPTURN", "K1", "");
+    AjouteImpression("IWPIFC", "K2", "");
+    TrieVariables();
+
+    rendu.ConstruitListePages(flux);
+
+    ASSERT_EQ(rendu.ListeDocuments.size(), 2u);
+    EXPECT_EQ(rendu.ListeDocuments[0].Erreur, "valeur illisible");
+    EXPECT_TRUE(rendu.ListeDocuments[1].Erreur.empty());
+    // One page entry per page of the snapshot, in order: the heading the
+    // failing report wrote for a page it never finished is kept with it.
+    const auto& pages = flux.document().pages;
+    EXPECT_EQ(rendu.ListePages.NombrePages(), static_cast<int>(pages.size()));
+    const std::string textes = textesPages(flux.document());
+    EXPECT_NE(textes.find("n'a pas pu être imprimé"), std::string::npos);
+    EXPECT_NE(textes.find("IWPIFC K2 : Récapitulatif"), std::string::npos);
+    const int erreur = rendu.ListePages.IndexDePage(3);
+    ASSERT_GE(erreur, 0);
+    EXPECT_EQ(rendu.ListePages.Entrees[static_cast<size_t>(erreur)].Page.Chapitre, 0);
+    EXPECT_NE(textesPages({{pages[2]}, {}}).find("n'a pas pu"), std::string::npos);
+
+    // The failed report keeps its default selection at the output; the
+    // other one gets its rebuilt flags.
+    appelsFaux().clear();
+    PageRecorder sortie;
+    rendu.RenduSortie(sortie);
+    ASSERT_EQ(appelsFaux().size(), 2u);
+    EXPECT_EQ(appelsFaux()[0].selection, "");
+    EXPECT_EQ(appelsFaux()[1].selection, "IWPIFC,1,O,O,O,N,");
+}
+
+TEST_F(Repartiteur, EveryRenderingRestartsThePageCounter)
+{
+    AjouteImpression("IWPIFC", "K1", "");
+    TrieVariables();
+    OptionsNumerotation.CompteurPage = "41";
+    rendu.ConstruitListePages(flux);
+    OptionsNumerotation.CompteurPage = "57";
+    PageRecorder sortie;
+    rendu.RenduSortie(sortie);
+    ASSERT_EQ(appelsFaux().size(), 2u);
+    EXPECT_EQ(appelsFaux()[0].compteurPage, "0");
+    EXPECT_EQ(appelsFaux()[1].compteurPage, "0");
+}
+
+TEST_F(Repartiteur, RegisteredClassesAreCreatedByKind)
+{
+    ASSERT_TRUE(EnregistreClasseImpression<FauxDocument>("TIMP831"));
+    chapitresFaux()["IW831"] = {{"Article 83", 2}};
+    rendu.Fabrique = nullptr;
+    AjouteImpression("iw831", "P", "");
+    AjouteImpression("IW832", "P", "");
+    TrieVariables();
+
+    rendu.ConstruitListePages(flux);
+
+    ASSERT_EQ(rendu.ListeDocuments.size(), 2u);
+    EXPECT_NE(rendu.ListeDocuments[0].Document, nullptr);
+    EXPECT_EQ(rendu.ListeDocuments[1].Document, nullptr);
+    EXPECT_EQ(rendu.ListePages.NombrePages(), 2);
+    EXPECT_FALSE(rendu.ListePages.Entrees.back().Disponible);
+}
+
+} // namespace
