@@ -222,11 +222,11 @@ void travail(std::string& code)
     } else if (code == "NET") {
         openWithDesktop(SiteEditeur);
     } else if (code.rfind("HO", 0) == 0) {
-        lance(a.MenuHommes, "menu du personnel");
+        lance(a.MenuHommes, "menu du personnel", code);
     } else if (code.rfind("S", 0) == 0) {
-        lance(a.MenuSimulations, "menu des simulations");
+        lance(a.MenuSimulations, "menu des simulations", code);
     } else if (code.rfind("OU", 0) == 0) {
-        lance(a.MenuOutils, "menu des outils");
+        lance(a.MenuOutils, "menu des outils", code);
     } else if (code == "ESC") {
         ExecuteWinDev("OUINON,Désirez vous quitter le logiciel ?");
         if (ValeurRetourWinDev != 1)
