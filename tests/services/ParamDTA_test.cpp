@@ -20,20 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
 std::vector<std::string> values(const TTableParam& t, int n)
 {
     return std::vector<std::string>(t.begin() + 1, t.begin() + 1 + n);
