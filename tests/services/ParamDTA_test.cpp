@@ -246,9 +246,6 @@ class ParamTableEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HFerme("");
-        LectureSeule = false;
-        HSubstRep("D:\\DEDEVE", dir.path().string());
         for (const auto& [key, list] : {std::pair {"NUMSOC", "000120,,X"}, std::pair {"NUMSOCX", "9"}}) {
             PARAMDTA.clear();
             PARAMDTA.setText(1, key);
@@ -266,8 +263,6 @@ protected:
             ::waitpid(holder, nullptr, 0);
         }
         setParamDTALockWait(100ms, 10000ms);
-        HFerme("");
-        HSubstRep("D:\\DEDEVE", "?");
     }
     // Another process holding the lock of record `number` until killed.
     bool holdElsewhere(int32_t number)
@@ -289,7 +284,7 @@ protected:
         ::close(fds[1]);
         return taken == '1';
     }
-    TempDir dir;
+    DataFolder dir;
     GatewayRecorder gateway;
     pid_t holder = -1;
 };
