@@ -1,0 +1,236 @@
+#include "shell/EtatRemuneration.h"
+#include "shell/Salaries.h"
+#include "shell/Salaries_p.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "payroll/EtatTNS.h"
+#include "payroll/TableSalariesEtat.h"
+#include "services/ChampsFenetre.h"
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/Interfa.h"
+#include "shell/MargesLegales.h"
+#include "shell/PlafondSecu.h"
+#include "shell/Rubriques.h"
+#include "shell/TFenAttente.h"
+#include "studies/LignesRemuneration.h"
+
+using namespace salaries;
+
+std::array<std::string, 4> TextesEtatRemuneration;
+std::function<bool()> apercuEtatRemuneration;
+
+namespace {
+
+const std::string kEuro = "€";
+
+// Right-aligned in 9 characters (blank for 0), then thousands separators on
+// the whole part; the decimals are kept apart so they are not grouped.
+std::string montant(double valeur, int decimales)
+{
+    const std::string brut = ReelEnChaine(-9, decimales, valeur);
+    const size_t point = brut.find('.');
+    if (point == std::string::npos)
+        return FormatMilliers(brut);
+    return FormatMilliers(brut.substr(0, point)) + brut.substr(point);
+}
+
+std::string taux(double valeur)
+{
+    return ReelEnChaine(-5, 2, valeur * 100);
+}
+
+double montantRubrique(const std::string& rubrique)
+{
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, rubrique);
+    return RETSURCO.real(4);
+}
+
+std::string lit(const std::string& nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
+}
+
+void attenteTheme()
+{
+    auto* fenetre = new TFenAttente();
+    fenetre->mode = "THEME";
+    fenetre->show();
+    QElapsedTimer ecoule;
+    ecoule.start();
+    while (ecoule.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    fenetre->close();
+    delete fenetre;
+}
+
+// One pass of the screen: the bases, the statement, its lines and totals.
+void afficheEtat(uint8_t interrupteur, double societeT)
+{
+    double base = RemunerationSaisie;
+    AfficheChamp("SALAIRE_1", "Rémunération imposable " + montant(base, 0) + " " + kEuro + ". ");
+    TextesEtatRemuneration[0] = montant(base, 0);
+    TextesEtatRemuneration[1] = montant(base, 0);
+
+    base += montantRubrique("84001") + montantRubrique("85001");
+    if (interrupteur != 0)
+        base += montantRubrique("84002");
+
+    const double dividendes = CLISOC.real(kDividendes);
+    if (dividendes > 0.1) {
+        const std::vector<uint8_t> personne = CLISOC.save();
+        HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(CodeSocieteCourante, 8));
+        if (!HEnDehors() && codeSocieteVerifie(CodeSocieteCourante)) {
+            const double limite = (SOCIETE.real(kCapital) + societeT) * CLISOC.real(kPartCapital) * 0.1;
+            if (limite < dividendes)
+                base += dividendes - limite;
+        }
+        CLISOC.restore(personne);
+    }
+    AfficheChamp("SALAIRE_2", "Assiette cotisations " + montant(base, 0) + " " + kEuro + ". ");
+    TextesEtatRemuneration[2] = montant(base, 0);
+
+    std::string baseCsg;
+    CalculeEtatTNS(CodePersonneCourante, baseCsg, RemunerationSaisie, dividendes);
+    AfficheChamp("SALAIRE_3", "Assiette cotisations CSG/CRDS " + FormatMilliers(baseCsg) + " " + kEuro + ". ");
+    TextesEtatRemuneration[3] = FormatMilliers(baseCsg);
+
+    ExecuteWinDev("Table,Supprime,BULPAI,*");
+    double s5 = 0;
+    for (int i = 1; i <= NbSalariesEtat && i < LigneTotaux; ++i) {
+        const LigneEtat& l = TableSalariesEtat[i];
+        ExecuteWinDev(Gauche("Table,Ajoute,BULPAI=" + l.Libelle(), 70) + "\t" + montant(l.Base.valeur(), 2) + "\t"
+                      + taux(l.TauxSalarial.valeur()) + "\t" + montant(l.MontantSalarial.valeur(), 2) + "\t"
+                      + montant(l.MontantAutre.valeur(), 2));
+        const std::string code = l.Code();
+        if (code != "01" && code != "41" && code != "45")
+            s5 += l.MontantSalarial.valeur();
+    }
+    const double s3 = double(TotalLignesEtat("01", 7)) + TotalLignesEtat("41", 7) + TotalLignesEtat("45", 7);
+    const double s4 = TableSalariesEtat[LigneTotaux].MontantAutre.valeur();
+    ExecuteWinDev("Affiche,TOTCOT5=" + montant(s5, 2));
+    ExecuteWinDev("Affiche,TOTCOT3=" + montant(s3, 2));
+    ExecuteWinDev("Affiche,TOTCOT4=" + montant(s4, 2));
+    ExecuteWinDev("Affiche,TOTCOT6=" + montant(s5 + s3 + s4, 2));
+
+    const double net = RemunerationSaisie - TotalLignesEtat("01", 7) - TotalLignesEtat("41", 7);
+    AfficheChamp("SALAIRE", "Rémunération nette " + montant(net, 0) + " " + kEuro + ". ");
+}
+
+} // namespace
+
+std::string LibelleRegime(const std::string& regime)
+{
+    static const char* const libelles[] = {"Commerçant", "Artisan", "C.I.P.A.V", "C.A.V.E.C", "C.A.R.P.I.M.K.O",
+                                           "C.A.R.D.C.D.S.F", "C.A.R.M.F conv.", "C.A.R.M.F non conv.", "C.N.B.F"};
+    if (regime.size() == 1 && regime[0] >= '1' && regime[0] <= '9')
+        return libelles[regime[0] - '1'];
+    return "C.A.V.E.C";
+}
+
+void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
+{
+    ChargePlafondSecu(AnneeParametres, "A");
+    RemunerationSaisie = remuneration;
+
+    litSociete();
+    double societeT = 0;
+    const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+    if (companyIsOpen())
+        for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CompleteChaine(CLISOC.text(kSociete), 8) == societe;
+             HLitSuivant("CLISOC", "CODSOC"))
+            for (int i = 1; i <= 4; ++i)
+                societeT += CLISOC.real(kMontants1, i) + CLISOC.real(kMontants2, i);
+    const bool personneLue = litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
+
+    std::string fenetre = "ETATREMU";
+    if (CodeLogiciel == "CALVENTO")
+        fenetre = "ETATREMU_OP";
+    else if (CodeLogiciel == "MERIDOCASTEL")
+        fenetre = "OR_ETATREMU";
+    ExecuteWinDev("OUVRE," + fenetre);
+    ExecuteWinDev("Ecran,Premier,RETOUR1");
+    AfficheChamp("CLINOM", NettoieChaine(CLISOC.text(kNom), 2) + " " + NettoieChaine(CLISOC.text(kPrenom), 2));
+    AfficheChamp("CCI", CLISOC.text(kRegime));
+    afficheClasses(CLISOC.text(kRegime));
+
+    std::string reponse;
+    do {
+        afficheEtat(interrupteur, societeT);
+        ExecuteWinDev("Ecran,Saisie,/CR");
+        reponse = ReponseWinDev;
+        if (reponse == "REG") {
+            CLISOC.setText(kRegime, Gauche(lit("CCI"), 1));
+            if (personneLue) {
+                CLISOC.setText(kEtat, "E");
+                HModifie("CLISOC");
+            }
+            afficheClasses(CLISOC.text(kRegime));
+        } else if (reponse == "REH" || reponse == "REB") {
+            const std::string classe = lit(reponse == "REH" ? "COTPREV" : "COTCNBF");
+            CLISOC.setInteger(kClasse, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(classe, 3))));
+            if (personneLue)
+                HModifie("CLISOC");
+        } else if (reponse == "IMP") {
+            SupprimeLignesInterfa("BSE");
+            EcritLignesRemuneration(interrupteur != 0, RemunerationSaisie, 0);
+            while (apercuEtatRemuneration && apercuEtatRemuneration())
+                attenteTheme();
+        }
+    } while (reponse != "ESC" && reponse != "TF0");
+    ExecuteWinDev("Ferme");
+}
+
+namespace {
+
+std::string indice(int i)
+{
+    return EntierEnChaine(i, 3);
+}
+
+} // namespace
+
+void ImpEtatRemunerationTNS(const std::string&)
+{
+    const std::string prefixe = CleSimulation();
+    std::string selection;
+    for (int i = 0; i < 34; ++i)
+        selection += "O,";
+    AjouteImpression("IWPETATREM", prefixe, selection);
+
+    EcritVariable(prefixe, "ETRMLG1", "Rémunération annuelle : " + FormatMontant(true, RemunerationSaisie));
+    static const char* const intitules[] = {"Rémunération brute", "Rémunération imposable", "Assiette de cotisations",
+                                            "Assiette de cotisations CGS/CRDS"};
+    for (int i = 1; i <= 4; ++i) {
+        EcritVariable(prefixe, "Val1" + indice(i), intitules[i - 1]);
+        EcritVariable(prefixe, "Val2" + indice(i), TextesEtatRemuneration[static_cast<size_t>(i - 1)]);
+    }
+    const std::string regime = CLISOC.text(kRegime);
+    EcritVariable(prefixe, "regime", LibelleRegime(regime));
+    EcritVariable(prefixe, "qualite", regime);
+
+    ExecuteWinDev("Table,Occurrence,BULPAI");
+    const int n = ValeurRetourWinDev;
+    static const char* const colonnes[] = {"LIBELLE", "BASE", "TAUX3", "MONTANT3", "MONTANT4"};
+    for (int i = 1; i <= n; ++i)
+        for (int c = 0; c < 5; ++c)
+            EcritVariable(prefixe, "ETRMCOL" + std::to_string(c + 1) + indice(i),
+                          lit(std::string(colonnes[c]) + "," + std::to_string(i)));
+    static const char* const totaux[] = {"TOTCOT3", "TOTCOT4", "TOTCOT5", "TOTCOT6"};
+    for (int t = 0; t < 4; ++t)
+        EcritVariable(prefixe, "ETRMCOL" + std::to_string(t + 4) + indice(n + 1), lit(totaux[t]));
+    EcritVariableEntier(prefixe, "ETRMNB1", n);
+}

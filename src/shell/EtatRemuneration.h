@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The remuneration screen of a non-salaried director of the open company: the
+// self-employed statement of his remuneration, its totals and net
+// remuneration, the regime and class he may change, and its print as the
+// report "IWPETATREM".
+
+// The four texts of the last pass for the report, already formatted: gross
+// remuneration, taxable remuneration, contribution base, CSG/CRDS base.
+extern std::array<std::string, 4> TextesEtatRemuneration;
+
+// Runs the screen for CodePersonneCourante, from `remuneration`
+// (RemunerationSaisie), until "ESC" or "TF0". With `interrupteur` not 0 the
+// simulated rubric 84002 counts in the base and the printed rows are the
+// simulated statement's.
+void EcranEtatRemuneration(uint8_t interrupteur, double remuneration);
+
+// The fill routine of the print: reads the screen and writes the values of
+// "IWPETATREM" into the report value store under a new document prefix. The
+// study key is not used.
+void ImpEtatRemunerationTNS(const std::string& cleEtude = {});
+
+// The preview run by "IMP": shows the report that ImpEtatRemunerationTNS
+// fills and answers whether it must run again (a theme or numbering change).
+// Left empty, "IMP" prepares the statement rows and shows nothing.
+extern std::function<bool()> apercuEtatRemuneration;
+
+// The regime's label as printed: "1" "Commerçant" ... "9" "C.N.B.F"; any
+// other code "C.A.V.E.C".
+std::string LibelleRegime(const std::string& regime);

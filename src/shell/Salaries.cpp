@@ -1,0 +1,289 @@
+#include "shell/Salaries.h"
+#include "shell/Salaries_p.h"
+
+#include "services/BoiteMessage.h"
+#include "services/ChampsFenetre.h"
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/Conventions.h"
+#include "shell/EtatRemuneration.h"
+#include "shell/EtudeSociete.h"
+#include "shell/IdentiteClient.h"
+#include "shell/NouveauxCodes.h"
+#include "shell/PileFenetres.h"
+#include "shell/RoutinesFenetres.h"
+
+using namespace salaries;
+
+namespace {
+
+const std::string kPileListe = "LST***,";
+
+bool personneCourante()
+{
+    return !EstVide(CodePersonneCourante);
+}
+
+std::string lit(const char* nom, int largeur)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return Gauche(valeur, largeur);
+}
+
+void titrePersonne()
+{
+    ExecuteWinDev(CategorieCourante == "0" ? "Windows,TCourant,Le dirigeant non salarié"
+                                           : "Windows,TCourant,Le salarié");
+}
+
+std::string nomComparable(const std::string& nom)
+{
+    return MajusculeSansAccent(NettoieChaine(nom, 2));
+}
+
+// The persons already entered under the name typed for a new person: the
+// user may take one of them. One of another company becomes a new person of
+// the open company with that identity; one of the open company is opened.
+void rechercheHomonymes()
+{
+    const std::string nom = CompleteChaine(lit("NOM", 20), 20);
+    const std::string sexe = lit("SEXE", 1);
+    const std::vector<uint8_t> copie = CLISOC.save();
+
+    HLitRecherche("CLISOC", "NOMCLI", nom);
+    if (HEnDehors() || nomComparable(CLISOC.text(kNom)) != nomComparable(nom)) {
+        CLISOC.restore(copie);
+        return;
+    }
+    ExecuteWinDev("Ouvre,PE_LSTCLI");
+    PositionneFenetre();
+    for (; !HEnDehors() && nomComparable(CLISOC.text(kNom)) == nomComparable(nom); HLitSuivant("CLISOC", "NOMCLI")) {
+        const std::vector<uint8_t> societe = SOCIETE.save();
+        const std::string code = CLISOC.text(kSociete);
+        HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(code, 8));
+        const bool trouvee = !HEnDehors() && codeSocieteVerifie(code);
+        const std::string nomSociete = trouvee ? NettoieChaine(SOCIETE.text(3), 2) : "Non trouvée";
+        SOCIETE.restore(societe);
+        ExecuteWinDev("Table,Ajoute,LSTCLI=" + NettoieChaine(CLISOC.text(kNom), 2) + "\t"
+                      + NettoieChaine(CLISOC.text(kPrenom), 2) + "\t" + nomSociete + "\t" + CLISOC.text(kCode)
+                      + "\t" + code);
+    }
+    CLISOC.restore(copie);
+
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        const std::string reponse = ReponseWinDev;
+        if (reponse == "ESC") {
+            ExecuteWinDev("Ferme");
+            return;
+        }
+        if (reponse != "TF0")
+            continue;
+        ExecuteWinDev("Table,Recupere,CODCLI");
+        const std::string personne = TexteRetourWinDev;
+        ExecuteWinDev("Table,Recupere,CODSOC");
+        const std::string societe = TexteRetourWinDev;
+        if (!litPersonne(clePersonne(personne, societe))) {
+            CLISOC.restore(copie);
+        } else if (NettoieChaine(CLISOC.text(kSociete), 2) != NettoieChaine(CodeSocieteCourante, 2)) {
+            CLISOC.setText(kCode, "");
+            CodePersonneCourante.clear();
+            CLISOC.setText(kSociete, CodeSocieteCourante);
+        } else {
+            CodePersonneCourante = CLISOC.text(kCode);
+            CodeSocieteCourante = CLISOC.text(kSociete);
+        }
+        const std::vector<uint8_t> personneLue = CLISOC.save();
+        litSociete();
+        CLISOC.restore(personneLue);
+        ExecuteWinDev("Ferme");
+        AfficheIdentiteClient();
+        AfficheRemunerationSalarie();
+        ExecuteWinDev("Ecran,Premier,PRENOM");
+        (void)sexe;
+        return;
+    }
+}
+
+// The wait of the person window: searches homonyms while a new person's name
+// is typed, fills the agreement list on demand.
+std::string AttenteSaisieSalarie()
+{
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie/controle");
+        const std::string reponse = ReponseWinDev;
+        if (reponse == "*P*") {
+            ExecuteWinDev("Ecran,Courant");
+            const std::string champ = MajusculeSansAccent(NettoieChaine(ChampCourantWinDev, 3));
+            if (champ == "NOM" && !personneCourante())
+                rechercheHomonymes();
+            else if (champ == "CCN")
+                RemplitListeConventionsSaisie();
+            continue;
+        }
+        if (reponse == "XYZ" && CategorieCourante == "0")
+            continue;
+        return reponse;
+    }
+}
+
+// What the user typed, back into the buffer (nothing written): the next pass
+// shows the buffer again, which would otherwise undo the typing.
+void litFenetre()
+{
+    RecupereIdentiteClient();
+    RecupereFicheSalarie();
+    RecupereRemunerationSalarie();
+}
+
+// Writes the person's row when it exists; a new person is written only by the
+// save.
+void modifiePersonne()
+{
+    if (!personneCourante())
+        return;
+    CLISOC.setText(kEtat, "E");
+    HModifie("CLISOC");
+}
+
+} // namespace
+
+void ListeSalaries(const std::string& code, const std::string& categorie)
+{
+    const std::string fenetre = CodeLogiciel == "IFC" ? "LSTSAL_IFC" : "LSTSAL";
+    ChoixCourant = Gauche(code, 10);
+    CategorieCourante = Gauche(categorie, 1);
+    OuvreFenetreListe(fenetre);
+
+    std::string titre;
+    if (code == "HC")
+        titre = "-- Les cadres --";
+    else if (code == "H36")
+        titre = "-- Les articles 36 --";
+    else if (code == "HNC")
+        titre = "-- Les non cadres --";
+
+    std::string reponse;
+    do {
+        if (PileFenetres == kPileListe)
+            SelectionDirigeants(code, titre, reponse);
+        if (reponse == "NEW") {
+            CodePersonneCourante.clear();
+            Saisie_Salarie(reponse);
+        } else if (reponse == "UPD" || PileFenetres != kPileListe) {
+            Saisie_Salarie(reponse);
+        } else if (reponse == "DLT") {
+            Annule_Salarie();
+        }
+    } while (reponse != "ESC" && PileFenetres == kPileListe);
+    FermeFenetreListe();
+}
+
+void Saisie_Salarie(std::string& reponse)
+{
+    OuvreFenetrePile(CodeLogiciel == "IFC" ? "IFC_SALARIE_IFC" : "SALARIE", "CLIFIC");
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    titrePersonne();
+
+    litSociete();
+    if (!litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante)))
+        CodePersonneCourante.clear();
+
+    if (CategorieCourante == "0") {
+        for (const char* champ : {"REMUNE", "FACTURE", "Libelle18", "CCi"})
+            ExecuteWinDev(std::string("Ecran,Selection,+,") + champ);
+        AfficheChamp("CCI", CLISOC.text(kRegime));
+        afficheClasses(CLISOC.text(kRegime));
+    } else {
+        for (const char* champ : {"SALBRUT", "COEFF", "LIBELLE13", "LIBELLE14"})
+            ExecuteWinDev(std::string("Ecran,Selection,+,") + champ);
+        if (CategorieCourante == "1")
+            for (const char* champ : {"Libelle11", "Libelle12,", "Dirigeant", "Libelle_1", "Qualif1"})
+                ExecuteWinDev(std::string("Ecran,Selection,+,") + champ);
+        else if (CategorieCourante == "3")
+            for (const char* champ : {"Libelle_1", "Qualif3"})
+                ExecuteWinDev(std::string("Ecran,Selection,+,") + champ);
+    }
+    for (const char* champ : {"Dirigeant", "QUALIF1", "QUALIF3"})
+        AfficheChamp(champ, "2");
+
+    bool fin = false;
+    do {
+        if (personneCourante()) {
+            AfficheIdentiteClient();
+            AfficheRemunerationSalarie();
+            AfficheChamp("AEXP", CLISOC.text(kAexp) == "O" ? "O" : "N");
+        }
+        AfficheRemunerationSalarie();
+        AfficheFicheSalarie();
+        reponse = AttenteSaisieSalarie();
+
+        if (reponse == "REG") {
+            CLISOC.setText(kRegime, lit("CCI", 1));
+            modifiePersonne();
+            afficheClasses(CLISOC.text(kRegime));
+            litFenetre();
+        } else if (reponse == "REH" || reponse == "REB") {
+            CLISOC.setInteger(kClasse, static_cast<int16_t>(ChaineEnEntier(
+                                           NettoieChaine(lit(reponse == "REH" ? "COTPREV" : "COTCNBF", 30), 3))));
+            modifiePersonne();
+            litFenetre();
+        } else if (reponse == "EXP") {
+            litFenetre();
+        }
+
+        bool refuse = false;
+        bool nouvelleEnregistree = false;
+        if (reponse == "TF0" || reponse == "REM" || reponse == "XYZ") {
+            if (CategorieCourante == "0" && lit("CCI", 2) == "-1") {
+                MessageInformation("Le régime social est obligatoire.");
+                refuse = true;
+                litFenetre();
+            } else {
+                const bool nouvelle = !personneCourante();
+                if (nouvelle) {
+                    CLISOC.clear();
+                    std::string cle;
+                    NouveauCodeClient(CodeSocieteCourante, cle);
+                    CodePersonneCourante = Gauche(cle, 9);
+                    CLISOC.setText(kCode, CodePersonneCourante);
+                    CLISOC.setText(kSociete, CodeSocieteCourante);
+                }
+                CLISOC.setText(kAexp, lit("AEXP", 1) == "O" ? "O" : "N");
+                RecupereIdentiteClient();
+                RecupereRemunerationSalarie();
+                RecupereFicheSalarie();
+                CLISOC.setText(kEtat, "E");
+                if (nouvelle) {
+                    if (EstVide(CLISOC.text(kCleSimulation)))
+                        CLISOC.setText(kCleSimulation, CleSimulation());
+                    HAjoute("CLISOC");
+                    const std::vector<uint8_t> personne = CLISOC.save();
+                    AjusteEffectifs(1, CategorieCourante, CLISOC.text(kNaissance), "Saisie_Salarie");
+                    CLISOC.restore(personne);
+                    nouvelleEnregistree = true;
+                }
+                HModifie("CLISOC");
+            }
+        }
+        if (!refuse && reponse == "XYZ")
+            SaisieConjoint(clePersonne(CodePersonneCourante, CodeSocieteCourante));
+        if (!refuse && reponse == "REM") {
+            EcranEtatRemuneration(EtatSimule ? 1 : 0, ChaineEnReel(lit("remune", 30)));
+            if (!litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante)))
+                CodePersonneCourante.clear();
+        }
+
+        const bool attendEncore = reponse == "REM" || reponse == "REG" || reponse == "REH" || reponse == "REB"
+                                  || reponse == "EXP" || refuse;
+        fin = !attendEncore || nouvelleEnregistree || (reponse == "XYZ" && !refuse);
+    } while (!fin);
+
+    FermeFenetrePile("CLIFIC", reponse);
+}

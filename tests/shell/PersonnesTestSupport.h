@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/windows/ScriptedRuntime.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/IdentiteClient.h"
+#include "shell/PileFenetres.h"
+#include "support/TestSupport.h"
+
+#include "ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// A fresh data folder with one open company, the scripted window runtime
+// over small window descriptions, and the messages of the system's own box.
+class PersonnesTest : public DossierShellTest {
+public:
+    static constexpr const char* kSociete = "01000001";
+
+protected:
+    void SetUp() override
+    {
+        DossierShellTest::SetUp();
+        CodeLogiciel = "IFC";
+        DateTravail = "20250615";
+        AnneeParametres = "2025";
+        PileFenetres.clear();
+        NbPersonnesListe = 0;
+        LigneSalarieChoisie = 0;
+        setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
+            boites.push_back(message);
+            return 1;
+        });
+        describe("LSTSAL_IFC", R"({"fields": [{"name": "LSTSAL", "kind": "table", "columns": ["NOM", "CODCLI"]}]})");
+        describe("IFC_SALARIE_IFC", R"({"fields": [{"name": "AEXP", "kind": "switch"}]})");
+        describe("SALARIE", R"({"fields": [{"name": "AEXP", "kind": "switch"}]})");
+        describe("ETATREMU", R"({"fields": [{"name": "BULPAI", "kind": "table",
+            "columns": ["LIBELLE", "BASE", "TAUX3", "MONTANT3", "MONTANT4"]}]})");
+        ajouteSociete(kSociete);
+        CodeSocieteCourante = kSociete;
+    }
+
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        ModuleWinDevDemarre = false;
+        setMessageBoxResponder({});
+        PileFenetres.clear();
+        DossierShellTest::TearDown();
+    }
+
+    ScriptedRuntime& run(const std::string& script)
+    {
+        auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(script, dir.path() / "session.txt"),
+                                                         dir.path() / "windows");
+        ScriptedRuntime& r = *runtime;
+        installWindowRuntime(std::move(runtime));
+        ModuleWinDevDemarre = false;
+        ReponseWinDev.clear();
+        return r;
+    }
+
+    void describe(const std::string& code, const std::string& json)
+    {
+        std::filesystem::create_directories(dir.path() / "windows");
+        std::ofstream(dir.path() / "windows" / (code + ".json")) << json;
+    }
+
+    // A company whose executives' count (and total) is `cadres`, all in the
+    // 30-39 band.
+    static void ajouteSociete(const std::string& code, int16_t cadres = 0)
+    {
+        SOCIETE.clear();
+        SOCIETE.setText(1, code.substr(0, 2));
+        SOCIETE.setText(2, code.substr(2));
+        SOCIETE.setText(3, "ATELIERS DUPONT");
+        for (int champ : {24, 28}) {
+            SOCIETE.setInteger(champ, cadres, 1);
+            SOCIETE.setInteger(champ, cadres, 4);
+        }
+        ajoute(SOCIETE);
+    }
+
+    static void ajoutePersonne(const std::string& personne, const std::string& societe, const std::string& categorie,
+                               const std::string& nom, const std::string& naissance = "19910101")
+    {
+        CLISOC.clear();
+        CLISOC.setText(1, personne);
+        CLISOC.setText(2, societe);
+        CLISOC.setText(6, categorie);
+        CLISOC.setText(53, nom);
+        CLISOC.setText(54, "Jean");
+        CLISOC.setText(56, "1");
+        CLISOC.setText(62, naissance);
+        CLISOC.setReal(78, 30000);
+        ajoute(CLISOC);
+    }
+
+    // Element `element` of SOCIETE field `champ` as stored.
+    static int effectif(int champ, int element)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        EXPECT_FALSE(HEnDehors());
+        return SOCIETE.integer(champ, element);
+    }
+
+    // The ERREUR and INFO commands the runtime received.
+    std::vector<std::string> messages(const ScriptedRuntime& r) const
+    {
+        std::vector<std::string> vus;
+        for (const std::string& c : r.log())
+            if (c.rfind("ERREUR,", 0) == 0 || c.rfind("INFO,", 0) == 0)
+                vus.push_back(c);
+        return vus;
+    }
+
+    std::vector<std::string> boites;
+};

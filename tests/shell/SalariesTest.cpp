@@ -1,0 +1,357 @@
+#include "shell/Salaries.h"
+#include "shell/Salaries_p.h"
+
+#include "PersonnesTestSupport.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kCadres = 24;
+constexpr int kDirigeants = 23;
+constexpr int kTotal = 28;
+
+// Every row of `table` (walked by `cle`) whose field `champ` holds `code`.
+int lignesDe(const char* table, const char* cle, int champ, const std::string& code)
+{
+    RecordBuffer* tampon = recordBuffer(table);
+    int n = 0;
+    for (HLitPremier(table, cle); !HEnDehors(); HLitSuivant(table, cle))
+        n += tampon->text(champ) == code;
+    return n;
+}
+
+int personnesDeLaSociete()
+{
+    return lignesDe("CLISOC", "CODSOC", 2, PersonnesTest::kSociete);
+}
+
+} // namespace
+
+TEST_F(PersonnesTest, AddingAnExecutiveFromTheListSavesHimAndCountsHimInHisBand)
+{
+    ScriptedRuntime& r = run("expect window LSTSAL_IFC\n"
+                             "answer NEW\n"
+                             "expect window IFC_SALARIE_IFC\n"
+                             "expect field QUALIF1=2\n"
+                             "set Nom=DURAND\n"
+                             "set PreNom=Paul\n"
+                             "set Sexe=1\n"
+                             "set naiss=19910101\n"
+                             "set SalBrut=40000\n"
+                             "answer TF0\n"
+                             "expect window LSTSAL_IFC\n"
+                             "answer ESC\n");
+    ListeSalaries("HC", "1");
+    r.finish();
+
+    HLitRecherche("CLISOC", "CODSOC", kSociete);
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CLISOC.text(53), "DURAND");
+    EXPECT_EQ(CLISOC.text(1).size(), 9u);
+    EXPECT_EQ(CLISOC.text(6), "1");
+    EXPECT_EQ(CLISOC.text(24), "2") << "a new executive without qualification gets 2";
+    EXPECT_EQ(CLISOC.text(27), "E");
+    EXPECT_EQ(CLISOC.text(81).size(), 14u);
+    EXPECT_DOUBLE_EQ(CLISOC.real(78), 40000);
+    EXPECT_EQ(personnesDeLaSociete(), 1);
+
+    // Born 34 years before the working date: the 30-39 band.
+    EXPECT_EQ(effectif(kCadres, 1), 1);
+    EXPECT_EQ(effectif(kCadres, 4), 1);
+    EXPECT_EQ(effectif(kTotal, 1), 1);
+    EXPECT_EQ(effectif(kTotal, 4), 1);
+    EXPECT_TRUE(PileFenetres.empty());
+}
+
+TEST_F(PersonnesTest, HeadcountsMoveOnlyWhenTheyMatchTheListedCount)
+{
+    struct Case {
+        const char* name;
+        const char* categorie;
+        int listes;
+        int16_t avant;
+        int sens;
+        const char* naissance;
+        int16_t apres;
+        int element; // band element that moved with it (0: none)
+        bool total;
+    };
+    const Case cases[] = {
+        {"listed 4, held 4: counted", "1", 4, 4, 1, "19910101", 5, 4, true},
+        {"listed 4, held 6: left alone", "1", 4, 6, 1, "19910101", 6, 0, true},
+        {"deleting with held 4 for 4 listed", "1", 4, 4, -1, "19910101", 3, 4, true},
+        {"deleting with held 3 for 4 listed: left alone", "1", 4, 3, -1, "19910101", 3, 0, true},
+        {"aged 72 counts in the last band", "3", 0, 0, 1, "19530101", 1, 7, true},
+        {"aged 15 counts in the first band", "2", 0, 0, 1, "20100101", 1, 2, true},
+        {"no birth date counts in the first band", "2", 0, 0, 1, "", 1, 2, true},
+        {"a director counts in his array only", "0", 0, 0, 1, "19910101", 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int champ = kDirigeants + (c.categorie[0] - '0');
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        for (int f = kDirigeants; f <= kTotal; ++f)
+            for (int e = 1; e <= 7; ++e)
+                SOCIETE.setInteger(f, 0, e);
+        SOCIETE.setInteger(champ, c.avant, 1);
+        for (int e = 2; e <= 7; ++e)
+            SOCIETE.setInteger(champ, 1, e);
+        if (c.categorie[0] != '0') {
+            SOCIETE.setInteger(kTotal, c.avant, 1);
+            for (int e = 2; e <= 7; ++e)
+                SOCIETE.setInteger(kTotal, 1, e);
+        }
+        HModifie("SOCIETE");
+        NbPersonnesListe = c.listes;
+
+        GatewayRecorder gateway;
+        salaries::AjusteEffectifs(c.sens, c.categorie, c.naissance, "Saisie_Salarie");
+        EXPECT_TRUE(gateway.log().empty());
+
+        EXPECT_EQ(effectif(champ, 1), c.apres);
+        EXPECT_EQ(effectif(kTotal, 1), c.total ? c.apres : 0);
+        for (int e = 2; e <= 7; ++e) {
+            const int attendu = 1 + (e == c.element ? c.sens : 0);
+            EXPECT_EQ(effectif(champ, e), attendu) << "element " << e;
+            EXPECT_EQ(effectif(kTotal, e), c.total ? attendu : 0) << "total element " << e;
+        }
+    }
+}
+
+TEST_F(PersonnesTest, ChangingAPersonKeepsTheHeadcounts)
+{
+    ajouteSociete(kSociete);
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setInteger(kCadres, 1, 1);
+    SOCIETE.setInteger(kCadres, 1, 4);
+    HModifie("SOCIETE");
+    ajoutePersonne("010000011", kSociete, "1", "MARTIN");
+
+    ScriptedRuntime& r = run("select LSTSAL=~MARTIN\n"
+                             "answer UPD\n"
+                             "expect field Nom=MARTIN\n"
+                             "expect field SalBrut=   30000\n"
+                             "set SalBrut=52000\n"
+                             "answer TF0\n"
+                             "answer ESC\n");
+    ListeSalaries("HC", "1");
+    r.finish();
+
+    ASSERT_EQ(personnesDeLaSociete(), 1);
+    HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
+    EXPECT_DOUBLE_EQ(CLISOC.real(78), 52000);
+    EXPECT_EQ(CLISOC.text(27), "E");
+    EXPECT_EQ(effectif(kCadres, 1), 1);
+    EXPECT_EQ(effectif(kCadres, 4), 1);
+}
+
+TEST_F(PersonnesTest, DeletingAPersonLeavesNoRowOfItAnywhere)
+{
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setInteger(kCadres, 2, 1);
+    SOCIETE.setInteger(kCadres, 2, 4);
+    SOCIETE.setInteger(kTotal, 2, 1);
+    SOCIETE.setInteger(kTotal, 2, 4);
+    HModifie("SOCIETE");
+    const std::string parti = "010000011";
+    const std::string reste = "010000021";
+    ajoutePersonne(parti, kSociete, "1", "DURAND");
+    ajoutePersonne(reste, kSociete, "1", "MARTIN");
+
+    // Rows of both persons in every table keyed by a person and a company.
+    struct Table {
+        const char* nom;
+        const char* cle;
+        int personne;
+        int societe;
+        int autre; // a field that makes each row's key different
+    };
+    const Table tables[] = {
+        {"RETSURCO", "SOCCLIRUBR", 1, 15, 2}, {"RETCOSAL", "CODCLISOCRET", 1, 9, 2},
+        {"PROFCLI", "CODCLISOCPROF", 1, 47, 2}, {"PERIOCLI", "CODCLISOCPER", 1, 10, 2},
+        {"SALCLI", "CODCLISOCSAL", 1, 10, 2}, {"AUXILMED", "CODCLISOCAUX", 1, 9, 2},
+        {"PARTICIP", "CODSOCCLI", 1, 16, 2},
+    };
+    for (const Table& t : tables)
+        for (const std::string& p : {parti, reste})
+            for (const char* autre : {"82001", "83002"}) {
+                RecordBuffer& b = *recordBuffer(t.nom);
+                b.clear();
+                b.setText(t.personne, p);
+                b.setText(t.societe, kSociete);
+                b.setText(t.autre, autre);
+                ajoute(b);
+            }
+
+    ScriptedRuntime& r = run("select LSTSAL=~DURAND\n"
+                             "answer DLT\n"
+                             "expect window SALARIE\n"
+                             "expect field Nom=DURAND\n"
+                             "yes\n"
+                             "answer ESC\n");
+    ListeSalaries("HC", "1");
+    r.finish();
+
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.nom);
+        EXPECT_EQ(lignesDe(t.nom, t.cle, t.personne, parti), 0);
+        EXPECT_EQ(lignesDe(t.nom, t.cle, t.personne, reste), 2);
+    }
+    EXPECT_EQ(lignesDe("CLISOC", "CODSOC", 1, parti), 0);
+    EXPECT_EQ(lignesDe("CLISOC", "CODSOC", 1, reste), 1);
+    EXPECT_EQ(effectif(kCadres, 1), 1);
+    EXPECT_EQ(effectif(kCadres, 4), 1);
+    EXPECT_EQ(effectif(kTotal, 1), 1);
+    EXPECT_EQ(effectif(kTotal, 4), 1);
+}
+
+TEST_F(PersonnesTest, ADeletionRefusedOrAMissingCompanyLeavesTheCountsAlone)
+{
+    ajoutePersonne("010000011", kSociete, "1", "DURAND");
+    {
+        ScriptedRuntime& r = run("no\n");
+        CodePersonneCourante = "010000011";
+        Annule_Salarie();
+        r.finish();
+    }
+    EXPECT_EQ(personnesDeLaSociete(), 1);
+    EXPECT_EQ(CodePersonneCourante, "010000011");
+
+    // The company row is gone: the person goes, the counts cannot be written.
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    HSupprime("SOCIETE");
+    ScriptedRuntime& r = run("yes\n");
+    CodePersonneCourante = "";
+    Annule_Salarie("010000011", kSociete);
+    r.finish();
+    EXPECT_EQ(messages(r), std::vector<std::string>{
+                               "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Annule_Salarie (2)"});
+    EXPECT_EQ(personnesDeLaSociete(), 0);
+    EXPECT_EQ(CodePersonneCourante, "");
+    EXPECT_EQ(CodeSocieteCourante, kSociete);
+}
+
+TEST_F(PersonnesTest, ADirectorIsSavedOnlyWithAPensionRegime)
+{
+    CategorieCourante = "0";
+    ScriptedRuntime& r = run("set Nom=LEROY\n"
+                             "set CCI=-1\n"
+                             "set Remune=60000\n"
+                             "answer TF0\n"
+                             "expect window IFC_SALARIE_IFC\n"
+                             "set CCI=3\n"
+                             "answer TF0\n");
+    std::string reponse;
+    Saisie_Salarie(reponse);
+    r.finish();
+
+    EXPECT_EQ(reponse, "TF0");
+    EXPECT_EQ(boites, std::vector<std::string>{"Le régime social est obligatoire."});
+    ASSERT_EQ(personnesDeLaSociete(), 1);
+    HLitRecherche("CLISOC", "CODSOC", kSociete);
+    EXPECT_EQ(CLISOC.text(18), "3");
+    EXPECT_EQ(CLISOC.text(6), "0");
+    EXPECT_DOUBLE_EQ(CLISOC.real(78), 60000);
+    EXPECT_EQ(effectif(kDirigeants, 1), 1);
+    EXPECT_EQ(effectif(kTotal, 1), 0);
+}
+
+TEST_F(PersonnesTest, RegimeAndClassChangesWriteAnExistingPersonButNotANewOne)
+{
+    CategorieCourante = "0";
+    {
+        // A new person: the regime change shows the class, writes nothing.
+        ScriptedRuntime& r = run("set CCI=3\n"
+                                 "answer REG\n"
+                                 "set COTPREV=4\n"
+                                 "answer REH\n"
+                                 "answer ESC\n");
+        std::string reponse;
+        Saisie_Salarie(reponse);
+        r.finish();
+        EXPECT_EQ(reponse, "ESC");
+        EXPECT_EQ(personnesDeLaSociete(), 0);
+        EXPECT_TRUE(messages(r).empty());
+        EXPECT_NE(std::find(r.log().begin(), r.log().end(), "ECRAN,SELECTION,+,COTPREV"), r.log().end());
+    }
+    ajoutePersonne("010000011", kSociete, "0", "LEROY");
+    CodePersonneCourante = "010000011";
+    ScriptedRuntime& r = run("set CCI=9\n"
+                             "answer REG\n"
+                             "set COTCNBF=5\n"
+                             "answer REB\n"
+                             "answer ESC\n");
+    std::string reponse;
+    Saisie_Salarie(reponse);
+    r.finish();
+    HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
+    EXPECT_EQ(CLISOC.text(18), "9");
+    EXPECT_EQ(CLISOC.integer(28), 5);
+    EXPECT_EQ(effectif(kDirigeants, 1), 0) << "a change counts nobody";
+}
+
+TEST_F(PersonnesTest, TheSpouseWindowProposesTheOtherSexAndThePersonsName)
+{
+    ajoutePersonne("010000011", kSociete, "1", "DURAND");
+    ScriptedRuntime& r = run("expect window CONJSAL\n"
+                             "expect field Sexe=2\n"
+                             "expect field Nom=DURAND\n"
+                             "set PreNom=Marie\n"
+                             "set naiss=19920303\n"
+                             "set NOMJF=BERNARD\n"
+                             "answer TF0\n");
+    SaisieConjoint("010000011" + std::string(kSociete));
+    r.finish();
+    EXPECT_NE(std::find(r.log().begin(), r.log().end(), "Ecran,Selection,-,nom"), r.log().end());
+
+    HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
+    EXPECT_EQ(CLISOC.text(67), "2");
+    EXPECT_EQ(CLISOC.text(63), "DURAND");
+    EXPECT_EQ(CLISOC.text(64), "Marie");
+    EXPECT_EQ(CLISOC.text(65), "BERNARD");
+    EXPECT_EQ(CLISOC.text(66), "19920303");
+}
+
+TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)
+{
+    struct Case {
+        const char* name;
+        const char* categorie;
+        const char* statut36; // SOCIETE field 30
+        std::array<float, 4> taux;
+    };
+    const Case cases[] = {
+        {"executive", "1", "", {0.1f, 0, 0.2f, 0.3f}},
+        {"article 36 under the executives' rules", "2", "1", {0.1f, 0, 0.2f, 0.3f}},
+        {"article 36", "2", "", {0.1f, 0.2f, 0, 0}},
+        {"non-executive", "3", "", {0.1f, 0.2f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHARSOC.clear();
+        CHARSOC.setText(1, kSociete);
+        CHARSOC.setText(2, "E");
+        CHARSOC.setText(3, c.categorie);
+        CHARSOC.setReal(6, 0.1, 1);
+        CHARSOC.setReal(6, 0.2, 2);
+        CHARSOC.setReal(6, 0.3, 3);
+        ajoute(CHARSOC);
+        SOCIETE.setText(30, c.statut36);
+        CategorieCourante = c.categorie;
+
+        GatewayRecorder gateway;
+        gateway.runtime().responder = [](const std::string& commande) {
+            RuntimeAnswer a;
+            if (commande == "ECRAN,RECUPERE,salbrut")
+                a.texte = "40 000";
+            return a;
+        };
+        CLISOC.clear();
+        salaries::RecupereRemunerationSalarie();
+        EXPECT_DOUBLE_EQ(RemunerationSaisie, 40000);
+        EXPECT_DOUBLE_EQ(CLISOC.real(78), 40000);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(79, i + 1)), c.taux[static_cast<size_t>(i)]) << i + 1;
+    }
+}
