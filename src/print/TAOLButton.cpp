@@ -7,24 +7,25 @@
 #include "print/Couleurs.h"
 #include "print/OwnerDrawn_p.h"
 
-TAOLButton::TAOLButton(QWidget* parent, const QString& nom)
-    : QWidget(parent)
+namespace {
+
+QFont policeParDefaut()
 {
-    setObjectName(nom);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
     QFont police("Arial", 8);
     police.setBold(true);
-    setFont(police);
-    resize(89, 23);
-    if (parent)
-        caption_ = nom;
+    return police;
+}
+
+} // namespace
+
+TAOLButton::TAOLButton(QWidget* parent, const QString& nom)
+    : TControleGraphique(parent, nom, policeParDefaut(), QSize(89, 23))
+{
 }
 
 void TAOLButton::setCaption(const QString& valeur)
 {
-    caption_ = valeur;
-    captionDonnee_ = true;
+    stockeCaption(valeur);
     update();
 }
 
@@ -52,15 +53,6 @@ QPoint TAOLButton::positionTexte(bool enfonce) const
     const int decalage = enfonce ? 2 : 0;
     return QPoint(width() / 2 - fm.horizontalAdvance(caption_) / 2 + decalage,
                   height() / 2 - fm.height() / 2 + decalage);
-}
-
-bool TAOLButton::event(QEvent* e)
-{
-    if (e->type() == QEvent::ParentChange && parentWidget() && !captionDonnee_)
-        caption_ = objectName();
-    if (e->type() == QEvent::ToolTip && !showHint_)
-        return true;
-    return QWidget::event(e);
 }
 
 void TAOLButton::dessine(bool enfonce)

@@ -4,14 +4,14 @@
 #include <functional>
 
 #include <QString>
-#include <QWidget>
 
 #include "print/Couleurs.h"
+#include "print/TControleGraphique.h"
 
 // A flat button with a raised strip: light along the left and top edges, black
 // along the right and bottom ones. Like TEncartaButton it keeps no look state.
 // Colours are Windows colour values.
-class TAOLButton : public QWidget {
+class TAOLButton : public TControleGraphique {
     Q_OBJECT
 public:
     using TMouseEvent = std::function<void(TAOLButton* sender, Qt::MouseButton bouton,
@@ -22,7 +22,6 @@ public:
     // The caption starts as the name when the button has a parent.
     explicit TAOLButton(QWidget* parent = nullptr, const QString& nom = {});
 
-    QString Caption() const { return caption_; }
     void setCaption(const QString& valeur);
     WindowsColor Color() const { return color_; }
     void setColor(WindowsColor valeur);
@@ -31,11 +30,6 @@ public:
     // Font colour of the caption (the font itself is the widget's).
     WindowsColor FontColor() const { return fontColor_; }
     void setFontColor(WindowsColor valeur);
-    Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
-    bool ShowHint() const { return showHint_; }
-    void setShowHint(bool valeur) { showHint_ = valeur; }
-    bool ParentShowHint() const { return parentShowHint_; }
-    void setParentShowHint(bool valeur) { parentShowHint_ = valeur; }
 
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
@@ -47,7 +41,6 @@ public:
     QPoint positionTexte(bool enfonce) const;
 
 protected:
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -59,14 +52,9 @@ private:
     void dessine(bool enfonce);
     void peint(QPainter& p, bool enfonce);
 
-    QString caption_;
-    bool captionDonnee_ = false;
     WindowsColor color_ = 10840372;
     WindowsColor raiseColor_ = 14131850;
     WindowsColor fontColor_ = 0xFFFFFF;
-    bool showHint_ = true;
-    bool parentShowHint_ = true;
 
     bool enfonceAPeindre_ = false; // the next paint draws the pressed look, once
-    bool clicEnCours_ = false;
 };

@@ -17,21 +17,13 @@ constexpr WindowsColor sombreBouton = 5197647;  // 4F4F4F
 } // namespace
 
 TEncartaButton::TEncartaButton(QWidget* parent, const QString& nom)
-    : QWidget(parent)
+    : TControleGraphique(parent, nom, QFont("Arial", 8), QSize(86, 22))
 {
-    setObjectName(nom);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setFont(QFont("Arial", 8));
-    resize(86, 22);
-    if (parent)
-        caption_ = nom;
 }
 
 void TEncartaButton::setCaption(const QString& valeur)
 {
-    caption_ = valeur;
-    captionDonnee_ = true;
+    stockeCaption(valeur);
     dessine(Aspect::Normal);
 }
 
@@ -97,15 +89,6 @@ TEncartaButton::Disposition TEncartaButton::disposition(bool enfonce) const
     d.avecTexte = true;
     d.texte = QPoint(w / 2 + (gw - tw) / 2 + 4 + decalage, h / 2 - th / 2 + decalage);
     return d;
-}
-
-bool TEncartaButton::event(QEvent* e)
-{
-    if (e->type() == QEvent::ParentChange && parentWidget() && !captionDonnee_)
-        caption_ = objectName();
-    if (e->type() == QEvent::ToolTip && !showHint_)
-        return true;
-    return QWidget::event(e);
 }
 
 void TEncartaButton::dessine(Aspect aspect)

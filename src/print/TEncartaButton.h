@@ -5,15 +5,15 @@
 
 #include <QImage>
 #include <QString>
-#include <QWidget>
 
 #include "print/Couleurs.h"
+#include "print/TControleGraphique.h"
 
 // A flat, self-painted button with a caption and an optional glyph: it lights
 // up under the mouse and looks sunken while pressed. It keeps no look state:
 // each mouse notification paints its look once, and any later repaint shows
 // the normal look again. Colours are Windows colour values.
-class TEncartaButton : public QWidget {
+class TEncartaButton : public TControleGraphique {
     Q_OBJECT
 public:
     using TMouseEvent = std::function<void(TEncartaButton* sender, Qt::MouseButton bouton,
@@ -26,7 +26,6 @@ public:
 
     static constexpr WindowsColor couleurFaceBouton = 0xFF00000F; // the system's button face
 
-    QString Caption() const { return caption_; }
     void setCaption(const QString& valeur);
     WindowsColor Color() const { return color_; }
     void setColor(WindowsColor valeur);
@@ -45,11 +44,6 @@ public:
     // Font colour of the caption in the normal look (the font itself is the widget's).
     WindowsColor FontColor() const { return fontColor_; }
     void setFontColor(WindowsColor valeur);
-    Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
-    bool ShowHint() const { return showHint_; }
-    void setShowHint(bool valeur) { showHint_ = valeur; }
-    bool ParentShowHint() const { return parentShowHint_; }
-    void setParentShowHint(bool valeur) { parentShowHint_ = valeur; }
 
     // Writing 1 paints the hover look (enabled button), anything else the
     // normal look; nothing is kept, so reading gives 0.
@@ -72,7 +66,6 @@ public:
     Disposition disposition(bool enfonce) const;
 
 protected:
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -87,8 +80,6 @@ private:
     void dessine(Aspect aspect);
     void peint(QPainter& p, Aspect aspect);
 
-    QString caption_;
-    bool captionDonnee_ = false;
     WindowsColor color_ = couleurFaceBouton;
     WindowsColor colorBorder_ = 8556441;
     WindowsColor colorOverCaption_ = 0;
@@ -97,12 +88,9 @@ private:
     bool showCaption_ = true;
     QImage glyph_;
     WindowsColor fontColor_ = 0;
-    bool showHint_ = true;
-    bool parentShowHint_ = true;
 
     // The look the next paint draws; a paint then falls back to the normal look.
     Aspect aPeindre_ = Aspect::Normal;
     // The canvas keeps the last caption colour: the pressed look reuses it.
     WindowsColor derniereCouleurTexte_ = 0;
-    bool clicEnCours_ = false;
 };

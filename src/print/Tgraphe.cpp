@@ -74,7 +74,8 @@ std::function<void(const std::string&)>& Tgraphe::afficheMessage()
     return f;
 }
 
-Tgraphe::Tgraphe()
+Tgraphe::Tgraphe(int nombreSeries)
+    : nombreSeries_(std::clamp(nombreSeries, 1, static_cast<int>(std::tuple_size_v<decltype(Graphique::series)>)))
 {
     reinitialise();
 }
@@ -99,7 +100,7 @@ void Tgraphe::traceLigne(const std::string& mot, const std::vector<std::string>&
 
 SerieGraphique& Tgraphe::serie(int numero)
 {
-    if (!seriesCreees_ || numero < 1 || numero > 10)
+    if (!seriesCreees_ || numero < 1 || numero > nombreSeries_)
         throw Echec{};
     return graphique_.series[numero - 1];
 }
@@ -293,7 +294,7 @@ MetafileWindows Tgraphe::ConstruitGraphe(const std::vector<std::string>& descrip
                 parametre(contenu);
             } else if (mot == "#SERIES") {
                 const auto [n, titre] = ligneSerie(contenu);
-                if (seriesCreees_ && n >= 1 && n <= 10)
+                if (seriesCreees_ && n >= 1 && n <= nombreSeries_)
                     g.series[n - 1].titre = titre;
             } else if (mot == "#SYMBOLE") {
                 const auto [n, code] = ligneSerie(contenu);

@@ -10,7 +10,9 @@
 // chart and returns it as a Windows metafile.
 class Tgraphe {
 public:
-    Tgraphe();
+    // Series numbers 1 to `nombreSeries` (10, the most a report uses; at
+    // most 13) are accepted.
+    explicit Tgraphe(int nombreSeries = 10);
 
     // Builds the chart; an empty metafile when the descriptor cannot be read
     // (its message has then been shown).
@@ -46,6 +48,7 @@ private:
     std::vector<std::string> etiquettesEnAttente_;
     std::string trace_;
     int facteur_ = 1;
+    int nombreSeries_ = 10;
 };
 
 // A Windows colour text of a descriptor: "0" to "15" a palette entry, else a

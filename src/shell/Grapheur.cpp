@@ -201,7 +201,7 @@ int ExecuteGrapheurExterne(const std::string& fichier, std::string& erreur)
     auto& affiche = Tgraphe::afficheMessage();
     const auto precedent = affiche;
     affiche = [&message](const std::string& texte) { message = texte; };
-    Tgraphe constructeur;
+    Tgraphe constructeur(13); // the balance-sheet chart has thirteen series
     const MetafileWindows image = constructeur.ConstruitGraphe(descripteur);
     affiche = precedent;
 

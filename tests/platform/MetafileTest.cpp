@@ -45,6 +45,32 @@ TEST(Metafile, WritesAPlaceableMetafileThatReplays)
     EXPECT_EQ(image.pixelColor(300, 40), QColor(0, 0, 255));
 }
 
+// Text set on its top, its baseline or its bottom: letters without descender
+// end on the baseline, a descent higher when set on the bottom.
+TEST(Metafile, TextStandsOnItsVerticalAlignment)
+{
+    auto basDuTexte = [](uint16_t alignement) {
+        EcrivainMetafile ecrivain(200, 200);
+        ecrivain.police("Arial", 40);
+        ecrivain.alignement(alignement);
+        ecrivain.texte(20, 100, "HHH");
+        const QImage image = rejoue(ecrivain.termine(), 200, 200);
+        int bas = -1, haut = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    bas = y;
+                    if (haut < 0)
+                        haut = y;
+                }
+        return std::pair{haut, bas};
+    };
+    const int surLigne = basDuTexte(24).second;
+    EXPECT_NEAR(surLigne, 99, 1);
+    EXPECT_GE(basDuTexte(0).first, 100);
+    EXPECT_LT(basDuTexte(8).second, surLigne - 3);
+}
+
 TEST(Metafile, RejectsMalformedData)
 {
     EcrivainMetafile ecrivain(10, 10);

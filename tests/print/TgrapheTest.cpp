@@ -90,6 +90,30 @@ TEST(Tgraphe, FailsWithItsMessageAndNoChart)
     }
 }
 
+// The balance-sheet chart stacks thirteen series; the grapher serves them,
+// the reports' builder keeps to ten.
+TEST(Tgraphe, TheGrapherServesThirteenSeries)
+{
+    std::vector<std::string> d = {"#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=1"};
+    for (int s = 13; s >= 1; --s) {
+        d.push_back("#SERIES=#" + std::to_string(s) + " Poste " + std::to_string(s));
+        d.push_back("#VALEURS=#" + std::to_string(s) + " " + std::to_string(s * 10));
+    }
+    {
+        Messages messages;
+        Tgraphe grapheur(13);
+        ASSERT_FALSE(grapheur.ConstruitGraphe(d).vide());
+        EXPECT_TRUE(messages.vus.empty());
+        EXPECT_EQ(grapheur.graphique().series[12].titre, "Poste 13");
+        ASSERT_EQ(grapheur.graphique().series[12].points.size(), 1u);
+        EXPECT_DOUBLE_EQ(grapheur.graphique().series[12].points[0].valeur, 130);
+    }
+    Messages messages;
+    Tgraphe rapport;
+    EXPECT_TRUE(rapport.ConstruitGraphe(d).vide());
+    EXPECT_EQ(messages.vus.size(), 1u);
+}
+
 TEST(Tgraphe, PendingLabelsGoToTheFirstSeries)
 {
     Messages messages;

@@ -62,7 +62,9 @@ struct Graphique {
     int tailleMarques = 8;
     bool couleursParPoint = false; // pie colours go to slices
     bool emphase = false;          // biggest slice pulled out
-    std::array<SerieGraphique, 10> series;
+    // Ten series for the reports; the stand-in for the external grapher
+    // serves thirteen (the balance-sheet chart).
+    std::array<SerieGraphique, 13> series;
 };
 
 // Default colour of series or slice n (from 0) when none is given.

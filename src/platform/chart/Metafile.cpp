@@ -567,7 +567,8 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
                 dx = -l / 2;
             else if (alignement & 2)
                 dx = -l;
-            const double dy = (alignement & 8) ? -fm.descent() : ((alignement & 24) == 24 ? 0 : fm.ascent());
+            // Vertical: top 0, bottom 8, baseline 24 (which holds the bottom bit too).
+            const double dy = (alignement & 24) == 24 ? 0 : (alignement & 8) ? -fm.descent() : fm.ascent();
             painter.drawText(QPointF(dx, dy), texte);
             painter.restore();
             break;
