@@ -27,10 +27,6 @@ constexpr int kNomSociete = 3;
 constexpr int kDateEtude = 81;
 constexpr int kLectureSeule = 84;
 constexpr int kArchive = 88;
-// The flag of agreements that cannot be processed automatically: a short
-// text at this byte of field 4 of CCN.
-constexpr int kChampBlocCCN = 4;
-constexpr int kOctetDrapeauCCN = 3;
 
 constexpr const char* kDistributeurEditeur = "MAISONLESTRANGE";
 
@@ -185,9 +181,8 @@ void remetConventionsStandard()
 {
     HLitPremier("CCN", "CCN");
     while (!HEnDehors()) {
-        const std::span<uint8_t> bloc = CCN.fieldBytes(kChampBlocCCN);
-        if (bloc.size() > kOctetDrapeauCCN + 1 && readBufferText(bloc.data() + kOctetDrapeauCCN, 1) == "O") {
-            writeBufferText(bloc.data() + kOctetDrapeauCCN, 1, "N");
+        if (drapeauConventionNonTraitee(CCN) == "O") {
+            setDrapeauConventionNonTraitee(CCN, "N");
             HModifie("CCN");
         }
         HLitSuivant("CCN", "CCN");

@@ -1,9 +1,14 @@
 #include "shell/MenuPrincipal.h"
 
+#include "print/TFORM_imp.h"
+
 #include "shell/Conventions.h"
 #include "shell/Cotisations.h"
 #include "shell/Demarrage.h"
+#include "shell/EtatRemuneration.h"
 #include "shell/LiensShell.h"
+#include "shell/Reseau.h"
+#include "shell/Salaries.h"
 #include "shell/VerrouSociete.h"
 
 // The work of the main menu and of the start-up that other units provide,
@@ -15,8 +20,22 @@ void InstalleTravauxMenu()
     menu.Lecture_cotisations = [] { Lecture_cotisations(false); };
     menu.ActualiseVerrouSociete = ActualiseVerrouSociete;
     // The company screens and the sub-menus; still to come: the imports and
-    // exports and the network sign-in.
+    // exports.
     InstalleTravauxSocietes();
+    // Network sign-in and server dossiers.
+    InstalleTravauxReseau();
+
+    // Staff lists and entry, and the remuneration statement's preview.
+    liensShell().ListeSalaries = ListeSalaries;
+    liensShell().Saisie_Salarie = [] {
+        std::string reponse;
+        Saisie_Salarie(reponse);
+    };
+    apercuEtatRemuneration = [] {
+        RelancerApercu = false;
+        Visualiser([](const std::string& cle) { ImpEtatRemunerationTNS(cle); }, "");
+        return RelancerApercu;
+    };
 
     crochetsDemarrage().ChargeConventions = ChargeConventions;
 }

@@ -227,14 +227,14 @@ TEST_F(MenuPrincipal, AgreementCodeClearsTheCannotProcessFlag)
     for (const char* code : {"01486", "00016"}) {
         HRaz("CCN");
         CCN.setText(1, code);
-        writeBufferText(CCN.fieldBytes(4).data() + 3, 1, "O");
+        setDrapeauConventionNonTraitee(CCN, "O");
         HAjoute("CCN");
     }
     codes = {"CCN"};
     boucle();
     int lus = 0;
     for (HLitPremier("CCN", "CCN"); !HEnDehors(); HLitSuivant("CCN", "CCN")) {
-        EXPECT_EQ(readBufferText(CCN.fieldBytes(4).data() + 3, 1), "N") << CCN.text(1);
+        EXPECT_EQ(drapeauConventionNonTraitee(CCN), "N") << CCN.text(1);
         ++lus;
     }
     EXPECT_EQ(lus, 2);
