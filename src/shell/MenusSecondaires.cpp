@@ -50,6 +50,19 @@ void ouvreMenu(const std::string& fenetre)
     AfficheImageEditeur();
 }
 
+// The entry wait of a sub-menu's list window: false on Escape, else
+// `choix` takes the chosen line's work. The list closes either way, so that
+// the main menu's next wait is on the main menu again.
+bool choixDansListe(int16_t& choix)
+{
+    ExecuteWinDev("Ecran,Saisie");
+    const bool choisi = ReponseWinDev != "ESC";
+    if (choisi)
+        choix = champPoste();
+    ExecuteWinDev("Ferme");
+    return choisi;
+}
+
 // The simulation works that run again while their list window stays open;
 // false for a choice that names none.
 bool travailSimulation(int16_t choix)
@@ -104,12 +117,8 @@ void MenuSimulations(std::string& code)
         ouvreMenu("MNUSIM_I");
     }
     TauxCadresSignales = TauxArticle36Signales = TauxNonCadresSignales = false;
-    if (code == "SIM") {
-        ExecuteWinDev("Ecran,Saisie");
-        if (ReponseWinDev == "ESC")
-            return;
-        ChoixSimulation = champPoste();
-    }
+    if (code == "SIM" && !choixDansListe(ChoixSimulation))
+        return;
     if (ChoixSimulation == 1) {
         std::string scc = "SCC";
         MenuChargesSociales(scc);
@@ -158,10 +167,8 @@ void MenuOutils(std::string& code)
     if (code == "OUT") {
         ChoixSimulation = 0;
         ouvreMenu("MNUOUT_I");
-        ExecuteWinDev("Ecran,Saisie");
-        if (ReponseWinDev == "ESC")
+        if (!choixDansListe(ChoixOutils))
             return;
-        ChoixOutils = champPoste();
     }
     switch (ChoixOutils) {
     case 1:

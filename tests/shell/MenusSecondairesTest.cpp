@@ -122,6 +122,28 @@ TEST_F(Societes, SimulationChoicesEndTheirLoop)
     EXPECT_NE(std::find(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUSIM_I"), gateway.log().end());
 }
 
+TEST_F(Societes, TheSimulationAndToolListsCloseOnEscapeAndOnAChoice)
+{
+    CodeSocieteCourante = "01000001";
+    for (const char* reponse : {"ESC", "TF0"}) {
+        for (const auto& [menu, fenetre] : {std::pair{"SIM", "MNUSIM_I"}, std::pair{"OUT", "MNUOUT_I"}}) {
+            SCOPED_TRACE(std::string(menu) + " " + reponse);
+            // The main menu's next wait is on the main menu, not on the list.
+            ScriptedRuntime& r = script(std::string("expect window ") + fenetre + "\nanswer " + reponse
+                                        + "\nexpect window MENUPI\nanswer ESC\n");
+            ExecuteWinDev("Ouvre,MENUPI");
+            std::string code = menu;
+            if (code == "SIM")
+                MenuSimulations(code);
+            else
+                MenuOutils(code);
+            ExecuteWinDev("Ecran,Saisie");
+            EXPECT_NO_THROW(r.finish());
+            EXPECT_EQ(ReponseWinDev, "ESC");
+        }
+    }
+}
+
 TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)
 {
     CodeSocieteCourante = "01000001";
