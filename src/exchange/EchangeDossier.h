@@ -6,7 +6,9 @@
 // Entry points of the dossier exchange that the shell calls. The archive
 // writer and reader come with the exchange subsystem; until then the export
 // writes nothing (its archive text comes back empty) and the import reads
-// nothing.
+// nothing, except in the server mode 2: there the company's rows go to and
+// come from the server folder's tables, and the ".CXT" only names the
+// company (shell/DossiersServeur.h).
 
 // Modes: -1 export window, 0 e-mail, 2 server copy of the SOCIETE buffer's
 // company, 3 work-folder archive whose path comes back in `archive`.

@@ -99,15 +99,23 @@ void ouvreMenu()
         ExecuteWinDev("Execute,ENLEVEMAJ.CLIC");
 }
 
-void reseau()
+// False when the network sign-in was refused: the run then ends, it never
+// goes on without a signed-in adviser.
+bool reseau()
 {
     CrochetsDemarrage& c = crochetsDemarrage();
     if (c.LitConfigReseau)
         c.LitConfigReseau();
-    if (ModeReseau != 0 && !(c.ConnexionReseau && c.ConnexionReseau()))
+    if (ModeReseau != 0 && !(c.ConnexionReseau && c.ConnexionReseau())) {
         ModeReseau = 0;
+        if (c.ConnexionReseau) {
+            arrete("La connexion au réseau a été refusée.");
+            return false;
+        }
+    }
     AfficheChamp("RESEAU", std::to_string(ModeReseau));
     AfficheChamp("NumOrdinateur", NomOrdinateur());
+    return true;
 }
 
 // Record 1 of REPFIC held for the whole run; made when the folder has none.
@@ -300,7 +308,8 @@ bool InitialiseApplication()
     HSetErrIgnore(true);
 
     ChargeParametresIR("");
-    reseau();
+    if (!reseau())
+        return false;
 
     try {
         verifieParamDTALisible();

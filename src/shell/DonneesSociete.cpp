@@ -230,3 +230,64 @@ bool CopieDonneesSociete(const std::string& sourceDonnee, const std::string& cib
     }
     return true;
 }
+
+std::vector<LigneSociete> LitLignesSociete(const std::string& codeDonne)
+{
+    std::vector<LigneSociete> resultat;
+    const std::string code = codeSociete(codeDonne);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (sansBlancsFinaux(code).empty() || HEnDehors() || SOCIETE.keyText(1) != code)
+        return resultat;
+    resultat.push_back({"SOCIETE", SOCIETE.save()});
+    const auto garde = [&](const char* table, std::vector<std::vector<uint8_t>> lignes) {
+        for (auto& l : lignes)
+            resultat.push_back({table, std::move(l)});
+    };
+    for (const TableSociete& t : kTablesSociete) {
+        if (std::string(t.table) == "PARTICIP")
+            continue; // not part of a dossier
+        const int champ = t.champSociete;
+        garde(t.table, litLignes(t.table, t.cle, code, [&](const RecordBuffer& b) { return memeCode(b.text(champ), code); }));
+    }
+    for (HLitPremier("COMMENTE", "CODCOM"); !HEnDehors(); HLitSuivant("COMMENTE", "CODCOM")) {
+        const bool duTaux = Gauche(COMMENTE.text(1), 7) == "CHARSOC" && Gauche(COMMENTE.text(2), 8) == code;
+        if (COMMENTE.text(1) == code || duTaux)
+            resultat.push_back({"COMMENTE", COMMENTE.save()});
+    }
+    const auto personnes =
+        litLignes("CLISOC", "CODSOC", code, [&](const RecordBuffer& b) { return memeCode(b.text(2), code); });
+    for (const auto& ligne : personnes) {
+        CLISOC.restore(ligne);
+        const std::string personne = CLISOC.text(1);
+        resultat.push_back({"CLISOC", ligne});
+        for (const TablePersonne& t : kTablesPersonne) {
+            const int champ = t.champSociete;
+            garde(t.table, litLignes(t.table, t.cle, clePersonne(personne, code), [&](const RecordBuffer& b) {
+                      return memeCode(b.text(1), personne) && memeCode(b.text(champ), code);
+                  }));
+        }
+        std::vector<std::vector<uint8_t>> revenus;
+        for (const auto& l : litLignes("REVENUS", "CODCLEF", CompleteChaine(sansBlancsFinaux(personne), 9),
+                                       [&](const RecordBuffer& b) { return memeCode(b.text(1), personne); })) {
+            REVENUS.restore(l);
+            if (memeCode(REVENUS.text(14), code))
+                revenus.push_back(l);
+        }
+        garde("REVENUS", std::move(revenus));
+    }
+    return resultat;
+}
+
+bool AjouteLignesSociete(const std::vector<LigneSociete>& lignes)
+{
+    for (const LigneSociete& l : lignes) {
+        RecordBuffer* b = recordBuffer(l.table);
+        if (!b)
+            return false;
+        b->restore(l.octets);
+        HAjoute(l.table);
+        if (hfLastWriteStatus() != HFWriteStatus::Done)
+            return false;
+    }
+    return true;
+}

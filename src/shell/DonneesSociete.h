@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The rows of one company in the dossier tables: the company record, its
 // company tables and, through its persons (CLISOC), their person tables.
@@ -17,3 +19,19 @@ void SupprimeDonneesSociete();
 // company record gets a fresh timestamp, and a simulation key when it has
 // none. False when the source company does not exist.
 bool CopieDonneesSociete(const std::string& source, const std::string& cible);
+
+// One row of a company kept whole: its table and its record bytes.
+struct LigneSociete {
+    std::string table;
+    std::vector<uint8_t> octets;
+};
+
+// Every row of the company `code` in the current data folder that moves with
+// its dossier (the company record first, then its company tables, comments,
+// persons and their rows), as they stand. Empty when the company does not
+// exist.
+std::vector<LigneSociete> LitLignesSociete(const std::string& code);
+
+// Adds the rows as they stand to the current data folder. False at the first
+// write that fails.
+bool AjouteLignesSociete(const std::vector<LigneSociete>& lignes);

@@ -72,7 +72,7 @@ void societesServeur(ListeSociete& liste, const std::string& filtre)
          HLitSuivant("DOSENT", "CODSOC")) {
         if (!commencePar(DOSENT.text(3), filtre))
             continue;
-        const std::string tenant = SupprimeEspaces(DOSENT.text(12));
+        const std::string tenant = SupprimeEspaces(DOSENT.text(7));
         ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(3), DOSENT.text(4), "Réseau",
                             !tenant.empty() && tenant != poste ? "B" : "N"});
     }

@@ -7,6 +7,7 @@
 #include "shell/Demarrage.h"
 #include "shell/EtatRemuneration.h"
 #include "shell/LiensShell.h"
+#include "shell/Reseau.h"
 #include "shell/Salaries.h"
 #include "shell/VerrouSociete.h"
 
@@ -19,8 +20,10 @@ void InstalleTravauxMenu()
     menu.Lecture_cotisations = [] { Lecture_cotisations(false); };
     menu.ActualiseVerrouSociete = ActualiseVerrouSociete;
     // The company screens and the sub-menus; still to come: the imports and
-    // exports and the network sign-in.
+    // exports.
     InstalleTravauxSocietes();
+    // Network sign-in and server dossiers.
+    InstalleTravauxReseau();
 
     // Staff lists and entry, and the remuneration statement's preview.
     liensShell().ListeSalaries = ListeSalaries;

@@ -1,0 +1,445 @@
+#include "shell/Reseau.h"
+
+#include "SocietesTestSupport.h"
+#include "platform/process/NativePath.h"
+#include "services/BoiteMessage.h"
+#include "services/Conversions.h"
+#include "services/Fichiers.h"
+#include "shell/DossiersServeur.h"
+#include "shell/MotDePasseConseiller.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A network installation: parameter file naming a server folder, the local
+// data folder of the fixture, a work folder and this station's identifier.
+class Reseau : public Societes {
+protected:
+    void SetUp() override
+    {
+        Societes::SetUp();
+        fs::create_directories(dir.path() / "racine" / "PROG");
+        fs::create_directories(dir.path() / "racine" / "FIC01");
+        serveur = dir.path() / "serveur";
+        fs::create_directories(serveur);
+        std::ofstream(serveur / "DosEnt.fic").put('\0');
+        std::ofstream(dir.path() / "racine" / "FIC01" / "PARAM.DTA")
+            << "[COMPOSANTS]\nRESEAU=1,\nDISTANT=" << serveur.string() << ",\n";
+        setInstallationRoot(dir.path() / "racine");
+        RepertoireDonnees = dir.path().string() + "/";
+        RepertoireTravail = (dir.path() / "travail").string() + "/";
+        IdentPoste = "POSTEA";
+        ASSERT_TRUE(LitConfigReseau());
+        ASSERT_EQ(ModeReseau, 1);
+        ASSERT_TRUE(TesteDossierReseau(true));
+        describe("LPE", R"({"title":"Connexion","fields":[{"name":"NOMUSER","kind":"text"},{"name":"PASSWORD","kind":"text"}]})");
+    }
+    void TearDown() override
+    {
+        setMessageBoxResponder({});
+        BasculeServeur(false);
+        resetInstallationRoot();
+        IdentPoste.clear();
+        DossierReseauAccessible = false;
+        Societes::TearDown();
+    }
+
+    // An adviser row in the current folder, with its password.
+    static void conseiller(const std::string& numero, const std::string& login, const std::string& motDePasse,
+                           const std::string& poste = {}, const std::string& c1 = "000100",
+                           const std::string& c2 = "000200")
+    {
+        UTILISAT.clear();
+        UTILISAT.setText(1, numero);
+        UTILISAT.setText(6, "VILLE-" + login);
+        UTILISAT.setText(20, login);
+        UTILISAT.setText(23, c1);
+        UTILISAT.setText(24, c2);
+        UTILISAT.setText(25, poste);
+        HAjoute("UTILISAT");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        ASSERT_TRUE(EnregistreMotDePasseConseiller(numero, motDePasse));
+    }
+
+    // The UTILISAT row of `login` in the current folder (buffer); false when none.
+    static bool litConseiller(const std::string& login)
+    {
+        HLitRecherche("UTILISAT", "LOGIN", login);
+        return !HEnDehors() && NettoieChaine(UTILISAT.text(20), 3) == login;
+    }
+
+    static int nombre(const char* table, const char* cle)
+    {
+        int n = 0;
+        for (HLitPremier(table, cle); !HEnDehors(); HLitSuivant(table, cle))
+            ++n;
+        return n;
+    }
+
+    // The server's index row of `code` in the DOSENT buffer; false when none.
+    bool litIndex(const std::string& code)
+    {
+        BasculeServeur(true);
+        HLitRecherche("DOSENT", "CODSOC", code);
+        const bool trouve = !HEnDehors() && DOSENT.keyText(1) == code;
+        BasculeServeur(false);
+        return trouve;
+    }
+
+    void changeIndex(const std::string& code, const std::string& poste, int16_t archive = 0)
+    {
+        BasculeServeur(true);
+        HLitRecherche("DOSENT", "CODSOC", code);
+        ASSERT_FALSE(HEnDehors());
+        DOSENT.setText(7, poste);
+        DOSENT.setInteger(11, archive);
+        HModifie("DOSENT");
+        BasculeServeur(false);
+    }
+
+    // A local company with one person and one salary row.
+    std::string societeAvecPersonne(const std::string& numero, const std::string& nom, const std::string& siret)
+    {
+        const std::string code = societe("01", numero, nom, siret);
+        ligne("CLISOC", {{1, "010000001"}, {2, code}, {3, "MARTIN"}, {27, "E"}});
+        ligne("SALCLI", {{1, "010000001"}, {10, code}, {7, "E"}});
+        return code;
+    }
+
+    static bool journalContient(const std::vector<std::string>& log, const std::string& texte)
+    {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(texte) != std::string::npos; });
+    }
+
+    fs::path serveur;
+};
+
+} // namespace
+
+TEST_F(Reseau, SignInChecksThePasswordAgainstTheServerAndKeepsOnlyTheAdviserLocally)
+{
+    conseiller("01", "LOCAL", "");
+    BasculeServeur(true);
+    conseiller("03", "DUPONT", "Secret1", "", "000120", "000340");
+    conseiller("04", "DURAND", "autre");
+    BasculeServeur(false);
+
+    ScriptedRuntime& r = script("expect window LPE\n"
+                                "set NOMUSER=DUPONT\nset PASSWORD=mauvais\nanswer TF0\n"
+                                "expect message Nom ou mot de passe incorrect !\n"
+                                "set NOMUSER=DUPONT\nset PASSWORD=secret1\nanswer TF0\n");
+    std::string numero = "zz";
+    EXPECT_TRUE(ConnexionUtilisateur(numero));
+    r.finish();
+    EXPECT_EQ(numero, "03");
+    EXPECT_FALSE(journalContient(r.log(), "ecret1"));
+
+    BasculeServeur(true);
+    ASSERT_TRUE(litConseiller("DUPONT"));
+    EXPECT_EQ(UTILISAT.text(25), "POSTEA");
+    EXPECT_EQ(UTILISAT.text(13), "");
+    BasculeServeur(false);
+    // The local table holds the signed-in adviser only, whose password now
+    // works without the server.
+    EXPECT_EQ(nombre("UTILISAT", "LOGIN"), 1);
+    ASSERT_TRUE(litConseiller("DUPONT"));
+    EXPECT_EQ(UTILISAT.text(25), "POSTEA");
+    EXPECT_DOUBLE_EQ(UTILISAT.real(26), 5);
+    EXPECT_TRUE(VerifieMotDePasseConseiller("03", "SECRET1"));
+    EXPECT_FALSE(VerifieMotDePasseConseiller("03", "mauvais"));
+    EXPECT_EQ(hfDataFolder(), nativePath(dir.path().string()).string());
+}
+
+TEST_F(Reseau, ARefusedSignInGivesAdviserOneAndChangesNothing)
+{
+    BasculeServeur(true);
+    conseiller("03", "DUPONT", "Secret1");
+    BasculeServeur(false);
+    const char* scripts[] = {
+        "set NOMUSER=DUPONT\nset PASSWORD=x\nanswer TF0\n"
+        "set NOMUSER=DUPONT\nset PASSWORD=y\nanswer TF0\n"
+        "set NOMUSER=INCONNU\nset PASSWORD=Secret1\nanswer TF0\n",
+        "set NOMUSER=DUPONT\nset PASSWORD=x\nanswer TF0\nanswer ESC\n",
+    };
+    for (const char* texte : scripts) {
+        ScriptedRuntime& r = script(texte);
+        std::string numero = "03";
+        EXPECT_FALSE(ConnexionUtilisateur(numero)) << texte;
+        r.finish();
+        EXPECT_EQ(numero, "01");
+        BasculeServeur(true);
+        ASSERT_TRUE(litConseiller("DUPONT"));
+        EXPECT_EQ(UTILISAT.text(25), "");
+        BasculeServeur(false);
+        EXPECT_EQ(nombre("UTILISAT", "LOGIN"), 0);
+    }
+}
+
+TEST_F(Reseau, ConfirmingAnAdviserSignedInElsewhereAdvancesBothCounters)
+{
+    BasculeServeur(true);
+    conseiller("03", "DUPONT", "", "AUTRE", "000120", "000340");
+    BasculeServeur(false);
+    ScriptedRuntime& r = script("set NOMUSER=DUPONT\nanswer TF0\nyes\n");
+    std::string numero;
+    EXPECT_TRUE(ConnexionUtilisateur(numero));
+    r.finish();
+    BasculeServeur(true);
+    ASSERT_TRUE(litConseiller("DUPONT"));
+    EXPECT_EQ(UTILISAT.text(23), "000125");
+    EXPECT_EQ(UTILISAT.text(24), "000345");
+    EXPECT_EQ(UTILISAT.text(25), "POSTEA");
+    BasculeServeur(false);
+    ASSERT_TRUE(litConseiller("DUPONT"));
+    EXPECT_EQ(UTILISAT.text(23), "000125");
+}
+
+TEST_F(Reseau, WithoutTheServerOnlyTheStationsAdviserSignsIn)
+{
+    DossierReseauAccessible = false;
+    {
+        ScriptedRuntime& r = script("");
+        std::string numero = "07";
+        EXPECT_FALSE(ConnexionUtilisateur(numero));
+        r.finish();
+        EXPECT_EQ(numero, "07");
+        EXPECT_TRUE(journalContient(r.log(), "Aucun utilisateur n'est défini sur votre ordinateur"));
+    }
+    conseiller("02", "LOCAL", "pass");
+    ScriptedRuntime& r = script("expect field NOMUSER=LOCAL\nset PASSWORD=PASS\nanswer TF0\n");
+    std::string numero;
+    EXPECT_TRUE(ConnexionUtilisateur(numero));
+    r.finish();
+    EXPECT_EQ(numero, "02");
+    EXPECT_TRUE(journalContient(r.log(), "Ecran,Selection,-,NOMUSER"));
+}
+
+TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
+{
+    const std::string code = societeAvecPersonne("000001", "DUPONT SA", "12345678900011");
+    GatewayRecorder gateway;
+
+    EXPECT_EQ(ExporteDossierServeur(code), 0);
+    EXPECT_TRUE(fs::exists(serveur / "01" / "01000001.CXT"));
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 0);
+    EXPECT_EQ(lignes("SALCLI", "CODCLISOCSAL", 10, code), 0);
+    ASSERT_TRUE(litIndex(code));
+    EXPECT_EQ(DOSENT.text(3), "DUPONT SA");
+    EXPECT_EQ(DOSENT.text(4), "12345678900011");
+    EXPECT_EQ(DOSENT.text(5), "N");
+    EXPECT_EQ(DOSENT.text(7), "");
+
+    EXPECT_EQ(ImporteDossierServeur(code), 0);
+    EXPECT_FALSE(LectureSeule);
+    ASSERT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 1);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    EXPECT_EQ(SOCIETE.text(84), "N");
+    EXPECT_EQ(lignes("CLISOC", "CODSOC", 3, "MARTIN"), 1);
+    EXPECT_EQ(lignes("SALCLI", "CODCLISOCSAL", 10, code), 1);
+    ASSERT_TRUE(litIndex(code));
+    EXPECT_EQ(DOSENT.text(7), "POSTEA");
+    EXPECT_FALSE(FichierExiste(RepertoireTravail + "*.CXT"));
+
+    // Back again: still one index row, free.
+    EXPECT_EQ(ExporteDossierServeur(code), 0);
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 0);
+    BasculeServeur(true);
+    EXPECT_EQ(nombre("DOSENT", "CODSOC"), 1);
+    BasculeServeur(false);
+    ASSERT_TRUE(litIndex(code));
+    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_FALSE(journalContient(gateway.log(), "Erreur"));
+}
+
+TEST_F(Reseau, ACompanyHeldElsewhereIsOnlyTakenReadOnly)
+{
+    const std::string code = societeAvecPersonne("000002", "MARTIN SARL", "222");
+    {
+        GatewayRecorder gateway;
+        ASSERT_EQ(ExporteDossierServeur(code), 0);
+    }
+    changeIndex(code, "POSTEB");
+
+    GatewayRecorder gateway;
+    gateway.runtime().responder = [](const std::string&) { return RuntimeAnswer{}; }; // "no"
+    EXPECT_EQ(ImporteDossierServeur(code), 1);
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN SARL"), 0);
+    EXPECT_TRUE(journalContient(gateway.log(), "ouinon,L'entreprise MARTIN SARL ayant le numéro de siret 222 a été "
+                                               "importé sur une autre machine, voulez-vous l'importer sur votre "
+                                               "machine en lecture seule ?"));
+
+    gateway.runtime().responder = [](const std::string& c) {
+        RuntimeAnswer a;
+        a.valeur = Majuscule(c).rfind("OUINON,", 0) == 0 ? 1 : 0;
+        return a;
+    };
+    EXPECT_EQ(ImporteDossierServeur(code), 0);
+    EXPECT_TRUE(LectureSeule);
+    ASSERT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN SARL"), 1);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    EXPECT_EQ(SOCIETE.text(84), "O");
+    ASSERT_TRUE(litIndex(code));
+    EXPECT_EQ(DOSENT.text(7), "POSTEB");
+
+    // A read-only copy is never put back.
+    std::string boite;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boite = message;
+        return 1;
+    });
+    EXPECT_EQ(ExporteDossierServeur(code), 0);
+    EXPECT_EQ(boite, "Impossible d'exporter une entreprise en lecture seule.");
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN SARL"), 1);
+
+    // Its local copy, checked in by error, is refused as obsolete.
+    LectureSeule = false;
+    const size_t avant = gateway.log().size();
+    EXPECT_EQ(ExporteDossierServeur(code), 0);
+    EXPECT_TRUE(journalContient({gateway.log().begin() + static_cast<long>(avant), gateway.log().end()},
+                                "cette version est obsolète, vous devez la supprimer"));
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN SARL"), 1);
+    ASSERT_TRUE(litIndex(code));
+    EXPECT_EQ(DOSENT.text(7), "POSTEB");
+}
+
+TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
+{
+    GatewayRecorder gateway;
+    // Not in the index.
+    EXPECT_EQ(ImporteDossierServeur("01000009"), 3);
+    // In the index, archive missing: the row goes back to free.
+    const std::string code = societeAvecPersonne("000003", "DURAND", "333");
+    ASSERT_EQ(ExporteDossierServeur(code), 0);
+    fs::remove(serveur / "01" / "01000003.CXT");
+    EXPECT_EQ(ImporteDossierServeur(code), 3);
+    ASSERT_TRUE(litIndex(code));
+    EXPECT_EQ(DOSENT.text(7), "");
+
+    // A company missing locally is not put back, and the user is told.
+    const size_t avant = gateway.log().size();
+    EXPECT_EQ(ExporteDossierServeur("01000008"), 2);
+    EXPECT_TRUE(journalContient({gateway.log().begin() + static_cast<long>(avant), gateway.log().end()},
+                                "Info,Erreur : 2"));
+}
+
+TEST_F(Reseau, ASameCompanyUnderAnotherCodeIsNotOverwritten)
+{
+    const std::string code = societeAvecPersonne("000004", "LEBLANC", "444");
+    {
+        GatewayRecorder gateway;
+        ASSERT_EQ(ExporteDossierServeur(code), 0);
+    }
+    const std::string copie = societe("01", "000005", "LEBLANC", "444");
+    GatewayRecorder gateway;
+    EXPECT_EQ(ExporteDossierServeur(copie), 1);
+    EXPECT_TRUE(journalContient(gateway.log(), "existe déjà sur le serveur sous le numéro 01000004"));
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "LEBLANC"), 1);
+    EXPECT_FALSE(litIndex(copie));
+}
+
+TEST_F(Reseau, CodesThatCouldLeaveTheServerFolderAreRefused)
+{
+    for (const std::string code : {"../12345", "..123456", "01/00001", "01\\00001", "0100001", "01 00001", "010000012"}) {
+        GatewayRecorder gateway;
+        EXPECT_EQ(ImporteDossierServeur(code), 1) << code;
+        EXPECT_EQ(ExporteDossierServeur(code), 1) << code;
+        EXPECT_TRUE(journalContient(gateway.log(), "Info,Erreur : ")) << code;
+    }
+    EXPECT_TRUE(CodeSocieteReseauValide("AB123456"));
+    EXPECT_FALSE(fs::exists(dir.path() / "12345.CXT"));
+}
+
+TEST_F(Reseau, StationIdentifierIsMadeOnceAndKept)
+{
+    IdentPoste.clear();
+    LitIdentPoste();
+    const std::string premier = IdentPoste;
+    EXPECT_EQ(premier.size(), 8u);
+    EXPECT_TRUE(fs::exists(dir.path() / "racine" / "NETWORK.DTA"));
+    LitIdentPoste();
+    EXPECT_EQ(IdentPoste, premier);
+}
+
+// Two stations are two processes on one server folder, each with its own
+// data folder: both take the same company at once; one holds it, the other is
+// offered a read-only copy.
+TEST_F(Reseau, TwoStationsTakingTheSameCompany)
+{
+    const std::string code = societeAvecPersonne("000006", "PARTAGE", "666");
+    {
+        GatewayRecorder gateway;
+        ASSERT_EQ(ExporteDossierServeur(code), 0);
+    }
+    HFTermineCTX(); // no database handle crosses the fork
+    int depart[2], retour[2];
+    ASSERT_EQ(::pipe(depart), 0);
+    ASSERT_EQ(::pipe(retour), 0);
+    pid_t enfants[2];
+    for (int i = 0; i < 2; ++i) {
+        enfants[i] = ::fork();
+        ASSERT_GE(enfants[i], 0);
+        if (enfants[i] == 0) {
+            const fs::path local = dir.path() / ("poste" + std::to_string(i));
+            fs::create_directories(local);
+            // Its own installation, reaching the server folder by a path of
+            // its own so that nothing opened before the fork is shared.
+            const fs::path racine = local / "racine";
+            const fs::path lien = local / "serveur";
+            fs::create_directories(racine / "PROG");
+            fs::create_directories(racine / "FIC01");
+            fs::create_directory_symlink(serveur, lien);
+            std::ofstream(racine / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\nRESEAU=1,\nDISTANT=" << lien.string() << ",\n";
+            setInstallationRoot(racine);
+            RepertoireDonnees = local.string() + "/";
+            RepertoireTravail = (local / "travail").string() + "/";
+            IdentPoste = i == 0 ? "POSTE0" : "POSTE1";
+            HSubstRep("D:\\DEDEVE", local.string());
+            bool question = false;
+            auto runtime = std::make_unique<RecordingRuntime>();
+            runtime->responder = [&](const std::string& c) {
+                RuntimeAnswer a;
+                if (Majuscule(c).rfind("OUINON,", 0) == 0) {
+                    question = true;
+                    a.valeur = 1;
+                }
+                return a;
+            };
+            installWindowRuntime(std::move(runtime));
+            char go;
+            (void)!::read(depart[0], &go, 1);
+            const int32_t resultat = ImporteDossierServeur(code);
+            HLitRecherche("SOCIETE", "CODSOC", code);
+            const bool present = !HEnDehors() && SOCIETE.keyText(1) == code;
+            const char rapport[4] = {static_cast<char>('0' + i), static_cast<char>('0' + resultat),
+                                     question ? 'Q' : '-', present && LectureSeule ? 'L' : (present ? 'E' : '?')};
+            (void)!::write(retour[1], rapport, 4);
+            ::_exit(0);
+        }
+    }
+    (void)!::write(depart[1], "gg", 2);
+    std::string rapports[2];
+    for (int i = 0; i < 2; ++i) {
+        char r[4];
+        ASSERT_EQ(::read(retour[0], r, 4), 4);
+        rapports[r[0] - '0'] = std::string(r + 1, 3);
+    }
+    for (pid_t p : enfants)
+        ::waitpid(p, nullptr, 0);
+    for (int fd : {depart[0], depart[1], retour[0], retour[1]})
+        ::close(fd);
+    std::sort(std::begin(rapports), std::end(rapports));
+    // Both done: the winner writable without a question, the other read-only
+    // after the question.
+    EXPECT_EQ(rapports[0], "0-E");
+    EXPECT_EQ(rapports[1], "0QL");
+    ASSERT_TRUE(litIndex(code));
+    const std::string poste = DOSENT.text(7);
+    EXPECT_TRUE(poste == "POSTE0" || poste == "POSTE1") << poste;
+}
