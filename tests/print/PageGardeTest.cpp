@@ -312,3 +312,21 @@ TEST(PageGarde, WritesDividerAndCoverPages)
         EXPECT_EQ(b.canevas.document().pages.size(), 3u);
     }
 }
+
+// Set PAGEGARDE_RTF to a file to keep the RTF of the older title band and
+// divider page and open it in a word processor.
+TEST(PageGarde, WritesTheOlderLookAsRtf)
+{
+    Banc b(false);
+    b.imp.EntetePiedPage("1,1");
+    b.imp.ExecuteCommande("TITRE", "Le passif social;Les engagements@au 31 décembre;ORANGE");
+    b.imp.EcritTexte("Texte du chapitre.", 0, "TEXTE1");
+    b.doc.LigneSuivante();
+    b.imp.ExecuteCommande("INTERCALAIRE", "ORANGE;Annexes;Hypothèses et tables;Hypothèses;Tables");
+    TempDir d;
+    const char* fichier = std::getenv("PAGEGARDE_RTF");
+    const fs::path rtf = fichier ? fs::path(fichier) : d.path() / "pages.rtf";
+    ASSERT_TRUE(b.rtf.Enregistre(rtf));
+    const std::string texte = b.rtf.Document();
+    EXPECT_EQ(std::count(texte.begin(), texte.end(), '{'), std::count(texte.begin(), texte.end(), '}'));
+}
