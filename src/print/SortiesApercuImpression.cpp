@@ -132,8 +132,12 @@ public:
         if (!panneau)
             return;
         for (QLabel* l : panneau->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-            if (l->objectName().startsWith("DocumentRecent"))
+            if (l->objectName().startsWith("DocumentRecent")) {
+                // Gone from the panel at once; freed once back in the event loop.
+                l->hide();
+                l->setObjectName(QString());
                 l->deleteLater();
+            }
         QLabel* aucun = panneau->findChild<QLabel*>("Aucun");
         const std::vector<DocumentRecent> documents = DerniersDocuments();
         if (aucun)

@@ -295,6 +295,13 @@ TEST(PageGarde, TableRulesShowInTheRenderedPage)
 TEST(PageGarde, WritesDividerAndCoverPages)
 {
     const char* dossier = std::getenv("PAGEGARDE_PDF");
+    TempDir images;
+    const fs::path photo = images.path() / "client.png";
+    QImage q(320, 210, QImage::Format_RGB32);
+    for (int y = 0; y < q.height(); ++y)
+        for (int x = 0; x < q.width(); ++x)
+            q.setPixelColor(x, y, QColor(40 + x * 200 / 320, 90, 160 - y * 120 / 210));
+    ASSERT_TRUE(q.save(QString::fromStdString(photo.string())));
     for (const bool jeu2015 : {false, true}) {
         Banc b(jeu2015);
         b.imp.EntetePiedPage("1,1");
@@ -303,7 +310,7 @@ TEST(PageGarde, WritesDividerAndCoverPages)
         b.imp.SautDePage(false, 0);
         b.imp.ExecuteCommande("INTERCALAIRE", "ORANGE;Annexes;Hypothèses et tables;Hypothèses;Tables de mortalité");
         b.imp.SautDePage(false, 0);
-        b.imp.ExecuteCommande("GARDE", ";;;;;;;;;;");
+        b.imp.ExecuteCommande("GARDE", ";;;;;;;;;;" + photo.string());
         b.imp.EcritTexte("Étude des indemnités de fin de carrière", 0, "TITREGARDE");
         TempDir d;
         const fs::path pdf = (dossier ? fs::path(dossier) : d.path()) / (jeu2015 ? "pages2015.pdf" : "pages.pdf");

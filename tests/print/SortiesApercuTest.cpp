@@ -10,6 +10,7 @@
 #include "services/DictionnaireImpression.h"
 #include "support/TestSupport.h"
 
+#include <QLabel>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,17 @@ TEST(SortiesApercu, ScriptStepsRunTheOutputs)
         dir.path() / "windows"));
     InstalleSortiesImpression();
     Visualiser([](const std::string& cle) { AjouteImpression("IW833", cle, ""); }, "20250101120000");
+
+    // The panel of the last documents shows both named files.
+    TFORM_imp* forme = FormeApercu();
+    ASSERT_NE(forme, nullptr);
+    QStringList noms;
+    for (const QLabel* l : forme->PAN_gh2->findChildren<QLabel*>())
+        if (l->objectName().startsWith("DocumentRecent") && !l->objectName().startsWith("DocumentRecentDate"))
+            noms << l->text().trimmed();
+    EXPECT_EQ(noms, (QStringList{"[PDF] etude.pdf", "[Word] etude.doc"}));
+    EXPECT_FALSE(forme->PAN_gh2->findChild<QLabel*>("Aucun")->isVisibleTo(forme->PAN_gh2));
+    EXPECT_EQ(ModeExport(), 2);
 
     installeSortiesApercu(nullptr);
     installWindowRuntime(nullptr);
