@@ -43,7 +43,8 @@ std::string IncrementeCle(std::string& cle, int pas)
 {
     const int64_t compteur = static_cast<int64_t>(ChaineEnEntier(cle.size() > 9 ? cle.substr(9) : std::string()))
         + pas;
-    if (compteur > 99999 || compteur < INT32_MIN) {
+    // Five characters at most: "99999" up, "-9999" down.
+    if (compteur > 99999 || compteur < -9999) {
         currentClock().pause(1000);
         cle = CleSimulation();
         return cle;

@@ -96,10 +96,10 @@ TEST(CleSimulation, IncrementsTheCounterOfAKey)
 TEST(CleSimulation, TakesAFreshKeyRatherThanALongerOne)
 {
     // Keys of a print run are document prefixes, which are cut to 14 characters.
-    for (int pas : {60000, 1}) {
+    for (int pas : {60000, 1, -10000}) {
         SCOPED_TRACE(pas);
         ScopedFixedClock horloge(quatorzeHeures);
-        std::string cle = pas == 1 ? "20250305199999" : "20250305143012";
+        std::string cle = pas == 1 ? "20250305199999" : pas < 0 ? "20250305100000" : "20250305143012";
         const std::string nouvelle = IncrementeCle(cle, pas);
         EXPECT_EQ(nouvelle, "20250305143013"); // the clock one second later
         EXPECT_EQ(cle, nouvelle);

@@ -32,12 +32,6 @@ std::vector<LigneReference> deLaTable(const std::vector<LigneReference>& lignes,
     return r;
 }
 
-void ecrit(const std::filesystem::path& chemin, const std::string& contenu)
-{
-    std::filesystem::create_directories(chemin.parent_path());
-    std::ofstream(chemin, std::ios::binary) << contenu;
-}
-
 // One legal-rule row, as stored.
 struct Regle {
     std::string qualification, type;
@@ -308,7 +302,7 @@ TEST(DonneesReference, MalformedOwnFilesAreRefusedWithTheirLine)
     TempDir dir;
     const auto chemin = dir.path() / "CAISSRET.csv";
     for (const Cas& c : cas) {
-        ecrit(chemin, c.contenu);
+        writeBytes(chemin, c.contenu);
         std::vector<LigneReference> lignes(1);
         std::string erreur;
         EXPECT_FALSE(LitTableDonnees(chemin, "CAISSRET", lignes, erreur)) << c.contenu;
@@ -317,7 +311,7 @@ TEST(DonneesReference, MalformedOwnFilesAreRefusedWithTheirLine)
         EXPECT_EQ(lignes.size(), 1u) << "no row is added from a refused file";
     }
 
-    ecrit(dir.path() / "IFC.csv", "1;2;3;4;5.1;5.2;6.1;6.2;7.1;7.2;8.1;8.2;9;10\n00000;001;1;1;65;99;1;10;0;99;0;0.25;1;40000\n"
+    writeBytes(dir.path() / "IFC.csv", "1;2;3;4;5.1;5.2;6.1;6.2;7.1;7.2;8.1;8.2;9;10\n00000;001;1;1;65;99;1;10;0;99;0;0.25;1;40000\n"
                                   "00000;002;1;1;65;99000;1;10;0;99;0;0.25;1;999\n");
     std::vector<LigneReference> lignes;
     std::string erreur;
@@ -333,7 +327,7 @@ TEST(DonneesReference, MalformedOwnFilesAreRefusedWithTheirLine)
 TEST(DonneesReference, OwnFilesAcceptCommentsBomAndWindowsLineEnds)
 {
     TempDir dir;
-    ecrit(dir.path() / "ANNEXE.csv", "\xEF\xBB\xBF# listes\r\n1:liste ; 2:element ; 3:libelle\r\n\r\n01;006; Entreprise individuelle \r\n");
+    writeBytes(dir.path() / "ANNEXE.csv", "\xEF\xBB\xBF# listes\r\n1:liste ; 2:element ; 3:libelle\r\n\r\n01;006; Entreprise individuelle \r\n");
     std::vector<LigneReference> lignes;
     std::string erreur;
     ASSERT_TRUE(LitTableDonnees(dir.path() / "ANNEXE.csv", "ANNEXE", lignes, erreur)) << erreur;
@@ -362,14 +356,14 @@ TEST(DonneesReference, MortalityTableIsCheckedAgeByAge)
     TempDir dir;
     const auto chemin = dir.path() / "mortalite.csv";
     for (const Cas& c : cas) {
-        ecrit(chemin, c.contenu);
+        writeBytes(chemin, c.contenu);
         std::vector<LigneReference> lignes;
         std::string erreur;
         EXPECT_FALSE(LitTableMortaliteINSEE(chemin, "TD1416", lignes, erreur)) << c.contenu;
         EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
         EXPECT_TRUE(lignes.empty());
     }
-    ecrit(chemin, "age;x;survivantes_femmes;survivants_hommes\n0;a;100000;100000\n1;b;99500;99400\n");
+    writeBytes(chemin, "age;x;survivantes_femmes;survivants_hommes\n0;a;100000;100000\n1;b;99500;99400\n");
     std::vector<LigneReference> lignes;
     std::string erreur;
     ASSERT_TRUE(LitTableMortaliteINSEE(chemin, "TD9999", lignes, erreur)) << erreur;
@@ -384,7 +378,7 @@ TEST(DonneesReference, CeilingOfAYearIsTheOneInForceOnTheFirstOfJanuary)
 {
     TempDir dir;
     const auto chemin = dir.path() / "pass.csv";
-    ecrit(chemin, "date_effet;plafond_annuel;unite\n1999-01-01;173640;FRF\n2001-01-01;20000;EUR\n"
+    writeBytes(chemin, "date_effet;plafond_annuel;unite\n1999-01-01;173640;FRF\n2001-01-01;20000;EUR\n"
                   "2001-07-01;21000;EUR\n2003-01-01;23000;EUR\n");
     std::vector<LigneReference> lignes;
     std::string erreur;
@@ -410,7 +404,7 @@ TEST(DonneesReference, CeilingOfAYearIsTheOneInForceOnTheFirstOfJanuary)
         {2000, "date;plafond\n2000-01-01;1\n", "la colonne « date_effet » manque"},
     };
     for (const Cas& c : cas) {
-        ecrit(chemin, c.contenu);
+        writeBytes(chemin, c.contenu);
         std::vector<LigneReference> refus;
         EXPECT_FALSE(LitPlafondsSecu(chemin, c.premiere, refus, erreur)) << c.contenu;
         EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
@@ -425,7 +419,7 @@ TEST(DonneesReference, AgreementListKeepsAgreementsInForceOnly)
     const std::string entete = "IDCC;Libellé;IDCCactif;LibelléCourt\n";
     const std::string longLibelle = "Convention des entreprises de l'économie sociale et solidaire, "
                                     "des coopératives et des mutuelles réunies";
-    ecrit(chemin, entete + "00001;Ancienne;0;Ancienne\n00016;Transports routiers;1;Transports routiers\n"
+    writeBytes(chemin, entete + "00001;Ancienne;0;Ancienne\n00016;Transports routiers;1;Transports routiers\n"
             + "03239;Longue;1;" + longLibelle + "\n07501;Crédit agricole;1;\n");
     std::vector<LigneReference> lignes;
     std::string erreur;
@@ -450,7 +444,7 @@ TEST(DonneesReference, AgreementListKeepsAgreementsInForceOnly)
         {entete + "01486;BET;1;BET;en trop\n", "5 valeurs au lieu de 4"},
     };
     for (const Cas& c : cas) {
-        ecrit(chemin, c.contenu);
+        writeBytes(chemin, c.contenu);
         std::vector<LigneReference> refus;
         EXPECT_FALSE(LitConventionsIDCC(chemin, refus, erreur)) << c.contenu;
         EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
@@ -473,20 +467,7 @@ TEST(DonneesReference, AMissingFileRefusesTheWholeFolder)
 // A fresh data folder per test, all tables closed, the standard agreement files.
 class DonneesReferenceTables : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        HFerme("");
-        HSubstNom("CCN", "CCN");
-        HSubstNom("IFC", "IFC");
-        LectureSeule = false;
-        HSubstRep("D:\\DEDEVE", dir.path().string());
-    }
-    void TearDown() override
-    {
-        HFerme("");
-        LectureSeule = false;
-        HSubstRep("D:\\DEDEVE", "?");
-    }
+    void SetUp() override { HSubstNom("IFC", "IFC"); }
 
     static bool installe()
     {
@@ -508,7 +489,7 @@ protected:
     }
 
     GatewayRecorder gateway;
-    TempDir dir;
+    DataFolder dir;
 };
 
 TEST_F(DonneesReferenceTables, FirstStartFillsTheTablesTheProgramReads)
@@ -610,7 +591,7 @@ TEST_F(DonneesReferenceTables, UnreadableFilesWriteNothing)
 {
     TempDir source;
     std::filesystem::copy(DossierDonneesReference(), source.path(), std::filesystem::copy_options::recursive);
-    ecrit(source.path() / "tables" / "BARIMPOT.csv", "1:BAREME;2:TRANCHE;5:TAUX\n2025;01;0,11\n");
+    writeBytes(source.path() / "tables" / "BARIMPOT.csv", "1:BAREME;2:TRANCHE;5:TAUX\n2025;01;0,11\n");
     std::string erreur;
     EXPECT_FALSE(InstalleDonneesReference(source.path(), erreur));
     EXPECT_NE(erreur.find("BARIMPOT.csv, ligne 2"), std::string::npos) << erreur;

@@ -13,17 +13,6 @@
 
 namespace {
 
-std::string litOctets(const std::filesystem::path& chemin)
-{
-    std::ifstream f(chemin, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void ecritOctets(const std::filesystem::path& chemin, const std::string& octets)
-{
-    std::ofstream(chemin, std::ios::binary) << octets;
-}
-
 std::string enFichier(const std::vector<std::string>& lignes)
 {
     std::string octets;
@@ -64,7 +53,7 @@ TEST(OrdreImpression, CreatesOrCompletesThePrintOrderFile)
         TempDir dossier;
         const auto chemin = dossier.path() / "OrdreImpression.vek";
         if (c.contenu)
-            ecritOctets(chemin, *c.contenu);
+            writeBytes(chemin, *c.contenu);
         ListeOrdreImpression = {"RESTE D'AVANT"};
 
         ASSERT_TRUE(ChargeOrdreImpression(chemin.string()));
@@ -72,12 +61,12 @@ TEST(OrdreImpression, CreatesOrCompletesThePrintOrderFile)
         std::string octets;
         for (const std::string& l : c.attendu)
             octets += (l == "IMPÉTÉ" ? std::string("IMP\xC9T\xC9") : l) + "\r\n";
-        EXPECT_EQ(litOctets(chemin), octets);
+        EXPECT_EQ(readBytes(chemin), octets);
 
         // A second load reads the completed file back unchanged.
         ASSERT_TRUE(ChargeOrdreImpression(chemin.string()));
         EXPECT_EQ(ListeOrdreImpression, c.attendu);
-        EXPECT_EQ(litOctets(chemin), octets);
+        EXPECT_EQ(readBytes(chemin), octets);
     }
 }
 

@@ -20,20 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
 std::vector<std::string> values(const TTableParam& t, int n)
 {
     return std::vector<std::string>(t.begin() + 1, t.begin() + 1 + n);
@@ -260,9 +246,6 @@ class ParamTableEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HFerme("");
-        LectureSeule = false;
-        HSubstRep("D:\\DEDEVE", dir.path().string());
         for (const auto& [key, list] : {std::pair {"NUMSOC", "000120,,X"}, std::pair {"NUMSOCX", "9"}}) {
             PARAMDTA.clear();
             PARAMDTA.setText(1, key);
@@ -280,8 +263,6 @@ protected:
             ::waitpid(holder, nullptr, 0);
         }
         setParamDTALockWait(100ms, 10000ms);
-        HFerme("");
-        HSubstRep("D:\\DEDEVE", "?");
     }
     // Another process holding the lock of record `number` until killed.
     bool holdElsewhere(int32_t number)
@@ -303,7 +284,7 @@ protected:
         ::close(fds[1]);
         return taken == '1';
     }
-    TempDir dir;
+    DataFolder dir;
     GatewayRecorder gateway;
     pid_t holder = -1;
 };

@@ -15,20 +15,8 @@
 // context back to a fresh start.
 class DossierShellTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetDossierContext();
-        HFerme("");
-        HSubstNom("CCN", "CCN");
-        LectureSeule = false;
-        HSubstRep("D:\\DEDEVE", dir.path().string());
-    }
-    void TearDown() override
-    {
-        HFerme("");
-        HSubstRep("D:\\DEDEVE", "?");
-        resetDossierContext();
-    }
+    void SetUp() override { resetDossierContext(); }
+    void TearDown() override { resetDossierContext(); }
 
     static void ajoute(RecordBuffer& buffer)
     {
@@ -69,5 +57,5 @@ protected:
     }
 
     GatewayRecorder gateway;
-    TempDir dir;
+    DataFolder dir;
 };

@@ -1,8 +1,11 @@
 #include "support/TestSupport.h"
 
 #include "services/WinDev.h"
+#include "services/tables/HF.h"
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 GatewayRecorder::GatewayRecorder()
@@ -38,4 +41,33 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+DataFolder::DataFolder()
+{
+    HFerme("");
+    HSubstNom("CCN", "CCN");
+    LectureSeule = false;
+    HSubstRep("D:\\DEDEVE", dir_.path().string());
+}
+
+DataFolder::~DataFolder()
+{
+    HFerme("");
+    LectureSeule = false;
+    HSubstRep("D:\\DEDEVE", "?");
+}
+
+std::string readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
 }

@@ -29,3 +29,22 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A fresh data folder for the tables: every table closed, the agreement table
+// under its own name, writes allowed, "D:\DEDEVE" pointing at a new temporary
+// folder. The tables are closed and the folder given back at the end.
+class DataFolder {
+public:
+    DataFolder();
+    ~DataFolder();
+    const std::filesystem::path& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+};
+
+// The whole content of a file, as bytes ("" when it cannot be read).
+std::string readBytes(const std::filesystem::path& file);
+
+// Writes the bytes as the whole file, creating its folders.
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -22,20 +22,6 @@ namespace {
 // A fresh data folder per test, all tables closed and writable.
 class HFTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        HFerme("");
-        HSubstNom("CCN", "CCN");
-        LectureSeule = false;
-        HSubstRep("D:\\DEDEVE", dir.path().string());
-    }
-    void TearDown() override
-    {
-        HFerme("");
-        LectureSeule = false;
-        HSubstRep("D:\\DEDEVE", "?");
-    }
-
     int64_t count(const std::string& table)
     {
         sqlite3* db = nullptr;
@@ -80,7 +66,7 @@ protected:
     }
 
     GatewayRecorder gateway;
-    TempDir dir;
+    DataFolder dir;
 };
 
 TEST_F(HFTest, SearchPositionsOnTheFirstKeyAtLeastTheValue)
