@@ -48,8 +48,8 @@ def metafile():
         delete(0); delete(1)
 
     fill(rgb(244, 244, 246), rect, 0, 0, W, H)
-    fill(rgb(222, 226, 232), ellipse, 96, -40, 250, 114)
-    fill(rgb(200, 207, 217), ellipse, 124, -12, 222, 86)
+    fill(rgb(222, 226, 232), ellipse, 108, 4, 190, 86)
+    fill(rgb(200, 207, 217), ellipse, 124, 20, 174, 70)
     bars = [(18, 70), (44, 52), (70, 38), (96, 24)]
     shades = [rgb(176, 186, 199), rgb(150, 162, 178), rgb(121, 135, 154), rgb(92, 108, 130)]
     for (x, top), colour in zip(bars, shades):
@@ -74,10 +74,13 @@ def hexlines(data, count):
     return lines + [""] * (count - len(lines))
 
 
-def mark(left_twips, top_twips, title_size, lid):
+def mark(left_twips, top_twips, title_size, lid, on_page=False):
     """Lines of a title box and three squares: the title on the second and
-    fourth lines, the square colours on the 7th, 10th and 13th."""
-    place = "\\shpfhdr0\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0"
+    fourth lines, the square colours on the 7th, 10th and 13th. Placed from
+    the paragraph, or from the page's top-left corner."""
+    anchor = "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore" if on_page else \
+        "\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore"
+    place = "\\shpfhdr0" + anchor + "\\shpwr3\\shpwrk0\\shpfblwtxt0"
     x = left_twips + 1191
     lines = [
         "{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d%s\\shpz3\\shplid%d{\\sp{\\sn shapeType}{\\sv 202}}"
@@ -114,8 +117,9 @@ def fragment(wmf):
     lines += ["\\par }"]                                # 374
     # 375 to 1253: space down to the foot of the page.
     lines += [""] * (1254 - len(lines))
-    lines += ["{\\pard\\plain \\ql\\li0\\sb6000\\sa0\\fs16\\lang1036 "]  # 1254
-    foot = mark(1247, 0, 18, 1050)
+    lines += ["{\\pard\\plain \\ql\\li0\\sb0\\sa0\\fs16\\lang1036 "]  # 1254
+    # The foot of the page: 20 mm from its bottom edge, from the left margin.
+    foot = mark(1134 + 1247, 15705, 18, 1050, on_page=True)
     lines[1254] += ""
     lines += [foot[0]]                                  # 1255
     lines += foot[1:]                                   # 1256 to 1268

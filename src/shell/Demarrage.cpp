@@ -7,6 +7,7 @@
 
 #include "platform/process/NativePath.h"
 #include "platform/windows/WindowRuntime.h"
+#include "print/SortiesApercuImpression.h"
 #include "print/ThemeCouleur.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
@@ -218,6 +219,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     issue_ = {};
     parametres_ = parametres;
     InstalleTravauxMenu();
+    InstalleSortiesImpression();
     std::string erreur;
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
         return {1, erreur};

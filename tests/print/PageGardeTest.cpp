@@ -295,6 +295,13 @@ TEST(PageGarde, TableRulesShowInTheRenderedPage)
 TEST(PageGarde, WritesDividerAndCoverPages)
 {
     const char* dossier = std::getenv("PAGEGARDE_PDF");
+    TempDir images;
+    const fs::path photo = images.path() / "client.png";
+    QImage q(320, 210, QImage::Format_RGB32);
+    for (int y = 0; y < q.height(); ++y)
+        for (int x = 0; x < q.width(); ++x)
+            q.setPixelColor(x, y, QColor(40 + x * 200 / 320, 90, 160 - y * 120 / 210));
+    ASSERT_TRUE(q.save(QString::fromStdString(photo.string())));
     for (const bool jeu2015 : {false, true}) {
         Banc b(jeu2015);
         b.imp.EntetePiedPage("1,1");
@@ -303,7 +310,7 @@ TEST(PageGarde, WritesDividerAndCoverPages)
         b.imp.SautDePage(false, 0);
         b.imp.ExecuteCommande("INTERCALAIRE", "ORANGE;Annexes;Hypothèses et tables;Hypothèses;Tables de mortalité");
         b.imp.SautDePage(false, 0);
-        b.imp.ExecuteCommande("GARDE", ";;;;;;;;;;");
+        b.imp.ExecuteCommande("GARDE", ";;;;;;;;;;" + photo.string());
         b.imp.EcritTexte("Étude des indemnités de fin de carrière", 0, "TITREGARDE");
         TempDir d;
         const fs::path pdf = (dossier ? fs::path(dossier) : d.path()) / (jeu2015 ? "pages2015.pdf" : "pages.pdf");
@@ -311,4 +318,22 @@ TEST(PageGarde, WritesDividerAndCoverPages)
         EXPECT_TRUE(writePdf(b.canevas.document(), pdf, erreur)) << erreur;
         EXPECT_EQ(b.canevas.document().pages.size(), 3u);
     }
+}
+
+// Set PAGEGARDE_RTF to a file to keep the RTF of the older title band and
+// divider page and open it in a word processor.
+TEST(PageGarde, WritesTheOlderLookAsRtf)
+{
+    Banc b(false);
+    b.imp.EntetePiedPage("1,1");
+    b.imp.ExecuteCommande("TITRE", "Le passif social;Les engagements@au 31 décembre;ORANGE");
+    b.imp.EcritTexte("Texte du chapitre.", 0, "TEXTE1");
+    b.doc.LigneSuivante();
+    b.imp.ExecuteCommande("INTERCALAIRE", "ORANGE;Annexes;Hypothèses et tables;Hypothèses;Tables");
+    TempDir d;
+    const char* fichier = std::getenv("PAGEGARDE_RTF");
+    const fs::path rtf = fichier ? fs::path(fichier) : d.path() / "pages.rtf";
+    ASSERT_TRUE(b.rtf.Enregistre(rtf));
+    const std::string texte = b.rtf.Document();
+    EXPECT_EQ(std::count(texte.begin(), texte.end(), '{'), std::count(texte.begin(), texte.end(), '}'));
 }

@@ -1,0 +1,323 @@
+#include "print/Sorties.h"
+
+#include <QDateTime>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <exception>
+
+#include "platform/page/PageCanvas.h"
+#include "platform/page/PageReplay.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/process/NativePath.h"
+#include "print/SysVek.h"
+#include "print/Trtf_parseur.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Fichiers.h"
+#include "services/ParamDTA.h"
+
+namespace fs = std::filesystem;
+
+const char* const MessageEchecWord = "Impossible de sauvegarder le fichier Word sur votre disque.";
+const char* const MessageEchecPdf = "Impossible de sauvegarder le fichier PDF sur votre disque.";
+const char* const MessageWordOuvert
+    = "Le document Word est déjà ouvert sur votre machine. Soit fermez word, donnez un autre nom à votre document.";
+const char* const MessagePdfOuvert = "Le document PDF est déjà ouvert sur votre machine.";
+const char* const QuestionRemplacer = "Un fichier du même nom existe déja! Voulez-vous le remplacer?";
+
+namespace {
+
+constexpr const char* kSectionMode = "EnregWORDPDF";
+constexpr const char* kSectionRing = "EnregWord";
+constexpr const char* kPrefixeTemporaire = "TempVisualisation";
+constexpr const char* kFormatDate = "dd/MM/yyyy hh:mm:ss";
+
+LanceursSorties& lanceurs()
+{
+    static LanceursSorties l;
+    return l;
+}
+
+bool ouvre(const std::string& fichier)
+{
+    return lanceurs().ouvre ? lanceurs().ouvre(fichier) : openWithDesktop(fichier);
+}
+
+bool lance(const std::string& programme, const std::vector<std::string>& arguments)
+{
+    return lanceurs().lance ? lanceurs().lance(programme, arguments) : LanceProgramme(programme, arguments, false);
+}
+
+void erreur(const std::string& message)
+{
+    BoiteMessage("Erreur", message, BoutonsOk);
+}
+
+// True when the file may be written: absent, or the user accepts to replace it.
+bool remplacementAccepte(const fs::path& chemin)
+{
+    std::error_code ec;
+    if (!fs::exists(chemin, ec))
+        return true;
+    return BoiteMessage("Confirmation", QuestionRemplacer, BoutonsOuiNon) == 1;
+}
+
+bool extensionOuvrable(const fs::path& chemin, bool& pdf)
+{
+    const std::string ext = Majuscule(chemin.extension().string());
+    pdf = ext == ".PDF";
+    return pdf || ext == ".DOC";
+}
+
+// The output drawn again; false when the rendering failed.
+bool rendu(SourceSortie& source, platform::page::PageRecorder& canevas)
+{
+    try {
+        source.Rendu(canevas);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void FixeLanceursSorties(LanceursSorties l)
+{
+    lanceurs() = std::move(l);
+}
+
+int ModeExport()
+{
+    return static_cast<int>(ChaineVersEntier(SysVek().lit(kSectionMode, "Image1", "1")));
+}
+
+void EcritModeExport(int mode)
+{
+    SysVek().ecrit(kSectionMode, "Image1", std::to_string(mode));
+}
+
+void EnregistreDocumentRecent(const std::string& chemin)
+{
+    IniFile reglages = SysVek();
+    int emplacement = 0;
+    for (int i = 1; i <= 3; ++i)
+        if (reglages.lit(kSectionRing, "EnregW" + std::to_string(i)) == chemin)
+            emplacement = i;
+    const std::string date = QDateTime::currentDateTime().toString(kFormatDate).toStdString();
+    bool avance = false;
+    if (emplacement == 0) {
+        emplacement = static_cast<int>(ChaineVersEntier(reglages.lit(kSectionRing, "Enreg", "1")));
+        if (emplacement < 1 || emplacement > 3)
+            emplacement = 1;
+        avance = true;
+    }
+    reglages.ecrit(kSectionRing, "EnregW" + std::to_string(emplacement), chemin);
+    reglages.ecrit(kSectionRing, "EnregWD" + std::to_string(emplacement), date);
+    if (avance)
+        reglages.ecrit(kSectionRing, "Enreg", std::to_string(emplacement == 3 ? 1 : emplacement + 1));
+}
+
+std::vector<DocumentRecent> DerniersDocuments()
+{
+    IniFile reglages = SysVek();
+    std::vector<DocumentRecent> documents;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string cle = "EnregW" + std::to_string(i);
+        const std::string cleDate = "EnregWD" + std::to_string(i);
+        const std::string chemin = reglages.lit(kSectionRing, cle);
+        std::error_code ec;
+        bool pdf = false;
+        if (chemin.empty() || !fs::is_regular_file(fs::path(chemin), ec) || !extensionOuvrable(chemin, pdf)) {
+            if (reglages.cleExiste(kSectionRing, cle) || reglages.cleExiste(kSectionRing, cleDate)) {
+                reglages.ecrit(kSectionRing, cle, "");
+                reglages.ecrit(kSectionRing, cleDate, "");
+            }
+            continue;
+        }
+        DocumentRecent d;
+        d.chemin = chemin;
+        d.nom = fs::path(chemin).filename().string();
+        d.pdf = pdf;
+        const QDateTime date
+            = QDateTime::fromString(QString::fromStdString(reglages.lit(kSectionRing, cleDate)), kFormatDate);
+        if (date.isValid())
+            d.libelle = "Créé le " + date.toString("dd-MM-yyyy").toStdString() + " à "
+                + date.toString("hh:mm").toStdString() + " ";
+        documents.push_back(std::move(d));
+    }
+    return documents;
+}
+
+bool OuvreDocumentRecent(const std::string& chemin)
+{
+    std::error_code ec;
+    bool pdf = false;
+    if (!extensionOuvrable(chemin, pdf) || !fs::is_regular_file(fs::path(chemin), ec) || !ouvre(chemin)) {
+        erreur(MessageWordOuvert);
+        return false;
+    }
+    return true;
+}
+
+fs::path DossierSorties()
+{
+    if (RepertoireTravail.empty())
+        RepertoireTravail = CreeRepertoireTemporaire();
+    return nativePath(RepertoireTravail);
+}
+
+fs::path FichierTemporaireSortie(const std::string& extension)
+{
+    const fs::path dossier = DossierSorties();
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dossier, ec)) {
+        std::error_code ignore;
+        if (e.path().filename().string().rfind(kPrefixeTemporaire, 0) == 0 && !e.is_directory(ignore))
+            fs::remove(e.path(), ignore);
+    }
+    for (int n = 1;; ++n) {
+        const fs::path f = dossier / (std::string(kPrefixeTemporaire) + " (" + std::to_string(n) + ")" + extension);
+        if (!fs::exists(f, ec))
+            return f;
+    }
+}
+
+std::vector<std::string> CommandeMail(const std::string& fichier)
+{
+    TTableParam liste;
+    LitListeIni(CheminParamDTA.empty() ? "..\\FIC01\\PARAM.DTA" : CheminParamDTA, "ENVOIMAIL", liste, "COMPOSANTS");
+    std::vector<std::string> commande;
+    for (size_t i = 1; i < liste.size(); ++i)
+        if (!liste[i].empty())
+            commande.push_back(liste[i]);
+    if (commande.empty())
+        commande = {"xdg-email", "--attach", "%FICHIER%"};
+    bool nomme = false;
+    for (size_t i = 1; i < commande.size(); ++i) {
+        for (size_t p; (p = commande[i].find("%FICHIER%")) != std::string::npos; nomme = true)
+            commande[i].replace(p, 9, fichier);
+    }
+    if (!nomme)
+        commande.push_back(fichier);
+    return commande;
+}
+
+bool ImprimeCopies(SourceSortie& source, QPrinter& imprimante, int copies)
+{
+    platform::page::PageRecorder cliche;
+    if (!rendu(source, cliche)) {
+        erreur("L'impression n'a pas pu être préparée.");
+        return false;
+    }
+    imprimante.setCopyCount(copies < 1 ? 1 : copies);
+    std::string message;
+    if (!platform::page::printPages(cliche.document(), imprimante, message)) {
+        erreur("Impossible d'imprimer sur " + imprimante.printerName().toStdString() + " : " + message + ".");
+        return false;
+    }
+    return true;
+}
+
+bool ParametresImprimante(QPrinter& imprimante, int& copies, QWidget* parent)
+{
+    imprimante.setCopyCount(copies);
+    QPrintDialog dialogue(&imprimante, parent);
+    if (dialogue.exec() != QDialog::Accepted)
+        return false;
+    copies = imprimante.copyCount();
+    return true;
+}
+
+namespace {
+
+// The RTF of a fresh rendering saved into `chemin`.
+bool sauveWord(SourceSortie& source, const fs::path& chemin)
+{
+    Trtf_parseur& rtf = source.NouveauRtf();
+    platform::page::PageRecorder cliche;
+    return rendu(source, cliche) && rtf.Enregistre(chemin);
+}
+
+} // namespace
+
+bool VisualiserWord(SourceSortie& source)
+{
+    const fs::path fichier = FichierTemporaireSortie(".doc");
+    if (!sauveWord(source, fichier)) {
+        erreur(MessageEchecWord);
+        return false;
+    }
+    if (!ouvre(fichier.string()))
+        erreur(MessageWordOuvert);
+    EcritModeExport(1);
+    return true;
+}
+
+bool EnregistrerWord(SourceSortie& source, const fs::path& chemin, bool visualiser)
+{
+    if (!remplacementAccepte(chemin))
+        return false;
+    if (!sauveWord(source, chemin)) {
+        erreur(MessageEchecWord);
+        return false;
+    }
+    EcritModeExport(1);
+    EnregistreDocumentRecent(chemin.string());
+    if (visualiser && !ouvre(chemin.string()))
+        erreur(MessageWordOuvert);
+    return true;
+}
+
+fs::path GenerePDF(SourceSortie& source, const fs::path& chemin, bool ouvrir)
+{
+    const fs::path fichier = chemin.empty() ? FichierTemporaireSortie(".pdf") : chemin;
+    source.InitProgression(0);
+    source.Progression(0, "Préparation du document PDF...");
+    platform::page::PageRecorder cliche;
+    std::string message;
+    const bool ecrit = rendu(source, cliche) && platform::page::writePdf(cliche.document(), fichier, message);
+    source.InitProgression(100);
+    source.Progression(0, " ");
+    if (!ecrit) {
+        erreur(MessageEchecPdf);
+        return {};
+    }
+    if (ouvrir && !ouvre(fichier.string()))
+        erreur(MessagePdfOuvert);
+    EcritModeExport(2);
+    return fichier;
+}
+
+bool EnregistrerPdf(SourceSortie& source, const fs::path& chemin, bool ouvrir)
+{
+    if (!remplacementAccepte(chemin))
+        return false;
+    if (GenerePDF(source, chemin, ouvrir).empty())
+        return false;
+    EnregistreDocumentRecent(chemin.string());
+    return true;
+}
+
+bool Exporter(SourceSortie& source)
+{
+    if (ModeExport() == 2)
+        return !GenerePDF(source, {}, true).empty();
+    return VisualiserWord(source);
+}
+
+bool EnvoyerParMail(SourceSortie& source)
+{
+    const fs::path fichier = DossierSorties() / ("Dossier_PDF_" + CodeLogiciel + ".pdf");
+    if (GenerePDF(source, fichier, false).empty())
+        return false;
+    const std::vector<std::string> commande = CommandeMail(fichier.string());
+    const std::vector<std::string> arguments(commande.begin() + 1, commande.end());
+    if (!lance(commande.front(), arguments)) {
+        erreur("Le programme d'envoi de mail " + commande.front() + " n'a pas pu être lancé.");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,106 @@
+#include "FauxDocuments.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "print/ClassesImpression.h"
+#include "print/Sorties.h"
+#include "print/SortiesApercuImpression.h"
+#include "print/SysVek.h"
+#include "print/TFORM_imp.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/DictionnaireImpression.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string commande(const std::string& c)
+{
+    std::string texte;
+    if (FILE* f = popen(c.c_str(), "r")) {
+        char tampon[4096];
+        size_t n;
+        while ((n = fread(tampon, 1, sizeof tampon, f)) > 0)
+            texte.append(tampon, n);
+        pclose(f);
+    }
+    return texte;
+}
+
+} // namespace
+
+// The preview's script steps run the real outputs: a named PDF, the print
+// on a PDF printer, a named Word document and the mail (recorded, not run).
+TEST(SortiesApercu, ScriptStepsRunTheOutputs)
+{
+    TempDir dir;
+    fs::create_directories(dir.path() / "PROG");
+    fs::create_directories(dir.path() / "travail");
+    FixeDossierProgramme(dir.path() / "PROG");
+    const std::string travail = RepertoireTravail, param = CheminParamDTA, code = CodeLogiciel;
+    RepertoireTravail = (dir.path() / "travail").string() + "/";
+    CheminParamDTA = (dir.path() / "PARAM.DTA").string();
+    CodeLogiciel = "IFC";
+    std::vector<std::string> lances;
+    FixeLanceursSorties({[](const std::string&) { return true; },
+        [&](const std::string& p, const std::vector<std::string>& a) {
+            lances.push_back(p);
+            lances.insert(lances.end(), a.begin(), a.end());
+            return true;
+        }});
+    QPrinter& imprimante = ImprimanteSorties();
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(QString::fromStdString((dir.path() / "imprimante.pdf").string()));
+
+    EnregistreClasseImpression<FauxDocument>("TIMP833");
+    chapitresFaux()["IW833"] = {{"Synthèse", 1}, {"Cotisations", 2}};
+    appelsFaux().clear();
+    installWindowRuntime(std::make_unique<ScriptedRuntime>(
+        parseWindowScript("preview pdf etude.pdf\npreview print\npreview word etude.doc\npreview mail\npreview close\n",
+            dir.path() / "session.txt"),
+        dir.path() / "windows"));
+    InstalleSortiesImpression();
+    Visualiser([](const std::string& cle) { AjouteImpression("IW833", cle, ""); }, "20250101120000");
+
+    // The panel of the last documents shows both named files.
+    TFORM_imp* forme = FormeApercu();
+    ASSERT_NE(forme, nullptr);
+    QStringList noms;
+    for (const QLabel* l : forme->PAN_gh2->findChildren<QLabel*>())
+        if (l->objectName().startsWith("DocumentRecent") && !l->objectName().startsWith("DocumentRecentDate"))
+            noms << l->text().trimmed();
+    EXPECT_EQ(noms, (QStringList{"[PDF] etude.pdf", "[Word] etude.doc"}));
+    EXPECT_FALSE(forme->PAN_gh2->findChild<QLabel*>("Aucun")->isVisibleTo(forme->PAN_gh2));
+    EXPECT_EQ(ModeExport(), 2);
+
+    installeSortiesApercu(nullptr);
+    installWindowRuntime(nullptr);
+    FixeLanceursSorties({});
+    FixeDossierProgramme({});
+    RepertoireTravail = travail;
+    CheminParamDTA = param;
+    CodeLogiciel = code;
+
+    const fs::path pdf = dir.path() / "etude.pdf";
+    ASSERT_TRUE(fs::is_regular_file(pdf));
+    ASSERT_TRUE(fs::is_regular_file(dir.path() / "etude.doc"));
+    ASSERT_TRUE(fs::is_regular_file(dir.path() / "travail" / "Dossier_PDF_IFC.pdf"));
+    EXPECT_EQ(lances, (std::vector<std::string>{
+                          "xdg-email", "--attach", (dir.path() / "travail" / "Dossier_PDF_IFC.pdf").string()}));
+    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfinfo absent";
+    EXPECT_NE(commande("pdfinfo '" + pdf.string() + "'").find("Pages:           3"), std::string::npos);
+    EXPECT_NE(commande("pdftotext '" + pdf.string() + "' -").find("Cotisations"), std::string::npos);
+    EXPECT_NE(commande("pdfinfo '" + (dir.path() / "imprimante.pdf").string() + "'").find("Pages:           3"),
+        std::string::npos);
+}

@@ -1,0 +1,310 @@
+#include "print/Sorties.h"
+
+#include "platform/page/PageCanvas.h"
+#include "print/SortiesApercuImpression.h"
+#include "print/SysVek.h"
+#include "print/Trtf_parseur.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sortieCommande(const std::string& commande)
+{
+    std::string texte;
+    if (FILE* f = popen(commande.c_str(), "r")) {
+        std::array<char, 4096> tampon{};
+        size_t n;
+        while ((n = fread(tampon.data(), 1, tampon.size(), f)) > 0)
+            texte.append(tampon.data(), n);
+        pclose(f);
+    }
+    return texte;
+}
+
+int pagesPdf(const fs::path& pdf)
+{
+    const std::string info = sortieCommande("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const size_t p = info.find("Pages:");
+    return p == std::string::npos ? -1 : std::atoi(info.c_str() + p + 6);
+}
+
+std::string textePdf(const fs::path& pdf)
+{
+    return sortieCommande("pdftotext '" + pdf.string() + "' - 2>/dev/null");
+}
+
+std::string lit(const fs::path& f)
+{
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A run of two pages, in step in the RTF; `echoue` makes the rendering fail.
+class SourceEssai : public SourceSortie {
+public:
+    void Rendu(platform::page::PageRecorder& canevas) override
+    {
+        ++rendus;
+        if (echoue)
+            throw std::runtime_error("rendu impossible");
+        canevas.gotoXY(20, 30);
+        canevas.print("Bilan social page 1");
+        canevas.newPage();
+        canevas.gotoXY(20, 30);
+        canevas.print("Bilan social page 2");
+        rtf_->EcritTexte("Bilan social");
+        rtf_->FinParagraphe();
+    }
+    Trtf_parseur& NouveauRtf() override
+    {
+        rtf_ = std::make_unique<Trtf_parseur>();
+        ++nouveauxRtf;
+        return *rtf_;
+    }
+    bool echoue = false;
+    int rendus = 0;
+    int nouveauxRtf = 0;
+
+private:
+    std::unique_ptr<Trtf_parseur> rtf_ = std::make_unique<Trtf_parseur>();
+};
+
+// sys.vek, the work folder and the parameter file in a fresh folder; the
+// programs started and the messages shown are recorded, the questions
+// answered with `reponse`.
+struct Banc {
+    Banc()
+    {
+        fs::create_directories(dossier.path() / "PROG");
+        fs::create_directories(dossier.path() / "travail");
+        FixeDossierProgramme(dossier.path() / "PROG");
+        travail = RepertoireTravail;
+        param = CheminParamDTA;
+        code = CodeLogiciel;
+        RepertoireTravail = (dossier.path() / "travail").string() + "/";
+        CheminParamDTA = (dossier.path() / "PARAM.DTA").string();
+        CodeLogiciel = "IFC";
+        FixeLanceursSorties({[this](const std::string& f) {
+                                 ouverts.push_back(f);
+                                 return true;
+                             },
+            [this](const std::string& p, const std::vector<std::string>& a) {
+                lances.push_back(p);
+                lances.insert(lances.end(), a.begin(), a.end());
+                return true;
+            }});
+        setMessageBoxResponder([this](const std::string&, const std::string& m, uint16_t) {
+            messages.push_back(m);
+            return reponse;
+        });
+    }
+    ~Banc()
+    {
+        FixeLanceursSorties({});
+        setMessageBoxResponder({});
+        FixeDossierProgramme({});
+        RepertoireTravail = travail;
+        CheminParamDTA = param;
+        CodeLogiciel = code;
+    }
+    fs::path travailDossier() const { return dossier.path() / "travail"; }
+    std::string sysVek() const { return lit(dossier.path() / "PROG" / "sys.vek"); }
+
+    TempDir dossier;
+    std::string travail, param, code;
+    std::vector<std::string> ouverts, lances, messages;
+    int reponse = 1;
+    SourceEssai source;
+};
+
+} // namespace
+
+TEST(Sorties, TemporaryPdfIsRenderedNumberedAndOpened)
+{
+    Banc b;
+    const fs::path pdf = GenerePDF(b.source, {}, true);
+    EXPECT_EQ(pdf, b.travailDossier() / "TempVisualisation (1).pdf");
+    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfinfo absent";
+    EXPECT_EQ(pagesPdf(pdf), 2);
+    EXPECT_NE(textePdf(pdf).find("Bilan social page 2"), std::string::npos);
+    EXPECT_EQ(b.ouverts, std::vector<std::string>{pdf.string()});
+    EXPECT_EQ(ModeExport(), 2);
+    EXPECT_TRUE(b.messages.empty());
+    // Temporary outputs are not documents of the ring.
+    EXPECT_TRUE(DerniersDocuments().empty());
+}
+
+TEST(Sorties, TemporaryFilesAreNumberedInTheWorkFolderOnly)
+{
+    Banc b;
+    // A "file" that cannot be deleted (a folder of that name) and an older one.
+    fs::create_directories(b.travailDossier() / "TempVisualisation (1).doc");
+    std::ofstream(b.travailDossier() / "TempVisualisation (2).pdf") << "ancien";
+    std::ofstream(b.travailDossier() / "notes.doc") << "à garder";
+    ASSERT_TRUE(VisualiserWord(b.source));
+    EXPECT_EQ(b.ouverts, std::vector<std::string>{(b.travailDossier() / "TempVisualisation (2).doc").string()});
+    EXPECT_FALSE(fs::exists(b.travailDossier() / "TempVisualisation (2).pdf"));
+    EXPECT_TRUE(fs::exists(b.travailDossier() / "notes.doc"));
+    EXPECT_EQ(lit(b.ouverts[0]).rfind("{\\rtf", 0), 0u);
+    EXPECT_EQ(b.source.nouveauxRtf, 1);
+    EXPECT_EQ(ModeExport(), 1);
+    // The next temporary output replaces it.
+    ASSERT_TRUE(VisualiserWord(b.source));
+    EXPECT_EQ(b.ouverts.back(), b.ouverts.front());
+}
+
+TEST(Sorties, RingOfTheLastThreeDocuments)
+{
+    Banc b;
+    std::vector<fs::path> docs;
+    for (const char* nom : {"a.pdf", "b.doc", "c.pdf", "d.pdf"})
+        docs.push_back(b.dossier.path() / nom);
+    ASSERT_TRUE(EnregistrerPdf(b.source, docs[0], false));
+    b.reponse = 1; // replace
+    ASSERT_TRUE(EnregistrerPdf(b.source, docs[0], false));
+    EXPECT_EQ(b.messages, std::vector<std::string>{QuestionRemplacer});
+    ASSERT_EQ(DerniersDocuments().size(), 1u);
+    ASSERT_TRUE(EnregistrerWord(b.source, docs[1], false));
+    ASSERT_TRUE(EnregistrerPdf(b.source, docs[2], false));
+    ASSERT_TRUE(EnregistrerPdf(b.source, docs[3], false)); // takes slot 1, the oldest
+    std::vector<DocumentRecent> r = DerniersDocuments();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].chemin, docs[3].string());
+    EXPECT_EQ(r[1].chemin, docs[1].string());
+    EXPECT_FALSE(r[1].pdf);
+    EXPECT_EQ(r[1].nom, "b.doc");
+    EXPECT_EQ(r[2].chemin, docs[2].string());
+    EXPECT_EQ(r[0].libelle.rfind("Créé le ", 0), 0u);
+    EXPECT_EQ(r[0].libelle.size(), std::string("Créé le 01-02-2026 à 10:20 ").size());
+    EXPECT_TRUE(b.ouverts.empty());
+
+    // A deleted document leaves the panel and its keys are emptied.
+    fs::remove(docs[1]);
+    r = DerniersDocuments();
+    ASSERT_EQ(r.size(), 2u);
+    const IniFile s = SysVek();
+    EXPECT_EQ(s.lit("EnregWord", "EnregW2", "x"), "");
+    EXPECT_EQ(s.lit("EnregWord", "EnregWD2", "x"), "");
+
+    // Only existing ".doc" and ".pdf" files open from the ring.
+    const fs::path script = b.dossier.path() / "lance.sh";
+    std::ofstream(script) << "#!/bin/sh\n";
+    SysVek().ecrit("EnregWord", "EnregW2", script.string());
+    EXPECT_EQ(DerniersDocuments().size(), 2u);
+    EXPECT_FALSE(OuvreDocumentRecent(script.string()));
+    EXPECT_FALSE(OuvreDocumentRecent(docs[1].string()));
+    EXPECT_TRUE(b.ouverts.empty());
+    EXPECT_TRUE(OuvreDocumentRecent(docs[3].string()));
+    EXPECT_EQ(b.ouverts, std::vector<std::string>{docs[3].string()});
+}
+
+TEST(Sorties, NoToTheOverwriteQuestionChangesNothing)
+{
+    Banc b;
+    const fs::path doc = b.dossier.path() / "etude.doc";
+    std::ofstream(doc) << "original";
+    EcritModeExport(2);
+    const std::string avant = b.sysVek();
+    b.reponse = 2;
+    EXPECT_FALSE(EnregistrerWord(b.source, doc, true));
+    EXPECT_FALSE(EnregistrerPdf(b.source, doc, true));
+    EXPECT_EQ(lit(doc), "original");
+    EXPECT_EQ(b.sysVek(), avant);
+    EXPECT_EQ(b.source.rendus, 0);
+    EXPECT_TRUE(b.ouverts.empty());
+}
+
+TEST(Sorties, MailSenderGetsThePdfAsAnArgumentList)
+{
+    Banc b;
+    EcritModeExport(1);
+    const fs::path pdf = b.travailDossier() / "Dossier_PDF_IFC.pdf";
+    EXPECT_EQ(CommandeMail("/x/un fichier.pdf"), (std::vector<std::string>{"xdg-email", "--attach", "/x/un fichier.pdf"}));
+    ASSERT_TRUE(EnvoyerParMail(b.source));
+    EXPECT_EQ(b.lances, (std::vector<std::string>{"xdg-email", "--attach", pdf.string()}));
+    EXPECT_TRUE(fs::is_regular_file(pdf));
+    EXPECT_TRUE(b.ouverts.empty());
+    EXPECT_EQ(ModeExport(), 2);
+    EXPECT_TRUE(DerniersDocuments().empty());
+
+    // A command of PARAM.DTA; a file with a blank or a quote stays one argument.
+    std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=thunderbird,-compose,attachment='%FICHIER%',,\r\n";
+    EXPECT_EQ(CommandeMail("/x/l'étude; rm -rf.pdf"),
+        (std::vector<std::string>{"thunderbird", "-compose", "attachment='/x/l'étude; rm -rf.pdf'"}));
+    std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=envoi,-X,\r\n";
+    EXPECT_EQ(CommandeMail("/x/a.pdf"), (std::vector<std::string>{"envoi", "-X", "/x/a.pdf"}));
+}
+
+TEST(Sorties, FailedRenderingOpensSendsAndRecordsNothing)
+{
+    Banc b;
+    b.source.echoue = true;
+    EcritModeExport(1);
+    const std::string avant = b.sysVek();
+    EXPECT_FALSE(EnvoyerParMail(b.source));
+    EXPECT_FALSE(EnregistrerPdf(b.source, b.dossier.path() / "etude.pdf", true));
+    EXPECT_TRUE(GenerePDF(b.source, {}, true).empty());
+    EXPECT_FALSE(EnregistrerWord(b.source, b.dossier.path() / "etude.doc", true));
+    EXPECT_EQ(b.messages, (std::vector<std::string>{MessageEchecPdf, MessageEchecPdf, MessageEchecPdf, MessageEchecWord}));
+    EXPECT_TRUE(b.lances.empty());
+    EXPECT_TRUE(b.ouverts.empty());
+    EXPECT_EQ(b.sysVek(), avant);
+
+    // A PDF that cannot be written fails the same way.
+    b.source.echoue = false;
+    b.messages.clear();
+    EXPECT_FALSE(EnregistrerPdf(b.source, b.dossier.path() / "absent" / "etude.pdf", true));
+    EXPECT_EQ(b.messages, std::vector<std::string>{MessageEchecPdf});
+    EXPECT_TRUE(DerniersDocuments().empty());
+}
+
+TEST(Sorties, PrintsEveryPageWithTheCopyCount)
+{
+    Banc b;
+    const fs::path pdf = b.dossier.path() / "imprimante.pdf";
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(ImprimeCopies(b.source, imprimante, 2));
+    EXPECT_EQ(imprimante.copyCount(), 2);
+    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfinfo absent";
+    EXPECT_GE(pagesPdf(pdf), 2);
+    EXPECT_NE(textePdf(pdf).find("Bilan social page 1"), std::string::npos);
+}
+
+// The Word output opened by a real word processor (skipped without one).
+TEST(Sorties, WordOutputOpensInAWordProcessor)
+{
+    if (std::system("soffice --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice absent";
+    Banc b;
+    const fs::path doc = b.dossier.path() / "etude.doc";
+    ASSERT_TRUE(EnregistrerWord(b.source, doc, false));
+    const std::string profil = "-env:UserInstallation=file://" + (b.dossier.path() / "profil").string();
+    sortieCommande("cd '" + b.dossier.path().string() + "' && soffice " + profil
+        + " --headless --convert-to txt:Text '" + doc.string() + "' >/dev/null 2>&1");
+    EXPECT_NE(lit(b.dossier.path() / "etude.txt").find("Bilan social"), std::string::npos);
+}
