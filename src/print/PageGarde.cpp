@@ -1,13 +1,451 @@
 #include "print/PageGarde.h"
 
-// PLACEHOLDER: these bodies draw nothing yet. The title band, the divider
-// pages and the cover block replace them; the style interpreter already calls
-// them where they belong.
+#include <cmath>
+#include <fstream>
+#include <vector>
 
-void BandeauTitre(Tsimpression&, const std::string&) {}
+#include <QImage>
 
-void IntercalaireClassique(Tsimpression&, const std::string&) {}
+#include "platform/page/PageCanvas.h"
+#include "platform/page/Picture.h"
+#include "platform/process/NativePath.h"
+#include "print/ThemeCouleur.h"
+#include "print/Timp_rtf_document.h"
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DonneesReference.h"
+#include "services/Encodage.h"
+#include "services/Fichiers.h"
+#include "services/ParamDTA.h"
 
-void Intercalaire2015(Tsimpression&, const std::string&) {}
+namespace fs = std::filesystem;
+using platform::page::PageCanvas;
+using platform::page::PenStyle;
+using platform::page::Picture;
 
-void PageGarde(Tsimpression&, const std::string&) {}
+namespace {
+
+std::vector<std::string> parties(const std::string& texte)
+{
+    std::vector<std::string> p;
+    DecoupeSeparateur(texte, p, 64, ";");
+    p.resize(64);
+    return p;
+}
+
+// Parts 4 and following, up to the first empty one.
+std::vector<std::string> lignesSuivantes(const std::vector<std::string>& p)
+{
+    std::vector<std::string> lignes;
+    for (size_t i = 3; i < p.size() && !p[i].empty(); ++i)
+        lignes.push_back(p[i]);
+    return lignes;
+}
+
+QColor couleurTheme()
+{
+    return toQColor(ThemeCouleur.Couleur.Couleur);
+}
+
+// The theme colour as a decimal value: red + 256 green + 65536 blue.
+std::string valeurTheme()
+{
+    return std::to_string(ThemeCouleur.Couleur.Couleur & 0xFFFFFF);
+}
+
+// The three digits after `mot` in the theme's RTF definition, as a number.
+int composante(const std::string& mot)
+{
+    const std::string& def = ThemeCouleur.Couleur.DefRTF;
+    const size_t pos = def.find(mot);
+    if (pos == std::string::npos)
+        return 0;
+    return static_cast<int>(ChaineVersEntier(std::string_view(def).substr(pos + mot.size(), 3)));
+}
+
+std::string cheminImage2()
+{
+    TParamDTA param;
+    return param.Lit("IMAGE2");
+}
+
+// The logo of "IMAGE2": a picture object 21 mm wide and 32 mm high whatever
+// the file holds; a null picture when it cannot be read.
+Picture logo(const std::string& fichier)
+{
+    const std::unique_ptr<MetafichierImage> cadre = ConvertitImage(fichier, false, 32, 21);
+    Picture image;
+    if (!cadre->rgb.empty()) {
+        QImage q(cadre->rgb.data(), cadre->largeurImage, cadre->hauteurImage, cadre->largeurImage * 3,
+            QImage::Format_RGB888);
+        image = Picture::fromImage(q.copy());
+    } else if (!cadre->metafichier.vide()) {
+        const std::vector<uint8_t>& octets = cadre->metafichier.octets();
+        image = Picture::fromMetafile(std::string(octets.begin(), octets.end()));
+    }
+    if (!image.isNull())
+        image.setSizeMm(21, 32);
+    return image;
+}
+
+// A data file of the older divider: beside the program, else among the
+// program's shipped data.
+fs::path fichierInstallation(const std::string& nom)
+{
+    std::error_code ec;
+    const fs::path aCote = programFolder() / nom;
+    if (fs::is_regular_file(aCote, ec))
+        return aCote;
+    return DossierDonneesReference() / "print" / nom;
+}
+
+// The canvas font `numero` of the document with the text colour kept.
+void policeCanevas(PageCanvas& canevas, int numero)
+{
+    const QColor couleur = canevas.font().color;
+    if (canevas.restoreFont(numero))
+        canevas.setFontColor(couleur);
+}
+
+void carre(PageCanvas& canevas, double gauche, double haut)
+{
+    canevas.rectangle(gauche, haut, gauche + 3, haut + 3);
+}
+
+void traitsTheme(PageCanvas& canevas)
+{
+    canevas.setPen(couleurTheme(), PenStyle::Solid, 0.1);
+    canevas.setBrush(couleurTheme());
+}
+
+void traitsNoirs(PageCanvas& canevas)
+{
+    canevas.setPen(Qt::black, PenStyle::Solid, 0.1);
+    canevas.setBrush(Qt::white);
+}
+
+void bandeau2015(Tsimpression& impression, const std::string& titre, const std::string& sousTitre)
+{
+    Timp_rtf_document& document = impression.document();
+    PageCanvas& canevas = document.Canevas;
+    impression.AppliqueStyle("GARDE6");
+    impression.LimiteBasPage = 280;
+    impression.Colonnes("DEBUT", "100,90");
+    const std::string image2 = cheminImage2();
+    const TailleImage taille = TailleLogo(image2);
+    if (taille.largeur != 0 && taille.hauteur != 0) {
+        const Picture image = logo(image2);
+        if (!image.isNull())
+            document.DessineImage(image, 0, static_cast<float>(taille.largeur), static_cast<float>(taille.hauteur), 2);
+    }
+    impression.Colonnes("CHANGE");
+    document.LigneSuivante();
+    canevas.newLine();
+    canevas.newLine();
+    impression.AppliqueStyle("ENTETE1");
+    impression.EcritTexte(titre);
+    document.LigneSuivante();
+    impression.AppliqueStyle("ENTETE2");
+    impression.EcritTexte(sousTitre);
+    impression.Colonnes("FIN");
+    for (int i = 0; i < 3; ++i)
+        canevas.newLine();
+}
+
+// The three squares and the text box of the older band, as RTF drawing objects.
+void bandeauClassiqueRtf(Trtf_parseur& rtf, const std::string& titre, const std::string& sousTitre)
+{
+    const std::string theme = valeurTheme();
+    const std::string r = std::to_string(composante("red"));
+    const std::string g = std::to_string(composante("green"));
+    const std::string b = std::to_string(composante("blue"));
+    const std::string remplissage = "{\\sp{\\sn fillColor}{\\sv " + theme + "}}";
+    const std::string dessin = "\\dpfillfgcr" + r + "\\dpfillfgcg" + g + "\\dpfillfgcb" + b + "\\dpfillbgcr" + r
+        + "\\dpfillbgcg" + g + "\\dpfillbgcb" + b + "\\dpfillpat1\\dplinehollow";
+    const char* const proprietes[] = {
+        "{\\sp{\\sn shapeType}{\\sv 1}}", "{\\sp{\\sn fFlipH}{\\sv 1}}", "{\\sp{\\sn fFlipV}{\\sv 0}}"};
+    auto ligne = [&](std::string l) { rtf.AjouteLigne(std::move(l)); };
+    auto formes = [&] {
+        for (const char* p : proprietes)
+            ligne(p);
+        ligne(remplissage);
+    };
+    const std::string placement
+        = "\\shpfhdr0\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0";
+
+    ligne("{\\shp");
+    ligne("{\\*\\shpinst\\shpleft222\\shptop-8\\shpright401\\shpbottom171" + placement);
+    ligne("\\shpz2\\shplid1032");
+    formes();
+    ligne("{\\sp{\\sn fFilled}{\\sv 1}}{\\sp{\\sn fLine}{\\sv 0}}");
+    ligne("{\\sp{\\sn fLayoutInCell}{\\sv 1}}}");
+    ligne("}");
+
+    ligne("{\\shp");
+    ligne("{\\*\\shpinst\\shpleft-55\\shptop-8\\shpright125\\shpbottom171" + placement);
+    ligne("\\shpz2\\shplid1031");
+    formes();
+    ligne("{\\sp{\\sn fFilled}{\\sv 1}}");
+    ligne("{\\sp{\\sn fLine}{\\sv 0}}");
+    ligne("{\\sp{\\sn fLayoutInCell}{\\sv 1}}}");
+    ligne("{\\shprslt{\\*\\do\\dobxcolumn\\dobypara\\dodhgt8194\\dprect");
+    ligne("\\dpx575\\dpy-8\\dpxsize179\\dpysize179" + dessin);
+    ligne("}}}");
+
+    ligne("{\\shp");
+    ligne("{\\*\\shpinst\\shpleft-337\\shptop-8\\shpright-157\\shpbottom171" + placement);
+    ligne("\\shpz2\\shplid1030");
+    formes();
+    ligne("{\\sp{\\sn fFilled}{\\sv 1}}{\\sp{\\sn fLine}{\\sv 0}}");
+    ligne("{\\sp{\\sn fLayoutInCell}{\\sv 1}}}");
+    ligne("{\\shprslt{\\*\\do\\dobxcolumn\\dobypara\\dodhgt8194\\dprect");
+    ligne("\\dpx293\\dpy-8\\dpxsize179\\dpysize179" + dessin);
+    ligne("}}}");
+
+    ligne("{\\shp{\\*\\shpinst\\shpleft600\\shptop-98\\shpright9900\\shpbottom662" + placement
+        + "\\shpz3\\shplid1033{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}");
+    ligne("{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fLayoutInCell}{\\sv 1}}{\\shptxt \\pard\\plain \\ql "
+          "\\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0");
+    ligne("\\fs24\\lang1036\\langfe1036\\cgrid\\langnp1036\\langfenp1036 ");
+    ligne("{\\b\\f1\\fs22 ");
+    ligne(TexteVersRTF(titre + " "));
+    ligne(" >   ");
+    ligne("}{\\i\\f0\\fs24 ");
+    ligne(TexteVersRTF(sousTitre));
+    ligne("}{");
+    ligne("\\par }}}{\\shprslt{\\*\\do\\dobxcolumn\\dobypara\\dodhgt8195\\dptxbx\\dptxlrtb{\\dptxbxtext\\pard\\plain "
+          "\\ql \\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
+          "\\fs24\\lang1036\\langfe1036\\cgrid\\langnp1036\\langfenp1036");
+    ligne("\\par }}\\dpx58\\dpy-98\\dpxsize9500\\dpysize3000\\dpfillfgcr255\\dpfillfgcg255\\dpfillfgcb255"
+          "\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255\\dpfillpat1\\dplinehollow}}");
+    ligne("\\par ");
+}
+
+void bandeauClassique(Tsimpression& impression, const std::string& titre, const std::string& sousTitre)
+{
+    Timp_rtf_document& document = impression.document();
+    PageCanvas& canevas = document.Canevas;
+    traitsTheme(canevas);
+    carre(canevas, 14, 16);
+    carre(canevas, 19, 16);
+    carre(canevas, 24, 16);
+
+    for (int i = 0; i < 3; ++i)
+        canevas.newLine();
+    const int police = impression.currentFontNumber();
+    policeCanevas(canevas, 1);
+    canevas.setFontSize(11);
+    canevas.setBold(true);
+    const double y = canevas.yPos();
+    canevas.gotoXY(35, 19);
+    canevas.print(titre + " ");
+    canevas.print(" > ");
+
+    policeCanevas(canevas, 2);
+    canevas.setBold(false);
+    canevas.setFontSize(12);
+    canevas.setItalic(true);
+    std::vector<std::string> morceaux;
+    DecoupeSeparateur(sousTitre, morceaux, 64, "@");
+    if (morceaux.empty())
+        morceaux.emplace_back();
+    for (size_t i = 0; i < morceaux.size(); ++i) {
+        if (i > 0)
+            canevas.gotoXY(35, 19 + 5.0 * static_cast<double>(i));
+        canevas.print(" " + morceaux[i]);
+    }
+    canevas.gotoXY(canevas.xPos(), y);
+    canevas.setItalic(false);
+    traitsNoirs(canevas);
+    policeCanevas(canevas, police);
+    impression.forgetTrackedStyle();
+    canevas.newLine();
+
+    bandeauClassiqueRtf(document.Rtf, titre, RemplaceCaractere(sousTitre, "@", " "));
+    impression.AppliqueStyle("ANNULE");
+    document.LigneSuivante();
+    document.LigneSuivante();
+}
+
+// The lines of the divider's RTF template, read as Windows-1252 text.
+std::vector<std::string> lignesModele()
+{
+    std::vector<std::string> lignes;
+    std::ifstream in(fichierInstallation("impentet.vek"), std::ios::binary);
+    std::string l;
+    while (std::getline(in, l)) {
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        lignes.push_back(l);
+    }
+    return lignes;
+}
+
+} // namespace
+
+void BandeauTitre(Tsimpression& impression, const std::string& texte)
+{
+    const std::vector<std::string> p = parties(texte);
+    const std::string titre = Majuscule(p[0]);
+    if (StyleImpression2015)
+        bandeau2015(impression, titre, p[1]);
+    else
+        bandeauClassique(impression, titre, p[1]);
+}
+
+void IntercalaireClassique(Tsimpression& impression, const std::string& texte)
+{
+    const std::vector<std::string> p = parties(texte);
+    const std::string titre = Majuscule(p[1]);
+    Timp_rtf_document& document = impression.document();
+    PageCanvas& canevas = document.Canevas;
+
+    impression.AppliqueStyle("TEXTE2");
+    document.SautLignes(14);
+    impression.DefinitStyle("TEXTE2", "S::ITALIC");
+    impression.EcritTexte(p[2], 51, {}, 0);
+    document.SautLignes(2);
+
+    const std::vector<std::string> modele = lignesModele();
+    const std::string theme = valeurTheme();
+    for (size_t n = 0; n < modele.size(); ++n) {
+        std::string ligne = Cp1252VersUtf8(modele[n]);
+        if (n == 361 || n == 363 || n == 1256 || n == 1258) {
+            ligne = TexteVersRTF(titre);
+        } else if (n == 366 || n == 369 || n == 372 || n == 1261 || n == 1264 || n == 1267) {
+            const size_t sv = ligne.find("\\sv 26367");
+            if (sv != std::string::npos) {
+                const size_t debut = sv + 4;
+                const size_t fin = ligne.find('}', debut);
+                ligne.replace(debut, (fin == std::string::npos ? ligne.size() : fin) - debut, theme);
+            }
+        }
+        document.Rtf.AjouteLigne(std::move(ligne));
+    }
+
+    const double y = canevas.yPos();
+    Picture image;
+    std::string erreur;
+    if (Picture::fromFile(fichierInstallation("impimage.vek"), image, erreur))
+        canevas.drawPicture(image, 71, y, 122, y + 33);
+    canevas.gotoXY(20, y + 33);
+    for (int i = 0; i < 4; ++i)
+        canevas.newLine();
+
+    traitsTheme(canevas);
+    const double yy = std::round(canevas.yPos());
+    carre(canevas, 42, yy - 3);
+    carre(canevas, 47, yy - 3);
+    carre(canevas, 52, yy - 3);
+    for (int i = 0; i < 3; ++i)
+        canevas.newLine();
+    const int police = impression.currentFontNumber();
+    policeCanevas(canevas, 1);
+    canevas.setFontSize(11);
+    canevas.setBold(true);
+    const double yTexte = canevas.yPos();
+    canevas.gotoXY(63, yy);
+    canevas.print(titre + " ");
+    canevas.gotoXY(canevas.xPos(), yTexte);
+    canevas.setBold(false);
+    traitsNoirs(canevas);
+    policeCanevas(canevas, police);
+    impression.forgetTrackedStyle();
+    canevas.newLine();
+    canevas.newLine();
+
+    for (const std::string& ligne : lignesSuivantes(p)) {
+        impression.AppliqueStyle("GARDE1I");
+        impression.EcritTexte(ligne, 51, {}, 0);
+        document.LigneSuivante();
+        impression.AppliqueStyle("GARDE6");
+        document.LigneSuivante();
+    }
+    impression.AppliqueStyle("TEXTEI");
+    document.LigneSuivante();
+}
+
+void Intercalaire2015(Tsimpression& impression, const std::string& texte)
+{
+    const std::vector<std::string> p = parties(texte);
+    const std::string titre = Majuscule(p[1]);
+    Timp_rtf_document& document = impression.document();
+    PageCanvas& canevas = document.Canevas;
+
+    std::string haut, bas;
+    if (CodeLogiciel == "IFC") {
+        haut = "INDEMNITES DE";
+        bas = "FIN DE CARRIERE";
+    } else if (CodeLogiciel == "ENTREPRISE") {
+        haut = "LE DIRIGEANT";
+        bas = "ET L'ENTREPRISE";
+    } else if (CodeLogiciel == "CALVENTO") {
+        haut = "OPTIMISATION DE";
+        bas = "LA REMUNERATION";
+    } else {
+        haut = "RETRAITE";
+        bas = "EN ENTREPRISE";
+    }
+
+    impression.LimiteBasPage = 240;
+    impression.AppliqueStyle("TEXTE1");
+    impression.Colonnes("DEBUT", "145,90");
+    impression.AppliqueStyle("GROS_TITRE");
+    canevas.newLine();
+    document.LigneSuivante();
+    impression.EcritTexte(haut);
+    document.LigneSuivante();
+    impression.EcritTexte(bas);
+    impression.Colonnes("CHANGE");
+    impression.AppliqueStyle("ANNULE");
+    impression.EcritTexte("");
+    const std::string image2 = cheminImage2();
+    if (!image2.empty() && FichierExiste(image2)) {
+        const TailleImage taille = TailleLogo(image2);
+        const Picture image = logo(image2);
+        if (taille.largeur != 0 && taille.hauteur != 0 && !image.isNull())
+            document.DessineImage(image, 0, static_cast<float>(taille.largeur), static_cast<float>(taille.hauteur), 1);
+    }
+    impression.Colonnes("FIN");
+    impression.AppliqueStyle("TEXTE1");
+    for (int i = 0; i < 10; ++i)
+        canevas.newLine();
+    document.SautLignes(16);
+
+    impression.NouveauTableau();
+    impression.DefinitColonnes("THG2/160/d", "");
+    impression.DefinitColonnes("TMG0", "");
+    impression.EcritCellule(1, titre + "   ");
+    impression.DefinitColonnes("TBG0", "");
+    impression.DefinitColonnes("TBGC0", "");
+    impression.DefinitColonnes("LG", "");
+    for (const std::string& ligne : lignesSuivantes(p)) {
+        impression.DefinitColonnes("LG", "");
+        impression.EcritCellule(1, ligne);
+        impression.DefinitColonnes("LG", "");
+    }
+    impression.DefinitColonnes("FB", "");
+    document.LigneSuivante();
+}
+
+void PageGarde(Tsimpression& impression, const std::string& texte)
+{
+    const std::vector<std::string> p = parties(texte);
+    Timp_rtf_document& document = impression.document();
+    impression.AppliqueStyle("TEXTE1");
+    document.Canevas.newLine();
+    if (!p[10].empty()) {
+        Picture image;
+        std::string erreur;
+        if (Picture::fromFile(nativePath(p[10]), image, erreur)) {
+            document.DessineImage(image, 6, 32, 21, 43);
+        } else {
+            // An unreadable picture keeps its place on the page.
+            for (int i = 0; i < 6; ++i)
+                document.Canevas.newLine();
+        }
+    }
+    impression.AppliqueStyle("TEXTE1");
+    document.SautLignes(8);
+}

@@ -166,6 +166,7 @@ void LitConvention(std::string& CodeConvention)
     if (ModeListeConventions == "0") {
         // Line 1 is "AUTRES CONVENTIONS STANDARDS".
         const int32_t voulue = choisie - 1;
+        ValeurRetourWinDev = voulue;
         const std::string activite = activiteSociete();
         HLitRecherche("NAF", "APE", activite);
         int32_t rang = 1;

@@ -19,8 +19,6 @@ namespace {
 constexpr const char* kParamDTA = "..\\FIC01\\PARAM.DTA";
 constexpr const char* kSection = "COMPOSANTS";
 constexpr const char* kDossierAnalyse = "D:\\DEDEVE";
-// The table engine's database file in a data folder.
-constexpr const char* kFichierBase = "tables.db";
 constexpr const char* kAideAssistant = "AIDE_IFC.DAT";
 
 bool creeDossier(const fs::path& dossier, std::string& erreur)
@@ -76,7 +74,7 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
 bool DossierDonneesExiste(const std::string& dossier)
 {
     std::error_code ec;
-    return fs::is_regular_file(nativePath(dossier) / kFichierBase, ec);
+    return fs::is_regular_file(nativePath(dossier) / HFFichierBase, ec);
 }
 
 bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference, std::string& erreur,
@@ -99,7 +97,7 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
     bool cree = true;
     for (const TableLayout& t : catalogueTables()) {
         HCreationSiInexistant(t.name);
-        if (!hfDataFolder().empty() && !fs::exists(chantier / kFichierBase)) {
+        if (!hfDataFolder().empty() && !fs::exists(chantier / HFFichierBase)) {
             cree = false;
             break;
         }
@@ -119,7 +117,7 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
     HFTermineCTX(); // closes the new database before it moves
 
     if (cree) {
-        fs::create_hard_link(chantier / kFichierBase, cible / kFichierBase, ec);
+        fs::create_hard_link(chantier / HFFichierBase, cible / HFFichierBase, ec);
         // Another first start may have put its database there meanwhile: it is kept.
         cree = !ec || DossierDonneesExiste(dossier);
         if (!cree)

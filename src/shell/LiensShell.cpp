@@ -30,17 +30,6 @@ std::string IdentPoste()
 
 } // namespace lien
 
-namespace {
-
-// The main menu hands its sub-menus no code: it is still the answer of the
-// menu's last entry wait.
-std::string codeDuMenu()
-{
-    return Gauche(ReponseWinDev, 3);
-}
-
-} // namespace
-
 void InstalleTravauxSocietes()
 {
     ActionsMenuPrincipal& menu = actionsMenuPrincipal();
@@ -57,19 +46,16 @@ void InstalleTravauxSocietes()
         std::string mode = "UPD";
         SaisieSociete(mode);
     };
-    menu.MenuHommes = [] {
+    menu.MenuHommes = [](std::string& code) {
         ActualiseVerrouSociete();
-        std::string code = codeDuMenu();
         MenuHommes(code);
     };
-    menu.MenuSimulations = [] {
+    menu.MenuSimulations = [](std::string& code) {
         ActualiseVerrouSociete();
-        std::string code = codeDuMenu();
         MenuSimulations(code);
     };
-    menu.MenuOutils = [] {
+    menu.MenuOutils = [](std::string& code) {
         ActualiseVerrouSociete();
-        std::string code = codeDuMenu();
         MenuOutils(code);
     };
     menu.ReinitialiseChoixSousMenus = [] { ChoixHommes = ChoixSimulation = ChoixOutils = 1; };

@@ -27,10 +27,6 @@ constexpr int kNomSociete = 3;
 constexpr int kDateEtude = 81;
 constexpr int kLectureSeule = 84;
 constexpr int kArchive = 88;
-// The flag of agreements that cannot be processed automatically: a short
-// text at this byte of field 4 of CCN.
-constexpr int kChampBlocCCN = 4;
-constexpr int kOctetDrapeauCCN = 3;
 
 constexpr const char* kDistributeurEditeur = "MAISONLESTRANGE";
 
@@ -185,9 +181,8 @@ void remetConventionsStandard()
 {
     HLitPremier("CCN", "CCN");
     while (!HEnDehors()) {
-        const std::span<uint8_t> bloc = CCN.fieldBytes(kChampBlocCCN);
-        if (bloc.size() > kOctetDrapeauCCN + 1 && readBufferText(bloc.data() + kOctetDrapeauCCN, 1) == "O") {
-            writeBufferText(bloc.data() + kOctetDrapeauCCN, 1, "N");
+        if (drapeauConventionNonTraitee(CCN) == "O") {
+            setDrapeauConventionNonTraitee(CCN, "N");
             HModifie("CCN");
         }
         HLitSuivant("CCN", "CCN");
@@ -222,11 +217,11 @@ void travail(std::string& code)
     } else if (code == "NET") {
         openWithDesktop(SiteEditeur);
     } else if (code.rfind("HO", 0) == 0) {
-        lance(a.MenuHommes, "menu du personnel");
+        lance(a.MenuHommes, "menu du personnel", code);
     } else if (code.rfind("S", 0) == 0) {
-        lance(a.MenuSimulations, "menu des simulations");
+        lance(a.MenuSimulations, "menu des simulations", code);
     } else if (code.rfind("OU", 0) == 0) {
-        lance(a.MenuOutils, "menu des outils");
+        lance(a.MenuOutils, "menu des outils", code);
     } else if (code == "ESC") {
         ExecuteWinDev("OUINON,Désirez vous quitter le logiciel ?");
         if (ValeurRetourWinDev != 1)

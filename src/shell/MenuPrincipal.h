@@ -25,9 +25,10 @@ struct ActionsMenuPrincipal {
     std::function<void(int32_t mode)> ExporteSociete;
     std::function<void()> ExporteSocieteJSON;
     std::function<void()> SaisieSociete;
-    std::function<void()> MenuHommes;
-    std::function<void()> MenuSimulations;
-    std::function<void()> MenuOutils;
+    // The sub-menus take the menu's answer code ("HO1", "SIM", "OUT", ...).
+    std::function<void(std::string& code)> MenuHommes;
+    std::function<void(std::string& code)> MenuSimulations;
+    std::function<void(std::string& code)> MenuOutils;
 
     // Not user actions: skipped while empty.
     std::function<void()> ReinitialiseChoixSousMenus; // the three sub-menus' last choices := 1

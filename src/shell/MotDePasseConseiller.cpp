@@ -16,8 +16,6 @@
 
 namespace {
 
-// The table engine's database file in a data folder.
-constexpr const char* kFichierBase = "tables.db";
 constexpr const char* kCreation =
     "CREATE TABLE IF NOT EXISTS CONSEILLER_MDP ("
     "NUMCOMMER TEXT PRIMARY KEY, SEL BLOB NOT NULL, EMPREINTE BLOB NOT NULL, ITERATIONS INTEGER NOT NULL)";
@@ -40,7 +38,7 @@ Base ouvreBase()
     const std::string dossier = hfDataFolder();
     if (dossier.empty())
         return nullptr;
-    const std::filesystem::path fichier = std::filesystem::path(dossier) / kFichierBase;
+    const std::filesystem::path fichier = std::filesystem::path(dossier) / HFFichierBase;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(fichier.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);

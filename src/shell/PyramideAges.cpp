@@ -10,6 +10,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/EtudeSociete.h"
+#include "shell/FicheSociete.h"
 #include "shell/RoutinesFenetres.h"
 #include "shell/VerificationsDossier.h"
 #include "studies/GraphePyramideAges.h"
@@ -33,8 +34,6 @@ constexpr int kArticles36 = 25;  // NBART36, category "2"
 constexpr int kNonCadres = 26;   // NBNCAD, category "3"
 constexpr int kAutres = 27;      // NBAUT, entered by hand
 constexpr int kTotal = 28;       // TOTEFF
-constexpr int kNumCommer = 1;
-constexpr int kNumSoc = 2;
 constexpr int kEtatFiche = 70;
 // CLISOC fields.
 constexpr int kSocietePersonne = 2;
@@ -106,12 +105,6 @@ std::string codeOuvert()
     return CompleteChaine(CodeSocieteCourante, 8);
 }
 
-// The company code that the buffer carries: NUMCOMMER then NUMSOC.
-std::string codeTampon()
-{
-    return CompleteChaine(SOCIETE.text(kNumCommer), 2) + CompleteChaine(SOCIETE.text(kNumSoc), 6);
-}
-
 } // namespace
 
 void AffichePyramide(const std::string& contexte)
@@ -178,12 +171,7 @@ void Ecrit_Pyramide()
     totaliseSalaries();
 
     SOCIETE.setText(kEtatFiche, "E");
-    if (companyIsOpen() && codeTampon() == codeOuvert()) {
-        HModifie("SOCIETE");
-        return;
-    }
-    ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Ecrit_Pyramide");
-    CodeSocieteCourante.clear();
+    ModifieSocieteVerifiee("Ecrit_Pyramide");
 }
 
 bool AfficheGraphePyramide(const std::string& style)

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The table engine's lock file in the data folder.
-constexpr const char* kFichierVerrous = "tables.lck";
-
 struct Verrou {
     std::unique_ptr<platform::hf::RecordLocks> verrous;
     std::string dossier;
@@ -73,7 +70,7 @@ bool BloqueSociete(const std::string& codeDemande)
     const std::string dossier = hfDataFolder();
     if (!v.verrous || v.dossier != dossier) {
         LibereVerrouSociete();
-        v.verrous = std::make_unique<platform::hf::RecordLocks>(std::filesystem::path(dossier) / kFichierVerrous);
+        v.verrous = std::make_unique<platform::hf::RecordLocks>(std::filesystem::path(dossier) / HFFichierVerrous);
         v.dossier = dossier;
     }
     const int64_t ligne = lu;

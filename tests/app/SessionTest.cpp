@@ -92,6 +92,7 @@ bool dossierVide(const fs::path& dossier)
 }
 
 const std::string kExemple = lit(fs::path(IFC_SOURCE_DIR) / "examples" / "demarrage.txt");
+const std::string kExempleEntreprise = lit(fs::path(IFC_SOURCE_DIR) / "examples" / "entreprise.txt");
 
 class SessionProgramme : public ::testing::Test {
 protected:
@@ -153,6 +154,25 @@ TEST_F(SessionProgramme, FirstStartMakesTheRootThatTheNextStartUses)
     s = lance(vide, "", travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(fs::exists(vide / "DONNEES" / "tables.db"));
+}
+
+TEST_F(SessionProgramme, TheCompanyExampleCreatesListsAndOpensACompany)
+{
+    Session s = lance(racine, kExempleEntreprise, travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_FALSE(contient(s, "ERREUR"));
+    EXPECT_FALSE(contient(s, "n'est pas encore disponible"));
+    EXPECT_EQ(lignes(donnees / "tables.db", "SOCIETE"), 1);
+
+    installe();
+    HLitPremier("SOCIETE", "CODSOC");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.text(3), "MENUISERIE DURAND");
+    EXPECT_EQ(SOCIETE.text(8), "Lyon");
+    const std::string code = SOCIETE.keyText(1);
+    rend();
+    // The company stays the open one for the next start.
+    EXPECT_NE(lit(racine / "FIC01" / "PARAM.DTA").find("CODSOC=" + code + ","), std::string::npos);
 }
 
 TEST_F(SessionProgramme, WritesBackTheOpenCompanyAndTheQuality)

@@ -306,8 +306,8 @@ TEST(Tsimpression, LayoutCommands)
     imp.ExecuteCommande("TITRE", "Le passif social;Les engagements;ORANGE");
     EXPECT_EQ(imp.TitreChapitre, "Le passif social;Les engagements (suite);ORANGE");
     EXPECT_EQ(imp.DernierTitre, "Les engagements");
-    // Every command ends on the current style.
-    EXPECT_EQ(imp.StyleCourant, "TEXTE2");
+    // Every command ends on the current style: the title band's last one.
+    EXPECT_EQ(imp.StyleCourant, "ENTETE2");
     EXPECT_EQ(imp.currentSize(), 9);
 
     auto paragraphes = [&](size_t debut) {

@@ -180,7 +180,7 @@ TEST(DonneesReference, AgreementsInForceCarryTheirIdccAndTheLegalMinimumFlag)
         EXPECT_EQ(l.texte(1).substr(1), l.texte(3));
         EXPECT_LE(NbCaracteres(l.texte(2)), 60u) << l.texte(1);
         EXPECT_FALSE(l.texte(2).empty()) << l.texte(1);
-        EXPECT_EQ(l.texte(4, 0, 3), "O") << l.texte(1);
+        EXPECT_EQ(l.texte(kChampDrapeauConventionNonTraitee, 0, kOctetDrapeauConventionNonTraitee), "O") << l.texte(1);
     }
     // 00507 is no longer in force (replaced by 01486).
     EXPECT_TRUE(std::none_of(conventions.begin(), conventions.end(),
@@ -544,6 +544,7 @@ TEST_F(DonneesReferenceTables, FirstStartFillsTheTablesTheProgramReads)
     const auto bloc = CCN.fieldBytes(4);
     EXPECT_EQ(bloc[3], 1);
     EXPECT_EQ(bloc[4], 'O');
+    EXPECT_EQ(drapeauConventionNonTraitee(CCN), "O");
     EXPECT_EQ(CCN.text(5), "E");
     EXPECT_EQ(contenu("CCN").size(), 485u);
 

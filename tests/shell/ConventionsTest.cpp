@@ -220,6 +220,7 @@ TEST_F(Conventions, PickingTheFirstLineSwitchesToTheFullListAndCodesFollowTheLin
         std::string code = "x";
         LitConvention(code);
         EXPECT_EQ(code, c.code) << c.ligne;
+        EXPECT_EQ(ValeurRetourWinDev, c.ligne - 1) << c.ligne; // the activity's rank
     }
 
     // Another line than the first changes nothing.

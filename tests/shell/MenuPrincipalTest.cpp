@@ -103,16 +103,16 @@ TEST_F(MenuPrincipal, RoutesEachCodeToItsWork)
 {
     ActionsMenuPrincipal& a = actionsMenuPrincipal();
     a.ListeSocietes = [this](const std::string& mode) { appels.push_back("liste " + mode); };
-    a.MenuHommes = [this] { appels.push_back("hommes"); };
-    a.MenuSimulations = [this] { appels.push_back("simulations"); };
-    a.MenuOutils = [this] { appels.push_back("outils"); };
+    a.MenuHommes = [this](std::string& code) { appels.push_back("hommes " + code); };
+    a.MenuSimulations = [this](std::string& code) { appels.push_back("simulations " + code); };
+    a.MenuOutils = [this](std::string& code) { appels.push_back("outils " + code); };
     a.SaisieSociete = [this] { appels.push_back("fiche"); };
     a.NouvelleSociete = [this] { appels.push_back("nouvelle"); };
     const std::vector<std::pair<std::string, std::string>> cas = {
         {"EN1", "liste UPD"}, {"EN3", "liste DLT"}, {"E46", "liste ISE"}, {"EN7", "liste ISE"},
         {"E47", "liste ESE"}, {"EN8", "liste ESE"}, {"EN2", "nouvelle"}, {"UPD", "fiche"},
-        {"HOM", "hommes"}, {"HO9", "hommes"}, {"SIM", "simulations"}, {"SXY", "simulations"},
-        {"OUT", "outils"}, {"OUZ", "outils"},
+        {"HOM", "hommes HOM"}, {"HO9", "hommes HO9"}, {"SIM", "simulations SIM"}, {"SXY", "simulations SXY"},
+        {"OUT", "outils OUT"}, {"OUZ", "outils OUZ"},
     };
     for (const auto& [code, attendu] : cas) {
         appels.clear();
@@ -227,14 +227,14 @@ TEST_F(MenuPrincipal, AgreementCodeClearsTheCannotProcessFlag)
     for (const char* code : {"01486", "00016"}) {
         HRaz("CCN");
         CCN.setText(1, code);
-        writeBufferText(CCN.fieldBytes(4).data() + 3, 1, "O");
+        setDrapeauConventionNonTraitee(CCN, "O");
         HAjoute("CCN");
     }
     codes = {"CCN"};
     boucle();
     int lus = 0;
     for (HLitPremier("CCN", "CCN"); !HEnDehors(); HLitSuivant("CCN", "CCN")) {
-        EXPECT_EQ(readBufferText(CCN.fieldBytes(4).data() + 3, 1), "N") << CCN.text(1);
+        EXPECT_EQ(drapeauConventionNonTraitee(CCN), "N") << CCN.text(1);
         ++lus;
     }
     EXPECT_EQ(lus, 2);

@@ -190,8 +190,9 @@ TEST_F(Societes, TheMainMenuReachesTheSubMenusWithItsAnswerCode)
     EXPECT_EQ(ChoixHommes, 1);
     CodeSocieteCourante = "01000001";
     GatewayRecorder gateway;
-    ReponseWinDev = "HO5";
-    menu.MenuHommes();
+    ReponseWinDev = "ESC"; // the code comes from the menu, not from the last answer
+    std::string code = "HO5";
+    menu.MenuHommes(code);
     EXPECT_EQ(ChoixHommes, 6);
     actionsMenuPrincipal() = ActionsMenuPrincipal{};
 }

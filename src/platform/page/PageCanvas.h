@@ -192,7 +192,9 @@ public:
 private:
     RecordedPage& page();
     void add(PageOp op);
-    void text(std::string_view text, double xMm, Align align, double widthMm = 0);
+    void addCell(PageOp op);
+    void addCellFill(PageOp op);
+    void text(std::string_view text, double xMm, Align align, double widthMm = 0, bool cell = false);
     double lineTop() const;
 
     RecordedDocument document_;
@@ -208,6 +210,7 @@ private:
     QColor tabShade_ = Qt::white;
     Pen pen_;
     Brush brush_;
+    size_t cellFillAt_ = 0; // where the next cell background goes in the page's ops
 };
 
 } // namespace platform::page

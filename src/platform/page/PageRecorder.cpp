@@ -2,6 +2,7 @@
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace platform::page {
@@ -41,6 +42,7 @@ void PageRecorder::clear()
     document_.jobDate = QDate::currentDate();
     orientation_ = 0;
     document_.pages.push_back(RecordedPage{});
+    cellFillAt_ = 0;
     savedFonts_.clear();
     marginLeft_ = marginTop_ = marginRight_ = marginBottom_ = 0;
     resetState();
@@ -63,6 +65,23 @@ RecordedPage& PageRecorder::page()
 void PageRecorder::add(PageOp op)
 {
     page().ops.push_back(std::move(op));
+    cellFillAt_ = page().ops.size();
+}
+
+void PageRecorder::addCell(PageOp op)
+{
+    page().ops.push_back(std::move(op));
+}
+
+void PageRecorder::addCellFill(PageOp op)
+{
+    // Cell backgrounds of a run of table rows go beneath every border and
+    // text of the run: a row's fill then never covers the rule that the row
+    // above draws along their common edge.
+    std::vector<PageOp>& ops = page().ops;
+    cellFillAt_ = std::min(cellFillAt_, ops.size());
+    ops.insert(ops.begin() + static_cast<std::ptrdiff_t>(cellFillAt_), std::move(op));
+    ++cellFillAt_;
 }
 
 void PageRecorder::setOrientation(int orientation)
@@ -94,6 +113,7 @@ void PageRecorder::newPage()
     p.widthMm = orientation_ == 0 ? 210 : 297;
     p.heightMm = orientation_ == 0 ? 297 : 210;
     document_.pages.push_back(std::move(p));
+    cellFillAt_ = 0;
     home();
 }
 
@@ -192,11 +212,13 @@ double PageRecorder::textWidthMm(std::string_view text) const
     return TextMetrics::widthMm(font_, withCountSample(text));
 }
 
-void PageRecorder::text(std::string_view s, double xMm, Align align, double widthMm)
+void PageRecorder::text(std::string_view s, double xMm, Align align, double widthMm, bool cell)
 {
     const double w = textWidthMm(s);
-    if (!s.empty())
-        add(TextOp{xMm, y_, align, widthMm, std::string(s), font_});
+    if (!s.empty()) {
+        TextOp op{xMm, y_, align, widthMm, std::string(s), font_};
+        cell ? addCell(std::move(op)) : add(std::move(op));
+    }
     switch (align) {
     case Align::Left: x_ = xMm + w; break;
     case Align::Right: x_ = xMm; break;
@@ -324,18 +346,18 @@ void PageRecorder::printTab(std::string_view s)
     const double top = lineTop(), bottom = top + lineHeight_;
     const double left = t.posMm, right = t.posMm + t.widthMm;
     if (t.shadePercent > 0)
-        add(RectOp{QRectF(QPointF(left, top), QPointF(right, bottom)), Pen{Qt::black, PenStyle::None, 0},
+        addCellFill(RectOp{QRectF(QPointF(left, top), QPointF(right, bottom)), Pen{Qt::black, PenStyle::None, 0},
             Brush{shaded(t.shadeColor, t.shadePercent), true}});
     if (t.pen.style != PenStyle::None) {
-        if (t.borders & 1) add(LineOp{left, top, left, bottom, t.pen});
-        if (t.borders & 2) add(LineOp{right, top, right, bottom, t.pen});
-        if (t.borders & 4) add(LineOp{left, top, right, top, t.pen});
-        if (t.borders & 8) add(LineOp{left, bottom, right, bottom, t.pen});
+        if (t.borders & 1) addCell(LineOp{left, top, left, bottom, t.pen});
+        if (t.borders & 2) addCell(LineOp{right, top, right, bottom, t.pen});
+        if (t.borders & 4) addCell(LineOp{left, top, right, top, t.pen});
+        if (t.borders & 8) addCell(LineOp{left, bottom, right, bottom, t.pen});
     }
     switch (t.align) {
-    case Align::Right: text(s, right - t.marginMm, Align::Right); break;
-    case Align::Center: text(s, (left + right) / 2, Align::Center); break;
-    default: text(s, left + t.marginMm, Align::Left); break;
+    case Align::Right: text(s, right - t.marginMm, Align::Right, 0, true); break;
+    case Align::Center: text(s, (left + right) / 2, Align::Center, 0, true); break;
+    default: text(s, left + t.marginMm, Align::Left, 0, true); break;
     }
     x_ = right;
 }

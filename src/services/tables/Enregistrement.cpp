@@ -197,3 +197,18 @@ void RecordBuffer::setLongText(std::string_view value, int n)
         return;
     writeBufferText(bytes_.data() + t.longTextOffsets[static_cast<size_t>(n - 1)], kLongTextBytes - 1, value);
 }
+
+std::string drapeauConventionNonTraitee(const RecordBuffer& ccn)
+{
+    const std::span<const uint8_t> bloc = ccn.fieldBytes(kChampDrapeauConventionNonTraitee);
+    if (bloc.size() < kOctetDrapeauConventionNonTraitee + 2u)
+        return {};
+    return readBufferText(bloc.data() + kOctetDrapeauConventionNonTraitee, 1);
+}
+
+void setDrapeauConventionNonTraitee(RecordBuffer& ccn, std::string_view drapeau)
+{
+    const std::span<uint8_t> bloc = ccn.fieldBytes(kChampDrapeauConventionNonTraitee);
+    if (bloc.size() >= kOctetDrapeauConventionNonTraitee + 2u)
+        writeBufferText(bloc.data() + kOctetDrapeauConventionNonTraitee, 1, drapeau);
+}

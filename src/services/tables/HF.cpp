@@ -22,9 +22,6 @@ namespace {
 
 namespace hf = platform::hf;
 
-constexpr const char* kDatabaseFile = "tables.db";
-constexpr const char* kLockFile = "tables.lck";
-
 // One data folder: its database and its record locks. Both stay open for the
 // whole run, so a lock taken there outlives a change of folder.
 struct Folder {
@@ -93,12 +90,12 @@ Folder* currentFolder()
     if (!f.store && f.openError.empty()) {
         const std::filesystem::path dir(e.folder);
         std::string error;
-        f.store = hf::openSqliteStore(dir / kDatabaseFile, e.sharedFolders.count(e.folder) > 0, error);
+        f.store = hf::openSqliteStore(dir / HFFichierBase, e.sharedFolders.count(e.folder) > 0, error);
         if (!f.store)
-            f.openError = "Le fichier de données " + (dir / kDatabaseFile).string()
+            f.openError = "Le fichier de données " + (dir / HFFichierBase).string()
                 + " ne peut pas être ouvert : " + error + ".";
         if (!f.locks)
-            f.locks = std::make_unique<hf::RecordLocks>(dir / kLockFile);
+            f.locks = std::make_unique<hf::RecordLocks>(dir / HFFichierVerrous);
     }
     if (!f.store) {
         if (!f.errorShown) {

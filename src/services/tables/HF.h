@@ -62,6 +62,12 @@ HFWriteStatus hfLastWriteStatus();
 // The French text of the last failure ("" when the last operation succeeded).
 const std::string& hfLastError();
 
+// The files the engine keeps in a data folder: the database, and beside it the
+// lock file whose byte-range locks hold records for every process working on
+// that folder (platform::hf::RecordLocks).
+inline constexpr const char* HFFichierBase = "tables.db";
+inline constexpr const char* HFFichierVerrous = "tables.lck";
+
 // The data folder that HSubstRep chose (native path, "" before any).
 std::string hfDataFolder();
 // Marks a folder that several stations open at once (the server folder): its

@@ -235,3 +235,34 @@ TEST(Picture, ChartMetafilesAreDrawnAsVectors)
     EXPECT_EQ(img.pixelColor(static_cast<int>(70 * 50 / 25.4), static_cast<int>(45 * 50 / 25.4)), QColor(255, 0, 0));
     EXPECT_EQ(img.pixelColor(static_cast<int>(150 * 50 / 25.4), static_cast<int>(45 * 50 / 25.4)), QColor(Qt::white));
 }
+
+// A row's bottom rule stays visible when the next row, shaded, touches it:
+// the fill of a table row lies beneath the rules of the rows around it.
+TEST(PageReplay, ShadedRowNeverCoversTheRuleAbove)
+{
+    PageRecorder r;
+    r.setFont("Arial", 10);
+    r.gotoXY(20, 40);
+    const QColor rouge(200, 0, 0);
+    r.setPen(rouge, PenStyle::Solid, 0.35);
+    r.setTabShadeColor(Qt::white);
+    r.setTab(20.0, Align::Left, 100, 1, 8, 100); // bottom rule, white background
+    r.printTab("Titre");
+    r.newLine();
+    r.clearTabs();
+    r.setPen(Qt::black, PenStyle::None, 0);
+    r.setTabShadeColor(QColor(230, 230, 230));
+    r.setTab(20.0, Align::Left, 100, 1, 0, 100); // shaded, no rule
+    r.printTab("Ligne");
+
+    double regle = -1;
+    for (const PageOp& op : r.document().pages[0].ops)
+        if (const auto* l = std::get_if<LineOp>(&op))
+            regle = l->y1Mm;
+    ASSERT_GT(regle, 0);
+    const double dpi = 300;
+    const QImage image = renderPage(r.document(), 0, dpi);
+    const QColor pixel = image.pixelColor(static_cast<int>(70 * dpi / 25.4), static_cast<int>(regle * dpi / 25.4));
+    EXPECT_GT(pixel.red(), 150) << pixel.name().toStdString();
+    EXPECT_LT(pixel.green(), 90) << pixel.name().toStdString();
+}

@@ -89,4 +89,20 @@ TEST(Enregistrement, NumbersAreLittleEndianAtTheirOffsets)
     EXPECT_EQ(SOCIETE.real(200), 0);
 }
 
+TEST(Enregistrement, AgreementNotProcessedFlagSitsAtByte3OfCcnField4)
+{
+    BufferGuard guard{CCN};
+    CCN.clear();
+    setDrapeauConventionNonTraitee(CCN, "O");
+    // Field 4 starts at byte 72: length byte at 72 + 3, the character after it.
+    EXPECT_EQ(CCN.data()[72 + 3], 1);
+    EXPECT_EQ(CCN.data()[72 + 4], 'O');
+    for (int i : {72, 72 + 1, 72 + 2, 72 + 5})
+        EXPECT_EQ(CCN.data()[i], 0) << i;
+    EXPECT_EQ(drapeauConventionNonTraitee(CCN), "O");
+    setDrapeauConventionNonTraitee(CCN, "NO"); // one character kept
+    EXPECT_EQ(drapeauConventionNonTraitee(CCN), "N");
+    EXPECT_EQ(CCN.data()[72 + 5], 0);
+}
+
 } // namespace

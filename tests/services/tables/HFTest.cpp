@@ -39,7 +39,7 @@ protected:
     int64_t count(const std::string& table)
     {
         sqlite3* db = nullptr;
-        sqlite3_open((dir.path() / "tables.db").c_str(), &db);
+        sqlite3_open((dir.path() / HFFichierBase).c_str(), &db);
         sqlite3_stmt* st = nullptr;
         int64_t n = -1;
         if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM \"" + table + "\"").c_str(), -1, &st, nullptr) == SQLITE_OK
@@ -313,7 +313,7 @@ TEST_F(HFTest, FailuresShowOneClearMessage)
     // A damaged database file: one message, reads find nothing.
     TempDir broken;
     {
-        std::ofstream out(broken.path() / "tables.db", std::ios::binary);
+        std::ofstream out(broken.path() / HFFichierBase, std::ios::binary);
         out << std::string(8192, 'x');
     }
     HSubstRep("D:\\DEDEVE", broken.path().string());
@@ -351,7 +351,7 @@ bool otherProcessLocks(const std::filesystem::path& folder, const char* table, i
         return false;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        platform::hf::RecordLocks locks(folder / "tables.lck");
+        platform::hf::RecordLocks locks(folder / HFFichierVerrous);
         const char taken = locks.tryLock(table, number) ? '1' : '0';
         (void)!::write(result[1], &taken, 1);
         ::_exit(0);
@@ -372,7 +372,7 @@ pid_t otherProcessHolds(const std::filesystem::path& folder, const char* table, 
         return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        platform::hf::RecordLocks locks(folder / "tables.lck");
+        platform::hf::RecordLocks locks(folder / HFFichierVerrous);
         const char taken = locks.tryLock(table, number) ? '1' : '0';
         (void)!::write(ready[1], &taken, 1);
         for (;;)
@@ -438,7 +438,7 @@ TEST_F(HFTest, DataFoldersAreWrittenTheWindowsWay)
     HSubstRep("D:\\DEDEVE", "..\\DONNEES\\");
     EXPECT_EQ(hfDataFolder(), (dir.path() / "Donnees").string());
     addAgreement("CCN", "00001", "x");
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Donnees" / "tables.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Donnees" / HFFichierBase));
     HSubstRep("D:\\DEDEVE", "?");
     HLitPremier("CCN", "CCN");
     EXPECT_TRUE(HEnDehors());
@@ -464,7 +464,7 @@ std::string journalMode(const std::filesystem::path& file)
 TEST_F(HFTest, ASharedFolderTakesWritesFromSeveralProcesses)
 {
     addAgreement("CCN", "LOCAL", "x");
-    EXPECT_EQ(journalMode(dir.path() / "tables.db"), "wal");
+    EXPECT_EQ(journalMode(dir.path() / HFFichierBase), "wal");
 
     TempDir server;
     hfSetSharedFolder(server.path().string());
@@ -491,7 +491,7 @@ TEST_F(HFTest, ASharedFolderTakesWritesFromSeveralProcesses)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(walk("CCN", "CCN", 1).size(), 80u);
-    EXPECT_EQ(journalMode(server.path() / "tables.db"), "delete");
+    EXPECT_EQ(journalMode(server.path() / HFFichierBase), "delete");
 }
 
 } // namespace
