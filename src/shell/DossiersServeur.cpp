@@ -190,7 +190,7 @@ int32_t ImporteDossierServeur(const std::string& codeDonne)
             else
                 resultat = 99;
         }
-    } else if (!lectureSeule) {
+    } else {
         resultat = 3; // a company the index does not know is not taken
     }
     BasculeServeur(false);
@@ -400,5 +400,9 @@ bool RetireSocieteServeur(const std::string& archive)
         return false;
     const EcritureLibre libre;
     supprimeSociete(code);
-    return AjouteLignesSociete(lignes);
+    if (AjouteLignesSociete(lignes))
+        return true;
+    // Never half a company: the check-out then finds none and says so.
+    supprimeSociete(code);
+    return false;
 }

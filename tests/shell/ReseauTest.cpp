@@ -322,6 +322,28 @@ TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
     ASSERT_TRUE(litIndex(code));
     EXPECT_EQ(DOSENT.text(7), "");
 
+    // The archive names a company the server no longer has: 4.
+    BasculeServeur(true);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    ASSERT_FALSE(HEnDehors());
+    HSupprime("SOCIETE");
+    BasculeServeur(false);
+    std::ofstream(serveur / "01" / "01000003.CXT") << "IFCSOCIAL-SERVEUR\n01000003\n";
+    EXPECT_EQ(ImporteDossierServeur(code), 4);
+    ASSERT_TRUE(litIndex(code));
+    EXPECT_EQ(DOSENT.text(7), "");
+
+    // The copy to the work folder fails: 99, the company stays free.
+    ASSERT_EQ(ExporteDossierServeur(societe("01", "000007", "DUBOIS", "777")), 0);
+    const std::string travail = RepertoireTravail;
+    std::ofstream(dir.path() / "fichier") << "x";
+    RepertoireTravail = (dir.path() / "fichier" / "travail").string() + "/";
+    EXPECT_EQ(ImporteDossierServeur("01000007"), 99);
+    RepertoireTravail = travail;
+    ASSERT_TRUE(litIndex("01000007"));
+    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUBOIS"), 0);
+
     // A company missing locally is not put back, and the user is told.
     const size_t avant = gateway.log().size();
     EXPECT_EQ(ExporteDossierServeur("01000008"), 2);
