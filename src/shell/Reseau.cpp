@@ -167,7 +167,7 @@ bool TesteDossierReseau(bool tester)
     try {
         // An empty setting would test the current folder.
         const bool accessible = !nettoie(RepertoireServeur).empty()
-            && (FichierExiste(RepertoireServeur + "DosEnt.fic") || FichierExiste(RepertoireServeur + "tables.db"));
+            && (FichierExiste(RepertoireServeur + "DosEnt.fic") || FichierExiste(RepertoireServeur + HFFichierBase));
         DossierReseauAccessible = accessible;
         return accessible;
     } catch (const std::exception&) {
