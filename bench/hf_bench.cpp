@@ -62,31 +62,31 @@ void fill(const Person& p)
 // Direct SQLite on the schema the layer uses, with the rows packed beforehand.
 class Raw {
 public:
-    Raw(const std::filesystem::path& file, const platform::hf::TableSpec& spec) : spec_(spec)
+    Raw(const std::filesystem::path& file, const platform::hf::TableSpec& schema) : spec_(schema)
     {
         sqlite3_open(file.c_str(), &db_);
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = FULL");
         std::string ddl = "CREATE TABLE T (NUMENR INTEGER PRIMARY KEY AUTOINCREMENT", cols, marks, sets;
-        for (const auto& c : spec.columns) {
+        for (const auto& c : schema.columns) {
             ddl += ", \"" + c.name + "\" " + c.type;
             cols += ", \"" + c.name + "\"";
             marks += ", ?";
             sets += std::string(sets.empty() ? "" : ", ") + "\"" + c.name + "\" = ?";
         }
-        for (const auto& k : spec.keyColumns) {
+        for (const auto& k : schema.keyColumns) {
             ddl += ", \"" + k + "\" TEXT";
             cols += ", \"" + k + "\"";
             marks += ", ?";
             sets += ", \"" + k + "\" = ?";
         }
         exec(ddl + ")");
-        for (const auto& k : spec.keyColumns)
+        for (const auto& k : schema.keyColumns)
             exec("CREATE INDEX \"I_" + k + "\" ON T (\"" + k + "\", NUMENR)");
         insert_ = prepare("INSERT INTO T (" + cols.substr(2) + ") VALUES (" + marks.substr(2) + ")");
         update_ = prepare("UPDATE T SET " + sets + " WHERE NUMENR = ?");
         remove_ = prepare("DELETE FROM T WHERE NUMENR = ?");
-        for (const auto& k : spec.keyColumns) {
+        for (const auto& k : schema.keyColumns) {
             walk_.push_back(prepare("SELECT NUMENR" + cols + " FROM T ORDER BY \"" + k + "\", NUMENR"));
             seek_.push_back(prepare("SELECT NUMENR" + cols + " FROM T WHERE \"" + k + "\" >= ? ORDER BY \"" + k + "\", NUMENR LIMIT 1"));
         }
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root / "layer");
     const std::vector<Person> all = people(rows);
     const TableLayout& layout = *findTableLayout("CLISOC");
-    const platform::hf::TableSpec spec = buildTableSpec(layout, "T");
+    const platform::hf::TableSpec schema = buildTableSpec(layout, "T");
 
     // Packed rows for the raw side, built outside the timings.
     std::vector<platform::hf::Row> packed(all.size());
@@ -204,7 +204,7 @@ int main(int argc, char** argv)
 
     HSubstRep("D:\\DEDEVE", (root / "layer").string());
     HCreation("CLISOC");
-    Raw raw(root / "raw.db", spec);
+    Raw raw(root / "raw.db", schema);
 
     auto t = Clock::now();
     for (const Person& p : all) {

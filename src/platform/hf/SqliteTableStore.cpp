@@ -33,24 +33,24 @@ std::string quoted(const std::string& name)
     return "\"" + name + "\"";
 }
 
-// Statements of one table, built once from its spec.
+// Statements of one table, built once from its schema.
 struct TableSql {
     std::string insert, update, remove, byNumber;
     std::vector<std::string> seek, first, last, next; // seek, first, next run on as walks
     std::string columnList; // NUMENR, columns, key columns
 };
 
-TableSql buildSql(const TableSpec& spec)
+TableSql buildSql(const TableSpec& schema)
 {
     TableSql s;
-    const std::string t = quoted(spec.name);
+    const std::string t = quoted(schema.name);
     std::string cols, marks, sets;
-    for (const Column& c : spec.columns) {
+    for (const Column& c : schema.columns) {
         cols += ", " + quoted(c.name);
         marks += ", ?";
         sets += (sets.empty() ? "" : ", ") + quoted(c.name) + " = ?";
     }
-    for (const std::string& k : spec.keyColumns) {
+    for (const std::string& k : schema.keyColumns) {
         cols += ", " + quoted(k);
         marks += ", ?";
         sets += (sets.empty() ? "" : ", ") + quoted(k) + " = ?";
@@ -61,7 +61,7 @@ TableSql buildSql(const TableSpec& spec)
     s.update = "UPDATE " + t + " SET " + sets + " WHERE NUMENR = ?";
     s.remove = "DELETE FROM " + t + " WHERE NUMENR = ?";
     s.byNumber = select + " WHERE NUMENR = ?";
-    for (const std::string& k : spec.keyColumns) {
+    for (const std::string& k : schema.keyColumns) {
         const std::string key = quoted(k);
         const std::string asc = " ORDER BY " + key + ", NUMENR";
         s.seek.push_back(select + " WHERE " + key + " >= ?" + asc);
@@ -82,38 +82,38 @@ public:
         sqlite3_close_v2(db_);
     }
 
-    bool prepareTable(const TableSpec& spec, bool create, std::string& error) override
+    bool prepareTable(const TableSpec& schema, bool create, std::string& error) override
     {
-        if (known_.count(spec.name))
+        if (known_.count(schema.name))
             return true;
-        if (exists(spec.name)) {
-            known_.insert(spec.name);
+        if (exists(schema.name)) {
+            known_.insert(schema.name);
             return true;
         }
         if (!create) {
             error = "table absente";
             return false;
         }
-        if (!createTable(spec, error))
+        if (!createTable(schema, error))
             return false;
-        known_.insert(spec.name);
+        known_.insert(schema.name);
         return true;
     }
 
-    bool recreateTable(const TableSpec& spec, std::string& error) override
+    bool recreateTable(const TableSpec& schema, std::string& error) override
     {
         releaseReads();
-        dropStatements(spec.name);
-        known_.erase(spec.name);
+        dropStatements(schema.name);
+        known_.erase(schema.name);
         if (!exec("BEGIN IMMEDIATE", error))
             return false;
-        bool ok = exec("DROP TABLE IF EXISTS " + quoted(spec.name), error);
+        bool ok = exec("DROP TABLE IF EXISTS " + quoted(schema.name), error);
         if (ok && exists("sqlite_sequence")) {
             sqlite3_stmt* st = statement("DELETE FROM sqlite_sequence WHERE name = ?");
-            ok = st && sqlite3_bind_text(st, 1, spec.name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+            ok = st && sqlite3_bind_text(st, 1, schema.name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
                 && step(st, error) != SQLITE_ERROR;
         }
-        ok = ok && createTable(spec, error);
+        ok = ok && createTable(schema, error);
         if (!ok) {
             std::string ignored;
             exec("ROLLBACK", ignored);
@@ -121,82 +121,82 @@ public:
         }
         if (!exec("COMMIT", error))
             return false;
-        known_.insert(spec.name);
+        known_.insert(schema.name);
         return true;
     }
 
-    Outcome seek(const TableSpec& spec, int key, std::string_view value, Row& row) override
+    Outcome seek(const TableSpec& schema, int key, std::string_view value, Row& row) override
     {
-        sqlite3_stmt* st = startWalk(spec, key, sql(spec).seek.at(static_cast<size_t>(key)));
+        sqlite3_stmt* st = startWalk(schema, key, sql(schema).seek.at(static_cast<size_t>(key)));
         if (!st)
             return failedRead();
         sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        return walkStep(spec, key, st, row);
+        return walkStep(schema, key, st, row);
     }
 
-    Outcome first(const TableSpec& spec, int key, Row& row) override
+    Outcome first(const TableSpec& schema, int key, Row& row) override
     {
-        sqlite3_stmt* st = startWalk(spec, key, sql(spec).first.at(static_cast<size_t>(key)));
-        return st ? walkStep(spec, key, st, row) : failedRead();
+        sqlite3_stmt* st = startWalk(schema, key, sql(schema).first.at(static_cast<size_t>(key)));
+        return st ? walkStep(schema, key, st, row) : failedRead();
     }
 
-    Outcome last(const TableSpec& spec, int key, Row& row) override
+    Outcome last(const TableSpec& schema, int key, Row& row) override
     {
-        sqlite3_stmt* st = statement(sql(spec).last.at(static_cast<size_t>(key)));
-        return st ? fetch(spec, st, row) : failedRead();
+        sqlite3_stmt* st = statement(sql(schema).last.at(static_cast<size_t>(key)));
+        return st ? fetch(schema, st, row) : failedRead();
     }
 
-    Outcome next(const TableSpec& spec, int key, std::string_view value, int64_t number, Row& row) override
+    Outcome next(const TableSpec& schema, int key, std::string_view value, int64_t number, Row& row) override
     {
         // Still on the row this walk returned last: step on.
-        const auto it = walks_.find(walkName(spec, key));
+        const auto it = walks_.find(walkName(schema, key));
         if (it != walks_.end() && it->second.statement && it->second.number == number && it->second.key == value)
-            return walkStep(spec, key, it->second.statement, row);
-        sqlite3_stmt* st = startWalk(spec, key, sql(spec).next.at(static_cast<size_t>(key)));
+            return walkStep(schema, key, it->second.statement, row);
+        sqlite3_stmt* st = startWalk(schema, key, sql(schema).next.at(static_cast<size_t>(key)));
         if (!st)
             return failedRead();
         sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 2, number);
-        return walkStep(spec, key, st, row);
+        return walkStep(schema, key, st, row);
     }
 
-    Outcome byNumber(const TableSpec& spec, int64_t number, Row& row) override
+    Outcome byNumber(const TableSpec& schema, int64_t number, Row& row) override
     {
-        sqlite3_stmt* st = statement(sql(spec).byNumber);
+        sqlite3_stmt* st = statement(sql(schema).byNumber);
         if (!st)
             return failedRead();
         sqlite3_bind_int64(st, 1, number);
-        return fetch(spec, st, row);
+        return fetch(schema, st, row);
     }
 
-    bool insert(const TableSpec& spec, const Row& row, int64_t& number, std::string& error) override
+    bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) override
     {
         releaseReads();
-        sqlite3_stmt* st = statement(sql(spec).insert);
+        sqlite3_stmt* st = statement(sql(schema).insert);
         if (!st)
             return fail(error);
-        bindRow(st, spec, row);
+        bindRow(st, schema, row);
         if (step(st, error) != SQLITE_DONE)
             return false;
         number = sqlite3_last_insert_rowid(db_);
         return true;
     }
 
-    bool update(const TableSpec& spec, const Row& row, std::string& error) override
+    bool update(const TableSpec& schema, const Row& row, std::string& error) override
     {
         releaseReads();
-        sqlite3_stmt* st = statement(sql(spec).update);
+        sqlite3_stmt* st = statement(sql(schema).update);
         if (!st)
             return fail(error);
-        const int n = bindRow(st, spec, row);
+        const int n = bindRow(st, schema, row);
         sqlite3_bind_int64(st, n + 1, row.number);
         return stepOneRow(st, error);
     }
 
-    bool remove(const TableSpec& spec, int64_t number, std::string& error) override
+    bool remove(const TableSpec& schema, int64_t number, std::string& error) override
     {
         releaseReads();
-        sqlite3_stmt* st = statement(sql(spec).remove);
+        sqlite3_stmt* st = statement(sql(schema).remove);
         if (!st)
             return fail(error);
         sqlite3_bind_int64(st, 1, number);
@@ -240,11 +240,11 @@ private:
         int64_t number = 0;
     };
 
-    static std::string walkName(const TableSpec& spec, int key) { return spec.name + '\x1F' + std::to_string(key); }
+    static std::string walkName(const TableSpec& schema, int key) { return schema.name + '\x1F' + std::to_string(key); }
 
-    sqlite3_stmt* startWalk(const TableSpec& spec, int key, const std::string& text)
+    sqlite3_stmt* startWalk(const TableSpec& schema, int key, const std::string& text)
     {
-        const auto it = walks_.find(walkName(spec, key));
+        const auto it = walks_.find(walkName(schema, key));
         if (it != walks_.end()) {
             if (it->second.statement)
                 sqlite3_reset(it->second.statement);
@@ -253,25 +253,25 @@ private:
         return statement(text);
     }
 
-    Outcome walkStep(const TableSpec& spec, int key, sqlite3_stmt* st, Row& row)
+    Outcome walkStep(const TableSpec& schema, int key, sqlite3_stmt* st, Row& row)
     {
-        const Outcome outcome = fetch(spec, st, row, keepWalks_);
+        const Outcome outcome = fetch(schema, st, row, keepWalks_);
         if (outcome == Outcome::Found && keepWalks_) {
-            Walk& w = walks_[walkName(spec, key)];
+            Walk& w = walks_[walkName(schema, key)];
             w.statement = st;
             w.key = row.keys.at(static_cast<size_t>(key));
             w.number = row.number;
         } else {
-            walks_.erase(walkName(spec, key));
+            walks_.erase(walkName(schema, key));
         }
         return outcome;
     }
 
-    const TableSql& sql(const TableSpec& spec)
+    const TableSql& sql(const TableSpec& schema)
     {
-        auto it = sql_.find(spec.name);
+        auto it = sql_.find(schema.name);
         if (it == sql_.end())
-            it = sql_.emplace(spec.name, buildSql(spec)).first;
+            it = sql_.emplace(schema.name, buildSql(schema)).first;
         return it->second;
     }
 
@@ -321,25 +321,25 @@ private:
         return found;
     }
 
-    bool createTable(const TableSpec& spec, std::string& error)
+    bool createTable(const TableSpec& schema, std::string& error)
     {
-        std::string ddl = "CREATE TABLE IF NOT EXISTS " + quoted(spec.name) + " (NUMENR INTEGER PRIMARY KEY AUTOINCREMENT";
-        for (const Column& c : spec.columns)
+        std::string ddl = "CREATE TABLE IF NOT EXISTS " + quoted(schema.name) + " (NUMENR INTEGER PRIMARY KEY AUTOINCREMENT";
+        for (const Column& c : schema.columns)
             ddl += ", " + quoted(c.name) + " " + c.type;
-        for (const std::string& k : spec.keyColumns)
+        for (const std::string& k : schema.keyColumns)
             ddl += ", " + quoted(k) + " TEXT";
         ddl += ")";
         if (!exec(ddl, error))
             return false;
-        for (const std::string& k : spec.keyColumns) {
-            const std::string index = quoted(spec.name + "_" + k);
-            if (!exec("CREATE INDEX IF NOT EXISTS " + index + " ON " + quoted(spec.name) + " (" + quoted(k) + ", NUMENR)", error))
+        for (const std::string& k : schema.keyColumns) {
+            const std::string index = quoted(schema.name + "_" + k);
+            if (!exec("CREATE INDEX IF NOT EXISTS " + index + " ON " + quoted(schema.name) + " (" + quoted(k) + ", NUMENR)", error))
                 return false;
         }
         return true;
     }
 
-    int bindRow(sqlite3_stmt* st, const TableSpec& spec, const Row& row)
+    int bindRow(sqlite3_stmt* st, const TableSpec& schema, const Row& row)
     {
         int i = 0;
         for (const Value& v : row.values) {
@@ -361,7 +361,7 @@ private:
         return i;
     }
 
-    Outcome fetch(const TableSpec& spec, sqlite3_stmt* st, Row& row, bool keepOpen = false)
+    Outcome fetch(const TableSpec& schema, sqlite3_stmt* st, Row& row, bool keepOpen = false)
     {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) {
@@ -374,7 +374,7 @@ private:
             sqlite3_reset(st);
             return failedRead();
         }
-        const size_t columns = spec.columns.size();
+        const size_t columns = schema.columns.size();
         row.number = sqlite3_column_int64(st, 0);
         row.values.resize(columns);
         for (size_t c = 0; c < columns; ++c) {
@@ -397,8 +397,8 @@ private:
             default: v.type = Value::Type::Null; v.bytes.clear(); break;
             }
         }
-        row.keys.resize(spec.keyColumns.size());
-        for (size_t k = 0; k < spec.keyColumns.size(); ++k) {
+        row.keys.resize(schema.keyColumns.size());
+        for (size_t k = 0; k < schema.keyColumns.size(); ++k) {
             const int i = static_cast<int>(columns + k) + 1;
             const unsigned char* p = sqlite3_column_text(st, i);
             row.keys[k].assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));

@@ -39,7 +39,7 @@ struct TableSpec {
     std::vector<std::string> keyColumns; // TEXT, indexed with the record number
 };
 
-// A row: record number, the columns in spec order, then the key columns.
+// A row: record number, the columns in schema order, then the key columns.
 struct Row {
     int64_t number = 0;
     std::vector<Value> values;
@@ -54,22 +54,22 @@ public:
 
     // False with `error` when the table is missing (and `create` is false)
     // or cannot be created.
-    virtual bool prepareTable(const TableSpec& spec, bool create, std::string& error) = 0;
-    virtual bool recreateTable(const TableSpec& spec, std::string& error) = 0;
+    virtual bool prepareTable(const TableSpec& schema, bool create, std::string& error) = 0;
+    virtual bool recreateTable(const TableSpec& schema, std::string& error) = 0;
 
     // First row whose key `key` (index in keyColumns) is >= value.
-    virtual Outcome seek(const TableSpec& spec, int key, std::string_view value, Row& row) = 0;
-    virtual Outcome first(const TableSpec& spec, int key, Row& row) = 0;
-    virtual Outcome last(const TableSpec& spec, int key, Row& row) = 0;
+    virtual Outcome seek(const TableSpec& schema, int key, std::string_view value, Row& row) = 0;
+    virtual Outcome first(const TableSpec& schema, int key, Row& row) = 0;
+    virtual Outcome last(const TableSpec& schema, int key, Row& row) = 0;
     // First row after (value, number) in the key's order; the row at that
     // position need not exist any more.
-    virtual Outcome next(const TableSpec& spec, int key, std::string_view value, int64_t number, Row& row) = 0;
-    virtual Outcome byNumber(const TableSpec& spec, int64_t number, Row& row) = 0;
+    virtual Outcome next(const TableSpec& schema, int key, std::string_view value, int64_t number, Row& row) = 0;
+    virtual Outcome byNumber(const TableSpec& schema, int64_t number, Row& row) = 0;
 
     // Each write is its own transaction. insert sets `number`.
-    virtual bool insert(const TableSpec& spec, const Row& row, int64_t& number, std::string& error) = 0;
-    virtual bool update(const TableSpec& spec, const Row& row, std::string& error) = 0;
-    virtual bool remove(const TableSpec& spec, int64_t number, std::string& error) = 0;
+    virtual bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) = 0;
+    virtual bool update(const TableSpec& schema, const Row& row, std::string& error) = 0;
+    virtual bool remove(const TableSpec& schema, int64_t number, std::string& error) = 0;
 
     // The last read failure ("" when reads succeed): a corrupt or unreadable file.
     virtual const std::string& readError() const = 0;

@@ -46,7 +46,7 @@ struct Engine {
     std::set<std::string> sharedFolders;
     std::map<std::string, Folder> folders;
     std::unordered_map<std::string, std::string> physicalNames; // logical -> physical
-    std::unordered_map<std::string, hf::TableSpec> specs;       // physical -> spec
+    std::unordered_map<std::string, hf::TableSpec> specs;       // physical -> schema
     std::unordered_map<std::string, Cursor> cursors;            // logical -> cursor
     bool enDehors = true;
     bool dejaBloque = false;
@@ -155,7 +155,7 @@ void readFailed(Folder& f)
 struct Target {
     const TableLayout* layout = nullptr;
     Folder* folder = nullptr;
-    const hf::TableSpec* spec = nullptr;
+    const hf::TableSpec* schema = nullptr;
     std::string physical;
 };
 
@@ -169,9 +169,9 @@ bool readTarget(const std::string& table, Target& target)
     if (!target.folder)
         return false;
     target.physical = physicalName(*target.layout);
-    target.spec = &tableSpec(*target.layout, target.physical);
+    target.schema = &tableSpec(*target.layout, target.physical);
     std::string error;
-    return target.folder->store->prepareTable(*target.spec, false, error);
+    return target.folder->store->prepareTable(*target.schema, false, error);
 }
 
 int keyIndex(const TableLayout& t, const std::string& key)
@@ -209,17 +209,17 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     if (lock)
         store.releaseReads(); // a locked read sees the latest rows, not an open walk's snapshot
     switch (kind) {
-    case ReadKind::Seek: outcome = store.seek(*t.spec, k, foldKey(Utf8VersCp1252(runtimeText(value))), row); break;
-    case ReadKind::First: outcome = store.first(*t.spec, k, row); break;
-    case ReadKind::Last: outcome = store.last(*t.spec, k, row); break;
-    case ReadKind::Number: outcome = store.byNumber(*t.spec, number, row); break;
+    case ReadKind::Seek: outcome = store.seek(*t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), row); break;
+    case ReadKind::First: outcome = store.first(*t.schema, k, row); break;
+    case ReadKind::Last: outcome = store.last(*t.schema, k, row); break;
+    case ReadKind::Number: outcome = store.byNumber(*t.schema, number, row); break;
     case ReadKind::Next:
         if (cursor->positioned && cursor->atEnd)
             break; // past the end, HLitSuivant stays out
         if (!cursor->positioned || cursor->keys.size() <= static_cast<size_t>(k))
-            outcome = store.first(*t.spec, k, row);
+            outcome = store.first(*t.schema, k, row);
         else
-            outcome = store.next(*t.spec, k, cursor->keys[static_cast<size_t>(k)], cursor->number, row);
+            outcome = store.next(*t.schema, k, cursor->keys[static_cast<size_t>(k)], cursor->number, row);
         break;
     }
     if (outcome == hf::Outcome::Failed)
@@ -298,25 +298,25 @@ void write(const std::string& table, WriteKind kind)
         return;
     }
     const std::string physical = physicalName(*layout);
-    const hf::TableSpec& spec = tableSpec(*layout, physical);
+    const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
-    if (!folder->store->prepareTable(spec, true, error)) {
+    if (!folder->store->prepareTable(schema, true, error)) {
         writeFailed(table, what, error);
         return;
     }
     hf::Row row;
     bool ok = false;
     if (kind == WriteKind::Delete) {
-        ok = folder->store->remove(spec, cursor.number, error);
+        ok = folder->store->remove(schema, cursor.number, error);
         if (ok)
             cursor.current = false; // the walk goes on from its key position
     } else {
         packRow(*layout, *recordBuffer(layout->name), row);
         if (kind == WriteKind::Add) {
-            ok = folder->store->insert(spec, row, row.number, error);
+            ok = folder->store->insert(schema, row, row.number, error);
         } else {
             row.number = cursor.number;
-            ok = folder->store->update(spec, row, error);
+            ok = folder->store->update(schema, row, error);
         }
         if (ok)
             setPosition(cursor, row);
@@ -351,9 +351,9 @@ void createTable(const std::string& table, bool anew)
     if (!f)
         return;
     const std::string physical = physicalName(*layout);
-    const hf::TableSpec& spec = tableSpec(*layout, physical);
+    const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
-    const bool ok = anew ? f->store->recreateTable(spec, error) : f->store->prepareTable(spec, true, error);
+    const bool ok = anew ? f->store->recreateTable(schema, error) : f->store->prepareTable(schema, true, error);
     if (!ok)
         showError("Impossible de créer la table " + physical + " : " + error + ".");
     if (anew)

@@ -153,8 +153,8 @@ std::string foldKey(std::string_view cp1252)
 
 hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
 {
-    hf::TableSpec spec;
-    spec.name = physical;
+    hf::TableSpec schema;
+    schema.name = physical;
     for (const FieldLayout& f : t.fields) {
         if (f.kind == FieldKind::KeyArea)
             continue;
@@ -168,11 +168,11 @@ hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
             type = "INTEGER";
         else if (f.kind == FieldKind::Real && (f.size == 4 || f.real8))
             type = "REAL";
-        spec.columns.push_back({name, type});
+        schema.columns.push_back({name, type});
     }
     for (const SearchKey& k : t.searchKeys)
-        spec.keyColumns.push_back("CLE_" + k.name);
-    return spec;
+        schema.keyColumns.push_back("CLE_" + k.name);
+    return schema;
 }
 
 void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)

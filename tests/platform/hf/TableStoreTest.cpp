@@ -16,7 +16,7 @@ using platform::hf::Row;
 using platform::hf::TableSpec;
 using platform::hf::Value;
 
-TableSpec spec()
+TableSpec schema()
 {
     return TableSpec{"T", {{"N", "INTEGER"}, {"LIBELLE", "TEXT"}}, {"CLE_N"}};
 }
@@ -32,14 +32,14 @@ TEST(TableStore, KeepsEveryAcknowledgedWriteWhenKilledDuringABurst)
         ::close(acks[0]);
         std::string error;
         auto store = platform::hf::openSqliteStore(file, false, error);
-        if (!store || !store->prepareTable(spec(), true, error))
+        if (!store || !store->prepareTable(schema(), true, error))
             ::_exit(2);
         for (int32_t i = 1;; ++i) {
             Row row;
             row.values = {Value::ofInteger(i), Value::ofText(std::string(200, 'x'))};
             row.keys = {std::to_string(i)};
             int64_t number = 0;
-            if (!store->insert(spec(), row, number, error))
+            if (!store->insert(schema(), row, number, error))
                 ::_exit(3);
             if (::write(acks[1], &i, sizeof i) != sizeof i)
                 ::_exit(4);
@@ -82,28 +82,28 @@ TEST(TableStore, OrdersKeysThenRecordNumbers)
     std::string error;
     auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
     ASSERT_TRUE(store) << error;
-    EXPECT_FALSE(store->prepareTable(spec(), false, error));
-    ASSERT_TRUE(store->prepareTable(spec(), true, error)) << error;
+    EXPECT_FALSE(store->prepareTable(schema(), false, error));
+    ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
     for (const char* key : {"B", "A", "B", "C"}) {
         Row row;
         row.values = {Value::ofInteger(1), Value::ofText(key)};
         row.keys = {key};
         int64_t number = 0;
-        ASSERT_TRUE(store->insert(spec(), row, number, error)) << error;
+        ASSERT_TRUE(store->insert(schema(), row, number, error)) << error;
     }
     Row row;
-    ASSERT_EQ(store->seek(spec(), 0, "B", row), platform::hf::Outcome::Found);
+    ASSERT_EQ(store->seek(schema(), 0, "B", row), platform::hf::Outcome::Found);
     EXPECT_EQ(row.number, 1);
-    ASSERT_EQ(store->next(spec(), 0, "B", 1, row), platform::hf::Outcome::Found);
+    ASSERT_EQ(store->next(schema(), 0, "B", 1, row), platform::hf::Outcome::Found);
     EXPECT_EQ(row.number, 3);
     // From a position whose row is gone.
-    ASSERT_TRUE(store->remove(spec(), 3, error));
-    ASSERT_EQ(store->next(spec(), 0, "B", 3, row), platform::hf::Outcome::Found);
+    ASSERT_TRUE(store->remove(schema(), 3, error));
+    ASSERT_EQ(store->next(schema(), 0, "B", 3, row), platform::hf::Outcome::Found);
     EXPECT_EQ(row.keys[0], "C");
-    EXPECT_EQ(store->next(spec(), 0, "C", 4, row), platform::hf::Outcome::NotFound);
-    ASSERT_EQ(store->last(spec(), 0, row), platform::hf::Outcome::Found);
+    EXPECT_EQ(store->next(schema(), 0, "C", 4, row), platform::hf::Outcome::NotFound);
+    ASSERT_EQ(store->last(schema(), 0, row), platform::hf::Outcome::Found);
     EXPECT_EQ(row.number, 4);
-    EXPECT_FALSE(store->remove(spec(), 3, error));
+    EXPECT_FALSE(store->remove(schema(), 3, error));
     EXPECT_EQ(error, "l'enregistrement n'existe plus");
 }
 
