@@ -34,7 +34,7 @@ std::vector<std::string> parties(const std::string& texte)
     return p;
 }
 
-// Parts 4 and following, up to the first empty one.
+// Fields 4 and following of the text, up to the first empty one.
 std::vector<std::string> lignesSuivantes(const std::vector<std::string>& p)
 {
     std::vector<std::string> lignes;
