@@ -58,6 +58,22 @@ void supprimeLignes(const TablePersonne& t, const std::string& personne, const s
     }
 }
 
+// Incomes are keyed by the person alone; the company sits in field 14, so the
+// person's rows of other companies stay.
+void supprimeRevenus(const std::string& personne, const std::string& societe)
+{
+    const std::string valeur = CompleteChaine(NettoieChaine(personne, 2), 9);
+    HLitRecherche("REVENUS", "CODCLEF", valeur);
+    while (!HEnDehors() && memeCode(REVENUS.text(1), personne)) {
+        if (memeCode(REVENUS.text(14), societe)) {
+            HSupprime("REVENUS");
+            if (hfLastWriteStatus() != HFWriteStatus::Done)
+                return;
+        }
+        HLitSuivant("REVENUS", "CODCLEF");
+    }
+}
+
 } // namespace
 
 void Annule_Salarie(const std::string& personne, const std::string& societe)
@@ -86,6 +102,7 @@ void Annule_Salarie(const std::string& personne, const std::string& societe)
             AjusteEffectifs(-1, categorie, CLISOC.text(kNaissance), "Annule_Salarie");
             for (const TablePersonne& t : kTablesPersonne)
                 supprimeLignes(t, code, codeSociete);
+            supprimeRevenus(code, codeSociete);
             if (litPersonne(cle))
                 HSupprime("CLISOC");
         }

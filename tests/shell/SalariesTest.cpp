@@ -183,6 +183,19 @@ TEST_F(PersonnesTest, DeletingAPersonLeavesNoRowOfItAnywhere)
                 b.setText(t.autre, autre);
                 ajoute(b);
             }
+    // Incomes are keyed by the person alone: the row of another company stays.
+    const std::string autreSociete = "02000001";
+    struct Revenu {
+        std::string personne, societe, rubrique;
+    };
+    for (const Revenu& v : {Revenu{parti, kSociete, "82001"}, Revenu{parti, kSociete, "83002"},
+                            Revenu{parti, autreSociete, "84003"}, Revenu{reste, kSociete, "82001"}}) {
+        REVENUS.clear();
+        REVENUS.setText(1, v.personne);
+        REVENUS.setText(2, v.rubrique);
+        REVENUS.setText(14, v.societe);
+        ajoute(REVENUS);
+    }
 
     ScriptedRuntime& r = run("select LSTSAL=~DURAND\n"
                              "answer DLT\n"
@@ -200,6 +213,10 @@ TEST_F(PersonnesTest, DeletingAPersonLeavesNoRowOfItAnywhere)
     }
     EXPECT_EQ(lignesDe("CLISOC", "CODSOC", 1, parti), 0);
     EXPECT_EQ(lignesDe("CLISOC", "CODSOC", 1, reste), 1);
+    EXPECT_EQ(lignesDe("REVENUS", "CODCLEF", 1, parti), 1);
+    HLitRecherche("REVENUS", "CODCLEF", parti);
+    EXPECT_EQ(REVENUS.text(14), autreSociete);
+    EXPECT_EQ(lignesDe("REVENUS", "CODCLEF", 1, reste), 1);
     EXPECT_EQ(effectif(kCadres, 1), 1);
     EXPECT_EQ(effectif(kCadres, 4), 1);
     EXPECT_EQ(effectif(kTotal, 1), 1);
