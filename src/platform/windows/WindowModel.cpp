@@ -165,6 +165,28 @@ CommandParts splitCommand(std::string_view texte, int n)
     return parts;
 }
 
+namespace {
+
+// "LISTE,SELECT," and "TABLE,SELECT," arguments: a mode character ("?" or
+// "+"), an optional comma, then the control's name and what follows it.
+struct Selection {
+    char mode;
+    CommandParts cible;
+};
+
+std::optional<Selection> litSelection(const std::string& reste)
+{
+    const std::string selection = reste.substr(std::min(reste.find_first_not_of(' '), reste.size()));
+    if (selection.empty())
+        return std::nullopt;
+    std::string_view apres = std::string_view(selection).substr(1);
+    if (!apres.empty() && apres.front() == ',')
+        apres.remove_prefix(1);
+    return Selection{selection[0], splitCommand(apres, 1)};
+}
+
+} // namespace
+
 std::optional<std::vector<std::string>> procedureCall(std::string_view commande)
 {
     // "exécute(" in any case, the é being one character (é or É).
@@ -443,14 +465,11 @@ RuntimeAnswer WindowModel::liste(const std::string& reste)
         return a;
     }
     if (op == "SELECT" || op == "SELECTION") {
-        const std::string selection = p.rest.substr(std::min(p.rest.find_first_not_of(' '), p.rest.size()));
-        if (selection.empty())
+        const std::optional<Selection> selection = litSelection(p.rest);
+        if (!selection)
             return a;
-        const char mode = selection[0];
-        std::string_view apres = std::string_view(selection).substr(1);
-        if (!apres.empty() && apres.front() == ',')
-            apres.remove_prefix(1);
-        const CommandParts q = splitCommand(apres, 1);
+        const char mode = selection->mode;
+        const CommandParts& q = selection->cible;
         WindowList* l = w->list(net(q.arguments[0]));
         if (mode == '?') {
             a.valeur = -1;
@@ -535,14 +554,11 @@ RuntimeAnswer WindowModel::table(const std::string& reste)
         return a;
     }
     if (op == "SELECT" || op == "SELECTION") {
-        const std::string selection = p.rest.substr(std::min(p.rest.find_first_not_of(' '), p.rest.size()));
-        if (selection.empty())
+        const std::optional<Selection> selection = litSelection(p.rest);
+        if (!selection)
             return a;
-        const char mode = selection[0];
-        std::string_view apres = std::string_view(selection).substr(1);
-        if (!apres.empty() && apres.front() == ',')
-            apres.remove_prefix(1);
-        const CommandParts q = splitCommand(apres, 1);
+        const char mode = selection->mode;
+        const CommandParts& q = selection->cible;
         WindowList* t = w->list(net(q.arguments[0]));
         if (mode == '?') {
             a.valeur = t ? t->selected() : -1;
