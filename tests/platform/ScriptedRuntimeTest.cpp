@@ -17,18 +17,11 @@ class ScriptedSession : public ::testing::Test {
 protected:
     ScriptedRuntime& run(const std::string& script)
     {
-        auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(script, dir.path() / "session.txt"),
-                                                         dir.path() / "windows");
-        ScriptedRuntime& r = *runtime;
-        installWindowRuntime(std::move(runtime));
-        ModuleWinDevDemarre = false;
-        ReponseWinDev.clear();
-        return r;
+        return installeScript(script, dir.path(), dir.path() / "windows");
     }
     void describe(const std::string& code, const std::string& json)
     {
-        std::filesystem::create_directories(dir.path() / "windows");
-        std::ofstream(dir.path() / "windows" / (code + ".json")) << json;
+        ecritDescription(dir.path() / "windows", code, json);
     }
     // The message of the stop raised by one gateway command.
     std::string stopOf(const std::string& commande, int& ligne)

@@ -24,11 +24,8 @@ protected:
     // Runs the adviser window against a script; the script must be used up.
     ScriptedRuntime& joue(const std::string& script)
     {
-        auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(script, dir.path() / "session.txt"),
-                                                         std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
-        ScriptedRuntime& r = *runtime;
-        installWindowRuntime(std::move(runtime));
-        ModuleWinDevDemarre = false;
+        ScriptedRuntime& r =
+            installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
         OuvreFicheConseiller("OU");
         EXPECT_EQ(r.pending(), nullptr);
         EXPECT_NO_THROW(r.finish());

@@ -84,13 +84,7 @@ protected:
 
     ScriptedRuntime& session(const std::string& texte)
     {
-        auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dir.path() / "session.txt"),
-            fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
-        ScriptedRuntime& r = *runtime;
-        installWindowRuntime(std::move(runtime));
-        ModuleWinDevDemarre = false;
-        ReponseWinDev.clear();
-        return r;
+        return installeScript(texte, dir.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     }
 
     std::vector<std::string> boites;

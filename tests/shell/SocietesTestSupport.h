@@ -48,19 +48,12 @@ protected:
 
     void describe(const std::string& code, const std::string& json)
     {
-        std::filesystem::create_directories(dir.path() / "windows");
-        std::ofstream(dir.path() / "windows" / (code + ".json")) << json;
+        ecritDescription(dir.path() / "windows", code, json);
     }
 
     ScriptedRuntime& script(const std::string& texte)
     {
-        auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dir.path() / "session.txt"),
-                                                         dir.path() / "windows");
-        ScriptedRuntime& r = *runtime;
-        installWindowRuntime(std::move(runtime));
-        ModuleWinDevDemarre = false;
-        ReponseWinDev.clear();
-        return r;
+        return installeScript(texte, dir.path(), dir.path() / "windows");
     }
 
     // A company of adviser `conseiller` (2 characters) and number `numero` (6).

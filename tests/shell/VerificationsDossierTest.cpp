@@ -29,12 +29,7 @@ protected:
 
     ScriptedRuntime& session(const std::string& texte)
     {
-        auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dir.path() / "session.txt"),
-            std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
-        ScriptedRuntime& r = *runtime;
-        installWindowRuntime(std::move(runtime));
-        ModuleWinDevDemarre = false;
-        return r;
+        return installeScript(texte, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
     }
 
     std::vector<std::string> questions(const ScriptedRuntime& r) const

@@ -71,3 +71,20 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes)
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
 }
+
+ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem::path& dossier,
+                                const std::filesystem::path& descriptions)
+{
+    auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dossier / "session.txt"), descriptions);
+    ScriptedRuntime& r = *runtime;
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+    return r;
+}
+
+void ecritDescription(const std::filesystem::path& descriptions, const std::string& code, const std::string& json)
+{
+    std::filesystem::create_directories(descriptions);
+    std::ofstream(descriptions / (code + ".json")) << json;
+}

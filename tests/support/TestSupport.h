@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 
 #include <filesystem>
@@ -48,3 +49,13 @@ std::string readBytes(const std::filesystem::path& file);
 
 // Writes the bytes as the whole file, creating its folders.
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// Installs a scripted runtime behind the gateway playing `texte` (read as the
+// file `dossier`/session.txt, so `file` paths are taken from `dossier`), with
+// the window descriptions of `descriptions`; the module restarts and the
+// answer code is cleared.
+ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem::path& dossier,
+                                const std::filesystem::path& descriptions);
+
+// Writes the description of window `code` into the folder `descriptions`.
+void ecritDescription(const std::filesystem::path& descriptions, const std::string& code, const std::string& json);
