@@ -33,7 +33,8 @@ private:
 
 // A fresh data folder for the tables: no unit of work open, every table
 // closed, the agreement table under its own name, writes allowed, "D:\DEDEVE"
-// pointing at a new temporary folder. The tables are closed and the folder given back at the end.
+// pointing at a new temporary folder. The tables are closed and the folder
+// given back at the end.
 class DataFolder {
 public:
     DataFolder();
