@@ -8,6 +8,7 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Encodage.h"
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -121,23 +122,31 @@ std::string societeLocale(const std::string& nom, const std::string& siret)
     return {};
 }
 
-// The rows of the import, in one unit of work. False (all rolled back) at
-// the first write that fails.
-bool ecrit(Import& import, const Cible& cible, const std::string& nom, const std::string& siret)
+// The rows of the import, in one unit of work: the target's old rows go, the
+// archive's come in under the target's code (a fresh one when it has none,
+// given back in `cible`). False, with everything rolled back, at the first
+// write that fails.
+bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numeroArchive, const std::string& nom,
+           const std::string& siret, int& ignorees)
 {
     if (!HTransactionDebut())
         return false;
-    bool fait = true;
-    if (cible.remplace) {
+    if (cible.code.empty()) {
+        std::string code;
+        NouveauCodeSociete(cible.conseiller, code);
+        if (EstVide(code)) {
+            HTransactionAnnule();
+            ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : import annulé.");
+            return false;
+        }
+        cible.code = code;
+    } else if (cible.remplace) {
         CodeSocieteCourante = cible.code;
         SupprimeDonneesSociete();
     }
-    fait = import.societe(nom, siret) && import.personnes() && import.tablesSociete();
-    if (fait && import.ancien())
-        fait = import.participations() && import.revenus();
-    else if (fait)
-        ExecuteWinDev("Message,Fichier : PARTICIP"), ExecuteWinDev("Message,Fichier : REVENUS");
-    fait = fait && import.tablesPersonne();
+    Import import(lecture, cible.conseiller, cible.code, numeroArchive);
+    const bool fait = import.societe(nom, siret) && import.personnes() && import.tablesSociete()
+        && import.participations() && import.revenus() && import.tablesPersonne();
     if (!fait) {
         const std::string raison = hfLastError();
         HTransactionAnnule();
@@ -145,6 +154,7 @@ bool ecrit(Import& import, const Cible& cible, const std::string& nom, const std
                       + " : import annulé, le dossier est inchangé.");
         return false;
     }
+    ignorees = import.ignorees();
     return HTransactionFin();
 }
 
@@ -284,23 +294,13 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee)
         }
     }
 
-    if (cible.code.empty()) {
-        std::string code;
-        NouveauCodeSociete(cible.conseiller, code);
-        if (EstVide(code)) {
-            ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : import annulé.");
-            return fin(false);
-        }
-        cible.code = code;
-    }
-
-    Import import(lecture, cible.conseiller, cible.code, numeroArchive);
-    const bool importe = ecrit(import, cible, nom, siret);
+    int ignorees = 0;
+    const bool importe = ecrit(lecture, cible, numeroArchive, nom, siret, ignorees);
     HFerme("");
     if (importe) {
         CodeSocieteCourante = cible.code;
-        if (import.ignorees() > 0)
-            ExecuteWinDev("INFO," + std::to_string(import.ignorees())
+        if (ignorees > 0)
+            ExecuteWinDev("INFO," + std::to_string(ignorees)
                           + " ligne(s) de l'archive ne se rapportaient à aucune entreprise ou personne de l'archive : "
                             "elles n'ont pas été importées.");
     }

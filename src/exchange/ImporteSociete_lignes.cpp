@@ -3,6 +3,7 @@
 #include "exchange/ArchiveDossier.h"
 #include "exchange/ImporteSociete.h"
 #include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
