@@ -57,12 +57,12 @@ bool memeNom(std::string_view a, std::string_view b)
            });
 }
 
-std::vector<std::string> decoupe(const std::string& ligne)
+std::vector<std::string> decoupe(const std::string& ligne, char separateur = ';')
 {
     std::vector<std::string> morceaux;
     size_t debut = 0;
     for (;;) {
-        const size_t fin = ligne.find(';', debut);
+        const size_t fin = ligne.find(separateur, debut);
         morceaux.push_back(ligne.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
         if (fin == std::string::npos)
             return morceaux;
@@ -512,6 +512,87 @@ bool LitTableMortaliteINSEE(const std::filesystem::path& chemin, const std::stri
             lignes.push_back(std::move(ligne));
         }
     }
+    return true;
+}
+
+bool LitTableGenerationnelle(const std::filesystem::path& chemin, TableSurvivantsGenerations& table,
+    std::string& erreur)
+{
+    table = TableSurvivantsGenerations{};
+    FichierTexte fichier;
+    if (!litFichierTexte(chemin, false, fichier, erreur))
+        return false;
+    const Ligne& entete = fichier.lignes.front();
+    const std::vector<std::string> colonnes = decoupe(entete.texte, ',');
+    if (colonnes.size() < 2 || !memeNom(sansBlancs(colonnes[0]), "Age")) {
+        erreur = fichier.erreur(entete.numero, "en-tête attendu : « Age » puis les années de naissance, séparés par « , »");
+        return false;
+    }
+    long long premiere = 0;
+    for (size_t c = 1; c < colonnes.size(); ++c) {
+        long long annee = 0;
+        const std::string v = sansBlancs(colonnes[c]);
+        if (!litEntier(v, annee) || annee < 1800 || annee > 2200
+            || (c > 1 && annee != premiere + static_cast<long long>(c) - 1)) {
+            erreur = fichier.erreur(entete.numero, "année de naissance " + guillemets(v)
+                    + " invalide (les années se suivent, de 1800 à 2200)");
+            return false;
+        }
+        if (c == 1)
+            premiere = annee;
+    }
+
+    const size_t nbAnnees = colonnes.size() - 1;
+    std::vector<std::vector<int32_t>> survivants;
+    // Per birth year: 0 before the first count, 1 while counts run, 2 once they have ended.
+    std::vector<int> etat(nbAnnees, 0);
+    for (size_t i = 1; i < fichier.lignes.size(); ++i) {
+        const Ligne& ligne = fichier.lignes[i];
+        const std::vector<std::string> valeurs = decoupe(ligne.texte, ',');
+        if (valeurs.size() != colonnes.size()) {
+            erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de "
+                    + std::to_string(colonnes.size()) + " (séparateur « , »)");
+            return false;
+        }
+        long long age = 0;
+        const std::string texteAge = sansBlancs(valeurs[0]);
+        if (!litEntier(texteAge, age)) {
+            erreur = fichier.erreur(ligne.numero, "l'âge " + guillemets(texteAge) + " n'est pas un entier");
+            return false;
+        }
+        if (age != static_cast<long long>(survivants.size()) || age > 999) {
+            erreur = fichier.erreur(ligne.numero, "âge " + std::to_string(age) + " inattendu (attendu "
+                    + std::to_string(survivants.size()) + " : les âges se suivent depuis 0)");
+            return false;
+        }
+        std::vector<int32_t> rang(nbAnnees, 0);
+        for (size_t c = 0; c < nbAnnees; ++c) {
+            const std::string v = sansBlancs(valeurs[c + 1]);
+            long long n = 0;
+            if (!v.empty() && (!litEntier(v, n) || n < 0 || n > 1000000000)) {
+                erreur = fichier.erreur(ligne.numero, "nombre de survivants " + guillemets(v) + " invalide");
+                return false;
+            }
+            const std::string annee = std::to_string(premiere + static_cast<long long>(c));
+            if (n > 0 && (etat[c] == 2 || (etat[c] == 1 && n > survivants.back()[c]))) {
+                erreur = fichier.erreur(ligne.numero, "les survivants de la génération " + annee
+                        + (etat[c] == 2 ? " reprennent après s'être arrêtés" : " augmentent avec l'âge"));
+                return false;
+            }
+            if (n > 0)
+                etat[c] = 1;
+            else if (etat[c] == 1)
+                etat[c] = 2;
+            rang[c] = static_cast<int32_t>(n);
+        }
+        survivants.push_back(std::move(rang));
+    }
+    if (survivants.empty()) {
+        erreur = fichier.nom + " : aucune ligne d'âge";
+        return false;
+    }
+    table.premiereAnnee = static_cast<int32_t>(premiere);
+    table.survivants = std::move(survivants);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +75,17 @@ bool LitDonneesReference(const std::filesystem::path& dossier, std::vector<Ligne
 // ages from 0 without a gap, survivors never rising with age.
 bool LitTableMortaliteINSEE(const std::filesystem::path& fichier, const std::string& sigle,
     std::vector<LigneReference>& lignes, std::string& erreur);
+
+// Generational survivors table ("Age,1900,1901,...", comma separated): one
+// line per age from 0 without a gap, one column per birth year; an empty
+// cell is 0. Within a birth year the counts never rise with age and, once
+// they have started, run without a gap.
+struct TableSurvivantsGenerations {
+    int32_t premiereAnnee = 0;                     // birth year of the first column
+    std::vector<std::vector<int32_t>> survivants;  // [age][birth year - premiereAnnee]
+};
+bool LitTableGenerationnelle(const std::filesystem::path& fichier, TableSurvivantsGenerations& table,
+    std::string& erreur);
 
 // Annual ceilings by effective date ("date_effet;plafond_annuel;unite"):
 // one PLAFSECU row per year from `premiereAnnee` to the year of the last

@@ -374,6 +374,42 @@ TEST(DonneesReference, MortalityTableIsCheckedAgeByAge)
     EXPECT_EQ(lignes[3].nombre(4), 99500);
 }
 
+TEST(DonneesReference, GenerationalTableIsCheckedGenerationByGeneration)
+{
+    TempDir dir;
+    const auto chemin = dir.path() / "generations.csv";
+    writeBytes(chemin, "Age,1995,1996\r\n0,,100000\r\n1,100000,99700\r\n2,99900,\r\n");
+    TableSurvivantsGenerations table;
+    std::string erreur;
+    ASSERT_TRUE(LitTableGenerationnelle(chemin, table, erreur)) << erreur;
+    EXPECT_EQ(table.premiereAnnee, 1995);
+    EXPECT_EQ(table.survivants, (std::vector<std::vector<int32_t>>{{0, 100000}, {100000, 99700}, {99900, 0}}));
+
+    struct Cas {
+        std::string contenu;
+        std::string message;
+    };
+    const std::vector<Cas> cas = {
+        {"age;1900\n0;1\n", "ligne 1 : en-tête attendu"},
+        {"Age,1900,1902\n0,1,1\n", "ligne 1 : année de naissance « 1902 » invalide"},
+        {"Age,1900\n1,100\n", "ligne 2 : âge 1 inattendu (attendu 0"},
+        {"Age,1900\n0,100\n1,101\n", "ligne 3 : les survivants de la génération 1900 augmentent avec l'âge"},
+        {"Age,1900\n0,100\n1,\n2,5\n", "ligne 4 : les survivants de la génération 1900 reprennent"},
+        {"Age,1900\n0,-3\n", "nombre de survivants « -3 » invalide"},
+        {"Age,1900\n0,99999999999\n", "nombre de survivants « 99999999999 » invalide"},
+        {"Age,1900,1901\n0,100\n", "ligne 2 : 2 valeurs au lieu de 3"},
+        {"Age,1900\n", "aucune ligne d'âge"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.contenu);
+        writeBytes(chemin, c.contenu);
+        EXPECT_FALSE(LitTableGenerationnelle(chemin, table, erreur));
+        EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
+        EXPECT_NE(erreur.find(chemin.string()), std::string::npos) << erreur;
+        EXPECT_TRUE(table.survivants.empty());
+    }
+}
+
 TEST(DonneesReference, CeilingOfAYearIsTheOneInForceOnTheFirstOfJanuary)
 {
     TempDir dir;
