@@ -3,11 +3,15 @@
 #include "EchangeTestSupport.h"
 #include "exchange/ZipDossier.h"
 #include "platform/zip/ZipArchive.h"
+#include "platform/process/NativePath.h"
 #include "shell/MenuPrincipal.h"
+#include "shell/Reseau.h"
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -23,6 +27,9 @@ protected:
     {
         limitesDezip() = {};
         actionsMenuPrincipal() = {};
+        resetInstallationRoot();
+        IdentPoste.clear();
+        DossierReseauAccessible = false;
         EchangeTest::TearDown();
     }
 
@@ -267,4 +274,188 @@ TEST_F(ImporteSocieteTest, AWriteFailingMidImportLeavesTheDossierAsItWas)
     }));
     EXPECT_EQ(instantane(), avant);
     EXPECT_EQ(importsRestes(), 0);
+}
+
+namespace {
+
+// A table file of `longueur`-byte records from record data written by `f`.
+std::string fichierAncien(int32_t longueur, std::vector<std::function<void(uint8_t*)>> enregistrements)
+{
+    char entete[16];
+    std::snprintf(entete, sizeof entete, "%08d", longueur);
+    std::string fichier = entete;
+    for (const auto& f : enregistrements) {
+        std::string rec(static_cast<size_t>(longueur), '\0');
+        rec[0] = ' ';
+        f(reinterpret_cast<uint8_t*>(rec.data() + 1));
+        fichier += rec;
+    }
+    return fichier;
+}
+
+void reel(uint8_t* d, int offset, float v)
+{
+    std::memcpy(d + offset, &v, sizeof v);
+}
+
+float reel(const uint8_t* d, int offset)
+{
+    float v = 0;
+    std::memcpy(&v, d + offset, sizeof v);
+    return v;
+}
+
+} // namespace
+
+TEST_F(ImporteSocieteTest, AnOlderArchiveDescribesPersonsInClientRecords)
+{
+    const auto texte = [](uint8_t* d, int offset, int capacite, const std::string& v) { writeBufferText(d + offset, capacite, v); };
+    // The company: a shorter record of an older version.
+    const std::string societe = fichierAncien(1101, {[&](uint8_t* d) {
+        texte(d, 0, 2, "07");
+        texte(d, 3, 6, "000123");
+        texte(d, 10, 30, "ANCIENNE");
+        texte(d, 250, 20, "555");
+    }});
+    const auto client = [&](const std::string& numero, const std::string& type, const std::string& nom,
+                             const std::string& prenom) {
+        return [=](uint8_t* d) {
+            texte(d, 0, 2, "07");
+            texte(d, 3, 6, numero);
+            texte(d, 10, 1, type);
+            texte(d, 12, 20, nom);
+            texte(d, 54, 20, prenom);
+            texte(d, 210, 8, type == "2" ? "19720202" : "19700101");
+        };
+    };
+    const std::string clients = fichierAncien(887, {
+        client("000011", "1", "MARTIN", "PAUL"),
+        client("000011", "2", "MARTIN", "JEANNE"),    // the spouse
+        client("000011", "0", "MARTIN-DURAND", "PAUL"), // a new identity
+        client("000012", "2", "SEUL", "CONJOINT"),    // a spouse of nobody: no row
+    });
+    std::vector<std::function<void(uint8_t*)>> rubriques;
+    for (int i = 1; i <= 4; ++i) {
+        rubriques.push_back([=](uint8_t* d) {
+            texte(d, 0, 9, "070000111");
+            texte(d, 10, 5, "60003");
+            reel(d, 20, static_cast<float>(i));
+            reel(d, 55, static_cast<float>(10 * i));
+            texte(d, 92, 8, "07000123");
+        });
+    }
+    const std::string participations = fichierAncien(1837, rubriques);
+    const auto revenu = [&](float montant) {
+        return [=](uint8_t* d) {
+            texte(d, 0, 9, "070000111");
+            texte(d, 10, 5, "40001");
+            texte(d, 107, 8, "07000123");
+            reel(d, 116, montant);
+        };
+    };
+    const std::string revenus = fichierAncien(947, {revenu(30000), revenu(42000)});
+    const auto profession = [&](const std::string& personne) {
+        return [=](uint8_t* d) {
+            texte(d, 0, 9, personne);
+            texte(d, 10, 5, "00001");
+        };
+    };
+    const std::string professions = fichierAncien(331, {profession("070000111"), profession("070000121")});
+    const fs::path archive = sorties.path() / "ancien.CXT";
+    archiveBrute(archive, {{"SOCIETE.EXT", societe}, {"client.ext", clients}, {"PARTICIP.EXT", participations},
+                           {"REVENUS.EXT", revenus}, {"PROFCLI.EXT", professions}, {"LISEZMOI.TXT", "ignoré"}});
+
+    ASSERT_TRUE(ImporteSociete(3, archive.string()));
+    const std::string code = CodeSocieteCourante;
+    EXPECT_EQ(code.substr(0, 2), "01");
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    EXPECT_EQ(readBufferText(SOCIETE.data() + kOffsetNomSociete, 30), "ANCIENNE");
+
+    std::vector<std::string> personnes;
+    for (HLitPremier("CLISOC", "CODSOC"); !HEnDehors(); HLitSuivant("CLISOC", "CODSOC"))
+        personnes.push_back(readBufferText(CLISOC.data(), 9));
+    ASSERT_EQ(personnes.size(), 1u);
+    const std::string personne = personnes[0];
+    EXPECT_EQ(personne.substr(0, 2), "01");
+    HLitPremier("CLISOC", "CODSOC");
+    const uint8_t* d = CLISOC.data();
+    EXPECT_EQ(readBufferText(d + 282, 20), "MARTIN-DURAND");
+    EXPECT_EQ(readBufferText(d + 303, 20), "PAUL");
+    EXPECT_EQ(readBufferText(d + 478, 20), "JEANNE");
+    EXPECT_EQ(readBufferText(d + 520, 8), "19720202");
+    EXPECT_EQ(readBufferText(d + 62, 1), "O");
+    // Three rubric pairs filled in order, the fourth dropped.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(reel(d, 546 + 4 * i), static_cast<float>(i + 1));
+        EXPECT_FLOAT_EQ(reel(d, 562 + 4 * i), static_cast<float>(10 * (i + 1)));
+    }
+    EXPECT_FLOAT_EQ(reel(d, 618), 42000.0f); // the last income wins
+
+    // The profession row joins the company; the one of a person without a
+    // row is left out and counted.
+    int lignes = 0;
+    for (HLitPremier("PROFCLI", "CODCLISOCPROF"); !HEnDehors(); HLitSuivant("PROFCLI", "CODCLISOCPROF")) {
+        ++lignes;
+        EXPECT_EQ(readBufferText(PROFCLI.data(), 9), personne);
+        EXPECT_EQ(readBufferText(PROFCLI.data() + 319, 8), code);
+        EXPECT_EQ(readBufferText(PROFCLI.data() + 234, 1), "E");
+    }
+    EXPECT_EQ(lignes, 1);
+    EXPECT_TRUE(envoye(passerelle.log(), "INFO,1 ligne(s) de l'archive ne se rapportaient à aucune entreprise ou "
+                                         "personne de l'archive : elles n'ont pas été importées."));
+}
+
+TEST_F(ImporteSocieteTest, InNetworkModeTheServerIndexIsAskedFirst)
+{
+    const fs::path archive = archiveDuDossier("dossier.zip");
+    const fs::path racine = sorties.path() / "racine";
+    const fs::path serveur = sorties.path() / "serveur";
+    fs::create_directories(racine / "PROG");
+    fs::create_directories(racine / "FIC01");
+    fs::create_directories(serveur);
+    std::ofstream(serveur / "DosEnt.fic").put('\0');
+    std::ofstream(racine / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\nRESEAU=1,\nDISTANT=" << serveur.string() << ",\n";
+    setInstallationRoot(racine);
+    nouveauDossier();
+    RepertoireDonnees = autres.path().string() + "/";
+    IdentPoste = "POSTEA";
+    ASSERT_TRUE(LitConfigReseau());
+    ASSERT_TRUE(TesteDossierReseau(true));
+    const auto index = [](const std::string& poste) {
+        BasculeServeur(true);
+        HLitRecherche("DOSENT", "CODSOC", kCode);
+        const bool existe = !HEnDehors() && DOSENT.keyText(1) == kCode;
+        if (!existe)
+            DOSENT.clear();
+        DOSENT.setText(1, "01");
+        DOSENT.setText(2, "000001");
+        DOSENT.setText(3, "ATELIERS DUPONT");
+        DOSENT.setText(4, "12345678900011");
+        DOSENT.setText(7, poste);
+        if (existe)
+            HModifie("DOSENT");
+        else
+            HAjoute("DOSENT");
+        BasculeServeur(false);
+    };
+
+    // Held by another station: refused before anything is asked.
+    index("AUTRE");
+    ScriptedRuntime& r = script("set directori2=" + archive.string() + "\nanswer TF0\n");
+    EXPECT_FALSE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(envoye(r.log(), "INFO,L'entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est utilisée sur un "
+                                "autre poste : import annulé."));
+    EXPECT_TRUE(instantane()["SOCIETE"].empty());
+
+    // Free on the server and replaced: imported under the server's code, then
+    // checked in.
+    index("");
+    ScriptedRuntime& r2 = script("set directori2=" + archive.string() + "\nanswer TF0\nyes\nanswer TF0\n");
+    EXPECT_TRUE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(envoye(r2.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déja présente "
+                                 "sur le serveur. Voulez-vous la remplacer?"));
+    EXPECT_TRUE(fs::exists(serveur / "01" / "01000001.CXT"));
+    EXPECT_TRUE(instantane()["SOCIETE"].empty()); // checked in: no longer local
 }
