@@ -12,7 +12,6 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "services/tables/TraiteEnreg.h"
 #include "shell/DonneesSociete.h"
 #include "shell/DossiersServeur.h"
 #include "shell/NouveauxCodes.h"
