@@ -1,9 +1,9 @@
 #include "exchange/EchangeDossier.h"
 
+#include "exchange/DossiersServeur.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/tables/Enregistrement.h"
-#include "shell/DossiersServeur.h"
 
 void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
 {

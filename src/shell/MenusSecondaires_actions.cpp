@@ -10,12 +10,12 @@
 #include "services/Conversions.h"
 #include "services/Fichiers.h"
 #include "services/WinDev.h"
+#include "services/dossier/DonneesSociete.h"
+#include "services/dossier/NouveauxCodes.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/DonneesSociete.h"
 #include "shell/FicheSociete.h"
 #include "shell/LiensShell.h"
-#include "shell/NouveauxCodes.h"
 
 #include <filesystem>
 #include <vector>

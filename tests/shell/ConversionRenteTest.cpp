@@ -1,4 +1,4 @@
-#include "pensions/ConversionRente.h"
+#include "services/dossier/ConversionRente.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "services/dossier/Salaries.h"
 #include "shell/EtatRemuneration.h"
-#include "shell/Salaries.h"
 
 #include "PersonnesTestSupport.h"
 #include "payroll/TableSalariesEtat.h"
