@@ -1,7 +1,5 @@
 #include "ifc/EcransIFC.h"
 
-bool CalculIFCDemande = false;
-
 void LanceImpressions() {}
 void EcranCalculIFC(std::string&) {}
 void EcranConventionsCollectives() {}

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ifc/TableauxIFC.h"
+
 #include <string>
 
 // Entry points of the IFC screens that the shell menus call. The screens come
 // with the IFC subsystem; until then each entry returns at once.
 
-// Read by EcranCalculIFC and AssistantPassifSocial: value every employee first.
-extern bool CalculIFCDemande;
+// EcranCalculIFC and AssistantPassifSocial read AffichageSyntheseIFC
+// (ifc/TableauxIFC.h): set, they value every employee first.
 
 void LanceImpressions();
 // `code` receives the answer that ended the window.

@@ -4,7 +4,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
-#include "services/dossier/ConversionRente.h"
+#include "services/dossier/CodeTauxRente.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 

@@ -9,10 +9,12 @@
 #include "platform/windows/WindowRuntime.h"
 #include "print/SortiesApercuImpression.h"
 #include "print/ThemeCouleur.h"
+#include "reports/audit/InstalleImpressionsAudit.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/DonneesReference.h"
 #include "services/Fichiers.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
@@ -220,6 +222,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     parametres_ = parametres;
     InstalleTravauxMenu();
     InstalleSortiesImpression();
+    InstalleImpressionsAudit();
     std::string erreur;
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
         return {1, erreur};
@@ -306,6 +309,12 @@ bool InitialiseApplication()
     HGereTrsNon();
     HGereJnlNon();
     HSetErrIgnore(true);
+    {
+        // A data folder made before the default rates were shipped gets them now.
+        std::string probleme;
+        if (!InstalleTauxGenerauxParDefaut(parametres_.donneesReference, probleme))
+            ExecuteWinDev("INFO,Les taux de cotisations par défaut n'ont pas été chargés : " + probleme);
+    }
 
     ChargeParametresIR("");
     if (!reseau())
