@@ -1,6 +1,7 @@
 #include "payroll/EtatSalarie.h"
 
 #include "payroll/LignesEtat.h"
+#include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TauxGeneraux.h"
 #include "payroll/TaxeSalaires.h"
@@ -8,13 +9,12 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
-#include "services/tables/Enregistrement.h"
-#include "services/tables/HF.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
-#include "payroll/MargesLegales.h"
 #include "services/dossier/PlafondSecu.h"
-#include "studies/ProduitsEpargne.h"
+#include "services/dossier/ProduitsEpargne.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 
 #include <algorithm>
 #include <cmath>

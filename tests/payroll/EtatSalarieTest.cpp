@@ -2,12 +2,12 @@
 
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TaxeSalaires.h"
-#include "services/DonneesReference.h"
 #include "platform/text/Encodage.h"
+#include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
-#include "shell/DossierTest.h"
 #include "services/dossier/EtudeSociete.h"
-#include "studies/ProduitsEpargne.h"
+#include "services/dossier/ProduitsEpargne.h"
+#include "shell/DossierTest.h"
 
 #include <map>
 

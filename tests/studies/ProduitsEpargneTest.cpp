@@ -1,4 +1,4 @@
-#include "studies/ProduitsEpargne.h"
+#include "services/dossier/ProduitsEpargne.h"
 
 #include "shell/DossierTest.h"
 

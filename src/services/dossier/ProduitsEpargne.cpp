@@ -1,4 +1,4 @@
-#include "studies/ProduitsEpargne.h"
+#include "services/dossier/ProduitsEpargne.h"
 
 #include "services/ContexteDossier.h"
 #include "services/tables/Enregistrement.h"
