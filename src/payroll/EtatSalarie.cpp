@@ -2,6 +2,7 @@
 
 #include "payroll/LignesEtat.h"
 #include "payroll/MargesLegales.h"
+#include "payroll/ProduitsEpargne.h"
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TauxGeneraux.h"
 #include "payroll/TaxeSalaires.h"
@@ -12,7 +13,6 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/PlafondSecu.h"
-#include "services/dossier/ProduitsEpargne.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 

@@ -1,12 +1,12 @@
 #include "payroll/EtatSalarie.h"
 
+#include "payroll/ProduitsEpargne.h"
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TaxeSalaires.h"
 #include "platform/text/Encodage.h"
 #include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
-#include "services/dossier/ProduitsEpargne.h"
 #include "shell/DossierTest.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "services/dossier/ProduitsEpargne.h"
+#include "payroll/ProduitsEpargne.h"
 
 #include "shell/DossierTest.h"
 
