@@ -1,15 +1,8 @@
 #include "exchange/EchangeDossier.h"
 
-#include "exchange/DossiersServeur.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/tables/Enregistrement.h"
-
-void ImporteSociete(int32_t mode, const std::string& archive)
-{
-    if (mode == 2)
-        RetireSocieteServeur(archive);
-}
 
 void GereListeSalaries(const std::string&) {}
 void OuvreFenetreTheme(const std::string&) {}

@@ -1,5 +1,7 @@
 #include "services/dossier/Salaries.h"
 #include "shell/EtatRemuneration.h"
+#include "shell/Salaries.h"
+#include "studies/ImpEtatRemuneration.h"
 
 #include "PersonnesTestSupport.h"
 #include "payroll/EtatTNS.h"
