@@ -48,6 +48,12 @@ void CalculeIndemniteDepart(int16_t age);
 // ("3") and sets `marque` to "O".
 void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque);
 
+// While a valuation run holds it open, the category rates that
+// CalculeIndemniteDepart loads (VerifieTauxCotisations) are read once per
+// category and restored from memory afterwards.
+void OuvreCacheTauxIFC();
+void FermeCacheTauxIFC();
+
 // The ceiling of the study year (AnneeParametres) that the agreement rules
 // use, read once per year asked.
 double PlafondEtudeIFC();
