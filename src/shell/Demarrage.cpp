@@ -9,6 +9,7 @@
 #include "platform/windows/WindowRuntime.h"
 #include "print/SortiesApercuImpression.h"
 #include "print/ThemeCouleur.h"
+#include "reports/audit/InstalleImpressionsAudit.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -220,6 +221,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     parametres_ = parametres;
     InstalleTravauxMenu();
     InstalleSortiesImpression();
+    InstalleImpressionsAudit();
     std::string erreur;
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
         return {1, erreur};
