@@ -45,6 +45,8 @@ TempDir::~TempDir()
 
 DataFolder::DataFolder()
 {
+    while (hfTransactionProfondeur() > 0)
+        HTransactionAnnule();
     HFerme("");
     HSubstNom("CCN", "CCN");
     LectureSeule = false;
@@ -53,6 +55,8 @@ DataFolder::DataFolder()
 
 DataFolder::~DataFolder()
 {
+    while (hfTransactionProfondeur() > 0)
+        HTransactionAnnule();
     HFerme("");
     LectureSeule = false;
     HSubstRep("D:\\DEDEVE", "?");
