@@ -29,9 +29,3 @@ void regleVersTampon(const RegleIFC& r, const std::string& code, int sequence);
 // Deletes every row of agreement `code` from the IFC file the table points at.
 void supprimeReglesDe(const std::string& code);
 
-// TEMPORARY until the engine's units of work land on main.
-class TransactionHF {
-public:
-    bool valide() { return true; }
-    void annule() {}
-};

@@ -216,12 +216,13 @@ TEST_F(ConventionsIFCTest, NextCodeAndNames)
 
 TEST_F(ConventionsIFCTest, NoFreeUserCode)
 {
-    HFerme("CCN");
+    TransactionHF unite;
     for (int32_t c = 10000; c <= 19999; ++c) {
         CCN.clear();
         CCN.setText(ccn::CCN, EntierEnChaine(c, 5));
         HAjoute("CCN");
     }
+    ASSERT_TRUE(unite.valide());
     std::string code = "x";
     NouveauCodeConvention(code);
     EXPECT_EQ(code, "");
