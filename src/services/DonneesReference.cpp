@@ -70,6 +70,32 @@ std::vector<std::string> decoupe(const std::string& ligne, char separateur = ';'
     }
 }
 
+// Splits a line whose values may be quoted ("a;b" or "say ""x"""); false when
+// a quote is left open.
+bool decoupeGuillemets(const std::string& ligne, std::vector<std::string>& morceaux)
+{
+    morceaux.assign(1, std::string());
+    bool dedans = false;
+    for (size_t i = 0; i < ligne.size(); ++i) {
+        const char c = ligne[i];
+        if (dedans) {
+            if (c != '"')
+                morceaux.back() += c;
+            else if (i + 1 < ligne.size() && ligne[i + 1] == '"')
+                morceaux.back() += ligne[++i];
+            else
+                dedans = false;
+        } else if (c == '"') {
+            dedans = true;
+        } else if (c == ';') {
+            morceaux.emplace_back();
+        } else {
+            morceaux.back() += c;
+        }
+    }
+    return !dedans;
+}
+
 // Reads a whole UTF-8 text file into lines (line ends "\n" or "\r\n"; blank
 // lines and, when asked, lines starting with "#" are left out).
 bool litFichierTexte(const std::filesystem::path& chemin, bool commentaires, FichierTexte& fichier,
@@ -376,6 +402,7 @@ const std::vector<SourceReference>& SourcesDonneesReference()
         {"ANNEXE", "tables/ANNEXE.csv", FormeFichierReference::TableDonnees},
         {"CAISSRET", "tables/CAISSRET.csv", FormeFichierReference::TableDonnees},
         {"BARIMPOT", "tables/BARIMPOT.csv", FormeFichierReference::TableDonnees},
+        {"PARAM", "param/param-2025.csv", FormeFichierReference::TauxGeneraux},
     };
     return sources;
 }
@@ -408,6 +435,9 @@ bool LitDonneesReference(const std::filesystem::path& dossier, std::vector<Ligne
             break;
         case FormeFichierReference::TableDonnees:
             ok = LitTableDonnees(chemin, source.table, lues, erreur);
+            break;
+        case FormeFichierReference::TauxGeneraux:
+            ok = LitTauxGeneraux(chemin, lues, erreur);
             break;
         }
         if (!ok)
@@ -787,5 +817,79 @@ bool LitTableDonnees(const std::filesystem::path& chemin, const std::string& tab
         return false;
     }
     lignes.insert(lignes.end(), lues.begin(), lues.end());
+    return true;
+}
+
+bool LitTauxGeneraux(const std::filesystem::path& chemin, std::vector<LigneReference>& lignes, std::string& erreur)
+{
+    constexpr int kEntrees = 26;
+    FichierTexte fichier;
+    if (!litFichierTexte(chemin, false, fichier, erreur))
+        return false;
+    std::vector<std::string> colonnes;
+    if (!decoupeGuillemets(fichier.lignes.front().texte, colonnes)) {
+        erreur = fichier.erreur(fichier.lignes.front().numero, "guillemet non fermé");
+        return false;
+    }
+    const std::vector<std::string> noms = {"entry", "total", "employer", "employee"};
+    std::vector<size_t> pos;
+    for (const std::string& nom : noms) {
+        auto it = std::find_if(colonnes.begin(), colonnes.end(),
+            [&](const std::string& c) { return sansBlancs(c) == nom; });
+        if (it == colonnes.end()) {
+            erreur = fichier.erreur(fichier.lignes.front().numero,
+                "la colonne " + guillemets(nom) + " manque dans l'en-tête");
+            return false;
+        }
+        pos.push_back(static_cast<size_t>(it - colonnes.begin()));
+    }
+
+    LigneReference row;
+    row.table = "PARAM";
+    std::set<long long> vues;
+    std::vector<std::string> valeurs;
+    for (size_t i = 1; i < fichier.lignes.size(); ++i) {
+        const Ligne& ligne = fichier.lignes[i];
+        if (!decoupeGuillemets(ligne.texte, valeurs)) {
+            erreur = fichier.erreur(ligne.numero, "guillemet non fermé");
+            return false;
+        }
+        if (valeurs.size() != colonnes.size()) {
+            erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de "
+                    + std::to_string(colonnes.size()) + " (séparateur « ; »)");
+            return false;
+        }
+        long long entree = 0;
+        const std::string texteEntree = sansBlancs(valeurs[pos[0]]);
+        if (!litEntier(texteEntree, entree) || entree < 1 || entree > kEntrees) {
+            erreur = fichier.erreur(ligne.numero, "entrée " + guillemets(texteEntree) + " invalide (1 à 26)");
+            return false;
+        }
+        if (!vues.insert(entree).second) {
+            erreur = fichier.erreur(ligne.numero, "entrée " + texteEntree + " en double");
+            return false;
+        }
+        const bool simple = entree == 21 || entree == 22;
+        for (int rang = 1; rang <= (simple ? 1 : 3); ++rang) {
+            const std::string texteTaux = sansBlancs(valeurs[pos[static_cast<size_t>(rang)]]);
+            double taux = 0;
+            if (!litReel(texteTaux, taux)) {
+                erreur = fichier.erreur(ligne.numero, "valeur " + guillemets(texteTaux) + " de la colonne "
+                        + guillemets(noms[static_cast<size_t>(rang)]) + " illisible");
+                return false;
+            }
+            ValeurReference v = reel(static_cast<int>(entree), taux);
+            v.indice = simple ? 0 : rang;
+            row.valeurs.push_back(v);
+        }
+    }
+    if (vues.size() != kEntrees) {
+        long long manquante = 1;
+        while (vues.count(manquante))
+            ++manquante;
+        erreur = fichier.nom + " : l'entrée " + std::to_string(manquante) + " manque";
+        return false;
+    }
+    lignes.push_back(std::move(row));
     return true;
 }

@@ -46,6 +46,7 @@ enum class FormeFichierReference {
     PlafondsSecu,      // annual ceiling by effective date
     ConventionsIDCC,   // list of collective agreements with their IDCC
     TableDonnees,      // our own files: a header of field numbers, then rows
+    TauxGeneraux,      // default general contribution rates, one line per entry
 };
 
 // One file of the data folder and the table it fills, in loading order.
@@ -107,6 +108,14 @@ bool LitConventionsIDCC(const std::filesystem::path& fichier, std::vector<LigneR
 bool LitTableDonnees(const std::filesystem::path& fichier, const std::string& table,
     std::vector<LigneReference>& lignes, std::string& erreur);
 
+// Default general contribution rates ("entry;label;total;employer;employee;
+// ..."; columns found by name, the others not read, quoted texts allowed): the
+// PARAM record of the 26 entries 1 to 26, each once; an entry is a field of
+// three rates (total, employer, employee), except entries 21 and 22, single
+// values taken from `total`.
+bool LitTauxGeneraux(const std::filesystem::path& fichier, std::vector<LigneReference>& lignes,
+    std::string& erreur);
+
 // The folder of the files shipped with the program: "data" beside the
 // program or in its parent folder (build/ifcsocial finds the sources' data/),
 // else data/ of the sources.
@@ -119,3 +128,7 @@ std::filesystem::path DossierDonneesReference();
 // French message when a file cannot be read or a write fails; the table whose
 // write failed is emptied again so that the next start fills it whole.
 bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur);
+
+// The same for the default general rates alone (PARAM record 1), at every
+// start: a PARAM that holds a record is left as it is.
+bool InstalleTauxGenerauxParDefaut(const std::filesystem::path& dossier, std::string& erreur);

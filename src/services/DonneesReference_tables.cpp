@@ -14,7 +14,7 @@ namespace {
 int champEtat(const std::string& table)
 {
     static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5},
-        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}};
+        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"PARAM", 27}};
     const auto it = champs.find(table);
     return it == champs.end() ? 0 : it->second;
 }
@@ -26,14 +26,30 @@ bool estLigneStandard(const std::string& table, const RecordBuffer& b)
     return table != "CCN" || b.text(1) < "10000";
 }
 
+// PARAM has no key: its one record is read by number.
+bool sansCle(const std::string& table)
+{
+    return table == "PARAM";
+}
+
 bool contientLignesStandard(const std::string& table, const std::string& cle)
 {
+    if (sansCle(table)) {
+        HLit(table, 1);
+        return !HEnDehors();
+    }
     HLitPremier(table, cle);
     return !HEnDehors() && estLigneStandard(table, *recordBuffer(table));
 }
 
 void retireLignesStandard(const std::string& table, const std::string& cle)
 {
+    if (sansCle(table)) {
+        HLit(table, 1);
+        if (!HEnDehors())
+            HSupprime(table);
+        return;
+    }
     for (HLitPremier(table, cle); !HEnDehors() && estLigneStandard(table, *recordBuffer(table));
          HLitPremier(table, cle)) {
         HSupprime(table);
@@ -105,12 +121,11 @@ std::filesystem::path DossierDonneesReference()
     return std::filesystem::path(IFC_SOURCE_DIR) / "data";
 }
 
-bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur)
-{
-    std::vector<LigneReference> lignes;
-    if (!LitDonneesReference(dossier, lignes, erreur))
-        return false;
+namespace {
 
+// Writes the rows of `lignes` into those of `tables` that hold none yet.
+bool installe(const std::vector<LigneReference>& lignes, const std::vector<std::string>& tables, std::string& erreur)
+{
     // Every row must fit its table's layout before anything is written.
     for (const LigneReference& ligne : lignes) {
         RecordBuffer* b = recordBuffer(ligne.table);
@@ -130,8 +145,9 @@ bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string&
         HSubstNom(table, table);
     }
     bool ok = true;
-    for (const std::string& table : TablesDonneesReference()) {
-        const std::string cle = findTableLayout(table)->searchKeys.front().name;
+    for (const std::string& table : tables) {
+        const TableLayout* schema = findTableLayout(table);
+        const std::string cle = schema->searchKeys.empty() ? std::string() : schema->searchKeys.front().name;
         if (contientLignesStandard(table, cle))
             continue;
         RecordBuffer& b = *recordBuffer(table);
@@ -155,4 +171,27 @@ bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string&
     }
     LectureSeule = lectureSeule;
     return ok;
+}
+
+} // namespace
+
+bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur)
+{
+    std::vector<LigneReference> lignes;
+    if (!LitDonneesReference(dossier, lignes, erreur))
+        return false;
+    return installe(lignes, TablesDonneesReference(), erreur);
+}
+
+bool InstalleTauxGenerauxParDefaut(const std::filesystem::path& dossier, std::string& erreur)
+{
+    for (const SourceReference& source : SourcesDonneesReference()) {
+        if (source.table != "PARAM")
+            continue;
+        std::vector<LigneReference> lignes;
+        if (!LitTauxGeneraux(dossier / source.fichier, lignes, erreur))
+            return false;
+        return installe(lignes, {"PARAM"}, erreur);
+    }
+    return true;
 }

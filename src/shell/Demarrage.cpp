@@ -14,6 +14,7 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/DonneesReference.h"
 #include "services/Fichiers.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
@@ -308,6 +309,12 @@ bool InitialiseApplication()
     HGereTrsNon();
     HGereJnlNon();
     HSetErrIgnore(true);
+    {
+        // A data folder made before the default rates were shipped gets them now.
+        std::string probleme;
+        if (!InstalleTauxGenerauxParDefaut(parametres_.donneesReference, probleme))
+            ExecuteWinDev("INFO,Les taux de cotisations par défaut n'ont pas été chargés : " + probleme);
+    }
 
     ChargeParametresIR("");
     if (!reseau())
