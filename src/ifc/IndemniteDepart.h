@@ -21,6 +21,9 @@
 // (marker "E"), computes AgeRetraiteSalarie and AnneeRetraiteSalarie and sets
 // CategorieCourante. Questionable inputs add a run warning naming the person.
 void ChargeSalarieIFC();
+// The same for a person whose row the caller has just read into CLISOC (the
+// company walk): the row is not read again.
+void ChargeSalarieIFCLu();
 // The last ChargeSalarieIFC could not write the person back (the engine has
 // shown why); a read-only company is no failure.
 bool EcritureSalarieIFCEchouee();

@@ -78,7 +78,7 @@ float arrondi(long double valeur)
 bool valorise(CacheConventions& conventions)
 {
     CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
-    ChargeSalarieIFC();
+    ChargeSalarieIFCLu();
     if (EcritureSalarieIFCEchouee())
         return false;
     conventions.charge(CLISOC.text(clisoc::CodeConvention));
@@ -183,6 +183,8 @@ void CalculeIFCSalaries()
 {
     CodePersonneCourante.clear();
     NbSalariesIFC = 0;
+    // The agreement row in CCN may have changed since the last load.
+    ConventionChargee.clear();
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     const std::string aujourdhui = DateDuJour(0);
     const std::string anneeTravail = Gauche(aujourdhui, 4);
