@@ -278,7 +278,8 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
     for (;;) {
         const Affichage a = afficheRegles(code);
         ExecuteWinDev("Ecran,Saisie");
-        const std::string reponse = ReponseWinDev;
+        // No answer at all (the window side is gone) leaves like Escape.
+        const std::string reponse = ReponseWinDev.empty() ? "ESC" : ReponseWinDev;
         relitRegles(code, a);
         if (reponse == "TF0" || reponse == "DUP") {
             if (!enregistre(code, reponse == "DUP")) {

@@ -38,7 +38,8 @@ void EcranConventionsCollectives()
         ExecuteWinDev("Ecran,Premier,LSTCCN");
         AfficheChamp("CORRIGEIFC", CorrigeIFC ? "1" : "0");
         ExecuteWinDev("Ecran,Saisie,/CR");
-        reponse = ReponseWinDev;
+        // No answer at all (the window side is gone) ends the list like Escape.
+        reponse = ReponseWinDev.empty() ? "ESC" : ReponseWinDev;
         std::string code;
         if (reponse != "NEW" && reponse != "ESC") {
             ExecuteWinDev("Table,Recupere,CCN");
