@@ -7,7 +7,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/DictionnaireImpression.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 #include "services/FormatFrancais.h"
 
 const char* const ReportFrame::Selection24 = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O";
@@ -18,6 +18,11 @@ const char* const ReportFrame::Disclaimer = "Le présent document reprend l'ense
 bool ReportFrame::selected(const std::vector<std::string>& items, int item)
 {
     return item >= 1 && static_cast<size_t>(item) <= items.size() && items[static_cast<size_t>(item) - 1] == "O";
+}
+
+std::string ReportFrame::bodyRow(int r)
+{
+    return r % 2 ? "(L)(G94)(T9)()(RTF_NOIR)/" : "(L)(G90)(T9)()(RTF_NOIR)/";
 }
 
 std::vector<std::string> ReportFrame::selectionItems(const std::string& selection)

@@ -10,6 +10,7 @@
 #include "print/SortiesApercuImpression.h"
 #include "print/ThemeCouleur.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
+#include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -18,13 +19,13 @@
 #include "services/Fichiers.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
+#include "services/dossier/MotDePasseConseiller.h"
+#include "services/dossier/ParametresIR.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Installation.h"
 #include "shell/MenuPrincipal.h"
-#include "shell/MotDePasseConseiller.h"
-#include "shell/ParametresIR.h"
-#include "shell/RoutinesFenetres.h"
 #include "shell/Tampons.h"
 
 #include <fstream>
@@ -223,6 +224,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     InstalleTravauxMenu();
     InstalleSortiesImpression();
     InstalleImpressionsAudit();
+    InstalleImpressionsEtudes();
     std::string erreur;
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
         return {1, erreur};

@@ -1,10 +1,12 @@
+#include "services/dossier/Salaries.h"
 #include "shell/EtatRemuneration.h"
 #include "shell/Salaries.h"
+#include "studies/ImpEtatRemuneration.h"
 
 #include "PersonnesTestSupport.h"
 #include "payroll/EtatTNS.h"
+#include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
-#include "shell/MargesLegales.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "shell/Tampons.h"
