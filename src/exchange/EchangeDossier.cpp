@@ -3,13 +3,6 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/tables/Enregistrement.h"
-#include "shell/DossiersServeur.h"
-
-void ImporteSociete(int32_t mode, const std::string& archive)
-{
-    if (mode == 2)
-        RetireSocieteServeur(archive);
-}
 
 void GereListeSalaries(const std::string&) {}
 void OuvreFenetreTheme(const std::string&) {}
