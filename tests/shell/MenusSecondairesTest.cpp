@@ -92,7 +92,11 @@ TEST_F(Societes, SimulationChoicesEndTheirLoop)
     MenuSimulations(code);
     EXPECT_EQ(ChoixSimulation, 4);
     EXPECT_EQ(CategorieCourante, "0");
-    EXPECT_TRUE(gateway.log().empty());
+    ASSERT_FALSE(gateway.log().empty());
+    EXPECT_TRUE(std::any_of(gateway.log().begin(), gateway.log().end(), // the agreement list, closed again
+        [](const std::string& c) { return c.rfind("Ouvre,LSTCCN2", 0) == 0; }));
+    EXPECT_EQ(gateway.log().back(), "Ferme");
+    gateway.runtime().log.clear();
 
     CodeSocieteCourante = "01000001";
     code = "S22";
