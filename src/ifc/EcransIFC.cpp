@@ -2,7 +2,6 @@
 
 void LanceImpressions() {}
 void EcranCalculIFC(std::string&) {}
-void EcranConventionsCollectives() {}
 void ParametresIFCMedailles() {}
 void AssistantPassifSocial() {}
 void Turn_Over() {}

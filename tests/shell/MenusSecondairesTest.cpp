@@ -1,11 +1,11 @@
 #include "shell/MenusSecondaires.h"
 
 #include "SocietesTestSupport.h"
-#include "shell/Cotisations.h"
-#include "shell/MenuPrincipal.h"
-#include "shell/PileFenetres.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/NativePath.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/PileFenetres.h"
+#include "shell/MenuPrincipal.h"
 
 TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
 {
@@ -92,7 +92,11 @@ TEST_F(Societes, SimulationChoicesEndTheirLoop)
     MenuSimulations(code);
     EXPECT_EQ(ChoixSimulation, 4);
     EXPECT_EQ(CategorieCourante, "0");
-    EXPECT_TRUE(gateway.log().empty());
+    ASSERT_FALSE(gateway.log().empty());
+    EXPECT_TRUE(std::any_of(gateway.log().begin(), gateway.log().end(), // the agreement list, closed again
+        [](const std::string& c) { return c.rfind("Ouvre,LSTCCN2", 0) == 0; }));
+    EXPECT_EQ(gateway.log().back(), "Ferme");
+    gateway.runtime().log.clear();
 
     CodeSocieteCourante = "01000001";
     code = "S22";
