@@ -2,8 +2,8 @@
 
 #include "platform/chart/Metafile.h"
 #include "platform/process/NativePath.h"
+#include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowNames.h"
-#include "services/BoiteMessage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -938,7 +938,7 @@ RuntimeAnswer InteractiveRuntime::execute(const std::string& commande)
     syncForms();
     for (const std::string& erreur : model().takeDescriptionErrors())
         if (!ending_)
-            BoiteMessage("Erreur", erreur, BoutonsOk);
+            showMessageBox("Erreur", erreur, BoutonsOk);
     return a;
 }
 
@@ -998,7 +998,7 @@ bool InteractiveRuntime::askYesNo(const std::string& question)
     if (ending_)
         return true;
     refreshCurrent();
-    return BoiteMessage("Question", question, BoutonsOuiNon) == 1;
+    return showMessageBox("Question", question, BoutonsOuiNon) == 1;
 }
 
 void InteractiveRuntime::showMessage(const WindowMessage& message)
@@ -1006,7 +1006,7 @@ void InteractiveRuntime::showMessage(const WindowMessage& message)
     if (ending_)
         return;
     refreshCurrent();
-    BoiteMessage(message.kind == "ERREUR" ? "Erreur" : "Information", message.text, BoutonsOk);
+    showMessageBox(message.kind == "ERREUR" ? "Erreur" : "Information", message.text, BoutonsOk);
 }
 
 void InteractiveRuntime::showStatus(const std::string& texte)
