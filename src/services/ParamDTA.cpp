@@ -1,7 +1,7 @@
 #include "services/ParamDTA.h"
 
 #include "platform/process/NativePath.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 
 #include <fstream>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "shell/VerificationsDossier.h"
+#include "services/dossier/VerificationsDossier.h"
 
 #include "ShellTestSupport.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowNames.h"
 #include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
-#include "shell/MessagesErreur.h"
+#include "services/dossier/MessagesErreur.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "platform/chart/Metafile.h"
 
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "platform/ini/IniFile.h"
 
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 
 #include <algorithm>
 #include <fstream>
