@@ -190,6 +190,18 @@ TEST_F(TIMPIFCTest, FiveCeilingsFollowTheWorkingYear)
     EXPECT_NE(texte.find("Les médailles du travail"), std::string::npos);
 }
 
+TEST_F(TIMPIFCTest, SummaryChapterHasItsOwnBandNumberAndLimit)
+{
+    ReportBench b;
+    b.ecrit({{"EMEDRECAPIFCI_Passif", "1"}, {"EMEDRECAPIFCCOL10001", "DUPONT Jean"},
+        {"EMEDRECAPIFCCOL70001", "9 999"}, {"EMEDRECAPIFCTOTAL0006", "19 999"}});
+    b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,N,N,O");
+    EXPECT_EQ(b.titres.back(), "Récapitulatif;IWPIFC;8");
+    const std::string texte = b.toutLeTexte();
+    for (const char* attendu : {"DUPONT Jean", "9 999", "19 999", "Récapitulatif"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+}
+
 TEST_F(TIMPIFCTest, PdfOfEveryChapter)
 {
     TempDir dossier;
@@ -201,7 +213,7 @@ TEST_F(TIMPIFCTest, PdfOfEveryChapter)
         GTEST_SKIP() << "pdftotext absent";
     size_t p = 0;
     for (const char* titre : {"LE PASSIF SOCIAL", "Généralités", "Fiscalité pour le salarié",
-             "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217"}) {
+             "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217", "Récapitulatif"}) {
         const size_t q = texte.find(titre, p);
         EXPECT_NE(q, std::string::npos) << titre << "\n" << texte;
         if (q != std::string::npos)
