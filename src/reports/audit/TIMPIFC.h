@@ -25,6 +25,7 @@ public:
     void ChapitreTableMortalite();
     void ChapitreTurnOver();
     void ChapitreIndemnitesFinCarriere();
+    void ChapitreMedailleTravail();
     void ChapitreRecapitulatif();
 
     // Entry 0 is the marker ("OK" once filled), entries 1 to 61 the chapter

@@ -202,6 +202,27 @@ TEST_F(TIMPIFCTest, SummaryChapterHasItsOwnBandNumberAndLimit)
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
 }
 
+TEST_F(TIMPIFCTest, MedalChapterIsTheStudyVariant)
+{
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        TIMPIFC::VideMemoire();
+        ReportBench b(style2015);
+        const std::string cle = "1" + rowNumber(1, 4) + rowNumber(1, 4);
+        b.ecrit({{"MEDNbCliMed", "1"}, {"MEDPremMED1" + rowNumber(1, 4), "1"},
+            {"MEDDernMED1" + rowNumber(1, 4), "1"}, {"MEDCOL1" + cle, "DUPONT Jean"}, {"MEDCOL2" + cle, "ARGENT"},
+            {"MEDTOTAL11", "1 500"}, {"MEDTOTAL12", "450"}, {"MEDTOTAL13", "1 200"}});
+        for (const char* t : {"MEDTOTAL21", "MEDTOTAL22", "MEDTOTAL23", "MEDTOTAL31", "MEDTOTAL32", "MEDTOTAL33"})
+            b.ecrit(t, "0");
+        b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,N,O");
+        EXPECT_EQ(b.titres.back(), "Médaille du travail;IWPIFC;7");
+        const std::string texte = b.toutLeTexte();
+        for (const char* attendu : {"DUPONT Jean", "ARGENT", "Les cadres", "1 200", "(Soit gratification forfaitaire)"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+        EXPECT_EQ(texte.find("Les non cadres"), std::string::npos);
+    }
+}
+
 TEST_F(TIMPIFCTest, PdfOfEveryChapter)
 {
     TempDir dossier;
