@@ -2,14 +2,18 @@
 
 #include <array>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
+#include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/Couleurs.h"
 
@@ -258,4 +262,21 @@ void TFenAttente::FormClose()
     ImageVisu->hide();
     Imagetheme->hide();
     ImageAcrob->hide();
+}
+
+void AttenteTheme(int millisecondes)
+{
+    auto* fenetre = new TFenAttente();
+    fenetre->mode = "THEME";
+    fenetre->show();
+    const int attente = activeScript() ? 0 : millisecondes;
+    QElapsedTimer ecoule;
+    ecoule.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (ecoule.elapsed() < attente)
+            QThread::msleep(10);
+    } while (ecoule.elapsed() < attente);
+    fenetre->close();
+    delete fenetre;
 }

@@ -57,3 +57,8 @@ private:
 
 // The wait window in use, if any.
 extern TFenAttente* FenetreAttente;
+
+// Before a preview is built again after a colour-theme or numbering change:
+// the wait window in mode "THEME" for `millisecondes`, then closed and freed.
+// A scripted session shows it without waiting.
+void AttenteTheme(int millisecondes = 2000);
