@@ -111,7 +111,7 @@ TEST_F(FormatFrancais, Percentages)
 
 } // namespace
 
-TEST(FormatFrancais, AmountsAreInEurosBeforeAnyPreview)
+TEST(FormatFrancaisMonnaie, EurosBeforeAnyPreview)
 {
     // A preparation runs before the preview form shows for the first time.
     resetDossierContext();
