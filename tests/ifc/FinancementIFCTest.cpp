@@ -112,6 +112,17 @@ TEST_F(FinancementIFCTest, PeriodicAndCombinationFundsWithYield)
     EXPECT_NEAR(SolutionsIFC.TotalEcheances.valeur(), 1050, 1e-9);
 }
 
+TEST_F(FinancementIFCTest, TextsAreCutToTwentyCharacters)
+{
+    echeances({1e17f});
+    SolutionsIFC.Fonds[1] = -1e20f;
+    EcritSolutionPrimeUnique();
+    const auto& ligne = SolutionsIFC.LignesSolutions[0];
+    EXPECT_EQ(ligne[0].size(), 20u);
+    EXPECT_EQ(ligne[0].substr(0, 5), "2025\t");
+    EXPECT_EQ(ligne[1].size(), 20u);
+}
+
 TEST_F(FinancementIFCTest, SinglePremiumTriesStopOnExactFund)
 {
     echeances({1000});

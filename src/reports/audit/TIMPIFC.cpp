@@ -4,6 +4,8 @@
 #include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
 #include "print/Tsimpression.h"
+#include "reports/audit/TIMPIFCPMED.h"
+#include "reports/audit/TIMPRECAPMED.h"
 #include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -172,6 +174,8 @@ ReportFrame::Settings TIMPIFC::settings()
     s.chapters.emplace_back(8, 0, [this] { ChapitreTurnOver(); }).listedAs("Pourcentage de turn over");
     s.chapters.emplace_back(9, 1, [this] { ChapitreIndemnitesFinCarriere(); })
         .listedAs("Indemnités de fin de carrière");
+    s.chapters.emplace_back(10, 1, [this] { ChapitreMedailleTravail(); }).listedAs("Médaille du travail");
+    s.chapters.emplace_back(11, 0, [this] { ChapitreRecapitulatif(); }).listedAs("Récapitulatif");
     return s;
 }
 
@@ -517,5 +521,21 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
         LigneSuivante();
     }
     SautLignes(3);
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreRecapitulatif()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "Le passif social;Récapitulatif;ORANGE", "Récapitulatif", 220, false, 8);
+    TIMPIFCPMED::ecritRecapitulatif(*this, impression, true);
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreMedailleTravail()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", 170, true, 7);
+    TIMPRECAPMED::ecritPassifMedailles(*this, impression, true);
     newPageFlag = true;
 }
