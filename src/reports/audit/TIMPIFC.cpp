@@ -238,9 +238,18 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
          "licenciement.",
             "Dans les deux cas, l'indemnité suit le régime fiscal et social des indemnités de licenciement. Les "
             "indemnités versées dans le cadre d'un plan de sauvegarde de l'emploi ne sont pas imposables (article "
-            "80 quindecies du CGI, depuis le 1er janvier 2006).",
-            "Exonération de l'impôt sur le revenu et de la taxe sur salaires, dans la limite du plus élevé des "
-            "montants suivants :"});
+            "80 quindecies du CGI, depuis le 1er janvier 2006)."});
+    auto souligne = [&](const std::string& texte) {
+        impression.DefinitStyle(police, ",TAILLE:09,SOULIGNE");
+        impression.EcritTexte(texte);
+        corps();
+    };
+    impression.EcritTexte("Exonération de l'impôt ");
+    souligne("sur le revenu");
+    impression.EcritTexte(" et de la ");
+    souligne("taxe sur salaires");
+    impression.EcritTexte(", dans la limite du plus élevé des montants suivants :");
+    SautLignes(2);
     const std::string plafonds
         = FormatMilliers(ReelEnChaine(1, 0, 5.0 * static_cast<double>(PlafondSecuAnnuel())));
     const std::string annee = DateTravail.size() >= 4 ? DateTravail.substr(0, 4) : std::string();
@@ -250,10 +259,12 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
             "l'année précédant le",
             "          versement de l'indemnité, soit " + plafonds + " € en " + annee
                 + " (6 PASS pour les indemnités de licenciement)."});
-    paragraphes(*this, impression,
-        {"Exonération des cotisations de Sécurité Sociale dans la limite du plus élevé de 50 % de l'indemnité et de "
-         "deux fois la rémunération annuelle brute de l'année précédente, plafonnée à 2 PASS. Au-delà de 10 PASS, "
-         "l'indemnité est entièrement soumise aux cotisations, à la CSG et à la CRDS comme un salaire."});
+    impression.EcritTexte("Exonération ");
+    souligne("des cotisations de Sécurité Sociale");
+    impression.EcritTexte(" dans la limite du plus élevé de 50 % de l'indemnité et de deux fois la rémunération "
+                          "annuelle brute de l'année précédente, plafonnée à 2 PASS. Au-delà de 10 PASS, l'indemnité "
+                          "est entièrement soumise aux cotisations, à la CSG et à la CRDS comme un salaire.");
+    SautLignes(2);
     intertitre("Départ à l'initiative du salarié : départ volontaire à la retraite");
     paragraphes(*this, impression,
         {"Selon l'arrêt de la Cour de Cassation du 23 septembre 2009, l'indemnité n'est due que si le salarié "
