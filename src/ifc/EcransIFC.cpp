@@ -4,5 +4,3 @@ void LanceImpressions() {}
 void EcranCalculIFC(std::string&) {}
 void ParametresIFCMedailles() {}
 void AssistantPassifSocial() {}
-void Turn_Over() {}
-void EcranTableMortalite() {}
