@@ -80,6 +80,8 @@ TEST_F(TablesRapportIFCTest, MortalityRowsCoverEveryAge)
     };
     for (const Cas cas : {Cas{105, 35}, Cas{100, 34}, Cas{99, 33}, Cas{0, 0}}) {
         SCOPED_TRACE(cas.ages);
+        for (HLitPremier("MORTALIT", "SIGLE"); !HEnDehors(); HLitPremier("MORTALIT", "SIGLE"))
+            HSupprime("MORTALIT");
         ajouteAges("M", cas.ages);
         ajouteAges("F", 3);
         PrepareMortalite("P");
