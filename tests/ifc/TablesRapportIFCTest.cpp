@@ -152,7 +152,7 @@ TEST_F(TablesRapportIFCTest, MortalityWindowRowsAndSex)
     CodeLogiciel = "IFC";
     ajouteAges("M", 100);
     ajouteAges("F", 2);
-    ScriptedRuntime& r = joue("expect window IFC_MORT_IFC\nanswer F\nanswer ESC\n", EcranTableMortalite);
+    ScriptedRuntime& r = joue("expect window IFC_MORT_IFC\nanswer FEM\nanswer ESC\n", EcranTableMortalite);
     const auto lignes = std::count_if(r.log().begin(), r.log().end(), [](const std::string& l) {
         return l.rfind("Table,Ajoute,Table1=", 0) == 0;
     });

@@ -156,7 +156,8 @@ TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)
     ListeFenetreFermee = true;
     int salaries = 0;
     liensShell().Saisie_Salarie = [&] { ++salaries; };
-    ScriptedRuntime& r = script("answer 001\nanswer 001\nanswer 999\n");
+    // Item 5 first shows the turnover window, closed on Escape.
+    ScriptedRuntime& r = script("answer ESC\nanswer 001\nanswer 001\nanswer 999\n");
     std::string code = "S05";
     MenuSimulations(code);
     r.finish();
