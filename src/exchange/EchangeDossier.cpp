@@ -1,5 +1,4 @@
 #include "exchange/EchangeDossier.h"
 
 void GereListeSalaries(const std::string&) {}
-void OuvreFenetreTheme(const std::string&) {}
 void ExporteQuillane() {}
