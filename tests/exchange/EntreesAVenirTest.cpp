@@ -1,0 +1,19 @@
+#include "exchange/EchangeDossier.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EchangeDossier, EntriesNotBuiltYetSaySo)
+{
+    GatewayRecorder gateway;
+    GereListeSalaries("DADS2");
+    ExporteQuillane();
+    ASSERT_EQ(gateway.log().size(), 2u);
+    for (const std::string& commande : gateway.log())
+        EXPECT_EQ(commande.rfind("INFO,Cette fonction n'est pas encore disponible : ", 0), 0u) << commande;
+}
+
+} // namespace
