@@ -162,3 +162,34 @@ TEST_F(TablesRapportIFCTest, MortalityWindowRowsAndSex)
 }
 
 } // namespace
+
+#include "ifc/NomsClients.h"
+
+namespace {
+
+TEST_F(TablesRapportIFCTest, ClientNamesAreSortedAndAMissingPersonIsABlank)
+{
+    ajouteSociete();
+    Personne durand;
+    durand.code = "A";
+    durand.nom = "  durand ";
+    durand.prenom = " Paul";
+    ajoutePersonne(durand);
+    Personne dupont;
+    dupont.code = "B";
+    ajoutePersonne(dupont);
+    RecClient.assign(1, {});
+    for (const char* code : {"A", "B", "Z"})
+        RecClient.push_back({"", code});
+    ChargeNomsClients(3);
+    ASSERT_EQ(RecClient.size(), 4u);
+    EXPECT_EQ(RecClient[1].Nom, " ");
+    EXPECT_EQ(RecClient[1].Code, "Z");
+    EXPECT_EQ(RecClient[2].Nom, "DUPONT Jean");
+    EXPECT_EQ(RecClient[3].Nom, "DURAND Paul");
+    ChargeNomsClients(0);
+    EXPECT_EQ(RecClient[3].Nom, "");
+    RecClient.clear();
+}
+
+} // namespace
