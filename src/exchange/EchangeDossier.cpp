@@ -2,6 +2,7 @@
 
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "shell/DossiersServeur.h"
 
@@ -24,6 +25,6 @@ void ImporteSociete(int32_t mode, const std::string& archive)
         RetireSocieteServeur(archive);
 }
 
-void GereListeSalaries(const std::string&) {}
-void OuvreFenetreTheme(const std::string&) {}
+void GereListeSalaries(const std::string&) { FonctionNonDisponible("liste des salariés de la DADS"); }
+void OuvreFenetreTheme(const std::string&) { FonctionNonDisponible("complément IFC"); }
 void ExporteQuillane() {}

@@ -1,11 +1,20 @@
 #include "ifc/EcransIFC.h"
 
+#include "services/WinDev.h"
+
 bool CalculIFCDemande = false;
 
-void LanceImpressions() {}
-void EcranCalculIFC(std::string&) {}
-void EcranConventionsCollectives() {}
-void ParametresIFCMedailles() {}
-void AssistantPassifSocial() {}
-void Turn_Over() {}
-void EcranTableMortalite() {}
+void LanceImpressions() { FonctionNonDisponible("impressions IFC"); }
+void EcranCalculIFC(std::string& code)
+{
+    code = "ESC";
+    FonctionNonDisponible("calcul des IFC");
+}
+void EcranConventionsCollectives() { FonctionNonDisponible("conventions collectives et règles IFC"); }
+void ParametresIFCMedailles() { FonctionNonDisponible("options IFC et médailles du travail"); }
+void AssistantPassifSocial()
+{
+    FonctionNonDisponible(CalculIFCDemande ? "assistant passif social avec calcul des IFC" : "assistant passif social");
+}
+void Turn_Over() { FonctionNonDisponible("table de rotation du personnel"); }
+void EcranTableMortalite() { FonctionNonDisponible("table de mortalité"); }

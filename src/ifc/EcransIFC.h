@@ -3,7 +3,8 @@
 #include <string>
 
 // Entry points of the IFC screens that the shell menus call. The screens come
-// with the IFC subsystem; until then each entry returns at once.
+// with the IFC subsystem; until then each entry says so to the user and
+// returns.
 
 // Read by EcranCalculIFC and AssistantPassifSocial: value every employee first.
 extern bool CalculIFCDemande;

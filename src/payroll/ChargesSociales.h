@@ -3,8 +3,8 @@
 #include <string>
 
 // Entry points of the payroll screens that the shell menus call. The screens
-// themselves come with the payroll subsystem; until then each entry returns
-// at once without touching any window or table.
+// themselves come with the payroll subsystem; until then the menu entries say
+// so to the user, and the others return at once.
 
 // "SCC": the company's general contribution rates; "SCA": the rates of
 // CategorieCourante, then their check.

@@ -13,6 +13,7 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/DonneesReference.h"
 #include "services/Fichiers.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
@@ -22,6 +23,7 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/MotDePasseConseiller.h"
 #include "shell/ParametresIR.h"
+#include "shell/PileFenetres.h"
 #include "shell/RoutinesFenetres.h"
 #include "shell/Tampons.h"
 
@@ -39,6 +41,7 @@ constexpr int kChampNumeroConseiller = 1;
 
 ParametresApplication parametres_;
 IssueApplication issue_;
+bool donneesCreees_ = false; // the data folder was made by this run
 
 void arrete(const std::string& message)
 {
@@ -187,6 +190,18 @@ bool controleMotDePasse()
     return accepte;
 }
 
+// A reference table left empty by a bad shipped file at an earlier start is
+// loaded once the file is mended; while it stays bad, its message shows at
+// every start.
+void completeDonneesReference()
+{
+    if (donneesCreees_)
+        return; // just loaded, and told
+    std::string probleme;
+    if (!InstalleDonneesReference(parametres_.donneesReference, probleme))
+        ExecuteWinDev("INFO,Les tables de référence n'ont pas été chargées : " + probleme);
+}
+
 void supprimeDossierTravail()
 {
     if (!RepertoireTravail.empty() && SupprimeRepertoire(RepertoireTravail))
@@ -247,6 +262,8 @@ void DemarreApplication()
         supprimeDossierTravail();
         return;
     }
+    RetireRestesExecutions(RepertoireDonnees, RepertoireTravail);
+    completeDonneesReference();
     InitialiseModule();
     if (crochetsDemarrage().ChargeConventions)
         crochetsDemarrage().ChargeConventions();
@@ -276,6 +293,7 @@ bool InitialiseApplication()
     if (RepertoireDonnees.back() != '\\')
         RepertoireDonnees += '\\';
     std::string erreur, avis;
+    donneesCreees_ = !DossierDonneesExiste(RepertoireDonnees);
     if (!PrepareDossierDonnees(RepertoireDonnees, parametres_.donneesReference, erreur, avis)) {
         ExecuteWinDev("ERREUR," + erreur);
         arrete(erreur);
@@ -306,6 +324,9 @@ bool InitialiseApplication()
     HGereTrsNon();
     HGereJnlNon();
     HSetErrIgnore(true);
+    // No pop-up pending and no list window open: a simulation work runs once.
+    PileFermee = false;
+    ListeFenetreFermee = true;
 
     ChargeParametresIR("");
     if (!reseau())

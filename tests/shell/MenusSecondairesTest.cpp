@@ -82,20 +82,14 @@ TEST_F(Societes, StaffCodesChooseTheirWork)
 
 TEST_F(Societes, SimulationChoicesEndTheirLoop)
 {
-    CodeSocieteCourante = "        ";
+    // The works that repeat while their list stays open run from a started
+    // program (tests/app/SessionTest.cpp), which sets the stack's flags.
     bool& fermee = ListeFenetreFermee;
     PileFermee = false;
 
     GatewayRecorder gateway;
-    std::string code = "S04"; // the agreements open without a company
-    fermee = true;
-    MenuSimulations(code);
-    EXPECT_EQ(ChoixSimulation, 4);
-    EXPECT_EQ(CategorieCourante, "0");
-    EXPECT_TRUE(gateway.log().empty());
-
     CodeSocieteCourante = "01000001";
-    code = "S22";
+    std::string code = "S22";
     MenuSimulations(code);
     EXPECT_EQ(ChoixSimulation, 2);
     EXPECT_EQ(CategorieCourante, "2");
