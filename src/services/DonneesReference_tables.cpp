@@ -14,7 +14,7 @@ namespace {
 int champEtat(const std::string& table)
 {
     static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5},
-        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}};
+        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"MESSAGES", 3}};
     const auto it = champs.find(table);
     return it == champs.end() ? 0 : it->second;
 }
@@ -107,52 +107,56 @@ std::filesystem::path DossierDonneesReference()
 
 bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur)
 {
-    std::vector<LigneReference> lignes;
-    if (!LitDonneesReference(dossier, lignes, erreur))
-        return false;
-
-    // Every row must fit its table's layout before anything is written.
-    for (const LigneReference& ligne : lignes) {
-        RecordBuffer* b = recordBuffer(ligne.table);
-        if (!b || champEtat(ligne.table) == 0 || !remplit(*b, ligne)) {
-            erreur = "Donnée de référence hors du format de la table " + ligne.table;
-            if (b)
-                b->clear();
-            return false;
-        }
-        b->clear();
-    }
-
     const bool lectureSeule = LectureSeule;
     LectureSeule = false;
     for (const char* table : {"CCN", "IFC"}) {
         HFerme(table);
         HSubstNom(table, table);
     }
-    bool ok = true;
+    std::vector<std::string> fautes;
     for (const std::string& table : TablesDonneesReference()) {
         const std::string cle = findTableLayout(table)->searchKeys.front().name;
-        if (contientLignesStandard(table, cle))
+        const bool remplie = contientLignesStandard(table, cle);
+        HFerme(table);
+        if (remplie)
             continue;
-        RecordBuffer& b = *recordBuffer(table);
+        std::vector<LigneReference> lignes;
+        std::string faute;
+        bool lu = true;
+        for (const SourceReference& source : SourcesDonneesReference())
+            if (source.table == table && lu)
+                lu = LitSourceReference(dossier, source, lignes, faute);
+        if (!lu) {
+            fautes.push_back(faute);
+            continue;
+        }
+        // Every row must fit the table's layout before anything is written.
+        RecordBuffer* b = recordBuffer(table);
+        const bool formes = b && champEtat(table) != 0
+            && std::all_of(lignes.begin(), lignes.end(), [&](const LigneReference& l) { return remplit(*b, l); });
+        if (b)
+            b->clear();
+        if (!formes) {
+            fautes.push_back("Donnée de référence hors du format de la table " + table);
+            continue;
+        }
         for (const LigneReference& ligne : lignes) {
-            if (ligne.table != table)
-                continue;
-            remplit(b, ligne);
+            remplit(*b, ligne);
             HAjoute(table);
             if (hfLastWriteStatus() != HFWriteStatus::Done) {
-                erreur = "Données de référence non enregistrées dans la table " + table + " : " + hfLastError();
-                ok = false;
+                fautes.push_back("Données de référence non enregistrées dans la table " + table + " : " + hfLastError());
+                retireLignesStandard(table, cle);
                 break;
             }
         }
-        if (!ok) {
-            retireLignesStandard(table, cle);
-            break;
-        }
-        b.clear();
+        b->clear();
         HFerme(table);
     }
     LectureSeule = lectureSeule;
-    return ok;
+    if (fautes.empty())
+        return true;
+    erreur.clear();
+    for (const std::string& f : fautes)
+        erreur += (erreur.empty() ? "" : " ; ") + f;
+    return false;
 }
