@@ -6,19 +6,6 @@
 #include "services/tables/Enregistrement.h"
 #include "shell/DossiersServeur.h"
 
-void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
-{
-    archive.clear();
-    if (mode == 2) {
-        // The company of the SOCIETE buffer, for the server.
-        const std::string code = NettoieChaine(SOCIETE.keyText(1), 3);
-        std::string dossier = RepertoireTravail;
-        if (!dossier.empty() && dossier.back() != '\\' && dossier.back() != '/')
-            dossier += '\\';
-        DeposeSocieteServeur(code, dossier + code + ".CXT");
-    }
-}
-
 void ImporteSociete(int32_t mode, const std::string& archive)
 {
     if (mode == 2)

@@ -2,8 +2,6 @@
 
 #include "services/WinDev.h"
 
-bool CalculIFCDemande = false;
-
 void LanceImpressions() { FonctionNonDisponible("impressions IFC"); }
 void EcranCalculIFC(std::string& code)
 {
@@ -14,7 +12,7 @@ void EcranConventionsCollectives() { FonctionNonDisponible("conventions collecti
 void ParametresIFCMedailles() { FonctionNonDisponible("options IFC et médailles du travail"); }
 void AssistantPassifSocial()
 {
-    FonctionNonDisponible(CalculIFCDemande ? "assistant passif social avec calcul des IFC" : "assistant passif social");
+    FonctionNonDisponible(AffichageSyntheseIFC ? "assistant passif social avec calcul des IFC" : "assistant passif social");
 }
 void Turn_Over() { FonctionNonDisponible("table de rotation du personnel"); }
 void EcranTableMortalite() { FonctionNonDisponible("table de mortalité"); }

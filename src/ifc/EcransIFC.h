@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ifc/TableauxIFC.h"
+
 #include <string>
 
 // Entry points of the IFC screens that the shell menus call. The screens come
 // with the IFC subsystem; until then each entry says so to the user and
 // returns.
 
-// Read by EcranCalculIFC and AssistantPassifSocial: value every employee first.
-extern bool CalculIFCDemande;
+// EcranCalculIFC and AssistantPassifSocial read AffichageSyntheseIFC
+// (ifc/TableauxIFC.h): set, they value every employee first.
 
 void LanceImpressions();
 // `code` receives the answer that ended the window.

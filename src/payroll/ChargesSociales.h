@@ -2,12 +2,11 @@
 
 #include <string>
 
-// Entry points of the payroll screens that the shell menus call. The screens
-// themselves come with the payroll subsystem; until then the menu entries say
-// so to the user, and the others return at once.
+// Entry points of the payroll screens that the shell menus call. An entry
+// whose screen is not built yet tells the user so, or returns at once.
 
-// "SCC": the company's general contribution rates; "SCA": the rates of
-// CategorieCourante, then their check.
+// "SCC": the company's general contribution rates (Charges_communes); "SCA":
+// the rates of CategorieCourante, then their check (not built yet).
 void MenuChargesSociales(std::string& code);
 // The annual charges statement (the simulation pop-up passes "IRB").
 void EtatChargesAnnuelles(const std::string& code);

@@ -1,11 +1,16 @@
 #include "pensions/ConversionRente.h"
 
+#include "pensions/TableMortalite.h"
+
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-std::unique_ptr<FacteursRenteViagere>& facteursInstalles()
+int32_t sature(int64_t valeur)
 {
-    static std::unique_ptr<FacteursRenteViagere> facteurs;
-    return facteurs;
+    return static_cast<int32_t>(std::clamp<int64_t>(valeur, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -32,31 +37,35 @@ int32_t ConvertitCodeTaux(int32_t code, bool dejaConverti)
     }
 }
 
-double TauxTechnique(int32_t codeTaux)
+int32_t TauxTechniquePointsBase(int32_t codeTaux)
 {
     if (codeTaux < 2 || codeTaux > 8)
         return 0;
-    return 0.005 * (codeTaux - 1);
+    return 50 * (codeTaux - 1);
 }
 
-void installeFacteursRenteViagere(std::unique_ptr<FacteursRenteViagere> facteurs)
+double TauxConversionRente(int32_t reversion, int32_t periodicite, int32_t codeTaux, int32_t age,
+                           int32_t anneeNaissance, int32_t ecartAge)
 {
-    facteursInstalles() = std::move(facteurs);
-}
-
-long double TauxConversionRente(int32_t reversion, int32_t periodicite, int32_t codeTaux, int32_t age,
-                                int32_t anneeNaissance, int32_t ageConjoint, int32_t anneeNaissanceConjoint)
-{
-    const FacteursRenteViagere* f = facteursInstalles().get();
-    if (!f)
+    RemplitTableMortalite();
+    if (!TableMortaliteDisponible())
         return 0;
-    const long double m = periodicite == 2 ? 4 : periodicite == 3 ? 12 : 1;
-    const double taux = TauxTechnique(codeTaux);
-    long double h = (m - 1) / (2 * m) + f->facteur(age, anneeNaissance, taux);
-    const long double part = reversion == 60 ? 0.6L : reversion == 100 ? 1.0L : 0.0L;
-    if (part > 0)
-        h += part * (f->facteur(ageConjoint, anneeNaissanceConjoint, taux)
-                     - f->facteurJoint(age, anneeNaissance, ageConjoint, anneeNaissanceConjoint, taux));
-    h *= 1.03L;
+    const double m = periodicite == 2 ? 4 : periodicite == 3 ? 12 : 1;
+    const int32_t taux = TauxTechniquePointsBase(codeTaux);
+    // Fractional payments: added once, to the annuitant's own factor.
+    const double g = (m - 1) / (2 * m);
+    const double chargement = 1 + 3 / 100.0;
+    const double ax = FacteurRente(anneeNaissance, age, taux);
+    double h = 0;
+    if (reversion == 0) {
+        h = (g + ax) * chargement;
+    } else if (reversion == 60 || reversion == 100) {
+        const int32_t naissanceConjoint = sature(int64_t{anneeNaissance} + ecartAge);
+        const int32_t ageConjoint = sature(int64_t{age} - ecartAge);
+        const double ay = FacteurRente(naissanceConjoint, ageConjoint, taux);
+        const double axy = FacteurRenteJointe(anneeNaissance, age, naissanceConjoint, ageConjoint, taux);
+        const double part = reversion == 60 ? 0.6 : 1.0;
+        h = (g + ax + part * (ay - axy)) * chargement;
+    }
     return h == 0 ? 0 : 1 / h;
 }

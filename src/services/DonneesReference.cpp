@@ -57,17 +57,43 @@ bool memeNom(std::string_view a, std::string_view b)
            });
 }
 
-std::vector<std::string> decoupe(const std::string& ligne)
+std::vector<std::string> decoupe(const std::string& ligne, char separateur = ';')
 {
     std::vector<std::string> morceaux;
     size_t debut = 0;
     for (;;) {
-        const size_t fin = ligne.find(';', debut);
+        const size_t fin = ligne.find(separateur, debut);
         morceaux.push_back(ligne.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
         if (fin == std::string::npos)
             return morceaux;
         debut = fin + 1;
     }
+}
+
+// Splits a line whose values may be quoted ("a;b" or "say ""x"""); false when
+// a quote is left open.
+bool decoupeGuillemets(const std::string& ligne, std::vector<std::string>& morceaux)
+{
+    morceaux.assign(1, std::string());
+    bool dedans = false;
+    for (size_t i = 0; i < ligne.size(); ++i) {
+        const char c = ligne[i];
+        if (dedans) {
+            if (c != '"')
+                morceaux.back() += c;
+            else if (i + 1 < ligne.size() && ligne[i + 1] == '"')
+                morceaux.back() += ligne[++i];
+            else
+                dedans = false;
+        } else if (c == '"') {
+            dedans = true;
+        } else if (c == ';') {
+            morceaux.emplace_back();
+        } else {
+            morceaux.back() += c;
+        }
+    }
+    return !dedans;
 }
 
 // Reads a whole UTF-8 text file into lines (line ends "\n" or "\r\n"; blank
@@ -382,6 +408,7 @@ const std::vector<SourceReference>& SourcesDonneesReference()
         {"ANNEXE", "tables/ANNEXE.csv", FormeFichierReference::TableDonnees},
         {"CAISSRET", "tables/CAISSRET.csv", FormeFichierReference::TableDonnees},
         {"BARIMPOT", "tables/BARIMPOT.csv", FormeFichierReference::TableDonnees},
+        {"PARAM", "param/param-2025.csv", FormeFichierReference::TauxGeneraux},
         {"MESSAGES", "tables/MESSAGES.csv", FormeFichierReference::TableDonnees},
     };
     return sources;
@@ -409,6 +436,8 @@ bool LitSourceReference(const std::filesystem::path& dossier, const SourceRefere
         return LitConventionsIDCC(chemin, lignes, erreur);
     case FormeFichierReference::TableDonnees:
         return LitTableDonnees(chemin, source.table, lignes, erreur);
+    case FormeFichierReference::TauxGeneraux:
+        return LitTauxGeneraux(chemin, lignes, erreur);
     }
     return false;
 }
@@ -489,6 +518,87 @@ bool LitTableMortaliteINSEE(const std::filesystem::path& chemin, const std::stri
             lignes.push_back(std::move(ligne));
         }
     }
+    return true;
+}
+
+bool LitTableGenerationnelle(const std::filesystem::path& chemin, TableSurvivantsGenerations& table,
+    std::string& erreur)
+{
+    table = TableSurvivantsGenerations{};
+    FichierTexte fichier;
+    if (!litFichierTexte(chemin, false, fichier, erreur))
+        return false;
+    const Ligne& entete = fichier.lignes.front();
+    const std::vector<std::string> colonnes = decoupe(entete.texte, ',');
+    if (colonnes.size() < 2 || !memeNom(sansBlancs(colonnes[0]), "Age")) {
+        erreur = fichier.erreur(entete.numero, "en-tête attendu : « Age » puis les années de naissance, séparés par « , »");
+        return false;
+    }
+    long long premiere = 0;
+    for (size_t c = 1; c < colonnes.size(); ++c) {
+        long long annee = 0;
+        const std::string v = sansBlancs(colonnes[c]);
+        if (!litEntier(v, annee) || annee < 1800 || annee > 2200
+            || (c > 1 && annee != premiere + static_cast<long long>(c) - 1)) {
+            erreur = fichier.erreur(entete.numero, "année de naissance " + guillemets(v)
+                    + " invalide (les années se suivent, de 1800 à 2200)");
+            return false;
+        }
+        if (c == 1)
+            premiere = annee;
+    }
+
+    const size_t nbAnnees = colonnes.size() - 1;
+    std::vector<std::vector<int32_t>> survivants;
+    // Per birth year: 0 before the first count, 1 while counts run, 2 once they have ended.
+    std::vector<int> etat(nbAnnees, 0);
+    for (size_t i = 1; i < fichier.lignes.size(); ++i) {
+        const Ligne& ligne = fichier.lignes[i];
+        const std::vector<std::string> valeurs = decoupe(ligne.texte, ',');
+        if (valeurs.size() != colonnes.size()) {
+            erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de "
+                    + std::to_string(colonnes.size()) + " (séparateur « , »)");
+            return false;
+        }
+        long long age = 0;
+        const std::string texteAge = sansBlancs(valeurs[0]);
+        if (!litEntier(texteAge, age)) {
+            erreur = fichier.erreur(ligne.numero, "l'âge " + guillemets(texteAge) + " n'est pas un entier");
+            return false;
+        }
+        if (age != static_cast<long long>(survivants.size()) || age > 999) {
+            erreur = fichier.erreur(ligne.numero, "âge " + std::to_string(age) + " inattendu (attendu "
+                    + std::to_string(survivants.size()) + " : les âges se suivent depuis 0)");
+            return false;
+        }
+        std::vector<int32_t> rang(nbAnnees, 0);
+        for (size_t c = 0; c < nbAnnees; ++c) {
+            const std::string v = sansBlancs(valeurs[c + 1]);
+            long long n = 0;
+            if (!v.empty() && (!litEntier(v, n) || n < 0 || n > 1000000000)) {
+                erreur = fichier.erreur(ligne.numero, "nombre de survivants " + guillemets(v) + " invalide");
+                return false;
+            }
+            const std::string annee = std::to_string(premiere + static_cast<long long>(c));
+            if (n > 0 && (etat[c] == 2 || (etat[c] == 1 && n > survivants.back()[c]))) {
+                erreur = fichier.erreur(ligne.numero, "les survivants de la génération " + annee
+                        + (etat[c] == 2 ? " reprennent après s'être arrêtés" : " augmentent avec l'âge"));
+                return false;
+            }
+            if (n > 0)
+                etat[c] = 1;
+            else if (etat[c] == 1)
+                etat[c] = 2;
+            rang[c] = static_cast<int32_t>(n);
+        }
+        survivants.push_back(std::move(rang));
+    }
+    if (survivants.empty()) {
+        erreur = fichier.nom + " : aucune ligne d'âge";
+        return false;
+    }
+    table.premiereAnnee = static_cast<int32_t>(premiere);
+    table.survivants = std::move(survivants);
     return true;
 }
 
@@ -713,5 +823,79 @@ bool LitTableDonnees(const std::filesystem::path& chemin, const std::string& tab
         return false;
     }
     lignes.insert(lignes.end(), lues.begin(), lues.end());
+    return true;
+}
+
+bool LitTauxGeneraux(const std::filesystem::path& chemin, std::vector<LigneReference>& lignes, std::string& erreur)
+{
+    constexpr int kEntrees = 26;
+    FichierTexte fichier;
+    if (!litFichierTexte(chemin, false, fichier, erreur))
+        return false;
+    std::vector<std::string> colonnes;
+    if (!decoupeGuillemets(fichier.lignes.front().texte, colonnes)) {
+        erreur = fichier.erreur(fichier.lignes.front().numero, "guillemet non fermé");
+        return false;
+    }
+    const std::vector<std::string> noms = {"entry", "total", "employer", "employee"};
+    std::vector<size_t> pos;
+    for (const std::string& nom : noms) {
+        auto it = std::find_if(colonnes.begin(), colonnes.end(),
+            [&](const std::string& c) { return sansBlancs(c) == nom; });
+        if (it == colonnes.end()) {
+            erreur = fichier.erreur(fichier.lignes.front().numero,
+                "la colonne " + guillemets(nom) + " manque dans l'en-tête");
+            return false;
+        }
+        pos.push_back(static_cast<size_t>(it - colonnes.begin()));
+    }
+
+    LigneReference row;
+    row.table = "PARAM";
+    std::set<long long> vues;
+    std::vector<std::string> valeurs;
+    for (size_t i = 1; i < fichier.lignes.size(); ++i) {
+        const Ligne& ligne = fichier.lignes[i];
+        if (!decoupeGuillemets(ligne.texte, valeurs)) {
+            erreur = fichier.erreur(ligne.numero, "guillemet non fermé");
+            return false;
+        }
+        if (valeurs.size() != colonnes.size()) {
+            erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de "
+                    + std::to_string(colonnes.size()) + " (séparateur « ; »)");
+            return false;
+        }
+        long long entree = 0;
+        const std::string texteEntree = sansBlancs(valeurs[pos[0]]);
+        if (!litEntier(texteEntree, entree) || entree < 1 || entree > kEntrees) {
+            erreur = fichier.erreur(ligne.numero, "entrée " + guillemets(texteEntree) + " invalide (1 à 26)");
+            return false;
+        }
+        if (!vues.insert(entree).second) {
+            erreur = fichier.erreur(ligne.numero, "entrée " + texteEntree + " en double");
+            return false;
+        }
+        const bool simple = entree == 21 || entree == 22;
+        for (int rang = 1; rang <= (simple ? 1 : 3); ++rang) {
+            const std::string texteTaux = sansBlancs(valeurs[pos[static_cast<size_t>(rang)]]);
+            double taux = 0;
+            if (!litReel(texteTaux, taux)) {
+                erreur = fichier.erreur(ligne.numero, "valeur " + guillemets(texteTaux) + " de la colonne "
+                        + guillemets(noms[static_cast<size_t>(rang)]) + " illisible");
+                return false;
+            }
+            ValeurReference v = reel(static_cast<int>(entree), taux);
+            v.indice = simple ? 0 : rang;
+            row.valeurs.push_back(v);
+        }
+    }
+    if (vues.size() != kEntrees) {
+        long long manquante = 1;
+        while (vues.count(manquante))
+            ++manquante;
+        erreur = fichier.nom + " : l'entrée " + std::to_string(manquante) + " manque";
+        return false;
+    }
+    lignes.push_back(std::move(row));
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ enum class FormeFichierReference {
     PlafondsSecu,      // annual ceiling by effective date
     ConventionsIDCC,   // list of collective agreements with their IDCC
     TableDonnees,      // our own files: a header of field numbers, then rows
+    TauxGeneraux,      // default general contribution rates, one line per entry
 };
 
 // One file of the data folder and the table it fills, in loading order.
@@ -79,6 +81,17 @@ bool LitSourceReference(const std::filesystem::path& dossier, const SourceRefere
 bool LitTableMortaliteINSEE(const std::filesystem::path& fichier, const std::string& sigle,
     std::vector<LigneReference>& lignes, std::string& erreur);
 
+// Generational survivors table ("Age,1900,1901,...", comma separated): one
+// line per age from 0 without a gap, one column per birth year; an empty
+// cell is 0. Within a birth year the counts never rise with age and, once
+// they have started, run without a gap.
+struct TableSurvivantsGenerations {
+    int32_t premiereAnnee = 0;                     // birth year of the first column
+    std::vector<std::vector<int32_t>> survivants;  // [age][birth year - premiereAnnee]
+};
+bool LitTableGenerationnelle(const std::filesystem::path& fichier, TableSurvivantsGenerations& table,
+    std::string& erreur);
+
 // Annual ceilings by effective date ("date_effet;plafond_annuel;unite"):
 // one PLAFSECU row per year from `premiereAnnee` to the year of the last
 // effective date, with the ceiling in force on 1 January of the year, in euros.
@@ -100,6 +113,14 @@ bool LitConventionsIDCC(const std::filesystem::path& fichier, std::vector<LigneR
 bool LitTableDonnees(const std::filesystem::path& fichier, const std::string& table,
     std::vector<LigneReference>& lignes, std::string& erreur);
 
+// Default general contribution rates ("entry;label;total;employer;employee;
+// ..."; columns found by name, the others not read, quoted texts allowed): the
+// PARAM record of the 26 entries 1 to 26, each once; an entry is a field of
+// three rates (total, employer, employee), except entries 21 and 22, single
+// values taken from `total`.
+bool LitTauxGeneraux(const std::filesystem::path& fichier, std::vector<LigneReference>& lignes,
+    std::string& erreur);
+
 // The folder of the files shipped with the program: "data" beside the
 // program or in its parent folder (build/ifcsocial finds the sources' data/),
 // else data/ of the sources.
@@ -115,3 +136,7 @@ std::filesystem::path DossierDonneesReference();
 // every file that could not be read or table whose write failed; such a table
 // is emptied again so that the next start fills it whole.
 bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur);
+
+// The same for the default general rates alone (PARAM record 1), at every
+// start: a PARAM that holds a record is left as it is.
+bool InstalleTauxGenerauxParDefaut(const std::filesystem::path& dossier, std::string& erreur);

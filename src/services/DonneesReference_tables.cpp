@@ -14,7 +14,7 @@ namespace {
 int champEtat(const std::string& table)
 {
     static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5},
-        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"MESSAGES", 3}};
+        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"PARAM", 27}, {"MESSAGES", 3}};
     const auto it = champs.find(table);
     return it == champs.end() ? 0 : it->second;
 }
@@ -26,14 +26,30 @@ bool estLigneStandard(const std::string& table, const RecordBuffer& b)
     return table != "CCN" || b.text(1) < "10000";
 }
 
+// PARAM has no key: its one record is read by number.
+bool sansCle(const std::string& table)
+{
+    return table == "PARAM";
+}
+
 bool contientLignesStandard(const std::string& table, const std::string& cle)
 {
+    if (sansCle(table)) {
+        HLit(table, 1);
+        return !HEnDehors();
+    }
     HLitPremier(table, cle);
     return !HEnDehors() && estLigneStandard(table, *recordBuffer(table));
 }
 
 void retireLignesStandard(const std::string& table, const std::string& cle)
 {
+    if (sansCle(table)) {
+        HLit(table, 1);
+        if (!HEnDehors())
+            HSupprime(table);
+        return;
+    }
     for (HLitPremier(table, cle); !HEnDehors() && estLigneStandard(table, *recordBuffer(table));
          HLitPremier(table, cle)) {
         HSupprime(table);
@@ -105,7 +121,11 @@ std::filesystem::path DossierDonneesReference()
     return std::filesystem::path(IFC_SOURCE_DIR) / "data";
 }
 
-bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur)
+namespace {
+
+// Fills those of `tables` that hold none of their shipped rows yet, each from
+// its own files; see InstalleDonneesReference.
+bool installe(const std::filesystem::path& dossier, const std::vector<std::string>& tables, std::string& erreur)
 {
     const bool lectureSeule = LectureSeule;
     LectureSeule = false;
@@ -114,8 +134,9 @@ bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string&
         HSubstNom(table, table);
     }
     std::vector<std::string> fautes;
-    for (const std::string& table : TablesDonneesReference()) {
-        const std::string cle = findTableLayout(table)->searchKeys.front().name;
+    for (const std::string& table : tables) {
+        const TableLayout* schema = findTableLayout(table);
+        const std::string cle = schema->searchKeys.empty() ? std::string() : schema->searchKeys.front().name;
         const bool remplie = contientLignesStandard(table, cle);
         HFerme(table);
         if (remplie)
@@ -159,4 +180,16 @@ bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string&
     for (const std::string& f : fautes)
         erreur += (erreur.empty() ? "" : " ; ") + f;
     return false;
+}
+
+} // namespace
+
+bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur)
+{
+    return installe(dossier, TablesDonneesReference(), erreur);
+}
+
+bool InstalleTauxGenerauxParDefaut(const std::filesystem::path& dossier, std::string& erreur)
+{
+    return installe(dossier, {"PARAM"}, erreur);
 }

@@ -1,6 +1,7 @@
 #include "shell/Cotisations.h"
 
 #include "pensions/ConversionRente.h"
+#include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
@@ -80,10 +81,10 @@ void Lecture_cotisations(bool SansEnregistrer)
         HLit("PARAM", 1);
         const std::string departement = Gauche(SOCIETE.text(kChampCodePostal), 2);
         if (departement == "57" || departement == "67" || departement == "68") {
-            PARAM.setReal(kChampMAL_ST, 0.1505, 1);
-            PARAM.setReal(kChampMAL_ST, 0.0225, 3);
-            PARAM.setReal(kChampTA_ST, 0.002, 1);
-            PARAM.setReal(kChampTA_ST, 0.002, 2);
+            PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieTotal, 1);
+            PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieSalarie, 3);
+            PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 1);
+            PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 2);
         }
         copieChamps(PARAM, 1, SOCIETE, kPremierTauxSociete, 26);
         SOCIETE.setText(kChampEtatSociete, "E");

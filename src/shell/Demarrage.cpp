@@ -9,6 +9,7 @@
 #include "platform/windows/WindowRuntime.h"
 #include "print/SortiesApercuImpression.h"
 #include "print/ThemeCouleur.h"
+#include "reports/audit/InstalleImpressionsAudit.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -191,8 +192,9 @@ bool controleMotDePasse()
 }
 
 // A reference table left empty by a bad shipped file at an earlier start is
-// loaded once the file is mended; while it stays bad, its message shows at
-// every start.
+// loaded once the file is mended, and a data folder made before a table was
+// shipped (the default general rates) gets it; while a file stays bad, its
+// message shows at every start.
 void completeDonneesReference()
 {
     if (donneesCreees_)
@@ -235,6 +237,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     parametres_ = parametres;
     InstalleTravauxMenu();
     InstalleSortiesImpression();
+    InstalleImpressionsAudit();
     std::string erreur;
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
         return {1, erreur};

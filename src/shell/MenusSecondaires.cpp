@@ -73,10 +73,10 @@ bool travailSimulation(int16_t choix)
     case 6: EcranTableMortalite(); return true;
     case 8: OuvreFenetreTheme("IFC_COMP_IFC"); return true;
     case 10: ParametresIFCMedailles(); return true;
-    case 11: CalculIFCDemande = false; AssistantPassifSocial(); return true;
-    case 12: CalculIFCDemande = true; AssistantPassifSocial(); return true;
+    case 11: AffichageSyntheseIFC = false; AssistantPassifSocial(); return true;
+    case 12: AffichageSyntheseIFC = true; AssistantPassifSocial(); return true;
     case 13: {
-        CalculIFCDemande = true;
+        AffichageSyntheseIFC = true;
         std::string code;
         EcranCalculIFC(code);
         return true;

@@ -1,5 +1,6 @@
 #include "shell/MenuPrincipal.h"
 
+#include "exchange/EchangeDossier.h"
 #include "print/TFORM_imp.h"
 
 #include "shell/Conventions.h"
@@ -19,9 +20,13 @@ void InstalleTravauxMenu()
     ActionsMenuPrincipal& menu = actionsMenuPrincipal();
     menu.Lecture_cotisations = [] { Lecture_cotisations(false); };
     menu.ActualiseVerrouSociete = ActualiseVerrouSociete;
-    // The company screens and the sub-menus; still to come: the imports and
-    // exports.
+    // The company screens and the sub-menus.
     InstalleTravauxSocietes();
+    // The dossier export, to a ".ZIP" (-1) or by e-mail (0).
+    menu.ExporteSociete = [](int32_t mode) {
+        std::string archive;
+        ExporteSociete(mode, "", archive);
+    };
     // Network sign-in and server dossiers.
     InstalleTravauxReseau();
 

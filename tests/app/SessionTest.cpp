@@ -307,10 +307,9 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     ouvreSociete(racine);
     rend();
     const std::vector<std::pair<std::string, std::string>> entrees = {
-        {"S01", "taux de cotisations généraux"},
-        {"S21", "taux de cotisations de la catégorie"},
-        {"S22", "taux de cotisations de la catégorie"},
-        {"S23", "taux de cotisations de la catégorie"},
+        {"S21", "taux de cotisations par catégorie"},
+        {"S22", "taux de cotisations par catégorie"},
+        {"S23", "taux de cotisations par catégorie"},
         {"S04", "conventions collectives et règles IFC"},
         {"S05", "table de rotation du personnel"},
         {"S06", "table de mortalité"},

@@ -108,10 +108,10 @@ TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
     for (const auto& l : lignes)
         ++parTable[l.table];
     EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485},
-                            {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5},
+                            {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1},
                             {"MESSAGES", 7}}));
     EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE",
-                                            "CAISSRET", "BARIMPOT", "MESSAGES"}));
+                                            "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES"}));
 
     std::map<std::string, double> survivants;
     for (const auto& l : deLaTable(lignes, "MORTALIT"))
@@ -375,6 +375,42 @@ TEST(DonneesReference, MortalityTableIsCheckedAgeByAge)
     EXPECT_EQ(lignes[3].nombre(4), 99500);
 }
 
+TEST(DonneesReference, GenerationalTableIsCheckedGenerationByGeneration)
+{
+    TempDir dir;
+    const auto chemin = dir.path() / "generations.csv";
+    writeBytes(chemin, "Age,1995,1996\r\n0,,100000\r\n1,100000,99700\r\n2,99900,\r\n");
+    TableSurvivantsGenerations table;
+    std::string erreur;
+    ASSERT_TRUE(LitTableGenerationnelle(chemin, table, erreur)) << erreur;
+    EXPECT_EQ(table.premiereAnnee, 1995);
+    EXPECT_EQ(table.survivants, (std::vector<std::vector<int32_t>>{{0, 100000}, {100000, 99700}, {99900, 0}}));
+
+    struct Cas {
+        std::string contenu;
+        std::string message;
+    };
+    const std::vector<Cas> cas = {
+        {"age;1900\n0;1\n", "ligne 1 : en-tête attendu"},
+        {"Age,1900,1902\n0,1,1\n", "ligne 1 : année de naissance « 1902 » invalide"},
+        {"Age,1900\n1,100\n", "ligne 2 : âge 1 inattendu (attendu 0"},
+        {"Age,1900\n0,100\n1,101\n", "ligne 3 : les survivants de la génération 1900 augmentent avec l'âge"},
+        {"Age,1900\n0,100\n1,\n2,5\n", "ligne 4 : les survivants de la génération 1900 reprennent"},
+        {"Age,1900\n0,-3\n", "nombre de survivants « -3 » invalide"},
+        {"Age,1900\n0,99999999999\n", "nombre de survivants « 99999999999 » invalide"},
+        {"Age,1900,1901\n0,100\n", "ligne 2 : 2 valeurs au lieu de 3"},
+        {"Age,1900\n", "aucune ligne d'âge"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.contenu);
+        writeBytes(chemin, c.contenu);
+        EXPECT_FALSE(LitTableGenerationnelle(chemin, table, erreur));
+        EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
+        EXPECT_NE(erreur.find(chemin.string()), std::string::npos) << erreur;
+        EXPECT_TRUE(table.survivants.empty());
+    }
+}
+
 TEST(DonneesReference, CeilingOfAYearIsTheOneInForceOnTheFirstOfJanuary)
 {
     TempDir dir;
@@ -482,8 +518,16 @@ protected:
     // Every row of the table in the order of its first key: record number and bytes.
     static std::vector<std::pair<int32_t, std::vector<uint8_t>>> contenu(const std::string& table)
     {
-        const std::string cle = findTableLayout(table)->searchKeys.front().name;
         std::vector<std::pair<int32_t, std::vector<uint8_t>>> lignes;
+        if (findTableLayout(table)->searchKeys.empty()) {
+            for (int32_t n = 1;; ++n) {
+                HLit(table, n);
+                if (HEnDehors())
+                    return lignes;
+                lignes.emplace_back(n, recordBuffer(table)->save());
+            }
+        }
+        const std::string cle = findTableLayout(table)->searchKeys.front().name;
         for (HLitPremier(table, cle); !HEnDehors(); HLitSuivant(table, cle))
             lignes.emplace_back(HNumEnr(), recordBuffer(table)->save());
         return lignes;
@@ -621,3 +665,100 @@ TEST_F(DonneesReferenceTables, ABadFileLeavesItsTableEmptyUntilItIsMended)
 }
 
 } // namespace
+
+// The default general rates: record 1 of PARAM, entry n in field n, written
+// into a PARAM without rows, at the first start or a later one.
+TEST_F(DonneesReferenceTables, DefaultRatesAreRecordOneOfParam)
+{
+    std::string erreur;
+    ASSERT_TRUE(InstalleTauxGenerauxParDefaut(DossierDonneesReference(), erreur)) << erreur;
+    HFerme("");
+    EXPECT_TRUE(contenu("CAISSRET").empty()); // the other tables are not touched
+    HLit("PARAM", 1);
+    ASSERT_FALSE(HEnDehors());
+    const auto taux = [](int entree, int rang) { return static_cast<float>(PARAM.real(entree, rang)); };
+    EXPECT_FLOAT_EQ(taux(2, 1), 0.13f);
+    EXPECT_FLOAT_EQ(taux(2, 2), 0.13f);
+    EXPECT_FLOAT_EQ(taux(2, 3), 0);
+    EXPECT_FLOAT_EQ(taux(12, 2), 0.0025f);
+    EXPECT_FLOAT_EQ(taux(26, 1), 0.0035f);
+    EXPECT_FLOAT_EQ(taux(26, 2), 0.0021f);
+    EXPECT_FLOAT_EQ(taux(26, 3), 0.0014f);
+    EXPECT_FLOAT_EQ(taux(25, 3), 0.068f);
+    EXPECT_FLOAT_EQ(taux(21, 1), 0);
+    EXPECT_EQ(PARAM.text(27), "E");
+    EXPECT_EQ(contenu("PARAM").size(), 1u);
+
+    // A PARAM that holds a record is never overwritten, even a changed one.
+    HLit("PARAM", 1);
+    PARAM.setReal(2, 0.5, 1);
+    HModifie("PARAM");
+    HFerme("");
+    const auto avant = contenu("PARAM");
+    ASSERT_TRUE(installe());
+    EXPECT_EQ(contenu("CAISSRET").size(), 2u);
+    EXPECT_EQ(contenu("PARAM"), avant);
+    EXPECT_TRUE(InstalleTauxGenerauxParDefaut(DossierDonneesReference(), erreur)) << erreur;
+    HFerme("");
+    EXPECT_EQ(contenu("PARAM"), avant);
+    HLit("PARAM", 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(2, 1)), 0.5f);
+}
+
+TEST(DonneesReference, DefaultRatesFileIsCheckedEntryByEntry)
+{
+    std::string lignes;
+    for (int entree = 1; entree <= 26; ++entree)
+        lignes += std::to_string(entree) + ";\"libell\xC3\xA9 ; \"\"cit\xC3\xA9\"\"\";0.03;0.02;0.01\n";
+    const std::string entete = "entry;label;total;employer;employee\n";
+    struct Cas {
+        const char* nom;
+        std::string contenu;
+        std::string erreur; // empty: read
+    };
+    const auto sans = [&](const std::string& ligne) {
+        std::string t = lignes;
+        const size_t p = t.find(ligne);
+        return t.erase(p, ligne.size());
+    };
+    const std::string ligne7 = "7;\"libell\xC3\xA9 ; \"\"cit\xC3\xA9\"\"\";0.03;0.02;0.01\n";
+    const Cas cas[] = {
+        {"columns in another order, extra ones ignored", "source;employee;entry;employer;total;base\n" + [] {
+             std::string t;
+             for (int e = 1; e <= 26; ++e)
+                 t += "\"a;b\";0.01;" + std::to_string(e) + ";0.02;0.03;x\n";
+             return t;
+         }(), ""},
+        {"quoted texts with separators", entete + lignes, ""},
+        {"missing column", "entry;label;total;employer\n1;a;0;0\n", "la colonne \xC2\xAB employee \xC2\xBB manque"},
+        {"missing entry", entete + sans(ligne7), "l'entr\xC3\xA9" "e 7 manque"},
+        {"entry twice", entete + lignes + ligne7, "ligne 28 : entr\xC3\xA9" "e 7 en double"},
+        {"entry out of range", entete + lignes + "27;a;0;0;0\n", "ligne 28 : entr\xC3\xA9" "e \xC2\xAB 27 \xC2\xBB invalide"},
+        {"unreadable rate", entete + sans(ligne7) + "7;a;0,03;0.02;0.01\n", "ligne 27 : valeur \xC2\xAB 0,03 \xC2\xBB"},
+        {"unclosed quote", entete + sans(ligne7) + "7;\"a;0.03;0.02;0.01\n", "ligne 27 : guillemet non ferm\xC3\xA9"},
+        {"short line", entete + sans(ligne7) + "7;a;0.03;0.02\n", "ligne 27 : 4 valeurs au lieu de 5"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TempDir dir;
+        writeBytes(dir.path() / "param.csv", c.contenu);
+        std::vector<LigneReference> lues;
+        std::string erreur;
+        const bool ok = LitTauxGeneraux(dir.path() / "param.csv", lues, erreur);
+        if (c.erreur.empty()) {
+            ASSERT_TRUE(ok) << erreur;
+            ASSERT_EQ(lues.size(), 1u);
+            EXPECT_EQ(lues[0].table, "PARAM");
+            EXPECT_EQ(lues[0].nombre(7, 1), 0.03);
+            EXPECT_EQ(lues[0].nombre(7, 2), 0.02);
+            EXPECT_EQ(lues[0].nombre(7, 3), 0.01);
+            // Entries 21 and 22 are one value, the total.
+            EXPECT_EQ(lues[0].nombre(21), 0.03);
+            EXPECT_EQ(lues[0].valeur(21, 2), nullptr);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(lues.empty());
+            EXPECT_NE(erreur.find(c.erreur), std::string::npos) << erreur;
+        }
+    }
+}

@@ -1,0 +1,275 @@
+#include "exchange/EchangeDossier.h"
+
+#include "exchange/ArchiveDossier.h"
+#include "exchange/ZipDossier.h"
+#include "platform/process/NativePath.h"
+#include "print/Sorties.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/Fichiers.h"
+#include "services/FormatFrancais.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "services/tables/TraiteEnreg.h"
+#include "shell/DossiersServeur.h"
+#include "shell/FichierEXT.h"
+#include "shell/RoutinesFenetres.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Sortie { Aucune, Mail, Zip, Serveur, Duplication };
+
+// The folder where the table files are made: the work folder (the current
+// folder when none), with a final separator.
+std::string dossierSortie()
+{
+    std::string dossier = RepertoireTravail.empty() ? currentFolder().string() : RepertoireTravail;
+    if (dossier.back() != '\\' && dossier.back() != '/')
+        dossier += '/';
+    return nativePathText(dossier);
+}
+
+// A company name made into a file name: the characters that no file name may
+// hold become "_", and so does a leading dot.
+std::string nomFichierSur(const std::string& nom)
+{
+    std::string sur;
+    for (const char c : nom) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool interdit = u < 0x20 || u == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        sur += interdit ? '_' : c;
+    }
+    if (!sur.empty() && sur.front() == '.')
+        sur.front() = '_';
+    return sur;
+}
+
+// The e-mailed archive's name: the company name, a blank, then the date text,
+// which itself begins with a blank ("ACME  5-12-2026.ZIP"), except on
+// 1 January, when it is the year alone ("ACME 2027.ZIP").
+std::string nomArchiveMail(const std::string& nomSociete)
+{
+    return nomFichierSur(NettoieChaine(nomSociete, 2) + " " + DateEnLettres(DateSysteme(), false, false, 2, false))
+        + ".ZIP";
+}
+
+bool extensionZip(const std::string& chemin)
+{
+    return MajusculeSansAccent(fs::path(chemin).extension().string()) == ".ZIP";
+}
+
+std::string numero5(int n)
+{
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "%05d", n);
+    return texte;
+}
+
+std::span<const uint8_t> donnees(const RecordBuffer& b, int32_t taille)
+{
+    return {b.data(), static_cast<size_t>(taille)};
+}
+
+// Writes the table files of one company; stops at the first file that cannot
+// be written, after telling the user.
+class EcritureTables {
+public:
+    EcritureTables(std::string dossier, std::string code) : dossier_(std::move(dossier)), code_(std::move(code)) {}
+
+    bool ecrit()
+    {
+        return societe() && tablesSociete() && personnes();
+    }
+
+private:
+    bool echec(const std::string& table)
+    {
+        ExecuteWinDev("ERREUR,Impossible d'écrire le fichier : " + dossier_ + fichierTable(table));
+        return false;
+    }
+
+    bool ouvre(EcrivainEXT& e, const char* table, int32_t& taille)
+    {
+        taille = TailleEnreg(table);
+        return taille > 0 && e.ouvre(fs::path(dossier_) / fichierTable(table), taille + 1, true);
+    }
+
+    bool societe()
+    {
+        ExecuteWinDev("Message,Fichier : SOCIETE");
+        EcrivainEXT e;
+        int32_t taille = 0;
+        if (!ouvre(e, "SOCIETE", taille))
+            return echec("SOCIETE");
+        HLitRecherche("SOCIETE", "CODSOC", code_);
+        e.ecrit(donnees(SOCIETE, taille));
+        return e.ferme() || echec("SOCIETE");
+    }
+
+    bool tablesSociete()
+    {
+        for (const TableArchive& t : kTablesSocieteArchive) {
+            ExecuteWinDev(std::string("Message,Fichier : ") + t.table);
+            const std::string nom = t.table;
+            const bool compte = nom == "FINANCES" || nom == "PRODUITS" || nom == "RESULTAT";
+            EcrivainEXT e;
+            int32_t taille = 0;
+            if (!ouvre(e, t.table, taille))
+                return echec(t.table);
+            const RecordBuffer& b = *recordBuffer(t.table);
+            int n = 0;
+            for (HLitRecherche(t.table, t.cle, code_);
+                 !HEnDehors() && memeCodeArchive(donnees(b, taille), t.offsetSociete, code_);
+                 HLitSuivant(t.table, t.cle)) {
+                if (compte)
+                    ExecuteWinDev("Message,Fichier : " + nom + " " + numero5(++n));
+                e.ecrit(donnees(b, taille));
+            }
+            if (!e.ferme())
+                return echec(t.table);
+        }
+        return true;
+    }
+
+    bool personnes()
+    {
+        ExecuteWinDev("Message,Fichier : CLISOC");
+        EcrivainEXT clisoc;
+        int32_t tailleClisoc = 0;
+        if (!ouvre(clisoc, "CLISOC", tailleClisoc))
+            return echec("CLISOC");
+        // The person tables' files, made at the first person.
+        std::array<std::unique_ptr<EcrivainEXT>, std::size(kTablesPersonneArchive)> fichiers;
+        std::array<int32_t, std::size(kTablesPersonneArchive)> tailles{};
+        for (HLitRecherche("CLISOC", "CODSOC", code_);
+             !HEnDehors() && memeCodeArchive(donnees(CLISOC, tailleClisoc), kTableClisocArchive.offsetSociete, code_);
+             HLitSuivant("CLISOC", "CODSOC")) {
+            const std::string personne = texteArchive(donnees(CLISOC, tailleClisoc), 0, kLongueurCodePersonne);
+            const std::string societe = texteArchive(donnees(CLISOC, tailleClisoc), 10, kLongueurCodeSociete);
+            for (size_t i = 0; i < std::size(kTablesPersonneArchive); ++i) {
+                const TableArchive& t = kTablesPersonneArchive[i];
+                ExecuteWinDev(std::string("Message,Fichier : ") + t.table);
+                if (!fichiers[i]) {
+                    fichiers[i] = std::make_unique<EcrivainEXT>();
+                    if (!ouvre(*fichiers[i], t.table, tailles[i]))
+                        return echec(t.table);
+                }
+                const std::string valeur = std::string(t.table) == "RETSURCO"
+                    ? CompleteChaine(societe, kLongueurCodeSociete) + personne
+                    : CompleteChaine(personne, kLongueurCodePersonne) + societe;
+                const RecordBuffer& b = *recordBuffer(t.table);
+                for (HLitRecherche(t.table, t.cle, valeur);
+                     !HEnDehors() && memeCodeArchive(donnees(b, tailles[i]), t.offsetPersonne, personne)
+                     && memeCodeArchive(donnees(b, tailles[i]), t.offsetSociete, societe);
+                     HLitSuivant(t.table, t.cle))
+                    fichiers[i]->ecrit(donnees(b, tailles[i]));
+            }
+            clisoc.ecrit(donnees(CLISOC, tailleClisoc));
+        }
+        for (size_t i = 0; i < fichiers.size(); ++i)
+            if (fichiers[i] && !fichiers[i]->ferme())
+                return echec(kTablesPersonneArchive[i].table);
+        return clisoc.ferme() || echec("CLISOC");
+    }
+
+    std::string dossier_;
+    std::string code_;
+};
+
+void envoieParMail(const std::string& archive)
+{
+    const std::vector<std::string> commande = CommandeMail(archive);
+    const std::vector<std::string> arguments(commande.begin() + 1, commande.end());
+    if (!LanceProgramme(commande.front(), arguments, false))
+        ExecuteWinDev("ERREUR,Le programme d'envoi de mail " + commande.front() + " n'a pas pu être lancé.");
+}
+
+} // namespace
+
+void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
+{
+    archive.clear();
+    const CurrentFolderGuard dossierCourant;
+
+    if (mode == 2) {
+        // The company of the SOCIETE buffer, for the server.
+        const std::string code = NettoieChaine(SOCIETE.keyText(1), 3);
+        DeposeSocieteServeur(code, dossierSortie() + code + ".CXT");
+        return;
+    }
+
+    const std::string code = CodeSocieteCourante;
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (!companyIsOpen() || HEnDehors() || SOCIETE.keyText(1) != code) {
+        ExecuteWinDev("ERREUR,L'entreprise " + NettoieChaine(code, 3) + " n'existe pas : elle ne peut pas être exportée.");
+        return;
+    }
+    const std::string nomSociete = texteArchive(donnees(SOCIETE, SOCIETE.size()), kOffsetNomSociete, 30);
+    const std::string dossier = dossierSortie();
+
+    Sortie sortie = Sortie::Aucune;
+    std::string cible;
+    if (mode == -1) {
+        ExecuteWinDev(CodeLogiciel == "IFC" || CodeLogiciel == "CALVENTO" ? "Ouvre,EXPORT_IFC" : "Ouvre,EXPORT");
+        PositionneFenetre();
+        AfficheChamp("NOMSOC", NettoieChaine(nomSociete, 2));
+        AfficheImageEditeur();
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev == "ESC") {
+            ExecuteWinDev("Ferme");
+            return;
+        }
+        std::string saisi;
+        RecupereChamp("directori2", 0, saisi);
+        saisi = NettoieChaine(saisi, 3);
+        std::error_code ec;
+        if (saisi.empty()) {
+            ExecuteWinDev("Ferme");
+            ExecuteWinDev("INFO,Indiquez le fichier de l'archive (.ZIP) ou le répertoire où l'enregistrer.");
+            return;
+        }
+        if (fs::is_directory(nativePath(saisi), ec))
+            cible = (fs::path(nativePath(saisi)) / nomArchiveMail(nomSociete)).string();
+        else
+            cible = extensionZip(saisi) ? nativePathText(saisi) : nativePathText(saisi + ".ZIP");
+        sortie = Sortie::Zip;
+    } else if (mode == 1) {
+        // Reached from the window only.
+        return;
+    } else if (mode == 0) {
+        cible = dossier + nomArchiveMail(nomSociete);
+        sortie = Sortie::Mail;
+    } else if (mode == 3) {
+        cible = dossier + NettoieChaine(code, 3) + ".CXT";
+        sortie = Sortie::Duplication;
+    } else {
+        return;
+    }
+
+    ExecuteWinDev("Ouvre,PE_ATTENTE1");
+    PositionneFenetre();
+    VideRepertoire(dossier + "*.EXT");
+    const bool ecrit = EcritureTables(dossier, code).ecrit();
+    ExecuteWinDev("Ferme");
+    if (mode == -1)
+        ExecuteWinDev("Ferme");
+
+    if (ecrit && ZippeFichiers(cible, dossier + "*.EXT", 0)) {
+        if (sortie == Sortie::Mail)
+            envoieParMail(cible);
+        else if (sortie == Sortie::Duplication)
+            archive = cible;
+    }
+    VideRepertoire(dossier + "*.EXT");
+}

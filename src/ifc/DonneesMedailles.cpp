@@ -1,0 +1,37 @@
+#include "ifc/DonneesMedailles.h"
+
+#include <utility>
+
+TMedaillesSalaries MedaillesSalaries;
+int32_t NbSalariesMedailles = 0;
+
+const R_SALMed TMedaillesSalaries::vide_{};
+
+R_SALMed& TMedaillesSalaries::operator[](int32_t i)
+{
+    static R_SALMed horsLimites;
+    if (i < 1) {
+        horsLimites = R_SALMed{};
+        return horsLimites;
+    }
+    if (static_cast<size_t>(i) > lignes_.size())
+        lignes_.resize(static_cast<size_t>(i));
+    return lignes_[static_cast<size_t>(i - 1)];
+}
+
+const R_SALMed& TMedaillesSalaries::operator[](int32_t i) const
+{
+    if (i < 1 || static_cast<size_t>(i) > lignes_.size())
+        return vide_;
+    return lignes_[static_cast<size_t>(i - 1)];
+}
+
+void TMedaillesSalaries::clear()
+{
+    std::vector<R_SALMed>().swap(lignes_);
+}
+
+void TMedaillesSalaries::echange(int32_t i, int32_t j)
+{
+    std::swap((*this)[i], (*this)[j]);
+}

@@ -1,0 +1,261 @@
+#include "payroll/TauxGeneraux.h"
+
+#include "services/ConstantesAnnuelles.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/Commentaires.h"
+#include "shell/Cotisations.h"
+#include "shell/FicheSociete.h"
+#include "shell/RoutinesFenetres.h"
+
+#include <array>
+#include <string>
+
+using namespace BlocTauxGeneraux;
+
+namespace {
+
+// SOCIETE
+constexpr int kPremierTauxSociete = 39; // + entry number
+constexpr int kChampAPE = 20;
+constexpr int kChampEffectifTotal = 28;
+constexpr int kChampOrigineTaux = 66;
+constexpr int kChampEtatSociete = 70;
+// CHARSOC
+constexpr int kChampAccident = 4;
+constexpr int kChampTransport = 5;
+constexpr int kChampEtatCharSoc = 36;
+
+// Activities whose training rate is the small-company one times 1.5.
+constexpr std::array<const char*, 9> kCodesAPEFormation = {
+    "721Z", "722Z", "723Z", "724Z", "741E", "741G", "742C", "743B", "745A"};
+
+std::string texteTaux(double taux)
+{
+    return ReelEnChaine(-6, 3, taux * 100);
+}
+
+double lit(const std::string& champ)
+{
+    std::string texte;
+    RecupereChamp(champ, 0, texte);
+    return ChaineEnReel(texte) / 100;
+}
+
+// Window field `stem` + rank, for the ranks given, from or into a triple.
+struct Champs {
+    const char* stem;
+    int entree;
+    std::array<int, 3> rangs; // 0 ends the list
+};
+
+// In the order the window is filled and read back.
+constexpr Champs kAvant[] = {
+    {"CSG_ND", CsgNonDeductible, {1, 3, 0}},
+    {"CSG_DE", CsgDeductible, {1, 3, 0}},
+    {"RDS", CRDS, {1, 3, 0}},
+    {"MAL_ST", Maladie, {1, 2, 3}},
+    {"VEU_ST", Veuvage, {1, 3, 0}},
+    {"VIE_ST", VieillesseTotalite, {1, 2, 3}},
+    {"VIE_TA", VieillesseTrancheA, {1, 2, 3}},
+    {"AF_T2", AllocationsFamiliales, {1, 2, 0}},
+};
+constexpr Champs kApres[] = {
+    {"CHO_TA", ChomageTrancheA, {1, 2, 3}},
+    {"CHO_TB", ChomageTrancheB, {1, 2, 3}},
+    {"AFS_TA", AfsTrancheA, {1, 2, 3}},
+    {"AFS_TB", AfsTrancheB, {1, 2, 3}},
+    {"AGS_TAB", AGS, {1, 2, 0}},
+    {"PC_ST", Construction, {1, 2, 0}},
+    {"TA_ST", Apprentissage, {1, 2, 0}},
+};
+constexpr Champs kLogementTrancheA = {"FNAL_TA", LogementTrancheA, {1, 2, 0}};
+constexpr Champs kLogementTotalite = {"FNAL_ST", LogementTotalite, {1, 2, 0}};
+constexpr Champs kForfaitPrevoyance = {"TXASSGRPE", ForfaitPrevoyance, {1, 2, 0}};
+
+void affiche(const Champs& c)
+{
+    for (int rang : c.rangs)
+        if (rang != 0)
+            AfficheChamp(std::string(c.stem) + std::to_string(rang), texteTaux(PARAM.real(c.entree, rang)));
+}
+
+void relit(const Champs& c)
+{
+    for (int rang : c.rangs)
+        if (rang != 0)
+            SOCIETE.setReal(kPremierTauxSociete + c.entree, lit(std::string(c.stem) + std::to_string(rang)), rang);
+}
+
+bool formationMajoree()
+{
+    const std::string ape = SOCIETE.text(kChampAPE);
+    for (const char* code : kCodesAPEFormation)
+        if (ape == code)
+            return true;
+    return false;
+}
+
+std::string cleCharSoc(const std::string& societe, char situation, char categorie)
+{
+    return societe + situation + categorie;
+}
+
+bool litCharSoc(const std::string& cle)
+{
+    HLitRecherche("CHARSOC", "CODCHAR", cle);
+    return !HEnDehors() && CHARSOC.keyText(1) == cle;
+}
+
+void nouvelleLigneCharSoc(const std::string& societe, char situation, char categorie)
+{
+    CHARSOC.clear();
+    CHARSOC.setText(1, societe);
+    CHARSOC.setText(2, std::string(1, situation));
+    CHARSOC.setText(3, std::string(1, categorie));
+}
+
+// The accident and transport rates (total, employer share) of CharSocCourant
+// into the other rows: E2 and E3 created when missing, S rows only updated.
+void propage(const std::string& societe)
+{
+    for (char situation : {'E', 'S'}) {
+        for (char categorie : {'1', '2', '3'}) {
+            if (situation == 'E' && categorie == '1')
+                continue;
+            const bool presente = litCharSoc(cleCharSoc(societe, situation, categorie));
+            if (!presente && situation == 'S')
+                continue;
+            if (!presente)
+                nouvelleLigneCharSoc(societe, situation, categorie);
+            for (int champ : {kChampAccident, kChampTransport})
+                for (int rang : {TripletTaux::Total, TripletTaux::Patronal})
+                    CHARSOC.setReal(champ, CharSocCourant.real(champ, rang), rang);
+            CHARSOC.setText(kChampEtatCharSoc, "E");
+            if (presente)
+                HModifie("CHARSOC");
+            else
+                HAjoute("CHARSOC");
+        }
+    }
+}
+
+} // namespace
+
+double TauxPatronalGeneral(int entree)
+{
+    return PARAM.real(entree, TripletTaux::Patronal);
+}
+
+double TauxSalarialGeneral(int entree)
+{
+    return PARAM.real(entree, TripletTaux::Salarial);
+}
+
+void Charges_communes()
+{
+    using namespace ConstantesPaie;
+    // Kept: a failed company check empties CodeSocieteCourante before the
+    // CHARSOC rows are written.
+    const std::string societe = CodeSocieteCourante;
+    const std::string cleE1 = cleCharSoc(societe, 'E', '1');
+    if (!litCharSoc(cleE1)) {
+        nouvelleLigneCharSoc(societe, 'E', '1');
+        CHARSOC.setText(kChampEtatCharSoc, "E");
+        HAjoute("CHARSOC");
+    }
+    const std::vector<uint8_t> ligneE1 = CHARSOC.save();
+
+    ExecuteWinDev(std::string("OUVRE,") + (CodeLogiciel == "IFC" ? "CHARSOCA_IFC" : "CHARSOCA"));
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
+
+    const int effectif = SOCIETE.integer(kChampEffectifTotal, 1);
+    const bool onzeEtPlus = effectif >= SeuilEffectif11;
+    const bool vingtEtPlus = effectif >= SeuilEffectif20;
+    if (onzeEtPlus) {
+        for (const char* c : {"Ecran,Selection,+,Libelle27", "Ecran,Selection,+,Libelle30", "Ecran,Selection,+,tran_st1",
+                 "Ecran,Selection,-,tran_st2"})
+            ExecuteWinDev(c);
+    }
+    if (vingtEtPlus) {
+        for (const char* c : {"Ecran,Selection,+,Lib13", "Ecran,Selection,+,FNAL_st1", "Ecran,Selection,-,FNAL_st2",
+                 "Ecran,Selection,i,Lib22", "Ecran,Selection,i,FNAL_TA1", "Ecran,Selection,i,FNAL_TA2"})
+            ExecuteWinDev(c);
+    } else {
+        for (const char* c : {"Ecran,Selection,i,Lib13", "Ecran,Selection,i,FNAL_st1", "Ecran,Selection,i,FNAL_st2",
+                 "Ecran,Selection,+,Lib22", "Ecran,Selection,+,FNAL_TA1", "Ecran,Selection,-,FNAL_TA2"})
+            ExecuteWinDev(c);
+    }
+
+    for (const Champs& c : kAvant)
+        affiche(c);
+    AfficheChamp("ACT_ST1", texteTaux(CHARSOC.real(kChampAccident, TripletTaux::Total)));
+    AfficheChamp("ACT_ST2", texteTaux(CHARSOC.real(kChampAccident, TripletTaux::Patronal)));
+    affiche(kLogementTrancheA);
+    if (onzeEtPlus) {
+        AfficheChamp("TRAN_ST1", texteTaux(CHARSOC.real(kChampTransport, TripletTaux::Total)));
+        AfficheChamp("TRAN_ST2", texteTaux(CHARSOC.real(kChampTransport, TripletTaux::Patronal)));
+    }
+    affiche(vingtEtPlus ? kLogementTotalite : kLogementTrancheA);
+    for (const Champs& c : kApres)
+        affiche(c);
+    const bool majoree = formationMajoree();
+    const int entreeFormation = majoree || !onzeEtPlus ? FormationMoinsDeOnze : FormationOnzeEtPlus;
+    const double facteur = majoree ? CoefficientFormationAPE : 1.0;
+    for (int rang : {TripletTaux::Total, TripletTaux::Patronal})
+        AfficheChamp("FP_ST" + std::to_string(rang), texteTaux(PARAM.real(entreeFormation, rang) * facteur));
+    affiche(kForfaitPrevoyance);
+
+    std::string cleCommentaire = "CHARSOC0" + societe + "0" + "00001000";
+    std::string reponse;
+    for (;;) {
+        EtatCommentaire(cleCommentaire);
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = ReponseWinDev;
+        if (reponse != "NOT")
+            break;
+        OuvreCommentaire(cleCommentaire, "ENTREPRISE");
+    }
+
+    if (reponse == "TF5") {
+        SOCIETE.setText(kChampOrigineTaux, "O");
+    } else if (reponse == "TF0") {
+        std::string modifie;
+        RecupereChamp("CHAMPMODIF", 0, modifie);
+        if (modifie == "O") {
+            for (const Champs& c : kAvant)
+                relit(c);
+            relit(kLogementTrancheA);
+            if (vingtEtPlus)
+                relit(kLogementTotalite);
+            for (const Champs& c : kApres)
+                relit(c);
+            for (int rang : {TripletTaux::Total, TripletTaux::Patronal})
+                SOCIETE.setReal(kPremierTauxSociete + entreeFormation, lit("FP_ST" + std::to_string(rang)) / facteur,
+                    rang);
+            relit(kForfaitPrevoyance);
+            SOCIETE.setText(kChampOrigineTaux, "N");
+            SOCIETE.setText(kChampEtatSociete, "E");
+            ModifieSocieteVerifiee("Charges_communes");
+        }
+        // Row E1 read again (the comment window may have moved the table's cursor).
+        if (!litCharSoc(cleE1))
+            CHARSOC.restore(ligneE1);
+        CHARSOC.setReal(kChampAccident, lit("ACT_ST1"), TripletTaux::Total);
+        CHARSOC.setReal(kChampAccident, lit("ACT_ST2"), TripletTaux::Patronal);
+        CHARSOC.setReal(kChampTransport, onzeEtPlus ? lit("TRAN_ST1") : 0, TripletTaux::Total);
+        CHARSOC.setReal(kChampTransport, onzeEtPlus ? lit("TRAN_ST2") : 0, TripletTaux::Patronal);
+        CHARSOC.setText(kChampEtatCharSoc, "E");
+        HModifie("CHARSOC");
+        CharSocCourant.restore(CHARSOC.save());
+        propage(societe);
+    }
+    ExecuteWinDev("FERME");
+    Lecture_cotisations(false);
+}

@@ -1,0 +1,57 @@
+#include "payroll/TaxeSalaires.h"
+
+#include "services/ConstantesAnnuelles.h"
+#include "services/Conversions.h"
+#include "services/tables/Enregistrement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace ConstantesPaie;
+
+float ProportionTaxeSalaires = 0;
+
+namespace {
+
+constexpr int kChampEffectifTotal = 28; // SOCIETE: seven 16-bit counts, the first is the total
+
+} // namespace
+
+double CalculeTaxeSalaires(double Salaire)
+{
+    double taxe;
+    if (Salaire <= TaxeSalairesLimite1)
+        taxe = Salaire * TaxeSalairesTaux1;
+    else if (Salaire <= TaxeSalairesLimite2)
+        taxe = TaxeSalairesTranche1 + (Salaire - TaxeSalairesLimite1) * TaxeSalairesTaux2;
+    else
+        taxe = TaxeSalairesTranche1 + TaxeSalairesTranche2 + (Salaire - TaxeSalairesLimite2) * TaxeSalairesTaux3;
+    if (taxe < TaxeSalairesFranchise)
+        taxe = 0;
+    else if (taxe < TaxeSalairesDecote)
+        taxe = std::max(0.0, taxe - TaxeSalairesFacteurDecote * (TaxeSalairesDecote - taxe));
+    return taxe * ProportionTaxeSalaires;
+}
+
+float ReductionBasSalaire(double Salaire)
+{
+    const bool grande = SOCIETE.integer(kChampEffectifTotal, 1) > ReductionSeuilEffectif;
+    const double t = grande ? ReductionCoefficientPlus50 : ReductionCoefficientMax50;
+    const float plafond = static_cast<float>(t);
+    const long double k = static_cast<long double>(t) / ReductionDiviseur;
+    // A pay that rounds to 0 gets no reduction.
+    float c = 0;
+    if (std::nearbyint(Salaire) != 0)
+        c = static_cast<float>((ReductionSalaireReference / static_cast<long double>(Salaire) - 1) * k);
+    if (c <= 0)
+        return 0;
+    if (c > plafond)
+        c = plafond;
+    return static_cast<float>(std::nearbyint(Salaire * static_cast<double>(c) * 100) / 100.0);
+}
+
+double PlafondAnnuel(std::string_view Annee)
+{
+    return std::string(Annee.substr(0, 4)) <= "2007" ? MontantAnnuelJusque2007 : MontantAnnuelDepuis2008;
+}

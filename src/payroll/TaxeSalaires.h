@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+// Payroll tax, low-pay reduction and a yearly amount chosen by year.
+
+// Share of the pay subject to the payroll tax, 0 to 1. The optimisation
+// dossier sets it; the salaried statement sets 1 when it is 0 and the company
+// is subject to the tax.
+extern float ProportionTaxeSalaires;
+
+// Yearly payroll tax of a yearly pay: brackets, nothing below the
+// exemption, relief below the relief limit, then ProportionTaxeSalaires.
+double CalculeTaxeSalaires(double Salaire);
+
+// General reduction of employer contributions on a yearly pay, to the cent
+// (0 or positive); its coefficient follows the open company's total headcount.
+float ReductionBasSalaire(double Salaire);
+
+// Yearly amount by year (its first four characters, compared as text).
+double PlafondAnnuel(std::string_view Annee);

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ZIP archives (PKWARE format) of flat files: writing a set of files under
+// their bare names, counting members, extracting members into one folder.
+// Nothing here throws or asks anything; progress and failures come back
+// through the callbacks and the results.
+namespace platform::zip {
+
+// Failure kinds, numbered as the exchange layer's messages know them.
+enum class ZipError : int {
+    None = 0,
+    Open = 2,     // the archive cannot be opened (missing, not allowed)
+    Read = 3,     // the archive cannot be read (not a ZIP, damaged, CRC)
+    Write = 4,    // a file cannot be written
+    Extract = 11, // any other failure
+};
+
+// Called with a percentage (0 to 100), only when it changes.
+using Progress = std::function<void(int percent)>;
+
+struct WriteResult {
+    ZipError error = ZipError::None;
+    std::string detail; // the library's or the system's text, for messages
+};
+
+// Writes a fresh archive holding `files`, each under its bare file name,
+// deflated at `level` (0 to 9). The archive is packed into a temporary file
+// in the target's folder and renamed over `archive` only once complete: on
+// any failure no file is left under either name and an older archive of
+// that name is kept as it was.
+WriteResult writeArchive(const std::filesystem::path& archive, const std::vector<std::filesystem::path>& files,
+                         int level, const Progress& progress = {});
+
+// Number of members; -1 with `error` set when the archive cannot be opened
+// or read.
+int64_t countMembers(const std::filesystem::path& archive, ZipError& error);
+
+// What extraction refuses and how far it goes.
+struct ExtractRules {
+    // Members whose name this accepts are extracted; the others are passed
+    // over. Empty: every member.
+    std::function<bool(std::string_view name)> accept;
+    uint64_t maxMemberBytes = uint64_t{1} << 30; // counted on the bytes written
+    uint64_t maxTotalBytes = uint64_t{2} << 30;
+};
+
+enum class ExtractStatus {
+    Done,
+    Failed,   // `error` says how
+    Unsafe,   // a member is not a plain file name (folder part, "..", ":", absolute path,
+              // link, device) or repeats another's name: nothing was written
+    TooLarge, // a member or the whole went past the limits: what was written is removed
+};
+
+struct ExtractResult {
+    ExtractStatus status = ExtractStatus::Done;
+    ZipError error = ZipError::None;
+    std::string member;                // the member in question, for messages
+    std::string detail;                // the library's or the system's text
+    std::vector<std::string> written;  // names written into the folder, in archive order
+};
+
+// True when `name` is a plain file name that may be written into a folder:
+// not empty, no "/", "\" or ":", no control character, not "." or "..".
+bool isPlainMemberName(std::string_view name);
+
+// Extracts the accepted members of `archive` straight into `folder`, which
+// must exist. Every member name is checked first: one that is not a plain
+// file name, a link or another special file, or a name met twice (without
+// regard to case) refuses the whole archive before anything is written.
+// Files are created new (an existing file or link of that name is never
+// followed or overwritten: the member then fails with Write). On a failure
+// after writing began, the files written by this call are removed.
+ExtractResult extractMembers(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                             const ExtractRules& rules, const Progress& progress = {});
+
+} // namespace platform::zip

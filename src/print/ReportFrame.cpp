@@ -1,0 +1,156 @@
+#include "print/ReportFrame.h"
+
+#include "platform/page/PageCanvas.h"
+#include "print/Numerotation.h"
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/DictionnaireImpression.h"
+#include "services/Encodage.h"
+#include "services/FormatFrancais.h"
+
+const char* const ReportFrame::Selection24 = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O";
+const char* const ReportFrame::Selection20 = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+const char* const ReportFrame::Disclaimer = "Le présent document reprend l'ensemble des informations que vous avez "
+                                            "communiquées, il ne saurait avoir valeur d'expertise";
+
+bool ReportFrame::selected(const std::vector<std::string>& items, int item)
+{
+    return item >= 1 && static_cast<size_t>(item) <= items.size() && items[static_cast<size_t>(item) - 1] == "O";
+}
+
+std::vector<std::string> ReportFrame::selectionItems(const std::string& selection)
+{
+    std::vector<std::string> items(NombreItems);
+    const std::string texte = SupprimeEspaces(selection);
+    if (!texte.empty())
+        DecoupeVirgule(texte, items, NombreItems);
+    return items;
+}
+
+void ReportFrame::LanceImpression(const std::string& selection)
+{
+    Tsimpression impression(*this);
+    impression.ChargePolices();
+    FixeCodeCourant(PrefixeDocument);
+    Settings reglages = settings();
+    std::string choix = selection;
+    if (choix.empty())
+        choix = reglages.defaultSelection.empty() ? LitVariable("IWCODE") : reglages.defaultSelection;
+    Items = selectionItems(choix);
+
+    if (reglages.divider)
+        intercalaire(reglages, Items);
+    const bool intercalaire = reglages.divider && selected(Items, 3);
+    CompteurChapitres = 2;
+    for (const Chapter& chapitre : reglages.chapters) {
+        if (!selected(Items, chapitre.item))
+            continue;
+        if (newPageFlag)
+            impression.SautDePage(false, chapitre.orientation);
+        if (chapitre.draw)
+            chapitre.draw();
+        ++CompteurChapitres;
+        if (intercalaire && chapitre.orientationAfter >= 0)
+            impression.SautDePage(false, chapitre.orientationAfter);
+    }
+}
+
+std::string ReportFrame::dividerText(const Settings& reglages, const std::vector<std::string>& items)
+{
+    std::string texte = "ORANGE;" + reglages.dividerTitle + ";" + reglages.dividerLine + ";";
+    for (const Chapter& chapitre : reglages.chapters)
+        if (chapitre.listed && selected(items, chapitre.item))
+            texte += chapitre.label + ";";
+    return texte;
+}
+
+void ReportFrame::Intercalaire(const std::vector<std::string>& items)
+{
+    intercalaire(settings(), items);
+}
+
+void ReportFrame::intercalaire(const Settings& reglages, const std::vector<std::string>& items)
+{
+    AjouteTitre("IMP_" + reglages.title);
+    if (!selected(items, 3))
+        return;
+    AjouteTitre("Entête de chapitre...;" + Code + ";1");
+    Tsimpression impression(*this);
+    impression.SautDePage(false, 0);
+    impression.EntetePiedPage("1,2");
+    impression.ExecuteCommande("INTERCALAIRE", dividerText(reglages, items));
+    newPageFlag = true;
+}
+
+void ReportFrame::openChapter(Tsimpression& impression, const std::string& titre, const std::string& label,
+    float limitMm, bool limitAfterTitle, int number)
+{
+    impression.EntetePiedPage("1,1");
+    if (!limitAfterTitle)
+        impression.LimiteBasPage = limitMm;
+    impression.ExecuteCommande("Titre", titre);
+    AjouteTitre(label + ";" + Code + ";" + std::to_string(number >= 0 ? number : CompteurChapitres));
+    if (limitAfterTitle)
+        impression.LimiteBasPage = limitMm;
+}
+
+void ReportFrame::EnTete(int)
+{
+    Tsimpression impression(*this);
+    impression.AppliqueStyle("ENTETE1");
+    EcritEntete("", 1);
+    EcritEntete("", 2);
+    impression.AppliqueStyle("TEXTE2");
+}
+
+std::string ReportFrame::datesLine()
+{
+    return "Situation arrêtée au :" + DateEnLettres(DateTravail, false, false, 2, false) + "   -   "
+        + "Dossier imprimé le :" + DateEnLettres(DateSysteme(), false, false, 2, false);
+}
+
+void ReportFrame::secondFooterLine(Tsimpression& impression, const std::string& left, const std::string& right)
+{
+    // Five millimetres below the first line; the section is put back after.
+    platform::page::PageCanvas& canevas = Canevas;
+    const double gauche = canevas.sectionLeft(), droite = canevas.sectionRight();
+    const double haut = canevas.sectionTop(), bas = canevas.sectionBottom();
+    canevas.setSection(gauche, droite, haut, bas + 5);
+    canevas.gotoXY(canevas.marginLeft(), canevas.yPos() + 5);
+    Rtf.FinParagraphe();
+    impression.AppliqueStyle("PIED1");
+    EcritPied(left, 1);
+    if (!right.empty()) {
+        impression.AppliqueStyle("PIED2");
+        EcritPied(right, 2);
+    }
+    canevas.setSection(gauche, droite, haut, bas);
+}
+
+void ReportFrame::PiedPage(int genre)
+{
+    Tsimpression impression(*this);
+    impression.AppliqueStyle("PIED1");
+    if (genre == 2 || genre == 12 || genre == 22) {
+        EcritPied("", 1);
+        EcritPied("", 2);
+    } else {
+        EcritPied(Disclaimer, 1);
+        impression.AppliqueStyle("PIED2");
+        if (genre == 1) {
+            EcritPied(LitVariable("NOMSOCIETE"), 2);
+            secondFooterLine(impression, datesLine(), {});
+        } else if (genre == 11) {
+            EcritPied(OptionsNumerotation.NomDossier, 2);
+            const std::string chapitre = CoupeCaracteres(OptionsNumerotation.LibelleNumerotation + " - <%page;", 110);
+            secondFooterLine(
+                impression, datesLine(), chapitre + NumeroPageSuivant(OptionsNumerotation.CompteurPage) + "%>");
+        } else {
+            EcritPied("Page <%page%>/<%nbpage%>", 2);
+            secondFooterLine(impression, datesLine(), {});
+        }
+    }
+    impression.AppliqueStyle("TEXTE1");
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "print/Timp_rtf_document.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Tsimpression;
+
+// The frame every report class derives: the print run with its chapter
+// selection, the divider page, the chapter opening, the empty page header and
+// the page footer. A report states its settings and draws its chapters; the
+// rest is here once, for the audit and the study reports alike.
+//
+// Chapter selection: comma-separated items, blanks removed, at most 64,
+// item 1 first; an item selects only when it is exactly "O". Items 1 and 2
+// are read by nobody, item 3 gates the divider page, items 4 onward the
+// chapters.
+class ReportFrame : public Timp_rtf_document {
+public:
+    using Timp_rtf_document::Timp_rtf_document;
+
+    // Default selections: 24 items, and the 20 items of the older reports
+    // (with their final comma).
+    static const char* const Selection24;
+    static const char* const Selection20;
+    static constexpr int NombreItems = 64;
+
+    struct Chapter {
+        Chapter(int item_, int orientation_, std::function<void()> draw_)
+            : item(item_), orientation(orientation_), draw(std::move(draw_)) {}
+        // Listed on the divider with `label`.
+        Chapter& listedAs(std::string label_)
+        {
+            listed = true;
+            label = std::move(label_);
+            return *this;
+        }
+
+        int item = 4;        // selection item that gates it
+        int orientation = 0; // 0 portrait, 1 landscape
+        std::function<void()> draw;
+        bool listed = false; // the divider lists it with `label`
+        std::string label;   // its line on the divider (";" is added)
+        // A page break in this orientation after the chapter, when the
+        // divider printed; -1 none.
+        int orientationAfter = -1;
+    };
+
+    struct Settings {
+        std::string title; // the report heading is "IMP_" + title
+        // Taken when the selection is empty; empty: the selection stored
+        // under the document prefix and "IWCODE".
+        std::string defaultSelection = Selection24;
+        bool divider = true; // false: no divider step at all
+        // Divider text: "ORANGE;" + dividerTitle + ";" + dividerLine + ";",
+        // then the listed chapters' labels.
+        std::string dividerTitle;
+        std::string dividerLine;
+        std::vector<Chapter> chapters;
+    };
+
+    void Imprimer(const std::string& selection) override { LanceImpression(selection); }
+    void EnTete(int genre) override;
+    void PiedPage(int genre) override;
+
+    // The print run: selection, divider, then each selected chapter on a new
+    // page in its orientation; the chapter counter is 2 after the divider
+    // step and goes up by 1 after each printed chapter.
+    void LanceImpression(const std::string& selection);
+    // The report heading always; the divider page when item 3 is "O".
+    void Intercalaire(const std::vector<std::string>& items);
+
+    // The text of the "INTERCALAIRE" command for these items.
+    std::string dividerText(const std::vector<std::string>& items) { return dividerText(settings(), items); }
+    static std::string dividerText(const Settings& reglages, const std::vector<std::string>& items);
+    // The items of a selection (64 texts; empty ones past the last).
+    static std::vector<std::string> selectionItems(const std::string& selection);
+    static bool selected(const std::vector<std::string>& items, int item);
+
+    // The footer's texts.
+    static const char* const Disclaimer;
+    // "Situation arrêtée au :" with the working date, then the print date.
+    static std::string datesLine();
+
+    int32_t CompteurChapitres = 0;
+    // A chapter is preceded by a page break while it is set: set at creation
+    // and by each divider and chapter, never cleared.
+    bool newPageFlag = true;
+
+protected:
+    // Read once per print run, after the document prefix became current (the
+    // settings may hold values of the store). Start values are read here.
+    virtual Settings settings() = 0;
+
+    // Chapter opening on the chapter's interpreter: page kinds "1,1", the
+    // table page-break limit (in mm; set after the title when `limitAfterTitle`,
+    // so that it also holds under the 2015 styles), the "Titre" command and the
+    // outline entry label;kind;number, where number is the chapter counter
+    // unless `number` is 0 or more.
+    void openChapter(Tsimpression& impression, const std::string& titre, const std::string& label,
+        float limitMm = 240, bool limitAfterTitle = false, int number = -1);
+
+    std::vector<std::string> Items; // the selection of the current print run
+
+private:
+    void intercalaire(const Settings& reglages, const std::vector<std::string>& items);
+    void secondFooterLine(Tsimpression& impression, const std::string& left, const std::string& right);
+};

@@ -1,0 +1,244 @@
+#include "exchange/EchangeDossier.h"
+
+#include "EchangeTestSupport.h"
+#include "platform/zip/ZipArchive.h"
+#include "shell/MenuPrincipal.h"
+#include "services/Horloge.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCode = "01000001";
+constexpr const char* kAutre = "01000002";
+const char* const kToutes[] = {"AUXILMED.EXT", "CHARSOC.EXT", "CLISOC.EXT", "CREDBAIL.EXT", "DIVSOC.EXT",
+                               "EVASOC.EXT", "FINANCES.EXT", "PERIOCLI.EXT", "PREVSOC.EXT", "PRODUITS.EXT",
+                               "PROFCLI.EXT", "RESULTAT.EXT", "RETCOSAL.EXT", "RETSURCO.EXT", "SALCLI.EXT",
+                               "SOCIETE.EXT"};
+
+class ExporteSocieteTest : public EchangeTest {
+protected:
+    // Two companies: the exported one with two persons and rows in every
+    // table, and another whose rows must stay out.
+    void dossier()
+    {
+        societe(kCode, "ATELIERS DUPONT", "12345678900011");
+        societe(kAutre, "AUTRE", "999");
+        for (const char* code : {kCode, kAutre}) {
+            for (const TableArchive& t : kTablesSocieteArchive) {
+                ligne(t, code, std::string(code).substr(0, 2) + "0000011", "L1");
+                if (std::string(t.table) == "FINANCES")
+                    ligne(t, code, "", "L2");
+            }
+        }
+        for (const char* personne : {"010000011", "010000021"}) {
+            for (const TableArchive& t : kTablesPersonneArchive) {
+                ligne(t, kCode, personne, "P1");
+                if (std::string(t.table) == "PROFCLI")
+                    ligne(t, kCode, personne, "P2");
+                ligne(t, kAutre, personne, "X1"); // the same person in the other company
+            }
+            ligne(kTableClisocArchive, kCode, personne, "C");
+        }
+        ligne(kTableClisocArchive, kAutre, "010000031", "C");
+        CodeSocieteCourante = kCode;
+    }
+
+    fs::path exporte(int32_t mode)
+    {
+        std::string archive;
+        ExporteSociete(mode, "", archive);
+        return archive;
+    }
+};
+
+} // namespace
+
+TEST_F(ExporteSocieteTest, WritesEveryTableOfTheCompanyPersonByPerson)
+{
+    dossier();
+    writeBytes(travail.path() / "ANCIEN.EXT", "00000002 x"); // left by an earlier run
+    const fs::path archive = exporte(3);
+    ASSERT_EQ(archive, travail.path() / "01000001.CXT");
+    EXPECT_EQ(noms(travail.path()), std::vector<std::string>{"01000001.CXT"});
+
+    const fs::path u = unzip(archive);
+    EXPECT_EQ(noms(u), std::vector<std::string>(std::begin(kToutes), std::end(kToutes)));
+    const std::string societeExt = readBytes(u / "SOCIETE.EXT");
+    EXPECT_EQ(societeExt.substr(0, 9), "00001184 ");
+    EXPECT_EQ(societeExt.size(), 1192u);
+    for (const char* fichier : kToutes) {
+        const std::string table = std::string(fichier).substr(0, std::string(fichier).size() - 4);
+        SCOPED_TRACE(table);
+        EXPECT_EQ(readBytes(u / fichier), fichierAttendu(table.c_str(), attendus[kCode][table]));
+    }
+    // Person 1's rows, then person 2's.
+    EXPECT_EQ(readBytes(u / "PROFCLI.EXT").size(), 8 + 4 * (330 + 1u));
+    EXPECT_EQ(readBytes(u / "CLISOC.EXT").size(), 8 + 2 * (688 + 1u));
+
+    const auto& log = passerelle.log();
+    EXPECT_TRUE(envoye(log, "Ouvre,PE_ATTENTE1"));
+    EXPECT_TRUE(envoye(log, "Message,Fichier : FINANCES 00002"));
+    EXPECT_TRUE(envoye(log, "Message,Fichier : SALCLI"));
+    EXPECT_FALSE(envoye(log, "Ouvre,EXPORT_IFC"));
+}
+
+TEST_F(ExporteSocieteTest, ACompanyWithoutPersonsHasNoPersonTableFiles)
+{
+    societe(kCode, "SEULE");
+    ligne(kTablesSocieteArchive[0], kCode, "", "D");
+    CodeSocieteCourante = kCode;
+    const fs::path u = unzip(exporte(3));
+    EXPECT_EQ(readBytes(u / "CLISOC.EXT"), "00000689");
+    for (const char* absent : {"RETSURCO.EXT", "PROFCLI.EXT", "PERIOCLI.EXT", "RETCOSAL.EXT", "AUXILMED.EXT", "SALCLI.EXT"})
+        EXPECT_FALSE(fs::exists(u / absent)) << absent;
+    EXPECT_EQ(readBytes(u / "DIVSOC.EXT"), fichierAttendu("DIVSOC", attendus[kCode]["DIVSOC"]));
+}
+
+TEST_F(ExporteSocieteTest, RowsAreMatchedOnTheExactCodeBytes)
+{
+    societe(kCode, "EXACTE");
+    ligne(kTablesSocieteArchive[0], kCode, "", "BON");
+    // The same characters behind another length byte: read as the same code
+    // by the keys, but not the company's row.
+    DIVSOC.clear();
+    writeBufferText(DIVSOC.data(), 8, kCode);
+    DIVSOC.data()[0] = 9;
+    HAjoute("DIVSOC");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    CodeSocieteCourante = kCode;
+    const fs::path u = unzip(exporte(3));
+    EXPECT_EQ(readBytes(u / "DIVSOC.EXT"), fichierAttendu("DIVSOC", attendus[kCode]["DIVSOC"]));
+}
+
+TEST_F(ExporteSocieteTest, AnAbsentCompanyIsNotExported)
+{
+    societe(kCode, "PRESENTE");
+    CodeSocieteCourante = "01999999";
+    EXPECT_TRUE(exporte(3).empty());
+    EXPECT_TRUE(noms(travail.path()).empty());
+    EXPECT_TRUE(envoye(passerelle.log(), "ERREUR,L'entreprise 01999999 n'existe pas : elle ne peut pas être exportée."));
+}
+
+TEST_F(ExporteSocieteTest, TheWindowTakesAZipAFolderOrAnyName)
+{
+    societe(kCode, "ACME");
+    CodeSocieteCourante = kCode;
+    ScopedFixedClock horloge{ClockReading{2026, 12, 5, 10, 0, 0, 0}};
+    fs::create_directories(sorties.path() / "dossiers");
+    // An old archive under the target name is replaced, not extended.
+    writeBytes(sorties.path() / "OLD.EXT", "x");
+    ASSERT_EQ(platform::zip::writeArchive(sorties.path() / "sauve.zip", {sorties.path() / "OLD.EXT"}, 5).error,
+              platform::zip::ZipError::None);
+    struct Cas {
+        const char* nom;
+        std::string saisi;
+        fs::path attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"lower-case extension", (sorties.path() / "sauve.zip").string(), sorties.path() / "sauve.zip"},
+        {"a folder", (sorties.path() / "dossiers").string(), sorties.path() / "dossiers" / "ACME  5-12-2026.ZIP"},
+        {"any other name", (sorties.path() / "copie").string(), sorties.path() / "copie.ZIP"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ScriptedRuntime& r = script("expect window EXPORT_IFC\nexpect field NOMSOC=ACME\nset directori2=" + c.saisi
+                                    + "\nanswer TF0\n");
+        exporte(-1);
+        EXPECT_NO_THROW(r.finish());
+        ASSERT_TRUE(fs::exists(c.attendu));
+        const fs::path u = unzip(c.attendu);
+        EXPECT_EQ(noms(u).size(), 10u); // the company tables and CLISOC
+        EXPECT_TRUE(noms(travail.path()).empty());
+    }
+
+    // Escape: nothing is written.
+    ScriptedRuntime& r = script("expect window EXPORT_IFC\nanswer ESC\n");
+    exporte(-1);
+    r.finish();
+    EXPECT_TRUE(noms(travail.path()).empty());
+    EXPECT_FALSE(envoye(r.log(), "Ouvre,PE_ATTENTE1"));
+}
+
+TEST_F(ExporteSocieteTest, AnArchiveThatCannotBeWrittenIsReported)
+{
+    societe(kCode, "ACME");
+    CodeSocieteCourante = kCode;
+    const std::string cible = (sorties.path() / "absent" / "x.zip").string();
+    ScriptedRuntime& r = script("set directori2=" + cible + "\nanswer TF0\n");
+    exporte(-1);
+    EXPECT_FALSE(fs::exists(cible));
+    EXPECT_TRUE(envoye(r.log(), "ERREUR,Impossible d'écrire le fichier : " + cible));
+    EXPECT_TRUE(noms(travail.path()).empty());
+    GatewayRecorder g;
+    // A work folder where no table file can be made.
+    writeBytes(sorties.path() / "fichier", "x");
+    RepertoireTravail = (sorties.path() / "fichier").string() + "/";
+    EXPECT_TRUE(exporte(3).empty());
+    EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(), [](const std::string& c) {
+        return c.rfind("ERREUR,Impossible d'écrire le fichier : ", 0) == 0 && c.find("SOCIETE.EXT") != std::string::npos;
+    }));
+}
+
+TEST_F(ExporteSocieteTest, TheMailSenderGetsTheArchiveNamedByCompanyAndDate)
+{
+    societe(kCode, "A/B: ../C");
+    CodeSocieteCourante = kCode;
+    const fs::path programme = sorties.path() / "envoi.sh";
+    const fs::path arguments = sorties.path() / "arguments";
+    writeBytes(programme, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.string() + ".tmp'\nmv '"
+                              + arguments.string() + ".tmp' '" + arguments.string() + "'\n");
+    fs::permissions(programme, fs::perms::owner_all);
+    CheminParamDTA = (sorties.path() / "PARAM.DTA").string();
+    std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=" << programme.string() << ",-f,%FICHIER%,-X,\r\n";
+    struct Cas {
+        ClockReading date;
+        const char* nom;
+    };
+    const Cas cas[] = {
+        {{2026, 12, 5, 10, 0, 0, 0}, "A_B_ .._C  5-12-2026.ZIP"},
+        {{2027, 1, 1, 10, 0, 0, 0}, "A_B_ .._C 2027.ZIP"}, // the year alone on 1 January
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove(arguments);
+        ScopedFixedClock horloge{c.date};
+        exporte(0);
+        const fs::path archive = travail.path() / c.nom;
+        ASSERT_TRUE(fs::exists(archive));
+        EXPECT_EQ(noms(travail.path()).size(), 1u + (c.date.annee == 2027)); // the first archive stays
+        // The sender runs on its own; its arguments are waited for.
+        for (int i = 0; i < 500 && !fs::exists(arguments); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(readBytes(arguments), "-f\n" + archive.string() + "\n-X\n");
+    }
+
+    std::ofstream(CheminParamDTA, std::ios::trunc) << "[COMPOSANTS]\r\nENVOIMAIL=/absent/envoi,%FICHIER%,\r\n";
+    exporte(0);
+    EXPECT_TRUE(envoye(passerelle.log(), "ERREUR,Le programme d'envoi de mail /absent/envoi n'a pas pu être lancé."));
+}
+
+TEST_F(ExporteSocieteTest, TheMainMenuReachesTheExportAndTheMail)
+{
+    societe(kCode, "ACME");
+    CodeSocieteCourante = kCode;
+    CheminParamDTA = (sorties.path() / "PARAM.DTA").string();
+    std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=true,%FICHIER%,\r\n";
+    ScopedFixedClock horloge{ClockReading{2026, 12, 5, 10, 0, 0, 0}};
+    actionsMenuPrincipal() = {};
+    InstalleTravauxMenu();
+    const fs::path cible = sorties.path() / "menu.zip";
+    ScriptedRuntime& r = script("answer EN5\nexpect window EXPORT_IFC\nset directori2=" + cible.string()
+                                + "\nanswer TF0\nanswer EN6\nanswer ESC\nyes\n");
+    ExecuteWinDev("Ouvre,MENUPI");
+    std::string code;
+    BoucleMenuPrincipal(code);
+    EXPECT_NO_THROW(r.finish());
+    actionsMenuPrincipal() = {};
+    EXPECT_EQ(noms(unzip(cible)).size(), 10u);
+    EXPECT_TRUE(fs::exists(travail.path() / "ACME  5-12-2026.ZIP"));
+}

@@ -1,0 +1,194 @@
+#include "IFCTestSupport.h"
+
+#include "ifc/DonneesMedailles.h"
+#include "services/Dates.h"
+
+#include <cmath>
+
+namespace {
+
+struct CasFacteur {
+    const char* nom;
+    // Entry and company.
+    std::string categorie = "1";
+    std::string sexe = "1";
+    int age = 55;
+    int depart = 67;
+    float actu = 0.03f;
+    float turnover[8] = {}; // bands 1 to 7 of the entry's category
+    float actuelle = 10, depart_ = 20;
+    // Expected (a negative value: not checked).
+    double actualisation = -1;
+    const char* texteActualisation = nullptr;
+    double turn = -1;
+    const char* texteTurnover = nullptr;
+    double survie = -1;
+    const char* texteSurvie = nullptr;
+    double prorata = -1;
+    const char* texteProrata = nullptr;
+};
+
+class FacteursIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        ajouteMortalite("M", 55, 90000.4f);
+        ajouteMortalite("M", 67, 80999.6f);
+        ajouteMortalite("F", 60, 96000);
+        ajouteMortalite("M", 68, 70000);
+        ajouteMortalite("M", 70, 60000);
+        ajouteMortalite("F", 30, 99000);
+        ChargeMortaliteIFC();
+    }
+
+    void prepare(const CasFacteur& c)
+    {
+        SOCIETE.clear();
+        SOCIETE.setReal(societe::ACTU, c.actu);
+        const int cat = std::atoi(c.categorie.c_str());
+        for (int b = 1; b <= 7; ++b)
+            if (cat >= 1 && cat <= 3)
+                SOCIETE.setReal(societe::TauxTurnover, c.turnover[b], (cat - 1) * 7 + b);
+        EntreeIFC& e = TableauxIFC[1];
+        e = EntreeIFC{};
+        e.Categorie = c.categorie;
+        e.Sexe = c.sexe;
+        e.Age = static_cast<int16_t>(c.age);
+        e.AgeDepart = static_cast<int16_t>(c.depart);
+        e.AncienneteActuelle = c.actuelle;
+        e.AncienneteDepart = c.depart_;
+        NbSalariesIFC = 1;
+    }
+};
+
+TEST_F(FacteursIFCTest, FactorsAndTextsOfOneEntry)
+{
+    const float dureeActuelle = static_cast<float>(DureeEnAnnees("20050101", "20250101", 0));
+    const float dureeDepart = static_cast<float>(DureeEnAnnees("20050101", "20370101", 0));
+    CasFacteur cas[] = {
+        {.nom = "5 years at 3 %", .age = 60, .depart = 65, .actu = 0.03f, .actualisation = 0.862609,
+         .texteActualisation = "0.862609"},
+        {.nom = "seniority 20 of 32 years", .actuelle = dureeActuelle, .depart_ = dureeDepart,
+         .prorata = dureeActuelle / dureeDepart, .texteProrata = "20.00/32.00"},
+        {.nom = "lx 90000 at 55, 81000 at 67", .survie = 0.9, .texteSurvie = "81000/90000"},
+        {.nom = "departure at the present age", .age = 60, .depart = 60, .turnover = {0, .1f, .1f, .1f, .1f, .1f, .1f, .1f},
+         .actualisation = 1, .texteActualisation = "1.000000", .turn = 1, .texteTurnover = "1.000000"},
+        {.nom = "departure below the present age", .age = 60, .depart = 58, .turnover = {0, .1f, .1f, .1f, .1f, .1f, .1f, .1f},
+         .actualisation = 1, .turn = 1},
+        {.nom = "ACTU 0", .actu = 0, .actualisation = 1, .texteActualisation = "1.000000"},
+        {.nom = "rate 1 in a crossed band", .turnover = {0, 0, 0, 0, 0, 0, 1, 0}, .turn = 0,
+         .texteTurnover = "0.000000"},
+        {.nom = "lx missing at the present age", .age = 54, .depart = 67, .survie = 1, .texteSurvie = ""},
+        {.nom = "lx missing at the departure age only", .sexe = "2", .age = 60, .depart = 62, .survie = 0,
+         .texteSurvie = "00000/96000"},
+        {.nom = "seniority at departure below one half year", .actuelle = 0.2f, .depart_ = 0.49f, .prorata = 1,
+         .texteProrata = ""},
+        {.nom = "category 2 from 68 to 70, band 7 at 0.05", .categorie = "2", .age = 68, .depart = 70,
+         .turnover = {0, 0, 0, 0, 0, 0, 0, 0.05f}, .turn = 0.9025, .texteTurnover = "0.902500"},
+        {.nom = "category 5", .categorie = "5", .turn = 1, .texteTurnover = "1.000000"},
+        {.nom = "category 0", .categorie = "0", .turn = 1},
+    };
+    for (const CasFacteur& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // A text of an earlier entry never survives a factor that writes none.
+        TextesFacteurs = {"x", "x", "x", "x"};
+        prepare(c);
+        std::string texte;
+        if (c.actualisation >= 0) {
+            EXPECT_NEAR(FacteurActualisation(1), c.actualisation, 5e-7);
+            TexteActualisation(1, texte);
+            if (c.texteActualisation)
+                EXPECT_EQ(texte, c.texteActualisation);
+        }
+        if (c.turn >= 0) {
+            EXPECT_NEAR(ProbaTurnover(1), c.turn, 5e-7);
+            TexteTurnover(1, texte);
+            if (c.texteTurnover)
+                EXPECT_EQ(texte, c.texteTurnover);
+        }
+        if (c.survie >= 0) {
+            EXPECT_NEAR(ProbaSurvie(1), c.survie, 5e-7);
+            TexteSurvie(1, texte);
+            if (c.texteSurvie)
+                EXPECT_EQ(texte, c.texteSurvie);
+        }
+        if (c.prorata >= 0) {
+            EXPECT_NEAR(ProrataAnciennete(1), c.prorata, 5e-7);
+            TexteProrata(1, texte);
+            if (c.texteProrata)
+                EXPECT_EQ(texte, c.texteProrata);
+        }
+    }
+}
+
+TEST_F(FacteursIFCTest, DiscountProductIsStoredAsASingleAtEachStep)
+{
+    CasFacteur c{.nom = "40 years at 4.5 %", .age = 20, .depart = 60, .actu = 0.045f};
+    prepare(c);
+    float f = 1.0f;
+    const float taux = 0.045f;
+    for (int k = 0; k < 40; ++k)
+        f = static_cast<float>(f * (1.0L + taux));
+    EXPECT_EQ(FacteurActualisation(1), static_cast<float>(1.0L / f));
+}
+
+TEST_F(FacteursIFCTest, MedalMembersOnOneRow)
+{
+    SOCIETE.setReal(societe::ACTU, 0.03f);
+    SOCIETE.setReal(societe::TauxTurnover, 0.1f, 6); // category 1, ages 50-59
+    MedaillesSalaries.clear();
+    R_SALMed& r = MedaillesSalaries[1];
+    r.Categorie = "1";
+    r.Sexe = "1";
+    r.Age = 55;
+    r.AncienneteActuelle = 15;
+    r.AgeMedaille[2] = 58;
+    r.SeuilMedaille[2] = 30;
+    r.AgeMedaille[3] = 67;
+    r.SeuilMedaille[3] = 0.4f;
+
+    std::string texte;
+    EXPECT_NEAR(FacteurActualisationMedaille(1, 2), 1 / (1.03 * 1.03 * 1.03), 5e-7);
+    TexteActualisationMedaille(1, 2, texte);
+    EXPECT_EQ(texte, "0.915142");
+    EXPECT_NEAR(ProbaTurnoverMedaille(1, 2), 0.9 * 0.9 * 0.9, 5e-7);
+    TexteTurnoverMedaille(1, 2, texte);
+    EXPECT_EQ(texte, "0.729000");
+    EXPECT_NEAR(ProrataMedaille(1, 2), 0.5, 5e-7);
+    TexteProrataMedaille(1, 2, texte);
+    EXPECT_EQ(texte, "15.00/30.00");
+    EXPECT_NEAR(ProbaSurvieMedaille(1, 3), 81000.0 / 90000.0, 5e-7);
+    TexteSurvieMedaille(1, 3, texte);
+    EXPECT_EQ(texte, "81000/90000");
+    // A threshold that rounds to 0 gives 1 and no text.
+    EXPECT_EQ(ProrataMedaille(1, 3), 1.0f);
+    TexteProrataMedaille(1, 3, texte);
+    EXPECT_EQ(texte, "");
+    // lx missing at the medal's age.
+    EXPECT_EQ(ProbaSurvieMedaille(1, 2), 0.0f);
+    MedaillesSalaries.clear();
+}
+
+TEST_F(FacteursIFCTest, MortalityIsReadOnceIntoTheCache)
+{
+    EXPECT_EQ(SurvivantsMortaliteIFC("M", 55), 90000);
+    EXPECT_EQ(SurvivantsMortaliteIFC("M", 67), 81000);
+    EXPECT_EQ(SurvivantsMortaliteIFC("M", 56), 0);
+    // Rows added after the load are not seen until the next load.
+    ajouteMortalite("M", 56, 89000);
+    EXPECT_EQ(SurvivantsMortaliteIFC("M", 56), 0);
+    ChargeMortaliteIFC();
+    EXPECT_EQ(SurvivantsMortaliteIFC("M", 56), 89000);
+    // Another table's rows are not taken.
+    MORTALIT.clear();
+    MORTALIT.setText(mortalit::TABLE, "TD8890");
+    MORTALIT.setText(mortalit::SEXE, "M");
+    MORTALIT.setText(mortalit::AGE, "057");
+    MORTALIT.setReal(mortalit::SURVIVANTS, 5);
+    ajoute("MORTALIT");
+    ChargeMortaliteIFC();
+    EXPECT_EQ(SurvivantsMortaliteIFC("M", 57), 0);
+}
+
+} // namespace

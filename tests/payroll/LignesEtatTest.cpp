@@ -1,0 +1,179 @@
+#include "payroll/LignesEtat.h"
+#include "payroll/TableSalariesEtat.h"
+#include "payroll/TaxeSalaires.h"
+#include "services/tables/Enregistrement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Totaux {
+    double salarial, patronal, autre;
+};
+
+Totaux totaux()
+{
+    const LigneEtat& t = TableSalariesEtat[LigneTotaux];
+    return {t.MontantSalarial.valeur(), t.MontantPatronal.valeur(), t.MontantAutre.valeur()};
+}
+
+TEST(AjouteLigneEtat, EachKindAddsWhatItShould)
+{
+    struct Cas {
+        const char* nom;
+        GenreLigneEtat genre;
+        double base, patronal, salarial;
+        int lignes;   // lines added
+        Totaux apres; // totals added
+    };
+    const Cas cas[] = {
+        {"base 0.4 rounds to 0", GenreLigneEtat::Taux, 0.4, 0.1, 0.1, 0, {0, 0, 0}},
+        {"base 0.5 rounds to even 0", GenreLigneEtat::Taux, 0.5, 0.1, 0.1, 0, {0, 0, 0}},
+        {"base 1.5 rounds to 2", GenreLigneEtat::Taux, 1.5, 0.1, 0.2, 1, {0.3, 0.15, 0}},
+        {"both rates 0", GenreLigneEtat::Taux, 1000, 0, 0, 0, {0, 0, 0}},
+        {"negative base", GenreLigneEtat::Taux, -99, 0.1, 0.1, 0, {0, 0, 0}},
+        {"employee rate only", GenreLigneEtat::Taux, 1000, 0, 0.05, 1, {50, 0, 0}},
+        {"amounts both 0", GenreLigneEtat::Montants, 1000, 0, 0, 0, {0, 0, 0}},
+        {"negative employer amount", GenreLigneEtat::Montants, 0, -2445.84, 0, 1, {0, -2445.84, 0}},
+        {"amounts ignore the base", GenreLigneEtat::Montants, -2, 10, 20, 1, {20, 10, 0}},
+        {"third amount", GenreLigneEtat::AutreMontant, -3, 0, 120, 1, {0, 0, 120}},
+        {"heading", GenreLigneEtat::Titre, -1, 0, 0, 1, {0, 0, 0}},
+        {"fiscal excess", GenreLigneEtat::ExcedentFiscal, -99, 0, 500, 0, {0, 0, 0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EffaceEtat();
+        AjouteLigneEtat("02", "   . Maladie", 100, 0.1, 0.01); // a line already there
+        const Totaux avant = totaux();
+        AjouteLigneEtat("07", "x", c.base, c.patronal, c.salarial, c.genre);
+        EXPECT_EQ(NbSalariesEtat, 1 + c.lignes);
+        const Totaux apres = totaux();
+        EXPECT_NEAR(apres.salarial - avant.salarial, c.apres.salarial, 1e-9);
+        EXPECT_NEAR(apres.patronal - avant.patronal, c.apres.patronal, 1e-9);
+        EXPECT_NEAR(apres.autre - avant.autre, c.apres.autre, 1e-9);
+    }
+
+    // The line's fields, by kind.
+    EffaceEtat();
+    AjouteLigneEtat("04", "   . Vieillesse", 30000, 0.0855, 0.069);
+    AjouteMontantsEtat("06", "   . R\xC3\xA9" "duction bas salaire", -2445.84, 0);
+    AjouteLigneEtat("35", "PEE", 0, 0, 800, GenreLigneEtat::AutreMontant);
+    AjouteTitreEtat("00", " ");
+    AjouteLigneEtat("99", "R\xC3\xA9int\xC3\xA9gration de l'exc\xC3\xA9" "dent fiscal", 0, 0, 1234.5,
+        GenreLigneEtat::ExcedentFiscal);
+    ASSERT_EQ(NbSalariesEtat, 4);
+    const LigneEtat& taux = TableSalariesEtat[1];
+    EXPECT_EQ(taux.Code(), "04");
+    EXPECT_EQ(taux.Base.valeur(), 30000);
+    EXPECT_NEAR(taux.MontantSalarial.valeur(), 2070, 1e-6);
+    EXPECT_NEAR(taux.MontantPatronal.valeur(), 2565, 1e-6);
+    EXPECT_NEAR(taux.TauxPatronal.valeur(), 0.0855, 1e-12);
+    EXPECT_EQ(TableSalariesEtat[2].Base.valeur(), 0);
+    EXPECT_NEAR(TableSalariesEtat[2].MontantPatronal.valeur(), -2445.84, 1e-9);
+    EXPECT_EQ(TableSalariesEtat[3].MontantAutre.valeur(), 800);
+    EXPECT_EQ(TableSalariesEtat[3].MontantSalarial.valeur(), 0);
+    EXPECT_EQ(TableSalariesEtat[4].Libelle(), " ");
+    EXPECT_EQ(TableSalariesEtat[LigneExcedentFiscal].Code(), "99");
+    EXPECT_EQ(TableSalariesEtat[LigneExcedentFiscal].MontantSalarial.valeur(), 1234.5);
+    EXPECT_NEAR(totaux().patronal, 2565 - 2445.84, 1e-9);
+    EXPECT_EQ(totaux().autre, 800);
+}
+
+TEST(AjouteLigneEtat, NeverWritesPastLine99)
+{
+    EffaceEtat();
+    for (int i = 1; i <= 101; ++i)
+        AjouteLigneEtat("35", "PEE " + std::to_string(i), 100, 1, 0);
+    EXPECT_EQ(NbSalariesEtat, 99);
+    EXPECT_EQ(TableSalariesEtat[99].Libelle(), "PEE 99");
+    // Totals and fiscal excess lines are intact, the refused lines still counted.
+    EXPECT_EQ(TableSalariesEtat[LigneTotaux].Code(), "");
+    EXPECT_EQ(TableSalariesEtat[LigneTotaux].Base.valeur(), 0);
+    EXPECT_EQ(totaux().patronal, 10100);
+    EXPECT_EQ(TableSalariesEtat[LigneExcedentFiscal].Code(), "");
+    // Clearing empties every line.
+    EffaceEtat();
+    EXPECT_EQ(NbSalariesEtat, 0);
+    EXPECT_EQ(totaux().patronal, 0);
+    EXPECT_EQ(TableSalariesEtat[1].Code(), "");
+}
+
+TEST(AjouteLigneEtat, LabelsAreCutTo50Characters)
+{
+    EffaceEtat();
+    AjouteTitreEtat("00", std::string(70, 'x'));
+    EXPECT_EQ(TableSalariesEtat[1].Libelle(), std::string(50, 'x'));
+}
+
+class TaxeSalaires : public ::testing::Test {
+protected:
+    void SetUp() override { proportion_ = ProportionTaxeSalaires; }
+    void TearDown() override
+    {
+        ProportionTaxeSalaires = proportion_;
+        SOCIETE.clear();
+    }
+    float proportion_ = 0;
+};
+
+TEST_F(TaxeSalaires, BracketsExemptionAndRelief)
+{
+    ProportionTaxeSalaires = 1;
+    struct Cas {
+        double salaire, taxe;
+    };
+    for (const Cas& c : std::vector<Cas>{{0, 0},
+             {8004, 0},                // 340.17, below the exemption
+             {15981, 0},               // 1018.215
+             {20000, 1208.39825},      // 1564.799 less the relief
+             {30000, 2924.799},        // above the relief limit
+             {17317.66, 570.00133},    // a tax just above 1200: 1200.00076 - 0.75 x 839.99924
+             {23494.125, 2040}}) {     // 2040: no relief
+        SCOPED_TRACE(c.salaire);
+        EXPECT_NEAR(CalculeTaxeSalaires(c.salaire), c.taxe, 1e-6);
+    }
+    ProportionTaxeSalaires = 0.5f;
+    EXPECT_NEAR(CalculeTaxeSalaires(30000), 1462.3995, 1e-6);
+    ProportionTaxeSalaires = 0;
+    EXPECT_EQ(CalculeTaxeSalaires(30000), 0);
+}
+
+TEST_F(TaxeSalaires, LowPayReduction)
+{
+    struct Cas {
+        double salaire;
+        int effectif;
+        float reduction;
+    };
+    const Cas cas[] = {
+        {17297.28, 50, 5524.75f}, // half the reference: coefficient capped at T = 0.3194
+        {17297.28, 51, 5593.94f}, // above 50 employees: T = 0.3234
+        {30000, 10, 2445.84f},
+        {34594.56, 10, 0},
+        {40000, 10, 0},
+        {0, 10, 0},
+        {0.4, 10, 0}, // rounds to 0 without being 0
+        {-100, 10, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.salaire);
+        SOCIETE.clear();
+        SOCIETE.setInteger(28, static_cast<int16_t>(c.effectif), 1);
+        EXPECT_FLOAT_EQ(ReductionBasSalaire(c.salaire), c.reduction);
+    }
+}
+
+TEST(PlafondAnnuel, ByYear)
+{
+    EXPECT_EQ(PlafondAnnuel("2007"), 35666);
+    EXPECT_EQ(PlafondAnnuel("1999"), 35666);
+    EXPECT_EQ(PlafondAnnuel("2008"), 43337.76);
+    EXPECT_EQ(PlafondAnnuel("20071231"), 35666);
+    EXPECT_EQ(PlafondAnnuel("2025"), 43337.76);
+}
+
+} // namespace

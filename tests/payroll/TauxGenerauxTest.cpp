@@ -1,0 +1,247 @@
+#include "payroll/ChargesSociales.h"
+#include "payroll/TauxGeneraux.h"
+
+#include "platform/windows/ScriptedRuntime.h"
+#include "services/WinDev.h"
+#include "shell/Cotisations.h"
+#include "shell/DossierTest.h"
+
+#include <algorithm>
+
+namespace {
+
+// A company "01000001" whose own rates are in force, and the default rates in
+// PARAM record 1. Company rates: entry n holds n/1000, n/1000 + 0.0001 and
+// n/1000 + 0.0002; default rates: n/100.
+class ChargesCommunes : public DossierTest {
+protected:
+    void SetUp() override
+    {
+        DossierTest::SetUp();
+        CodeLogiciel = "IFC";
+        PARAM.clear();
+        for (int entree = 1; entree <= 26; ++entree)
+            for (int k = 1; k <= 3; ++k)
+                PARAM.setReal(entree, entree / 100.0, k);
+        ajoute("PARAM");
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        ModuleWinDevDemarre = false;
+        DossierTest::TearDown();
+    }
+
+    void societe(int effectif, const std::string& ape = "")
+    {
+        SOCIETE.clear();
+        SOCIETE.setText(1, "01");
+        SOCIETE.setText(2, "000001");
+        SOCIETE.setText(7, "75008");
+        SOCIETE.setText(20, ape);
+        SOCIETE.setInteger(28, static_cast<int16_t>(effectif), 1);
+        SOCIETE.setText(66, "N");
+        for (int entree = 1; entree <= 26; ++entree)
+            for (int k = 1; k <= 3; ++k)
+                SOCIETE.setReal(39 + entree, entree / 1000.0 + (k - 1) / 10000.0, k);
+        ajoute("SOCIETE");
+        CodeSocieteCourante = "01000001";
+        Lecture_cotisations(false);
+    }
+
+    static void ligneCharSoc(const std::string& cle, float accident)
+    {
+        CHARSOC.clear();
+        CHARSOC.setText(1, cle.substr(0, 8));
+        CHARSOC.setText(2, cle.substr(8, 1));
+        CHARSOC.setText(3, cle.substr(9, 1));
+        CHARSOC.setReal(4, accident, 1);
+        CHARSOC.setReal(6, 0.0787, 4);
+        ajoute("CHARSOC");
+    }
+
+    // Opens the window through the menu against a script that must be used up.
+    ScriptedRuntime& joue(const std::string& script)
+    {
+        ScriptedRuntime& r =
+            installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        std::string code = "SCC";
+        MenuChargesSociales(code);
+        EXPECT_EQ(r.pending(), nullptr);
+        EXPECT_NO_THROW(r.finish());
+        return r;
+    }
+
+    static bool envoye(const ScriptedRuntime& r, const std::string& debut)
+    {
+        return std::any_of(r.log().begin(), r.log().end(),
+            [&](const std::string& c) { return c.rfind(debut, 0) == 0; });
+    }
+
+    static float societeLue(int entree, int k)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+        return static_cast<float>(SOCIETE.real(39 + entree, k));
+    }
+
+    static bool charSoc(const std::string& cle)
+    {
+        HLitRecherche("CHARSOC", "CODCHAR", cle);
+        return !HEnDehors() && CHARSOC.keyText(1) == cle;
+    }
+};
+
+TEST_F(ChargesCommunes, SmallCompanyHidesTransportAndWholeSalaryHousingAid)
+{
+    societe(10);
+    ScriptedRuntime& r = joue("expect window CHARSOCA_IFC\n"
+                              "expect field MAL_ST2= 0.210\n"  // entry 2 employer share, 0.0021
+                              "expect field FNAL_TA1= 1.500\n" // entry 15
+                              "expect field FP_ST1= 1.800\n"   // entry 18 below 11 employees
+                              "expect field CSG_ND3= 0.120\n"
+                              "set ACT_ST1=2,5\n"
+                              "set ACT_ST2=2.4\n"
+                              "set TRAN_ST1=1.75\n"
+                              "set FNAL_ST1=9\n"
+                              "set FP_ST2=0.6\n"
+                              "set MAL_ST2=7\n"
+                              "set CHAMPMODIF=O\n"
+                              "answer TF0\n");
+    EXPECT_TRUE(envoye(r, "OUVRE,CHARSOCA_IFC"));
+    EXPECT_FALSE(envoye(r, "AFFICHE,TRAN_ST1"));
+    EXPECT_FALSE(envoye(r, "AFFICHE,FNAL_ST1"));
+    EXPECT_TRUE(envoye(r, "Ecran,Selection,i,FNAL_st1"));
+    EXPECT_FALSE(envoye(r, "Ecran,Selection,+,tran_st1"));
+
+    EXPECT_FLOAT_EQ(societeLue(2, 2), 0.07f);
+    EXPECT_FLOAT_EQ(societeLue(18, 2), 0.006f); // training into entry 18
+    EXPECT_FLOAT_EQ(societeLue(17, 2), 0.0171f);
+    EXPECT_FLOAT_EQ(societeLue(14, 1), 0.014f); // whole-salary housing aid untouched
+    EXPECT_FLOAT_EQ(societeLue(15, 1), 0.015f);
+    EXPECT_EQ(SOCIETE.text(66), "N");
+    EXPECT_EQ(SOCIETE.text(70), "E");
+    // The working block follows the company.
+    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(2, 2)), 0.07f);
+
+    ASSERT_TRUE(charSoc("01000001E1"));
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 1)), 0.025f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 2)), 0.024f);
+    EXPECT_EQ(CHARSOC.real(5, 1), 0); // no transport below 11 employees
+    EXPECT_EQ(CHARSOC.text(36), "E");
+    // E2 and E3 get the general rates; no S row is created.
+    for (const char* cle : {"01000001E2", "01000001E3"}) {
+        ASSERT_TRUE(charSoc(cle)) << cle;
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 2)), 0.024f) << cle;
+        EXPECT_EQ(CHARSOC.text(36), "E");
+    }
+    for (const char* cle : {"01000001S1", "01000001S2", "01000001S3"})
+        EXPECT_FALSE(charSoc(cle)) << cle;
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocCourant.real(4, 2)), 0.024f);
+}
+
+TEST_F(ChargesCommunes, LargerCompanyShowsTransportAndWholeSalaryHousingAid)
+{
+    societe(25);
+    ligneCharSoc("01000001E1", 0.03f);
+    ligneCharSoc("01000001S2", 0.05f);
+    ligneCharSoc("01000001E2", 0.05f);
+    ScriptedRuntime& r = joue("expect field FNAL_ST1= 1.400\n" // entry 14
+                              "expect field FP_ST1= 1.700\n"   // entry 17 from 11 employees
+                              "expect field ACT_ST1= 3.000\n"
+                              "expect field TRAN_ST2=\n"
+                              "set TRAN_ST1=1.75\n"
+                              "set TRAN_ST2=1.7\n"
+                              "set FNAL_ST1=0.5\n"
+                              "set FNAL_TA1=0.1\n"
+                              "set FP_ST1=1\n"
+                              "set CHAMPMODIF=O\n"
+                              "answer TF0\n");
+    EXPECT_TRUE(envoye(r, "Ecran,Selection,+,tran_st1"));
+    EXPECT_TRUE(envoye(r, "Ecran,Selection,+,FNAL_st1"));
+    EXPECT_TRUE(envoye(r, "Ecran,Selection,i,FNAL_TA1"));
+    EXPECT_FLOAT_EQ(societeLue(14, 1), 0.005f);
+    EXPECT_FLOAT_EQ(societeLue(15, 1), 0.001f);
+    EXPECT_FLOAT_EQ(societeLue(17, 1), 0.01f);
+    EXPECT_FLOAT_EQ(societeLue(18, 1), 0.018f);
+    ASSERT_TRUE(charSoc("01000001E1"));
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(5, 1)), 0.0175f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(5, 2)), 0.017f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(6, 4)), 0.0787f); // other fields kept
+    // Existing rows are updated, the present S row too, missing S rows stay missing.
+    for (const char* cle : {"01000001E2", "01000001E3", "01000001S2"}) {
+        ASSERT_TRUE(charSoc(cle)) << cle;
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 1)), 0.03f) << cle;
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(5, 2)), 0.017f) << cle;
+    }
+    EXPECT_FALSE(charSoc("01000001S1"));
+    EXPECT_FALSE(charSoc("01000001S3"));
+}
+
+TEST_F(ChargesCommunes, TrainingOfTheListedActivitiesShowsOneAndAHalfTimes)
+{
+    societe(30, "741G");
+    joue("expect field FP_ST1= 2.700\n" // 1.5 x entry 18
+         "set CHAMPMODIF=O\n"
+         "answer TF0\n");
+    EXPECT_FLOAT_EQ(societeLue(18, 1), 0.018f);
+    EXPECT_FLOAT_EQ(societeLue(18, 2), 0.0181f);
+    EXPECT_FLOAT_EQ(societeLue(17, 1), 0.017f);
+}
+
+TEST_F(ChargesCommunes, UnchangedValidationWritesOnlyTheRateRows)
+{
+    societe(10);
+    joue("set MAL_ST2=7\n"
+         "set ACT_ST1=1\n"
+         "set CHAMPMODIF=N\n"
+         "answer TF0\n");
+    EXPECT_FLOAT_EQ(societeLue(2, 2), 0.0021f);
+    ASSERT_TRUE(charSoc("01000001E1"));
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 1)), 0.01f);
+    EXPECT_TRUE(charSoc("01000001E3"));
+}
+
+TEST_F(ChargesCommunes, DefaultsComeBackAfterTF5)
+{
+    societe(10);
+    joue("set MAL_ST2=7\n"
+         "set CHAMPMODIF=O\n"
+         "answer TF5\n");
+    EXPECT_NE(SOCIETE.text(66), "N");
+    EXPECT_FLOAT_EQ(societeLue(2, 2), 0.02f); // the defaults, saved into the company
+    EXPECT_FALSE(charSoc("01000001E2"));      // nothing propagated
+    joue("expect field MAL_ST2= 2.000\n"
+         "expect field CSG_ND1= 1.000\n"
+         "answer ESC\n");
+}
+
+TEST_F(ChargesCommunes, CommentLoopThenOtherCompanyInTheBuffer)
+{
+    societe(10);
+    CodeSocieteCourante = "01000002";
+    ScriptedRuntime& r = joue("answer NOT\n"
+                              "expect window SAICOMMENT_IFC\n"
+                              "answer ESC\n"
+                              "expect window CHARSOCA_IFC\n"
+                              "set MAL_ST2=7\n"
+                              "set ACT_ST1=1\n"
+                              "set CHAMPMODIF=O\n"
+                              "answer TF0\n");
+    EXPECT_TRUE(envoye(r, "ERREUR,Fichier SOCIETE corrompu, modification abandonn\xC3\xA9" "e : Charges_communes"));
+    EXPECT_EQ(CodeSocieteCourante, "");
+    EXPECT_FLOAT_EQ(societeLue(2, 2), 0.0021f);
+    ASSERT_TRUE(charSoc("01000002E1"));
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 1)), 0.01f);
+    EXPECT_TRUE(charSoc("01000002E3"));
+}
+
+TEST(MenuChargesSociales, CategoryRatesAreNotBuiltYet)
+{
+    GatewayRecorder gateway;
+    std::string code = "SCA";
+    MenuChargesSociales(code);
+    ASSERT_EQ(gateway.log().size(), 1u);
+    EXPECT_EQ(gateway.log()[0].rfind("INFO,Cette fonction n'est pas encore disponible : ", 0), 0u);
+}
+
+} // namespace

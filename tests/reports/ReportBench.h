@@ -1,0 +1,168 @@
+#pragma once
+
+// A bench for report classes: a value store filled under one prefix, a page
+// recorder, an RTF writer and the headings list, with the style set, the
+// numbering, the working date and the clock fixed for the test.
+
+#include "platform/page/PageCanvas.h"
+#include "platform/page/PageReplay.h"
+#include "print/Numerotation.h"
+#include "print/ThemeCouleur.h"
+#include "print/Trtf_parseur.h"
+#include "services/ContexteDossier.h"
+#include "services/DictionnaireImpression.h"
+#include "services/Horloge.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline const char* const kPrefixeBanc = "20251231TESTRP";
+
+class ReportBench {
+public:
+    explicit ReportBench(bool jeu2015 = false)
+        : style_(StyleImpression2015)
+        , numerotation_(OptionsNumerotation)
+        , dateTravail_(DateTravail)
+        , horloge_(ClockReading{2026, 3, 5, 10, 0, 0, 0})
+    {
+        StyleImpression2015 = jeu2015;
+        ReinitialiseThemeCouleurs();
+        ThemeCouleur.Nom = "RTF_COULEUR";
+        OptionsNumerotation = {};
+        DateTravail = "20251231";
+        canevas.setJobDate(QDate(2026, 3, 5));
+        InitVariables();
+    }
+    ~ReportBench()
+    {
+        LibereVariables();
+        StyleImpression2015 = style_;
+        OptionsNumerotation = numerotation_;
+        DateTravail = dateTravail_;
+        ReinitialiseThemeCouleurs();
+    }
+
+    void ecrit(const std::string& nom, const std::string& valeur) { EcritVariable(kPrefixeBanc, nom, valeur); }
+    void ecrit(const std::map<std::string, std::string>& valeurs)
+    {
+        for (const auto& [nom, valeur] : valeurs)
+            ecrit(nom, valeur);
+    }
+
+    // A new document of the class for the kind, printed with the selection.
+    template <class Classe> Classe& imprime(const std::string& code, const std::string& selection)
+    {
+        TrieVariables();
+        canevas.clear();
+        rtf.VideCorps();
+        titres.clear();
+        auto doc = std::make_unique<Classe>(code, canevas, rtf, nullptr, titres, "", kPrefixeBanc);
+        Classe& d = *doc;
+        documents_.push_back(std::move(doc));
+        d.Imprimer(selection);
+        return d;
+    }
+
+    const platform::page::RecordedDocument& pages() const { return canevas.document(); }
+    size_t nombrePages() const { return canevas.document().pages.size(); }
+
+    std::vector<const platform::page::TextOp*> textes(size_t page) const
+    {
+        std::vector<const platform::page::TextOp*> t;
+        for (const platform::page::PageOp& op : canevas.document().pages.at(page).ops)
+            if (const auto* x = std::get_if<platform::page::TextOp>(&op))
+                t.push_back(x);
+        return t;
+    }
+    // The recorded text op of that exact text on the page, or null.
+    const platform::page::TextOp* texte(size_t page, const std::string& s) const
+    {
+        for (const auto* t : textes(page))
+            if (t->text == s)
+                return t;
+        return nullptr;
+    }
+    // Every text of the page, one per line.
+    std::string texteDePage(size_t page) const
+    {
+        std::string s;
+        for (const auto* t : textes(page))
+            s += t->text + "\n";
+        return s;
+    }
+    bool rtfContient(const std::string& s) const
+    {
+        return std::any_of(rtf.Corps().begin(), rtf.Corps().end(),
+            [&](const std::string& l) { return l.find(s) != std::string::npos; });
+    }
+    std::string rtfEntier() const
+    {
+        std::string s;
+        for (const std::string& l : rtf.Corps())
+            s += l + "\n";
+        return s;
+    }
+
+    // The shading of every shaded table cell written to the RTF, in order
+    // (100 - the row style's G value, times 100: "G94" gives 600).
+    std::vector<int> ombragesRtf() const
+    {
+        std::vector<int> o;
+        const std::string texte = rtfEntier();
+        const std::string mot = "\\clshdng";
+        for (size_t p = texte.find(mot); p != std::string::npos; p = texte.find(mot, p + 1))
+            if (const int n = std::atoi(texte.c_str() + p + mot.size()))
+                o.push_back(n);
+        return o;
+    }
+
+    platform::page::PageRecorder canevas;
+    Trtf_parseur rtf;
+    std::vector<std::string> titres;
+
+private:
+    bool style_;
+    TOptionsNumerotation numerotation_;
+    std::string dateTravail_;
+    ScopedFixedClock horloge_;
+    std::vector<std::unique_ptr<Timp_rtf_document>> documents_;
+};
+
+// The text pdftotext finds in the pages written as a PDF; empty when the tool
+// is missing outside CI (the test then skips).
+inline std::string texteDuPdf(const platform::page::RecordedDocument& pages, const std::filesystem::path& pdf)
+{
+    std::string erreur;
+    EXPECT_TRUE(platform::page::writePdf(pages, pdf, erreur)) << erreur;
+    if (const char* copie = std::getenv("RAPPORT_PDF"))
+        std::filesystem::copy_file(pdf, std::filesystem::path(copie) / pdf.filename(),
+            std::filesystem::copy_options::overwrite_existing);
+    std::string sortie;
+    const std::string commande = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+    if (FILE* f = popen(commande.c_str(), "r")) {
+        char tampon[4096];
+        size_t n;
+        while ((n = fread(tampon, 1, sizeof tampon, f)) > 0)
+            sortie.append(tampon, n);
+        pclose(f);
+    }
+    return sortie;
+}
+
+inline bool outilsPdfRequis()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}

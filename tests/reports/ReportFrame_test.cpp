@@ -1,0 +1,147 @@
+#include "print/ReportFrame.h"
+
+#include "reports/ReportBench.h"
+#include "reports/audit/TIMPMORT.h"
+#include "reports/audit/TIMPTURN.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace platform::page;
+
+namespace {
+
+const std::string kDates = "Situation arrêtée au : 31-12-2025   -   Dossier imprimé le : 5-03-2026";
+
+void ecritTurnOver(ReportBench& b)
+{
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVNB1", "5"}, {"TUOVCOL1003", "Cadres"}});
+}
+
+TEST(ReportFrame, FooterByNumberingType)
+{
+    struct Case {
+        const char* name;
+        int type;
+        std::string droite1; // right of the first line
+        std::string droite2; // right of the second line; empty: none
+    };
+    const Case cases[] = {
+        {"numbering off", 0, "SOCIETE DEMO", ""},
+        {"folder name only", 1, "DOSSIER DUPONT", ""},
+        {"folder, chapter and page", 7, "DOSSIER DUPONT", "Pourcentages de Turn-over - 1"},
+        {"page alone", 4, std::string("Page 2/") + kPageCountMark, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportBench b;
+        ecritTurnOver(b);
+        OptionsNumerotation.TypeNumerotation = c.type;
+        OptionsNumerotation.NomDossier = "DOSSIER DUPONT";
+        b.imprime<TIMPTURN>("IWIMPTURN", "");
+        ASSERT_EQ(b.nombrePages(), 2u);
+
+        // The divider page has no footer.
+        EXPECT_EQ(b.texte(0, ReportFrame::Disclaimer), nullptr);
+        EXPECT_EQ(b.texte(0, kDates), nullptr);
+
+        const TextOp* avertissement = b.texte(1, ReportFrame::Disclaimer);
+        const TextOp* dates = b.texte(1, kDates);
+        ASSERT_NE(avertissement, nullptr) << b.texteDePage(1);
+        ASSERT_NE(dates, nullptr) << b.texteDePage(1);
+        EXPECT_NEAR(dates->yMm, avertissement->yMm + 5, 0.01);
+        const TextOp* droite = b.texte(1, c.droite1);
+        ASSERT_NE(droite, nullptr) << b.texteDePage(1);
+        EXPECT_EQ(droite->align, Align::Right);
+        EXPECT_NEAR(droite->yMm, avertissement->yMm, 0.01);
+        if (!c.droite2.empty()) {
+            const TextOp* page = b.texte(1, c.droite2);
+            ASSERT_NE(page, nullptr) << b.texteDePage(1);
+            EXPECT_NEAR(page->yMm, dates->yMm, 0.01);
+        }
+        EXPECT_TRUE(b.rtfContient("Situation arr"));
+    }
+}
+
+TEST(ReportFrame, DatesLineOfTheFirstOfJanuaryIsTheYearAlone)
+{
+    ReportBench b;
+    DateTravail = "20240101";
+    EXPECT_EQ(ReportFrame::datesLine(), "Situation arrêtée au :2024   -   Dossier imprimé le : 5-03-2026");
+}
+
+TEST(ReportFrame, SelectionItems)
+{
+    struct Case {
+        const char* name;
+        std::string selection;
+        std::vector<int> selectionnes; // items that select, 1 to 64
+    };
+    std::string soixanteDix;
+    for (int i = 1; i <= 70; ++i)
+        soixanteDix += i == 1 ? "O" : (i == 64 || i == 65 ? ",O" : ",N");
+    const Case cases[] = {
+        {"plain", "O,N,O,O", {1, 3, 4}},
+        {"blanks removed", " O , O,O ,  O", {1, 2, 3, 4}},
+        {"lower case", "o,o,O,o", {3}},
+        {"final comma adds nothing", "N,N,O,", {3}},
+        {"items past 64 ignored", soixanteDix, {1, 64}},
+        {"blanks only", "   ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> items = ReportFrame::selectionItems(c.selection);
+        ASSERT_EQ(items.size(), 64u);
+        std::vector<int> selectionnes;
+        for (int i = 1; i <= 65; ++i)
+            if (ReportFrame::selected(items, i))
+                selectionnes.push_back(i);
+        EXPECT_EQ(selectionnes, c.selectionnes);
+    }
+}
+
+// The same report printed twice (preview, then an output) draws the same.
+TEST(ReportFrame, PrintingAgainGivesTheSamePages)
+{
+    ReportBench b;
+    ecritTurnOver(b);
+    TIMPTURN& d = b.imprime<TIMPTURN>("IWIMPTURN", "");
+    const std::vector<std::string> titres = b.titres;
+    const std::string page = b.texteDePage(1);
+    b.canevas.clear();
+    b.titres.clear();
+    b.rtf.VideCorps();
+    d.Imprimer("");
+    EXPECT_EQ(b.titres, titres);
+    EXPECT_EQ(b.texteDePage(1), page);
+}
+
+// One PDF of each report, read back as a person sees it.
+TEST(ReportFrame, PdfOfTheTurnoverAndMortalityReports)
+{
+    TempDir dossier;
+    ReportBench b;
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVLG2", "Les pourcentages de départ par tranche d'âge."},
+        {"TUOVNB1", "5"}, {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL2002", "< 20 ans"},
+        {"TUOVCOL1003", "Cadres"}, {"TUOVCOL2003", "4,25"}, {"MORTSEXE", "Masculine"},
+        {"MORTLG1", "Table réglementaire."}, {"MORTNB1", "2"}, {"MORTCOL1001", "60"},
+        {"MORTCOL2001", "87 146"}});
+    for (const bool mortalite : {false, true}) {
+        SCOPED_TRACE(mortalite);
+        if (mortalite)
+            b.imprime<TIMPMORT>("IWIMPMORT", "");
+        else
+            b.imprime<TIMPTURN>("IWIMPTURN", "");
+        const std::string texte
+            = texteDuPdf(b.pages(), dossier.path() / (mortalite ? "IWIMPMORT.pdf" : "IWIMPTURN.pdf"));
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        for (const std::string& attendu : {std::string(mortalite ? "87 146" : "4,25"),
+                 std::string(mortalite ? "Table réglementaire." : "Tranche d'âges"), std::string("valeur d'expertise"),
+                 std::string("Situation arrêtée au : 31-12-2025")})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    }
+}
+
+} // namespace
