@@ -324,8 +324,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         {"E42", "import d'un fichier DADS"},
         {"E44", "assistant d'import des salariés"},
         {"E45", "import d'un dossier"},
-        {"EN5", "export du dossier"},
-        {"EN6", "export du dossier par mail"},
         {"UP1", "export JSON de l'entreprise"},
     };
     std::string script;
