@@ -185,7 +185,8 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
             if (personneLue)
                 HModifie("CLISOC");
         } else if (reponse == "IMP") {
-            SupprimeLignesInterfa("BSE");
+            // The rows of the kind about to be written, so that reprints replace them.
+            SupprimeLignesInterfa(interrupteur != 0 ? "BSS" : "BSE");
             EcritLignesRemuneration(interrupteur != 0, RemunerationSaisie, 0);
             while (apercuEtatRemuneration && apercuEtatRemuneration())
                 attenteTheme();

@@ -1,4 +1,139 @@
 #include "studies/LignesRemuneration.h"
 
-// The row layouts are not built yet: nothing is written.
-void EcritLignesRemuneration(bool, double, double) {}
+#include "payroll/EtatSalarie.h"
+#include "payroll/TableSalariesEtat.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Encodage.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/EtudeSociete.h"
+#include "shell/Interfa.h"
+#include "shell/MargesLegales.h"
+#include "shell/Rubriques.h"
+
+#include <cstdint>
+
+namespace {
+
+// CLISOC
+constexpr int kChampSociete = 2;
+constexpr int kChampCategorie = 6;
+constexpr int kChampRemuneration = 78;
+// RETSURCO
+constexpr int kChampMontantRubrique = 4;
+constexpr int kChampOptionRubrique = 16;
+constexpr double kPartImposableArticle82 = 0.9;
+
+std::string champ(const std::string& texte)
+{
+    return texte + ",";
+}
+
+// The label with its non-breaking spaces made blanks, in the line as well.
+std::string libelleSansInsecables(LigneEtat& ligne)
+{
+    for (uint8_t& octet : ligne.LibelleOctets)
+        if (octet == 0xA0)
+            octet = ' ';
+    // The length byte itself is never 160 for a label of at most 50 characters.
+    return ligne.Libelle();
+}
+
+std::string cleCLISOC(const std::string& personne)
+{
+    return CompleteChaine(SupprimeEspaces(personne), 9) + CompleteChaine(CodeSocieteCourante, 8);
+}
+
+struct Rubrique {
+    double montant = 0;
+    std::string option;
+};
+
+Rubrique rubrique(const std::string& personne, const std::string& code)
+{
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, code);
+    return {RETSURCO.real(kChampMontantRubrique), Gauche(RETSURCO.text(kChampOptionRubrique), 1)};
+}
+
+struct Resultat {
+    double salarial, patronal, imposable;
+};
+
+// The totals of the statement just computed and the taxable income of `brut`.
+Resultat resultat(double brut)
+{
+    const LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
+    const double salarial = totaux.MontantSalarial.valeur();
+    const double imposable = brut - salarial + TotalLignesEtat("01", 1) + TotalLignesEtat("41", 1)
+        + TableSalariesEtat[LigneExcedentFiscal].MontantSalarial.valeur();
+    return {salarial, totaux.MontantPatronal.valeur(), imposable};
+}
+
+} // namespace
+
+void EcritLignesRemuneration(bool simule, double montant1, double montant2)
+{
+    const std::string motClef = Gauche(std::string("BS") + (simule ? "S" : "E") + CodePersonneCourante, 12);
+    const int nombre = std::max<int>(0, std::min<int>(NbSalariesEtat, LigneTotaux - 1));
+    AjouteLigneInterfa(motClef, "", 0, 0,
+        champ(simule ? "S" : "E") + champ(EntierEnChaine(nombre, 2)) + champ(ReelEnChaine(-7, 0, montant1))
+            + champ(ReelEnChaine(-7, 0, montant2)));
+    for (int i = 1; i <= nombre; ++i) {
+        LigneEtat& l = TableSalariesEtat[i];
+        const std::string libelle = libelleSansInsecables(l);
+        AjouteLigneInterfa(motClef, "", i, 0,
+            champ(libelle) + champ(ReelEnChaine(-7, 0, l.Base.valeur()))
+                + champ(ReelEnChaine(-6, 3, l.TauxSalarial.valeur() * 100))
+                + champ(ReelEnChaine(-7, 2, l.MontantSalarial.valeur()))
+                + champ(ReelEnChaine(-6, 3, l.TauxPatronal.valeur() * 100))
+                + champ(ReelEnChaine(-7, 2, l.MontantPatronal.valeur())));
+    }
+    const LigneEtat& t = TableSalariesEtat[LigneTotaux];
+    AjouteLigneInterfa(motClef, "", nombre == 0 ? 1 : nombre + 2, 0,
+        champ("TOTAL") + champ(ReelEnChaine(-5, 2, t.Base.valeur())) + champ(ReelEnChaine(-5, 2, t.TauxSalarial.valeur()))
+            + champ(ReelEnChaine(-7, 2, t.MontantSalarial.valeur()))
+            + champ(ReelEnChaine(-5, 2, t.TauxPatronal.valeur()))
+            + champ(ReelEnChaine(-7, 2, t.MontantPatronal.valeur()))
+            + champ(ReelEnChaine(-7, 2,
+                CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial)));
+}
+
+void EcritEcartArticle82(const std::string& Personne)
+{
+    const std::string cle = cleCLISOC(Personne);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    double r = !HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.real(kChampRemuneration) : 0.0;
+    const Rubrique existante = rubrique(Personne, "82001");
+    r -= existante.montant;
+    const Rubrique simulee = rubrique(Personne, "82002");
+
+    // The statement without the simulated premium is the existing one.
+    EtatSimule = false;
+    CalculeEtatRemuneration(Personne, existante.option, "N", r, existante.montant, 0);
+    const Resultat sans = resultat(r + existante.montant);
+    EtatSimule = true;
+    CalculeEtatRemuneration(Personne, existante.option, simulee.option, r, existante.montant, simulee.montant);
+    const Resultat avec = resultat(r + existante.montant + simulee.montant);
+
+    // The employer totals already hold the payroll-tax line of a company
+    // subject to it: the tax difference is in them once.
+    AjouteLigneInterfa(Gauche("A82" + Personne, 12), "", 0, 0,
+        champ(ReelEnChaine(7, 0, avec.salarial - sans.salarial))
+            + champ(ReelEnChaine(7, 0, (avec.imposable - sans.imposable) * kPartImposableArticle82))
+            + champ(ReelEnChaine(7, 0, avec.patronal - sans.patronal)) + champ("0000000"));
+}
+
+void CalculeChargesCategorie()
+{
+    const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+    std::vector<std::string> personnes;
+    for (HLitRecherche("CLISOC", "CODSOC", societe);
+         !HEnDehors() && CompleteChaine(CLISOC.text(kChampSociete), 8) == societe; HLitSuivant("CLISOC", "CODSOC"))
+        if (CLISOC.text(kChampCategorie) == CategorieCourante)
+            personnes.push_back(CLISOC.text(1));
+    // The statements move the CLISOC cursor: the persons are gathered first.
+    for (const std::string& personne : personnes)
+        if (rubrique(personne, "82002").montant > 0)
+            EcritEcartArticle82(personne);
+}

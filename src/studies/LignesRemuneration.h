@@ -1,7 +1,22 @@
 #pragma once
 
+#include <string>
+
+// The remuneration statement as rows of the exchange table INTERFA.
+
 // The statement just computed (TableSalariesEtat) of CodePersonneCourante as
 // INTERFA rows of the keyword "BS" + ("S" simulated, "E" existing) + person
-// code: a heading row, one row per line and the total row. Deletes nothing:
+// code: a heading row, one row per line and the total row. Non-breaking
+// spaces of the labels become blanks, in the table too. Deletes nothing:
 // callers delete the keyword's rows first.
 void EcritLignesRemuneration(bool simule, double montant1, double montant2);
+
+// What the simulated article 82 premium (rubric "82002") of a person of the
+// open company changes in employee contributions, taxable income and employer
+// cost: one row "A82" + person code. Leaves EtatSimule true and the statement
+// with the premium in TableSalariesEtat.
+void EcritEcartArticle82(const std::string& Personne);
+
+// EcritEcartArticle82 for every person of CategorieCourante in the open
+// company who has a simulated article 82 premium.
+void CalculeChargesCategorie();

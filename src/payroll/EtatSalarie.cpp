@@ -1,0 +1,390 @@
+#include "payroll/EtatSalarie.h"
+
+#include "payroll/LignesEtat.h"
+#include "payroll/TableSalariesEtat.h"
+#include "payroll/TauxGeneraux.h"
+#include "payroll/TaxeSalaires.h"
+#include "services/ConstantesAnnuelles.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/Cotisations.h"
+#include "shell/EtudeSociete.h"
+#include "shell/MargesLegales.h"
+#include "shell/PlafondSecu.h"
+#include "studies/ProduitsEpargne.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace ConstantesPaie;
+using namespace BlocTauxGeneraux;
+
+float ExcedentSocial = 0;
+float ExcedentFiscal = 0;
+CotisationsChomage CotisationsChomageTheoriques;
+
+namespace {
+
+// CLISOC
+constexpr int kChampCategorie = 6;
+constexpr int kChampDirigeant = 8;
+// SOCIETE
+constexpr int kChampEffectifTotal = 28;
+constexpr int kChampExtensionAgirc = 30;
+constexpr int kChampTaxeSalaires = 33;
+// CHARSOC
+constexpr int kChampAccident = 4;
+constexpr int kChampTransport = 5;
+constexpr int kChampTranche1 = 6;
+constexpr int kChampTranche2 = 7;
+constexpr int kChampSanteTaux = 11;
+constexpr int kChampPrevoyance1 = 12; // 12 to 14: provident tranches 1 to 3
+constexpr int kChampArticle83 = 22;   // 22 to 25: on the ceiling, tranches A, B, C
+// PERCO record: employer top-up of the year, as in the other plan records.
+constexpr size_t kOctetAbondementPERCO = 1271;
+
+constexpr int P = TripletTaux::Patronal;
+constexpr int S = TripletTaux::Salarial;
+
+std::string libelle(const std::string& texte, int espaces = 3)
+{
+    return EspacesInsecables(espaces) + texte;
+}
+
+bool arrondiPositif(double v)
+{
+    return Arrondi(v) > 0;
+}
+
+bool arrondiNegatif(double v)
+{
+    return Arrondi(v) < 0;
+}
+
+// A contribution of an entry of the general block on `base`.
+void general(const char* code, const std::string& texte, double base, int entree)
+{
+    AjouteLigneEtat(code, texte, base, TauxPatronalGeneral(entree), TauxSalarialGeneral(entree));
+}
+
+// A contribution of a CHARSOC field (employer and employee shares) on `base`.
+void categorie(const char* code, const std::string& texte, double base, const RecordBuffer& taux, int champ)
+{
+    AjouteLigneEtat(code, texte, base, taux.real(champ, P), taux.real(champ, S));
+}
+
+void blanc()
+{
+    AjouteTitreEtat("00", " ");
+}
+
+float employeur(std::initializer_list<const char*> codes)
+{
+    float total = 0;
+    for (const char* code : codes)
+        total += TotalLignesEtat(code, 2);
+    return total;
+}
+
+float abondementPERCO()
+{
+    float valeur;
+    std::memcpy(&valeur, ProduitPERCO.octets.data() + kOctetAbondementPERCO, sizeof valeur);
+    return valeur;
+}
+
+std::string clePersonne(const std::string& personne)
+{
+    std::string code = personne;
+    while (!code.empty() && code.back() == ' ')
+        code.pop_back();
+    return CompleteChaine(code, 9) + CompleteChaine(CodeSocieteCourante, 8);
+}
+
+} // namespace
+
+void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+    double Salaire, double Art82a, double Art82b)
+{
+    ExcedentSocial = 0;
+    ExcedentFiscal = 0;
+    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial);
+    if (Arrondi(ExcedentSocial) > 1)
+        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial);
+}
+
+void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+    double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social)
+{
+    // 1. The person (an ordinary employee when absent), the rates, the ceilings.
+    const std::vector<uint8_t> personneSauvee = CLISOC.save();
+    const std::string cle = clePersonne(Personne);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    if (HEnDehors() || CLISOC.keyText(1) != cle)
+        CLISOC.clear();
+    const bool dirigeant = CLISOC.text(kChampCategorie) == "1" && CLISOC.text(kChampDirigeant) == "1";
+    CHARSOC.restore(EtatSimule ? CharSocSimule.save() : CharSocCourant.save());
+    ChargePlafondSecu(AnneeParametres, "A");
+    EffaceEtat();
+
+    const int effectif = SOCIETE.integer(kChampEffectifTotal, 1);
+    const bool onzeEtPlus = effectif >= SeuilEffectif11;
+    const bool cinquanteEtPlus = effectif >= SeuilEffectif50;
+    const bool soumis1 = Drapeau1 == "O";
+    const bool soumis2 = Drapeau2 == "O";
+
+    // 2. 3. The running base; pass 2 adds the social excess and reports the fiscal one.
+    const double E = Passe == 2 && arrondiPositif(Social) ? Social : 0.0;
+    double B = Salaire + Art82a + Art82b + E;
+    if (Passe == 2 && arrondiPositif(Fiscal))
+        AjouteLigneEtat("99", "Réintégration de l'excédent fiscal", 0, 0, Fiscal, GenreLigneEtat::ExcedentFiscal);
+
+    // 4. 5. Social security.
+    AjouteTitreEtat("00", "COTISATIONS DE SECURITE SOCIALE");
+    if (!soumis1)
+        B -= Art82a;
+    if (!soumis2)
+        B -= Art82b;
+    RepartitTranchesPlafond(B);
+    AjouteLigneEtat("02", libelle(". Maladie"), B,
+        B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : TauxPatronalGeneral(Maladie),
+        TauxSalarialGeneral(Maladie));
+    general("03", libelle(". Veuvage"), B, Veuvage);
+    general("04", libelle(". Vieillesse"), TrancheA, VieillesseTrancheA);
+    general("05", libelle(". Vieillesse"), B, VieillesseTotalite);
+    if (!dirigeant)
+        AjouteMontantsEtat("06", libelle(". Réduction bas salaire"), -double(ReductionBasSalaire(B)), 0);
+    if (!dirigeant && B <= FamilleSeuilReduit)
+        AjouteLigneEtat("07", libelle(". Allocations familiales"), B, FamilleTauxReduit, 0);
+    else
+        general("07", libelle(". Allocations familiales"), B, AllocationsFamiliales);
+    AjouteLigneEtat("08", libelle(". Contribution solidarité autonomie"), B, SolidariteAutonomie, 0);
+    if (!dirigeant)
+        AjouteLigneEtat("09", libelle(". Contribution au dialogue social"), B, DialogueSocial, 0);
+    categorie("10", libelle(". Accident du travail"), B, CHARSOC, kChampAccident);
+    if (!cinquanteEtPlus)
+        general("11", libelle(". Aide au logement  Tranche A"), TrancheA, LogementTrancheA);
+    else
+        general("11", libelle(". Aide au logement  Totalité du salaire "), B, LogementTotalite);
+    if (onzeEtPlus)
+        categorie("12", libelle("Versement de transport"), B, CHARSOC, kChampTransport);
+
+    // 6. Unemployment: none for an executive director, whose theoretical
+    // contributions are kept aside.
+    blanc();
+    AjouteTitreEtat("00", "ASSURANCE CHOMAGE");
+    if (dirigeant) {
+        CotisationsChomageTheoriques.Patronal = TrancheA * TauxPatronalGeneral(ChomageTrancheA)
+            + TrancheB * TauxPatronalGeneral(ChomageTrancheB) + (TrancheA + TrancheB) * TauxPatronalGeneral(AGS);
+        CotisationsChomageTheoriques.Salarial = TrancheA * TauxSalarialGeneral(ChomageTrancheA)
+            + TrancheB * TauxSalarialGeneral(ChomageTrancheB) + (TrancheA + TrancheB) * TauxSalarialGeneral(AGS);
+    } else {
+        general("13", libelle(". Chomage  Tranche A"), TrancheA, ChomageTrancheA);
+        general("14", libelle(". Chomage  Tranche B"), TrancheB, ChomageTrancheB);
+        general("15", libelle(". A.G.S."), TrancheA + TrancheB, AGS);
+    }
+
+    // 7. Complementary retirement.
+    if (soumis1)
+        B -= Art82a;
+    if (soumis2)
+        B -= Art82b;
+    RepartitTranchesPlafond(B);
+    blanc();
+    AjouteTitreEtat("00", "RETRAITE COMPLEMENTAIRE");
+    categorie("16", libelle(". Régime unifié  Tranche 1"), TrancheA, CHARSOC, kChampTranche1);
+    if (CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(kChampExtensionAgirc) == "1")) {
+        categorie("17", libelle(". Régime unifié  Tranche 2"), TrancheB + TrancheC, CHARSOC, kChampTranche2);
+        if (B >= PlafondSecu)
+            general("46", libelle(". C.E.T."), TrancheA + TrancheB + TrancheC, CET);
+        AjouteLigneEtat("43", libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        AjouteLigneEtat("44", libelle(". C.E.G.   Tranche 2"), TrancheB + TrancheC, CegTranche2Patronal,
+            CegTranche2Salarial);
+    } else {
+        const double t2 = B <= PlafondSecu ? 0.0 : std::min(B, 3 * PlafondSecu) - PlafondSecu;
+        categorie("16", libelle("> 1 PSS", 23), t2, CHARSOC, kChampTranche2);
+        AjouteLigneEtat("43", libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        AjouteLigneEtat("44", libelle(". C.E.G.   Tranche 2"), t2, CegTranche2Patronal, CegTranche2Salarial);
+    }
+    if (CategorieCourante == "1")
+        general("19", libelle(". A.P.E.C."), TrancheA + TrancheB, APEC);
+
+    // 8. Savings top-ups; FS is the base of the forfait social.
+    double FS = 0;
+    if (EtatSimule) {
+        ChargeProduitPEE(Personne, "SIM");
+        double a = ProduitPEE.abondement();
+        if (a > 0) {
+            a = std::min(a, PlafondAbondementPEE);
+            AjouteLigneEtat("35", libelle(". PEE Abondement"), a, 1, 0);
+            FS += a;
+        }
+    } else {
+        // The loader reads the plan of the current person: this person's, here.
+        const std::string personneCourante = CodePersonneCourante;
+        CodePersonneCourante = Personne;
+        ChargeProduitPEEPEI();
+        CodePersonneCourante = personneCourante;
+        const std::string annee = Gauche(DateDuJour(0), 4);
+        for (int i = 1; i <= TProduitPEEPEI::kEntrees; ++i) {
+            if (EntierEnChaine(ProduitPEEPEI.annee(i), 4) != annee)
+                continue;
+            const double a = ProduitPEEPEI.abondement(i);
+            AjouteLigneEtat("35", libelle(". PEE Abondement"), a, 1, 0);
+            FS += a;
+        }
+    }
+    ChargeProduitPERCO(Personne, EtatSimule ? "SIM" : "SOC");
+    double perco = 0;
+    if (abondementPERCO() > 0) {
+        perco = std::min<double>(abondementPERCO(), PlafondAbondementPERCO);
+        AjouteLigneEtat("33", libelle(". PERCO Abondement"), perco, 1, 0);
+        FS += perco;
+        if (perco > SeuilContributionPERCO)
+            AjouteLigneEtat("34", libelle(". PERCO Cotisation sociale spéciale"), perco - SeuilContributionPERCO,
+                ContributionSpecialePERCO, 0);
+    }
+
+    // 9. 10. Article 82, on the pay alone.
+    B -= E;
+    RepartitTranchesPlafond(B);
+    AjouteMontantsEtat("21", libelle(". Article 82"), Art82a + Art82b, 0);
+    const float art82 = TotalLignesEtat("21", 2);
+
+    // 11. Article 83: the simulated rates when they hold any.
+    double somme83 = 0;
+    for (int champ = kChampArticle83; champ < kChampArticle83 + 4; ++champ)
+        for (int rang = 1; rang <= 3; ++rang)
+            somme83 += CharSocSimule.real(champ, rang);
+    const RecordBuffer& taux83 = EtatSimule && Arrondi(somme83 * 1000) != 0 ? CharSocSimule : CharSocCourant;
+    categorie("22", libelle(". Article 83"), PlafondSecu, taux83, kChampArticle83);
+    categorie("23", libelle(". Article 83  Tranche A"), TrancheA, taux83, kChampArticle83 + 1);
+    categorie("24",
+        taux83.real(kChampArticle83 + 1, 1) == 0 ? libelle(". Article 83  Tranche B") : libelle("Tranche B", 21),
+        TrancheB, taux83, kChampArticle83 + 2);
+    categorie("25",
+        taux83.real(kChampArticle83 + 1, 1) + taux83.real(kChampArticle83 + 2, 1) == 0
+            ? libelle(". Article 83  Tranche C")
+            : libelle("Tranche C", 21),
+        TrancheC, taux83, kChampArticle83 + 3);
+    const float art83 = employeur({"22", "23", "24", "25"});
+    const float margeSociale = MargeSocialeRetraite(static_cast<float>(B), 0);
+    FS += art83 <= margeSociale ? art83 : margeSociale;
+
+    // 12. Excesses of supplementary pensions (first pass).
+    if (Passe == 1) {
+        const float p = static_cast<float>(perco);
+        const float m = MargeSocialeRetraite(static_cast<float>(B), p);
+        if (arrondiNegatif(m)) {
+            Social = art82 + art83;
+        } else {
+            const float m2 = MargeSocialeRetraite(static_cast<float>(B), p + art82 + art83);
+            Social = arrondiNegatif(m2) ? std::fabs(m2) : 0.0f;
+        }
+        const float f = MargeFiscaleRetraite(static_cast<float>(B), p);
+        if (arrondiNegatif(f)) {
+            Fiscal = art82 + art83;
+        } else {
+            const float f2 = MargeFiscaleRetraite(static_cast<float>(B), p + art82 + art83);
+            Fiscal = arrondiNegatif(f2) ? std::fabs(f2) : 0.0f;
+        }
+    }
+
+    // 13. Provident cover: the simulated rates when they hold any.
+    blanc();
+    AjouteTitreEtat("00", "PREVOYANCE");
+    double sommePrevoyance = 0;
+    for (int champ = kChampPrevoyance1; champ < kChampPrevoyance1 + 3; ++champ)
+        sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
+    const RecordBuffer& tauxPrevoyance = EtatSimule && sommePrevoyance != 0 ? CharSocSimule : CharSocCourant;
+    categorie("26", libelle(". Décès  Inc.  Inv.    Tranche 1"), TrancheA, tauxPrevoyance, kChampPrevoyance1);
+    categorie("27", libelle("Tranche 2", 33), TrancheB + TrancheC, tauxPrevoyance, kChampPrevoyance1 + 1);
+    categorie("29", libelle(". Complémentaire maladie"), PlafondSecu, tauxPrevoyance, kChampSanteTaux);
+    const double RS = art83;
+    const double PG = employeur({"26", "27", "29"});
+
+    // 14. Excesses of provident contributions (first pass).
+    if (Passe == 1) {
+        const float pe = employeur({"26", "27", "29"});
+        const float ms = MargeSocialePrevoyance(static_cast<float>(B), pe);
+        if (arrondiNegatif(ms))
+            Social += std::fabs(ms);
+        const float pt = pe + TotalLignesEtat("26", 1) + TotalLignesEtat("27", 1) + TotalLignesEtat("29", 1);
+        const float mf = MargeFiscalePrevoyance(static_cast<float>(B), pt);
+        if (arrondiNegatif(mf))
+            Fiscal += std::fabs(mf);
+    }
+
+    // 15. Taxes and participations.
+    if (soumis1)
+        B += Art82a;
+    if (soumis2)
+        B += Art82b;
+    B += E;
+    RepartitTranchesPlafond(B);
+    blanc();
+    AjouteTitreEtat("00", "TAXES ET PARTICIPATION");
+    if (cinquanteEtPlus)
+        general("30", libelle(". Participation à la construction"), B, Construction);
+    general("31", libelle(". Taxe d'apprentissage"), B, Apprentissage);
+    general("32", libelle(". Formation professionnelle"), B, onzeEtPlus ? FormationOnzeEtPlus : FormationMoinsDeOnze);
+
+    // 16. Forfait social and payroll tax.
+    if (!soumis1)
+        B += Art82a;
+    if (!soumis2)
+        B += Art82b;
+    RepartitTranchesPlafond(B);
+    if (onzeEtPlus) {
+        general("42", libelle(". Forfait social sur prévoyance de groupe"), PG, ForfaitPrevoyance);
+        if (arrondiPositif(FS))
+            AjouteLigneEtat("50", libelle(". Forfait social"), FS, ForfaitSocial, 0);
+    }
+    if (SOCIETE.text(kChampTaxeSalaires) == "1") {
+        if (Arrondi(ProportionTaxeSalaires * 10000.0) == 0)
+            ProportionTaxeSalaires = 1.0f;
+        AjouteMontantsEtat("47", libelle(". Taxe sur les salaires"), CalculeTaxeSalaires(B), 0);
+    }
+
+    // 17. CSG and CRDS.
+    blanc();
+    struct Contribution {
+        const char* code;
+        const char* texte;
+        int entree;
+    };
+    static const Contribution contributions[] = {
+        {"01", "CSG non déductible", CsgNonDeductible},
+        {"45", "CSG déductible", CsgDeductible},
+        {"41", "CRDS", CRDS},
+    };
+    for (const Contribution& c : contributions) {
+        const std::string texte = c.texte;
+        if (B < Plafond4) {
+            general(c.code, texte, AssietteCsgCrds * B, c.entree);
+        } else {
+            general(c.code, texte + " (1 à 4 PASS)", AssietteCsgCrds * Plafond4, c.entree);
+            general(c.code, texte + " (> 4 PASS)", B - Plafond4, c.entree);
+        }
+        general(c.code, texte + " (Retraite supplémentaire)", RS, c.entree);
+        general(c.code, texte + " (Assurance groupe)", PG, c.entree);
+    }
+
+    // 18. CSG and CRDS on the top-ups, paid by the employer.
+    const double tauxCsgCrds = TauxSalarialGeneral(CsgDeductible) + TauxSalarialGeneral(CsgNonDeductible)
+        + TauxSalarialGeneral(CRDS);
+    ChargeProduitPEE(Personne, EtatSimule ? "SIM" : "SOC");
+    if (ProduitPEE.abondement() > 0) {
+        const double a = std::min<double>(ProduitPEE.abondement(), PlafondAbondementPEE);
+        AjouteLigneEtat("49", "CSG & CRDS sur PEE", AssietteCsgCrds * a, tauxCsgCrds, 0);
+    }
+    if (perco > 0)
+        AjouteLigneEtat("49", "CSG & CRDS sur PERCO", AssietteCsgCrds * perco, tauxCsgCrds, 0);
+
+    // 19.
+    CLISOC.restore(personneSauvee);
+}

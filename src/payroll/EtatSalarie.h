@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+// The salaried remuneration statement: every employer and employee
+// contribution of a person of the open company on a yearly gross pay, written
+// into TableSalariesEtat. The rates come from the working general block
+// (PARAM buffer) and the category rows loaded by VerifieTauxCotisations;
+// EtatSimule chooses the simulated rows and savings plans.
+
+// Supplementary pension and provident contributions above their social and
+// fiscal exemption limits, from the last first pass.
+extern float ExcedentSocial;
+extern float ExcedentFiscal;
+
+// Unemployment contributions an executive director would owe (set only for
+// such a person).
+struct CotisationsChomage {
+    double Patronal = 0;
+    double Salarial = 0;
+};
+extern CotisationsChomage CotisationsChomageTheoriques;
+
+// The statement of `Personne` for the yearly pay `Salaire` (without the two
+// article 82 contributions `Art82a` and `Art82b`, whose flags "O" say they
+// are subject to social contributions). Runs a second pass when the social
+// excess of the first rounds above 1, so that the excess joins the bases.
+void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+    double Salaire, double Art82a, double Art82b);
+
+// One pass (1 or 2). Pass 1 computes the two excesses; pass 2 adds the social
+// excess to the bases and writes the fiscal-excess line.
+void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+    double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social);

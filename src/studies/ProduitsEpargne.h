@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The company savings plans of a person: the leading bytes of their PRODUITS
+// rows, read in place. Texts are a length byte and their characters; reals
+// are 4-byte floats.
+
+// PEE of a plan type: key "PEE  " + type + company + person + "000".
+struct TProduitPEE {
+    static constexpr size_t kTaille = 2151;
+    std::array<uint8_t, kTaille> octets{};
+
+    std::string codeProduit() const; // "PEE  " and the plan type
+    std::string codeSociete() const;
+    std::string codePersonne() const;
+    float abondement() const;     // employer top-up of the year
+    float montantCapital() const; // added to the plan's capital by the retirement tables
+    void fixeAbondement(float montant);
+};
+extern TProduitPEE ProduitPEE;
+
+// Inter-company PEE/PEI: key "PEEPEI  " + company + person + "000"; 40 years
+// with their amounts and employer top-ups.
+struct TProduitPEEPEI {
+    static constexpr size_t kTaille = 673;
+    static constexpr int kEntrees = 40;
+    std::array<uint8_t, kTaille> octets{};
+
+    std::string codeProduit() const;
+    std::string codeSociete() const;
+    std::string codePersonne() const;
+    // Entry 1 to 40; 0 outside.
+    int32_t annee(int entree) const;
+    float montant(int entree) const;
+    float abondement(int entree) const;
+    void fixeEntree(int entree, int32_t annee, float montant, float abondement);
+};
+extern TProduitPEEPEI ProduitPEEPEI;
+
+// Loads ProduitPEE for that person and plan type in the open company. The key
+// is the plain concatenation of its parts; a row counts only when its key is
+// exactly that one. Otherwise the record is zero but for its product and
+// company codes.
+void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan);
+
+// Loads ProduitPEEPEI of CodePersonneCourante in the open company, the same
+// way; a missing row leaves the product, company and person codes.
+void ChargeProduitPEEPEI();

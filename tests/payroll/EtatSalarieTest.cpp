@@ -1,0 +1,302 @@
+#include "payroll/EtatSalarie.h"
+
+#include "payroll/TableSalariesEtat.h"
+#include "payroll/TaxeSalaires.h"
+#include "services/DonneesReference.h"
+#include "services/Encodage.h"
+#include "shell/Cotisations.h"
+#include "shell/DossierTest.h"
+#include "shell/EtudeSociete.h"
+#include "studies/ProduitsEpargne.h"
+
+#include <map>
+
+namespace {
+
+struct Ligne {
+    std::string code, libelle;
+    double base, patronal, salarial, tauxPatronal;
+};
+
+// Company "01000001" of `effectif` employees, not subject to the payroll tax,
+// every general and category rate 0, PASS 47,100 for 2025, the working
+// category "3".
+class EtatSalarie : public DossierTest {
+protected:
+    void SetUp() override
+    {
+        DossierTest::SetUp();
+        CodeSocieteCourante = "01000001";
+        CategorieCourante = "3";
+        AnneeParametres = "2025";
+        DateTravail = "20250615";
+        EtatSimule = false;
+        proportion_ = ProportionTaxeSalaires;
+        PLAFSECU.clear();
+        PLAFSECU.setText(1, "2025");
+        PLAFSECU.setReal(2, 47100);
+        ajoute("PLAFSECU");
+        societe(5);
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        personne("000000001", "3", "0");
+    }
+    void TearDown() override
+    {
+        ProportionTaxeSalaires = proportion_;
+        EtatSimule = false;
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        DossierTest::TearDown();
+    }
+
+    static void societe(int effectif, const std::string& taxe = "0")
+    {
+        SOCIETE.clear();
+        SOCIETE.setText(1, "01");
+        SOCIETE.setText(2, "000001");
+        SOCIETE.setInteger(28, static_cast<int16_t>(effectif), 1);
+        SOCIETE.setText(33, taxe);
+    }
+
+    static void personne(const std::string& code, const std::string& categorie, const std::string& dirigeant)
+    {
+        CLISOC.clear();
+        CLISOC.setText(1, code);
+        CLISOC.setText(2, "01000001");
+        CLISOC.setText(6, categorie);
+        CLISOC.setText(8, dirigeant);
+        HAjoute("CLISOC");
+        CLISOC.clear();
+    }
+
+    // The 2025 default rates of the shipped file into the working block.
+    static void tauxParDefaut()
+    {
+        std::vector<LigneReference> lignes;
+        std::string erreur;
+        ASSERT_TRUE(LitTauxGeneraux(DossierDonneesReference() / "param" / "param-2025.csv", lignes, erreur)) << erreur;
+        PARAM.clear();
+        for (const ValeurReference& v : lignes.at(0).valeurs)
+            PARAM.setReal(v.champ, v.nombre, std::max(1, v.indice));
+    }
+
+    static std::vector<Ligne> lignes()
+    {
+        std::vector<Ligne> v;
+        for (int i = 1; i <= NbSalariesEtat; ++i) {
+            const LigneEtat& l = TableSalariesEtat[i];
+            v.push_back({l.Code(), l.Libelle(), l.Base.valeur(), l.MontantPatronal.valeur(), l.MontantSalarial.valeur(),
+                l.TauxPatronal.valeur()});
+        }
+        return v;
+    }
+
+    static std::vector<Ligne> duCode(const std::string& code)
+    {
+        std::vector<Ligne> v;
+        for (const Ligne& l : lignes())
+            if (l.code == code)
+                v.push_back(l);
+        return v;
+    }
+
+    static double patronal() { return TableSalariesEtat[LigneTotaux].MontantPatronal.valeur(); }
+    static double salarial() { return TableSalariesEtat[LigneTotaux].MontantSalarial.valeur(); }
+
+    float proportion_ = 0;
+};
+
+std::string nbsp(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "\xC2\xA0";
+    return s;
+}
+
+TEST_F(EtatSalarie, NonExecutiveWithoutRates)
+{
+    CalculeEtatRemuneration("000000001", "", "", 30000, 0, 0);
+    const std::vector<Ligne> v = lignes();
+    ASSERT_EQ(v.size(), 16u);
+    std::vector<std::string> codes;
+    for (const Ligne& l : v)
+        codes.push_back(l.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"00", "02", "06", "07", "08", "09", "00", "00", "00", "00", "43", "00",
+                         "00", "00", "00", "00"}));
+    EXPECT_EQ(v[0].libelle, "COTISATIONS DE SECURITE SOCIALE");
+    EXPECT_EQ(v[1].libelle, nbsp(3) + ". Maladie");
+    EXPECT_NEAR(v[1].patronal, 2100, 1e-6);
+    EXPECT_NEAR(v[2].patronal, -2445.84, 1e-4);
+    EXPECT_EQ(v[2].base, 0);
+    EXPECT_NEAR(v[3].patronal, 1035, 1e-6);
+    EXPECT_NEAR(v[4].patronal, 90, 1e-6);
+    EXPECT_NEAR(v[5].patronal, 4.8, 1e-6);
+    EXPECT_EQ(v[6].libelle, " ");
+    EXPECT_EQ(v[7].libelle, "ASSURANCE CHOMAGE");
+    EXPECT_EQ(v[9].libelle, "RETRAITE COMPLEMENTAIRE");
+    EXPECT_EQ(v[10].libelle, nbsp(3) + ". C.E.G.   Tranche 1");
+    EXPECT_NEAR(v[10].patronal, 387, 1e-6);
+    EXPECT_NEAR(v[10].salarial, 258, 1e-6);
+    EXPECT_EQ(v[12].libelle, "PREVOYANCE");
+    EXPECT_EQ(v[14].libelle, "TAXES ET PARTICIPATION");
+    EXPECT_NEAR(patronal(), 1170.96, 1e-4);
+    EXPECT_NEAR(salarial(), 258, 1e-6);
+    EXPECT_EQ(ExcedentSocial, 0);
+    EXPECT_EQ(TableSalariesEtat[LigneExcedentFiscal].Code(), "");
+
+    // Above the ceiling: the tranche-2 CEG on pay up to 3 PASS.
+    CalculeEtatRemuneration("000000001", "", "", 80000, 0, 0);
+    EXPECT_NEAR(patronal(), 1393.37, 1e-3);
+    EXPECT_NEAR(salarial(), 760.38, 1e-3);
+}
+
+// Company of 5, non-executive paid 30,000, 2025 default rates, accident rate
+// 1 % and AGIRC-ARRCO 4.72 / 3.15 % on tranche 1. By hand (employer / employee):
+//   02 maladie 0.07 x 30000 (pay <= 54054)           2100      /    0
+//   04 vieillesse TA 0.0855 / 0.069                   2565      / 2070
+//   05 vieillesse 0.0202 / 0.004                       606      /  120
+//   06 réduction (34594.56/30000 - 1) x 0.3194/0.6 -> -2445.84
+//   07 famille 0.0345 (pay <= 75675.6)                1035
+//   08 0.003 = 90; 09 0.00016 = 4.80; 10 accident 0.01 = 300
+//   11 FNAL TA 0.001 = 30 (under 50 employees); 12 none (under 11)
+//   13 chômage TA 0.0405 = 1215; 14 none (no tranche B); 15 AGS 0.0025 = 75
+//   16 T1 0.0472 / 0.0315 = 1416 / 945; 43 CEG 387 / 258
+//   31 apprentissage 0.0068 = 204; 32 formation (entry 18) 0.0055 = 165
+//   CSG/CRDS on 0.9825 x 30000 = 29475: 0.024 -> 707.40, 0.068 -> 2004.30, 0.005 -> 147.375
+// Employer 7746.96, employee 6252.075.
+TEST_F(EtatSalarie, DefaultRatesOf2025)
+{
+    tauxParDefaut();
+    CharSocCourant.setReal(4, 0.01, 2);
+    CharSocCourant.setReal(6, 0.0472, 2);
+    CharSocCourant.setReal(6, 0.0315, 3);
+    CharSocCourant.setReal(7, 0.1295, 2);
+    CharSocCourant.setReal(7, 0.0864, 3);
+    CalculeEtatRemuneration("000000001", "", "", 30000, 0, 0);
+    EXPECT_NEAR(patronal(), 7746.96, 0.01);
+    EXPECT_NEAR(salarial(), 6252.075, 0.01);
+    ASSERT_EQ(duCode("01").size(), 1u);
+    EXPECT_EQ(duCode("01")[0].libelle, "CSG non d\xC3\xA9" "ductible");
+    EXPECT_NEAR(duCode("01")[0].base, 29475, 1e-6);
+    EXPECT_TRUE(duCode("14").empty());
+    EXPECT_TRUE(duCode("12").empty());
+    EXPECT_NEAR(duCode("11")[0].patronal, 30, 0.001);
+}
+
+TEST_F(EtatSalarie, EdgeCases)
+{
+    tauxParDefaut();
+    struct Cas {
+        const char* nom;
+        std::string categoriePersonne, dirigeant, categorieCourante;
+        int effectif;
+        double salaire;
+        std::map<std::string, std::vector<double>> bases;    // code: bases of its lines
+        std::map<std::string, double> tauxPatronal;          // code: employer rate of its first line
+    };
+    const double pass = 47100;
+    const Cas cas[] = {
+        {"executive director", "1", "1", "1", 5, 30000,
+            {{"06", {}}, {"09", {}}, {"13", {}}, {"15", {}}, {"19", {30000}}}, {{"02", 0.13f}, {"07", 0.0525f}}},
+        {"health at 54054", "3", "0", "3", 5, 54054, {}, {{"02", 0.07}}},
+        {"health at 54054.01", "3", "0", "3", 5, 54054.01, {}, {{"02", 0.13f}}},
+        {"family at 75675", "3", "0", "3", 5, 75675, {}, {{"07", 0.0345}}},
+        {"family at 75676", "3", "0", "3", 5, 75676, {}, {{"07", 0.0525f}}},
+        {"headcount 50", "3", "0", "3", 50, 30000, {{"11", {30000}}, {"30", {30000}}, {"12", {}}}, {{"11", 0.005f}}},
+        {"headcount 49", "3", "0", "3", 49, 30000, {{"11", {30000}}, {"30", {}}}, {{"11", 0.001f}}},
+        {"headcount 11", "3", "0", "3", 11, 30000, {{"32", {30000}}}, {{"32", 0.01f}}},
+        {"> 1 PSS at 2.5 PASS", "3", "0", "3", 5, 2.5 * pass, {{"44", {1.5 * pass}}}, {}},
+        {"> 1 PSS at 4 PASS", "3", "0", "3", 5, 4 * pass, {{"44", {2 * pass}}}, {}},
+        {"CET at the ceiling", "1", "0", "1", 5, pass, {{"46", {pass}}}, {{"46", 0.0021f}}},
+        {"no CET below", "1", "0", "1", 5, pass - 1, {{"46", {}}}, {}},
+        {"CSG above 4 PASS", "3", "0", "3", 5, 5 * pass, {{"01", {0.9825 * 4 * pass, pass}}}, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
+        CLISOC.setText(6, c.categoriePersonne);
+        CLISOC.setText(8, c.dirigeant);
+        HModifie("CLISOC");
+        CLISOC.clear();
+        CategorieCourante = c.categorieCourante;
+        societe(c.effectif);
+        CotisationsChomageTheoriques = {};
+        CalculeEtatRemuneration("000000001", "", "", c.salaire, 0, 0);
+        for (const auto& [code, bases] : c.bases) {
+            std::vector<double> vues;
+            for (const Ligne& l : duCode(code))
+                vues.push_back(l.base);
+            ASSERT_EQ(vues.size(), bases.size()) << code;
+            for (size_t i = 0; i < bases.size(); ++i)
+                EXPECT_NEAR(vues[i], bases[i], 1e-6) << code;
+        }
+        for (const auto& [code, taux] : c.tauxPatronal) {
+            ASSERT_FALSE(duCode(code).empty()) << code;
+            EXPECT_NEAR(duCode(code)[0].tauxPatronal, taux, 1e-9) << code;
+        }
+        if (std::string(c.nom) == "executive director") {
+            // 30000 x (0.0405 + 0.0025): the unemployment he would owe.
+            EXPECT_NEAR(CotisationsChomageTheoriques.Patronal, 1290, 0.001);
+            EXPECT_EQ(CotisationsChomageTheoriques.Salarial, 0);
+        } else {
+            EXPECT_EQ(CotisationsChomageTheoriques.Patronal, 0);
+        }
+    }
+}
+
+TEST_F(EtatSalarie, ExcessesAndTheSecondPass)
+{
+    // Article 83 at 10 % on tranche A for an executive: above the social margin
+    // (5 % of the pay held between 1 and 5 PASS) and the fiscal one (8 % of the pay).
+    CategorieCourante = "1";
+    CharSocCourant.setReal(23, 0.1, 1);
+    CharSocCourant.setReal(23, 0.1, 2);
+    CalculeEtatRemuneration("000000001", "", "", 40000, 0, 0);
+    // 4000 paid against 0.05 x 47100 = 2355 and 0.08 x 40000 = 3200.
+    EXPECT_NEAR(ExcedentSocial, 1645, 0.01);
+    EXPECT_NEAR(ExcedentFiscal, 800, 0.01);
+    ASSERT_EQ(duCode("23").size(), 1u);
+    EXPECT_NEAR(duCode("23")[0].base, 40000, 1e-6); // article 83 on the pay alone
+    EXPECT_NEAR(duCode("43")[0].base, 41645, 0.01);   // the excess joins the other bases
+    EXPECT_EQ(TableSalariesEtat[LigneExcedentFiscal].Code(), "99");
+    EXPECT_NEAR(TableSalariesEtat[LigneExcedentFiscal].MontantSalarial.valeur(), ExcedentFiscal, 1e-3);
+
+    // A social excess of 1 or less: one pass, no fiscal-excess line.
+    CharSocCourant.setReal(23, 2356.0 / 40000, 2);
+    CalculeEtatRemuneration("000000001", "", "", 40000, 0, 0);
+    EXPECT_LE(ExcedentSocial, 1.5f);
+    EXPECT_EQ(TableSalariesEtat[LigneExcedentFiscal].Code(), "");
+    EXPECT_NEAR(duCode("43")[0].base, 40000, 1e-6);
+}
+
+TEST_F(EtatSalarie, SavingsTopUps)
+{
+    // Inter-company plan with two entries of the working year and one of another.
+    ProduitPEEPEI = {};
+    writeBufferText(ProduitPEEPEI.octets.data(), 8, "PEEPEI  ");
+    ProduitPEEPEI.fixeEntree(1, 2025, 0, 500);
+    ProduitPEEPEI.fixeEntree(2, 2024, 0, 700);
+    ProduitPEEPEI.fixeEntree(5, 2025, 0, 300);
+    PRODUITS.clear();
+    std::copy(ProduitPEEPEI.octets.begin(), ProduitPEEPEI.octets.end(), PRODUITS.data());
+    PRODUITS.setText(1, "PEEPEI  ");
+    PRODUITS.setText(2, "01000001");
+    PRODUITS.setText(3, "000000001");
+    PRODUITS.setText(4, "000");
+    ajoute("PRODUITS");
+    societe(12);
+    CalculeEtatRemuneration("000000001", "", "", 30000, 0, 0);
+    const auto pee = duCode("35");
+    ASSERT_EQ(pee.size(), 2u);
+    EXPECT_NEAR(pee[0].patronal, 500, 1e-6);
+    EXPECT_NEAR(pee[1].patronal, 300, 1e-6);
+    // Forfait social on the top-ups from 11 employees.
+    ASSERT_EQ(duCode("50").size(), 1u);
+    EXPECT_NEAR(duCode("50")[0].patronal, 160, 1e-4);
+}
+
+} // namespace
