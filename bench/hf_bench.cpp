@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -92,6 +93,9 @@ public:
         }
     }
     ~Raw() { sqlite3_close_v2(db_); }
+
+    void begin() { exec("BEGIN IMMEDIATE"); }
+    void commit() { exec("COMMIT"); }
 
     int64_t insert(const platform::hf::Row& row) { bind(insert_, row); stepDone(insert_); return sqlite3_last_insert_rowid(db_); }
     void update(const platform::hf::Row& row, int64_t number)
@@ -216,6 +220,33 @@ int main(int argc, char** argv)
     for (const auto& row : packed)
         raw.insert(row);
     report("add", rows, layerAdd, seconds(t));
+
+    // The same adds inside one unit of work, in a folder of their own.
+    {
+        const int unitRows = std::min(rows, 10000);
+        std::filesystem::create_directories(root / "unit");
+        HSubstRep("D:\\DEDEVE", (root / "unit").string());
+        HCreation("CLISOC");
+        Raw rawUnit(root / "raw-unit.db", schema);
+        t = Clock::now();
+        HTransactionDebut();
+        for (int i = 0; i < unitRows; ++i) {
+            fill(all[static_cast<size_t>(i)]);
+            HAjoute("CLISOC");
+        }
+        HTransactionFin();
+        const double layerUnit = seconds(t);
+        t = Clock::now();
+        rawUnit.begin();
+        for (int i = 0; i < unitRows; ++i)
+            rawUnit.insert(packed[static_cast<size_t>(i)]);
+        rawUnit.commit();
+        const std::string label = "add " + std::to_string(unitRows) + " in one unit";
+        report(label.c_str(), unitRows, layerUnit, seconds(t));
+        std::printf("%-28s %10.1fx faster than single-row adds\n", "", (layerAdd / rows) / (layerUnit / unitRows));
+        HFerme("");
+        HSubstRep("D:\\DEDEVE", (root / "layer").string());
+    }
 
     for (size_t k = 0; k < layout.searchKeys.size(); ++k) {
         const std::string& key = layout.searchKeys[k].name;

@@ -136,6 +136,8 @@ void SupprimeDonneesSociete()
 {
     LectureSeule = false;
     const std::string code = codeSociete(CodeSocieteCourante);
+    // All the rows go, or none: a failure or a crash keeps the whole company.
+    TransactionHF unite;
     for (const TableSociete& t : kTablesSociete) {
         const int champ = t.champSociete;
         const auto deLaSociete = [&](const RecordBuffer& b) { return memeCode(b.text(champ), code); };
@@ -164,6 +166,7 @@ void SupprimeDonneesSociete()
 
     const auto deLaSociete = [&](const RecordBuffer& b) { return memeCode(b.text(1), code); };
     supprimeLignes("BLOCAGES", "CODSOC", code, deLaSociete, deLaSociete);
+    unite.valide();
     if (SocieteBloquee() == code)
         LibereVerrouSociete();
 }
@@ -175,6 +178,7 @@ bool CopieDonneesSociete(const std::string& sourceDonnee, const std::string& cib
     HLitRecherche("SOCIETE", "CODSOC", source);
     if (HEnDehors() || SOCIETE.keyText(1) != source)
         return false;
+    TransactionHF unite;
     SOCIETE.setText(1, Gauche(cible, 2));
     SOCIETE.setText(2, Milieu(cible, 3, 6));
     if (SupprimeEspaces(SOCIETE.text(85)).empty())
@@ -228,7 +232,7 @@ bool CopieDonneesSociete(const std::string& sourceDonnee, const std::string& cib
         CLISOC.setText(27, "E");
         ajoute("CLISOC");
     }
-    return true;
+    return unite.valide();
 }
 
 std::vector<LigneSociete> LitLignesSociete(const std::string& codeDonne)

@@ -135,6 +135,8 @@ void DupliqueSociete()
         ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : la duplication est abandonnée.");
         return;
     }
+    // The copy and the renaming of the open company land together.
+    TransactionHF unite;
     if (!CopieDonneesSociete(code, nouveau)) {
         ExecuteWinDev("ERREUR,La copie de l'entreprise a échoué : la duplication est abandonnée.");
         return;
@@ -149,7 +151,7 @@ void DupliqueSociete()
     SOCIETE.setText(NOMSOCIETE, NettoieChaine(nom, 2));
     SOCIETE.setText(SIRET, siret);
     SOCIETE.setText(70, "E");
-    if (!ModifieSocieteVerifiee("DupliqueSociete"))
+    if (!ModifieSocieteVerifiee("DupliqueSociete") || !unite.valide())
         return;
     ExecuteWinDev("INFO,Dupplication terminée !");
     RouvreSociete(code);

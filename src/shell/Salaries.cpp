@@ -260,6 +260,8 @@ void Saisie_Salarie(std::string& reponse)
                 RecupereRemunerationSalarie();
                 RecupereFicheSalarie();
                 CLISOC.setText(kEtat, "E");
+                // The person and the headcount of its company land together.
+                TransactionHF unite;
                 if (nouvelle) {
                     if (EstVide(CLISOC.text(kCleSimulation)))
                         CLISOC.setText(kCleSimulation, CleSimulation());
@@ -270,6 +272,7 @@ void Saisie_Salarie(std::string& reponse)
                     nouvelleEnregistree = true;
                 }
                 HModifie("CLISOC");
+                unite.valide();
             }
         }
         if (!refuse && reponse == "XYZ")

@@ -99,12 +99,15 @@ void Annule_Salarie(const std::string& personne, const std::string& societe)
         if (ValeurRetourWinDev == 1) {
             const std::string code = CLISOC.text(kCode);
             const std::string codeSociete = CLISOC.text(kSociete);
+            // The headcount and the person's rows change together.
+            TransactionHF unite;
             AjusteEffectifs(-1, categorie, CLISOC.text(kNaissance), "Annule_Salarie");
             for (const TablePersonne& t : kTablesPersonne)
                 supprimeLignes(t, code, codeSociete);
             supprimeRevenus(code, codeSociete);
             if (litPersonne(cle))
                 HSupprime("CLISOC");
+            unite.valide();
         }
         ExecuteWinDev("Ferme");
     }

@@ -51,6 +51,97 @@ protected:
         ajoute("MORTALIT");
     }
 
+    static constexpr const char* kSociete = "01000001";
+
+    // The open company: agreement code, departure choice and ages, ACTU.
+    static void ajouteSociete(const std::string& convention = "", const std::string& choix = "",
+                              int16_t age1 = 0, int16_t age2 = 0, float actu = 0)
+    {
+        SOCIETE.clear();
+        SOCIETE.setText(1, "01");
+        SOCIETE.setText(2, "000001");
+        SOCIETE.setText(3, "SOCIETE TEST");
+        SOCIETE.setText(societe::CODCCN, convention);
+        SOCIETE.setText(societe::ChoixDepartIFC, choix);
+        SOCIETE.setInteger(societe::AGEIFC, age1, societe::AGEIFC1);
+        SOCIETE.setInteger(societe::AGEIFC, age2, societe::AGEIFC2);
+        SOCIETE.setReal(societe::ACTU, actu);
+        ajoute("SOCIETE");
+        CodeSocieteCourante = kSociete;
+    }
+
+    struct Personne {
+        std::string code;
+        std::string nom = "DUPONT";
+        std::string prenom = "Jean";
+        std::string categorie = "3";
+        std::string qualification = "4";
+        std::string naissance = "19700101";
+        std::string entree = "20050101";
+        std::string sexe = "1";
+        std::string convention = "01234";
+        std::string dirigeant = "2";
+        int16_t volontaire = 0;
+        int16_t miseRetraite = 0;
+        int16_t prevu = 65;
+        int16_t cotisee = 0;
+        int16_t anciennete = 0;
+        float salaire = 30000;
+        float progression = 0;
+    };
+
+    static void ajoutePersonne(const Personne& p)
+    {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, p.code);
+        CLISOC.setText(clisoc::CODSOC, kSociete);
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::PRENOM, p.prenom);
+        CLISOC.setText(clisoc::CATEGORIE, p.categorie);
+        CLISOC.setText(clisoc::Qualification, p.qualification);
+        CLISOC.setText(clisoc::DateNaiss, p.naissance);
+        CLISOC.setText(clisoc::DateEntreprise, p.entree);
+        CLISOC.setText(clisoc::Sexe, p.sexe);
+        CLISOC.setText(clisoc::CodeConvention, p.convention);
+        CLISOC.setText(clisoc::Dirigeant, p.dirigeant);
+        CLISOC.setInteger(clisoc::AgeDepartVolontaire, p.volontaire);
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, p.miseRetraite);
+        CLISOC.setInteger(clisoc::AgeRetraitePrevu, p.prevu);
+        CLISOC.setInteger(clisoc::AnneesAnterieures, p.cotisee, clisoc::NbCotisee);
+        CLISOC.setInteger(clisoc::AnneesAnterieures, p.anciennete, clisoc::NbAnciennete);
+        CLISOC.setReal(clisoc::Salaire, p.salaire);
+        CLISOC.setReal(clisoc::TauxProgression, p.progression);
+        ajoute("CLISOC");
+    }
+
+    // The stored person of the open company (cleared buffer when missing).
+    static bool relitPersonne(const std::string& code)
+    {
+        const std::string cle = code + std::string(9 - code.size(), ' ') + kSociete;
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        return !HEnDehors() && CLISOC.keyText(1) == cle;
+    }
+
+    static void ajoutePlafond(const std::string& annee, float plafond)
+    {
+        PLAFSECU.clear();
+        PLAFSECU.setText(1, annee);
+        PLAFSECU.setReal(2, plafond, 1);
+        PLAFSECU.setText(7, "E");
+        ajoute("PLAFSECU");
+    }
+
+    static void ajouteRubrique82001(const std::string& personne, float montant)
+    {
+        RETSURCO.clear();
+        RETSURCO.setText(1, personne);
+        RETSURCO.setText(2, "82001");
+        RETSURCO.setText(3, "001");
+        RETSURCO.setReal(4, montant);
+        RETSURCO.setText(15, kSociete);
+        ajoute("RETSURCO");
+    }
+
     GatewayRecorder gateway;
     DataFolder data;
 };

@@ -46,6 +46,8 @@ TempDir::~TempDir()
 
 DataFolder::DataFolder()
 {
+    while (hfTransactionProfondeur() > 0)
+        HTransactionAnnule();
     HFerme("");
     HSubstNom("CCN", "CCN");
     LectureSeule = false;
@@ -54,6 +56,8 @@ DataFolder::DataFolder()
 
 DataFolder::~DataFolder()
 {
+    while (hfTransactionProfondeur() > 0)
+        HTransactionAnnule();
     HFerme("");
     LectureSeule = false;
     HSubstRep("D:\\DEDEVE", "?");

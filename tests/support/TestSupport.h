@@ -31,9 +31,10 @@ private:
     std::filesystem::path path_;
 };
 
-// A fresh data folder for the tables: every table closed, the agreement table
-// under its own name, writes allowed, "D:\DEDEVE" pointing at a new temporary
-// folder. The tables are closed and the folder given back at the end.
+// A fresh data folder for the tables: no unit of work open, every table
+// closed, the agreement table under its own name, writes allowed, "D:\DEDEVE"
+// pointing at a new temporary folder. The tables are closed and the folder
+// given back at the end.
 class DataFolder {
 public:
     DataFolder();

@@ -107,7 +107,9 @@ public:
         releaseReads();
         dropStatements(schema.name);
         known_.erase(schema.name);
-        if (!exec("BEGIN IMMEDIATE", error))
+        // Inside a transaction the rebuild is a savepoint of it.
+        const bool nested = inTransaction();
+        if (!exec(nested ? "SAVEPOINT recreate" : "BEGIN IMMEDIATE", error))
             return false;
         bool ok = exec("DROP TABLE IF EXISTS " + quoted(schema.name), error);
         if (ok && exists("sqlite_sequence")) {
@@ -118,14 +120,47 @@ public:
         ok = ok && createTable(schema, error);
         if (!ok) {
             std::string ignored;
-            exec("ROLLBACK", ignored);
+            if (nested)
+                exec("ROLLBACK TO recreate; RELEASE recreate", ignored);
+            else
+                exec("ROLLBACK", ignored);
             return false;
         }
-        if (!exec("COMMIT", error))
+        if (!exec(nested ? "RELEASE recreate" : "COMMIT", error))
             return false;
         known_.insert(schema.name);
         return true;
     }
+
+    bool begin(std::string& error) override
+    {
+        releaseReads();
+        return exec("BEGIN IMMEDIATE", error);
+    }
+
+    bool commit(std::string& error) override
+    {
+        releaseReads();
+        if (!inTransaction())
+            return true;
+        if (exec("COMMIT", error))
+            return true;
+        rollback();
+        return false;
+    }
+
+    void rollback() override
+    {
+        releaseReads();
+        if (inTransaction()) {
+            std::string ignored;
+            exec("ROLLBACK", ignored);
+        }
+        // Tables created inside the transaction are gone again.
+        known_.clear();
+    }
+
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
     Outcome seek(const TableSpec& schema, int key, std::string_view value, Row& row) override
     {

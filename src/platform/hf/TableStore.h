@@ -66,10 +66,19 @@ public:
     virtual Outcome next(const TableSpec& schema, int key, std::string_view value, int64_t number, Row& row) = 0;
     virtual Outcome byNumber(const TableSpec& schema, int64_t number, Row& row) = 0;
 
-    // Each write is its own transaction. insert sets `number`.
+    // Outside a transaction each write is its own. insert sets `number`.
     virtual bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) = 0;
     virtual bool update(const TableSpec& schema, const Row& row, std::string& error) = 0;
     virtual bool remove(const TableSpec& schema, int64_t number, std::string& error) = 0;
+
+    // A transaction around many writes, taking the write lock at once: the
+    // reads of this store see its writes, other connections see none of them
+    // until commit, and one sync stands for all of them. A failed commit
+    // rolls back. Calls do not nest here.
+    virtual bool begin(std::string& error) = 0;
+    virtual bool commit(std::string& error) = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
 
     // The last read failure ("" when reads succeed): a corrupt or unreadable file.
     virtual const std::string& readError() const = 0;

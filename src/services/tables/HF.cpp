@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 int32_t ContexteHF = 0;
 // LectureSeule is defined with the dossier context (ContexteDossier.cpp).
@@ -53,6 +54,12 @@ struct Engine {
     int64_t numEnr = 0;
     HFWriteStatus writeStatus = HFWriteStatus::Done;
     std::string lastError;
+    // The unit of work (HTransactionDebut .. HTransactionFin): its depth, the
+    // folders whose database has joined it, and why it cannot commit.
+    int unitDepth = 0;
+    std::vector<std::string> unitFolders;
+    bool unitCancelled = false; // an inner HTransactionAnnule: the end rolls back
+    bool unitFailed = false;    // a write failed: already rolled back, later writes refused
 };
 
 Engine& engine()
@@ -255,12 +262,46 @@ bool writableWhileReadOnly(const std::string& table)
     return name == "INTERFA" || name == "CLIPART" || name == "DOSSIER" || name == "DOSENT";
 }
 
+// Rolls back every folder of the unit. The records read or added in it may
+// be gone: a change or delete needs a new read.
+void rollbackUnit()
+{
+    Engine& e = engine();
+    if (e.unitDepth == 0)
+        e.unitFailed = e.unitCancelled = false;
+    for (const std::string& path : e.unitFolders) {
+        const auto it = e.folders.find(path);
+        if (it != e.folders.end() && it->second.store)
+            it->second.store->rollback();
+    }
+    e.unitFolders.clear();
+    for (auto& [name, cursor] : e.cursors)
+        cursor.current = false;
+}
+
 void writeFailed(const std::string& table, const std::string& what, const std::string& detail)
 {
     Engine& e = engine();
     e.writeStatus = HFWriteStatus::Failed;
     e.lastError = what + " dans la table " + normaliseTableName(table) + (detail.empty() ? "" : " : " + detail) + ".";
+    if (e.unitDepth > 0 && !e.unitFailed) {
+        rollbackUnit();
+        e.unitFailed = true;
+        e.lastError += " Toutes les modifications de l'opération en cours sont annulées.";
+    }
     showError(e.lastError);
+}
+
+// Inside a unit, the folder's database joins it before its first change.
+bool joinUnit(Folder& folder, std::string& error)
+{
+    Engine& e = engine();
+    if (e.unitDepth == 0 || folder.store->inTransaction())
+        return true;
+    if (!folder.store->begin(error))
+        return false;
+    e.unitFolders.push_back(e.folder);
+    return true;
 }
 
 enum class WriteKind { Add, Change, Delete };
@@ -297,10 +338,17 @@ void write(const std::string& table, WriteKind kind)
         writeFailed(table, what, e.folders[e.folder].openError);
         return;
     }
+    if (e.unitDepth > 0 && e.unitFailed) {
+        // Refused quietly: the failure that cancelled the unit was shown.
+        e.writeStatus = HFWriteStatus::Failed;
+        e.lastError = std::string(what) + " dans la table " + normaliseTableName(table)
+            + " : l'opération en cours a été annulée.";
+        return;
+    }
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
-    if (!folder->store->prepareTable(schema, true, error)) {
+    if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)) {
         writeFailed(table, what, error);
         return;
     }
@@ -353,7 +401,8 @@ void createTable(const std::string& table, bool anew)
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
-    const bool ok = anew ? f->store->recreateTable(schema, error) : f->store->prepareTable(schema, true, error);
+    const bool ok = joinUnit(*f, error)
+        && (anew ? f->store->recreateTable(schema, error) : f->store->prepareTable(schema, true, error));
     if (!ok)
         showError("Impossible de créer la table " + physical + " : " + error + ".");
     if (anew)
@@ -549,9 +598,104 @@ int32_t HNumEnr()
     return static_cast<int32_t>(engine().numEnr);
 }
 
+bool HTransactionDebut()
+{
+    Engine& e = engine();
+    if (e.unitDepth++ == 0) {
+        e.unitFolders.clear();
+        e.unitCancelled = false;
+        e.unitFailed = false;
+    }
+    return true;
+}
+
+bool HTransactionFin()
+{
+    Engine& e = engine();
+    if (e.unitDepth == 0) {
+        showError("Fin de transaction sans début de transaction : aucune modification n'est validée.");
+        return false;
+    }
+    if (--e.unitDepth > 0)
+        return !e.unitFailed;
+    if (e.unitFailed || e.unitCancelled) {
+        rollbackUnit();
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& path : e.unitFolders) {
+        Folder& f = e.folders[path];
+        std::string error;
+        if (f.store && !f.store->commit(error)) {
+            // A folder that cannot commit has rolled back; the folders after
+            // it roll back too.
+            showError("Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
+                      + ". Elles sont annulées.");
+            ok = false;
+            for (const std::string& other : e.unitFolders)
+                if (Folder& o = e.folders[other]; o.store && o.store->inTransaction())
+                    o.store->rollback();
+            break;
+        }
+    }
+    e.unitFolders.clear();
+    e.unitFailed = e.unitCancelled = false;
+    if (!ok)
+        for (auto& [name, cursor] : e.cursors)
+            cursor.current = false;
+    return ok;
+}
+
+bool HTransactionAnnule()
+{
+    Engine& e = engine();
+    if (e.unitDepth == 0) {
+        showError("Annulation de transaction sans début de transaction : rien n'est annulé.");
+        return false;
+    }
+    e.unitCancelled = true;
+    if (--e.unitDepth == 0)
+        rollbackUnit();
+    return true;
+}
+
+int hfTransactionProfondeur()
+{
+    return engine().unitDepth;
+}
+
+TransactionHF::TransactionHF()
+{
+    HTransactionDebut();
+}
+
+TransactionHF::~TransactionHF()
+{
+    if (ouverte_)
+        HTransactionAnnule();
+}
+
+bool TransactionHF::valide()
+{
+    if (!ouverte_)
+        return false;
+    ouverte_ = false;
+    return HTransactionFin();
+}
+
+void TransactionHF::annule()
+{
+    if (ouverte_)
+        HTransactionAnnule();
+    ouverte_ = false;
+}
+
 void HFTermineCTX()
 {
     Engine& e = engine();
+    // Closing the databases rolls back a unit left open.
+    e.unitDepth = 0;
+    e.unitFolders.clear();
     e.cursors.clear();
     for (auto& [path, f] : e.folders)
         f.store.reset(); // locks stay with the process

@@ -45,6 +45,36 @@ void HSetErrIgnore(bool ignore);
 void HGereDoublonNon();
 void HGereTrsNon();
 void HGereJnlNon();
+// A unit of work: the writes between HTransactionDebut and HTransactionFin
+// land together or not at all, in every data folder they touch (each folder
+// commits on its own). Calls nest; only the outermost end commits, and an
+// inner HTransactionAnnule makes it roll back. A write failure inside rolls
+// the whole unit back at once, says so, and refuses the unit's later writes.
+// Record locks are not part of a unit. HTransactionFin is true when the
+// writes landed (inner: when nothing failed yet); without a matching
+// HTransactionDebut it shows "ERREUR," and changes nothing.
+bool HTransactionDebut();
+bool HTransactionFin();
+bool HTransactionAnnule();
+// Open units (0 outside any).
+int hfTransactionProfondeur();
+
+// A unit held by a scope: rolled back at the end of the scope unless valide()
+// was called.
+class TransactionHF {
+public:
+    TransactionHF();
+    ~TransactionHF();
+    TransactionHF(const TransactionHF&) = delete;
+    TransactionHF& operator=(const TransactionHF&) = delete;
+    // Ends the unit: true when its writes landed.
+    bool valide();
+    void annule();
+
+private:
+    bool ouverte_ = true;
+};
+
 bool HEnDehors();
 bool HDejaBloque();
 int32_t HNumEnr();

@@ -1,0 +1,294 @@
+#include "ifc/IndemniteDepart.h"
+#include "ifc/IndemniteDepart_p.h"
+
+#include "ifc/TableauxIFC.h"
+#include "pensions/CarriereClient.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/WinDev.h"
+#include "services/tables/ChampsIFC.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "services/tables/Real48.h"
+#include "shell/Rubriques.h"
+#include "shell/TablesLegales.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace indemnite;
+
+namespace indemnite {
+
+SalariePrepare salarie;
+Calcul calcul;
+
+// Rounded to what a 6-byte real holds.
+double reel48(double valeur)
+{
+    uint8_t octets[6];
+    doubleToReal48(valeur, octets);
+    return real48ToDouble(octets);
+}
+
+std::string anneeTravail()
+{
+    return Gauche(DateDuJour(0), 4);
+}
+
+int anneeNaissance()
+{
+    return ChaineEnEntier(Gauche(CLISOC.text(clisoc::DateNaiss), 4));
+}
+
+// The person's birthday at age x: birth year + x, then the birth month and day.
+std::string anniversaire(int age)
+{
+    return EntierEnChaine(anneeNaissance() + age, 4) + Milieu(CLISOC.text(clisoc::DateNaiss), 5, 4);
+}
+
+double annees(const std::string& debut, const std::string& fin)
+{
+    return DureeEnAnnees(debut, fin, 0);
+}
+
+} // namespace indemnite
+
+namespace {
+
+const std::string kRubriqueArticle82 = "82001";
+
+struct Plafond {
+    std::string annee;
+    double valeur = 0;
+    bool lu = false;
+};
+Plafond plafond;
+
+std::vector<std::string> avertissements;
+
+std::string cleSalarie(const std::string& personne)
+{
+    return CompleteChaine(personne, 9) + CompleteChaine(CodeSocieteCourante, 8);
+}
+
+// Reads the person into CLISOC; a missing person leaves the buffer cleared.
+// With `dejaLu`, a buffer that already holds the person read is kept.
+bool litSalarie(const std::string& personne, bool dejaLu)
+{
+    const std::string cle = cleSalarie(personne);
+    if (dejaLu && CLISOC.keyText(1) == cle && !EstVide(CLISOC.text(clisoc::CODCLI)))
+        return true;
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    if (HEnDehors() || CLISOC.keyText(1) != cle) {
+        CLISOC.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string nomSalarie()
+{
+    std::string nom = NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
+    nom = NettoieChaine(nom, 3);
+    return nom.empty() ? NettoieChaine(CLISOC.text(clisoc::CODCLI), 3) : nom;
+}
+
+// Normalised departure choice of the company ("1" to "4") and its ages.
+struct OptionDepart {
+    std::string choix;
+    int16_t age1 = 0;
+    int16_t age2 = 0;
+};
+
+OptionDepart optionDepartSociete()
+{
+    OptionDepart o;
+    o.choix = Gauche(SOCIETE.text(societe::ChoixDepartIFC), 1);
+    if (o.choix < "1" || o.choix > "4")
+        o.choix = "3";
+    o.age1 = SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1);
+    o.age2 = SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2);
+    if (o.choix == "2" && (o.age2 < 45 || o.age2 > 70))
+        o.age2 = 67;
+    if (o.choix == "4" && (o.age1 < 45 || o.age1 > 70))
+        o.age1 = 67;
+    return o;
+}
+
+bool ecritureEchouee = false;
+
+// Writes the person back (marker "E"); a record that was not found is not
+// written.
+void ecritSalarie()
+{
+    CLISOC.setText(clisoc::MARQUE, "E");
+    HModifie("CLISOC");
+    ecritureEchouee = hfLastWriteStatus() == HFWriteStatus::Failed
+        || hfLastWriteStatus() == HFWriteStatus::NoCurrentRecord;
+}
+
+} // namespace
+
+bool EcritureSalarieIFCEchouee()
+{
+    return ecritureEchouee;
+}
+
+void VideAvertissementsIFC()
+{
+    avertissements.clear();
+}
+
+void AjouteAvertissementIFC(const std::string& texte)
+{
+    avertissements.push_back(texte);
+}
+
+const std::vector<std::string>& AvertissementsIFC()
+{
+    return avertissements;
+}
+
+void AfficheAvertissementsIFC()
+{
+    if (avertissements.empty())
+        return;
+    std::string message = "INFO,Calcul des IFC : points à vérifier";
+    for (const std::string& a : avertissements)
+        message += "\n\r" + a;
+    avertissements.clear();
+    ExecuteWinDev(message);
+}
+
+double PlafondEtudeIFC()
+{
+    if (!plafond.lu || plafond.annee != AnneeParametres) {
+        plafond.annee = AnneeParametres;
+        plafond.valeur = LitPlafondSecu(AnneeParametres);
+        plafond.lu = true;
+    }
+    return plafond.valeur;
+}
+
+void VidePlafondEtudeIFC()
+{
+    plafond = Plafond{};
+}
+
+int16_t AgeDepartSalarie()
+{
+    const int16_t miseRetraite = CLISOC.integer(clisoc::AgeMiseRetraite);
+    return miseRetraite > 0 ? miseRetraite : CLISOC.integer(clisoc::AgeDepartVolontaire);
+}
+
+void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const std::string& dateEntree,
+                        std::string& annee, int16_t& age)
+{
+    const std::vector<uint8_t> copie = CLISOC.save();
+    litSalarie(personne, true);
+    const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+    const std::string aujourdhui = DateDuJour(0);
+    const int16_t tauxPlein = AgeTauxPlein(naissance);
+    double assure = annees(dateEntree, aujourdhui) + anneesAvant;
+    int x = AgeEnAnnees(naissance, aujourdhui, 0);
+    int y = ChaineEnEntier(Gauche(aujourdhui, 4));
+    for (;;) {
+        const double requis = TrimestresRequis(Gauche(naissance, 4), EntierEnChaine(y, 4)) / 4.0;
+        if ((assure < requis && x < tauxPlein) || x < 60) {
+            ++x;
+            ++y;
+            assure += 1;
+        } else {
+            break;
+        }
+    }
+    if (x > tauxPlein)
+        x = tauxPlein;
+    CLISOC.restore(copie);
+    annee = EntierEnChaine(y, 4);
+    age = static_cast<int16_t>(x);
+}
+
+void ChargeSalarieIFC()
+{
+    salarie = SalariePrepare{};
+    ecritureEchouee = false;
+    bool modifie = false;
+    const bool trouve = litSalarie(CodePersonneCourante, false);
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
+    salarie.rubrique82001 = static_cast<float>(RETSURCO.real(4));
+    const std::string nom = nomSalarie();
+
+    if (trouve && EstVide(CLISOC.text(clisoc::CodeConvention)) && !EstVide(SOCIETE.text(societe::CODCCN))) {
+        CLISOC.setText(clisoc::CodeConvention, SOCIETE.text(societe::CODCCN));
+        modifie = true;
+    }
+    if (trouve && ChaineEnEntier(CLISOC.text(clisoc::Qualification)) == 0) {
+        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+        const char* qualification = categorie == "1" ? "2" : categorie == "2" ? "3" : categorie == "3" ? "4" : nullptr;
+        if (qualification) {
+            CLISOC.setText(clisoc::Qualification, qualification);
+            modifie = true;
+        }
+    }
+    if (trouve && CLISOC.integer(clisoc::AgeDepartVolontaire) == 0 && CLISOC.integer(clisoc::AgeMiseRetraite) == 0) {
+        if (CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee) == 0) {
+            const int32_t trimestres = TrimestresActivite(CodePersonneCourante, CodeSocieteCourante);
+            const double dansEntreprise =
+                std::floor(annees(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0)) * 4);
+            const double avant = std::max(0.0, std::floor(trimestres - dansEntreprise) / 4);
+            CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(std::floor(avant)), clisoc::NbCotisee);
+        }
+        const int16_t prevu = CLISOC.integer(clisoc::AgeRetraitePrevu);
+        if (prevu != 0) {
+            if (AgeTauxPlein(CLISOC.text(clisoc::DateNaiss)) > prevu)
+                CLISOC.setInteger(clisoc::AgeDepartVolontaire, prevu);
+            else
+                CLISOC.setInteger(clisoc::AgeMiseRetraite, prevu);
+        } else {
+            // No age at all: the company's departure option decides.
+            const OptionDepart option = optionDepartSociete();
+            std::string annee;
+            int16_t retraite = 0;
+            if (option.choix == "1" || option.choix == "3")
+                CalculeAgeRetraite(CodePersonneCourante, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
+                                   CLISOC.text(clisoc::DateEntreprise), annee, retraite);
+            if (option.choix == "1")
+                CLISOC.setInteger(clisoc::AgeMiseRetraite, retraite);
+            else if (option.choix == "2")
+                CLISOC.setInteger(clisoc::AgeMiseRetraite, option.age2);
+            else if (option.choix == "3")
+                CLISOC.setInteger(clisoc::AgeDepartVolontaire, retraite);
+            else
+                CLISOC.setInteger(clisoc::AgeDepartVolontaire, option.age1);
+            AjouteAvertissementIFC(nom + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
+                                   "l'entreprise est retenue (" + EntierEnTexte(AgeDepartSalarie()) + " ans).");
+        }
+        modifie = true;
+    }
+    if (modifie)
+        ecritSalarie();
+
+    if (trouve) {
+        const int16_t volontaire = CLISOC.integer(clisoc::AgeDepartVolontaire);
+        const int16_t miseRetraite = CLISOC.integer(clisoc::AgeMiseRetraite);
+        const int16_t depart = AgeDepartSalarie();
+        if (volontaire > 0 && miseRetraite > 0)
+            AjouteAvertissementIFC(nom + " : deux âges de départ saisis (" + EntierEnTexte(volontaire) + " et "
+                                   + EntierEnTexte(miseRetraite) + " ans), la mise à la retraite à "
+                                   + EntierEnTexte(miseRetraite) + " ans est retenue.");
+        if (depart < 45 || depart > 75)
+            AjouteAvertissementIFC(nom + " : âge de départ de " + EntierEnTexte(depart)
+                                   + " ans, hors de la plage de 45 à 75 ans.");
+        if (static_cast<float>(CLISOC.real(clisoc::Salaire)) < salarie.rubrique82001)
+            AjouteAvertissementIFC(nom + " : la rubrique " + kRubriqueArticle82
+                                   + " dépasse le salaire, le salaire retenu est ramené à 0.");
+    }
+
+    CalculeAgeRetraite(CodePersonneCourante, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
+                       CLISOC.text(clisoc::DateEntreprise), AnneeRetraiteSalarie, AgeRetraiteSalarie);
+    CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
+}
+

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The end-of-career indemnity of one person of the open company for one
+// departure age, in two columns of ResultatIndemnite (ifc/TableauxIFC.h):
+// [1] voluntary departure, [2] retirement at the employer's initiative, each
+// the better of the agreement's rules and the legal minimum ("00000"), on the
+// salary projected to the departure year, with the employer charges.
+//
+// Order for one person: ChargeSalarieIFC, then ChargeConventionIFC of the
+// person's agreement (rules in ReglesIFC, the agreement row in the CCN
+// buffer), then CalculeIndemniteDepart.
+
+// Prepares CodePersonneCourante of CodeSocieteCourante: reads the person into
+// the CLISOC buffer (cleared when missing) and the amount of rubric 82001,
+// fills a missing agreement code (only an empty or blank one takes the
+// company's), qualification or departure ages and writes the record back
+// (marker "E"), computes AgeRetraiteSalarie and AnneeRetraiteSalarie and sets
+// CategorieCourante. Questionable inputs add a run warning naming the person.
+void ChargeSalarieIFC();
+// The last ChargeSalarieIFC could not write the person back (the engine has
+// shown why); a read-only company is no failure.
+bool EcritureSalarieIFCEchouee();
+
+// The full-pension age (whole years, at most the full-rate age) and its year
+// of the person `personne` of the open company, from the years insured before
+// the entry `annees` and the entry date. The CLISOC buffer is given back as
+// it was.
+void CalculeAgeRetraite(const std::string& personne, int16_t annees, const std::string& dateEntree,
+                        std::string& annee, int16_t& age);
+
+// The departure age of the person in the CLISOC buffer: AgeMiseRetraite when
+// above 0, else AgeDepartVolontaire.
+int16_t AgeDepartSalarie();
+
+// Fills ResultatIndemnite for the person prepared by ChargeSalarieIFC and the
+// departure age `age`.
+void CalculeIndemniteDepart(int16_t age);
+
+// Inside CalculeIndemniteDepart: adds the months of the matching rows of
+// agreement `code` and departure kind `type` to the agreement total (or to
+// the legal total for "00000"), for the seniority at departure of the current
+// pass. A retirement by the employer ("1") from 2010 before the full-rate age,
+// or one that no row covers before that age, falls back on the dismissal rows
+// ("3") and sets `marque` to "O".
+void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque);
+
+// The ceiling of the study year (AnneeParametres) that the agreement rules
+// use, read once per year asked.
+double PlafondEtudeIFC();
+// Forgets the ceiling read (a valuation calls it when it starts).
+void VidePlafondEtudeIFC();
+
+// Warnings of a valuation run: each names a person; the run shows them once,
+// at its end, in one "INFO," message.
+void VideAvertissementsIFC();
+void AjouteAvertissementIFC(const std::string& texte);
+const std::vector<std::string>& AvertissementsIFC();
+// Sends the gathered warnings (if any) in one "INFO," message and empties them.
+void AfficheAvertissementsIFC();

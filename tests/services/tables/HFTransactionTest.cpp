@@ -1,0 +1,240 @@
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// What another connection sees: the rows of a table, -1 when it is missing.
+int64_t countSeenElsewhere(const std::filesystem::path& folder, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((folder / HFFichierBase).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int64_t n = -1;
+    if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM \"" + table + "\"").c_str(), -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+std::string integrity(const std::filesystem::path& folder)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open((folder / HFFichierBase).c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+}
+
+void addAgreement(const std::string& code)
+{
+    CCN.clear();
+    CCN.setText(1, code);
+    CCN.setText(2, "Convention " + code);
+    HAjoute("CCN");
+}
+
+class HFTransactionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        addAgreement("AVANT");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    }
+    int64_t seenElsewhere() { return countSeenElsewhere(dir.path(), "CCN"); }
+
+    GatewayRecorder gateway;
+    DataFolder dir;
+};
+
+TEST_F(HFTransactionTest, NestedUnitsCommitOnceAtTheOutermostEnd)
+{
+    ASSERT_TRUE(HTransactionDebut());
+    addAgreement("A1");
+    ASSERT_TRUE(HTransactionDebut());
+    addAgreement("A2");
+    EXPECT_TRUE(HTransactionFin());
+    EXPECT_EQ(hfTransactionProfondeur(), 1);
+    addAgreement("A3");
+    // Reads inside see the unit's writes; another connection sees none yet.
+    HLitRecherche("CCN", "CCN", "A2");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CCN.text(1), "A2");
+    EXPECT_EQ(seenElsewhere(), 1);
+    EXPECT_TRUE(HTransactionFin());
+    EXPECT_EQ(hfTransactionProfondeur(), 0);
+    EXPECT_EQ(seenElsewhere(), 4);
+    EXPECT_TRUE(gateway.log().empty());
+}
+
+TEST_F(HFTransactionTest, CancellingRollsBackTheWholeUnit)
+{
+    struct Case {
+        const char* name;
+        bool innerCancels;
+    };
+    for (const Case& c : {Case{"outer cancel", false}, Case{"inner cancel, outer end", true}}) {
+        SCOPED_TRACE(c.name);
+        HTransactionDebut();
+        addAgreement("B1");
+        HLitRecherche("CCN", "CCN", "AVANT");
+        CCN.setText(2, "changée");
+        HModifie("CCN");
+        HTransactionDebut();
+        addAgreement("B2");
+        if (c.innerCancels) {
+            EXPECT_TRUE(HTransactionAnnule());
+            addAgreement("B3");
+            EXPECT_FALSE(HTransactionFin()); // rolls back, reports that nothing landed
+        } else {
+            EXPECT_TRUE(HTransactionFin());
+            EXPECT_TRUE(HTransactionAnnule());
+        }
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        EXPECT_EQ(seenElsewhere(), 1);
+        HLitRecherche("CCN", "CCN", "AVANT");
+        EXPECT_EQ(CCN.text(2), "Convention AVANT");
+        HLitRecherche("CCN", "CCN", "B");
+        EXPECT_TRUE(HEnDehors() || CCN.text(1)[0] != 'B');
+    }
+    // Writes after the units are plain writes again.
+    addAgreement("C1");
+    EXPECT_EQ(seenElsewhere(), 2);
+}
+
+TEST_F(HFTransactionTest, AnEndWithoutABeginningIsRefused)
+{
+    EXPECT_FALSE(HTransactionFin());
+    ASSERT_EQ(gateway.log().size(), 1u);
+    EXPECT_EQ(gateway.log().back().rfind("ERREUR,", 0), 0u) << gateway.log().back();
+    EXPECT_EQ(hfTransactionProfondeur(), 0);
+    // A unit ended twice: the second end changes nothing.
+    HTransactionDebut();
+    addAgreement("D1");
+    EXPECT_TRUE(HTransactionFin());
+    EXPECT_FALSE(HTransactionFin());
+    EXPECT_EQ(seenElsewhere(), 2);
+    addAgreement("D2");
+    EXPECT_EQ(seenElsewhere(), 3);
+}
+
+TEST_F(HFTransactionTest, AWriteFailureRollsBackTheUnitAndRefusesItsLaterWrites)
+{
+    const auto addLock = [](const std::string& company) {
+        BLOCAGES.clear();
+        BLOCAGES.setText(1, company);
+        HAjoute("BLOCAGES");
+    };
+    addLock("01000001");
+    HLitRecherche("CCN", "CCN", "AVANT");
+    ASSERT_FALSE(HEnDehors());
+    // Another station deletes the record this one has read.
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path() / HFFichierBase).c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM CCN", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    TransactionHF unit;
+    addLock("01000002");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    CCN.setText(2, "changée");
+    HModifie("CCN");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+    ASSERT_FALSE(gateway.log().empty());
+    const std::string message = gateway.log().back();
+    EXPECT_EQ(message.rfind("ERREUR,Impossible de modifier l'enregistrement dans la table CCN", 0), 0u) << message;
+    EXPECT_NE(message.find("annulées"), std::string::npos) << message;
+    const size_t shown = gateway.log().size();
+    addLock("01000003");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+    EXPECT_EQ(gateway.log().size(), shown); // said once
+    EXPECT_FALSE(unit.valide());
+    EXPECT_EQ(countSeenElsewhere(dir.path(), "BLOCAGES"), 1);
+    addLock("01000004");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    EXPECT_EQ(countSeenElsewhere(dir.path(), "BLOCAGES"), 2);
+}
+
+TEST_F(HFTransactionTest, AScopeLeftWithoutValidatingRollsBack)
+{
+    {
+        TransactionHF unit;
+        addAgreement("F1");
+    }
+    EXPECT_EQ(hfTransactionProfondeur(), 0);
+    EXPECT_EQ(seenElsewhere(), 1);
+    {
+        TransactionHF unit;
+        HCreation("CCN"); // a table emptied inside a unit comes back too
+        addAgreement("F2");
+        unit.annule();
+    }
+    EXPECT_EQ(seenElsewhere(), 1);
+    HLitPremier("CCN", "CCN");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CCN.text(1), "AVANT");
+}
+
+TEST_F(HFTransactionTest, AProcessKilledInsideAUnitLeavesTheDataAsBefore)
+{
+    const std::filesystem::path folder = dir.path() / "tue";
+    std::filesystem::create_directories(folder);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        HSubstRep("D:\\DEDEVE", folder.string());
+        for (int i = 0; i < 5; ++i)
+            addAgreement("AVANT" + std::to_string(i));
+        HTransactionDebut();
+        for (int i = 0; i < 1000; ++i) {
+            CLISOC.clear();
+            CLISOC.setText(1, "P" + std::to_string(1000000 + i));
+            CLISOC.setText(2, "01000001");
+            CLISOC.setText(53, std::string(60, 'N'));
+            HAjoute("CLISOC");
+            if (hfLastWriteStatus() != HFWriteStatus::Done)
+                ::_exit(3);
+        }
+        const char done = 'x';
+        (void)!::write(ready[1], &done, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool added = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(added) << "the child stopped by itself: " << WEXITSTATUS(status);
+
+    EXPECT_EQ(integrity(folder), "ok");
+    EXPECT_EQ(countSeenElsewhere(folder, "CCN"), 5);
+    const int64_t persons = countSeenElsewhere(folder, "CLISOC");
+    EXPECT_TRUE(persons == 0 || persons == -1) << persons; // created inside the unit: may be missing
+    HSubstRep("D:\\DEDEVE", folder.string());
+    HLitPremier("CLISOC", "CODCLISOC");
+    EXPECT_TRUE(HEnDehors());
+    addAgreement("APRES");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    EXPECT_EQ(countSeenElsewhere(folder, "CCN"), 6);
+}
+
+} // namespace
