@@ -131,6 +131,26 @@ protected:
         ajoute("PLAFSECU");
     }
 
+    // One rule row appended to ReglesIFC.
+    static void regle(const std::string& code, const std::string& qualification, const std::string& type,
+                      int16_t ageDeb, int16_t ageFin, int16_t ancDeb, int16_t ancFin, float a, float b = 0,
+                      float anDeb = 0, float max = 999)
+    {
+        RegleIFC& r = ReglesIFC[++NbReglesIFC];
+        r = RegleIFC{};
+        r.CodeConvention = code;
+        r.Qualification = qualification;
+        r.TypeDepart = type;
+        r.AGEDEB = ageDeb;
+        r.AGEFIN = ageFin;
+        r.ANCDEB = ancDeb;
+        r.ANCFIN = ancFin;
+        r.NBMOISA = a;
+        r.NBMOISB = b;
+        r.ANDEB = anDeb;
+        r.MAX = max;
+    }
+
     static void ajouteRubrique82001(const std::string& personne, float montant)
     {
         RETSURCO.clear();

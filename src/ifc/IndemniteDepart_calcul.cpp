@@ -1,0 +1,269 @@
+#include "ifc/IndemniteDepart.h"
+#include "ifc/IndemniteDepart_p.h"
+
+#include "ifc/TableauxIFC.h"
+#include "payroll/EtatSalarie.h"
+#include "payroll/TableSalariesEtat.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/tables/ChampsIFC.h"
+#include "services/tables/Enregistrement.h"
+#include "shell/Cotisations.h"
+#include "shell/EtudeSociete.h"
+#include "shell/TablesLegales.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace indemnite;
+
+namespace {
+
+const std::string kConventionLegale = "00000";
+
+bool regleApplicable(const RegleIFC& r, const std::string& code, const std::string& type)
+{
+    return NettoieChaine(r.CodeConvention, 3) == code && r.Qualification == calcul.qualification
+        && r.TypeDepart == type && r.AGEDEB <= calcul.depart && calcul.depart < r.AGEFIN
+        && r.ANCDEB <= calcul.anciennete && calcul.anciennete < r.ANCFIN;
+}
+
+// Months rounded to three decimals, an exact half to the even neighbour.
+double troisDecimales(long double mois)
+{
+    return static_cast<double>(std::nearbyint(mois * 1000.0L) / 1000.0L);
+}
+
+// The seniority at departure of the pass, kept as the person's slot holds it.
+void fixeAnciennete(double actuelle, double depart)
+{
+    calcul.anciennete = reel48(depart);
+    for (int c = 1; c <= 3; ++c)
+        ResultatIndemnite.AncienneteCategorie[static_cast<size_t>(c)].fixe(c == calcul.categorie ? depart : 0);
+    ResultatIndemnite.AncienneteActuelle = static_cast<float>(actuelle);
+    ResultatIndemnite.AncienneteDepart = static_cast<float>(depart);
+}
+
+// Salary base at departure: the salary without rubric 82001 (never below 0),
+// grown each year from the year after the working year to the departure year.
+long double salaireDepart()
+{
+    long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire)))
+                                       - salarie.rubrique82001);
+    const long double taux = 1.0L + static_cast<float>(CLISOC.real(clisoc::TauxProgression));
+    for (int a = ChaineEnEntier(anneeTravail()) + 1; a <= ChaineEnEntier(calcul.anneeDepart); ++a)
+        w *= taux;
+    return w;
+}
+
+// 3 months instead of 2 for an executive entered before 3 November 1977.
+void cadresAvant1977()
+{
+    const std::string entree = CLISOC.text(clisoc::DateEntreprise);
+    if (optionActive(CCN, OptionConvention::CadresAvant1977) && CLISOC.text(clisoc::CATEGORIE) == "1"
+        && !EstVide(entree) && entree < "19771103" && std::llround(calcul.totalConvention * 1000) == 2000)
+        calcul.totalConvention = 3;
+}
+
+} // namespace
+
+void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque)
+{
+    std::string sorte = type;
+    if (type == "1") {
+        bool trouve = false;
+        if (calcul.anneeDepart < "2010" || calcul.tauxPlein <= calcul.depart)
+            for (int32_t i = 1; i <= NbReglesIFC && !trouve; ++i)
+                trouve = regleApplicable(ReglesIFC[i], code, "1");
+        if (!trouve) {
+            if (calcul.tauxPlein > calcul.depart) {
+                marque = "O";
+                sorte = "3";
+            } else {
+                marque.clear();
+            }
+        }
+    }
+    for (int32_t i = 1; i <= NbReglesIFC; ++i) {
+        const RegleIFC& r = ReglesIFC[i];
+        if (!regleApplicable(r, code, sorte))
+            continue;
+        long double mois = r.NBMOISA;
+        if (calcul.anciennete > r.ANDEB)
+            mois = (calcul.anciennete - r.ANDEB + 1) * static_cast<long double>(r.NBMOISB) + r.NBMOISA;
+        double m = troisDecimales(mois);
+        if (m > r.MAX)
+            m = r.MAX;
+        double& total = code != kConventionLegale ? calcul.totalConvention : calcul.totalLegal;
+        total = reel48(total + m);
+    }
+}
+
+void CalculeIndemniteDepart(int16_t d)
+{
+    VerifieTauxCotisations();
+
+    const std::string aujourdhui = DateDuJour(0);
+    const std::string entree = CLISOC.text(clisoc::DateEntreprise);
+    const std::string convention = NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3);
+    const int16_t anneesConvention = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbAnciennete);
+    const int categorie = ChaineEnEntier(CLISOC.text(clisoc::CATEGORIE));
+    const int16_t R = AgeRetraiteSalarie;
+
+    calcul = Calcul{};
+    calcul.depart = d;
+    calcul.tauxPlein = AgeTauxPlein(CLISOC.text(clisoc::DateNaiss));
+    calcul.anneeDepart = EntierEnChaine(anneeNaissance() + d, 4);
+    calcul.qualification = CLISOC.text(clisoc::Qualification);
+    calcul.categorie = categorie >= 1 && categorie <= 3 ? categorie : 0;
+    const int16_t T = calcul.tauxPlein;
+
+    TResultatIndemnite& res = ResultatIndemnite;
+    res = TResultatIndemnite{};
+    res.AgeDepart = d;
+    res.AnneeDepart = calcul.anneeDepart;
+    const double P = PlafondEtudeIFC();
+
+    const auto option = [](OptionConvention o) { return optionActive(CCN, o); };
+    const std::string debutAnneeEntree = Gauche(entree, 4) + "0101";
+    const std::string finAnneeDepart = calcul.anneeDepart + "1231";
+
+    // Column [1], voluntary departure.
+    for (int passe = 1; passe <= 2; ++passe) {
+        (passe == 1 ? calcul.totalConvention : calcul.totalLegal) = 0;
+        bool regles = true;
+        double actuelle = std::max(0.0, annees(entree, aujourdhui));
+        double depart = annees(entree, anniversaire(d));
+        if (passe == 1) {
+            if (option(OptionConvention::SansAncienneteApresTauxPlein) && T < d)
+                depart = annees(entree, anniversaire(T));
+            if ((option(OptionConvention::DepartVolontaireTauxPlein)
+                 || option(OptionConvention::DepartVolontaireTauxPleinBis))
+                && d < R)
+                regles = false;
+            if (option(OptionConvention::AnneeCommenceeEntiere) || option(OptionConvention::AnneesEntreeDepartCompletes))
+                depart = annees(debutAnneeEntree, finAnneeDepart);
+            if (option(OptionConvention::SansPresenceApresAgeLegal) && d > R)
+                depart = annees(entree, anniversaire(R));
+            if (option(OptionConvention::DepartVolontaire60a65) && R <= d && d <= 65)
+                depart = annees(entree, anniversaire(65));
+            if (anneesConvention > 0) {
+                actuelle += anneesConvention;
+                depart += anneesConvention;
+            }
+            if (option(OptionConvention::AnneesRevolues)) {
+                actuelle = std::trunc(actuelle);
+                depart = std::trunc(depart);
+            }
+        }
+        fixeAnciennete(actuelle, depart);
+        if (regles) {
+            std::string marque;
+            CumuleMoisRegles(passe == 1 ? convention : kConventionLegale, "2", marque);
+        }
+    }
+    cadresAvant1977();
+    long double W = salaireDepart();
+    double A = calcul.totalConvention;
+    double L = calcul.totalLegal;
+    long double base = W;
+    double mois = 0;
+    std::string marqueMinimum;
+    if (option(OptionConvention::SurPlafondSecu)) {
+        if (A * P / 12 > L * W / 12) {
+            base = P;
+            mois = A;
+            marqueMinimum = " ";
+        } else {
+            mois = L;
+            marqueMinimum = "*";
+        }
+    } else if (A > L) {
+        mois = A;
+        marqueMinimum = " ";
+    } else {
+        mois = L;
+        marqueMinimum = "*";
+    }
+    EtatSimule = false;
+    {
+        const std::vector<uint8_t> copie = CLISOC.save();
+        CalculeEtatRemuneration(CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
+        CLISOC.restore(copie);
+    }
+    const long double C = TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
+    ColonneIndemnite& volontaire = res.Colonne[1];
+    volontaire.NbMois.fixe(mois);
+    volontaire.Montant.fixe(static_cast<double>(mois * (base + C) / 12));
+    volontaire.Salaire.fixe(static_cast<double>(base));
+    volontaire.Charges.fixe(static_cast<double>(mois * C / 12));
+    volontaire.MarqueMinimum = marqueMinimum;
+
+    // Column [2], retirement at the employer's initiative.
+    std::string marqueConvention;
+    std::string marqueLegale;
+    for (int passe = 1; passe <= 2; ++passe) {
+        (passe == 1 ? calcul.totalConvention : calcul.totalLegal) = 0;
+        double actuelle = std::max(0.0, annees(entree, aujourdhui));
+        double depart = annees(entree, anniversaire(d));
+        if (passe == 1) {
+            if (option(OptionConvention::SansAncienneteApresTauxPlein) && T < d)
+                depart = annees(entree, anniversaire(T));
+            if (option(OptionConvention::SansPresenceApresAgeLegal) && d > R)
+                depart = annees(entree, anniversaire(R));
+            if (option(OptionConvention::AnneeCommenceeEntiere))
+                depart = annees(debutAnneeEntree, finAnneeDepart);
+            if (anneesConvention > 0) {
+                actuelle += anneesConvention;
+                depart += anneesConvention;
+            }
+            if (option(OptionConvention::AnneesRevolues)) {
+                actuelle = std::trunc(actuelle);
+                depart = std::trunc(depart);
+            }
+        }
+        fixeAnciennete(actuelle, depart);
+        if (passe == 1) {
+            if (d >= R) {
+                CumuleMoisRegles(convention, "1", marqueConvention);
+            } else {
+                marqueConvention = "O";
+                CumuleMoisRegles(convention, "3", marqueConvention);
+            }
+        } else {
+            CumuleMoisRegles(kConventionLegale, "1", marqueLegale);
+        }
+    }
+    if (convention == "00047" && T > d)
+        calcul.totalConvention = reel48(calcul.totalConvention * (1 + 0.2 * (T - d)));
+    cadresAvant1977();
+    W = salaireDepart();
+    A = calcul.totalConvention;
+    L = calcul.totalLegal;
+    long double montant = 0;
+    ColonneIndemnite& retraite = res.Colonne[2];
+    const bool surPlafond = option(OptionConvention::SurPlafondSecu);
+    if (surPlafond ? A * P / 12 > L * W / 12 : A > L) {
+        base = surPlafond ? static_cast<long double>(P) : W;
+        mois = A;
+        montant = A * base / 12;
+        retraite.MarqueMinimum = " ";
+        res.MarqueLicenciement = marqueConvention;
+    } else {
+        base = W;
+        mois = L;
+        montant = L * W / 12;
+        retraite.MarqueMinimum = "*";
+        res.MarqueLicenciement = marqueLegale;
+    }
+    long double charges = 0;
+    if (calcul.anneeDepart == "2007" || calcul.anneeDepart == "2008")
+        charges = montant * 0.25L;
+    else if (calcul.anneeDepart >= "2009")
+        charges = montant * 0.5L;
+    retraite.NbMois.fixe(mois);
+    retraite.Montant.fixe(static_cast<double>(montant + charges));
+    retraite.Salaire.fixe(static_cast<double>(base));
+    retraite.Charges.fixe(static_cast<double>(charges));
+}

@@ -1,0 +1,226 @@
+#include "IFCTestSupport.h"
+
+#include "ifc/IndemniteDepart.h"
+#include "shell/Cotisations.h"
+
+namespace {
+
+// Working date 20250101, PASS 47,100 for 2025, a company of 5 employees
+// without payroll tax and with every contribution rate at 0.
+class IndemniteDepartTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20250101";
+        AnneeParametres = "2025";
+        VideAvertissementsIFC();
+        VidePlafondEtudeIFC();
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        ajoutePlafond("2025", 47100);
+        for (const char* categorie : {"1", "2", "3"}) {
+            CHARSOC.clear();
+            CHARSOC.setText(1, kSociete);
+            CHARSOC.setText(2, "E");
+            CHARSOC.setText(3, categorie);
+            ajoute("CHARSOC");
+        }
+        SOCIETE.clear();
+        SOCIETE.setText(1, "01");
+        SOCIETE.setText(2, "000001");
+        SOCIETE.setInteger(28, 5, 1);
+        SOCIETE.setText(33, "0");
+        SOCIETE.setText(societe::CODCCN, "01234");
+        ajoute("SOCIETE");
+        CodeSocieteCourante = kSociete;
+    }
+    void TearDown() override
+    {
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        IFCTest::TearDown();
+    }
+
+    // Prepares and values the person at its departure age.
+    static void calcule(const std::string& code)
+    {
+        CodePersonneCourante = code;
+        ChargeSalarieIFC();
+        CalculeIndemniteDepart(AgeDepartSalarie());
+    }
+
+    struct Colonne {
+        double mois, montant, salaire, charges;
+        std::string marque;
+    };
+    static void verifie(int n, const Colonne& attendu)
+    {
+        SCOPED_TRACE("column " + std::to_string(n));
+        const ColonneIndemnite& c = ResultatIndemnite.Colonne[static_cast<size_t>(n)];
+        EXPECT_NEAR(c.NbMois.valeur(), attendu.mois, 1e-9);
+        EXPECT_NEAR(c.Montant.valeur(), attendu.montant, 5e-3);
+        EXPECT_NEAR(c.Salaire.valeur(), attendu.salaire, 5e-3);
+        EXPECT_NEAR(c.Charges.valeur(), attendu.charges, 5e-3);
+        EXPECT_EQ(c.MarqueMinimum, attendu.marque);
+    }
+};
+
+TEST_F(IndemniteDepartTest, ExecutiveRetiredByTheEmployerAtTheFullRateAge)
+{
+    ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101",
+                    .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = 0.02f});
+    regle("01234", "1", "1", 0, 99, 30, 99, 4);
+    regle("00000", "1", "1", 0, 99, 0, 99, 2);
+    calcule("A");
+    EXPECT_EQ(AgeRetraiteSalarie, 67);
+    EXPECT_EQ(ResultatIndemnite.AgeDepart, 67);
+    EXPECT_EQ(ResultatIndemnite.AnneeDepart, "2037");
+    // 36,600 x 1.02^12; 4 months; 50 % contribution from 2009.
+    verifie(2, {4, 15472.55 + 7736.27, 46417.65, 7736.27, " "});
+    EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, "");
+    // The seniorities of the last legal pass: 20 and 32 years.
+    EXPECT_NEAR(ResultatIndemnite.AncienneteActuelle, 7301.0 / 365, 1e-5);
+    EXPECT_NEAR(ResultatIndemnite.AncienneteDepart, 11681.0 / 365, 1e-5);
+    EXPECT_NEAR(ResultatIndemnite.ancienneteCategories(), 11681.0 / 365, 1e-9);
+    EXPECT_EQ(ResultatIndemnite.AncienneteCategorie[3].valeur(), 0);
+}
+
+TEST_F(IndemniteDepartTest, VoluntaryDepartureTakesTheStatementsEmployerTotal)
+{
+    ajoutePersonne({.code = "B", .categorie = "3", .qualification = "4", .naissance = "19630101",
+                    .entree = "19950101", .volontaire = 64, .cotisee = 12, .salaire = 80000});
+    regle("01234", "4", "2", 0, 99, 0, 99, 3);
+    regle("00000", "4", "2", 0, 99, 0, 99, 2);
+    calcule("B");
+    EXPECT_EQ(AgeRetraiteSalarie, 62);
+    // Employer total of the statement on 80,000: 1393.37.
+    verifie(1, {3, 20348.3425, 80000, 348.3425, " "});
+}
+
+TEST_F(IndemniteDepartTest, RetirementBeforeTheFullRateAgeFallsOnTheDismissalRows)
+{
+    ajoutePersonne({.code = "C", .categorie = "3", .qualification = "4", .naissance = "19660101",
+                    .entree = "20100101", .miseRetraite = 62, .cotisee = 10, .salaire = 30000});
+    regle("01234", "4", "1", 0, 99, 0, 99, 8); // never used before the full-rate age from 2010
+    regle("01234", "4", "3", 0, 99, 0, 99, 0, 0.25f, 0);
+    regle("01234", "4", "3", 0, 99, 0, 99, 2, 0.5f, 10, 5);
+    regle("00000", "4", "3", 0, 99, 0, 99, 0, 0.25f, 0);
+    calcule("C");
+    EXPECT_EQ(AgeRetraiteSalarie, 67);
+    // 4.751 + min(6.501, 5) against 4.751.
+    verifie(2, {9.751, 24377.50 + 12188.75, 30000, 12188.75, " "});
+    EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, "O");
+}
+
+TEST_F(IndemniteDepartTest, EdgeCases)
+{
+    struct Cas {
+        const char* nom;
+        Personne p;
+        std::vector<RegleIFC> regles;
+        int colonne;
+        Colonne attendu;
+    };
+    const auto r = [](const char* code, const char* type, float a, float b = 0, float anDeb = 0, float max = 999) {
+        RegleIFC x;
+        x.CodeConvention = code;
+        x.Qualification = "4";
+        x.TypeDepart = type;
+        x.AGEDEB = 0;
+        x.AGEFIN = 99;
+        x.ANCDEB = 0;
+        x.ANCFIN = 99;
+        x.NBMOISA = a;
+        x.NBMOISB = b;
+        x.ANDEB = anDeb;
+        x.MAX = max;
+        return x;
+    };
+    // Born 1970, leaving at 67 on 1 January 2037: entry 21 October 2022 gives
+    // 5,183 days, 14.2 years.
+    const Personne quatorze{.code = "E", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67,
+                            .salaire = 12000};
+    const Cas cas[] = {
+        {"4.6 months for 14.2 years", quatorze, {r("01234", "1", 2, 0.5f, 10)}, 2, {4.6, 4600 * 1.5, 12000, 2300, " "}},
+        {"capped by MAX", quatorze, {r("01234", "1", 2, 0.5f, 10, 4)}, 2, {4, 4000 * 1.5, 12000, 2000, " "}},
+        {"no agreement rows: the legal months", quatorze, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 2,
+         {1, 1500, 12000, 500, "*"}},
+        // Employer total of the statement on 80,000: 1393.37.
+        {"no agreement rows, voluntary column", {.code = "V", .naissance = "19700101", .entree = "20221021",
+                                                 .miseRetraite = 67, .salaire = 80000},
+         {r("00000", "1", 1), r("00000", "2", 1.5f)}, 1, {1.5, 10174.17125, 80000, 174.17125, "*"}},
+        {"equal totals: the legal minimum", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2,
+         {2, 3000, 12000, 1000, "*"}},
+        // 2 months x (1 + 0.2 x (67 - 62)) against 3.
+        {"agreement 00047 five years before the full-rate age",
+         {.code = "K", .naissance = "19700101", .entree = "20050101", .convention = "00047", .miseRetraite = 62,
+          .salaire = 12000},
+         {r("00047", "3", 2), r("00000", "3", 3)}, 2, {4, 6000, 12000, 2000, " "}},
+        {"departure in 2006: no contribution", {.code = "F", .naissance = "19410101", .entree = "19900101",
+                                                .miseRetraite = 65, .salaire = 12000},
+         {r("00000", "1", 2)}, 2, {2, 2000, 12000, 0, "*"}},
+        {"departure in 2007: 25 %", {.code = "G", .naissance = "19420101", .entree = "19900101",
+                                     .miseRetraite = 65, .salaire = 12000},
+         {r("00000", "1", 2)}, 2, {2, 2500, 12000, 500, "*"}},
+        {"departure in 2009: 50 %", {.code = "H", .naissance = "19440101", .entree = "19900101",
+                                     .miseRetraite = 65, .salaire = 12000},
+         {r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ajoutePersonne(c.p);
+        NbReglesIFC = 0;
+        for (const RegleIFC& x : c.regles)
+            ReglesIFC[++NbReglesIFC] = x;
+        calcule(c.p.code);
+        verifie(c.colonne, c.attendu);
+        HLitRecherche("CLISOC", "CODCLISOC", std::string(c.p.code) + "        " + kSociete);
+        HSupprime("CLISOC");
+    }
+}
+
+TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)
+{
+    // Both ages: valued at the retirement by the employer.
+    ajoutePersonne({.code = "1", .naissance = "19700101", .entree = "20050101", .volontaire = 62, .miseRetraite = 65});
+    regle("00000", "4", "3", 0, 99, 0, 99, 1);
+    calcule("1");
+    EXPECT_EQ(ResultatIndemnite.AgeDepart, 65);
+    EXPECT_EQ(ResultatIndemnite.AnneeDepart, "2035");
+    EXPECT_EQ(AvertissementsIFC().size(), 1u);
+
+    // Rubric 82001 above the salary: a base of 0.
+    ajoutePersonne({.code = "2", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .salaire = 20000});
+    ajouteRubrique82001("2", 25000);
+    NbReglesIFC = 0;
+    regle("00000", "4", "1", 0, 99, 0, 99, 2);
+    calcule("2");
+    verifie(2, {2, 0, 0, 0, "*"});
+
+    // An executive entered before 3 November 1977 with a 2-month agreement.
+    ajoutePersonne({.code = "3", .categorie = "1", .qualification = "1", .naissance = "19500101",
+                    .entree = "19760101", .miseRetraite = 65, .salaire = 12000});
+    NbReglesIFC = 0;
+    regle("01234", "1", "1", 0, 99, 0, 99, 2);
+    regle("01234", "1", "2", 0, 99, 0, 99, 2);
+    regle("00000", "1", "1", 0, 99, 0, 99, 1);
+    setOptionConvention(CCN, OptionConvention::CadresAvant1977, "O");
+    calcule("3");
+    verifie(2, {3, 4500, 12000, 1500, " "});
+    EXPECT_NEAR(ResultatIndemnite.Colonne[1].NbMois.valeur(), 3, 1e-9);
+    // Without the option the agreement's 2 months stand.
+    setOptionConvention(CCN, OptionConvention::CadresAvant1977, "");
+    calcule("3");
+    EXPECT_NEAR(ResultatIndemnite.Colonne[2].NbMois.valeur(), 2, 1e-9);
+
+    // Entered after the working date: no negative seniority.
+    ajoutePersonne({.code = "4", .naissance = "19900101", .entree = "20260101", .miseRetraite = 67});
+    calcule("4");
+    EXPECT_EQ(ResultatIndemnite.AncienneteActuelle, 0.0f);
+    EXPECT_GT(ResultatIndemnite.AncienneteDepart, 30.0f);
+}
+
+} // namespace
