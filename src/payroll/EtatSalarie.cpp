@@ -14,7 +14,7 @@
 #include "shell/EtudeSociete.h"
 #include "shell/MargesLegales.h"
 #include "shell/PlafondSecu.h"
-#include "studies/ProduitsEpargne.h"
+#include "payroll/ProduitsEpargne.h"
 
 #include <algorithm>
 #include <cmath>

@@ -78,3 +78,114 @@ inline constexpr int SeuilEffectif20 = 20;                // year cannot be told
 inline constexpr double CoefficientFormationAPE = 1.5;    // year cannot be told
 
 } // namespace ConstantesPaie
+
+// Fixed values of the self-employed statement, kept as the statement has
+// always used them. The amounts are those of the funds' scales at the time
+// they were entered; their year cannot be told unless said.
+namespace ConstantesTNS {
+
+inline constexpr double PlafondRCI = 43891; // complementary ceiling of the craftsmen and traders' scheme
+
+// Health: rates at points given in multiples of the PASS.
+inline constexpr double MaladiePoint1 = 0.4;
+inline constexpr double MaladiePoint2 = 0.6;
+inline constexpr double MaladiePoint3 = 1.1;
+inline constexpr double MaladieIndependant1 = 0.005;
+inline constexpr double MaladieIndependant2 = 0.045;
+inline constexpr double MaladieIndependant3 = 0.072;
+inline constexpr double MaladieLiberal1 = 0;
+inline constexpr double MaladieLiberal2 = 0.04;
+inline constexpr double MaladieLiberal3 = 0.065;
+inline constexpr double PriseEnChargeCPAMAbattement = 0.001;
+inline constexpr double MaladieAuDela = 0.065; // above 5 PASS (traders), 3 PASS (professions)
+inline constexpr double MaladiePlafondsIndependant = 5;
+inline constexpr double MaladiePlafondsLiberal = 3;
+inline constexpr double IndemnitesJournalieresCNAVPL = 0.003;
+
+// Family allowances: 0 up to 1.1 PASS, full rate above 1.4 PASS.
+inline constexpr double FamilleSeuilBas = 1.1;
+inline constexpr double FamilleSeuilHaut = 1.4;
+inline constexpr double FamilleTaux = 0.031;
+inline constexpr double FamillePriseEnCharge2_5 = 0.75; // share taken over up to 2.5 PASS
+inline constexpr double FamillePriseEnChargeAuDela = 0.6;
+inline constexpr double FamilleSeuilPriseEnCharge = 2.5;
+
+inline constexpr double Formation = 0.0025;
+inline constexpr double FormationArtisan = 0.0029;
+inline constexpr double URPSCode5 = 0.001;
+inline constexpr double URPSCode6 = 0.003;
+inline constexpr double URPSCodes7et8 = 0.005;
+inline constexpr double PlafondURPS = 235.5;
+
+// Basic retirement of the professions (codes 3 to 8).
+inline constexpr double BaseLiberalTranche1 = 0.0823;
+inline constexpr double BaseLiberalTranche2 = 0.0187;
+// Craftsmen and traders (codes 1 and 2).
+inline constexpr double BaseIndependantPlafond = 0.1775;
+inline constexpr double BaseIndependantAuDela = 0.006;
+inline constexpr double ComplementaireRCI = 0.07;
+inline constexpr double ComplementaireRCIAuDela = 0.08;
+// Code 3.
+inline constexpr double Code3Tranche1 = 0.09;
+inline constexpr double Code3Tranche2 = 0.22;
+// Code 5.
+inline constexpr double Code5Forfait = 2312;
+inline constexpr double Code5Plafond = 237179;
+inline constexpr double Code5Seuil = 25246;
+inline constexpr double Code5Taux = 0.03;
+inline constexpr double Code5SupplementaireForfait = 222;
+inline constexpr double Code5SupplementaireTaux = 0.0016;
+// Code 6.
+inline constexpr double Code6Forfait = 3178.8;
+inline constexpr double Code6Taux = 0.108;
+inline constexpr double Code6Part085 = 0.85;
+inline constexpr double Code6SupplementaireForfait = 1648.76;
+inline constexpr double Code6SupplementaireTaux = 0.00725;
+// Codes 7 and 8.
+inline constexpr double AbattementCPAM1_4 = 0.0215;
+inline constexpr double AbattementCPAM2_5 = 0.0151;
+inline constexpr double AbattementCPAMAuDela = 0.0112;
+inline constexpr double Code78Taux = 0.102;
+inline constexpr double Code78Plafond = 162288;
+inline constexpr double Code78Maximum = 16553.376;
+inline constexpr double ASVCode7 = 1852;
+inline constexpr double ASVCode8 = 5556;
+inline constexpr double AjustementCode7 = 0.012667;
+inline constexpr double AjustementCode8 = 0.038;
+inline constexpr double AjustementPlafond = 235500;
+inline constexpr double AjustementMaximumCode7 = 2983.0786;
+inline constexpr double AjustementMaximumCode8 = 8949;
+// Code 9.
+inline constexpr double Code9Forfait = 1921;
+inline constexpr double Code9Plafond = 297549;
+inline constexpr double Code9Taux = 0.032;
+
+// Code 4: complementary amount by income bracket (upper bounds included).
+struct TrancheMontant {
+    double jusqua;
+    double montant;
+};
+inline constexpr TrancheMontant Code4Complementaire[] = {
+    {16190, 781.968}, {32350, 2932.38}, {44790, 4626.644}, {64560, 7233.204},
+    {79040, 11534.028}, {94850, 17594.28}, {132780, 19549.2}, {99999999, 24436.5},
+};
+// Code 4 provident classes 1 to 4 and their lump sums.
+inline constexpr TrancheMontant Code4Prevoyance[] = {
+    {16190, 288}, {44790, 396}, {79040, 612}, {99999999, 828},
+};
+
+// Provident.
+inline constexpr double PrevoyanceCodes1et2 = 0.013;
+inline constexpr double PrevoyanceCode3 = 0.005;
+inline constexpr double PrevoyanceCode3Seuil = 0.37;  // x PASS
+inline constexpr double PrevoyanceCode3Plafond = 1.85; // x PASS
+inline constexpr double PrevoyanceCode5 = 1022;
+inline constexpr double IncapacitePermanenteCode6 = 841;
+inline constexpr double IncapaciteTemporaireCode6 = 394;
+inline constexpr double PrevoyanceCodes78[] = {631, 712, 828}; // below 1, below 3, from 3 PASS
+inline constexpr double PrevoyanceCode9 = 170;
+
+// Savings top-ups, dividends.
+inline constexpr double PartDividendesExoneree = 0.1; // of capital and current accounts held
+
+} // namespace ConstantesTNS

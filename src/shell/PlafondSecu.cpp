@@ -1,5 +1,9 @@
 #include "shell/PlafondSecu.h"
 
+#include "services/ConstantesAnnuelles.h"
+
+#include <algorithm>
+
 #include "services/Conversions.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -8,6 +12,9 @@ double Plafond1 = 0;
 double Plafond4 = 0;
 double Plafond8 = 0;
 double& PlafondSecu = Plafond1;
+double PlafondRevenu085 = 0;
+double PlafondRevenuRCI = 0;
+double PlafondRevenu4 = 0;
 double TrancheA = 0;
 double TrancheB = 0;
 double TrancheC = 0;
@@ -61,4 +68,16 @@ void RepartitTranchesPlafond(double montant)
         MontantSeuilHaut = 0;
         MontantSeuilBas = 0;
     }
+}
+
+void RepartitTranchesTNS(double revenu)
+{
+    TrancheA = std::min(revenu, Plafond1);
+    TrancheB = std::min(revenu, 3 * Plafond1);
+    TrancheC = std::min(revenu, 5 * Plafond1);
+    PlafondRevenu085 = std::min(revenu, ConstantesTNS::Code6Part085 * Plafond1);
+    PlafondRevenuRCI = std::min(revenu, ConstantesTNS::PlafondRCI);
+    PlafondRevenu4 = std::min(revenu, 4 * Plafond1);
+    Plafond4 = 3 * Plafond1;
+    Plafond8 = 5 * Plafond1;
 }

@@ -14,6 +14,11 @@ extern double& PlafondSecu;
 extern double TrancheA;
 extern double TrancheB;
 extern double TrancheC;
+// Caps of the last income split for a self-employed person: min(I, 0.85
+// PASS), min(I, the complementary RCI ceiling), min(I, 4 PASS).
+extern double PlafondRevenu085;
+extern double PlafondRevenuRCI;
+extern double PlafondRevenu4;
 // The last amount split when above 28108.08, resp. above 25945.92 up to
 // 28108.08; 0 otherwise.
 extern double MontantSeuilHaut;
@@ -27,3 +32,8 @@ void ChargePlafondSecu(const std::string& annee, const std::string& mode);
 // Splits `montant` into TrancheA, TrancheB and TrancheC and sets the two
 // threshold amounts.
 void RepartitTranchesPlafond(double montant);
+
+// Splits a self-employed income: TrancheA = min(I, 1 PASS), TrancheB =
+// min(I, 3 PASS), TrancheC = min(I, 5 PASS) and the three caps above; sets
+// Plafond4 to 3 PASS and Plafond8 to 5 PASS until the next ChargePlafondSecu.
+void RepartitTranchesTNS(double revenu);

@@ -7,7 +7,7 @@
 #include "shell/Cotisations.h"
 #include "shell/DossierTest.h"
 #include "shell/EtudeSociete.h"
-#include "studies/ProduitsEpargne.h"
+#include "payroll/ProduitsEpargne.h"
 
 #include <map>
 

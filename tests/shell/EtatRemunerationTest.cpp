@@ -2,7 +2,9 @@
 #include "shell/Salaries.h"
 
 #include "PersonnesTestSupport.h"
+#include "payroll/EtatTNS.h"
 #include "payroll/TableSalariesEtat.h"
+#include "shell/MargesLegales.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "shell/Tampons.h"
@@ -12,25 +14,6 @@
 namespace {
 
 const std::string kDirigeant = "010000011";
-
-// A statement of 12 lines: nine contributions, then one line each of codes
-// "01", "41" and "45"; line 100 carries 78 as its sixth amount.
-void etatFictif()
-{
-    TableSalariesEtat.clear();
-    const char* codes[] = {"10", "10", "11", "12", "13", "14", "20", "21", "33", "01", "41", "45"};
-    for (int i = 1; i <= 12; ++i) {
-        LigneEtat& l = TableSalariesEtat[i];
-        l.FixeCode(codes[i - 1]);
-        l.FixeLibelle("Ligne " + std::to_string(i));
-        l.Base.fixe(40000);
-        l.TauxSalarial.fixe(0.01 * i);
-        l.MontantSalarial.fixe(100.0 * i);
-        l.MontantAutre.fixe(i);
-    }
-    TableSalariesEtat[LigneTotaux].MontantAutre.fixe(78);
-    NbSalariesEtat = 12;
-}
 
 } // namespace
 
@@ -55,9 +38,38 @@ protected:
     }
 };
 
+// As the screen shows an amount: thousands grouped, the decimals apart, no
+// surrounding blanks.
+std::string montantAffiche(double valeur, int decimales)
+{
+    const std::string brut = NettoieChaine(ReelEnChaine(-9, decimales, valeur), 3);
+    const size_t point = brut.find('.');
+    if (point == std::string::npos)
+        return NettoieChaine(FormatMilliers(brut), 3);
+    return NettoieChaine(FormatMilliers(brut.substr(0, point)), 3) + brut.substr(point);
+}
+
 TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
 {
-    etatFictif();
+    // The self-employed statement of the person (fund code "1") on 40,000,
+    // computed beforehand to know what the screen must show.
+    std::string base;
+    CalculeEtatTNS(kDirigeant, base, 40000, 0);
+    const int n = NbSalariesEtat;
+    ASSERT_GT(n, 2);
+    double s5 = 0;
+    for (int i = 1; i <= n; ++i) {
+        const std::string code = TableSalariesEtat[i].Code();
+        if (code != "01" && code != "41" && code != "45")
+            s5 += TableSalariesEtat[i].MontantSalarial.valeur();
+    }
+    const double s3 = double(TotalLignesEtat("01", 7)) + TotalLignesEtat("41", 7) + TotalLignesEtat("45", 7);
+    const double s4 = TableSalariesEtat[LigneTotaux].MontantAutre.valeur();
+    const double net = 40000 - TotalLignesEtat("01", 7) - TotalLignesEtat("41", 7);
+    const std::string titre = TableSalariesEtat[1].Libelle();
+    const LigneEtat maladie = TableSalariesEtat[2];
+    ASSERT_EQ(maladie.Code(), "02");
+
     std::map<std::string, std::string> valeurs;
     int apercus = 0;
     apercuEtatRemuneration = [&] {
@@ -69,10 +81,13 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
         const std::string demande = ImpressionSuivante();
         valeurs["demande"] = demande.substr(0, demande.find(','));
         const std::string prefixe = demande.substr(demande.find(',') + 1);
-        for (const char* nom : {"ETRMLG1", "VAL1001", "VAL2001", "VAL2003", "VAL1004", "REGIME", "QUALITE",
-                                "ETRMCOL1001", "ETRMCOL2001", "ETRMCOL3001", "ETRMCOL4001", "ETRMCOL5001",
-                                "ETRMCOL1012", "ETRMCOL4013", "ETRMCOL5013", "ETRMCOL6013", "ETRMCOL7013",
-                                "ETRMCOL1013", "ETRMNB1", "IWCODE"})
+        for (const std::string& nom : {std::string("ETRMLG1"), std::string("VAL1001"), std::string("VAL2001"),
+                 std::string("VAL2003"), std::string("VAL1004"), std::string("REGIME"), std::string("QUALITE"),
+                 std::string("ETRMCOL1001"), std::string("ETRMCOL2002"), std::string("ETRMCOL4002"),
+                 "ETRMCOL1" + EntierEnChaine(n, 3), "ETRMCOL1" + EntierEnChaine(n + 1, 3),
+                 "ETRMCOL4" + EntierEnChaine(n + 1, 3), "ETRMCOL5" + EntierEnChaine(n + 1, 3),
+                 "ETRMCOL6" + EntierEnChaine(n + 1, 3), "ETRMCOL7" + EntierEnChaine(n + 1, 3), std::string("ETRMNB1"),
+                 std::string("IWCODE")})
             valeurs[nom] = LitVariableCode(prefixe, nom);
         LibereVariables();
         return apercus == 1; // a theme change asks for a second run
@@ -80,13 +95,13 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
     ScriptedRuntime& r = run("expect window ETATREMU\n"
                              "expect field CLINOM=LEROY Jean\n"
                              "expect field SALAIRE_1=Rémunération imposable 40 000 €.\n"
-                             "expect field SALAIRE_3=Assiette cotisations CSG/CRDS 40 000 €.\n"
-                             "expect field TOTCOT5=4 500.00\n"
-                             "expect field TOTCOT3=3 333.00\n"
-                             "expect field TOTCOT4=78.00\n"
-                             "expect field TOTCOT6=7 911.00\n"
-                             "expect field SALAIRE=Rémunération nette 37 879 €.\n"
-                             "expect field LIBELLE,12=Ligne 12\n"
+                             "expect field SALAIRE_3=Assiette cotisations CSG/CRDS " + FormatMilliers(base) + " €.\n"
+                             "expect field TOTCOT5=" + montantAffiche(s5, 2) + "\n"
+                             "expect field TOTCOT3=" + montantAffiche(s3, 2) + "\n"
+                             "expect field TOTCOT4=" + montantAffiche(s4, 2) + "\n"
+                             "expect field TOTCOT6=" + montantAffiche(s5 + s3 + s4, 2) + "\n"
+                             "expect field SALAIRE=Rémunération nette " + montantAffiche(net, 0) + " €.\n"
+                             "expect field LIBELLE,1=" + titre + "\n"
                              "answer IMP\n"
                              "answer ESC\n");
     EcranEtatRemuneration(0, 40000);
@@ -94,18 +109,15 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
 
     EXPECT_EQ(apercus, 2);
     EXPECT_EQ(valeurs["demande"], "IWPETATREM");
-    EXPECT_EQ(valeurs["ETRMNB1"], "12");
-    EXPECT_EQ(valeurs["ETRMCOL1001"], "Ligne 1");
-    EXPECT_EQ(valeurs["ETRMCOL2001"], "40 000.00");
-    EXPECT_EQ(NettoieChaine(valeurs["ETRMCOL3001"], 3), "1.00");
-    EXPECT_EQ(valeurs["ETRMCOL4001"], "100.00");
-    EXPECT_EQ(valeurs["ETRMCOL5001"], "1.00");
-    EXPECT_EQ(valeurs["ETRMCOL1012"], "Ligne 12");
-    EXPECT_EQ(valeurs["ETRMCOL1013"], "") << "the totals line holds only the totals";
-    EXPECT_EQ(valeurs["ETRMCOL4013"], "3 333.00");
-    EXPECT_EQ(valeurs["ETRMCOL5013"], "78.00");
-    EXPECT_EQ(valeurs["ETRMCOL6013"], "4 500.00");
-    EXPECT_EQ(valeurs["ETRMCOL7013"], "7 911.00");
+    EXPECT_EQ(valeurs["ETRMNB1"], std::to_string(n));
+    EXPECT_EQ(valeurs["ETRMCOL1001"], titre);
+    EXPECT_EQ(valeurs["ETRMCOL2002"], montantAffiche(maladie.Base.valeur(), 2));
+    EXPECT_EQ(valeurs["ETRMCOL4002"], montantAffiche(maladie.MontantSalarial.valeur(), 2));
+    EXPECT_EQ(valeurs["ETRMCOL1" + EntierEnChaine(n + 1, 3)], "") << "the totals line holds only the totals";
+    EXPECT_EQ(valeurs["ETRMCOL4" + EntierEnChaine(n + 1, 3)], montantAffiche(s3, 2));
+    EXPECT_EQ(valeurs["ETRMCOL5" + EntierEnChaine(n + 1, 3)], montantAffiche(s4, 2));
+    EXPECT_EQ(valeurs["ETRMCOL6" + EntierEnChaine(n + 1, 3)], montantAffiche(s5, 2));
+    EXPECT_EQ(valeurs["ETRMCOL7" + EntierEnChaine(n + 1, 3)], montantAffiche(s5 + s3 + s4, 2));
     EXPECT_EQ(valeurs["ETRMLG1"].rfind("Rémunération annuelle : ", 0), 0u) << valeurs["ETRMLG1"];
     EXPECT_EQ(valeurs["VAL1001"], "Rémunération brute");
     EXPECT_EQ(valeurs["VAL1004"], "Assiette de cotisations CGS/CRDS");

@@ -1,4 +1,4 @@
-#include "studies/ProduitsEpargne.h"
+#include "payroll/ProduitsEpargne.h"
 
 #include "shell/DossierTest.h"
 

@@ -1,4 +1,4 @@
-#include "studies/ProduitsEpargne.h"
+#include "payroll/ProduitsEpargne.h"
 
 #include "services/ContexteDossier.h"
 #include "services/tables/Enregistrement.h"
