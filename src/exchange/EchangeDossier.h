@@ -8,14 +8,22 @@
 // Writes the dossier archive of a company (ArchiveDossier.h). Modes: -1 the
 // export window "EXPORT_IFC", where the user names a ".ZIP" or a folder; 0 an
 // archive named by the company and the date in the work folder, handed to the
-// mail sender; 2 the server copy of the SOCIETE buffer's company (for now the
-// rows go to the server folder's tables and the ".CXT" only names the
-// company, shell/DossiersServeur.h); 3 "<code>.CXT" in the work folder, whose
-// path comes back in `archive` (empty when nothing was written). `dossier` is
+// mail sender; 2 "<code>.CXT" in the work folder for the company of the
+// SOCIETE buffer (the server copy); 3 "<code>.CXT" in the work folder for the
+// open company, whose path comes back in `archive` (empty when nothing was
+// written). `dossier` is
 // not used: the table files are always made in the work folder.
 void ExporteSociete(int32_t mode, const std::string& dossier, std::string& archive);
-// Modes: -1 import window, 2 server archive, 3 archive of ExporteSociete mode 3.
-void ImporteSociete(int32_t mode, const std::string& archive);
+// Brings the company of a dossier archive into the local tables. Modes: -1
+// the import window "IMPORT_IFC", where the user names a ".ZIP" and confirms
+// the company's name and SIRET (a local company of that name and SIRET is
+// replaced after a question, else a new company is made); 2 the server's
+// archive `archive`, named by the company code, whose rows replace those of
+// that code; 3 the archive of ExporteSociete mode 3, imported as a new
+// company. The rows land in one unit of work: true when they did, false when
+// nothing changed (after a message saying why, or a refusal).
+// CodeSocieteCourante is then the imported company.
+bool ImporteSociete(int32_t mode, const std::string& archive);
 // The employee list window of the open company ("DADS2").
 void GereListeSalaries(const std::string& fenetre);
 // The IFC complement window ("IFC_COMP_IFC") and its print.

@@ -14,7 +14,6 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/TraiteEnreg.h"
-#include "shell/DossiersServeur.h"
 #include "shell/FichierEXT.h"
 #include "shell/RoutinesFenetres.h"
 
@@ -202,16 +201,11 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
     archive.clear();
     const CurrentFolderGuard dossierCourant;
 
-    if (mode == 2) {
-        // The company of the SOCIETE buffer, for the server.
-        const std::string code = NettoieChaine(SOCIETE.keyText(1), 3);
-        DeposeSocieteServeur(code, dossierSortie() + code + ".CXT");
-        return;
-    }
-
-    const std::string code = CodeSocieteCourante;
+    // The server copy takes the company of the SOCIETE buffer, the others the
+    // open company.
+    const std::string code = mode == 2 ? SOCIETE.keyText(1) : CodeSocieteCourante;
     HLitRecherche("SOCIETE", "CODSOC", code);
-    if (!companyIsOpen() || HEnDehors() || SOCIETE.keyText(1) != code) {
+    if (EstVide(code) || HEnDehors() || SOCIETE.keyText(1) != code) {
         ExecuteWinDev("ERREUR,L'entreprise " + NettoieChaine(code, 3) + " n'existe pas : elle ne peut pas être exportée.");
         return;
     }
@@ -250,9 +244,9 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
     } else if (mode == 0) {
         cible = dossier + nomArchiveMail(nomSociete);
         sortie = Sortie::Mail;
-    } else if (mode == 3) {
+    } else if (mode == 2 || mode == 3) {
         cible = dossier + NettoieChaine(code, 3) + ".CXT";
-        sortie = Sortie::Duplication;
+        sortie = mode == 2 ? Sortie::Serveur : Sortie::Duplication;
     } else {
         return;
     }

@@ -20,6 +20,11 @@ bool ReportFrame::selected(const std::vector<std::string>& items, int item)
     return item >= 1 && static_cast<size_t>(item) <= items.size() && items[static_cast<size_t>(item) - 1] == "O";
 }
 
+std::string ReportFrame::bodyRow(int r)
+{
+    return r % 2 ? "(L)(G94)(T9)()(RTF_NOIR)/" : "(L)(G90)(T9)()(RTF_NOIR)/";
+}
+
 std::vector<std::string> ReportFrame::selectionItems(const std::string& selection)
 {
     std::vector<std::string> items(NombreItems);

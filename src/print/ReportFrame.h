@@ -81,6 +81,10 @@ public:
     static std::vector<std::string> selectionItems(const std::string& selection);
     static bool selected(const std::vector<std::string>& items, int item);
 
+    // The style of body row r of a standard table: shaded "G94" when r is
+    // odd, "G90" when even; the column definition follows.
+    static std::string bodyRow(int r);
+
     // The footer's texts.
     static const char* const Disclaimer;
     // "Situation arrêtée au :" with the working date, then the print date.

@@ -10,6 +10,7 @@
 #include "print/SortiesApercuImpression.h"
 #include "print/ThemeCouleur.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
+#include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -238,6 +239,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     InstalleTravauxMenu();
     InstalleSortiesImpression();
     InstalleImpressionsAudit();
+    InstalleImpressionsEtudes();
     std::string erreur;
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
         return {1, erreur};

@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -34,7 +33,6 @@ constexpr int kSiretSociete = 21;
 constexpr int kLectureSeule = 84;
 constexpr int kArchiveSociete = 88;
 
-constexpr const char* kEnteteArchive = "IFCSOCIAL-SERVEUR";
 constexpr const char* kPasDeConnexion = "Erreur,La connexion avec le site central n'est pas établie";
 
 std::string nettoie(const std::string& texte)
@@ -99,16 +97,6 @@ void creeDossier(const std::string& dossier)
     std::error_code ec;
     std::filesystem::create_directories(nativePath(dossier), ec);
 }
-
-// Writes with the read-only filter lifted, and puts it back.
-class EcritureLibre {
-public:
-    EcritureLibre() : garde_(LectureSeule) { LectureSeule = false; }
-    ~EcritureLibre() { LectureSeule = garde_; }
-
-private:
-    bool garde_;
-};
 
 // SupprimeDonneesSociete on `code`, the open company left as it was.
 void supprimeSociete(const std::string& code)
@@ -206,8 +194,8 @@ int32_t ImporteDossierServeur(const std::string& codeDonne)
         resultat = 3;
     if (resultat == 0 && !FichierExiste(copie))
         resultat = 2;
-    if (resultat == 0)
-        ImporteSociete(2, copie);
+    if (resultat == 0 && !ImporteSociete(2, copie))
+        resultat = 4;
 
     if (resultat != 0) {
         SOCIETE.clear();
@@ -359,50 +347,4 @@ int32_t ExporteDossierServeur(const std::string& codeDonne)
     if (resultat != 0 && resultat != 1)
         ExecuteWinDev("Info,Erreur : " + std::to_string(resultat));
     return resultat;
-}
-
-bool DeposeSocieteServeur(const std::string& codeDonne, const std::string& archive)
-{
-    const std::string code = NettoieChaine(codeDonne, 2);
-    if (!CodeSocieteReseauValide(code))
-        return false;
-    const std::vector<LigneSociete> lignes = LitLignesSociete(code);
-    if (lignes.empty())
-        return false;
-    bool fait = false;
-    {
-        const EcritureLibre libre;
-        BasculeServeur(true);
-        supprimeSociete(code);
-        fait = AjouteLignesSociete(lignes);
-        BasculeServeur(false);
-    }
-    if (!fait)
-        return false;
-    std::ofstream flux(nativePath(archive), std::ios::binary | std::ios::trunc);
-    flux << kEnteteArchive << '\n' << code << '\n';
-    return static_cast<bool>(flux.flush());
-}
-
-bool RetireSocieteServeur(const std::string& archive)
-{
-    std::ifstream flux(nativePath(archive), std::ios::binary);
-    std::string entete, code;
-    if (!std::getline(flux, entete) || entete != kEnteteArchive || !std::getline(flux, code)
-        || !CodeSocieteReseauValide(code)) {
-        ExecuteWinDev("Erreur,Le dossier " + nativePathText(archive) + " n'est pas une archive d'entreprise lisible.");
-        return false;
-    }
-    BasculeServeur(true);
-    const std::vector<LigneSociete> lignes = LitLignesSociete(code);
-    BasculeServeur(false);
-    if (lignes.empty())
-        return false;
-    const EcritureLibre libre;
-    supprimeSociete(code);
-    if (AjouteLignesSociete(lignes))
-        return true;
-    // Never half a company: the check-out then finds none and says so.
-    supprimeSociete(code);
-    return false;
 }

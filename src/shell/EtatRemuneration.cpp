@@ -8,12 +8,14 @@
 
 #include "payroll/EtatTNS.h"
 #include "payroll/TableSalariesEtat.h"
+#include "print/Numerotation.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
+#include "services/RowNumber.h"
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -22,6 +24,7 @@
 #include "shell/PlafondSecu.h"
 #include "shell/Rubriques.h"
 #include "shell/TFenAttente.h"
+#include "studies/ImpEtatRemuneration.h"
 #include "studies/LignesRemuneration.h"
 
 using namespace salaries;
@@ -132,15 +135,6 @@ void afficheEtat(uint8_t interrupteur, double societeT)
 
 } // namespace
 
-std::string LibelleRegime(const std::string& regime)
-{
-    static const char* const libelles[] = {"Commerçant", "Artisan", "C.I.P.A.V", "C.A.V.E.C", "C.A.R.P.I.M.K.O",
-                                           "C.A.R.D.C.D.S.F", "C.A.R.M.F conv.", "C.A.R.M.F non conv.", "C.N.B.F"};
-    if (regime.size() == 1 && regime[0] >= '1' && regime[0] <= '9')
-        return libelles[regime[0] - '1'];
-    return "C.A.V.E.C";
-}
-
 void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
 {
     ChargePlafondSecu(AnneeParametres, "A");
@@ -199,7 +193,7 @@ namespace {
 
 std::string indice(int i)
 {
-    return EntierEnChaine(i, 3);
+    return rowNumber(i);
 }
 
 } // namespace
@@ -211,6 +205,8 @@ void ImpEtatRemunerationTNS(const std::string&)
     for (int i = 0; i < 34; ++i)
         selection += "O,";
     AjouteImpression("IWPETATREM", prefixe, selection);
+    // The footer names the company.
+    EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(TDetailSociete().Nom(), 2));
 
     EcritVariable(prefixe, "ETRMLG1", "Rémunération annuelle : " + FormatMontant(true, RemunerationSaisie));
     static const char* const intitules[] = {"Rémunération brute", "Rémunération imposable", "Assiette de cotisations",

@@ -29,7 +29,3 @@ void ImpEtatRemunerationTNS(const std::string& cleEtude = {});
 // fills and answers whether it must run again (a theme or numbering change).
 // Left empty, "IMP" prepares the statement rows and shows nothing.
 extern std::function<bool()> apercuEtatRemuneration;
-
-// The regime's label as printed: "1" "Commerçant" ... "9" "C.N.B.F"; any
-// other code "C.A.V.E.C".
-std::string LibelleRegime(const std::string& regime);

@@ -3,6 +3,7 @@
 
 #include "shell/MenusSecondaires.h"
 
+#include "exchange/EchangeDossier.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/NativePath.h"
 #include "services/ChampsFenetre.h"
@@ -12,10 +13,8 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/DonneesSociete.h"
 #include "shell/FicheSociete.h"
 #include "shell/LiensShell.h"
-#include "shell/NouveauxCodes.h"
 
 #include <filesystem>
 #include <vector>
@@ -127,20 +126,23 @@ void DupliqueSociete()
     if (reponse != "OKI")
         return;
 
-    // The copy takes a new code and the former name and number; the open
-    // company keeps its code and takes the new ones.
-    std::string nouveau;
-    NouveauCodeSociete(NumeroUtilisateur, nouveau);
-    if (NettoieChaine(nouveau, 3).empty()) {
-        ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : la duplication est abandonnée.");
+    // The copy goes through a dossier archive: it takes a new code of the
+    // adviser and the former name and number; the open company keeps its code
+    // and takes the new ones. The copy and the renaming land together. The
+    // failing step has told the user why.
+    std::string archive;
+    ExporteSociete(3, "", archive);
+    if (archive.empty())
         return;
-    }
-    // The copy and the renaming of the open company land together.
     TransactionHF unite;
-    if (!CopieDonneesSociete(code, nouveau)) {
-        ExecuteWinDev("ERREUR,La copie de l'entreprise a échoué : la duplication est abandonnée.");
+    const int32_t reseau = ModeReseau;
+    ModeReseau = 0; // a new local company: nothing to ask the server
+    const bool copiee = ImporteSociete(3, archive);
+    ModeReseau = reseau;
+    std::error_code ec;
+    std::filesystem::remove(archive, ec);
+    if (!copiee)
         return;
-    }
     CodeSocieteCourante = code;
     HLitRecherche("SOCIETE", "CODSOC", code);
     if (HEnDehors() || SOCIETE.keyText(1) != code) {

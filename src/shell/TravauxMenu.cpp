@@ -27,6 +27,8 @@ void InstalleTravauxMenu()
         std::string archive;
         ExporteSociete(mode, "", archive);
     };
+    // The dossier import from a ".ZIP".
+    menu.ImporteSociete = [](int32_t mode) { ImporteSociete(mode, ""); };
     // Network sign-in and server dossiers.
     InstalleTravauxReseau();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ArchiveDossier.h"
+#include "exchange/EchangeDossier.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/ContexteDossier.h"
@@ -11,7 +12,11 @@
 #include "services/tables/TraiteEnreg.h"
 #include "support/TestSupport.h"
 
+#include <zip.h>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +25,9 @@
 #include <map>
 #include <string>
 #include <vector>
+
+inline constexpr const char* kCode = "01000001";
+inline constexpr const char* kAutre = "01000002";
 
 // A data folder, a work folder and the gateway recorded, for the dossier
 // exchange; rows are written by their bytes at the archive's code positions,
@@ -152,6 +160,93 @@ protected:
     bool envoye(const std::vector<std::string>& log, const std::string& commande) const
     {
         return std::find(log.begin(), log.end(), commande) != log.end();
+    }
+
+    // Two companies: the exported one with two persons and rows in every
+    // table, and another whose rows must stay out.
+    void remplitDossier()
+    {
+        societe(kCode, "ATELIERS DUPONT", "12345678900011");
+        societe(kAutre, "AUTRE", "999");
+        for (const char* code : {kCode, kAutre}) {
+            for (const TableArchive& t : kTablesSocieteArchive) {
+                ligne(t, code, std::string(code).substr(0, 2) + "0000011", "L1");
+                if (std::string(t.table) == "FINANCES")
+                    ligne(t, code, "", "L2");
+            }
+        }
+        for (const char* personne : {"010000011", "010000021"}) {
+            for (const TableArchive& t : kTablesPersonneArchive) {
+                ligne(t, kCode, personne, "P1");
+                if (std::string(t.table) == "PROFCLI")
+                    ligne(t, kCode, personne, "P2");
+                ligne(t, kAutre, personne, "X1"); // the same person in the other company
+            }
+            ligne(kTableClisocArchive, kCode, personne, "C");
+        }
+        ligne(kTableClisocArchive, kAutre, "010000031", "C");
+        CodeSocieteCourante = kCode;
+    }
+
+    std::filesystem::path exporte(int32_t mode)
+    {
+        std::string archive;
+        ExporteSociete(mode, "", archive);
+        return archive;
+    }
+
+    struct Membre {
+        std::string nom;
+        std::string octets;
+        bool lien = false;
+    };
+    // An archive written member by member as given, names unchecked.
+    static void archiveBrute(const std::filesystem::path& fichier, const std::vector<Membre>& membres)
+    {
+        int erreur = 0;
+        zip_t* za = zip_open(fichier.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
+        ASSERT_NE(za, nullptr);
+        for (const Membre& m : membres) {
+            zip_source_t* s = zip_source_buffer(za, m.octets.data(), m.octets.size(), 0);
+            const zip_int64_t i = zip_file_add(za, m.nom.c_str(), s, ZIP_FL_ENC_RAW);
+            ASSERT_GE(i, 0) << m.nom;
+            if (m.lien)
+                zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                                 static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+        }
+        ASSERT_EQ(zip_close(za), 0);
+    }
+
+    // The members of an archive, by name.
+    std::map<std::string, std::string> membres(const std::filesystem::path& archive)
+    {
+        std::map<std::string, std::string> m;
+        const std::filesystem::path u = unzip(archive);
+        for (const std::string& nom : noms(u))
+            m[nom] = readBytes(u / nom);
+        return m;
+    }
+
+    // Every row of the dossier's tables, as bytes, table by table.
+    static std::map<std::string, std::vector<std::string>> instantane()
+    {
+        std::map<std::string, std::vector<std::string>> lignes;
+        const auto parcours = [&](const char* table, const char* cle) {
+            RecordBuffer& b = *recordBuffer(table);
+            auto& v = lignes[table];
+            for (HLitPremier(table, cle); !HEnDehors(); HLitSuivant(table, cle))
+                v.emplace_back(reinterpret_cast<const char*>(b.data()), b.size());
+        };
+        parcours("SOCIETE", "CODSOC");
+        parcours(kTableClisocArchive.table, kTableClisocArchive.cle);
+        for (const TableArchive& t : kTablesSocieteArchive)
+            parcours(t.table, t.cle);
+        for (const TableArchive& t : kTablesPersonneArchive)
+            parcours(t.table, t.cle);
+        parcours("REVENUS", "CODCLEF");
+        parcours("PARTICIP", "CODSOCCLI");
+        HFerme("");
+        return lignes;
     }
 
     GatewayRecorder passerelle;

@@ -13,54 +13,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCode = "01000001";
-constexpr const char* kAutre = "01000002";
 const char* const kToutes[] = {"AUXILMED.EXT", "CHARSOC.EXT", "CLISOC.EXT", "CREDBAIL.EXT", "DIVSOC.EXT",
                                "EVASOC.EXT", "FINANCES.EXT", "PERIOCLI.EXT", "PREVSOC.EXT", "PRODUITS.EXT",
                                "PROFCLI.EXT", "RESULTAT.EXT", "RETCOSAL.EXT", "RETSURCO.EXT", "SALCLI.EXT",
                                "SOCIETE.EXT"};
 
-class ExporteSocieteTest : public EchangeTest {
-protected:
-    // Two companies: the exported one with two persons and rows in every
-    // table, and another whose rows must stay out.
-    void dossier()
-    {
-        societe(kCode, "ATELIERS DUPONT", "12345678900011");
-        societe(kAutre, "AUTRE", "999");
-        for (const char* code : {kCode, kAutre}) {
-            for (const TableArchive& t : kTablesSocieteArchive) {
-                ligne(t, code, std::string(code).substr(0, 2) + "0000011", "L1");
-                if (std::string(t.table) == "FINANCES")
-                    ligne(t, code, "", "L2");
-            }
-        }
-        for (const char* personne : {"010000011", "010000021"}) {
-            for (const TableArchive& t : kTablesPersonneArchive) {
-                ligne(t, kCode, personne, "P1");
-                if (std::string(t.table) == "PROFCLI")
-                    ligne(t, kCode, personne, "P2");
-                ligne(t, kAutre, personne, "X1"); // the same person in the other company
-            }
-            ligne(kTableClisocArchive, kCode, personne, "C");
-        }
-        ligne(kTableClisocArchive, kAutre, "010000031", "C");
-        CodeSocieteCourante = kCode;
-    }
-
-    fs::path exporte(int32_t mode)
-    {
-        std::string archive;
-        ExporteSociete(mode, "", archive);
-        return archive;
-    }
-};
+using ExporteSocieteTest = EchangeTest;
 
 } // namespace
 
 TEST_F(ExporteSocieteTest, WritesEveryTableOfTheCompanyPersonByPerson)
 {
-    dossier();
+    remplitDossier();
     writeBytes(travail.path() / "ANCIEN.EXT", "00000002 x"); // left by an earlier run
     const fs::path archive = exporte(3);
     ASSERT_EQ(archive, travail.path() / "01000001.CXT");

@@ -8,6 +8,7 @@
 #include "platform/page/PageReplay.h"
 #include "print/Numerotation.h"
 #include "print/ThemeCouleur.h"
+#include "print/Timp_rtf_document.h"
 #include "print/Trtf_parseur.h"
 #include "services/ContexteDossier.h"
 #include "services/DictionnaireImpression.h"
@@ -62,13 +63,14 @@ public:
     }
 
     // A new document of the class for the kind, printed with the selection.
-    template <class Classe> Classe& imprime(const std::string& code, const std::string& selection)
+    template <class Classe>
+    Classe& imprime(const std::string& code, const std::string& selection, const std::string& prefixe = kPrefixeBanc)
     {
         TrieVariables();
         canevas.clear();
         rtf.VideCorps();
         titres.clear();
-        auto doc = std::make_unique<Classe>(code, canevas, rtf, nullptr, titres, "", kPrefixeBanc);
+        auto doc = std::make_unique<Classe>(code, canevas, rtf, nullptr, titres, "", prefixe);
         Classe& d = *doc;
         documents_.push_back(std::move(doc));
         d.Imprimer(selection);

@@ -1,4 +1,5 @@
 #include "shell/EtatRemuneration.h"
+#include "studies/ImpEtatRemuneration.h"
 #include "shell/Salaries.h"
 
 #include "PersonnesTestSupport.h"

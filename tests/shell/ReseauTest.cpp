@@ -2,6 +2,7 @@
 
 #include "SocietesTestSupport.h"
 #include "platform/process/NativePath.h"
+#include "platform/zip/ZipArchive.h"
 #include "services/BoiteMessage.h"
 #include "services/Conversions.h"
 #include "services/Fichiers.h"
@@ -241,7 +242,8 @@ TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
     GatewayRecorder gateway;
 
     EXPECT_EQ(ExporteDossierServeur(code), 0);
-    EXPECT_TRUE(fs::exists(serveur / "01" / "01000001.CXT"));
+    platform::zip::ZipError erreur = platform::zip::ZipError::None;
+    EXPECT_EQ(platform::zip::countMembers(serveur / "01" / "01000001.CXT", erreur), 16); // a dossier archive
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 0);
     EXPECT_EQ(lignes("SALCLI", "CODCLISOCSAL", 10, code), 0);
     ASSERT_TRUE(litIndex(code));
@@ -336,14 +338,10 @@ TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
     ASSERT_TRUE(litIndex(code));
     EXPECT_EQ(DOSENT.text(7), "");
 
-    // The archive names a company the server no longer has: 4.
-    BasculeServeur(true);
-    HLitRecherche("SOCIETE", "CODSOC", code);
-    ASSERT_FALSE(HEnDehors());
-    HSupprime("SOCIETE");
-    BasculeServeur(false);
+    // An archive that cannot be read: 4, nothing imported.
     std::ofstream(serveur / "01" / "01000003.CXT") << "IFCSOCIAL-SERVEUR\n01000003\n";
     EXPECT_EQ(ImporteDossierServeur(code), 4);
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DURAND"), 0);
     ASSERT_TRUE(litIndex(code));
     EXPECT_EQ(DOSENT.text(7), "");
 

@@ -51,7 +51,7 @@ void TIMPMORT::ChapitreTableMortalite()
     const std::string corps = kLargeurs + "/c,d,c,d,c,d";
     const int lignes = ChaineEnEntier(LitVariable("MORTNB1")) - 1;
     for (int r = 1; r <= lignes; ++r) {
-        impression.DefinitColonnes((r % 2 ? "(L)(G94)(T9)()(RTF_NOIR)/" : "(L)(G90)(T9)()(RTF_NOIR)/") + corps, " ");
+        impression.DefinitColonnes(bodyRow(r) + corps, " ");
         for (int c = 1; c <= 6; ++c)
             impression.EcritCellule(c, LitVariable("MORTCOL" + std::to_string(c) + rowNumber(r)));
     }

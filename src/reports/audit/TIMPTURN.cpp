@@ -53,7 +53,7 @@ void TIMPTURN::ChapitreTurnOver()
     const std::string corps = kLargeurs + "/g,d,d,d,d,d,d";
     const int derniere = ChaineEnEntier(LitVariable("TUOVNB1"));
     for (int r = 3; r <= derniere; ++r) {
-        impression.DefinitColonnes((r % 2 ? "(L)(G94)(T9)()(RTF_NOIR)/" : "(L)(G90)(T9)()(RTF_NOIR)/") + corps, " ");
+        impression.DefinitColonnes(bodyRow(r) + corps, " ");
         for (int c = 1; c <= 7; ++c)
             impression.EcritCellule(c, cellule(c, r));
     }

@@ -1,0 +1,370 @@
+#include "exchange/ImporteSociete.h"
+
+#include "exchange/ArchiveDossier.h"
+#include "exchange/EchangeDossier.h"
+#include "exchange/ImporteSociete_p.h"
+#include "exchange/ZipDossier.h"
+#include "platform/process/NativePath.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Encodage.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "services/tables/TraiteEnreg.h"
+#include "shell/DonneesSociete.h"
+#include "shell/DossiersServeur.h"
+#include "shell/NouveauxCodes.h"
+#include "shell/Reseau.h"
+#include "shell/RoutinesFenetres.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace import_societe;
+
+namespace {
+
+constexpr int kOffsetVerrouSociete = 1116; // string of 1, "O" read-only
+
+std::string normalise(const std::string& texte)
+{
+    return NettoieChaine(texte, 3);
+}
+
+std::string entreprise(const std::string& nom, const std::string& siret)
+{
+    return "[" + nom + " (N° Siret :" + siret + ") ]";
+}
+
+bool extensionZip(const std::string& chemin)
+{
+    return MajusculeSansAccent(fs::path(chemin).extension().string()) == ".ZIP";
+}
+
+// The folder an import unpacks into, made for it inside the work folder and
+// removed with its files at the end.
+class DossierImport {
+public:
+    DossierImport()
+    {
+        static std::atomic<unsigned> compteur{0};
+        const fs::path travail = nativePath(RepertoireTravail.empty() ? currentFolder().string() : RepertoireTravail);
+        std::error_code ec;
+        fs::create_directories(travail, ec);
+        for (int essai = 0; essai < 100 && chemin_.empty(); ++essai) {
+            const fs::path p = travail / ("IMPORT-" + std::to_string(::getpid()) + "-" + std::to_string(compteur++));
+            if (fs::create_directory(p, ec) && !ec)
+                chemin_ = p;
+        }
+    }
+    ~DossierImport()
+    {
+        std::error_code ec;
+        if (!chemin_.empty())
+            fs::remove_all(chemin_, ec);
+    }
+    DossierImport(const DossierImport&) = delete;
+    DossierImport& operator=(const DossierImport&) = delete;
+    const fs::path& chemin() const { return chemin_; }
+
+private:
+    fs::path chemin_;
+};
+
+// Lifts the read-only filter for the check-out, which writes the server's
+// version of a company whatever the open company is.
+class EcritureLibre {
+public:
+    explicit EcritureLibre(bool actif) : garde_(LectureSeule), actif_(actif)
+    {
+        if (actif_)
+            LectureSeule = false;
+    }
+    ~EcritureLibre()
+    {
+        if (actif_)
+            LectureSeule = garde_;
+    }
+
+private:
+    bool garde_;
+    bool actif_;
+};
+
+// Where the archive's company goes.
+struct Cible {
+    std::string conseiller;
+    std::string code;      // empty: a fresh code of the adviser
+    bool remplace = false; // the rows of `code` are replaced
+    int32_t reseau = 0;    // the network answer: 2 or 3, checked in afterwards
+};
+
+// A local company of that name and SIRET (or, with a blank SIRET, of the
+// signed-in adviser); its code or "".
+std::string societeLocale(const std::string& nom, const std::string& siret)
+{
+    const std::string nomNorme = normalise(nom);
+    const std::string siretNorme = normalise(siret);
+    for (HLitRecherche("SOCIETE", "NOMSOCIETE", nom);
+         !HEnDehors() && normalise(litTexte(SOCIETE.data(), kOffsetNomSociete, 30)) == nomNorme;
+         HLitSuivant("SOCIETE", "NOMSOCIETE")) {
+        const bool memeSiret = siretNorme.empty()
+            ? normalise(litTexte(SOCIETE.data(), kOffsetConseillerSociete, 2)) == normalise(NumeroUtilisateur)
+            : normalise(litTexte(SOCIETE.data(), kOffsetSiretSociete, 20)) == siretNorme;
+        if (memeSiret)
+            return SOCIETE.keyText(1);
+    }
+    return {};
+}
+
+// The rows of the import, in one unit of work: the target's old rows go, the
+// archive's come in under the target's code (a fresh one when it has none,
+// given back in `cible`). False, with everything rolled back, at the first
+// write that fails.
+bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numeroArchive, const std::string& nom,
+           const std::string& siret, int& ignorees)
+{
+    if (!HTransactionDebut())
+        return false;
+    if (cible.code.empty()) {
+        std::string code;
+        NouveauCodeSociete(cible.conseiller, code);
+        if (EstVide(code)) {
+            HTransactionAnnule();
+            ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : import annulé.");
+            return false;
+        }
+        cible.code = code;
+    } else if (cible.remplace) {
+        CodeSocieteCourante = cible.code;
+        SupprimeDonneesSociete();
+    }
+    Import import(lecture, cible.conseiller, cible.code, numeroArchive);
+    const bool fait = import.societe(nom, siret) && import.personnes() && import.tablesSociete()
+        && import.participations() && import.revenus() && import.tablesPersonne();
+    if (!fait) {
+        const std::string raison = hfLastError();
+        HTransactionAnnule();
+        ExecuteWinDev("ERREUR,L'import n'a pas pu être enregistré" + (raison.empty() ? std::string() : " (" + raison + ")")
+                      + " : import annulé, le dossier est inchangé.");
+        return false;
+    }
+    ignorees = import.ignorees();
+    return HTransactionFin();
+}
+
+} // namespace
+
+bool ImporteSociete(int32_t mode, const std::string& archiveDonnee)
+{
+    if (mode != -1 && mode != 2 && mode != 3)
+        return false;
+    if (LectureSeule && mode != 2) {
+        ExecuteWinDev("ERREUR,L'entreprise ouverte est en lecture seule : aucun dossier ne peut être importé.");
+        return false;
+    }
+    const EcritureLibre libre(mode == 2);
+    const bool fenetre = mode == -1;
+    std::string archive = archiveDonnee;
+    if (fenetre) {
+        ExecuteWinDev(CodeLogiciel == "IFC" || CodeLogiciel == "CALVENTO" ? "Ouvre,IMPORT_IFC" : "Ouvre,IMPORT");
+        PositionneFenetre();
+        AfficheImageEditeur();
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev == "ESC") {
+            ExecuteWinDev("Ferme");
+            return false;
+        }
+        RecupereChamp("directori2", 0, archive);
+        archive = normalise(archive);
+        if (!extensionZip(archive)) {
+            ExecuteWinDev("Ferme");
+            ExecuteWinDev("INFO,Choisissez une archive .ZIP : aucun dossier n'a été importé.");
+            return false;
+        }
+    }
+
+    const DossierImport dossier;
+    // The end, whatever the outcome: the windows close, the unpacked files go.
+    bool attente = false;
+    const auto fin = [&](bool importe) {
+        if (attente && fenetre) {
+            ExecuteWinDev("Message,Vérification de la monnaie utilisée - Patientez SVP");
+            ExecuteWinDev("Ferme");
+        }
+        if (fenetre || attente)
+            ExecuteWinDev("Ferme");
+        return importe;
+    };
+    if (dossier.chemin().empty()) {
+        ExecuteWinDev("ERREUR,Impossible de créer un répertoire de travail pour l'import : import annulé.");
+        return fin(false);
+    }
+    std::vector<std::string> ecrits;
+    const auto admis = [](std::string_view nom) {
+        return std::any_of(tablesAdmises().begin(), tablesAdmises().end(),
+                           [&](const std::string& t) { return sameNameIgnoringCase(nom, fichierTable(t)); });
+    };
+    if (!DezippeFichiers(archive, dossier.chemin().string(), admis, &ecrits))
+        return fin(false);
+
+    ExecuteWinDev("Ouvre,PE_ATTENTE1");
+    PositionneFenetre();
+    attente = true;
+    LectureArchive lecture(dossier.chemin(), ecrits);
+    if (!lecture.verifie())
+        return fin(false);
+    if (lecture.nombre("SOCIETE") == 0) {
+        ExecuteWinDev("ERREUR,L'archive " + archive + " ne contient aucune entreprise : import annulé.");
+        return fin(false);
+    }
+    if (lecture.nombre("SOCIETE") > 1) {
+        ExecuteWinDev("ERREUR,L'archive " + archive + " contient plusieurs entreprises : import annulé.");
+        return fin(false);
+    }
+    if (lecture.nombre("CLISOC") > kPersonnesMax || lecture.nombre("CLIENT") > kPersonnesMax) {
+        ExecuteWinDev("ERREUR,L'archive " + archive + " contient plus de 9 999 personnes : import annulé.");
+        return fin(false);
+    }
+    std::vector<uint8_t> enreg;
+    lecture.parcourt("SOCIETE", [&](std::vector<uint8_t>& rec) {
+        enreg = rec;
+        return true;
+    });
+    const std::string numeroArchive = litTexte(enreg.data(), kOffsetNumeroSociete, 6);
+    std::string nom = litTexte(enreg.data(), kOffsetNomSociete, 30);
+    std::string siret = litTexte(enreg.data(), kOffsetSiretSociete, 20);
+    const std::string verrou = litTexte(enreg.data(), kOffsetVerrouSociete, 1);
+
+    Cible cible;
+    cible.conseiller = NumeroUtilisateur;
+    if (mode == 2) {
+        // The server's archive is named by its company's code.
+        cible.code = Gauche(fs::path(nativePath(archive)).filename().string(), 8);
+        if (!CodeSocieteReseauValide(cible.code)) {
+            ExecuteWinDev("ERREUR,Le nom de l'archive " + archive + " ne donne pas de numéro d'entreprise : import annulé.");
+            return fin(false);
+        }
+        cible.conseiller = Gauche(cible.code, 2);
+        cible.remplace = true;
+    } else if (ModeReseau == 1 && !RepertoireServeur.empty() && fs::is_directory(nativePath(RepertoireServeur))) {
+        ExecuteWinDev("Message,Test de l'existance de la société.");
+        std::string code;
+        const int32_t r = DemandeRemplacementSociete(nom, siret, verrou, code);
+        if (r < 0)
+            return fin(false);
+        if (r == 1 || r == 2) {
+            cible.code = code;
+            cible.remplace = true;
+        }
+        if (r == 2 || r == 3)
+            cible.reseau = r;
+    }
+
+    if (fenetre) {
+        ExecuteWinDev("Ouvre,DADSSOC");
+        PositionneFenetre();
+        AfficheChamp("NOM", nom);
+        AfficheChamp("SIRET", siret);
+        ExecuteWinDev("Ecran,Saisie");
+        const bool abandon = ReponseWinDev == "ESC";
+        std::string lu;
+        RecupereChamp("NOM", 0, lu);
+        nom = CoupeCaracteres(lu, 30);
+        RecupereChamp("SIRET", 0, lu);
+        siret = CoupeCaracteres(lu, 20);
+        ExecuteWinDev("Ferme");
+        if (abandon)
+            return fin(false);
+        if (cible.code.empty() && ModeReseau != 1) {
+            const std::string locale = societeLocale(nom, siret);
+            if (!locale.empty()) {
+                ExecuteWinDev("OUINON,Une entreprise " + entreprise(nom, siret)
+                              + " est déja présente en local. Voulez-vous la remplacer?");
+                if (ValeurRetourWinDev == 1) {
+                    cible.code = locale;
+                    cible.remplace = true;
+                }
+            }
+        }
+    }
+
+    int ignorees = 0;
+    const bool importe = ecrit(lecture, cible, numeroArchive, nom, siret, ignorees);
+    HFerme("");
+    if (importe) {
+        CodeSocieteCourante = cible.code;
+        if (ignorees > 0)
+            ExecuteWinDev("INFO," + std::to_string(ignorees)
+                          + " ligne(s) de l'archive ne se rapportaient à aucune entreprise ou personne de l'archive : "
+                            "elles n'ont pas été importées.");
+    }
+    fin(importe);
+    if (importe && cible.reseau != 0)
+        ExporteDossierServeur(cible.reseau == 2 ? cible.code : std::string());
+    return importe;
+}
+
+int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& siret, const std::string& verrou,
+                                   std::string& code)
+{
+    code.clear();
+    const std::string qui = entreprise(nom, siret);
+    const std::string locale = societeLocale(nom, siret);
+    if (!locale.empty()) {
+        if (verrou != "O")
+            ExecuteWinDev("OUINON,Une entreprise " + qui + " est déja présente en local. Voulez-vous la remplacer?");
+        else
+            ExecuteWinDev("OUINON,l'entreprise " + qui
+                          + " qui est déja présente en local est en lecture seule. Voulez-vous la remplacer?");
+        if (ValeurRetourWinDev != 1)
+            return -1;
+        code = locale;
+        return 1;
+    }
+    if (ModeReseau != 1)
+        return 3;
+
+    // DOSENT: adviser (1), name (3), SIRET (4), holding station (7).
+    const std::string conseiller = normalise(NumeroUtilisateur);
+    bool trouve = false;
+    bool tenue = false;
+    std::string codeServeur;
+    BasculeServeur(true);
+    HCreationSiInexistant("DOSENT");
+    for (HLitRecherche("DOSENT", "CODALPHASOC", CompleteChaine(conseiller, 2) + nom);
+         !HEnDehors() && normalise(DOSENT.text(1)) == conseiller && normalise(DOSENT.text(3)) == normalise(nom);
+         HLitSuivant("DOSENT", "CODALPHASOC")) {
+        if (!normalise(siret).empty() && normalise(DOSENT.text(4)) != normalise(siret))
+            continue;
+        trouve = true;
+        codeServeur = DOSENT.keyText(1);
+        const std::string poste = normalise(DOSENT.text(7));
+        tenue = !poste.empty() && poste != normalise(IdentPoste);
+        break;
+    }
+    BasculeServeur(false);
+    if (!trouve)
+        return 3;
+    if (tenue) {
+        ExecuteWinDev("INFO,L'entreprise " + qui + " est utilisée sur un autre poste : import annulé.");
+        return -1;
+    }
+    if (verrou != "O") {
+        ExecuteWinDev("OUINON,Une entreprise " + qui + " est déja présente sur le serveur. Voulez-vous la remplacer?");
+        if (ValeurRetourWinDev != 1)
+            return -1;
+        code = codeServeur;
+        return 2;
+    }
+    ExecuteWinDev("OUINON,l'entreprise " + qui + " est en lecture seule. Voulez-vous quand même l'importer ?");
+    if (ValeurRetourWinDev != 1)
+        return -1;
+    code = codeServeur;
+    return 1;
+}

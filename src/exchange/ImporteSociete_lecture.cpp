@@ -1,0 +1,98 @@
+#include "exchange/ImporteSociete_p.h"
+
+#include "exchange/ArchiveDossier.h"
+#include "platform/process/NativePath.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/TraiteEnreg.h"
+#include "shell/FichierEXT.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace import_societe {
+
+const std::vector<std::string>& tablesAdmises()
+{
+    static const std::vector<std::string> tables = [] {
+        std::vector<std::string> t = {"SOCIETE", "CLISOC", "CLIENT", "PARTICIP", "REVENUS"};
+        for (const TableArchive& a : kTablesSocieteArchive)
+            t.push_back(a.table);
+        for (const TableArchive& a : kTablesPersonneArchive)
+            t.push_back(a.table);
+        return t;
+    }();
+    return tables;
+}
+
+LectureArchive::LectureArchive(std::filesystem::path dossier, const std::vector<std::string>& ecrits)
+    : dossier_(std::move(dossier))
+{
+    for (const std::string& membre : ecrits)
+        for (const std::string& table : tablesAdmises())
+            if (sameNameIgnoringCase(membre, fichierTable(table)))
+                fichiers_[table] = membre;
+}
+
+bool LectureArchive::present(std::string_view table) const
+{
+    return fichiers_.count(std::string(table)) > 0;
+}
+
+bool LectureArchive::verifie()
+{
+    for (const auto& [table, membre] : fichiers_) {
+        LecteurEXT lecteur;
+        bool bon = lecteur.ouvre(dossier_ / membre, 0, true) && lecteur.longueur() <= kLongueurMax;
+        size_t n = 0;
+        std::vector<uint8_t> donnees;
+        while (bon && lecteur.suivant(donnees))
+            ++n;
+        if (!bon || lecteur.tronque() || !lecteur.erreur().empty()) {
+            ExecuteWinDev("ERREUR,Fichier " + fichierTable(table) + " invalide : import annulé.");
+            return false;
+        }
+        nombres_[table] = n;
+    }
+    return true;
+}
+
+size_t LectureArchive::nombre(std::string_view table) const
+{
+    const auto it = nombres_.find(std::string(table));
+    return it == nombres_.end() ? 0 : it->second;
+}
+
+bool LectureArchive::parcourt(std::string_view table, const std::function<bool(std::vector<uint8_t>&)>& f) const
+{
+    const auto it = fichiers_.find(std::string(table));
+    if (it == fichiers_.end())
+        return true;
+    const size_t taille = static_cast<size_t>(TailleEnreg(std::string(table)));
+    LecteurEXT lecteur;
+    if (!lecteur.ouvre(dossier_ / it->second, 0, true))
+        return true;
+    std::vector<uint8_t> lu;
+    std::vector<uint8_t> donnees;
+    while (lecteur.suivant(lu)) {
+        // Older and newer layouts: shorter records leave the newer fields
+        // zero, longer ones are cut to the current size.
+        donnees.assign(taille, 0);
+        std::copy_n(lu.begin(), std::min(lu.size(), taille), donnees.begin());
+        if (!f(donnees))
+            return false;
+    }
+    return true;
+}
+
+void ecritTexte(uint8_t* donnees, int offset, int capacite, const std::string& valeur)
+{
+    writeBufferText(donnees + offset, capacite, valeur);
+}
+
+std::string litTexte(const uint8_t* donnees, int offset, int capacite)
+{
+    return readBufferText(donnees + offset, capacite);
+}
+
+} // namespace import_societe

@@ -1,0 +1,98 @@
+#pragma once
+
+// Not API: the pieces of the company import shared by its sources.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace import_societe {
+
+// Longest record a table file of an archive may announce.
+inline constexpr int32_t kLongueurMax = 8192;
+// Persons one archive may carry.
+inline constexpr size_t kPersonnesMax = 9999;
+
+// The table files an archive may hold (any case in the archive).
+const std::vector<std::string>& tablesAdmises();
+
+// The table files unpacked for one import, checked whole before any row is
+// written.
+class LectureArchive {
+public:
+    // `ecrits`: the member names written into `dossier`.
+    LectureArchive(std::filesystem::path dossier, const std::vector<std::string>& ecrits);
+
+    bool present(std::string_view table) const;
+    // Checks every file: a header of 8 digits giving a length of 2 to 8,192,
+    // whole records each behind a blank. False after
+    // "ERREUR,Fichier <TABLE>.EXT invalide : import annulé.".
+    bool verifie();
+    // Records of a checked table (0 when its file is absent).
+    size_t nombre(std::string_view table) const;
+    // Calls `f` with each record's data cut or zero-filled to the table's
+    // current data size; stops when `f` returns false (and returns false).
+    bool parcourt(std::string_view table, const std::function<bool(std::vector<uint8_t>&)>& f) const;
+
+private:
+    std::filesystem::path dossier_;
+    std::map<std::string, std::string> fichiers_; // table -> member name
+    std::map<std::string, size_t> nombres_;
+};
+
+// One import under way: the archive's company and persons re-keyed into the
+// target company of the adviser `conseiller`.
+class Import {
+public:
+    Import(const LectureArchive& lecture, std::string conseiller, std::string codeSociete, std::string numeroArchive)
+        : lecture_(lecture), conseiller_(std::move(conseiller)), code_(std::move(codeSociete)),
+          numeroArchive_(std::move(numeroArchive))
+    {
+    }
+
+    // Writes every row; false at the first write that fails.
+    bool societe(const std::string& nom, const std::string& siret);
+    bool personnes();
+    bool tablesSociete();
+    bool tablesPersonne();
+    // Older archives: persons from CLIENT.EXT, then PARTICIP.EXT and
+    // REVENUS.EXT feeding the person rows.
+    bool personnesAnciennes();
+    bool participations();
+    bool revenus();
+
+    bool ancien() const { return lecture_.present("CLIENT"); }
+    int ignorees() const { return ignorees_; }
+
+private:
+    // The new company code for an archived one (by its number); "" when the
+    // archive's company is not that one.
+    std::string societeDe(const std::string& archive) const;
+    // The new person code for an archived one (adviser code, mapped number,
+    // own suffix); "" when the number has no new number.
+    std::string personneDe(const std::string& archive) const;
+    bool ajoute(const char* table);
+    bool modifie(const char* table);
+    bool clisocArchive(std::vector<uint8_t>& rec);
+
+    const LectureArchive& lecture_;
+    std::string conseiller_;
+    std::string code_;
+    std::string numeroArchive_;
+    struct Personne {
+        std::string archive;
+        std::string nouveau; // empty: no row made for it
+    };
+    std::vector<Personne> personnes_;
+    int ignorees_ = 0;
+};
+
+// Writes a short string of `capacite` characters at `offset`.
+void ecritTexte(uint8_t* donnees, int offset, int capacite, const std::string& valeur);
+std::string litTexte(const uint8_t* donnees, int offset, int capacite);
+
+} // namespace import_societe

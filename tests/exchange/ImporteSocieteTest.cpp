@@ -1,0 +1,461 @@
+#include "exchange/EchangeDossier.h"
+
+#include "EchangeTestSupport.h"
+#include "exchange/ZipDossier.h"
+#include "platform/zip/ZipArchive.h"
+#include "platform/process/NativePath.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/Reseau.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMarquees[][2] = {{"PROFCLI", "234"}, {"PERIOCLI", "46"}, {"SALCLI", "37"}, {"RETCOSAL", "32"},
+                                    {"AUXILMED", "45"}};
+
+class ImporteSocieteTest : public EchangeTest {
+protected:
+    void TearDown() override
+    {
+        limitesDezip() = {};
+        actionsMenuPrincipal() = {};
+        resetInstallationRoot();
+        IdentPoste.clear();
+        DossierReseauAccessible = false;
+        EchangeTest::TearDown();
+    }
+
+    // The dossier exported, kept outside the work folder.
+    fs::path archiveDuDossier(const std::string& nom = "dossier.CXT")
+    {
+        remplitDossier();
+        const fs::path archive = sorties.path() / nom;
+        fs::copy_file(exporte(3), archive);
+        return archive;
+    }
+
+    // Switches to a new, empty data folder.
+    void nouveauDossier()
+    {
+        HFerme("");
+        HSubstRep("D:\\DEDEVE", autres.path().string());
+        CodeSocieteCourante.clear();
+    }
+
+    // The rows of `table` (walked on `cle` from `code`) of the company, as
+    // record data.
+    static std::string lignesDe(const TableArchive& t, const std::string& code)
+    {
+        std::string donnees;
+        const RecordBuffer& b = *recordBuffer(t.table);
+        const int32_t taille = TailleEnreg(t.table);
+        for (HLitPremier(t.table, t.cle); !HEnDehors(); HLitSuivant(t.table, t.cle))
+            if (memeCodeArchive({b.data(), static_cast<size_t>(taille)}, t.offsetSociete, code))
+                donnees += donneesDe(t.table);
+        return donnees;
+    }
+
+    // The archived rows as the import should write them under `code`, persons
+    // taking `conseiller`.
+    static std::string rekeye(const TableArchive& t, std::string lignes, const std::string& code,
+                              const std::string& conseiller, const std::string& reel)
+    {
+        const size_t taille = static_cast<size_t>(TailleEnreg(t.table));
+        for (size_t i = 0; i + taille <= lignes.size(); i += taille) {
+            auto* d = reinterpret_cast<uint8_t*>(lignes.data() + i);
+            writeBufferText(d + t.offsetSociete, 8, code);
+            if (t.offsetPersonne >= 0) {
+                const std::string personne = readBufferText(d + t.offsetPersonne, 9);
+                if (!personne.empty())
+                    writeBufferText(d + t.offsetPersonne, 9, conseiller + personne.substr(2));
+            }
+            for (const auto& m : kMarquees)
+                if (std::string(t.table) == m[0])
+                    writeBufferText(d + std::stoi(m[1]), 1, "E");
+            // The simulation key given to a person row without one.
+            if (std::string(t.table) == "CLISOC" && i + taille <= reel.size())
+                std::memcpy(d + 642, reel.data() + i + 642, 15);
+        }
+        return lignes;
+    }
+
+    long compte(const std::vector<std::string>& log, const std::string& debut) const
+    {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& c) { return c.rfind(debut, 0) == 0; });
+    }
+
+    // Folders or table files left in the work folder.
+    int importsRestes() const
+    {
+        int n = 0;
+        for (const std::string& nom : noms(travail.path()))
+            n += nom.rfind("IMPORT", 0) == 0 || nom.find(".EXT") != std::string::npos;
+        return n;
+    }
+
+    TempDir autres;
+};
+
+} // namespace
+
+TEST_F(ImporteSocieteTest, AnotherAdvisersArchiveComesInUnderTheSignedInAdviser)
+{
+    const fs::path archive = archiveDuDossier();
+    nouveauDossier();
+    NumeroUtilisateur = "02";
+    ASSERT_TRUE(ImporteSociete(3, archive.string()));
+    const std::string code = CodeSocieteCourante;
+    ASSERT_EQ(code.substr(0, 2), "02");
+    EXPECT_EQ(importsRestes(), 0); // the unpacked files are gone
+
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.keyText(1), code);
+    EXPECT_EQ(readBufferText(SOCIETE.data() + kOffsetNomSociete, 30), "ATELIERS DUPONT");
+    EXPECT_EQ(readBufferText(SOCIETE.data() + kOffsetSiretSociete, 20), "12345678900011");
+    EXPECT_FALSE(readBufferText(SOCIETE.data() + 1137, 17).empty()); // stamped
+    for (const TableArchive* t : {&kTableClisocArchive}) {
+        const std::string reel = lignesDe(*t, code);
+        EXPECT_EQ(reel, rekeye(*t, attendus[kCode][t->table], code, "02", reel));
+    }
+    for (const TableArchive& t : kTablesSocieteArchive) {
+        SCOPED_TRACE(t.table);
+        EXPECT_EQ(lignesDe(t, code), rekeye(t, attendus[kCode][t.table], code, "02", {}));
+    }
+    for (const TableArchive& t : kTablesPersonneArchive) {
+        SCOPED_TRACE(t.table);
+        EXPECT_EQ(lignesDe(t, code), rekeye(t, attendus[kCode][t.table], code, "02", {}));
+    }
+    EXPECT_TRUE(envoye(passerelle.log(), "Message,Fichier : PRODUITS 00001"));
+}
+
+TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const fs::path archive = archiveDuDossier("dossier.zip");
+    const std::string archivees = attendus[kCode]["DIVSOC"];
+    // A row added since the export: replaced away with the company.
+    ligne(kTablesSocieteArchive[0], kCode, "", "AJOUT");
+    const auto autre = lignesDe(kTablesSocieteArchive[0], kAutre);
+    CodeSocieteCourante = kAutre;
+    const std::string dialogue = "expect window IMPORT_IFC\nset directori2=" + archive.string()
+        + "\nanswer TF0\nexpect window DADSSOC\nexpect field NOM=ATELIERS DUPONT\nexpect field SIRET=12345678900011\n"
+          "answer TF0\n";
+
+    // Through the main menu, answered yes: the company keeps its code.
+    actionsMenuPrincipal() = {};
+    InstalleTravauxMenu();
+    ScriptedRuntime& r = script("answer E45\n" + dialogue + "yes\nanswer ESC\nyes\n");
+    ExecuteWinDev("Ouvre,MENUPI");
+    std::string code;
+    BoucleMenuPrincipal(code);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déja présente "
+                                "en local. Voulez-vous la remplacer?"));
+    EXPECT_EQ(CodeSocieteCourante, kCode);
+    EXPECT_EQ(lignesDe(kTablesSocieteArchive[0], kCode),
+              rekeye(kTablesSocieteArchive[0], archivees, kCode, "01", {}));
+    EXPECT_EQ(lignesDe(kTablesSocieteArchive[0], kAutre), autre);
+
+    // Answered no: a new company of the same name.
+    ScriptedRuntime& r2 = script(dialogue + "no\n");
+    ASSERT_TRUE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_NE(CodeSocieteCourante, kCode);
+    int memes = 0;
+    for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
+        memes += readBufferText(SOCIETE.data() + kOffsetNomSociete, 30) == "ATELIERS DUPONT";
+    EXPECT_EQ(memes, 2);
+
+    // Escape, or a name that is not a ".ZIP": nothing changes.
+    const auto avant = instantane();
+    script("answer ESC\n");
+    EXPECT_FALSE(ImporteSociete(-1, ""));
+    ScriptedRuntime& r3 = script("set directori2=" + (sorties.path() / "dossier.txt").string() + "\nanswer TF0\n");
+    EXPECT_FALSE(ImporteSociete(-1, ""));
+    EXPECT_TRUE(envoye(r3.log(), "INFO,Choisissez une archive .ZIP : aucun dossier n'a été importé."));
+    EXPECT_EQ(instantane(), avant);
+}
+
+TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
+{
+    const fs::path source = archiveDuDossier();
+    const std::map<std::string, std::string> bon = membres(source);
+    const auto avec = [&](std::vector<Membre> ajouts, const std::map<std::string, std::string>& changes = {}) {
+        std::vector<Membre> m;
+        for (const auto& [nom, octets] : bon)
+            m.push_back({nom, changes.count(nom) ? changes.at(nom) : octets});
+        m.insert(m.end(), ajouts.begin(), ajouts.end());
+        return m;
+    };
+    std::string coupe = bon.at("PROFCLI.EXT");
+    coupe.pop_back();
+    std::string deux = bon.at("SOCIETE.EXT") + bon.at("SOCIETE.EXT").substr(8);
+    const fs::path absolu = sorties.path() / "abs" / "y.EXT";
+    struct Cas {
+        const char* nom;
+        std::vector<Membre> membres;
+        std::string message;
+        uint64_t limite = 0;
+    };
+    const std::vector<Cas> cas = {
+        {"parent", avec({{"../x.EXT", "00000002 x"}}), "contient un fichier non admis (../x.EXT)"},
+        {"absolute", avec({{absolu.string(), "00000002 x"}}), "contient un fichier non admis"},
+        {"inner parent", avec({{"a/../../x.EXT", "x"}}), "contient un fichier non admis"},
+        {"drive", avec({{"C:x.EXT", "x"}}), "contient un fichier non admis"},
+        {"backslash", avec({{"..\\x.EXT", "x"}}), "contient un fichier non admis"},
+        {"link", avec({}, {}), "", 0},
+        {"too large", avec({}), "dépasse la taille admise", 2000},
+        {"letters in the header", avec({}, {{"DIVSOC.EXT", "0000000A" + bon.at("DIVSOC.EXT").substr(8)}}),
+         "ERREUR,Fichier DIVSOC.EXT invalide : import annulé."},
+        {"record too long", avec({}, {{"CHARSOC.EXT", "00099999" + bon.at("CHARSOC.EXT").substr(8)}}),
+         "ERREUR,Fichier CHARSOC.EXT invalide : import annulé."},
+        {"cut last record", avec({}, {{"PROFCLI.EXT", coupe}}), "ERREUR,Fichier PROFCLI.EXT invalide : import annulé."},
+        {"two companies", avec({}, {{"SOCIETE.EXT", deux}}), "contient plusieurs entreprises : import annulé."},
+    };
+    const auto avant = instantane();
+    for (Cas c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (std::string(c.nom) == "link") {
+            c.membres.clear();
+            for (const auto& [nom, octets] : bon)
+                c.membres.push_back({nom, nom == "CLISOC.EXT" ? std::string("/etc/passwd") : octets,
+                                     nom == "CLISOC.EXT"});
+            c.message = "contient un fichier non admis (CLISOC.EXT)";
+        }
+        limitesDezip() = {};
+        if (c.limite)
+            limitesDezip().parFichier = c.limite;
+        const fs::path archive = sorties.path() / "piege.CXT";
+        archiveBrute(archive, c.membres);
+        GatewayRecorder g;
+        EXPECT_FALSE(ImporteSociete(3, archive.string()));
+        EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1);
+        EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(),
+                                [&](const std::string& l) { return l.find(c.message) != std::string::npos; }));
+        EXPECT_EQ(instantane(), avant);
+        EXPECT_EQ(importsRestes(), 0);
+        EXPECT_FALSE(fs::exists(sorties.path() / "x.EXT"));
+        EXPECT_FALSE(fs::exists(travail.path().parent_path() / "x.EXT"));
+        EXPECT_FALSE(fs::exists(absolu));
+    }
+
+    GatewayRecorder g;
+    LectureSeule = true;
+    EXPECT_FALSE(ImporteSociete(3, source.string()));
+    EXPECT_EQ(g.log(), std::vector<std::string>{
+        "ERREUR,L'entreprise ouverte est en lecture seule : aucun dossier ne peut être importé."});
+}
+
+TEST_F(ImporteSocieteTest, AWriteFailingMidImportLeavesTheDossierAsItWas)
+{
+    const fs::path archive = archiveDuDossier("dossier.zip");
+    const auto avant = instantane();
+    // The person tables refuse new rows, after the company and its persons
+    // were replaced.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((donnees.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER plein BEFORE INSERT ON PROFCLI BEGIN SELECT RAISE(ABORT, 'disque plein'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ScriptedRuntime& r = script("set directori2=" + archive.string() + "\nanswer TF0\nanswer TF0\nyes\n");
+    EXPECT_FALSE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(std::any_of(r.log().begin(), r.log().end(), [](const std::string& l) {
+        return l.rfind("ERREUR,L'import n'a pas pu être enregistré", 0) == 0;
+    }));
+    EXPECT_EQ(instantane(), avant);
+    EXPECT_EQ(importsRestes(), 0);
+}
+
+namespace {
+
+// A table file of `longueur`-byte records from record data written by `f`.
+std::string fichierAncien(int32_t longueur, std::vector<std::function<void(uint8_t*)>> enregistrements)
+{
+    char entete[16];
+    std::snprintf(entete, sizeof entete, "%08d", longueur);
+    std::string fichier = entete;
+    for (const auto& f : enregistrements) {
+        std::string rec(static_cast<size_t>(longueur), '\0');
+        rec[0] = ' ';
+        f(reinterpret_cast<uint8_t*>(rec.data() + 1));
+        fichier += rec;
+    }
+    return fichier;
+}
+
+void reel(uint8_t* d, int offset, float v)
+{
+    std::memcpy(d + offset, &v, sizeof v);
+}
+
+float reel(const uint8_t* d, int offset)
+{
+    float v = 0;
+    std::memcpy(&v, d + offset, sizeof v);
+    return v;
+}
+
+} // namespace
+
+TEST_F(ImporteSocieteTest, AnOlderArchiveDescribesPersonsInClientRecords)
+{
+    const auto texte = [](uint8_t* d, int offset, int capacite, const std::string& v) { writeBufferText(d + offset, capacite, v); };
+    // The company: a shorter record of an older version.
+    const std::string societe = fichierAncien(1101, {[&](uint8_t* d) {
+        texte(d, 0, 2, "07");
+        texte(d, 3, 6, "000123");
+        texte(d, 10, 30, "ANCIENNE");
+        texte(d, 250, 20, "555");
+    }});
+    const auto client = [&](const std::string& numero, const std::string& type, const std::string& nom,
+                             const std::string& prenom) {
+        return [=](uint8_t* d) {
+            texte(d, 0, 2, "07");
+            texte(d, 3, 6, numero);
+            texte(d, 10, 1, type);
+            texte(d, 12, 20, nom);
+            texte(d, 54, 20, prenom);
+            texte(d, 210, 8, type == "2" ? "19720202" : "19700101");
+        };
+    };
+    const std::string clients = fichierAncien(887, {
+        client("000011", "1", "MARTIN", "PAUL"),
+        client("000011", "2", "MARTIN", "JEANNE"),    // the spouse
+        client("000011", "0", "MARTIN-DURAND", "PAUL"), // a new identity
+        client("000012", "2", "SEUL", "CONJOINT"),    // a spouse of nobody: no row
+    });
+    std::vector<std::function<void(uint8_t*)>> rubriques;
+    for (int i = 1; i <= 4; ++i) {
+        rubriques.push_back([=](uint8_t* d) {
+            texte(d, 0, 9, "070000111");
+            texte(d, 10, 5, "60003");
+            reel(d, 20, static_cast<float>(i));
+            reel(d, 55, static_cast<float>(10 * i));
+            texte(d, 92, 8, "07000123");
+        });
+    }
+    const std::string participations = fichierAncien(1837, rubriques);
+    const auto revenu = [&](float montant) {
+        return [=](uint8_t* d) {
+            texte(d, 0, 9, "070000111");
+            texte(d, 10, 5, "40001");
+            texte(d, 107, 8, "07000123");
+            reel(d, 116, montant);
+        };
+    };
+    const std::string revenus = fichierAncien(947, {revenu(30000), revenu(42000)});
+    const auto profession = [&](const std::string& personne) {
+        return [=](uint8_t* d) {
+            texte(d, 0, 9, personne);
+            texte(d, 10, 5, "00001");
+        };
+    };
+    const std::string professions = fichierAncien(331, {profession("070000111"), profession("070000121")});
+    const fs::path archive = sorties.path() / "ancien.CXT";
+    archiveBrute(archive, {{"SOCIETE.EXT", societe}, {"client.ext", clients}, {"PARTICIP.EXT", participations},
+                           {"REVENUS.EXT", revenus}, {"PROFCLI.EXT", professions}, {"LISEZMOI.TXT", "ignoré"}});
+
+    ASSERT_TRUE(ImporteSociete(3, archive.string()));
+    const std::string code = CodeSocieteCourante;
+    EXPECT_EQ(code.substr(0, 2), "01");
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    EXPECT_EQ(readBufferText(SOCIETE.data() + kOffsetNomSociete, 30), "ANCIENNE");
+
+    std::vector<std::string> personnes;
+    for (HLitPremier("CLISOC", "CODSOC"); !HEnDehors(); HLitSuivant("CLISOC", "CODSOC"))
+        personnes.push_back(readBufferText(CLISOC.data(), 9));
+    ASSERT_EQ(personnes.size(), 1u);
+    const std::string personne = personnes[0];
+    EXPECT_EQ(personne.substr(0, 2), "01");
+    HLitPremier("CLISOC", "CODSOC");
+    const uint8_t* d = CLISOC.data();
+    EXPECT_EQ(readBufferText(d + 282, 20), "MARTIN-DURAND");
+    EXPECT_EQ(readBufferText(d + 303, 20), "PAUL");
+    EXPECT_EQ(readBufferText(d + 478, 20), "JEANNE");
+    EXPECT_EQ(readBufferText(d + 520, 8), "19720202");
+    EXPECT_EQ(readBufferText(d + 62, 1), "O");
+    // Three rubric pairs filled in order, the fourth dropped.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(reel(d, 546 + 4 * i), static_cast<float>(i + 1));
+        EXPECT_FLOAT_EQ(reel(d, 562 + 4 * i), static_cast<float>(10 * (i + 1)));
+    }
+    EXPECT_FLOAT_EQ(reel(d, 618), 42000.0f); // the last income wins
+
+    // The profession row joins the company; the one of a person without a
+    // row is left out and counted.
+    int lignes = 0;
+    for (HLitPremier("PROFCLI", "CODCLISOCPROF"); !HEnDehors(); HLitSuivant("PROFCLI", "CODCLISOCPROF")) {
+        ++lignes;
+        EXPECT_EQ(readBufferText(PROFCLI.data(), 9), personne);
+        EXPECT_EQ(readBufferText(PROFCLI.data() + 319, 8), code);
+        EXPECT_EQ(readBufferText(PROFCLI.data() + 234, 1), "E");
+    }
+    EXPECT_EQ(lignes, 1);
+    EXPECT_TRUE(envoye(passerelle.log(), "INFO,1 ligne(s) de l'archive ne se rapportaient à aucune entreprise ou "
+                                         "personne de l'archive : elles n'ont pas été importées."));
+}
+
+TEST_F(ImporteSocieteTest, InNetworkModeTheServerIndexIsAskedFirst)
+{
+    const fs::path archive = archiveDuDossier("dossier.zip");
+    const fs::path racine = sorties.path() / "racine";
+    const fs::path serveur = sorties.path() / "serveur";
+    fs::create_directories(racine / "PROG");
+    fs::create_directories(racine / "FIC01");
+    fs::create_directories(serveur);
+    std::ofstream(serveur / "DosEnt.fic").put('\0');
+    std::ofstream(racine / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\nRESEAU=1,\nDISTANT=" << serveur.string() << ",\n";
+    setInstallationRoot(racine);
+    nouveauDossier();
+    RepertoireDonnees = autres.path().string() + "/";
+    IdentPoste = "POSTEA";
+    ASSERT_TRUE(LitConfigReseau());
+    ASSERT_TRUE(TesteDossierReseau(true));
+    const auto index = [](const std::string& poste) {
+        BasculeServeur(true);
+        HLitRecherche("DOSENT", "CODSOC", kCode);
+        const bool existe = !HEnDehors() && DOSENT.keyText(1) == kCode;
+        if (!existe)
+            DOSENT.clear();
+        DOSENT.setText(1, "01");
+        DOSENT.setText(2, "000001");
+        DOSENT.setText(3, "ATELIERS DUPONT");
+        DOSENT.setText(4, "12345678900011");
+        DOSENT.setText(7, poste);
+        if (existe)
+            HModifie("DOSENT");
+        else
+            HAjoute("DOSENT");
+        BasculeServeur(false);
+    };
+
+    // Held by another station: refused before anything is asked.
+    index("AUTRE");
+    ScriptedRuntime& r = script("set directori2=" + archive.string() + "\nanswer TF0\n");
+    EXPECT_FALSE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(envoye(r.log(), "INFO,L'entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est utilisée sur un "
+                                "autre poste : import annulé."));
+    EXPECT_TRUE(instantane()["SOCIETE"].empty());
+
+    // Free on the server and replaced: imported under the server's code, then
+    // checked in.
+    index("");
+    ScriptedRuntime& r2 = script("set directori2=" + archive.string() + "\nanswer TF0\nyes\nanswer TF0\n");
+    EXPECT_TRUE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(envoye(r2.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déja présente "
+                                 "sur le serveur. Voulez-vous la remplacer?"));
+    EXPECT_TRUE(fs::exists(serveur / "01" / "01000001.CXT"));
+    EXPECT_TRUE(instantane()["SOCIETE"].empty()); // checked in: no longer local
+}
