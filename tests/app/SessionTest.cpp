@@ -301,6 +301,8 @@ TEST_F(SessionProgramme, SimulationWorksRunOnceAndTheMenuComesBack)
     EXPECT_EQ(compte(s, "INFO,Cette fonction n'est pas encore disponible : calcul des IFC."), 1);
 }
 
+// The entries whose work is still to come; an entry leaves the list when its
+// work is built.
 TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
 {
     installe();
@@ -323,7 +325,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         {"E41", "import DADS-U"},
         {"E42", "import d'un fichier DADS"},
         {"E44", "assistant d'import des salariés"},
-        {"E45", "import d'un dossier"},
         {"UP1", "export JSON de l'entreprise"},
     };
     std::string script;
