@@ -8,7 +8,6 @@ void EcranCalculIFC(std::string& code)
     code = "ESC";
     FonctionNonDisponible("calcul des IFC");
 }
-void EcranConventionsCollectives() { FonctionNonDisponible("conventions collectives et règles IFC"); }
 void ParametresIFCMedailles() { FonctionNonDisponible("options IFC et médailles du travail"); }
 void AssistantPassifSocial()
 {

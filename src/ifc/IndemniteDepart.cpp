@@ -131,6 +131,10 @@ void ecritSalarie()
 
 } // namespace
 
+namespace {
+void prepareSalarie(bool dejaLu);
+} // namespace
+
 bool EcritureSalarieIFCEchouee()
 {
     return ecritureEchouee;
@@ -213,10 +217,22 @@ void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const 
 
 void ChargeSalarieIFC()
 {
+    prepareSalarie(false);
+}
+
+void ChargeSalarieIFCLu()
+{
+    prepareSalarie(true);
+}
+
+namespace {
+
+void prepareSalarie(bool dejaLu)
+{
     salarie = SalariePrepare{};
     ecritureEchouee = false;
     bool modifie = false;
-    const bool trouve = litSalarie(CodePersonneCourante, false);
+    const bool trouve = litSalarie(CodePersonneCourante, dejaLu);
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
     salarie.rubrique82001 = static_cast<float>(RETSURCO.real(4));
     const std::string nom = nomSalarie();
@@ -291,4 +307,6 @@ void ChargeSalarieIFC()
                        CLISOC.text(clisoc::DateEntreprise), AnneeRetraiteSalarie, AgeRetraiteSalarie);
     CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
 }
+
+} // namespace
 

@@ -21,6 +21,9 @@
 // (marker "E"), computes AgeRetraiteSalarie and AnneeRetraiteSalarie and sets
 // CategorieCourante. Questionable inputs add a run warning naming the person.
 void ChargeSalarieIFC();
+// The same for a person whose row the caller has just read into CLISOC (the
+// company walk): the row is not read again.
+void ChargeSalarieIFCLu();
 // The last ChargeSalarieIFC could not write the person back (the engine has
 // shown why); a read-only company is no failure.
 bool EcritureSalarieIFCEchouee();
@@ -47,6 +50,12 @@ void CalculeIndemniteDepart(int16_t age);
 // or one that no row covers before that age, falls back on the dismissal rows
 // ("3") and sets `marque` to "O".
 void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque);
+
+// While a valuation run holds it open, the category rates that
+// CalculeIndemniteDepart loads (VerifieTauxCotisations) are read once per
+// category and restored from memory afterwards.
+void OuvreCacheTauxIFC();
+void FermeCacheTauxIFC();
 
 // The ceiling of the study year (AnneeParametres) that the agreement rules
 // use, read once per year asked.

@@ -15,12 +15,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 using namespace indemnite;
 
 namespace {
 
 const std::string kConventionLegale = "00000";
+
+// Category rates of a valuation run: the two working copies that
+// VerifieTauxCotisations loads, kept per category while a run is open.
+struct TauxCategorie {
+    std::vector<uint8_t> courant;
+    std::vector<uint8_t> simule;
+};
+struct CacheTaux {
+    bool actif = false;
+    std::map<std::string, TauxCategorie> categories;
+};
+CacheTaux cacheTaux;
+
+void chargeTauxCategorie()
+{
+    if (!cacheTaux.actif) {
+        VerifieTauxCotisations();
+        return;
+    }
+    const auto trouve = cacheTaux.categories.find(CategorieCourante);
+    if (trouve != cacheTaux.categories.end()) {
+        CharSocCourant.restore(trouve->second.courant);
+        CharSocSimule.restore(trouve->second.simule);
+        return;
+    }
+    VerifieTauxCotisations();
+    cacheTaux.categories[CategorieCourante] = {CharSocCourant.save(), CharSocSimule.save()};
+}
 
 bool regleApplicable(const RegleIFC& r, const std::string& code, const std::string& type)
 {
@@ -100,9 +130,20 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
     }
 }
 
+void OuvreCacheTauxIFC()
+{
+    cacheTaux = CacheTaux{};
+    cacheTaux.actif = true;
+}
+
+void FermeCacheTauxIFC()
+{
+    cacheTaux = CacheTaux{};
+}
+
 void CalculeIndemniteDepart(int16_t d)
 {
-    VerifieTauxCotisations();
+    chargeTauxCategorie();
 
     const std::string aujourdhui = DateDuJour(0);
     const std::string entree = CLISOC.text(clisoc::DateEntreprise);

@@ -66,6 +66,16 @@ void TTableauxIFC::echange(int32_t i, int32_t j)
     std::swap((*this)[i], (*this)[j]);
 }
 
+void TTableauxIFC::reordonne(const std::vector<int32_t>& ordre)
+{
+    std::vector<EntreeIFC> tries;
+    tries.reserve(ordre.size());
+    for (int32_t ancien : ordre)
+        tries.push_back(std::move((*this)[ancien]));
+    for (size_t k = 0; k < tries.size(); ++k)
+        entrees_[k] = std::move(tries[k]);
+}
+
 RegleIFC& TReglesIFC::operator[](int32_t i)
 {
     return element(regles_, i);

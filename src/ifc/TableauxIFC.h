@@ -46,6 +46,9 @@ public:
     int32_t capacite() const { return static_cast<int32_t>(entrees_.size()); }
     // Swaps entries i and j, every member.
     void echange(int32_t i, int32_t j);
+    // Entries 1 to ordre.size() become the entries ordre[0], ordre[1], ...
+    // (a permutation of 1 to ordre.size()).
+    void reordonne(const std::vector<int32_t>& ordre);
 
 private:
     std::vector<EntreeIFC> entrees_;

@@ -292,12 +292,12 @@ TEST_F(SessionProgramme, SimulationWorksRunOnceAndTheMenuComesBack)
     ouvreSociete(racine);
     rend();
     const Session s = lance(racine,
-        "expect window MENUPI\nanswer S04\nexpect message conventions collectives\n"
+        "expect window MENUPI\nanswer S04\nexpect window LSTCCN2_IFC\nanswer ESC\n"
         "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\nselect Poste=~Calcul des IFC\nanswer TF0\n"
         "expect message calcul des IFC\nexpect window MENUPI\nanswer ESC\nyes\n",
         travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
-    EXPECT_EQ(compte(s, "INFO,Cette fonction n'est pas encore disponible : conventions collectives et règles IFC."), 1);
+    EXPECT_EQ(compte(s, "Ouvre,LSTCCN2_IFC"), 1);
     EXPECT_EQ(compte(s, "INFO,Cette fonction n'est pas encore disponible : calcul des IFC."), 1);
 }
 
@@ -312,7 +312,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         {"S21", "taux de cotisations par catégorie"},
         {"S22", "taux de cotisations par catégorie"},
         {"S23", "taux de cotisations par catégorie"},
-        {"S04", "conventions collectives et règles IFC"},
         {"S05", "table de rotation du personnel"},
         {"S06", "table de mortalité"},
         {"S08", "complément IFC"},

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+// The IFC rules of the collective agreements: loading an agreement's rule
+// rows with the legal ones ("00000") into ReglesIFC, the rule editor, the
+// next free code, the name check and the deletion.
+//
+// CCN and IFC each sit over a standard file and the user's file ("CCN_U",
+// "IFC_U"). User agreements have codes "10000" to "19999", standard ones
+// begin with "0"; while CorrigeIFC is on the standard files are edited
+// directly. Every routine here leaves both tables on their standard files.
+
+// Loads agreement `code` (5) and the legal rows into ReglesIFC, sorted on
+// code, qualification, departure kind, first age and first seniority; sets
+// LibelleConventionChargee and AnciennetesEtendues (the rows that use the
+// category-seniority band take it as their seniority band). Reads nothing
+// when `code` is ConventionChargee. Leaves the study year's ceiling in the
+// PLAFSECU buffer and the agreement's row (cleared when missing) in CCN.
+void ChargeConventionIFC(const std::string& code);
+
+// The next free agreement code after the last one of CCN (a user code
+// unless CorrigeIFC). Empty, after "ERREUR,Impossible de créer la fiche
+// client.", when none is left.
+void NouveauCodeConvention(std::string& code);
+
+// True when an agreement of CCN bears `nom` (blanks around ignored).
+bool ConventionExiste(const std::string& nom);
+
+// Deletes agreement `code` from both agreement files and its rules from
+// both rule files, in one unit of work, after the user confirms. A standard
+// agreement only while CorrigeIFC is on, "00000" never: a refusal is shown.
+void SupprimeConventionIFC(const std::string& code);
+
+// The rule editor, window "IFCSAI_IFC" (edition "IFC") or "IFCSAI". `mode`
+// "NEW" creates an agreement, any other mode edits `code`, loaded by the
+// caller. "TF0" saves, "DUP" saves under a new code (the name gets "#" until
+// it is free), "ESC" leaves without saving. A save runs in one unit of work.
+// Shows the agreement's name in the calling window's field "EnCours".
+// ConventionChargee is emptied on the way out, so the next load reads the
+// stored rules again.
+void SaisieConventionIFC(const std::string& mode, std::string code);

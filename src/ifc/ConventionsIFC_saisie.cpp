@@ -1,0 +1,295 @@
+#include "ifc/ConventionsIFC.h"
+
+#include "ifc/ConventionsIFC_p.h"
+#include "ifc/TableauxIFC.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/tables/ChampsIFC.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "shell/RoutinesFenetres.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr size_t kLongueurNom = 60;
+
+std::string champ(const std::string& nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
+}
+
+// A whole number typed in a cell ("12", " 5", "3,5" reads 3), held to 16 bits.
+int16_t entierSaisi(const std::string& texte)
+{
+    const int32_t n = ChaineVersEntier(NettoieChaine(texte, 3));
+    return static_cast<int16_t>(std::clamp<int32_t>(n, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
+}
+
+float reelSaisi(const std::string& texte)
+{
+    const double v = ChaineEnReel(texte);
+    return static_cast<float>(std::clamp(v, -1e9, 1e9));
+}
+
+std::string entierAffiche(double v)
+{
+    return ReelEnChaine(-2, 0, v);
+}
+
+// Up to three decimals without trailing zeros; blank for 0.
+std::string moisAffiche(float v)
+{
+    return v == 0 ? std::string() : ReelEnChaine(-1, -3, v);
+}
+
+// The line of a rule in TABLE1.
+std::string ligneTableau(const RegleIFC& r)
+{
+    std::string ligne = entierAffiche(r.AGEDEB) + "\t" + entierAffiche(r.AGEFIN) + "\t" + entierAffiche(r.ANCDEB)
+        + "\t" + entierAffiche(r.ANCFIN) + "\t" + moisAffiche(r.NBMOISA) + "\t";
+    if (r.NBMOISB > 0) {
+        const std::string maximum = r.MAX > 0 && r.MAX < 999 ? ReelEnChaine(-1, 2, r.MAX) : std::string();
+        ligne += moisAffiche(r.NBMOISB) + "\t" + entierAffiche(r.ANDEB) + "\t" + maximum;
+    } else {
+        ligne += "\t\t";
+    }
+    return ligne;
+}
+
+struct Affichage {
+    std::string qualification;
+    std::string type;
+};
+
+// Shows the rows of the chosen qualification and kind and takes them out of
+// ReglesIFC: the read-back puts them in again.
+Affichage afficheRegles(const std::string& code)
+{
+    ExecuteWinDev("Table,Supprime,TABLE1,*");
+    Affichage a{champ("SELECT1"), champ("NUMONGLET")};
+    if (EstVide(a.qualification))
+        a.qualification = "1";
+    if (EstVide(a.type))
+        a.type = "1";
+    CategorieCourante = a.qualification;
+
+    AnciennetesEtendues = false;
+    std::vector<int32_t> montrees;
+    for (int32_t i = 1; i <= NbReglesIFC; ++i) {
+        const RegleIFC& r = ReglesIFC[i];
+        if (r.Qualification != a.qualification || r.TypeDepart != a.type)
+            continue;
+        if (CorrigeIFC ? r.CodeConvention != code : r.CodeConvention == "00000")
+            continue;
+        montrees.push_back(i);
+        if (!(r.ANCCATDEB == 0 && r.ANCCATFIN == 99))
+            AnciennetesEtendues = true;
+        ExecuteWinDev("Table,Ajoute,TABLE1=" + ligneTableau(r));
+    }
+    ExecuteWinDev("Table,Ajoute,TABLE1=");
+    // Only the rows shown leave, last first so that the indices hold.
+    for (auto it = montrees.rbegin(); it != montrees.rend(); ++it)
+        ReglesIFC.retire(*it, *it);
+    NbReglesIFC -= static_cast<int32_t>(montrees.size());
+    return a;
+}
+
+void relitRegles(const std::string& code, const Affichage& a)
+{
+    ExecuteWinDev("Table,Occurrence,TABLE1");
+    const int32_t lignes = ValeurRetourWinDev;
+    for (int32_t k = 1; k <= lignes; ++k) {
+        const std::string n = "," + std::to_string(k);
+        RegleIFC r;
+        r.NBMOISA = reelSaisi(champ("NBMOISA1" + n));
+        r.NBMOISB = reelSaisi(champ("NBMOISB1" + n));
+        if (r.NBMOISA == 0 && r.NBMOISB == 0)
+            continue;
+        r.CodeConvention = code;
+        r.Qualification = a.qualification;
+        r.TypeDepart = a.type;
+        r.AGEDEB = entierSaisi(champ("AGEDEB1" + n));
+        r.ANCDEB = entierSaisi(champ("ANCDEB1" + n));
+        r.AGEFIN = entierSaisi(champ("AGEFIN1" + n));
+        r.ANCFIN = entierSaisi(champ("ANCFIN1" + n));
+        r.ANDEB = static_cast<float>(entierSaisi(champ("ANDEB1" + n)));
+        r.MAX = reelSaisi(champ("MAX1" + n));
+        if (r.AGEFIN == 0)
+            r.AGEFIN = 99;
+        if (r.ANCFIN == 0)
+            r.ANCFIN = 99;
+        if (r.MAX == 0)
+            r.MAX = 999;
+        if (AnciennetesEtendues) {
+            r.ANCCATDEB = r.ANCDEB;
+            r.ANCCATFIN = r.ANCFIN;
+            r.ANCDEB = 0;
+            r.ANCFIN = 99;
+        } else {
+            r.ANCCATDEB = 0;
+            r.ANCCATFIN = 99;
+        }
+        ++NbReglesIFC;
+        ReglesIFC[NbReglesIFC] = r;
+    }
+}
+
+// `nom` with n "#" at its end, cut so that it keeps at most 60 characters.
+std::string nomDiese(const std::string& nom, size_t n)
+{
+    return Gauche(nom, static_cast<int>(kLongueurNom - n)) + std::string(n, '#');
+}
+
+// Writes the agreement row of `code` named `nom` in the file CCN points at:
+// the row of that code changed, or a new row.
+void ecritConvention(const std::string& code, const std::string& nom)
+{
+    HLitRecherche("CCN", "CCN", code);
+    if (HEnDehors() || CCN.text(ccn::CCN) != code) {
+        CCN.clear();
+        CCN.setText(ccn::CCN, code);
+        CCN.setText(ccn::LIBLONG, nom);
+        CCN.setText(ccn::MARQUE, "E");
+        HAjoute("CCN");
+        return;
+    }
+    CCN.setText(ccn::LIBLONG, nom);
+    CCN.setText(ccn::MARQUE, "E");
+    HModifie("CCN");
+}
+
+// Saves the agreement; false when a duplication finds no free code.
+bool enregistre(std::string& code, bool duplication)
+{
+    LibelleConventionChargee = champ("LIBLONG");
+    if (CorrigeIFC)
+        pointeFichierStandard("CCN");
+    else
+        pointeFichierUtilisateur("CCN");
+
+    const std::string ancien = code;
+    if (duplication) {
+        NouveauCodeConvention(code);
+        if (code.empty())
+            return false;
+        const std::string base = Gauche(LibelleConventionChargee, static_cast<int>(kLongueurNom));
+        std::string nom = base;
+        for (size_t n = 1; n <= kLongueurNom && ConventionExiste(nom); ++n)
+            nom = nomDiese(base, n);
+        LibelleConventionChargee = nom;
+    }
+
+    TransactionHF unite;
+    // The user's file and the standard file (which holds every agreement
+    // after the start-up merge) carry the same row; with CorrigeIFC only the
+    // standard file is edited.
+    ecritConvention(code, LibelleConventionChargee);
+    if (!CorrigeIFC) {
+        pointeFichierStandard("CCN");
+        ecritConvention(code, LibelleConventionChargee);
+    }
+
+    if (CorrigeIFC)
+        pointeFichierStandard("IFC");
+    else
+        pointeFichierUtilisateur("IFC");
+    supprimeReglesDe(code);
+    int sequence = 0;
+    for (int32_t i = 1; i <= NbReglesIFC; ++i) {
+        const RegleIFC& r = ReglesIFC[i];
+        const bool ecrite = CorrigeIFC ? (r.CodeConvention == code || (duplication && r.CodeConvention == ancien))
+                                       : r.CodeConvention != "00000";
+        if (!ecrite)
+            continue;
+        regleVersTampon(r, code, ++sequence);
+        HAjoute("IFC");
+    }
+    unite.valide();
+    return true;
+}
+
+void fermeFenetre(bool afficheNom)
+{
+    pointeFichierStandard("CCN");
+    ExecuteWinDev("Ferme");
+    if (afficheNom)
+        AfficheChamp("EnCours", LibelleConventionChargee);
+}
+
+} // namespace
+
+void SaisieConventionIFC(const std::string& mode, std::string code)
+{
+    const FichiersStandardIFC standard;
+    // The rows in memory are the editing buffer: whatever happens here, the
+    // next load reads the stored rules again.
+    struct OublieConvention {
+        ~OublieConvention() { ConventionChargee.clear(); }
+    } oublie;
+
+    ExecuteWinDev(CodeLogiciel == "IFC" ? "Ouvre,IFCSAI_IFC" : "Ouvre,IFCSAI");
+    PositionneFenetre();
+    AfficheImageEditeur();
+
+    if (mode == "NEW") {
+        for (const char* commande : {"Ecran,Selection,i,MODIF1", "Ecran,Selection,i,RETOUR1",
+                                     "Ecran,Selection,+,ANNULE1", "Ecran,Selection,+,OK3",
+                                     "Ecran,Selection,+,LIBLONG", "Ecran,Selection,+,TABLE1", "Ecran,Premier,LIBLONG"})
+            ExecuteWinDev(commande);
+        NouveauCodeConvention(code);
+        if (code.empty()) {
+            fermeFenetre(false);
+            return;
+        }
+    }
+
+    if (!CorrigeIFC && (EstVide(code) || Gauche(code, 1) == "0")) {
+        // A standard agreement becomes a user copy under the next user code.
+        if (EstVide(code)) {
+            NbReglesIFC = 0;
+            LibelleConventionChargee.clear();
+        }
+        pointeFichierUtilisateur("CCN");
+        HLitDernier("CCN", "CCN");
+        const int32_t suivant = HEnDehors() ? 10000 : 10000 + (ChaineEnEntier(CCN.text(ccn::CCN)) + 1) % 10000;
+        HLitRecherche("CCN", "CCN", EntierEnChaine(suivant, 5));
+        if (!HEnDehors() && CCN.text(ccn::CCN) == EntierEnChaine(suivant, 5)) {
+            // Every user code is taken: writing would overwrite an agreement.
+            ExecuteWinDev("ERREUR,Impossible de créer la fiche client.");
+            fermeFenetre(false);
+            return;
+        }
+        code = EntierEnChaine(suivant, 5);
+    }
+
+    AfficheChamp("LIBLONG", NettoieChaine(LibelleConventionChargee, 3));
+    AfficheChamp("SELECT1", "1");
+    ExecuteWinDev(CorrigeIFC ? "ECRAN,SELECTION,+,BTN_DUPLIQUER" : "ECRAN,SELECTION,i,BTN_DUPLIQUER");
+
+    for (;;) {
+        const Affichage a = afficheRegles(code);
+        ExecuteWinDev("Ecran,Saisie");
+        // No answer at all (the window side is gone) leaves like Escape.
+        const std::string reponse = ReponseWinDev.empty() ? "ESC" : ReponseWinDev;
+        relitRegles(code, a);
+        if (reponse == "TF0" || reponse == "DUP") {
+            if (!enregistre(code, reponse == "DUP")) {
+                fermeFenetre(false);
+                return;
+            }
+            break;
+        }
+        if (reponse == "ESC")
+            break;
+    }
+    fermeFenetre(true);
+}

@@ -1,0 +1,469 @@
+#include "ifc/ConventionsIFC.h"
+#include "ifc/EcransIFC.h"
+#include "shell/MenusSecondaires.h"
+#include "shell/PileFenetres.h"
+
+#include "IFCTestSupport.h"
+#include "services/Conversions.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A small agreement fixture: the legal rows in the standard file, the
+// standard agreement "01486" with three rows, the user agreement "10000" in
+// "CCN_U" and "IFC_U" (and in the standard CCN, as the start-up merge leaves
+// it). Rows that must never be read carry 77 months.
+class ConventionsIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        CorrigeIFC = false;
+        CodeLogiciel = "IFC";
+        AnneeParametres = "2025";
+        PLAFSECU.clear();
+        PLAFSECU.setText(1, "2025");
+        PLAFSECU.setReal(2, 47100);
+        ajoute("PLAFSECU");
+
+        convention("CCN", "01486", "BUREAUX D'ETUDES TECHNIQUES");
+        convention("CCN", "09999", "STANDARD SANS REGLE");
+        convention("CCN", "10000", "MA CONVENTION");
+        convention("CCN_U", "10000", "MA CONVENTION");
+        regle("IFC", "00000", 1, "1", "1", 65, 99, 10, 99, 0, 99, 2.5f, 0.333f, 11, 999);
+        regle("IFC", "00000", 2, "1", "1", 65, 99, 1, 10, 0, 99, 0, 0.25f, 1, 999);
+        regle("IFC", "01486", 1, "1", "2", 60, 99, 5, 99, 0, 99, 1, 0.2f, 5, 12);
+        regle("IFC", "01486", 2, "1", "1", 10, 99, 2, 99, 0, 99, 1, 0, 0, 999);
+        regle("IFC", "01486", 3, "1", "1", 5, 99, 2, 99, 0, 99, 0.5f, 0, 0, 999);
+        regle("IFC", "10000", 1, "1", "1", 0, 99, 0, 99, 0, 99, 77, 0, 0, 999);
+        regle("IFC_U", "10000", 1, "2", "1", 0, 99, 0, 99, 5, 20, 3, 0, 0, 999);
+        regle("IFC_U", "00000", 1, "1", "1", 0, 99, 0, 99, 0, 99, 77, 0, 0, 999);
+    }
+    void TearDown() override
+    {
+        CorrigeIFC = false;
+        IFCTest::TearDown();
+    }
+
+    static void convention(const std::string& fichier, const std::string& code, const std::string& nom)
+    {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        CCN.clear();
+        CCN.setText(ccn::CCN, code);
+        CCN.setText(ccn::LIBLONG, nom);
+        ajoute("CCN");
+        HFerme("CCN");
+        HSubstNom("CCN", "CCN");
+    }
+
+    static void regle(const std::string& fichier, const std::string& code, int sequence, const std::string& qualification,
+                      const std::string& type, int16_t agedeb, int16_t agefin, int16_t ancdeb, int16_t ancfin,
+                      int16_t catdeb, int16_t catfin, float moisA, float moisB, float andeb, float max)
+    {
+        HFerme("IFC");
+        HSubstNom("IFC", fichier);
+        IFC.clear();
+        IFC.setText(ifc::CODE, code);
+        IFC.setText(ifc::SEQUENCE, EntierEnChaine(sequence, 3));
+        IFC.setText(ifc::Qualification, qualification);
+        IFC.setText(ifc::TypeDepart, type);
+        IFC.setInteger(ifc::AGE, agedeb, ifc::AGEDEB);
+        IFC.setInteger(ifc::AGE, agefin, ifc::AGEFIN);
+        IFC.setInteger(ifc::ANC, ancdeb, ifc::ANCDEB);
+        IFC.setInteger(ifc::ANC, ancfin, ifc::ANCFIN);
+        IFC.setInteger(ifc::ANCCAT, catdeb, ifc::ANCCATDEB);
+        IFC.setInteger(ifc::ANCCAT, catfin, ifc::ANCCATFIN);
+        IFC.setReal(ifc::NBMOIS, moisA, ifc::NBMOISA);
+        IFC.setReal(ifc::NBMOIS, moisB, ifc::NBMOISB);
+        IFC.setReal(ifc::ANDEB, andeb);
+        IFC.setReal(ifc::MAX, max);
+        ajoute("IFC");
+        HFerme("IFC");
+        HSubstNom("IFC", "IFC");
+    }
+
+    // The rows of a file: "code seq qual type agedeb-agefin ancdeb-ancfin cat catdeb-catfin A B andeb max".
+    static std::vector<std::string> regles(const std::string& fichier)
+    {
+        HFerme("IFC");
+        HSubstNom("IFC", fichier);
+        std::vector<std::string> lignes;
+        for (HLitPremier("IFC", "CLEIFC"); !HEnDehors(); HLitSuivant("IFC", "CLEIFC"))
+            lignes.push_back(IFC.text(ifc::CODE) + " " + IFC.text(ifc::SEQUENCE) + " " + decrit(regleLue()));
+        HFerme("IFC");
+        HSubstNom("IFC", "IFC");
+        return lignes;
+    }
+
+    static std::vector<std::string> conventions(const std::string& fichier)
+    {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        std::vector<std::string> lignes;
+        for (HLitPremier("CCN", "CCN"); !HEnDehors(); HLitSuivant("CCN", "CCN"))
+            lignes.push_back(CCN.text(ccn::CCN) + " " + CCN.text(ccn::LIBLONG) + " " + CCN.text(ccn::MARQUE));
+        HFerme("CCN");
+        HSubstNom("CCN", "CCN");
+        return lignes;
+    }
+
+    static RegleIFC regleLue()
+    {
+        RegleIFC r;
+        r.Qualification = IFC.text(ifc::Qualification);
+        r.TypeDepart = IFC.text(ifc::TypeDepart);
+        r.AGEDEB = IFC.integer(ifc::AGE, 1);
+        r.AGEFIN = IFC.integer(ifc::AGE, 2);
+        r.ANCDEB = IFC.integer(ifc::ANC, 1);
+        r.ANCFIN = IFC.integer(ifc::ANC, 2);
+        r.ANCCATDEB = IFC.integer(ifc::ANCCAT, 1);
+        r.ANCCATFIN = IFC.integer(ifc::ANCCAT, 2);
+        r.NBMOISA = static_cast<float>(IFC.real(ifc::NBMOIS, 1));
+        r.NBMOISB = static_cast<float>(IFC.real(ifc::NBMOIS, 2));
+        r.ANDEB = static_cast<float>(IFC.real(ifc::ANDEB));
+        r.MAX = static_cast<float>(IFC.real(ifc::MAX));
+        return r;
+    }
+
+    static std::string decrit(const RegleIFC& r)
+    {
+        auto n = [](double v) { return ReelEnChaine(1, -3, v); };
+        return r.Qualification + r.TypeDepart + " " + std::to_string(r.AGEDEB) + "-" + std::to_string(r.AGEFIN) + " "
+            + std::to_string(r.ANCDEB) + "-" + std::to_string(r.ANCFIN) + " cat " + std::to_string(r.ANCCATDEB) + "-"
+            + std::to_string(r.ANCCATFIN) + " " + n(r.NBMOISA) + " " + n(r.NBMOISB) + " " + n(r.ANDEB) + " "
+            + n(r.MAX);
+    }
+
+    static std::vector<std::string> reglesEnMemoire()
+    {
+        std::vector<std::string> lignes;
+        for (int32_t i = 1; i <= NbReglesIFC; ++i)
+            lignes.push_back(ReglesIFC[i].CodeConvention + " " + decrit(ReglesIFC[i]));
+        return lignes;
+    }
+
+    // Both tables read their standard files: rows that only those hold are found.
+    static void surFichiersStandards()
+    {
+        HLitRecherche("CCN", "CCN", "09999");
+        EXPECT_TRUE(!HEnDehors() && CCN.text(ccn::CCN) == "09999") << "CCN is not on its standard file";
+        HLitRecherche("IFC", "CLEIFC", "00000");
+        EXPECT_TRUE(!HEnDehors() && IFC.real(ifc::NBMOIS, 1) != 77) << "IFC is not on its standard file";
+    }
+
+    // Runs `routine` under the script; the script must be used up.
+    template <typename F>
+    ScriptedRuntime& joue(const std::string& texte, F&& routine)
+    {
+        ScriptedRuntime& r = script(texte);
+        routine();
+        EXPECT_EQ(r.pending(), nullptr);
+        EXPECT_NO_THROW(r.finish());
+        surFichiersStandards();
+        return r;
+    }
+
+    static bool journalContient(const ScriptedRuntime& r, const std::string& commande)
+    {
+        return std::find(r.log().begin(), r.log().end(), commande) != r.log().end();
+    }
+
+    ScriptedRuntime& script(const std::string& texte)
+    {
+        return installeScript(texte, data.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    }
+};
+
+TEST_F(ConventionsIFCTest, LoadingAnAgreement)
+{
+    ChargeConventionIFC("01486");
+    EXPECT_EQ(ConventionChargee, "01486");
+    EXPECT_EQ(LibelleConventionChargee, "BUREAUX D'ETUDES TECHNIQUES");
+    EXPECT_FALSE(AnciennetesEtendues);
+    // Sorted on code, qualification, kind, first age and first seniority on two digits.
+    EXPECT_EQ(reglesEnMemoire(), (std::vector<std::string>{
+                                     "00000 11 65-99 1-10 cat 0-99 0 0.25 1 999",
+                                     "00000 11 65-99 10-99 cat 0-99 2.5 0.333 11 999",
+                                     "01486 11 5-99 2-99 cat 0-99 0.5 0 0 999",
+                                     "01486 11 10-99 2-99 cat 0-99 1 0 0 999",
+                                     "01486 12 60-99 5-99 cat 0-99 1 0.2 5 12",
+                                 }));
+    EXPECT_EQ(PLAFSECU.text(1), "2025");
+    surFichiersStandards();
+
+    // A second load of the same code reads nothing.
+    regle("IFC", "01486", 4, "1", "1", 0, 99, 0, 99, 0, 99, 9, 0, 0, 999);
+    ChargeConventionIFC("01486");
+    EXPECT_EQ(NbReglesIFC, 5);
+
+    // A user agreement: its rules from "IFC_U", the legal rows from the standard file;
+    // the category-seniority band replaces the seniority band.
+    ChargeConventionIFC("10000");
+    EXPECT_TRUE(AnciennetesEtendues);
+    EXPECT_EQ(reglesEnMemoire(), (std::vector<std::string>{
+                                     "00000 11 65-99 1-10 cat 0-99 0 0.25 1 999",
+                                     "00000 11 65-99 10-99 cat 0-99 2.5 0.333 11 999",
+                                     "10000 21 0-99 5-20 cat 5-20 3 0 0 999",
+                                 }));
+    surFichiersStandards();
+
+    // A missing agreement: an empty name, the legal rows alone.
+    ChargeConventionIFC("04242");
+    EXPECT_EQ(LibelleConventionChargee, "");
+    EXPECT_EQ(NbReglesIFC, 2);
+    EXPECT_EQ(CCN.text(ccn::CCN), "");
+}
+
+TEST_F(ConventionsIFCTest, NextCodeAndNames)
+{
+    std::string code;
+    NouveauCodeConvention(code);  // after "10000", the last of CCN
+    EXPECT_EQ(code, "10001");
+    convention("CCN", "10001", "AUTRE");
+    NouveauCodeConvention(code);
+    EXPECT_EQ(code, "10002");
+
+    EXPECT_TRUE(ConventionExiste("  MA CONVENTION "));
+    EXPECT_FALSE(ConventionExiste("MA CONV"));
+
+    convention("CCN", "19999", "DERNIERE");
+    NouveauCodeConvention(code);  // 20000 wraps to 10000, taken, then 10001, 10002 ...
+    EXPECT_EQ(code, "10002");
+}
+
+TEST_F(ConventionsIFCTest, NoFreeUserCode)
+{
+    TransactionHF unite;
+    for (int32_t c = 10000; c <= 19999; ++c) {
+        CCN.clear();
+        CCN.setText(ccn::CCN, EntierEnChaine(c, 5));
+        HAjoute("CCN");
+    }
+    ASSERT_TRUE(unite.valide());
+    std::string code = "x";
+    NouveauCodeConvention(code);
+    EXPECT_EQ(code, "");
+    EXPECT_EQ(gateway.log().back(), "ERREUR,Impossible de créer la fiche client.");
+}
+
+TEST_F(ConventionsIFCTest, EditingAStandardAgreementMakesAUserCopy)
+{
+    ChargeConventionIFC("01486");
+    const std::vector<std::string> standard = regles("IFC");
+    ScriptedRuntime& r = joue("expect window IFCSAI_IFC\n"
+                              "expect field LIBLONG=BUREAUX D'ETUDES TECHNIQUES\n"
+                              "set NBMOISA1,1=0\n"  // both month columns empty: dropped
+                              "set AGEDEB1,3=62\n"  // the empty line: a new rule
+                              "set ANCDEB1,3=3\n"
+                              "set NBMOISA1,3=4,5\n"
+                              "answer TF0\n",
+                              [] { SaisieConventionIFC("UPD", "01486"); });
+    // The rows of qualification 1, departure kind 1, then the empty line.
+    EXPECT_TRUE(journalContient(r, "Table,Ajoute,TABLE1= 5\t99\t 2\t99\t0.5\t\t\t"));
+    EXPECT_TRUE(journalContient(r, "Table,Ajoute,TABLE1=10\t99\t 2\t99\t1\t\t\t"));
+    EXPECT_TRUE(journalContient(r, "ECRAN,SELECTION,i,BTN_DUPLIQUER"));
+    EXPECT_TRUE(journalContient(r, "AFFICHE,EnCours=BUREAUX D'ETUDES TECHNIQUES"));
+
+    // The next user code, in both agreement files; the rules in "IFC_U" only.
+    EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10000 MA CONVENTION ",
+                                                             "10001 BUREAUX D'ETUDES TECHNIQUES E"}));
+    EXPECT_EQ(conventions("CCN")[3], "10001 BUREAUX D'ETUDES TECHNIQUES E");
+    EXPECT_EQ(regles("IFC"), standard);
+    const std::vector<std::string> copie = regles("IFC_U");
+    const std::vector<std::string> attendu = {"10001 001 12 60-99 5-99 cat 0-99 1 0.2 5 12",
+                                              "10001 002 11 10-99 2-99 cat 0-99 1 0 0 999",
+                                              "10001 003 11 62-99 3-99 cat 0-99 4.5 0 0 999"};
+    ASSERT_EQ(copie.size(), 5u);  // after "00000" and "10000"
+    EXPECT_EQ(std::vector<std::string>(copie.begin() + 2, copie.end()), attendu);
+    EXPECT_EQ(ConventionChargee, "");
+}
+
+TEST_F(ConventionsIFCTest, CorrectionModeEditsTheStandardFiles)
+{
+    CorrigeIFC = true;
+    ChargeConventionIFC("01486");
+    const std::vector<std::string> utilisateur = regles("IFC_U");
+    ScriptedRuntime& r = joue("set LIBLONG=BET\n"
+                              "set NUMONGLET=2\n"
+                              "answer ONG\n"  // another tab: the table is shown again
+                              "set NBMOISB1,1=0,25\n"
+                              "set MAX1,1=\n"
+                              "answer TF0\n",
+                              [] { SaisieConventionIFC("UPD", "01486"); });
+    EXPECT_TRUE(journalContient(r, "ECRAN,SELECTION,+,BTN_DUPLIQUER"));
+    EXPECT_TRUE(journalContient(r, "Table,Ajoute,TABLE1=60\t99\t 5\t99\t1\t0.2\t 5\t12.00"));
+    EXPECT_EQ(conventions("CCN")[0], "01486 BET E");
+    EXPECT_EQ(regles("IFC_U"), utilisateur);
+    const std::vector<std::string> standard = regles("IFC");
+    EXPECT_EQ(std::vector<std::string>(standard.begin() + 2, standard.end()),
+              (std::vector<std::string>{"01486 001 11 5-99 2-99 cat 0-99 0.5 0 0 999",
+                                        "01486 002 11 10-99 2-99 cat 0-99 1 0 0 999",
+                                        "01486 003 12 60-99 5-99 cat 0-99 1 0.25 5 999",
+                                        "10000 001 11 0-99 0-99 cat 0-99 77 0 0 999"}));
+}
+
+TEST_F(ConventionsIFCTest, DuplicatingGivesTheNameHashes)
+{
+    for (const char* nom : {"MA CONVENTION#", "MA CONVENTION##"}) {
+        SCOPED_TRACE(nom);
+        ChargeConventionIFC("10000");
+        joue("answer DUP\n", [] { SaisieConventionIFC("UPD", "10000"); });
+        EXPECT_EQ(LibelleConventionChargee, nom);
+    }
+    EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10000 MA CONVENTION ", "10001 MA CONVENTION# E",
+                                                             "10002 MA CONVENTION## E"}));
+    const std::vector<std::string> u = regles("IFC_U");
+    EXPECT_EQ(std::count_if(u.begin(), u.end(), [](const std::string& l) { return l.rfind("1000", 0) == 0; }), 3);
+    // A category-seniority row keeps its category band (its seniority band is the
+    // loaded one, which the next load replaces again).
+    EXPECT_NE(std::find(u.begin(), u.end(), "10002 001 21 0-99 5-20 cat 5-20 3 0 0 999"), u.end());
+}
+
+TEST_F(ConventionsIFCTest, RenamingNeverRenamesAnotherAgreement)
+{
+    // The standard file lacks "10000" but holds the next code: the row is added.
+    HLitRecherche("CCN", "CCN", "10000");
+    HSupprime("CCN");
+    convention("CCN", "10005", "AUTRE UTILISATEUR");
+    ChargeConventionIFC("10000");
+    joue("set LIBLONG=RENOMMEE\nanswer TF0\n", [] { SaisieConventionIFC("UPD", "10000"); });
+    const std::vector<std::string> standard = conventions("CCN");
+    EXPECT_NE(std::find(standard.begin(), standard.end(), "10000 RENOMMEE E"), standard.end());
+    EXPECT_NE(std::find(standard.begin(), standard.end(), "10005 AUTRE UTILISATEUR "), standard.end());
+    EXPECT_EQ(conventions("CCN_U")[0], "10000 RENOMMEE E");
+}
+
+TEST_F(ConventionsIFCTest, EscapeForgetsTheEdits)
+{
+    ChargeConventionIFC("10000");
+    const std::vector<std::string> avant = regles("IFC_U");
+    joue("set NUMONGLET=1\nset SELECT1=2\nanswer QUA\nset NBMOISA1,1=9\nanswer ESC\n",
+         [] { SaisieConventionIFC("UPD", "10000"); });
+    EXPECT_EQ(ConventionChargee, "");
+    EXPECT_EQ(regles("IFC_U"), avant);
+    ChargeConventionIFC("10000");
+    EXPECT_EQ(ReglesIFC[NbReglesIFC].NBMOISA, 3);
+}
+
+TEST_F(ConventionsIFCTest, ANewAgreementWithoutAFreeCodeWritesNothing)
+{
+    {
+        TransactionHF unite;
+        HFerme("CCN");
+        for (int32_t c = 10001; c <= 19999; ++c) {
+            CCN.clear();
+            CCN.setText(ccn::CCN, EntierEnChaine(c, 5));
+            HAjoute("CCN");
+        }
+        ASSERT_TRUE(unite.valide());
+    }
+    const std::vector<std::string> u = regles("IFC_U");
+    ScriptedRuntime& r = joue("", [] { SaisieConventionIFC("NEW", ""); });
+    EXPECT_TRUE(journalContient(r, "ERREUR,Impossible de créer la fiche client."));
+    EXPECT_EQ(r.log().back(), "Ferme");
+    EXPECT_EQ(conventions("CCN_U").size(), 1u);
+    EXPECT_EQ(regles("IFC_U"), u);
+}
+
+TEST_F(ConventionsIFCTest, Deleting)
+{
+    struct Cas {
+        const char* nom;
+        bool corrige;
+        const char* code;
+        const char* script;
+        const char* message;  // empty: no message
+        bool supprimee;
+    };
+    const std::vector<Cas> cas = {
+        {"standard, CORRIGEIFC off", false, "01486", "", "convention standard", false},
+        {"legal minimum", true, "00000", "", "ne peut pas être supprimé", false},
+        {"answered no", false, "10000", "no\n", "", false},
+        {"user agreement", false, "10000", "yes\n", "", true},
+        {"standard, CORRIGEIFC on", true, "01486", "yes\n", "", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        DataFolder propre;
+        SetUp();
+        CorrigeIFC = c.corrige;
+        ChargeConventionIFC(c.code);
+        const size_t ccn = conventions("CCN").size(), ccnU = conventions("CCN_U").size();
+        const size_t ifc = regles("IFC").size(), ifcU = regles("IFC_U").size();
+        ScriptedRuntime& r = joue(c.script, [&] { SupprimeConventionIFC(c.code); });
+        const bool question = journalContient(r, "OuiNon,Confirmez vous la suppression ?");
+        EXPECT_EQ(question, *c.script != 0);
+        const bool message = std::any_of(r.log().begin(), r.log().end(), [&](const std::string& l) {
+            return l.rfind("ERREUR,", 0) == 0 && l.find(c.message) != std::string::npos;
+        });
+        EXPECT_EQ(message, *c.message != 0);
+        const std::string code = c.code;
+        if (c.supprimee) {
+            const bool utilisateur = code[0] == '1';
+            EXPECT_EQ(conventions("CCN").size(), ccn - 1);
+            EXPECT_EQ(conventions("CCN_U").size(), ccnU - (utilisateur ? 1 : 0));
+            // "10000" has one stray row in the standard file too: every row of the code goes.
+            EXPECT_EQ(regles("IFC").size(), ifc - (utilisateur ? 1 : 3));
+            EXPECT_EQ(regles("IFC_U").size(), ifcU - (utilisateur ? 1 : 0));
+            EXPECT_EQ(ConventionChargee, "");
+        } else {
+            EXPECT_EQ(conventions("CCN").size(), ccn);
+            EXPECT_EQ(conventions("CCN_U").size(), ccnU);
+            EXPECT_EQ(regles("IFC").size(), ifc);
+            EXPECT_EQ(regles("IFC_U").size(), ifcU);
+        }
+    }
+}
+
+TEST_F(ConventionsIFCTest, SessionFromTheSimulationMenu)
+{
+    CodeSocieteCourante = "01000001";
+    SOCIETE.clear();
+    SOCIETE.setText(1, "01");
+    SOCIETE.setText(2, "000001");
+    ajoute("SOCIETE");
+    ListeFenetreFermee = true;
+    PileFermee = false;
+    std::string menu = "SIM";
+    ScriptedRuntime& r = joue("expect window MNUSIM_I\n"
+                              "select Poste=~Conventions collectives\n"
+                              "answer TF0\n"
+                              "expect window LSTCCN2_IFC\n"
+                              "expect field CORRIGEIFC=0\n"
+                              "select CCN=~01486\n"
+                              "answer UPD\n"
+                              "expect window IFCSAI_IFC\n"
+                              "set NBMOISA1,1=2\n"
+                              "answer TF0\n"
+                              // The standard agreement's user copy is on the list.
+                              "select CCN=~10001\tBUREAUX\n"
+                              "answer UPD\n"
+                              "expect field LIBLONG=BUREAUX D'ETUDES TECHNIQUES\n"
+                              "answer ESC\n"
+                              "expect window LSTCCN2_IFC\n"
+                              "answer NEW\n"
+                              "set LIBLONG=NOUVELLE\n"
+                              "set AGEDEB1,1=60\n"
+                              "set NBMOISA1,1=1\n"
+                              "answer TF0\n"
+                              "select CCN=~10002\tNOUVELLE\n"
+                              "answer DLT\n"
+                              "no\n"
+                              "select CCN=~10002\tNOUVELLE\n"
+                              "answer ESC\n",
+                              [&] { MenuSimulations(menu); });
+    // The copy opened again shows the changed row first.
+    const auto ouvertures = std::count(r.log().begin(), r.log().end(), "Ouvre,IFCSAI_IFC");
+    EXPECT_EQ(ouvertures, 3);
+    EXPECT_TRUE(journalContient(r, "Table,Ajoute,TABLE1= 5\t99\t 2\t99\t2\t\t\t"));
+    EXPECT_TRUE(journalContient(r, "Table,Ajoute,CCN=10002\tNOUVELLE"));
+    const std::vector<std::string> u = regles("IFC_U");
+    EXPECT_NE(std::find(u.begin(), u.end(), "10002 001 11 60-99 0-99 cat 0-99 1 0 0 999"), u.end());
+    EXPECT_EQ(conventions("CCN_U").back(), "10002 NOUVELLE E");
+}
+
+} // namespace

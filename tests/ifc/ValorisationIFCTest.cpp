@@ -1,0 +1,270 @@
+#include "IFCTestSupport.h"
+
+#include "ifc/IndemniteDepart.h"
+#include "ifc/ValorisationIFC.h"
+#include "shell/Cotisations.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Working date 20250101, PASS 47,100 for 2025, company "01000001" of 5
+// employees without payroll tax, every contribution rate 0, agreement
+// "01234" given to the persons without one.
+class ValorisationIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20250101";
+        AnneeParametres = "2025";
+        AffichageSyntheseIFC = false;
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        ajoutePlafond("2025", 47100);
+        for (const char* categorie : {"1", "2", "3"}) {
+            CHARSOC.clear();
+            CHARSOC.setText(1, kSociete);
+            CHARSOC.setText(2, "E");
+            CHARSOC.setText(3, categorie);
+            ajoute("CHARSOC");
+        }
+    }
+    void TearDown() override
+    {
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        AffichageSyntheseIFC = false;
+        IFCTest::TearDown();
+    }
+
+    // The company with its discount rate and one turnover rate.
+    static void societe(float actu, int categorie = 1, int bande = 1, float taux = 0, int bande2 = 0, float taux2 = 0)
+    {
+        SOCIETE.clear();
+        SOCIETE.setText(1, "01");
+        SOCIETE.setText(2, "000001");
+        SOCIETE.setInteger(28, 5, 1);
+        SOCIETE.setText(33, "0");
+        SOCIETE.setText(societe::CODCCN, "01234");
+        SOCIETE.setReal(societe::ACTU, actu);
+        SOCIETE.setReal(societe::TauxTurnover, taux, (categorie - 1) * 7 + bande);
+        if (bande2)
+            SOCIETE.setReal(societe::TauxTurnover, taux2, (categorie - 1) * 7 + bande2);
+        ajoute("SOCIETE");
+        CodeSocieteCourante = kSociete;
+    }
+
+    // A stored rule row.
+    static void regleStockee(const std::string& code, const std::string& sequence, const std::string& qualification,
+                             const std::string& type, int16_t ancDeb, float a, float b = 0, float anDeb = 0,
+                             float max = 999)
+    {
+        IFC.clear();
+        IFC.setText(ifc::CODE, code);
+        IFC.setText(ifc::SEQUENCE, sequence);
+        IFC.setText(ifc::Qualification, qualification);
+        IFC.setText(ifc::TypeDepart, type);
+        IFC.setInteger(ifc::AGE, 0, ifc::AGEDEB);
+        IFC.setInteger(ifc::AGE, 99, ifc::AGEFIN);
+        IFC.setInteger(ifc::ANC, ancDeb, ifc::ANCDEB);
+        IFC.setInteger(ifc::ANC, 99, ifc::ANCFIN);
+        IFC.setInteger(ifc::ANCCAT, 0, ifc::ANCCATDEB);
+        IFC.setInteger(ifc::ANCCAT, 99, ifc::ANCCATFIN);
+        IFC.setReal(ifc::NBMOIS, a, ifc::NBMOISA);
+        IFC.setReal(ifc::NBMOIS, b, ifc::NBMOISB);
+        IFC.setReal(ifc::ANDEB, anDeb);
+        IFC.setReal(ifc::MAX, max);
+        ajoute("IFC");
+    }
+
+    struct Attendu {
+        float indemnite, charges, salaire, valeur, passif;
+        const char* minimum;
+        const char* licenciement;
+    };
+    static void verifie(int32_t i, const Attendu& a)
+    {
+        const EntreeIFC& e = TableauxIFC[i];
+        SCOPED_TRACE(e.Code);
+        EXPECT_EQ(e.Indemnite, a.indemnite);
+        EXPECT_EQ(e.Charges, a.charges);
+        EXPECT_EQ(e.SalaireTerme, a.salaire);
+        EXPECT_EQ(e.ValeurActuelle, a.valeur);
+        EXPECT_EQ(e.Passif, a.passif);
+        EXPECT_EQ(e.MarqueMinimum, a.minimum);
+        EXPECT_EQ(e.MarqueLicenciement, a.licenciement);
+    }
+
+    // Personne B of the indemnity tests and its rules.
+    void personneB()
+    {
+        ajoutePersonne({.code = "B", .nom = "Béranger", .prenom = "Anne", .categorie = "3", .qualification = "4",
+                        .naissance = "19630101", .entree = "19950101", .sexe = "2", .volontaire = 64, .cotisee = 12,
+                        .salaire = 80000});
+        regleStockee("01234", "001", "4", "2", 0, 3);
+        regleStockee("00000", "001", "4", "2", 0, 2);
+        ajouteMortalite("F", 62, 92000);
+        ajouteMortalite("F", 64, 91080);
+    }
+};
+
+TEST_F(ValorisationIFCTest, ExecutiveRetiredByTheEmployer)
+{
+    societe(0.03f, 1, 6, 0.02f);
+    ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101",
+                    .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = 0.02f});
+    regleStockee("01234", "001", "1", "1", 30, 4);
+    regleStockee("00000", "001", "1", "1", 0, 2);
+    ajouteMortalite("M", 55, 90000);
+    ajouteMortalite("M", 67, 81000);
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    ASSERT_EQ(NbSalariesIFC, 1);
+    const EntreeIFC& e = TableauxIFC[1];
+    EXPECT_EQ(e.Code, "A");
+    EXPECT_EQ(e.Nom, "DUPONT Jean");
+    EXPECT_EQ(e.Categorie, "1");
+    EXPECT_EQ(e.Age, 55);
+    EXPECT_EQ(e.Sexe, "1");
+    EXPECT_EQ(e.AgeDepart, 67);
+    EXPECT_EQ(e.AnneeDepart, "2037");
+    EXPECT_FLOAT_EQ(e.NbMois, 4);
+    verifie(1, {23209, 7736, 46418, 13513, 8446, " ", ""});
+    EXPECT_NEAR(e.AncienneteActuelle, 7301.0 / 365, 1e-5);
+    EXPECT_NEAR(e.AncienneteDepart, 11681.0 / 365, 1e-5);
+}
+
+TEST_F(ValorisationIFCTest, VoluntaryDepartureOfANonExecutive)
+{
+    societe(0.04f, 3, 7, 0.05f);
+    personneB();
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    ASSERT_EQ(NbSalariesIFC, 1);
+    EXPECT_EQ(TableauxIFC[1].Nom, "BERANGER Anne");
+    verifie(1, {20348, 348, 80000, 16809, 15758, " ", ""});
+}
+
+TEST_F(ValorisationIFCTest, RetirementValuedOnTheDismissalBasis)
+{
+    societe(0.05f, 3, 7, 0.10f);
+    ajoutePersonne({.code = "C", .categorie = "3", .qualification = "4", .naissance = "19660101",
+                    .entree = "20100101", .miseRetraite = 62, .cotisee = 10, .salaire = 30000});
+    regleStockee("01234", "001", "4", "3", 0, 0, 0.25f, 0);
+    regleStockee("01234", "002", "4", "3", 0, 2, 0.5f, 10, 5);
+    regleStockee("00000", "001", "4", "3", 0, 0, 0.25f, 0);
+    ajouteMortalite("M", 59, 88000);
+    ajouteMortalite("M", 62, 85000);
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    ASSERT_EQ(NbSalariesIFC, 1);
+    verifie(1, {36566, 12189, 30000, 22242, 18536, " ", "O"});
+}
+
+TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
+{
+    societe(0.04f, 3, 7, 0.05f);
+    personneB();
+    ajoutePersonne({.code = "D", .nom = "GERANT", .categorie = "0", .volontaire = 64});
+    ajoutePersonne({.code = "E", .nom = "DIRECTEUR", .categorie = "1", .qualification = "1", .dirigeant = "1",
+                    .volontaire = 64});
+    // Left in 2024 (born 1959, retired by the employer at 65); and a person
+    // of another category.
+    ajoutePersonne({.code = "F", .nom = "ANCIEN", .naissance = "19590101", .entree = "19900101", .miseRetraite = 65});
+    ajoutePersonne({.code = "G", .nom = "AUTRE", .categorie = "5", .miseRetraite = 67});
+    regleStockee("00000", "002", "4", "1", 0, 1.5f);
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    ASSERT_EQ(NbSalariesIFC, 3);
+    // By name; B valued, the two others listed once with zero amounts.
+    std::vector<std::string> codes;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        codes.push_back(TableauxIFC[i].Code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"F", "G", "B"}));
+    // Retired by the employer before the full-rate age: both marks kept.
+    verifie(1, {0, 0, 0, 0, 0, "*", "O"});
+    EXPECT_EQ(TableauxIFC[1].AnneeDepart, "2024");
+    EXPECT_EQ(TableauxIFC[1].NbMois, 0);
+    EXPECT_EQ(TableauxIFC[2].Categorie, "5");
+    verifie(3, {20348, 348, 80000, 16809, 15758, " ", ""});
+}
+
+TEST_F(ValorisationIFCTest, SortByYearOrByNameTiesInWalkOrder)
+{
+    societe(0);
+    struct P {
+        const char* code;
+        const char* nom;
+        const char* naissance;
+    };
+    // Walk order is the code order.
+    const P personnes[] = {{"1", "émile", "19700101"}, {"2", "ZOLA", "19650101"}, {"3", "ABEL", "19700101"},
+                           {"4", "EMILE", "19650101"}, {"5", "ABEL", "19800101"}};
+    for (const P& p : personnes)
+        ajoutePersonne({.code = p.code, .nom = p.nom, .prenom = "", .naissance = p.naissance, .miseRetraite = 62});
+    const auto ordre = [] {
+        std::string o;
+        for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+            o += TableauxIFC[i].Code;
+        return o;
+    };
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    // "émile" is upper-cased to "EMILE": equal to person 4, kept in walk order.
+    EXPECT_EQ(ordre(), "35142");
+    AffichageSyntheseIFC = true;
+    CalculeIFCSalaries();
+    EXPECT_EQ(ordre(), "24135");
+}
+
+TEST_F(ValorisationIFCTest, AFailedWriteLeavesEveryPersonAsItWas)
+{
+    societe(0);
+    for (const char* code : {"1", "2", "3"})
+        ajoutePersonne({.code = code, .convention = "", .volontaire = 64});
+    // Another program refuses the third person's change.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                  "CREATE TRIGGER refus BEFORE UPDATE ON CLISOC WHEN OLD.rowid = (SELECT max(rowid) FROM CLISOC) "
+                  "BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    EXPECT_EQ(NbSalariesIFC, 0);
+    bool message = false;
+    for (const std::string& l : gateway.log())
+        message = message || l.rfind("ERREUR,", 0) == 0;
+    EXPECT_TRUE(message);
+    for (const char* code : {"1", "2", "3"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(relitPersonne(code));
+        EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "");
+        EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "");
+    }
+}
+
+TEST_F(ValorisationIFCTest, TenThousandAndOnePersonsAreAllValued)
+{
+    societe(0);
+    {
+        TransactionHF unit;
+        for (int i = 1; i <= 10001; ++i) {
+            char code[10];
+            std::snprintf(code, sizeof code, "%09d", i);
+            ajoutePersonne({.code = code, .nom = "NOM", .miseRetraite = 62});
+        }
+        ASSERT_TRUE(unit.valide());
+    }
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    EXPECT_EQ(NbSalariesIFC, 10001);
+    EXPECT_EQ(TableauxIFC[10001].Code, "000010001");
+}
+
+} // namespace
