@@ -20,8 +20,8 @@
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/Cotisations.h"
-#include "shell/Rubriques.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/Rubriques.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,11 +4,11 @@
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
+#include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
 #include "services/DonneesReference.h"
 #include "services/WinDev.h"
 #include "shell/Demarrage.h"
-#include "shell/Grapheur.h"
 
 #include <cstdio>
 #include <cstdlib>

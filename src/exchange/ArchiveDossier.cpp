@@ -1,6 +1,6 @@
 #include "exchange/ArchiveDossier.h"
 
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 #include "services/tables/Enregistrement.h"
 
 #include <algorithm>

@@ -11,11 +11,11 @@
 #include "services/Fichiers.h"
 #include "services/FormatFrancais.h"
 #include "services/WinDev.h"
+#include "services/dossier/FichierEXT.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/TraiteEnreg.h"
-#include "shell/FichierEXT.h"
-#include "shell/RoutinesFenetres.h"
 
 #include <array>
 #include <cstdio>

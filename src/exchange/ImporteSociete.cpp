@@ -8,16 +8,16 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/TraiteEnreg.h"
-#include "shell/DonneesSociete.h"
-#include "shell/DossiersServeur.h"
-#include "shell/NouveauxCodes.h"
-#include "shell/Reseau.h"
-#include "shell/RoutinesFenetres.h"
+#include "services/dossier/DonneesSociete.h"
+#include "exchange/DossiersServeur.h"
+#include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/Reseau.h"
+#include "services/dossier/RoutinesFenetres.h"
 
 #include <algorithm>
 #include <atomic>

@@ -8,7 +8,7 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/NouveauxCodes.h"
+#include "services/dossier/NouveauxCodes.h"
 
 #include <array>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/TraiteEnreg.h"
-#include "shell/FichierEXT.h"
+#include "services/dossier/FichierEXT.h"
 
 #include <algorithm>
 #include <cstring>

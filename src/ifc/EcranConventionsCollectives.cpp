@@ -9,7 +9,7 @@
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/RoutinesFenetres.h"
+#include "services/dossier/RoutinesFenetres.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/Rubriques.h"
+#include "services/dossier/TablesLegales.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/Real48.h"
-#include "shell/Rubriques.h"
-#include "shell/TablesLegales.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,11 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/TablesLegales.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
-#include "shell/Cotisations.h"
-#include "shell/EtudeSociete.h"
-#include "shell/TablesLegales.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,8 @@
 #include "payroll/EtatSalarie.h"
 
 #include "payroll/LignesEtat.h"
+#include "payroll/MargesLegales.h"
+#include "payroll/ProduitsEpargne.h"
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TauxGeneraux.h"
 #include "payroll/TaxeSalaires.h"
@@ -8,13 +10,11 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/PlafondSecu.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/Cotisations.h"
-#include "shell/EtudeSociete.h"
-#include "shell/MargesLegales.h"
-#include "shell/PlafondSecu.h"
-#include "payroll/ProduitsEpargne.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "payroll/EtatSalarie.h"
 #include "payroll/LignesEtat.h"
+#include "payroll/MargesLegales.h"
 #include "payroll/ProduitsEpargne.h"
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TauxGeneraux.h"
@@ -11,12 +12,11 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/PlafondSecu.h"
+#include "services/dossier/Rubriques.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/EtudeSociete.h"
-#include "shell/MargesLegales.h"
-#include "shell/PlafondSecu.h"
-#include "shell/Rubriques.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "payroll/TableSalariesEtat.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 
 namespace {
 

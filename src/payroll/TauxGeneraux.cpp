@@ -7,10 +7,10 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/Commentaires.h"
-#include "shell/Cotisations.h"
-#include "shell/FicheSociete.h"
-#include "shell/RoutinesFenetres.h"
+#include "services/dossier/Commentaires.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/SocieteVerifiee.h"
+#include "services/dossier/RoutinesFenetres.h"
 
 #include <array>
 #include <string>

@@ -5,8 +5,8 @@
 #include "services/Dates.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/KeptRecord_p.h"
-#include "shell/SituationClient.h"
+#include "services/dossier/KeptRecord_p.h"
+#include "services/dossier/SituationClient.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "services/Dates.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/SituationClient.h"
+#include "services/dossier/SituationClient.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "print/ListePages.h"
 
+#include "platform/text/Encodage.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 
 std::string TexteComparaison(const std::string& texte)
 {

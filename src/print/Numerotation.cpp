@@ -1,9 +1,9 @@
 #include "print/Numerotation.h"
 
+#include "platform/text/Encodage.h"
 #include "print/SysVek.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 #include "services/OrdreImpression.h"
 #include "services/tables/Enregistrement.h"
 

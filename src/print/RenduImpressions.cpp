@@ -1,13 +1,13 @@
 #include "print/RenduImpressions.h"
 
 #include "platform/page/PageCanvas.h"
+#include "platform/text/Encodage.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/ClassesImpression.h"
 #include "print/Numerotation.h"
 #include "print/Trtf_parseur.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
-#include "services/Encodage.h"
 #include "services/LibelleImpression.h"
 
 

@@ -7,7 +7,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/DictionnaireImpression.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 #include "services/FormatFrancais.h"
 
 const char* const ReportFrame::Selection24 = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O";

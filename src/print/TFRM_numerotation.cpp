@@ -1,10 +1,10 @@
 #include "print/TFRM_numerotation.h"
 
+#include "platform/text/Encodage.h"
 #include "print/Numerotation.h"
 #include "print/SysVek.h"
 #include "print/TAOLButton.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 
 #include <QComboBox>
 #include <QEvent>

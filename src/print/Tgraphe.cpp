@@ -1,7 +1,7 @@
 #include "print/Tgraphe.h"
 
+#include "platform/text/Encodage.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 #include "services/WinDev.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/text/Encodage.h"
 #include "print/ThemeCouleur.h"
-#include "services/Encodage.h"
 
 std::array<Rcouleur, 15> CouleursStandardInitiales()
 {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/page/PageCanvas.h"
+#include "platform/text/Encodage.h"
 #include "print/Numerotation.h"
 #include "print/PageGarde.h"
 #include "print/ThemeCouleur.h"
 #include "print/Timp_rtf_document.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 #include "services/FormatFrancais.h"
 #include "services/LibelleImpression.h"
 

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/text/Encodage.h"
 #include "services/Dates.h"
-#include "services/Encodage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "services/Conversions.h"
 
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,9 +5,9 @@
 
 #include <QLocale>
 
+#include "platform/text/Encodage.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 #include "services/Horloge.h"
 
 namespace {

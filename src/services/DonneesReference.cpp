@@ -1,6 +1,6 @@
 #include "services/DonneesReference.h"
 
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 #include "services/tables/Enregistrement.h"
 
 #include <algorithm>

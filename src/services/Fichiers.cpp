@@ -1,7 +1,7 @@
 #include "services/Fichiers.h"
 
 #include "platform/process/NativePath.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/text/Encodage.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
-#include "services/Encodage.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/text/Encodage.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 
 std::vector<std::string> ListeOrdreImpression;
 

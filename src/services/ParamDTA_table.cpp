@@ -1,8 +1,8 @@
 #include "services/ParamDTA.h"
 #include "services/ParamDTA_p.h"
 
+#include "platform/text/Encodage.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"

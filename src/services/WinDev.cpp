@@ -1,8 +1,8 @@
 #include "services/WinDev.h"
 
+#include "platform/text/Encodage.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,10 +14,10 @@
 #include <QTextBrowser>
 
 #include "platform/process/NativePath.h"
+#include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 #include "services/Fichiers.h"
 #include "services/Horloge.h"
 #include "services/ParamDTA.h"

@@ -5,10 +5,10 @@
 #include "services/Conversions.h"
 #include "services/Fichiers.h"
 #include "services/WinDev.h"
+#include "services/dossier/MotDePasseConseiller.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/MotDePasseConseiller.h"
-#include "shell/RoutinesFenetres.h"
 
 #include <algorithm>
 #include <vector>

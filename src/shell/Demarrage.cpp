@@ -19,14 +19,14 @@
 #include "services/Fichiers.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
+#include "services/dossier/MotDePasseConseiller.h"
+#include "services/dossier/ParametresIR.h"
+#include "services/dossier/PileFenetres.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Installation.h"
 #include "shell/MenuPrincipal.h"
-#include "shell/MotDePasseConseiller.h"
-#include "shell/ParametresIR.h"
-#include "shell/PileFenetres.h"
-#include "shell/RoutinesFenetres.h"
 #include "shell/Tampons.h"
 
 #include <fstream>

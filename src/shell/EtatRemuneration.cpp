@@ -1,14 +1,16 @@
+#include "services/dossier/Salaries.h"
+#include "services/dossier/Salaries_p.h"
 #include "shell/EtatRemuneration.h"
-#include "shell/Salaries.h"
-#include "shell/Salaries_p.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
 #include "payroll/EtatTNS.h"
+#include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
 #include "print/Numerotation.h"
+#include "print/TFenAttente.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -17,13 +19,11 @@
 #include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 #include "services/WinDev.h"
+#include "services/dossier/Interfa.h"
+#include "services/dossier/PlafondSecu.h"
+#include "services/dossier/Rubriques.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/Interfa.h"
-#include "shell/MargesLegales.h"
-#include "shell/PlafondSecu.h"
-#include "shell/Rubriques.h"
-#include "shell/TFenAttente.h"
 #include "studies/ImpEtatRemuneration.h"
 #include "studies/LignesRemuneration.h"
 

@@ -1,23 +1,23 @@
 #include "shell/FicheSociete.h"
 
 #include "payroll/ChargesSociales.h"
+#include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
-#include "services/Encodage.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
+#include "services/dossier/DonneesSociete.h"
+#include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/VerrouSociete.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/Conventions.h"
-#include "shell/DonneesSociete.h"
+#include "shell/FenetrePyramide.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
-#include "shell/NouveauxCodes.h"
-#include "shell/PyramideAges.h"
-#include "shell/RoutinesFenetres.h"
-#include "shell/VerrouSociete.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,28 +75,6 @@ void attendSaisie(std::string& mode)
 }
 
 } // namespace
-
-bool CodeSocieteVerifie(const std::string& code)
-{
-    const std::string duTampon = Gauche(SOCIETE.text(NUMCOMMER) + SOCIETE.text(NUMSOC), 8);
-    return !sansBlancsFinaux(code).empty() && sansBlancsFinaux(duTampon) == sansBlancsFinaux(code);
-}
-
-bool ModifieSocieteVerifiee(const std::string& routine)
-{
-    if (!CodeSocieteVerifie(CodeSocieteCourante)) {
-        ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : " + routine);
-        CodeSocieteCourante.clear();
-        return false;
-    }
-    HModifie("SOCIETE");
-    return hfLastWriteStatus() == HFWriteStatus::Done;
-}
-
-void FixeLectureSeuleSociete()
-{
-    LectureSeule = SOCIETE.text(LECTSEULE) == "O" || SOCIETE.integer(ARCHIVE) == 1;
-}
 
 bool LitSocieteCourante()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/dossier/SocieteVerifiee.h"
+
 #include <string>
 
 // The company record (SOCIETE) and its entry windows: "IFC_SAIENTR" in the
@@ -19,16 +21,6 @@ void NouvelleSociete();
 // modification abandonnée : MAJ_Fiche" and closes the open company. True only
 // when the user stopped at the legal-form question (other editions).
 bool MAJ_Fiche(std::string mode);
-
-// LectureSeule from the company record in the buffer: "O" in LECTSEULE or 1
-// in ARCHIVE.
-void FixeLectureSeuleSociete();
-// True when the buffer's NUMCOMMER and NUMSOC make `code`.
-bool CodeSocieteVerifie(const std::string& code);
-// The code check shared by the writers of SOCIETE: writes the buffer when it
-// carries the open company's code, else tells the user with `routine` and
-// closes the company. True when written.
-bool ModifieSocieteVerifiee(const std::string& routine);
 
 // Steps of the entry, exposed for the pages of the other editions.
 void AfficheFicheSociete();

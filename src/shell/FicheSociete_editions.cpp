@@ -8,13 +8,13 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
+#include "services/dossier/DonneesSociete.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/Conventions.h"
-#include "shell/DonneesSociete.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
-#include "shell/RoutinesFenetres.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/VerrouSociete.h"
 #include "shell/FicheSociete.h"
 #include "shell/ListeSocietes.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/MenusSecondaires.h"
-#include "shell/VerrouSociete.h"
 
 LiensShell& liensShell()
 {

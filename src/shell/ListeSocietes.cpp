@@ -3,19 +3,19 @@
 #include "exchange/EchangeDossier.h"
 #include "payroll/ChargesSociales.h"
 #include "platform/process/NativePath.h"
+#include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/VerrouSociete.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
-#include "shell/RoutinesFenetres.h"
-#include "shell/VerrouSociete.h"
 
 #include <algorithm>
 #include <exception>

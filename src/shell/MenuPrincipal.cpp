@@ -4,15 +4,15 @@
 #include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
 #include "services/ChampsFenetre.h"
-#include "services/Conversions.h"
 #include "services/ContexteDossier.h"
+#include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/Fichiers.h"
 #include "services/WinDev.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Assistance.h"
-#include "shell/RoutinesFenetres.h"
 
 #include <array>
 

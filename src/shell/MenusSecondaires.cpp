@@ -7,13 +7,13 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/PileFenetres.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "shell/Assistance.h"
 #include "shell/Conseiller.h"
-#include "shell/Cotisations.h"
+#include "shell/FenetrePyramide.h"
 #include "shell/LiensShell.h"
-#include "shell/PileFenetres.h"
-#include "shell/PyramideAges.h"
-#include "shell/RoutinesFenetres.h"
 
 int16_t ChoixHommes = 1;
 int16_t ChoixSimulation = 1;

@@ -11,6 +11,8 @@
 #include "services/Conversions.h"
 #include "services/Fichiers.h"
 #include "services/WinDev.h"
+#include "services/dossier/DonneesSociete.h"
+#include "services/dossier/NouveauxCodes.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete.h"

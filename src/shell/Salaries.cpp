@@ -1,5 +1,5 @@
+#include "services/dossier/Salaries_p.h"
 #include "shell/Salaries.h"
-#include "shell/Salaries_p.h"
 
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
@@ -7,15 +7,15 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/IdentiteClient.h"
+#include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/PileFenetres.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/Conventions.h"
 #include "shell/EtatRemuneration.h"
-#include "shell/EtudeSociete.h"
-#include "shell/IdentiteClient.h"
-#include "shell/NouveauxCodes.h"
-#include "shell/PileFenetres.h"
-#include "shell/RoutinesFenetres.h"
 
 using namespace salaries;
 

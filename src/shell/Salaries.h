@@ -1,15 +1,8 @@
 #pragma once
 
+#include "services/dossier/Salaries.h"
+
 #include <string>
-
-// The persons of the open company (CLISOC rows: its non-salaried directors
-// and its employees of three categories): the list of one category, the
-// person window, the spouse window and the deletion of a person. Adding or
-// deleting a person keeps the company's headcounts (SOCIETE) in step.
-
-// The remuneration read from the person window at the last read-back; the
-// remuneration screen starts from it.
-extern double RemunerationSaisie;
 
 // The list of the open company's persons of `categorie` ("1" executives "HC",
 // "2" article 36 "H36", "3" non-executives "HNC"), through the window stack.
@@ -18,18 +11,3 @@ void ListeSalaries(const std::string& code, const std::string& categorie);
 // The person window for CodePersonneCourante (empty: a new person) of
 // CodeSocieteCourante; `reponse` gets the answer code that ended it.
 void Saisie_Salarie(std::string& reponse);
-
-// Deletes a person after the user confirms: every row keyed by the person
-// and the company in every table, then the person's row. An empty code stands
-// for CodePersonneCourante, resp. CodeSocieteCourante; both are given back as
-// they were.
-void Annule_Salarie(const std::string& personne = {}, const std::string& societe = {});
-
-// The spouse window of the person of key `cle` (person code and company code,
-// 17 characters); empty for a person not yet saved, whose buffer is then only
-// filled.
-void SaisieConjoint(const std::string& cle);
-
-// The element of a headcount array (2 to 7) that counts a person of that age:
-// 2 under 20 (and for a missing birth date), then one per ten years, 7 from 60.
-int ElementTrancheAge(double age);

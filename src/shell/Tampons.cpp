@@ -1,9 +1,9 @@
 #include "shell/Tampons.h"
 
 #include "payroll/TableSalariesEtat.h"
+#include "print/Grapheur.h"
 #include "services/ParamDTA.h"
-#include "shell/Grapheur.h"
-#include "shell/ParametresIR.h"
+#include "services/dossier/ParametresIR.h"
 #include "studies/TamponsGraphiques.h"
 
 namespace {

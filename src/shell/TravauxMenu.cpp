@@ -2,15 +2,47 @@
 
 #include "exchange/EchangeDossier.h"
 #include "print/TFORM_imp.h"
+#include "services/ContexteDossier.h"
 
-#include "shell/Conventions.h"
-#include "shell/Cotisations.h"
+#include "exchange/DossiersServeur.h"
+#include "services/dossier/Conventions.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/Reseau.h"
+#include "services/dossier/VerrouSociete.h"
 #include "shell/Demarrage.h"
 #include "shell/EtatRemuneration.h"
 #include "shell/LiensShell.h"
-#include "shell/Reseau.h"
 #include "shell/Salaries.h"
-#include "shell/VerrouSociete.h"
+
+namespace {
+
+// Ties the network routines (services/dossier/Reseau.h) and the server
+// dossiers (exchange/DossiersServeur.h) to the start-up, the main menu and
+// the company screens.
+void InstalleTravauxReseau()
+{
+    CrochetsDemarrage& demarrage = crochetsDemarrage();
+    demarrage.LitConfigReseau = [] { LitConfigReseau(); };
+    demarrage.ConnexionReseau = [] {
+        LitIdentPoste();
+        TesteDossierReseau(true);
+        return ConnexionUtilisateur(NumeroUtilisateur);
+    };
+
+    ActionsMenuPrincipal& menu = actionsMenuPrincipal();
+    menu.TesteDossierReseau = [] { return TesteDossierReseau(false); };
+    menu.ExporteDossierServeur = [] { ExporteDossierServeur(""); };
+    menu.LibereUtilisateurServeur = LibereUtilisateurServeur;
+
+    LiensShell& liens = liensShell();
+    liens.TesteDossierReseau = TesteDossierReseau;
+    liens.BasculeServeur = BasculeServeur;
+    liens.ExporteDossierServeur = [](const std::string& code) { ExporteDossierServeur(code); };
+    liens.ImporteDossierServeur = ImporteDossierServeur;
+    liens.IdentPoste = [] { return IdentPoste; };
+}
+
+} // namespace
 
 // The work of the main menu and of the start-up that other units provide,
 // tied once at start. Work not tied here stays "not available yet" for the

@@ -1,8 +1,8 @@
 #include "studies/GraphePyramideAges.h"
 
+#include "print/Grapheur.h"
 #include "services/ContexteDossier.h"
 #include "services/tables/Enregistrement.h"
-#include "shell/Grapheur.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "studies/LignesRemuneration.h"
 
 #include "payroll/EtatSalarie.h"
+#include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
+#include "platform/text/Encodage.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Encodage.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/Interfa.h"
+#include "services/dossier/Rubriques.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/EtudeSociete.h"
-#include "shell/Interfa.h"
-#include "shell/MargesLegales.h"
-#include "shell/Rubriques.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 // processes) sharing one server folder.
 
 #include "services/Conversions.h"
+#include "services/dossier/MotDePasseConseiller.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/MotDePasseConseiller.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>

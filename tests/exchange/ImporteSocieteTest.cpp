@@ -5,7 +5,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "platform/process/NativePath.h"
 #include "shell/MenuPrincipal.h"
-#include "shell/Reseau.h"
+#include "services/dossier/Reseau.h"
 
 #include <sqlite3.h>
 

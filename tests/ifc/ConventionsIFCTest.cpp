@@ -1,7 +1,7 @@
 #include "ifc/ConventionsIFC.h"
 #include "ifc/EcransIFC.h"
 #include "shell/MenusSecondaires.h"
-#include "shell/PileFenetres.h"
+#include "services/dossier/PileFenetres.h"
 
 #include "IFCTestSupport.h"
 #include "services/Conversions.h"

@@ -1,7 +1,7 @@
 #include "IFCTestSupport.h"
 
 #include "ifc/IndemniteDepart.h"
-#include "shell/Cotisations.h"
+#include "services/dossier/Cotisations.h"
 
 namespace {
 

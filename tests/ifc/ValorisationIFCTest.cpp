@@ -2,7 +2,7 @@
 
 #include "ifc/IndemniteDepart.h"
 #include "ifc/ValorisationIFC.h"
-#include "shell/Cotisations.h"
+#include "services/dossier/Cotisations.h"
 
 #include <sqlite3.h>
 

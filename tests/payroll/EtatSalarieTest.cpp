@@ -1,13 +1,13 @@
 #include "payroll/EtatSalarie.h"
 
+#include "payroll/ProduitsEpargne.h"
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TaxeSalaires.h"
+#include "platform/text/Encodage.h"
 #include "services/DonneesReference.h"
-#include "services/Encodage.h"
-#include "shell/Cotisations.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/EtudeSociete.h"
 #include "shell/DossierTest.h"
-#include "shell/EtudeSociete.h"
-#include "payroll/ProduitsEpargne.h"
 
 #include <map>
 

@@ -3,9 +3,9 @@
 #include "payroll/RecherchesOptimisation.h"
 #include "payroll/TableSalariesEtat.h"
 #include "pensions/PointsTNS.h"
-#include "shell/DossierTest.h"
-#include "shell/EtudeSociete.h"
 #include "platform/windows/ScriptedRuntime.h"
+#include "services/dossier/EtudeSociete.h"
+#include "shell/DossierTest.h"
 
 #include <cmath>
 #include <map>

@@ -3,7 +3,7 @@
 
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
-#include "shell/Cotisations.h"
+#include "services/dossier/Cotisations.h"
 #include "shell/DossierTest.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
+#include "platform/text/Encodage.h"
 #include "print/ThemeCouleur.h"
 #include "print/Trtf_parseur.h"
-#include "services/Encodage.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
+#include "platform/windows/MaForm.h"
 #include "services/BoiteMessage.h"
-#include "services/MaForm.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
+#include "platform/text/Encodage.h"
 #include "services/DonneesReference.h"
-#include "services/Encodage.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"

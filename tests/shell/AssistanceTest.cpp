@@ -1,8 +1,8 @@
 #include "shell/Assistance.h"
 
 #include "platform/process/NativePath.h"
+#include "platform/text/Encodage.h"
 #include "services/ContexteDossier.h"
-#include "services/Encodage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

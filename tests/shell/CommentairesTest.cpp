@@ -1,4 +1,4 @@
-#include "shell/Commentaires.h"
+#include "services/dossier/Commentaires.h"
 
 #include "ShellTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "DossierTest.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
-#include "shell/MotDePasseConseiller.h"
+#include "services/dossier/MotDePasseConseiller.h"
 
 namespace {
 

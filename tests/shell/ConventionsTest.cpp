@@ -1,4 +1,4 @@
-#include "shell/Conventions.h"
+#include "services/dossier/Conventions.h"
 
 #include "DossierTest.h"
 #include "services/WinDev.h"

@@ -1,4 +1,4 @@
-#include "shell/Cotisations.h"
+#include "services/dossier/Cotisations.h"
 
 #include "DossierTest.h"
 

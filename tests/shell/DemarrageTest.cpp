@@ -1,8 +1,8 @@
 #include "shell/Demarrage.h"
 
+#include "services/dossier/MotDePasseConseiller.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/MotDePasseConseiller.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/DonneesSociete.h"
+#include "services/dossier/DonneesSociete.h"
 
 #include "SocietesTestSupport.h"
 #include "shell/MenusSecondaires.h"

@@ -1,4 +1,4 @@
-#include "shell/EtudeSociete.h"
+#include "services/dossier/EtudeSociete.h"
 
 #include "ShellTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "shell/FichierEXT.h"
+#include "services/dossier/FichierEXT.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/Grapheur.h"
+#include "print/Grapheur.h"
 
 #include "platform/chart/Metafile.h"
 #include "services/BoiteMessage.h"

@@ -1,4 +1,4 @@
-#include "shell/IdentiteClient.h"
+#include "services/dossier/IdentiteClient.h"
 
 #include "ShellTestSupport.h"
 

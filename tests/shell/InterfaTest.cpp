@@ -1,4 +1,4 @@
-#include "shell/Interfa.h"
+#include "services/dossier/Interfa.h"
 
 #include "DossierTest.h"
 

@@ -1,4 +1,4 @@
-#include "shell/MargesLegales.h"
+#include "payroll/MargesLegales.h"
 
 #include "DossierTest.h"
 #include "payroll/TableSalariesEtat.h"

@@ -1,11 +1,11 @@
 #include "shell/MenusSecondaires.h"
 
 #include "SocietesTestSupport.h"
-#include "shell/Cotisations.h"
-#include "shell/MenuPrincipal.h"
-#include "shell/PileFenetres.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/NativePath.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/PileFenetres.h"
+#include "shell/MenuPrincipal.h"
 
 TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
 {

@@ -1,4 +1,4 @@
-#include "shell/MessagesErreur.h"
+#include "services/dossier/MessagesErreur.h"
 
 #include "ShellTestSupport.h"
 #include "platform/windows/WindowNames.h"

@@ -1,4 +1,4 @@
-#include "shell/NouveauxCodes.h"
+#include "services/dossier/NouveauxCodes.h"
 
 #include "ShellTestSupport.h"
 

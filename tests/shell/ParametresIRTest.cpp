@@ -1,4 +1,4 @@
-#include "shell/ParametresIR.h"
+#include "services/dossier/ParametresIR.h"
 
 #include "ShellTestSupport.h"
 

@@ -4,10 +4,10 @@
 #include "services/BoiteMessage.h"
 #include "services/ContexteDossier.h"
 #include "services/WinDev.h"
+#include "services/dossier/IdentiteClient.h"
+#include "services/dossier/PileFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/IdentiteClient.h"
-#include "shell/PileFenetres.h"
 #include "support/TestSupport.h"
 
 #include "ShellTestSupport.h"

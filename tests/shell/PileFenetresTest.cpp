@@ -1,4 +1,4 @@
-#include "shell/PileFenetres.h"
+#include "services/dossier/PileFenetres.h"
 
 #include "services/ContexteDossier.h"
 #include "support/TestSupport.h"

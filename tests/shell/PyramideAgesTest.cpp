@@ -1,13 +1,13 @@
-#include "shell/PyramideAges.h"
+#include "shell/FenetrePyramide.h"
 
 #include "ShellTestSupport.h"
 #include "platform/chart/Metafile.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowNames.h"
+#include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
 #include "services/WinDev.h"
-#include "shell/EtudeSociete.h"
-#include "shell/Grapheur.h"
+#include "services/dossier/EtudeSociete.h"
 
 #include <cstdlib>
 #include <filesystem>

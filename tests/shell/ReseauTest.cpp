@@ -1,13 +1,13 @@
-#include "shell/Reseau.h"
+#include "services/dossier/Reseau.h"
 
 #include "SocietesTestSupport.h"
+#include "exchange/DossiersServeur.h"
 #include "platform/process/NativePath.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/BoiteMessage.h"
 #include "services/Conversions.h"
 #include "services/Fichiers.h"
-#include "shell/DossiersServeur.h"
-#include "shell/MotDePasseConseiller.h"
+#include "services/dossier/MotDePasseConseiller.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "shell/RoutinesFenetres.h"
+#include "services/dossier/RoutinesFenetres.h"
 
 #include "services/ParamDTA.h"
 

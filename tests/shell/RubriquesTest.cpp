@@ -1,4 +1,4 @@
-#include "shell/Rubriques.h"
+#include "services/dossier/Rubriques.h"
 
 #include "DossierTest.h"
 

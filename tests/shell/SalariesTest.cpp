@@ -1,5 +1,5 @@
+#include "services/dossier/Salaries_p.h"
 #include "shell/Salaries.h"
-#include "shell/Salaries_p.h"
 
 #include "PersonnesTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SituationClient.h"
+#include "services/dossier/SituationClient.h"
 
 #include "ShellTestSupport.h"
 

@@ -5,10 +5,10 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/ContexteDossier.h"
 #include "services/WinDev.h"
+#include "services/dossier/VerrouSociete.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/LiensShell.h"
-#include "shell/VerrouSociete.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

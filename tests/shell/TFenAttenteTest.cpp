@@ -1,4 +1,4 @@
-#include "shell/TFenAttente.h"
+#include "print/TFenAttente.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

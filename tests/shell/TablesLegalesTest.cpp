@@ -1,6 +1,6 @@
 #include "services/ConstantesAnnuelles.h"
-#include "shell/PlafondSecu.h"
-#include "shell/TablesLegales.h"
+#include "services/dossier/PlafondSecu.h"
+#include "services/dossier/TablesLegales.h"
 
 #include "ShellTestSupport.h"
 

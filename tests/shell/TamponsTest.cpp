@@ -1,7 +1,7 @@
 #include "payroll/TableSalariesEtat.h"
+#include "print/Grapheur.h"
 #include "services/ParamDTA.h"
-#include "shell/Grapheur.h"
-#include "shell/ParametresIR.h"
+#include "services/dossier/ParametresIR.h"
 #include "shell/Tampons.h"
 #include "studies/TamponsGraphiques.h"
 

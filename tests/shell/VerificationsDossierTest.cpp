@@ -1,4 +1,4 @@
-#include "shell/VerificationsDossier.h"
+#include "services/dossier/VerificationsDossier.h"
 
 #include "ShellTestSupport.h"
 #include "platform/windows/ScriptedRuntime.h"
@@ -6,7 +6,7 @@
 #include "services/ChampsFenetre.h"
 #include "services/DonneesReference.h"
 #include "services/WinDev.h"
-#include "shell/MessagesErreur.h"
+#include "services/dossier/MessagesErreur.h"
 
 #include <map>
 

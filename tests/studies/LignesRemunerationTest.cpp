@@ -4,9 +4,9 @@
 #include "payroll/LignesEtat.h"
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TaxeSalaires.h"
-#include "shell/Cotisations.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/EtudeSociete.h"
 #include "shell/DossierTest.h"
-#include "shell/EtudeSociete.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "platform/chart/Metafile.h"
 
 #include "platform/page/TextMetrics.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 
 #include <QFont>
 #include <QPainter>

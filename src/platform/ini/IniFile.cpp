@@ -1,7 +1,7 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/ini/IniTexte.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 
 #include <algorithm>
 #include <fstream>

@@ -2,8 +2,8 @@
 
 #include "platform/chart/Metafile.h"
 #include "platform/process/NativePath.h"
+#include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowNames.h"
-#include "services/BoiteMessage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -858,7 +858,7 @@ RuntimeAnswer InteractiveRuntime::execute(const std::string& commande)
     syncForms();
     for (const std::string& erreur : model().takeDescriptionErrors())
         if (!ending_)
-            BoiteMessage("Erreur", erreur, BoutonsOk);
+            showMessageBox("Erreur", erreur, BoutonsOk);
     return a;
 }
 
@@ -918,7 +918,7 @@ bool InteractiveRuntime::askYesNo(const std::string& question)
     if (ending_)
         return true;
     refreshCurrent();
-    return BoiteMessage("Question", question, BoutonsOuiNon) == 1;
+    return showMessageBox("Question", question, BoutonsOuiNon) == 1;
 }
 
 void InteractiveRuntime::showMessage(const WindowMessage& message)
@@ -926,7 +926,7 @@ void InteractiveRuntime::showMessage(const WindowMessage& message)
     if (ending_)
         return;
     refreshCurrent();
-    BoiteMessage(message.kind == "ERREUR" ? "Erreur" : "Information", message.text, BoutonsOk);
+    showMessageBox(message.kind == "ERREUR" ? "Erreur" : "Information", message.text, BoutonsOk);
 }
 
 void InteractiveRuntime::showStatus(const std::string& texte)

@@ -3,7 +3,7 @@
 #include "platform/hf/RecordLocks.h"
 #include "platform/hf/TableStore.h"
 #include "platform/process/NativePath.h"
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 #include "services/WinDev.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"

@@ -1,6 +1,6 @@
 #include "services/tables/HFKeys.h"
 
-#include "services/Encodage.h"
+#include "platform/text/Encodage.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 

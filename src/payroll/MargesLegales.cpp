@@ -1,0 +1,159 @@
+#include "payroll/MargesLegales.h"
+
+#include "payroll/TableSalariesEtat.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/dossier/CodeTauxRente.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <cstring>
+
+TProduitPERCO ProduitPERCO;
+
+namespace {
+
+constexpr size_t kOctetSociete = 9;
+constexpr size_t kOctetCodeTaux = 46;
+constexpr size_t kOctetValeurSimulee = 2109;
+constexpr size_t kOctetCodeConverti = 2147;
+
+template <typename T>
+T litValeur(const std::array<uint8_t, TProduitPERCO::kTaille>& octets, size_t position)
+{
+    T valeur;
+    std::memcpy(&valeur, octets.data() + position, sizeof valeur);
+    return valeur;
+}
+
+template <typename T>
+void ecritValeur(std::array<uint8_t, TProduitPERCO::kTaille>& octets, size_t position, T valeur)
+{
+    std::memcpy(octets.data() + position, &valeur, sizeof valeur);
+}
+
+} // namespace
+
+float TotalLignesEtat(const std::string& Code, uint8_t Montants)
+{
+    int nombre = NbSalariesEtat < 0 ? 100 : NbSalariesEtat;
+    nombre = std::min(nombre, NombreLignesEtat);
+    float total = 0;
+    for (int i = 1; i <= nombre; ++i) {
+        const LigneEtat& ligne = TableSalariesEtat[i];
+        if (ligne.Code() != Code)
+            continue;
+        if (Montants & 1)
+            total += static_cast<float>(ligne.MontantSalarial.valeur());
+        if (Montants & 2)
+            total += static_cast<float>(ligne.MontantPatronal.valeur());
+        if (Montants & 4)
+            total += static_cast<float>(ligne.MontantAutre.valeur());
+    }
+    return total;
+}
+
+double PlafondAnnuelSecu()
+{
+    const std::string annee = Gauche(DateDuJour(0), 4);
+    HLitRecherche("PLAFSECU", "ANNEE", annee);
+    if (HEnDehors() || PLAFSECU.text(1) != annee)
+        HLitDernier("PLAFSECU", "ANNEE");
+    return HEnDehors() ? 0 : PLAFSECU.real(2);
+}
+
+float MargeFiscaleRetraite(float Salaire, float DejaVerse)
+{
+    const double pass = PlafondAnnuelSecu();
+    return static_cast<float>(0.08 * std::min<double>(Salaire, 8 * pass) - DejaVerse);
+}
+
+float MargeFiscalePrevoyance(float Salaire, float DejaVerse)
+{
+    const double pass = PlafondAnnuelSecu();
+    return static_cast<float>(0.07 * pass + 0.03 * std::min<double>(Salaire, 8 * pass) - DejaVerse);
+}
+
+float MargeSocialeRetraite(float Salaire, float DejaVerse)
+{
+    const double pass = PlafondAnnuelSecu();
+    return static_cast<float>(0.05 * std::clamp<double>(Salaire, pass, 5 * pass) - DejaVerse);
+}
+
+float MargeSocialePrevoyance(float Salaire, float DejaVerse)
+{
+    const double pass = PlafondAnnuelSecu();
+    return static_cast<float>(std::min(0.06 * pass + 0.015 * Salaire, 0.12 * pass) - DejaVerse);
+}
+
+std::string TProduitPERCO::prefixeCle() const
+{
+    return readBufferText(octets.data(), 8);
+}
+
+void TProduitPERCO::fixePrefixeCle(std::string_view prefixe)
+{
+    writeBufferText(octets.data(), 8, prefixe);
+}
+
+std::string TProduitPERCO::codeSociete() const
+{
+    return readBufferText(octets.data() + kOctetSociete, 8);
+}
+
+void TProduitPERCO::fixeCodeSociete(std::string_view code)
+{
+    writeBufferText(octets.data() + kOctetSociete, 8, code);
+}
+
+int16_t TProduitPERCO::codeTauxRente() const
+{
+    return litValeur<int16_t>(octets, kOctetCodeTaux);
+}
+
+void TProduitPERCO::fixeCodeTauxRente(int16_t code)
+{
+    ecritValeur(octets, kOctetCodeTaux, code);
+}
+
+float TProduitPERCO::valeurSimulee() const
+{
+    return litValeur<float>(octets, kOctetValeurSimulee);
+}
+
+void TProduitPERCO::fixeValeurSimulee(float valeur)
+{
+    ecritValeur(octets, kOctetValeurSimulee, valeur);
+}
+
+int16_t TProduitPERCO::codeTauxConverti() const
+{
+    return litValeur<int16_t>(octets, kOctetCodeConverti);
+}
+
+void TProduitPERCO::fixeCodeTauxConverti(int16_t drapeau)
+{
+    ecritValeur(octets, kOctetCodeConverti, drapeau);
+}
+
+void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan)
+{
+    ProduitPERCO.octets.fill(0);
+    const std::string prefixe = Gauche("PERCO" + TypePlan, 8);
+    const std::string cle =
+        CompleteChaine(prefixe, 8) + CompleteChaine(CodeSocieteCourante, 8) + CompleteChaine(Personne, 9) + "000";
+    HLitRecherche("PRODUITS", "CLEFPROD", cle);
+    if (!HEnDehors() && PRODUITS.keyText(1) == cle) {
+        std::copy_n(PRODUITS.data(), TProduitPERCO::kTaille, ProduitPERCO.octets.begin());
+        ProduitPERCO.fixeCodeTauxRente(static_cast<int16_t>(
+            ConvertitCodeTaux(ProduitPERCO.codeTauxRente(), ProduitPERCO.codeTauxConverti() != 0)));
+        if (TypePlan == "SIM")
+            ProduitPERCO.fixeValeurSimulee(0);
+    } else {
+        ProduitPERCO.fixeCodeSociete(CodeSocieteCourante);
+        ProduitPERCO.fixePrefixeCle(prefixe);
+    }
+    ProduitPERCO.fixeCodeTauxConverti(1);
+}

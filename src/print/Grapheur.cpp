@@ -1,0 +1,232 @@
+#include "print/Grapheur.h"
+
+#include <QCoreApplication>
+
+#include "platform/process/NativePath.h"
+#include "platform/text/Encodage.h"
+#include "print/Tgraphe.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/Fichiers.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string NomGraphe;
+
+namespace {
+
+const char* const kEchecLancement = "Erreur sur lancement du grapheur";
+const char* const kEchecExecution = "Probleme sur éxécution du grapheur !";
+
+// A command file is a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kTailleMaxFichier = 16u * 1024u * 1024u;
+
+// The chart being collected in process, from one "INIT" to the next.
+struct GrapheEnCours {
+    std::unique_ptr<Tgraphe> constructeur;
+    std::vector<std::string> descripteur;
+    MetafileWindows image;
+};
+
+std::unique_ptr<GrapheEnCours>& grapheEnCours()
+{
+    static std::unique_ptr<GrapheEnCours> graphe;
+    return graphe;
+}
+
+std::string& programmeGrapheur()
+{
+    static std::string programme;
+    return programme;
+}
+
+bool estFin(const std::string& commande)
+{
+    return commande == "FIN" || commande == "TERMINE";
+}
+
+bool grapheurInterne(const std::string& commande, const std::string& contenu)
+{
+    auto& graphe = grapheEnCours();
+    if (commande == "INIT") {
+        graphe = std::make_unique<GrapheEnCours>();
+        graphe->constructeur = std::make_unique<Tgraphe>();
+        graphe->descripteur.push_back("INIT=!");
+        return true;
+    }
+    if (!graphe)
+        return false; // a line or an end without "INIT": nothing to add it to
+    if (estFin(commande)) {
+        graphe->descripteur.push_back("FIN=!");
+        // The picture takes the builder's own size: the height and width
+        // given are replaced by the copy.
+        graphe->image = graphe->constructeur->ConstruitGraphe(graphe->descripteur);
+        if (graphe->image.vide())
+            return true; // the builder has shown why
+        if (NomGraphe.empty())
+            return false;
+        return graphe->image.sauve(nativePath(NomGraphe + ".wmf"));
+    }
+    if (contenu.find("NOMGRAPHE") != std::string::npos) {
+        const size_t egal = contenu.find('=');
+        NomGraphe = contenu.substr(egal == std::string::npos ? 0 : egal + 1);
+    }
+    graphe->descripteur.push_back(commande + "=" + contenu);
+    return true;
+}
+
+// False when the file could not be written or the grapher failed; a grapher
+// that cannot be started has been reported already.
+bool grapheurExterne(const std::string& commande, const std::string& contenu)
+{
+    const fs::path fichier = nativePath(FichierCommandesGrapheur());
+    if (commande == "INIT") {
+        std::ofstream sortie(fichier, std::ios::binary | std::ios::trunc);
+        return static_cast<bool>(sortie);
+    }
+    if (estFin(commande)) {
+        int code = 0;
+        if (!LanceEtAttend(grapherProgram(), {"--grapher", fichier.string()}, &code)) {
+            MessageInformation(kEchecLancement);
+            return true;
+        }
+        return code == 0;
+    }
+    std::ofstream sortie(fichier, std::ios::binary | std::ios::app);
+    sortie << Utf8VersCp1252(LigneCommandeGrapheur(commande, contenu)) << "\r\n";
+    sortie.flush();
+    return static_cast<bool>(sortie);
+}
+
+} // namespace
+
+std::string FichierCommandesGrapheur()
+{
+    return RepertoireTravail + "fichier1.txt";
+}
+
+std::string LigneCommandeGrapheur(const std::string& commande, const std::string& contenu)
+{
+    return "'" + commande + "','" + contenu + "'";
+}
+
+void Grapheur(const std::string& commande, const std::string& contenu, bool enInterne, int32_t, int32_t)
+{
+    bool fait = false;
+    try {
+        fait = enInterne ? grapheurInterne(commande, contenu) : grapheurExterne(commande, contenu);
+    } catch (...) {
+        fait = false;
+    }
+    if (!fait)
+        MessageInformation(kEchecExecution);
+}
+
+void setGrapherProgram(const std::string& programme)
+{
+    programmeGrapheur() = programme;
+}
+
+std::string grapherProgram()
+{
+    if (!programmeGrapheur().empty())
+        return programmeGrapheur();
+    // The running program itself, never a file of the current folder.
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath().toStdString();
+    std::error_code ec;
+    const fs::path soi = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : soi.string();
+}
+
+bool LitCommandesGrapheur(const std::string& octets, std::vector<std::string>& descripteur, std::string& erreur)
+{
+    std::vector<std::string> lues;
+    std::istringstream flux(octets);
+    std::string ligne;
+    int numero = 0;
+    while (std::getline(flux, ligne)) {
+        ++numero;
+        if (!ligne.empty() && ligne.back() == '\r')
+            ligne.pop_back();
+        if (ligne.empty())
+            continue;
+        const size_t separateur = ligne.find("','");
+        if (ligne.size() < 5 || ligne.front() != '\'' || ligne.back() != '\'' || separateur == std::string::npos
+            || separateur + 3 > ligne.size() - 1) {
+            erreur = "Ligne " + std::to_string(numero) + " illisible : '" + Cp1252VersUtf8(ligne.substr(0, 60))
+                + "' (attendu : 'COMMANDE','contenu').";
+            return false;
+        }
+        const std::string commande = ligne.substr(1, separateur - 1);
+        const std::string contenu = ligne.substr(separateur + 3, ligne.size() - 1 - (separateur + 3));
+        lues.push_back(Cp1252VersUtf8(commande) + "=" + Cp1252VersUtf8(contenu));
+    }
+    descripteur = std::move(lues);
+    return true;
+}
+
+int ExecuteGrapheurExterne(const std::string& fichier, std::string& erreur)
+{
+    const fs::path chemin = nativePath(fichier);
+    std::error_code ec;
+    const std::uintmax_t taille = fs::file_size(chemin, ec);
+    if (ec) {
+        erreur = "Fichier de commandes introuvable : " + chemin.string();
+        return 1;
+    }
+    if (taille > kTailleMaxFichier) {
+        erreur = "Fichier de commandes trop volumineux : " + chemin.string();
+        return 1;
+    }
+    std::ifstream entree(chemin, std::ios::binary);
+    std::string octets((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
+    if (!entree.good() && !entree.eof()) {
+        erreur = "Lecture impossible du fichier de commandes : " + chemin.string();
+        return 1;
+    }
+    std::vector<std::string> descripteur;
+    if (!LitCommandesGrapheur(octets, descripteur, erreur)) {
+        erreur = chemin.string() + " : " + erreur;
+        return 1;
+    }
+
+    // The builder's messages become the grapher's error text.
+    std::string message;
+    auto& affiche = Tgraphe::afficheMessage();
+    const auto precedent = affiche;
+    affiche = [&message](const std::string& texte) { message = texte; };
+    Tgraphe constructeur(13); // the balance-sheet chart has thirteen series
+    const MetafileWindows image = constructeur.ConstruitGraphe(descripteur);
+    affiche = precedent;
+
+    if (image.vide()) {
+        erreur = message.empty() ? std::string("Le graphique n'a pu être construit.") : message;
+        return 1;
+    }
+    if (constructeur.nomGraphe().empty()) {
+        erreur = "Le fichier de commandes ne nomme pas le graphique (NOMGRAPHE).";
+        return 1;
+    }
+    // The chart goes beside the command file (the work folder), under the
+    // file name alone: a command file cannot write anywhere else.
+    const std::string& nom = constructeur.nomGraphe();
+    const size_t dernier = nom.find_last_of("/\\");
+    const std::string base = dernier == std::string::npos ? nom : nom.substr(dernier + 1);
+    const std::string extension = constructeur.extensionGraphe().empty() ? "WMF" : constructeur.extensionGraphe();
+    if (base.empty() || base == "." || base == ".." || extension.find_first_of("/\\") != std::string::npos) {
+        erreur = "Nom de graphique refusé : " + nom + "." + extension;
+        return 1;
+    }
+    const fs::path cible = chemin.parent_path() / (base + "." + extension);
+    if (!image.sauve(cible)) {
+        erreur = "Ecriture impossible du graphique : " + cible.string();
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,192 @@
+#include "services/dossier/Conventions.h"
+
+#include "platform/process/NativePath.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/dossier/FichierEXT.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+std::string ModeListeConventions;
+
+namespace {
+
+constexpr int32_t kTailleCCN = 350; // the memory image of a CCN row
+constexpr int kChampCode = 1;
+constexpr int kChampLibelle = 2;
+constexpr int kChampEtat = 5;
+constexpr int kChampActiviteSociete = 20;
+
+void pointeSurFichierStandard()
+{
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN");
+}
+
+// The selected line of a list, by the two commands that ChoixListe sends.
+int32_t ligneChoisie(const std::string& liste)
+{
+    ExecuteWinDev("LISTE,SELECT,?," + liste);
+    const int32_t ligne = ValeurRetourWinDev;
+    ExecuteWinDev("ECRAN,RECUPERE," + liste);
+    return ligne;
+}
+
+std::string activiteSociete()
+{
+    return SOCIETE.text(kChampActiviteSociete);
+}
+
+} // namespace
+
+bool EstConventionUtilisateur(const std::string& code)
+{
+    const std::string c = NettoieChaine(code, 3);
+    if (c.empty() || c.size() > 9 || !std::all_of(c.begin(), c.end(), [](unsigned char ch) { return std::isdigit(ch); }))
+        return false;
+    return std::stol(c) >= 10000;
+}
+
+void ChargeConventions()
+{
+    std::vector<uint8_t> tampon;
+
+    pointeSurFichierStandard();
+    // Every user code sorts at or after "10000"; a standard code that is not
+    // zero-padded may sort there too and stays.
+    for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors(); HLitSuivant("CCN", "CCN"))
+        if (EstConventionUtilisateur(CCN.text(kChampCode)))
+            HSupprime("CCN");
+    if (CorrigeIFC)
+        return;
+
+    const std::filesystem::path transfert = nativePath(RepertoireTravail + "CCN.EXT");
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN_U");
+    EcrivainEXT ecrivain;
+    bool ecrit = ecrivain.ouvre(transfert, kTailleCCN);
+    if (ecrit)
+        for (HLitPremier("CCN", "CCN"); !HEnDehors() && ecrit; HLitSuivant("CCN", "CCN"))
+            ecrit = ecrivain.ecrit({CCN.data(), static_cast<size_t>(kTailleCCN)});
+    ecrit = ecrivain.ferme() && ecrit;
+    pointeSurFichierStandard();
+    if (!ecrit) {
+        ExecuteWinDev("ERREUR," + ecrivain.erreur() + " : conventions utilisateur non chargées");
+        return;
+    }
+
+    LecteurEXT lecteur;
+    if (!lecteur.ouvre(transfert, kTailleCCN)) {
+        ExecuteWinDev("ERREUR," + lecteur.erreur() + " : conventions utilisateur non chargées");
+        return;
+    }
+    while (lecteur.suivant(tampon)) {
+        std::memcpy(CCN.data(), tampon.data(), std::min<size_t>(tampon.size(), CCN.size()));
+        CCN.setText(kChampEtat, "E");
+        HAjoute("CCN");
+    }
+    if (lecteur.tronque())
+        ExecuteWinDev("ERREUR," + lecteur.erreur());
+}
+
+void RemplitListeConventions(const std::string& CodeConvention)
+{
+    ModeListeConventions = "0";
+    ExecuteWinDev("Liste,Supprime,CCN,*");
+    ExecuteWinDev("Liste,Ajoute,CCN=AUTRES CONVENTIONS STANDARDS");
+
+    int32_t ligne = 1;
+    int32_t choisie = 0;
+    const std::string activite = activiteSociete();
+    for (HLitRecherche("NAF", "APE", activite); !HEnDehors() && NAF.text(1) == activite; HLitSuivant("NAF", "APE")) {
+        ++ligne;
+        const std::string code = NAF.text(2);
+        if (code == CodeConvention)
+            choisie = ligne;
+        HLitRecherche("CCN", "CCN", code);
+        if (HEnDehors() || CCN.text(kChampCode) != code)
+            CCN.clear();
+        ExecuteWinDev(Gauche("Liste,Ajoute,CCN=" + CCN.text(kChampLibelle), 77));
+    }
+
+    if (choisie == 0 && ligne > 1 && EstVide(CodeConvention))
+        choisie = 2;
+
+    if (choisie == 0) {
+        ModeListeConventions = "1";
+        ExecuteWinDev("Liste,Supprime,CCN,*");
+        pointeSurFichierStandard();
+        ligne = 0;
+        for (HLitPremier("CCN", "LIBLONG"); !HEnDehors(); HLitSuivant("CCN", "LIBLONG")) {
+            ++ligne;
+            const std::string code = CCN.text(kChampCode);
+            std::string commande = "Liste,Ajoute,CCN=" + NettoieChaine(CCN.text(kChampLibelle), 3);
+            if (EstConventionUtilisateur(code))
+                commande += "     (utilisateur)";
+            ExecuteWinDev(commande);
+            if (code == CodeConvention)
+                choisie = ligne;
+        }
+    }
+
+    if (choisie > 0)
+        ExecuteWinDev("Liste,Select,+,CCN," + EntierEnChaineCourte(choisie, 2));
+}
+
+void RemplitListeConventionsSaisie()
+{
+    const int32_t ligne = ligneChoisie("CCN");
+    ExecuteWinDev("Liste,Occurence,CCN");
+    if (ligne != 1 || ModeListeConventions != "0")
+        return;
+
+    ModeListeConventions = "1";
+    ExecuteWinDev("Liste,Supprime,CCN,*");
+    pointeSurFichierStandard();
+    for (HLitPremier("CCN", "LIBLONG"); !HEnDehors(); HLitSuivant("CCN", "LIBLONG")) {
+        std::string commande = Gauche("Liste,Ajoute,CCN=" + CCN.text(kChampLibelle), 77);
+        if (EstConventionUtilisateur(CCN.text(kChampCode)))
+            commande = Gauche(commande + "(utilisateur)", 90);
+        ExecuteWinDev(commande);
+    }
+    ExecuteWinDev("Ecran,Premier,CCN");
+}
+
+void LitConvention(std::string& CodeConvention)
+{
+    std::string resultat;
+    const int32_t choisie = ligneChoisie("CCN");
+    ValeurRetourWinDev = choisie;
+
+    if (ModeListeConventions == "0") {
+        // Line 1 is "AUTRES CONVENTIONS STANDARDS".
+        const int32_t voulue = choisie - 1;
+        ValeurRetourWinDev = voulue;
+        const std::string activite = activiteSociete();
+        HLitRecherche("NAF", "APE", activite);
+        int32_t rang = 1;
+        while (!HEnDehors() && NAF.text(1) == activite && rang < voulue) {
+            HLitSuivant("NAF", "APE");
+            ++rang;
+        }
+        // The row reached must still be one of the activity's.
+        if (!HEnDehors() && NAF.text(1) == activite && rang == voulue)
+            resultat = NAF.text(2);
+    } else if (ModeListeConventions == "1") {
+        pointeSurFichierStandard();
+        HLitPremier("CCN", "LIBLONG");
+        int32_t rang = 1;
+        while (!HEnDehors() && rang < choisie) {
+            HLitSuivant("CCN", "LIBLONG");
+            ++rang;
+        }
+        if (!HEnDehors() && rang == choisie)
+            resultat = CCN.text(kChampCode);
+    }
+    CodeConvention = Gauche(resultat, 5);
+}

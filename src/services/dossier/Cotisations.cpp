@@ -1,0 +1,173 @@
+#include "services/dossier/Cotisations.h"
+
+#include "services/ConstantesAnnuelles.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/dossier/CodeTauxRente.h"
+#include "services/dossier/PlafondSecu.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+
+RecordBuffer CharSocCourant{"CHARSOC", 663};
+RecordBuffer CharSocSimule{"CHARSOC", 663};
+
+bool TauxCadresSignales = false;
+bool TauxArticle36Signales = false;
+bool TauxNonCadresSignales = false;
+
+namespace {
+
+// SOCIETE
+constexpr int kPremierTauxSociete = 40; // PARAM field 1
+constexpr int kChampCSG_DE = 64;        // PARAM field 25
+constexpr int kChampOrigineTaux = 66;
+constexpr int kChampCodePostal = 7;
+constexpr int kChampEtatSociete = 70;
+constexpr int kEffectifCadres = 24;
+constexpr int kEffectifArticle36 = 25;
+constexpr int kEffectifNonCadres = 26;
+// PARAM
+constexpr int kChampMAL_ST = 2;
+constexpr int kChampTA_ST = 16;
+// CHARSOC
+constexpr int kChampSituation = 2;
+constexpr int kChampTauxSaisis = 6;
+constexpr int kChampCodeTauxRente = 35;
+constexpr int kChampCodeConverti = 44;
+
+// Copies `nombre` fields byte for byte, field by field.
+void copieChamps(const RecordBuffer& source, int premierSource, RecordBuffer& cible, int premierCible, int nombre)
+{
+    for (int i = 0; i < nombre; ++i) {
+        const auto de = source.fieldBytes(premierSource + i);
+        auto vers = cible.fieldBytes(premierCible + i);
+        std::copy_n(de.begin(), std::min(de.size(), vers.size()), vers.begin());
+    }
+}
+
+// The rate code of a CHARSOC row converted once, and marked converted.
+void convertitCodeTaux(RecordBuffer& ligne)
+{
+    const bool dejaConverti = ligne.fieldBytes(kChampCodeConverti)[0] != 0;
+    ligne.setInteger(kChampCodeTauxRente,
+                     static_cast<int16_t>(ConvertitCodeTaux(ligne.integer(kChampCodeTauxRente), dejaConverti)));
+    ligne.fieldBytes(kChampCodeConverti)[0] = 1;
+}
+
+std::string cleCharSoc(char situation)
+{
+    return CodeSocieteCourante + situation + CategorieCourante;
+}
+
+// The row found carries the key searched.
+bool ligneTrouvee(const std::string& cle)
+{
+    return !HEnDehors() && CHARSOC.keyText(1) == cle;
+}
+
+} // namespace
+
+void EffaceSignalementsTaux()
+{
+    TauxCadresSignales = TauxArticle36Signales = TauxNonCadresSignales = false;
+}
+
+void Lecture_cotisations(bool SansEnregistrer)
+{
+    const std::string origine = SupprimeEspaces(SOCIETE.text(kChampOrigineTaux));
+    if (origine != "N") {
+        HLit("PARAM", 1);
+        const std::string departement = Gauche(SOCIETE.text(kChampCodePostal), 2);
+        if (departement == "57" || departement == "67" || departement == "68") {
+            PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieTotal, 1);
+            PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieSalarie, 3);
+            PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 1);
+            PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 2);
+        }
+        copieChamps(PARAM, 1, SOCIETE, kPremierTauxSociete, 26);
+        SOCIETE.setText(kChampEtatSociete, "E");
+        if (!SansEnregistrer) {
+            if (SOCIETE.text(1) + SOCIETE.text(2) == CodeSocieteCourante) {
+                HModifie("SOCIETE");
+            } else {
+                ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Lecture_cotisations");
+                CodeSocieteCourante.clear();
+            }
+        }
+        return;
+    }
+
+    copieChamps(SOCIETE, kPremierTauxSociete, PARAM, 1, 24);
+    bool tousA680 = true;
+    for (int i = 1; i <= 3; ++i)
+        tousA680 = tousA680 && Arrondi(SOCIETE.real(kChampCSG_DE, i) * 10000) == 680;
+    if (tousA680)
+        SOCIETE.setReal(kChampCSG_DE, 0, 2);
+    copieChamps(SOCIETE, kChampCSG_DE, PARAM, 25, 2);
+}
+
+bool VerifieTauxCotisations()
+{
+    CharSocCourant.clear();
+    CharSocSimule.clear();
+
+    const std::string cleCourante = cleCharSoc('E');
+    HLitRecherche("CHARSOC", "CODCHAR", cleCourante);
+    const bool trouvee = ligneTrouvee(cleCourante);
+    convertitCodeTaux(CHARSOC);
+    for (int champ = 22; champ <= 25; ++champ) {
+        if (Arrondi(CHARSOC.real(champ, 2) * 1000) == 0) {
+            CHARSOC.setReal(champ, CHARSOC.real(champ, 1), 2);
+            CHARSOC.setReal(champ, 0, 3);
+        }
+    }
+    CharSocCourant.restore(CHARSOC.save());
+
+    if (!trouvee || CHARSOC.real(kChampTauxSaisis, 4) == 0) {
+        struct Categorie {
+            const char* code;
+            int effectif;
+            bool* signale;
+            const char* message;
+        };
+        static const Categorie categories[] = {
+            {"1", kEffectifCadres, &TauxCadresSignales, "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"},
+            {"2", kEffectifArticle36, &TauxArticle36Signales,
+             "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !"},
+            {"3", kEffectifNonCadres, &TauxNonCadresSignales,
+             "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"},
+        };
+        for (const Categorie& c : categories) {
+            if (CategorieCourante != c.code)
+                continue;
+            const bool personnel = SOCIETE.integer(c.effectif, 1) > 0;
+            if (personnel && !*c.signale) {
+                ExecuteWinDev(c.message);
+                *c.signale = true;
+            }
+            return !personnel;
+        }
+        return true;
+    }
+
+    ChargePlafondSecu(AnneeParametres, "A");
+    const std::string cleSimulee = cleCharSoc('S');
+    HLitRecherche("CHARSOC", "CODCHAR", cleSimulee);
+    if (ligneTrouvee(cleSimulee)) {
+        convertitCodeTaux(CHARSOC);
+        CharSocSimule.restore(CHARSOC.save());
+    } else {
+        CharSocSimule.restore(CharSocCourant.save());
+        CharSocSimule.setText(kChampSituation, "S");
+        for (int champ = 10; champ <= 25; ++champ) {
+            if (champ == 21)
+                continue;
+            for (int i = 1; i <= 3; ++i)
+                CharSocSimule.setReal(champ, 0, i);
+        }
+        CharSocSimule.setInteger(kChampCodeTauxRente, 0);
+    }
+    return true;
+}

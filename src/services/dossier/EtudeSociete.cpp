@@ -1,0 +1,73 @@
+#include "services/dossier/EtudeSociete.h"
+
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+std::string ContexteAppel;
+bool EtatSimule = false;
+
+namespace {
+
+constexpr int kDebutEtude = 18;
+constexpr int kFinEtude = 19;
+
+std::string codeOuvert()
+{
+    return CompleteChaine(CodeSocieteCourante, 8);
+}
+
+} // namespace
+
+bool LitSociete()
+{
+    EtatSimule = Gauche(ContexteAppel, 1) == "I";
+    HLitRecherche("SOCIETE", "CODSOC", codeOuvert());
+    if (HEnDehors() || SOCIETE.keyText(1) != codeOuvert()) {
+        ExecuteWinDev("Erreur,Erreur grave sur le fichier société !");
+        return false;
+    }
+    CompleteDatesExercice();
+    return true;
+}
+
+void CompleteDatesExercice()
+{
+    if (NettoieChaine(SOCIETE.text(kDebutEtude), 3).size() == 4)
+        SOCIETE.setText(kDebutEtude, NettoieChaine(SOCIETE.text(kDebutEtude), 3) + "0101");
+    if (NettoieChaine(SOCIETE.text(kFinEtude), 3).size() == 4)
+        SOCIETE.setText(kFinEtude, NettoieChaine(SOCIETE.text(kFinEtude), 3) + "1231");
+
+    const std::string debut = SOCIETE.text(kDebutEtude);
+    const std::string fin = SOCIETE.text(kFinEtude);
+    if (EstVide(fin))
+        return;
+
+    const int32_t anneeFin = ChaineEnEntier(Gauche(fin, 4));
+    AnneeFinEtude = static_cast<int16_t>(anneeFin);
+    AnneeDebutEtude = static_cast<int16_t>(anneeFin);
+    // D walks back one fiscal year at a time while it still lies in the
+    // period: at most four years in all.
+    int32_t anneeD = anneeFin - 1;
+    const std::string resteFin = FinChaine(fin, 5);
+    while (EntierEnChaine(anneeD, 4) + resteFin >= debut && AnneeFinEtude - AnneeDebutEtude < 3) {
+        --AnneeDebutEtude;
+        --anneeD;
+    }
+}
+
+bool LitParametresEtude()
+{
+    HLitRecherche("DIVSOC", "CODSOC", codeOuvert());
+    if (HEnDehors() || DIVSOC.text(1) != codeOuvert()) {
+        ExecuteWinDev("Erreur,Vous n'avez pas saisi les paramètres de l'etude !");
+        return false;
+    }
+    const bool milliers = DIVSOC.text(8) == "2";
+    UniteMontant = milliers ? 1000 : 1;
+    AfficheChamp("MONUNITE", milliers ? "1000" : "1");
+    return true;
+}

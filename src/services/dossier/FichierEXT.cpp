@@ -1,0 +1,129 @@
+#include "services/dossier/FichierEXT.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::string nomFichier(const std::filesystem::path& fichier)
+{
+    return fichier.filename().string();
+}
+
+} // namespace
+
+bool EcrivainEXT::ouvre(const std::filesystem::path& fichier, int32_t longueur, bool blancInitial)
+{
+    fichier_ = fichier;
+    blanc_ = blancInitial;
+    longueur_ = longueur;
+    erreur_.clear();
+    flux_.close();
+    flux_.clear();
+    if (longueur < (blancInitial ? 2 : 1) || longueur > kLongueurMaxEXT) {
+        erreur_ = "Longueur d'enregistrement invalide pour " + nomFichier(fichier);
+        return false;
+    }
+    flux_.open(fichier, std::ios::binary | std::ios::trunc);
+    if (!flux_) {
+        erreur_ = "Impossible de créer le fichier " + nomFichier(fichier);
+        return false;
+    }
+    char entete[16];
+    std::snprintf(entete, sizeof entete, "%08d", static_cast<int>(longueur));
+    flux_.write(entete, 8);
+    return static_cast<bool>(flux_);
+}
+
+bool EcrivainEXT::ecrit(std::span<const uint8_t> donnees)
+{
+    if (!flux_.is_open())
+        return false;
+    std::vector<char> enreg(static_cast<size_t>(longueur_), 0);
+    size_t debut = 0;
+    if (blanc_) {
+        enreg[0] = ' ';
+        debut = 1;
+    }
+    const size_t n = std::min(donnees.size(), enreg.size() - debut);
+    std::copy_n(donnees.begin(), n, enreg.begin() + static_cast<long>(debut));
+    flux_.write(enreg.data(), static_cast<std::streamsize>(enreg.size()));
+    if (!flux_ && erreur_.empty())
+        erreur_ = "Erreur d'écriture dans le fichier " + nomFichier(fichier_);
+    return static_cast<bool>(flux_);
+}
+
+bool EcrivainEXT::ferme()
+{
+    if (!flux_.is_open())
+        return false;
+    flux_.flush();
+    const bool ok = static_cast<bool>(flux_);
+    flux_.close();
+    if ((!ok || flux_.fail()) && erreur_.empty())
+        erreur_ = "Erreur d'écriture dans le fichier " + nomFichier(fichier_);
+    return erreur_.empty();
+}
+
+bool LecteurEXT::ouvre(const std::filesystem::path& fichier, int32_t longueurAttendue, bool blancInitial)
+{
+    fichier_ = fichier;
+    blanc_ = blancInitial;
+    longueur_ = 0;
+    tronque_ = false;
+    erreur_.clear();
+    flux_.close();
+    flux_.clear();
+    flux_.open(fichier, std::ios::binary);
+    if (!flux_) {
+        erreur_ = "Le fichier " + nomFichier(fichier) + " est introuvable ou illisible";
+        return false;
+    }
+    char entete[8];
+    flux_.read(entete, 8);
+    bool chiffres = flux_.gcount() == 8;
+    int32_t longueur = 0;
+    for (int i = 0; chiffres && i < 8; ++i) {
+        if (entete[i] < '0' || entete[i] > '9')
+            chiffres = false;
+        else
+            longueur = longueur * 10 + (entete[i] - '0');
+    }
+    const bool acceptee = chiffres && longueur >= (blancInitial ? 2 : 1) && longueur <= kLongueurMaxEXT
+                          && (longueurAttendue <= 0 || longueur == longueurAttendue);
+    if (!acceptee) {
+        erreur_ = "En-tête invalide dans le fichier " + nomFichier(fichier);
+        flux_.close();
+        return false;
+    }
+    longueur_ = longueur;
+    return true;
+}
+
+bool LecteurEXT::suivant(std::vector<uint8_t>& donnees)
+{
+    if (!flux_.is_open() || longueur_ <= 0)
+        return false;
+    std::vector<char> enreg(static_cast<size_t>(longueur_));
+    flux_.read(enreg.data(), longueur_);
+    const std::streamsize lus = flux_.gcount();
+    if (lus != longueur_) {
+        if (lus > 0) {
+            tronque_ = true;
+            erreur_ = "Dernier enregistrement incomplet dans le fichier " + nomFichier(fichier_) + " : ignoré";
+        }
+        flux_.close();
+        return false;
+    }
+    size_t debut = 0;
+    if (blanc_) {
+        if (enreg[0] != ' ') {
+            erreur_ = "Enregistrement mal formé dans le fichier " + nomFichier(fichier_);
+            flux_.close();
+            return false;
+        }
+        debut = 1;
+    }
+    donnees.assign(enreg.begin() + static_cast<long>(debut), enreg.end());
+    return true;
+}

@@ -1,0 +1,178 @@
+#include "services/dossier/IdentiteClient.h"
+
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+int32_t LigneSalarieChoisie = 0;
+int32_t NbPersonnesListe = 0;
+
+namespace {
+
+// CLISOC fields of the identity screen.
+constexpr int kTelephone = 4;
+constexpr int kAnneesMariage = 17;
+constexpr int kNom = 53;
+constexpr int kPrenom = 54;
+constexpr int kNomJeuneFille = 55;
+constexpr int kSexe = 56;
+constexpr int kSituation = 57;
+constexpr int kAdresse1 = 58;
+constexpr int kAdresse2 = 59;
+constexpr int kCodePostal = 60;
+constexpr int kVille = 61;
+constexpr int kNaissance = 62;
+constexpr int kEnfants = 68;
+constexpr int kEnfantsACharge = 69;
+constexpr int kDateMariage = 70;
+
+// Text fields: window name when shown, when read back, CLISOC field, width.
+struct ChampTexte {
+    const char* affiche;
+    const char* lu;
+    int champ;
+    int largeur;
+};
+constexpr ChampTexte kTextes[] = {
+    {"Sexe", "Sexe", kSexe, 1},
+    {"Nom", "Nom", kNom, 20},
+    {"PreNom", "PreNom", kPrenom, 20},
+    {"Adr1", "Adr1", kAdresse1, 30},
+    {"Adr2", "Adr2", kAdresse2, 30},
+    {"codptt", "codptt", kCodePostal, 5},
+    {"Ville", "Ville", kVille, 30},
+    {"Telephone", "Telephone", kTelephone, 15},
+    {"naiss", "naiss", kNaissance, 8},
+    {"nomjf", "NOMJF", kNomJeuneFille, 20},
+};
+
+bool marieOuAssimile(const std::string& situation)
+{
+    return situation == "M" || situation == "P" || situation == "N";
+}
+
+int ligneSituation(const std::string& situation)
+{
+    if (situation == "C")
+        return 1;
+    if (marieOuAssimile(situation))
+        return 2;
+    if (situation == "D")
+        return 3;
+    if (situation == "S")
+        return 4;
+    if (situation == "V")
+        return 5;
+    if (situation == "U")
+        return 6;
+    return 0;
+}
+
+std::string lit(const char* nom, int largeur)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return Gauche(valeur, largeur);
+}
+
+int16_t litEntier(const char* nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return static_cast<int16_t>(ChaineEnEntier(NettoieChaine(valeur, 3)));
+}
+
+std::string sansBlancsFinaux(const std::string& texte)
+{
+    return NettoieChaine(texte, 2);
+}
+
+} // namespace
+
+void AfficheIdentiteClient()
+{
+    for (const ChampTexte& c : kTextes)
+        AfficheChamp(c.affiche, CLISOC.text(c.champ));
+    AfficheChamp("nbenf", EntierEnChaineCourte(CLISOC.integer(kEnfants), 2));
+    AfficheChamp("nbec", EntierEnChaineCourte(CLISOC.integer(kEnfantsACharge), 2));
+    AfficheChamp("datemar", CLISOC.text(kDateMariage));
+    AfficheChamp("nbannee", EntierEnChaineCourte(CLISOC.integer(kAnneesMariage), 2));
+
+    const std::string situation = CLISOC.text(kSituation);
+    if (const int ligne = ligneSituation(situation))
+        ExecuteWinDev("Liste,Select,+,SitFam," + std::to_string(ligne));
+    if (marieOuAssimile(situation)) {
+        ExecuteWinDev("Ecran,Selection,+,DATEMAR");
+        ExecuteWinDev("Ecran,Selection,+,NBANNEE");
+    }
+    const std::string sexe = CLISOC.text(kSexe);
+    if (sexe != "1")
+        ExecuteWinDev("Ecran,Selection,+,NOMJF");
+    if (sexe == "4")
+        for (const char* champ :
+            {"libelle4", "prenom", "naiss", "sitfam", "nbannee", "nomjf", "datemar", "nbenf", "nbec", "libelle8"})
+            ExecuteWinDev(std::string("Ecran,Selection,I,") + champ);
+}
+
+void RecupereIdentiteClient()
+{
+    for (const ChampTexte& c : kTextes)
+        CLISOC.setText(c.champ, lit(c.lu, c.largeur));
+    CLISOC.setInteger(kEnfants, litEntier("NBENF"));
+    CLISOC.setInteger(kEnfantsACharge, litEntier("NBEC"));
+    CLISOC.setText(kDateMariage, lit("datemar", 8));
+    ExecuteWinDev("Liste,Recupere,sitfam");
+    ExecuteWinDev("Liste,SELECT,?,sitfam");
+    CLISOC.setText(kSituation, Gauche(TexteRetourWinDev, 1));
+    CLISOC.setInteger(kAnneesMariage, litEntier("NBANNEE"));
+}
+
+void SelectionDirigeants(const std::string&, const std::string& titre, std::string& reponse)
+{
+    AfficheChamp("TITRE", titre);
+    ExecuteWinDev("Table,Modifie,NOM,1=");
+    ExecuteWinDev("Liste,Supprime,LSTSAL,*");
+    ExecuteWinDev("Ecran,Selection,G,SELECT");
+    ExecuteWinDev("Ecran,Selection,G,BTN_VALIDE2");
+    ExecuteWinDev("Ecran,Selection,G,POUBELLE");
+
+    if (CategorieCourante == "0")
+        ExecuteWinDev("Windows,TCourant,Les dirigeants non salariés");
+    else if (CategorieCourante == "1")
+        ExecuteWinDev("Windows,TCourant,Les cadres");
+    else if (CategorieCourante == "2")
+        ExecuteWinDev("Windows,TCourant,Les articles 36");
+    else if (CategorieCourante == "3")
+        ExecuteWinDev("Windows,TCourant,Les non cadres");
+
+    CodePersonneCourante.clear();
+    NbPersonnesListe = 0;
+    const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(2) == societe;
+         HLitSuivant("CLISOC", "CODSOC")) {
+        if (CLISOC.text(6) != CategorieCourante)
+            continue;
+        ++NbPersonnesListe;
+        ExecuteWinDev("Table,Ajoute,LSTSAL=" + sansBlancsFinaux(CLISOC.text(kNom)) + " "
+            + sansBlancsFinaux(CLISOC.text(kPrenom)) + "\t" + CLISOC.text(1));
+    }
+    if (NbPersonnesListe > 0) {
+        ExecuteWinDev("Ecran,Selection,+,SELECT");
+        ExecuteWinDev("Ecran,Selection,+,BTN_VALIDE2");
+        ExecuteWinDev("Ecran,Selection,+,POUBELLE");
+        ExecuteWinDev("EXECUTE,BOUTONTRI.CLIC");
+        ExecuteWinDev("TABLE,SELECTION,+,LSTSAL," + std::to_string(LigneSalarieChoisie));
+    }
+    ExecuteWinDev("Ecran,Premier,LSTSAL");
+    ExecuteWinDev("Ecran,Saisie");
+    reponse = ReponseWinDev;
+    if (reponse != "NEW") {
+        ExecuteWinDev("Table,Recupere,CODCLI");
+        CodePersonneCourante = Gauche(TexteRetourWinDev, 9);
+        ExecuteWinDev("TABLE,SELECT,?,LSTSAL");
+        LigneSalarieChoisie = ValeurRetourWinDev;
+    }
+}

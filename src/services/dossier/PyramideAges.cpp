@@ -1,0 +1,158 @@
+#include "services/dossier/PyramideAges.h"
+
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/WinDev.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/SocieteVerifiee.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// SOCIETE fields: the six headcount arrays, the company code, the row state.
+constexpr int kDirigeants = 23;  // NBDIR, category "0"
+constexpr int kCadres = 24;      // NBCAD, category "1"
+constexpr int kArticles36 = 25;  // NBART36, category "2"
+constexpr int kNonCadres = 26;   // NBNCAD, category "3"
+constexpr int kAutres = 27;      // NBAUT, entered by hand
+constexpr int kTotal = 28;       // TOTEFF
+constexpr int kEtatFiche = 70;
+// CLISOC fields.
+constexpr int kSocietePersonne = 2;
+constexpr int kCategorie = 6;
+constexpr int kNaissance = 62;
+
+constexpr int kElements = 7;
+
+struct Tableau {
+    int champ;
+    const char* nom;
+};
+// The arrays entered in the window, in the order of its rows.
+constexpr Tableau kSaisis[] = {
+    {kDirigeants, "NBDIR"}, {kCadres, "NBCAD"}, {kArticles36, "NBART36"}, {kNonCadres, "NBNCAD"}, {kAutres, "NBAUT"},
+};
+constexpr int kSalaries[] = {kCadres, kArticles36, kNonCadres, kAutres};
+
+int16_t borne(int32_t valeur)
+{
+    return static_cast<int16_t>(
+        std::clamp<int32_t>(valeur, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+void ajoute(int champ, int element, int32_t quantite)
+{
+    SOCIETE.setInteger(champ, borne(SOCIETE.integer(champ, element) + quantite), element);
+}
+
+// TOTEFF from the four salaried arrays.
+void totaliseSalaries()
+{
+    for (int n = 1; n <= kElements; ++n) {
+        int32_t somme = 0;
+        for (int champ : kSalaries)
+            somme += SOCIETE.integer(champ, n);
+        SOCIETE.setInteger(kTotal, borne(somme), n);
+    }
+}
+
+// The age band of an array (2 to 7): under 20, then one per ten years, 60 and
+// over. A child or an undated person goes into the first band, never into
+// element 1, the total.
+int elementTranche(double age)
+{
+    const double dizaines = std::floor(age / 10);
+    if (!(dizaines < kElements))
+        return kElements;
+    return std::clamp(static_cast<int>(dizaines) + 1, 2, kElements);
+}
+
+int champCategorie(const std::string& categorie)
+{
+    if (categorie == "0")
+        return kDirigeants;
+    if (categorie == "1")
+        return kCadres;
+    if (categorie == "2")
+        return kArticles36;
+    if (categorie == "3")
+        return kNonCadres;
+    return 0;
+}
+
+std::string codeOuvert()
+{
+    return CompleteChaine(CodeSocieteCourante, 8);
+}
+
+} // namespace
+
+void LitEffectifs()
+{
+    if (!companyIsOpen())
+        return;
+    const std::string code = codeOuvert();
+    const std::vector<uint8_t> avant = SOCIETE.save();
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (HEnDehors() || SOCIETE.keyText(1) != code) {
+        SOCIETE.restore(avant);
+        return;
+    }
+
+    for (int champ : {kDirigeants, kCadres, kArticles36, kNonCadres})
+        for (int n = 1; n <= kElements; ++n)
+            SOCIETE.setInteger(champ, 0, n);
+
+    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
+    const std::string aujourdhui = DateDuJour(0);
+    HLitRecherche("CLISOC", "CODSOC", code);
+    while (!HEnDehors() && NettoieChaine(CLISOC.text(kSocietePersonne), 2) == societe) {
+        if (const int champ = champCategorie(CLISOC.text(kCategorie))) {
+            const int element = elementTranche(DureeEnAnnees(CLISOC.text(kNaissance), aujourdhui, 0));
+            ajoute(champ, 1, 1);
+            ajoute(champ, element, 1);
+        }
+        HLitSuivant("CLISOC", "CODSOC");
+    }
+    totaliseSalaries();
+}
+
+void AfficheEffectifs()
+{
+    for (int n = 1; n <= kElements; ++n) {
+        const std::string indice = "," + std::to_string(n);
+        int32_t total = 0;
+        for (const Tableau& t : kSaisis)
+            AfficheChamp(t.nom + indice, EntierEnChaineCourte(SOCIETE.integer(t.champ, n), 4));
+        for (int champ : kSalaries)
+            total += SOCIETE.integer(champ, n);
+        AfficheChamp("TOTEFF" + indice, EntierEnChaineCourte(total, 4));
+    }
+}
+
+void Ecrit_Pyramide()
+{
+    for (int n = 1; n <= kElements; ++n) {
+        const std::string indice = "," + EntierEnChaineCourte(n, 2);
+        for (const Tableau& t : kSaisis) {
+            std::string valeur;
+            RecupereChamp(t.nom + indice, 0, valeur);
+            SOCIETE.setInteger(t.champ, borne(ChaineEnEntier(NettoieChaine(valeur, 3))), n);
+        }
+    }
+    // The window's totals are not read back: they are the sums of what it
+    // showed, not of what the user typed since.
+    totaliseSalaries();
+
+    SOCIETE.setText(kEtatFiche, "E");
+    ModifieSocieteVerifiee("Ecrit_Pyramide");
+}

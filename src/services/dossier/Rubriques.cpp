@@ -1,0 +1,81 @@
+#include "services/dossier/Rubriques.h"
+
+#include "services/Conversions.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// RETSURCO
+constexpr int kChampPersonne = 1;
+constexpr int kChampRubrique = 2;
+constexpr int kChampSequence = 3;
+constexpr int kChampFamille = 14;
+constexpr int kChampSociete = 15;
+constexpr int kChampEtat = 18;
+constexpr int kCleSocieteRubrique = 2;
+// CLISOC
+constexpr int kChampSituationFamille = 57;
+
+// Key texts are blank-filled to their widths.
+std::string cleRubrique(const std::string& societe, const std::string& personne, const std::string& rubrique)
+{
+    return CompleteChaine(societe, 8) + CompleteChaine(personne, 9) + CompleteChaine(rubrique, 5);
+}
+
+std::string codeFamille()
+{
+    const std::string situation = CLISOC.text(kChampSituationFamille);
+    return situation == "M" || situation == "P" || situation == "N" ? "05" : "04";
+}
+
+} // namespace
+
+void ProchaineCleRubrique(const std::string& SocietePersonne, const std::string& Rubrique, std::string& Cle)
+{
+    const std::string prefixe = CompleteChaine(SocietePersonne, 17) + CompleteChaine(Rubrique, 5);
+    int32_t plusHaute = 0;
+    for (HLitRecherche("RETSURCO", "SOCCLIRUBR", prefixe); !HEnDehors(); HLitSuivant("RETSURCO", "SOCCLIRUBR")) {
+        const std::string cle = RETSURCO.keyText(kCleSocieteRubrique);
+        if (cle.compare(0, prefixe.size(), prefixe) != 0)
+            break;
+        plusHaute = std::max(plusHaute, ChaineEnEntier(FinChaine(cle, 23)));
+    }
+    Cle = prefixe + EntierEnChaineZero(plusHaute + 1, 3);
+}
+
+void LitRubriquesSurcomplementaires(const std::string& Mode, const std::string& Societe,
+                                    const std::string& Personne, const std::string& Rubrique)
+{
+    const std::vector<uint8_t> personneSauvee = CLISOC.save();
+    HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine(Personne, 9) + CompleteChaine(Societe, 8));
+
+    const std::string cherchee = cleRubrique(Societe, Personne, Rubrique);
+    HLitRecherche("RETSURCO", "SOCCLIRUBR", cherchee);
+    const bool trouvee = !HEnDehors() && RETSURCO.keyText(kCleSocieteRubrique).compare(0, cherchee.size(), cherchee) == 0;
+    if (!trouvee) {
+        const std::string famille = codeFamille();
+        RETSURCO.clear();
+        RETSURCO.setText(kChampFamille, famille);
+        if (Mode == "NEW") {
+            std::string cle;
+            ProchaineCleRubrique(CompleteChaine(Societe, 8) + CompleteChaine(Personne, 9), Rubrique, cle);
+            RETSURCO.clear();
+            RETSURCO.setText(kChampSociete, Societe);
+            RETSURCO.setText(kChampPersonne, Personne);
+            RETSURCO.setText(kChampRubrique, Rubrique);
+            RETSURCO.setText(kChampSequence, FinChaine(cle, 23));
+            RETSURCO.setText(kChampFamille, famille);
+            RETSURCO.setText(kChampEtat, "E");
+            HAjoute("RETSURCO");
+        }
+    }
+    CLISOC.restore(personneSauvee);
+}
+
+void ChargeContratsRetraite(const std::string& Societe, const std::string& Personne)
+{
+}

@@ -1,0 +1,77 @@
+#include "services/dossier/Salaries.h"
+#include "services/dossier/Salaries_p.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/WinDev.h"
+#include "services/dossier/IdentiteClient.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+namespace {
+
+// SOCIETE headcount arrays, seven integers each: the headcount, then the age
+// bands under 20, 20-29, 30-39, 40-49, 50-59, 60 and over.
+constexpr int kEffectifsDirigeants = 23; // category "0"
+constexpr int kEffectifTotal = 28;       // all employees, categories "1" to "3"
+
+int champEffectifs(const std::string& categorie)
+{
+    if (categorie == "0" || categorie == "1" || categorie == "2" || categorie == "3")
+        return kEffectifsDirigeants + (categorie[0] - '0');
+    return 0;
+}
+
+void ajoute(int champ, int element, int sens)
+{
+    // A count never goes below 0: a headcount kept by hand may be lower than
+    // the persons deleted.
+    SOCIETE.setInteger(champ, static_cast<int16_t>(std::max(0, SOCIETE.integer(champ, element) + sens)), element);
+}
+
+} // namespace
+
+int ElementTrancheAge(double age)
+{
+    // The first band counts everyone under 20, so a very young (or undated)
+    // person is never counted in element 1, the headcount itself.
+    const int element = static_cast<int>(std::floor(age / 10)) + 1;
+    return std::clamp(element, 2, 7);
+}
+
+namespace salaries {
+
+void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
+                     const std::string& routine)
+{
+    const int champ = champEffectifs(categorie);
+    if (champ == 0)
+        return;
+    // Read again rather than trusting the buffer: another company may have
+    // been read since, and the write goes to the row read last.
+    HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(CodeSocieteCourante, 8));
+    if (HEnDehors() || !codeSocieteVerifie(CodeSocieteCourante)) {
+        ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : " + routine + " ("
+                      + std::to_string(champ - kEffectifsDirigeants + 1) + ")");
+        return;
+    }
+    const int16_t effectif = SOCIETE.integer(champ, 1);
+    const bool compte = sens > 0 ? NbPersonnesListe >= effectif : effectif >= NbPersonnesListe;
+    if (compte) {
+        const int element = EstVide(naissance) ? 2 : ElementTrancheAge(DureeEnAnnees(naissance, DateDuJour(0), 0));
+        ajoute(champ, 1, sens);
+        ajoute(champ, element, sens);
+        if (categorie != "0") {
+            ajoute(kEffectifTotal, 1, sens);
+            ajoute(kEffectifTotal, element, sens);
+        }
+    }
+    SOCIETE.setText(kEtatFiche, "E");
+    HModifie("SOCIETE");
+}
+
+} // namespace salaries

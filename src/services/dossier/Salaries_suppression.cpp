@@ -1,0 +1,117 @@
+#include "services/dossier/Salaries.h"
+#include "services/dossier/Salaries_p.h"
+
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/dossier/IdentiteClient.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+using namespace salaries;
+
+namespace {
+
+// The tables whose rows are keyed by a person and a company, with the search
+// key, whether the key starts with the company, and the fields holding the
+// person code and the company code.
+struct TablePersonne {
+    const char* table;
+    const char* cle;
+    bool societeDabord;
+    int champPersonne;
+    int champSociete;
+};
+constexpr TablePersonne kTablesPersonne[] = {
+    {"RETSURCO", "SOCCLIRUBR", true, 1, 15},
+    {"RETCOSAL", "CODCLISOCRET", false, 1, 9},
+    {"PROFCLI", "CODCLISOCPROF", false, 1, 47},
+    {"PERIOCLI", "CODCLISOCPER", false, 1, 10},
+    {"SALCLI", "CODCLISOCSAL", false, 1, 10},
+    {"AUXILMED", "CODCLISOCAUX", false, 1, 9},
+    {"PARTICIP", "CODSOCCLI", true, 1, 16},
+};
+
+bool memeCode(const std::string& a, const std::string& b)
+{
+    return NettoieChaine(a, 2) == NettoieChaine(b, 2);
+}
+
+// Deletes every row of the person in the table. Each pass searches again from
+// the key, so a refused delete (read-only company) ends the walk.
+void supprimeLignes(const TablePersonne& t, const std::string& personne, const std::string& societe)
+{
+    RecordBuffer* tampon = recordBuffer(t.table);
+    if (!tampon)
+        return;
+    const std::string valeur = t.societeDabord ? CompleteChaine(societe, 8) + CompleteChaine(personne, 9)
+                                               : CompleteChaine(personne, 9) + CompleteChaine(societe, 8);
+    for (;;) {
+        HLitRecherche(t.table, t.cle, valeur);
+        if (HEnDehors() || !memeCode(tampon->text(t.champPersonne), personne)
+            || !memeCode(tampon->text(t.champSociete), societe))
+            return;
+        HSupprime(t.table);
+        if (hfLastWriteStatus() != HFWriteStatus::Done)
+            return;
+    }
+}
+
+// Incomes are keyed by the person alone; the company sits in field 14, so the
+// person's rows of other companies stay.
+void supprimeRevenus(const std::string& personne, const std::string& societe)
+{
+    const std::string valeur = CompleteChaine(NettoieChaine(personne, 2), 9);
+    HLitRecherche("REVENUS", "CODCLEF", valeur);
+    while (!HEnDehors() && memeCode(REVENUS.text(1), personne)) {
+        if (memeCode(REVENUS.text(14), societe)) {
+            HSupprime("REVENUS");
+            if (hfLastWriteStatus() != HFWriteStatus::Done)
+                return;
+        }
+        HLitSuivant("REVENUS", "CODCLEF");
+    }
+}
+
+} // namespace
+
+void Annule_Salarie(const std::string& personne, const std::string& societe)
+{
+    const std::string personneGardee = CodePersonneCourante;
+    const std::string societeGardee = CodeSocieteCourante;
+    if (!personne.empty())
+        CodePersonneCourante = personne;
+    if (!societe.empty())
+        CodeSocieteCourante = societe;
+
+    const std::string cle = clePersonne(CodePersonneCourante, CodeSocieteCourante);
+    if (!EstVide(CodePersonneCourante) && litPersonne(cle)) {
+        ExecuteWinDev("OUVRE,SALARIE");
+        PositionneFenetre();
+        const std::string categorie = CLISOC.text(kCategorie);
+        ExecuteWinDev(categorie == "0" ? "Windows,TCourant,Le dirigeant non salarié"
+                                       : "Windows,TCourant,Le salarié");
+        AfficheIdentiteClient();
+        AfficheRemunerationSalarie();
+        AfficheFicheSalarie();
+        ExecuteWinDev("OuiNon,Confirmez vous la suppression ?");
+        if (ValeurRetourWinDev == 1) {
+            const std::string code = CLISOC.text(kCode);
+            const std::string codeSociete = CLISOC.text(kSociete);
+            // The headcount and the person's rows change together.
+            TransactionHF unite;
+            AjusteEffectifs(-1, categorie, CLISOC.text(kNaissance), "Annule_Salarie");
+            for (const TablePersonne& t : kTablesPersonne)
+                supprimeLignes(t, code, codeSociete);
+            supprimeRevenus(code, codeSociete);
+            if (litPersonne(cle))
+                HSupprime("CLISOC");
+            unite.valide();
+        }
+        ExecuteWinDev("Ferme");
+    }
+
+    CodePersonneCourante = personneGardee;
+    CodeSocieteCourante = societeGardee;
+}

@@ -1,0 +1,41 @@
+#include "services/dossier/SocieteVerifiee.h"
+
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+namespace {
+
+// SOCIETE fields by their number in the table description.
+enum ChampSociete { NUMCOMMER = 1, NUMSOC = 2, LECTSEULE = 84, ARCHIVE = 88 };
+
+std::string sansBlancsFinaux(const std::string& texte)
+{
+    return NettoieChaine(texte, 2);
+}
+
+} // namespace
+
+bool CodeSocieteVerifie(const std::string& code)
+{
+    const std::string duTampon = Gauche(SOCIETE.text(NUMCOMMER) + SOCIETE.text(NUMSOC), 8);
+    return !sansBlancsFinaux(code).empty() && sansBlancsFinaux(duTampon) == sansBlancsFinaux(code);
+}
+
+bool ModifieSocieteVerifiee(const std::string& routine)
+{
+    if (!CodeSocieteVerifie(CodeSocieteCourante)) {
+        ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : " + routine);
+        CodeSocieteCourante.clear();
+        return false;
+    }
+    HModifie("SOCIETE");
+    return hfLastWriteStatus() == HFWriteStatus::Done;
+}
+
+void FixeLectureSeuleSociete()
+{
+    LectureSeule = SOCIETE.text(LECTSEULE) == "O" || SOCIETE.integer(ARCHIVE) == 1;
+}

@@ -1,0 +1,127 @@
+#include "services/dossier/VerificationsDossier.h"
+
+#include "services/ChampsFenetre.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/WinDev.h"
+#include "services/dossier/KeptRecord_p.h"
+#include "services/dossier/MessagesErreur.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <cstdint>
+
+namespace {
+
+struct CategorieEffectif {
+    const char* tableau;
+    const char* question;
+};
+
+constexpr CategorieEffectif kCategories[] = {
+    {"NBDIR", "Le total des dirigeants non salariés n'est pas égale à la répartition par tranche d'âge. "
+              "Désirez vous corrigez ?"},
+    {"NBCAD", "Le total des cadres n'est pas égale à la répartition par tranche d'âge. Désirez vous corrigez ?"},
+    {"NBART36", "Le total des articles 36 n'est pas égale à la répartition par tranche d'âge. "
+                "Désirez vous corrigez ?"},
+    {"NBNCAD", "Le total des non cadres n'est pas égale à la répartition par tranche d'âge. Désirez vous corrigez ?"},
+    {"NBAUT", "Le total des salariés autres n'est pas égale à la répartition par tranche d'âge. "
+              "Désirez vous corrigez ?"},
+};
+
+const char* const kFaussePeriode = "0062";
+const char* const kChevauchement = "0071";
+
+// PERIOCLI fields.
+constexpr int kDebutPeriode = 3;
+constexpr int kFinPeriode = 4;
+constexpr int kPeriodeEnCours = 5;
+// CLISOC: date of birth.
+constexpr int kNaissance = 62;
+
+int32_t entierFenetre(const std::string& champ)
+{
+    std::string valeur;
+    RecupereChamp(champ, 0, valeur);
+    return ChaineEnEntier(NettoieChaine(valeur, 3));
+}
+
+std::string champFenetre(const std::string& champ, int longueur)
+{
+    std::string valeur;
+    RecupereChamp(champ, 0, valeur);
+    return Gauche(valeur, longueur);
+}
+
+} // namespace
+
+bool VerifieTranchesAge()
+{
+    for (const CategorieEffectif& c : kCategories) {
+        const std::string prefixe = std::string(c.tableau) + ",";
+        int32_t tranches = 0;
+        for (int n = 2; n <= 7; ++n)
+            tranches += entierFenetre(prefixe + std::to_string(n));
+        const int32_t total = entierFenetre(prefixe + "1");
+        if (tranches == 0 || tranches == total)
+            continue;
+        ExecuteWinDev(std::string("OuiNon,") + c.question);
+        if (ValeurRetourWinDev == 1)
+            return false;
+    }
+    return true;
+}
+
+bool VerifiePeriode(const std::string& cle, const std::string& mode)
+{
+    RazMessages();
+    const std::string aujourdhui = DateDuJour(0);
+    const std::string debut = champFenetre("DATEDEB", 8);
+    const std::string enCours = champFenetre("YES_NO", 1);
+    // A switch reads back as "O"; a plain field as "1".
+    const std::string fin = enCours == "1" || enCours == "O" ? aujourdhui : champFenetre("DATEFIN", 8);
+
+    bool debutFautif = false;
+    bool finFautive = false;
+    auto faute = [](const char* code, bool& champ) {
+        AjouteMessage(code);
+        champ = true;
+    };
+    if (debut > fin || debut > aujourdhui)
+        faute(kFaussePeriode, debutFautif);
+    if (fin > aujourdhui)
+        faute(kFaussePeriode, finFautive);
+
+    {
+        const KeptRecord periode(PERIOCLI, "CODCLISOCPER");
+        if (Gauche(mode, 3) == "NEW") {
+            const std::string prefixe = CompleteChaine(cle, 22);
+            HLitRecherche("PERIOCLI", "CODCLISOCPER", prefixe);
+            while (!HEnDehors() && Gauche(PERIOCLI.keyText(1), 22) == prefixe) {
+                const std::string autreDebut = PERIOCLI.text(kDebutPeriode);
+                const std::string autreFin =
+                    PERIOCLI.text(kPeriodeEnCours) == "O" ? aujourdhui : PERIOCLI.text(kFinPeriode);
+                const bool avant = debut < autreDebut && fin < autreDebut;
+                const bool apres = debut > autreFin && fin > autreFin;
+                if (!avant && !apres)
+                    faute(kChevauchement, debutFautif);
+                HLitSuivant("PERIOCLI", "CODCLISOCPER");
+            }
+        }
+
+        const std::string personne = Gauche(CompleteChaine(cle, 22), 17);
+        HLitRecherche("CLISOC", "CODCLISOC", personne);
+        if (!HEnDehors() && CLISOC.keyText(1) == personne
+            && AgeEnAnnees(CLISOC.text(kNaissance), debut, 0) < 16)
+            faute(kFaussePeriode, debutFautif);
+    }
+
+    if (!debutFautif && !finFautive)
+        return true;
+    if (NbMessages() > 0)
+        AfficheMessages();
+    else
+        ExecuteWinDev("ERREUR,La période saisie est incorrecte.");
+    ExecuteWinDev(std::string("ECRAN,PREMIER,") + (debutFautif ? "DATEDEB" : "DATEFIN"));
+    return false;
+}

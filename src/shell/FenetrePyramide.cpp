@@ -1,0 +1,83 @@
+#include "shell/FenetrePyramide.h"
+
+#include "platform/chart/Metafile.h"
+#include "platform/process/NativePath.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/VerificationsDossier.h"
+#include "studies/GraphePyramideAges.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFichierPyramide = "PYRAMIDE.WMF";
+
+} // namespace
+
+void AffichePyramide(const std::string& contexte)
+{
+    ContexteAppel = Gauche(contexte, 10);
+    OuvrePyramide();
+}
+
+bool AfficheGraphePyramide(const std::string& style)
+{
+    const std::string fichier = RepertoireTravail + kFichierPyramide;
+    const fs::path chemin = nativePath(fichier);
+    // The picture of an earlier run must not pass for this one.
+    std::error_code erreur;
+    fs::remove(chemin, erreur);
+
+    const bool envoye = GraphePyramideAges("0", style);
+    if (!envoye || MetafileWindows::charge(nativePath(fichier)).vide()) {
+        ExecuteWinDev("ERREUR,Le graphique de la pyramide des âges n'a pas pu être créé.");
+        return false;
+    }
+
+    ExecuteWinDev(CodeLogiciel == "IFC" ? "Ouvre,GRAPH_IFC" : "Ouvre,GRAPH");
+    PositionneFenetre();
+    AfficheChamp("IMAGE1", fichier);
+    ExecuteWinDev("Ecran,Saisie");
+    ExecuteWinDev("Ferme");
+    Neutre("Recupere,GRAPHEUR,*");
+    return true;
+}
+
+void OuvrePyramide()
+{
+    ExecuteWinDev(CodeLogiciel == "IFC" ? "OUVRE,PYRAMIDE_IFC" : "OUVRE,PYRAMIDE");
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
+    AfficheEffectifs();
+
+    for (bool fin = false; !fin;) {
+        ExecuteWinDev("Ecran,Saisie");
+        const std::string reponse = ReponseWinDev;
+        fin = reponse == "ESC" || reponse == "TF0";
+        if (reponse == "IMP") {
+            LitEffectifs();
+            AfficheEffectifs();
+        }
+        if (reponse == "TF0" || reponse == "GR0" || reponse == "GR1") {
+            if (!VerifieTranchesAge()) {
+                fin = false;
+                continue;
+            }
+            Ecrit_Pyramide();
+            if (reponse == "GR0")
+                AfficheGraphePyramide("0");
+            else if (reponse == "GR1")
+                AfficheGraphePyramide("1");
+        }
+    }
+    ExecuteWinDev("FERME");
+}
