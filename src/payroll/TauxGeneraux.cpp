@@ -226,6 +226,8 @@ void Charges_communes()
     if (reponse == "TF5") {
         SOCIETE.setText(kChampOrigineTaux, "O");
     } else if (reponse == "TF0") {
+        // The company's rates and its rate rows land together.
+        TransactionHF unite;
         std::string modifie;
         RecupereChamp("CHAMPMODIF", 0, modifie);
         if (modifie == "O") {
@@ -255,6 +257,7 @@ void Charges_communes()
         HModifie("CHARSOC");
         CharSocCourant.restore(CHARSOC.save());
         propage(societe);
+        unite.valide();
     }
     ExecuteWinDev("FERME");
     Lecture_cotisations(false);

@@ -1,14 +1,13 @@
 #include "print/SortiesApercuImpression.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrinter>
 
 #include "platform/page/PageCanvas.h"
 #include "platform/process/NativePath.h"
-#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/Choosers.h"
 #include "print/Sorties.h"
 #include "print/TEncartaButton.h"
 #include "print/TFORM_imp.h"
@@ -53,25 +52,19 @@ private:
     std::string chemin_;
 };
 
-// The file an output writes: the script's path, the script's next "file"
-// answer, or the save dialog. Empty when cancelled.
+// The file an output writes: the script's path, or the save chooser (the
+// script's next "file" answer in a scripted session). Empty when cancelled.
 fs::path choisitFichier(const fs::path& chemin, const char* filtre, const char* extension, const std::string& quoi)
 {
     if (!chemin.empty())
         return chemin;
-    if (ScriptedRuntime* script = activeScript()) {
-        const auto f = script->nextFile(quoi);
-        return f ? *f : fs::path();
-    }
-    QFileDialog dialogue(QApplication::activeWindow(), QString(), QString::fromStdString(currentFolder().string()),
-        QString::fromUtf8(filtre));
-    dialogue.setAcceptMode(QFileDialog::AcceptSave);
-    dialogue.setDefaultSuffix(QString::fromUtf8(extension));
-    // The overwrite question is the program's own.
-    dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return {};
-    return dialogue.selectedFiles().front().toStdString();
+    FileChoice choix;
+    choix.title = quoi;
+    choix.start = currentFolder();
+    choix.filter = filtre;
+    choix.save = true;
+    choix.extension = extension;
+    return chooseFile(choix);
 }
 
 void glypheExport(TFORM_imp& forme, int mode)

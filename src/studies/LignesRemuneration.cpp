@@ -76,6 +76,7 @@ void EcritLignesRemuneration(bool simule, double montant1, double montant2)
 {
     const std::string motClef = Gauche(std::string("BS") + (simule ? "S" : "E") + CodePersonneCourante, 12);
     const int nombre = std::max<int>(0, std::min<int>(NbSalariesEtat, LigneTotaux - 1));
+    TransactionHF unite;
     AjouteLigneInterfa(motClef, "", 0, 0,
         champ(simule ? "S" : "E") + champ(EntierEnChaine(nombre, 2)) + champ(ReelEnChaine(-7, 0, montant1))
             + champ(ReelEnChaine(-7, 0, montant2)));
@@ -97,6 +98,7 @@ void EcritLignesRemuneration(bool simule, double montant1, double montant2)
             + champ(ReelEnChaine(-7, 2, t.MontantPatronal.valeur()))
             + champ(ReelEnChaine(-7, 2,
                 CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial)));
+    unite.valide();
 }
 
 void EcritEcartArticle82(const std::string& Personne)
@@ -133,7 +135,9 @@ void CalculeChargesCategorie()
         if (CLISOC.text(kChampCategorie) == CategorieCourante)
             personnes.push_back(CLISOC.text(1));
     // The statements move the CLISOC cursor: the persons are gathered first.
+    TransactionHF unite;
     for (const std::string& personne : personnes)
         if (rubrique(personne, "82002").montant > 0)
             EcritEcartArticle82(personne);
+    unite.valide();
 }

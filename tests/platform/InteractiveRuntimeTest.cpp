@@ -530,3 +530,53 @@ TEST_F(InteractiveSession, DescribedListsStatesAndEventsHoldForTheScriptedRuntim
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InteractiveSession, MultiSelectionListsAndEditableTablesReachTheProgram)
+{
+    ecritDescription(dir.path() / "windows", "CHOIX", R"({ "title": "Choix",
+      "fields": [ { "name": "LST", "kind": "list", "multi": true },
+                  { "name": "TAUX", "kind": "table", "columns": ["ANNEE", "TAUX"], "editable": true } ],
+      "buttons": [ { "label": "Valider", "code": "TF0" } ] })");
+    InteractiveRuntime& ir = interactive(dir.path() / "windows");
+    ExecuteWinDev("OUVRE,CHOIX");
+    for (const char* ligne : {"alpha", "beta", "gamma"})
+        ExecuteWinDev(std::string("LISTE,AJOUTE,LST=") + ligne);
+    ExecuteWinDev("TABLE,AJOUTE,TAUX=2024\t1,5");
+    ExecuteWinDev("TABLE,AJOUTE,TAUX=2025\t2,0");
+    ir.setWaitHook([&](QWidget& form) {
+        auto* liste = form.findChild<QListWidget*>("LST");
+        ASSERT_NE(liste, nullptr);
+        EXPECT_EQ(liste->selectionMode(), QAbstractItemView::ExtendedSelection);
+        liste->item(0)->setSelected(true);
+        liste->item(2)->setSelected(true);
+        auto* table = form.findChild<QTableWidget*>("TAUX");
+        ASSERT_NE(table, nullptr);
+        table->item(0, 1)->setText("3,5");
+        table->setCurrentCell(1, 0);
+        QList<QAction*> actions = table->actions();
+        ASSERT_EQ(actions.size(), 2);
+        actions[1]->trigger(); // removes 2025
+        actions[0]->trigger(); // adds an empty row
+        table->setItem(1, 0, new QTableWidgetItem("2030"));
+        cliqueBouton(form, "TF0");
+    });
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    std::vector<int> choisies;
+    for (int rang = 1; rang <= 3; ++rang) {
+        ExecuteWinDev("LISTE,SELECT,?,LST," + std::to_string(rang));
+        if (ValeurRetourWinDev > 0)
+            choisies.push_back(ValeurRetourWinDev);
+    }
+    EXPECT_EQ(choisies, (std::vector<int>{1, 3}));
+    ExecuteWinDev("TABLE,OCCURENCE,TAUX");
+    EXPECT_EQ(ValeurRetourWinDev, 2);
+    ExecuteWinDev("TABLE,RECUPERE,TAUX,1");
+    EXPECT_EQ(TexteRetourWinDev, "3,5");
+    ExecuteWinDev("TABLE,RECUPERE,ANNEE,2");
+    EXPECT_EQ(TexteRetourWinDev, "2030");
+}
+
+} // namespace

@@ -130,6 +130,25 @@ public:
         return o;
     }
 
+    // The RTF shading of the table row whose cell holds `texte` (the last
+    // one defined before the text); -1 when the text is not in a table.
+    int ombrageDeLigne(const std::string& texte) const
+    {
+        const std::string rtf = rtfEntier();
+        const size_t p = rtf.find(TexteVersRTF(texte));
+        const std::string mot = "\\clshdng";
+        const size_t o = p == std::string::npos ? p : rtf.rfind(mot, p);
+        return o == std::string::npos ? -1 : std::atoi(rtf.c_str() + o + mot.size());
+    }
+    // Every text of every page.
+    std::string toutLeTexte() const
+    {
+        std::string s;
+        for (size_t p = 0; p < nombrePages(); ++p)
+            s += texteDePage(p);
+        return s;
+    }
+
     platform::page::PageRecorder canevas;
     Trtf_parseur rtf;
     std::vector<std::string> titres;

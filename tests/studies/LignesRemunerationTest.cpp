@@ -131,6 +131,14 @@ TEST_F(LignesRemuneration, Article82Difference)
     EXPECT_EQ(v[0].second, "0000028,0000900,0001136,0000000,");
     EXPECT_TRUE(rangees("A82000000002").empty()); // no simulated premium
     EXPECT_TRUE(rangees("A82000000003").empty()); // not of the category
+
+    // A premium that lowers the pay: every difference negative, zero-filled
+    // behind its sign.
+    rubrique("000000002", "82002", -1000, "N");
+    EcritEcartArticle82("000000002");
+    const auto n = rangees("A82000000002");
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(n[0].second, "-000028,-000900,-001136,0000000,");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowNames.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,9 +307,16 @@ public:
             } else if (auto* combo = qobject_cast<QComboBox*>(c.editor)) {
                 chooseLine(*w, c, combo->currentIndex() + 1);
             } else if (auto* liste = qobject_cast<QListWidget*>(c.editor)) {
-                chooseLine(*w, c, liste->currentRow() + 1);
+                if (c.field.multi)
+                    chooseLines(*w, c, *liste->selectionModel());
+                else
+                    chooseLine(*w, c, liste->currentRow() + 1);
             } else if (auto* table = qobject_cast<QTableWidget*>(c.editor)) {
-                if (WindowList* l = w->list(c.name); l && table->currentRow() >= 0)
+                if (c.field.editable)
+                    collectRows(*w, c, *table);
+                if (c.field.multi)
+                    chooseLines(*w, c, *table->selectionModel());
+                else if (WindowList* l = w->list(c.name); l && table->currentRow() >= 0)
                     l->select(table->currentRow() + 1, false);
             }
         }
@@ -448,6 +456,37 @@ private:
             l->select(ligne, false);
     }
 
+    // The lines selected in a multi-selection list or table, in their order.
+    void chooseLines(OpenWindow& w, FormControl& c, const QItemSelectionModel& choix)
+    {
+        WindowList& l = w.lists[c.name];
+        l.selection.clear();
+        std::vector<int> lignes;
+        for (const QModelIndex& i : choix.selectedRows())
+            lignes.push_back(i.row() + 1);
+        std::sort(lignes.begin(), lignes.end());
+        for (int ligne : lignes)
+            l.select(ligne, true);
+    }
+
+    // The rows of an editable table as the user left them.
+    void collectRows(OpenWindow& w, FormControl& c, const QTableWidget& table)
+    {
+        WindowList& l = w.lists[c.name];
+        l.table = true;
+        l.lines.clear();
+        l.selection.clear();
+        for (int r = 0; r < table.rowCount(); ++r) {
+            std::string ligne;
+            for (int k = 0; k < table.columnCount(); ++k) {
+                const QTableWidgetItem* item = table.item(r, k);
+                ligne += (k ? "\t" : "") + (item ? ss(item->text()) : std::string());
+            }
+            l.lines.push_back(ligne);
+        }
+        c.lines = l.lines;
+    }
+
     QWidget* makeEditor(FormControl& c)
     {
         const std::string& k = c.kind;
@@ -462,7 +501,8 @@ private:
             editeur = combo;
         } else if (k == "list") {
             auto* liste = new QListWidget;
-            liste->setSelectionMode(QAbstractItemView::SingleSelection);
+            liste->setSelectionMode(c.field.multi ? QAbstractItemView::ExtendedSelection
+                                                  : QAbstractItemView::SingleSelection);
             liste->setMinimumHeight(90);
             liste->setMaximumHeight(150);
             connect(liste, &QListWidget::itemSelectionChanged, this, [this, &c] { changed(c); });
@@ -472,8 +512,35 @@ private:
         } else if (k == "table") {
             auto* table = new QTableWidget;
             table->setSelectionBehavior(QAbstractItemView::SelectRows);
-            table->setSelectionMode(QAbstractItemView::SingleSelection);
-            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            table->setSelectionMode(c.field.multi ? QAbstractItemView::ExtendedSelection
+                                                  : QAbstractItemView::SingleSelection);
+            table->setEditTriggers(c.field.editable ? QAbstractItemView::DoubleClicked
+                                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                                    : QAbstractItemView::NoEditTriggers);
+            if (c.field.editable) {
+                // Rows are added and removed from the table's context menu.
+                table->setContextMenuPolicy(Qt::ActionsContextMenu);
+                auto* ajoute = new QAction(QString::fromUtf8("Ajouter une ligne"), table);
+                ajoute->setShortcut(QKeySequence(Qt::Key_Insert));
+                ajoute->setShortcutContext(Qt::WidgetShortcut);
+                connect(ajoute, &QAction::triggered, this, [this, &c, table] {
+                    table->insertRow(table->rowCount());
+                    table->setCurrentCell(table->rowCount() - 1, 0);
+                    changed(c);
+                });
+                auto* retire = new QAction(QString::fromUtf8("Supprimer la ligne"), table);
+                retire->setShortcut(QKeySequence(Qt::Key_Delete));
+                retire->setShortcutContext(Qt::WidgetShortcut);
+                connect(retire, &QAction::triggered, this, [this, &c, table] {
+                    if (table->currentRow() >= 0) {
+                        table->removeRow(table->currentRow());
+                        changed(c);
+                    }
+                });
+                table->addAction(ajoute);
+                table->addAction(retire);
+                connect(table, &QTableWidget::itemChanged, this, [this, &c] { changed(c); });
+            }
             table->verticalHeader()->setVisible(false);
             table->setMinimumHeight(160);
             std::vector<std::string> titres = c.field.headers.empty() ? c.field.columns : c.field.headers;
@@ -746,6 +813,12 @@ private:
                 else
                     liste->clearSelection();
             });
+            if (const WindowList* l = c.field.multi ? const_cast<OpenWindow&>(w).list(c.name) : nullptr) {
+                liste->clearSelection();
+                for (int ligne : l->selection)
+                    if (ligne >= 1 && ligne <= liste->count())
+                        liste->item(ligne - 1)->setSelected(true);
+            }
         } else if (auto* table = qobject_cast<QTableWidget*>(c.editor)) {
             const WindowList* l = const_cast<OpenWindow&>(w).list(c.name);
             const std::vector<std::string> lignes = l ? l->lines : std::vector<std::string>();
@@ -767,10 +840,17 @@ private:
                 table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
             }
             const int choisie = l ? l->selected() : -1;
-            if (choisie >= 1)
-                table->selectRow(choisie - 1);
-            else
+            if (c.field.multi && l) {
                 table->clearSelection();
+                for (int ligne : l->selection)
+                    if (ligne >= 1 && ligne <= table->rowCount())
+                        table->selectionModel()->select(table->model()->index(ligne - 1, 0),
+                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            } else if (choisie >= 1) {
+                table->selectRow(choisie - 1);
+            } else {
+                table->clearSelection();
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "platform/windows/WindowNames.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -14,6 +15,7 @@ const char* nomDe(ScriptInstruction::Kind k)
     case Kind::Yes: case Kind::No: return "yes/no";
     case Kind::Box: return "box";
     case Kind::File: return "file";
+    case Kind::Folder: return "folder";
     case Kind::Preview: return "preview";
     default: return "";
     }
@@ -92,6 +94,24 @@ void ScriptedRuntime::check(const ScriptInstruction& i)
             fail(i, "le fichier " + p.string() + (std::filesystem::exists(p, ec) ? " est vide" : " n'existe pas"));
         break;
     }
+    case Kind::ExpectLines:
+    case Kind::ExpectLine: {
+        if (!w)
+            fail(i, "aucune fenêtre n'est ouverte");
+        const WindowList* l = w->list(i.name);
+        const int lignes = l ? l->size() : 0;
+        if (i.kind == Kind::ExpectLines) {
+            if (lignes != i.number)
+                fail(i, i.name + " de " + w->code + " a " + std::to_string(lignes) + " ligne(s)");
+            break;
+        }
+        if (i.number > lignes)
+            fail(i, i.name + " de " + w->code + " n'a que " + std::to_string(lignes) + " ligne(s)");
+        const std::string& texte = l->lines[static_cast<size_t>(i.number - 1)];
+        if (i.contains ? texte.find(i.value) == std::string::npos : texte != i.value)
+            fail(i, "la ligne " + std::to_string(i.number) + " de " + i.name + " affiche \"" + texte + "\"");
+        break;
+    }
     default:
         break;
     }
@@ -109,8 +129,54 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
         return;
     }
     WindowList* l = w->list(i.name);
+    const WindowField* decrit = w->description ? w->description->field(i.name) : nullptr;
+    if (i.kind == Kind::SetCell || i.kind == Kind::Delete) {
+        if (decrit && !decrit->editable)
+            fail(i, "la table " + i.name + " de " + w->code + " n'est pas modifiable");
+        if (!decrit && !l)
+            fail(i, "la fenêtre " + w->code + " n'a pas de table " + i.name);
+        WindowList& t = l ? *l : w->lists[i.name];
+        t.table = true;
+        if (i.kind == Kind::Delete) {
+            if (i.number > t.size())
+                fail(i, i.name + " n'a que " + std::to_string(t.size()) + " ligne(s)");
+            t.removeRow(i.number);
+            return;
+        }
+        if (i.number > t.size() + 1)
+            fail(i, i.name + " n'a que " + std::to_string(t.size()) + " ligne(s) : on ajoute la ligne "
+                        + std::to_string(t.size() + 1));
+        int colonne = 0;
+        if (!(std::all_of(i.column.begin(), i.column.end(), [](char c) { return c >= '0' && c <= '9'; })
+              && (colonne = std::atoi(i.column.c_str())) >= 1)) {
+            colonne = 0;
+            if (decrit)
+                for (size_t c = 0; c < decrit->columns.size() && !colonne; ++c)
+                    if (memeNom(decrit->columns[c], i.column))
+                        colonne = static_cast<int>(c) + 1;
+            if (!colonne)
+                fail(i, "la table " + i.name + " n'a pas de colonne " + i.column);
+        }
+        t.setCell(i.number, colonne, i.value);
+        return;
+    }
     if (!l)
         fail(i, "la fenêtre " + w->code + " n'a pas de liste ni de table " + i.name);
+    if (i.all || i.several) {
+        const bool plusieurs = i.all ? l->size() > 1 : i.numbers.size() > 1;
+        if (plusieurs && decrit && !decrit->multi)
+            fail(i, i.name + " de " + w->code + " ne permet de choisir qu'une ligne");
+        l->selection.clear();
+        for (int n : i.numbers)
+            if (n > l->size())
+                fail(i, i.name + " n'a que " + std::to_string(l->size()) + " ligne(s)");
+        if (i.all)
+            for (int n = 1; n <= l->size(); ++n)
+                l->select(n, true);
+        for (int n : i.numbers)
+            l->select(n, true);
+        return;
+    }
     int ligne = i.number;
     if (i.contains) {
         const auto it = std::find_if(l->lines.begin(), l->lines.end(),
@@ -135,7 +201,8 @@ const ScriptInstruction* ScriptedRuntime::take(std::initializer_list<Kind> kinds
             check(*i);
             continue;
         }
-        if (entry && (i->kind == Kind::Set || i->kind == Kind::Select)) {
+        if (entry && (i->kind == Kind::Set || i->kind == Kind::Select || i->kind == Kind::SetCell
+                      || i->kind == Kind::Delete)) {
             ++next_;
             apply(*i);
             continue;
@@ -194,6 +261,14 @@ std::optional<int> ScriptedRuntime::nextBox(const std::string& what)
 std::optional<std::filesystem::path> ScriptedRuntime::nextFile(const std::string& what)
 {
     if (const ScriptInstruction* i = take({Kind::File}, false, what))
+        return script_.resolve(i->value);
+    afterEnd(what);
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> ScriptedRuntime::nextFolder(const std::string& what)
+{
+    if (const ScriptInstruction* i = take({Kind::Folder}, false, what))
         return script_.resolve(i->value);
     afterEnd(what);
     return std::nullopt;

@@ -9,8 +9,8 @@
 #include <string>
 
 // The headless runtime: answers the entry waits and the questions from a
-// window script, in order, and checks its expectations. `set`, `select` and
-// `expect` apply before the next `answer`; `expect` instructions also run
+// window script, in order, and checks its expectations. `set`, `select`,
+// `delete` and `expect` apply before the next `answer`; `expect` instructions also run
 // before `yes`/`no`, `box`, `file` and `preview`, and at the end of the session.
 //
 // When the script is used up, every entry wait ends with "ESC" and every
@@ -33,7 +33,8 @@ public:
     // default: closed box, cancelled chooser, preview closed).
     // `what` says what the system asks, for the mismatch message.
     std::optional<int> nextBox(const std::string& what);                    // button 1 to 4
-    std::optional<std::filesystem::path> nextFile(const std::string& what); // resolved against the script's folder
+    std::optional<std::filesystem::path> nextFile(const std::string& what);   // resolved against the script's folder
+    std::optional<std::filesystem::path> nextFolder(const std::string& what); // likewise
     struct PreviewStep {
         std::string action; // untick, pdf, word, print, mail, close
         int page = 0;       // untick

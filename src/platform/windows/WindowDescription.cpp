@@ -66,6 +66,10 @@ WindowField champ(const nlohmann::json& f)
     c.col = entier(f, "col");
     if (const auto it = f.find("readonly"); it != f.end() && it->is_boolean())
         c.readOnly = it->get<bool>();
+    if (const auto it = f.find("multi"); it != f.end() && it->is_boolean())
+        c.multi = it->get<bool>();
+    if (const auto it = f.find("editable"); it != f.end() && it->is_boolean())
+        c.editable = it->get<bool>();
     c.when = textes(f, "when");
     return c;
 }

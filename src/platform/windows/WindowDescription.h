@@ -13,7 +13,8 @@
 //     "fields": [ { "name": "NOMSOCIETE", "kind": "text", "label": "Raison sociale" },
 //                 { "name": "LSTSAL", "kind": "table", "columns": ["NOM", "CODCLI"],
 //                   "headers": ["Nom", "Code"], "activate": "UPD" },
-//                 { "name": "CCN", "kind": "list", "change": "*P*" } ],
+//                 { "name": "CCN", "kind": "list", "change": "*P*", "multi": true },
+//                 { "name": "TAUX", "kind": "table", "columns": ["ANNEE", "TAUX"], "editable": true } ],
 //     "buttons": [ { "label": "Ouvrir", "code": "UPD", "key": "F10", "needs": "LSTSAL" } ],
 //     "menu": [ { "group": "Fichier", "label": "Quitter", "code": "ESC", "when": ["DOSSIER"] } ],
 //     "keys": [ { "key": "Return", "code": "TF0" } ],
@@ -46,6 +47,8 @@ struct WindowField {
     int row = 0;                      // place in the window's grid (from 1), 0: none
     int col = 0;
     bool readOnly = false;
+    bool multi = false;               // lists and tables: several lines may be selected
+    bool editable = false;            // tables: the user types into cells, adds and removes rows
     std::vector<std::string> when;    // state words, as for the actions below
 };
 

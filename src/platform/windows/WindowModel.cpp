@@ -106,6 +106,26 @@ void WindowList::clear()
     selection.clear();
 }
 
+void WindowList::setCell(int row, int column, const std::string& value)
+{
+    if (row < 1 || row > size() + 1 || column < 1)
+        return;
+    if (row > size())
+        lines.emplace_back();
+    changeCellule(lines[static_cast<size_t>(row - 1)], column - 1, value);
+}
+
+void WindowList::removeRow(int row)
+{
+    if (row < 1 || row > size())
+        return;
+    lines.erase(lines.begin() + (row - 1));
+    std::erase(selection, row);
+    for (int& l : selection)
+        if (l > row)
+            --l;
+}
+
 WindowList* OpenWindow::list(std::string_view name)
 {
     const auto it = lists.find(name);
@@ -561,7 +581,13 @@ RuntimeAnswer WindowModel::table(const std::string& reste)
         const CommandParts& q = selection->cible;
         WindowList* t = w->list(net(q.arguments[0]));
         if (mode == '?') {
+            // With a rank, the rank-th selected row of a multi-selection table.
             a.valeur = t ? t->selected() : -1;
+            if (const auto rang = numero(q.rest); t && rang) {
+                const std::vector<int> choisies = t->selectedInOrder();
+                a.valeur = *rang >= 1 && *rang <= static_cast<int>(choisies.size())
+                    ? choisies[static_cast<size_t>(*rang - 1)] : -1;
+            }
         } else if (mode == '+' && t) {
             t->select(numero(q.rest).value_or(0), false);
         }

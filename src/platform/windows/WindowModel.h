@@ -30,6 +30,10 @@ struct WindowList {
     std::vector<int> selectedInOrder() const; // ascending
     void select(int line, bool keepOthers);
     void clear();
+    // Editable tables. Rows and columns from 1; the row after the last adds
+    // a row. Removing a row renumbers the selection after it.
+    void setCell(int row, int column, const std::string& value);
+    void removeRow(int row);
 };
 
 struct WindowMessage {

@@ -62,18 +62,66 @@ ScriptInstruction lit(const std::filesystem::path& file, int numero, std::string
         i.value = std::string(texte.substr(egal + 1));
     };
 
+    // "NAME,N": a list or table and a line or row number from 1.
+    auto nomEtLigne = [&](std::string_view texte, const char* attendu) {
+        const size_t virgule = texte.rfind(',');
+        if (virgule == std::string_view::npos || sansBlancs(texte.substr(0, virgule)).empty()
+            || !entier(texte.substr(virgule + 1), i.number) || i.number < 1)
+            illisible(file, numero, i.text, attendu);
+        i.name = std::string(sansBlancs(texte.substr(0, virgule)));
+    };
+
     if (verbe == "set") {
         i.kind = Kind::Set;
         nomEgalValeur(reste);
+        // "TABLE,ROW,COL": a cell of an editable table ("NAME,N" is a field
+        // of a grid).
+        const size_t v1 = i.name.find(',');
+        const size_t v2 = v1 == std::string::npos ? v1 : i.name.find(',', v1 + 1);
+        if (v2 != std::string::npos) {
+            if (i.name.find(',', v2 + 1) != std::string::npos
+                || !entier(std::string_view(i.name).substr(v1 + 1, v2 - v1 - 1), i.number) || i.number < 1
+                || sansBlancs(std::string_view(i.name).substr(v2 + 1)).empty())
+                illisible(file, numero, i.text, "TABLE,LIGNE,COLONNE=VALEUR attendu (lignes à partir de 1)");
+            i.kind = Kind::SetCell;
+            i.column = std::string(sansBlancs(std::string_view(i.name).substr(v2 + 1)));
+            i.name = std::string(sansBlancs(std::string_view(i.name).substr(0, v1)));
+        }
     } else if (verbe == "select") {
         i.kind = Kind::Select;
         nomEgalValeur(reste);
+        const std::string_view choix = sansBlancs(i.value);
         if (!i.value.empty() && i.value[0] == '~') {
             i.contains = true;
             i.value.erase(0, 1);
+        } else if (choix == "*") {
+            i.all = true;
+        } else if (choix.empty()) {
+            i.several = true; // none
+        } else if (choix.find(',') != std::string_view::npos) {
+            i.several = true;
+            std::string_view liste = choix;
+            while (true) {
+                const size_t virgule = liste.find(',');
+                int n = 0;
+                if (!entier(liste.substr(0, virgule), n) || n < 1)
+                    illisible(file, numero, i.text, "des numéros de ligne (à partir de 1) séparés par des virgules sont attendus");
+                i.numbers.push_back(n);
+                if (virgule == std::string_view::npos)
+                    break;
+                liste.remove_prefix(virgule + 1);
+            }
         } else if (!entier(i.value, i.number) || i.number < 1) {
-            illisible(file, numero, i.text, "un numéro de ligne (à partir de 1) ou ~TEXTE est attendu");
+            illisible(file, numero, i.text, "un numéro de ligne (à partir de 1), N,M,..., *, ~TEXTE ou rien est attendu");
         }
+    } else if (verbe == "delete") {
+        i.kind = Kind::Delete;
+        nomEtLigne(arg, "TABLE,LIGNE attendu (lignes à partir de 1)");
+    } else if (verbe == "folder") {
+        i.kind = Kind::Folder;
+        i.value = std::string(arg);
+        if (i.value.empty())
+            illisible(file, numero, i.text, "chemin manquant");
     } else if (verbe == "answer") {
         i.kind = Kind::Answer;
         i.value = std::string(arg);
@@ -129,8 +177,24 @@ ScriptInstruction lit(const std::filesystem::path& file, int numero, std::string
             i.value = std::string(sansBlancs(suite));
             if (i.value.empty())
                 illisible(file, numero, i.text, "chemin manquant");
+        } else if (quoi == "lines") {
+            i.kind = Kind::ExpectLines;
+            nomEgalValeur(suite);
+            if (!entier(i.value, i.number) || i.number < 0)
+                illisible(file, numero, i.text, "un nombre de lignes est attendu");
+        } else if (quoi == "line") {
+            i.kind = Kind::ExpectLine;
+            const size_t egal = suite.find('=');
+            if (egal == std::string_view::npos)
+                illisible(file, numero, i.text, "NOM,N=TEXTE attendu");
+            nomEtLigne(suite.substr(0, egal), "NOM,N=TEXTE attendu (lignes à partir de 1)");
+            i.value = std::string(suite.substr(egal + 1));
+            if (!i.value.empty() && i.value[0] == '~') {
+                i.contains = true;
+                i.value.erase(0, 1);
+            }
         } else {
-            illisible(file, numero, i.text, "expect window, field, message ou file attendu");
+            illisible(file, numero, i.text, "expect window, field, message, file, lines ou line attendu");
         }
     } else {
         illisible(file, numero, i.text, "instruction inconnue");

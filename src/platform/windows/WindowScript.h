@@ -9,24 +9,32 @@
 // with "#" ignored.
 //
 //   set FIELD=VALUE          select NAME=N | NAME=~TEXT     answer CODE
-//   yes | no                 box N                          file PATH
+//   set TABLE,ROW,COL=VALUE  select NAME=N,M,... | NAME=* | NAME=
+//   delete TABLE,ROW         yes | no                       box N
+//   file PATH                folder PATH
 //   preview untick N | pdf PATH | word PATH | print | mail | close
 //   expect window CODE | field FIELD=VALUE | message TEXT | file PATH
+//   expect lines NAME=N | line NAME,N=TEXT | line NAME,N=~TEXT
 //   switch NAME              (NAME is a switch control in every window)
 //
 // Values (after "=", "~", "message ") are taken literally, blanks included.
 struct ScriptInstruction {
     enum class Kind {
-        Set, Select, Answer, Yes, No, Box, File, Preview,
-        ExpectWindow, ExpectField, ExpectMessage, ExpectFile,
+        Set, Select, SetCell, Delete, Answer, Yes, No, Box, File, Folder, Preview,
+        ExpectWindow, ExpectField, ExpectMessage, ExpectFile, ExpectLines, ExpectLine,
     };
     Kind kind;
     int line = 0;       // from 1
     std::string text;   // the line as written
-    std::string name;   // field, list, window code, preview action
+    std::string name;   // field, list, table, window code, preview action
     std::string value;  // value, text, path, answer code
-    int number = 0;     // line to select, box button, page to untick
-    bool contains = false; // select NAME=~TEXT
+    int number = 0;     // line to select or check, row, box button, page to untick, line count
+    bool contains = false; // select NAME=~TEXT, expect line NAME,N=~TEXT
+    // select: several lines (numbers), all of them, or none (neither).
+    std::vector<int> numbers;
+    bool all = false;
+    bool several = false;
+    std::string column; // set TABLE,ROW,COL: a column name or number from 1
 
     bool isExpect() const { return kind >= Kind::ExpectWindow; }
 };

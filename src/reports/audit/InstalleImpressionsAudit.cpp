@@ -1,11 +1,19 @@
 #include "reports/audit/InstalleImpressionsAudit.h"
 
 #include "print/ClassesImpression.h"
+#include "reports/audit/TIMPIFCP.h"
+#include "reports/audit/TIMPIFCPMED.h"
+#include "reports/audit/TIMPMED.h"
 #include "reports/audit/TIMPMORT.h"
+#include "reports/audit/TIMPRECAPMED.h"
 #include "reports/audit/TIMPTURN.h"
 
 void InstalleImpressionsAudit()
 {
     EnregistreClasseImpression<TIMPTURN>("TIMPTURN");
     EnregistreClasseImpression<TIMPMORT>("TIMPMORT");
+    EnregistreClasseImpression<TIMPIFCP>("TIMPIFCP");
+    EnregistreClasseImpression<TIMPMED>("TIMPMED");
+    EnregistreClasseImpression<TIMPRECAPMED>("TIMPRECAPMED");
+    EnregistreClasseImpression<TIMPIFCPMED>("TIMPIFCPMED");
 }

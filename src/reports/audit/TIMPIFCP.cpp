@@ -1,0 +1,112 @@
+#include "reports/audit/TIMPIFCP.h"
+
+#include "print/Tsimpression.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/RowNumber.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+const std::string kLargeurs = "45,20,20,20,20,20,25,20,20,20,20"; // 250 mm: landscape only
+const std::string kEntete = kLargeurs + "/c,c,c,c,c,c,c,c,c,c,c";
+const std::string kCorps = kLargeurs + "/g,d,d,d,d,d,d,d,d,d,d";
+
+constexpr std::array<const char*, 11> kTitres1
+    = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
+        "indemn."};
+constexpr std::array<const char*, 11> kTitres2
+    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn over", "actu.fin.", "", "ancien.", "corrigée"};
+
+bool sommee(int c)
+{
+    return c == 4 || c == 5 || c == 9 || c == 11;
+}
+
+bool milliers(int c)
+{
+    return c == 3 || sommee(c);
+}
+
+} // namespace
+
+ReportFrame::Settings TIMPIFCP::settings()
+{
+    Settings s;
+    s.title = "IFC";
+    s.dividerTitle = " IFC";
+    s.dividerLine = LitVariable("NOMSOCIETE");
+    Chapter& c = s.chapters.emplace_back(4, 1, [this] { ChapitreIFC(); }).listedAs(LitVariable("IFCPLG2") + " ");
+    c.orientationAfter = 0;
+    return s;
+}
+
+void TIMPIFCP::ChapitreIFC()
+{
+    Tsimpression impression(*this);
+    const std::string titre = LitVariable("IFCPLG2");
+    openChapter(impression, "IFC ; " + titre + ";ORANGE", titre, 170, true);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(5);
+    impression.EcritTexte(LitVariable("IFCPLG3"));
+    SautLignes(4);
+
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/" + kEntete, " ");
+    impression.EcritCellule(1, " ");
+    for (const auto* titres : {&kTitres1, &kTitres2}) {
+        impression.DefinitColonnes("TMG/" + kEntete, " ");
+        for (int c = 1; c <= 11; ++c)
+            impression.EcritCellule(c, (*titres)[static_cast<size_t>(c - 1)]);
+    }
+    impression.DefinitColonnes("TMG/" + kEntete, " ");
+    impression.DefinitColonnes("TBG", " ");
+    impression.DefinitColonnes("TBAN6", " ");
+
+    // Summed in double, rounded once when printed: a single-precision sum
+    // would lose units past 16 777 216.
+    std::array<double, 12> totaux{};
+    bool minimumLegal = false, ligneRouge = false;
+    const int nombre = ChaineEnEntier(LitVariable("IFCPNB1")); // the lines plus one
+    for (int i = 1; i < nombre; ++i) {
+        const std::string ligne = rowNumber(i);
+        if (SupprimeEspaces(LitVariable("IFCPLCOUL" + ligne)) == "O") {
+            impression.DefinitColonnes("(L)(B0)(TC#RTF_ROUGE#9)()(RTF_NOIR)/" + kCorps, " ");
+            ligneRouge = true;
+        } else {
+            impression.DefinitColonnes("L1/" + kCorps, " ");
+        }
+        for (int c = 1; c <= 11; ++c) {
+            std::string texte = LitVariable("IFCPLCOL" + std::to_string(c) + ligne);
+            if (sommee(c))
+                totaux[static_cast<size_t>(c)] += ChaineEnReel(texte);
+            if (SupprimeEspaces(texte).rfind('*', 0) == 0)
+                minimumLegal = true;
+            if (milliers(c))
+                texte = FormatMilliers(texte);
+            impression.EcritCellule(c, texte);
+        }
+    }
+
+    impression.DefinitColonnes("EFH/" + kCorps, " ");
+    impression.DefinitColonnes("FHG/" + kCorps, " ");
+    impression.DefinitColonnes("FMG/" + kCorps, " ");
+    for (int c : {4, 5, 9, 11})
+        impression.EcritCellule(c, FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)])));
+    impression.DefinitColonnes("FBG/" + kCorps, " ");
+
+    impression.AppliqueStyle("TEXTE2");
+    LigneSuivante();
+    if (minimumLegal)
+        impression.EcritTexte("(*) Le minimum légal est plus favorable.", 18, {}, 1);
+    LigneSuivante();
+    if (ligneRouge)
+        impression.EcritTexte("Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité "
+                              "de licenciement.",
+            18, {}, 1);
+    SautLignes(3);
+    newPageFlag = true;
+}

@@ -1,0 +1,211 @@
+#include "reports/audit/TIMPRECAPMED.h"
+
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
+#include "services/RowNumber.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCategories[] = {"Les cadres", "Les articles 36", "Les non cadres"};
+
+// The formula of one medal's liability, laid out as a table.
+const std::string kFormule = "15,8,10,6,25,6,20,6,25,6,20,6,30,20/c,c,c,c,c,c,c,c,c,c,c,c,c";
+const std::vector<std::pair<std::string, std::vector<const char*>>> kLignesFormule = {
+    {"TBTN8/" + kFormule, {"", "", "", "", "", "", "ancienneté"}},
+    {"LBTN8/" + kFormule,
+        {"Montant", "", "salaire", "", "nombre de", "", "acquise", "", "probabilité", "", "probabilité", "", "1"}},
+    {"LBTN8/" + kFormule,
+        {"de", "=", "au", "X", "mois prévu", "X", "___________", "X", "de survie", "X", "de présence", "X",
+            "___________"}},
+    {"LBTN8/15,8,10,6,25,6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
+        {"l'indemnité", "", "terme", "", "par la convention", "", "Ancienneté", "", "(Table de mortalité)", "",
+            "(Turn over)", "", "(taux d'actualisation)", "^ nombre d'années pour atteindre le terme"}},
+    {"LBTN8/15,8,41,6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
+        {"", "", "(Soit gratification forfaitaire)", "", "au terme", "", "", "", "", "", "financière"}},
+    {"FB/" + kFormule, {}},
+};
+
+const std::string kLargeurs = "40,15,18,15,15,20,15,18,26,17,20,20"; // 239 mm: landscape
+const std::string kEntete = kLargeurs + "/c,c,c,c,c,c,c,c,c,c,c,c";
+const std::string kCorps = kLargeurs + "/g,g,c,c,d,d,d,d,d,d,d,d";
+constexpr std::array<std::array<const char*, 12>, 3> kTitres = {{
+    {" ", "Type de", "Année-age", "Nombre", "Salaire", "Gratification", "Charges", "Correction", "Correction",
+        "Correction", "Correction", "Engagement"},
+    {"Nom", "médaille", "obtention", "de mois", "annuel", "attribués", "sociales", "ancienneté", "probabilité de",
+        "Turn Over", "actualisation", " "},
+    {" ", " ", " ", "attribués", "atteint", " ", " ", " ", "vie", " ", " ", " "},
+}};
+
+const std::string kSynthese = "40,20,20,20";
+
+std::string total(int categorie, int n)
+{
+    return LitVariable("MEDTOTAL" + std::to_string(categorie) + std::to_string(n));
+}
+
+// A category prints unless its three totals are "0" (an absent total prints).
+bool imprimee(int categorie)
+{
+    return !(total(categorie, 1) == "0" && total(categorie, 2) == "0" && total(categorie, 3) == "0");
+}
+
+} // namespace
+
+ReportFrame::Settings TIMPRECAPMED::settings()
+{
+    Settings s;
+    s.title = "Récapitulatif du passif des médailles du travail";
+    s.defaultSelection = Selection20;
+    s.dividerTitle = " Récapitulatif du passif des médailles du travail";
+    s.dividerLine = LitVariable("NOMSOCIETE");
+    s.chapters.emplace_back(4, 1, [this] { ChapitrePassifMedailles(); });
+    return s;
+}
+
+void TIMPRECAPMED::ChapitrePassifMedailles()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", 170, true);
+    impression.AppliqueStyle("TEXTE2");
+    if (!StyleImpression2015)
+        SautLignes(5);
+
+    impression.NouveauTableau();
+    impression.PlacementTableau = 1;
+    for (const auto& [definition, cellules] : kLignesFormule) {
+        impression.DefinitColonnes(definition, " ");
+        for (size_t c = 0; c < cellules.size(); ++c)
+            if (*cellules[c])
+                impression.EcritCellule(static_cast<int>(c) + 1, cellules[c]);
+    }
+
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(3);
+    std::string phrase = "Récapitulatif du passif des médailles du travail calculé au "
+        + DateEnLettres(LitVariable("MEDDATESIMULE"), false, false, 2, false) + " concernant";
+    if (LitVariable("MEDQUALITE1") == "O")
+        phrase += ", les cadres";
+    if (LitVariable("MEDQUALITE2") == "O")
+        phrase += ", les articles 36";
+    if (LitVariable("MEDQUALITE3") == "O")
+        phrase += ", les non cadres";
+    impression.EcritTexte(phrase + ".");
+    SautLignes(3);
+
+    const int employes = ChaineEnEntier(LitVariable("MEDNbCliMed"));
+    int categoriesImprimees = 0;
+    for (int k = 1; k <= 3; ++k) {
+        // Past 110 mm a table would not fit: fill the page down to the break
+        // line, then start the category on a new page.
+        if (PositionY() > 110) {
+            impression.AppliqueStyle("TEXTE2");
+            for (int n = 0; n < 200 && PositionY() < 170; ++n)
+                LigneSuivante();
+        }
+        if (!imprimee(k))
+            continue;
+        ++categoriesImprimees;
+        if (PositionY() > 110) {
+            impression.SautDePage(true, 1);
+            impression.LimiteBasPage = 170;
+        }
+        LigneSuivante();
+        impression.AppliqueStyle("TEXTE2");
+        impression.NouveauTableau();
+        impression.PlacementTableau = 3;
+        const std::string titre = StyleImpression2015 ? "(T)(B100)(AG13C#RTF_G#)/239/c" : "(T)(G100)(AG13)/239/c";
+        impression.DefinitColonnes(titre, " ");
+        impression.EcritCellule(1, kCategories[k - 1]);
+        impression.DefinitColonnes(titre, " ");
+        impression.EcritCellule(1, " ");
+        impression.DefinitColonnes("TGAG7/" + kEntete, " ");
+        for (int c = 1; c <= 12; ++c)
+            impression.EcritCellule(c, " ");
+        for (const auto& ligne : kTitres) {
+            impression.DefinitColonnes("TMG/" + kEntete, " ");
+            for (int c = 1; c <= 12; ++c)
+                impression.EcritCellule(c, ligne[static_cast<size_t>(c - 1)]);
+        }
+        impression.DefinitColonnes("TBG", " ");
+        impression.DefinitColonnes("TBAN6", " ");
+
+        // The shading counts printed lines, from "G90".
+        int imprimees = 0;
+        const std::string categorie = std::to_string(k);
+        for (int e = 1; e <= employes; ++e) {
+            const std::string employe = categorie + rowNumber(e, 4);
+            const int premiere = ChaineEnEntier(LitVariable("MEDPremMED" + employe));
+            const int derniere = ChaineEnEntier(LitVariable("MEDDernMED" + employe));
+            for (int m = premiere; m <= derniere; ++m) {
+                const std::string cle = employe + rowNumber(m, 4);
+                if (LitVariable("MEDCOL2" + cle).empty())
+                    continue;
+                impression.DefinitColonnes(bodyRow(imprimees) + kCorps, " ");
+                for (int c = 1; c <= 12; ++c)
+                    impression.EcritCellule(c, LitVariable("MEDCOL" + std::to_string(c) + cle));
+                ++imprimees;
+            }
+        }
+        impression.DefinitColonnes("EFH/" + kCorps, " ");
+        impression.DefinitColonnes("FHG/" + kCorps, " ");
+        impression.DefinitColonnes("FMG/" + kCorps, " ");
+        for (int c = 1; c <= 12; ++c)
+            impression.EcritCellule(c, "");
+        impression.EcritCellule(6, total(k, 1));
+        impression.EcritCellule(7, total(k, 2));
+        impression.EcritCellule(12, total(k, 3));
+        impression.DefinitColonnes("FBG/" + kCorps, " ");
+        impression.AppliqueStyle("TEXTE2");
+        LigneSuivante();
+    }
+    SautLignes(3);
+
+    if (categoriesImprimees > 1) {
+        impression.SautDePage(true, 0);
+        impression.LimiteBasPage = 170;
+        impression.AppliqueStyle("TITRE GRAPHE");
+        impression.EcritTexte("Toutes les catégories");
+        LigneSuivante();
+        impression.NouveauTableau();
+        impression.PlacementTableau = 3;
+        const std::string entete = kSynthese + "/c,c,c,c";
+        const std::string corps = kSynthese + "/g,d,d,d";
+        impression.DefinitColonnes("THG/" + entete, " ");
+        for (int c = 1; c <= 4; ++c)
+            impression.EcritCellule(c, " ");
+        const std::array<std::array<const char*, 4>, 2> titres
+            = {{{"Catégories", "Gratification", "Charges", "Engagement"}, {" ", "attribués", "sociales", " "}}};
+        for (const auto& ligne : titres) {
+            impression.DefinitColonnes("TMG/" + entete, " ");
+            for (int c = 1; c <= 4; ++c)
+                impression.EcritCellule(c, ligne[static_cast<size_t>(c - 1)]);
+        }
+        impression.DefinitColonnes("TBG", " ");
+        impression.DefinitColonnes("TBAN6", " ");
+        int imprimees = 0;
+        for (int k = 1; k <= 3; ++k) {
+            if (!imprimee(k))
+                continue;
+            impression.DefinitColonnes(bodyRow(imprimees) + corps, " ");
+            impression.EcritCellule(1, kCategories[k - 1]);
+            for (int n = 1; n <= 3; ++n)
+                impression.EcritCellule(n + 1, total(k, n));
+            ++imprimees;
+        }
+        for (const char* ligne : {"EFH/", "FHG/", "FMG/"}) {
+            impression.DefinitColonnes(ligne + corps, " ");
+            impression.EcritCellule(1, "TOTAL");
+            for (int n = 1; n <= 3; ++n)
+                impression.EcritCellule(n + 1, LitVariable("MEDTOTAL" + std::to_string(n)));
+        }
+        impression.DefinitColonnes("FBG/" + corps, " ");
+    }
+    newPageFlag = true;
+}

@@ -1,0 +1,159 @@
+#include "reports/audit/TIMPIFCP.h"
+
+#include "reports/ReportBench.h"
+#include "services/RowNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace platform::page;
+
+namespace {
+
+std::string cle(int colonne, int ligne)
+{
+    return "IFCPLCOL" + std::to_string(colonne) + rowNumber(ligne);
+}
+
+// The IFC result window's values for `lignes` employees, each line's cells
+// named "N<line>C<column>" unless given.
+void ecritIFC(ReportBench& b, int lignes)
+{
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCPLG2", "Passif de l'entreprise au 31/12/2025"},
+        {"IFCPLG3", "Indemnités calculées pour tout le personnel."},
+        {"IFCPNB1", std::to_string(lignes + 1)}});
+    for (int i = 1; i <= lignes; ++i) {
+        b.ecrit(cle(1, i), "NOM" + std::to_string(i));
+        b.ecrit(cle(3, i), "25000");
+        for (int c : {4, 5, 9, 11})
+            b.ecrit(cle(c, i), "1000");
+    }
+}
+
+const TextOp* premier(const ReportBench& b, const std::string& texte)
+{
+    for (size_t p = 0; p < b.nombrePages(); ++p)
+        if (const TextOp* t = b.texte(p, texte))
+            return t;
+    return nullptr;
+}
+
+TEST(TIMPIFCP, RedLinesLegalMinimumAndTotals)
+{
+    ReportBench b;
+    ecritIFC(b, 3);
+    b.ecrit("IFCPLCOUL001", " O ");
+    b.ecrit("IFCPLCOUL002", "o");
+    b.ecrit(cle(4, 3), "  *2.50");
+    b.ecrit(cle(2, 2), "* 2.50");
+    b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
+
+    ASSERT_NE(premier(b, "NOM1"), nullptr) << b.toutLeTexte();
+    EXPECT_EQ(premier(b, "NOM1")->font.color, QColor(Qt::red));
+    EXPECT_NE(premier(b, "NOM2")->font.color, QColor(Qt::red));
+    EXPECT_NE(premier(b, "NOM3")->font.color, QColor(Qt::red));
+    const std::string texte = b.toutLeTexte();
+    EXPECT_NE(texte.find("\n25 000\n"), std::string::npos) << "column 3 thousands-separated";
+    EXPECT_NE(texte.find("\n* 2.50\n"), std::string::npos) << "column 2 as read";
+    // Column 4: 1000 + 1000 + 0 (the starred cell is not a number).
+    const TextOp* total4 = premier(b, "2 000");
+    ASSERT_NE(total4, nullptr) << texte;
+    int totaux = 0;
+    for (const TextOp* t : b.textes(0))
+        totaux += t->yMm == total4->yMm && t->text == "3 000";
+    EXPECT_EQ(totaux, 3);
+    EXPECT_NE(texte.find("(*) Le minimum légal est plus favorable."), std::string::npos);
+    EXPECT_NE(texte.find("Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de "
+                         "licenciement."),
+        std::string::npos);
+    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_IFC", "Passif de l'entreprise au 31/12/2025;IWIMPIFCP;2"}));
+}
+
+TEST(TIMPIFCP, TotalsAreExactSumsOfTheWholeAmounts)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> montants;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"past the single-precision range", {"16777216", "1"}, "16 777 217"},
+        {"rounded once", {"1234567.4"}, "1 234 567"},
+        {"comma as decimal point, blanks ignored", {"1 000,60", "0,50"}, "1 001"},
+        {"no line", {}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportBench b;
+        b.ecrit("IFCPNB1", std::to_string(c.montants.size() + 1));
+        for (size_t i = 0; i < c.montants.size(); ++i)
+            b.ecrit(cle(4, static_cast<int>(i) + 1), c.montants[i]);
+        b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
+        const TextOp* total = nullptr;
+        for (const TextOp* t : b.textes(0))
+            if (t->text == c.total)
+                total = t;
+        ASSERT_NE(total, nullptr) << b.texteDePage(0);
+        // The totals row: the same text under columns 5, 9 and 11 for "no line".
+        if (c.montants.empty()) {
+            int zeros = 0;
+            for (const TextOp* t : b.textes(0))
+                zeros += t->text == "0" && t->yMm == total->yMm;
+            EXPECT_EQ(zeros, 4);
+            EXPECT_EQ(b.texteDePage(0).find("(*)"), std::string::npos);
+            EXPECT_EQ(b.texteDePage(0).find("ligne rouge"), std::string::npos);
+        }
+    }
+}
+
+// Line numbers past 999 keep names apart: "IFCPLCOL1" + line 1001 is not
+// "IFCPLCOL11" + line 1.
+TEST(TIMPIFCP, ElevenHundredLinesKeepTheirOwnValues)
+{
+    ReportBench b;
+    b.ecrit("IFCPNB1", "1101");
+    for (int i = 1; i <= 1100; ++i)
+        b.ecrit(cle(1, i), "Salarié " + std::to_string(i));
+    b.ecrit(cle(11, 1), "111");
+    b.ecrit(cle(1, 1001), "Salarié mille un");
+    b.ecrit(cle(1, 1100), "Salarié mille cent");
+    b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
+    const std::string texte = b.toutLeTexte();
+    for (const char* attendu : {"\nSalarié 1\n", "\n111\n", "\nSalarié mille un\n", "\nSalarié mille cent\n",
+             "\nSalarié 999\n", "\nSalarié 1000\n"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+    EXPECT_GT(b.nombrePages(), 20u);
+    for (size_t p = 0; p < b.nombrePages(); ++p)
+        EXPECT_EQ(b.pages().pages[p].widthMm, 297) << p;
+}
+
+TEST(TIMPIFCP, LandscapeChapterAndPortraitBreakAfterTheDivider)
+{
+    struct Case {
+        const char* selection;
+        std::vector<double> largeurs; // page widths in mm
+        const char* intercalaire;
+    };
+    const Case cases[] = {
+        {"O,O,N,O", {297}, nullptr},
+        {"", {210, 297, 210}, "ORANGE; IFC;SOCIETE DEMO;Passif de l'entreprise au 31/12/2025 ;"},
+        {"O,O,O,N", {210}, "ORANGE; IFC;SOCIETE DEMO;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        ReportBench b;
+        ecritIFC(b, 2);
+        TIMPIFCP& d = b.imprime<TIMPIFCP>("IWIMPIFCP", c.selection);
+        std::vector<double> largeurs;
+        for (const RecordedPage& p : b.pages().pages)
+            largeurs.push_back(p.widthMm);
+        EXPECT_EQ(largeurs, c.largeurs);
+        if (c.intercalaire) {
+            EXPECT_EQ(d.dividerText(ReportFrame::selectionItems(*c.selection ? c.selection : "O,O,O,O")),
+                c.intercalaire);
+        }
+    }
+}
+
+} // namespace

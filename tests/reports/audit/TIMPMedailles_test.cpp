@@ -1,0 +1,266 @@
+#include "reports/audit/TIMPIFCP.h"
+#include "reports/audit/TIMPIFCPMED.h"
+#include "reports/audit/TIMPMED.h"
+#include "reports/audit/TIMPRECAPMED.h"
+
+#include "print/ClassesImpression.h"
+#include "reports/ReportBench.h"
+#include "reports/audit/InstalleImpressionsAudit.h"
+#include "services/RowNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform::page;
+
+namespace {
+
+// --- Medal parameters ------------------------------------------------------
+
+TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
+{
+    ReportBench b;
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "1.500"},
+        {"MEDMONTANTARGENT", "150.00"}, {"MEDANNEEVERMEIL", "30"}, {"MEDMOISVERMEIL", "0.000"},
+        {"MEDMONTANTVERMEIL", "150.00"}, {"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "0"},
+        {"MEDANNEEGRANDOR", "40"}, {"MEDMOISGRANDOR", "1,5"}, {"MEDMONTANTGRANDOR", ""}});
+    TIMPMED& d = b.imprime<TIMPMED>("IWIMPMED", "");
+    ASSERT_EQ(b.nombrePages(), 2u);
+    const std::string texte = b.texteDePage(1);
+    const std::vector<std::string> attendus = {"Paramètres des gratifications pour les médailles du travail",
+        "Médaille d'argent", "    ¤ Nombre d'années de service requis : 20", "    ¤ Gratification : 1.500 mois",
+        "Médaille Vermeil", "    ¤ Gratification : 150.00 €", "Médaille de grand or",
+        "    ¤ Gratification : 1,5 mois"};
+    size_t position = 0;
+    for (const std::string& attendu : attendus) {
+        const size_t p = texte.find(attendu, position);
+        EXPECT_NE(p, std::string::npos) << attendu << "\n" << texte;
+        if (p != std::string::npos)
+            position = p;
+    }
+    EXPECT_EQ(texte.find("Médaille d'or"), std::string::npos);
+    EXPECT_EQ(texte.find(": 35"), std::string::npos);
+    EXPECT_TRUE(b.texte(1, "Médaille d'argent") && b.texte(1, "Médaille d'argent")->font.bold);
+    EXPECT_EQ(b.titres,
+        (std::vector<std::string>{"IMP_Médailles du travail", "Entête de chapitre...;IWIMPMED;1", "Médaille;IWIMPMED;2"}));
+    EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
+        "ORANGE; Médailles du travail;SOCIETE DEMO;Paramètres des gratifications;");
+    EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N")), "ORANGE; Médailles du travail;SOCIETE DEMO;");
+}
+
+// --- Medal liability -------------------------------------------------------
+
+std::string employe(int categorie, int e)
+{
+    return std::to_string(categorie) + rowNumber(e, 4);
+}
+
+// Medal lines of employee e in category k: one per medal type given (an
+// empty type is a line the preparer left empty).
+void ecritEmploye(ReportBench& b, int k, int e, const std::vector<std::string>& types)
+{
+    const std::string cle = employe(k, e);
+    b.ecrit("MEDPremMED" + cle, "1");
+    b.ecrit("MEDDernMED" + cle, std::to_string(types.size()));
+    for (size_t m = 0; m < types.size(); ++m) {
+        const std::string ligne = cle + rowNumber(static_cast<int>(m) + 1, 4);
+        b.ecrit("MEDCOL1" + ligne, "Salarié " + std::to_string(k) + "-" + std::to_string(e) + "-" + std::to_string(m + 1));
+        b.ecrit("MEDCOL2" + ligne, types[m]);
+        b.ecrit("MEDCOL12" + ligne, "E" + std::to_string(k) + std::to_string(e) + std::to_string(m + 1));
+    }
+}
+
+void ecritTotaux(ReportBench& b, int k, const std::string& t1, const std::string& t2, const std::string& t3)
+{
+    b.ecrit("MEDTOTAL" + std::to_string(k) + "1", t1);
+    b.ecrit("MEDTOTAL" + std::to_string(k) + "2", t2);
+    b.ecrit("MEDTOTAL" + std::to_string(k) + "3", t3);
+}
+
+void ecritPassif(ReportBench& b)
+{
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDDATESIMULE", "20251231"}, {"MEDQUALITE1", "O"},
+        {"MEDQUALITE2", "N"}, {"MEDQUALITE3", "O"}, {"MEDNbCliMed", "7"}, {"MEDTOTAL1", "G1"},
+        {"MEDTOTAL2", "G2"}, {"MEDTOTAL3", "G3"}});
+}
+
+TEST(TIMPRECAPMED, OneCategoryPrintsWithoutTheSummary)
+{
+    ReportBench b;
+    ecritPassif(b);
+    // Category 1 has lines but its totals are "0": not printed.
+    ecritEmploye(b, 1, 1, {"ARGENT"});
+    ecritTotaux(b, 1, "0", "0", "0");
+    // Employee 7 of category 2: a line of one blank prints.
+    ecritEmploye(b, 2, 7, {"ARGENT", " "});
+    ecritTotaux(b, 2, "1 500", "450", "1 200");
+    ecritTotaux(b, 3, "0", "0", "0");
+    b.imprime<TIMPRECAPMED>("IWIMPRECMED", "O,O,N,O");
+
+    const std::string texte = b.toutLeTexte();
+    EXPECT_EQ(texte.find("Les cadres"), std::string::npos);
+    EXPECT_EQ(texte.find("Salarié 1-1-1"), std::string::npos);
+    EXPECT_NE(texte.find("Les articles 36"), std::string::npos);
+    EXPECT_NE(texte.find("Salarié 2-7-1"), std::string::npos);
+    EXPECT_NE(texte.find("Salarié 2-7-2"), std::string::npos) << "a medal type of one blank prints";
+    EXPECT_NE(texte.find("\n1 200\n"), std::string::npos);
+    EXPECT_EQ(texte.find("Toutes les catégories"), std::string::npos);
+    EXPECT_NE(texte.find("Récapitulatif du passif des médailles du travail calculé au  31-12-2025 concernant, les "
+                         "cadres, les non cadres."),
+        std::string::npos)
+        << texte;
+    for (const RecordedPage& p : b.pages().pages)
+        EXPECT_EQ(p.widthMm, 297);
+    EXPECT_EQ(b.titres.front(), "IMP_Récapitulatif du passif des médailles du travail");
+    EXPECT_EQ(b.titres[1], "Médaille du travail;IWIMPRECMED;2");
+}
+
+TEST(TIMPRECAPMED, SkippedLinesKeepTheShadesOfPrintedLines)
+{
+    ReportBench b;
+    ecritPassif(b);
+    ecritTotaux(b, 1, "0", "0", "0");
+    ecritEmploye(b, 2, 3, {"ARGENT", "", "VERMEIL", "OR"});
+    ecritTotaux(b, 2, "1", "2", "3");
+    ecritTotaux(b, 3, "0", "0", "0");
+    b.imprime<TIMPRECAPMED>("IWIMPRECMED", "O,O,N,O");
+    EXPECT_EQ(b.toutLeTexte().find("Salarié 2-3-2"), std::string::npos);
+    EXPECT_EQ(b.ombrageDeLigne("Salarié 2-3-1"), 1000); // G90 first
+    EXPECT_EQ(b.ombrageDeLigne("Salarié 2-3-3"), 600);
+    EXPECT_EQ(b.ombrageDeLigne("Salarié 2-3-4"), 1000);
+}
+
+TEST(TIMPRECAPMED, SeveralCategoriesEndOnThePortraitSummary)
+{
+    ReportBench b;
+    ecritPassif(b);
+    ecritEmploye(b, 1, 1, {"ARGENT"});
+    ecritTotaux(b, 1, "100", "30", "80");
+    ecritEmploye(b, 3, 2, {"OR"});
+    ecritTotaux(b, 3, "200", "60", "160");
+    // Category 2 has no totals written: it prints (an absent total is not "0").
+    b.imprime<TIMPRECAPMED>("IWIMPRECMED", "");
+
+    const RecordedDocument& pages = b.pages();
+    ASSERT_GE(pages.pages.size(), 3u);
+    EXPECT_EQ(pages.pages.front().widthMm, 210) << "divider";
+    EXPECT_EQ(pages.pages[1].widthMm, 297);
+    EXPECT_EQ(pages.pages.back().widthMm, 210) << "summary";
+    const std::string resume = b.texteDePage(pages.pages.size() - 1);
+    for (const char* attendu : {"Toutes les catégories", "Les cadres", "Les articles 36", "Les non cadres", "TOTAL",
+             "G1", "G3", "160"})
+        EXPECT_NE(resume.find(attendu), std::string::npos) << attendu << "\n" << resume;
+    const std::string texte = b.toutLeTexte();
+    EXPECT_NE(texte.find("Salarié 1-1-1"), std::string::npos);
+    EXPECT_NE(texte.find("Salarié 3-2-1"), std::string::npos);
+}
+
+// --- IFC and medal summary -------------------------------------------------
+
+void ecritRecapitulatif(ReportBench& b, int lignes, const std::vector<int>& sansNom)
+{
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"EMEDRECAPIFCDATESIMULE", "20250101"},
+        {"EMEDRECAPIFCQUALITE1", "O"}, {"EMEDRECAPIFCQUALITE2", "O"}, {"EMEDRECAPIFCQUALITE3", "N"},
+        {"EMEDRECAPIFCI_Passif", std::to_string(lignes)}});
+    for (int i = 1; i <= lignes; ++i) {
+        const std::string ligne = rowNumber(i, 4);
+        const bool vide = std::find(sansNom.begin(), sansNom.end(), i) != sansNom.end();
+        b.ecrit("EMEDRECAPIFCCOL1" + ligne, vide ? "   " : "Salarié " + std::to_string(i));
+        b.ecrit("EMEDRECAPIFCCOL7" + ligne, "T" + std::to_string(i));
+    }
+    for (int j = 1; j <= 6; ++j)
+        b.ecrit("EMEDRECAPIFCTOTAL" + rowNumber(j, 4), "S" + std::to_string(j));
+}
+
+TEST(TIMPIFCPMED, LinesWithoutANameAreSkippedAndShadesFollowPrintedLines)
+{
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015);
+        ReportBench b(jeu2015);
+        ecritRecapitulatif(b, 5, {3});
+        TIMPIFCPMED& d = b.imprime<TIMPIFCPMED>("IWIMPIFCMED", "O,O,N,O");
+        EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Récapitulatif du passif (IFC + Médailles)",
+                                "Récapitulatif;IWIMPIFCMED;2"}));
+        EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
+            "ORANGE; Récapitulatif du passif (IFC + Médailles);SOCIETE DEMO;Récapitulatif;");
+        const std::vector<int> ombrages = {b.ombrageDeLigne("Salarié 1"), b.ombrageDeLigne("Salarié 2"),
+            b.ombrageDeLigne("Salarié 4"), b.ombrageDeLigne("Salarié 5")};
+        if (jeu2015) {
+            // Plain "L1" rows: every body row alike.
+            EXPECT_EQ(ombrages, std::vector<int>(4, ombrages[0]));
+        } else {
+            EXPECT_EQ(ombrages, (std::vector<int>{1000, 600, 1000, 600}));
+        }
+        const std::string texte = b.toutLeTexte();
+        for (const char* attendu : {"\nSalarié 1\n", "\nSalarié 5\n", "\nT5\n", "\nS1\n", "\nS6\n", "grand or",
+                 "Récapitulatif du passif (IFC + Médailles) au 2025 concernant, les cadres, les articles 36."})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+        EXPECT_EQ(texte.find("\nT3\n"), std::string::npos);
+        EXPECT_EQ(texte.find("TOTAL"), std::string::npos) << "the totals line has no label";
+    }
+}
+
+TEST(InstalleImpressionsAudit, RegistersTheIfcAndMedalReports)
+{
+    InstalleImpressionsAudit();
+    ReportBench b;
+    for (const char* code : {"IWIMPIFCP", "IWIMPMED", "IWIMPRECMED", "IWIMPIFCMED"}) {
+        auto doc = CreeDocumentImpression(code, b.canevas, b.rtf, nullptr, b.titres, "", kPrefixeBanc);
+        EXPECT_NE(dynamic_cast<ReportFrame*>(doc.get()), nullptr) << code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One PDF of each report of the IFC result, medal and summary windows, read
+// back as a person sees it.
+TEST(RapportsIFCMedailles, PdfOfEachReport)
+{
+    TempDir dossier;
+    struct Case {
+        const char* code;
+        std::vector<std::string> attendus;
+    };
+    const Case cases[] = {
+        {"IWIMPIFCP", {"IFC", "Passif de l'entreprise au 31/12/2025", "2 000", "(*) Le minimum légal est plus favorable."}},
+        {"IWIMPMED", {"Médaille d'argent", "Gratification : 1.500 mois", "valeur d'expertise"}},
+        {"IWIMPRECMED", {"Les articles 36", "1 200", "Salarié 2-7-1", "probabilité"}},
+        {"IWIMPIFCMED", {"Récapitulatif du passif (IFC + Médailles) au 2025", "S6", "Salarié 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ReportBench b;
+        const std::string code = c.code;
+        if (code == "IWIMPIFCP") {
+            b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCPLG2", "Passif de l'entreprise au 31/12/2025"},
+                {"IFCPNB1", "3"}, {"IFCPLCOL1001", "DUPONT Jean"}, {"IFCPLCOL4001", "1500"},
+                {"IFCPLCOL1002", "MARTIN Paul"}, {"IFCPLCOL4002", "500"}, {"IFCPLCOL2002", "* 2.50"},
+                {"IFCPLCOUL002", "O"}});
+            b.imprime<TIMPIFCP>(code, "");
+        } else if (code == "IWIMPMED") {
+            b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "1.500"}});
+            b.imprime<TIMPMED>(code, "");
+        } else if (code == "IWIMPRECMED") {
+            ecritPassif(b);
+            ecritEmploye(b, 2, 7, {"ARGENT", " "});
+            ecritTotaux(b, 1, "0", "0", "0");
+            ecritTotaux(b, 2, "1 500", "450", "1 200");
+            ecritTotaux(b, 3, "0", "0", "0");
+            b.imprime<TIMPRECAPMED>(code, "");
+        } else {
+            ecritRecapitulatif(b, 5, {3});
+            b.imprime<TIMPIFCPMED>(code, "");
+        }
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / (code + ".pdf"));
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        for (const std::string& attendu : c.attendus)
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    }
+}
+
+} // namespace
