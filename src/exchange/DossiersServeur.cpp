@@ -12,6 +12,7 @@
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/Champs.h"
 
 #include <chrono>
 #include <filesystem>
@@ -27,11 +28,6 @@ constexpr int kSiret = 4;
 constexpr int kEtat = 5;
 constexpr int kPoste = 7;
 constexpr int kArchive = 11;
-// SOCIETE fields.
-constexpr int kNomSociete = 3;
-constexpr int kSiretSociete = 21;
-constexpr int kLectureSeule = 84;
-constexpr int kArchiveSociete = 88;
 
 constexpr const char* kPasDeConnexion = "Erreur,La connexion avec le site central n'est pas établie";
 
@@ -211,17 +207,17 @@ int32_t ImporteDossierServeur(const std::string& codeDonne)
 
     LectureSeule = false;
     if (lectureSeule) {
-        SOCIETE.setText(kLectureSeule, "O");
-        SOCIETE.setText(kNomSociete, nom);
-        SOCIETE.setText(kSiretSociete, siret);
-        SOCIETE.setInteger(kArchiveSociete, archive);
+        SOCIETE.setText(societe::LECTSEULE, "O");
+        SOCIETE.setText(societe::NOMSOCIETE, nom);
+        SOCIETE.setText(societe::SIRET, siret);
+        SOCIETE.setInteger(societe::ARCHIVE, archive);
         if (CodeSocieteVerifie(code))
             HModifie("SOCIETE");
         else
             ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : ImporteDossierServeur (1)");
     } else {
-        SOCIETE.setText(kLectureSeule, "N");
-        SOCIETE.setInteger(kArchiveSociete, archive);
+        SOCIETE.setText(societe::LECTSEULE, "N");
+        SOCIETE.setInteger(societe::ARCHIVE, archive);
         if (CodeSocieteVerifie(code))
             HModifie("SOCIETE");
         else
@@ -251,8 +247,8 @@ int32_t ExporteDossierServeur(const std::string& codeDonne)
 
     HLitRecherche("SOCIETE", "CODSOC", code);
     const bool locale = !HEnDehors() && SOCIETE.keyText(1) == code;
-    const std::string nom = locale ? nettoie(SOCIETE.text(kNomSociete)) : std::string();
-    const std::string siret = locale ? nettoie(SOCIETE.text(kSiretSociete)) : std::string();
+    const std::string nom = locale ? nettoie(SOCIETE.text(societe::NOMSOCIETE)) : std::string();
+    const std::string siret = locale ? nettoie(SOCIETE.text(societe::SIRET)) : std::string();
     const std::string fichier = code + ".CXT";
     const std::string dossierServeur = RepertoireServeur + Gauche(code, 2) + "\\";
     creeDossier(RepertoireServeur + Gauche(code, 2));
@@ -324,8 +320,8 @@ int32_t ExporteDossierServeur(const std::string& codeDonne)
                 DOSENT.setText(kNumSoc, SOCIETE.text(2));
                 DOSENT.setText(kEtat, "N");
             }
-            DOSENT.setText(kNom, SOCIETE.text(kNomSociete));
-            DOSENT.setText(kSiret, SOCIETE.text(kSiretSociete));
+            DOSENT.setText(kNom, SOCIETE.text(societe::NOMSOCIETE));
+            DOSENT.setText(kSiret, SOCIETE.text(societe::SIRET));
             DOSENT.setText(kPoste, "");
             if (ligne == Ligne::Absente)
                 HAjoute("DOSENT");

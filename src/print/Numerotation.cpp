@@ -6,13 +6,13 @@
 #include "services/Conversions.h"
 #include "services/OrdreImpression.h"
 #include "services/tables/Enregistrement.h"
+#include "services/tables/Champs.h"
 
 TOptionsNumerotation OptionsNumerotation;
 std::unique_ptr<TDetailSociete> SocieteNumerotation;
 
 namespace {
 
-constexpr int kNomSociete = 3;
 
 std::string nomSocieteParDefaut()
 {
@@ -27,7 +27,7 @@ std::string TDetailSociete::Nom() const
     RecordBuffer* societe = recordBuffer("SOCIETE");
     if (!societe || copie_.size() != societe->size())
         return {};
-    const auto champ = societe->fieldBytes(kNomSociete);
+    const auto champ = societe->fieldBytes(societe::NOMSOCIETE);
     const size_t debut = static_cast<size_t>(champ.data() - societe->data());
     return readBufferText(copie_.data() + debut, static_cast<int>(champ.size()));
 }

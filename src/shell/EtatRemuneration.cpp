@@ -92,12 +92,12 @@ void afficheEtat(uint8_t interrupteur, double societeT)
     if (interrupteur != 0)
         base += montantRubrique("84002");
 
-    const double dividendes = CLISOC.real(kDividendes);
+    const double dividendes = CLISOC.real(clisoc::Dividendes);
     if (dividendes > 0.1) {
         const std::vector<uint8_t> personne = CLISOC.save();
         HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(CodeSocieteCourante, 8));
         if (!HEnDehors() && codeSocieteVerifie(CodeSocieteCourante)) {
-            const double limite = (SOCIETE.real(kCapital) + societeT) * CLISOC.real(kPartCapital) * 0.1;
+            const double limite = (SOCIETE.real(societe::CAPITAL) + societeT) * CLISOC.real(clisoc::PartCapital) * 0.1;
             if (limite < dividendes)
                 base += dividendes - limite;
         }
@@ -144,10 +144,10 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
     double societeT = 0;
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     if (companyIsOpen())
-        for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CompleteChaine(CLISOC.text(kSociete), 8) == societe;
+        for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe;
              HLitSuivant("CLISOC", "CODSOC"))
             for (int i = 1; i <= 4; ++i)
-                societeT += CLISOC.real(kMontants1, i) + CLISOC.real(kMontants2, i);
+                societeT += CLISOC.real(clisoc::Montants1, i) + CLISOC.real(clisoc::Montants2, i);
     const bool personneLue = litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
 
     std::string fenetre = "ETATREMU";
@@ -157,9 +157,9 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
         fenetre = "OR_ETATREMU";
     ExecuteWinDev("OUVRE," + fenetre);
     ExecuteWinDev("Ecran,Premier,RETOUR1");
-    AfficheChamp("CLINOM", NettoieChaine(CLISOC.text(kNom), 2) + " " + NettoieChaine(CLISOC.text(kPrenom), 2));
-    AfficheChamp("CCI", CLISOC.text(kRegime));
-    afficheClasses(CLISOC.text(kRegime));
+    AfficheChamp("CLINOM", NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
+    AfficheChamp("CCI", CLISOC.text(clisoc::Regime));
+    afficheClasses(CLISOC.text(clisoc::Regime));
 
     std::string reponse;
     do {
@@ -167,15 +167,15 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
         ExecuteWinDev("Ecran,Saisie,/CR");
         reponse = ReponseWinDev;
         if (reponse == "REG") {
-            CLISOC.setText(kRegime, Gauche(lit("CCI"), 1));
+            CLISOC.setText(clisoc::Regime, Gauche(lit("CCI"), 1));
             if (personneLue) {
-                CLISOC.setText(kEtat, "E");
+                CLISOC.setText(clisoc::MARQUE, "E");
                 HModifie("CLISOC");
             }
-            afficheClasses(CLISOC.text(kRegime));
+            afficheClasses(CLISOC.text(clisoc::Regime));
         } else if (reponse == "REH" || reponse == "REB") {
             const std::string classe = lit(reponse == "REH" ? "COTPREV" : "COTCNBF");
-            CLISOC.setInteger(kClasse, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(classe, 3))));
+            CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(classe, 3))));
             if (personneLue)
                 HModifie("CLISOC");
         } else if (reponse == "IMP") {
@@ -215,7 +215,7 @@ void ImpEtatRemunerationTNS(const std::string&)
         EcritVariable(prefixe, "Val1" + indice(i), intitules[i - 1]);
         EcritVariable(prefixe, "Val2" + indice(i), TextesEtatRemuneration[static_cast<size_t>(i - 1)]);
     }
-    const std::string regime = CLISOC.text(kRegime);
+    const std::string regime = CLISOC.text(clisoc::Regime);
     EcritVariable(prefixe, "regime", LibelleRegime(regime));
     EcritVariable(prefixe, "qualite", regime);
 

@@ -14,6 +14,7 @@
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/VerrouSociete.h"
 #include "services/tables/Enregistrement.h"
+#include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "shell/FenetrePyramide.h"
 #include "shell/FicheSociete_p.h"
@@ -27,13 +28,8 @@ std::string ConventionMemorisee;
 
 namespace {
 
-// SOCIETE fields by their number in the table description.
-enum ChampSociete {
-    NUMCOMMER = 1, NUMSOC = 2, NOMSOCIETE = 3, SIGLE = 4, ADR1 = 5, ADR2 = 6, CODPTT = 7, VILLE = 8,
-    TELEPHONE = 9, TELECOPIE = 10, NUMFORME = 11, NUMACTIV = 12, REGFISCAL = 13, DATEDEB = 16, DATEFIN = 17,
-    APE = 20, SIRET = 21, TAXESAL = 33, IRIS = 35, CODCCN = 36, TAUXIS = 68, ETATFICHE = 70, DATESIT = 81,
-    LECTSEULE = 84, CLESIMUL = 85, HORODATE = 87, ARCHIVE = 88, APE2008 = 90,
-};
+// SOCIETE fields by name.
+using namespace societe;
 
 std::string champ(const std::string& nom)
 {

@@ -12,6 +12,7 @@
 #include "services/dossier/DonneesSociete.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
+#include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete_p.h"
 #include "shell/LiensShell.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-enum { NUMFORME = 11, CAPITAL = 14, CAPLIB = 15, OBJET = 22, VALPART = 32, VALECO = 34, CODCCN = 36 };
+using namespace societe;
 
 std::string champ(const std::string& nom)
 {

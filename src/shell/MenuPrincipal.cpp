@@ -13,6 +13,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Assistance.h"
+#include "services/tables/Champs.h"
 
 #include <array>
 
@@ -22,11 +23,6 @@ const char* const SiteEditeur = "https://www.example.org/ifcsocial";
 
 namespace {
 
-// SOCIETE fields shown by the menu.
-constexpr int kNomSociete = 3;
-constexpr int kDateEtude = 81;
-constexpr int kLectureSeule = 84;
-constexpr int kArchive = 88;
 
 constexpr const char* kDistributeurEditeur = "MAISONLESTRANGE";
 
@@ -83,16 +79,16 @@ void afficheSociete(bool rafraichissement)
         fermeSociete();
         return;
     }
-    const bool marque = SOCIETE.text(kLectureSeule) == "O";
-    std::string nom = SOCIETE.text(kNomSociete);
+    const bool marque = SOCIETE.text(societe::LECTSEULE) == "O";
+    std::string nom = SOCIETE.text(societe::NOMSOCIETE);
     if (rafraichissement) {
-        LectureSeule = marque || SOCIETE.integer(kArchive) == 1;
+        LectureSeule = marque || SOCIETE.integer(societe::ARCHIVE) == 1;
         if (marque)
             nom = sansBlancsFinaux(nom) + " (lecture seule)";
     }
     AfficheChamp("NOMSOC", nom);
     AfficheChamp("CODSOC", SOCIETE.keyText(1));
-    DateTravail = SupprimeEspaces(SOCIETE.text(kDateEtude));
+    DateTravail = SupprimeEspaces(SOCIETE.text(societe::DATESIT));
     if (rafraichissement)
         ExecuteWinDev("Ecran,Selection,+,LIBDATE");
     AfficheChamp("DATEETUDE", DateDuJour(0));
@@ -166,7 +162,7 @@ void relitSociete()
 {
     if (!litSocieteOuverte())
         return;
-    AfficheChamp("NOMSOC", SOCIETE.text(kNomSociete));
+    AfficheChamp("NOMSOC", SOCIETE.text(societe::NOMSOCIETE));
     chargeCotisations();
     AfficheChamp("CODSOC", SOCIETE.keyText(1));
     ExecuteWinDev("Execute,CODSOC.Sortie");
@@ -242,7 +238,7 @@ void finReseau()
 {
     ActionsMenuPrincipal& a = actionsMenuPrincipal();
     if (litSocieteOuverte() && dossierReseauAccessible() && !LectureSeule) {
-        ExecuteWinDev("OUINON,Voulez-vous exporter l'entreprise " + NettoieChaine(SOCIETE.text(kNomSociete), 3)
+        ExecuteWinDev("OUINON,Voulez-vous exporter l'entreprise " + NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3)
             + " sur le serveur ?");
         if (ValeurRetourWinDev == 1 && a.ExporteDossierServeur)
             a.ExporteDossierServeur();
@@ -320,7 +316,7 @@ void BoucleMenuPrincipal(std::string& code)
 
         // Without an open company the date field is disabled: nothing to write.
         if (code == "DAT" && companyIsOpen()) {
-            SOCIETE.setText(kDateEtude, DateTravail);
+            SOCIETE.setText(societe::DATESIT, DateTravail);
             if (sansBlancsFinaux(cleSocieteTampon()) == sansBlancsFinaux(CodeSocieteCourante)) {
                 HModifie("SOCIETE");
             } else {

@@ -56,21 +56,21 @@ void rechercheHomonymes()
     const std::vector<uint8_t> copie = CLISOC.save();
 
     HLitRecherche("CLISOC", "NOMCLI", nom);
-    if (HEnDehors() || nomComparable(CLISOC.text(kNom)) != nomComparable(nom)) {
+    if (HEnDehors() || nomComparable(CLISOC.text(clisoc::NOM)) != nomComparable(nom)) {
         CLISOC.restore(copie);
         return;
     }
     ExecuteWinDev("Ouvre,PE_LSTCLI");
     PositionneFenetre();
-    for (; !HEnDehors() && nomComparable(CLISOC.text(kNom)) == nomComparable(nom); HLitSuivant("CLISOC", "NOMCLI")) {
+    for (; !HEnDehors() && nomComparable(CLISOC.text(clisoc::NOM)) == nomComparable(nom); HLitSuivant("CLISOC", "NOMCLI")) {
         const std::vector<uint8_t> societe = SOCIETE.save();
-        const std::string code = CLISOC.text(kSociete);
+        const std::string code = CLISOC.text(clisoc::CODSOC);
         HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(code, 8));
         const bool trouvee = !HEnDehors() && codeSocieteVerifie(code);
         const std::string nomSociete = trouvee ? NettoieChaine(SOCIETE.text(3), 2) : "Non trouvée";
         SOCIETE.restore(societe);
-        ExecuteWinDev("Table,Ajoute,LSTCLI=" + NettoieChaine(CLISOC.text(kNom), 2) + "\t"
-                      + NettoieChaine(CLISOC.text(kPrenom), 2) + "\t" + nomSociete + "\t" + CLISOC.text(kCode)
+        ExecuteWinDev("Table,Ajoute,LSTCLI=" + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + "\t"
+                      + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2) + "\t" + nomSociete + "\t" + CLISOC.text(clisoc::CODCLI)
                       + "\t" + code);
     }
     CLISOC.restore(copie);
@@ -90,13 +90,13 @@ void rechercheHomonymes()
         const std::string societe = TexteRetourWinDev;
         if (!litPersonne(clePersonne(personne, societe))) {
             CLISOC.restore(copie);
-        } else if (NettoieChaine(CLISOC.text(kSociete), 2) != NettoieChaine(CodeSocieteCourante, 2)) {
-            CLISOC.setText(kCode, "");
+        } else if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != NettoieChaine(CodeSocieteCourante, 2)) {
+            CLISOC.setText(clisoc::CODCLI, "");
             CodePersonneCourante.clear();
-            CLISOC.setText(kSociete, CodeSocieteCourante);
+            CLISOC.setText(clisoc::CODSOC, CodeSocieteCourante);
         } else {
-            CodePersonneCourante = CLISOC.text(kCode);
-            CodeSocieteCourante = CLISOC.text(kSociete);
+            CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
+            CodeSocieteCourante = CLISOC.text(clisoc::CODSOC);
         }
         const std::vector<uint8_t> personneLue = CLISOC.save();
         litSociete();
@@ -147,7 +147,7 @@ void modifiePersonne()
 {
     if (!personneCourante())
         return;
-    CLISOC.setText(kEtat, "E");
+    CLISOC.setText(clisoc::MARQUE, "E");
     HModifie("CLISOC");
 }
 
@@ -198,8 +198,8 @@ void Saisie_Salarie(std::string& reponse)
     if (CategorieCourante == "0") {
         for (const char* champ : {"REMUNE", "FACTURE", "Libelle18", "CCi"})
             ExecuteWinDev(std::string("Ecran,Selection,+,") + champ);
-        AfficheChamp("CCI", CLISOC.text(kRegime));
-        afficheClasses(CLISOC.text(kRegime));
+        AfficheChamp("CCI", CLISOC.text(clisoc::Regime));
+        afficheClasses(CLISOC.text(clisoc::Regime));
     } else {
         for (const char* champ : {"SALBRUT", "COEFF", "LIBELLE13", "LIBELLE14"})
             ExecuteWinDev(std::string("Ecran,Selection,+,") + champ);
@@ -218,19 +218,19 @@ void Saisie_Salarie(std::string& reponse)
         if (personneCourante()) {
             AfficheIdentiteClient();
             AfficheRemunerationSalarie();
-            AfficheChamp("AEXP", CLISOC.text(kAexp) == "O" ? "O" : "N");
+            AfficheChamp("AEXP", CLISOC.text(clisoc::Aexp) == "O" ? "O" : "N");
         }
         AfficheRemunerationSalarie();
         AfficheFicheSalarie();
         reponse = AttenteSaisieSalarie();
 
         if (reponse == "REG") {
-            CLISOC.setText(kRegime, lit("CCI", 1));
+            CLISOC.setText(clisoc::Regime, lit("CCI", 1));
             modifiePersonne();
-            afficheClasses(CLISOC.text(kRegime));
+            afficheClasses(CLISOC.text(clisoc::Regime));
             litFenetre();
         } else if (reponse == "REH" || reponse == "REB") {
-            CLISOC.setInteger(kClasse, static_cast<int16_t>(ChaineEnEntier(
+            CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(ChaineEnEntier(
                                            NettoieChaine(lit(reponse == "REH" ? "COTPREV" : "COTCNBF", 30), 3))));
             modifiePersonne();
             litFenetre();
@@ -252,22 +252,22 @@ void Saisie_Salarie(std::string& reponse)
                     std::string cle;
                     NouveauCodeClient(CodeSocieteCourante, cle);
                     CodePersonneCourante = Gauche(cle, 9);
-                    CLISOC.setText(kCode, CodePersonneCourante);
-                    CLISOC.setText(kSociete, CodeSocieteCourante);
+                    CLISOC.setText(clisoc::CODCLI, CodePersonneCourante);
+                    CLISOC.setText(clisoc::CODSOC, CodeSocieteCourante);
                 }
-                CLISOC.setText(kAexp, lit("AEXP", 1) == "O" ? "O" : "N");
+                CLISOC.setText(clisoc::Aexp, lit("AEXP", 1) == "O" ? "O" : "N");
                 RecupereIdentiteClient();
                 RecupereRemunerationSalarie();
                 RecupereFicheSalarie();
-                CLISOC.setText(kEtat, "E");
+                CLISOC.setText(clisoc::MARQUE, "E");
                 // The person and the headcount of its company land together.
                 TransactionHF unite;
                 if (nouvelle) {
-                    if (EstVide(CLISOC.text(kCleSimulation)))
-                        CLISOC.setText(kCleSimulation, CleSimulation());
+                    if (EstVide(CLISOC.text(clisoc::CleSimulation)))
+                        CLISOC.setText(clisoc::CleSimulation, CleSimulation());
                     HAjoute("CLISOC");
                     const std::vector<uint8_t> personne = CLISOC.save();
-                    AjusteEffectifs(1, CategorieCourante, CLISOC.text(kNaissance), "Saisie_Salarie");
+                    AjusteEffectifs(1, CategorieCourante, CLISOC.text(clisoc::DateNaiss), "Saisie_Salarie");
                     CLISOC.restore(personne);
                     nouvelleEnregistree = true;
                 }

@@ -5,6 +5,7 @@
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/FichierEXT.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -17,10 +18,6 @@ std::string ModeListeConventions;
 namespace {
 
 constexpr int32_t kTailleCCN = 350; // the memory image of a CCN row
-constexpr int kChampCode = 1;
-constexpr int kChampLibelle = 2;
-constexpr int kChampEtat = 5;
-constexpr int kChampActiviteSociete = 20;
 
 void pointeSurFichierStandard()
 {
@@ -39,7 +36,7 @@ int32_t ligneChoisie(const std::string& liste)
 
 std::string activiteSociete()
 {
-    return SOCIETE.text(kChampActiviteSociete);
+    return SOCIETE.text(societe::APE);
 }
 
 } // namespace
@@ -60,7 +57,7 @@ void ChargeConventions()
     // Every user code sorts at or after "10000"; a standard code that is not
     // zero-padded may sort there too and stays.
     for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors(); HLitSuivant("CCN", "CCN"))
-        if (EstConventionUtilisateur(CCN.text(kChampCode)))
+        if (EstConventionUtilisateur(CCN.text(ccn::CCN)))
             HSupprime("CCN");
     if (CorrigeIFC)
         return;
@@ -87,7 +84,7 @@ void ChargeConventions()
     }
     while (lecteur.suivant(tampon)) {
         std::memcpy(CCN.data(), tampon.data(), std::min<size_t>(tampon.size(), CCN.size()));
-        CCN.setText(kChampEtat, "E");
+        CCN.setText(ccn::MARQUE, "E");
         HAjoute("CCN");
     }
     if (lecteur.tronque())
@@ -109,9 +106,9 @@ void RemplitListeConventions(const std::string& CodeConvention)
         if (code == CodeConvention)
             choisie = ligne;
         HLitRecherche("CCN", "CCN", code);
-        if (HEnDehors() || CCN.text(kChampCode) != code)
+        if (HEnDehors() || CCN.text(ccn::CCN) != code)
             CCN.clear();
-        ExecuteWinDev(Gauche("Liste,Ajoute,CCN=" + CCN.text(kChampLibelle), 77));
+        ExecuteWinDev(Gauche("Liste,Ajoute,CCN=" + CCN.text(ccn::LIBLONG), 77));
     }
 
     if (choisie == 0 && ligne > 1 && EstVide(CodeConvention))
@@ -124,8 +121,8 @@ void RemplitListeConventions(const std::string& CodeConvention)
         ligne = 0;
         for (HLitPremier("CCN", "LIBLONG"); !HEnDehors(); HLitSuivant("CCN", "LIBLONG")) {
             ++ligne;
-            const std::string code = CCN.text(kChampCode);
-            std::string commande = "Liste,Ajoute,CCN=" + NettoieChaine(CCN.text(kChampLibelle), 3);
+            const std::string code = CCN.text(ccn::CCN);
+            std::string commande = "Liste,Ajoute,CCN=" + NettoieChaine(CCN.text(ccn::LIBLONG), 3);
             if (EstConventionUtilisateur(code))
                 commande += "     (utilisateur)";
             ExecuteWinDev(commande);
@@ -149,8 +146,8 @@ void RemplitListeConventionsSaisie()
     ExecuteWinDev("Liste,Supprime,CCN,*");
     pointeSurFichierStandard();
     for (HLitPremier("CCN", "LIBLONG"); !HEnDehors(); HLitSuivant("CCN", "LIBLONG")) {
-        std::string commande = Gauche("Liste,Ajoute,CCN=" + CCN.text(kChampLibelle), 77);
-        if (EstConventionUtilisateur(CCN.text(kChampCode)))
+        std::string commande = Gauche("Liste,Ajoute,CCN=" + CCN.text(ccn::LIBLONG), 77);
+        if (EstConventionUtilisateur(CCN.text(ccn::CCN)))
             commande = Gauche(commande + "(utilisateur)", 90);
         ExecuteWinDev(commande);
     }
@@ -186,7 +183,7 @@ void LitConvention(std::string& CodeConvention)
             ++rang;
         }
         if (!HEnDehors() && rang == choisie)
-            resultat = CCN.text(kChampCode);
+            resultat = CCN.text(ccn::CCN);
     }
     CodeConvention = Gauche(resultat, 5);
 }

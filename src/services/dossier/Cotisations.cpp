@@ -7,6 +7,7 @@
 #include "services/dossier/CodeTauxRente.h"
 #include "services/dossier/PlafondSecu.h"
 #include "services/tables/HF.h"
+#include "services/tables/Champs.h"
 
 #include <algorithm>
 
@@ -20,14 +21,7 @@ bool TauxNonCadresSignales = false;
 namespace {
 
 // SOCIETE
-constexpr int kPremierTauxSociete = 40; // PARAM field 1
 constexpr int kChampCSG_DE = 64;        // PARAM field 25
-constexpr int kChampOrigineTaux = 66;
-constexpr int kChampCodePostal = 7;
-constexpr int kChampEtatSociete = 70;
-constexpr int kEffectifCadres = 24;
-constexpr int kEffectifArticle36 = 25;
-constexpr int kEffectifNonCadres = 26;
 // PARAM
 constexpr int kChampMAL_ST = 2;
 constexpr int kChampTA_ST = 16;
@@ -76,18 +70,18 @@ void EffaceSignalementsTaux()
 
 void Lecture_cotisations(bool SansEnregistrer)
 {
-    const std::string origine = SupprimeEspaces(SOCIETE.text(kChampOrigineTaux));
+    const std::string origine = SupprimeEspaces(SOCIETE.text(societe::OrigineTaux));
     if (origine != "N") {
         HLit("PARAM", 1);
-        const std::string departement = Gauche(SOCIETE.text(kChampCodePostal), 2);
+        const std::string departement = Gauche(SOCIETE.text(societe::CODPTT), 2);
         if (departement == "57" || departement == "67" || departement == "68") {
             PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieTotal, 1);
             PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieSalarie, 3);
             PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 1);
             PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 2);
         }
-        copieChamps(PARAM, 1, SOCIETE, kPremierTauxSociete, 26);
-        SOCIETE.setText(kChampEtatSociete, "E");
+        copieChamps(PARAM, 1, SOCIETE, societe::PremierTaux, 26);
+        SOCIETE.setText(societe::ETATFICHE, "E");
         if (!SansEnregistrer) {
             if (SOCIETE.text(1) + SOCIETE.text(2) == CodeSocieteCourante) {
                 HModifie("SOCIETE");
@@ -99,7 +93,7 @@ void Lecture_cotisations(bool SansEnregistrer)
         return;
     }
 
-    copieChamps(SOCIETE, kPremierTauxSociete, PARAM, 1, 24);
+    copieChamps(SOCIETE, societe::PremierTaux, PARAM, 1, 24);
     bool tousA680 = true;
     for (int i = 1; i <= 3; ++i)
         tousA680 = tousA680 && Arrondi(SOCIETE.real(kChampCSG_DE, i) * 10000) == 680;
@@ -133,10 +127,10 @@ bool VerifieTauxCotisations()
             const char* message;
         };
         static const Categorie categories[] = {
-            {"1", kEffectifCadres, &TauxCadresSignales, "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"},
-            {"2", kEffectifArticle36, &TauxArticle36Signales,
+            {"1", societe::NBCAD, &TauxCadresSignales, "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"},
+            {"2", societe::NBART36, &TauxArticle36Signales,
              "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !"},
-            {"3", kEffectifNonCadres, &TauxNonCadresSignales,
+            {"3", societe::NBNCAD, &TauxNonCadresSignales,
              "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"},
         };
         for (const Categorie& c : categories) {

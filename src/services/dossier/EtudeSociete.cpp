@@ -6,14 +6,13 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/Champs.h"
 
 std::string ContexteAppel;
 bool EtatSimule = false;
 
 namespace {
 
-constexpr int kDebutEtude = 18;
-constexpr int kFinEtude = 19;
 
 std::string codeOuvert()
 {
@@ -36,13 +35,13 @@ bool LitSociete()
 
 void CompleteDatesExercice()
 {
-    if (NettoieChaine(SOCIETE.text(kDebutEtude), 3).size() == 4)
-        SOCIETE.setText(kDebutEtude, NettoieChaine(SOCIETE.text(kDebutEtude), 3) + "0101");
-    if (NettoieChaine(SOCIETE.text(kFinEtude), 3).size() == 4)
-        SOCIETE.setText(kFinEtude, NettoieChaine(SOCIETE.text(kFinEtude), 3) + "1231");
+    if (NettoieChaine(SOCIETE.text(societe::DebutEtude), 3).size() == 4)
+        SOCIETE.setText(societe::DebutEtude, NettoieChaine(SOCIETE.text(societe::DebutEtude), 3) + "0101");
+    if (NettoieChaine(SOCIETE.text(societe::FinEtude), 3).size() == 4)
+        SOCIETE.setText(societe::FinEtude, NettoieChaine(SOCIETE.text(societe::FinEtude), 3) + "1231");
 
-    const std::string debut = SOCIETE.text(kDebutEtude);
-    const std::string fin = SOCIETE.text(kFinEtude);
+    const std::string debut = SOCIETE.text(societe::DebutEtude);
+    const std::string fin = SOCIETE.text(societe::FinEtude);
     if (EstVide(fin))
         return;
 

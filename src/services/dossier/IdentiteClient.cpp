@@ -6,28 +6,13 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/Champs.h"
 
 int32_t LigneSalarieChoisie = 0;
 int32_t NbPersonnesListe = 0;
 
 namespace {
 
-// CLISOC fields of the identity screen.
-constexpr int kTelephone = 4;
-constexpr int kAnneesMariage = 17;
-constexpr int kNom = 53;
-constexpr int kPrenom = 54;
-constexpr int kNomJeuneFille = 55;
-constexpr int kSexe = 56;
-constexpr int kSituation = 57;
-constexpr int kAdresse1 = 58;
-constexpr int kAdresse2 = 59;
-constexpr int kCodePostal = 60;
-constexpr int kVille = 61;
-constexpr int kNaissance = 62;
-constexpr int kEnfants = 68;
-constexpr int kEnfantsACharge = 69;
-constexpr int kDateMariage = 70;
 
 // Text fields: window name when shown, when read back, CLISOC field, width.
 struct ChampTexte {
@@ -37,16 +22,16 @@ struct ChampTexte {
     int largeur;
 };
 constexpr ChampTexte kTextes[] = {
-    {"Sexe", "Sexe", kSexe, 1},
-    {"Nom", "Nom", kNom, 20},
-    {"PreNom", "PreNom", kPrenom, 20},
-    {"Adr1", "Adr1", kAdresse1, 30},
-    {"Adr2", "Adr2", kAdresse2, 30},
-    {"codptt", "codptt", kCodePostal, 5},
-    {"Ville", "Ville", kVille, 30},
-    {"Telephone", "Telephone", kTelephone, 15},
-    {"naiss", "naiss", kNaissance, 8},
-    {"nomjf", "NOMJF", kNomJeuneFille, 20},
+    {"Sexe", "Sexe", clisoc::Sexe, 1},
+    {"Nom", "Nom", clisoc::NOM, 20},
+    {"PreNom", "PreNom", clisoc::PRENOM, 20},
+    {"Adr1", "Adr1", clisoc::Adresse1, 30},
+    {"Adr2", "Adr2", clisoc::Adresse2, 30},
+    {"codptt", "codptt", clisoc::CodePostal, 5},
+    {"Ville", "Ville", clisoc::Ville, 30},
+    {"Telephone", "Telephone", clisoc::Telephone, 15},
+    {"naiss", "naiss", clisoc::DateNaiss, 8},
+    {"nomjf", "NOMJF", clisoc::NomJeuneFille, 20},
 };
 
 bool marieOuAssimile(const std::string& situation)
@@ -96,19 +81,19 @@ void AfficheIdentiteClient()
 {
     for (const ChampTexte& c : kTextes)
         AfficheChamp(c.affiche, CLISOC.text(c.champ));
-    AfficheChamp("nbenf", EntierEnChaineCourte(CLISOC.integer(kEnfants), 2));
-    AfficheChamp("nbec", EntierEnChaineCourte(CLISOC.integer(kEnfantsACharge), 2));
-    AfficheChamp("datemar", CLISOC.text(kDateMariage));
-    AfficheChamp("nbannee", EntierEnChaineCourte(CLISOC.integer(kAnneesMariage), 2));
+    AfficheChamp("nbenf", EntierEnChaineCourte(CLISOC.integer(clisoc::Enfants), 2));
+    AfficheChamp("nbec", EntierEnChaineCourte(CLISOC.integer(clisoc::EnfantsACharge), 2));
+    AfficheChamp("datemar", CLISOC.text(clisoc::DateMariage));
+    AfficheChamp("nbannee", EntierEnChaineCourte(CLISOC.integer(clisoc::AnneesMariage), 2));
 
-    const std::string situation = CLISOC.text(kSituation);
+    const std::string situation = CLISOC.text(clisoc::SituationFamille);
     if (const int ligne = ligneSituation(situation))
         ExecuteWinDev("Liste,Select,+,SitFam," + std::to_string(ligne));
     if (marieOuAssimile(situation)) {
         ExecuteWinDev("Ecran,Selection,+,DATEMAR");
         ExecuteWinDev("Ecran,Selection,+,NBANNEE");
     }
-    const std::string sexe = CLISOC.text(kSexe);
+    const std::string sexe = CLISOC.text(clisoc::Sexe);
     if (sexe != "1")
         ExecuteWinDev("Ecran,Selection,+,NOMJF");
     if (sexe == "4")
@@ -121,13 +106,13 @@ void RecupereIdentiteClient()
 {
     for (const ChampTexte& c : kTextes)
         CLISOC.setText(c.champ, lit(c.lu, c.largeur));
-    CLISOC.setInteger(kEnfants, litEntier("NBENF"));
-    CLISOC.setInteger(kEnfantsACharge, litEntier("NBEC"));
-    CLISOC.setText(kDateMariage, lit("datemar", 8));
+    CLISOC.setInteger(clisoc::Enfants, litEntier("NBENF"));
+    CLISOC.setInteger(clisoc::EnfantsACharge, litEntier("NBEC"));
+    CLISOC.setText(clisoc::DateMariage, lit("datemar", 8));
     ExecuteWinDev("Liste,Recupere,sitfam");
     ExecuteWinDev("Liste,SELECT,?,sitfam");
-    CLISOC.setText(kSituation, Gauche(TexteRetourWinDev, 1));
-    CLISOC.setInteger(kAnneesMariage, litEntier("NBANNEE"));
+    CLISOC.setText(clisoc::SituationFamille, Gauche(TexteRetourWinDev, 1));
+    CLISOC.setInteger(clisoc::AnneesMariage, litEntier("NBANNEE"));
 }
 
 void SelectionDirigeants(const std::string&, const std::string& titre, std::string& reponse)
@@ -156,8 +141,8 @@ void SelectionDirigeants(const std::string&, const std::string& titre, std::stri
         if (CLISOC.text(6) != CategorieCourante)
             continue;
         ++NbPersonnesListe;
-        ExecuteWinDev("Table,Ajoute,LSTSAL=" + sansBlancsFinaux(CLISOC.text(kNom)) + " "
-            + sansBlancsFinaux(CLISOC.text(kPrenom)) + "\t" + CLISOC.text(1));
+        ExecuteWinDev("Table,Ajoute,LSTSAL=" + sansBlancsFinaux(CLISOC.text(clisoc::NOM)) + " "
+            + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + "\t" + CLISOC.text(1));
     }
     if (NbPersonnesListe > 0) {
         ExecuteWinDev("Ecran,Selection,+,SELECT");

@@ -9,6 +9,7 @@
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/Champs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,19 +19,6 @@
 
 namespace {
 
-// SOCIETE fields: the six headcount arrays, the company code, the row state.
-constexpr int kDirigeants = 23;  // NBDIR, category "0"
-constexpr int kCadres = 24;      // NBCAD, category "1"
-constexpr int kArticles36 = 25;  // NBART36, category "2"
-constexpr int kNonCadres = 26;   // NBNCAD, category "3"
-constexpr int kAutres = 27;      // NBAUT, entered by hand
-constexpr int kTotal = 28;       // TOTEFF
-constexpr int kEtatFiche = 70;
-// CLISOC fields.
-constexpr int kSocietePersonne = 2;
-constexpr int kCategorie = 6;
-constexpr int kNaissance = 62;
-
 constexpr int kElements = 7;
 
 struct Tableau {
@@ -39,9 +27,9 @@ struct Tableau {
 };
 // The arrays entered in the window, in the order of its rows.
 constexpr Tableau kSaisis[] = {
-    {kDirigeants, "NBDIR"}, {kCadres, "NBCAD"}, {kArticles36, "NBART36"}, {kNonCadres, "NBNCAD"}, {kAutres, "NBAUT"},
+    {societe::NBDIR, "NBDIR"}, {societe::NBCAD, "NBCAD"}, {societe::NBART36, "NBART36"}, {societe::NBNCAD, "NBNCAD"}, {societe::NBAUT, "NBAUT"},
 };
-constexpr int kSalaries[] = {kCadres, kArticles36, kNonCadres, kAutres};
+constexpr int kSalaries[] = {societe::NBCAD, societe::NBART36, societe::NBNCAD, societe::NBAUT};
 
 int16_t borne(int32_t valeur)
 {
@@ -61,7 +49,7 @@ void totaliseSalaries()
         int32_t somme = 0;
         for (int champ : kSalaries)
             somme += SOCIETE.integer(champ, n);
-        SOCIETE.setInteger(kTotal, borne(somme), n);
+        SOCIETE.setInteger(societe::TOTEFF, borne(somme), n);
     }
 }
 
@@ -79,13 +67,13 @@ int elementTranche(double age)
 int champCategorie(const std::string& categorie)
 {
     if (categorie == "0")
-        return kDirigeants;
+        return societe::NBDIR;
     if (categorie == "1")
-        return kCadres;
+        return societe::NBCAD;
     if (categorie == "2")
-        return kArticles36;
+        return societe::NBART36;
     if (categorie == "3")
-        return kNonCadres;
+        return societe::NBNCAD;
     return 0;
 }
 
@@ -108,16 +96,16 @@ void LitEffectifs()
         return;
     }
 
-    for (int champ : {kDirigeants, kCadres, kArticles36, kNonCadres})
+    for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD})
         for (int n = 1; n <= kElements; ++n)
             SOCIETE.setInteger(champ, 0, n);
 
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     const std::string aujourdhui = DateDuJour(0);
     HLitRecherche("CLISOC", "CODSOC", code);
-    while (!HEnDehors() && NettoieChaine(CLISOC.text(kSocietePersonne), 2) == societe) {
-        if (const int champ = champCategorie(CLISOC.text(kCategorie))) {
-            const int element = elementTranche(DureeEnAnnees(CLISOC.text(kNaissance), aujourdhui, 0));
+    while (!HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == societe) {
+        if (const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE))) {
+            const int element = elementTranche(DureeEnAnnees(CLISOC.text(clisoc::DateNaiss), aujourdhui, 0));
             ajoute(champ, 1, 1);
             ajoute(champ, element, 1);
         }
@@ -153,6 +141,6 @@ void Ecrit_Pyramide()
     // showed, not of what the user typed since.
     totaliseSalaries();
 
-    SOCIETE.setText(kEtatFiche, "E");
+    SOCIETE.setText(societe::ETATFICHE, "E");
     ModifieSocieteVerifiee("Ecrit_Pyramide");
 }

@@ -3,6 +3,7 @@
 #include "services/Conversions.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/Champs.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,7 +19,6 @@ constexpr int kChampSociete = 15;
 constexpr int kChampEtat = 18;
 constexpr int kCleSocieteRubrique = 2;
 // CLISOC
-constexpr int kChampSituationFamille = 57;
 
 // Key texts are blank-filled to their widths.
 std::string cleRubrique(const std::string& societe, const std::string& personne, const std::string& rubrique)
@@ -28,7 +28,7 @@ std::string cleRubrique(const std::string& societe, const std::string& personne,
 
 std::string codeFamille()
 {
-    const std::string situation = CLISOC.text(kChampSituationFamille);
+    const std::string situation = CLISOC.text(clisoc::SituationFamille);
     return situation == "M" || situation == "P" || situation == "N" ? "05" : "04";
 }
 

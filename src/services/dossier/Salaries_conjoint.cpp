@@ -18,19 +18,19 @@ void SaisieConjoint(const std::string& cle)
     if (enregistree) {
         litPersonne(clePersonne(Gauche(cle, 9), Milieu(cle, 10, 8)));
     } else {
-        CLISOC.setText(kConjointPrenom, "");
-        CLISOC.setText(kConjointNaissance, "");
-        CLISOC.setText(kNomJeuneFille, "");
+        CLISOC.setText(clisoc::ConjointPrenom, "");
+        CLISOC.setText(clisoc::ConjointNaissance, "");
+        CLISOC.setText(clisoc::NomJeuneFille, "");
     }
-    CLISOC.setText(kConjointSexe, CLISOC.text(kSexe) == "1" ? "2" : "1");
-    CLISOC.setText(kConjointNom, CLISOC.text(kNom));
+    CLISOC.setText(clisoc::ConjointSexe, CLISOC.text(clisoc::Sexe) == "1" ? "2" : "1");
+    CLISOC.setText(clisoc::ConjointNom, CLISOC.text(clisoc::NOM));
 
-    AfficheChamp("Sexe", CLISOC.text(kConjointSexe));
-    AfficheChamp("Nom", CLISOC.text(kConjointNom));
-    AfficheChamp("Prenom", CLISOC.text(kConjointPrenom));
-    AfficheChamp("NomJF", CLISOC.text(kConjointNomJF));
-    AfficheChamp("Naiss", CLISOC.text(kConjointNaissance));
-    if (CLISOC.text(kConjointSexe) == "1")
+    AfficheChamp("Sexe", CLISOC.text(clisoc::ConjointSexe));
+    AfficheChamp("Nom", CLISOC.text(clisoc::ConjointNom));
+    AfficheChamp("Prenom", CLISOC.text(clisoc::ConjointPrenom));
+    AfficheChamp("NomJF", CLISOC.text(clisoc::ConjointNomJF));
+    AfficheChamp("Naiss", CLISOC.text(clisoc::ConjointNaissance));
+    if (CLISOC.text(clisoc::ConjointSexe) == "1")
         ExecuteWinDev("Ecran,Selection,I,NOMJF");
     ExecuteWinDev("Ecran,Selection,-,sexe");
     ExecuteWinDev("Ecran,Selection,-,nom");
@@ -42,13 +42,13 @@ void SaisieConjoint(const std::string& cle)
             RecupereChamp(nom, 0, valeur);
             return Gauche(valeur, largeur);
         };
-        CLISOC.setText(kConjointSexe, lit("Sexe", 1));
-        CLISOC.setText(kConjointNom, lit("Nom", 20));
-        CLISOC.setText(kConjointPrenom, lit("PreNom", 20));
-        CLISOC.setText(kConjointNaissance, lit("naiss", 8));
-        CLISOC.setText(kConjointNomJF, lit("NOMJF", 20));
+        CLISOC.setText(clisoc::ConjointSexe, lit("Sexe", 1));
+        CLISOC.setText(clisoc::ConjointNom, lit("Nom", 20));
+        CLISOC.setText(clisoc::ConjointPrenom, lit("PreNom", 20));
+        CLISOC.setText(clisoc::ConjointNaissance, lit("naiss", 8));
+        CLISOC.setText(clisoc::ConjointNomJF, lit("NOMJF", 20));
         if (enregistree && CLISOC.keyText(1) == clePersonne(Gauche(cle, 9), Milieu(cle, 10, 8))) {
-            CLISOC.setText(kEtat, "E");
+            CLISOC.setText(clisoc::MARQUE, "E");
             HModifie("CLISOC");
         }
     }

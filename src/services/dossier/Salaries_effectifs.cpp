@@ -11,18 +11,17 @@
 #include "services/dossier/IdentiteClient.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
 // SOCIETE headcount arrays, seven integers each: the headcount, then the age
 // bands under 20, 20-29, 30-39, 40-49, 50-59, 60 and over.
-constexpr int kEffectifsDirigeants = 23; // category "0"
-constexpr int kEffectifTotal = 28;       // all employees, categories "1" to "3"
 
 int champEffectifs(const std::string& categorie)
 {
     if (categorie == "0" || categorie == "1" || categorie == "2" || categorie == "3")
-        return kEffectifsDirigeants + (categorie[0] - '0');
+        return societe::NBDIR + (categorie[0] - '0');
     return 0;
 }
 
@@ -56,7 +55,7 @@ void AjusteEffectifs(int sens, const std::string& categorie, const std::string& 
     HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(CodeSocieteCourante, 8));
     if (HEnDehors() || !codeSocieteVerifie(CodeSocieteCourante)) {
         ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : " + routine + " ("
-                      + std::to_string(champ - kEffectifsDirigeants + 1) + ")");
+                      + std::to_string(champ - societe::NBDIR + 1) + ")");
         return;
     }
     const int16_t effectif = SOCIETE.integer(champ, 1);
@@ -66,11 +65,11 @@ void AjusteEffectifs(int sens, const std::string& categorie, const std::string& 
         ajoute(champ, 1, sens);
         ajoute(champ, element, sens);
         if (categorie != "0") {
-            ajoute(kEffectifTotal, 1, sens);
-            ajoute(kEffectifTotal, element, sens);
+            ajoute(societe::TOTEFF, 1, sens);
+            ajoute(societe::TOTEFF, element, sens);
         }
     }
-    SOCIETE.setText(kEtatFiche, "E");
+    SOCIETE.setText(societe::ETATFICHE, "E");
     HModifie("SOCIETE");
 }
 

@@ -36,9 +36,9 @@ std::string unChiffre(int valeur)
 // company's agreement.
 void conventionParDefaut()
 {
-    const std::string code = NettoieChaine(CLISOC.text(kConvention), 3);
+    const std::string code = NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3);
     if (code.empty() || ChaineEnEntier(code) == 0)
-        CLISOC.setText(kConvention, SOCIETE.text(kCodeConvention));
+        CLISOC.setText(clisoc::CodeConvention, SOCIETE.text(societe::CODCCN));
 }
 
 } // namespace
@@ -70,7 +70,7 @@ bool litSociete()
 
 bool codeSocieteVerifie(const std::string& societe)
 {
-    const std::string code = Gauche(SOCIETE.text(kNumCommer) + SOCIETE.text(kNumSoc), 8);
+    const std::string code = Gauche(SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC), 8);
     return !EstVide(code) && NettoieChaine(code, 2) == NettoieChaine(societe, 2);
 }
 
@@ -80,7 +80,7 @@ void afficheClasses(const std::string& regime)
     for (const auto& [champ, code] : {std::pair{"COTPREV", "3"}, std::pair{"COTCNBF", "9"}}) {
         if (regime == code) {
             ExecuteWinDev(std::string("ECRAN,SELECTION,+,") + champ);
-            AfficheChamp(champ, EntierEnChaineCourte(CLISOC.integer(kClasse), 1));
+            AfficheChamp(champ, EntierEnChaineCourte(CLISOC.integer(clisoc::Classe), 1));
         } else {
             ExecuteWinDev(std::string("ECRAN,SELECTION,i,") + champ);
         }
@@ -89,69 +89,69 @@ void afficheClasses(const std::string& regime)
 
 void AfficheRemunerationSalarie()
 {
-    if (CLISOC.integer(kAgeRetraite) <= 0)
-        CLISOC.setInteger(kAgeRetraite, 65);
-    AfficheChamp("AGERET", EntierEnChaine(CLISOC.integer(kAgeRetraite), 2));
-    RemunerationSaisie = CLISOC.real(kRemuneration);
+    if (CLISOC.integer(clisoc::AgeRetraitePrevu) <= 0)
+        CLISOC.setInteger(clisoc::AgeRetraitePrevu, 65);
+    AfficheChamp("AGERET", EntierEnChaine(CLISOC.integer(clisoc::AgeRetraitePrevu), 2));
+    RemunerationSaisie = CLISOC.real(clisoc::Salaire);
     AfficheChamp(CategorieCourante == "0" ? "Remune" : "SalBrut", ReelEnChaineCourte(8, 0, RemunerationSaisie));
 }
 
 void AfficheFicheSalarie()
 {
     std::string ligne;
-    RemplitListeTranches(Gauche(DateDuJour(0), 4), true, ligne, static_cast<float>(CLISOC.real(kTrancheImpot)));
+    RemplitListeTranches(Gauche(DateDuJour(0), 4), true, ligne, static_cast<float>(CLISOC.real(clisoc::TrancheImpot)));
 
-    if (EstVide(CLISOC.text(kQualification))) {
+    if (EstVide(CLISOC.text(clisoc::Qualification))) {
         if (CategorieCourante == "1")
-            CLISOC.setText(kQualification, "2");
+            CLISOC.setText(clisoc::Qualification, "2");
         else if (CategorieCourante == "2")
-            CLISOC.setText(kQualification, "3");
+            CLISOC.setText(clisoc::Qualification, "3");
         else if (CategorieCourante == "3")
-            CLISOC.setText(kQualification, "4");
+            CLISOC.setText(clisoc::Qualification, "4");
     }
-    AfficheChamp("DteEnt", CLISOC.text(kDateEntree));
-    AfficheChamp("Telecopie", CLISOC.text(kTelecopie));
+    AfficheChamp("DteEnt", CLISOC.text(clisoc::DateEntreprise));
+    AfficheChamp("Telecopie", CLISOC.text(clisoc::Telecopie));
     if (CategorieCourante == "1") {
-        AfficheChamp("Dirigeant", CLISOC.text(kDirigeant));
-        AfficheChamp("QUALIF1", CLISOC.text(kQualification));
+        AfficheChamp("Dirigeant", CLISOC.text(clisoc::Dirigeant));
+        AfficheChamp("QUALIF1", CLISOC.text(clisoc::Qualification));
     } else if (CategorieCourante == "3") {
-        AfficheChamp("QUALIF3", unChiffre(ChaineEnEntier(CLISOC.text(kQualification)) - 2));
+        AfficheChamp("QUALIF3", unChiffre(ChaineEnEntier(CLISOC.text(clisoc::Qualification)) - 2));
     }
-    AfficheChamp("Coeff", ReelEnChaineCourte(5, 2, CLISOC.real(kCoefficient) * 100));
+    AfficheChamp("Coeff", ReelEnChaineCourte(5, 2, CLISOC.real(clisoc::TauxProgression) * 100));
 
     conventionParDefaut();
-    RemplitListeConventions(CLISOC.text(kConvention));
+    RemplitListeConventions(CLISOC.text(clisoc::CodeConvention));
 }
 
 void RecupereFicheSalarie()
 {
-    CLISOC.setText(kRegime, lit("CCI", 1));
-    CLISOC.setText(kDateEntree, lit("Dteent", 8));
-    CLISOC.setText(kTelecopie, lit("Telecopie", 15));
+    CLISOC.setText(clisoc::Regime, lit("CCI", 1));
+    CLISOC.setText(clisoc::DateEntreprise, lit("Dteent", 8));
+    CLISOC.setText(clisoc::Telecopie, lit("Telecopie", 15));
     if (CategorieCourante == "1") {
-        CLISOC.setText(kDirigeant, lit("Dirigeant", 1));
-        CLISOC.setText(kQualification, lit("QUALIF1", 1));
+        CLISOC.setText(clisoc::Dirigeant, lit("Dirigeant", 1));
+        CLISOC.setText(clisoc::Qualification, lit("QUALIF1", 1));
     } else if (CategorieCourante == "2") {
-        CLISOC.setText(kQualification, "3");
+        CLISOC.setText(clisoc::Qualification, "3");
     } else if (CategorieCourante == "3") {
-        CLISOC.setText(kQualification, unChiffre(ChaineEnEntier(lit("QUALIF3", 1)) + 2));
+        CLISOC.setText(clisoc::Qualification, unChiffre(ChaineEnEntier(lit("QUALIF3", 1)) + 2));
     }
-    CLISOC.setReal(kCoefficient, ChaineEnReel(lit("Coeff", 30)) / 100);
-    CLISOC.setText(kCategorie, CategorieCourante);
+    CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(lit("Coeff", 30)) / 100);
+    CLISOC.setText(clisoc::CATEGORIE, CategorieCourante);
     std::string convention;
     LitConvention(convention);
-    CLISOC.setText(kConvention, convention);
+    CLISOC.setText(clisoc::CodeConvention, convention);
     conventionParDefaut();
 }
 
 void RecupereRemunerationSalarie()
 {
-    CLISOC.setInteger(kAgeRetraite, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(lit("AGERET", 30), 3))));
+    CLISOC.setInteger(clisoc::AgeRetraitePrevu, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(lit("AGERET", 30), 3))));
     ExecuteWinDev("LISTE,SELECT,?,LSTTMI");
-    CLISOC.setReal(kTrancheImpot, ChaineEnReel(TexteRetourWinDev) / 100);
+    CLISOC.setReal(clisoc::TrancheImpot, ChaineEnReel(TexteRetourWinDev) / 100);
 
     RemunerationSaisie = ChaineEnReel(lit(CategorieCourante == "0" ? "remune" : "salbrut", 30));
-    CLISOC.setReal(kRemuneration, RemunerationSaisie);
+    CLISOC.setReal(clisoc::Salaire, RemunerationSaisie);
 
     if (CategorieCourante != "1" && CategorieCourante != "2" && CategorieCourante != "3")
         return;
@@ -162,10 +162,10 @@ void RecupereRemunerationSalarie()
     const double r1 = CHARSOC.real(6, 1);
     const double r2 = CHARSOC.real(6, 2);
     const double r3 = CHARSOC.real(6, 3);
-    const bool cadre = CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(kStatutArticle36) == "1");
+    const bool cadre = CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1");
     const double taux[4] = {r1, cadre ? 0 : r2, cadre ? r2 : 0, cadre ? r3 : 0};
     for (int i = 0; i < 4; ++i)
-        CLISOC.setReal(kTauxCharges, taux[i], i + 1);
+        CLISOC.setReal(clisoc::TauxCharges, taux[i], i + 1);
     CharSocCourant.restore(CHARSOC.save());
 }
 

@@ -1,52 +1,12 @@
 #pragma once
 
+#include "services/tables/Champs.h"
+
 #include <string>
 
 // Steps of the person window shared by the units of the persons' screens.
 
 namespace salaries {
-
-// CLISOC fields.
-constexpr int kCode = 1;
-constexpr int kSociete = 2;
-constexpr int kDateEntree = 3;
-constexpr int kTelecopie = 5;
-constexpr int kCategorie = 6;
-constexpr int kDirigeant = 8;
-constexpr int kCoefficient = 15;
-constexpr int kRegime = 18;
-constexpr int kConvention = 20;
-constexpr int kQualification = 24;
-constexpr int kAgeRetraite = 25;
-constexpr int kEtat = 27;
-constexpr int kClasse = 28;
-constexpr int kMontants1 = 72;
-constexpr int kMontants2 = 74;
-constexpr int kPartCapital = 76;
-constexpr int kRemuneration = 78;
-constexpr int kTauxCharges = 79;
-constexpr int kTrancheImpot = 80;
-constexpr int kCleSimulation = 81;
-constexpr int kAexp = 82;
-constexpr int kDividendes = 86;
-constexpr int kNom = 53;
-constexpr int kPrenom = 54;
-constexpr int kNomJeuneFille = 55;
-constexpr int kSexe = 56;
-constexpr int kNaissance = 62;
-constexpr int kConjointNom = 63;
-constexpr int kConjointPrenom = 64;
-constexpr int kConjointNomJF = 65;
-constexpr int kConjointNaissance = 66;
-constexpr int kConjointSexe = 67;
-
-// SOCIETE fields.
-constexpr int kNumCommer = 1;
-constexpr int kNumSoc = 2;
-constexpr int kCapital = 14;
-constexpr int kStatutArticle36 = 30;
-constexpr int kCodeConvention = 36;
-constexpr int kEtatFiche = 70;
 
 // Person code (9) and company code (8): the key "CODCLISOC".
 std::string clePersonne(const std::string& personne, const std::string& societe);

@@ -89,7 +89,7 @@ void Annule_Salarie(const std::string& personne, const std::string& societe)
     if (!EstVide(CodePersonneCourante) && litPersonne(cle)) {
         ExecuteWinDev("OUVRE,SALARIE");
         PositionneFenetre();
-        const std::string categorie = CLISOC.text(kCategorie);
+        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
         ExecuteWinDev(categorie == "0" ? "Windows,TCourant,Le dirigeant non salarié"
                                        : "Windows,TCourant,Le salarié");
         AfficheIdentiteClient();
@@ -97,11 +97,11 @@ void Annule_Salarie(const std::string& personne, const std::string& societe)
         AfficheFicheSalarie();
         ExecuteWinDev("OuiNon,Confirmez vous la suppression ?");
         if (ValeurRetourWinDev == 1) {
-            const std::string code = CLISOC.text(kCode);
-            const std::string codeSociete = CLISOC.text(kSociete);
+            const std::string code = CLISOC.text(clisoc::CODCLI);
+            const std::string codeSociete = CLISOC.text(clisoc::CODSOC);
             // The headcount and the person's rows change together.
             TransactionHF unite;
-            AjusteEffectifs(-1, categorie, CLISOC.text(kNaissance), "Annule_Salarie");
+            AjusteEffectifs(-1, categorie, CLISOC.text(clisoc::DateNaiss), "Annule_Salarie");
             for (const TablePersonne& t : kTablesPersonne)
                 supprimeLignes(t, code, codeSociete);
             supprimeRevenus(code, codeSociete);

@@ -3,13 +3,11 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
 namespace {
-
-// SOCIETE fields by their number in the table description.
-enum ChampSociete { NUMCOMMER = 1, NUMSOC = 2, LECTSEULE = 84, ARCHIVE = 88 };
 
 std::string sansBlancsFinaux(const std::string& texte)
 {
@@ -20,7 +18,7 @@ std::string sansBlancsFinaux(const std::string& texte)
 
 bool CodeSocieteVerifie(const std::string& code)
 {
-    const std::string duTampon = Gauche(SOCIETE.text(NUMCOMMER) + SOCIETE.text(NUMSOC), 8);
+    const std::string duTampon = Gauche(SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC), 8);
     return !sansBlancsFinaux(code).empty() && sansBlancsFinaux(duTampon) == sansBlancsFinaux(code);
 }
 
@@ -37,5 +35,5 @@ bool ModifieSocieteVerifiee(const std::string& routine)
 
 void FixeLectureSeuleSociete()
 {
-    LectureSeule = SOCIETE.text(LECTSEULE) == "O" || SOCIETE.integer(ARCHIVE) == 1;
+    LectureSeule = SOCIETE.text(societe::LECTSEULE) == "O" || SOCIETE.integer(societe::ARCHIVE) == 1;
 }

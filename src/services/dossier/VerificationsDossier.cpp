@@ -8,6 +8,7 @@
 #include "services/dossier/MessagesErreur.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/Champs.h"
 
 #include <cstdint>
 
@@ -37,7 +38,6 @@ constexpr int kDebutPeriode = 3;
 constexpr int kFinPeriode = 4;
 constexpr int kPeriodeEnCours = 5;
 // CLISOC: date of birth.
-constexpr int kNaissance = 62;
 
 int32_t entierFenetre(const std::string& champ)
 {
@@ -112,7 +112,7 @@ bool VerifiePeriode(const std::string& cle, const std::string& mode)
         const std::string personne = Gauche(CompleteChaine(cle, 22), 17);
         HLitRecherche("CLISOC", "CODCLISOC", personne);
         if (!HEnDehors() && CLISOC.keyText(1) == personne
-            && AgeEnAnnees(CLISOC.text(kNaissance), debut, 0) < 16)
+            && AgeEnAnnees(CLISOC.text(clisoc::DateNaiss), debut, 0) < 16)
             faute(kFaussePeriode, debutFautif);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/tables/ListeTampons.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -81,106 +83,6 @@ std::string drapeauConventionNonTraitee(const RecordBuffer& ccn);
 void setDrapeauConventionNonTraitee(RecordBuffer& ccn, std::string_view drapeau);
 
 // One global record buffer per described table, in description order.
-extern RecordBuffer CAISSRET;
-extern RecordBuffer BLOCAGES;
-extern RecordBuffer BIENSDON;
-extern RecordBuffer BIENRECU;
-extern RecordBuffer BENEFIPU;
-extern RecordBuffer BARISF;
-extern RecordBuffer BARIMPOT;
-extern RecordBuffer AUXILMED;
-extern RecordBuffer AUTREVAL;
-extern RecordBuffer ANNEXE;
-extern RecordBuffer AIDES;
-extern RecordBuffer ADRESSES;
-extern RecordBuffer ACTION;
-extern RecordBuffer ACTIFPRE;
-extern RecordBuffer ABATTEME;
-extern RecordBuffer DIVSOC;
-extern RecordBuffer DETTES;
-extern RecordBuffer DETAIL;
-extern RecordBuffer DEPENSES;
-extern RecordBuffer CREDBAIL;
-extern RecordBuffer CPTRENDU;
-extern RecordBuffer COURS;
-extern RecordBuffer COURRIER;
-extern RecordBuffer COMPMAL;
-extern RecordBuffer COMMENTE;
-extern RecordBuffer CLISOC;
-extern RecordBuffer CLIPART;
-extern RecordBuffer CLIENT;
-extern RecordBuffer CHARSOC;
-extern RecordBuffer CCN;
-extern RecordBuffer CAUTIONS;
-extern RecordBuffer IMPOTS;
-extern RecordBuffer IMPOTREV;
-extern RecordBuffer IMMORAPP;
-extern RecordBuffer IMMOBUSA;
-extern RecordBuffer IFC;
-extern RecordBuffer FONCIER;
-extern RecordBuffer FINANCES;
-extern RecordBuffer EVASOC;
-extern RecordBuffer EROSION;
-extern RecordBuffer ENFANT;
-extern RecordBuffer EMPRUNTS;
-extern RecordBuffer DROITSUC;
-extern RecordBuffer DOSSIER;
-extern RecordBuffer DOSENT;
-extern RecordBuffer DONATION;
-extern RecordBuffer DONATEUR;
-extern RecordBuffer PLAFSECU;
-extern RecordBuffer PERIOCLI;
-extern RecordBuffer PARTICIP;
-extern RecordBuffer PARTASSU;
-extern RecordBuffer PARAMIR;
-extern RecordBuffer PARAMDTA;
-extern RecordBuffer PARAM;
-extern RecordBuffer OPTIMP;
-extern RecordBuffer NAF;
-extern RecordBuffer MORTALIT;
-extern RecordBuffer MINORIMP;
-extern RecordBuffer MESSAGES;
-extern RecordBuffer MADELIN;
-extern RecordBuffer LIQUIDIT;
-extern RecordBuffer LIGNEAID;
-extern RecordBuffer INTERFA;
-extern RecordBuffer RETCOSAL;
-extern RecordBuffer RESULTAT;
-extern RecordBuffer REQUETES;
-extern RecordBuffer REPFIC;
-extern RecordBuffer RDV;
-extern RecordBuffer RACHPART;
-extern RecordBuffer PROFES;
-extern RecordBuffer PROFCLI;
-extern RecordBuffer PRODUITS;
-extern RecordBuffer PRIMEUNI;
-extern RecordBuffer PREVSOUH;
-extern RecordBuffer PREVSOC;
-extern RecordBuffer PREVPERS;
-extern RecordBuffer PREVCOMP;
-extern RecordBuffer PREVBASE;
-extern RecordBuffer PLANCPTE;
-extern RecordBuffer SUCCRESE;
-extern RecordBuffer SRECETTE;
-extern RecordBuffer SPASSIF;
-extern RecordBuffer SOCIETE;
-extern RecordBuffer SIMULPAT;
-extern RecordBuffer SELECTES;
-extern RecordBuffer SDEPENSE;
-extern RecordBuffer SALCLI;
-extern RecordBuffer SACTIF;
-extern RecordBuffer RUBRIQUE;
-extern RecordBuffer RFONCIER;
-extern RecordBuffer REVENUS;
-extern RecordBuffer RETSURCO;
-extern RecordBuffer RETRSOUH;
-extern RecordBuffer RETRPERS;
-extern RecordBuffer RETRAITE;
-extern RecordBuffer LEGITELA;
-extern RecordBuffer VALMOBIL;
-extern RecordBuffer UTILISAT;
-extern RecordBuffer TRENT60;
-extern RecordBuffer TRENT100;
-extern RecordBuffer TRENT0;
-extern RecordBuffer TITRES;
-extern RecordBuffer TARIF;
+#define IFC_TAMPON(NOM, OCTETS) extern RecordBuffer NOM;
+IFC_TAMPONS(IFC_TAMPON)
+#undef IFC_TAMPON
