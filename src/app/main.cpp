@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "platform/process/Ressources.h"
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
@@ -31,17 +32,10 @@ struct Options {
     std::optional<std::filesystem::path> grapher;
 };
 
-// The window descriptions beside the program (build/ifcsocial reads
-// resources/windows of the source tree).
+// The window descriptions shipped with the program.
 std::filesystem::path dossierDescriptions()
 {
-    const std::filesystem::path programme = QCoreApplication::applicationDirPath().toStdString();
-    for (const auto& candidat : {programme / ".." / "resources" / "windows", programme / "resources" / "windows"}) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(candidat, ec))
-            return candidat.lexically_normal();
-    }
-    return (programme / ".." / "resources" / "windows").lexically_normal();
+    return CheminRessource(std::filesystem::path("resources") / "windows");
 }
 
 // $XDG_DATA_HOME/ifcsocial, else ~/.local/share/ifcsocial.

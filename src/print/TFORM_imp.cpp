@@ -1195,7 +1195,10 @@ bool TFORM_imp::eventFilter(QObject* objet, QEvent* e)
     if (objet == PanRetour) {
         static QPoint prise;
         static bool deplace = false;
-        auto* m = static_cast<QMouseEvent*>(e);
+        // Only the mouse events are QMouseEvent: cast once the type is known.
+        auto* m = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove
+                ? static_cast<QMouseEvent*>(e)
+                : nullptr;
         if (e->type() == QEvent::MouseButtonPress) {
             prise = m->position().toPoint();
             deplace = false;

@@ -1,5 +1,6 @@
 #include "services/DonneesReference.h"
 
+#include "platform/process/Ressources.h"
 #include "platform/text/Encodage.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
@@ -111,14 +112,7 @@ bool remplit(RecordBuffer& b, const LigneReference& ligne)
 
 std::filesystem::path DossierDonneesReference()
 {
-    std::error_code ec;
-    const std::filesystem::path programme = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    if (!ec) {
-        for (const auto& candidat : {programme / ".." / "data", programme / "data"})
-            if (std::filesystem::is_regular_file(candidat / "README.md", ec))
-                return candidat.lexically_normal();
-    }
-    return std::filesystem::path(IFC_SOURCE_DIR) / "data";
+    return CheminRessource("data", "README.md");
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "shell/MenuPrincipal.h"
 
 #include "exchange/EchangeDossier.h"
+#include "exchange/ImportDADS.h"
 #include "print/TFORM_imp.h"
 #include "services/ContexteDossier.h"
 
@@ -61,6 +62,8 @@ void InstalleTravauxMenu()
     };
     // The dossier import from a ".ZIP".
     menu.ImporteSociete = [](int32_t mode) { ImporteSociete(mode, ""); };
+    // The DADS declaration file ("DADS") and the employee list ("VEK").
+    menu.ImportDADS = ImportDADS;
     // Network sign-in and server dossiers.
     InstalleTravauxReseau();
 

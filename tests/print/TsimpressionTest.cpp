@@ -426,6 +426,9 @@ TEST(Tsimpression, WrapsTextBetweenTheFrameEdges)
     EXPECT_EQ(rtf, texte);
     // The position stays on the last line, after its text.
     EXPECT_EQ(r.canevas.yPos(), lignes.back()->yMm);
+    // The operations of `lignes` move when the page grows: keep what is compared later.
+    const size_t nombreLignes = lignes.size();
+    const double yDerniereLigne = lignes.back()->yMm;
     const double xFin = r.canevas.xPos();
     EXPECT_GT(xFin, 20.0);
 
@@ -433,13 +436,14 @@ TEST(Tsimpression, WrapsTextBetweenTheFrameEdges)
     imp.EcritTexte(" suite " + std::string(200, 'x'));
     const std::vector<const TextOp*> apres = textes(r.canevas.document().pages.back());
     std::string x;
-    for (size_t i = lignes.size(); i < apres.size(); ++i) {
+    for (size_t i = nombreLignes; i < apres.size(); ++i) {
         EXPECT_LE(apres[i]->xMm + largeur(*apres[i]), 200.0 + 1e-6);
         x += apres[i]->text;
     }
     EXPECT_EQ(x, " suite " + std::string(200, 'x'));
-    EXPECT_NEAR(apres[lignes.size()]->xMm, xFin, 1e-3);
-    EXPECT_EQ(apres[lignes.size()]->yMm, lignes.back()->yMm);
+    ASSERT_GT(apres.size(), nombreLignes);
+    EXPECT_NEAR(apres[nombreLignes]->xMm, xFin, 1e-3);
+    EXPECT_EQ(apres[nombreLignes]->yMm, yDerniereLigne);
 
     // An empty text ends the line.
     const double avant = r.canevas.yPos();

@@ -1,10 +1,10 @@
 #include "reports/audit/TIMPIFCPMED.h"
 
 #include "print/Tsimpression.h"
+#include "reports/audit/PhraseCategories.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
-#include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 
 #include <array>
@@ -42,15 +42,8 @@ void TIMPIFCPMED::ChapitreRecapitulatifPassif()
         "Récapitulatif", 240, true, 2);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
-    std::string phrase = "Récapitulatif du passif (IFC + Médailles) au "
-        + DateEnLettres(LitVariable("EMEDRECAPIFCDATESIMULE"), false, false, 2, false) + " concernant";
-    if (LitVariable("EMEDRECAPIFCQUALITE1") == "O")
-        phrase += ", les cadres";
-    if (LitVariable("EMEDRECAPIFCQUALITE2") == "O")
-        phrase += ", les articles 36";
-    if (LitVariable("EMEDRECAPIFCQUALITE3") == "O")
-        phrase += ", les non cadres";
-    impression.EcritTexte(phrase + ".");
+    impression.EcritTexte(PhraseCategories(
+        "Récapitulatif du passif (IFC + Médailles) au ", "EMEDRECAPIFCDATESIMULE", "EMEDRECAPIFCQUALITE"));
     SautLignes(3);
 
     impression.NouveauTableau();

@@ -46,7 +46,8 @@ void TIMPMED::ChapitreGratifications()
         impression.EcritTexte(m.titre);
         LigneSuivante();
         impression.AppliqueStyle("TEXTE2");
-        impression.EcritTexte("    ¤ Nombre d'années de service requis : " + LitVariable(std::string("MEDANNEE") + m.suffixe));
+        impression.EcritTexte(
+            "    ¤ Nombre d'années de service requis : " + LitVariable(std::string("MEDANNEE") + m.suffixe));
         LigneSuivante();
         impression.EcritTexte(
             "    ¤ Gratification : " + (mois > 0 ? texteMois + " mois" : texteMontant + " €"));

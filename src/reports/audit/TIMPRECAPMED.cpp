@@ -1,10 +1,10 @@
 #include "reports/audit/TIMPRECAPMED.h"
 
 #include "print/Tsimpression.h"
+#include "reports/audit/PhraseCategories.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
-#include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 
 #include <array>
@@ -88,15 +88,8 @@ void TIMPRECAPMED::ChapitrePassifMedailles()
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
-    std::string phrase = "Récapitulatif du passif des médailles du travail calculé au "
-        + DateEnLettres(LitVariable("MEDDATESIMULE"), false, false, 2, false) + " concernant";
-    if (LitVariable("MEDQUALITE1") == "O")
-        phrase += ", les cadres";
-    if (LitVariable("MEDQUALITE2") == "O")
-        phrase += ", les articles 36";
-    if (LitVariable("MEDQUALITE3") == "O")
-        phrase += ", les non cadres";
-    impression.EcritTexte(phrase + ".");
+    impression.EcritTexte(PhraseCategories(
+        "Récapitulatif du passif des médailles du travail calculé au ", "MEDDATESIMULE", "MEDQUALITE"));
     SautLignes(3);
 
     const int employes = ChaineEnEntier(LitVariable("MEDNbCliMed"));

@@ -1,0 +1,412 @@
+#include "exchange/ImportDADS.h"
+
+#include "exchange/ImportDADS_p.h"
+#include "exchange/LectureDADS.h"
+#include "platform/process/NativePath.h"
+#include "platform/text/Encodage.h"
+#include "services/ChampsFenetre.h"
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/WinDev.h"
+#include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/PyramideAges.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace import_dads {
+
+namespace {
+
+// Largest declaration or list file read.
+constexpr std::streamoff kTailleMax = 256LL * 1024 * 1024;
+
+bool ecritureFaite()
+{
+    return hfLastWriteStatus() == HFWriteStatus::Done;
+}
+
+std::string codeDuBuffer()
+{
+    return SOCIETE.text(societe::kConseiller) + SOCIETE.text(societe::kNumero);
+}
+
+// Changes the company of the SOCIETE buffer, positioned again on its row.
+bool modifieSociete()
+{
+    const std::vector<uint8_t> garde = SOCIETE.save();
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    if (HEnDehors() || SOCIETE.keyText(1) != CodeSocieteCourante)
+        return false;
+    SOCIETE.restore(garde);
+    HModifie("SOCIETE");
+    return ecritureFaite();
+}
+
+} // namespace
+
+bool RecompteEffectifs(Contexte& c)
+{
+    const std::string dernier = CodeSocieteCourante;
+    for (const std::string& code : c.societes) {
+        CodeSocieteCourante = code;
+        LitEffectifs();
+        if (codeDuBuffer() != code || !modifieSociete()) {
+            CodeSocieteCourante = dernier;
+            return false;
+        }
+    }
+    CodeSocieteCourante = dernier;
+    return true;
+}
+
+namespace {
+
+// The whole file, or false after "ERREUR,Impossible d'ouvrir le fichier".
+bool litFichier(const std::string& nom, std::string& octets)
+{
+    std::ifstream f(nativePath(nom), std::ios::binary);
+    if (nom.empty() || !f) {
+        ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom);
+        return false;
+    }
+    f.seekg(0, std::ios::end);
+    const std::streamoff taille = f.tellg();
+    f.seekg(0);
+    if (taille < 0 || taille > kTailleMax) {
+        ExecuteWinDev("ERREUR,Fichier trop volumineux : " + nom);
+        return false;
+    }
+    octets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string champ(const char* nom, size_t largeur = 0)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return largeur ? CoupeCaracteres(valeur, largeur) : valeur;
+}
+
+// The DADS path; false when nothing was written.
+bool importeDADS(Contexte& c)
+{
+    const std::string nom = champ("DIRECTORI2");
+    std::string octets;
+    if (!litFichier(nom, octets))
+        return false;
+    const dads::Lecture lecture = dads::LitDADS(octets);
+    if (!lecture.valide) {
+        ExecuteWinDev("INFO,Fichier DADS invalide : " + nom);
+        return false;
+    }
+    ExecuteWinDev(lecture.longueur == dads::kLongueur128 ? "INFO,Format 128" : "INFO,Format 564");
+    AfficheChamp("NBTOTAL", std::to_string(lecture.total));
+
+    TransactionHF unite;
+    for (const dads::Enregistrement& e : lecture.enregistrements) {
+        AfficheChamp("NBTRAITE", std::to_string(e.numero));
+        ExecuteWinDev("Execute,NBTRAITE.ENTREE");
+        if (e.code == "010")
+            c.nomSociete = dads::LitNomSociete(e);
+        else if (e.code == "020")
+            TraiteEtablissement(c, e);
+        else if (e.code == "200" && c.societeEnCours && !c.ignoreSalaries)
+            TraiteSalarie(c, e);
+        if (c.arret)
+            break;
+    }
+    if (!c.arret && c.societeEnCours && !AJOUTE_SOCIETE(c))
+        c.arret = true;
+    if (c.arret || !RecompteEffectifs(c) || !unite.valide()) {
+        unite.annule();
+        ExecuteWinDev("ERREUR,L'import du fichier DADS est annulé : aucune donnée n'a été enregistrée.");
+        return false;
+    }
+    if (lecture.ignores > 0)
+        ExecuteWinDev("INFO," + std::to_string(lecture.ignores)
+                      + " enregistrement(s) du fichier DADS ignoré(s) (incomplet(s) ou invalide(s)).");
+    return true;
+}
+
+} // namespace
+
+bool AJOUTE_SOCIETE(Contexte& c)
+{
+    SOCIETE.setText(societe::kMonnaie, c.monnaie);
+    if (c.nouvelleSociete) {
+        if (SupprimeEspaces(SOCIETE.text(societe::kCleSimulation)).empty())
+            SOCIETE.setText(societe::kCleSimulation, CleSimulation());
+        SOCIETE.setText(societe::kHorodatage, Gauche(Horodatage(), 17));
+        HAjoute("SOCIETE");
+        if (!ecritureFaite())
+            return false;
+        c.nouvelleSociete = false;
+    } else if (codeDuBuffer() != CodeSocieteCourante || CodeSocieteCourante.empty() || !modifieSociete()) {
+        if (hfLastWriteStatus() != HFWriteStatus::Failed)
+            ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : AJOUTE_SOCIETE");
+        CodeSocieteCourante.clear();
+        return false;
+    }
+    c.societes.insert(CodeSocieteCourante);
+    c.societeEnCours = false;
+    return true;
+}
+
+std::string SocieteDuSiret(const std::string& siret)
+{
+    const std::string cherche = NettoieChaine(siret, 3);
+    if (cherche.empty())
+        return {};
+    for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
+        if (NettoieChaine(SOCIETE.text(societe::kSiret), 3) == cherche)
+            return SOCIETE.keyText(1);
+    return {};
+}
+
+bool NouvelleSociete(Contexte& c, const std::string& nom)
+{
+    std::string code;
+    NouveauCodeSociete(NumeroUtilisateur, code);
+    if (SupprimeEspaces(code).empty()) {
+        ExecuteWinDev("ERREUR,Aucun numéro d'entreprise n'a pu être attribué : import annulé.");
+        return false;
+    }
+    CodeSocieteCourante = code;
+    SOCIETE.clear();
+    SOCIETE.setText(societe::kConseiller, Gauche(code, 2));
+    SOCIETE.setText(societe::kNumero, FinChaine(code, 3));
+    SOCIETE.setText(societe::kNom, CoupeCaracteres(nom, 30));
+    c.nouvelleSociete = true;
+    return true;
+}
+
+void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
+{
+    if (c.societeEnCours && !AJOUTE_SOCIETE(c)) {
+        c.arret = true;
+        return;
+    }
+    const dads::Etablissement et = dads::LitEtablissement(e);
+    const std::string propose =
+        CoupeCaracteres(NettoieChaine(c.nomSociete, 3) + " (" + std::to_string(c.etablissements) + ")", 30);
+    ExecuteWinDev("Ouvre,DADSSOC");
+    PositionneFenetre();
+    AfficheChamp("NOM", propose);
+    AfficheChamp("SIRET", et.siret);
+    ExecuteWinDev("Ecran,Saisie");
+    const bool abandon = ReponseWinDev == "ESC";
+    const std::string nom = champ("NOM", 30);
+    const std::string siret = champ("SIRET", 20);
+    ExecuteWinDev("Ferme");
+    ++c.etablissements;
+    c.ignoreSalaries = abandon;
+    if (abandon)
+        return;
+
+    const std::string code = SocieteDuSiret(siret);
+    if (!code.empty()) {
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        CodeSocieteCourante = code;
+        SOCIETE.setText(societe::kNom, nom);
+        c.nouvelleSociete = false;
+    } else if (!NouvelleSociete(c, nom)) {
+        c.arret = true;
+        return;
+    }
+    SOCIETE.setText(societe::kAdresse1, et.adresse1);
+    SOCIETE.setText(societe::kAdresse2, et.adresse2);
+    SOCIETE.setText(societe::kCodePostal, et.codePostal);
+    SOCIETE.setText(societe::kVille, et.ville);
+    SOCIETE.setText(societe::kSiret, siret);
+    SOCIETE.setText(societe::kApe, et.ape);
+    SOCIETE.setText(societe::kActivite, et.activite, 1);
+    SOCIETE.setText(societe::kTaxeSalaires, et.taxeSalaires);
+    c.societeEnCours = true;
+}
+
+void TraiteSalarie(Contexte& c, const dads::Enregistrement& e)
+{
+    const dads::Salarie s = dads::LitSalarie(e, ChaineEnEntier(Gauche(DateDuJour(0), 4)));
+    CLISOC.clear();
+    CLISOC.setText(personne::kCivilite, s.civilite);
+    CLISOC.setText(personne::kNom, s.nom);
+    CLISOC.setText(personne::kNomJeuneFille, s.nomJeuneFille);
+    CLISOC.setText(personne::kPrenom, s.prenom);
+    CLISOC.setText(personne::kAdresse1, s.adresse1);
+    CLISOC.setText(personne::kAdresse2, s.adresse2);
+    CLISOC.setText(personne::kCodePostal, s.codePostal);
+    CLISOC.setText(personne::kVille, s.ville);
+    CLISOC.setText(personne::kNaissance, s.naissance);
+    CLISOC.setInteger(personne::kAgeRetraite, 65);
+    CategorieDepuisCode(s.categorie);
+    CLISOC.setText(personne::kDirigeant, s.dirigeant ? "1" : "2");
+    CLISOC.setReal(personne::kSalaire, s.salaire);
+    TauxComplementaires();
+    if (!FusionneSalarie(c))
+        c.arret = true;
+}
+
+void TauxComplementaires()
+{
+    const std::string categorie = CLISOC.text(personne::kCategorie);
+    const std::string cle = CompleteChaine(CodeSocieteCourante, 8) + "E" + categorie;
+    HLitRecherche("CHARSOC", "CODCHAR", cle);
+    if (HEnDehors() || CHARSOC.keyText(1) != cle)
+        return;
+    const double a = CHARSOC.real(6, 1);
+    const double b = CHARSOC.real(6, 2);
+    const double cc = CHARSOC.real(6, 3);
+    const bool cadre =
+        categorie == "1" || (categorie == "2" && SOCIETE.text(societe::kStatutArticle36) == "1");
+    const double taux[4] = {a, cadre ? 0 : b, cadre ? b : 0, cadre ? cc : 0};
+    for (int i = 0; i < 4; ++i)
+        CLISOC.setReal(personne::kTaux, taux[i], i + 1);
+}
+
+bool FusionneSalarie(Contexte& c)
+{
+    RecordBuffer entrant("CLISOC", CLISOC.size());
+    entrant.restore(CLISOC.save());
+    const std::string nom = NettoieChaine(Majuscule(entrant.text(personne::kNom)), 2);
+    const std::string reste =
+        NettoieChaine(Majuscule(entrant.text(personne::kPrenom) + " " + entrant.text(personne::kNaissance)), 3);
+    bool trouve = false;
+    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+         !HEnDehors() && CLISOC.text(personne::kSociete) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC")) {
+        if (NettoieChaine(Majuscule(CLISOC.text(personne::kNom)), 2) == nom
+            && NettoieChaine(Majuscule(CLISOC.text(personne::kPrenom) + " " + CLISOC.text(personne::kNaissance)), 3)
+                == reste) {
+            trouve = true;
+            break;
+        }
+    }
+    if (trouve) {
+        for (int f : {personne::kAdresse1, personne::kAdresse2, personne::kCodePostal, personne::kVille})
+            CLISOC.setText(f, entrant.text(f));
+        if (c.mode == "VEK") {
+            if (c.colonneSalaire)
+                CLISOC.setReal(personne::kSalaire, entrant.real(personne::kSalaire));
+            if (c.colonneCotisation)
+                CLISOC.setInteger(personne::kAnnees, entrant.integer(personne::kAnnees), 1);
+            if (c.colonneCategorie) {
+                CLISOC.setText(personne::kCategorie, entrant.text(personne::kCategorie));
+                CLISOC.setText(personne::kCategorieConvention, entrant.text(personne::kCategorieConvention));
+            }
+        }
+    } else {
+        std::string cle;
+        NouveauCodeClient(CodeSocieteCourante, cle);
+        if (cle.size() < 17) {
+            ExecuteWinDev("ERREUR,Aucun numéro de salarié n'a pu être attribué : import annulé.");
+            return false;
+        }
+        CLISOC.restore(entrant.save());
+        CLISOC.setText(personne::kCode, cle.substr(0, 9));
+        CLISOC.setText(personne::kSociete, cle.substr(9, 8));
+    }
+    CLISOC.setText(personne::kMonnaie, c.monnaie);
+    CodePersonneCourante = CLISOC.text(personne::kCode);
+    return EcritSalarie(c);
+}
+
+bool EcritSalarie(Contexte& c)
+{
+    const std::vector<uint8_t> personne = CLISOC.save();
+    const std::string cle = CLISOC.keyText(1);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    const bool existe = !HEnDehors() && CLISOC.keyText(1) == cle;
+    CLISOC.restore(personne);
+    CLISOC.setText(personne::kMonnaie, c.monnaie);
+    if (existe) {
+        HModifie("CLISOC");
+    } else {
+        if (SupprimeEspaces(CLISOC.text(personne::kCleSimulation)).empty())
+            CLISOC.setText(personne::kCleSimulation, CleSimulation());
+        HAjoute("CLISOC");
+    }
+    return ecritureFaite();
+}
+
+} // namespace import_dads
+
+using namespace import_dads;
+
+std::string CategorieDepuisCode(const std::string& code)
+{
+    static const char* const kTable[8][2] = {{"0", "0"}, {"1", "2"}, {"2", "3"}, {"3", "5"},
+                                             {"1", "1"}, {"3", "4"}, {"3", "5"}, {"3", "3"}};
+    const std::string n = NettoieChaine(code, 3);
+    const int i = n.size() == 1 && n[0] >= '0' && n[0] <= '7' ? n[0] - '0' : 0;
+    CLISOC.setText(personne::kCategorie, kTable[i][0]);
+    CLISOC.setText(personne::kCategorieConvention, kTable[i][1]);
+    return kTable[i][0];
+}
+
+std::string CodeDepuisCategorie()
+{
+    const std::string categorie = CLISOC.text(personne::kCategorie);
+    const std::string convention = CLISOC.text(personne::kCategorieConvention);
+    if (categorie == "1")
+        return convention == "1" ? "4" : "1";
+    if (categorie == "2")
+        return "2";
+    if (categorie == "3")
+        return convention == "3" ? "7" : convention == "4" ? "5" : convention == "5" ? "6" : "3";
+    return "0";
+}
+
+void ImportDADS(const std::string& mode)
+{
+    if (LectureSeule) {
+        ExecuteWinDev("INFO,Le dossier ouvert est en lecture seule : l'import n'est pas possible.");
+        return;
+    }
+    Contexte c;
+    c.mode = mode == "VEK" ? "VEK" : "DADS";
+    CLISOC.clear();
+    SOCIETE.clear();
+    if (c.mode == "DADS") {
+        ExecuteWinDev("Ouvre,DADS");
+        PositionneFenetre();
+        AfficheImageEditeur();
+        AfficheChamp("Libelle0", "D.A.D.S.");
+    } else {
+        ExecuteWinDev(CodeLogiciel == "IFC" ? "Ouvre,AssistantListe_IFC" : "Ouvre,AssistantListe");
+        PositionneFenetre();
+        AfficheImageEditeur();
+    }
+    bool importe = false;
+    if (c.mode == "DADS") {
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev == "ESC") {
+            ExecuteWinDev("Ferme");
+            return;
+        }
+        c.monnaie = champ("TYPMONNAIE") == "1" ? "E" : "";
+        importe = importeDADS(c);
+    } else {
+        importe = ImporteListe(c);
+    }
+    if (importe) {
+        if (c.monnaie == "E") {
+            ExecuteWinDev("MESSAGE,Patientez SVP - Conversion monétaire en cours...");
+            ExecuteWinDev("MESSAGE,Conversion monétaire terminée...");
+        } else {
+            HFerme("");
+            ExecuteWinDev("MESSAGE,Import terminé : montants enregistrés tels quels, sans conversion en euros.");
+        }
+        if (!c.datesRefusees.empty()) {
+            std::string noms;
+            for (const std::string& n : c.datesRefusees)
+                noms += (noms.empty() ? "" : ", ") + n;
+            ExecuteWinDev("INFO,Dates illisibles laissées en blanc pour : " + noms);
+        }
+    }
+    ExecuteWinDev("Ferme");
+}

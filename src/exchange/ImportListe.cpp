@@ -1,0 +1,344 @@
+// The employee list path of ImportDADS: the assistant window reads the file,
+// the rows become persons of the company named in the window.
+
+#include "exchange/ImportDADS.h"
+#include "exchange/ImportDADS_p.h"
+#include "exchange/DossiersServeur.h"
+#include "platform/process/NativePath.h"
+#include "platform/text/Encodage.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/dossier/Reseau.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace import_dads {
+
+namespace {
+
+constexpr std::streamoff kTailleMax = 64LL * 1024 * 1024;
+constexpr int kColonnesTable = 20;
+
+std::string champ(const char* nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
+}
+
+enum Colonne {
+    CIVILITE, NOM, NOMJF, PRENOM, ADR1, ADR2, CP, VILLE, TEL, NAISSANCE, SITFAM, EMPLOI, ENTREE, CATEGORIE,
+    DIRIGEANT, SALAIRE, COTISATION, EEO, kNbColonnes
+};
+
+const std::map<std::string, Colonne>& nomsColonnes()
+{
+    static const std::map<std::string, Colonne> noms = {
+        {"CIVILITE", CIVILITE}, {"NOM", NOM}, {"NOMJF", NOMJF}, {"NOM DE JEUNE FILLE", NOMJF},
+        {"PRENOM", PRENOM}, {"ADR1", ADR1}, {"ADRESSE1", ADR1}, {"ADRESSE 1", ADR1}, {"ADR2", ADR2},
+        {"ADRESSE2", ADR2}, {"ADRESSE 2", ADR2}, {"CP", CP}, {"CODE POSTAL", CP}, {"VILLE", VILLE},
+        {"TEL", TEL}, {"TELEPHONE", TEL}, {"DTENAISS", NAISSANCE}, {"NAISSANCE", NAISSANCE},
+        {"DATE DE NAISSANCE", NAISSANCE}, {"SITFAM", SITFAM}, {"SITUATION FAMILIALE", SITFAM},
+        {"EMPLOI", EMPLOI}, {"DTEENT", ENTREE}, {"DATE ENTREE", ENTREE}, {"DATE D'ENTREE", ENTREE},
+        {"CATEGORIE", CATEGORIE}, {"DIRIGEANT", DIRIGEANT}, {"SALAIRE", SALAIRE}, {"COTISATION", COTISATION},
+        {"EEO", EEO},
+    };
+    return noms;
+}
+
+struct Colonnes {
+    int numero[kNbColonnes] = {};
+};
+
+// A list file, read whole; false after a message.
+bool litListe(const std::string& nom, char separateur, dads::Liste& liste)
+{
+    std::ifstream f(nativePath(nom), std::ios::binary);
+    if (nom.empty() || !f) {
+        ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom);
+        return false;
+    }
+    f.seekg(0, std::ios::end);
+    const std::streamoff taille = f.tellg();
+    f.seekg(0);
+    if (taille < 0 || taille > kTailleMax) {
+        ExecuteWinDev("ERREUR,Fichier trop volumineux : " + nom);
+        return false;
+    }
+    const std::string octets{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    liste = dads::LitListe(octets, separateur);
+    if (liste.entete.empty()) {
+        ExecuteWinDev("INFO,Le fichier ne contient aucune ligne d'en-tête : " + nom);
+        return false;
+    }
+    return true;
+}
+
+std::string cellulePourTable(const std::string& cellule)
+{
+    std::string t = cellule;
+    for (char& c : t)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return t;
+}
+
+void afficheListe(const dads::Liste& liste)
+{
+    std::string entete;
+    for (const std::string& n : liste.entete)
+        entete += (entete.empty() ? "" : ",") + n;
+    AfficheChamp("EnteteCol", entete);
+    ExecuteWinDev("Table,Supprime,TABLELST,*");
+    for (const auto& ligne : liste.lignes) {
+        std::string texte;
+        for (size_t i = 0; i < ligne.size() && i < static_cast<size_t>(kColonnesTable); ++i)
+            texte += (i ? "\t" : "") + cellulePourTable(ligne[i]);
+        ExecuteWinDev("Table,Ajoute,TABLELST=" + texte);
+    }
+}
+
+// DD/MM/YYYY, DD/MM/YY or YYYYMMDD to YYYYMMDD; "" for a blank cell; false
+// for any other form or an impossible date.
+bool dateListe(const std::string& cellule, std::string& date)
+{
+    date.clear();
+    const std::string t = NettoieChaine(cellule, 3);
+    if (t.empty())
+        return true;
+    int j = 0, m = 0, a = 0;
+    char fin = 0;
+    const auto chiffres = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (t.size() == 8 && chiffres(t)) {
+        a = std::stoi(t.substr(0, 4));
+        m = std::stoi(t.substr(4, 2));
+        j = std::stoi(t.substr(6, 2));
+    } else {
+        const size_t p1 = t.find('/');
+        const size_t p2 = p1 == std::string::npos ? p1 : t.find('/', p1 + 1);
+        if (p2 == std::string::npos)
+            return false;
+        const std::string sj = t.substr(0, p1), sm = t.substr(p1 + 1, p2 - p1 - 1), sa = t.substr(p2 + 1);
+        if (!chiffres(sj) || !chiffres(sm) || !chiffres(sa) || sj.size() > 2 || sm.size() > 2
+            || (sa.size() != 2 && sa.size() != 4))
+            return false;
+        j = std::stoi(sj);
+        m = std::stoi(sm);
+        a = std::stoi(sa);
+        if (sa.size() == 2)
+            a += a < 30 ? 2000 : 1900;
+    }
+    (void)fin;
+    static constexpr int kJours[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bissextile = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+    if (a < 1800 || m < 1 || m > 12 || j < 1 || j > kJours[m - 1] || (m == 2 && j == 29 && !bissextile))
+        return false;
+    char texte[9];
+    std::snprintf(texte, sizeof texte, "%04d%02d%02d", a, m, j);
+    date = texte;
+    return true;
+}
+
+Colonnes AnalyseEntete(Contexte& c, const std::vector<std::string>& entete)
+{
+    Colonnes col;
+    c.colonneSalaire = c.colonneCotisation = c.colonneCategorie = false;
+    for (size_t i = 0; i < entete.size(); ++i) {
+        std::string nom = RemplaceCaractere(entete[i], "\xE2\x80\x99", "'");
+        nom = MajusculeSansAccent(NettoieChaine(nom, 3));
+        const auto it = nomsColonnes().find(nom);
+        if (it == nomsColonnes().end())
+            continue;
+        col.numero[it->second] = static_cast<int>(i + 1);
+        c.colonneSalaire |= it->second == SALAIRE;
+        c.colonneCotisation |= it->second == COTISATION;
+        c.colonneCategorie |= it->second == CATEGORIE;
+    }
+    return col;
+}
+
+bool ImporteLigneListe(Contexte& c, const Colonnes& col, const std::vector<std::string>& cellules)
+{
+    const auto a = [&](Colonne k) { return col.numero[k] > 0; };
+    const auto v = [&](Colonne k) {
+        const size_t n = static_cast<size_t>(col.numero[k]);
+        return n > 0 && n <= cellules.size() ? cellules[n - 1] : std::string();
+    };
+    const auto premier = [](const std::string& t) { return CoupeCaracteres(NettoieChaine(t, 0), 1); };
+    using namespace personne;
+    CLISOC.clear();
+    if (a(CIVILITE))
+        CLISOC.setText(kCivilite, premier(v(CIVILITE)));
+    if (!EstVide(v(NOM))) {
+        CLISOC.setText(kNom, NettoieChaine(v(NOM), 3));
+        if (a(NOMJF))
+            CLISOC.setText(kNomJeuneFille, NettoieChaine(v(NOMJF), 3));
+    } else if (a(NOMJF)) {
+        CLISOC.setText(kNom, NettoieChaine(v(NOMJF), 3));
+    }
+    std::string prenom = NettoieChaine(v(PRENOM), 3);
+    if (!prenom.empty())
+        prenom = Majuscule(CoupeCaracteres(prenom, 1)) + prenom.substr(CoupeCaracteres(prenom, 1).size());
+    CLISOC.setText(kPrenom, prenom);
+    CLISOC.setText(kAdresse1, NettoieChaine(v(ADR1), 3));
+    CLISOC.setText(kAdresse2, NettoieChaine(v(ADR2), 3));
+    CLISOC.setText(kCodePostal, NettoieChaine(v(CP), 3));
+    CLISOC.setText(kVille, NettoieChaine(v(VILLE), 3));
+    CLISOC.setText(kTelephone, NettoieChaine(v(TEL), 3));
+    bool datesLues = true;
+    std::string date;
+    datesLues &= dateListe(v(NAISSANCE), date);
+    CLISOC.setText(kNaissance, date);
+    datesLues &= dateListe(v(ENTREE), date);
+    CLISOC.setText(kDateEntree, date);
+    if (!datesLues)
+        c.datesRefusees.push_back(NettoieChaine(CLISOC.text(kNom) + " " + CLISOC.text(kPrenom), 3));
+    CLISOC.setText(kSituation, a(SITFAM) ? premier(v(SITFAM)) : "C");
+    CLISOC.setInteger(kAgeRetraite, 65);
+    CategorieDepuisCode(a(CATEGORIE) ? v(CATEGORIE) : "3");
+    CLISOC.setText(kDirigeant, a(DIRIGEANT) && NettoieChaine(v(DIRIGEANT), 3) == "O" ? "1" : "2");
+    if (a(SALAIRE))
+        CLISOC.setReal(kSalaire, ChaineEnReel(NettoieChaine(v(SALAIRE), 3)));
+    if (a(COTISATION))
+        CLISOC.setInteger(kAnnees, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(v(COTISATION), 3))), 1);
+    TauxComplementaires();
+    return FusionneSalarie(c);
+}
+
+// The server index row of that SIRET for the signed-in adviser: 1 its code
+// taken, 0 none, -1 held by another station.
+int societeServeur(const std::string& siret, std::string& code)
+{
+    const std::string cherche = NettoieChaine(Majuscule(siret), 2);
+    int resultat = 0;
+    BasculeServeur(true);
+    HCreationSiInexistant("DOSENT");
+    const std::string conseiller = CompleteChaine(NumeroUtilisateur, 2);
+    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && DOSENT.text(1) == NettoieChaine(conseiller, 2);
+         HLitSuivant("DOSENT", "CODSOC")) {
+        if (NettoieChaine(Majuscule(DOSENT.text(4)), 2) != cherche || DOSENT.integer(11) == 1)
+            continue;
+        const std::string poste = NettoieChaine(DOSENT.text(7), 3);
+        if (!poste.empty() && poste != NettoieChaine(IdentPoste, 3)) {
+            resultat = -1;
+            continue;
+        }
+        code = DOSENT.keyText(1);
+        resultat = 1;
+        break;
+    }
+    BasculeServeur(false);
+    return resultat;
+}
+
+// The company of the list: its code in `code` ("" for a new company), its
+// name and SIRET; false when nothing is to be imported.
+bool ChoisitSocieteListe(std::string& nom, std::string& siret, std::string& code)
+{
+    const bool fenetre = nom.empty() && siret.empty();
+    if (fenetre) {
+        ExecuteWinDev("Ouvre,DADSSOC");
+        PositionneFenetre();
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev == "ESC") {
+            ExecuteWinDev("Ferme");
+            return false;
+        }
+        nom = CoupeCaracteres(champ("NOM"), 30);
+        siret = CoupeCaracteres(champ("SIRET"), 20);
+        ExecuteWinDev("Ferme");
+    }
+    code = SocieteDuSiret(siret);
+    if (!code.empty() || ModeReseau != 1 || NettoieChaine(siret, 3).empty() || !TesteDossierReseau(false))
+        return true;
+    std::string serveur;
+    const int r = societeServeur(siret, serveur);
+    if (r < 0) {
+        ExecuteWinDev("INFO,L'entreprise " + nom + " est utilisée sur un autre poste : import annulé.");
+        return false;
+    }
+    if (r == 0)
+        return true;
+    if (ImporteDossierServeur(serveur) != 0) {
+        ExecuteWinDev("INFO,L'entreprise " + nom + " n'a pas pu être reprise du serveur : import annulé.");
+        return false;
+    }
+    HLitRecherche("SOCIETE", "CODSOC", serveur);
+    if (HEnDehors() || SOCIETE.keyText(1) != serveur) {
+        ExecuteWinDev("INFO,L'entreprise " + nom + " n'a pas pu être reprise du serveur : import annulé.");
+        return false;
+    }
+    code = serveur;
+    return true;
+}
+
+} // namespace
+
+bool ImporteListe(Contexte& c)
+{
+    dads::Liste liste;
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        const std::string reponse = ReponseWinDev;
+        if (reponse == "ESC")
+            return false;
+        if (reponse != "LIR" && reponse != "TF0")
+            continue;
+        const std::string s = NettoieChaine(champ("SEPARATEUR"), 3);
+        const char separateur = s == "2" ? ',' : s == "3" ? '\t' : ';';
+        if (!litListe(NettoieChaine(champ("FICHIER"), 3), separateur, liste))
+            continue;
+        afficheListe(liste);
+        if (reponse == "TF0")
+            break;
+    }
+    c.monnaie = champ("TYPMONNAIE") == "1" ? "E" : "";
+    champ("INT_PERS");
+    std::string nom = CoupeCaracteres(NettoieChaine(champ("sai_nom"), 3), 30);
+    std::string siret = CoupeCaracteres(NettoieChaine(champ("sai_siret"), 3), 20);
+    std::string code;
+    if (!ChoisitSocieteListe(nom, siret, code))
+        return false;
+    const Colonnes col = AnalyseEntete(c, liste.entete);
+
+    TransactionHF unite;
+    if (!code.empty()) {
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        CodeSocieteCourante = code;
+        SOCIETE.setText(societe::kNom, nom);
+        c.nouvelleSociete = false;
+    } else if (NouvelleSociete(c, nom)) {
+        SOCIETE.setText(societe::kSiret, siret);
+    } else {
+        c.arret = true;
+    }
+    c.societeEnCours = !c.arret;
+    for (size_t r = 0; r < liste.lignes.size() && !c.arret; ++r) {
+        AfficheChamp("sai_jauge", std::to_string(r + 1));
+        ExecuteWinDev("Execute,avjauge.clic");
+        AfficheChamp("NBTRAITE", std::to_string(r + 2));
+        ExecuteWinDev("Execute,NBTRAITE.ENTREE");
+        if (!ImporteLigneListe(c, col, liste.lignes[r]))
+            c.arret = true;
+    }
+    if (!c.arret && !AJOUTE_SOCIETE(c))
+        c.arret = true;
+    if (c.arret || !RecompteEffectifs(c) || !unite.valide()) {
+        unite.annule();
+        ExecuteWinDev("ERREUR,L'import de la liste est annulé : aucune donnée n'a été enregistrée.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace import_dads

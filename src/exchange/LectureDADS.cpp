@@ -1,0 +1,260 @@
+#include "exchange/LectureDADS.h"
+
+#include "platform/text/Encodage.h"
+#include "services/Conversions.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace dads {
+
+namespace {
+
+bool chiffres(std::string_view texte)
+{
+    return !texte.empty() && std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Bytes at `debut` (counted from 0) of the image, decoded.
+std::string champ(const Enregistrement& e, int debut, int largeur)
+{
+    return Cp1252VersUtf8(
+        std::string_view(reinterpret_cast<const char*>(e.image.data()) + debut, static_cast<size_t>(largeur)));
+}
+
+std::string nettoye(const Enregistrement& e, int debut, int largeur, int garde)
+{
+    return CoupeCaracteres(NettoieChaine(champ(e, debut, largeur), 3), static_cast<size_t>(garde));
+}
+
+std::string finSansBlancs(const std::string& texte, int garde)
+{
+    return NettoieChaine(CoupeCaracteres(texte, static_cast<size_t>(garde)), 2);
+}
+
+bool blanc(const Enregistrement& e, int octet)
+{
+    return e.image[static_cast<size_t>(octet)] == ' ';
+}
+
+// DDMMYY to YYYYMMDD; "" for anything that is not a date.
+std::string dateNaissance(const std::string& jjmmaa, int anneeCourante)
+{
+    if (jjmmaa.size() != 6 || !chiffres(jjmmaa))
+        return {};
+    const int jour = std::stoi(jjmmaa.substr(0, 2));
+    const int mois = std::stoi(jjmmaa.substr(2, 2));
+    const int aa = std::stoi(jjmmaa.substr(4, 2));
+    if (mois < 1 || mois > 12 || jour < 1)
+        return {};
+    const int annee = 2000 + aa <= anneeCourante ? 2000 + aa : 1900 + aa;
+    static constexpr int kJours[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
+    if (jour > kJours[mois - 1] || (mois == 2 && jour == 29 && !bissextile))
+        return {};
+    char date[9];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", annee, mois, jour);
+    return date;
+}
+
+} // namespace
+
+Lecture LitDADS(std::string_view o)
+{
+    Lecture r;
+    if (o.empty())
+        return r;
+    const bool l564 = o[0] == '0';
+    const size_t L = l564 ? kLongueur564 : kLongueur128;
+    r.longueur = static_cast<int32_t>(L);
+    const auto a = [&](size_t i) { return i < o.size() && i < 1024 ? o[i] : '\0'; };
+    if (!l564 && a(L) == '\n')
+        r.terminateur = 1;
+    else if (a(L) == '\r' && a(L + 1) == '\n')
+        r.terminateur = 2;
+    else if (a(L) == '\r' && a(L + 1) == '\r' && a(L + 2) == '\n')
+        r.terminateur = 3;
+    const size_t pas = L + static_cast<size_t>(r.terminateur);
+    r.total = static_cast<int32_t>(std::min<size_t>(o.size() / pas, INT32_MAX));
+    const size_t posCode = l564 ? 19 : 3;
+    const auto codeValide = [&](size_t debut) { return chiffres(o.substr(debut + posCode, 3)); };
+    if (o.size() < L || !codeValide(0) || (o.size() >= pas + L && !codeValide(pas)))
+        return r;
+    r.valide = true;
+
+    Enregistrement image;
+    image.image.fill(' ');
+    std::string codeCourant;
+    int dernierePartie = 0;
+    bool rompu = true;
+    for (size_t pos = 0; pos + L <= o.size(); pos += pas) {
+        const std::string_view rec = o.substr(pos, L);
+        ++r.lus;
+        const std::string code(rec.substr(posCode, 3));
+        if (!chiffres(code)) {
+            ++r.ignores;
+            continue;
+        }
+        int partie = 0;
+        if (l564) {
+            std::copy(rec.begin(), rec.end(), image.image.begin());
+        } else {
+            const std::string_view p = rec.substr(6, 2);
+            partie = chiffres(p) ? (p[0] - '0') * 10 + (p[1] - '0') : 0;
+            if (partie < 1 || partie > 5) {
+                ++r.ignores;
+                rompu = true;
+                continue;
+            }
+            if (partie == 1) {
+                image.image.fill(' ');
+                codeCourant = code;
+                rompu = false;
+            } else if (partie != dernierePartie + 1 || code != codeCourant) {
+                rompu = true;
+            }
+            dernierePartie = partie;
+            std::copy(rec.begin() + 8, rec.end(), image.image.begin() + (partie - 1) * 120);
+        }
+        const int etape = code == "010" || code == "020" ? 4 : code == "200" ? 5 : 0;
+        if (etape == 0 || (!l564 && partie != etape))
+            continue;
+        if (!l564 && rompu) {
+            ++r.ignores;
+            continue;
+        }
+        image.code = code;
+        image.numero = r.lus;
+        r.enregistrements.push_back(image);
+    }
+    return r;
+}
+
+Etablissement LitEtablissement(const Enregistrement& e)
+{
+    Etablissement t;
+    t.siret = champ(e, 22, 14);
+    t.ape = champ(e, 36, 4);
+    t.adresse2 = nettoye(e, 146, 32, 30);
+    t.adresse1 = nettoye(e, 179, 32, 30);
+    t.ville = blanc(e, 217) ? finSansBlancs(champ(e, 249, 26), 30) : finSansBlancs(champ(e, 217, 26), 30);
+    t.codePostal = champ(e, 243, 5);
+    t.activite = finSansBlancs(champ(e, 275, 40), 30);
+    t.taxeSalaires = e.image[360] == 'O' ? "1" : "2";
+    return t;
+}
+
+std::string LitNomSociete(const Enregistrement& e)
+{
+    return NettoieChaine(champ(e, 45, 50), 3);
+}
+
+Salarie LitSalarie(const Enregistrement& e, int anneeCourante)
+{
+    Salarie s;
+    const std::string civilite = champ(e, 84, 3);
+    s.civilite = civilite == "MME" ? "2" : civilite == "MLE" ? "3" : "1";
+    const std::string naissance = finSansBlancs(champ(e, 87, 30), 20);
+    const std::string usage = finSansBlancs(champ(e, 137, 30), 20);
+    if (EstVide(usage)) {
+        s.nom = naissance;
+    } else {
+        s.nom = usage;
+        s.nomJeuneFille = naissance;
+    }
+    std::string prenom = finSansBlancs(champ(e, 117, 20), 20);
+    for (char& c : prenom)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (!prenom.empty() && prenom[0] >= 'a' && prenom[0] <= 'z')
+        prenom[0] = static_cast<char>(prenom[0] - 'a' + 'A');
+    s.prenom = prenom;
+    s.adresse2 = nettoye(e, 167, 32, 30);
+    s.adresse1 = nettoye(e, 200, 32, 30);
+    s.ville = blanc(e, 238) ? finSansBlancs(champ(e, 270, 26), 30) : finSansBlancs(champ(e, 238, 26), 30);
+    s.codePostal = champ(e, 264, 5);
+    s.naissance = dateNaissance(champ(e, 47, 6), anneeCourante);
+    const char statut = static_cast<char>(e.image[331]);
+    s.categorie = statut == 'C' || statut == 'D' ? "1" : "3";
+    s.dirigeant = statut == 'D';
+    s.salaire = ChaineEnReel(NettoieChaine(champ(e, 353, 7), 3));
+    return s;
+}
+
+Liste LitListe(std::string_view octets, char separateur)
+{
+    std::string texte;
+    if (octets.substr(0, 3) == "\xEF\xBB\xBF")
+        texte = std::string(octets.substr(3));
+    else if (EstUtf8Valide(octets))
+        texte = std::string(octets);
+    else
+        texte = Cp1252VersUtf8(octets);
+    if (!EstUtf8Valide(texte))
+        texte = Cp1252VersUtf8(texte);
+
+    std::vector<std::vector<std::string>> enregistrements;
+    std::vector<std::string> ligne;
+    std::string cellule;
+    bool guillemets = false;
+    bool debutCellule = true;
+    bool ligneVide = true;
+    const auto finCellule = [&] {
+        ligne.push_back(std::move(cellule));
+        cellule.clear();
+        debutCellule = true;
+    };
+    const auto finLigne = [&] {
+        if (!ligneVide) {
+            finCellule();
+            enregistrements.push_back(std::move(ligne));
+        }
+        ligne.clear();
+        cellule.clear();
+        debutCellule = true;
+        ligneVide = true;
+    };
+    for (size_t i = 0; i < texte.size(); ++i) {
+        const char c = texte[i];
+        if (guillemets) {
+            if (c == '"') {
+                if (i + 1 < texte.size() && texte[i + 1] == '"') {
+                    cellule += '"';
+                    ++i;
+                } else {
+                    guillemets = false;
+                }
+            } else {
+                cellule += c;
+            }
+            continue;
+        }
+        if (c == '"' && debutCellule) {
+            guillemets = true;
+            debutCellule = false;
+            ligneVide = false;
+        } else if (c == separateur) {
+            ligneVide = false;
+            finCellule();
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n')
+                ++i;
+            finLigne();
+        } else {
+            cellule += c;
+            debutCellule = false;
+            ligneVide = false;
+        }
+    }
+    finLigne();
+
+    Liste l;
+    if (!enregistrements.empty()) {
+        l.entete = std::move(enregistrements.front());
+        l.lignes.assign(std::make_move_iterator(enregistrements.begin() + 1),
+                        std::make_move_iterator(enregistrements.end()));
+    }
+    return l;
+}
+
+} // namespace dads

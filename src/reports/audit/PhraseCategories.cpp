@@ -1,0 +1,14 @@
+#include "reports/audit/PhraseCategories.h"
+
+#include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
+
+std::string PhraseCategories(const std::string& debut, const std::string& cleDate, const std::string& cleQualite)
+{
+    static const char* const categories[] = {", les cadres", ", les articles 36", ", les non cadres"};
+    std::string phrase = debut + DateEnLettres(LitVariable(cleDate), false, false, 2, false) + " concernant";
+    for (int k = 1; k <= 3; ++k)
+        if (LitVariable(cleQualite + std::to_string(k)) == "O")
+            phrase += categories[k - 1];
+    return phrase + ".";
+}

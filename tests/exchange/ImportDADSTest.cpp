@@ -1,0 +1,408 @@
+#include "exchange/ImportDADS.h"
+
+#include "EchangeTestSupport.h"
+#include "exchange/LectureDADS.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A record image with fields written at their byte offsets.
+struct Image {
+    std::string octets = std::string(600, ' ');
+    Image& a(size_t offset, const std::string& texte)
+    {
+        octets.replace(offset, texte.size(), texte);
+        return *this;
+    }
+};
+
+Image societeDADS(const std::string& nom)
+{
+    return Image().a(45, nom);
+}
+
+Image etablissement(const std::string& siret, const std::string& ville)
+{
+    return Image().a(22, siret).a(36, "741G").a(179, "12 RUE DES LILAS").a(217, ville).a(243, "69003").a(275,
+                                                                                                         "CONSEIL")
+        .a(360, "O");
+}
+
+Image salarie(const std::string& nom, const std::string& prenom, const std::string& naissance, char statut,
+              const std::string& rue = "3 PLACE DU MARCHE")
+{
+    return Image().a(47, naissance).a(84, "MME").a(87, nom).a(117, prenom).a(200, rue).a(238, "LYON").a(264, "69001")
+        .a(331, std::string(1, statut)).a(353, "0032000");
+}
+
+// The physical records of one logical record in the 128-byte layout.
+std::string en128(const std::string& code, const Image& image, const std::vector<int>& parties,
+                  const std::string& fin = "")
+{
+    std::string sortie;
+    for (int p : parties) {
+        std::string rec = "S10" + code + "0" + std::to_string(p);
+        rec += image.octets.substr(static_cast<size_t>(p - 1) * 120, 120);
+        sortie += rec + fin;
+    }
+    return sortie;
+}
+
+std::string en564(const std::string& code, Image image, const std::string& fin)
+{
+    image.a(0, "0").a(1, "123456789012345678").a(18, " ").a(19, code);
+    return image.octets.substr(0, 564) + fin;
+}
+
+const std::vector<int> kToutes = {1, 2, 3, 4, 5};
+
+// A file of two establishments with one SIRET, three employees in all.
+std::string fichierDeuxEtablissements(const std::string& fin = "\r\n", const std::string& rue = "3 PLACE DU MARCHE")
+{
+    return en128("000", Image(), kToutes, fin) + en128("010", societeDADS("CABINET DES TILLEULS"), kToutes, fin)
+        + en128("020", etablissement("11122233300015", "LYON"), kToutes, fin)
+        + en128("200", salarie("MARTIN", "CLAIRE", "120465", 'C', rue), kToutes, fin)
+        + en128("200", salarie("DURAND", "PAUL", "010290", 'N', rue), kToutes, fin)
+        + en128("020", etablissement("11122233300015", "LYON"), kToutes, fin)
+        + en128("200", salarie("PETIT", "LUC", "050575", 'D', rue), kToutes, fin);
+}
+
+struct Personne {
+    std::string nom, prenom, naissance, civilite, categorie, convention, dirigeant, adresse, entree, situation;
+    double salaire = 0;
+};
+
+class ImportDADSTest : public EchangeTest {
+protected:
+    fs::path ecrit(const std::string& nom, const std::string& octets)
+    {
+        const fs::path p = sorties.path() / nom;
+        std::ofstream(p, std::ios::binary) << octets;
+        return p;
+    }
+
+    static std::vector<std::string> societes()
+    {
+        std::vector<std::string> codes;
+        for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
+            codes.push_back(SOCIETE.keyText(1));
+        return codes;
+    }
+
+    static std::vector<Personne> personnes(const std::string& code)
+    {
+        std::vector<Personne> p;
+        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(2) == code;
+             HLitSuivant("CLISOC", "CODSOC"))
+            p.push_back({CLISOC.text(53), CLISOC.text(54), CLISOC.text(62), CLISOC.text(56), CLISOC.text(6),
+                         CLISOC.text(24), CLISOC.text(8), CLISOC.text(58), CLISOC.text(3), CLISOC.text(57),
+                         CLISOC.real(78)});
+        return p;
+    }
+
+    static const Personne* trouve(const std::vector<Personne>& p, const std::string& nom)
+    {
+        for (const Personne& x : p)
+            if (x.nom == nom)
+                return &x;
+        return nullptr;
+    }
+
+    static std::vector<int> effectifs(const std::string& code, int champ)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        std::vector<int> v;
+        for (int i = 1; i <= 7; ++i)
+            v.push_back(SOCIETE.integer(champ, i));
+        return v;
+    }
+
+    // Imports `fichier`, confirming each proposed establishment unchanged.
+    ScriptedRuntime& importe(const fs::path& fichier, int etablissements, const std::string& monnaie = "1")
+    {
+        std::string s = "expect window DADS\nset DIRECTORI2=" + fichier.string() + "\nset TYPMONNAIE=" + monnaie
+            + "\nanswer TF0\n";
+        for (int i = 0; i < etablissements; ++i)
+            s += "expect window DADSSOC\nanswer TF0\n";
+        ScriptedRuntime& r = script(s);
+        ImportDADS("DADS");
+        return r;
+    }
+};
+
+TEST_F(ImportDADSTest, TheLayoutAndTerminatorAreTakenFromTheFileStart)
+{
+    const Image sal = salarie("MARTIN", "CLAIRE", "120465", 'C');
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        bool valide;
+        int longueur, pas, employes;
+    };
+    const auto deux128 = [&](const std::string& fin) {
+        return en128("020", etablissement("1", "LYON"), kToutes, fin) + en128("200", sal, kToutes, fin);
+    };
+    const Cas cas[] = {
+        {"128 none", deux128(""), true, 128, 128, 1},
+        {"128 LF", deux128("\n"), true, 128, 129, 1},
+        {"128 CR LF", deux128("\r\n"), true, 128, 130, 1},
+        {"128 CR CR LF", deux128("\r\r\n"), true, 128, 131, 1},
+        {"564 CR LF", en564("020", etablissement("1", "LYON"), "\r\n") + en564("200", sal, "\r\n"), true, 564, 566, 1},
+        {"564 none", en564("020", etablissement("1", "LYON"), "") + en564("200", sal, ""), true, 564, 564, 1},
+        {"564 LF only", en564("020", etablissement("1", "LYON"), "\n") + en564("200", sal, "\n"), false, 564, 0, 0},
+        {"empty", "", false, 0, 0, 0},
+        {"shorter than a record", deux128("").substr(0, 100), false, 128, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const dads::Lecture l = dads::LitDADS(c.octets);
+        EXPECT_EQ(l.valide, c.valide);
+        if (!c.valide)
+            continue;
+        EXPECT_EQ(l.longueur, c.longueur);
+        EXPECT_EQ(l.total, static_cast<int>(c.octets.size()) / c.pas);
+        int employes = 0;
+        for (const auto& e : l.enregistrements)
+            employes += e.code == "200";
+        EXPECT_EQ(employes, c.employes);
+        EXPECT_EQ(l.ignores, 0);
+    }
+}
+
+TEST_F(ImportDADSTest, IncompleteOrMisnumberedRecordsAreSkippedAndCounted)
+{
+    const Image sal = salarie("MARTIN", "CLAIRE", "120465", 'C');
+    // A record missing part 03 would inherit the previous record's bytes.
+    std::string o = en128("200", sal, kToutes, "\n") + en128("200", salarie("DURAND", "PAUL", "010290", 'N'),
+                                                             {1, 2, 4, 5}, "\n");
+    std::string faux = en128("200", sal, {1}, "\n");
+    faux[7] = '7';
+    o += faux;
+    const dads::Lecture l = dads::LitDADS(o);
+    ASSERT_TRUE(l.valide);
+    ASSERT_EQ(l.enregistrements.size(), 1u);
+    EXPECT_EQ(dads::LitSalarie(l.enregistrements[0], 2026).nom, "MARTIN");
+    EXPECT_EQ(l.ignores, 2);
+
+    // Birth years, civility and status.
+    const auto lit = [](const Image& i) {
+        dads::Enregistrement e;
+        std::copy(i.octets.begin(), i.octets.end(), e.image.begin());
+        return dads::LitSalarie(e, 2026);
+    };
+    EXPECT_EQ(lit(salarie("A", "B", "120465", 'C')).naissance, "19650412");
+    EXPECT_EQ(lit(salarie("A", "B", "120410", 'C')).naissance, "20100412");
+    EXPECT_EQ(lit(salarie("A", "B", "310265", 'C')).naissance, "");
+    const dads::Salarie d = lit(salarie("A", "JEAN-MARC", "120465", 'D').a(137, "USAGE"));
+    EXPECT_EQ(d.nom, "USAGE");
+    EXPECT_EQ(d.nomJeuneFille, "A");
+    EXPECT_EQ(d.prenom, "Jean-marc");
+    EXPECT_EQ(d.civilite, "2");
+    EXPECT_TRUE(d.dirigeant);
+    EXPECT_EQ(d.categorie, "1");
+    EXPECT_DOUBLE_EQ(d.salaire, 32000);
+}
+
+TEST_F(ImportDADSTest, CategoryCodesGoBothWays)
+{
+    const char* const table[][4] = {
+        // code, category, agreement category, code read back
+        {"0", "0", "0", "0"}, {"1", "1", "2", "1"}, {"2", "2", "3", "2"}, {"3", "3", "5", "6"},
+        {"4", "1", "1", "4"}, {"5", "3", "4", "5"}, {"6", "3", "5", "6"}, {"7", "3", "3", "7"},
+        {"8", "0", "0", "0"}, {"X", "0", "0", "0"}, {"", "0", "0", "0"},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t[0]);
+        CLISOC.clear();
+        EXPECT_EQ(CategorieDepuisCode(t[0]), t[1]);
+        EXPECT_EQ(CLISOC.text(6), t[1]);
+        EXPECT_EQ(CLISOC.text(24), t[2]);
+        EXPECT_EQ(CodeDepuisCategorie(), t[3]);
+    }
+}
+
+TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwice)
+{
+    const fs::path f = ecrit("dads.txt", fichierDeuxEtablissements());
+    ScriptedRuntime& r = script("expect window DADS\nset DIRECTORI2=" + f.string()
+                                + "\nset TYPMONNAIE=1\nanswer TF0\n"
+                                  "expect window DADSSOC\nexpect field NOM=CABINET DES TILLEULS (0)\n"
+                                  "expect field SIRET=11122233300015\nanswer TF0\n"
+                                  "expect window DADSSOC\nexpect field NOM=CABINET DES TILLEULS (1)\nanswer TF0\n");
+    ImportDADS("DADS");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(envoye(r.log(), "INFO,Format 128"));
+    EXPECT_TRUE(envoye(r.log(), "MESSAGE,Conversion monétaire terminée..."));
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    const std::string code = codes[0];
+    EXPECT_EQ(CodeSocieteCourante, code);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    EXPECT_EQ(SOCIETE.text(3), "CABINET DES TILLEULS (1)");
+    EXPECT_EQ(SOCIETE.text(21), "11122233300015");
+    EXPECT_EQ(SOCIETE.text(8), "LYON");
+    EXPECT_EQ(SOCIETE.text(33), "1");
+    EXPECT_EQ(SOCIETE.text(70), "E");
+    auto p = personnes(code);
+    ASSERT_EQ(p.size(), 3u);
+    const Personne* martin = trouve(p, "MARTIN");
+    ASSERT_NE(martin, nullptr);
+    EXPECT_EQ(martin->naissance, "19650412");
+    EXPECT_EQ(martin->categorie, "1");
+    EXPECT_EQ(martin->convention, "2");
+    EXPECT_EQ(trouve(p, "DURAND")->categorie, "3");
+    EXPECT_EQ(trouve(p, "PETIT")->dirigeant, "1");
+    const auto cadres = effectifs(code, 24), nonCadres = effectifs(code, 26), tous = effectifs(code, 28);
+    EXPECT_EQ(cadres[0], 2);
+    EXPECT_EQ(nonCadres[0], 1);
+    EXPECT_EQ(tous[0], 3);
+
+    // Changed by hand, then imported again with a new address: the person keeps
+    // what was entered, takes the address, and nobody is counted twice.
+    HLitRecherche("CLISOC", "CODSOC", code);
+    for (; !HEnDehors() && CLISOC.text(53) != "MARTIN"; HLitSuivant("CLISOC", "CODSOC")) {
+    }
+    CLISOC.setText(56, "3");
+    CLISOC.setText(6, "3");
+    CLISOC.setReal(78, 41000);
+    HModifie("CLISOC");
+    const fs::path g = ecrit("dads2.txt", fichierDeuxEtablissements("\r\n", "8 AVENUE FOCH"));
+    ScriptedRuntime& r2 = importe(g, 2);
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_EQ(societes().size(), 1u);
+    p = personnes(code);
+    ASSERT_EQ(p.size(), 3u);
+    martin = trouve(p, "MARTIN");
+    EXPECT_EQ(martin->civilite, "3");
+    EXPECT_EQ(martin->categorie, "3");
+    EXPECT_DOUBLE_EQ(martin->salaire, 41000);
+    EXPECT_EQ(martin->adresse, "8 AVENUE FOCH");
+    EXPECT_EQ(effectifs(code, 28)[0], 3);
+    EXPECT_EQ(effectifs(code, 26)[0], 2);
+}
+
+TEST_F(ImportDADSTest, EmployeesWithoutAnAcceptedEstablishmentAreLeftOut)
+{
+    // One before any establishment, two under an establishment skipped with
+    // Escape, one under the next.
+    const std::string o = en128("200", salarie("AVANT", "ANNE", "010180", 'N'), kToutes)
+        + en128("020", etablissement("22233344400011", "LYON"), kToutes)
+        + en128("200", salarie("IGNORE", "IRIS", "010180", 'N'), kToutes)
+        + en128("020", etablissement("33344455500022", "VIENNE"), kToutes)
+        + en128("200", salarie("GARDE", "GUY", "010180", 'N'), kToutes);
+    const fs::path f = ecrit("dads.txt", o);
+    ScriptedRuntime& r = script("set DIRECTORI2=" + f.string()
+                                + "\nset TYPMONNAIE=1\nanswer TF0\nanswer ESC\nexpect field SIRET=33344455500022\n"
+                                  "answer TF0\n");
+    ImportDADS("DADS");
+    EXPECT_NO_THROW(r.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    const auto p = personnes(codes[0]);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].nom, "GARDE");
+}
+
+TEST_F(ImportDADSTest, UnreadableFilesAndReadOnlyDossiersWriteNothing)
+{
+    const auto rien = [&] {
+        EXPECT_TRUE(societes().empty());
+        EXPECT_TRUE(personnes("").empty());
+    };
+    ScriptedRuntime& r = importe(sorties.path() / "absent.txt", 0);
+    EXPECT_TRUE(envoye(r.log(), "ERREUR,Impossible d'ouvrir le fichier : " + (sorties.path() / "absent.txt").string()));
+    rien();
+    const fs::path f = ecrit("faux.txt", "bonjour, ceci n'est pas une DADS");
+    ScriptedRuntime& r2 = importe(f, 0);
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Fichier DADS invalide : " + f.string()));
+    rien();
+    const fs::path lf = ecrit("lf.txt", en564("020", etablissement("1", "LYON"), "\n")
+                                            + en564("200", salarie("A", "B", "010180", 'N'), "\n"));
+    ScriptedRuntime& r3 = importe(lf, 0);
+    EXPECT_TRUE(envoye(r3.log(), "INFO,Fichier DADS invalide : " + lf.string()));
+    rien();
+
+    LectureSeule = true;
+    ScriptedRuntime& r4 = script("");
+    ImportDADS("DADS");
+    EXPECT_TRUE(envoye(r4.log(), "INFO,Le dossier ouvert est en lecture seule : l'import n'est pas possible."));
+    EXPECT_FALSE(envoye(r4.log(), "Ouvre,DADS"));
+    LectureSeule = false;
+
+    // Amounts not in euros are kept and the closing message says so.
+    const fs::path g = ecrit("dads.txt", fichierDeuxEtablissements());
+    ScriptedRuntime& r5 = importe(g, 2, "2");
+    EXPECT_TRUE(envoye(r5.log(), "MESSAGE,Import terminé : montants enregistrés tels quels, sans conversion en euros."));
+    EXPECT_FALSE(envoye(r5.log(), "MESSAGE,Conversion monétaire terminée..."));
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_DOUBLE_EQ(personnes(codes[0])[0].salaire, 32000);
+}
+
+TEST_F(ImportDADSTest, AnEmployeeListBecomesThePersonsOfTheNamedCompany)
+{
+    std::string entete = "Nom;Prénom;Date de naissance;Date d'entrée;DIRIGEANT;Adresse 1;SALAIRE";
+    for (int i = 8; i <= 21; ++i)
+        entete += ";COL" + std::to_string(i);
+    entete += ";Ville";
+    const auto ligne = [](const std::string& debut, const std::string& ville) {
+        std::string l = debut;
+        for (int i = 8; i <= 21; ++i)
+            l += ";";
+        return l + ";" + ville;
+    };
+    const std::string liste = "\xEF\xBB\xBF" + entete + "\r\n"
+        + ligne("MARTIN;claire;12/04/1965;01/09/98;o;\"3; place \"\"du\"\" marché\";32000", "LYON") + "\r\n"
+        + ligne("DURAND;Paul;1965-04-12;19900201;O;2 rue Neuve;28000", "VIENNE") + "\r\n";
+    const fs::path f = ecrit("liste.csv", liste);
+    ScriptedRuntime& r = script("expect window AssistantListe_IFC\nset FICHIER=" + f.string()
+                                + "\nset SEPARATEUR=1\nanswer LIR\nexpect field EnteteCol=" + "Nom,Prénom,Date de naissance,"
+                                  "Date d'entrée,DIRIGEANT,Adresse 1,SALAIRE,COL8,COL9,COL10,COL11,COL12,COL13,COL14,"
+                                  "COL15,COL16,COL17,COL18,COL19,COL20,COL21,Ville"
+                                  "\nset TYPMONNAIE=1\nset sai_nom=LES JARDINS DU RHONE\nset sai_siret=44455566600033\n"
+                                  "answer TF0\n");
+    ImportDADS("VEK");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(envoye(r.log(), "INFO,Dates illisibles laissées en blanc pour : DURAND Paul"));
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    HLitRecherche("SOCIETE", "CODSOC", codes[0]);
+    EXPECT_EQ(SOCIETE.text(3), "LES JARDINS DU RHONE");
+    EXPECT_EQ(SOCIETE.text(21), "44455566600033");
+    const auto p = personnes(codes[0]);
+    ASSERT_EQ(p.size(), 2u);
+    const Personne* m = trouve(p, "MARTIN");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->prenom, "Claire");
+    EXPECT_EQ(m->naissance, "19650412");
+    EXPECT_EQ(m->entree, "19980901");
+    EXPECT_EQ(m->adresse, "3; place \"du\" marché");
+    EXPECT_EQ(m->dirigeant, "2");
+    EXPECT_EQ(m->categorie, "3");
+    EXPECT_EQ(m->convention, "5");
+    EXPECT_EQ(m->situation, "C");
+    EXPECT_DOUBLE_EQ(m->salaire, 32000);
+    const Personne* d = trouve(p, "DURAND");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->naissance, "");
+    EXPECT_EQ(d->entree, "19900201");
+    EXPECT_EQ(d->dirigeant, "1");
+    // Columns beyond the table's twenty are read from the file.
+    HLitRecherche("CLISOC", "CODSOC", codes[0]);
+    bool vienne = false;
+    for (; !HEnDehors() && CLISOC.text(2) == codes[0]; HLitSuivant("CLISOC", "CODSOC"))
+        vienne |= CLISOC.text(53) == "DURAND" && CLISOC.text(61) == "VIENNE";
+    EXPECT_TRUE(vienne);
+    EXPECT_EQ(effectifs(codes[0], 26)[0], 2);
+
+    // Escape in the company window imports nothing.
+    ScriptedRuntime& r2 = script("set FICHIER=" + f.string() + "\nanswer TF0\nexpect window DADSSOC\nanswer ESC\n");
+    ImportDADS("VEK");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_EQ(societes().size(), 1u);
+}
+
+} // namespace
