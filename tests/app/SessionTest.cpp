@@ -322,8 +322,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         {"OU1", "impressions IFC"},
         {"HO5", "liste des salariés de la DADS"},
         {"E41", "import DADS-U"},
-        {"E42", "import d'un fichier DADS"},
-        {"E44", "assistant d'import des salariés"},
         {"UP1", "export JSON de l'entreprise"},
     };
     std::string script;
