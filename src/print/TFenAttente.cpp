@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/windows/WindowRuntime.h"
@@ -258,4 +261,19 @@ void TFenAttente::FormClose()
     ImageVisu->hide();
     Imagetheme->hide();
     ImageAcrob->hide();
+}
+
+void AttenteTheme(int millisecondes)
+{
+    auto* fenetre = new TFenAttente();
+    fenetre->mode = "THEME";
+    fenetre->show();
+    QElapsedTimer ecoule;
+    ecoule.start();
+    while (ecoule.elapsed() < millisecondes) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    fenetre->close();
+    delete fenetre;
 }

@@ -57,3 +57,8 @@ private:
 
 // The wait window in use, if any.
 extern TFenAttente* FenetreAttente;
+
+// The wait shown before a preview is built again after a colour-theme or
+// numbering change: the "THEME" window for `millisecondes`, the events
+// processed meanwhile, then closed and freed.
+void AttenteTheme(int millisecondes = 2000);

@@ -2,10 +2,6 @@
 #include "services/dossier/Salaries_p.h"
 #include "shell/EtatRemuneration.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
 #include "payroll/EtatTNS.h"
 #include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
@@ -63,21 +59,6 @@ std::string lit(const std::string& nom)
     std::string valeur;
     RecupereChamp(nom, 0, valeur);
     return valeur;
-}
-
-void attenteTheme()
-{
-    auto* fenetre = new TFenAttente();
-    fenetre->mode = "THEME";
-    fenetre->show();
-    QElapsedTimer ecoule;
-    ecoule.start();
-    while (ecoule.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(10);
-    }
-    fenetre->close();
-    delete fenetre;
 }
 
 // One pass of the screen: the bases, the statement, its lines and totals.
@@ -183,7 +164,7 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
             SupprimeLignesInterfa(interrupteur != 0 ? "BSS" : "BSE");
             EcritLignesRemuneration(interrupteur != 0, RemunerationSaisie, 0);
             while (apercuEtatRemuneration && apercuEtatRemuneration())
-                attenteTheme();
+                AttenteTheme();
         }
     } while (reponse != "ESC" && reponse != "TF0");
     ExecuteWinDev("Ferme");

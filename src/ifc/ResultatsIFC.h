@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The IFC result window ("IFC1" short layout, "IFC2" detailed, as
+// AffichageSyntheseIFC says) and the per-employee report "IWIMPIFCP".
+
+// Fills the current IFC window from TableauxIFC (the categories ticked in
+// QualitesRetenues only), with the legends, the red lines and the totals,
+// runs one input and returns its answer code. "SEL" makes the selected row's
+// person CodePersonneCourante; "IMP" shows the per-employee report in the
+// preview, built again (with a new prefix) after each colour-theme or
+// numbering change. The CLISOC buffer is given back as it was.
+void AfficheResultatsIFC(std::string& reponse);
+
+// Fill callback of the preview: registers "IWIMPIFCP" under a new document
+// prefix and writes its values, read back from the current IFC window.
+void ImpIFCPersonnel(const std::string& texte);

@@ -1,0 +1,282 @@
+#include "IFCTestSupport.h"
+
+#include "ifc/ResultatsIFC.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "print/Sorties.h"
+#include "print/SortiesApercuImpression.h"
+#include "print/SysVek.h"
+#include "print/TFORM_imp.h"
+#include "services/ChampsFenetre.h"
+#include "services/DictionnaireImpression.h"
+#include "services/RowNumber.h"
+#include "services/WinDev.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// Entries filled as a valuation leaves them, the company "SOCIETE TEST" open
+// on 20250101, the IFC window of the layout opened by the test.
+class ResultatsIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20250101";
+        ajouteSociete("01234", "", 0, 0, 0.03f);
+        ajouteMortalite("M", 55, 90000);
+        ajouteMortalite("M", 67, 81000);
+        QualitesRetenues = {"", "O", "O", "O"};
+        AffichageSyntheseIFC = false;
+        InitVariables();
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        QualitesRetenues = {"", "O", "O", "O"};
+        AffichageSyntheseIFC = false;
+        LibereVariables();
+        IFCTest::TearDown();
+    }
+
+    static EntreeIFC& entree(const std::string& code, const std::string& categorie, float indemnite = 0,
+                             float charges = 0)
+    {
+        EntreeIFC& e = TableauxIFC[++NbSalariesIFC];
+        e = EntreeIFC{};
+        e.Code = code;
+        e.Nom = code;
+        e.Categorie = categorie;
+        e.Age = 55;
+        e.AgeDepart = 67;
+        e.AnneeDepart = "2037";
+        e.Sexe = "1";
+        e.NbMois = 2.5f;
+        e.MarqueMinimum = " ";
+        e.Indemnite = indemnite;
+        e.Charges = charges;
+        e.SalaireTerme = 30000;
+        e.ValeurActuelle = indemnite / 2;
+        e.Passif = indemnite / 4;
+        e.AncienneteActuelle = 10;
+        e.AncienneteDepart = 20;
+        return e;
+    }
+
+    ScriptedRuntime& ouvre(const std::string& script)
+    {
+        ScriptedRuntime& r = installeScript(script, data.path(),
+                                            std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ExecuteWinDev(AffichageSyntheseIFC ? "OUVRE,IFC1_IFC" : "OUVRE,IFC2_IFC");
+        return r;
+    }
+
+    static long compte(const ScriptedRuntime& r, const std::string& commande)
+    {
+        return std::count(r.log().begin(), r.log().end(), commande);
+    }
+    static std::vector<std::string> commencant(const ScriptedRuntime& r, const std::string& debut)
+    {
+        std::vector<std::string> v;
+        for (const std::string& l : r.log())
+            if (l.rfind(debut, 0) == 0)
+                v.push_back(l);
+        return v;
+    }
+
+    // The prefix of the last print request.
+    static std::string dernierPrefixe()
+    {
+        std::string derniere, ligne;
+        PremiereImpression();
+        while (!(ligne = ImpressionSuivante()).empty())
+            derniere = ligne;
+        return derniere.substr(derniere.find(',') + 1);
+    }
+    static std::string valeur(const std::string& prefixe, const std::string& nom)
+    {
+        TrieVariables();
+        return LitVariableCode(prefixe, nom);
+    }
+};
+
+TEST_F(ResultatsIFCTest, NoShownPersonGivesAnEmptyTableBlankTotalsAndHiddenLegends)
+{
+    entree("A", "2", 1000, 100);
+    QualitesRetenues[2] = "N";
+    ScriptedRuntime& r = ouvre("answer ESC\n");
+    std::string reponse;
+    AfficheResultatsIFC(reponse);
+    EXPECT_EQ(reponse, "ESC");
+    EXPECT_TRUE(commencant(r, "Table,Ajoute,TABLE1").empty());
+    EXPECT_EQ(compte(r, "Ecran,selection,+,libelle17"), 0);
+    for (int t = 1; t <= 4; ++t)
+        EXPECT_EQ(compte(r, "AFFICHE,TOTAL," + std::to_string(t) + "="), 1) << t;
+
+    ImpIFCPersonnel("");
+    const std::string p = dernierPrefixe();
+    EXPECT_EQ(valeur(p, "IFCPNB1"), "1");
+    for (const char* n : {"IFCPLCOL4001", "IFCPLCOL5001", "IFCPLCOL9001", "IFCPLCOL11001"})
+        EXPECT_EQ(valeur(p, n), "") << n;
+    EXPECT_EQ(valeur(p, "NOMSOCIETE"), "SOCIETE TEST");
+    EXPECT_EQ(valeur(p, "IFCPLG1"), "Indemnités de fin de carrière");
+    EXPECT_EQ(valeur(p, "IFCPLG2"), "Passif de l'entreprise au 2025");
+}
+
+TEST_F(ResultatsIFCTest, DetailedRowsRedLineTotalsAndSelection)
+{
+    ajoutePersonne({.code = "A", .nom = "DUPONT", .prenom = "Jean"});
+    entree("A", "1", 23208, 7736).MarqueMinimum = "*";
+    entree("H", "2", 5000, 0).MarqueLicenciement = "O"; // unticked: never counted
+    entree("B", "3", 0, 0);
+    EntreeIFC& c = entree("C", "3", 16777216, 0);
+    c.MarqueLicenciement = "O";
+    c.MarqueMinimum = "";
+    QualitesRetenues[2] = "N";
+    const std::vector<uint8_t> avant = CLISOC.save();
+    ScriptedRuntime& r = ouvre("select TABLE1=3\nanswer SEL\n");
+    std::string reponse;
+    AfficheResultatsIFC(reponse);
+    EXPECT_EQ(reponse, "SEL");
+    EXPECT_EQ(CodePersonneCourante, "C");
+    EXPECT_EQ(CLISOC.save(), avant);
+
+    const std::vector<std::string> lignes = commencant(r, "Table,Ajoute,TABLE1=");
+    ASSERT_EQ(lignes.size(), 3u);
+    EXPECT_EQ(lignes[0], "Table,Ajoute,TABLE1=DUPONT Jean\t67\t* 2.50\t    30000\t    15472\t     7736\t81000/90000\t"
+                         "1.000000\t0.701380\t    11604\t10.00/20.00\t     5802\t2037\tA\t");
+    // A zero amount is blanks; no person record: an empty name.
+    EXPECT_EQ(lignes[1], "Table,Ajoute,TABLE1= \t67\t2.50\t    30000\t         \t         \t81000/90000\t"
+                         "1.000000\t0.701380\t         \t10.00/20.00\t         \t2037\tB\t");
+    EXPECT_EQ(compte(r, "Ecran,selection,+,libelle17"), 1);
+    EXPECT_EQ(compte(r, "ECRAN,SELECTION,+,MEDAILLE"), 3);
+    EXPECT_EQ(commencant(r, "AFFICHE,INDICE="), (std::vector<std::string>{"AFFICHE,INDICE=3"}));
+    EXPECT_EQ(compte(r, "EXECUTE,LIGROUGE..CLIC"), 1);
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,1= 16792688"), 1);
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,2=     7736"), 1);
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,3=  4200106"), 1);
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,4=  8400212"), 1);
+
+    // The print reads the window back: a cell changed there counts, a blank
+    // cell counts 0, only the part before "." counts; sums are exact.
+    ExecuteWinDev("Table,Modifie,MNT,1=  222785.99");
+    ImpIFCPersonnel("");
+    const std::string p = dernierPrefixe();
+    EXPECT_EQ(valeur(p, "IFCPNB1"), "4");
+    EXPECT_EQ(valeur(p, "IFCPLCOL1001"), "DUPONT Jean");
+    EXPECT_EQ(valeur(p, "IFCPLCOL2001"), "* 2.50");
+    EXPECT_EQ(valeur(p, "IFCPLCOL4002"), "         ");
+    EXPECT_EQ(valeur(p, "IFCPLCOUL003"), "O");
+    // 222,785 + 16,777,216: a single-precision sum would give 17,000,000.
+    EXPECT_EQ(valeur(p, "IFCPLCOL4004"), "17 000 001");
+    EXPECT_EQ(valeur(p, "IFCPLCOL5004"), "7 736");
+    EXPECT_EQ(valeur(p, "IFCPLCOL9004"), "8 400 212");
+    EXPECT_EQ(valeur(p, "IFCPLCOL11004"), "4 200 106");
+    EXPECT_EQ(valeur(p, "IFCPLG3"), "Indemnités calculées pour les cadres, et les non cadres.");
+}
+
+TEST_F(ResultatsIFCTest, ShortLayout)
+{
+    AffichageSyntheseIFC = true;
+    entree("A", "1", 23209, 7736);
+    ScriptedRuntime& r = ouvre("answer ESC\n");
+    std::string reponse;
+    AfficheResultatsIFC(reponse);
+    EXPECT_EQ(commencant(r, "Table,Ajoute,TABLE1="),
+              (std::vector<std::string>{"Table,Ajoute,TABLE1= \t67\t2037\t2.50\t    15473\t     7736\t    20888\tA"}));
+    EXPECT_EQ(compte(r, "ECRAN,SELECTION,+,MEDAILLE"), 0);
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,3=    20888"), 1);
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,4="), 1);
+}
+
+TEST_F(ResultatsIFCTest, CategoryTextOfThePrint)
+{
+    struct Cas {
+        const char* q1;
+        const char* q2;
+        const char* q3;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {"O", "N", "O", "Indemnités calculées pour les cadres, et les non cadres."},
+        {"O", "O", "O", "Indemnités calculées pour tout le personnel."},
+        {"N", "N", "N", "Indemnités calculées pour."},
+        {"O", "O", "N", "Indemnités calculées pour les cadres, et les articles 36."},
+        {"N", "O", "N", "Indemnités calculées pour les articles 36."},
+    };
+    ouvre("");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        AfficheChamp("QUALITE,1", c.q1);
+        AfficheChamp("QUALITE,2", c.q2);
+        AfficheChamp("QUALITE,3", c.q3);
+        ImpIFCPersonnel("");
+        EXPECT_EQ(valeur(dernierPrefixe(), "IFCPLG3"), c.texte);
+    }
+}
+
+TEST_F(ResultatsIFCTest, EachPrintTakesANewPrefix)
+{
+    ouvre("");
+    ImpIFCPersonnel("");
+    const std::string premier = dernierPrefixe();
+    ImpIFCPersonnel("");
+    const std::string second = dernierPrefixe();
+    EXPECT_EQ(premier.size(), 14u);
+    EXPECT_EQ(second.size(), 14u);
+    EXPECT_NE(premier, second);
+}
+
+TEST_F(ResultatsIFCTest, RowNamesStayDistinctPastRow999)
+{
+    for (int i = 1; i <= 1100; ++i)
+        entree(std::to_string(i), "3", static_cast<float>(i));
+    ouvre("answer ESC\n");
+    std::string reponse;
+    AfficheResultatsIFC(reponse);
+    ImpIFCPersonnel("");
+    const std::string p = dernierPrefixe();
+    EXPECT_EQ(valeur(p, "IFCPNB1"), "1101");
+    EXPECT_EQ(valeur(p, "IFCPLCOL4999"), "      999");
+    EXPECT_EQ(valeur(p, "IFCPLCOL4" + rowNumber(1000)), "     1000");
+    EXPECT_EQ(valeur(p, "IFCPLCOL4" + rowNumber(1100)), "     1100");
+    // "IFCPLCOL1" of row 1100 and "IFCPLCOL11" of row 100 never meet.
+    EXPECT_NE("IFCPLCOL1" + rowNumber(1100), "IFCPLCOL11" + rowNumber(100));
+    EXPECT_EQ(valeur(p, "IFCPLCOL11" + rowNumber(100)), "       25");
+    EXPECT_EQ(valeur(p, "IFCPLCOL4" + rowNumber(1101)), "605 550");
+}
+
+TEST_F(ResultatsIFCTest, PrintThroughThePreviewToPdf)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(data.path() / "PROG");
+    fs::create_directories(data.path() / "travail");
+    FixeDossierProgramme(data.path() / "PROG");
+    const std::string travail = RepertoireTravail, param = CheminParamDTA, code = CodeLogiciel;
+    RepertoireTravail = (data.path() / "travail").string() + "/";
+    CheminParamDTA = (data.path() / "PARAM.DTA").string();
+    CodeLogiciel = "IFC";
+    FixeLanceursSorties({[](const std::string&) { return true; },
+        [](const std::string&, const std::vector<std::string>&) { return true; }});
+    InstalleSortiesImpression();
+
+    entree("A", "1", 23209, 7736);
+    ScriptedRuntime& r = ouvre("answer IMP\npreview pdf ifc.pdf\npreview close\n");
+    std::string reponse;
+    AfficheResultatsIFC(reponse);
+    EXPECT_EQ(reponse, "IMP");
+    EXPECT_EQ(r.pending(), nullptr);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_FALSE(RelancerApercu);
+
+    installeSortiesApercu(nullptr);
+    FixeLanceursSorties({});
+    FixeDossierProgramme({});
+    RepertoireTravail = travail;
+    CheminParamDTA = param;
+    CodeLogiciel = code;
+    EXPECT_TRUE(fs::is_regular_file(data.path() / "ifc.pdf"));
+}
+
+} // namespace
