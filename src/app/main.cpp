@@ -8,6 +8,7 @@
 #include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
 #include "services/DonneesReference.h"
+#include "services/Horloge.h"
 #include "services/WinDev.h"
 #include "shell/Demarrage.h"
 
@@ -23,13 +24,14 @@
 namespace {
 
 const char* const kUsage =
-    "ifcsocial [--root DIR] [--script FILE [--log FILE]] [--grapher FILE]\n";
+    "ifcsocial [--root DIR] [--script FILE [--log FILE]] [--date YYYYMMDD] [--grapher FILE]\n";
 
 struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> root;
     std::optional<std::filesystem::path> grapher;
+    std::optional<std::filesystem::path> date; // YYYYMMDD
 };
 
 // The window descriptions shipped with the program.
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
             : arg == "--log"                                            ? &options.log
             : arg == "--root"                                           ? &options.root
             : arg == "--grapher"                                        ? &options.grapher
+            : arg == "--date"                                           ? &options.date
                                                                         : nullptr;
         if (!cible) {
             std::cerr << "Option inconnue : " << arg << "\n" << kUsage;
@@ -95,6 +98,20 @@ int main(int argc, char** argv)
     if (options.log && !options.script) {
         std::cerr << "--log ne s'emploie qu'avec --script\n" << kUsage;
         return 2;
+    }
+    // The program's date for the whole run: today, the study dates by
+    // default, the keys made from the clock.
+    std::string premiereLigneJournal;
+    if (options.date) {
+        const std::string texte = options.date->string();
+        const auto date = lisDateFixee(texte);
+        if (!date) {
+            std::cerr << "Date invalide après --date : " << texte << " (AAAAMMJJ attendu, par exemple 20251231)\n"
+                      << kUsage;
+            return 2;
+        }
+        installClock(std::make_unique<DatedClock>(date->annee, date->mois, date->jour));
+        premiereLigneJournal = "# --date " + texte;
     }
 
     if (!options.script && !options.grapher && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
@@ -139,7 +156,7 @@ int main(int argc, char** argv)
     try {
         auto scripted = std::make_unique<ScriptedRuntime>(readWindowScript(*options.script), dossierDescriptions());
         if (options.log)
-            scripted->setLogFile(*options.log);
+            scripted->setLogFile(*options.log, premiereLigneJournal);
         runtime = scripted.get();
         installWindowRuntime(std::move(scripted));
         // The system's own message box takes its button from the script.

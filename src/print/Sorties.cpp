@@ -16,6 +16,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Fichiers.h"
+#include "services/Horloge.h"
 #include "services/ParamDTA.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +107,11 @@ void EnregistreDocumentRecent(const std::string& chemin)
     for (int i = 1; i <= 3; ++i)
         if (reglages.lit(kSectionRing, "EnregW" + std::to_string(i)) == chemin)
             emplacement = i;
-    const std::string date = QDateTime::currentDateTime().toString(kFormatDate).toStdString();
+    const ClockReading maintenant = currentClock().now();
+    const std::string date = QDateTime(QDate(maintenant.annee, maintenant.mois, maintenant.jour),
+                                       QTime(maintenant.heure, maintenant.minute, maintenant.seconde))
+                                 .toString(kFormatDate)
+                                 .toStdString();
     bool avance = false;
     if (emplacement == 0) {
         emplacement = static_cast<int>(ChaineVersEntier(reglages.lit(kSectionRing, "Enreg", "1")));

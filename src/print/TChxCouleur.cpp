@@ -7,11 +7,14 @@
 #include <QListWidget>
 #include <QToolButton>
 
+#include "platform/windows/ScriptedRuntime.h"
 #include "print/SysVek.h"
 #include "print/TEncartaButton.h"
 #include "services/BoiteMessage.h"
+#include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/ParamDTA.h"
+#include "services/WinDev.h"
 
 namespace {
 
@@ -151,10 +154,64 @@ void TChxCouleur::reject()
         QDialog::reject();
 }
 
+namespace {
+
+// The dialog in a scripted session, as the window "TCHXCOULEUR".
+bool dialogueScripte(ColorChoiceModel& modele)
+{
+    ExecuteWinDev("OUVRE,TCHXCOULEUR");
+    if (modele.style2015())
+        for (const char* element : ColorChoiceModel::kElements)
+            ExecuteWinDev(std::string("LISTE,AJOUTE,lstChoixElements=") + element);
+    // Answer codes have three characters: "PA" and the panel's number.
+    const char* const panneaux[6] = {"PA1", "PA2", "PA3", "PA4", "PA5", "PA8"};
+    bool valide = false;
+    for (;;) {
+        AfficheChamp("LIBELLE", modele.libelleActuel());
+        AfficheChamp("APERCU", colorText(modele.apercu()));
+        AfficheChamp("PERSO", colorText(modele.perso()));
+        if (modele.style2015() && modele.elementChoisi() >= 0)
+            AfficheChamp("lstChoixElements", std::to_string(modele.elementChoisi() + 1));
+        ExecuteWinDev("ECRAN,SAISIE");
+        const std::string reponse = ReponseWinDev;
+        if (modele.style2015()) {
+            ExecuteWinDev("LISTE,SELECT,?,lstChoixElements");
+            if (ValeurRetourWinDev >= 1 && ValeurRetourWinDev - 1 != modele.elementChoisi())
+                modele.choisitElement(ValeurRetourWinDev - 1);
+        }
+        for (int i = 0; i < 6; ++i)
+            if (reponse == panneaux[i])
+                modele.cliquePreset(i);
+        if (reponse == "PA9") {
+            modele.cliquePerso();
+        } else if (reponse == "COU") {
+            std::string texte;
+            RecupereChamp("COULEUR", 0, texte);
+            WindowsColor couleur = 0;
+            if (parseColorText(texte, couleur))
+                modele.couleurChoisie(couleur, modele.couleursPersonnalisees());
+            else
+                MessageInformation("Couleur illisible : " + texte + " (un nom de couleur ou $00BBVVRR).");
+        } else if (reponse == "VAL") {
+            modele.valide();
+            valide = true;
+            break;
+        } else if (reponse == "ESC" && modele.quitte()) {
+            break;
+        }
+    }
+    ExecuteWinDev("FERME");
+    return valide;
+}
+
+} // namespace
+
 bool runColorThemeDialog(QWidget* parent)
 {
     TParamDTA param;
     IniFile reglages = SysVek();
     TChxCouleur dialogue(StyleImpression2015, param.Lit("IMPRESSIONS2015"), CodeDistributeur, reglages, parent);
+    if (activeScript())
+        return dialogueScripte(dialogue.modele());
     return dialogue.exec() == QDialog::Accepted;
 }

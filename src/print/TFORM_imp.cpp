@@ -1017,7 +1017,7 @@ void TFORM_imp::ChangeTheme()
 void TFORM_imp::ChangeNumerotation()
 {
     TFRM_numerotation dialogue(this);
-    dialogue.exec();
+    dialogue.Execute();
     DemandeApplication();
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/text/Encodage.h"
 #include "print/Numerotation.h"
+#include "platform/windows/ScriptedRuntime.h"
 #include "print/SysVek.h"
 #include "print/TAOLButton.h"
+#include "services/ChampsFenetre.h"
+#include "services/WinDev.h"
 #include "services/Conversions.h"
 
 #include <QComboBox>
@@ -14,6 +17,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace {
 
@@ -315,4 +320,68 @@ void TFRM_numerotation::Applique()
     IniFile sys = SysVek();
     sys.ecrit("Numerotation", "Type", std::to_string(type));
     sys.ecrit("Numerotation", CleNomDossier(), OptionsNumerotation.NomDossier);
+}
+
+int TFRM_numerotation::Execute()
+{
+    return activeScript() ? executeScript() : exec();
+}
+
+int TFRM_numerotation::executeScript()
+{
+    FormShow();
+    ExecuteWinDev("OUVRE,TFRM_NUMEROTATION");
+    const auto numero = [](const std::string& texte, int defaut) {
+        const int n = static_cast<int>(ChaineEnEntier(texte));
+        return n >= 1 ? n : defaut;
+    };
+    int resultat = QDialog::Rejected;
+    for (;;) {
+        // What the window shows; a field the script leaves as shown changes nothing.
+        const int radio = RDX_oui->isChecked() ? 1 : RDX_tout->isChecked() ? 3 : 2;
+        const std::pair<QComboBox*, const char*> listes[] = {
+            {CBX_nomDossier, "CBX_nomDossier"}, {cbx_chapitre, "cbx_chapitre"}, {CBX_numerotation, "CBX_numerotation"}};
+        std::map<std::string, std::string> montres = {{"RDX", std::to_string(radio)},
+                                                      {"EDT_nomDossier", EDT_nomDossier->text().toStdString()},
+                                                      {"Lab_exemple", Lab_exemple->text().toStdString()}};
+        for (const auto& [liste, nom] : listes)
+            montres[nom] = std::to_string(liste->currentIndex() + 1);
+        for (const auto& [nom, valeur] : montres)
+            AfficheChamp(nom, valeur);
+        ExecuteWinDev("ECRAN,SAISIE");
+        const std::string reponse = ReponseWinDev;
+        if (reponse == "ESC")
+            break;
+        const auto tape = [&](const char* nom, std::string& texte) {
+            RecupereChamp(nom, 0, texte);
+            return texte != montres[nom];
+        };
+        // In the order a user would: the choice, then the lists, then the name.
+        std::string texte;
+        if (tape("RDX", texte)) {
+            const int choix = numero(texte, radio);
+            if (choix <= 3) {
+                (choix == 1 ? RDX_oui : choix == 3 ? RDX_tout : RDX_Non)->setChecked(true);
+                choixRadio();
+            }
+        }
+        for (const auto& [liste, nom] : listes) {
+            if (!tape(nom, texte))
+                continue;
+            const int item = numero(texte, liste->currentIndex() + 1);
+            if (item <= liste->count() && liste->isEnabled() && item != liste->currentIndex() + 1)
+                liste->setCurrentIndex(item - 1);
+        }
+        if (tape("EDT_nomDossier", texte) && EDT_nomDossier->isEnabled()) {
+            EDT_nomDossier->setText(QString::fromStdString(texte).left(50));
+            appliqueSansBoucle();
+        }
+        if (reponse == "VAL") {
+            Applique();
+            resultat = QDialog::Accepted;
+            break;
+        }
+    }
+    ExecuteWinDev("FERME");
+    return resultat;
 }

@@ -19,6 +19,13 @@ public:
     // Reads the lists into OptionsNumerotation and "sys.vek".
     void Applique();
 
+    // The dialog modal for the user, or, in a scripted session, as the window
+    // "TFRM_NUMEROTATION": the choice "RDX" (1 by chapter, 2 none, 3 global),
+    // the lists "CBX_nomDossier", "cbx_chapitre", "CBX_numerotation" (item
+    // numbers from 1), the text "EDT_nomDossier"; "VAL" validates, "ESC"
+    // quits. QDialog::Accepted when validated.
+    int Execute();
+
     QRadioButton* RDX_oui;
     QRadioButton* RDX_Non;
     QRadioButton* RDX_tout;
@@ -38,6 +45,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    int executeScript();
     void FormShow();
     void valide();
     void choixRadio();

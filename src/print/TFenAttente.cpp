@@ -2,17 +2,18 @@
 
 #include <array>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
+#include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/Couleurs.h"
 
@@ -268,12 +269,14 @@ void AttenteTheme(int millisecondes)
     auto* fenetre = new TFenAttente();
     fenetre->mode = "THEME";
     fenetre->show();
+    const int attente = activeScript() ? 0 : millisecondes;
     QElapsedTimer ecoule;
     ecoule.start();
-    while (ecoule.elapsed() < millisecondes) {
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(10);
-    }
+        if (ecoule.elapsed() < attente)
+            QThread::msleep(10);
+    } while (ecoule.elapsed() < attente);
     fenetre->close();
     delete fenetre;
 }

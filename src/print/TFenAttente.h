@@ -58,7 +58,7 @@ private:
 // The wait window in use, if any.
 extern TFenAttente* FenetreAttente;
 
-// The wait shown before a preview is built again after a colour-theme or
-// numbering change: the "THEME" window for `millisecondes`, the events
-// processed meanwhile, then closed and freed.
+// Before a preview is built again after a colour-theme or numbering change:
+// the wait window in mode "THEME" for `millisecondes`, then closed and freed.
+// A scripted session shows it without waiting.
 void AttenteTheme(int millisecondes = 2000);

@@ -1,5 +1,6 @@
 #include "services/Horloge.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -73,6 +74,41 @@ void FixedClock::pause(int millisecondes)
     lecture_.minute = static_cast<int>(heure.minutes().count());
     lecture_.seconde = static_cast<int>(heure.seconds().count());
     lecture_.milliseconde = static_cast<int>(heure.subseconds().count());
+}
+
+DatedClock::DatedClock(int annee, int mois, int jour)
+    : base_(ClockReading{annee, mois, jour, 0, 0, 0, 0})
+    , debut_(std::chrono::steady_clock::now())
+{
+}
+
+ClockReading DatedClock::now() const
+{
+    FixedClock lecture = base_;
+    const auto ecoule = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut_);
+    // A run that lasts past midnight stays on its day.
+    lecture.pause(static_cast<int>(std::min<int64_t>(ecoule.count(), 86'399'999)));
+    return lecture.now();
+}
+
+void DatedClock::pause(int millisecondes)
+{
+    if (millisecondes > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(millisecondes));
+}
+
+std::optional<ClockReading> lisDateFixee(const std::string& texte)
+{
+    if (texte.size() != 8 || texte.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int annee = std::stoi(texte.substr(0, 4));
+    const int mois = std::stoi(texte.substr(4, 2));
+    const int jour = std::stoi(texte.substr(6, 2));
+    using namespace std::chrono;
+    const year_month_day date{year{annee}, month{static_cast<unsigned>(mois)}, day{static_cast<unsigned>(jour)}};
+    if (annee < 1900 || !date.ok())
+        return std::nullopt;
+    return ClockReading{annee, mois, jour, 0, 0, 0, 0};
 }
 
 ScopedFixedClock::ScopedFixedClock(const ClockReading& lecture)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 
 // The clock that every date, time and timestamp of the system reads. The
 // program uses the local system clock; tests install a fixed one so that
@@ -44,6 +47,23 @@ public:
 private:
     ClockReading lecture_;
 };
+
+// The clock of a run whose date is fixed ("--date"): always that day, its
+// time running from midnight as the run goes on, so that the keys made from
+// the clock stay apart.
+class DatedClock : public Clock {
+public:
+    DatedClock(int annee, int mois, int jour);
+    ClockReading now() const override;
+    void pause(int millisecondes) override;
+
+private:
+    FixedClock base_;
+    std::chrono::steady_clock::time_point debut_;
+};
+
+// "YYYYMMDD" as a valid calendar date (years 1900 to 9999); nullopt otherwise.
+std::optional<ClockReading> lisDateFixee(const std::string& texte);
 
 // Installs a FixedClock for the life of the object, then puts the system clock
 // back.

@@ -61,6 +61,36 @@ TEST(ScriptRun, ReportsTheOutcomeWithItsExitStatus)
     }
 }
 
+TEST(ScriptRun, AFixedDateHoldsForTheWholeRun)
+{
+    TempDir dir;
+    std::ofstream(dir.path() / "session.txt") << "expect window MENUPI\n"
+                                                 "answer EN2\n"
+                                                 "set NOMSOCIETE=MENUISERIE DURAND\n"
+                                                 "set SIRET=44306184100047\n"
+                                                 "answer TF0\n"
+                                                 "expect window PYRAMIDE_IFC\n"
+                                                 "answer ESC\n"
+                                                 "expect window MENUPI\n"
+                                                 "expect field DATEETUDE=20251231\n";
+    const QString racine = QString::fromStdString((dir.path() / "racine").string());
+    const QString script = QString::fromStdString((dir.path() / "session.txt").string());
+    const std::filesystem::path journal = dir.path() / "session.log";
+    const Execution r = ifcsocial({"--root", racine, "--script", script, "--date", "20251231", "--log",
+                                   QString::fromStdString(journal.string())});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream log(journal);
+    std::string premiere;
+    std::getline(log, premiere);
+    EXPECT_EQ(premiere, "# --date 20251231");
+
+    for (const char* fausse : {"20250230", "2025-12-31", "251231"}) {
+        const Execution f = ifcsocial({"--root", racine, "--script", script, "--date", fausse});
+        EXPECT_EQ(f.status, 2) << fausse;
+        EXPECT_NE(f.err.find("Date invalide"), std::string::npos) << f.err;
+    }
+}
+
 TEST(ScriptRun, RejectsWhatItCannotRun)
 {
     TempDir dir;

@@ -437,30 +437,32 @@ TEST_F(ConventionsIFCTest, SessionFromTheSimulationMenu)
                               "select CCN=~01486\n"
                               "answer UPD\n"
                               "expect window IFCSAI_IFC\n"
-                              "set NBMOISA1,1=2\n"
+                              "expect line TABLE1,1= 5\t99\t 2\t99\t0.5\t\t\t\n"
+                              "set TABLE1,1,NBMOISA1=2\n"
                               "answer TF0\n"
-                              // The standard agreement's user copy is on the list.
+                              // The standard agreement's user copy is on the list and shows the row.
+                              "expect line CCN,4=10001\tBUREAUX D'ETUDES TECHNIQUES\n"
                               "select CCN=~10001\tBUREAUX\n"
                               "answer UPD\n"
                               "expect field LIBLONG=BUREAUX D'ETUDES TECHNIQUES\n"
+                              "expect line TABLE1,1= 5\t99\t 2\t99\t2\t\t\t\n"
+                              "expect lines TABLE1=3\n"
                               "answer ESC\n"
                               "expect window LSTCCN2_IFC\n"
                               "answer NEW\n"
+                              "expect lines TABLE1=1\n"
                               "set LIBLONG=NOUVELLE\n"
-                              "set AGEDEB1,1=60\n"
-                              "set NBMOISA1,1=1\n"
+                              "set TABLE1,1,AGEDEB1=60\n"
+                              "set TABLE1,1,NBMOISA1=1\n"
                               "answer TF0\n"
+                              "expect line CCN,5=10002\tNOUVELLE\n"
                               "select CCN=~10002\tNOUVELLE\n"
                               "answer DLT\n"
                               "no\n"
-                              "select CCN=~10002\tNOUVELLE\n"
+                              "expect line CCN,5=10002\tNOUVELLE\n"
                               "answer ESC\n",
                               [&] { MenuSimulations(menu); });
-    // The copy opened again shows the changed row first.
-    const auto ouvertures = std::count(r.log().begin(), r.log().end(), "Ouvre,IFCSAI_IFC");
-    EXPECT_EQ(ouvertures, 3);
-    EXPECT_TRUE(journalContient(r, "Table,Ajoute,TABLE1= 5\t99\t 2\t99\t2\t\t\t"));
-    EXPECT_TRUE(journalContient(r, "Table,Ajoute,CCN=10002\tNOUVELLE"));
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ouvre,IFCSAI_IFC"), 3);
     const std::vector<std::string> u = regles("IFC_U");
     EXPECT_NE(std::find(u.begin(), u.end(), "10002 001 11 60-99 0-99 cat 0-99 1 0 0 999"), u.end());
     EXPECT_EQ(conventions("CCN_U").back(), "10002 NOUVELLE E");

@@ -4,13 +4,15 @@
 
 ModelRuntime::ModelRuntime(std::filesystem::path descriptions) : model_(std::move(descriptions)) {}
 
-void ModelRuntime::setLogFile(const std::filesystem::path& file)
+void ModelRuntime::setLogFile(const std::filesystem::path& file, const std::string& firstLine)
 {
     logFile_.close();
     logFile_.clear();
     logFile_.open(file, std::ios::binary | std::ios::trunc);
     if (!logFile_)
         throw WindowRuntimeStop("Impossible d'écrire le journal des commandes " + file.string());
+    if (!firstLine.empty())
+        logFile_ << firstLine << '\n' << std::flush;
 }
 
 RuntimeAnswer ModelRuntime::execute(const std::string& commande)

@@ -23,8 +23,9 @@ public:
     const std::vector<std::string>& log() const { return log_; }
 
     // Also writes every received command, one a line, to that file (created
-    // or emptied). Raises WindowRuntimeStop when it cannot be written.
-    void setLogFile(const std::filesystem::path& file);
+    // or emptied), after `firstLine` when it is not empty. Raises
+    // WindowRuntimeStop when it cannot be written.
+    void setLogFile(const std::filesystem::path& file, const std::string& firstLine = {});
     // Keeps every received command in memory (the default; tests read it).
     // A long interactive session turns it off.
     void keepLog(bool keep) { keepLog_ = keep; }

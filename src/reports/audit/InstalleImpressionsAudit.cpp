@@ -1,6 +1,8 @@
 #include "reports/audit/InstalleImpressionsAudit.h"
 
 #include "print/ClassesImpression.h"
+#include "reports/audit/TIMPIFC.h"
+#include "reports/audit/TIMPIFC2.h"
 #include "reports/audit/TIMPIFCP.h"
 #include "reports/audit/TIMPIFCPMED.h"
 #include "reports/audit/TIMPMED.h"
@@ -16,4 +18,6 @@ void InstalleImpressionsAudit()
     EnregistreClasseImpression<TIMPMED>("TIMPMED");
     EnregistreClasseImpression<TIMPRECAPMED>("TIMPRECAPMED");
     EnregistreClasseImpression<TIMPIFCPMED>("TIMPIFCPMED");
+    EnregistreClasseImpression<TIMPIFC>("TIMPIFC");
+    EnregistreClasseImpression<TIMPIFC2>("TIMPIFC2");
 }

@@ -1,0 +1,521 @@
+#include "reports/audit/TIMPIFC.h"
+
+#include "platform/page/Picture.h"
+#include "platform/process/NativePath.h"
+#include "print/ThemeCouleur.h"
+#include "print/Tsimpression.h"
+#include "services/ConstantesAnnuelles.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/DonneesReference.h"
+#include "services/Fichiers.h"
+#include "services/RowNumber.h"
+
+#include <QImage>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::page::Picture;
+
+std::array<std::string, 64> TIMPIFC::Memoire;
+std::string TIMPIFC::NomFormule = "IFC_FORMULE.JPG";
+
+namespace {
+
+// Paragraphs written between the margins, each followed by two new lines.
+void paragraphes(Timp_rtf_document& doc, Tsimpression& impression, const std::vector<std::string>& textes)
+{
+    for (const std::string& texte : textes) {
+        impression.EcritTexte(texte);
+        doc.SautLignes(2);
+    }
+}
+
+// Lines of one bulleted block: a single new line between them, two after.
+void liste(Timp_rtf_document& doc, Tsimpression& impression, const std::vector<std::string>& lignes)
+{
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        impression.EcritTexte(lignes[i]);
+        doc.SautLignes(i + 1 == lignes.size() ? 2 : 1);
+    }
+}
+
+// The fiscal chapters' inline font: font 05 in the theme's main colour with
+// the 2015 styles, font 02 without.
+std::string policeFiscale(Timp_rtf_document& doc)
+{
+    if (StyleImpression2015) {
+        doc.CouleurTexte(ThemeCouleur.Couleur);
+        return "S::POLICE:05";
+    }
+    return "S::POLICE:02";
+}
+
+const std::string kMortLargeurs = "15,25,15,25,15,25";
+const std::string kTurnLargeurs = "25,20,20,20,20,20,20";
+const std::string kIfcLargeurs = "45,20,20,20,20,22,25,20,20,20,20"; // 252 mm: landscape only
+const std::string kIfcEntete = kIfcLargeurs + "/c,c,c,c,c,c,c,c,c,c,c";
+const std::string kIfcCorps = kIfcLargeurs + "/g,d,d,d,d,d,d,d,d,d,d";
+
+constexpr std::array<const char*, 11> kIfcTitres1
+    = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
+        "indemn."};
+constexpr std::array<const char*, 11> kIfcTitres2
+    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn over", "actu.fin.", "", "ancien.", "corrigée"};
+
+bool sommee(int c)
+{
+    return c == 3 || c == 4 || c == 5 || c == 9 || c == 11;
+}
+
+bool milliers(int c)
+{
+    return c == 3 || c == 4 || c == 9 || c == 11;
+}
+
+// The body row style of standard tables: a plain line with the 2015 styles,
+// alternating shades without.
+std::string ligneCorps(int r)
+{
+    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r);
+}
+
+Picture imageFormule()
+{
+    const std::string fichier = TIMPIFC::fichierFormule();
+    if (fichier.empty())
+        return {};
+    const std::unique_ptr<MetafichierImage> cadre = ConvertitImage(fichier, false, 210, 740);
+    Picture image;
+    if (!cadre->rgb.empty()) {
+        QImage q(cadre->rgb.data(), cadre->largeurImage, cadre->hauteurImage, cadre->largeurImage * 3,
+            QImage::Format_RGB888);
+        image = Picture::fromImage(q.copy());
+    } else if (!cadre->metafichier.vide()) {
+        const std::vector<uint8_t>& octets = cadre->metafichier.octets();
+        image = Picture::fromMetafile(std::string(octets.begin(), octets.end()));
+    }
+    if (!image.isNull())
+        image.setSizeMm(147, 41);
+    return image;
+}
+
+} // namespace
+
+void TIMPIFC::VideMemoire()
+{
+    Memoire.fill({});
+}
+
+std::vector<std::string> TIMPIFC::appliqueMemoire(std::vector<std::string> items)
+{
+    items.resize(NombreItems);
+    if (Memoire[0].empty()) {
+        for (int i = 1; i <= 61; ++i)
+            Memoire[static_cast<size_t>(i)] = items[static_cast<size_t>(i + 2)];
+        Memoire[0] = "OK";
+        return items;
+    }
+    size_t suivant = 3; // item 4
+    for (int i = 1; i <= 61; ++i) {
+        std::string& entree = Memoire[static_cast<size_t>(i)];
+        if (entree == "O")
+            entree = suivant < items.size() ? items[suivant++] : std::string();
+    }
+    for (int i = 1; i <= 61; ++i)
+        items[static_cast<size_t>(i + 2)] = Memoire[static_cast<size_t>(i)];
+    return items;
+}
+
+std::string TIMPIFC::fichierFormule()
+{
+    const std::string& nom = NomFormule;
+    std::error_code ec;
+    const fs::path aCote = programFolder() / nom;
+    if (fs::is_regular_file(aCote, ec))
+        return aCote.string();
+    const fs::path donnees = DossierDonneesReference() / "print" / nom;
+    if (fs::is_regular_file(donnees, ec))
+        return donnees.string();
+    return {};
+}
+
+void TIMPIFC::Imprimer(const std::string& selection)
+{
+    FixeCodeCourant(PrefixeDocument);
+    const std::string choix = selection.empty() ? LitVariable("IWCODE") : selection;
+    const std::vector<std::string> items = appliqueMemoire(selectionItems(choix));
+    std::string texte;
+    for (const std::string& item : items)
+        texte += item + ",";
+    LanceImpression(texte);
+}
+
+ReportFrame::Settings TIMPIFC::settings()
+{
+    Settings s;
+    s.title = "LE PASSIF SOCIAL";
+    s.defaultSelection.clear();
+    s.dividerTitle = " LE PASSIF SOCIAL";
+    s.dividerLine = LitVariable("NOMSOCIETE");
+    s.chapters.emplace_back(4, 0, [this] { ChapitreGeneralites(); }).listedAs("Généralités");
+    s.chapters.emplace_back(5, 0, [this] { ChapitreFiscaliteSalarie(); }).listedAs("Fiscalité pour le salarié");
+    s.chapters.emplace_back(6, 0, [this] { ChapitreFiscaliteEntreprise(); })
+        .listedAs("Fiscalité pour l'entreprise");
+    s.chapters.emplace_back(7, 0, [this] { ChapitreTableMortalite(); }).listedAs("Tables de mortalité");
+    s.chapters.emplace_back(8, 0, [this] { ChapitreTurnOver(); }).listedAs("Pourcentage de turn over");
+    s.chapters.emplace_back(9, 1, [this] { ChapitreIndemnitesFinCarriere(); })
+        .listedAs("Indemnités de fin de carrière");
+    return s;
+}
+
+void TIMPIFC::ChapitreGeneralites()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, " LE PASSIF SOCIAL;Généralités;ORANGE", "Généralités", 240, false, 2);
+    impression.AppliqueStyle("TEXTE4");
+    SautLignes(4);
+    paragraphes(*this, impression,
+        {"Le Code du travail (accord interprofessionnel du 10/12/77, art. L 122-13-14), les conventions collectives "
+         "ou les accords d'entreprise obligent l'employeur à verser à chaque salarié présent dans l'entreprise au "
+         "moment de son départ à la retraite une indemnité de fin de carrière.",
+            "Cette indemnité est toujours versée sous forme de capital, financé par le seul employeur.",
+            "Les montants en jeu peuvent être assez importants pour mettre en difficulté une entreprise qui ne "
+            "dispose pas des liquidités nécessaires.",
+            "Depuis la loi de finances de décembre 1984 (loi 84-1202), les provisions constituées à ce titre ne "
+            "sont plus déductibles. Les entreprises confient donc cet engagement à des compagnies d'assurances, des "
+            "mutuelles ou des institutions de prévoyance, dans le cadre de contrats collectifs qui imposent :"});
+    liste(*this, impression,
+        {"        - la perte définitive pour l'entreprise de la propriété des sommes constituées et donc,",
+            "          leur affectation irrévocable au financement des indemnités,",
+            "        - la couverture exclusive des indemnités de fin de carrière, sauf en cas de liquidation "
+            "judiciaire."});
+    paragraphes(*this, impression,
+        {"Depuis le 1er janvier 1996, les primes versées sont exonérées de la taxe de 9 % sur les conventions "
+         "d'assurance (article 998-3 du CGI) et des taxes assises sur les salaires (loi 95-116).",
+            "L'évaluation et le provisionnement du passif social sont obligatoires pour les sociétés cotées ; les "
+            "autres entreprises doivent seulement l'évaluer.",
+            "Principaux avantages pour l'entreprise :"});
+    liste(*this, impression,
+        {"        - Etalement de l'effort financier sur la durée.",
+            "        - Déduction des primes versées du bénéfice imposable.",
+            "        - Produits financiers du fonds collectif exonérés d'impôt.",
+            "        - Fidélisation des salariés, dont les indemnités sont garanties.",
+            "        - Transmission facilitée"});
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreFiscaliteSalarie()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, " LE PASSIF SOCIAL;Fiscalité pour le salarié;ORANGE", "Fiscalité pour le salarié", 240, false, 3);
+    const std::string police = policeFiscale(*this);
+    auto corps = [&] { impression.DefinitStyle(police, ",TAILLE:09"); };
+    auto intertitre = [&](const std::string& texte) {
+        impression.DefinitStyle(police, ",TAILLE:11,GRAS");
+        impression.EcritTexte(texte);
+        SautLignes(2);
+        corps();
+    };
+    corps();
+    SautLignes(4);
+    paragraphes(*this, impression,
+        {"Les indemnités de fin de carrière ne sont pas soumises au même régime fiscal et social selon que le départ "
+         "à la retraite est à l'initiative de l'employeur (mise à la retraite) ou du salarié (départ volontaire)."});
+    intertitre("Départ à l'initiative de l'employeur : mise à la retraite du salarié");
+    paragraphes(*this, impression,
+        {"La mise à la retraite d'un salarié qui ne peut pas bénéficier d'une pension à taux plein s'analyse en un "
+         "licenciement.",
+            "Dans les deux cas, l'indemnité suit le régime fiscal et social des indemnités de licenciement. Les "
+            "indemnités versées dans le cadre d'un plan de sauvegarde de l'emploi ne sont pas imposables (article "
+            "80 quindecies du CGI, depuis le 1er janvier 2006).",
+            "Exonération de l'impôt sur le revenu et de la taxe sur salaires, dans la limite du plus élevé des "
+            "montants suivants :"});
+    const std::string plafonds
+        = FormatMilliers(ReelEnChaine(1, 0, 5.0 * static_cast<double>(PlafondSecuAnnuel())));
+    const std::string annee = DateTravail.size() >= 4 ? DateTravail.substr(0, 4) : std::string();
+    liste(*this, impression,
+        {"        - du montant légal ou conventionnel.",
+            "        - de 50 % du montant total de l'indemnité ou de deux fois la rémunération annuelle brute de "
+            "l'année précédant le",
+            "          versement de l'indemnité, soit " + plafonds + " € en " + annee
+                + " (6 PASS pour les indemnités de licenciement)."});
+    paragraphes(*this, impression,
+        {"Exonération des cotisations de Sécurité Sociale dans la limite du plus élevé de 50 % de l'indemnité et de "
+         "deux fois la rémunération annuelle brute de l'année précédente, plafonnée à 2 PASS. Au-delà de 10 PASS, "
+         "l'indemnité est entièrement soumise aux cotisations, à la CSG et à la CRDS comme un salaire."});
+    intertitre("Départ à l'initiative du salarié : départ volontaire à la retraite");
+    paragraphes(*this, impression,
+        {"Selon l'arrêt de la Cour de Cassation du 23 septembre 2009, l'indemnité n'est due que si le salarié "
+         "demande la liquidation de sa pension.",
+            "Depuis le 1er janvier 2010, les indemnités de départ volontaire à la retraite sont entièrement "
+            "soumises à l'impôt sur le revenu.",
+            "Toutes les indemnités de départ sont soumises à la CSG et à la CRDS."});
+
+    impression.SautDePage(true, 0);
+    SautLignes(2);
+    impression.DefinitStyle(police, ",TAILLE:11,GRAS");
+    if (StyleImpression2015)
+        CouleurTexte(ThemeCouleur.Couleur);
+    impression.EcritTexte("Les médailles du travail");
+    SautLignes(2);
+    corps();
+    paragraphes(*this, impression,
+        {"Les gratifications versées à l'occasion de la remise d'une médaille du travail ne sont pas imposables "
+         "dans la limite du salaire mensuel de base du salarié (article 157, 6 du CGI)."});
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreFiscaliteEntreprise()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, " LE PASSIF SOCIAL;Fiscalité pour l'entreprise;ORANGE", "Fiscalité pour l'entreprise", 240, false, 3);
+    const std::string police = policeFiscale(*this);
+    auto corps = [&] { impression.DefinitStyle(police, ",TAILLE:09"); };
+    auto intertitre = [&](const std::string& texte) {
+        impression.DefinitStyle(police, ",TAILLE:11,GRAS");
+        impression.EcritTexte(texte);
+        SautLignes(2);
+        corps();
+    };
+    corps();
+    SautLignes(4);
+    intertitre("Nouvelle contribution patronale sur les indemnités de mise à la retraite");
+    paragraphes(*this, impression,
+        {"La loi de financement de la Sécurité Sociale pour 2008 a créé une contribution à la charge de l'employeur "
+         "sur les indemnités versées lors d'une mise à la retraite à l'initiative de l'employeur.",
+            "Le taux de cette contribution est de :"});
+    liste(*this, impression,
+        {"        - 25 % pour les indemnités versées du 11 octobre 2007 au 31 décembre 2008,",
+            "        - 50 % pour les indemnités versées à compter du 1er janvier 2009."});
+    paragraphes(*this, impression,
+        {"Elle est recouvrée par les organismes de recouvrement des cotisations de Sécurité Sociale.",
+            "L'employeur déclare chaque année à l'URSSAF, avant le 31 janvier, les départs en préretraite, les "
+            "mises à la retraite et les licenciements de salariés âgés de 60 ans ou plus.",
+            "Les entreprises qui déposent la DADS-U sont dispensées de cette déclaration."});
+    intertitre("Charge sociales patronale pour indemnité de départ volontaire");
+    impression.EcritTexte("L'accord national interprofessionnel de 1977 prévoit une indemnité de départ volontaire ");
+    impression.DefinitStyle(police, ",TAILLE:09,GRAS");
+    impression.EcritTexte("pour tout salarié qui choisit de");
+    corps();
+    impression.EcritTexte(" partir à la retraite, versée par l'entreprise ");
+    impression.DefinitStyle(police, ",TAILLE:09,GRAS");
+    impression.EcritTexte("qui l'emploie");
+    corps();
+    impression.EcritTexte(".");
+    SautLignes(2);
+    paragraphes(*this, impression,
+        {"Son versement n'est pas subordonné à l'obtention d'une pension à taux plein.",
+            "En dehors d'un plan de sauvegarde de l'emploi, elle est soumise aux cotisations sociales, à la CSG et "
+            "à la CRDS comme un salaire."});
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreTableMortalite()
+{
+    Tsimpression impression(*this);
+    const std::string libelle = "Table de mortalité " + LitVariable("MORTSEXE");
+    openChapter(impression, "LE PASSIF SOCIAL; Table de mortalité ;ORANGE", libelle, 240, false, 4);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(5);
+    impression.EcritTexte(LitVariable("MORTLG1"));
+    SautLignes(4);
+
+    const std::string entete = "TMG/" + kMortLargeurs + "/c,c,c,c,c,c";
+    const std::string corps = kMortLargeurs + "/c,d,c,d,c,d";
+    for (const char sexe : {'M', 'F'}) {
+        if (sexe == 'F' && PositionY() > 200) {
+            impression.SautDePage(true, 0);
+            impression.AppliqueStyle("TEXTE2");
+            SautLignes(2);
+        }
+        impression.AppliqueStyle("TITRE GRAPHE");
+        impression.EcritTexte(sexe == 'M' ? "Table masculine" : "Table féminine");
+        LigneSuivante();
+        impression.AppliqueStyle("TEXTE2");
+        LigneSuivante();
+
+        impression.NouveauTableau();
+        impression.PlacementTableau = 3;
+        impression.DefinitColonnes("THG/" + kMortLargeurs + "/c,c,c,c,c,c", " ");
+        impression.EcritCellule(1, " ");
+        impression.DefinitColonnes(entete, " ");
+        for (int c = 2; c <= 6; c += 2)
+            impression.EcritCellule(c, "Nombre");
+        impression.DefinitColonnes(entete, " ");
+        for (int c = 1; c <= 6; ++c)
+            impression.EcritCellule(c, c % 2 ? "Age" : "de vivants");
+        if (StyleImpression2015)
+            impression.DefinitColonnes(entete, " ");
+        impression.DefinitColonnes("TBG", " ");
+        impression.DefinitColonnes("TBAN6", " ");
+
+        const std::string lettre(1, sexe);
+        const int nombre = ChaineEnEntier(LitVariable("MORTNB1" + lettre)); // the lines plus one
+        for (int r = 1; r < nombre; ++r) {
+            impression.DefinitColonnes(ligneCorps(r) + corps, " ");
+            for (int c = 1; c <= 6; ++c)
+                impression.EcritCellule(c, LitVariable("MORTCOL" + std::to_string(c) + lettre + rowNumber(r)));
+        }
+        for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
+            impression.DefinitColonnes(ligne + corps, " ");
+        impression.AppliqueStyle("TEXTE2");
+        SautLignes(2);
+    }
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreTurnOver()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "LE PASSIF SOCIAL;Pourcentages de Turn-over;ORANGE", "Pourcentages de Turn-over", 240,
+        false, 5);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(5);
+    impression.EcritTexte(LitVariable("TUOVLG2"));
+    SautLignes(2);
+
+    auto cellule = [](int c, int r) { return LitVariable("TUOVCOL" + std::to_string(c) + rowNumber(r)); };
+    const std::string entete = "TMG/" + kTurnLargeurs + "/c,c,c,c,c,c,c";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/" + kTurnLargeurs + "/c,c,c,c,c,c,c", " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/145/c", " ");
+    impression.EcritCellule(1, cellule(1, 1));
+    impression.DefinitColonnes(entete, " ");
+    for (int c = 1; c <= 7; ++c)
+        impression.EcritCellule(c, cellule(c, 2));
+    if (StyleImpression2015)
+        impression.DefinitColonnes(entete, " ");
+    impression.DefinitColonnes("TBG", " \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+
+    // Always the three categories, rows 3 to 5.
+    const std::string corps = kTurnLargeurs + "/g,d,d,d,d,d,d";
+    for (int r = 3; r <= 5; ++r) {
+        impression.DefinitColonnes(ligneCorps(r) + corps, " ");
+        for (int c = 1; c <= 7; ++c)
+            impression.EcritCellule(c, cellule(c, r));
+    }
+    for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
+        impression.DefinitColonnes(ligne + corps, " ");
+    SautLignes(2);
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreIndemnitesFinCarriere()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "LE PASSIF SOCIAL;Indemnité de fin de carrière;ORANGE", "Indemnités de fin de carrière",
+        170, false, 6);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(5);
+
+    // A missing picture leaves its place blank.
+    const Picture formule = imageFormule();
+    if (!formule.isNull())
+        DessineImage(formule, 10, 147, 41, 43);
+    else
+        SautLignes(10);
+    SautLignes(4);
+    impression.EcritTexte(LitVariable("IFCINDLG3"));
+    LigneSuivante();
+
+    // Each note prints under a category's table only when that category has
+    // such a line.
+    const bool style2015 = StyleImpression2015;
+    for (int q = 1; q <= 3; ++q) {
+        if (PositionY() > 110) {
+            impression.AppliqueStyle("TEXTE2");
+            float avant = PositionY();
+            while (PositionY() < 170) {
+                LigneSuivante();
+                if (PositionY() <= avant)
+                    break; // a new page began
+                avant = PositionY();
+            }
+            if (style2015)
+                impression.LimiteBasPage = 170;
+        }
+        const std::string categorie = std::to_string(q);
+        const int nombre = ChaineEnEntier(LitVariable("IFCINDQUALITE" + categorie));
+        if (nombre <= 0)
+            continue;
+
+        impression.NouveauTableau();
+        impression.PlacementTableau = 3;
+        const std::string titreLigne = style2015 ? "(T)(B)(AGC#RTF_G#13)/232/c" : "(T)(G100)(AG13)/232/c";
+        impression.DefinitColonnes(titreLigne, " ");
+        impression.EcritCellule(1, q == 1 ? "Les cadres" : q == 2 ? "Les articles 36" : "Les non cadres");
+        impression.DefinitColonnes(titreLigne, " ");
+        impression.EcritCellule(1, " ");
+        impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
+        if (style2015)
+            impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
+        for (int c = 1; c <= 11; ++c)
+            impression.EcritCellule(c, kIfcTitres1[static_cast<size_t>(c - 1)]);
+        impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
+        for (int c = 1; c <= 11; ++c)
+            if (c != 4 && c != 9)
+                impression.EcritCellule(c, kIfcTitres2[static_cast<size_t>(c - 1)]);
+        impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
+        impression.DefinitColonnes("TBG", " ");
+        impression.DefinitColonnes("TBAN6", " ");
+
+        // Summed in double and rounded once when printed.
+        std::array<double, 12> totaux{};
+        bool minimumLegal = false, ligneRouge = false;
+        for (int r = 1; r <= nombre; ++r) {
+            const std::string suffixe = categorie + rowNumber(r);
+            const bool rouge = SupprimeEspaces(LitVariable("IFCINDLCOUL" + suffixe)) == "O";
+            std::string style;
+            if (style2015)
+                style = rouge ? "(L)(B)(TC#RTF_OR#9)()()/" : "(L)(B)(TC#RTF_G#9)()()/";
+            else
+                style = std::string(r % 2 ? "(L)(G94)" : "(L)(G90)")
+                    + (rouge ? "(TC#RTF_ROUGE#9)()(RTF_NOIR)/" : "(TC#RTF_NOIR#9)()(RTF_NOIR)/");
+            ligneRouge = ligneRouge || rouge;
+            impression.DefinitColonnes(style + kIfcCorps, " ");
+            for (int c = 1; c <= 11; ++c) {
+                std::string texte = LitVariable("IFCINDLCOL" + std::to_string(c) + suffixe);
+                if (sommee(c))
+                    totaux[static_cast<size_t>(c)] += ChaineEnReel(texte);
+                if (SupprimeEspaces(texte).rfind('*', 0) == 0)
+                    minimumLegal = true;
+                if (milliers(c))
+                    texte = FormatMilliers(texte);
+                impression.EcritCellule(c, texte);
+            }
+        }
+        impression.DefinitColonnes("EFH/" + kIfcCorps, " ");
+        impression.DefinitColonnes("FHG/" + kIfcCorps, " ");
+        impression.DefinitColonnes("FMG/" + kIfcCorps, " ");
+        for (int c : {3, 4, 5, 9, 11})
+            impression.EcritCellule(c, FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)])));
+        impression.DefinitColonnes(style2015 ? "(A)(B)(A3)()()/" + kIfcCorps
+                                             : "(A)(G90)(A3)(1B)(" + ThemeCouleur.Nom + ")/" + kIfcCorps,
+            " ");
+        if (minimumLegal) {
+            impression.DefinitColonnes(style2015 ? "(A)(B)(TC#RTF_G#9)()/232/g" : "(A)(G100)(T9)()/232/g", " ");
+            impression.EcritCellule(1, "(*) Le minimum légal est plus favorable.");
+        }
+        if (ligneRouge) {
+            impression.DefinitColonnes(
+                style2015 ? "(A)(B)(TC#RTF_OR#9)()()/232/g" : "(A)(G100)(TC#RTF_ROUGE#9)()(RTF_ROSE)/232/g", " ");
+            impression.EcritCellule(1, "Une ligne rouge indique que les calculs ont été effectués sur la base "
+                                       "d'une indemnité de licenciement.");
+        }
+        impression.DefinitColonnes("FB/" + kIfcCorps, " ");
+        impression.AppliqueStyle("TEXTE2");
+        LigneSuivante();
+    }
+    SautLignes(3);
+    newPageFlag = true;
+}

@@ -1,0 +1,212 @@
+#include "reports/audit/TIMPIFC.h"
+
+#include "print/Tsimpression.h"
+#include "reports/ReportBench.h"
+#include "services/RowNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kCode = "IWPIFC";
+
+size_t occurrences(const std::string& texte, const std::string& mot)
+{
+    size_t n = 0;
+    for (size_t p = texte.find(mot); p != std::string::npos; p = texte.find(mot, p + 1))
+        ++n;
+    return n;
+}
+
+// Employee line r of category q: name, months, then amounts.
+void ecritLigne(ReportBench& b, int q, int r, const std::string& nom, const std::string& mois = "2.50",
+    const std::string& indemnite = "12000", bool rouge = false)
+{
+    const std::string s = std::to_string(q) + rowNumber(r);
+    b.ecrit({{"IFCINDLCOL1" + s, nom}, {"IFCINDLCOL2" + s, mois}, {"IFCINDLCOL3" + s, "40000"},
+        {"IFCINDLCOL4" + s, indemnite}, {"IFCINDLCOL5" + s, "5000"}, {"IFCINDLCOL9" + s, "8000"},
+        {"IFCINDLCOL11" + s, "7500"}, {"IFCINDLCOUL" + s, rouge ? " O " : "N"}});
+}
+
+void ecritMortalite(ReportBench& b, int lignesM, int lignesF)
+{
+    b.ecrit({{"MORTSEXE", "TH-TF 00-02"}, {"MORTLG1", "Tables réglementaires."},
+        {"MORTNB1M", std::to_string(lignesM + 1)}, {"MORTNB1F", std::to_string(lignesF + 1)}});
+    for (int r = 1; r <= lignesM; ++r)
+        b.ecrit("MORTCOL1M" + rowNumber(r), "M" + std::to_string(r));
+    for (int r = 1; r <= lignesF; ++r)
+        b.ecrit("MORTCOL1F" + rowNumber(r), "F" + std::to_string(r));
+}
+
+void ecritEtude(ReportBench& b)
+{
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCINDLG3", "Etude des cadres et des non cadres."},
+        {"IFCINDQUALITE1", "2"}, {"IFCINDQUALITE3", "1"}, {"TUOVLG2", "Turn-over par âge."},
+        {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL1003", "Cadres"}, {"TUOVCOL1004", "Articles 36"},
+        {"TUOVCOL1005", "Non Cadres"}});
+    ecritLigne(b, 1, 1, "DUPONT Jean", "* 2.50", "12000");
+    ecritLigne(b, 1, 2, "MARTIN Paul", "3.00", "16777217", true);
+    ecritLigne(b, 3, 1, "DURAND Luc", "1.00", "1000");
+    ecritMortalite(b, 3, 3);
+}
+
+class TIMPIFCTest : public ::testing::Test {
+protected:
+    void SetUp() override { TIMPIFC::VideMemoire(); }
+    void TearDown() override
+    {
+        TIMPIFC::VideMemoire();
+        TIMPIFC::NomFormule = "IFC_FORMULE.JPG";
+    }
+};
+
+std::vector<std::string> chapitres(const ReportBench& b)
+{
+    std::vector<std::string> t;
+    for (const std::string& titre : b.titres)
+        if (titre.find(";IWPIFC;") != std::string::npos && titre.rfind("Entête", 0) != 0) {
+            // A page break that repeats the title band repeats the entry.
+            const std::string libelle = titre.substr(0, titre.find(';'));
+            if (t.empty() || t.back() != libelle)
+                t.push_back(libelle);
+        }
+    return t;
+}
+
+TEST_F(TIMPIFCTest, SelectionMemoryRemapsLaterRenderingsOntoTheFirstChapters)
+{
+    ReportBench b;
+    ecritEtude(b);
+    TIMPIFC& d = b.imprime<TIMPIFC>(kCode, "O,O,O,O,N,O,N,N,O,N,N");
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Fiscalité pour l'entreprise",
+                                "Indemnités de fin de carrière"}));
+    EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O,N,O,N,N,O,N,N")), "ORANGE; LE PASSIF SOCIAL;SOCIETE DEMO;Généralités;Fiscalité pour "
+                                      "l'entreprise;Indemnités de fin de carrière;");
+    EXPECT_EQ(TIMPIFC::Memoire[0], "OK");
+
+    // The preview's rebuilt selection: one item per chapter printed.
+    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,O,N,O");
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Indemnités de fin de carrière"}));
+    // Fewer items than chapters remembered: the rest are not printed.
+    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,O");
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités"}));
+
+    // A new request starts from an empty memory.
+    TIMPIFC::VideMemoire();
+    b.imprime<TIMPIFC>(kCode, "O,O,O,N,O,N,N,O");
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Fiscalité pour le salarié", "Pourcentages de Turn-over"}));
+
+    // An empty selection reads "IWCODE" under the request's prefix.
+    TIMPIFC::VideMemoire();
+    b.ecrit("IWCODE", "O,O,N,N,N,N,O");
+    b.imprime<TIMPIFC>(kCode, "");
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Table de mortalité TH-TF 00-02"}));
+}
+
+TEST_F(TIMPIFCTest, FemaleTableStartsANewPageOnlyBelow200mm)
+{
+    for (const auto& [lignesM, pages] : {std::pair{3, size_t{1}}, std::pair{40, size_t{2}}}) {
+        SCOPED_TRACE(lignesM);
+        ReportBench b;
+        ecritMortalite(b, lignesM, 3);
+        b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,O");
+        TIMPIFC::VideMemoire();
+        ASSERT_EQ(b.nombrePages(), pages);
+        const std::string derniere = b.texteDePage(pages - 1);
+        EXPECT_NE(derniere.find("Table féminine"), std::string::npos);
+        EXPECT_NE(derniere.find("F3"), std::string::npos);
+        EXPECT_EQ(b.texteDePage(0).find("Table masculine") != std::string::npos, true);
+    }
+}
+
+TEST_F(TIMPIFCTest, ActuarialTablesShadeRowsOnlyWithTheSwitchOff)
+{
+    ReportBench b;
+    ecritMortalite(b, 2, 0);
+    b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,O");
+    EXPECT_EQ(b.ombrageDeLigne("M1"), 600);
+    EXPECT_EQ(b.ombrageDeLigne("M2"), 1000);
+
+    TIMPIFC::VideMemoire();
+    ReportBench b2015(true);
+    ecritEtude(b2015);
+    b2015.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,O");
+    EXPECT_NE(b2015.ombrageDeLigne("Cadres"), 600);
+    EXPECT_NE(b2015.toutLeTexte().find("Non Cadres"), std::string::npos);
+}
+
+TEST_F(TIMPIFCTest, LiabilityTablesNotesAndTotalsPerCategory)
+{
+    ReportBench b;
+    ecritEtude(b);
+    b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,O");
+    const std::string texte = b.toutLeTexte();
+    EXPECT_NE(texte.find("Les cadres"), std::string::npos);
+    EXPECT_EQ(texte.find("Les articles 36"), std::string::npos);
+    EXPECT_NE(texte.find("Les non cadres"), std::string::npos);
+    // Category 1 has both kinds of lines, category 3 none: each note once.
+    EXPECT_EQ(occurrences(texte, "(*) Le minimum légal est plus favorable."), 1u);
+    EXPECT_EQ(occurrences(texte, "Une ligne rouge indique"), 1u);
+    // Summed in double: 12000 + 16777217 keeps its last unit.
+    EXPECT_NE(texte.find("16 789 217"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("80 000"), std::string::npos); // salaries at term
+    EXPECT_NE(b.rtfEntier().find("\\pict"), std::string::npos);
+}
+
+TEST_F(TIMPIFCTest, MissingFormulaLeavesABlankAndTheChapterGoesOn)
+{
+    TIMPIFC::NomFormule = "ABSENT_FORMULE.JPG";
+    EXPECT_EQ(TIMPIFC::fichierFormule(), "");
+    ReportBench b;
+    ecritEtude(b);
+    b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,O");
+    EXPECT_EQ(b.rtfEntier().find("\\pict"), std::string::npos);
+    EXPECT_NE(b.toutLeTexte().find("DURAND Luc"), std::string::npos);
+}
+
+TEST_F(TIMPIFCTest, TableStartingBelow110mmGoesToTheNextPage)
+{
+    ReportBench b;
+    ecritEtude(b);
+    for (int r = 3; r <= 12; ++r)
+        ecritLigne(b, 1, r, "SALARIE " + std::to_string(r));
+    b.ecrit("IFCINDQUALITE1", "12");
+    b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,O");
+    ASSERT_GE(b.nombrePages(), 2u);
+    EXPECT_NE(b.texteDePage(0).find("Les cadres"), std::string::npos);
+    EXPECT_EQ(b.texteDePage(0).find("Les non cadres"), std::string::npos);
+    EXPECT_NE(b.texteDePage(b.nombrePages() - 1).find("Les non cadres"), std::string::npos);
+}
+
+TEST_F(TIMPIFCTest, FiveCeilingsFollowTheWorkingYear)
+{
+    ReportBench b;
+    b.imprime<TIMPIFC>(kCode, "O,O,N,N,O");
+    const std::string texte = b.toutLeTexte();
+    EXPECT_NE(texte.find("235 500 € en 2025"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("Les médailles du travail"), std::string::npos);
+}
+
+TEST_F(TIMPIFCTest, PdfOfEveryChapter)
+{
+    TempDir dossier;
+    ReportBench b;
+    ecritEtude(b);
+    b.imprime<TIMPIFC>(kCode, "O,O,O,O,O,O,O,O,O,O,O");
+    const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIFC.pdf");
+    if (texte.empty() && !outilsPdfRequis())
+        GTEST_SKIP() << "pdftotext absent";
+    size_t p = 0;
+    for (const char* titre : {"LE PASSIF SOCIAL", "Généralités", "Fiscalité pour le salarié",
+             "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217"}) {
+        const size_t q = texte.find(titre, p);
+        EXPECT_NE(q, std::string::npos) << titre << "\n" << texte;
+        if (q != std::string::npos)
+            p = q;
+    }
+}
+
+} // namespace
