@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     p.drawLine(40, 100, 700, 100);
     p.drawText(QRect(10, 108, 720, 40), Qt::AlignCenter, QString::fromUtf8("(1 + taux d'actualisation)"));
     p.setFont(petit);
-    p.drawText(QRect(470, 104, 200, 20), Qt::AlignLeft, QString::fromUtf8("années restant à courir"));
+    p.drawText(QRect(492, 106, 220, 20), Qt::AlignLeft, QString::fromUtf8("années restant à courir"));
 
     p.setFont(petit);
     p.setPen(QColor(90, 90, 90));

@@ -1,9 +1,6 @@
 #include "exchange/EchangeDossier.h"
 
-#include "services/ContexteDossier.h"
-#include "services/Conversions.h"
 #include "services/WinDev.h"
-#include "services/tables/Enregistrement.h"
 
 void GereListeSalaries(const std::string&) { FonctionNonDisponible("liste des salariés de la DADS"); }
 void OuvreFenetreTheme(const std::string&) { FonctionNonDisponible("complément IFC"); }

@@ -1,23 +1,22 @@
 #include "exchange/ImporteSociete.h"
 
 #include "exchange/ArchiveDossier.h"
+#include "exchange/DossiersServeur.h"
 #include "exchange/EchangeDossier.h"
 #include "exchange/ImporteSociete_p.h"
 #include "exchange/ZipDossier.h"
 #include "platform/process/NativePath.h"
+#include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "platform/text/Encodage.h"
 #include "services/WinDev.h"
-#include "services/tables/Enregistrement.h"
-#include "services/tables/HF.h"
-#include "services/tables/TraiteEnreg.h"
 #include "services/dossier/DonneesSociete.h"
-#include "exchange/DossiersServeur.h"
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 
 #include <algorithm>
 #include <atomic>

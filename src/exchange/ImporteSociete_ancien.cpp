@@ -6,9 +6,9 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/NouveauxCodes.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "services/dossier/NouveauxCodes.h"
 
 #include <array>
 #include <cmath>

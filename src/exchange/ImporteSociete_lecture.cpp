@@ -3,9 +3,9 @@
 #include "exchange/ArchiveDossier.h"
 #include "platform/process/NativePath.h"
 #include "services/WinDev.h"
+#include "services/dossier/FichierEXT.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/TraiteEnreg.h"
-#include "services/dossier/FichierEXT.h"
 
 #include <algorithm>
 #include <cstring>

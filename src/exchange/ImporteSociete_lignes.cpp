@@ -9,7 +9,6 @@
 #include "services/WinDev.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "services/tables/TraiteEnreg.h"
 
 #include <cstdio>
 #include <cstring>

@@ -149,6 +149,7 @@ struct TSolutionsIFC {
     Reel48 PrimeUniqueCombinaison;
     Reel48 TotalEcheances;
     Reel48 TotalPrimesPeriodiques;
+    Reel48 TotalCombinaison;
 };
 extern TSolutionsIFC SolutionsIFC;
 

@@ -61,7 +61,9 @@ void setInitialValues()
     TauxParAnnee = true;
     LectureSeule = false;
     ChoixCourant.clear();
-    CodeMonnaie.clear();
+    // Euros from the start: amounts that a preparation formats before the
+    // first preview shows would otherwise come out in francs.
+    CodeMonnaie = "E";
 }
 
 // Defined after the variables above, so they are constructed before it runs.

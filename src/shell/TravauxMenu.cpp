@@ -2,6 +2,7 @@
 
 #include "exchange/EchangeDossier.h"
 #include "exchange/ImportDADS.h"
+#include "exchange/ImporteDADSU.h"
 #include "print/TFORM_imp.h"
 #include "services/ContexteDossier.h"
 
@@ -64,6 +65,8 @@ void InstalleTravauxMenu()
     menu.ImporteSociete = [](int32_t mode) { ImporteSociete(mode, ""); };
     // The DADS declaration file ("DADS") and the employee list ("VEK").
     menu.ImportDADS = ImportDADS;
+    // The DADS-U file: the company only (E41) or with its employees (E43).
+    menu.ImporteDADSU = ImporteDADSU;
     // Network sign-in and server dossiers.
     InstalleTravauxReseau();
 

@@ -110,3 +110,10 @@ TEST_F(FormatFrancais, Percentages)
 }
 
 } // namespace
+
+TEST(FormatFrancaisMonnaie, EurosBeforeAnyPreview)
+{
+    // A preparation runs before the preview form shows for the first time.
+    resetDossierContext();
+    EXPECT_EQ(FormatMontant(true, 100), "100 €");
+}

@@ -4,6 +4,8 @@
 #include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
 #include "print/Tsimpression.h"
+#include "reports/audit/TIMPIFCPMED.h"
+#include "reports/audit/TIMPRECAPMED.h"
 #include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -172,6 +174,8 @@ ReportFrame::Settings TIMPIFC::settings()
     s.chapters.emplace_back(8, 0, [this] { ChapitreTurnOver(); }).listedAs("Pourcentage de turn over");
     s.chapters.emplace_back(9, 1, [this] { ChapitreIndemnitesFinCarriere(); })
         .listedAs("Indemnités de fin de carrière");
+    s.chapters.emplace_back(10, 1, [this] { ChapitreMedailleTravail(); }).listedAs("Médaille du travail");
+    s.chapters.emplace_back(11, 0, [this] { ChapitreRecapitulatif(); }).listedAs("Récapitulatif");
     return s;
 }
 
@@ -234,9 +238,18 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
          "licenciement.",
             "Dans les deux cas, l'indemnité suit le régime fiscal et social des indemnités de licenciement. Les "
             "indemnités versées dans le cadre d'un plan de sauvegarde de l'emploi ne sont pas imposables (article "
-            "80 quindecies du CGI, depuis le 1er janvier 2006).",
-            "Exonération de l'impôt sur le revenu et de la taxe sur salaires, dans la limite du plus élevé des "
-            "montants suivants :"});
+            "80 quindecies du CGI, depuis le 1er janvier 2006)."});
+    auto souligne = [&](const std::string& texte) {
+        impression.DefinitStyle(police, ",TAILLE:09,SOULIGNE");
+        impression.EcritTexte(texte);
+        corps();
+    };
+    impression.EcritTexte("Exonération de l'impôt ");
+    souligne("sur le revenu");
+    impression.EcritTexte(" et de la ");
+    souligne("taxe sur salaires");
+    impression.EcritTexte(", dans la limite du plus élevé des montants suivants :");
+    SautLignes(2);
     const std::string plafonds
         = FormatMilliers(ReelEnChaine(1, 0, 5.0 * static_cast<double>(PlafondSecuAnnuel())));
     const std::string annee = DateTravail.size() >= 4 ? DateTravail.substr(0, 4) : std::string();
@@ -246,10 +259,12 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
             "l'année précédant le",
             "          versement de l'indemnité, soit " + plafonds + " € en " + annee
                 + " (6 PASS pour les indemnités de licenciement)."});
-    paragraphes(*this, impression,
-        {"Exonération des cotisations de Sécurité Sociale dans la limite du plus élevé de 50 % de l'indemnité et de "
-         "deux fois la rémunération annuelle brute de l'année précédente, plafonnée à 2 PASS. Au-delà de 10 PASS, "
-         "l'indemnité est entièrement soumise aux cotisations, à la CSG et à la CRDS comme un salaire."});
+    impression.EcritTexte("Exonération ");
+    souligne("des cotisations de Sécurité Sociale");
+    impression.EcritTexte(" dans la limite du plus élevé de 50 % de l'indemnité et de deux fois la rémunération "
+                          "annuelle brute de l'année précédente, plafonnée à 2 PASS. Au-delà de 10 PASS, l'indemnité "
+                          "est entièrement soumise aux cotisations, à la CSG et à la CRDS comme un salaire.");
+    SautLignes(2);
     intertitre("Départ à l'initiative du salarié : départ volontaire à la retraite");
     paragraphes(*this, impression,
         {"Selon l'arrêt de la Cour de Cassation du 23 septembre 2009, l'indemnité n'est due que si le salarié "
@@ -517,5 +532,21 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
         LigneSuivante();
     }
     SautLignes(3);
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreRecapitulatif()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "Le passif social;Récapitulatif;ORANGE", "Récapitulatif", 220, false, 8);
+    TIMPIFCPMED::ecritRecapitulatif(*this, impression, true);
+    newPageFlag = true;
+}
+
+void TIMPIFC::ChapitreMedailleTravail()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", 170, true, 7);
+    TIMPRECAPMED::ecritPassifMedailles(*this, impression, true);
     newPageFlag = true;
 }

@@ -25,6 +25,8 @@ public:
     void ChapitreTableMortalite();
     void ChapitreTurnOver();
     void ChapitreIndemnitesFinCarriere();
+    void ChapitreMedailleTravail();
+    void ChapitreRecapitulatif();
 
     // Entry 0 is the marker ("OK" once filled), entries 1 to 61 the chapter
     // items 4 to 64 of the first rendering.

@@ -40,11 +40,17 @@ void TIMPIFCPMED::ChapitreRecapitulatifPassif()
     Tsimpression impression(*this);
     openChapter(impression, "Récapitulatif du passif (IFC + Médailles);" + LitVariable("NOMSOCIETE") + ";ORANGE",
         "Récapitulatif", 240, true, 2);
+    ecritRecapitulatif(*this, impression, false);
+    newPageFlag = true;
+}
+
+void TIMPIFCPMED::ecritRecapitulatif(Timp_rtf_document& document, Tsimpression& impression, bool ligneVide2015)
+{
     impression.AppliqueStyle("TEXTE2");
-    SautLignes(3);
+    document.SautLignes(3);
     impression.EcritTexte(PhraseCategories(
         "Récapitulatif du passif (IFC + Médailles) au ", "EMEDRECAPIFCDATESIMULE", "EMEDRECAPIFCQUALITE"));
-    SautLignes(3);
+    document.SautLignes(3);
 
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
@@ -54,6 +60,8 @@ void TIMPIFCPMED::ChapitreRecapitulatifPassif()
         for (int c = 1; c <= 7; ++c)
             impression.EcritCellule(c, kTitres[l][static_cast<size_t>(c - 1)]);
     }
+    if (ligneVide2015 && StyleImpression2015)
+        impression.DefinitColonnes("TMG/" + kEntete, " ");
     impression.DefinitColonnes("TBG", " ");
     impression.DefinitColonnes("TBAN6", " ");
 
@@ -76,6 +84,5 @@ void TIMPIFCPMED::ChapitreRecapitulatifPassif()
     for (int j = 1; j <= 6; ++j)
         impression.EcritCellule(j + 1, LitVariable("EMEDRECAPIFCTOTAL" + rowNumber(j, 4)));
     impression.DefinitColonnes("FBG/" + kCorps, " ");
-    SautLignes(6);
-    newPageFlag = true;
+    document.SautLignes(6);
 }

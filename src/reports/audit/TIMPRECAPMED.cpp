@@ -15,26 +15,31 @@ namespace {
 
 constexpr const char* kCategories[] = {"Les cadres", "Les articles 36", "Les non cadres"};
 
-// The formula of one medal's liability, laid out as a table.
-const std::string kFormule = "15,8,10,6,25,6,20,6,25,6,20,6,30,20/c,c,c,c,c,c,c,c,c,c,c,c,c";
-const std::vector<std::pair<std::string, std::vector<const char*>>> kLignesFormule = {
-    {"TBTN8/" + kFormule, {"", "", "", "", "", "", "ancienneté"}},
-    {"LBTN8/" + kFormule,
-        {"Montant", "", "salaire", "", "nombre de", "", "acquise", "", "probabilité", "", "probabilité", "", "1"}},
-    {"LBTN8/" + kFormule,
+// The formula of one medal's liability, laid out as a table; the IFC study
+// widens its first and third columns.
+std::vector<std::pair<std::string, std::vector<const char*>>> lignesFormule(bool etude)
+{
+    const std::string debut = etude ? "17,8,12" : "15,8,10";
+    const std::string formule = debut + ",6,25,6,20,6,25,6,20,6,30,20/c,c,c,c,c,c,c,c,c,c,c,c,c";
+    std::vector<std::pair<std::string, std::vector<const char*>>> lignes;
+    if (etude && StyleImpression2015)
+        lignes.push_back({"(T)(B)(T9C#RTF_G#)/" + formule, {}});
+    lignes.push_back({"TBTN8/" + formule, {"", "", "", "", "", "", "ancienneté"}});
+    lignes.push_back({"LBTN8/" + formule,
+        {"Montant", "", "salaire", "", "nombre de", "", "acquise", "", "probabilité", "", "probabilité", "", "1"}});
+    lignes.push_back({"LBTN8/" + formule,
         {"de", "=", "au", "X", "mois prévu", "X", "___________", "X", "de survie", "X", "de présence", "X",
-            "___________"}},
-    {"LBTN8/15,8,10,6,25,6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
+            "___________"}});
+    lignes.push_back({"LBTN8/" + debut + ",6,25,6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
         {"l'indemnité", "", "terme", "", "par la convention", "", "Ancienneté", "", "(Table de mortalité)", "",
-            "(Turn over)", "", "(taux d'actualisation)", "^ nombre d'années pour atteindre le terme"}},
-    {"LBTN8/15,8,41,6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
-        {"", "", "(Soit gratification forfaitaire)", "", "au terme", "", "", "", "", "", "financière"}},
-    {"FB/" + kFormule, {}},
-};
+            "(Turn over)", "", "(taux d'actualisation)", "^ nombre d'années pour atteindre le terme"}});
+    lignes.push_back({std::string("LBTN8/") + (etude ? "17,8,43" : "15,8,41")
+            + ",6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
+        {"", "", "(Soit gratification forfaitaire)", "", "au terme", "", "", "", "", "", "financière"}});
+    lignes.push_back({"FB/" + formule, {}});
+    return lignes;
+}
 
-const std::string kLargeurs = "40,15,18,15,15,20,15,18,26,17,20,20"; // 239 mm: landscape
-const std::string kEntete = kLargeurs + "/c,c,c,c,c,c,c,c,c,c,c,c";
-const std::string kCorps = kLargeurs + "/g,g,c,c,d,d,d,d,d,d,d,d";
 constexpr std::array<std::array<const char*, 12>, 3> kTitres = {{
     {" ", "Type de", "Année-age", "Nombre", "Salaire", "Gratification", "Charges", "Correction", "Correction",
         "Correction", "Correction", "Engagement"},
@@ -73,13 +78,29 @@ void TIMPRECAPMED::ChapitrePassifMedailles()
 {
     Tsimpression impression(*this);
     openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", 170, true);
+    ecritPassifMedailles(*this, impression, false);
+    newPageFlag = true;
+}
+
+void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpression& impression, bool etude)
+{
+    const bool variante2015 = etude && StyleImpression2015;
+    // The IFC study's table is 242 mm wide: wider year and discount columns.
+    const std::string largeurs
+        = etude ? "40,15,22,15,15,20,15,18,25,17,20,20" : "40,15,18,15,15,20,15,18,26,17,20,20";
+    const std::string kEntete = largeurs + "/c,c,c,c,c,c,c,c,c,c,c,c";
+    const std::string kCorps = largeurs + "/g,g,c,c,d,d,d,d,d,d,d,d";
+    auto SautLignes = [&](int n) { document.SautLignes(n); };
+    auto LigneSuivante = [&] { document.LigneSuivante(); };
+    auto PositionY = [&] { return document.PositionY(); };
+    auto bodyRow = [&](int r) { return StyleImpression2015 && etude ? std::string("L1/") : ReportFrame::bodyRow(r); };
     impression.AppliqueStyle("TEXTE2");
     if (!StyleImpression2015)
         SautLignes(5);
 
     impression.NouveauTableau();
     impression.PlacementTableau = 1;
-    for (const auto& [definition, cellules] : kLignesFormule) {
+    for (const auto& [definition, cellules] : lignesFormule(etude)) {
         impression.DefinitColonnes(definition, " ");
         for (size_t c = 0; c < cellules.size(); ++c)
             if (*cellules[c])
@@ -101,6 +122,8 @@ void TIMPRECAPMED::ChapitrePassifMedailles()
             impression.AppliqueStyle("TEXTE2");
             for (int n = 0; n < 200 && PositionY() < 170; ++n)
                 LigneSuivante();
+            if (variante2015)
+                impression.LimiteBasPage = 170;
         }
         if (!imprimee(k))
             continue;
@@ -113,7 +136,9 @@ void TIMPRECAPMED::ChapitrePassifMedailles()
         impression.AppliqueStyle("TEXTE2");
         impression.NouveauTableau();
         impression.PlacementTableau = 3;
-        const std::string titre = StyleImpression2015 ? "(T)(B100)(AG13C#RTF_G#)/239/c" : "(T)(G100)(AG13)/239/c";
+        const std::string pleine = etude ? "242" : "239";
+        const std::string titre
+            = StyleImpression2015 ? "(T)(B100)(AG13C#RTF_G#)/" + pleine + "/c" : "(T)(G100)(AG13)/" + pleine + "/c";
         impression.DefinitColonnes(titre, " ");
         impression.EcritCellule(1, kCategories[k - 1]);
         impression.DefinitColonnes(titre, " ");
@@ -126,6 +151,8 @@ void TIMPRECAPMED::ChapitrePassifMedailles()
             for (int c = 1; c <= 12; ++c)
                 impression.EcritCellule(c, ligne[static_cast<size_t>(c - 1)]);
         }
+        if (variante2015)
+            impression.DefinitColonnes("TMG/" + kEntete, " ");
         impression.DefinitColonnes("TBG", " ");
         impression.DefinitColonnes("TBAN6", " ");
 
@@ -180,6 +207,8 @@ void TIMPRECAPMED::ChapitrePassifMedailles()
             for (int c = 1; c <= 4; ++c)
                 impression.EcritCellule(c, ligne[static_cast<size_t>(c - 1)]);
         }
+        if (variante2015)
+            impression.DefinitColonnes("TMG/" + entete, " ");
         impression.DefinitColonnes("TBG", " ");
         impression.DefinitColonnes("TBAN6", " ");
         int imprimees = 0;
@@ -200,5 +229,4 @@ void TIMPRECAPMED::ChapitrePassifMedailles()
         }
         impression.DefinitColonnes("FBG/" + corps, " ");
     }
-    newPageFlag = true;
 }

@@ -9,6 +9,9 @@ class TIMPRECAPMED : public ReportFrame {
 public:
     using ReportFrame::ReportFrame;
     void ChapitrePassifMedailles();
+    // The chapter after its opening, shared with the IFC study report
+    // (`etude`: its widths and its 2015-style rows).
+    static void ecritPassifMedailles(Timp_rtf_document& document, class Tsimpression& impression, bool etude);
 
 protected:
     Settings settings() override;

@@ -17,6 +17,11 @@ extern double RemunerationSaisie;
 // for CodePersonneCourante, resp. CodeSocieteCourante; both are given back as
 // they were.
 void Annule_Salarie(const std::string& personne = {}, const std::string& societe = {});
+// The deletion itself, without window or question: the headcounts, every row
+// of the person in each person table, its incomes, then its CLISOC row, in
+// one unit of work (nested in the caller's). False when the person does not
+// exist or a write failed.
+bool SupprimeSalarie(const std::string& personne, const std::string& societe);
 
 // The spouse window of the person of key `cle` (person code and company code,
 // 17 characters); empty for a person not yet saved, whose buffer is then only

@@ -76,6 +76,22 @@ void supprimeRevenus(const std::string& personne, const std::string& societe)
 
 } // namespace
 
+bool SupprimeSalarie(const std::string& code, const std::string& codeSociete)
+{
+    const std::string cle = clePersonne(code, codeSociete);
+    if (EstVide(code) || !litPersonne(cle))
+        return false;
+    // The headcount and the person's rows change together.
+    TransactionHF unite;
+    AjusteEffectifs(-1, CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::DateNaiss), "Annule_Salarie");
+    for (const TablePersonne& t : kTablesPersonne)
+        supprimeLignes(t, code, codeSociete);
+    supprimeRevenus(code, codeSociete);
+    if (litPersonne(cle))
+        HSupprime("CLISOC");
+    return unite.valide();
+}
+
 void Annule_Salarie(const std::string& personne, const std::string& societe)
 {
     const std::string personneGardee = CodePersonneCourante;
@@ -97,17 +113,7 @@ void Annule_Salarie(const std::string& personne, const std::string& societe)
         AfficheFicheSalarie();
         ExecuteWinDev("OuiNon,Confirmez vous la suppression ?");
         if (ValeurRetourWinDev == 1) {
-            const std::string code = CLISOC.text(clisoc::CODCLI);
-            const std::string codeSociete = CLISOC.text(clisoc::CODSOC);
-            // The headcount and the person's rows change together.
-            TransactionHF unite;
-            AjusteEffectifs(-1, categorie, CLISOC.text(clisoc::DateNaiss), "Annule_Salarie");
-            for (const TablePersonne& t : kTablesPersonne)
-                supprimeLignes(t, code, codeSociete);
-            supprimeRevenus(code, codeSociete);
-            if (litPersonne(cle))
-                HSupprime("CLISOC");
-            unite.valide();
+            SupprimeSalarie(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC));
         }
         ExecuteWinDev("Ferme");
     }

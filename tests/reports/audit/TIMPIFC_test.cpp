@@ -190,6 +190,39 @@ TEST_F(TIMPIFCTest, FiveCeilingsFollowTheWorkingYear)
     EXPECT_NE(texte.find("Les médailles du travail"), std::string::npos);
 }
 
+TEST_F(TIMPIFCTest, SummaryChapterHasItsOwnBandNumberAndLimit)
+{
+    ReportBench b;
+    b.ecrit({{"EMEDRECAPIFCI_Passif", "1"}, {"EMEDRECAPIFCCOL10001", "DUPONT Jean"},
+        {"EMEDRECAPIFCCOL70001", "9 999"}, {"EMEDRECAPIFCTOTAL0006", "19 999"}});
+    b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,N,N,O");
+    EXPECT_EQ(b.titres.back(), "Récapitulatif;IWPIFC;8");
+    const std::string texte = b.toutLeTexte();
+    for (const char* attendu : {"DUPONT Jean", "9 999", "19 999", "Récapitulatif"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+}
+
+TEST_F(TIMPIFCTest, MedalChapterIsTheStudyVariant)
+{
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        TIMPIFC::VideMemoire();
+        ReportBench b(style2015);
+        const std::string cle = "1" + rowNumber(1, 4) + rowNumber(1, 4);
+        b.ecrit({{"MEDNbCliMed", "1"}, {"MEDPremMED1" + rowNumber(1, 4), "1"},
+            {"MEDDernMED1" + rowNumber(1, 4), "1"}, {"MEDCOL1" + cle, "DUPONT Jean"}, {"MEDCOL2" + cle, "ARGENT"},
+            {"MEDTOTAL11", "1 500"}, {"MEDTOTAL12", "450"}, {"MEDTOTAL13", "1 200"}});
+        for (const char* t : {"MEDTOTAL21", "MEDTOTAL22", "MEDTOTAL23", "MEDTOTAL31", "MEDTOTAL32", "MEDTOTAL33"})
+            b.ecrit(t, "0");
+        b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,N,O");
+        EXPECT_EQ(b.titres.back(), "Médaille du travail;IWPIFC;7");
+        const std::string texte = b.toutLeTexte();
+        for (const char* attendu : {"DUPONT Jean", "ARGENT", "Les cadres", "1 200", "(Soit gratification forfaitaire)"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+        EXPECT_EQ(texte.find("Les non cadres"), std::string::npos);
+    }
+}
+
 TEST_F(TIMPIFCTest, PdfOfEveryChapter)
 {
     TempDir dossier;
@@ -201,7 +234,7 @@ TEST_F(TIMPIFCTest, PdfOfEveryChapter)
         GTEST_SKIP() << "pdftotext absent";
     size_t p = 0;
     for (const char* titre : {"LE PASSIF SOCIAL", "Généralités", "Fiscalité pour le salarié",
-             "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217"}) {
+             "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217", "Récapitulatif"}) {
         const size_t q = texte.find(titre, p);
         EXPECT_NE(q, std::string::npos) << titre << "\n" << texte;
         if (q != std::string::npos)

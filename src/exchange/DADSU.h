@@ -1,0 +1,158 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Reading of DADS-U declaration files: lines of a rubric code, a comma and a
+// quoted value, into a model of companies, employees and employment periods.
+// Lines in, model out: no window here but the wait window of AnalyseDADSU
+// and the question of ControleDADSU.
+
+class TElementDADSU {
+public:
+    TElementDADSU(std::string code, std::string valeur) : code_(std::move(code)), valeur_(std::move(valeur)) {}
+    // A line: the code before the first comma, the value between the quote
+    // after it and the last character of the line (neither kept).
+    static TElementDADSU DepuisLigne(const std::string& ligne);
+    const std::string& Code() const { return code_; }
+    const std::string& Valeur() const { return valeur_; }
+
+private:
+    std::string code_;
+    std::string valeur_;
+};
+
+// An ordered run of elements; a sub-sequence shares its parent's elements.
+class TSequenceDADSU {
+public:
+    TSequenceDADSU() = default;
+    explicit TSequenceDADSU(const std::vector<std::string>& lignes);
+
+    size_t Nombre() const { return fin_ - debut_; }
+    const TElementDADSU& Element(size_t i) const { return (*elements_)[debut_ + i]; }
+    // The value of the n-th element of that code (from 1; 0 is the first);
+    // empty when there are fewer.
+    std::string Valeur(const std::string& code, int n = 1) const;
+    // The first element of the code at or after `depuis`; -1 when none.
+    long IndexDe(const std::string& code, long depuis) const;
+    // The elements from `premier` up to, not including, `fin`.
+    TSequenceDADSU SousSequence(long premier, long fin) const;
+    // One sub-sequence per element of the code, each up to the next one.
+    std::vector<TSequenceDADSU> Decoupe(const std::string& code) const;
+
+private:
+    std::shared_ptr<const std::vector<TElementDADSU>> elements_ =
+        std::make_shared<const std::vector<TElementDADSU>>();
+    size_t debut_ = 0;
+    size_t fin_ = 0;
+};
+
+struct PeriodeDADSU {
+    std::string debut, fin; // YYYYMMDD
+    double montant = 0;
+    std::string categorie = "3";
+    std::string categorieConvention = "4";
+};
+
+class TDADSU;
+
+class XSalarie {
+public:
+    explicit XSalarie(const TDADSU* dadsu) : dadsu_(dadsu) {}
+    void LitIdentite(const TSequenceDADSU& s);
+    void LitPeriodes(const TSequenceDADSU& s);
+    void AjoutePeriode(const PeriodeDADSU& p) { periodes.push_back(p); }
+    std::string DebutPeriodes() const;
+    std::string FinPeriodes() const;
+    double TotalMontants() const;
+    // Over the periods started by 1 January of `annee`.
+    std::string CategoriePeriodes(const std::string& annee) const;
+    std::string CategorieConventionPeriodes(const std::string& annee) const;
+    bool EstValide() const { return true; }
+
+    std::vector<PeriodeDADSU> periodes;
+    std::string nir, nomNaissance, nomUsage, prenoms, naissance, sexe;
+    int ageTauxPlein = 0;
+    std::string adresse1, adresse2, codePostal, ville, entree, convention;
+
+private:
+    const TDADSU* dadsu_;
+};
+
+class XSociete {
+public:
+    explicit XSociete(const TDADSU* dadsu) : dadsu_(dadsu) {}
+    void Lit(const TSequenceDADSU& s);
+    void AjouteSalarie(const TSequenceDADSU& s);
+    bool ContientNIR(const std::string& nir) const { return SalarieParNIR(nir) != nullptr; }
+    XSalarie* SalarieParNIR(const std::string& nir);
+    const XSalarie* SalarieParNIR(const std::string& nir) const;
+    // An employee of that name (usage or birth name), first name (equal, or
+    // the first words of its first names) and birth date; texts compared
+    // without accents, in upper case, trimmed.
+    bool SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const;
+    bool EstValide() const { return true; }
+
+    std::string nom, siret, debut, fin, ape, adresse, codePostal, ville;
+    std::vector<XSalarie> salaries;
+
+private:
+    const TDADSU* dadsu_;
+};
+
+class TDADSU_Base {
+public:
+    void FixeFichier(const std::string& f) { fichier_ = f; }
+    const std::string& Fichier() const { return fichier_; }
+    void FixeErreur(bool e = true) { erreur_ = e; }
+    bool EnErreur() const { return erreur_; }
+    const std::string& Version() const { return version_; }
+    void FixeVersion(const std::string& v) { version_ = v; }
+    const std::string& Nature() const { return nature_; }
+    void FixeNature(const std::string& n) { nature_ = n; }
+    bool VersionDans(const std::string& liste) const;
+    bool NatureDans(const std::string& liste) const;
+
+    std::vector<std::string> lignes;
+
+private:
+    std::string fichier_, version_, nature_;
+    bool erreur_ = false;
+};
+
+class TDADSU : public TDADSU_Base {
+public:
+    bool VersionAcceptee() const;
+    bool ASocietes();
+    bool PlusieursSocietes() const { return societes.size() > 1; }
+    const XSociete* SocieteParSIRET(const std::string& siret) const;
+    const XSociete* SocieteParIndex(long i) const;
+
+    std::vector<XSociete> societes;
+    std::string siretChoisi;
+};
+
+extern const char* const kVersionsDADSU;
+extern const char* const kNaturesDADSU;
+
+// Decodes the file's bytes into lines: Windows-1252 unless it starts with a
+// UTF-8 BOM (dropped) or is valid UTF-8.
+std::vector<std::string> LignesDADSU(const std::string& octets);
+// Loads the file named in the reader; an unreadable file sets the error.
+void ChargeDADSU(TDADSU& d);
+// Builds the model from the loaded lines (wait window "VISU" when a window
+// system runs).
+void AnalyseDADSU(TDADSU& d);
+// The model alone, from lines, for tests and fuzzing.
+void AnalyseLignesDADSU(TDADSU& d);
+// Checks the nature (question "Ignorer"/"Annuler") and the norm version
+// ("INFO,Version de norme DADS-U non prise en charge : ..."); sets the error.
+void ControleDADSU(TDADSU& d);
+
+// One person: names equal as whole texts, first names equal or the stored
+// first name equal to the file's first words, birth dates equal; accents
+// folded, upper case, blanks trimmed.
+bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke,
+                       const std::string& naissanceStockee, const std::string& nom, const std::string& prenoms,
+                       const std::string& naissance);

@@ -1,0 +1,397 @@
+#include "exchange/ImporteDADSU.h"
+
+#include "exchange/DADSU.h"
+#include "exchange/DossiersServeur.h"
+#include "exchange/ImportDADS_p.h"
+#include "platform/text/Encodage.h"
+#include "services/BoiteMessage.h"
+#include "services/ChampsFenetre.h"
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/FormatFrancais.h"
+#include "services/WinDev.h"
+#include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/PyramideAges.h"
+#include "services/dossier/Reseau.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/Salaries.h"
+#include "services/dossier/TablesLegales.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <cmath>
+
+using namespace import_dads;
+
+namespace {
+
+constexpr int kSocieteConvention = 36;
+constexpr int kSocieteLectureSeule = 84;
+constexpr int kPersonneConvention = 20;
+constexpr size_t kNomsMax = 20;
+
+std::string champ(const char* nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
+}
+
+const XSociete* societeDuFichier(const TDADSU& d)
+{
+    return d.siretChoisi.empty() ? d.SocieteParIndex(0) : d.SocieteParSIRET(d.siretChoisi);
+}
+
+std::string anneeTravail()
+{
+    return Gauche(DateDuJour(0), 4);
+}
+
+// The server index row of that SIRET (not archived, free or held here);
+// "" when none.
+std::string societeServeur(const std::string& siret)
+{
+    const std::string cherche = NettoieChaine(Majuscule(siret), 2);
+    std::string code;
+    BasculeServeur(true);
+    HCreationSiInexistant("DOSENT");
+    const std::string conseiller = CompleteChaine(NumeroUtilisateur, 2);
+    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && DOSENT.text(1) == NettoieChaine(conseiller, 2);
+         HLitSuivant("DOSENT", "CODSOC")) {
+        if (NettoieChaine(Majuscule(DOSENT.text(4)), 2) != cherche || DOSENT.integer(11) == 1)
+            continue;
+        const std::string poste = NettoieChaine(DOSENT.text(7), 3);
+        if (!poste.empty() && poste != NettoieChaine(IdentPoste, 3))
+            continue;
+        code = DOSENT.keyText(1);
+        break;
+    }
+    BasculeServeur(false);
+    return code;
+}
+
+void remplitSociete(const XSociete& s)
+{
+    SOCIETE.setText(societe::kNom, CoupeCaracteres(s.nom, 30));
+    SOCIETE.setText(societe::kSiret, CoupeCaracteres(s.siret, 20));
+    SOCIETE.setText(societe::kApe, Gauche(s.ape, 4));
+    const std::string ape = Gauche(s.ape, 4);
+    if (!NettoieChaine(ape, 3).empty()) {
+        const std::vector<uint8_t> garde = SOCIETE.save();
+        HLitRecherche("NAF", "APE", ape);
+        const bool trouve = !HEnDehors() && NAF.text(1) == ape;
+        const std::string code = trouve ? NAF.text(2) : "";
+        SOCIETE.restore(garde);
+        if (trouve)
+            SOCIETE.setText(kSocieteConvention, Gauche(code, 5));
+    }
+    SOCIETE.setText(societe::kMonnaie, "E");
+    SOCIETE.setText(societe::kAdresse1, CoupeCaracteres(s.adresse, 30));
+    SOCIETE.setText(societe::kCodePostal, Gauche(s.codePostal, 5));
+    SOCIETE.setText(societe::kVille, CoupeCaracteres(s.ville, 30));
+}
+
+bool ecritureFaite()
+{
+    return hfLastWriteStatus() == HFWriteStatus::Done;
+}
+
+} // namespace
+
+void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
+{
+    if (d.EnErreur())
+        return;
+    ChargeDADSU(d);
+    if (d.EnErreur()) {
+        ExecuteWinDev("INFO,Votre DADSU est invalide");
+        return;
+    }
+    AnalyseDADSU(d);
+    if (!d.ASocietes()) {
+        d.FixeErreur();
+        ExecuteWinDev("INFO,Votre DADSU est invalide");
+        return;
+    }
+    if (!d.VersionAcceptee() && !d.Version().empty()) {
+        ExecuteWinDev("INFO,Version de norme DADS-U non prise en charge : " + d.Version());
+        d.FixeErreur();
+        return;
+    }
+    if (!d.PlusieursSocietes()) {
+        d.siretChoisi = d.societes.front().siret;
+        return;
+    }
+    ExecuteWinDev("Ouvre,DADSU2");
+    PositionneFenetre();
+    AfficheImageEditeur();
+    for (const XSociete& s : d.societes)
+        ExecuteWinDev("TABLE,AJOUTE,TABLE2=" + s.nom + "\t" + s.siret + "\t");
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev == "ESC") {
+            reponse = "ESC";
+            break;
+        }
+        if (ReponseWinDev == "TF0") {
+            ExecuteWinDev("Table,Select,?,TABLE2");
+            const long ligne = ValeurRetourWinDev;
+            std::string siret;
+            if (ligne >= 1 && d.SocieteParIndex(ligne - 1))
+                siret = d.SocieteParIndex(ligne - 1)->siret;
+            if (siret.empty())
+                continue;
+            d.siretChoisi = siret;
+            break;
+        }
+    }
+    ExecuteWinDev("FERME");
+}
+
+void RechercheSociete(TDADSU& d)
+{
+    if (d.EnErreur())
+        return;
+    const XSociete* s = societeDuFichier(d);
+    if (!s) {
+        d.FixeErreur();
+        return;
+    }
+    std::string code = SocieteDuSiret(s->siret);
+    if (code.empty() && ModeReseau == 1 && TesteDossierReseau(false)) {
+        const std::string serveur = societeServeur(s->siret);
+        if (!serveur.empty()) {
+            if (ImporteDossierServeur(serveur) != 0 || SocieteDuSiret(s->siret) != serveur) {
+                ExecuteWinDev("INFO,L'entreprise " + s->nom + " n'a pas pu être reprise du serveur : import annulé.");
+                d.FixeErreur();
+                return;
+            }
+            code = serveur;
+        }
+    }
+    if (!code.empty()) {
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        if (SOCIETE.text(kSocieteLectureSeule) == "O") {
+            ExecuteWinDev("INFO,L'entreprise " + NettoieChaine(SOCIETE.text(societe::kNom), 3)
+                          + " est en lecture seule : import annulé.");
+            d.FixeErreur();
+            return;
+        }
+        CodeSocieteCourante = code;
+        remplitSociete(*s);
+        const std::vector<uint8_t> garde = SOCIETE.save();
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        SOCIETE.restore(garde);
+        if (SOCIETE.text(societe::kConseiller) + SOCIETE.text(societe::kNumero) != CodeSocieteCourante) {
+            ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : RechercheSociete");
+            CodeSocieteCourante.clear();
+            d.FixeErreur();
+            return;
+        }
+        HModifie("SOCIETE");
+    } else {
+        Contexte c;
+        if (!NouvelleSociete(c, s->nom)) {
+            d.FixeErreur();
+            return;
+        }
+        remplitSociete(*s);
+        SOCIETE.setText(societe::kCleSimulation, CleSimulation());
+        SOCIETE.setText(societe::kHorodatage, Gauche(Horodatage(), 17));
+        HAjoute("SOCIETE");
+    }
+    if (!ecritureFaite())
+        d.FixeErreur();
+    DateTravail = SupprimeEspaces(DateSysteme());
+}
+
+std::string RechercheSalarieDADSU(const std::string& nom, const std::string& prenoms, const std::string& naissance)
+{
+    if (NettoieChaine(nom, 3).empty())
+        return {};
+    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+         !HEnDehors() && CLISOC.text(personne::kSociete) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
+        if (MemePersonneDADSU(CLISOC.text(personne::kNom), CLISOC.text(personne::kPrenom),
+                              CLISOC.text(personne::kNaissance), nom, prenoms, naissance))
+            return CLISOC.text(personne::kCode);
+    return {};
+}
+
+void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
+{
+    std::string code = RechercheSalarieDADSU(x.nomUsage, x.prenoms, x.naissance);
+    if (code.empty())
+        code = RechercheSalarieDADSU(x.nomNaissance, x.prenoms, x.naissance);
+    const bool nouveau = code.empty();
+    const std::string fin = x.FinPeriodes();
+    bool importe = fin.size() == 8 && fin.substr(4) == "1231";
+    if (!importe) {
+        if (depart != 3 && depart != 4) {
+            const XSociete* s = societeDuFichier(d);
+            const std::string nomAffiche = x.nomUsage.empty() ? x.nomNaissance : x.nomUsage;
+            const std::string question = "\"" + PremiereMajuscule(Minuscule(NettoieChaine(x.prenoms, 3))) + " "
+                + Majuscule(NettoieChaine(nomAffiche, 3)) + "\" a quitt" + AccordGenre(x.sexe, "é") + " la société \""
+                + NettoieChaine(s ? s->nom : "", 2) + "\" le " + NettoieChaine(DateEnLettres(fin, false, false, 2, false), 3)
+                + ", voulez-vous importer ce salarié dans l'entreprise?";
+            const int32_t r = MessageInformationChoix(question, BoutonsOuiNonPourTous);
+            depart = r >= 1 && r <= 4 ? r : 2;
+        }
+        importe = depart == 1 || depart == 3;
+    }
+    if (!importe) {
+        if (!nouveau && !SupprimeSalarie(code, CodeSocieteCourante))
+            d.FixeErreur();
+        return;
+    }
+    if (nouveau) {
+        std::string cle;
+        NouveauCodeClient(CodeSocieteCourante, cle);
+        if (cle.size() < 17) {
+            d.FixeErreur();
+            return;
+        }
+        CLISOC.clear();
+        CLISOC.setText(personne::kCode, cle.substr(0, 9));
+        CLISOC.setText(personne::kSociete, cle.substr(9, 8));
+    } else {
+        HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine(code, 9) + CodeSocieteCourante);
+    }
+    CodePersonneCourante = CLISOC.text(personne::kCode);
+    CLISOC.setText(personne::kNom, CoupeCaracteres(x.nomUsage.empty() ? x.nomNaissance : x.nomUsage, 20));
+    CLISOC.setText(personne::kPrenom, CoupeCaracteres(x.prenoms, 20));
+    CLISOC.setText(personne::kNaissance, x.naissance);
+    CLISOC.setText(personne::kAdresse1, x.adresse1);
+    CLISOC.setText(personne::kAdresse2, x.adresse2);
+    CLISOC.setText(personne::kCodePostal, x.codePostal);
+    CLISOC.setText(personne::kVille, x.ville);
+    CLISOC.setText(personne::kCivilite, x.sexe);
+    CLISOC.setText(personne::kNomJeuneFille, CoupeCaracteres(x.nomNaissance, 20));
+    if (!EstVide(x.convention))
+        CLISOC.setText(kPersonneConvention, x.convention);
+    std::string candidat = x.DebutPeriodes();
+    if (!EstVide(x.entree) && (candidat.empty() || x.entree < candidat))
+        candidat = x.entree;
+    const std::string stockee = SupprimeEspaces(CLISOC.text(personne::kDateEntree));
+    if (!candidat.empty() && (stockee.empty() || stockee > candidat))
+        CLISOC.setText(personne::kDateEntree, candidat);
+    CLISOC.setText(personne::kCategorie, x.CategoriePeriodes(anneeTravail()));
+    CLISOC.setText(personne::kCategorieConvention, x.CategorieConventionPeriodes(anneeTravail()));
+    CLISOC.setText(personne::kMonnaie, "E");
+    const double total = std::round(x.TotalMontants());
+    if (total > 0)
+        CLISOC.setReal(personne::kSalaire, total);
+    if (SupprimeEspaces(CLISOC.text(personne::kCleSimulation)).empty())
+        CLISOC.setText(personne::kCleSimulation, CleSimulation());
+    if (nouveau) {
+        CLISOC.setInteger(personne::kAgeRetraite, AgeTauxPlein(x.naissance));
+        const std::string cc = CLISOC.text(personne::kCategorieConvention);
+        if (cc.size() != 1 || cc[0] < '1' || cc[0] > '5')
+            CLISOC.setText(personne::kCategorieConvention, "4");
+        CLISOC.setText(personne::kDirigeant, "0");
+        CLISOC.setText(personne::kSituation, "C");
+        HAjoute("CLISOC");
+    } else {
+        if (CLISOC.integer(personne::kAgeRetraite) == 0)
+            CLISOC.setInteger(personne::kAgeRetraite, AgeTauxPlein(x.naissance));
+        HModifie("CLISOC");
+    }
+    if (!ecritureFaite())
+        d.FixeErreur();
+}
+
+void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
+{
+    if (d.EnErreur())
+        return;
+    const XSociete* s = societeDuFichier(d);
+    if (!s || societeSeule) {
+        d.FixeErreur();
+        return;
+    }
+    // Persons no longer declared; directors are not declared in a DADS-U.
+    std::vector<std::pair<std::string, std::string>> absents;
+    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+         !HEnDehors() && NettoieChaine(CLISOC.text(personne::kSociete), 2) == CodeSocieteCourante;
+         HLitSuivant("CLISOC", "CODSOC")) {
+        if (CLISOC.text(personne::kCategorie) == "0")
+            continue;
+        if (!s->SalariePresent(CLISOC.text(personne::kNom), CLISOC.text(personne::kPrenom),
+                               CLISOC.text(personne::kNaissance)))
+            absents.emplace_back(CLISOC.text(personne::kCode),
+                                 NettoieChaine(CLISOC.text(personne::kNom) + " " + CLISOC.text(personne::kPrenom), 3));
+    }
+    if (!absents.empty()) {
+        std::string noms;
+        for (size_t i = 0; i < absents.size() && i < kNomsMax; ++i)
+            noms += (i ? ", " : "") + absents[i].second;
+        if (absents.size() > kNomsMax)
+            noms += " et " + std::to_string(absents.size() - kNomsMax) + " autres";
+        ExecuteWinDev("OUINON," + std::to_string(absents.size()) + " salarié(s) absent(s) de la DADS-U : " + noms
+                      + ". Voulez-vous les supprimer ?");
+        if (ValeurRetourWinDev == 1)
+            for (const auto& a : absents)
+                if (!SupprimeSalarie(a.first, CodeSocieteCourante)) {
+                    d.FixeErreur();
+                    return;
+                }
+    }
+    int depart = 0;
+    for (const XSalarie& x : s->salaries) {
+        ImporteSalarieDADSU(d, x, depart);
+        if (d.EnErreur())
+            return;
+    }
+    Contexte c;
+    c.societes.insert(CodeSocieteCourante);
+    if (!RecompteEffectifs(c)) {
+        d.FixeErreur();
+        CodeSocieteCourante.clear();
+    }
+}
+
+void ImporteDADSU(bool societeSeule)
+{
+    if (LectureSeule) {
+        ExecuteWinDev("INFO,Le dossier ouvert est en lecture seule : l'import n'est pas possible.");
+        return;
+    }
+    const std::vector<uint8_t> societeGardee = SOCIETE.save();
+    const std::vector<uint8_t> personneGardee = CLISOC.save();
+    SOCIETE.clear();
+    CLISOC.clear();
+    ExecuteWinDev(CodeLogiciel == "IFC" ? "Ouvre,DADSU_IFC" : "Ouvre,DADSU");
+    PositionneFenetre();
+    AfficheImageEditeur();
+    TDADSU d;
+    std::string reponse;
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = ReponseWinDev;
+        const std::string fichier = NettoieChaine(champ("directori2"), 3);
+        if (!fichier.empty() && reponse == "TF0") {
+            d = TDADSU();
+            d.FixeFichier(fichier);
+            ChoisitSocieteDADSU(d, reponse);
+        }
+        if ((reponse == "TF0" && !fichier.empty()) || reponse == "ESC")
+            break;
+    }
+    if (reponse != "ESC" && !d.EnErreur()) {
+        ControleDADSU(d);
+        if (!d.EnErreur()) {
+            TransactionHF unite;
+            RechercheSociete(d);
+            if (!societeSeule)
+                InsereSalariesDADSU(d, societeSeule);
+            if (d.EnErreur() || !unite.valide()) {
+                unite.annule();
+                ExecuteWinDev("ERREUR,L'import de la DADS-U est annulé : aucune donnée n'a été enregistrée.");
+            }
+        }
+    }
+    ExecuteWinDev("Ferme");
+    SOCIETE.restore(societeGardee);
+    CLISOC.restore(personneGardee);
+}

@@ -1,0 +1,251 @@
+#include "exchange/ImporteDADSU.h"
+
+#include "EchangeTestSupport.h"
+#include "platform/windows/MessageBox.h"
+#include "exchange/DADSU.h"
+#include "services/dossier/Salaries.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExemple = fs::path(IFC_SOURCE_DIR) / "examples" / "salaries-dadsu.txt";
+
+struct Personne {
+    std::string code, nom, prenom, categorie, convention, adresse;
+    double salaire = 0;
+};
+
+class ImporteDADSUTest : public EchangeTest {
+protected:
+    void TearDown() override
+    {
+        DateTravail.clear();
+        EchangeTest::TearDown();
+    }
+
+    fs::path ecrit(const std::string& nom, const std::string& texte)
+    {
+        const fs::path p = sorties.path() / nom;
+        std::ofstream(p, std::ios::binary) << texte;
+        return p;
+    }
+
+    static std::vector<std::string> societes()
+    {
+        std::vector<std::string> codes;
+        for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
+            codes.push_back(SOCIETE.keyText(1));
+        return codes;
+    }
+
+    static std::vector<Personne> personnes(const std::string& code)
+    {
+        std::vector<Personne> p;
+        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(2) == code;
+             HLitSuivant("CLISOC", "CODSOC"))
+            p.push_back({CLISOC.text(1), CLISOC.text(53), CLISOC.text(54), CLISOC.text(6), CLISOC.text(24),
+                         CLISOC.text(58), CLISOC.real(78)});
+        return p;
+    }
+
+    static const Personne* trouve(const std::vector<Personne>& p, const std::string& nom)
+    {
+        for (const Personne& x : p)
+            if (x.nom == nom)
+                return &x;
+        return nullptr;
+    }
+
+    ScriptedRuntime& importe(const fs::path& f, const std::string& suite, bool societeSeule = false)
+    {
+        ScriptedRuntime& r = script("expect window DADSU_IFC\nset directori2=" + f.string() + "\nanswer TF0\n" + suite);
+        setMessageBoxResponder([&r](const std::string&, const std::string& message, uint16_t) {
+            return r.nextBox(message).value_or(0);
+        });
+        ImporteDADSU(societeSeule);
+        setMessageBoxResponder(nullptr);
+        return r;
+    }
+};
+
+std::string ligne(const std::string& code, const std::string& valeur)
+{
+    return code + ",'" + valeur + "'\r\n";
+}
+
+// Two companies; the employee of NIR 1 is declared in two blocks.
+std::string deuxSocietes(const std::string& version = "V01X12", const std::string& nature = "01")
+{
+    std::string t = ligne("S10.G01.00.011", version) + ligne("S20.G01.00.004.001", nature);
+    for (const char* siren : {"911111111", "922222222"}) {
+        t += ligne("S20.G01.00.001", siren) + ligne("S20.G01.00.002", std::string("SOCIETE ") + siren)
+            + ligne("S20.G01.00.008", "00010") + ligne("S80.G01.00.006", "4332A ");
+        t += ligne("S30.G01.00.001", "1") + ligne("S30.G01.00.002", "LEROY") + ligne("S30.G01.00.003", "Jean Pierre")
+            + ligne("S30.G01.00.009", "12041965") + ligne("S30.G01.00.007", "01")
+            + ligne("S40.G01.00.001", "01012025") + ligne("S40.G01.00.003", "31032025")
+            + ligne("S40.G10.05.015.002", "01") + ligne("S40.G28.05.029.001", "0")
+            + ligne("S40.G40.00.035.001", "10000.75");
+        t += ligne("S30.G01.00.001", "2") + ligne("S30.G01.00.002", "MOREL") + ligne("S30.G01.00.003", "Eve")
+            + ligne("S30.G01.00.009", "01021980") + ligne("S40.G01.00.001", "01012025")
+            + ligne("S40.G01.00.003", "31122025") + ligne("S40.G28.05.029.001", "25000");
+        t += ligne("S30.G01.00.001", "1") + ligne("S30.G01.00.002", "LEROY") + ligne("S30.G01.00.003", "Jean Pierre")
+            + ligne("S30.G01.00.009", "12041965") + ligne("S40.G01.00.001", "01042025")
+            + ligne("S40.G01.00.003", "31122025") + ligne("S40.G28.05.029.001", "20000");
+    }
+    return t;
+}
+
+TEST(DADSULignes, EachLineGivesACodeAndTheValueBetweenItsQuotes)
+{
+    const char* const cas[][3] = {
+        {"CODE", "", ""},
+        {"CODE,", "CODE", ""},
+        {"CODE,'", "CODE", ""},
+        {"CODE,''", "CODE", ""},
+        {"S10.G01.00.011,'V01X12'", "S10.G01.00.011", "V01X12"},
+        {"S30.G01.00.002,'L'HERMITE'", "S30.G01.00.002", "L'HERMITE"},
+        {"S30.G01.00.002,'DUPONT' ", "S30.G01.00.002", "DUPONT'"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c[0]);
+        const TElementDADSU e = TElementDADSU::DepuisLigne(c[0]);
+        EXPECT_EQ(e.Code(), c[1]);
+        EXPECT_EQ(e.Valeur(), c[2]);
+    }
+    // A BOM is dropped; Windows-1252 is decoded.
+    EXPECT_EQ(LignesDADSU("\xEF\xBB\xBF" "A,'1'\r\nB,'2'")[0], "A,'1'");
+    EXPECT_EQ(LignesDADSU("S30.G01.00.003,'H\xE9l\xE8ne'\n")[0], "S30.G01.00.003,'Hélène'");
+
+    const TSequenceDADSU s({"A,'1'", "B,'2'", "A,'3'", "C,'4'"});
+    EXPECT_EQ(s.Valeur("A", 2), "3");
+    EXPECT_EQ(s.Valeur("A", 0), "1");
+    EXPECT_EQ(s.Valeur("A", 3), "");
+    EXPECT_EQ(s.IndexDe("A", 1), 2);
+    EXPECT_EQ(s.IndexDe("D", -5), -1);
+    const auto blocs = s.Decoupe("A");
+    ASSERT_EQ(blocs.size(), 2u);
+    EXPECT_EQ(blocs[0].Nombre(), 2u);
+    EXPECT_EQ(blocs[1].Valeur("C"), "4");
+}
+
+TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
+{
+    TDADSU d;
+    d.lignes = LignesDADSU(deuxSocietes());
+    AnalyseLignesDADSU(d);
+    ASSERT_TRUE(d.ASocietes());
+    ASSERT_EQ(d.societes.size(), 2u);
+    const XSociete& s = d.societes[0];
+    EXPECT_EQ(s.siret, "91111111100010");
+    EXPECT_EQ(s.ape, "4332A");
+    ASSERT_EQ(s.salaries.size(), 2u);
+    const XSalarie& x = s.salaries[0];
+    EXPECT_EQ(x.periodes.size(), 2u);
+    EXPECT_EQ(x.naissance, "19650412");
+    EXPECT_EQ(x.DebutPeriodes(), "20250101");
+    EXPECT_EQ(x.FinPeriodes(), "20251231");
+    EXPECT_DOUBLE_EQ(x.TotalMontants(), 30000);
+    EXPECT_EQ(x.CategoriePeriodes("2026"), "1");
+    EXPECT_EQ(x.CategorieConventionPeriodes("2026"), "2");
+    EXPECT_TRUE(s.SalariePresent("Leroy", "JEAN", "19650412"));
+    EXPECT_FALSE(s.SalariePresent("LEROY", "JEANNE", "19650412"));
+    EXPECT_FALSE(s.SalariePresent("LE", "Jean", "19650412"));
+    EXPECT_TRUE(MemePersonneDADSU("MOREL", "Jérôme", "1", "MOREL", "JEROME", "1"));
+
+    TDADSU vieux;
+    vieux.lignes = LignesDADSU(deuxSocietes("V01X05"));
+    AnalyseLignesDADSU(vieux);
+    EXPECT_TRUE(vieux.societes[0].siret.empty());
+}
+
+TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
+{
+    // Two companies: the first is chosen; the two leavers are refused for all.
+    ScriptedRuntime& r = importe(kExemple, "expect window DADSU2\nselect TABLE2=~CANUTS\nanswer TF0\nbox 4\n");
+    EXPECT_NO_THROW(r.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    HLitRecherche("SOCIETE", "CODSOC", codes[0]);
+    EXPECT_EQ(SOCIETE.text(3), "MENUISERIE DES CANUTS");
+    EXPECT_EQ(SOCIETE.text(21), "90000000100017");
+    EXPECT_EQ(SOCIETE.integer(28, 1), 18);
+    auto p = personnes(codes[0]);
+    EXPECT_EQ(p.size(), 18u);
+    EXPECT_EQ(trouve(p, "HUET"), nullptr);
+    EXPECT_EQ(trouve(p, "ROUX"), nullptr);
+    ASSERT_NE(trouve(p, "BERTHIER"), nullptr);
+    EXPECT_EQ(trouve(p, "BERTHIER")->categorie, "1");
+    EXPECT_EQ(trouve(p, "FAURE")->convention, "3");
+    EXPECT_EQ(trouve(p, "JOLY")->convention, "5");
+    int questions = 0;
+    for (const std::string& l : r.log())
+        questions += l.find("a quitt") != std::string::npos;
+    EXPECT_LE(questions, 1);
+
+    // Again, leavers taken: an address edited by hand is matched and
+    // replaced, a director and a person no longer declared are found apart.
+    HLitRecherche("CLISOC", "CODSOC", codes[0]);
+    for (; !HEnDehors() && CLISOC.text(53) != "CARON"; HLitSuivant("CLISOC", "CODSOC")) {
+    }
+    CLISOC.setText(58, "AILLEURS");
+    CLISOC.setText(54, "Marc");
+    HModifie("CLISOC");
+    for (const auto& [nom, categorie] : {std::pair<const char*, const char*>{"PATRON", "0"}, {"PARTI", "3"}}) {
+        CLISOC.clear();
+        CLISOC.setText(1, std::string("01") + (categorie[0] == '0' ? "999991" : "999992") + "1");
+        CLISOC.setText(2, codes[0]);
+        CLISOC.setText(53, nom);
+        CLISOC.setText(6, categorie);
+        HAjoute("CLISOC");
+    }
+    ScriptedRuntime& r2 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nno\nbox 3\n");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(envoye(r2.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : PARTI. Voulez-vous les supprimer ?"));
+    p = personnes(codes[0]);
+    EXPECT_EQ(p.size(), 22u);
+    EXPECT_EQ(trouve(p, "CARON")->adresse, "3 RUE DES FLEURS");
+    EXPECT_NE(trouve(p, "PARTI"), nullptr);
+    ScriptedRuntime& r3 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nyes\nbox 2\nbox 1\n");
+    EXPECT_NO_THROW(r3.finish());
+    p = personnes(codes[0]);
+    EXPECT_EQ(trouve(p, "PARTI"), nullptr);
+    EXPECT_NE(trouve(p, "PATRON"), nullptr);
+    // The leaver refused one by one is deleted with its rows.
+    EXPECT_EQ(trouve(p, "HUET"), nullptr);
+    EXPECT_NE(trouve(p, "ROUX"), nullptr);
+    HLitRecherche("SOCIETE", "CODSOC", codes[0]);
+    EXPECT_EQ(SOCIETE.integer(28, 1), 19);
+}
+
+TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
+{
+    ScriptedRuntime& r = importe(ecrit("vide.txt", ""), "");
+    EXPECT_TRUE(envoye(r.log(), "INFO,Votre DADSU est invalide"));
+    ScriptedRuntime& r2 = importe(ecrit("vieux.txt", deuxSocietes("V01X05")), "");
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Version de norme DADS-U non prise en charge : V01X05"));
+    ScriptedRuntime& r3 = importe(ecrit("n03.txt", deuxSocietes("V01X12", "03")), "select TABLE2=~911111111\nanswer TF0\nbox 2\n");
+    EXPECT_NO_THROW(r3.finish());
+    // Escape in the company choice.
+    ScriptedRuntime& r4 = importe(ecrit("deux.txt", deuxSocietes()), "expect window DADSU2\nanswer ESC\n");
+    EXPECT_NO_THROW(r4.finish());
+    EXPECT_TRUE(societes().empty());
+    // "Ignorer" goes on; the company only.
+    ScriptedRuntime& r5 = importe(ecrit("n03.txt", deuxSocietes("V01X12", "03")),
+                                  "select TABLE2=~922222222\nanswer TF0\nbox 1\n", true);
+    EXPECT_NO_THROW(r5.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    HLitRecherche("SOCIETE", "CODSOC", codes[0]);
+    EXPECT_EQ(SOCIETE.text(21), "92222222200010");
+    EXPECT_TRUE(personnes(codes[0]).empty());
+    LectureSeule = true;
+    ScriptedRuntime& r6 = script("");
+    ImporteDADSU(false);
+    EXPECT_FALSE(envoye(r6.log(), "Ouvre,DADSU_IFC"));
+    LectureSeule = false;
+}
+
+} // namespace
