@@ -30,3 +30,6 @@ void GereListeSalaries(const std::string& fenetre);
 void OuvreFenetreTheme(const std::string& fenetre);
 // The partner office-suite export window.
 void ExporteQuillane();
+// The export of the open company and its staff to a ".IFC" file for the online
+// IFC service (window "EXPORT_ORSIVAL"); IFC edition only.
+void ExporteSocieteJSON();

@@ -61,6 +61,8 @@ void InstalleTravauxMenu()
         std::string archive;
         ExporteSociete(mode, "", archive);
     };
+    // The company and its staff for the online IFC service.
+    menu.ExporteSocieteJSON = ExporteSocieteJSON;
     // The dossier import from a ".ZIP".
     menu.ImporteSociete = [](int32_t mode) { ImporteSociete(mode, ""); };
     // The DADS declaration file ("DADS") and the employee list ("VEK").

@@ -1,0 +1,160 @@
+#include "exchange/EchangeDossier.h"
+
+#include "EchangeTestSupport.h"
+#include "platform/text/Encodage.h"
+#include "services/tables/Champs.h"
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExporteSocieteJSONTest : public EchangeTest {
+protected:
+    void entreprise(const std::string& nom, const std::string& option, int16_t age1, int16_t age2, double taux,
+                    const std::string& numero = "000001")
+    {
+        SOCIETE.clear();
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, numero);
+        SOCIETE.setText(societe::NOMSOCIETE, nom);
+        SOCIETE.setText(societe::NUMFORME, "ZZ9");
+        SOCIETE.setText(societe::SIRET, "12345678900011");
+        SOCIETE.setText(societe::ChoixDepartIFC, option);
+        SOCIETE.setInteger(societe::AGEIFC, age1, societe::AGEIFC1);
+        SOCIETE.setInteger(societe::AGEIFC, age2, societe::AGEIFC2);
+        SOCIETE.setReal(societe::ACTU, taux);
+        SOCIETE.setText(societe::DATESIT, "20261231");
+        HAjoute("SOCIETE");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+        CodeSocieteCourante = "01" + numero;
+    }
+    void personne(const std::string& code, const std::string& nom, const std::string& cat, const std::string& qual,
+                  double salaire)
+    {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, CodeSocieteCourante);
+        CLISOC.setText(clisoc::NOM, nom);
+        CLISOC.setText(clisoc::CATEGORIE, cat);
+        CLISOC.setText(clisoc::Qualification, qual);
+        CLISOC.setReal(clisoc::Salaire, salaire);
+        CLISOC.setText(clisoc::DateEntreprise, "20100101");
+        HAjoute("CLISOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    // Runs the export to `nom` and gives the file's bytes ("" when none).
+    std::string exporte(const std::string& nom, ScriptedRuntime** runtime = nullptr)
+    {
+        const fs::path cible = sorties.path() / nom;
+        ScriptedRuntime& r = script("expect window EXPORT_ORSIVAL\nset directori2=" + cible.string() + "\nanswer TF0\n");
+        ExporteSocieteJSON();
+        r.finish();
+        if (runtime)
+            *runtime = &r;
+        return fs::exists(cible) ? readBytes(cible) : std::string();
+    }
+    static std::vector<std::string> lignes(const std::string& octets)
+    {
+        std::vector<std::string> v;
+        size_t debut = 0;
+        for (size_t fin; (fin = octets.find("\r\n", debut)) != std::string::npos; debut = fin + 2)
+            v.push_back(octets.substr(debut, fin - debut));
+        EXPECT_EQ(debut, octets.size()) << "every line ends with CR LF";
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(ExporteSocieteJSONTest, TheFileIsJsonWithCorrectedOptionsAndCategories)
+{
+    entreprise("DUPONT \"FILS\" \\ CIÉ   ", "9", 44, 71, 0.02);
+    personne("010000011", "MARTIN", "3", "4", 812.6);
+    personne("010000021", "HORS", "5", "1", 1000);
+    personne("010000031", "DURAND", "0", "", 5000);
+    personne("010000041", "LEROY", "2", "", 3000);
+    const std::string octets = exporte("sortie.IFC");
+    ASSERT_FALSE(octets.empty());
+    const auto v = lignes(octets);
+    EXPECT_NE(std::find(v.begin(), v.end(), "\"TauxRendement\" : 2.00,"), v.end());
+    EXPECT_NE(std::find(v.begin(), v.end(), "\"Salaire\" : 813,"), v.end());
+    EXPECT_NE(std::find(v.begin(), v.end(), "\"Option\" : \"3\" ,"), v.end());
+    EXPECT_EQ(std::count(v.begin(), v.end(), "},"), 3); // after ParametrageIFC, then between the three persons
+    EXPECT_NE(octets.find("CI\xC9"), std::string::npos) << "Windows-1252";
+
+    const nlohmann::json j = nlohmann::json::parse(Cp1252VersUtf8(octets));
+    const auto& s = j.at("Societe");
+    EXPECT_EQ(s.at("RaisonSociale"), "DUPONT \"FILS\" \\ CIÉ");
+    EXPECT_FALSE(s.contains("FormeJuridique"));
+    EXPECT_EQ(s.at("NumFormeJuridique"), "ZZ9");
+    EXPECT_FALSE(s.at("ParametrageIFC").contains("AgeOption"));
+    EXPECT_EQ(s.at("ParametrageIFC").at("DateExercice"), "20261231");
+    const auto& e = s.at("Effectif");
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].at("Nom"), "MARTIN");
+    EXPECT_EQ(e[0].at("LibelleCategorie"), "Employe");
+    EXPECT_EQ(e[0].at("CategorieDSN"), "6");
+    EXPECT_EQ(e[1].at("LibelleCategorie"), "Cadre Dirigeant");
+    EXPECT_EQ(e[2].at("LibelleCategorie"), "Cadre");
+}
+
+TEST_F(ExporteSocieteJSONTest, AgeOptionAndPersonsLayout)
+{
+    struct Cas {
+        std::string option;
+        int16_t age1, age2;
+        const char* age;
+        int personnes;
+    };
+    const Cas cas[] = {{"2", 50, 44, "67", 0}, {"4", 71, 60, "67", 1}, {"4", 70, 60, "70", 0}, {"", 45, 45, nullptr, 1}};
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.option + " " + std::to_string(c.personnes));
+        const std::string numero = "00000" + std::to_string(++n);
+        entreprise("ACME", c.option, c.age1, c.age2, 0.015, numero);
+        for (int i = 0; i < c.personnes; ++i)
+            personne("01" + numero + std::to_string(i + 1), "P", "1", "2", 100);
+        const auto v = lignes(exporte("x.ifc"));
+        const auto effectif = std::find(v.begin(), v.end(), "\"Effectif\" : [  ");
+        ASSERT_NE(effectif, v.end());
+        if (c.personnes == 0) {
+            EXPECT_EQ(*(effectif + 1), "]");
+        } else {
+            EXPECT_EQ(*(effectif + 1), "{");
+            EXPECT_EQ(v[v.size() - 4], "}");
+        }
+        EXPECT_EQ(v.back(), "}");
+        const std::string ligneAge = c.age ? std::string("\"AgeOption\" :  ") + c.age + "," : "";
+        EXPECT_EQ(std::find(v.begin(), v.end(), ligneAge) != v.end(), c.age != nullptr);
+        EXPECT_NE(std::find(v.begin(), v.end(), "\"TauxRendement\" : 1.50,"), v.end());
+    }
+}
+
+TEST_F(ExporteSocieteJSONTest, NameEditionAndFailures)
+{
+    entreprise("ACME", "1", 60, 60, 0.01);
+    ScriptedRuntime* r = nullptr;
+    EXPECT_TRUE(exporte("x.txt", &r).empty());
+    EXPECT_TRUE(envoye(r->log(), "INFO,Aucun fichier exporté."));
+
+    EXPECT_FALSE(exporte("y.Ifc", &r).empty());
+    EXPECT_TRUE(envoye(r->log(), "INFO,Exportation terminée."));
+
+    // A folder that does not exist: reported, nothing left.
+    EXPECT_TRUE(exporte("absent/z.IFC", &r).empty());
+    EXPECT_TRUE(envoye(r->log(), "ERREUR,Le fichier " + (sorties.path() / "absent/z.IFC").string()
+                                     + " n'a pas pu être créé."));
+    EXPECT_FALSE(envoye(r->log(), "INFO,Exportation terminée."));
+
+    // An unknown company: no file.
+    CodeSocieteCourante = "01999999";
+    EXPECT_TRUE(exporte("w.IFC", &r).empty());
+    EXPECT_FALSE(envoye(r->log(), "INFO,Exportation terminée."));
+
+    CodeLogiciel = "DIVERS";
+    GatewayRecorder g;
+    ExporteSocieteJSON();
+    EXPECT_TRUE(g.log().empty());
+}
