@@ -321,7 +321,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         {"S13", "calcul des IFC"},
         {"OU1", "impressions IFC"},
         {"HO5", "liste des salariés de la DADS"},
-        {"UP1", "export JSON de l'entreprise"},
     };
     std::string script;
     for (const auto& [code, libelle] : entrees)
