@@ -3,5 +3,4 @@
 #include "services/WinDev.h"
 
 void GereListeSalaries(const std::string&) { FonctionNonDisponible("liste des salariés de la DADS"); }
-void OuvreFenetreTheme(const std::string&) { FonctionNonDisponible("complément IFC"); }
 void ExporteQuillane() {}

@@ -28,6 +28,9 @@ bool ImporteSociete(int32_t mode, const std::string& archive);
 void GereListeSalaries(const std::string& fenetre);
 // The IFC complement window ("IFC_COMP_IFC") and its print.
 void OuvreFenetreTheme(const std::string& fenetre);
+// Registers "IWIMPCOMPLE" and writes its values: every person of the open
+// company, directors included, in CODSOC order; "CPLNB1" is the count plus one.
+void ImpIFCComplement(const std::string& cleEtude = {});
 // The partner office-suite export window.
 void ExporteQuillane();
 // The export of the open company and its staff to a ".IFC" file for the online
