@@ -2,13 +2,5 @@
 
 #include "services/WinDev.h"
 
-// Not built yet: each entry says so instead of doing nothing.
-void GereListeSalaries(const std::string&)
-{
-    ExecuteWinDev("INFO,Cette fonction n'est pas encore disponible : liste des salariés.");
-}
-
-void ExporteQuillane()
-{
-    ExecuteWinDev("INFO,Cette fonction n'est pas encore disponible : export vers la suite bureautique.");
-}
+void GereListeSalaries(const std::string&) { FonctionNonDisponible("liste des salariés de la DADS"); }
+void ExporteQuillane() { FonctionNonDisponible("export vers la suite bureautique"); }

@@ -1,6 +1,15 @@
 #include "ifc/EcransIFC.h"
 
-void LanceImpressions() {}
-void EcranCalculIFC(std::string&) {}
-void ParametresIFCMedailles() {}
-void AssistantPassifSocial() {}
+#include "services/WinDev.h"
+
+void LanceImpressions() { FonctionNonDisponible("impressions IFC"); }
+void EcranCalculIFC(std::string& code)
+{
+    code = "ESC";
+    FonctionNonDisponible("calcul des IFC");
+}
+void ParametresIFCMedailles() { FonctionNonDisponible("options IFC et médailles du travail"); }
+void AssistantPassifSocial()
+{
+    FonctionNonDisponible(AffichageSyntheseIFC ? "assistant passif social avec calcul des IFC" : "assistant passif social");
+}

@@ -5,7 +5,8 @@
 #include <string>
 
 // Entry points of the IFC screens that the shell menus call. The screens come
-// with the IFC subsystem; until then each entry returns at once.
+// with the IFC subsystem; until then each entry says so to the user and
+// returns.
 
 // EcranCalculIFC and AssistantPassifSocial read AffichageSyntheseIFC
 // (ifc/TableauxIFC.h): set, they value every employee first.

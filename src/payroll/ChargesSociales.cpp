@@ -8,9 +8,9 @@ void MenuChargesSociales(std::string& code)
     if (code == "SCC")
         Charges_communes();
     else if (code == "SCA")
-        ExecuteWinDev("INFO,Cette fonction n'est pas encore disponible : taux de cotisations par catégorie.");
+        FonctionNonDisponible("taux de cotisations par catégorie");
 }
 
-void EtatChargesAnnuelles(const std::string&) {}
+void EtatChargesAnnuelles(const std::string&) { FonctionNonDisponible("état des charges annuelles"); }
 void SaisieEntrepriseOptimisation(std::string&) {}
 void SaisieDossierOptimisation(std::string&) {}

@@ -213,8 +213,17 @@ int ExecuteGrapheurExterne(const std::string& fichier, std::string& erreur)
         erreur = "Le fichier de commandes ne nomme pas le graphique (NOMGRAPHE).";
         return 1;
     }
+    // The chart goes beside the command file (the work folder), under the
+    // file name alone: a command file cannot write anywhere else.
+    const std::string& nom = constructeur.nomGraphe();
+    const size_t dernier = nom.find_last_of("/\\");
+    const std::string base = dernier == std::string::npos ? nom : nom.substr(dernier + 1);
     const std::string extension = constructeur.extensionGraphe().empty() ? "WMF" : constructeur.extensionGraphe();
-    const fs::path cible = nativePath(constructeur.nomGraphe() + "." + extension);
+    if (base.empty() || base == "." || base == ".." || extension.find_first_of("/\\") != std::string::npos) {
+        erreur = "Nom de graphique refusé : " + nom + "." + extension;
+        return 1;
+    }
+    const fs::path cible = chemin.parent_path() / (base + "." + extension);
     if (!image.sauve(cible)) {
         erreur = "Ecriture impossible du graphique : " + cible.string();
         return 1;

@@ -34,8 +34,9 @@ void setGrapherProgram(const std::string& programme);
 std::string grapherProgram();
 
 // The grapher itself (`ifcsocial --grapher FILE`): reads a command file,
-// builds the chart and writes it to the file its descriptor names
-// (NOMGRAPHE "." EXTENSIONGRAPHE). Returns the process exit status: 0 when
+// builds the chart and writes it beside the command file (the work folder)
+// under the file name its descriptor gives (NOMGRAPHE "." EXTENSIONGRAPHE,
+// any folder part left out). Returns the process exit status: 0 when
 // the chart was written; otherwise 1, after writing the reason to `erreur`.
 int ExecuteGrapheurExterne(const std::string& fichier, std::string& erreur);
 

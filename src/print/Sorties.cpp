@@ -201,9 +201,12 @@ std::vector<std::string> CommandeMail(const std::string& fichier)
     if (commande.empty())
         commande = {"xdg-email", "--attach", "%FICHIER%"};
     bool nomme = false;
+    // Each placeholder once, left to right: the path put in may hold one too.
     for (size_t i = 1; i < commande.size(); ++i) {
-        for (size_t p; (p = commande[i].find("%FICHIER%")) != std::string::npos; nomme = true)
+        for (size_t p = 0; (p = commande[i].find("%FICHIER%", p)) != std::string::npos; p += fichier.size()) {
             commande[i].replace(p, 9, fichier);
+            nomme = true;
+        }
     }
     if (!nomme)
         commande.push_back(fichier);

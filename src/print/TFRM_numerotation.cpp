@@ -4,6 +4,7 @@
 #include "print/Numerotation.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/SysVek.h"
+#include "print/TAOLButton.h"
 #include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
 #include "services/Conversions.h"
@@ -84,13 +85,30 @@ TFRM_numerotation::TFRM_numerotation(QWidget* parent)
     options->addWidget(CBX_numerotation);
     principal->addWidget(GBX_option);
 
+    // Flat owner-drawn buttons, white on white, each carrying its label.
     auto* boutons = new QHBoxLayout;
-    Valider = new QLabel("Valider", this);
-    Quitter = new QLabel("Quitter", this);
+    DAZButton1 = new TAOLButton(this, "DAZButton1");
+    DAZButton2 = new TAOLButton(this, "DAZButton2");
+    Valider = new QLabel("Valider", DAZButton1);
+    Quitter = new QLabel("Quitter", DAZButton2);
+    QFont police("Verdana", 12);
+    police.setBold(true);
+    for (TAOLButton* b : {DAZButton1, DAZButton2}) {
+        b->setCaption({});
+        b->setColor(0xFFFFFF);
+        b->setFontColor(0xFFFFFF);
+        b->setFont(police);
+        b->setFixedSize(b->size()); // the button's own size: it has no size hint
+        b->setCursor(Qt::PointingHandCursor);
+        boutons->addWidget(b);
+    }
+    DAZButton1->OnClick = [this](TAOLButton*) { valide(); };
+    DAZButton2->OnClick = [this](TAOLButton*) { reject(); };
     for (QLabel* l : {Valider, Quitter}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(l->parentWidget()->rect());
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
-        boutons->addWidget(l);
     }
     boutons->addStretch();
     principal->addLayout(boutons);
@@ -112,16 +130,20 @@ bool TFRM_numerotation::eventFilter(QObject* objet, QEvent* e)
         else if (e->type() == QEvent::Leave)
             label->setStyleSheet({});
         else if (e->type() == QEvent::MouseButtonRelease) {
-            if (label == Valider) {
-                Applique();
-                accept();
-            } else {
+            if (label == Valider)
+                valide();
+            else
                 reject();
-            }
             return true;
         }
     }
     return QDialog::eventFilter(objet, e);
+}
+
+void TFRM_numerotation::valide()
+{
+    Applique();
+    accept();
 }
 
 void TFRM_numerotation::showEvent(QShowEvent* e)

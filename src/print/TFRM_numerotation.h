@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class TAOLButton;
 
 // "Modification des options de numérotation...": sets OptionsNumerotation and
 // keeps it in "sys.vek".
@@ -34,6 +35,8 @@ public:
     QLineEdit* EDT_nomDossier;
     QComboBox* cbx_chapitre;
     QComboBox* CBX_numerotation;
+    TAOLButton* DAZButton1; // under "Valider"
+    TAOLButton* DAZButton2; // under "Quitter"
     QLabel* Valider;
     QLabel* Quitter;
 
@@ -44,6 +47,7 @@ protected:
 private:
     int executeScript();
     void FormShow();
+    void valide();
     void choixRadio();
     void listesDepuisDrapeaux();
     void nomDossierChange();

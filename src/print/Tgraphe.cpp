@@ -219,6 +219,7 @@ void Tgraphe::parametre(const std::string& contenu)
             if (n == 1)
                 g.profondeur3D = 35;
             g.legende = true;
+            g.legendePourcentages = true;
             g.positionLegende = 3;
             g.axes = true;
             for (SerieGraphique& s : g.series) {
@@ -230,6 +231,7 @@ void Tgraphe::parametre(const std::string& contenu)
         } else if (n == 2 || n == 3 || n == 5) {
             emphase_ = n != 5;
             g.vue3D = n != 5;
+            g.autreSecteur = "Autre";
             g.profondeur3D = 30;
             g.axes = false;
             if (n == 3) {

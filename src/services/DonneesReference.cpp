@@ -323,6 +323,12 @@ const std::vector<SchemaTable>& schemas()
                 {6, 0, -1, "", R, 0, false},
             },
             {1, 2}},
+        {"MESSAGES",
+            {
+                {1, 0, -1, "CODE", T, 4, true},
+                {2, 0, -1, "TEXTE", T, 50, true},
+            },
+            {1, 2}},
     };
     return liste;
 }
@@ -403,6 +409,7 @@ const std::vector<SourceReference>& SourcesDonneesReference()
         {"CAISSRET", "tables/CAISSRET.csv", FormeFichierReference::TableDonnees},
         {"BARIMPOT", "tables/BARIMPOT.csv", FormeFichierReference::TableDonnees},
         {"PARAM", "param/param-2025.csv", FormeFichierReference::TauxGeneraux},
+        {"MESSAGES", "tables/MESSAGES.csv", FormeFichierReference::TableDonnees},
     };
     return sources;
 }
@@ -416,33 +423,32 @@ std::vector<std::string> TablesDonneesReference()
     return tables;
 }
 
+bool LitSourceReference(const std::filesystem::path& dossier, const SourceReference& source,
+    std::vector<LigneReference>& lignes, std::string& erreur)
+{
+    const std::filesystem::path chemin = dossier / source.fichier;
+    switch (source.forme) {
+    case FormeFichierReference::MortaliteINSEE:
+        return LitTableMortaliteINSEE(chemin, "TD1416", lignes, erreur);
+    case FormeFichierReference::PlafondsSecu:
+        return LitPlafondsSecu(chemin, 2002, lignes, erreur);
+    case FormeFichierReference::ConventionsIDCC:
+        return LitConventionsIDCC(chemin, lignes, erreur);
+    case FormeFichierReference::TableDonnees:
+        return LitTableDonnees(chemin, source.table, lignes, erreur);
+    case FormeFichierReference::TauxGeneraux:
+        return LitTauxGeneraux(chemin, lignes, erreur);
+    }
+    return false;
+}
+
 bool LitDonneesReference(const std::filesystem::path& dossier, std::vector<LigneReference>& lignes,
     std::string& erreur)
 {
     std::vector<LigneReference> lues;
-    for (const SourceReference& source : SourcesDonneesReference()) {
-        const std::filesystem::path chemin = dossier / source.fichier;
-        bool ok = false;
-        switch (source.forme) {
-        case FormeFichierReference::MortaliteINSEE:
-            ok = LitTableMortaliteINSEE(chemin, "TD1416", lues, erreur);
-            break;
-        case FormeFichierReference::PlafondsSecu:
-            ok = LitPlafondsSecu(chemin, 2002, lues, erreur);
-            break;
-        case FormeFichierReference::ConventionsIDCC:
-            ok = LitConventionsIDCC(chemin, lues, erreur);
-            break;
-        case FormeFichierReference::TableDonnees:
-            ok = LitTableDonnees(chemin, source.table, lues, erreur);
-            break;
-        case FormeFichierReference::TauxGeneraux:
-            ok = LitTauxGeneraux(chemin, lues, erreur);
-            break;
-        }
-        if (!ok)
+    for (const SourceReference& source : SourcesDonneesReference())
+        if (!LitSourceReference(dossier, source, lues, erreur))
             return false;
-    }
     lignes.insert(lignes.end(), std::make_move_iterator(lues.begin()), std::make_move_iterator(lues.end()));
     return true;
 }

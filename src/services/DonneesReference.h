@@ -67,6 +67,11 @@ std::vector<std::string> TablesDonneesReference();
 bool LitDonneesReference(const std::filesystem::path& dossier, std::vector<LigneReference>& lignes,
     std::string& erreur);
 
+// Reads one file of the data folder, appending its rows only when the whole
+// file is sound.
+bool LitSourceReference(const std::filesystem::path& dossier, const SourceReference& source,
+    std::vector<LigneReference>& lignes, std::string& erreur);
+
 // The readers behind it; each appends its rows only when the whole file is
 // sound.
 
@@ -123,10 +128,13 @@ std::filesystem::path DossierDonneesReference();
 
 // Fills the reference tables of the current data folder (chosen by HSubstRep)
 // from the files of `dossier`, through the table wrappers, with the state
-// field "E". A table that already holds its standard rows is left as it is,
-// so a second start changes nothing and a user's changes stay. False with a
-// French message when a file cannot be read or a write fails; the table whose
-// write failed is emptied again so that the next start fills it whole.
+// field "E". A table that already holds its standard rows is left as it is
+// (its file is not even read), so a later start changes nothing and a user's
+// changes stay; a table still empty is filled, so that a file mended after a
+// failed start loads at the next one. Each table is filled from its own file:
+// a bad file leaves only its table empty. False with a French message naming
+// every file that could not be read or table whose write failed; such a table
+// is emptied again so that the next start fills it whole.
 bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur);
 
 // The same for the default general rates alone (PARAM record 1), at every

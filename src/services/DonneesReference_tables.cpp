@@ -15,7 +15,7 @@ namespace {
 int champEtat(const std::string& table)
 {
     static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5},
-        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"PARAM", 27}};
+        {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"PARAM", 27}, {"MESSAGES", 3}};
     const auto it = champs.find(table);
     return it == champs.end() ? 0 : it->second;
 }
@@ -117,75 +117,73 @@ std::filesystem::path DossierDonneesReference()
 
 namespace {
 
-// Writes the rows of `lignes` into those of `tables` that hold none yet.
-bool installe(const std::vector<LigneReference>& lignes, const std::vector<std::string>& tables, std::string& erreur)
+// Fills those of `tables` that hold none of their shipped rows yet, each from
+// its own files; see InstalleDonneesReference.
+bool installe(const std::filesystem::path& dossier, const std::vector<std::string>& tables, std::string& erreur)
 {
-    // Every row must fit its table's layout before anything is written.
-    for (const LigneReference& ligne : lignes) {
-        RecordBuffer* b = recordBuffer(ligne.table);
-        if (!b || champEtat(ligne.table) == 0 || !remplit(*b, ligne)) {
-            erreur = "Donnée de référence hors du format de la table " + ligne.table;
-            if (b)
-                b->clear();
-            return false;
-        }
-        b->clear();
-    }
-
     const bool lectureSeule = LectureSeule;
     LectureSeule = false;
     for (const char* table : {"CCN", "IFC"}) {
         HFerme(table);
         HSubstNom(table, table);
     }
-    bool ok = true;
+    std::vector<std::string> fautes;
     for (const std::string& table : tables) {
         const TableLayout* schema = findTableLayout(table);
         const std::string cle = schema->searchKeys.empty() ? std::string() : schema->searchKeys.front().name;
-        if (contientLignesStandard(table, cle))
+        const bool remplie = contientLignesStandard(table, cle);
+        HFerme(table);
+        if (remplie)
             continue;
-        RecordBuffer& b = *recordBuffer(table);
+        std::vector<LigneReference> lignes;
+        std::string faute;
+        bool lu = true;
+        for (const SourceReference& source : SourcesDonneesReference())
+            if (source.table == table && lu)
+                lu = LitSourceReference(dossier, source, lignes, faute);
+        if (!lu) {
+            fautes.push_back(faute);
+            continue;
+        }
+        // Every row must fit the table's layout before anything is written.
+        RecordBuffer* b = recordBuffer(table);
+        const bool formes = b && champEtat(table) != 0
+            && std::all_of(lignes.begin(), lignes.end(), [&](const LigneReference& l) { return remplit(*b, l); });
+        if (b)
+            b->clear();
+        if (!formes) {
+            fautes.push_back("Donnée de référence hors du format de la table " + table);
+            continue;
+        }
         for (const LigneReference& ligne : lignes) {
-            if (ligne.table != table)
-                continue;
-            remplit(b, ligne);
+            remplit(*b, ligne);
             HAjoute(table);
             if (hfLastWriteStatus() != HFWriteStatus::Done) {
-                erreur = "Données de référence non enregistrées dans la table " + table + " : " + hfLastError();
-                ok = false;
+                fautes.push_back("Données de référence non enregistrées dans la table " + table + " : " + hfLastError());
+                retireLignesStandard(table, cle);
                 break;
             }
         }
-        if (!ok) {
-            retireLignesStandard(table, cle);
-            break;
-        }
-        b.clear();
+        b->clear();
         HFerme(table);
     }
     LectureSeule = lectureSeule;
-    return ok;
+    if (fautes.empty())
+        return true;
+    erreur.clear();
+    for (const std::string& f : fautes)
+        erreur += (erreur.empty() ? "" : " ; ") + f;
+    return false;
 }
 
 } // namespace
 
 bool InstalleDonneesReference(const std::filesystem::path& dossier, std::string& erreur)
 {
-    std::vector<LigneReference> lignes;
-    if (!LitDonneesReference(dossier, lignes, erreur))
-        return false;
-    return installe(lignes, TablesDonneesReference(), erreur);
+    return installe(dossier, TablesDonneesReference(), erreur);
 }
 
 bool InstalleTauxGenerauxParDefaut(const std::filesystem::path& dossier, std::string& erreur)
 {
-    for (const SourceReference& source : SourcesDonneesReference()) {
-        if (source.table != "PARAM")
-            continue;
-        std::vector<LigneReference> lignes;
-        if (!LitTauxGeneraux(dossier / source.fichier, lignes, erreur))
-            return false;
-        return installe(lignes, {"PARAM"}, erreur);
-    }
-    return true;
+    return installe(dossier, {"PARAM"}, erreur);
 }

@@ -269,9 +269,9 @@ std::string RepertoireTemp()
     return path;
 }
 
-std::string LitRegistre(uint32_t, const std::string&, const std::string&, const std::string&)
+std::string LitRegistre(uint32_t, const std::string&, const std::string&, const std::string& defaut)
 {
-    return {};
+    return defaut;
 }
 
 std::string NomOrdinateur()

@@ -85,7 +85,7 @@ void setEscapeKeyProbe(std::function<bool()> probe);
 
 // System queries
 
-// There is no registry here: every value reads as absent, an empty text.
+// There is no registry here: no read can answer, so the default comes back.
 std::string LitRegistre(uint32_t racine, const std::string& cle, const std::string& nomValeur, const std::string& defaut);
 
 // The computer's name, at most 15 characters; empty on failure.

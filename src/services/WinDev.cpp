@@ -119,6 +119,11 @@ void Neutre(const std::string&)
 {
 }
 
+void FonctionNonDisponible(const std::string& fonction)
+{
+    ExecuteWinDev("INFO,Cette fonction n'est pas encore disponible : " + fonction + ".");
+}
+
 std::string EntierEnChaineCourte(int32_t valeur, int largeur)
 {
     char tampon[300];

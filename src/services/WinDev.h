@@ -25,6 +25,10 @@ void TermineWinDev();
 // Takes a command text that the system no longer sends; sends nothing.
 void Neutre(const std::string& commande);
 
+// Tells the user that a work is not built yet ("INFO,Cette fonction n'est pas
+// encore disponible : <fonction>."); the caller then returns to its menu.
+void FonctionNonDisponible(const std::string& fonction);
+
 // Integer or real right-aligned in at least `largeur` characters.
 std::string EntierEnChaineCourte(int32_t valeur, int largeur);
 std::string ReelEnChaineCourte(int largeur, int decimales, double valeur);

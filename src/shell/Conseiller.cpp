@@ -10,6 +10,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -53,12 +54,21 @@ void AfficheConseiller()
         AjusteLogo(400, 400);
 }
 
-void RecupereConseiller()
+// The fields back into the buffer; the password typed, whole, goes to
+// `motDePasse` (the buffer's field would cut it to its width).
+void RecupereConseiller(std::string& motDePasse)
 {
     UTILISAT.setText(kChampNumero, NumeroUtilisateur);
     std::string valeur;
     for (const ChampFenetre& c : champsEdition()) {
         RecupereChamp(c.nom, -1, valeur);
+        if (c.champ == kChampMotDePasse) {
+            motDePasse = TexteLongWinDev;
+            std::fill(valeur.begin(), valeur.end(), '\0');
+            TexteLongWinDev.clear();
+            TexteRetourWinDev.clear();
+            continue;
+        }
         UTILISAT.setText(c.champ, valeur, c.texte); // cut to the field's width
     }
 }
@@ -98,9 +108,13 @@ void SaisieConseiller()
         if (ReponseWinDev == "ESC")
             break;
         if (ReponseWinDev == "TF0") {
-            RecupereConseiller();
-            // A typed password is kept as a digest only; left empty, the
-            // stored one stays.
+            std::string motDePasse;
+            RecupereConseiller(motDePasse);
+            // A typed password is kept as a digest of the whole text only;
+            // left empty, the stored one stays.
+            if (!NettoieChaine(motDePasse, 3).empty())
+                EnregistreMotDePasseConseiller(NumeroUtilisateur, motDePasse);
+            std::fill(motDePasse.begin(), motDePasse.end(), '\0');
             RetireMotDePasseEnClair();
             UTILISAT.setText(kChampEtat, "E");
             if (nouveau)

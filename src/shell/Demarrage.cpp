@@ -21,6 +21,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/MotDePasseConseiller.h"
 #include "services/dossier/ParametresIR.h"
+#include "services/dossier/PileFenetres.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -42,6 +43,7 @@ constexpr int kChampNumeroConseiller = 1;
 
 ParametresApplication parametres_;
 IssueApplication issue_;
+bool donneesCreees_ = false; // the data folder was made by this run
 
 void arrete(const std::string& message)
 {
@@ -190,6 +192,19 @@ bool controleMotDePasse()
     return accepte;
 }
 
+// A reference table left empty by a bad shipped file at an earlier start is
+// loaded once the file is mended, and a data folder made before a table was
+// shipped (the default general rates) gets it; while a file stays bad, its
+// message shows at every start.
+void completeDonneesReference()
+{
+    if (donneesCreees_)
+        return; // just loaded, and told
+    std::string probleme;
+    if (!InstalleDonneesReference(parametres_.donneesReference, probleme))
+        ExecuteWinDev("INFO,Les tables de référence n'ont pas été chargées : " + probleme);
+}
+
 void supprimeDossierTravail()
 {
     if (!RepertoireTravail.empty() && SupprimeRepertoire(RepertoireTravail))
@@ -252,6 +267,8 @@ void DemarreApplication()
         supprimeDossierTravail();
         return;
     }
+    RetireRestesExecutions(RepertoireDonnees, RepertoireTravail);
+    completeDonneesReference();
     InitialiseModule();
     if (crochetsDemarrage().ChargeConventions)
         crochetsDemarrage().ChargeConventions();
@@ -281,6 +298,7 @@ bool InitialiseApplication()
     if (RepertoireDonnees.back() != '\\')
         RepertoireDonnees += '\\';
     std::string erreur, avis;
+    donneesCreees_ = !DossierDonneesExiste(RepertoireDonnees);
     if (!PrepareDossierDonnees(RepertoireDonnees, parametres_.donneesReference, erreur, avis)) {
         ExecuteWinDev("ERREUR," + erreur);
         arrete(erreur);
@@ -311,12 +329,9 @@ bool InitialiseApplication()
     HGereTrsNon();
     HGereJnlNon();
     HSetErrIgnore(true);
-    {
-        // A data folder made before the default rates were shipped gets them now.
-        std::string probleme;
-        if (!InstalleTauxGenerauxParDefaut(parametres_.donneesReference, probleme))
-            ExecuteWinDev("INFO,Les taux de cotisations par défaut n'ont pas été chargés : " + probleme);
-    }
+    // No pop-up pending and no list window open: a simulation work runs once.
+    PileFermee = false;
+    ListeFenetreFermee = true;
 
     ChargeParametresIR("");
     if (!reseau())

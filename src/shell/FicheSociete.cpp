@@ -174,6 +174,19 @@ bool MAJ_Fiche(std::string mode)
     return false;
 }
 
+namespace {
+
+// The lists of the window bound to the code lists of ANNEXE: a line per row
+// of the list's rubric prefix, in key order, showing its label.
+struct ListeAnnexe {
+    int champ;
+    const char* liste;
+    const char* prefixe;
+};
+const ListeAnnexe kListesAnnexe[] = {{NUMFORME, "FORMEJUR", "01"}, {NUMACTIV, "ACTIVITE", "02"}, {REGFISCAL, "REGIME", "03"}};
+
+} // namespace
+
 void AfficheFicheSociete()
 {
     const std::pair<const char*, int> champs[] = {
@@ -190,8 +203,15 @@ void AfficheFicheSociete()
             AfficheChamp(nom, SOCIETE.text(numero));
     }
 
-    const std::pair<int, const char*> listes[] = {{NUMFORME, "FORMEJUR"}, {NUMACTIV, "ACTIVITE"}, {REGFISCAL, "REGIME"}};
-    for (const auto& [numero, liste] : listes) {
+    for (const ListeAnnexe& l : kListesAnnexe) {
+        ExecuteWinDev(std::string("Liste,Supprime,") + l.liste + ",*");
+        for (HLitRecherche("ANNEXE", "codrubr", l.prefixe); !HEnDehors() && Gauche(ANNEXE.keyText(1), 2) == l.prefixe;
+             HLitSuivant("ANNEXE", "codrubr"))
+            ExecuteWinDev(Gauche(std::string("Liste,Ajoute,") + l.liste + "=" + ANNEXE.text(3), 77));
+    }
+    for (const ListeAnnexe& l : kListesAnnexe) {
+        const int numero = l.champ;
+        const char* liste = l.liste;
         const std::string code = sansBlancsFinaux(SOCIETE.text(numero));
         if (code.empty())
             continue; // no rubric: the list keeps its default line
@@ -221,9 +241,22 @@ void RecupereFicheSociete()
     SOCIETE.setReal(TAUXIS, ChaineEnReel(champ("TAUXIS")) / 100);
     for (const auto& [nom, numero] :
          {std::pair<const char*, int>{"APE", APE}, {"APE2008", APE2008}, {"SIRET", SIRET}, {"DATEDEB", DATEDEB},
-          {"DATEFIN", DATEFIN}, {"NUMFORME", NUMFORME}, {"TAXESAL", TAXESAL}, {"NUMACTIV", NUMACTIV},
-          {"REGFISCAL", REGFISCAL}})
+          {"DATEFIN", DATEFIN}, {"TAXESAL", TAXESAL}})
         SOCIETE.setText(numero, champ(nom));
+    // The legal form, activity and regime: the code of the line chosen in
+    // their list; with no line chosen the company keeps its own.
+    for (const ListeAnnexe& l : kListesAnnexe) {
+        ExecuteWinDev(std::string("LISTE,SELECT,?,") + l.liste);
+        const int32_t choisie = ValeurRetourWinDev;
+        int32_t ligne = 0;
+        for (HLitRecherche("ANNEXE", "codrubr", l.prefixe); choisie > 0 && !HEnDehors()
+             && Gauche(ANNEXE.keyText(1), 2) == l.prefixe;
+             HLitSuivant("ANNEXE", "codrubr"))
+            if (++ligne == choisie) {
+                SOCIETE.setText(l.champ, sansBlancsFinaux(ANNEXE.keyText(1)));
+                break;
+            }
+    }
     SOCIETE.setText(NUMCOMMER, Gauche(CodeSocieteCourante, 2));
     SOCIETE.setText(NUMSOC, Milieu(CodeSocieteCourante, 3, 6));
     SOCIETE.setText(DATESIT, champ("DATESIT"));

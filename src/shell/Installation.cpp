@@ -6,8 +6,11 @@
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/HF.h"
 
+#include <cerrno>
 #include <fstream>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -21,10 +24,20 @@ constexpr const char* kSection = "COMPOSANTS";
 constexpr const char* kDossierAnalyse = "D:\\DEDEVE";
 constexpr const char* kAideAssistant = "AIDE_IFC.DAT";
 
+// Makes the folder and the missing ones above it. New folders are their
+// owner's only: the data hold salaries, birth dates and password digests.
 bool creeDossier(const fs::path& dossier, std::string& erreur)
 {
     std::error_code ec;
-    fs::create_directories(dossier, ec);
+    std::vector<fs::path> manquants;
+    for (fs::path p = dossier.lexically_normal(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        manquants.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    for (auto it = manquants.rbegin(); it != manquants.rend() && !ec; ++it)
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            ec = std::error_code(errno, std::generic_category());
     if (ec || !fs::is_directory(dossier)) {
         erreur = "Impossible de créer le dossier " + dossier.string() + (ec ? " : " + ec.message() : "") + ".";
         return false;
@@ -127,4 +140,31 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
     }
     fs::remove_all(chantier, ec);
     return cree;
+}
+
+void RetireRestesExecutions(const std::string& dossierDonnees, const std::string& repertoireTravail)
+{
+    std::error_code ec;
+    if (!repertoireTravail.empty()) {
+        const fs::path travail = fs::path(nativePath(repertoireTravail)).lexically_normal();
+        const fs::path propre = travail.has_filename() ? travail : travail.parent_path();
+        for (const fs::directory_entry& e : fs::directory_iterator(propre.parent_path(), ec)) {
+            const std::string nom = e.path().filename().string();
+            const bool horodate = !nom.empty() && nom.find_first_not_of("0123456789") == std::string::npos;
+            std::error_code ignore;
+            if (horodate && e.path() != propre && e.is_directory(ignore) && !e.is_symlink(ignore))
+                fs::remove_all(e.path(), ignore);
+        }
+    }
+    if (!dossierDonnees.empty()) {
+        fs::path donnees = fs::path(nativePath(dossierDonnees)).lexically_normal();
+        if (!donnees.has_filename())
+            donnees = donnees.parent_path();
+        const std::string prefixe = "." + donnees.filename().string() + ".creation.";
+        for (const fs::directory_entry& e : fs::directory_iterator(donnees.parent_path(), ec)) {
+            std::error_code ignore;
+            if (e.path().filename().string().rfind(prefixe, 0) == 0 && e.is_directory(ignore) && !e.is_symlink(ignore))
+                fs::remove_all(e.path(), ignore);
+        }
+    }
 }

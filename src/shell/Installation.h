@@ -35,3 +35,10 @@ bool DossierDonneesExiste(const std::string& dossier);
 // data folder.
 bool PrepareDossierDonnees(const std::string& dossier, const std::filesystem::path& reference, std::string& erreur,
     std::string& avis);
+
+// What runs killed before their end left behind, removed by the run that
+// holds the station lock (no other run works on this data folder then): the
+// other work folders under the "TEMP" folder of `repertoireTravail` (the
+// folders named by a timestamp) and the half-built copies of the data folder
+// (".<name>.creation.<process>") beside it.
+void RetireRestesExecutions(const std::string& dossierDonnees, const std::string& repertoireTravail);

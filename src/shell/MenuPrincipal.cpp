@@ -98,18 +98,13 @@ void afficheSociete(bool rafraichissement)
         ExecuteWinDev("Ecran,Selection,+,OEIL");
 }
 
-void nonDisponible(const std::string& travail)
-{
-    ExecuteWinDev("INFO,Cette fonction n'est pas encore disponible : " + travail + ".");
-}
-
 template <class F, class... A>
 void lance(const F& action, const std::string& travail, A&&... arguments)
 {
     if (action)
         action(std::forward<A>(arguments)...);
     else
-        nonDisponible(travail);
+        FonctionNonDisponible(travail);
 }
 
 bool exigeSociete(const std::string& message)

@@ -288,5 +288,7 @@ void Saisie_Salarie(std::string& reponse)
         fin = !attendEncore || nouvelleEnregistree || (reponse == "XYZ" && !refuse);
     } while (!fin);
 
-    FermeFenetrePile("CLIFIC", reponse);
+    // After the spouse window the person window closes as well, so that the
+    // list (or the menu) waits again on its own window.
+    FermeFenetrePile("CLIFIC", reponse == "XYZ" ? std::string("TF0") : reponse);
 }

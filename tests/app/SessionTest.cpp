@@ -169,6 +169,7 @@ TEST_F(SessionProgramme, TheCompanyExampleCreatesListsAndOpensACompany)
     ASSERT_FALSE(HEnDehors());
     EXPECT_EQ(SOCIETE.text(3), "MENUISERIE DURAND");
     EXPECT_EQ(SOCIETE.text(8), "Lyon");
+    EXPECT_EQ(SOCIETE.text(11), "01002"); // the legal form chosen by label
     const std::string code = SOCIETE.keyText(1);
     rend();
     // The company stays the open one for the next start.
@@ -269,6 +270,125 @@ TEST_F(SessionProgramme, AsksTheAdviserPasswordUntilItMatches)
     EXPECT_FALSE(contient(s, "REINDEXER"));
     EXPECT_EQ(compte(s, "ECRAN,SAISIE"), 1);
     EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
+}
+
+// An open company for the next start, written into the installed root.
+void ouvreSociete(const fs::path& racine)
+{
+    HRaz("SOCIETE");
+    SOCIETE.setText(1, "01");
+    SOCIETE.setText(2, "000042");
+    SOCIETE.setText(3, "ACME");
+    SOCIETE.setText(81, "20241231");
+    HAjoute("SOCIETE");
+    HFerme("");
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc)
+        << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=01000042,\nDATEMAJ=99991231,\n";
+}
+
+TEST_F(SessionProgramme, SimulationWorksRunOnceAndTheMenuComesBack)
+{
+    installe();
+    ouvreSociete(racine);
+    rend();
+    const Session s = lance(racine,
+        "expect window MENUPI\nanswer S04\nexpect window LSTCCN2_IFC\nanswer ESC\n"
+        "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\nselect Poste=~Calcul des IFC\nanswer TF0\n"
+        "expect message calcul des IFC\nexpect window MENUPI\nanswer ESC\nyes\n",
+        travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(compte(s, "Ouvre,LSTCCN2_IFC"), 1);
+    EXPECT_EQ(compte(s, "INFO,Cette fonction n'est pas encore disponible : calcul des IFC."), 1);
+}
+
+// The entries whose work is still to come; an entry leaves the list when its
+// work is built.
+TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
+{
+    installe();
+    ouvreSociete(racine);
+    rend();
+    const std::vector<std::pair<std::string, std::string>> entrees = {
+        {"S21", "taux de cotisations par catégorie"},
+        {"S22", "taux de cotisations par catégorie"},
+        {"S23", "taux de cotisations par catégorie"},
+        {"S05", "table de rotation du personnel"},
+        {"S06", "table de mortalité"},
+        {"S10", "options IFC et médailles du travail"},
+        {"S11", "assistant passif social"},
+        {"S12", "assistant passif social avec calcul des IFC"},
+        {"S13", "calcul des IFC"},
+        {"OU1", "impressions IFC"},
+        {"HO5", "liste des salariés de la DADS"},
+    };
+    std::string script;
+    for (const auto& [code, libelle] : entrees)
+        script += "expect window MENUPI\nanswer " + code + "\nexpect message n'est pas encore disponible : " + libelle
+                  + ".\n";
+    script += "expect window MENUPI\nanswer ESC\nyes\n";
+    const Session s = lance(racine, script, travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    for (const auto& [code, libelle] : entrees) {
+        SCOPED_TRACE(code);
+        EXPECT_GE(compte(s, "INFO,Cette fonction n'est pas encore disponible : " + libelle + "."), 1);
+    }
+}
+
+TEST_F(SessionProgramme, APasswordSetInTheIdentityWindowOpensTheNextStart)
+{
+    Session s = lance(racine,
+        "expect window MENUPI\nanswer OU3\nexpect window PE_SAICOMME_IFC\nset NOM=Martin\n"
+        "set PASSWORD=Motdepasse2025\nanswer TF0\nexpect window MENUPI\nanswer ESC\nyes\n",
+        travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    // Its first eight characters are not the password.
+    s = lance(racine,
+        "expect window PASSWORDENT\nset saisiepass=MOTDEPAS\nanswer OK\n"
+        "expect window PASSWORDENT\nset saisiepass=motdepasse2025\nanswer OK\n"
+        "expect window MENUPI\nanswer ESC\nyes\n",
+        travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(compte(s, "Ouvre,PASSWORDENT"), 2);
+}
+
+// What killed runs left is removed by the next start; the data are private.
+TEST_F(SessionProgramme, AStartRemovesWhatKilledRunsLeftAndKeepsTheDataPrivate)
+{
+    installe();
+    rend();
+    const fs::path travailMort = racine / "PROG" / "TEMP" / "20240101120000123";
+    const fs::path creation = racine / ".DONNEES.creation.99999999";
+    const fs::path autre = racine / "PROG" / "TEMP" / "garde";
+    for (const fs::path& d : {travailMort, creation, autre})
+        fs::create_directories(d);
+    std::ofstream(travailMort / "fichier1.txt") << "x";
+    std::ofstream(creation / "tables.db") << "x";
+    // A shipped table emptied since: the start loads it again.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((donnees / "tables.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "DELETE FROM \"MESSAGES\"", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(lignes(donnees / "tables.db", "MESSAGES"), 0);
+
+    const Session s = lance(racine, "", travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_FALSE(fs::exists(travailMort));
+    EXPECT_FALSE(fs::exists(creation));
+    EXPECT_TRUE(fs::exists(autre));
+    EXPECT_GT(lignes(donnees / "tables.db", "MESSAGES"), 0);
+
+    const fs::perms prive = fs::perms::owner_read | fs::perms::owner_write;
+    for (const fs::path& f : {donnees / "tables.db", racine / "FIC01" / "PARAM.DTA"}) {
+        SCOPED_TRACE(f.string());
+        EXPECT_EQ(fs::status(f).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+        EXPECT_EQ(fs::status(f).permissions() & prive, prive);
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(donnees)) {
+        SCOPED_TRACE(e.path().string());
+        EXPECT_EQ(e.status().permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    }
+    for (const fs::path& d : {donnees, racine / "FIC01"})
+        EXPECT_EQ(fs::status(d).permissions() & fs::perms::all, fs::perms::owner_all) << d;
 }
 
 TEST_F(SessionProgramme, AParameterFileThatCannotBeReadStopsTheStart)

@@ -94,6 +94,52 @@ TEST(Metafile, RejectsMalformedData)
     EXPECT_TRUE(MetafileWindows::charge(dir.path() / "absent.wmf").vide());
 }
 
+// A picture a user chooses: a header whose bounding box is empty or absurd,
+// with rotated text, is refused and never drawn.
+TEST(Metafile, RefusesADegenerateBoundingBox)
+{
+    EcrivainMetafile ecrivain(200, 100);
+    ecrivain.police("Arial", 12, false, false, false, false, 450);
+    ecrivain.texte(50, 50, "Tourne");
+    const std::vector<uint8_t> sain = ecrivain.termine().octets();
+    ASSERT_TRUE(MetafileWindows::valide(sain));
+    auto ecrit16 = [](std::vector<uint8_t>& o, size_t pos, int16_t v) {
+        o[pos] = static_cast<uint8_t>(v & 0xFF);
+        o[pos + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    };
+    struct Cas {
+        const char* nom;
+        size_t position;
+        int16_t valeur;
+    };
+    const Cas cas[] = {
+        {"no width", 10, 0},        // right = left
+        {"no height", 12, 0},       // bottom = top
+        {"reversed", 10, -200},
+        {"no unit", 14, 0},         // units per inch
+        {"a thread", 12, 32000},    // 200 wide, 32000 high
+    };
+    TempDir dir;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<uint8_t> octets = sain;
+        if (c.position == 12 && c.valeur == 32000)
+            ecrit16(octets, 10, 1);
+        ecrit16(octets, c.position, c.valeur);
+        EXPECT_FALSE(MetafileWindows::valide(octets));
+        writeBytes(dir.path() / "image.wmf", std::string(octets.begin(), octets.end()));
+        EXPECT_TRUE(MetafileWindows::charge(dir.path() / "image.wmf").vide());
+        const QImage image = rejoue(MetafileWindows(octets), 100, 50);
+        EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::white));
+    }
+    // A sound picture onto a target of no size draws nothing and survives.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    MetafileWindows(sain).dessine(painter, QRectF(0, 0, 0, 0));
+    MetafileWindows(sain).dessine(painter, QRectF(0, 0, 1e-9, 5));
+}
+
 TEST(Graphique, DrawsBarsWithTheirColours)
 {
     Graphique g;

@@ -211,9 +211,8 @@ TEST(ApercuPdf, TheOutputOfTheStudyMatchesItsPreview)
     if (const char* copie = std::getenv("APERCU_PDF"))
         std::filesystem::copy_file(pdf, copie, std::filesystem::copy_options::overwrite_existing);
 
+    IFC_REQUIRE_TOOL("pdfinfo");
     const std::string info = sortieDe("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    if (info.empty())
-        GTEST_SKIP() << "poppler-utils absent";
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +" + std::to_string(pages.pages.size()) + "\\n"))) << info;
     const std::string texte = sortieDe("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
     const std::string total = std::to_string(pages.pages.size());

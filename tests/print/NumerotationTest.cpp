@@ -1,5 +1,6 @@
 #include "print/Numerotation.h"
 #include "print/SysVek.h"
+#include "print/TAOLButton.h"
 #include "print/TFRM_numerotation.h"
 #include "support/TestSupport.h"
 
@@ -106,6 +107,33 @@ TEST(TFRM_numerotation, QuitDoesNotApply)
     dialogue.RDX_oui->click();
     clique(dialogue.Quitter);
     EXPECT_EQ(r.type(), "");
+}
+
+// "Valider" and "Quitter" sit on flat owner-drawn buttons, which answer a
+// click as their labels do.
+TEST(TFRM_numerotation, ValidateAndQuitAreOwnerDrawnButtons)
+{
+    Reglages r("");
+    TFRM_numerotation dialogue;
+    dialogue.show();
+    ASSERT_NE(dialogue.DAZButton1, nullptr);
+    EXPECT_EQ(dialogue.Valider->parentWidget(), dialogue.DAZButton1);
+    EXPECT_EQ(dialogue.Quitter->parentWidget(), dialogue.DAZButton2);
+    for (TAOLButton* b : {dialogue.DAZButton1, dialogue.DAZButton2}) {
+        EXPECT_EQ(b->Color(), 0xFFFFFFu);
+        EXPECT_EQ(b->FontColor(), 0xFFFFFFu);
+        EXPECT_EQ(b->font().family(), "Verdana");
+        EXPECT_TRUE(b->font().bold());
+        EXPECT_EQ(b->font().pointSize(), 12);
+    }
+    dialogue.RDX_tout->click();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(dialogue.DAZButton1, &e);
+    }
+    EXPECT_EQ(r.type(), "4");
+    EXPECT_FALSE(dialogue.isVisible());
 }
 
 } // namespace

@@ -97,8 +97,7 @@ TEST(SortiesApercu, ScriptStepsRunTheOutputs)
     ASSERT_TRUE(fs::is_regular_file(dir.path() / "travail" / "Dossier_PDF_IFC.pdf"));
     EXPECT_EQ(lances, (std::vector<std::string>{
                           "xdg-email", "--attach", (dir.path() / "travail" / "Dossier_PDF_IFC.pdf").string()}));
-    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "pdfinfo absent";
+    IFC_REQUIRE_TOOL("pdfinfo");
     EXPECT_NE(commande("pdfinfo '" + pdf.string() + "'").find("Pages:           3"), std::string::npos);
     EXPECT_NE(commande("pdftotext '" + pdf.string() + "' -").find("Cotisations"), std::string::npos);
     EXPECT_NE(commande("pdfinfo '" + (dir.path() / "imprimante.pdf").string() + "'").find("Pages:           3"),

@@ -145,8 +145,7 @@ TEST(Sorties, TemporaryPdfIsRenderedNumberedAndOpened)
     Banc b;
     const fs::path pdf = GenerePDF(b.source, {}, true);
     EXPECT_EQ(pdf, b.travailDossier() / "TempVisualisation (1).pdf");
-    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "pdfinfo absent";
+    IFC_REQUIRE_TOOL("pdfinfo");
     EXPECT_EQ(pagesPdf(pdf), 2);
     EXPECT_NE(textePdf(pdf).find("Bilan social page 2"), std::string::npos);
     EXPECT_EQ(b.ouverts, std::vector<std::string>{pdf.string()});
@@ -255,6 +254,11 @@ TEST(Sorties, MailSenderGetsThePdfAsAnArgumentList)
         (std::vector<std::string>{"thunderbird", "-compose", "attachment='/x/l'étude; rm -rf.pdf'"}));
     std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=envoi,-X,\r\n";
     EXPECT_EQ(CommandeMail("/x/a.pdf"), (std::vector<std::string>{"envoi", "-X", "/x/a.pdf"}));
+
+    // A path holding the placeholder itself is put in once per placeholder.
+    std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=envoi,%FICHIER%+%FICHIER%,\r\n";
+    EXPECT_EQ(CommandeMail("/x/%FICHIER%.pdf"),
+        (std::vector<std::string>{"envoi", "/x/%FICHIER%.pdf+/x/%FICHIER%.pdf"}));
 }
 
 TEST(Sorties, FailedRenderingOpensSendsAndRecordsNothing)
@@ -289,8 +293,7 @@ TEST(Sorties, PrintsEveryPageWithTheCopyCount)
     imprimante.setOutputFileName(QString::fromStdString(pdf.string()));
     ASSERT_TRUE(ImprimeCopies(b.source, imprimante, 2));
     EXPECT_EQ(imprimante.copyCount(), 2);
-    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "pdfinfo absent";
+    IFC_REQUIRE_TOOL("pdfinfo");
     EXPECT_GE(pagesPdf(pdf), 2);
     EXPECT_NE(textePdf(pdf).find("Bilan social page 1"), std::string::npos);
 }
@@ -298,8 +301,7 @@ TEST(Sorties, PrintsEveryPageWithTheCopyCount)
 // The Word output opened by a real word processor (skipped without one).
 TEST(Sorties, WordOutputOpensInAWordProcessor)
 {
-    if (std::system("soffice --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "LibreOffice absent";
+    IFC_REQUIRE_TOOL("soffice");
     Banc b;
     const fs::path doc = b.dossier.path() / "etude.doc";
     ASSERT_TRUE(EnregistrerWord(b.source, doc, false));

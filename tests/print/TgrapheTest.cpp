@@ -1,9 +1,13 @@
+#include "platform/page/TextMetrics.h"
 #include "print/Tgraphe.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
+#include <QFont>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,8 +158,7 @@ namespace {
 // A real metafile reader (libwmf's wmf2svg) finds our bars and labels.
 TEST(Tgraphe, AnotherProgramReadsTheMetafile)
 {
-    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "wmf2svg absent";
+    IFC_REQUIRE_TOOL("wmf2svg");
     Tgraphe t;
     const MetafileWindows wmf = t.ConstruitGraphe({"#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=COLONNEGRILLE=0",
                                                    "#VALEURS=#1 10", "#VALEURS=#1 20", "#COULEURS=#1 12",
@@ -169,6 +172,86 @@ TEST(Tgraphe, AnotherProgramReadsTheMetafile)
     EXPECT_NE(svg.find(">Cadres<"), std::string::npos);
     EXPECT_NE(svg.find(">Autres<"), std::string::npos);
     EXPECT_NE(svg.find("fill:red"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The chart of a descriptor, as another program (libwmf's wmf2svg) reads it.
+std::string enSvg(const std::vector<std::string>& descripteur)
+{
+    Tgraphe t;
+    const MetafileWindows wmf = t.ConstruitGraphe(descripteur);
+    EXPECT_FALSE(wmf.vide());
+    TempDir dir;
+    if (!wmf.sauve(dir.path() / "g.wmf"))
+        return {};
+    const std::string commande = "wmf2svg -o '" + (dir.path() / "g.svg").string() + "' '" + (dir.path() / "g.wmf").string()
+        + "' 2>/dev/null";
+    if (std::system(commande.c_str()) != 0)
+        return {};
+    return readBytes(dir.path() / "g.svg");
+}
+
+size_t occurrences(const std::string& texte, const std::string& motif)
+{
+    size_t n = 0;
+    for (size_t p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1))
+        ++n;
+    return n;
+}
+
+// Each preset the descriptor names is drawn: what a word processor shows.
+TEST(Tgraphe, EachPresetIsDrawnAsAnotherProgramReadsIt)
+{
+    IFC_REQUIRE_TOOL("wmf2svg");
+    const std::vector<std::string> barresSeries = {"#PARAMETRES=TYPEGRAPHE=2", "#VALEURS=#1 30", "#VALEURS=#1 30",
+        "#VALEURS=#2 10", "#VALEURS=#2 10", "#SERIES=#1 Cadres", "#SERIES=#2 Autres"};
+
+    // Cylinder bars: a body and an elliptic top per bar; the legend gives
+    // each series' share.
+    std::vector<std::string> d = barresSeries;
+    d.push_back("#PARAMETRES=STYLEXAVIER=1");
+    std::string svg = enSvg(d);
+    EXPECT_GE(occurrences(svg, "<ellipse"), 8u) << svg.substr(0, 400);
+    EXPECT_NE(svg.find("Cadres  75 %"), std::string::npos);
+    EXPECT_NE(svg.find("Autres  25 %"), std::string::npos);
+
+    // The gradient: a bar in bands of several shades.
+    d = barresSeries;
+    d.push_back("#PARAMETRES=DEGRADE=1");
+    d.push_back("#COULEURS=#1 12");
+    svg = enSvg(d);
+    std::set<std::string> teintes; // the reader names the colours it meets
+    for (size_t p = svg.find("fill:"); p != std::string::npos; p = svg.find("fill:", p + 1))
+        teintes.insert(svg.substr(p + 5, svg.find_first_of(";\"", p) - p - 5));
+    teintes.erase("white");
+    teintes.erase("none");
+    EXPECT_GE(teintes.size(), 4u);
+
+    // A 3-D pie with its rim, and the small slices gathered in "Autre".
+    svg = enSvg({"#PARAMETRES=TYPEGRAPHE=5", "#PARAMETRES=LEGENDE=1", "#VALEURS=#1 50", "#VALEURS=#1 45",
+                 "#VALEURS=#1 1", "#VALEURS=#1 1", "#PARAMETRES=STYLEXAVIER=2"});
+    EXPECT_NE(svg.find(">Autre<"), std::string::npos);
+    EXPECT_GE(occurrences(svg, "<polygon"), 4u); // three slices and at least one piece of rim
+
+    // Markers 5 to 7: crosses of lines and a star of ten points.
+    svg = enSvg({"#PARAMETRES=TYPEGRAPHE=3", "#VALEURS=#1 1", "#VALEURS=#1 2", "#VALEURS=#2 3", "#VALEURS=#2 4",
+                 "#VALEURS=#3 5", "#VALEURS=#3 6", "#SYMBOLE=#1 5", "#SYMBOLE=#2 6", "#SYMBOLE=#3 7"});
+    EXPECT_GE(occurrences(svg, "<line") + occurrences(svg, "<path"), 8u);
+    EXPECT_GE(occurrences(svg, "<polygon"), 2u);
+
+    // Headcounts: whole steps only on the axis.
+    svg = enSvg({"#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=COLONNEGRILLE=0", "#VALEURS=#1 3", "#VALEURS=#1 12"});
+    EXPECT_EQ(svg.find(",5<"), std::string::npos) << "a half step on a whole-count axis";
+}
+
+// The chart face of Windows documents draws with its metric stand-in.
+TEST(Tgraphe, MicrosoftSansSerifDrawsWithItsStandIn)
+{
+    EXPECT_EQ(platform::page::TextMetrics::family("Microsoft Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(QFont(platform::page::TextMetrics::family("Microsoft Sans Serif"))).family(), "Liberation Sans");
 }
 
 } // namespace

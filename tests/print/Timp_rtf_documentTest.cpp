@@ -33,11 +33,6 @@ std::string sortieDe(const std::string& commande)
     return out;
 }
 
-bool programme(const char* nom)
-{
-    return !sortieDe(std::string("command -v ") + nom + " 2>/dev/null").empty();
-}
-
 std::string logoJpeg()
 {
     QImage img(160, 100, QImage::Format_RGB32);
@@ -294,8 +289,8 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
     }
     const QImage page1 = renderPage(d, 0, 60);
     EXPECT_EQ(page1.width(), static_cast<int>(210 * 60 / 25.4 + 0.5));
-    if (!programme("pdftotext") || !programme("pdfinfo"))
-        GTEST_SKIP() << "poppler-utils absent";
+    IFC_REQUIRE_TOOL("pdftotext");
+    IFC_REQUIRE_TOOL("pdfinfo");
     const std::string pdf = (dir.path() / "exemple.pdf").string();
     const std::string info = sortieDe("pdfinfo '" + pdf + "'");
     const size_t pages = info.find("Pages:");
@@ -307,8 +302,7 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
         SCOPED_TRACE(attendu);
         EXPECT_NE(texte.find(attendu), std::string::npos);
     }
-    if (!programme("libreoffice"))
-        GTEST_SKIP() << "LibreOffice absent: the RTF is not opened";
+    IFC_REQUIRE_TOOL("libreoffice");
     const std::string rtfPdf = sortieDe("cd '" + dir.path().string() + "' && HOME='" + dir.path().string()
         + "' libreoffice --headless --convert-to pdf exemple.doc >/dev/null 2>&1; pdftotext exemple.pdf - 2>/dev/null");
     // (the conversion overwrote exemple.pdf with the word processor's rendering)

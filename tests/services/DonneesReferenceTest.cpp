@@ -108,9 +108,10 @@ TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
     for (const auto& l : lignes)
         ++parTable[l.table];
     EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485},
-                            {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1}}));
-    EXPECT_EQ(TablesDonneesReference(),
-        (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE", "CAISSRET", "BARIMPOT", "PARAM"}));
+                            {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1},
+                            {"MESSAGES", 7}}));
+    EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE",
+                                            "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES"}));
 
     std::map<std::string, double> survivants;
     for (const auto& l : deLaTable(lignes, "MORTALIT"))
@@ -631,17 +632,36 @@ TEST_F(DonneesReferenceTables, ASecondStartChangesNothing)
         EXPECT_EQ(contenu(table), avant[table]) << table;
 }
 
-TEST_F(DonneesReferenceTables, UnreadableFilesWriteNothing)
+TEST_F(DonneesReferenceTables, ABadFileLeavesItsTableEmptyUntilItIsMended)
 {
     TempDir source;
     std::filesystem::copy(DossierDonneesReference(), source.path(), std::filesystem::copy_options::recursive);
-    writeBytes(source.path() / "tables" / "BARIMPOT.csv", "1:BAREME;2:TRANCHE;5:TAUX\n2025;01;0,11\n");
+    const std::filesystem::path bareme = source.path() / "tables" / "BARIMPOT.csv";
+    const std::string sain = readBytes(bareme);
+    writeBytes(bareme, "1:BAREME;2:TRANCHE;5:TAUX\n2025;01;0,11\n");
+    std::filesystem::remove(source.path() / "tables" / "MESSAGES.csv");
+    // Each start names the bad files and fills the other tables.
+    for (int demarrage = 0; demarrage < 2; ++demarrage) {
+        std::string erreur;
+        EXPECT_FALSE(InstalleDonneesReference(source.path(), erreur));
+        EXPECT_NE(erreur.find("BARIMPOT.csv, ligne 2"), std::string::npos) << erreur;
+        EXPECT_NE(erreur.find("MESSAGES.csv"), std::string::npos) << erreur;
+        HFerme("");
+        EXPECT_TRUE(contenu("BARIMPOT").empty());
+        EXPECT_TRUE(contenu("MESSAGES").empty());
+        EXPECT_EQ(contenu("ANNEXE").size(), 21u);
+    }
+    // Mended: the next start loads what was missing, the rest stays as it was.
+    const auto annexe = contenu("ANNEXE");
+    writeBytes(bareme, sain);
+    std::filesystem::copy_file(DossierDonneesReference() / "tables" / "MESSAGES.csv",
+        source.path() / "tables" / "MESSAGES.csv");
     std::string erreur;
-    EXPECT_FALSE(InstalleDonneesReference(source.path(), erreur));
-    EXPECT_NE(erreur.find("BARIMPOT.csv, ligne 2"), std::string::npos) << erreur;
+    EXPECT_TRUE(InstalleDonneesReference(source.path(), erreur)) << erreur;
     HFerme("");
-    for (const std::string& table : TablesDonneesReference())
-        EXPECT_TRUE(contenu(table).empty()) << table;
+    EXPECT_EQ(contenu("BARIMPOT").size(), 5u);
+    EXPECT_EQ(contenu("MESSAGES").size(), 7u);
+    EXPECT_EQ(contenu("ANNEXE"), annexe);
 }
 
 } // namespace

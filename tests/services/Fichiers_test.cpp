@@ -205,7 +205,7 @@ TEST_F(FilesTest, OnlyProgramsStartedHereAreEnded)
 
 TEST_F(FilesTest, SystemQueriesHaveTheirLinuxMeaning)
 {
-    EXPECT_EQ(LitRegistre(0x80000001u, "Software\\X", "Valeur", "défaut"), "");
+    EXPECT_EQ(LitRegistre(0x80000001u, "Software\\X", "Valeur", "défaut"), "défaut");
     EXPECT_FALSE(NomOrdinateur().empty());
     EXPECT_LE(NomOrdinateur().size(), 15u);
     EXPECT_TRUE(RepertoireTemp().ends_with("/"));

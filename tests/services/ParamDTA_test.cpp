@@ -154,6 +154,38 @@ TEST_F(ParamFiles, WritingAKeyChangesOnlyItsLine)
     EXPECT_EQ(values(TableParam, 3), (std::vector<std::string> {"Société", "", "3"}));
 }
 
+// Comments, lines that are no key, line ends and characters that
+// Windows-1252 cannot hold stay byte for byte in the lines not set.
+TEST_F(ParamFiles, ARewriteKeepsEveryOtherLineByteForByte)
+{
+    struct Cas {
+        const char* nom;
+        std::string avant;
+        std::string apres;
+    };
+    const Cas cas[] = {
+        {"Windows-1252", "# note \xE9t\xE9\n[COMPOSANTS]\nligne libre sans cl\xE9\r\nCODSOC=X,\nUSER=Andr\xE9,\n;fin",
+            "# note \xE9t\xE9\n[COMPOSANTS]\nligne libre sans cl\xE9\r\n" + withCommas("CODSOC=01000001", 32)
+                + "\nUSER=Andr\xE9,\n;fin"},
+        {"UTF-8 beyond Windows-1252", "[COMPOSANTS]\r\n# \xE2\x9C\x93 v\xC3\xA9rifi\xC3\xA9\r\nUSER=\xE2\x98\x85,\r\nCODSOC=X,\r\n",
+            "[COMPOSANTS]\r\n# \xE2\x9C\x93 v\xC3\xA9rifi\xC3\xA9\r\nUSER=\xE2\x98\x85,\r\n" + withCommas("CODSOC=01000001", 32)
+                + "\r\n"},
+        {"with a byte order mark", "\xEF\xBB\xBF[COMPOSANTS]\nCODSOC=X,", "\xEF\xBB\xBF[COMPOSANTS]\n" + withCommas("CODSOC=01000001", 32)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        writeBytes(param(), c.avant);
+        TableParam.fill("");
+        TableParam[1] = "01000001";
+        ASSERT_TRUE(EcritListeIni("..\\FIC01\\PARAM.DTA", "CODSOC", TableParam, "COMPOSANTS"));
+        EXPECT_EQ(readBytes(param()), c.apres);
+    }
+    // A new file is the owner's only.
+    fs::remove(param());
+    ASSERT_TRUE(EcritListeIni("..\\FIC01\\PARAM.DTA", "CODSOC", TableParam, "COMPOSANTS"));
+    EXPECT_EQ(fs::status(param()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ParamFiles, TParamDTAWorksFromTheProgramFolderWhateverTheCurrentOne)
 {
     fs::create_directories(dir.path() / "ailleurs");

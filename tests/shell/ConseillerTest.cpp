@@ -52,9 +52,10 @@ TEST_F(Conseiller, SavingCreatesTheRowThenChangesIt)
     EXPECT_EQ(UTILISAT.text(2), "Durand-Lef\xC3\xA8vre et as"); // 20 characters
     EXPECT_EQ(UTILISAT.text(3), "Anne");
     EXPECT_EQ(UTILISAT.text(6), "75008");
-    // The password is kept as a digest only, cut to the field's width.
+    // The password is kept as a digest of the whole text only.
     EXPECT_EQ(UTILISAT.text(13), "");
-    EXPECT_TRUE(VerifieMotDePasseConseiller("01", "secret12"));
+    EXPECT_TRUE(VerifieMotDePasseConseiller("01", "SECRET123"));
+    EXPECT_FALSE(VerifieMotDePasseConseiller("01", "secret12"));
     EXPECT_EQ(UTILISAT.text(27), "E");
 
     // The window shows the row with an empty password; a new one replaces the old one.
@@ -66,7 +67,7 @@ TEST_F(Conseiller, SavingCreatesTheRowThenChangesIt)
     HLitRecherche("UTILISAT", "NUMCOMMER", "01");
     EXPECT_EQ(UTILISAT.text(13), "");
     EXPECT_TRUE(VerifieMotDePasseConseiller("01", "NEUF"));
-    EXPECT_FALSE(VerifieMotDePasseConseiller("01", "secret12"));
+    EXPECT_FALSE(VerifieMotDePasseConseiller("01", "secret123"));
     EXPECT_EQ(UTILISAT.text(3), "Anne");
 
     // Left empty, the password stays.

@@ -201,8 +201,13 @@ TEST_F(Societes, RubricListsShowTheStoredCodes)
     const auto cherche = std::find(log.begin(), log.end(), "Liste,Cherche,FORMEJUR,SARL");
     ASSERT_NE(cherche, log.end());
     EXPECT_EQ(*(cherche + 1), "Liste,Select,+,FORMEJUR, 3");
+    // Each list holds the labels of its rubric prefix.
+    EXPECT_LT(std::find(log.begin(), log.end(), "Liste,Ajoute,FORMEJUR=SARL"), cherche);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Liste,Supprime,REGIME,*"), log.end());
     // No rubric stored: the other lists keep their default line.
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Liste,", 0) == 0; }), 2);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) {
+        return l.rfind("Liste,Cherche,", 0) == 0 || l.rfind("Liste,Select,", 0) == 0;
+    }), 2);
     EXPECT_NE(std::find(log.begin(), log.end(), "AFFICHE,TAUXIS=   25.000"), log.end());
 }
 

@@ -149,6 +149,24 @@ TEST(CommandesGrapheur, GrapherWritesTheChartTheFileNames)
     EXPECT_EQ(ExecuteGrapheurExterne(fichier.string(), erreur), 0) << erreur;
     EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(dir.path() / "G.WMF").octets()));
 
+    // A name leading out of the work folder keeps only its file name.
+    fs::create_directories(dir.path() / "travail");
+    const fs::path dansTravail = dir.path() / "travail" / "fichier1.txt";
+    for (const char* nom : {"a/../../x", "..\\..\\x", "/tmp/x"}) {
+        SCOPED_TRACE(nom);
+        fs::remove(dir.path() / "x.WMF");
+        std::ofstream(dansTravail, std::ios::binary | std::ios::trunc)
+            << "'#PARAMETRES','NOMGRAPHE=" << nom << "'\r\n'#PARAMETRES','TYPEGRAPHE=2'\r\n'#VALEURS','#1 3'\r\n";
+        EXPECT_EQ(ExecuteGrapheurExterne(dansTravail.string(), erreur), 0) << erreur;
+        EXPECT_TRUE(fs::exists(dir.path() / "travail" / "x.WMF"));
+        EXPECT_FALSE(fs::exists(dir.path() / "x.WMF"));
+        fs::remove(dir.path() / "travail" / "x.WMF");
+    }
+    std::ofstream(dansTravail, std::ios::binary | std::ios::trunc)
+        << "'#PARAMETRES','NOMGRAPHE=a/..'\r\n'#PARAMETRES','TYPEGRAPHE=2'\r\n'#VALEURS','#1 3'\r\n";
+    EXPECT_EQ(ExecuteGrapheurExterne(dansTravail.string(), erreur), 1);
+    EXPECT_NE(erreur.find("Nom de graphique refusé"), std::string::npos) << erreur;
+
     std::ofstream(fichier, std::ios::binary | std::ios::trunc) << "'#VALEURS','#1 3'\r\n"; // no chart type
     EXPECT_EQ(ExecuteGrapheurExterne(fichier.string(), erreur), 1);
     EXPECT_NE(erreur.find("Probleme sur lecture du fichier de données"), std::string::npos) << erreur;

@@ -82,24 +82,14 @@ TEST_F(Societes, StaffCodesChooseTheirWork)
 
 TEST_F(Societes, SimulationChoicesEndTheirLoop)
 {
-    CodeSocieteCourante = "        ";
+    // The works that repeat while their list stays open run from a started
+    // program (tests/app/SessionTest.cpp), which sets the stack's flags.
     bool& fermee = ListeFenetreFermee;
     PileFermee = false;
 
     GatewayRecorder gateway;
-    std::string code = "S04"; // the agreements open without a company
-    fermee = true;
-    MenuSimulations(code);
-    EXPECT_EQ(ChoixSimulation, 4);
-    EXPECT_EQ(CategorieCourante, "0");
-    ASSERT_FALSE(gateway.log().empty());
-    EXPECT_TRUE(std::any_of(gateway.log().begin(), gateway.log().end(), // the agreement list, closed again
-        [](const std::string& c) { return c.rfind("Ouvre,LSTCCN2", 0) == 0; }));
-    EXPECT_EQ(gateway.log().back(), "Ferme");
-    gateway.runtime().log.clear();
-
     CodeSocieteCourante = "01000001";
-    code = "S22";
+    std::string code = "S22";
     MenuSimulations(code);
     EXPECT_EQ(ChoixSimulation, 2);
     EXPECT_EQ(CategorieCourante, "2");

@@ -222,6 +222,20 @@ TEST_F(Reseau, WithoutTheServerOnlyTheStationsAdviserSignsIn)
     EXPECT_TRUE(journalContient(r.log(), "Ecran,Selection,-,NOMUSER"));
 }
 
+TEST_F(Reseau, APasswordLongerThanEightCharactersIsCheckedWhole)
+{
+    DossierReseauAccessible = false;
+    conseiller("02", "LOCAL", "");
+    ASSERT_TRUE(EnregistreMotDePasseConseiller("02", "Motdepasse2025"));
+    ScriptedRuntime& r = script("expect field NOMUSER=LOCAL\nset PASSWORD=MOTDEPAS\nanswer TF0\n"
+                                "expect message Nom ou mot de passe incorrect !\n"
+                                "set PASSWORD=motdepasse2025 \nanswer TF0\n");
+    std::string numero;
+    EXPECT_TRUE(ConnexionUtilisateur(numero));
+    r.finish();
+    EXPECT_EQ(numero, "02");
+}
+
 TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
 {
     const std::string code = societeAvecPersonne("000001", "DUPONT SA", "12345678900011");

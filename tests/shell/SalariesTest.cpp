@@ -330,6 +330,32 @@ TEST_F(PersonnesTest, TheSpouseWindowProposesTheOtherSexAndThePersonsName)
     EXPECT_EQ(CLISOC.text(66), "19920303");
 }
 
+// After the spouse window the person window closes: the list waits again,
+// and its Escape ends the list with no window left on the stack.
+TEST_F(PersonnesTest, TheSpouseWindowLeadsBackToThePersonList)
+{
+    describe("CONJSAL", R"({"fields": [{"name": "Nom", "kind": "text"}]})");
+    ScriptedRuntime& r = run("expect window LSTSAL_IFC\n"
+                             "answer NEW\n"
+                             "expect window IFC_SALARIE_IFC\n"
+                             "set Nom=DURAND\n"
+                             "set Sexe=1\n"
+                             "set naiss=19910101\n"
+                             "answer XYZ\n"
+                             "expect window CONJSAL\n"
+                             "set PreNom=Marie\n"
+                             "answer TF0\n"
+                             "expect window LSTSAL_IFC\n"
+                             "answer ESC\n");
+    ListeSalaries("HC", "1");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(PileFenetres.empty());
+    EXPECT_EQ(r.model().windows().size(), 0u);
+    HLitRecherche("CLISOC", "CODSOC", kSociete);
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CLISOC.text(64), "Marie");
+}
+
 TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowNames.h"
 #include "services/ChampsFenetre.h"
+#include "services/DonneesReference.h"
 #include "services/WinDev.h"
 #include "services/dossier/MessagesErreur.h"
 
@@ -171,6 +172,25 @@ TEST_F(PeriodeTest, FaultsAreListedAndTheCursorGoesToTheFirstFaultyDate)
         EXPECT_EQ(commandes({"TABLE,AJOUTE", "ECRAN,PREMIER"}), c.shown);
         EXPECT_EQ(PERIOCLI.save(), avant);
     }
+}
+
+// The texts shipped with the program, loaded as a new data folder gets them.
+TEST_F(PeriodeTest, AFaultShowsTheShippedText)
+{
+    std::string erreur;
+    ASSERT_TRUE(InstalleDonneesReference(DossierDonneesReference(), erreur)) << erreur;
+    fenetre = {{"DATEDEB", "20090101"}, {"YES_NO", "0"}, {"DATEFIN", "20080101"}};
+    EXPECT_FALSE(VerifiePeriode(cle, "UPD"));
+    EXPECT_EQ(commandes({"TABLE,AJOUTE", "ECRAN,PREMIER"}),
+        (std::vector<std::string>{"TABLE,AJOUTE,TABLE1=Période incorrecte : la date de début doit",
+            "TABLE,AJOUTE,TABLE1=précéder la date de fin, et aucune des deux ne",
+            "TABLE,AJOUTE,TABLE1=peut dépasser la date du jour. La personne doit",
+            "TABLE,AJOUTE,TABLE1=avoir au moins 16 ans à la date de début.", "ECRAN,PREMIER,DATEDEB"}));
+    // Every code the checks add has its text.
+    RazMessages();
+    for (const char* code : {"0062", "0071"})
+        AjouteMessage(code);
+    EXPECT_EQ(NbMessages(), 2);
 }
 
 TEST_F(PeriodeTest, AFaultWithoutMessageTextIsStillRefused)

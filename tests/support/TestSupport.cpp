@@ -4,6 +4,7 @@
 #include "services/tables/HF.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -91,4 +92,24 @@ void ecritDescription(const std::filesystem::path& descriptions, const std::stri
 {
     std::filesystem::create_directories(descriptions);
     std::ofstream(descriptions / (code + ".json")) << json;
+}
+
+bool toolAvailable(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty())
+            continue;
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool underCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
 }

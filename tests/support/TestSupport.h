@@ -60,3 +60,20 @@ ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem:
 
 // Writes the description of window `code` into the folder `descriptions`.
 void ecritDescription(const std::filesystem::path& descriptions, const std::string& code, const std::string& json);
+
+// True when `program` is found on the PATH.
+bool toolAvailable(const std::string& program);
+// True under continuous integration (CI=true), where scripts/setup has
+// installed every tool a test calls.
+bool underCi();
+
+// Skips the test when `program` is missing; under CI the test fails instead,
+// since scripts/setup installs every tool the tests call.
+#define IFC_REQUIRE_TOOL(program)                                                                   \
+    do {                                                                                            \
+        if (!toolAvailable(program)) {                                                              \
+            if (underCi())                                                                          \
+                FAIL() << (program) << " absent, although scripts/setup installs it";               \
+            GTEST_SKIP() << (program) << " absent";                                                 \
+        }                                                                                           \
+    } while (0)

@@ -1,5 +1,7 @@
 #include "platform/chart/Graphique.h"
 
+#include "platform/page/TextMetrics.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
@@ -18,7 +20,7 @@ int pixels(int points)
 
 double largeurTexte(const PoliceGraphique& p, const std::string& texte)
 {
-    QFont f(QString::fromStdString(p.nom));
+    QFont f(platform::page::TextMetrics::family(p.nom));
     f.setPixelSize(pixels(p.taille));
     f.setBold(p.style == 1);
     return QFontMetricsF(f).horizontalAdvance(QString::fromStdString(texte));
@@ -35,16 +37,52 @@ void appliquePolice(EcrivainMetafile& wmf, const PoliceGraphique& p, int angle =
     wmf.police(p.nom, pixels(p.taille), p.style == 1, p.style == 2, p.style == 3, p.style == 4, angle * 10);
 }
 
-double pasGraduation(double etendue)
+// About five steps over the range. An axis of whole counts (headcounts)
+// takes whole steps only.
+double pasGraduation(double etendue, bool entiers)
 {
     if (etendue <= 0)
         return 1;
     const double brut = etendue / 5;
     const double puissance = std::pow(10.0, std::floor(std::log10(brut)));
-    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (brut <= m * puissance)
-            return m * puissance;
-    return 10 * puissance;
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        const double pas = m * puissance;
+        if (brut <= pas && (!entiers || (pas >= 1 && std::fabs(pas - std::round(pas)) < 1e-9)))
+            return pas;
+    }
+    return entiers ? std::max(1.0, 10 * puissance) : 10 * puissance;
+}
+
+// A colour lighter by the fraction `f` (0 keeps it, 1 gives white).
+CouleurWindows eclaircit(CouleurWindows c, double f)
+{
+    auto comp = [&](int decalage) {
+        const double v = (c >> decalage) & 0xFF;
+        return static_cast<uint32_t>(std::lround(v + (255 - v) * f)) << decalage;
+    };
+    return comp(0) | comp(8) | comp(16);
+}
+
+// A rectangle shaded from the colour on its left edge to a lighter one in
+// its middle and back, in vertical bands.
+void rectangleDegrade(EcrivainMetafile& wmf, int g, int h, int d, int b, CouleurWindows c)
+{
+    constexpr int kBandes = 8;
+    const int largeur = d - g;
+    if (largeur < kBandes) {
+        wmf.stylo(c, 1, StyleTrait::Aucun);
+        wmf.pinceau(c);
+        wmf.rectangle(g, h, d + 1, b + 1);
+        return;
+    }
+    for (int i = 0; i < kBandes; ++i) {
+        const int x0 = g + largeur * i / kBandes, x1 = g + largeur * (i + 1) / kBandes;
+        const double milieu = 1.0 - std::fabs((i + 0.5) / kBandes * 2 - 1); // 0 at the edges, 1 in the middle
+        const CouleurWindows bande = eclaircit(c, 0.45 * milieu);
+        wmf.stylo(bande, 1, StyleTrait::Aucun);
+        wmf.pinceau(bande);
+        wmf.rectangle(x0, h, x1 + 1, b + 1);
+    }
 }
 
 std::string nombre(double v)
@@ -113,10 +151,17 @@ void dessineSecteurs(EcrivainMetafile& wmf, const Graphique& g, const SerieGraph
         if (std::fabs(s.points[i].valeur) > std::fabs(s.points[plusGrand].valeur))
             plusGrand = i;
 
+    // In 3-D the pie is seen from above at an angle: an ellipse standing on
+    // a darker rim as thick as the depth asks.
+    const double aplati = g.vue3D ? 0.55 : 1.0;
+    const int epaisseur = g.vue3D ? std::max(4, rayon * g.profondeur3D / 300) : 0;
+    struct Tranche {
+        double debut, angle;
+        int ox, oy;
+        CouleurWindows couleur;
+    };
+    std::vector<Tranche> tranches;
     double debut = 90;
-    appliquePolice(wmf, PoliceGraphique{"Microsoft Sans Serif", g.tailleMarques, 0, 0});
-    wmf.couleurTexte(0);
-    wmf.alignement(TexteCentre | TexteHaut);
     for (size_t i = 0; i < s.points.size(); ++i) {
         const PointGraphique& p = s.points[i];
         const double angle = 360.0 * std::fabs(p.valeur) / total;
@@ -125,27 +170,90 @@ void dessineSecteurs(EcrivainMetafile& wmf, const Graphique& g, const SerieGraph
         if (g.emphase && i == plusGrand) {
             const int decalage = g.vue3D ? 25 : 10;
             ox = static_cast<int>(std::lround(std::cos(milieu) * decalage));
-            oy = static_cast<int>(-std::lround(std::sin(milieu) * decalage));
+            oy = static_cast<int>(-std::lround(std::sin(milieu) * decalage * aplati));
         }
-        std::vector<std::pair<int, int>> poly{{cx + ox, cy + oy}};
-        const int pas = std::max(2, static_cast<int>(angle / 3));
-        for (int k = 0; k <= pas; ++k) {
-            const double a = (debut + angle * k / pas) * kPi / 180;
-            poly.emplace_back(cx + ox + static_cast<int>(std::lround(std::cos(a) * rayon)),
-                              cy + oy - static_cast<int>(std::lround(std::sin(a) * rayon)));
+        tranches.push_back({debut, angle, ox, oy, p.couleur.value_or(CouleurAutomatique(static_cast<int>(i)))});
+        debut += angle;
+    }
+    auto point = [&](const Tranche& t, double degres, int dy) {
+        const double a = degres * kPi / 180;
+        return std::pair<int, int>{cx + t.ox + static_cast<int>(std::lround(std::cos(a) * rayon)),
+                                   cy + t.oy + dy - static_cast<int>(std::lround(std::sin(a) * rayon * aplati))};
+    };
+    if (epaisseur > 0) {
+        // The rim: the front half of each slice (angles 180 to 360), extruded.
+        for (const Tranche& t : tranches) {
+            for (double base = 180; base < 720; base += 360) {
+                const double a0 = std::max(t.debut, base), a1 = std::min(t.debut + t.angle, base + 180);
+                if (a1 <= a0)
+                    continue;
+                std::vector<std::pair<int, int>> bord;
+                const int pas = std::max(2, static_cast<int>((a1 - a0) / 3));
+                for (int k = 0; k <= pas; ++k)
+                    bord.push_back(point(t, a0 + (a1 - a0) * k / pas, 0));
+                for (int k = pas; k >= 0; --k)
+                    bord.push_back(point(t, a0 + (a1 - a0) * k / pas, epaisseur));
+                wmf.stylo(assombrit(t.couleur, 0.5));
+                wmf.pinceau(assombrit(t.couleur, 0.7));
+                wmf.polygone(bord);
+            }
         }
+    }
+    for (const Tranche& t : tranches) {
+        std::vector<std::pair<int, int>> poly{{cx + t.ox, cy + t.oy}};
+        const int pas = std::max(2, static_cast<int>(t.angle / 3));
+        for (int k = 0; k <= pas; ++k)
+            poly.push_back(point(t, t.debut + t.angle * k / pas, 0));
         wmf.stylo(0);
-        wmf.pinceau(p.couleur.value_or(CouleurAutomatique(static_cast<int>(i))));
+        wmf.pinceau(t.couleur);
         wmf.polygone(poly);
-        if (s.marques) {
+    }
+    if (s.marques) {
+        appliquePolice(wmf, PoliceGraphique{"Microsoft Sans Serif", g.tailleMarques, 0, 0});
+        wmf.couleurTexte(0);
+        wmf.alignement(TexteCentre | TexteHaut);
+        for (size_t i = 0; i < tranches.size(); ++i) {
+            const PointGraphique& p = s.points[i];
+            const Tranche& t = tranches[i];
+            const double milieu = (t.debut + t.angle / 2) * kPi / 180;
             std::string texte = nombre(std::round(1000 * std::fabs(p.valeur) / total) / 10) + " %";
             if (!p.etiquette.empty() && !s.marquesPourcentage)
                 texte = p.etiquette + " " + texte;
-            wmf.texte(cx + ox + static_cast<int>(std::cos(milieu) * (rayon + 14)),
-                      cy + oy - static_cast<int>(std::sin(milieu) * (rayon + 14)) - pixels(g.tailleMarques) / 2, texte);
+            wmf.texte(cx + t.ox + static_cast<int>(std::cos(milieu) * (rayon + 14)),
+                      cy + t.oy - static_cast<int>(std::sin(milieu) * (rayon * aplati + 14)) - pixels(g.tailleMarques) / 2
+                          + (std::sin(milieu) < 0 ? epaisseur : 0),
+                      texte);
         }
-        debut += angle;
     }
+}
+
+// The pie as drawn: the slices under 2 % of the total gathered into one
+// slice of that name, when the chart names one and there are two or more.
+SerieGraphique avecAutreSecteur(const SerieGraphique& s, const std::string& nom)
+{
+    if (nom.empty())
+        return s;
+    double total = 0;
+    for (const PointGraphique& p : s.points)
+        total += std::fabs(p.valeur);
+    SerieGraphique r = s;
+    r.points.clear();
+    PointGraphique autre;
+    autre.etiquette = nom;
+    autre.couleur = 0xC0C0C0;
+    int petites = 0;
+    for (const PointGraphique& p : s.points) {
+        if (total > 0 && std::fabs(p.valeur) / total < 0.02) {
+            autre.valeur += std::fabs(p.valeur);
+            ++petites;
+        } else {
+            r.points.push_back(p);
+        }
+    }
+    if (petites < 2)
+        return s;
+    r.points.push_back(autre);
+    return r;
 }
 
 void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::vector<const SerieGraphique*>& actives,
@@ -171,7 +279,11 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
         maximum = *g.maximumGauche;
     if (maximum <= minimum)
         maximum = minimum + 1;
-    const double pas = pasGraduation(maximum - minimum);
+    bool entiers = true;
+    for (const SerieGraphique* s : actives)
+        for (const PointGraphique& p : s->points)
+            entiers = entiers && std::fabs(p.valeur - std::round(p.valeur)) < 1e-9;
+    const double pas = pasGraduation(maximum - minimum, entiers);
     if (!g.maximumGauche) {
         maximum = std::ceil(maximum / pas) * pas;
         minimum = std::floor(minimum / pas) * pas;
@@ -270,14 +382,25 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
                 wmf.pinceau(assombrit(c, 0.85));
                 wmf.polygone({{g0, haut}, {g0 + dz, haut - dz}, {d0 + dz, haut - dz}, {d0, haut}});
             }
-            wmf.stylo(assombrit(c, 0.5));
-            wmf.pinceau(c);
-            wmf.rectangle(g0, haut, d0 + 1, bas + 1);
-            if (s.degrade && bas - haut > 4) {
-                // A lighter band down the bar suggests the gradient.
-                wmf.stylo(c, 1, StyleTrait::Aucun);
-                wmf.pinceau(assombrit(c, 0.9));
-                wmf.rectangle(g0 + (d0 - g0) * 2 / 3, haut + 1, d0, bas);
+            if (s.cylindre) {
+                // A cylinder: its body, then its top seen from above.
+                const int ry = std::max(2, (d0 - g0) / 6);
+                wmf.stylo(assombrit(c, 0.5));
+                wmf.pinceau(assombrit(c, 0.8));
+                wmf.ellipse(g0, bas - ry, d0 + 1, bas + ry);
+                rectangleDegrade(wmf, g0, haut, d0, bas, c);
+                wmf.stylo(assombrit(c, 0.5));
+                wmf.pinceau(eclaircit(c, 0.3));
+                wmf.ellipse(g0, haut - ry, d0 + 1, haut + ry);
+            } else if (s.degrade) {
+                rectangleDegrade(wmf, g0, haut, d0, bas, c);
+                wmf.stylo(assombrit(c, 0.5));
+                wmf.pinceauVide();
+                wmf.rectangle(g0, haut, d0 + 1, bas + 1);
+            } else {
+                wmf.stylo(assombrit(c, 0.5));
+                wmf.pinceau(c);
+                wmf.rectangle(g0, haut, d0 + 1, bas + 1);
             }
             if (s.marques) {
                 appliquePolice(wmf, PoliceGraphique{"Microsoft Sans Serif", g.tailleMarques, 0, 0});
@@ -307,6 +430,26 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
                     wmf.polygone({{x - 4, y - 4}, {x + 4, y - 4}, {x, y + 4}});
                 else if (s->symbole == 8)
                     wmf.polygone({{x, y - 4}, {x + 4, y}, {x, y + 4}, {x - 4, y}});
+                else if (s->symbole == 5) {
+                    wmf.stylo(c, 2);
+                    wmf.ligne(x - 4, y, x + 4, y);
+                    wmf.ligne(x, y - 4, x, y + 4);
+                    wmf.stylo(0);
+                } else if (s->symbole == 6) {
+                    wmf.stylo(c, 2);
+                    wmf.ligne(x - 4, y - 4, x + 4, y + 4);
+                    wmf.ligne(x - 4, y + 4, x + 4, y - 4);
+                    wmf.stylo(0);
+                } else if (s->symbole == 7) {
+                    std::vector<std::pair<int, int>> etoile;
+                    for (int k = 0; k < 10; ++k) {
+                        const double a = kPi / 2 + k * kPi / 5;
+                        const double r = k % 2 == 0 ? 5 : 2;
+                        etoile.emplace_back(x + static_cast<int>(std::lround(std::cos(a) * r)),
+                                            y - static_cast<int>(std::lround(std::sin(a) * r)));
+                    }
+                    wmf.polygone(etoile);
+                }
                 else
                     wmf.rectangle(x - 4, y - 4, x + 4, y + 4);
             }
@@ -355,16 +498,32 @@ MetafileWindows DessineGraphique(const Graphique& g)
 
     const std::vector<const SerieGraphique*> actives = seriesActives(g);
     const bool secteurs = !actives.empty() && actives.front()->type == TypeSerie::Secteurs;
+    const SerieGraphique camembert = secteurs ? avecAutreSecteur(*actives.front(), g.autreSecteur) : SerieGraphique {};
 
     std::vector<std::pair<std::string, CouleurWindows>> entrees;
+    std::vector<double> parts;
     if (secteurs) {
-        const SerieGraphique& s = *actives.front();
-        for (size_t i = 0; i < s.points.size(); ++i)
+        const SerieGraphique& s = camembert;
+        for (size_t i = 0; i < s.points.size(); ++i) {
             entrees.emplace_back(s.points[i].etiquette.empty() ? nombre(s.points[i].valeur) : s.points[i].etiquette,
                                  s.points[i].couleur.value_or(CouleurAutomatique(static_cast<int>(i))));
+            parts.push_back(std::fabs(s.points[i].valeur));
+        }
     } else {
-        for (const SerieGraphique* s : actives)
+        for (const SerieGraphique* s : actives) {
             entrees.emplace_back(s->titre, couleurSerie(*s, static_cast<int>(s - g.series.data())));
+            double somme = 0;
+            for (const PointGraphique& p : s->points)
+                somme += std::fabs(p.valeur);
+            parts.push_back(somme);
+        }
+    }
+    if (g.legendePourcentages) {
+        double total = 0;
+        for (double p : parts)
+            total += p;
+        for (size_t i = 0; i < entrees.size(); ++i)
+            entrees[i].first += "  " + nombre(total > 0 ? std::round(1000 * parts[i] / total) / 10 : 0) + " %";
     }
     if (g.legende && !entrees.empty()) {
         double plusLarge = 0;
@@ -383,7 +542,7 @@ MetafileWindows DessineGraphique(const Graphique& g)
     }
 
     if (secteurs)
-        dessineSecteurs(wmf, g, *actives.front(), zone);
+        dessineSecteurs(wmf, g, camembert, zone);
     else
         dessineAxesEtSeries(wmf, g, actives, zone);
     return wmf.termine();

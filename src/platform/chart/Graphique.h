@@ -33,12 +33,14 @@ struct SerieGraphique {
     std::vector<PointGraphique> points;
     bool marques = false;            // value marks shown
     bool marquesPourcentage = false; // marks show percentages (pies)
-    int symbole = 0;                 // point markers of line series, 0 none
+    // Point markers of line series, 0 none: 1 rectangle, 2 circle, 3 triangle,
+    // 4 downward triangle, 5 cross, 6 diagonal cross, 7 star, 8 diamond, 9 small dot.
+    int symbole = 0;
     StyleTrait trait = StyleTrait::Plein;
     bool degrade = false;
     bool empilee = false;
     int largeurBarre = 70; // percent
-    bool cylindre = false;
+    bool cylindre = false; // bars drawn as cylinders
 };
 
 struct Graphique {
@@ -62,6 +64,9 @@ struct Graphique {
     int tailleMarques = 8;
     bool couleursParPoint = false; // pie colours go to slices
     bool emphase = false;          // biggest slice pulled out
+    bool legendePourcentages = false; // each legend entry ends with its share in percent
+    // Name of the slice gathering the slices under 2 % of the pie; empty: none.
+    std::string autreSecteur;
     // Ten series for the reports; the stand-in for the external grapher
     // serves thirteen (the balance-sheet chart).
     std::array<SerieGraphique, 13> series;

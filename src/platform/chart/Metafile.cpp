@@ -1,5 +1,6 @@
 #include "platform/chart/Metafile.h"
 
+#include "platform/page/TextMetrics.h"
 #include "platform/text/Encodage.h"
 
 #include <QFont>
@@ -9,6 +10,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,10 @@ namespace {
 constexpr uint32_t kClePlacable = 0x9AC6CDD7;
 constexpr size_t kTaillePlacable = 22;
 constexpr size_t kTailleEntete = 18;
+constexpr int kRapportMaxBoite = 1000;   // longest side of the bounding box over its shortest
+constexpr double kEchelleMin = 1e-4;     // device units per logical unit, each way
+constexpr double kEchelleMax = 1e4;
+constexpr double kPoliceMaxPixels = 2000; // text taller than this on the device is left out
 
 enum : uint16_t {
     META_EOF = 0x0000,
@@ -327,6 +333,13 @@ bool MetafileWindows::valide(const std::vector<uint8_t>& octets)
 {
     if (octets.size() < kTaillePlacable + kTailleEntete || lit32(octets.data()) != kClePlacable)
         return false;
+    // The bounding box sizes the picture: an empty, reversed or absurdly thin
+    // one would scale the drawing to nothing or to infinity.
+    const int largeurBoite = lit16s(octets.data() + 10) - lit16s(octets.data() + 6);
+    const int hauteurBoite = lit16s(octets.data() + 12) - lit16s(octets.data() + 8);
+    if (largeurBoite <= 0 || hauteurBoite <= 0 || lit16(octets.data() + 14) == 0
+        || std::max(largeurBoite, hauteurBoite) > kRapportMaxBoite * std::min(largeurBoite, hauteurBoite))
+        return false;
     size_t pos = kTaillePlacable + lit16(octets.data() + kTaillePlacable + 2) * 2u;
     while (pos + 6 <= octets.size()) {
         const uint32_t mots = lit32(octets.data() + pos);
@@ -366,7 +379,8 @@ Qt::PenStyle stylePen(uint16_t style)
 
 void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
 {
-    if (!valide(octets_))
+    if (!valide(octets_) || !std::isfinite(cible.width()) || !std::isfinite(cible.height()) || cible.width() < 1
+        || cible.height() < 1)
         return;
     const uint8_t* d = octets_.data();
     const int16_t gauche = lit16s(d + 6), haut = lit16s(d + 8);
@@ -381,7 +395,7 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
     std::map<int, Objet> objets;
     QPen stylo(Qt::black);
     QBrush pinceau(Qt::white);
-    QFont police("Arial", 12);
+    QFont police(platform::page::TextMetrics::family("Arial"), 12);
     int angle = 0;
     QColor couleurTexte(Qt::black);
     uint16_t alignement = 0;
@@ -399,7 +413,17 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
         return t;
     };
     const QTransform base = painter.transform();
-    auto metAJour = [&] { painter.setTransform(appliqueFenetre() * base); };
+    // A window that maps the drawing onto nothing (or onto a huge area) is
+    // not drawn: glyphs and paths cannot be built through it.
+    bool degenere = false;
+    auto metAJour = [&] {
+        const QTransform t = appliqueFenetre() * base;
+        const double echelleX = std::hypot(t.m11(), t.m12()), echelleY = std::hypot(t.m21(), t.m22());
+        degenere = !t.isInvertible() || !(echelleX >= kEchelleMin && echelleX <= kEchelleMax)
+                   || !(echelleY >= kEchelleMin && echelleY <= kEchelleMax);
+        if (!degenere)
+            painter.setTransform(t);
+    };
     metAJour();
 
     auto premierLibre = [&] {
@@ -417,6 +441,11 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
         const size_t nbOctets = mots * 2ull - 6;
         pos += mots * 2ull;
         auto param = [&](size_t i) { return i * 2 + 2 <= nbOctets ? lit16s(p + i * 2) : int16_t(0); };
+        const bool dessin = fonction == META_LINETO || fonction == META_RECTANGLE || fonction == META_ELLIPSE
+                            || fonction == META_POLYGON || fonction == META_POLYLINE || fonction == META_TEXTOUT
+                            || fonction == META_EXTTEXTOUT;
+        if (degenere && dessin)
+            continue;
 
         switch (fonction) {
         case META_EOF:
@@ -464,7 +493,8 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
             std::string face;
             for (size_t i = 18; i < nbOctets && p[i]; ++i)
                 face += static_cast<char>(p[i]);
-            o.police = QFont(QString::fromStdString(Cp1252VersUtf8(face)));
+            // The faces of Windows documents are drawn with their metric stand-ins.
+            o.police = QFont(platform::page::TextMetrics::family(Cp1252VersUtf8(face)));
             o.police.setPixelSize(std::max(1, std::abs(static_cast<int>(param(0)))));
             o.police.setBold(param(4) >= 600);
             if (nbOctets >= 13) {
@@ -555,6 +585,10 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
                 octets.assign(reinterpret_cast<const char*>(p + debut), n);
             }
             const QString texte = QString::fromStdString(Cp1252VersUtf8(octets));
+            const QTransform& t = painter.transform();
+            if (police.pixelSize() * std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()))
+                > kPoliceMaxPixels)
+                break;
             painter.save();
             painter.setFont(police);
             painter.setPen(couleurTexte);

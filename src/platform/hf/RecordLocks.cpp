@@ -7,7 +7,8 @@ namespace platform::hf {
 
 RecordLocks::RecordLocks(const std::filesystem::path& lockFile)
 {
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Beside the database, and as private as it is.
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
 RecordLocks::~RecordLocks()

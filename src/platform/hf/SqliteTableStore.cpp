@@ -1,7 +1,9 @@
 #include "platform/hf/TableStore.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -520,6 +522,10 @@ bool isNetworkFolder(const std::filesystem::path& folder)
 
 std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, bool shared, std::string& error)
 {
+    // Salaries, birth dates and password digests: a new database is its
+    // owner's only, and SQLite gives its journal files the same permissions.
+    if (const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+        ::close(fd);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -1,10 +1,12 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/ini/IniTexte.h"
 #include "platform/text/Encodage.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -64,31 +66,6 @@ std::vector<IniFile::Section> IniFile::charge() const
     return sections;
 }
 
-bool IniFile::sauve(const std::vector<Section>& sections) const
-{
-    std::string texte;
-    for (const Section& s : sections) {
-        texte += "[" + s.nom + "]\r\n";
-        for (const Entree& e : s.entrees)
-            texte += e.cle + "=" + e.valeur + "\r\n";
-        texte += "\r\n";
-    }
-    std::error_code ec;
-    if (chemin_.has_parent_path())
-        std::filesystem::create_directories(chemin_.parent_path(), ec);
-    const std::filesystem::path temporaire = chemin_.string() + ".tmp";
-    {
-        std::ofstream out(temporaire, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << Utf8VersCp1252(texte);
-        if (!out.flush())
-            return false;
-    }
-    std::filesystem::rename(temporaire, chemin_, ec);
-    return !ec;
-}
-
 std::string IniFile::lit(const std::string& section, const std::string& cle, const std::string& defaut) const
 {
     for (const Section& s : charge())
@@ -118,18 +95,11 @@ bool IniFile::litBooleen(const std::string& section, const std::string& cle, boo
 
 bool IniFile::ecrit(const std::string& section, const std::string& cle, const std::string& valeur)
 {
-    std::vector<Section> sections = charge();
-    auto s = std::find_if(sections.begin(), sections.end(), [&](const Section& x) { return memeNom(x.nom, section); });
-    if (s == sections.end()) {
-        sections.push_back({section, {}});
-        s = sections.end() - 1;
-    }
-    auto e = std::find_if(s->entrees.begin(), s->entrees.end(), [&](const Entree& x) { return memeNom(x.cle, cle); });
-    if (e == s->entrees.end())
-        s->entrees.push_back({cle, valeur});
-    else
-        e->valeur = valeur;
-    return sauve(sections);
+    std::optional<IniTexte> ini = IniTexte::charge(chemin_);
+    if (!ini)
+        return false;
+    ini->ecrit(section, cle, valeur);
+    return ini->sauve(chemin_);
 }
 
 bool IniFile::ecritEntier(const std::string& section, const std::string& cle, int valeur)
@@ -144,18 +114,26 @@ bool IniFile::ecritBooleen(const std::string& section, const std::string& cle, b
 
 bool IniFile::effaceSection(const std::string& section)
 {
-    std::vector<Section> sections = charge();
-    std::erase_if(sections, [&](const Section& x) { return memeNom(x.nom, section); });
-    return sauve(sections);
+    std::optional<IniTexte> ini = IniTexte::charge(chemin_);
+    if (!ini)
+        return false;
+    for (auto [first, last] = ini->section(section); first != IniTexte::npos; std::tie(first, last) = ini->section(section))
+        ini->retire(first - 1, last);
+    return ini->sauve(chemin_);
 }
 
 bool IniFile::effaceCle(const std::string& section, const std::string& cle)
 {
-    std::vector<Section> sections = charge();
-    for (Section& s : sections)
-        if (memeNom(s.nom, section))
-            std::erase_if(s.entrees, [&](const Entree& x) { return memeNom(x.cle, cle); });
-    return sauve(sections);
+    std::optional<IniTexte> ini = IniTexte::charge(chemin_);
+    if (!ini)
+        return false;
+    const auto [first, last] = ini->section(section);
+    if (first != IniTexte::npos)
+        for (size_t i = ini->ligneCle(first, last, cle), fin = last; i != IniTexte::npos; i = ini->ligneCle(i, fin, cle)) {
+            ini->retire(i, i + 1);
+            --fin;
+        }
+    return ini->sauve(chemin_);
 }
 
 bool IniFile::sectionExiste(const std::string& section) const

@@ -7,9 +7,10 @@
 // An INI file ("[section]", "key=value" lines) read and written as the Windows
 // profile routines do: section and key names compare without regard to case,
 // every write goes to the file at once, a missing file reads as empty.
-// The file is read as UTF-8 when it is valid UTF-8, else as Windows-1252, and
-// written in Windows-1252 so that files of Windows installations stay readable
-// there.
+// The file is read as UTF-8 when it is valid UTF-8, else as Windows-1252. A
+// write changes only the lines of the keys it sets (IniTexte): comments, other
+// lines and their bytes stay, and new lines of a Windows-1252 file are written
+// in Windows-1252, so that files of Windows installations stay readable there.
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path chemin);
@@ -43,7 +44,6 @@ private:
     };
 
     std::vector<Section> charge() const;
-    bool sauve(const std::vector<Section>& sections) const;
 
     std::filesystem::path chemin_;
 };

@@ -18,6 +18,7 @@ struct Face {
 
 constexpr Face kFaces[] = {
     {"arial", "Liberation Sans"},
+    {"microsoft sans serif", "Liberation Sans"},
     {"times new roman", "Liberation Serif"},
     {"arial narrow", "Liberation Sans Narrow"},
     {"calibri", "Carlito"},

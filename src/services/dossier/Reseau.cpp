@@ -225,10 +225,11 @@ bool ConnexionUtilisateur(std::string& numero)
         efface(saisie);
         RecupereChamp("NOMUSER", 0, nom);
         RecupereChamp("PASSWORD", 0, saisie);
+        efface(saisie);
+        saisie = TexteLongWinDev; // whole: the digest is of the whole text
         TexteLongWinDev.clear();
         TexteRetourWinDev.clear();
         nom = nettoie(Gauche(nom, 8));
-        saisie = Gauche(saisie, 8);
         if (!litUtilisateur(nom) || !motDePasseAccepte(saisie)) {
             ++echecs;
             ExecuteWinDev("erreur,Nom ou mot de passe incorrect !");

@@ -167,9 +167,8 @@ TEST(PageReplay, SameTextOnImagePdfAndPrinter)
     EXPECT_FALSE(writePdf(d, dir.path() / "absent" / "x.pdf", err));
     EXPECT_NE(err.find("x.pdf"), std::string::npos);
 
+    IFC_REQUIRE_TOOL("pdftotext");
     const std::string all = pdfText(dir.path() / "all.pdf");
-    if (all.empty())
-        GTEST_SKIP() << "pdftotext absent";
     EXPECT_NE(all.find("Page 1 sur 3"), std::string::npos);
     EXPECT_NE(all.find("Page 3 sur 3"), std::string::npos);
     const std::string one = pdfText(dir.path() / "printer.pdf");
