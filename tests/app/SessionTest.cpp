@@ -312,8 +312,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         {"S21", "taux de cotisations par catégorie"},
         {"S22", "taux de cotisations par catégorie"},
         {"S23", "taux de cotisations par catégorie"},
-        {"S05", "table de rotation du personnel"},
-        {"S06", "table de mortalité"},
         {"S10", "options IFC et médailles du travail"},
         {"S11", "assistant passif social"},
         {"S12", "assistant passif social avec calcul des IFC"},
