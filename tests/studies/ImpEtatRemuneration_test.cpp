@@ -166,8 +166,7 @@ TEST_F(ImpEtatRemunerationTest, PrintsAsPdfAndWordDocument)
                  std::string("Cumul des cotisations"), std::string("total 6"), std::string("ATELIERS DUPONT")})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
     }
-    if (std::system("soffice --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "LibreOffice absent";
+    IFC_REQUIRE_TOOL("soffice");
     const std::string profil = "-env:UserInstallation=file://" + (sortie.path() / "profil").string();
     const std::string commande = "cd '" + sortie.path().string() + "' && soffice " + profil
         + " --headless --convert-to txt:Text simulation.rtf etat.rtf >/dev/null 2>&1";
