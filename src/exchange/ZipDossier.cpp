@@ -98,9 +98,9 @@ LimitesDezip& limitesDezip()
     return limites;
 }
 
-bool DezippeFichiers(const std::string& archive, const std::string& dossier, const std::string& spec)
+bool DezippeFichiers(const std::string& archive, const std::string& dossier, const std::string& masque)
 {
-    return DezippeFichiers(archive, dossier, [&](std::string_view nom) { return matchesMask(nom, spec); });
+    return DezippeFichiers(archive, dossier, [&](std::string_view nom) { return matchesMask(nom, masque); });
 }
 
 bool DezippeFichiers(const std::string& archive, const std::string& dossier,

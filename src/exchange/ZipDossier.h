@@ -26,7 +26,7 @@ struct LimitesDezip {
 // The limits in force (tests lower them).
 LimitesDezip& limitesDezip();
 
-// Extracts the members of `archive` whose names match `spec` ("*.*" for
+// Extracts the members of `archive` whose names match `masque` ("*.*" for
 // all) straight into `dossier`, which is created when missing. Members whose
 // name holds a folder part, "..", ":" or is a link refuse the whole archive
 // before anything is written, as does a member or a whole going past the
@@ -34,7 +34,7 @@ LimitesDezip& limitesDezip();
 // through ErreurDezip; the others get their own "ERREUR," message. An empty
 // archive extracts nothing and says nothing. True when every matching member
 // was written.
-bool DezippeFichiers(const std::string& archive, const std::string& dossier, const std::string& spec);
+bool DezippeFichiers(const std::string& archive, const std::string& dossier, const std::string& masque);
 // The same, extracting the members whose name `admis` accepts; the names
 // written come back in `ecrits`.
 bool DezippeFichiers(const std::string& archive, const std::string& dossier,
