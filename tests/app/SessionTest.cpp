@@ -317,7 +317,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         {"S12", "assistant passif social avec calcul des IFC"},
         {"S13", "calcul des IFC"},
         {"OU1", "impressions IFC"},
-        {"HO5", "liste des salariés de la DADS"},
     };
     std::string script;
     for (const auto& [code, libelle] : entrees)
