@@ -130,6 +130,7 @@ TEST_F(OptionsIFCTest, SavingRewritesTheAgesOfEveryPersonNotEnteredByHand)
         Ages attenduA, attenduB;
     };
     const std::vector<Cas> cas = {
+        {"", "3", 0, 0, {a, 0}, {b, 0}}, // no choice yet: saved as shown
         {"set SELECT1=1\n", "1", 0, 0, {0, a}, {0, b}},
         {"set SELECT1=2\nset AGEIFC2=72\nset AGEIFC1=50\n", "2", 0, 67, {0, 67}, {0, 67}},
         {"set SELECT1=2\nset AGEIFC2=64\n", "2", 0, 64, {0, 64}, {0, 64}},
