@@ -1,6 +1,7 @@
 #include "ifc/RapportsPassifIFC.h"
 
 #include "ifc/DonneesMedailles.h"
+#include "ifc/EcritGraphesIFC.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/FinancementIFC.h"
 #include "ifc/TableauxIFC.h"
@@ -197,12 +198,6 @@ void PrepareIFCIndemnites(const std::string& argument)
 // ------------------------------------------------------ commitment and financing
 
 namespace {
-
-std::function<void()>& ecritureGraphes()
-{
-    static std::function<void()> f;
-    return f;
-}
 
 std::string codeInterfaSociete()
 {
@@ -430,11 +425,6 @@ void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t 
 
 } // namespace
 
-void InstalleEcritureGraphesIFC(std::function<void()> ecriture)
-{
-    ecritureGraphes() = std::move(ecriture);
-}
-
 void PrepareIFCPassif(const std::string& argument)
 {
     const Argument a = decoupe(argument);
@@ -453,8 +443,7 @@ void PrepareIFCPassif(const std::string& argument)
     }
 
     if (!premiereLigne("IFC1")) {
-        if (ecritureGraphes())
-            ecritureGraphes()();
+        EcritGraphesIFC();
         if (!premiereLigne("IFC1"))
             return;
     }

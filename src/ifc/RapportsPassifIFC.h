@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,6 @@ void PrepareIFCIndemnites(const std::string& argument);
 // set into QualitesRetenues. It allocates and frees the IFC working arrays
 // and the financing tables itself.
 void PrepareIFCPassif(const std::string& argument);
-
-// The writer of the "IFC1"/"IFC2" rows of the open company, installed at
-// start-up by the studies subsystem. Without one, rows of another company are
-// never read.
-void InstalleEcritureGraphesIFC(std::function<void()> ecriture);
 
 // One line of the IFC and medal recapitulation.
 struct R_PassifSocial {

@@ -4,6 +4,8 @@
 #include "ifc/FinancementIFC.h"
 #include "ifc/RapportsPassifIFC.h"
 #include "ifc/ValorisationIFC.h"
+#include "print/Grapheur.h"
+#include "services/BoiteMessage.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/RowNumber.h"
@@ -12,7 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,7 +37,6 @@ protected:
     }
     void TearDown() override
     {
-        InstalleEcritureGraphesIFC(nullptr);
         MedaillesSalaries.clear();
         NbSalariesMedailles = 0;
         AffichageSyntheseIFC = false;
@@ -537,22 +542,22 @@ TEST_F(PassifTest, EveryDepartureBeforeTheWorkingYear)
     EXPECT_EQ(valeur("P", "PFIFCLIGNE2").empty(), false);
 }
 
-// Rows left by another company are never printed: without a writer of the
-// open company's rows only its name is written; with one, its own rows.
+// Rows left by another company are never printed: the open company's rows are
+// written first when the rows found are not its own.
 TEST_F(PassifTest, AnotherCompanysRowsAreNeverShown)
 {
-    lignesEchange();
-    int ecritures = 0;
-    InstalleEcritureGraphesIFC([&] {
-        ++ecritures;
-        SupprimeLignesInterfa("IFC1");
-        SupprimeLignesInterfa("IFC2");
-        AjouteLigneInterfa("IFC1", CodeSocieteCourante, 1, 0, "B1       ,3,40,1,64,2049,  1.00,     1000,      900,      100,,");
-    });
-    PrepareIFCPassif("A,O,O,O");
-    EXPECT_EQ(ecritures, 0);
-    EXPECT_EQ(valeur("A", "COL13" + rowNumber(1)), "ADAM Luc");
+    fs::create_directories(data.path() / "TRAV");
+    RepertoireTravail = (data.path() / "TRAV").string() + "/";
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    setGrapherProgram(bin ? bin : std::string(IFC_BINARY_DIR) + "/ifcsocial");
+    setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
 
+    lignesEchange();
+    PrepareIFCPassif("A,O,O,O");
+    EXPECT_EQ(valeur("A", "COL13" + rowNumber(1)), "ADAM Luc");
+    EXPECT_EQ(valeur("A", "COL53" + rowNumber(1)), "8 890"); // the rows found, not written again
+
+    // Company B has no staff: its print holds its name and nothing of A.
     SOCIETE.clear();
     SOCIETE.setText(1, "02");
     SOCIETE.setText(2, "000002");
@@ -560,22 +565,22 @@ TEST_F(PassifTest, AnotherCompanysRowsAreNeverShown)
     ajoute("SOCIETE");
     CodeSocieteCourante = "02000002";
     PrepareIFCPassif("B,O,O,O");
-    EXPECT_EQ(ecritures, 1);
     EXPECT_EQ(valeur("B", "NOMSOCIETE"), "SOCIETE B");
-    EXPECT_EQ(valeur("B", "COL13" + rowNumber(1)), " ");
-    EXPECT_EQ(valeur("B", "COL33" + rowNumber(1)), "2049");
-    EXPECT_EQ(valeur("B", "COL13" + rowNumber(2)), "");
-    EXPECT_EQ(valeur("B", "NOMBRE1"), "1");
+    EXPECT_EQ(valeur("B", "IFCLIGNE1"), "");
+    EXPECT_EQ(valeur("B", "COL13" + rowNumber(1)), "");
+    EXPECT_EQ(valeur("B", "BORNEMIN"), "");
     EXPECT_EQ(valeur("B", "PFCOL11"), "");
 
-    // Back to A without a writer: B's rows are not A's.
-    InstalleEcritureGraphesIFC(nullptr);
+    // Back to A: its rows are written again from its staff.
     CodeSocieteCourante = kSociete;
     PrepareIFCPassif("A2,O,O,O");
-    EXPECT_EQ(valeur("A2", "NOMSOCIETE"), "SOCIETE TEST");
-    EXPECT_EQ(valeur("A2", "IFCLIGNE1"), "");
-    EXPECT_EQ(valeur("A2", "COL33" + rowNumber(1)), "");
-    EXPECT_EQ(valeur("A2", "BORNEMIN"), "");
+    EXPECT_EQ(valeur("A2", "COL13" + rowNumber(1)), "ADAM Luc");
+    EXPECT_EQ(valeur("A2", "COL13" + rowNumber(2)), "BRUN Eva");
+    EXPECT_EQ(valeur("A2", "COL11" + rowNumber(1)), "CARRE Max");
+    EXPECT_EQ(valeur("A2", "NOMBRE3"), "3");
+    EXPECT_EQ(valeur("A2", "BORNEMIN"), "2032");
+    setMessageBoxResponder({});
+    setGrapherProgram({});
 }
 
 } // namespace
