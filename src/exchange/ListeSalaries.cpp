@@ -255,7 +255,8 @@ void GereListeSalaries(const std::string& fenetre)
     std::string reponse;
     do {
         ExecuteWinDev("Ecran,Saisie");
-        reponse = Gauche(ReponseWinDev, 3);
+        // No answer (no window runtime): the window closes.
+        reponse = ReponseWinDev.empty() ? std::string("ESC") : Gauche(ReponseWinDev, 3);
         std::string cle;
         if (reponse == "MOD") {
             if (personneChoisie(cle)) {
