@@ -7,7 +7,10 @@
 #include "reports/audit/TIMPIFCPMED.h"
 #include "reports/audit/TIMPMED.h"
 #include "reports/audit/TIMPMORT.h"
+#include "reports/audit/TIMPPGARDE.h"
 #include "reports/audit/TIMPRECAPMED.h"
+#include "reports/audit/TIMPSOC.h"
+#include "reports/audit/TIMPSOCIAL.h"
 #include "reports/audit/TIMPTURN.h"
 
 void InstalleImpressionsAudit()
@@ -20,4 +23,7 @@ void InstalleImpressionsAudit()
     EnregistreClasseImpression<TIMPIFCPMED>("TIMPIFCPMED");
     EnregistreClasseImpression<TIMPIFC>("TIMPIFC");
     EnregistreClasseImpression<TIMPIFC2>("TIMPIFC2");
+    EnregistreClasseImpression<TIMPPGARDE>("TIMPPGARDE");
+    EnregistreClasseImpression<TIMPSOCIAL>("TIMPSOCIAL");
+    EnregistreClasseImpression<TIMPSOC>("TIMPSOC");
 }
