@@ -9,7 +9,10 @@
 #include "reports/audit/TIMPIFCPMED.h"
 #include "reports/audit/TIMPMED.h"
 #include "reports/audit/TIMPMORT.h"
+#include "reports/audit/TIMPPGARDE.h"
 #include "reports/audit/TIMPRECAPMED.h"
+#include "reports/audit/TIMPSOC.h"
+#include "reports/audit/TIMPSOCIAL.h"
 #include "reports/audit/TIMPTURN.h"
 
 void InstalleImpressionsAudit()
@@ -25,4 +28,7 @@ void InstalleImpressionsAudit()
     EnregistreClasseImpression<TIMPHOM>("TIMPHOM");
     EnregistreClasseImpression<TIMPETATC>("TIMPETATC");
     EnregistreClasseImpression<TIMPETATCS>("TIMPETATCS");
+    EnregistreClasseImpression<TIMPPGARDE>("TIMPPGARDE");
+    EnregistreClasseImpression<TIMPSOCIAL>("TIMPSOCIAL");
+    EnregistreClasseImpression<TIMPSOC>("TIMPSOC");
 }
