@@ -308,8 +308,11 @@ void SimulationBulletin(const std::string& categorie, std::string& reponse)
         if (reponse == "ECA")
             comparaison();
         EtatSimule = lit("Interr1") == "1";
-        if (reponse == "TNS")
+        if (reponse == "TNS") {
             ecranTNS(personneLue);
+            // The screen switched the simulation off; the next pass follows the switch again.
+            EtatSimule = lit("Interr1") == "1";
+        }
         if (reponse == "IMP")
             apercu(ImpEtatChargesBulletin, CleSimulation() + "," + (EtatSimule ? "-1" : "0") + ","
                                                + ReelEnChaine(1, 2, r.salaire) + ","
