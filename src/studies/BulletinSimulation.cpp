@@ -88,6 +88,13 @@ std::string lit(const std::string& champ)
     return valeur;
 }
 
+// The simulation switch of the payslip (a described switch reads "O"/"N").
+bool simulationCochee()
+{
+    const std::string valeur = lit("Interr1");
+    return valeur == "1" || valeur == "O";
+}
+
 double montantRubrique(const std::string& rubrique)
 {
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, rubrique);
@@ -307,11 +314,11 @@ void SimulationBulletin(const std::string& categorie, std::string& reponse)
         reponse = ReponseWinDev;
         if (reponse == "ECA")
             comparaison();
-        EtatSimule = lit("Interr1") == "1";
+        EtatSimule = simulationCochee();
         if (reponse == "TNS") {
             ecranTNS(personneLue);
             // The screen switched the simulation off; the next pass follows the switch again.
-            EtatSimule = lit("Interr1") == "1";
+            EtatSimule = simulationCochee();
         }
         if (reponse == "IMP")
             apercu(ImpEtatChargesBulletin, CleSimulation() + "," + (EtatSimule ? "-1" : "0") + ","

@@ -217,6 +217,8 @@ TEST_F(BulletinSimulation, ComparisonShowsEmployerTotalsUnderTOTCOT3)
                                        "expect field TOTCOT2= 258.00\n"
                                        "answer TF0\n"
                                        "expect window BULPAI\n"
+                                       "expect field Interr1=1\n"
+                                       "expect field SALAIRE=Salaire annuel brut 32 000.00 €.\n"
                                        "set Interr1=0\n"
                                        "answer TF0\n"
                                        "expect window BULPAI\n"
@@ -357,6 +359,23 @@ TEST_F(BulletinSimulation, SelfEmployedScreenOfThePayslip)
     ASSERT_NE(it, r.log().end());
     EXPECT_NEAR(nombre(it->substr(totcot5.size())), attendu, 0.006);
     EXPECT_GT(attendu, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BulletinSimulation, PrintOfThePayslipKeepsTheSwitch)
+{
+    ScriptedRuntime& r = joue(kChoix + "expect window BULPAI\n"
+                                       "answer IMP\n"
+                                       "preview close\n"
+                                       "expect window BULPAI\n"
+                                       "expect field Interr1=1\n"
+                                       "answer ESC\n");
+    EXPECT_EQ(compte(r, "AFFICHE,Interr1=1"), 2);
+    EXPECT_TRUE(std::none_of(r.log().begin(), r.log().end(),
+        [](const std::string& c) { return c.rfind("ERREUR", 0) == 0 || c.rfind("Erreur", 0) == 0; }));
 }
 
 } // namespace
