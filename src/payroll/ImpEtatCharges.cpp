@@ -9,6 +9,7 @@
 #include "services/RowNumber.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/Salaries_p.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -69,6 +70,17 @@ void personne(const std::string& prefixe)
             + NettoieChaine(CLISOC.text(clisoc::NOM), 2));
 }
 
+// The open company's name for the divider page; the SOCIETE buffer is kept.
+void nomSociete(const std::string& prefixe)
+{
+    const std::vector<uint8_t> societe = SOCIETE.save();
+    const std::string code = CompleteChaine(CodeSocieteCourante, 8);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (!HEnDehors() && SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) == NettoieChaine(code, 2))
+        EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
+    SOCIETE.restore(societe);
+}
+
 void colonne(const std::string& prefixe, int colonne, int ligne, const std::string& valeur)
 {
     EcritVariable(prefixe, "COL" + std::to_string(colonne) + rowNumber(ligne), valeur);
@@ -109,6 +121,7 @@ void ImpEtatCharges(const std::string& texte)
     const std::string prefixe = Gauche(pieces[0], 14);
     const bool simule = ChaineEnEntier(NettoieChaine(pieces[1], 3)) != 0;
     AjouteImpression("IWETATC", prefixe, selection());
+    nomSociete(prefixe);
     EcritVariable(prefixe, "letype", simule ? "Simulé" : "Existant");
     personne(prefixe);
 
@@ -174,6 +187,7 @@ void ImpEtatChargesBulletin(const std::string& texte)
     const double salaire = ChaineEnReel(pieces[2]);
     const double article82 = ChaineEnReel(pieces[3]);
     AjouteImpression("IWETATC", prefixe, selection());
+    nomSociete(prefixe);
     EcritVariable(prefixe, "letype", simule ? "Simulation" : "Existant");
     personne(prefixe);
     EcritVariable(prefixe, "salaire", montant(salaire));
@@ -217,6 +231,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
     const std::string prefixe = Gauche(pieces[0], 14);
     const std::string genre = Gauche(pieces[2], 1) == "S" ? "S" : "E";
     AjouteImpression("IWETATCS", prefixe, selection());
+    nomSociete(prefixe);
     EcritVariable(prefixe, "ETCSLetype", genre == "S" ? "(simulation)" : "(existant)");
 
     static const char* const kTitres[] = {"ETCSCadres", "ETCSArt36", "ETCSNonCadres"};

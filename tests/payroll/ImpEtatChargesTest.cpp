@@ -24,6 +24,12 @@ protected:
         CodeMonnaie = "EUR";
         CotisationsChomageTheoriques = {};
         NetImposableBulletin = 0;
+        SOCIETE.clear();
+        SOCIETE.setText(1, "01");
+        SOCIETE.setText(2, "000001");
+        SOCIETE.setText(3, "ATELIERS DUPONT");
+        ajoute("SOCIETE");
+        SOCIETE.clear();
     }
     void TearDown() override
     {
@@ -113,9 +119,11 @@ TEST_F(ImpEtatChargesTest, StatementOfTwelveLinesFromTheExchangeRows)
     const auto v = prepare(ImpEtatCharges, kCle + ",0,30000,1000",
         {"LETYPE", "PERSONNE", "SALAIRE", "ART82", "COL1001", "COL2001", "DUREE", "COL1003", "COL2003", "COL3003",
             "COL4003", "COL5003", "COL6003", "COL1004", "COL1014", "COL1015", "TOT1", "TOT2", "TOT3", "TOT4",
-            "FINTAB1", "FINTAB2", "FINTAB3", "IWCODE"});
+            "FINTAB1", "FINTAB2", "FINTAB3", "IWCODE", "NOMSOCIETE"});
     EXPECT_EQ(v.at("demande"), "IWETATC," + kCle);
     EXPECT_EQ(v.at("IWCODE").size(), 68u);
+    EXPECT_EQ(v.at("NOMSOCIETE"), "ATELIERS DUPONT");
+    EXPECT_EQ(SOCIETE.text(3), ""); // the buffer as it was
     EXPECT_EQ(v.at("LETYPE"), "Existant");
     EXPECT_EQ(v.at("PERSONNE"), "Mr Jean DUPONT");
     EXPECT_EQ(v.at("SALAIRE"), "30 000");
@@ -230,6 +238,7 @@ TEST_F(ImpEtatChargesTest, SynthesisOfTheNonCadresOnly)
     EXPECT_EQ(ImpressionSuivante(), "IWETATCS," + kCle);
     const auto lit = [](const std::string& nom) { return LitVariableCode(kCle, nom); };
     EXPECT_EQ(lit("ETCSLETYPE"), "(existant)");
+    EXPECT_EQ(lit("NOMSOCIETE"), "ATELIERS DUPONT");
     EXPECT_EQ(lit("ETCSNONCADRES"), "non cadres");
     EXPECT_EQ(lit("ETCSCADRES"), "");
     EXPECT_EQ(lit("ETCSART36"), "");
