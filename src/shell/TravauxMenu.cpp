@@ -3,8 +3,6 @@
 #include "exchange/EchangeDossier.h"
 #include "exchange/ImportDADS.h"
 #include "exchange/ImporteDADSU.h"
-#include "ifc/EcritGraphesIFC.h"
-#include "ifc/RapportsPassifIFC.h"
 #include "print/TFORM_imp.h"
 #include "services/ContexteDossier.h"
 
@@ -87,8 +85,4 @@ void InstalleTravauxMenu()
     };
 
     crochetsDemarrage().ChargeConventions = ChargeConventions;
-
-    // The IFC liability report writes the open company's IFC rows and charts
-    // when the exchange table holds none of its own.
-    InstalleEcritureGraphesIFC(EcritGraphesIFC);
 }

@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override
     {
-        InstalleEcritureGraphesIFC(nullptr);
         LibereVariables();
         setMessageBoxResponder({});
         setGrapherProgram({});

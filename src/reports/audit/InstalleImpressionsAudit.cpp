@@ -1,6 +1,8 @@
 #include "reports/audit/InstalleImpressionsAudit.h"
 
 #include "print/ClassesImpression.h"
+#include "reports/audit/TIMPETATC.h"
+#include "reports/audit/TIMPHOM.h"
 #include "reports/audit/TIMPIFC.h"
 #include "reports/audit/TIMPIFC2.h"
 #include "reports/audit/TIMPIFCP.h"
@@ -20,4 +22,7 @@ void InstalleImpressionsAudit()
     EnregistreClasseImpression<TIMPIFCPMED>("TIMPIFCPMED");
     EnregistreClasseImpression<TIMPIFC>("TIMPIFC");
     EnregistreClasseImpression<TIMPIFC2>("TIMPIFC2");
+    EnregistreClasseImpression<TIMPHOM>("TIMPHOM");
+    EnregistreClasseImpression<TIMPETATC>("TIMPETATC");
+    EnregistreClasseImpression<TIMPETATCS>("TIMPETATCS");
 }
