@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t kClePlacable = 0x9AC6CDD7;
 constexpr size_t kTaillePlacable = 22;
 constexpr size_t kTailleEntete = 18;
-constexpr int kRapportMaxBoite = 1000;   // longest side of the bounding box over its shortest
+constexpr int kRapportMaxBoite = kRapportMaxBoiteMetafile;
 constexpr double kEchelleMin = 1e-4;     // device units per logical unit, each way
 constexpr double kEchelleMax = 1e4;
 constexpr double kPoliceMaxPixels = 2000; // text taller than this on the device is left out
