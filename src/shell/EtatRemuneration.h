@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // The remuneration screen of a non-salaried director of the open company: the
@@ -24,8 +23,3 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration);
 // "IWPETATREM" into the report value store under a new document prefix. The
 // study key is not used.
 void ImpEtatRemunerationTNS(const std::string& cleEtude = {});
-
-// The preview run by "IMP": shows the report that ImpEtatRemunerationTNS
-// fills and answers whether it must run again (a theme or numbering change).
-// Left empty, "IMP" prepares the statement rows and shows nothing.
-extern std::function<bool()> apercuEtatRemuneration;
