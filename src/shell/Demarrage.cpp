@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "exchange/EchangeDossier.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/SortiesApercuImpression.h"
@@ -29,6 +30,7 @@
 #include "services/tables/HF.h"
 #include "shell/Installation.h"
 #include "shell/MenuPrincipal.h"
+#include "shell/Salaries.h"
 #include "shell/Tampons.h"
 
 #include <fstream>
@@ -237,6 +239,11 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
 {
     issue_ = {};
     parametres_ = parametres;
+    // The employee entry that the exchange's staff list opens.
+    OuvreSaisieSalarie = [] {
+        std::string reponse;
+        Saisie_Salarie(reponse);
+    };
     InstalleSortiesImpression();
     InstalleImpressionsAudit();
     InstalleImpressionsEtudes();

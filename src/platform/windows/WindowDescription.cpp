@@ -71,6 +71,8 @@ WindowField champ(const nlohmann::json& f)
     if (const auto it = f.find("editable"); it != f.end() && it->is_boolean())
         c.editable = it->get<bool>();
     c.when = textes(f, "when");
+    c.fixed = textes(f, "fixed");
+    c.follows = texte(f, "follows");
     return c;
 }
 
@@ -129,6 +131,11 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
                         ev.set.emplace_back(nom, valeur.get<std::string>());
                 if (const auto c = e.find("close"); c != e.end() && c->is_boolean())
                     ev.close = c->get<bool>();
+                if (const auto r = e.find("rank"); r != e.end() && r->is_object()) {
+                    ev.rankList = texte(*r, "list");
+                    ev.rankSuffix = texte(*r, "suffix");
+                    ev.rankField = texte(*r, "field");
+                }
                 d.events.push_back(std::move(ev));
             }
         if (const auto it = racine.find("grid"); it != racine.end()) {

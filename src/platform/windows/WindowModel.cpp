@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -294,6 +295,15 @@ std::string WindowModel::field(const std::string& name)
     OpenWindow* w = current();
     if (!w)
         return {};
+    if (const WindowField* f = w->description ? w->description->field(name) : nullptr; f && !f->follows.empty()) {
+        const size_t virgule = f->follows.find(',');
+        const WindowList* table = w->list(std::string_view(f->follows).substr(0, virgule));
+        const auto [colonnes, indice] =
+            w->column(virgule == std::string::npos ? std::string_view() : std::string_view(f->follows).substr(virgule + 1));
+        if (!table || colonnes != table || table->selected() < 1 || table->selected() > table->size())
+            return {};
+        return cellule(table->lines[static_cast<size_t>(table->selected() - 1)], indice);
+    }
     if (const auto it = w->fields.find(name); it != w->fields.end())
         return it->second;
     // A column and a row number ("NOM,3"), or option n of a switch.
@@ -325,8 +335,14 @@ bool WindowModel::isSwitch(const std::string& control)
     const OpenWindow* w = current();
     if (!w || !w->description)
         return false;
-    const WindowField* f = w->description->field(control);
-    return f && memeNom(f->kind, "switch");
+    if (const WindowField* f = w->description->field(control))
+        return memeNom(f->kind, "switch");
+    // A multi-option switch is described by its options ("QUALITE,1").
+    for (const WindowField& f : w->description->fields)
+        if (f.name.size() > control.size() && f.name[control.size()] == ','
+            && commenceParNom(f.name, control))
+            return memeNom(f.kind, "switch");
+    return false;
 }
 
 void WindowModel::addMessage(std::string kind, std::string text)
@@ -419,6 +435,15 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
             }
             for (const auto& [nom, valeur] : e.set)
                 w.fields[nom] = valeur;
+            if (!e.rankList.empty() && !e.rankField.empty()) {
+                const std::string nomListe = e.rankList + (e.rankSuffix.empty() ? std::string() : net(w.fields[e.rankSuffix]));
+                const WindowList* l = w.list(nomListe);
+                const std::vector<int> choisies = l ? l->selectedInOrder() : std::vector<int>{};
+                const int rang = std::atoi(net(w.fields[e.rankField]).c_str());
+                w.fields[e.rankField] = rang >= 1 && rang <= static_cast<int>(choisies.size())
+                                            ? std::to_string(choisies[static_cast<size_t>(rang - 1)])
+                                            : "-1";
+            }
             if (!e.page.empty())
                 helpPage_ = field(e.page);
             if (e.close)
