@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
-#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -103,18 +102,18 @@ TEST_F(MenuPrincipal, RoutesEachCodeToItsWork)
     ajouteSociete("01", "000001", "SCIERIE");
     // Each code opens the window of its work (closed by the next "ESC").
     const std::vector<std::pair<std::string, std::string>> cas = {
-        {"EN1", "LSTSOCNEWPI"}, {"EN3", "LSTSOCNEWPI"}, {"E46", "LSTSOCNEWPI"}, {"EN7", "LSTSOCNEWPI"},
-        {"E47", "LSTSOCNEWPI"}, {"EN8", "LSTSOCNEWPI"}, {"EN2", "?"}, {"UPD", "?"},
-        {"HOM", "PYRAMIDE_IFC"}, {"SIM", "MNUSIM_I"}, {"OUT", "MNUOUT_I"},
-        {"E41", "?"}, {"E42", "?"}, {"E45", "?"}, {"EN4", "?"}, {"EN5", "?"},
+        {"EN1", "Ouvre,LSTSOCNEW"}, {"EN3", "Ouvre,LSTSOCNEW"}, {"E46", "Ouvre,LSTSOCNEW"},
+        {"EN7", "Ouvre,LSTSOCNEW"}, {"E47", "Ouvre,LSTSOCNEW"}, {"EN8", "Ouvre,LSTSOCNEW"},
+        {"EN2", "OUVRE,PE_SAIENTR1"}, {"UPD", "OUVRE,PE_SAIENTR1"}, {"HOM", "OUVRE,PYRAMIDE"},
+        {"SIM", "Ouvre,MNUSIM_I"}, {"OUT", "Ouvre,MNUOUT_I"}, {"E41", "Ouvre,DADSU"}, {"E42", "Ouvre,DADS"},
+        {"E45", "Ouvre,IMPORT"}, {"EN4", "OUVRE,FEN_DUPPLIQ"}, {"EN5", "Ouvre,EXPORT"},
     };
     for (const auto& [code, attendu] : cas) {
         CodeSocieteCourante = "01000001";
         passerelle.runtime().log.clear();
         codes = {code};
         EXPECT_EQ(boucle(), "ESC");
-        EXPECT_TRUE(contient(attendu)) << code;
-        for (const auto& l : passerelle.log()) std::cerr << code << ": " << l << "\n";
+        EXPECT_EQ(compte(attendu), 1) << code;
     }
 }
 

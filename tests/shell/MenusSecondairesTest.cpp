@@ -64,7 +64,7 @@ TEST_F(Societes, StaffCodesChooseTheirWork)
     GatewayRecorder gateway;
     gateway.runtime().responder = [&](const std::string& commande) {
         // The staff list is opened on its choice and category.
-        if (commande.find("LSTSAL_IFC") != std::string::npos)
+        if (commande == "Ouvre,LSTSAL_IFC")
             travaux.push_back(ChoixCourant + "/" + CategorieCourante);
         if (commande == "OUVRE,PYRAMIDE_IFC")
             travaux.push_back("pyramide");
@@ -148,11 +148,15 @@ TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)
     ListeFenetreFermee = true;
     // Item 5 first shows the turnover window, closed on Escape; "001" opens
     // the employee entry.
-    ScriptedRuntime& r = script("answer ESC\nanswer 001\nexpect window IFC_SALARIE_IFC\nanswer ESC\n"
-                                "answer 001\nexpect window IFC_SALARIE_IFC\nanswer ESC\nanswer 999\n");
+    ScriptedRuntime& r = script("answer ESC\nanswer 001\nexpect window IFC_SALARIE_IFC\nanswer ESC\n");
     std::string code = "S05";
     MenuSimulations(code);
     EXPECT_NO_THROW(r.finish());
+    EXPECT_FALSE(pile);
+
+    pile = true;
+    script("answer 999\n");
+    MenuSurgir();
     EXPECT_FALSE(pile);
 
     pile = true;
