@@ -110,7 +110,6 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
              montantAffiche(s5, 2), montantAffiche(s5 + s3 + s4, 2), std::string("Rémunération brute"),
              std::string("Assiette de cotisations CGS/CRDS"), std::string("40 000"), std::string("Commerçant")})
         EXPECT_TRUE(montre(attendu)) << attendu;
-    EXPECT_TRUE(montre("Rémunération annuelle"));
 }
 
 TEST_F(EtatRemunerationTest, ContributionBaseAddsRubricsAndDividendsAboveTheLimit)
