@@ -3,13 +3,3 @@
 #include "services/WinDev.h"
 
 void LanceImpressions() { FonctionNonDisponible("impressions IFC"); }
-void EcranCalculIFC(std::string& code)
-{
-    code = "ESC";
-    FonctionNonDisponible("calcul des IFC");
-}
-void ParametresIFCMedailles() { FonctionNonDisponible("options IFC et médailles du travail"); }
-void AssistantPassifSocial()
-{
-    FonctionNonDisponible(AffichageSyntheseIFC ? "assistant passif social avec calcul des IFC" : "assistant passif social");
-}
