@@ -66,6 +66,9 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
 // category and restored from memory afterwards.
 void OuvreCacheTauxIFC();
 void FermeCacheTauxIFC();
+// Loads the contribution rates of CategorieCourante for the statements of a
+// valuation (VerifieTauxCotisations), from that cache while a run holds it.
+void ChargeTauxCategorieIFC();
 
 // The ceiling of the study year (AnneeParametres) that the agreement rules
 // use, read once per year asked.

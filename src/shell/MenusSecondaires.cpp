@@ -14,6 +14,7 @@
 #include "shell/Conseiller.h"
 #include "shell/FenetrePyramide.h"
 #include "shell/LiensShell.h"
+#include "studies/BulletinSimulation.h"
 
 int16_t ChoixHommes = 1;
 int16_t ChoixSimulation = 1;

@@ -329,9 +329,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     ouvreSociete(racine);
     rend();
     const std::vector<std::pair<std::string, std::string>> entrees = {
-        {"S21", "taux de cotisations par catégorie"},
-        {"S22", "taux de cotisations par catégorie"},
-        {"S23", "taux de cotisations par catégorie"},
         {"OU1", "impressions IFC"},
         {"HO5", "liste des salariés de la DADS"},
     };

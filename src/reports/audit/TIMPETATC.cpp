@@ -144,7 +144,7 @@ void TIMPETATCS::ChapitreEtatRecapitulatif()
 
 void TIMPETATCS::section(Tsimpression& impression, int c)
 {
-    static const std::array<const char*, 4> titres = {"Les cadres", "Les article 36", "Les non cadres",
+    static const std::array<const char*, 4> titres = {"Les cadres", "Les articles 36", "Les non cadres",
         "Récapitulatif général"};
     const std::string s = std::to_string(c);
     auto valeur = [&](const std::string& nom, int p) { return LitVariable(s + nom + rowNumber(p, 4)); };

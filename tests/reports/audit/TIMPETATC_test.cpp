@@ -182,7 +182,7 @@ TEST(TIMPETATCS, SectionsShownAndTheGeneralRecapitulation)
         const bool cadres = !c.sections.empty() && c.sections[0] == 1;
         const bool articles36 = !c.sections.empty() && c.sections[0] == 2;
         EXPECT_EQ(texte.find("Les cadres") != std::string::npos, cadres);
-        EXPECT_EQ(texte.find("Les article 36") != std::string::npos, articles36);
+        EXPECT_EQ(texte.find("Les articles 36") != std::string::npos, articles36);
         EXPECT_NE(texte.find("Note de fin."), std::string::npos);
         EXPECT_EQ(b.titres,
             (std::vector<std::string>{"IMP_ETAT DES CHARGES (existant)", "salaire et charges (existant);IWETATCS;2"}));
