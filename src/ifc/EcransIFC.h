@@ -5,14 +5,13 @@
 #include <string>
 
 // Entry points of the IFC screens that the shell menus call, and the windows
-// they chain. An entry not built yet says so to the user and returns.
+// they chain.
 
 // EcranCalculIFC and AssistantPassifSocial read AffichageSyntheseIFC
 // (ifc/TableauxIFC.h): set, they value every employee first and work out the
 // liability total (short layout "IFC1"); clear, the detailed layout "IFC2"
 // without total.
 
-void LanceImpressions();
 // The financing window on the liability of the open company; `code`
 // receives the answer that ended it.
 void EcranCalculIFC(std::string& code);

@@ -329,7 +329,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     ouvreSociete(racine);
     rend();
     const std::vector<std::pair<std::string, std::string>> entrees = {
-        {"OU1", "impressions IFC"},
         {"HO5", "liste des salariés de la DADS"},
     };
     std::string script;

@@ -1,5 +1,0 @@
-#include "ifc/EcransIFC.h"
-
-#include "services/WinDev.h"
-
-void LanceImpressions() { FonctionNonDisponible("impressions IFC"); }
