@@ -63,7 +63,7 @@ std::string montre(const std::vector<std::string>& journal, const std::string& f
     std::string valeur;
     bool dedans = false;
     for (const std::string& l : journal) {
-        if (l.rfind("Ouvre,", 0) == 0 || l.rfind("OUVRE,", 0) == 0)
+        if (l.size() > 6 && (l.rfind("Ouvre,", 0) == 0 || l.rfind("OUVRE,", 0) == 0))
             dedans = l.substr(6) == fenetre;
         else if (dedans && l.rfind("AFFICHE," + champ + "=", 0) == 0)
             valeur = sansBlancs(l.substr(9 + champ.size()));
@@ -93,13 +93,15 @@ bool imprime(const std::string& texte, const std::string& chiffres)
 
 std::string rogne(const std::string& s)
 {
-    const size_t debut = s.find_first_not_of(' ');
+    const char* const blancs = " \f\r\t";
+    const size_t debut = s.find_first_not_of(blancs);
     if (debut == std::string::npos)
         return {};
-    return s.substr(debut, s.find_last_not_of(' ') - debut + 1);
+    return s.substr(debut, s.find_last_not_of(blancs) - debut + 1);
 }
 
-// The running heads of the pages, in page order, each as "SECTION / chapter"
+// The running heads of the pages (pdftotext starts a page with a form
+// feed), in page order, each as "SECTION / chapter"
 // (the section's line, then the next line that is not blank); a head
 // repeated on the next pages counts once.
 std::vector<std::string> titresPages(const std::string& texte, const std::vector<std::string>& sections)
@@ -144,16 +146,24 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     const std::string& texte = t.out;
     EXPECT_NE(texte.find("MENUISERIE DES CANUTS"), std::string::npos);
 
-    // The liability and the financing totals of the valuation screen are the
-    // printed ones.
+    // The totals of the valuation screens are the printed ones: the
+    // recapitulation (IFC liability, the four medals, all), which the IFC
+    // results and the medal liability agree with, and the costs of the
+    // financing solutions.
     const std::vector<std::string> log = lignes(readBytes(journal));
-    const std::string passif = montre(log, "IFC_SOL_IFC", "PASSIF");
-    ASSERT_GT(passif.size(), 3u) << "liability not shown";
-    EXPECT_TRUE(imprime(texte, passif)) << passif;
-    for (int n = 1; n <= 4; ++n) {
-        const std::string total = montre(log, "IFC_SOL_IFC", "TOTAL," + std::to_string(n));
-        ASSERT_FALSE(total.empty()) << n;
-        EXPECT_TRUE(imprime(texte, total)) << "TOTAL," << n << " " << total;
+    std::vector<std::string> recap;
+    for (int n = 1; n <= 6; ++n)
+        recap.push_back(montre(log, "RECAPIFC_IFC", "TOTAL," + std::to_string(n)));
+    ASSERT_GT(recap[0].size(), 3u) << "liability not shown";
+    EXPECT_EQ(montre(log, "IFC2_IFC", "TOTAL,3"), recap[0]);
+    EXPECT_EQ(montre(log, "PASSIFMEDAILLE_IFC", "TOTAL,3"),
+              std::to_string(std::stol(recap[1]) + std::stol(recap[2]) + std::stol(recap[3]) + std::stol(recap[4])));
+    std::vector<std::string> imprimes = recap;
+    for (int n = 1; n <= 4; ++n)
+        imprimes.push_back(montre(log, "IFC_SOL_IFC", "TOTAL," + std::to_string(n)));
+    for (const std::string& total : imprimes) {
+        ASSERT_FALSE(total.empty());
+        EXPECT_TRUE(imprime(texte, total)) << total;
     }
 
     const std::vector<std::string> attendus = {
@@ -173,8 +183,13 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         "LE PASSIF SOCIAL / Récapitulatif",
         "LES INDEMNITES DE FIN DE CARRIERE / Engagement de l'entreprise",
         "LES INDEMNITES DE FIN DE CARRIERE / Plan de financement",
+        "MéDAILLES DU TRAVAIL / Paramètres des gratifications",
+        "LE PASSIF SOCIAL / Médaille du travail",
+        "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / Récapitulatif",
+        "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / MENUISERIE DES CANUTS",
     };
-    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE"}),
+    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE",
+                                  "MéDAILLES DU TRAVAIL", "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES)"}),
               attendus);
 }
 
