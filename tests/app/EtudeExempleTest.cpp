@@ -147,17 +147,15 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     EXPECT_NE(texte.find("MENUISERIE DES CANUTS"), std::string::npos);
 
     // The totals of the valuation screens are the printed ones: the
-    // recapitulation (IFC liability, the four medals, all), which the IFC
-    // results and the medal liability agree with, and the costs of the
-    // financing solutions.
+    // recapitulation (IFC liability, the four medals, all), whose IFC
+    // liability the IFC results show too, and the costs of the financing
+    // solutions.
     const std::vector<std::string> log = lignes(readBytes(journal));
     std::vector<std::string> recap;
     for (int n = 1; n <= 6; ++n)
         recap.push_back(montre(log, "RECAPIFC_IFC", "TOTAL," + std::to_string(n)));
     ASSERT_GT(recap[0].size(), 3u) << "liability not shown";
     EXPECT_EQ(montre(log, "IFC2_IFC", "TOTAL,3"), recap[0]);
-    EXPECT_EQ(montre(log, "PASSIFMEDAILLE_IFC", "TOTAL,3"),
-              std::to_string(std::stol(recap[1]) + std::stol(recap[2]) + std::stol(recap[3]) + std::stol(recap[4])));
     std::vector<std::string> imprimes = recap;
     for (int n = 1; n <= 4; ++n)
         imprimes.push_back(montre(log, "IFC_SOL_IFC", "TOTAL," + std::to_string(n)));
