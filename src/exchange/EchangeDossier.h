@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Entry points of the dossier exchange that the shell calls.
@@ -24,8 +25,24 @@ void ExporteSociete(int32_t mode, const std::string& dossier, std::string& archi
 // nothing changed (after a message saying why, or a refusal).
 // CodeSocieteCourante is then the imported company.
 bool ImporteSociete(int32_t mode, const std::string& archive);
-// The employee list window of the open company ("DADS2").
+// The employee list window of the open company ("DADS2"; "DADS2_IFC" in the
+// IFC edition): one row per person, directors apart; "MOD" opens the person,
+// "SUP" and "SPT" delete one or every listed person with all their rows, "IMP"
+// prints "IWIMPDADS", "TF0" saves the cells.
 void GereListeSalaries(const std::string& fenetre);
+// The person entry window for CodePersonneCourante, connected by the program
+// at start; empty, "MOD" says the entry is not available.
+extern std::function<void()> OuvreSaisieSalarie;
+// Steps of the list window: fills "TABLE2"; saves its rows into the persons
+// (rows whose person no longer exists are skipped), false after a message
+// when the writes failed and nothing changed; the salary shown plus the
+// person's rubric "82001" and the rates of the person's category into the
+// CLISOC buffer.
+void RemplitListeSalaries();
+bool EnregistreListeSalaries();
+void ReporteSalaireTaux(double salaire);
+// Registers "IWIMPDADS" and writes the rows of "TABLE2" of the open window.
+void ImpDADS(const std::string& cleEtude = {});
 // The IFC complement window ("IFC_COMP_IFC") and its print.
 void OuvreFenetreTheme(const std::string& fenetre);
 // Registers "IWIMPCOMPLE" and writes its values: every person of the open

@@ -329,7 +329,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     ouvreSociete(racine);
     rend();
     const std::vector<std::pair<std::string, std::string>> entrees = {
-        {"HO5", "liste des salariés de la DADS"},
     };
     std::string script;
     for (const auto& [code, libelle] : entrees)

@@ -9,9 +9,8 @@ namespace {
 TEST(EchangeDossier, EntriesNotBuiltYetSaySo)
 {
     GatewayRecorder gateway;
-    GereListeSalaries("DADS2");
     ExporteQuillane();
-    ASSERT_EQ(gateway.log().size(), 2u);
+    ASSERT_EQ(gateway.log().size(), 1u);
     for (const std::string& commande : gateway.log())
         EXPECT_EQ(commande.rfind("INFO,Cette fonction n'est pas encore disponible : ", 0), 0u) << commande;
 }

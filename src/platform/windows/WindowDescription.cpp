@@ -71,6 +71,8 @@ WindowField champ(const nlohmann::json& f)
     if (const auto it = f.find("editable"); it != f.end() && it->is_boolean())
         c.editable = it->get<bool>();
     c.when = textes(f, "when");
+    c.fixed = textes(f, "fixed");
+    c.follows = texte(f, "follows");
     return c;
 }
 
