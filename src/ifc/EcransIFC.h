@@ -4,17 +4,35 @@
 
 #include <string>
 
-// Entry points of the IFC screens that the shell menus call. The screens come
-// with the IFC subsystem; until then each entry says so to the user and
-// returns.
+// Entry points of the IFC screens that the shell menus call, and the windows
+// they chain.
 
 // EcranCalculIFC and AssistantPassifSocial read AffichageSyntheseIFC
-// (ifc/TableauxIFC.h): set, they value every employee first.
+// (ifc/TableauxIFC.h): set, they value every employee first and work out the
+// liability total (short layout "IFC1"); clear, the detailed layout "IFC2"
+// without total.
 
-// `code` receives the answer that ended the window.
+// The financing window on the liability of the open company; `code`
+// receives the answer that ended it.
 void EcranCalculIFC(std::string& code);
 void EcranConventionsCollectives();
+// The IFC options, then the medal parameters: "TF0" goes on, "ESC" back.
 void ParametresIFCMedailles();
+// IFC results, medal liability, recapitulation: "MED" and "RET" go on, "ESC"
+// back (from the IFC results: ends). Allocates and frees the IFC arrays.
 void AssistantPassifSocial();
+
+// The steps of the assistant; `reponse` receives the answer that ended each.
+// IFC results: options, charts, financing, person detail ("SEL").
+void EcranResultatsIFC(std::string& reponse);
+// One person's indemnity at each departure age from 60 to 75 (window "IFC3",
+// stack code "IFC**1") for CodePersonneCourante; "TF0" or "XYZ" stores the
+// years before the company, the manual flag and the chosen departure age.
+void EcranDetailIFC();
+void EcranPassifMedailles(std::string& reponse);
+void EcranRecapitulatifIFC(std::string& reponse);
+// One pass of the recapitulation window: fills it from the IFC entries and
+// the medal rows, runs one input; "IMP" previews "IWIMPIFCMED".
+void RemplitRecapitulatifIFC(std::string& reponse);
 void Turn_Over();
 void EcranTableMortalite();

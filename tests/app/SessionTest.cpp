@@ -294,11 +294,31 @@ TEST_F(SessionProgramme, SimulationWorksRunOnceAndTheMenuComesBack)
     const Session s = lance(racine,
         "expect window MENUPI\nanswer S04\nexpect window LSTCCN2_IFC\nanswer ESC\n"
         "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\nselect Poste=~Calcul des IFC\nanswer TF0\n"
-        "expect message calcul des IFC\nexpect window MENUPI\nanswer ESC\nyes\n",
+        "expect window IFC_SOL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n",
         travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(compte(s, "Ouvre,LSTCCN2_IFC"), 1);
-    EXPECT_EQ(compte(s, "INFO,Cette fonction n'est pas encore disponible : calcul des IFC."), 1);
+    EXPECT_EQ(compte(s, "Ouvre,IFC1_IFC"), 1);
+    EXPECT_EQ(compte(s, "Ouvre,IFC_SOL_IFC"), 1);
+}
+
+// The IFC entries of the main menu: options, then the two layouts of the
+// social-liability assistant, each left at once.
+TEST_F(SessionProgramme, IFCEntriesOpenTheirWindows)
+{
+    installe();
+    ouvreSociete(racine);
+    rend();
+    const Session s = lance(racine,
+        "expect window MENUPI\nanswer S10\nexpect window IFC_OPT_IFC\nanswer ESC\n"
+        "expect window MENUPI\nanswer S12\nexpect window IFC1_IFC\nexpect lines TABLE1=0\nanswer ESC\n"
+        "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nanswer ESC\n"
+        "expect window MENUPI\nanswer ESC\nyes\n",
+        travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(compte(s, "OUVRE,IFC_OPT_IFC"), 1);
+    EXPECT_EQ(compte(s, "Ouvre,IFC1_IFC"), 1);
+    EXPECT_EQ(compte(s, "Ouvre,IFC2_IFC"), 1);
 }
 
 // The entries whose work is still to come; an entry leaves the list when its
@@ -309,10 +329,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     ouvreSociete(racine);
     rend();
     const std::vector<std::pair<std::string, std::string>> entrees = {
-        {"S10", "options IFC et médailles du travail"},
-        {"S11", "assistant passif social"},
-        {"S12", "assistant passif social avec calcul des IFC"},
-        {"S13", "calcul des IFC"},
     };
     std::string script;
     for (const auto& [code, libelle] : entrees)

@@ -341,14 +341,7 @@ protected:
         PARAM.clear();
         CharSocCourant.clear();
         CharSocSimule.clear();
-        ajoutePlafond("2025", 47100);
-        for (const char* categorie : {"1", "2", "3"}) {
-            CHARSOC.clear();
-            CHARSOC.setText(1, kSociete);
-            CHARSOC.setText(2, "E");
-            CHARSOC.setText(3, categorie);
-            ajoute("CHARSOC");
-        }
+        ajouteBaseValorisation();
         ajouteSociete("01234");
         SOCIETE.setInteger(28, 5, 1);
         SOCIETE.setText(33, "0");
@@ -362,7 +355,7 @@ protected:
         CCN.clear();
         CCN.setText(ccn::LIBLONG, "CONVENTION CHARGEE EN DERNIER");
         for (const char* qualification : {"1", "4"})
-            regleLegale(qualification);
+            regleStockee("00000", std::string("00") + qualification, qualification, "2", 0, 2);
         ajoutePersonne({.code = "N1", .nom = "ADAM", .prenom = "Luc", .categorie = "3", .naissance = "19680101",
                         .entree = "19950101", .volontaire = 64, .salaire = 30000});
         ajoutePersonne({.code = "N2", .nom = "BRUN", .prenom = "Eva", .categorie = "3", .naissance = "19680101",
@@ -371,24 +364,6 @@ protected:
                         .naissance = "19700101", .entree = "20000101", .volontaire = 64, .salaire = 45000});
         for (int age : {55, 57, 64})
             ajouteMortalite("M", age, static_cast<float>(100000 - age * 100));
-    }
-
-    static void regleLegale(const std::string& qualification)
-    {
-        IFC.clear();
-        IFC.setText(ifc::CODE, "00000");
-        IFC.setText(ifc::SEQUENCE, "00" + qualification);
-        IFC.setText(ifc::Qualification, qualification);
-        IFC.setText(ifc::TypeDepart, "2");
-        IFC.setInteger(ifc::AGE, 0, ifc::AGEDEB);
-        IFC.setInteger(ifc::AGE, 99, ifc::AGEFIN);
-        IFC.setInteger(ifc::ANC, 0, ifc::ANCDEB);
-        IFC.setInteger(ifc::ANC, 99, ifc::ANCFIN);
-        IFC.setInteger(ifc::ANCCAT, 0, ifc::ANCCATDEB);
-        IFC.setInteger(ifc::ANCCAT, 99, ifc::ANCCATFIN);
-        IFC.setReal(ifc::NBMOIS, 2, ifc::NBMOISA);
-        IFC.setReal(ifc::MAX, 999);
-        ajoute("IFC");
     }
 
     // The exchange rows of the open company as the chart preparation writes them.

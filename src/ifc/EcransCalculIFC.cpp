@@ -1,0 +1,406 @@
+#include "ifc/EcransIFC.h"
+
+#include "ifc/ConventionsIFC.h"
+#include "ifc/DonneesMedailles.h"
+#include "ifc/EcransMedailles.h"
+#include "ifc/FacteursIFC.h"
+#include "ifc/GraphesIFC.h"
+#include "ifc/IndemniteDepart.h"
+#include "ifc/OptionsIFC.h"
+#include "ifc/RapportsPassifIFC.h"
+#include "ifc/ResultatsIFC.h"
+#include "ifc/TableauxIFC.h"
+#include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationMedailles.h"
+#include "pensions/CarriereClient.h"
+#include "print/TFORM_imp.h"
+#include "print/TFenAttente.h"
+#include "services/ChampsFenetre.h"
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/WinDev.h"
+#include "services/dossier/PileFenetres.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/ChampsIFC.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const std::string kPileDetail = "IFC**1";
+
+std::string fenetre(const std::string& base)
+{
+    return CodeLogiciel == "IFC" ? base + "_IFC" : base;
+}
+
+std::string reponseCourte()
+{
+    return Gauche(ReponseWinDev, 3);
+}
+
+void toutesCategories()
+{
+    QualitesRetenues = {"", "O", "O", "O"};
+}
+
+// "QUA": the window switches become the retained categories.
+void relitCategories()
+{
+    for (int c = 1; c <= 3; ++c) {
+        std::string v;
+        RecupereChamp("QUALITE," + std::to_string(c), -1, v);
+        QualitesRetenues[static_cast<size_t>(c)] = v == "O" || v == "1" ? "O" : "N";
+    }
+}
+
+bool detailOuvert()
+{
+    return PileFenetres.find(kPileDetail) != std::string::npos;
+}
+
+// The liability of the company valued afresh: the sum of prorata x indemnity
+// x turnover x survival x discount, each partial sum kept as a 6-byte real.
+// Only in the short layout; 0 otherwise.
+double totalPassif()
+{
+    if (!AffichageSyntheseIFC)
+        return 0;
+    AffichageSyntheseIFC = false;
+    CalculeIFCSalaries();
+    Reel48 total;
+    total.fixe(0);
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+        const long double terme = static_cast<long double>(ProrataAnciennete(i)) * TableauxIFC[i].Indemnite *
+            ProbaTurnover(i) * ProbaSurvie(i) * FacteurActualisation(i);
+        total.fixe(static_cast<double>(total.valeur() + terme));
+    }
+    AffichageSyntheseIFC = true;
+    return total.valeur();
+}
+
+// The IFC result window of the layout, with the notice of an agreement that
+// cannot be processed automatically (the last one the valuation loaded).
+void ouvreFenetreResultats()
+{
+    OuvreFenetreListe(fenetre(AffichageSyntheseIFC ? "IFC1" : "IFC2"));
+    if (drapeauConventionNonTraitee(CCN) == "O") {
+        ExecuteWinDev("INFO,Les spécificités de la convention collective ne permettent pas de la traiter "
+                      "automatiquement.");
+        ExecuteWinDev("execute,AIDE.Clic");
+    }
+    toutesCategories();
+}
+
+void afficheManuel(bool manuel, const char* horsManuel)
+{
+    AfficheChamp("IFCMANUEL", manuel ? "O" : "N");
+    if (manuel) {
+        ExecuteWinDev("ECRAN,SELECTION,+,NBANNEE");
+        ExecuteWinDev("ECRAN,SELECTION,+,TABLE1");
+        ExecuteWinDev("ECRAN,SELECTION,+,CLICAGE1");
+    } else {
+        ExecuteWinDev("ECRAN,SELECTION,G,NBANNEE");
+        ExecuteWinDev("ECRAN,SELECTION,G,TABLE1");
+        ExecuteWinDev(std::string("ECRAN,SELECTION,") + horsManuel + ",CLICAGE1");
+    }
+}
+
+std::string cle(const std::string& code)
+{
+    return CompleteChaine(Gauche(code, 9), 9) + CompleteChaine(CodeSocieteCourante, 8);
+}
+
+bool periodesConnues(const std::string& code)
+{
+    const std::string debut = cle(code);
+    HLitRecherche("PERIOCLI", "CODCLISOCPER", debut);
+    return !HEnDehors() && PERIOCLI.keyText(1).compare(0, debut.size(), debut) == 0;
+}
+
+// Years insured before the company from the career: the quarters of the
+// periods less those since the hiring, in whole years, never below 0.
+int32_t anneesAvantEntreprise(const std::string& code, const std::string& entree)
+{
+    double q = TrimestresActivite(code, CodeSocieteCourante);
+    q -= std::trunc(DureeEnAnnees(entree, DateDuJour(0), 0) * 4);
+    q = std::trunc(q) / 4;
+    return std::max<int32_t>(0, static_cast<int32_t>(std::trunc(q)));
+}
+
+std::string ligneAge(int16_t age)
+{
+    const TResultatIndemnite& r = ResultatIndemnite;
+    std::string ligne = ReelEnChaine(-2, 0, age) + "\t" + r.AnneeDepart + "\t" + ReelEnChaine(-5, 2, r.AncienneteDepart);
+    for (int c = 1; c <= 2; ++c) {
+        const ColonneIndemnite& col = r.Colonne[static_cast<size_t>(c)];
+        const double charges = col.Charges.valeur();
+        ligne += "\t" + ReelEnChaine(-6, 3, col.NbMois.valeur()) + "\t" +
+            ReelEnChaine(-9, 0, col.Montant.valeur() - charges) + "\t" + ReelEnChaine(-9, 0, charges);
+    }
+    return ligne;
+}
+
+} // namespace
+
+void EcranDetailIFC()
+{
+    OuvreFenetrePile(fenetre("IFC3"), kPileDetail);
+    AfficheImageEditeur();
+    ChargeSalarieIFC();
+    const std::string code = CodePersonneCourante;
+    ChargeConventionIFC(CLISOC.text(clisoc::CodeConvention));
+    const int16_t volontaire = CLISOC.integer(clisoc::AgeDepartVolontaire);
+    const int16_t miseRetraite = CLISOC.integer(clisoc::AgeMiseRetraite);
+    const std::string entree = CLISOC.text(clisoc::DateEntreprise);
+    bool manuel = CLISOC.text(clisoc::IFCMANUEL) == "O";
+
+    AfficheChamp("NOM",
+                  NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
+    AfficheChamp("NBANNEE", ReelEnChaine(-2, 0, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee)));
+    const std::vector<uint8_t> personne = CLISOC.save();
+    if (periodesConnues(code))
+        ExecuteWinDev("Ecran,Selection,+,CALCUL");
+    CLISOC.restore(personne);
+
+    ExecuteWinDev("Table,Supprime,TABLE1,*");
+    bool legal = false;
+    for (int16_t age = 60; age <= 75; ++age) {
+        CalculeIndemniteDepart(age);
+        if (!legal && EstVide(ResultatIndemnite.MarqueLicenciement)) {
+            legal = true;
+            AfficheChamp("AGELEGAL", std::to_string(age - 60));
+        }
+        ExecuteWinDev("Table,Ajoute,TABLE1=" + ligneAge(age));
+        if (age == volontaire) {
+            AfficheChamp("X01", "1");
+            AfficheChamp("Y01", std::to_string(age - 59));
+        }
+        if (age == miseRetraite) {
+            AfficheChamp("X01", "2");
+            AfficheChamp("Y01", std::to_string(age - 59));
+        }
+    }
+    ExecuteWinDev("execute,P_CROIX.Clic");
+    ExecuteWinDev("execute,P_AGELEGAL.Clic");
+    afficheManuel(manuel, "-");
+
+    std::string reponse;
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = reponseCourte();
+        if (reponse == "MAN") {
+            std::string v;
+            RecupereChamp("IFCMANUEL", -1, v);
+            manuel = v == "O";
+            afficheManuel(manuel, "I");
+        } else if (reponse == "CAL") {
+            AfficheChamp("NBANNEE", ReelEnChaine(-2, 0, anneesAvantEntreprise(code, entree)));
+        }
+        if (reponse == "ESC" || reponse == "TF0" || reponse == "XYZ")
+            break;
+    }
+
+    if (reponse == "TF0" || reponse == "XYZ") {
+        std::string annees, colonne, ligne;
+        RecupereChamp("NBANNEE", -1, annees);
+        RecupereChamp("X01", -1, colonne);
+        RecupereChamp("Y01", -1, ligne);
+        HLitRecherche("CLISOC", "CODCLISOC", cle(code));
+        if (!HEnDehors() && CLISOC.keyText(1) == cle(code)) {
+            CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(ChaineEnEntier(annees)),
+                              clisoc::NbCotisee);
+            CLISOC.setText(clisoc::IFCMANUEL, manuel ? "O" : "N");
+            const int32_t choix = ChaineEnEntier(colonne);
+            const auto age = static_cast<int16_t>(ChaineEnEntier(ligne) + 59);
+            // Without a chosen cell the stored ages stay.
+            if (choix == 1 || choix == 2) {
+                CLISOC.setInteger(clisoc::AgeDepartVolontaire, choix == 1 ? age : int16_t{0});
+                CLISOC.setInteger(clisoc::AgeMiseRetraite, choix == 2 ? age : int16_t{0});
+            }
+            CLISOC.setText(clisoc::MARQUE, "E");
+            HModifie("CLISOC");
+        }
+    }
+    Recalcule_Options_generales();
+    FermeFenetrePile(kPileDetail, reponse);
+}
+
+void EcranResultatsIFC(std::string& reponse)
+{
+    Recalcule_Options_generales();
+    const double passif = totalPassif();
+    ouvreFenetreResultats();
+    do {
+        CalculeIFCSalaries();
+        AfficheResultatsIFC(reponse);
+        if (reponse == "QUA") {
+            relitCategories();
+        } else if (reponse == "OPT") {
+            std::string options;
+            Options_generales(options);
+        } else if (reponse == "GRA") {
+            AfficheGrapheIFC();
+        } else if (reponse == "SOL") {
+            SolutionIFC(passif);
+        }
+        if (reponse == "SEL" || detailOuvert())
+            EcranDetailIFC();
+    } while (reponse != "ESC" && reponse != "MED");
+    FermeFenetreListe();
+}
+
+void EcranCalculIFC(std::string& code)
+{
+    AlloueTableauxIFC();
+    const double passif = totalPassif();
+    ouvreFenetreResultats();
+    CalculeIFCSalaries();
+    SolutionIFC(passif);
+    if (detailOuvert())
+        EcranDetailIFC();
+    code = "ESC";
+    FermeFenetreListe();
+    LibereTableauxIFC();
+}
+
+void EcranPassifMedailles(std::string& reponse)
+{
+    ExecuteWinDev("Ouvre," + fenetre("PASSIFMEDAILLE"));
+    AfficheImageEditeur();
+    toutesCategories();
+    do {
+        CalculeMedaillesSalaries();
+        AfficheResultatsMedailles(reponse);
+        if (reponse == "QUA")
+            relitCategories();
+    } while (reponse != "ESC" && reponse != "RET");
+    ExecuteWinDev("FERME");
+}
+
+void RemplitRecapitulatifIFC(std::string& reponse)
+{
+    const std::vector<uint8_t> personne = CLISOC.save();
+    const std::vector<R_PassifSocial> lignes = ListePassifSocial();
+
+    for (int c = 1; c <= 3; ++c)
+        AfficheChamp("QUALITE," + std::to_string(c), QualitesRetenues[static_cast<size_t>(c)]);
+    AfficheChamp("DATESIMULE", DateDuJour(0));
+    ExecuteWinDev("Table,Supprime,TABLE1,*");
+    // Whole amounts summed exactly.
+    double totaux[7] = {0, 0, 0, 0, 0, 0, 0};
+    for (const R_PassifSocial& l : lignes) {
+        const std::string& cat = l.Categorie;
+        if (!(cat == "1" || cat == "2" || cat == "3") || QualitesRetenues[static_cast<size_t>(cat[0] - '0')] != "O")
+            continue;
+        HLitRecherche("CLISOC", "CODCLISOC", cle(l.Code));
+        if (HEnDehors() || CLISOC.keyText(1) != cle(l.Code))
+            CLISOC.clear();
+        const double ifc = l.IndiceIFC != 0 ? TableauxIFC[l.IndiceIFC].Passif : 0.0;
+        std::string ligne = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " +
+            NettoieChaine(CLISOC.text(clisoc::PRENOM), 3) + "\t" + ReelEnChaine(1, 0, ifc) + "\t";
+        double total = ifc;
+        if (l.IndiceMedaille != 0) {
+            const R_SALMed& m = MedaillesSalaries[l.IndiceMedaille];
+            for (int j = 1; j <= kMedailles; ++j) {
+                const double passif = m.PassifMedaille[static_cast<size_t>(j)];
+                ligne += ReelEnChaine(-1, 0, passif) + "\t";
+                totaux[j + 1] += passif;
+                total += passif;
+            }
+        } else {
+            ligne += "\t\t\t\t";
+        }
+        ligne += ReelEnChaine(1, 0, total) + "\t" + l.Code;
+        ExecuteWinDev("TABLE,AJOUTE,TABLE1=" + ligne);
+        totaux[1] += ifc;
+        totaux[6] += total;
+    }
+    for (int k = 1; k <= 6; ++k)
+        AfficheChamp("TOTAL," + std::to_string(k), ReelEnChaine(1, 0, totaux[k]));
+
+    ExecuteWinDev("Ecran,Saisie");
+    reponse = reponseCourte();
+    if (reponse == "IMP") {
+        RelancerApercu = false;
+        do {
+            if (RelancerApercu)
+                AttenteTheme();
+            RelancerApercu = false;
+            std::string texte = CleSimulation();
+            for (int c = 1; c <= 3; ++c) {
+                std::string v;
+                RecupereChamp("qualite," + std::to_string(c), -1, v);
+                texte += "," + v;
+            }
+            Visualiser(ImpRecapIFCMedailles, texte + ",SEUL");
+        } while (RelancerApercu);
+    }
+    CLISOC.restore(personne);
+}
+
+void EcranRecapitulatifIFC(std::string& reponse)
+{
+    ExecuteWinDev("Ouvre," + fenetre("RECAPIFC"));
+    AfficheImageEditeur();
+    toutesCategories();
+    do {
+        RemplitRecapitulatifIFC(reponse);
+        if (reponse == "QUA")
+            relitCategories();
+    } while (reponse != "ESC" && reponse != "RET");
+    ExecuteWinDev("FERME");
+}
+
+void AssistantPassifSocial()
+{
+    AlloueTableauxIFC();
+    int etape = 1;
+    std::string reponse;
+    while (etape != 0) {
+        switch (etape) {
+        case 1:
+            EcranResultatsIFC(reponse);
+            etape = reponse == "MED" ? 2 : 0;
+            break;
+        case 2:
+            EcranPassifMedailles(reponse);
+            etape = reponse == "RET" ? 3 : 1;
+            break;
+        default:
+            EcranRecapitulatifIFC(reponse);
+            etape = reponse == "RET" ? 0 : 2;
+            break;
+        }
+    }
+    LibereTableauxIFC();
+}
+
+void ParametresIFCMedailles()
+{
+    AlloueTableauxIFC();
+    int etape = 1;
+    std::string reponse;
+    while (etape != 0) {
+        if (etape == 1) {
+            Options_generales(reponse);
+            if (reponse == "TF0")
+                etape = 2;
+            else if (reponse == "ESC")
+                etape = 0;
+        } else {
+            ParametresMedailles(reponse);
+            if (reponse == "TF0")
+                etape = 0;
+            else if (reponse == "ESC")
+                etape = 1;
+        }
+    }
+    LibereTableauxIFC();
+}

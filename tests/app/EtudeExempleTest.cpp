@@ -1,0 +1,194 @@
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExemples = fs::path(IFC_SOURCE_DIR) / "examples";
+
+struct Sortie {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Sortie execute(const QString& programme, const QStringList& arguments, int delaiMs)
+{
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(delaiMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, {}, "timeout"};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+QString q(const fs::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+std::vector<std::string> lignes(const std::string& texte)
+{
+    std::vector<std::string> l;
+    std::istringstream in(texte);
+    for (std::string ligne; std::getline(in, ligne);)
+        l.push_back(ligne);
+    return l;
+}
+
+std::string sansBlancs(const std::string& texte)
+{
+    std::string s;
+    for (char c : texte)
+        if (c != ' ' && c != '\t' && c != '\r')
+            s += c;
+    return s;
+}
+
+// The value last shown in `champ` of window `fenetre`, from the session's log.
+std::string montre(const std::vector<std::string>& journal, const std::string& fenetre, const std::string& champ)
+{
+    std::string valeur;
+    bool dedans = false;
+    for (const std::string& l : journal) {
+        if (l.size() > 6 && (l.rfind("Ouvre,", 0) == 0 || l.rfind("OUVRE,", 0) == 0))
+            dedans = l.substr(6) == fenetre;
+        else if (dedans && l.rfind("AFFICHE," + champ + "=", 0) == 0)
+            valeur = sansBlancs(l.substr(9 + champ.size()));
+    }
+    return valeur;
+}
+
+// True when the whole amount `chiffres` is printed in `texte`, as "265183" or
+// "265 183", between non-digits.
+bool imprime(const std::string& texte, const std::string& chiffres)
+{
+    std::string groupe;
+    for (size_t i = 0; i < chiffres.size(); ++i) {
+        if (i > 0 && (chiffres.size() - i) % 3 == 0)
+            groupe += ' ';
+        groupe += chiffres[i];
+    }
+    for (const std::string& forme : {chiffres, groupe})
+        for (size_t at = texte.find(forme); at != std::string::npos; at = texte.find(forme, at + 1)) {
+            const size_t fin = at + forme.size();
+            if ((at == 0 || !std::isdigit(static_cast<unsigned char>(texte[at - 1])))
+                && (fin == texte.size() || !std::isdigit(static_cast<unsigned char>(texte[fin]))))
+                return true;
+        }
+    return false;
+}
+
+std::string rogne(const std::string& s)
+{
+    const char* const blancs = " \f\r\t";
+    const size_t debut = s.find_first_not_of(blancs);
+    if (debut == std::string::npos)
+        return {};
+    return s.substr(debut, s.find_last_not_of(blancs) - debut + 1);
+}
+
+// The running heads of the pages (pdftotext starts a page with a form
+// feed), in page order, each as "SECTION / chapter"
+// (the section's line, then the next line that is not blank); a head
+// repeated on the next pages counts once.
+std::vector<std::string> titresPages(const std::string& texte, const std::vector<std::string>& sections)
+{
+    std::vector<std::string> titres;
+    const std::vector<std::string> l = lignes(texte);
+    for (size_t i = 0; i < l.size(); ++i) {
+        const std::string s = rogne(l[i]);
+        if (std::find(sections.begin(), sections.end(), s) == sections.end())
+            continue;
+        size_t j = i + 1;
+        while (j < l.size() && rogne(l[j]).empty())
+            ++j;
+        const std::string titre = s + " / " + (j < l.size() ? rogne(l[j]) : "");
+        if (titres.empty() || titres.back() != titre)
+            titres.push_back(titre);
+    }
+    return titres;
+}
+
+// The main job: examples/etude-ifc.txt played on a fresh root from a copy of
+// the examples folder, as scripts/exemple does.
+TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
+{
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const fs::path journal = dir.path() / "etude-ifc.log";
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const Sortie r = execute(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"),
+        {"--root", q(dir.path() / "racine"), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231", "--log",
+         q(journal)},
+        180000);
+    // The script's own expectations (imported staff, valuation totals) hold.
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path pdf = dir.path() / "etude-ifc.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+
+    IFC_REQUIRE_TOOL("pdftotext");
+    const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+    ASSERT_EQ(t.status, 0) << t.err;
+    const std::string& texte = t.out;
+    EXPECT_NE(texte.find("MENUISERIE DES CANUTS"), std::string::npos);
+
+    // The totals of the valuation screens are the printed ones: the
+    // recapitulation (IFC liability, the four medals, all), whose IFC
+    // liability the IFC results show too, and the costs of the financing
+    // solutions.
+    const std::vector<std::string> log = lignes(readBytes(journal));
+    std::vector<std::string> recap;
+    for (int n = 1; n <= 6; ++n)
+        recap.push_back(montre(log, "RECAPIFC_IFC", "TOTAL," + std::to_string(n)));
+    ASSERT_GT(recap[0].size(), 3u) << "liability not shown";
+    EXPECT_EQ(montre(log, "IFC2_IFC", "TOTAL,3"), recap[0]);
+    std::vector<std::string> imprimes = recap;
+    for (int n = 1; n <= 4; ++n)
+        imprimes.push_back(montre(log, "IFC_SOL_IFC", "TOTAL," + std::to_string(n)));
+    for (const std::string& total : imprimes) {
+        ASSERT_FALSE(total.empty());
+        EXPECT_TRUE(imprime(texte, total)) << total;
+    }
+
+    const std::vector<std::string> attendus = {
+        "L'ENTREPRISE / MENUISERIE DES CANUTS",
+        "L'ENTREPRISE / La convention collective",
+        "L'ENTREPRISE / Minimum légal",
+        "LE PASSIF SOCIAL / Option de départ et Paramètres de gratification",
+        "LES HOMMES / Répartition de l'effectif",
+        "LES HOMMES / Listes des salariés",
+        "LE PASSIF SOCIAL / Généralités",
+        "LE PASSIF SOCIAL / Fiscalité pour le salarié",
+        "LE PASSIF SOCIAL / Fiscalité pour l'entreprise",
+        "LE PASSIF SOCIAL / Table de mortalité",
+        "LE PASSIF SOCIAL / Pourcentages de Turn-over",
+        "LE PASSIF SOCIAL / Indemnité de fin de carrière",
+        "LE PASSIF SOCIAL / Médaille du travail",
+        "LE PASSIF SOCIAL / Récapitulatif",
+        "LES INDEMNITES DE FIN DE CARRIERE / Engagement de l'entreprise",
+        "LES INDEMNITES DE FIN DE CARRIERE / Plan de financement",
+        "MéDAILLES DU TRAVAIL / Paramètres des gratifications",
+        "LE PASSIF SOCIAL / Médaille du travail",
+        "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / Récapitulatif",
+        "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / MENUISERIE DES CANUTS",
+    };
+    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE",
+                                  "MéDAILLES DU TRAVAIL", "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES)"}),
+              attendus);
+}
+
+} // namespace

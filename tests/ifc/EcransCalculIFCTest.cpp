@@ -1,0 +1,322 @@
+#include "IFCTestSupport.h"
+
+#include "ifc/DonneesMedailles.h"
+#include "ifc/EcransIFC.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "print/Grapheur.h"
+#include "services/BoiteMessage.h"
+#include "services/DictionnaireImpression.h"
+#include "services/WinDev.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/PileFenetres.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Working date 20250101, the IFC edition, every contribution rate 0, the
+// company's agreement "01234". Person C: non cadre born 1966, hired 2010,
+// retired by the employer at 62 on the dismissal basis; person B: non cadre
+// leaving at 64; person A: cadre leaving at 64.
+class EcransCalculIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20250101";
+        AnneeParametres = "2025";
+        logiciel = CodeLogiciel;
+        CodeLogiciel = "IFC";
+        PileFenetres.clear();
+        QualitesRetenues = {"", "O", "O", "O"};
+        AffichageSyntheseIFC = false;
+        MedaillesSalaries.clear();
+        NbSalariesMedailles = 0;
+        InitVariables();
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        ajouteBaseValorisation();
+        ajouteSociete("01234", "", 0, 0, 0.03f);
+        SOCIETE.setInteger(28, 5, 1);
+        SOCIETE.setText(33, "0");
+        HModifie("SOCIETE");
+        regleStockee("01234", "001", "4", "3", 0, 0, 0.25f);
+        regleStockee("01234", "002", "4", "3", 0, 2, 0.5f, 10, 5);
+        regleStockee("00000", "003", "4", "3", 0, 0, 0.25f);
+        regleStockee("00000", "004", "4", "2", 0, 2);
+        regleStockee("00000", "005", "1", "2", 0, 2);
+        regleStockee("00000", "006", "4", "1", 0, 2);
+        regleStockee("01234", "003", "4", "1", 0, 1);
+        ajoutePersonne({.code = "C", .nom = "CARON", .prenom = "Paul", .categorie = "3", .naissance = "19660101",
+                        .entree = "20100101", .miseRetraite = 62, .cotisee = 10});
+        for (int age : {58, 59, 62, 64})
+            ajouteMortalite("M", age, static_cast<float>(100000 - age * 100));
+        fs::create_directories(data.path() / "TRAV");
+        RepertoireTravail = (data.path() / "TRAV").string() + "/";
+        setGrapherProgram("/bin/true");
+        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        CodeLogiciel = logiciel;
+        PileFenetres.clear();
+        QualitesRetenues = {"", "O", "O", "O"};
+        AffichageSyntheseIFC = false;
+        MedaillesSalaries.clear();
+        NbSalariesMedailles = 0;
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        LibereVariables();
+        IFCTest::TearDown();
+    }
+
+    std::string logiciel;
+
+    void personnesAB()
+    {
+        ajoutePersonne({.code = "B", .nom = "BLANC", .prenom = "Anne", .categorie = "3", .naissance = "19630101",
+                        .entree = "19950101", .sexe = "2", .volontaire = 64, .cotisee = 12, .salaire = 80000});
+        ajoutePersonne({.code = "A", .nom = "ADAM", .prenom = "Jean", .categorie = "1", .qualification = "1",
+                        .naissance = "19700101", .entree = "20050101", .volontaire = 64, .salaire = 36600});
+        ajouteMortalite("F", 62, 92000);
+        ajouteMortalite("F", 64, 91080);
+        ajouteMortalite("M", 55, 90000);
+    }
+
+    ScriptedRuntime& joue(const std::string& script, const std::function<void()>& ecran)
+    {
+        ScriptedRuntime& r = installeScript(script, data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ecran();
+        EXPECT_EQ(r.pending(), nullptr);
+        EXPECT_NO_THROW(r.finish());
+        return r;
+    }
+    static long compte(const ScriptedRuntime& r, const std::string& commande)
+    {
+        return std::count(r.log().begin(), r.log().end(), commande);
+    }
+    static bool ligneEnvoyee(const ScriptedRuntime& r, const std::string& debut)
+    {
+        return std::any_of(r.log().begin(), r.log().end(),
+                           [&](const std::string& l) { return l.rfind(debut, 0) == 0; });
+    }
+
+    struct Stocke {
+        int16_t volontaire, miseRetraite, annees;
+        std::string manuel;
+    };
+    static Stocke relu(const std::string& code)
+    {
+        EXPECT_TRUE(relitPersonne(code));
+        return {CLISOC.integer(clisoc::AgeDepartVolontaire), CLISOC.integer(clisoc::AgeMiseRetraite),
+                CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee), CLISOC.text(clisoc::IFCMANUEL)};
+    }
+};
+
+// ---------------------------------------------------------------- detail
+
+TEST_F(EcransCalculIFCTest, DetailShowsEveryAgeAndStoresTheChosenCell)
+{
+    CodePersonneCourante = "C";
+    const ScriptedRuntime& r = joue("expect window IFC3_IFC\n"
+                                    "expect field NOM=CARON Paul\n"
+                                    "expect field NBANNEE=10\n"
+                                    "expect field AGELEGAL=7\n"
+                                    "expect field X01=2\n"
+                                    "expect field Y01=3\n"
+                                    "expect field IFCMANUEL=0\n"
+                                    "expect lines TABLE1=16\n"
+                                    "expect line TABLE1,1=~60\t2026\t16.00\n"
+                                    "expect line TABLE1,16=~75\t2041\n"
+                                    "set IFCMANUEL=1\n"
+                                    "answer MAN\n"
+                                    "set X01=1\n"
+                                    "set Y01=5\n"
+                                    "answer TF0\n",
+                                    EcranDetailIFC);
+    EXPECT_EQ(compte(r, "OUVRE,IFC3_IFC"), 1);
+    EXPECT_EQ(compte(r, "ECRAN,SELECTION,-,CLICAGE1"), 1);
+    EXPECT_EQ(compte(r, "ECRAN,SELECTION,+,CLICAGE1"), 1);
+    EXPECT_EQ(compte(r, "execute,P_AGELEGAL.Clic"), 1);
+    EXPECT_FALSE(ligneEnvoyee(r, "Ecran,Selection,+,CALCUL")); // no career periods
+    const Stocke s = relu("C");
+    EXPECT_EQ(s.volontaire, 64);
+    EXPECT_EQ(s.miseRetraite, 0);
+    EXPECT_EQ(s.annees, 10);
+    EXPECT_EQ(s.manuel, "O");
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "E");
+    EXPECT_EQ(PileFenetres.find("IFC**1"), std::string::npos);
+}
+
+// "TF0" without a chosen cell keeps the stored ages; "CAL" never shows a
+// negative number of years; "ESC" writes nothing.
+TEST_F(EcransCalculIFCTest, DetailWithoutChosenCellKeepsTheAgesAndFloorsTheYears)
+{
+    ajoutePersonne({.code = "M", .nom = "MANUEL", .categorie = "3", .naissance = "19660101", .entree = "20100101",
+                    .miseRetraite = 77, .cotisee = 4});
+    relitPersonne("M");
+    CLISOC.setText(clisoc::IFCMANUEL, "O");
+    HModifie("CLISOC");
+    CodePersonneCourante = "M";
+    joue("expect window IFC3_IFC\nexpect field X01=\nset NBANNEE=9\nanswer ESC\n", EcranDetailIFC);
+    EXPECT_EQ(relu("M").annees, 4);
+    joue("expect window IFC3_IFC\nexpect field IFCMANUEL=1\nanswer CAL\nexpect field NBANNEE=\nanswer TF0\n",
+         EcranDetailIFC);
+    const Stocke s = relu("M");
+    EXPECT_EQ(s.miseRetraite, 77);
+    EXPECT_EQ(s.volontaire, 0);
+    EXPECT_EQ(s.annees, 0);
+}
+
+// ---------------------------------------------------------- result windows
+
+// Item 13: the financing window on the liability of the short layout.
+TEST_F(EcransCalculIFCTest, FinancingEntryShowsTheLiability)
+{
+    personnesAB();
+    AffichageSyntheseIFC = true;
+    std::string code;
+    const ScriptedRuntime& r =
+        joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); });
+    EXPECT_EQ(code, "ESC");
+    EXPECT_EQ(compte(r, "Ouvre,IFC1_IFC"), 1);
+    EXPECT_TRUE(ligneEnvoyee(r, "AFFICHE,PASSIF="));
+    EXPECT_TRUE(AffichageSyntheseIFC);
+    EXPECT_TRUE(PileFenetres.empty());
+}
+
+// Item 11: the detailed layout, no liability total; "QUA" drops the non
+// cadres; "SEL" opens the person's detail.
+TEST_F(EcransCalculIFCTest, ResultsWindowCategoriesAndDetail)
+{
+    personnesAB();
+    std::string reponse;
+    AlloueTableauxIFC();
+    const ScriptedRuntime& r = joue("expect window IFC2_IFC\n"
+                                    "expect lines TABLE1=3\n"
+                                    "answer SOL\n"
+                                    "expect window IFC_SOL_IFC\n"
+                                    "answer ESC\n"
+                                    "expect window IFC2_IFC\n"
+                                    "set QUALITE,3=0\n"
+                                    "answer QUA\n"
+                                    "expect lines TABLE1=1\n"
+                                    "select TABLE1=1\n"
+                                    "answer SEL\n"
+                                    "expect window IFC3_IFC\n"
+                                    "expect field NOM=ADAM Jean\n"
+                                    "answer ESC\n"
+                                    "expect window IFC2_IFC\n"
+                                    "answer ESC\n",
+                                    [&] { EcranResultatsIFC(reponse); });
+    EXPECT_EQ(reponse, "ESC");
+    EXPECT_FALSE(ligneEnvoyee(r, "AFFICHE,PASSIF="));
+    EXPECT_EQ(QualitesRetenues[3], "N");
+    EXPECT_TRUE(PileFenetres.empty());
+    LibereTableauxIFC();
+}
+
+TEST_F(EcransCalculIFCTest, AgreementThatCannotBeProcessedIsAnnounced)
+{
+    CCN.clear();
+    CCN.setText(ccn::CCN, "01234");
+    CCN.setText(ccn::LIBLONG, "SPECIALE");
+    setDrapeauConventionNonTraitee(CCN, "O");
+    ajoute("CCN");
+    std::string reponse;
+    AlloueTableauxIFC();
+    const ScriptedRuntime& r = joue("expect window IFC2_IFC\nexpect message ne permettent pas de la traiter\n"
+                                    "answer ESC\n",
+                                    [&] { EcranResultatsIFC(reponse); });
+    EXPECT_EQ(compte(r, "execute,AIDE.Clic"), 1);
+    LibereTableauxIFC();
+}
+
+// ---------------------------------------------------------- recapitulation
+
+TEST_F(EcransCalculIFCTest, RecapitulationLinesTotalsAndPrint)
+{
+    ajoutePersonne({.code = "I", .nom = "DURAND", .prenom = "Ifc", .categorie = "1"});
+    ajoutePersonne({.code = "M", .nom = "blanc", .prenom = "Med", .categorie = "3"});
+    ajoutePersonne({.code = "B", .nom = "CARRE", .prenom = "Both", .categorie = "3"});
+    NbSalariesIFC = 2;
+    TableauxIFC[1] = EntreeIFC{.Code = "I", .Categorie = "1", .Passif = 1500};
+    TableauxIFC[2] = EntreeIFC{.Code = "B", .Categorie = "3", .Passif = 1001};
+    NbSalariesMedailles = 2;
+    MedaillesSalaries[1].Code = "M";
+    MedaillesSalaries[1].Categorie = "3";
+    MedaillesSalaries[1].PassifMedaille = {0, 100, 0, 300, 400};
+    MedaillesSalaries[2].Code = "B";
+    MedaillesSalaries[2].Categorie = "3";
+    MedaillesSalaries[2].PassifMedaille = {0, 1, 2, 3, 4};
+    fs::create_directories(data.path() / "PROG");
+    std::string reponse;
+    const ScriptedRuntime& r = joue("expect window RECAPIFC_IFC\n"
+                                    "expect field DATESIMULE=20250101\n"
+                                    "expect lines TABLE1=3\n"
+                                    "expect line TABLE1,1=BLANC Med\t0\t100\t \t300\t400\t800\tM\n"
+                                    "expect line TABLE1,2=CARRE Both\t1001\t1\t2\t3\t4\t1011\tB\n"
+                                    "expect line TABLE1,3=DURAND Ifc\t1500\t\t\t\t\t1500\tI\n"
+                                    "expect field TOTAL,1=2501\n"
+                                    "expect field TOTAL,3=2\n"
+                                    "expect field TOTAL,6=3311\n"
+                                    "set QUALITE,3=0\n"
+                                    "answer QUA\n"
+                                    "expect lines TABLE1=1\n"
+                                    "expect field TOTAL,6=1500\n"
+                                    "answer IMP\n"
+                                    "preview close\n"
+                                    "answer RET\n",
+                                    [&] { EcranRecapitulatifIFC(reponse); });
+    EXPECT_EQ(reponse, "RET");
+    EXPECT_EQ(compte(r, "Ouvre,RECAPIFC_IFC"), 1);
+    EXPECT_EQ(compte(r, "FERME"), 1);
+}
+
+// ----------------------------------------------------------------- chains
+
+TEST_F(EcransCalculIFCTest, AssistantStepsBackAndForth)
+{
+    personnesAB();
+    const ScriptedRuntime& r = joue("expect window IFC2_IFC\n"
+                                    "answer MED\n"
+                                    "expect window PASSIFMEDAILLE_IFC\n"
+                                    "answer RET\n"
+                                    "expect window RECAPIFC_IFC\n"
+                                    "expect lines TABLE1=3\n"
+                                    "answer ESC\n"
+                                    "expect window PASSIFMEDAILLE_IFC\n"
+                                    "answer ESC\n"
+                                    "expect window IFC2_IFC\n"
+                                    "answer MED\n"
+                                    "expect window PASSIFMEDAILLE_IFC\n"
+                                    "answer RET\n"
+                                    "expect window RECAPIFC_IFC\n"
+                                    "answer RET\n",
+                                    AssistantPassifSocial);
+    EXPECT_EQ(compte(r, "Ouvre,IFC2_IFC"), 2);
+    EXPECT_EQ(compte(r, "Ouvre,RECAPIFC_IFC"), 2);
+    EXPECT_EQ(NbSalariesIFC, 0);
+}
+
+TEST_F(EcransCalculIFCTest, OptionsThenMedalParameters)
+{
+    const ScriptedRuntime& r = joue("expect window IFC_OPT_IFC\n"
+                                    "answer TF0\n"
+                                    "expect window PARAMMEDAILLE_IFC\n"
+                                    "answer ESC\n"
+                                    "expect window IFC_OPT_IFC\n"
+                                    "answer ESC\n",
+                                    ParametresIFCMedailles);
+    EXPECT_EQ(compte(r, "OUVRE,IFC_OPT_IFC"), 2);
+}
+
+} // namespace
