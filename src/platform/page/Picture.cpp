@@ -49,7 +49,11 @@ bool decodeJpeg(std::string_view bytes, QImage& out, double& dpiX, double& dpiY,
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_width == 0 || info.output_height == 0 || info.output_width > 30000 || info.output_height > 30000) {
+    // Huffman coding spends at least one bit on each 8 x 8 block: a header
+    // announcing more pixels than that is a damaged stream, not a picture.
+    const uint64_t pixels = uint64_t{info.output_width} * info.output_height;
+    if (info.output_width == 0 || info.output_height == 0 || info.output_width > 30000 || info.output_height > 30000
+        || (!info.arith_code && pixels > uint64_t{512} * bytes.size())) {
         jpeg_destroy_decompress(&info);
         error = "image JPEG de taille invalide";
         return false;

@@ -97,6 +97,9 @@ bool LecteurEXT::ouvre(const std::filesystem::path& fichier, int32_t longueurAtt
         return false;
     }
     longueur_ = longueur;
+    std::error_code ec;
+    const uintmax_t taille = std::filesystem::file_size(fichier, ec);
+    reste_ = ec || taille < 8 ? 0 : taille - 8;
     return true;
 }
 
@@ -104,9 +107,20 @@ bool LecteurEXT::suivant(std::vector<uint8_t>& donnees)
 {
     if (!flux_.is_open() || longueur_ <= 0)
         return false;
+    // A record the file cannot hold is not read: the header's length alone
+    // allocates nothing.
+    if (reste_ < static_cast<uint64_t>(longueur_)) {
+        if (reste_ > 0) {
+            tronque_ = true;
+            erreur_ = "Dernier enregistrement incomplet dans le fichier " + nomFichier(fichier_) + " : ignoré";
+        }
+        flux_.close();
+        return false;
+    }
     std::vector<char> enreg(static_cast<size_t>(longueur_));
     flux_.read(enreg.data(), longueur_);
     const std::streamsize lus = flux_.gcount();
+    reste_ -= static_cast<uint64_t>(std::max<std::streamsize>(lus, 0));
     if (lus != longueur_) {
         if (lus > 0) {
             tronque_ = true;

@@ -58,6 +58,7 @@ public:
 private:
     std::filesystem::path fichier_;
     std::ifstream flux_;
+    uint64_t reste_ = 0; // bytes after the read ones
     int32_t longueur_ = 0;
     bool blanc_ = false;
     bool tronque_ = false;

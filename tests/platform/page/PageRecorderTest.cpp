@@ -176,17 +176,46 @@ TEST(PageReplay, SameTextOnImagePdfAndPrinter)
     EXPECT_EQ(one.find("Page 1 sur"), std::string::npos);
 }
 
-// A stream whose entropy-coded data breaks in the middle of the rows: refused
-// with its message, and what the decoder held freed (the fuzz build checks it).
-TEST(Picture, AJpegBrokenInsideItsRowsIsRefused)
+// Damaged streams are refused with their message: one whose entropy-coded
+// data breaks inside the rows (what the decoder held is freed: the fuzz build
+// checks it), and one whose header announces far more pixels than its bytes
+// can code (nothing that large is allocated).
+TEST(Picture, DamagedJpegStreamsAreRefused)
 {
-    const std::string octets = readBytes(std::filesystem::path(IFC_TEST_FIXTURES) / "platform" / "jpeg-flux-casse.jpg");
-    ASSERT_EQ(octets.size(), 370u);
+    const std::string casse = readBytes(std::filesystem::path(IFC_TEST_FIXTURES) / "platform" / "jpeg-flux-casse.jpg");
+    ASSERT_EQ(casse.size(), 370u);
+    QImage source(16, 8, QImage::Format_RGB32);
+    source.fill(QColor(90, 90, 90));
+    QByteArray octets;
+    QBuffer buffer(&octets);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "JPG", 75));
+    std::string geant = octets.toStdString();
+    const size_t sof = geant.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    geant.replace(sof + 5, 4, std::string("\x4E\x20\x4E\x20", 4)); // 20000 x 20000
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"broken rows", casse, "image JPEG illisible : "},
+        {"20000 x 20000 in a few hundred bytes", geant, "image JPEG de taille invalide"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Picture p;
+        std::string err;
+        EXPECT_FALSE(Picture::fromJpeg(c.octets, p, err));
+        EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+        EXPECT_TRUE(p.isNull());
+    }
+    // The same picture as it was written still loads.
     Picture p;
     std::string err;
-    EXPECT_FALSE(Picture::fromJpeg(octets, p, err));
-    EXPECT_EQ(err.rfind("image JPEG illisible : ", 0), 0u) << err;
-    EXPECT_TRUE(p.isNull());
+    ASSERT_TRUE(Picture::fromJpeg(octets.toStdString(), p, err)) << err;
+    EXPECT_EQ(p.image().size(), QSize(16, 8));
 }
 
 TEST(Picture, JpegAndMetafiles)
