@@ -48,8 +48,18 @@ void OuvreFenetreTheme(const std::string& fenetre);
 // Registers "IWIMPCOMPLE" and writes its values: every person of the open
 // company, directors included, in CODSOC order; "CPLNB1" is the count plus one.
 void ImpIFCComplement(const std::string& cleEtude = {});
-// The partner office-suite export window.
+// The partner office-suite export window "EXPQUILLANE": the deposit folder
+// (kept under "DEPOTQUILLANE" in PARAM.DTA) and the ticks of the companies
+// (kept in them), then the identity files.
 void ExporteQuillane();
+// Writes "INTERSOC <NAME> <number>.VEK" (Windows-1252, CR LF) into the
+// deposit folder for every ticked company; the count of files written.
+int EcritFichiersQuillane();
+// The partner dossier number of the company `code` (first 8 characters),
+// made from the clock and stored when it has none; empty for no company.
+// The SOCIETE buffer and position are kept (a kept copy of that company
+// takes the new number).
+std::string NumeroDossier(const std::string& code);
 // The export of the open company and its staff to a ".IFC" file for the online
 // IFC service (window "EXPORT_ORSIVAL"); IFC edition only.
 void ExporteSocieteJSON();

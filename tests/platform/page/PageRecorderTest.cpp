@@ -195,8 +195,9 @@ TEST(Picture, JpegAndMetafiles)
         Picture broken;
         err.clear();
         const bool ok = Picture::fromJpeg(bytes.toStdString().substr(0, cut), broken, err);
-        if (!ok)
+        if (!ok) {
             EXPECT_FALSE(err.empty());
+        }
     }
 
     const std::string wmf = metafileFromImage(p.image(), 32, 21);
