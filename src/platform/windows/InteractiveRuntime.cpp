@@ -3,6 +3,7 @@
 #include "platform/chart/Metafile.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/MessageBox.h"
+#include "platform/windows/SaisieChamp.h"
 #include "platform/windows/WindowNames.h"
 
 #include <QAction>
@@ -77,22 +78,6 @@ QString dateMontree(const std::string& valeur)
     if (valeur.size() == 8 && chiffres(valeur))
         return qs(valeur.substr(6, 2) + "/" + valeur.substr(4, 2) + "/" + valeur.substr(0, 4));
     return qs(valeur);
-}
-
-std::string dateSaisie(const QString& texte)
-{
-    const std::string t = ss(texte.trimmed());
-    if (t.empty())
-        return {};
-    const QStringList parties = texte.trimmed().split('/');
-    if (parties.size() == 3) {
-        const std::string j = ss(parties[0].trimmed()), m = ss(parties[1].trimmed()), a = ss(parties[2].trimmed());
-        if (chiffres(j) && chiffres(m) && chiffres(a) && j.size() <= 2 && m.size() <= 2 && a.size() == 4)
-            return a + (m.size() == 1 ? "0" : "") + m + (j.size() == 1 ? "0" : "") + j;
-    }
-    if (t.size() == 8 && chiffres(t)) // typed as DDMMYYYY
-        return t.substr(4, 4) + t.substr(2, 2) + t.substr(0, 2);
-    return t;
 }
 
 // An amount or a rate ("3 250,00", " 6,50", "-12"), aligned right in tables;
@@ -287,6 +272,27 @@ public:
         return answer_;
     }
 
+    // The first changed control whose kind refuses what the user typed, and
+    // why; nullptr when every one is accepted.
+    FormControl* refused(std::string& message)
+    {
+        for (FormControl& c : controls_) {
+            if (!c.dirty || !c.editor)
+                continue;
+            if (const std::optional<std::string> texte = typed(c)) {
+                const SaisieChamp saisie = verifieSaisie(c.field, *texte, ChiffresDate::JourMoisAnnee);
+                if (!saisie.acceptee) {
+                    message = saisie.message;
+                    return &c;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The next wait starts in that control.
+    void focusOn(FormControl& c) { pendingFocus_ = c.editor; }
+
     // Writes what the user changed into the model's current window.
     void collect()
     {
@@ -297,11 +303,11 @@ public:
             if (!c.dirty || !c.editor)
                 continue;
             c.dirty = false;
-            const std::string& k = c.kind;
-            if (auto* e = qobject_cast<QLineEdit*>(c.editor)) {
-                model_.setField(c.name, k == "date" ? dateSaisie(e->text()) : ss(e->text()));
-            } else if (auto* m = qobject_cast<QPlainTextEdit*>(c.editor)) {
-                model_.setField(c.name, ss(m->toPlainText()));
+            if (const std::optional<std::string> texte = typed(c)) {
+                // A value its kind refuses (left with "ESC") is not kept.
+                const SaisieChamp saisie = verifieSaisie(c.field, *texte, ChiffresDate::JourMoisAnnee);
+                if (saisie.acceptee)
+                    model_.setField(c.name, saisie.valeur);
             } else if (auto* b = qobject_cast<QCheckBox*>(c.editor)) {
                 model_.setField(c.name, b->isChecked() ? "1" : "0");
             } else if (auto* combo = qobject_cast<QComboBox*>(c.editor)) {
@@ -323,6 +329,17 @@ public:
         if (!answerControl_.empty())
             w->focus = answerControl_;
         focusShown_ = w->focus;
+    }
+
+private:
+    // The text typed in a line or text editor; nullopt for other controls.
+    static std::optional<std::string> typed(const FormControl& c)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(c.editor))
+            return ss(e->text());
+        if (auto* m = qobject_cast<QPlainTextEdit*>(c.editor))
+            return ss(m->toPlainText());
+        return std::nullopt;
     }
 
 protected:
@@ -982,7 +999,20 @@ std::string InteractiveRuntime::entryWait()
     WindowForm& form = *forms_.back();
     form.setEnabled(true);
     form.sync(model().windows().back());
-    const std::optional<std::string> code = form.wait(waitHook_);
+    std::optional<std::string> code;
+    for (;;) {
+        code = form.wait(waitHook_);
+        if (!code || *code == "ESC")
+            break;
+        // As the input masks did: a value the field's kind refuses is named,
+        // and the user corrects it before the program reads the window.
+        std::string message;
+        FormControl* refuse = form.refused(message);
+        if (!refuse)
+            break;
+        showMessageBox("Erreur", message, BoutonsOk);
+        form.focusOn(*refuse);
+    }
     for (const auto& f : forms_)
         f->setEnabled(true);
     if (!code) {

@@ -23,6 +23,8 @@
 //
 // Kinds: text, number, date, password, memo, switch, list, table, combo,
 // picture, html, label (shown, not typed), hidden (kept, not shown).
+// What a user types in a date, number or text field is checked against its
+// kind (SaisieChamp.h); a number field may give its range ("min", "max").
 // A control with "change" ends the entry with that code when the user
 // changes it, one with "exit" when the user leaves it after changing it; a
 // list or table with "activate" when the user double-clicks a line. The
@@ -50,6 +52,8 @@ struct WindowField {
     bool multi = false;               // lists and tables: several lines may be selected
     bool editable = false;            // tables: the user types into cells, adds and removes rows
     std::vector<std::string> when;    // state words, as for the actions below
+    std::optional<double> minimum;    // numbers: "min" and "max", the range typed values must lie in
+    std::optional<double> maximum;
 };
 
 struct WindowAction {
