@@ -4,6 +4,13 @@
 
 TMedaillesSalaries MedaillesSalaries;
 int32_t NbSalariesMedailles = 0;
+std::array<ParametreMedaille, kMedailles + 1> TableMedailles;
+
+const char* NomMedaille(int medaille)
+{
+    static constexpr const char* noms[kMedailles + 1] = {"", "Argent", "Vermeil", "Or", "Grand Or"};
+    return medaille >= 1 && medaille <= kMedailles ? noms[medaille] : "";
+}
 
 const R_SALMed TMedaillesSalaries::vide_{};
 
@@ -34,4 +41,14 @@ void TMedaillesSalaries::clear()
 void TMedaillesSalaries::echange(int32_t i, int32_t j)
 {
     std::swap((*this)[i], (*this)[j]);
+}
+
+void TMedaillesSalaries::reordonne(const std::vector<int32_t>& ordre)
+{
+    std::vector<R_SALMed> tries;
+    tries.reserve(ordre.size());
+    for (int32_t ancien : ordre)
+        tries.push_back(std::move((*this)[ancien]));
+    for (size_t k = 0; k < tries.size(); ++k)
+        lignes_[k] = std::move(tries[k]);
 }

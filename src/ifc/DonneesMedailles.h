@@ -10,6 +10,21 @@
 // unused.
 inline constexpr int kMedailles = 4;
 
+// The medal parameters of the open company, one entry per medal (slot 0
+// unused). A medal is paid either in months of salary (Montant 0) or as an
+// amount (Mois 0).
+struct ParametreMedaille {
+    uint8_t Annees = 0;               // years of service (low byte of the stored value)
+    float Mois = 0;                   // months of salary
+    float Montant = 0;                // fixed amount
+    std::string ExoCharges;           // "O": the gratuity bears no employer charges
+    std::string AncienneteEntreprise; // "O": only the seniority in the company counts
+};
+extern std::array<ParametreMedaille, kMedailles + 1> TableMedailles;
+
+// Medal names by number: "Argent", "Vermeil", "Or", "Grand Or".
+const char* NomMedaille(int medaille);
+
 struct R_SALMed {
     std::string Code;        // person code (9)
     std::string Nom;         // last name upper case without accents, a blank, first name
@@ -39,6 +54,8 @@ public:
     const R_SALMed& operator[](int32_t i) const;
     void clear();
     void echange(int32_t i, int32_t j);
+    // Row k becomes the former row ordre[k - 1] (a permutation of 1 to n).
+    void reordonne(const std::vector<int32_t>& ordre);
 
 private:
     std::vector<R_SALMed> lignes_;

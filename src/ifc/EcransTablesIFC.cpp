@@ -1,8 +1,8 @@
 #include "ifc/EcransIFC.h"
+
+#include "ifc/ApercuIFC.h"
 #include "ifc/TablesRapportIFC.h"
 
-#include "print/TFORM_imp.h"
-#include "print/TFenAttente.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -30,17 +30,6 @@ int indexTaux(int categorie, int bande)
     return (categorie - 1) * societe::kBandesTurnover + bande;
 }
 
-void imprime(const ProcRemplissage& remplit, const std::string& argument)
-{
-    RelancerApercu = false;
-    do {
-        if (RelancerApercu)
-            AttenteTheme();
-        RelancerApercu = false;
-        Visualiser(remplit, argument);
-    } while (RelancerApercu);
-}
-
 } // namespace
 
 void Turn_Over()
@@ -59,7 +48,7 @@ void Turn_Over()
     ExecuteWinDev("Ecran,Saisie");
     const std::string reponse = Gauche(ReponseWinDev, 3);
     if (reponse == "IMP")
-        imprime(ImpTurnover, "");
+        VisualiserRelance(ImpTurnover, "");
     if (reponse != "ESC") {
         for (int b = 2; b <= 7; ++b)
             for (int c = 1; c <= 3; ++c) {
@@ -104,7 +93,7 @@ void EcranTableMortalite()
         ExecuteWinDev("Ecran,Saisie");
         reponse = Gauche(ReponseWinDev, 3);
         if (reponse == "IMP")
-            imprime(ImpTableMortalite, sexe);
+            VisualiserRelance(ImpTableMortalite, sexe);
         else if (reponse != "ESC")
             sexe = reponse.substr(0, 1);
     } while (reponse != "ESC");

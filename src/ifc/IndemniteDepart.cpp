@@ -95,28 +95,6 @@ std::string nomSalarie()
     return nom.empty() ? NettoieChaine(CLISOC.text(clisoc::CODCLI), 3) : nom;
 }
 
-// Normalised departure choice of the company ("1" to "4") and its ages.
-struct OptionDepart {
-    std::string choix;
-    int16_t age1 = 0;
-    int16_t age2 = 0;
-};
-
-OptionDepart optionDepartSociete()
-{
-    OptionDepart o;
-    o.choix = Gauche(SOCIETE.text(societe::ChoixDepartIFC), 1);
-    if (o.choix < "1" || o.choix > "4")
-        o.choix = "3";
-    o.age1 = SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1);
-    o.age2 = SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2);
-    if (o.choix == "2" && (o.age2 < 45 || o.age2 > 70))
-        o.age2 = 67;
-    if (o.choix == "4" && (o.age1 < 45 || o.age1 > 70))
-        o.age1 = 67;
-    return o;
-}
-
 bool ecritureEchouee = false;
 
 // Writes the person back (marker "E"); a record that was not found is not
@@ -185,6 +163,21 @@ int16_t AgeDepartSalarie()
 {
     const int16_t miseRetraite = CLISOC.integer(clisoc::AgeMiseRetraite);
     return miseRetraite > 0 ? miseRetraite : CLISOC.integer(clisoc::AgeDepartVolontaire);
+}
+
+OptionDepartIFC OptionDepartSocieteIFC()
+{
+    OptionDepartIFC o;
+    o.choix = Gauche(SOCIETE.text(societe::ChoixDepartIFC), 1);
+    if (o.choix < "1" || o.choix > "4")
+        o.choix = "3";
+    o.age1 = SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1);
+    o.age2 = SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2);
+    if (o.choix == "2" && (o.age2 < 45 || o.age2 > 70))
+        o.age2 = 67;
+    if (o.choix == "4" && (o.age1 < 45 || o.age1 > 70))
+        o.age1 = 67;
+    return o;
 }
 
 void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const std::string& dateEntree,
@@ -265,7 +258,7 @@ void prepareSalarie(bool dejaLu)
                 CLISOC.setInteger(clisoc::AgeMiseRetraite, prevu);
         } else {
             // No age at all: the company's departure option decides.
-            const OptionDepart option = optionDepartSociete();
+            const OptionDepartIFC option = OptionDepartSocieteIFC();
             std::string annee;
             int16_t retraite = 0;
             if (option.choix == "1" || option.choix == "3")

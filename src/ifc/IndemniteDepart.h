@@ -35,6 +35,16 @@ bool EcritureSalarieIFCEchouee();
 void CalculeAgeRetraite(const std::string& personne, int16_t annees, const std::string& dateEntree,
                         std::string& annee, int16_t& age);
 
+// The company's departure option in the SOCIETE buffer, normalised: a choice
+// outside "1" to "4" (compared as texts) is "3"; with choice "2" an age 2
+// outside 45 to 70 is 67, and likewise age 1 with choice "4".
+struct OptionDepartIFC {
+    std::string choix;
+    int16_t age1 = 0; // voluntary departure at this age (choice "4")
+    int16_t age2 = 0; // retirement by the employer at this age (choice "2")
+};
+OptionDepartIFC OptionDepartSocieteIFC();
+
 // The departure age of the person in the CLISOC buffer: AgeMiseRetraite when
 // above 0, else AgeDepartVolontaire.
 int16_t AgeDepartSalarie();
@@ -56,6 +66,9 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
 // category and restored from memory afterwards.
 void OuvreCacheTauxIFC();
 void FermeCacheTauxIFC();
+// Loads the contribution rates of CategorieCourante for the statements of a
+// valuation (VerifieTauxCotisations), from that cache while a run holds it.
+void ChargeTauxCategorieIFC();
 
 // The ceiling of the study year (AnneeParametres) that the agreement rules
 // use, read once per year asked.

@@ -141,6 +141,11 @@ void FermeCacheTauxIFC()
     cacheTaux = CacheTaux{};
 }
 
+void ChargeTauxCategorieIFC()
+{
+    chargeTauxCategorie();
+}
+
 void CalculeIndemniteDepart(int16_t d)
 {
     chargeTauxCategorie();

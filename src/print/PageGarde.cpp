@@ -70,11 +70,11 @@ std::string cheminImage2()
     return param.Lit("IMAGE2");
 }
 
-// The logo of "IMAGE2": a picture object 21 mm wide and 32 mm high whatever
-// the file holds; a null picture when it cannot be read.
-Picture logo(const std::string& fichier)
+} // namespace
+
+Picture ImageConvertie(const std::string& fichier, int hauteur, int largeur)
 {
-    const std::unique_ptr<MetafichierImage> cadre = ConvertitImage(fichier, false, 32, 21);
+    const std::unique_ptr<MetafichierImage> cadre = ConvertitImage(fichier, false, hauteur, largeur);
     Picture image;
     if (!cadre->rgb.empty()) {
         QImage q(cadre->rgb.data(), cadre->largeurImage, cadre->hauteurImage, cadre->largeurImage * 3,
@@ -84,20 +84,31 @@ Picture logo(const std::string& fichier)
         const std::vector<uint8_t>& octets = cadre->metafichier.octets();
         image = Picture::fromMetafile(std::string(octets.begin(), octets.end()));
     }
-    if (!image.isNull())
-        image.setSizeMm(21, 32);
     return image;
 }
 
-// A data file of the older divider: beside the program, else among the
-// program's shipped data.
-fs::path fichierInstallation(const std::string& nom)
+std::string FichierImpression(const std::string& nom)
 {
     std::error_code ec;
     const fs::path aCote = programFolder() / nom;
     if (fs::is_regular_file(aCote, ec))
-        return aCote;
-    return DossierDonneesReference() / "print" / nom;
+        return aCote.string();
+    const fs::path donnees = DossierDonneesReference() / "print" / nom;
+    if (fs::is_regular_file(donnees, ec))
+        return donnees.string();
+    return {};
+}
+
+namespace {
+
+// The logo of "IMAGE2": a picture object 21 mm wide and 32 mm high whatever
+// the file holds; a null picture when it cannot be read.
+Picture logo(const std::string& fichier)
+{
+    Picture image = ImageConvertie(fichier, 32, 21);
+    if (!image.isNull())
+        image.setSizeMm(21, 32);
+    return image;
 }
 
 // The canvas font `numero` of the document with the text colour kept.
@@ -272,7 +283,7 @@ void bandeauClassique(Tsimpression& impression, const std::string& titre, const 
 std::vector<std::string> lignesModele()
 {
     std::vector<std::string> lignes;
-    std::ifstream in(fichierInstallation("impentet.vek"), std::ios::binary);
+    std::ifstream in(FichierImpression("impentet.vek"), std::ios::binary);
     std::string l;
     while (std::getline(in, l)) {
         if (!l.empty() && l.back() == '\r')
@@ -327,7 +338,7 @@ void IntercalaireClassique(Tsimpression& impression, const std::string& texte)
     const double y = canevas.yPos();
     Picture image;
     std::string erreur;
-    if (Picture::fromFile(fichierInstallation("impimage.vek"), image, erreur))
+    if (Picture::fromFile(FichierImpression("impimage.vek"), image, erreur))
         canevas.drawPicture(image, 71, y, 122, y + 33);
     canevas.gotoXY(20, y + 33);
     for (int i = 0; i < 4; ++i)
@@ -366,28 +377,10 @@ void IntercalaireClassique(Tsimpression& impression, const std::string& texte)
     document.LigneSuivante();
 }
 
-void Intercalaire2015(Tsimpression& impression, const std::string& texte)
+void TitreEtLogoCouverture(Tsimpression& impression, const std::string& haut, const std::string& bas)
 {
-    const std::vector<std::string> p = parties(texte);
-    const std::string titre = Majuscule(p[1]);
     Timp_rtf_document& document = impression.document();
     PageCanvas& canevas = document.Canevas;
-
-    std::string haut, bas;
-    if (CodeLogiciel == "IFC") {
-        haut = "INDEMNITES DE";
-        bas = "FIN DE CARRIERE";
-    } else if (CodeLogiciel == "ENTREPRISE") {
-        haut = "LE DIRIGEANT";
-        bas = "ET L'ENTREPRISE";
-    } else if (CodeLogiciel == "CALVENTO") {
-        haut = "OPTIMISATION DE";
-        bas = "LA REMUNERATION";
-    } else {
-        haut = "RETRAITE";
-        bas = "EN ENTREPRISE";
-    }
-
     impression.LimiteBasPage = 240;
     impression.AppliqueStyle("TEXTE1");
     impression.Colonnes("DEBUT", "145,90");
@@ -411,6 +404,30 @@ void Intercalaire2015(Tsimpression& impression, const std::string& texte)
     impression.AppliqueStyle("TEXTE1");
     for (int i = 0; i < 10; ++i)
         canevas.newLine();
+}
+
+void Intercalaire2015(Tsimpression& impression, const std::string& texte)
+{
+    const std::vector<std::string> p = parties(texte);
+    const std::string titre = Majuscule(p[1]);
+    Timp_rtf_document& document = impression.document();
+
+    std::string haut, bas;
+    if (CodeLogiciel == "IFC") {
+        haut = "INDEMNITES DE";
+        bas = "FIN DE CARRIERE";
+    } else if (CodeLogiciel == "ENTREPRISE") {
+        haut = "LE DIRIGEANT";
+        bas = "ET L'ENTREPRISE";
+    } else if (CodeLogiciel == "CALVENTO") {
+        haut = "OPTIMISATION DE";
+        bas = "LA REMUNERATION";
+    } else {
+        haut = "RETRAITE";
+        bas = "EN ENTREPRISE";
+    }
+
+    TitreEtLogoCouverture(impression, haut, bas);
     document.SautLignes(16);
 
     impression.NouveauTableau();

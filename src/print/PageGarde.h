@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/page/Picture.h"
+
 #include <string>
 
 class Tsimpression;
@@ -15,3 +17,14 @@ void IntercalaireClassique(Tsimpression& impression, const std::string& texte);
 void Intercalaire2015(Tsimpression& impression, const std::string& texte);
 // Cover block: part 11 is the path of the customer's picture.
 void PageGarde(Tsimpression& impression, const std::string& texte);
+
+// The title lines of a cover in two columns, the logo named by "IMAGE2"
+// beside them fitted into 32 x 21 mm, then ten lines down (2015 look).
+void TitreEtLogoCouverture(Tsimpression& impression, const std::string& haut, const std::string& bas);
+
+// A picture file made ready for drawing (ConvertitImage with a frame of
+// `hauteur` x `largeur` pixels); null when it cannot be read.
+platform::page::Picture ImageConvertie(const std::string& fichier, int hauteur, int largeur);
+// A file shipped for printing: beside the program, else in the "print"
+// folder of the shipped data; empty when neither holds it.
+std::string FichierImpression(const std::string& nom);

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -160,6 +161,19 @@ protected:
         RETSURCO.setReal(4, montant);
         RETSURCO.setText(15, kSociete);
         ajoute("RETSURCO");
+    }
+
+    // Another program refuses every change of the last person added.
+    void refuseModificationDernierePersonne()
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                      "CREATE TRIGGER refus BEFORE UPDATE ON CLISOC WHEN OLD.rowid = (SELECT max(rowid) FROM CLISOC) "
+                      "BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
     }
 
     GatewayRecorder gateway;

@@ -4,7 +4,6 @@
 #include "ifc/ValorisationIFC.h"
 #include "services/dossier/Cotisations.h"
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -226,14 +225,7 @@ TEST_F(ValorisationIFCTest, AFailedWriteLeavesEveryPersonAsItWas)
     for (const char* code : {"1", "2", "3"})
         ajoutePersonne({.code = code, .convention = "", .volontaire = 64});
     // Another program refuses the third person's change.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                  "CREATE TRIGGER refus BEFORE UPDATE ON CLISOC WHEN OLD.rowid = (SELECT max(rowid) FROM CLISOC) "
-                  "BEGIN SELECT RAISE(ABORT, 'refus'); END",
-                  nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(db);
+    refuseModificationDernierePersonne();
     AlloueTableauxIFC();
     CalculeIFCSalaries();
     EXPECT_EQ(NbSalariesIFC, 0);

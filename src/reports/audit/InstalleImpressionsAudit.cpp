@@ -1,13 +1,18 @@
 #include "reports/audit/InstalleImpressionsAudit.h"
 
 #include "print/ClassesImpression.h"
+#include "reports/audit/TIMPETATC.h"
+#include "reports/audit/TIMPHOM.h"
 #include "reports/audit/TIMPIFC.h"
 #include "reports/audit/TIMPIFC2.h"
 #include "reports/audit/TIMPIFCP.h"
 #include "reports/audit/TIMPIFCPMED.h"
 #include "reports/audit/TIMPMED.h"
 #include "reports/audit/TIMPMORT.h"
+#include "reports/audit/TIMPPGARDE.h"
 #include "reports/audit/TIMPRECAPMED.h"
+#include "reports/audit/TIMPSOC.h"
+#include "reports/audit/TIMPSOCIAL.h"
 #include "reports/audit/TIMPTURN.h"
 
 void InstalleImpressionsAudit()
@@ -20,4 +25,10 @@ void InstalleImpressionsAudit()
     EnregistreClasseImpression<TIMPIFCPMED>("TIMPIFCPMED");
     EnregistreClasseImpression<TIMPIFC>("TIMPIFC");
     EnregistreClasseImpression<TIMPIFC2>("TIMPIFC2");
+    EnregistreClasseImpression<TIMPHOM>("TIMPHOM");
+    EnregistreClasseImpression<TIMPETATC>("TIMPETATC");
+    EnregistreClasseImpression<TIMPETATCS>("TIMPETATCS");
+    EnregistreClasseImpression<TIMPPGARDE>("TIMPPGARDE");
+    EnregistreClasseImpression<TIMPSOCIAL>("TIMPSOCIAL");
+    EnregistreClasseImpression<TIMPSOC>("TIMPSOC");
 }

@@ -1,7 +1,7 @@
 #include "reports/audit/TIMPIFC.h"
 
 #include "platform/page/Picture.h"
-#include "platform/process/NativePath.h"
+#include "print/PageGarde.h"
 #include "print/ThemeCouleur.h"
 #include "print/Tsimpression.h"
 #include "reports/audit/TIMPIFCPMED.h"
@@ -10,19 +10,12 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
-#include "services/DonneesReference.h"
-#include "services/Fichiers.h"
 #include "services/RowNumber.h"
 
-#include <QImage>
-
 #include <array>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 using platform::page::Picture;
 
 std::array<std::string, 64> TIMPIFC::Memoire;
@@ -93,16 +86,7 @@ Picture imageFormule()
     const std::string fichier = TIMPIFC::fichierFormule();
     if (fichier.empty())
         return {};
-    const std::unique_ptr<MetafichierImage> cadre = ConvertitImage(fichier, false, 210, 740);
-    Picture image;
-    if (!cadre->rgb.empty()) {
-        QImage q(cadre->rgb.data(), cadre->largeurImage, cadre->hauteurImage, cadre->largeurImage * 3,
-            QImage::Format_RGB888);
-        image = Picture::fromImage(q.copy());
-    } else if (!cadre->metafichier.vide()) {
-        const std::vector<uint8_t>& octets = cadre->metafichier.octets();
-        image = Picture::fromMetafile(std::string(octets.begin(), octets.end()));
-    }
+    Picture image = ImageConvertie(fichier, 210, 740);
     if (!image.isNull())
         image.setSizeMm(147, 41);
     return image;
@@ -137,15 +121,7 @@ std::vector<std::string> TIMPIFC::appliqueMemoire(std::vector<std::string> items
 
 std::string TIMPIFC::fichierFormule()
 {
-    const std::string& nom = NomFormule;
-    std::error_code ec;
-    const fs::path aCote = programFolder() / nom;
-    if (fs::is_regular_file(aCote, ec))
-        return aCote.string();
-    const fs::path donnees = DossierDonneesReference() / "print" / nom;
-    if (fs::is_regular_file(donnees, ec))
-        return donnees.string();
-    return {};
+    return FichierImpression(NomFormule);
 }
 
 void TIMPIFC::Imprimer(const std::string& selection)

@@ -1,0 +1,288 @@
+#include "ifc/DonneesSocieteIFC.h"
+
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
+#include "services/ParamDTA.h"
+#include "services/RowNumber.h"
+#include "services/dossier/Rubriques.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+const std::string kSelection = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+
+// CLISOC field 7: "O" for an associate of the company.
+constexpr int kChampAssocie = 7;
+// UTILISAT fields of the adviser.
+constexpr int kUtilisateurNumero = 1;
+
+std::string prefixeDocument(const std::string& argument)
+{
+    return Gauche(argument, 14);
+}
+
+std::string sansBlancsFinaux(const std::string& texte)
+{
+    return NettoieChaine(texte, 2);
+}
+
+// Reads the open company into SOCIETE; false when its record is missing or
+// is another company's.
+bool litSocieteOuverte()
+{
+    if (!companyIsOpen())
+        return false;
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    return !HEnDehors()
+        && SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) == CodeSocieteCourante;
+}
+
+bool personneDeLaSociete()
+{
+    return !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante;
+}
+
+// The label of an ANNEXE rubric; false when no row carries exactly that code.
+bool libelleAnnexe(const std::string& code, std::string& libelle)
+{
+    const std::string c = sansBlancsFinaux(code);
+    if (c.empty())
+        return false;
+    HLitRecherche("ANNEXE", "codrubr", c);
+    if (HEnDehors() || sansBlancsFinaux(ANNEXE.keyText(1)) != c)
+        return false;
+    libelle = sansBlancsFinaux(ANNEXE.text(3));
+    return true;
+}
+
+// The eight texts of one employee; the first, the name, orders the list.
+struct Salarie {
+    std::array<std::string, 8> textes;
+};
+
+} // namespace
+
+void ImpPageGarde(const std::string& argument)
+{
+    const std::string prefixe = prefixeDocument(argument);
+    AjouteImpression("IWPPGARDE", prefixe, kSelection);
+
+    HLitRecherche("UTILISAT", "NUMCOMMER", NumeroUtilisateur);
+    if (HEnDehors() || UTILISAT.text(kUtilisateurNumero) != NumeroUtilisateur)
+        UTILISAT.clear();
+    EcritVariable(prefixe, "NOM", sansBlancsFinaux(UTILISAT.text(2)));
+    EcritVariable(prefixe, "PRENOM", sansBlancsFinaux(UTILISAT.text(3)));
+    const std::pair<const char*, int> champs[] = {{"ADR1", 4}, {"ADR2", 5}, {"CODPTT", 6}, {"VILLE", 7},
+                                                  {"TELEPHONE", 8}, {"TELECOPIE", 9}};
+    for (const auto& [nom, champ] : champs)
+        EcritVariable(prefixe, nom, UTILISAT.text(champ));
+
+    if (litSocieteOuverte())
+        EcritVariable(prefixe, "NOMSOCIETE", sansBlancsFinaux(SOCIETE.text(societe::NOMSOCIETE)));
+
+    // The first value of the key's list: the file name without what follows
+    // its first comma.
+    EcritVariable(prefixe, "IMAGE", TParamDTA().Lit("IMAGE2"));
+}
+
+void ImpSociete(const std::string& argument)
+{
+    using namespace societe;
+    const std::string prefixe = prefixeDocument(argument);
+    AjouteImpression("IWPIMPSOC", prefixe, kSelection);
+    if (!litSocieteOuverte())
+        return;
+
+    EcritVariable(prefixe, "NOMSOCIETE", sansBlancsFinaux(SOCIETE.text(NOMSOCIETE)));
+    const std::string sigle = sansBlancsFinaux(SOCIETE.text(SIGLE));
+    if (!EstVide(sigle))
+        EcritVariable(prefixe, "sigle", " ( " + sigle + " ) ");
+    const std::pair<const char*, int> adresse[] = {{"adr1", ADR1},     {"adr2", ADR2},           {"codptt", CODPTT},
+                                                   {"ville", VILLE},   {"telephone", TELEPHONE}, {"telecopie", TELECOPIE}};
+    for (const auto& [nom, champ] : adresse)
+        EcritVariable(prefixe, nom, sansBlancsFinaux(SOCIETE.text(champ)));
+
+    if (!EstVide(SOCIETE.text(OBJET, 1))) {
+        std::string objet;
+        for (int ligne = 1; ligne <= 5; ++ligne)
+            objet += sansBlancsFinaux(SOCIETE.text(OBJET, ligne));
+        EcritVariable(prefixe, "xobjet", objet);
+    }
+    EcritVariable(prefixe, "ape", sansBlancsFinaux(SOCIETE.text(APE)));
+    EcritVariable(prefixe, "NAF2008", sansBlancsFinaux(SOCIETE.text(APE2008)));
+    EcritVariable(prefixe, "siret", sansBlancsFinaux(SOCIETE.text(SIRET)));
+}
+
+void PrepareCapitalSocial(const std::string& argument)
+{
+    using namespace societe;
+    const std::string prefixe = prefixeDocument(argument);
+    if (!litSocieteOuverte())
+        return;
+    const std::string forme = SOCIETE.text(NUMFORME);
+    const std::string activite = SOCIETE.text(NUMACTIV);
+    const std::string regime = SOCIETE.text(REGFISCAL);
+    const double capital = SOCIETE.real(CAPITAL);
+    const double appele = SOCIETE.real(CAPLIB);
+    const double valeurPart = SOCIETE.real(VALPART);
+
+    const std::string convention = SOCIETE.text(CODCCN);
+    EcritVariable(prefixe, "NOCONVENTION", convention);
+    HLitRecherche("CCN", "CCN", convention);
+    if (!HEnDehors() && !EstVide(convention)
+        && sansBlancsFinaux(CCN.text(ccn::CCN)) == sansBlancsFinaux(convention))
+        EcritVariable(prefixe, "CONVENTION", sansBlancsFinaux(CCN.text(ccn::LIBLONG)));
+
+    std::string libelle;
+    if (libelleAnnexe(forme, libelle)) {
+        EcritVariable(prefixe, "libelle1", libelle);
+        const std::string code = sansBlancsFinaux(forme);
+        EcritVariable(prefixe, "libelle111", code == "01003" || code == "01008" ? "actions" : "parts");
+    } else {
+        EcritVariable(prefixe, "libelle111", "parts");
+    }
+    if (libelleAnnexe(activite, libelle))
+        EcritVariable(prefixe, "libelle2", libelle);
+    if (libelleAnnexe(regime, libelle))
+        EcritVariable(prefixe, "libelle3", libelle);
+
+    if (capital > 0) {
+        EcritVariable(prefixe, "capital", FormatMontant(true, capital));
+        if (appele > 0)
+            EcritVariable(prefixe, "caplib", FormatMontant(true, appele));
+    }
+    if (valeurPart > 0)
+        EcritVariable(prefixe, "valpart", FormatMontant(true, valeurPart));
+
+    int32_t k = 0;
+    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante); personneDeLaSociete();
+         HLitSuivant("CLISOC", "CODSOC")) {
+        const double part = CLISOC.real(clisoc::PartCapital);
+        if (CLISOC.text(kChampAssocie) != "O" || !(part * 100 > 0))
+            continue;
+        EcritVariable(prefixe, "col1" + rowNumber(k),
+                      sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + " " + sansBlancsFinaux(CLISOC.text(clisoc::NOM)));
+        EcritVariable(prefixe, "col2" + rowNumber(k), ReelEnPourcentage(false, 2, part));
+        ++k;
+    }
+    EcritVariableEntier(prefixe, "nombreelem", k);
+}
+
+std::string SalaireHorsArticle82(const std::string& personne)
+{
+    const std::string cle = CompleteChaine(personne, 9) + CompleteChaine(CodeSocieteCourante, 8);
+    if (CLISOC.keyText(1) != cle || EstVide(CLISOC.text(clisoc::CODCLI))) {
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        if (!HEnDehors() && CLISOC.keyText(1) != cle)
+            CLISOC.clear();
+    }
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, "82001");
+    const float salaire = static_cast<float>(CLISOC.real(clisoc::Salaire)) - static_cast<float>(RETSURCO.real(4));
+    return ReelEnChaine(-8, 0, salaire);
+}
+
+void ImpHommes(const std::string& argument)
+{
+    using namespace societe;
+    const std::string prefixe = prefixeDocument(argument);
+    AjouteImpression("IWPIMPHOM", prefixe, kSelection);
+    std::string nomSociete;
+    if (litSocieteOuverte()) {
+        nomSociete = sansBlancsFinaux(SOCIETE.text(NOMSOCIETE));
+        EcritVariable(prefixe, "NOMSOCIETE", nomSociete);
+    } else {
+        SOCIETE.clear();
+    }
+
+    // Average age class of the salaried staff: bands weighted 1 to 6.
+    float effectif = 0;
+    float moyenne = 0;
+    for (int bande = 2; bande <= 7; ++bande) {
+        const float n = SOCIETE.integer(TOTEFF, bande);
+        effectif += n;
+        moyenne += static_cast<float>(bande - 1) * n;
+    }
+    if (effectif > 0)
+        moyenne /= effectif;
+    const char* age = moyenne > 6   ? "supèrieure à 60 ans."
+                      : moyenne > 5 ? "comprise entre 50 et 60 ans."
+                      : moyenne > 4 ? "comprise entre 40 et 50 ans."
+                      : moyenne > 3 ? "comprise entre 30 et 40 ans."
+                      : moyenne > 2 ? "comprise entre 20 et 30 ans."
+                                    : "infèrieure à 20 ans.";
+    EcritVariable(prefixe, "LIGNE1",
+                  "L'effectif de la société " + nomSociete + " est de " + ReelEnChaine(0, 0, effectif)
+                      + (effectif > 1 ? " salariés." : " salarié.") + " La moyenne d'âge est " + age);
+
+    static const std::array<const char*, 6> lignes = {"Dirigeants non salariés", "Cadres",     "Articles 36",
+                                                      "Non cadres",              "Autres",     "Total effectif salarié"};
+    for (int r = 1; r <= 6; ++r) {
+        const std::string ligne = "LG" + std::to_string(r);
+        EcritVariable(prefixe, ligne + rowNumber(0), lignes[static_cast<size_t>(r - 1)]);
+        for (int c = 1; c <= 7; ++c)
+            EcritVariable(prefixe, ligne + rowNumber(c), ReelEnChaine(-3, 0, SOCIETE.integer(NBDIR + r - 1, c)));
+    }
+
+    // The persons first (the salary reads move the CLISOC buffer), then
+    // their texts.
+    struct Lu {
+        std::string code;
+        std::string nom;
+        std::string entree;
+        std::string naissance;
+        int categorie;
+        double progression;
+        int16_t cotisee;
+    };
+    std::vector<Lu> personnes;
+    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante); personneDeLaSociete();
+         HLitSuivant("CLISOC", "CODSOC")) {
+        int categorie = ChaineEnEntier(sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE)));
+        if (categorie < 0 || categorie > 3)
+            categorie = 0;
+        personnes.push_back({CLISOC.text(clisoc::CODCLI),
+                             sansBlancsFinaux(CLISOC.text(clisoc::NOM)) + " "
+                                 + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)),
+                             CLISOC.text(clisoc::DateEntreprise), CLISOC.text(clisoc::DateNaiss), categorie,
+                             CLISOC.real(clisoc::TauxProgression),
+                             CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee)});
+    }
+
+    std::array<std::vector<Salarie>, 4> listes;
+    for (const Lu& p : personnes) {
+        Salarie s;
+        s.textes[0] = p.nom;
+        s.textes[1] = DateEnLettres(p.entree, false, false, 2, true);
+        s.textes[2] = FormatMontantTexte(SalaireHorsArticle82(p.code), false);
+        s.textes[3] = ReelEnChaine(0, 2, p.progression * 100);
+        s.textes[4] = EntierEnChaine(p.cotisee, 0);
+        s.textes[5] = DateEnLettres(p.naissance, false, false, 2, true);
+        s.textes[6] = EntierEnChaine(AgeEnAnnees(p.naissance, "", 0), 0);
+        s.textes[7] = ReelEnChaine(0, 2, AgeEnAnnees(p.entree, "", 0));
+        // Before the first listed name equal to or after this one: the later
+        // of two equal names comes first.
+        std::vector<Salarie>& liste = listes[static_cast<size_t>(p.categorie)];
+        const auto place = std::lower_bound(liste.begin(), liste.end(), s.textes[0],
+                                            [](const Salarie& a, const std::string& nom) { return a.textes[0] < nom; });
+        liste.insert(place, std::move(s));
+    }
+
+    for (int j = 0; j <= 3; ++j) {
+        const std::vector<Salarie>& liste = listes[static_cast<size_t>(j)];
+        for (size_t q = 0; q < liste.size(); ++q)
+            for (int c = 1; c <= 8; ++c)
+                EcritVariable(prefixe,
+                              "HOMCOL" + std::to_string(c) + std::to_string(j) + rowNumber(static_cast<int32_t>(q + 1)),
+                              liste[q].textes[static_cast<size_t>(c - 1)]);
+        EcritVariableEntier(prefixe, "HOMqualites" + std::to_string(j), static_cast<int32_t>(liste.size() + 1));
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// The two IFC charts, drawn through the graph channel into the work folder:
+// "IFC.WMF", the indemnities falling due in each departure year before and
+// after the turnover and mortality corrections (entries of TableauxIFC), and
+// "IFC_S.WMF", the financing solutions year by year (SolutionsIFC, after
+// CalculeSolutionsIFC). Each file is first created empty, so that a grapher
+// failure (reported by the channel) leaves an empty file, never an older
+// chart. Both always return true.
+
+// The first chart covers the departure years, from the working year on, of
+// the entries of categories "1" to "3"; the sums take the categories ticked in
+// QualitesRetenues. `mode` is not used.
+bool GenereGrapheIFC(const std::string& mode);
+// `symboles` "1" puts markers on the periodic, combination and single-premium
+// series; anything else draws plain lines.
+bool GenereGrapheSolutionsIFC(const std::string& symboles);
+
+// Build the chart and show it in its window ("IFC_GRA1_IFC" / "IFC_GRA2_IFC",
+// without the suffix outside the IFC edition) until the user leaves.
+void AfficheGrapheIFC();
+void AfficheGrapheSolutionsIFC();
+
+// The chart files, in the work folder.
+std::string FichierGrapheIFC();
+std::string FichierGrapheSolutionsIFC();

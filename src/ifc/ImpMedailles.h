@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Report values of the long-service medal documents. The argument is the
+// document prefix (its first 14 characters) and comma-separated options; the
+// request of the document is queued, before any value, only when the
+// standalone option is given (the medal windows pass "SEUL"; the study
+// drivers pass the prefix alone).
+
+// The medal parameters of the open company ("IWIMPMED"; standalone option:
+// part 2). Reloads TableMedailles, which keeps the default years (20, 30, 35,
+// 40) of the medals left at 0, and empties the valuation rows.
+void ImpMedailles(const std::string& texte);
+
+// The medal liability table of rows 1 to NbSalariesMedailles ("IWIMPRECMED";
+// parts 2 to 4: the flags of categories 1 to 3, an empty one read from the
+// print window's "PASSIFQUALITE2,n"; standalone option: part 5). The flags
+// are kept in QualitesRetenues; a category is printed when its flag is "O".
+void ImpRecapMedailles(const std::string& texte);

@@ -1,0 +1,126 @@
+#include "ifc/OptionsIFC.h"
+
+#include "ifc/IndemniteDepart.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/SocieteVerifiee.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+namespace {
+
+void litSociete()
+{
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+}
+
+// Puts the normalised choice and ages into the SOCIETE buffer.
+void normalise()
+{
+    const OptionDepartIFC o = OptionDepartSocieteIFC();
+    SOCIETE.setText(societe::ChoixDepartIFC, o.choix);
+    SOCIETE.setInteger(societe::AGEIFC, o.age1, societe::AGEIFC1);
+    SOCIETE.setInteger(societe::AGEIFC, o.age2, societe::AGEIFC2);
+}
+
+std::string texteTaux(double taux)
+{
+    return ReelEnChaine(1, 2, taux * 100);
+}
+
+std::string champ(const std::string& nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
+}
+
+// The persons' new ages: false when a write failed (the engine has said why).
+bool recalculePersonnes(const OptionDepartIFC& option)
+{
+    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOC")) {
+        if (CLISOC.text(clisoc::IFCMANUEL) == "O")
+            continue;
+        int16_t tauxPlein = 0;
+        if (option.choix == "1" || option.choix == "3") {
+            std::string annee;
+            CalculeAgeRetraite(NettoieChaine(CLISOC.text(clisoc::CODCLI), 2),
+                CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee), CLISOC.text(clisoc::DateEntreprise),
+                annee, tauxPlein);
+        }
+        int16_t volontaire = 0, miseRetraite = 0;
+        if (option.choix == "1")
+            miseRetraite = tauxPlein;
+        else if (option.choix == "2")
+            miseRetraite = option.age2;
+        else if (option.choix == "3")
+            volontaire = tauxPlein;
+        else
+            volontaire = option.age1;
+        CLISOC.setInteger(clisoc::AgeDepartVolontaire, volontaire);
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, miseRetraite);
+        CLISOC.setText(clisoc::MARQUE, "E");
+        HModifie("CLISOC");
+        if (hfLastWriteStatus() == HFWriteStatus::Failed || hfLastWriteStatus() == HFWriteStatus::NoCurrentRecord)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Options_generales(std::string& reponse)
+{
+    ExecuteWinDev(CodeLogiciel == "IFC" ? "OUVRE,IFC_OPT_IFC" : "Ouvre,IFC_OPT");
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
+
+    litSociete();
+    normalise();
+    const std::string tauxAffiche = texteTaux(SOCIETE.real(societe::ACTU));
+    AfficheChamp("SELECT1", SOCIETE.text(societe::ChoixDepartIFC));
+    AfficheChamp("AGEIFC1", EntierEnTexte(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1)));
+    AfficheChamp("AGEIFC2", EntierEnTexte(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2)));
+    AfficheChamp("ACTU", tauxAffiche);
+
+    ExecuteWinDev("Ecran,Saisie");
+    reponse = Gauche(ReponseWinDev, 3);
+    if (reponse != "ESC") {
+        const std::string choix = champ("SELECT1");
+        const int32_t numero = ChaineEnEntier(choix);
+        const int32_t age2 = numero == 2 ? ChaineEnEntier(champ("AGEIFC2")) : 0;
+        const int32_t age1 = numero == 4 ? ChaineEnEntier(champ("AGEIFC1")) : 0;
+        const std::string taux = champ("ACTU");
+
+        litSociete();
+        // The rate shown is rounded to 0.01 %: an untouched field keeps the
+        // stored rate.
+        if (NettoieChaine(taux, 3) != NettoieChaine(tauxAffiche, 3))
+            SOCIETE.setReal(societe::ACTU, ChaineEnReel(taux) / 100);
+        SOCIETE.setText(societe::ChoixDepartIFC, Gauche(choix, 1));
+        SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(age1), societe::AGEIFC1);
+        SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(age2), societe::AGEIFC2);
+        SOCIETE.setText(societe::ETATFICHE, "E");
+        if (ModifieSocieteVerifiee("Options_generales"))
+            Recalcule_Options_generales();
+    }
+    ExecuteWinDev("Ferme");
+}
+
+void Recalcule_Options_generales()
+{
+    TransactionHF transaction;
+    litSociete();
+    normalise();
+    if (!ModifieSocieteVerifiee("Recalcule_Options_generales"))
+        return;
+    if (recalculePersonnes(OptionDepartSocieteIFC()))
+        transaction.valide();
+}

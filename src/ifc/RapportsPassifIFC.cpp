@@ -1,0 +1,540 @@
+#include "ifc/RapportsPassifIFC.h"
+
+#include "ifc/DonneesMedailles.h"
+#include "ifc/EcritGraphesIFC.h"
+#include "ifc/FacteursIFC.h"
+#include "ifc/FinancementIFC.h"
+#include "ifc/TableauxIFC.h"
+#include "ifc/ValorisationIFC.h"
+#include "platform/text/Encodage.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
+#include "services/RowNumber.h"
+#include "services/tables/ChampsIFC.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+constexpr int kChampCodeInterfa = 1;
+constexpr int kChampMotInterfa = 2;
+
+// The five parts of a preparation argument; the prefix cut to 14 characters.
+struct Argument {
+    std::string prefixe;
+    std::array<std::string, 4> drapeaux; // slots 1 to 3
+    std::string seul;
+};
+
+Argument decoupe(const std::string& texte)
+{
+    std::vector<std::string> parties;
+    DecoupeChaineVirgule(texte, parties, 5);
+    Argument a;
+    a.prefixe = Gauche(parties[0], 14);
+    for (size_t c = 1; c <= 3; ++c)
+        a.drapeaux[c] = parties[c];
+    a.seul = parties[4];
+    return a;
+}
+
+// Empty flags taken from the print window's "PASSIFQUALITE,n"; the flags kept
+// in QualitesRetenues, one character each.
+void regleDrapeaux(Argument& a)
+{
+    for (int c = 1; c <= 3; ++c) {
+        std::string& d = a.drapeaux[static_cast<size_t>(c)];
+        if (d.empty())
+            RecupereChamp("PASSIFQUALITE," + std::to_string(c), -1, d);
+        QualitesRetenues[static_cast<size_t>(c)] = Gauche(d, 1);
+    }
+}
+
+bool retenue(const Argument& a, const std::string& categorie)
+{
+    return (categorie == "1" || categorie == "2" || categorie == "3") &&
+        a.drapeaux[static_cast<size_t>(categorie[0] - '0')] == "O";
+}
+
+bool retenueQualites(const std::string& categorie)
+{
+    return (categorie == "1" || categorie == "2" || categorie == "3") &&
+        QualitesRetenues[static_cast<size_t>(categorie[0] - '0')] == "O";
+}
+
+// Reads the person of the open company into CLISOC; a person not found leaves
+// the buffer cleared.
+bool litPersonne(const std::string& code)
+{
+    const std::string cle = CompleteChaine(Gauche(code, 9), 9) + CompleteChaine(CodeSocieteCourante, 8);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    if (HEnDehors() || CLISOC.keyText(1) != cle) {
+        CLISOC.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string nomTrimme(const RecordBuffer& personne)
+{
+    return NettoieChaine(personne.text(clisoc::NOM), 3) + " " + NettoieChaine(personne.text(clisoc::PRENOM), 3);
+}
+
+// Byte order of the Windows-1252 forms: blank, upper case, lower case, accented letters.
+bool avant(const std::string& a, const std::string& b)
+{
+    const std::string x = Utf8VersCp1252(a);
+    const std::string y = Utf8VersCp1252(b);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+        return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+    });
+}
+
+std::string montant9(double valeur)
+{
+    return ReelEnChaine(-9, 0, valeur);
+}
+
+std::string entier(double valeur)
+{
+    return ReelEnChaine(1, 0, valeur);
+}
+
+std::string deuxDerniers(int32_t annee)
+{
+    const std::string a = EntierEnChaine(annee, 4);
+    return a.substr(a.size() - 2);
+}
+
+// ---------------------------------------------------------------- indemnities
+
+struct LigneIndemnite {
+    std::string nom;
+    std::array<std::string, 13> textes; // 2 to 12
+};
+
+} // namespace
+
+void PrepareIFCIndemnites(const std::string& argument)
+{
+    Argument a = decoupe(argument);
+    const std::string& prefixe = a.prefixe;
+    EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(3), 2));
+    regleDrapeaux(a);
+
+    int k = 0;
+    for (int c = 1; c <= 3; ++c)
+        k += a.drapeaux[static_cast<size_t>(c)] == "O" ? 1 : 0;
+    std::string phrase = "Indemnités calculées pour";
+    if (k == 3) {
+        phrase += " tout le personnel";
+    } else {
+        static const std::array<const char*, 4> libelles = {"", " les cadres", " les articles 36", " les non cadres"};
+        for (int c = 1; c <= 3; ++c) {
+            if (a.drapeaux[static_cast<size_t>(c)] != "O")
+                continue;
+            phrase += libelles[static_cast<size_t>(c)];
+            --k;
+            if (c < 3 && k > 0)
+                phrase += ", et";
+        }
+    }
+    EcritVariable(prefixe, "IFCINDLG3", phrase + ".");
+
+    // Rows of each category in array order, then sorted by name with the
+    // later of equal names first.
+    std::array<std::vector<LigneIndemnite>, 4> listes;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+        const EntreeIFC& e = TableauxIFC[i];
+        if (!retenue(a, e.Categorie))
+            continue;
+        litPersonne(e.Code);
+        LigneIndemnite l;
+        l.nom = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
+        auto& t = l.textes;
+        t[2] = NettoieChaine(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois), 3);
+        t[3] = montant9(e.SalaireTerme);
+        t[4] = montant9(static_cast<double>(e.Indemnite) - e.Charges);
+        t[5] = montant9(e.Charges);
+        TexteSurvie(i, t[6]);
+        TexteTurnover(i, t[7]);
+        TexteActualisation(i, t[8]);
+        t[9] = montant9(e.ValeurActuelle);
+        TexteProrata(i, t[10]);
+        t[11] = montant9(e.Passif);
+        t[12] = e.MarqueLicenciement;
+        listes[static_cast<size_t>(e.Categorie[0] - '0')].push_back(std::move(l));
+    }
+    for (int c = 1; c <= 3; ++c) {
+        auto& liste = listes[static_cast<size_t>(c)];
+        std::reverse(liste.begin(), liste.end());
+        std::stable_sort(liste.begin(), liste.end(),
+                         [](const LigneIndemnite& x, const LigneIndemnite& y) { return avant(x.nom, y.nom); });
+        const std::string categorie = std::to_string(c);
+        for (size_t r = 0; r < liste.size(); ++r) {
+            const std::string fin = categorie + rowNumber(static_cast<int32_t>(r + 1));
+            const LigneIndemnite& l = liste[r];
+            EcritVariable(prefixe, "IFCINDLCOL1" + fin, l.nom);
+            for (int col = 2; col <= 11; ++col)
+                EcritVariable(prefixe, "IFCINDLCOL" + std::to_string(col) + fin, l.textes[static_cast<size_t>(col)]);
+            EcritVariable(prefixe, "IFCINDLCOUL" + fin, l.textes[12]);
+        }
+    }
+    for (int c = 1; c <= 3; ++c)
+        EcritVariableEntier(prefixe, "IFCINDQUALITE" + std::to_string(c),
+                            static_cast<int32_t>(listes[static_cast<size_t>(c)].size()));
+}
+
+// ------------------------------------------------------ commitment and financing
+
+namespace {
+
+std::string codeInterfaSociete()
+{
+    return Gauche(MajusculeSansAccent(NettoieChaine(CodeSocieteCourante, 2)), 14);
+}
+
+// The row in the buffer is one of keyword `mot` ("IFC1", "IFC2").
+bool ligneDe(const std::string& mot)
+{
+    return !HEnDehors() && Gauche(INTERFA.text(kChampMotInterfa), 4) == mot;
+}
+
+bool deLaSociete()
+{
+    return INTERFA.text(kChampCodeInterfa) == codeInterfaSociete();
+}
+
+// The first row of `mot` of the open company, by key "codmot"; rows of
+// another company are passed over.
+bool premiereLigne(const std::string& mot)
+{
+    for (HLitRecherche("INTERFA", "CODMOT", mot); ligneDe(mot); HLitSuivant("INTERFA", "CODMOT"))
+        if (deLaSociete())
+            return true;
+    return false;
+}
+
+// The next row of `mot` of the open company.
+bool ligneSuivante(const std::string& mot)
+{
+    for (HLitSuivant("INTERFA", "CODMOT"); ligneDe(mot); HLitSuivant("INTERFA", "CODMOT"))
+        if (deLaSociete())
+            return true;
+    return false;
+}
+
+std::vector<std::string> parties(std::string_view texte)
+{
+    std::vector<std::string> p;
+    DecoupeChaineVirgule(texte, p, 64);
+    p.insert(p.begin(), std::string()); // numbered from 1
+    return p;
+}
+
+// Frees the working arrays and the financing tables on every way out.
+struct TablesPassif {
+    bool solutions = false;
+    TablesPassif() { AlloueTableauxIFC(); }
+    ~TablesPassif()
+    {
+        if (solutions)
+            LibereTablesSolutionIFC();
+        LibereTableauxIFC();
+    }
+    TablesPassif(const TablesPassif&) = delete;
+    TablesPassif& operator=(const TablesPassif&) = delete;
+};
+
+// The agreement of the open company, read by its code in CCN (the buffer is
+// given back as it was).
+std::string titreConventionSociete()
+{
+    const std::string code = SOCIETE.text(societe::CODCCN);
+    const std::vector<uint8_t> garde = CCN.save();
+    std::string titre;
+    if (!EstVide(code)) {
+        HLitRecherche("CCN", "CCN", code);
+        if (!HEnDehors() && CCN.text(ccn::CCN) == code)
+            titre = CCN.text(ccn::LIBLONG);
+    }
+    CCN.restore(garde);
+    return NettoieChaine(titre, 2);
+}
+
+void ecritTableEngagements(const std::string& prefixe, const Argument& a, const std::string& nomSociete)
+{
+    EcritVariable(prefixe, "IFCLIGNE1",
+                  "L'application de la convention collective " + titreConventionSociete() + ", " +
+                      "permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société " +
+                      NettoieChaine(nomSociete, 3) + ", comme suit :");
+    std::array<int32_t, 4> compteurs = {0, 1, 1, 1};
+    // The rows first, then the persons.
+    std::vector<std::string> lignes;
+    for (bool lu = true; lu; lu = ligneSuivante("IFC1"))
+        lignes.push_back(INTERFA.longText());
+    for (const std::string& texte : lignes) {
+        const auto p = parties(texte);
+        if (!retenue(a, p[2]))
+            continue;
+        litPersonne(p[1]);
+        const auto c = static_cast<size_t>(p[2][0] - '0');
+        const std::string fin = p[2] + rowNumber(compteurs[c]);
+        EcritVariable(prefixe, "COL1" + fin, nomTrimme(CLISOC));
+        EcritVariable(prefixe, "COL2" + fin, p[5]);
+        EcritVariable(prefixe, "COL3" + fin, p[6]);
+        EcritVariable(prefixe, "COL4" + fin, p[7]);
+        EcritVariable(prefixe, "COL5" + fin, FormatMontant(false, ChaineEnReel(p[8]) - ChaineEnReel(p[10])));
+        EcritVariable(prefixe, "COL6" + fin, FormatMontant(false, ChaineEnReel(p[10])));
+        EcritVariable(prefixe, "COL7" + fin, FormatMontant(false, ChaineEnReel(p[9])));
+        EcritVariable(prefixe, "COL8" + fin, p[11]);
+        ++compteurs[c];
+    }
+    for (int c = 1; c <= 3; ++c)
+        EcritVariableEntier(prefixe, "NOMBRE", compteurs[static_cast<size_t>(c)], std::to_string(c));
+}
+
+// Outflow chart of the fresh valuation: the departure years from the working
+// year on of the entries of the retained categories. Returns the last one,
+// or the working year - 1 when there is none.
+int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
+{
+    int32_t premiere = 0, derniere = 0;
+    std::map<int32_t, std::pair<Reel48, Reel48>> sommes; // year: commitment, corrected commitment
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+        const EntreeIFC& e = TableauxIFC[i];
+        const int32_t annee = ChaineEnEntier(e.AnneeDepart);
+        if (!retenueQualites(e.Categorie) || annee < anneeTravail)
+            continue;
+        premiere = premiere == 0 ? annee : std::min(premiere, annee);
+        derniere = std::max(derniere, annee);
+        auto& [engagement, corrige] = sommes[annee];
+        engagement.fixe(engagement.valeur() + static_cast<long double>(e.Indemnite));
+        const long double terme =
+            static_cast<long double>(ProbaTurnover(i)) * e.Indemnite * static_cast<long double>(ProbaSurvie(i));
+        corrige.fixe(static_cast<double>(corrige.valeur() + terme));
+    }
+    if (premiere == 0) {
+        premiere = anneeTravail;
+        derniere = anneeTravail - 1;
+    }
+    EcritVariable(prefixe, "BORNEMIN", EntierEnChaine(premiere, 4));
+    EcritVariable(prefixe, "BORNEMAX", EntierEnChaine(derniere, 4));
+    for (int32_t y = premiere; y <= derniere; ++y) {
+        const std::string annee = EntierEnChaine(y, 4);
+        const auto s = sommes.find(y);
+        const double engagement = s == sommes.end() ? 0 : s->second.first.valeur();
+        EcritVariable(prefixe, "VALEURS#1", "#VALEURS=#1 " + entier(engagement), annee);
+        EcritVariable(prefixe, "#ETIQUETTES", "#ETIQUETTES=" + deuxDerniers(y), annee);
+    }
+    for (int32_t y = premiere; y <= derniere; ++y) {
+        const auto s = sommes.find(y);
+        const double corrige = s == sommes.end() ? 0 : s->second.second.valeur();
+        EcritVariable(prefixe, "VALEURS#2", "#VALEURS=#2 " + entier(corrige), EntierEnChaine(y, 4));
+    }
+    EcritVariable(prefixe, "IFCLIGNE3",
+                  "Le graphe met en évidence les périodes pour lesquelles les Indemnités de Fin de Carrière "
+                  "peuvent générer des difficultés de trésorerie.");
+    return derniere;
+}
+
+// The financing figures of the "IFC2" rows (the buffer on the parameter row)
+// and the financing chart of a fresh computation.
+void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t anneeTravail, int32_t derniere)
+{
+    EcritVariable(prefixe, "PFIFCLIGNE1",
+                  "Le tableau ci-dessous présente plusieurs solutions permettant à l'entreprise de financer ses "
+                  "engagements, en fonction des paramètres suivants :");
+    const auto parametres = parties(INTERFA.longText());
+    static const std::array<const char*, 5> libelles = {"Montant en compte", "Frais sur PU", "Frais sur PP",
+                                                         "Indexation PP", "Rendement annuel net"};
+    for (int k = 1; k <= 5; ++k) {
+        const std::string nom = "PFCOL" + std::to_string(k);
+        EcritVariable(prefixe, nom + "0", libelles[static_cast<size_t>(k - 1)]);
+        const std::string& p = parametres[static_cast<size_t>(k)];
+        EcritVariable(prefixe, nom + "1",
+                      k == 1 ? FormatMontant(true, ChaineEnReel(p)) : FormatPourcentage(p, true, 2));
+    }
+
+    std::array<int32_t, 6> totaux{};
+    if (ligneSuivante("IFC2")) {
+        const auto t = parties(INTERFA.longText());
+        for (size_t k = 1; k <= 5; ++k)
+            totaux[k] = ChaineEnEntier(t[k]);
+        int32_t n = 1;
+        for (; ligneSuivante("IFC2"); ++n) {
+            const auto p = parties(INTERFA.longText());
+            const std::string ligne = rowNumber(n);
+            EcritVariable(prefixe, "PFCOL1" + ligne, p[1]);
+            for (size_t k = 2; k <= 7; ++k)
+                EcritVariable(prefixe, "PFCOL" + std::to_string(k) + ligne, FormatMontant(false, ChaineEnReel(p[k])));
+        }
+        EcritVariableEntier(prefixe, "PFNOMBRE", n - 1);
+    } else {
+        EcritVariableEntier(prefixe, "PFNOMBRE", 0);
+    }
+    EcritVariable(prefixe, "PFFIN1", "Coût");
+    EcritVariable(prefixe, "PFFIN2", FormatMontant(false, totaux[2]));
+    EcritVariable(prefixe, "PFFIN3", FormatMontant(false, totaux[3]));
+    EcritVariable(prefixe, "PFFIN4", FormatMontant(false, totaux[5]));
+    EcritVariable(prefixe, "PFFIN5", FormatMontant(false, totaux[1]));
+    EcritVariable(prefixe, "PFLAPU1", FormatMontant(true, totaux[1]));
+    EcritVariable(prefixe, "PFLAPU3", FormatMontant(true, totaux[4]));
+
+    AlloueTablesSolutionIFC();
+    tables.solutions = true;
+    EcheancierIFC();
+    LitProduitIFC();
+    CalculeSolutionsIFC();
+
+    // The solution table holds kAnneesSolutionIFC years (later departures
+    // count in the last one).
+    const int32_t points = std::clamp(derniere - anneeTravail + 1, 0, kAnneesSolutionIFC);
+    EcritVariableEntier(prefixe, "PFNBANNEE", points);
+    double s1 = 0, s2 = 0;
+    double s3 = totaux[4];
+    const double s4 = totaux[1];
+    const auto avantTab = [](const std::string& texte) { return texte.substr(0, texte.find('\t')); };
+    for (int32_t p = 1; p <= points; ++p) {
+        const auto& l = SolutionsIFC.LignesSolutions[static_cast<size_t>(p - 1)];
+        const size_t tab = l[0].find('\t');
+        s1 += ChaineEnReel(tab == std::string::npos ? std::string() : Gauche(l[0].substr(tab + 1), 9));
+        s2 += ChaineEnReel(avantTab(l[2]));
+        s3 += ChaineEnReel(avantTab(l[3]));
+        const std::string point = rowNumber(p, 4);
+        EcritVariable(prefixe, "PFVALEURS#1", "#VALEURS=#1 " + entier(s1), point);
+        EcritVariable(prefixe, "PFVALEURS#2", "#VALEURS=#2 " + entier(s2), point);
+        EcritVariable(prefixe, "PFVALEURS#3", "#VALEURS=#3 " + entier(s3), point);
+        EcritVariable(prefixe, "PFVALEURS#4", "#VALEURS=#4 " + entier(s4), point);
+        EcritVariable(prefixe, "PF#ETIQUETTES", "#ETIQUETTES=" + deuxDerniers(anneeTravail + p - 1), point);
+    }
+    EcritVariable(prefixe, "PFIFCLIGNE2",
+                  "Le versement d'une prime unique constitue toujours la solution la moins onéreuse pour "
+                  "l'entreprise");
+}
+
+} // namespace
+
+void PrepareIFCPassif(const std::string& argument)
+{
+    const Argument a = decoupe(argument);
+    const std::string& prefixe = a.prefixe;
+    for (int c = 1; c <= 3; ++c) {
+        const std::string& d = a.drapeaux[static_cast<size_t>(c)];
+        QualitesRetenues[static_cast<size_t>(c)] = d.empty() ? "N" : Gauche(d, 1);
+    }
+
+    std::string nomSociete;
+    const std::string codeSociete = CompleteChaine(CodeSocieteCourante, 8);
+    HLitRecherche("SOCIETE", "CODSOC", codeSociete);
+    if (!HEnDehors() && SOCIETE.keyText(1) == codeSociete) {
+        nomSociete = SOCIETE.text(3);
+        EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(nomSociete, 2));
+    }
+
+    if (!premiereLigne("IFC1")) {
+        EcritGraphesIFC();
+        if (!premiereLigne("IFC1"))
+            return;
+    }
+    ecritTableEngagements(prefixe, a, nomSociete);
+
+    TablesPassif tables;
+    CalculeIFCSalaries();
+    const int32_t anneeTravail = AnneeTravailIFC();
+    const int32_t derniere = ecritGrapheDeparts(prefixe, anneeTravail);
+    if (premiereLigne("IFC2"))
+        ecritFinancement(prefixe, tables, anneeTravail, derniere);
+}
+
+// ---------------------------------------------------------- recapitulation
+
+std::vector<R_PassifSocial> ListePassifSocial()
+{
+    std::vector<R_PassifSocial> liste;
+    const auto nom = [] { return MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " +
+                              NettoieChaine(CLISOC.text(clisoc::PRENOM), 3); };
+    std::map<std::string, size_t> parCode;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+        const EntreeIFC& e = TableauxIFC[i];
+        R_PassifSocial l{i, 0, e.Categorie, e.Code, {}};
+        if (litPersonne(e.Code))
+            l.Nom = nom();
+        parCode.emplace(e.Code, liste.size());
+        liste.push_back(std::move(l));
+    }
+    for (int32_t m = 1; m <= NbSalariesMedailles; ++m) {
+        const R_SALMed& r = MedaillesSalaries[m];
+        const auto trouve = parCode.find(r.Code);
+        if (trouve != parCode.end()) {
+            liste[trouve->second].IndiceMedaille = m;
+            continue;
+        }
+        R_PassifSocial l{0, m, r.Categorie, r.Code, {}};
+        if (litPersonne(r.Code))
+            l.Nom = nom();
+        parCode.emplace(r.Code, liste.size());
+        liste.push_back(std::move(l));
+    }
+    std::stable_sort(liste.begin(), liste.end(),
+                     [](const R_PassifSocial& x, const R_PassifSocial& y) { return avant(x.Nom, y.Nom); });
+    return liste;
+}
+
+void ImpRecapIFCMedailles(const std::string& argument)
+{
+    Argument a = decoupe(argument);
+    const std::string& prefixe = a.prefixe;
+    if (!a.seul.empty())
+        AjouteImpression("IWIMPIFCMED", prefixe,
+                         "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
+    const std::vector<R_PassifSocial> liste = ListePassifSocial();
+    regleDrapeaux(a);
+    for (int c = 1; c <= 3; ++c)
+        EcritVariable(prefixe, "EMEDRECAPIFCQUALITE" + std::to_string(c), a.drapeaux[static_cast<size_t>(c)]);
+    EcritVariable(prefixe, "EMEDRECAPIFCDATESIMULE", DateDuJour(0));
+    EcritVariableEntier(prefixe, "EMEDRECAPIFCI_Passif", static_cast<int32_t>(liste.size()));
+
+    // Whole amounts summed exactly.
+    std::array<double, 7> totaux{};
+    for (size_t r = 0; r < liste.size(); ++r) {
+        const R_PassifSocial& l = liste[r];
+        if (!retenue(a, l.Categorie))
+            continue;
+        const std::string ligne = rowNumber(static_cast<int32_t>(r + 1), 4);
+        litPersonne(l.Code);
+        EcritVariable(prefixe, "EMEDRECAPIFCCOL1" + ligne,
+                      MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " +
+                          NettoieChaine(CLISOC.text(clisoc::PRENOM), 3));
+        double ifc = 0;
+        if (l.IndiceIFC != 0) {
+            ifc = TableauxIFC[l.IndiceIFC].Passif;
+            EcritVariable(prefixe, "EMEDRECAPIFCCOL2" + ligne, entier(ifc));
+        }
+        double total = ifc;
+        if (l.IndiceMedaille != 0) {
+            const R_SALMed& m = MedaillesSalaries[l.IndiceMedaille];
+            for (int j = 1; j <= kMedailles; ++j) {
+                const double passif = m.PassifMedaille[static_cast<size_t>(j)];
+                EcritVariable(prefixe, "EMEDRECAPIFCCOL" + std::to_string(j + 2) + ligne, ReelEnChaine(-1, 0, passif));
+                totaux[static_cast<size_t>(j + 1)] += passif;
+                total += passif;
+            }
+        }
+        EcritVariable(prefixe, "EMEDRECAPIFCCOL7" + ligne, entier(total));
+        totaux[1] += ifc;
+        totaux[6] += total;
+    }
+    for (int k = 1; k <= 6; ++k)
+        EcritVariable(prefixe, "EMEDRECAPIFCTOTAL" + rowNumber(k, 4), entier(totaux[static_cast<size_t>(k)]));
+}

@@ -1,0 +1,253 @@
+#include "ifc/ValorisationMedailles.h"
+
+#include "ifc/DonneesMedailles.h"
+#include "ifc/FacteursIFC.h"
+#include "ifc/IndemniteDepart.h"
+#include "payroll/EtatSalarie.h"
+#include "payroll/TableSalariesEtat.h"
+#include "platform/text/Encodage.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/Rubriques.h"
+#include "services/dossier/SocieteVerifiee.h"
+#include "services/tables/ChampsIFC.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+const std::string kRubriqueArticle82 = "82001";
+
+// Reads the open company's row into SOCIETE; false (buffer cleared) when it
+// has none.
+bool litSocieteOuverte()
+{
+    HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(CodeSocieteCourante, 8));
+    if (HEnDehors() || !CodeSocieteVerifie(CodeSocieteCourante)) {
+        SOCIETE.clear();
+        return false;
+    }
+    return true;
+}
+
+// The employer total of the person's statement on `base`.
+long double chargesPatronales(double base)
+{
+    const std::vector<uint8_t> copie = CLISOC.save();
+    CalculeEtatRemuneration(CodePersonneCourante, "", "", base, 0, 0);
+    CLISOC.restore(copie);
+    return TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
+}
+
+bool exclu(const std::string& categorie)
+{
+    return categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
+}
+
+} // namespace
+
+void VideMedailles()
+{
+    MedaillesSalaries.clear();
+    NbSalariesMedailles = 0;
+    TableMedailles = {};
+}
+
+void CopieParametresMedailles()
+{
+    VideMedailles();
+    if (!litSocieteOuverte())
+        return;
+    const std::string exo = SOCIETE.text(societe::EXOCHARGESOC) == "O" ? "O" : "N";
+    const std::string entreprise = SOCIETE.text(societe::MEDANCENTREPRISE) == "O" ? "O" : "N";
+    for (int m = 1; m <= kMedailles; ++m) {
+        ParametreMedaille& p = TableMedailles[static_cast<size_t>(m)];
+        p.Annees = static_cast<uint8_t>(SOCIETE.integer(societe::ANNEEMEDAILLE, m) & 0xFF);
+        p.ExoCharges = exo;
+        p.AncienneteEntreprise = entreprise;
+        const float montant = static_cast<float>(SOCIETE.real(societe::MONTANTMEDAILLE, m));
+        if (std::nearbyint(montant) == 0)
+            p.Mois = static_cast<float>(SOCIETE.real(societe::MOISMEDAILLE, m));
+        else
+            p.Montant = montant;
+    }
+}
+
+bool EnregistreParametresMedailles()
+{
+    litSocieteOuverte();
+    for (int m = 1; m <= kMedailles; ++m) {
+        const ParametreMedaille& p = TableMedailles[static_cast<size_t>(m)];
+        SOCIETE.setInteger(societe::ANNEEMEDAILLE, p.Annees, m);
+        SOCIETE.setText(societe::EXOCHARGESOC, p.ExoCharges);
+        SOCIETE.setText(societe::MEDANCENTREPRISE, p.AncienneteEntreprise);
+        const bool enMois = std::nearbyint(p.Montant) == 0;
+        SOCIETE.setReal(societe::MOISMEDAILLE, enMois ? p.Mois : 0, m);
+        SOCIETE.setReal(societe::MONTANTMEDAILLE, enMois ? 0 : p.Montant, m);
+    }
+    SOCIETE.setText(societe::ETATFICHE, "E");
+    return ModifieSocieteVerifiee("EnregistreParametresMedailles");
+}
+
+void CalculeMedaillesSalarie(int32_t& nombre)
+{
+    const std::vector<uint8_t> copie = CLISOC.save();
+    const std::string aujourdhui = DateDuJour(0);
+    const int anneeTravail = ChaineEnEntier(Gauche(aujourdhui, 4));
+    const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+
+    R_SALMed r;
+    const double anterieures =
+        SOCIETE.text(societe::MEDANCENTREPRISE) == "O" ? 0 : CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee);
+    const double presente = DureeEnAnnees(CLISOC.text(clisoc::DateEntreprise), aujourdhui, 0);
+    const int16_t depart = AgeDepartSalarie();
+    const double ancienneteDepart = (depart - DureeEnAnnees(naissance, aujourdhui, 0)) + presente;
+
+    r.Code = CLISOC.text(clisoc::CODCLI);
+    r.Nom = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " "
+        + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
+    r.Sexe = CLISOC.text(clisoc::Sexe);
+    r.Categorie = CLISOC.text(clisoc::CATEGORIE);
+    r.Age = static_cast<int16_t>(AgeEnAnnees(naissance, aujourdhui, 0));
+    r.AncienneteActuelle = static_cast<float>(anterieures + presente);
+    r.AgeDepart = depart;
+
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
+    const long double base = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire)))
+                                                - static_cast<float>(RETSURCO.real(4)));
+    const long double progression = 1.0L + static_cast<float>(CLISOC.real(clisoc::TauxProgression));
+
+    // The statements run on the rates of the person's own category, never on
+    // those a previous statement left loaded.
+    bool tauxCharges = false;
+    const auto patronal = [&](double salaire) {
+        if (!tauxCharges) {
+            CategorieCourante = r.Categorie;
+            ChargeTauxCategorieIFC();
+            EtatSimule = false;
+            tauxCharges = true;
+        }
+        return chargesPatronales(salaire);
+    };
+
+    for (int m = 1; m <= kMedailles; ++m) {
+        const size_t k = static_cast<size_t>(m);
+        const ParametreMedaille& p = TableMedailles[k];
+        const float annees = p.Annees;
+        if (annees < r.AncienneteActuelle || annees > anterieures + ancienneteDepart)
+            continue;
+        const double reste = static_cast<double>(annees) - r.AncienneteActuelle;
+        r.AgeMedaille[k] = static_cast<int16_t>(std::floor(reste + r.Age));
+        const int annee = anneeTravail + static_cast<int>(std::floor(reste));
+        r.AnneeMedaille[k] = EntierEnChaine(annee, 4);
+        r.MoisMedaille[k] = p.Mois;
+        long double salaire = base;
+        for (int a = anneeTravail + 1; a <= annee; ++a)
+            salaire *= progression;
+        r.SalaireMedaille[k] = static_cast<float>(salaire);
+        const bool exonere = p.ExoCharges == "O";
+        if (p.Montant == 0) {
+            r.MontantMedaille[k] = static_cast<float>(static_cast<long double>(r.SalaireMedaille[k]) * p.Mois / 12);
+            if (!exonere)
+                r.ChargesMedaille[k] = static_cast<float>(patronal(r.SalaireMedaille[k]) * p.Mois / 12);
+        } else {
+            r.MontantMedaille[k] = p.Montant;
+            if (!exonere) {
+                const long double avec = patronal(static_cast<double>(r.SalaireMedaille[k]) + p.Montant);
+                r.ChargesMedaille[k] = static_cast<float>(avec - patronal(r.SalaireMedaille[k]));
+            }
+        }
+        r.SeuilMedaille[k] = annees;
+        if (r.PremiereMedaille == 0)
+            r.PremiereMedaille = static_cast<uint8_t>(m);
+        r.DerniereMedaille = static_cast<uint8_t>(m);
+        ++r.NbMedailles;
+    }
+
+    if (r.NbMedailles > 0) {
+        const int32_t n = ++nombre;
+        MedaillesSalaries[n] = r;
+        for (int m = 1; m <= kMedailles; ++m) {
+            const size_t k = static_cast<size_t>(m);
+            R_SALMed& ligne = MedaillesSalaries[n];
+            const long double brut = static_cast<long double>(ligne.MontantMedaille[k]) + ligne.ChargesMedaille[k];
+            const long double prorata = ProrataMedaille(n, m);
+            const long double turnover = ProbaTurnoverMedaille(n, m);
+            const long double survie = ProbaSurvieMedaille(n, m);
+            const long double actualisation = FacteurActualisationMedaille(n, m);
+            ligne.PassifMedaille[k] = static_cast<float>(brut * prorata * turnover * survie * actualisation);
+        }
+    }
+    CLISOC.restore(copie);
+}
+
+void CalculeMedaillesSalaries()
+{
+    CodePersonneCourante.clear();
+    NbSalariesMedailles = 0;
+    CopieParametresMedailles();
+    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
+
+    bool reussi = true;
+    {
+        VideAvertissementsIFC();
+        ChargeMortaliteIFC();
+        OuvreCacheTauxIFC();
+        TransactionHF transaction;
+        for (const char* categorie : {"1", "2", "3"}) {
+            CategorieCourante = categorie;
+            for (HLitRecherche("CLISOC", "CODSOC", societe);
+                 reussi && !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe; HLitSuivant("CLISOC", "CODSOC")) {
+                if (CLISOC.text(clisoc::CATEGORIE) != categorie || exclu(categorie))
+                    continue;
+                CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
+                ChargeSalarieIFCLu();
+                if (EcritureSalarieIFCEchouee()) {
+                    reussi = false;
+                    break;
+                }
+                CalculeMedaillesSalarie(NbSalariesMedailles);
+            }
+            if (!reussi)
+                break;
+        }
+        if (reussi)
+            reussi = transaction.valide();
+        else
+            transaction.annule();
+        FermeCacheTauxIFC();
+        // The IFC valuation shows these remarks on the same persons.
+        VideAvertissementsIFC();
+    }
+    if (!reussi) {
+        MedaillesSalaries.clear();
+        NbSalariesMedailles = 0;
+        return;
+    }
+    TrieMedailles();
+}
+
+void TrieMedailles()
+{
+    const int32_t n = std::max(NbSalariesMedailles, 0);
+    std::vector<std::string> cles(static_cast<size_t>(n));
+    for (int32_t i = 1; i <= n; ++i)
+        cles[static_cast<size_t>(i - 1)] = Utf8VersCp1252(MedaillesSalaries[i].Nom);
+    std::vector<int32_t> ordre(static_cast<size_t>(n));
+    std::iota(ordre.begin(), ordre.end(), 1);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
+        const std::string& x = cles[static_cast<size_t>(a - 1)];
+        const std::string& y = cles[static_cast<size_t>(b - 1)];
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+            return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+        });
+    });
+    MedaillesSalaries.reordonne(ordre);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+// The long-service medal valuation of the open company: for each person, the
+// medals that fall between the seniority reached today and the departure,
+// each valued as its gratuity plus employer charges, times the seniority
+// prorata, the turnover and survival probabilities and the discount factor
+// up to the age at which it falls (ifc/FacteursIFC.h). Rows in
+// MedaillesSalaries, parameters in TableMedailles (ifc/DonneesMedailles.h).
+
+// Empties the rows (NbSalariesMedailles back to 0) and TableMedailles.
+void VideMedailles();
+
+// Loads TableMedailles from the open company's SOCIETE row, read again into
+// the buffer. The table and the rows are emptied first; without the open
+// company's row the table stays empty and the buffer is cleared.
+void CopieParametresMedailles();
+
+// Writes TableMedailles into the open company's SOCIETE row, read again
+// (marker "E"). A medal with an amount that rounds to 0 is stored in months,
+// else as the amount. A row that is not the open company's is not written:
+// the user is told and the company closed. True when written.
+bool EnregistreParametresMedailles();
+
+// Values the person prepared by ChargeSalarieIFC (in the CLISOC buffer, given
+// back as it was) and, when a medal falls before the departure, appends its
+// row: `nombre` + 1 becomes the row written and the new count. The charges
+// come from the person's statements on the rates of its own category.
+void CalculeMedaillesSalarie(int32_t& nombre);
+
+// Values every person of categories "1" to "3" of the open company (directors
+// of category "1" left out) into rows 1 to NbSalariesMedailles, sorted by
+// name. The person records that ChargeSalarieIFC completes land together; a
+// failed write rolls them all back and leaves no row.
+void CalculeMedaillesSalaries();
+
+// Sorts rows 1 to NbSalariesMedailles by Nom (Windows-1252 character codes),
+// equal names keeping their order.
+void TrieMedailles();

@@ -1,0 +1,184 @@
+#include "reports/audit/TIMPHOM.h"
+
+#include "platform/page/Picture.h"
+#include "print/Tgraphe.h"
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/RowNumber.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+const std::string kTitreListes = "Listes des salariés";
+
+// Cell k (0 the label, 1 the headcount, 2 to 7 the age bands) of row r of the
+// workforce table.
+std::string cellule(int r, int k)
+{
+    return LitVariable("LG" + std::to_string(r) + rowNumber(k));
+}
+
+} // namespace
+
+ReportFrame::Settings TIMPHOM::settings()
+{
+    Settings s;
+    s.title = "LES HOMMES";
+    s.defaultSelection = Selection20;
+    s.dividerTitle = " Les hommes ";
+    s.dividerLine = " " + LitVariable("NOMSOCIETE");
+    s.chapters.emplace_back(4, 0, [this] { ChapitreRepartitionEffectif(); }).listedAs("Répartition de l'effectif");
+    s.chapters.emplace_back(5, 0, [this] { ChapitreListeSalaries(); }).listedAs(kTitreListes);
+    return s;
+}
+
+std::vector<std::string> TIMPHOM::descripteurPyramide()
+{
+    Tsimpression impression(*this);
+    std::vector<std::string> d = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1", "#PARAMETRES=DIMENSIONXY=75+80+5",
+        "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=COLONNEGRILLE=1",
+        "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3",
+        "#PARAMETRES=COULEURMUR=$D5F1FF", "#PARAMETRES=COULEURFOND=$D5F1FF"};
+    d.push_back("#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe");
+    for (const char* ligne : {"#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=CONTOURGRAPHE=1",
+             "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW", "#POLICES=TAILLETEXTES=100+3"})
+        d.emplace_back(ligne);
+    for (int r = 1; r <= 5; ++r)
+        d.push_back("#SERIES=#" + std::to_string(r) + " " + cellule(r, 0));
+    static const std::array<const char*, 6> bandes = {"< 20", "20-30", "30-40", "40-50", "50-60", "> 60"};
+    for (int b = 2; b <= 7; ++b) {
+        for (int r = 1; r <= 5; ++r)
+            d.push_back("#VALEURS=#" + std::to_string(r) + " " + cellule(r, b));
+        for (int r = 1; r <= 5; ++r)
+            d.push_back("#COULEURS=#" + std::to_string(r) + " " + impression.CouleurSerie(r));
+        d.push_back(std::string("#ETIQUETTES=") + bandes[static_cast<size_t>(b - 2)]);
+    }
+    d.emplace_back("FIN=!");
+    return d;
+}
+
+void TIMPHOM::ChapitreRepartitionEffectif()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "Les hommes;Répartition de l'effectif;ORANGE", "Répartition de l'effectif", 240,
+        false, 2);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(9);
+    impression.EcritTexte(LitVariable("LIGNE1"));
+    SautLignes(4);
+    impression.AppliqueStyle("TITRE GRAPHE");
+    impression.EcritTexte("Répartition de l'effectif");
+    LigneSuivante();
+    impression.AppliqueStyle("TEXTE2");
+    LigneSuivante();
+
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    const std::string titres = "35,15,30,30,30/c,c,c,c,c";
+    impression.DefinitColonnes("THG/" + titres, " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/" + titres, " ");
+    int c = 0;
+    for (const char* t : {"Catégorie ", "Effectif", " ", "Tranche d'âge", " "})
+        impression.EcritCellule(++c, t);
+    const std::string bandes = "35,15,15,15,15,15,15,15/c,c,c,c,c,c,c,c";
+    impression.DefinitColonnes("TMG/" + bandes, " ");
+    c = 0;
+    for (const char* t : {" ", " ", "< 20 ans", "20-30 ans", "30-40 ans", "40-50 ans", "50-60 ans", "> 60 ans"})
+        impression.EcritCellule(++c, t);
+    impression.DefinitColonnes("TMG/" + bandes, " ");
+    impression.DefinitColonnes("TBG", " \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+
+    const std::string corps = "35,15,15,15,15,15,15,15/g,d,d,d,d,d,d,d";
+    for (int r = 1; r <= 5; ++r) {
+        impression.DefinitColonnes((r % 2 ? "L1/" : "L2/") + corps, " ");
+        for (int k = 0; k <= 7; ++k)
+            impression.EcritCellule(k + 1, cellule(r, k));
+    }
+    impression.DefinitColonnes("EFH/" + corps, " ");
+    impression.DefinitColonnes("FHG/" + corps, " ");
+    impression.DefinitColonnes("FMG/" + corps, " ");
+    for (int k = 0; k <= 7; ++k)
+        impression.EcritCellule(k + 1, cellule(6, k));
+    impression.DefinitColonnes("FBG/" + corps, " ");
+
+    SautLignes(3);
+    impression.AppliqueStyle("TITRE GRAPHE");
+    SautLignes(2);
+    impression.EcritTexte("Pyramide des âges");
+    SautLignes(2);
+
+    // A chart that cannot be built leaves its place empty.
+    Tgraphe constructeur;
+    const MetafileWindows graphe = constructeur.ConstruitGraphe(descripteurPyramide());
+    if (graphe.vide()) {
+        SautLignes(15);
+    } else {
+        const std::vector<uint8_t>& octets = graphe.octets();
+        platform::page::Picture image =
+            platform::page::Picture::fromMetafile(std::string(octets.begin(), octets.end()));
+        image.setSizeMm(120, 90);
+        DessineImage(image, 15, 120, 90, 3);
+    }
+    impression.AppliqueStyle("S::");
+}
+
+void TIMPHOM::ChapitreListeSalaries()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "Les hommes ;" + kTitreListes + ";ORANGE", kTitreListes, 250, false, 3);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(5);
+
+    static const std::array<const char*, 3> titres = {"Les cadres", "Les articles 36", "Les non cadres"};
+    const std::string entete = "40,20,20,20,20,20,15,20/c,c,c,c,c,c,c,c";
+    const std::string corps = "40,20,20,20,20,20,15,20/g,d,d,d,c,d,c,d";
+    for (int cat = 1; cat <= 3; ++cat) {
+        const std::string categorie = std::to_string(cat);
+        const int nombre = ChaineEnEntier(LitVariable("HOMqualites" + categorie)); // the employees plus one
+        if (nombre <= 1)
+            continue;
+        if (PositionY() > 150) {
+            impression.SautDePage(true, 0);
+            impression.LimiteBasPage = 250;
+            impression.AppliqueStyle("TEXTE2");
+            SautLignes(3);
+        }
+        LigneSuivante();
+        impression.NouveauTableau();
+        impression.PlacementTableau = 3;
+        impression.DefinitColonnes("THG/175/c", " ");
+        impression.EcritCellule(1, titres[static_cast<size_t>(cat - 1)]);
+        impression.DefinitColonnes("TGAG7/" + entete, " ");
+        impression.EcritCellule(1, " ");
+        static const std::array<std::array<const char*, 8>, 3> lignes = {{
+            {"Nom", "Date d'entrée", "Salaire", "Taux d'", "Nombre d'", "Date de", "Age", "Ancienneté"},
+            {" ", "dans ", "brut", "évolution", "années hors", "naissance", " ", "dans"},
+            {" ", "l'entreprise", "annuel", "du salaire", "de l'entreprise", " ", " ", "l'entreprise"},
+        }};
+        for (const auto& ligne : lignes) {
+            impression.DefinitColonnes("TMG/" + entete, " ");
+            for (int k = 1; k <= 8; ++k)
+                impression.EcritCellule(k, ligne[static_cast<size_t>(k - 1)]);
+        }
+        impression.DefinitColonnes("TMG/" + entete, " ");
+        impression.DefinitColonnes("TBG", " ");
+        impression.DefinitColonnes("TBAN6", " ");
+
+        for (int n = 1; n < nombre; ++n) {
+            impression.DefinitColonnes((n % 2 ? "L2/" : "L1/") + corps, " ");
+            for (int k = 1; k <= 8; ++k)
+                impression.EcritCellule(k, LitVariable("HOMCOL" + std::to_string(k) + categorie + rowNumber(n)));
+        }
+        for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
+            impression.DefinitColonnes(ligne + corps, " ");
+        impression.AppliqueStyle("TEXTE2");
+        SautLignes(2);
+    }
+    impression.AppliqueStyle("S::");
+}

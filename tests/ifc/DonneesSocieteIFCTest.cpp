@@ -1,0 +1,374 @@
+#include "IFCTestSupport.h"
+
+#include "ifc/DonneesSocieteIFC.h"
+#include "platform/process/NativePath.h"
+#include "reports/ReportBench.h"
+#include "reports/audit/TIMPHOM.h"
+#include "services/DictionnaireImpression.h"
+#include "services/ParamDTA.h"
+#include "services/RowNumber.h"
+
+#include <filesystem>
+
+namespace {
+
+class DonneesSocieteIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        InitVariables();
+        DateTravail = "20250615";
+    }
+    void TearDown() override
+    {
+        LibereVariables();
+        resetInstallationRoot();
+        IFCTest::TearDown();
+    }
+
+    static std::string valeur(const std::string& nom)
+    {
+        TrieVariables();
+        return LitVariableCode("P", nom);
+    }
+    static std::string requetes()
+    {
+        std::string tout, ligne;
+        PremiereImpression();
+        while (!(ligne = ImpressionSuivante()).empty())
+            tout += ligne + ";";
+        return tout;
+    }
+    static void ajouteAnnexe(const std::string& code, const std::string& libelle)
+    {
+        ANNEXE.clear();
+        ANNEXE.setText(1, code.substr(0, 2));
+        ANNEXE.setText(2, code.substr(2));
+        ANNEXE.setText(3, libelle);
+        ajoute("ANNEXE");
+    }
+    // Headcounts of the row "Total effectif salarié", bands 2 to 7.
+    static void effectifs(const std::array<int16_t, 6>& bandes)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        int16_t total = 0;
+        for (int b = 2; b <= 7; ++b) {
+            SOCIETE.setInteger(societe::TOTEFF, bandes[static_cast<size_t>(b - 2)], b);
+            total = static_cast<int16_t>(total + bandes[static_cast<size_t>(b - 2)]);
+        }
+        SOCIETE.setInteger(societe::TOTEFF, total, 1);
+        HModifie("SOCIETE");
+    }
+    static void associe(const std::string& code, const std::string& nom, const std::string& prenom,
+                        const std::string& drapeau, float part)
+    {
+        Personne p;
+        p.code = code;
+        p.nom = nom;
+        p.prenom = prenom;
+        ajoutePersonne(p);
+        relitPersonne(code);
+        CLISOC.setText(7, drapeau);
+        CLISOC.setReal(clisoc::PartCapital, part);
+        HModifie("CLISOC");
+    }
+};
+
+TEST_F(DonneesSocieteIFCTest, HeadcountSentenceAndWorkforceTable)
+{
+    struct Cas {
+        std::array<int16_t, 6> bandes;
+        const char* fin;
+    };
+    const Cas cas[] = {
+        {{0, 0, 0, 0, 0, 0}, "est de 0 salarié. La moyenne d'âge est infèrieure à 20 ans."},
+        {{1, 0, 0, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est infèrieure à 20 ans."},
+        {{0, 1, 1, 0, 0, 0}, "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans."},
+        {{0, 0, 1, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est comprise entre 20 et 30 ans."},
+        {{0, 0, 0, 3, 1, 0}, "est de 4 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
+        {{0, 0, 0, 0, 1, 1}, "est de 2 salariés. La moyenne d'âge est comprise entre 50 et 60 ans."},
+        {{0, 0, 0, 0, 0, 12}, "est de 12 salariés. La moyenne d'âge est comprise entre 50 et 60 ans."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fin);
+        ajouteSociete();
+        effectifs(c.bandes);
+        // The prefix is the argument's first 14 characters.
+        ImpHommes("ETUDE000000001,SUITE");
+        EXPECT_EQ(requetes(), "IWPIMPHOM,ETUDE000000001;");
+        TrieVariables();
+        EXPECT_EQ(LitVariableCode("ETUDE000000001", "LIGNE1"),
+                  std::string("L'effectif de la société SOCIETE TEST ") + c.fin);
+        TearDown();
+        SetUp();
+    }
+
+    ajouteSociete();
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setInteger(societe::NBDIR, 2, 1);
+    SOCIETE.setInteger(societe::NBDIR, 2, 6);
+    SOCIETE.setInteger(societe::NBNCAD, 120, 3);
+    HModifie("SOCIETE");
+    ImpHommes("P");
+    EXPECT_EQ(valeur("LG1" + rowNumber(0)), "Dirigeants non salariés");
+    EXPECT_EQ(valeur("LG6" + rowNumber(0)), "Total effectif salarié");
+    EXPECT_EQ(valeur("LG1" + rowNumber(1)), "  2");
+    EXPECT_EQ(valeur("LG1" + rowNumber(6)), "  2");
+    EXPECT_EQ(valeur("LG1" + rowNumber(7)), "   ");
+    EXPECT_EQ(valeur("LG4" + rowNumber(3)), "120");
+    EXPECT_EQ(valeur("NOMSOCIETE"), "SOCIETE TEST");
+}
+
+// Lists by category, sorted by name; a later equal name comes first; a
+// category outside "0" to "3" is listed under 0.
+TEST_F(DonneesSocieteIFCTest, EmployeeListsBySortedCategory)
+{
+    ajouteSociete();
+    struct Ligne {
+        const char* code;
+        const char* nom;
+        const char* prenom;
+        const char* categorie;
+        const char* entree;
+    };
+    for (const Ligne& l : {Ligne{"A1", "DURAND", "Paul", "2", "20100101"}, Ligne{"A2", "DUPONT", "Marc", "2", "20100101"},
+                           Ligne{"A3", "MARTIN", "Luc", "7", "20150301"}, Ligne{"A4", "BERNARD", "Ana", "0", "20150301"},
+                           Ligne{"A5", "MARTIN", "Luc", "0", "20200301"}, Ligne{"A6", "ZOLA", "Eve", "X", "20200301"}}) {
+        Personne p;
+        p.code = l.code;
+        p.nom = l.nom;
+        p.prenom = l.prenom;
+        p.categorie = l.categorie;
+        p.entree = l.entree;
+        ajoutePersonne(p);
+    }
+    ImpHommes("P");
+    auto cellule = [](int c, int j, int q) {
+        return valeur("HOMCOL" + std::to_string(c) + std::to_string(j) + rowNumber(q));
+    };
+    EXPECT_EQ(cellule(1, 2, 1), "DUPONT Marc");
+    EXPECT_EQ(cellule(1, 2, 2), "DURAND Paul");
+    EXPECT_EQ(valeur("HOMqualites2"), "3");
+    EXPECT_EQ(valeur("HOMqualites1"), "1");
+    EXPECT_EQ(valeur("HOMqualites3"), "1");
+    EXPECT_EQ(valeur("HOMqualites0"), "5");
+    EXPECT_EQ(cellule(1, 0, 1), "BERNARD Ana");
+    // The two MARTIN Luc: the one read last (entered 2020) first.
+    EXPECT_EQ(cellule(2, 0, 2), " 1-03-2020");
+    EXPECT_EQ(cellule(2, 0, 3), " 1-03-2015");
+    EXPECT_EQ(cellule(1, 0, 4), "ZOLA Eve");
+    EXPECT_EQ(cellule(1, 0, 5), "");
+}
+
+TEST_F(DonneesSocieteIFCTest, TheEightTextsOfAnEmployee)
+{
+    ajouteSociete();
+    Personne p;
+    p.code = "A1";
+    p.categorie = "1";
+    p.naissance = "19700320";
+    p.entree = "20100101";
+    p.salaire = 30000;
+    p.progression = 0.02f;
+    p.cotisee = 7;
+    ajoutePersonne(p);
+    ajouteRubrique82001("A1", 5000);
+    ImpHommes("P");
+    const char* attendus[] = {"DUPONT Jean", " 1-01-2010", "25 000", "2.00", "7", " 20-03-1970", "55", "15.00"};
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(valeur("HOMCOL" + std::to_string(c) + "1" + rowNumber(1)), attendus[c - 1]) << c;
+}
+
+TEST_F(DonneesSocieteIFCTest, SalaryLessTheArticle82Rubric)
+{
+    ajouteSociete();
+    Personne p;
+    p.code = "A1";
+    p.salaire = 30000;
+    ajoutePersonne(p);
+    p.code = "A2";
+    p.salaire = 41000;
+    ajoutePersonne(p);
+    ajouteRubrique82001("A1", 4500.4f);
+    struct Cas {
+        const char* personne;
+        const char* salaire;
+    };
+    for (const Cas c : {Cas{"A1", "   25500"}, Cas{"A2", "   41000"}, Cas{"ZZ", "        "}}) {
+        CLISOC.clear();
+        EXPECT_EQ(SalaireHorsArticle82(c.personne), c.salaire) << c.personne;
+    }
+    // The buffer already holding the person is used as it is.
+    relitPersonne("A2");
+    CLISOC.setReal(clisoc::Salaire, 1000);
+    EXPECT_EQ(SalaireHorsArticle82("A2"), "    1000");
+}
+
+TEST_F(DonneesSocieteIFCTest, CoverPageAdviserCompanyAndLogo)
+{
+    TempDir racine;
+    setInstallationRoot(racine.path());
+    std::filesystem::create_directories(racine.path() / "PROG");
+    NumeroUtilisateur = "01";
+    UTILISAT.clear();
+    UTILISAT.setText(1, "01");
+    UTILISAT.setText(2, "MARTIN   ");
+    UTILISAT.setText(3, "Claire ");
+    UTILISAT.setText(4, "3 rue Haute");
+    UTILISAT.setText(7, "LYON");
+    UTILISAT.setText(9, "04 00 00 00 01");
+    ajoute("UTILISAT");
+    ajouteSociete();
+
+    struct Cas {
+        const char* image2;
+        const char* image;
+    };
+    for (const Cas c : {Cas{"logo.jpg,3", "logo.jpg"}, Cas{"..\\IMAGES\\logo.jpg", "..\\IMAGES\\logo.jpg"}}) {
+        ASSERT_TRUE(TParamDTA().Ecrit("IMAGE2", c.image2));
+        InitVariables();
+        ImpPageGarde("P");
+        EXPECT_EQ(valeur("IMAGE"), c.image);
+    }
+    EXPECT_EQ(requetes(), "IWPPGARDE,P;");
+    EXPECT_EQ(valeur("NOM"), "MARTIN");
+    EXPECT_EQ(valeur("PRENOM"), "Claire");
+    EXPECT_EQ(valeur("ADR1"), "3 rue Haute");
+    EXPECT_EQ(valeur("VILLE"), "LYON");
+    EXPECT_EQ(valeur("TELECOPIE"), "04 00 00 00 01");
+    EXPECT_EQ(valeur("NOMSOCIETE"), "SOCIETE TEST");
+
+    // Another adviser and no open company: empty values.
+    InitVariables();
+    NumeroUtilisateur = "02";
+    CodeSocieteCourante.clear();
+    ImpPageGarde("P");
+    EXPECT_EQ(valeur("NOM"), "");
+    EXPECT_EQ(valeur("ADR1"), "");
+    EXPECT_EQ(valeur("NOMSOCIETE"), "");
+}
+
+TEST_F(DonneesSocieteIFCTest, CompanyIdentity)
+{
+    ajouteSociete();
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setText(societe::SIGLE, "ST  ");
+    SOCIETE.setText(societe::ADR1, "1 place Nette  ");
+    SOCIETE.setText(societe::OBJET, "Conseil aux entreprises ", 1);
+    SOCIETE.setText(societe::OBJET, "  ", 2);
+    SOCIETE.setText(societe::OBJET, " et formation", 3);
+    SOCIETE.setText(societe::APE2008, "6920Z ");
+    SOCIETE.setText(societe::SIRET, "12345678900011");
+    HModifie("SOCIETE");
+    ImpSociete("P");
+    EXPECT_EQ(requetes(), "IWPIMPSOC,P;");
+    EXPECT_EQ(valeur("NOMSOCIETE"), "SOCIETE TEST");
+    EXPECT_EQ(valeur("SIGLE"), " ( ST ) ");
+    EXPECT_EQ(valeur("ADR1"), "1 place Nette");
+    EXPECT_EQ(valeur("xobjet"), "Conseil aux entreprises et formation");
+    EXPECT_EQ(valeur("NAF2008"), "6920Z");
+    EXPECT_EQ(valeur("siret"), "12345678900011");
+
+    // No acronym, no purpose; a record of another company gives the request only.
+    InitVariables();
+    SOCIETE.setText(societe::SIGLE, "");
+    SOCIETE.setText(societe::OBJET, "", 1);
+    HModifie("SOCIETE");
+    ImpSociete("P");
+    EXPECT_EQ(valeur("NOMSOCIETE"), "SOCIETE TEST");
+    EXPECT_EQ(valeur("SIGLE"), "");
+    EXPECT_EQ(valeur("xobjet"), "");
+    InitVariables();
+    CodeSocieteCourante = "01000002";
+    ImpSociete("P");
+    EXPECT_EQ(requetes(), "IWPIMPSOC,P;");
+    EXPECT_EQ(valeur("NOMSOCIETE"), "");
+}
+
+TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
+{
+    ajouteAnnexe("01001", "SARL");
+    ajouteAnnexe("01008", "SA à conseil d'administration");
+    ajouteAnnexe("02001", "Commerce");
+    CCN.clear();
+    CCN.setText(ccn::CCN, "01234");
+    CCN.setText(ccn::LIBLONG, "Bureaux d'études techniques   ");
+    ajoute("CCN");
+
+    struct Cas {
+        const char* forme;
+        const char* libelle1;
+        const char* parts;
+    };
+    for (const Cas c : {Cas{"01008", "SA à conseil d'administration", "actions"}, Cas{"01001", "SARL", "parts"},
+                        Cas{"01099", "", "parts"}, Cas{"", "", "parts"}}) {
+        SCOPED_TRACE(c.forme);
+        InitVariables();
+        ajouteSociete("01234");
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        SOCIETE.setText(societe::NUMFORME, c.forme);
+        SOCIETE.setText(societe::NUMACTIV, "02001");
+        SOCIETE.setText(societe::REGFISCAL, "03005");
+        SOCIETE.setReal(societe::CAPITAL, 100000);
+        SOCIETE.setReal(societe::CAPLIB, 50000);
+        HModifie("SOCIETE");
+        PrepareCapitalSocial("P");
+        EXPECT_EQ(requetes(), "");
+        EXPECT_EQ(valeur("libelle1"), c.libelle1);
+        EXPECT_EQ(valeur("libelle111"), c.parts);
+        EXPECT_EQ(valeur("libelle2"), "Commerce");
+        EXPECT_EQ(valeur("libelle3"), "");
+        EXPECT_EQ(valeur("NOCONVENTION"), "01234");
+        EXPECT_EQ(valeur("CONVENTION"), "Bureaux d'études techniques");
+        EXPECT_EQ(valeur("capital"), "100 000 €");
+        EXPECT_EQ(valeur("caplib"), "50 000 €");
+        EXPECT_EQ(valeur("valpart"), "");
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        HSupprime("SOCIETE");
+    }
+
+    InitVariables();
+    ajouteSociete("09999");
+    associe("A1", "DURAND", "Paul", "O", 0.6f);
+    associe("A2", "SALARIE", "Eve", "N", 0.1f);
+    associe("A3", "DUPONT", "Marc ", "O", 0.255f);
+    associe("A4", "NUL", "Zoe", "O", 0);
+    PrepareCapitalSocial("P");
+    EXPECT_EQ(valeur("col1" + rowNumber(0)), "Paul DURAND");
+    EXPECT_EQ(valeur("col2" + rowNumber(0)), "60.00");
+    EXPECT_EQ(valeur("col1" + rowNumber(1)), "Marc DUPONT");
+    EXPECT_EQ(valeur("col2" + rowNumber(1)), "25.50");
+    EXPECT_EQ(valeur("col1" + rowNumber(2)), "");
+    EXPECT_EQ(valeur("nombreelem"), "2");
+    EXPECT_EQ(valeur("NOCONVENTION"), "09999");
+    EXPECT_EQ(valeur("CONVENTION"), "");
+    EXPECT_EQ(valeur("capital"), "");
+}
+
+// The workforce report reads back every name the preparer writes.
+TEST_F(DonneesSocieteIFCTest, WorkforceReportPrintsThePreparedValues)
+{
+    ajouteSociete();
+    effectifs({0, 1, 0, 1, 0, 0});
+    for (const auto& [code, nom, categorie] : {std::tuple{"A1", "DUPONT", "1"}, std::tuple{"A2", "DURAND", "3"},
+             std::tuple{"A3", "MARTIN", "0"}}) {
+        Personne p;
+        p.code = code;
+        p.nom = nom;
+        p.categorie = categorie;
+        ajoutePersonne(p);
+    }
+    ReportBench b;
+    ImpHommes(kPrefixeBanc);
+    b.imprime<TIMPHOM>("IWPIMPHOM", "");
+    const std::string texte = b.toutLeTexte();
+    for (const char* attendu : {"SOCIETE TEST", "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans.",
+             "Total effectif salarié", "DUPONT Jean", "DURAND Jean", " 1-01-2005", "30 000", "Les cadres",
+             "Les non cadres"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    EXPECT_EQ(texte.find("MARTIN"), std::string::npos);
+    EXPECT_EQ(texte.find("Les articles 36"), std::string::npos);
+}
+
+} // namespace

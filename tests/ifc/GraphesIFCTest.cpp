@@ -1,0 +1,255 @@
+#include "IFCTestSupport.h"
+
+#include "ifc/FinancementIFC.h"
+#include "ifc/GraphesIFC.h"
+#include "platform/chart/Metafile.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "print/Grapheur.h"
+#include "services/BoiteMessage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lignes = std::vector<std::string>;
+
+const Lignes kDebutIFC = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1", "", "#PARAMETRES=TYPEGRAPHE=2",
+    "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=COLONNEGRILLE=1",
+    "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1", "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200",
+    "#PARAMETRES=NOMBRELIGNESGRAPHE=5500", "#PARAMETRES=LEGENDE=0", "#PARAMETRES=DEGRADE=0",
+    "#COULEURS=#1 11705438", "#COULEURS=#2 11689583"};
+const Lignes kFinIFC = {"#POLICES=TAILLEXY=14+14", "#POLICES=ANGLEXY=0+0", "#POLICES=FAMILLETEXTES=0+5",
+    "#POLICES=TAILLETEXTES=100+10", "#PARAMETRES=DIMENSION=3", "#PARAMETRES=LEGENDE=0", "FIN=!"};
+
+// Working year 2026, every category ticked, the work folder under the data
+// folder; the grapher ends at once, leaving the command file to read.
+class GraphesIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20260101";
+        CodeLogiciel = "IFC";
+        fs::create_directories(data.path() / "TRAV");
+        RepertoireTravail = (data.path() / "TRAV").string() + "/";
+        QualitesRetenues = {"", "O", "O", "O"};
+        AlloueTablesSolutionIFC();
+        // A grapher that only keeps what it was given, framed by the
+        // commands that start and end a chart.
+        const fs::path grapheur = data.path() / "grapheur.sh";
+        std::ofstream(grapheur) << "#!/bin/sh\n{ echo \"'INIT','!'\"; cat \"$2\"; echo \"'FIN','!'\"; } >> \"$2.journal\"\n";
+        fs::permissions(grapheur, fs::perms::owner_all);
+        setGrapherProgram(grapheur.string());
+        setMessageBoxResponder([this](const std::string&, const std::string& texte, uint16_t) {
+            boites.push_back(texte);
+            return 1;
+        });
+        // Survival 0.8 from 40 to 65; no turnover rate.
+        ajouteMortalite("M", 40, 100000);
+        ajouteMortalite("M", 65, 80000);
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        LibereTablesSolutionIFC();
+        QualitesRetenues = {"", "O", "O", "O"};
+        IFCTest::TearDown();
+    }
+
+    static void entree(const std::string& categorie, int annee, float indemnite)
+    {
+        EntreeIFC& e = TableauxIFC[++NbSalariesIFC];
+        e = EntreeIFC{};
+        e.Code = "P" + std::to_string(NbSalariesIFC);
+        e.Categorie = categorie;
+        e.Sexe = "1";
+        e.Age = 40;
+        e.AgeDepart = 65;
+        e.AnneeDepart = std::to_string(annee);
+        e.Indemnite = indemnite;
+    }
+
+    // The descriptors the grapher was given since the last call, "SECTION=content" a line.
+    static Lignes descripteur()
+    {
+        Lignes lignes;
+        std::string erreur;
+        const fs::path journal = FichierCommandesGrapheur() + ".journal";
+        EXPECT_TRUE(LitCommandesGrapheur(readBytes(journal), lignes, erreur)) << erreur;
+        fs::remove(journal);
+        return lignes;
+    }
+
+    static Lignes debutIFC()
+    {
+        Lignes l = kDebutIFC;
+        l[2] = "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "IFC";
+        return l;
+    }
+
+    static Lignes concatene(std::initializer_list<Lignes> parties)
+    {
+        Lignes tout;
+        for (const Lignes& p : parties)
+            tout.insert(tout.end(), p.begin(), p.end());
+        return tout;
+    }
+
+    static std::string programme()
+    {
+        const char* bin = std::getenv("IFCSOCIAL_BIN");
+        return bin ? bin : std::string(IFC_BINARY_DIR) + "/ifcsocial";
+    }
+
+    std::vector<std::string> boites;
+};
+
+TEST_F(GraphesIFCTest, FirstChartSumsTheTickedCategoriesOverTheComingDepartureYears)
+{
+    entree("1", 2026, 1000);
+    entree("3", 2026, 500.4f);
+    entree("3", 2028, 250);
+    entree("2", 2029, 700); // not ticked: widens the range, adds nothing
+    entree("1", 2020, 9999); // already gone: off the chart
+    entree("4", 2035, 900);  // no valued category
+    entree("1", 2026, 0);
+    QualitesRetenues[2] = "N";
+    EXPECT_TRUE(GenereGrapheIFC("1"));
+    const Lignes attendu = concatene({debutIFC(),
+        {"#VALEURS=#1 1500", "#ETIQUETTES=26", "#VALEURS=#1 0", "#ETIQUETTES=27", "#VALEURS=#1 250",
+         "#ETIQUETTES=28", "#VALEURS=#1 0", "#ETIQUETTES=29", "#VALEURS=#2 1200", "#VALEURS=#2 0",
+         "#VALEURS=#2 200", "#VALEURS=#2 0"},
+        kFinIFC});
+    EXPECT_EQ(descripteur(), attendu);
+    EXPECT_TRUE(boites.empty());
+}
+
+TEST_F(GraphesIFCTest, FirstChartLabelsEveryYearUpToASpanOf25ElseEveryOtherYear)
+{
+    struct Cas {
+        int premiere, derniere;
+        int pas; // 1 every year, 2 every other year from the first
+    };
+    for (const Cas c : {Cas{2026, 2051, 1}, Cas{2026, 2052, 2}, Cas{2027, 2053, 2}}) {
+        SCOPED_TRACE(c.derniere);
+        AlloueTableauxIFC();
+        entree("1", c.premiere, 100);
+        entree("3", c.derniere, 100);
+        GenereGrapheIFC("0");
+        Lignes etiquettes, attendues;
+        for (const std::string& l : descripteur())
+            if (l.rfind("#ETIQUETTES=", 0) == 0)
+                etiquettes.push_back(l.substr(12));
+        for (int y = c.premiere; y <= c.derniere; ++y)
+            attendues.push_back((y - c.premiere) % c.pas == 0 ? std::to_string(y).substr(2) : "");
+        EXPECT_EQ(etiquettes, attendues);
+    }
+}
+
+TEST_F(GraphesIFCTest, WithoutValuedPersonTheChartsHoldOnlyTheirSettings)
+{
+    entree("1", 2020, 500);
+    GenereGrapheIFC("1");
+    EXPECT_EQ(descripteur(), concatene({debutIFC(), kFinIFC}));
+    EXPECT_TRUE(boites.empty());
+    NbSalariesIFC = 0;
+    GenereGrapheSolutionsIFC("1");
+    for (const std::string& l : descripteur())
+        EXPECT_TRUE(l.rfind("#VALEURS", 0) != 0 && l.rfind("#ETIQUETTES", 0) != 0) << l;
+}
+
+TEST_F(GraphesIFCTest, SolutionChartCumulatesTheSeriesFromTheWorkingYear)
+{
+    // Two years: nobody leaves in the first.
+    NbSalariesIFC = 1;
+    TableauxIFC[1].AnneeDepart = "2027";
+    SolutionsIFC.LignesSolutions[0] = {"2026\t         ", "     1500", "     500\t     400", "     100\t     900"};
+    SolutionsIFC.LignesSolutions[1] = {"2027\t     1800", "         ", "     510\t        ", "     102\t        "};
+    SolutionsIFC.PrimeUniqueCombinaison.fixe(600);
+    SolutionsIFC.PrimeUniqueSolution.fixe(1700);
+    struct Cas {
+        const char* mode;
+        Lignes symboles;
+    };
+    for (const Cas& c : {Cas{"1", {"#2 7", "#3 9", "#4 2"}}, Cas{"0", {"#2 0", "#3 0", "#4 0"}},
+             Cas{"", {"#2 0", "#3 0", "#4 0"}}}) {
+        SCOPED_TRACE(c.mode);
+        fs::path ancien = fs::path(FichierGrapheSolutionsIFC());
+        std::ofstream(ancien) << "an older chart";
+        EXPECT_TRUE(GenereGrapheSolutionsIFC(c.mode));
+        EXPECT_EQ(fs::file_size(ancien), 0u); // this grapher draws nothing
+        Lignes attendu = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1",
+            "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "IFC_S", "#PARAMETRES=TYPEGRAPHE=3",
+            "#PARAMETRES=STYLEGRAPHE=5", "#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=COLONNEGRILLE=1",
+            "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1", "#PARAMETRES=CONTOURGRAPHE=1",
+            "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200", "#PARAMETRES=NOMBRELIGNESGRAPHE=5500",
+            "#PARAMETRES=LEGENDE=0", "#PARAMETRES=DEGRADE=0"};
+        for (const std::string& s : c.symboles)
+            attendu.push_back("#SYMBOLE=" + s);
+        attendu.insert(attendu.end(),
+            {"#LARGEURLIGNE=#1 6", "#LARGEURLIGNE=#2 6", "#LARGEURLIGNE=#3 6", "#LARGEURLIGNE=#4 6",
+             "#VALEURS=#1 0", "#VALEURS=#2 500", "#VALEURS=#3 700", "#VALEURS=#4 1700", "#ETIQUETTES=26",
+             "#VALEURS=#1 1800", "#VALEURS=#2 1010", "#VALEURS=#3 802", "#VALEURS=#4 1700", "#ETIQUETTES=27",
+             "#COULEURS=#1 5874614", "#COULEURS=#2 7641994", "#COULEURS=#3 11705438", "#COULEURS=#4 12023129",
+             "#PARAMETRES=DIMENSION=4", "#PARAMETRES=DIMENSIONXY=185+130+5", "#POLICES=TAILLEXY=14+14",
+             "#POLICES=ANGLEXY=0+0", "#POLICES=FAMILLETEXTES=0+5", "#POLICES=TAILLETEXTES=100+10",
+             "#LEGENDES=3", "FIN=!"});
+        EXPECT_EQ(descripteur(), attendu);
+    }
+}
+
+TEST_F(GraphesIFCTest, BothChartsAreDrawnAsMetafiles)
+{
+    setGrapherProgram(programme());
+    entree("1", 2026, 1000);
+    entree("3", 2030, 2500);
+    entree("2", 2041, 1800);
+    EcheancierIFC();
+    ASSERT_TRUE(CalculeSolutionsIFC());
+    for (const char* mode : {"1", "0"}) {
+        GenereGrapheIFC(mode);
+        GenereGrapheSolutionsIFC(mode);
+        EXPECT_TRUE(boites.empty()) << boites.front();
+        for (const std::string& fichier : {FichierGrapheIFC(), FichierGrapheSolutionsIFC()}) {
+            const MetafileWindows wmf = MetafileWindows::charge(fichier);
+            EXPECT_FALSE(wmf.vide()) << fichier;
+            EXPECT_TRUE(MetafileWindows::valide(wmf.octets())) << fichier;
+        }
+    }
+}
+
+TEST_F(GraphesIFCTest, ChartWindowsShowTheFileAndTheLegends)
+{
+    entree("1", 2026, 1000);
+    EcheancierIFC();
+    ASSERT_TRUE(CalculeSolutionsIFC());
+    ScriptedRuntime& r = installeScript("expect window IFC_GRA1_IFC\n"
+                                        "expect field IMAGE1=" + FichierGrapheIFC() + "\n"
+                                        "expect field LIBELLE43=__ Indemnité\n"
+                                        "expect field LIBELLE44=__ Indemnité corrigée (Turnover, mortalité)\n"
+                                        "answer ESC\n"
+                                        "expect window IFC_GRA2_IFC\n"
+                                        "expect field IMAGE1=" + FichierGrapheSolutionsIFC() + "\n"
+                                        "expect field LIBELLE43=__ Engagement\n"
+                                        "expect field LIBELLE44=__ Prime Périodique\n"
+                                        "expect field LIBELLE45=__ Combinaison PP, PU\n"
+                                        "expect field LIBELLE46=__ Prime Unique\n"
+                                        "answer TF0\n",
+        data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    AfficheGrapheIFC();
+    EXPECT_EQ(descripteur().back(), "FIN=!");
+    AfficheGrapheSolutionsIFC();
+    EXPECT_NO_THROW(r.finish());
+    // The window's chart has no series markers.
+    const Lignes d = descripteur();
+    EXPECT_NE(std::find(d.begin(), d.end(), "#SYMBOLE=#2 0"), d.end());
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ferme"), 2);
+}
+
+} // namespace

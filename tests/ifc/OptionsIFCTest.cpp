@@ -1,0 +1,362 @@
+#include "IFCTestSupport.h"
+
+#include "ifc/FinancementIFC.h"
+#include "ifc/GraphesIFC.h"
+#include "ifc/IndemniteDepart.h"
+#include "ifc/OptionsIFC.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "print/Grapheur.h"
+#include "services/BoiteMessage.h"
+#include "services/WinDev.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The company "01000001" open on 20260101 in the IFC edition.
+class OptionsIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20260101";
+        CodeLogiciel = "IFC";
+        fs::create_directories(data.path() / "TRAV");
+        RepertoireTravail = (data.path() / "TRAV").string() + "/";
+        setGrapherProgram("/bin/true");
+        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        IFCTest::TearDown();
+    }
+
+    ScriptedRuntime& script(const std::string& texte)
+    {
+        return installeScript(texte, data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    }
+
+    static void societeStockee()
+    {
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    }
+
+    struct Ages {
+        int16_t volontaire, miseRetraite;
+        bool operator==(const Ages&) const = default;
+    };
+    static Ages ages(const std::string& code)
+    {
+        EXPECT_TRUE(relitPersonne(code)) << code;
+        return {CLISOC.integer(clisoc::AgeDepartVolontaire), CLISOC.integer(clisoc::AgeMiseRetraite)};
+    }
+
+    // The full-pension age of a stored person.
+    static int16_t tauxPlein(const std::string& code)
+    {
+        relitPersonne(code);
+        std::string annee;
+        int16_t age = 0;
+        CalculeAgeRetraite(code, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
+            CLISOC.text(clisoc::DateEntreprise), annee, age);
+        return age;
+    }
+
+    static std::vector<std::string> erreurs(const ScriptedRuntime& r)
+    {
+        std::vector<std::string> v;
+        for (const std::string& l : r.log())
+            if (l.rfind("ERREUR,", 0) == 0)
+                v.push_back(l);
+        return v;
+    }
+};
+
+TEST_F(OptionsIFCTest, WindowShowsTheNormalisedChoiceAndLeavingChangesNothing)
+{
+    ajouteSociete("", "", 0, 0, 0.02f);
+    struct Cas {
+        const char* choix;
+        int16_t age1, age2;
+        const char *select, *ageIFC1, *ageIFC2;
+    };
+    for (const Cas& c : {Cas{"", 0, 0, "3", "0", "0"}, Cas{"2", 0, 72, "2", "0", "67"}, Cas{"4", 44, 50, "4", "67", "50"},
+             Cas{"5", 44, 72, "3", "44", "72"}, Cas{"1", 60, 61, "1", "60", "61"}}) {
+        SCOPED_TRACE(c.choix);
+        societeStockee();
+        SOCIETE.setText(societe::ChoixDepartIFC, c.choix);
+        SOCIETE.setInteger(societe::AGEIFC, c.age1, societe::AGEIFC1);
+        SOCIETE.setInteger(societe::AGEIFC, c.age2, societe::AGEIFC2);
+        HModifie("SOCIETE");
+        ScriptedRuntime& r = script(std::string("expect window IFC_OPT_IFC\n") + "expect field SELECT1=" + c.select
+            + "\nexpect field AGEIFC1=" + c.ageIFC1 + "\nexpect field AGEIFC2=" + c.ageIFC2
+            + "\nexpect field ACTU=2.00\nanswer ESC\n");
+        std::string reponse;
+        Options_generales(reponse);
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_EQ(reponse, "ESC");
+        societeStockee();
+        EXPECT_EQ(SOCIETE.text(societe::ChoixDepartIFC), c.choix);
+        EXPECT_EQ(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2), c.age2);
+        EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "");
+    }
+}
+
+TEST_F(OptionsIFCTest, SavingRewritesTheAgesOfEveryPersonNotEnteredByHand)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "A", .naissance = "19700101", .entree = "20050101", .volontaire = 62, .cotisee = 12});
+    ajoutePersonne({.code = "B", .naissance = "19820601", .entree = "20100101", .miseRetraite = 66});
+    ajoutePersonne({.code = "M", .volontaire = 63});
+    CLISOC.setText(clisoc::IFCMANUEL, "O");
+    HModifie("CLISOC");
+    // A person of another company.
+    ajoutePersonne({.code = "X", .volontaire = 61});
+    CLISOC.setText(clisoc::CODSOC, "01000002");
+    HModifie("CLISOC");
+    const int16_t a = tauxPlein("A"), b = tauxPlein("B");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+
+    struct Cas {
+        const char* saisie;
+        const char* choix;
+        int16_t age1, age2;
+        Ages attenduA, attenduB;
+    };
+    const std::vector<Cas> cas = {
+        {"", "3", 0, 0, {a, 0}, {b, 0}}, // no choice yet: saved as shown
+        {"set SELECT1=1\n", "1", 0, 0, {0, a}, {0, b}},
+        {"set SELECT1=2\nset AGEIFC2=72\nset AGEIFC1=50\n", "2", 0, 67, {0, 67}, {0, 67}},
+        {"set SELECT1=2\nset AGEIFC2=64\n", "2", 0, 64, {0, 64}, {0, 64}},
+        {"set SELECT1=3\n", "3", 0, 0, {a, 0}, {b, 0}},
+        {"set SELECT1=4\nset AGEIFC1=44\nset AGEIFC2=65\n", "4", 67, 0, {67, 0}, {67, 0}},
+        {"set SELECT1=\n", "3", 0, 0, {a, 0}, {b, 0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.saisie);
+        ScriptedRuntime& r = script(std::string(c.saisie) + "answer TF0\n");
+        std::string reponse;
+        Options_generales(reponse);
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_EQ(reponse, "TF0");
+        societeStockee();
+        EXPECT_EQ(SOCIETE.text(societe::ChoixDepartIFC), c.choix);
+        EXPECT_EQ(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1), c.age1);
+        EXPECT_EQ(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2), c.age2);
+        EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "E");
+        EXPECT_EQ(ages("A"), c.attenduA);
+        EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "E");
+        EXPECT_EQ(ages("B"), c.attenduB);
+        EXPECT_EQ(ages("M"), (Ages{63, 0}));
+        EXPECT_TRUE(erreurs(r).empty());
+    }
+    HLitRecherche("CLISOC", "CODCLISOC", "X        01000002");
+    EXPECT_EQ(CLISOC.integer(clisoc::AgeDepartVolontaire), 61);
+}
+
+TEST_F(OptionsIFCTest, RateIsTypedAsAPercentageAndKeptWhenNotEdited)
+{
+    ajouteSociete("", "3", 0, 0, 0.0312345f);
+    struct Cas {
+        const char* saisie;
+        float stocke;
+        const char* affiche;
+    };
+    for (const Cas& c : {Cas{"", 0.0312345f, "3.12"}, Cas{"set ACTU=1,5\n", 0.015f, "1.50"},
+             Cas{"set ACTU= 1.50 \n", 0.015f, "1.50"}, Cas{"set ACTU=abc\n", 0, "0.00"}}) {
+        SCOPED_TRACE(c.saisie);
+        ScriptedRuntime& r = script(std::string(c.saisie) + "answer TF0\n");
+        std::string reponse;
+        Options_generales(reponse);
+        EXPECT_NO_THROW(r.finish());
+        societeStockee();
+        EXPECT_EQ(static_cast<float>(SOCIETE.real(societe::ACTU)), c.stocke);
+        ScriptedRuntime& s = script(std::string("expect field ACTU=") + c.affiche + "\nanswer ESC\n");
+        Options_generales(reponse);
+        EXPECT_NO_THROW(s.finish());
+    }
+}
+
+TEST_F(OptionsIFCTest, ARecordOfAnotherCompanyIsNotWritten)
+{
+    ajouteSociete("", "2", 0, 72);
+    ajoutePersonne({.code = "A", .volontaire = 62});
+    const auto inchange = [] {
+        EXPECT_EQ(CodeSocieteCourante, "");
+        societeStockee();
+        EXPECT_EQ(SOCIETE.text(societe::ChoixDepartIFC), "2");
+        EXPECT_EQ(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2), 72);
+        EXPECT_EQ(ages("A"), (Ages{62, 0}));
+    };
+    // No row of that code: the buffer is not the open company's.
+    CodeSocieteCourante = "01000009";
+    ScriptedRuntime& r = script("set SELECT1=1\nanswer TF0\n");
+    std::string reponse;
+    Options_generales(reponse);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(erreurs(r), std::vector<std::string>{
+        "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Options_generales"});
+    inchange();
+
+    installWindowRuntime(nullptr);
+    GatewayRecorder journal;
+    CodeSocieteCourante = "01000009";
+    Recalcule_Options_generales();
+    std::vector<std::string> messages;
+    for (const std::string& l : journal.log())
+        if (l.rfind("ERREUR,", 0) == 0)
+            messages.push_back(l);
+    EXPECT_EQ(messages, std::vector<std::string>{
+        "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Recalcule_Options_generales"});
+    inchange();
+}
+
+// The financing window over entries valued by hand: no mortality table and
+// no turnover rate, so a payout is the indemnity.
+class SolutionIFCTest : public OptionsIFCTest {
+protected:
+    void SetUp() override
+    {
+        OptionsIFCTest::SetUp();
+        ajouteSociete();
+        QualitesRetenues = {"", "O", "O", "O"};
+        AffichageSyntheseIFC = true;
+        ParametresContratIFC = {};
+    }
+    void TearDown() override
+    {
+        AffichageSyntheseIFC = false;
+        ParametresContratIFC = {};
+        OptionsIFCTest::TearDown();
+    }
+
+    static void entree(int annee, float indemnite)
+    {
+        EntreeIFC& e = TableauxIFC[++NbSalariesIFC];
+        e = EntreeIFC{};
+        e.Code = "P" + std::to_string(NbSalariesIFC);
+        e.Categorie = "3";
+        e.Age = 60;
+        e.AgeDepart = static_cast<int16_t>(60 + annee - 2026);
+        e.AnneeDepart = std::to_string(annee);
+        e.Indemnite = indemnite;
+    }
+
+    // The stored parameters, read into ParametresContratIFC; false without a row.
+    static bool stockes()
+    {
+        HLitRecherche("PRODUITS", "CLEFPROD", "IFC*****" + std::string(kSociete));
+        const bool existe = !HEnDehors() && PRODUITS.text(1) == "IFC*****";
+        LitProduitIFC();
+        return existe;
+    }
+    static void stocke(double pu3, double fraisPU = 0, double rendement = 0)
+    {
+        ParametresContratIFC = {};
+        ParametresContratIFC.PU3.fixe(pu3);
+        ParametresContratIFC.PU_FRAIS.fixe(fraisPU);
+        ParametresContratIFC.PP_REND.fixe(rendement);
+        EnregistreProduitIFC();
+        ParametresContratIFC = {};
+    }
+
+    void lance(const std::string& texte, double passif = 0)
+    {
+        ScriptedRuntime& r = script(texte);
+        SolutionIFC(passif);
+        EXPECT_NO_THROW(r.finish());
+        log = r.log();
+    }
+
+    std::vector<std::string> log;
+};
+
+TEST_F(SolutionIFCTest, LeavingAtOnceSavesTheLoadedParametersCapped)
+{
+    entree(2026, 1000);
+    // No row yet: one is made with six zeros.
+    lance("expect window IFC_SOL_IFC\n"
+          "expect field PASSIF=    1234\n"
+          "expect field PU1=     1000\n"
+          "expect field TOTAL,1=     1000\n"
+          "expect field TOTAL,4=     1000\n"
+          "expect field PU3=     625\n"
+          "expect field PU_FRAIS=\n"
+          "expect lines SOL_IFC=1\n"
+          "expect line SOL_IFC,1=~2026\t     1000\t    1000\t        \t     375\t\n"
+          "answer ESC\n",
+        1234);
+    ASSERT_TRUE(stockes());
+    for (const Reel48& r : {ParametresContratIFC.ENCOMPTE, ParametresContratIFC.PU_FRAIS, ParametresContratIFC.PP_FRAIS,
+             ParametresContratIFC.PP_REND, ParametresContratIFC.PP_IND, ParametresContratIFC.PU3})
+        EXPECT_EQ(r.valeur(), 0);
+    EXPECT_EQ(log.back(), "Ferme");
+
+    // An imposed premium above the single premium is saved capped.
+    stocke(5000);
+    lance("expect field PU3=    1000\nanswer ESC\n");
+    stockes();
+    EXPECT_EQ(ParametresContratIFC.PU3.valeur(), 1000);
+}
+
+TEST_F(SolutionIFCTest, EveryAnswerButEscapeRecomputesWithTheValuesTyped)
+{
+    entree(2026, 1000);
+    struct Cas {
+        const char* nom;
+        double pu3Stocke, fraisStocke, rendementStocke;
+        std::string saisie, attendu;
+        double fraisPU, rendement, pu3;
+    };
+    const std::vector<Cas> cas = {
+        {"frais de 3 %", 0, 0, 0, "set PU_Frais=3\n", "expect field PU_FRAIS= 3.00\nexpect field PU1=     1031\n",
+         0.03, 0, 0},
+        {"rien de modifie", 0, 0.0312345, 0.0123456, "", "expect field PU_FRAIS= 3.12\nexpect field PP_REND= 1.23\n",
+         0.0312345, 0.0123456, 0},
+        {"prime imposee", 0, 0, 0, "set PU3=300\n", "expect field PU3=     300\nexpect field TOTAL,3=     1000\n", 0, 0,
+         300},
+        {"prime imposee effacee", 300, 0, 0, "set PU3=\n", "expect field PU3=     625\n", 0, 0, 0},
+        {"frais refuses", 0, 0.02, 0, "set PU_Frais=150\n", "expect message Les frais sur prime unique\n"
+                                                          "expect field PU_FRAIS= 2.00\n", 0.02, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        stocke(c.pu3Stocke, c.fraisStocke, c.rendementStocke);
+        lance(c.saisie + "answer TF0\n" + c.attendu + "answer ESC\n");
+        stockes();
+        EXPECT_FLOAT_EQ(static_cast<float>(ParametresContratIFC.PU_FRAIS.valeur()), static_cast<float>(c.fraisPU));
+        EXPECT_FLOAT_EQ(static_cast<float>(ParametresContratIFC.PP_REND.valeur()), static_cast<float>(c.rendement));
+        EXPECT_EQ(ParametresContratIFC.PU3.valeur(), c.pu3);
+    }
+}
+
+TEST_F(SolutionIFCTest, ChartAnswerRecomputesBeforeDrawing)
+{
+    entree(2026, 1000);
+    entree(2027, 2000);
+    lance("set ENCOMPTE=500\n"
+          "answer GR1\n"
+          "expect window IFC_GRA2_IFC\n"
+          "expect field IMAGE1=" + FichierGrapheSolutionsIFC() + "\n"
+          "answer ESC\n"
+          "expect window IFC_SOL_IFC\n"
+          "expect field ENCOMPTE=      500\n"
+          "expect field PU1=     2500\n"
+          "expect lines SOL_IFC=2\n"
+          "answer ESC\n");
+    // The chart drawn carries the single premium of the recomputation.
+    std::vector<std::string> d;
+    std::string erreur;
+    ASSERT_TRUE(LitCommandesGrapheur(readBytes(FichierCommandesGrapheur()), d, erreur)) << erreur;
+    EXPECT_NE(std::find(d.begin(), d.end(), "#VALEURS=#4 2500"), d.end());
+    stockes();
+    EXPECT_EQ(ParametresContratIFC.ENCOMPTE.valeur(), 500);
+}
+
+} // namespace

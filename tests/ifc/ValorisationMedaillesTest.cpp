@@ -1,0 +1,214 @@
+#include "MedaillesTestSupport.h"
+
+#include "ifc/ValorisationIFC.h"
+#include "payroll/EtatSalarie.h"
+#include "services/dossier/EtudeSociete.h"
+#include "payroll/TableSalariesEtat.h"
+#include "services/dossier/Cotisations.h"
+
+
+namespace {
+
+using ValorisationMedaillesTest = MedaillesTest;
+
+// Category 2, woman born 19800101, entered 20100101 with 3 years before:
+// 18.0027 years of seniority for the medals, 45 years old, leaving at 65.
+TEST_F(ValorisationMedaillesTest, WorkedPerson)
+{
+    societe();
+    medailles({20, 30, 40, 45}, {1, 0, 0, 0}, {0, 500, 0, 0}, "O");
+    ajoutePersonne(femme("A"));
+    CalculeMedaillesSalaries();
+
+    ASSERT_EQ(NbSalariesMedailles, 1);
+    const R_SALMed& r = MedaillesSalaries[1];
+    EXPECT_EQ(r.Nom, "DURAND Anne");
+    EXPECT_EQ(r.Age, 45);
+    EXPECT_EQ(r.AgeDepart, 65);
+    EXPECT_NEAR(r.AncienneteActuelle, 3 + 5476.0 / 365, 1e-5);
+    EXPECT_EQ(r.PremiereMedaille, 1);
+    EXPECT_EQ(r.DerniereMedaille, 2);
+    EXPECT_EQ(r.NbMedailles, 2);
+
+    EXPECT_EQ(r.AgeMedaille[1], 46);
+    EXPECT_EQ(r.AnneeMedaille[1], "2026");
+    EXPECT_NEAR(r.SalaireMedaille[1], 40400, 0.01);
+    EXPECT_NEAR(r.MontantMedaille[1], 3366.67, 0.01);
+    EXPECT_EQ(r.ChargesMedaille[1], 0);
+    EXPECT_NEAR(r.PassifMedaille[1], 2839.44, 0.01);
+
+    EXPECT_EQ(r.AgeMedaille[2], 56);
+    EXPECT_EQ(r.AnneeMedaille[2], "2036");
+    EXPECT_NEAR(r.SalaireMedaille[2], 44626.73, 0.01);
+    EXPECT_EQ(r.MontantMedaille[2], 500);
+    EXPECT_NEAR(r.PassifMedaille[2], 160.67, 0.01);
+
+    // Or (40 years) falls after the departure (38 years); nothing is kept.
+    for (int m : {3, 4}) {
+        EXPECT_EQ(r.AnneeMedaille[static_cast<size_t>(m)], "") << m;
+        EXPECT_EQ(r.PassifMedaille[static_cast<size_t>(m)], 0) << m;
+    }
+}
+
+// Which medals a person gets: from the seniority reached today (18.0027
+// years with the 3 years before the entry, 15.0027 without; 18 exactly for an
+// entry on 20100102) to the departure (38.0027 years, 35.0027 without them).
+TEST_F(ValorisationMedaillesTest, MedalsBetweenTodayAndTheDeparture)
+{
+    struct Cas {
+        const char* nom;
+        std::array<int16_t, 4> annees;
+        const char* entreprise;
+        const char* entree;
+        int premiere, derniere, nombre;
+        int16_t age, ageMedaille; // of the first medal
+        const char* annee;
+    };
+    const Cas cas[] = {
+        {"already received or after the departure", {10, 18, 39, 45}, "N", "20100101", 0, 0, 0, 0, 0, ""},
+        {"reached exactly today", {17, 18, 30, 38}, "N", "20100102", 2, 3, 2, 45, 45, "2025"},
+        {"company seniority only", {16, 17, 34, 36}, "O", "20100101", 1, 3, 3, 45, 45, "2025"},
+        {"with the years before the entry", {16, 17, 34, 36}, "N", "20100101", 3, 4, 2, 45, 60, "2040"},
+        // The defaults of the parameter window are not applied here.
+        {"years left at 0", {0, 0, 0, 20}, "N", "20100101", 4, 4, 1, 45, 46, "2026"},
+    };
+    societe();
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        medailles(c.annees, {1, 1, 1, 1}, {0, 0, 0, 0}, "O", c.entreprise);
+        Personne p = femme("C" + std::to_string(++n));
+        p.entree = c.entree;
+        ajoutePersonne(p);
+        CalculeMedaillesSalaries();
+        if (c.nombre == 0) {
+            EXPECT_EQ(NbSalariesMedailles, 0);
+        } else {
+            ASSERT_EQ(NbSalariesMedailles, 1);
+            const R_SALMed& r = MedaillesSalaries[1];
+            EXPECT_EQ(r.PremiereMedaille, c.premiere);
+            EXPECT_EQ(r.DerniereMedaille, c.derniere);
+            EXPECT_EQ(r.NbMedailles, c.nombre);
+            EXPECT_EQ(r.Age, c.age);
+            EXPECT_EQ(r.AgeMedaille[static_cast<size_t>(c.premiere)], c.ageMedaille);
+            EXPECT_EQ(r.AnneeMedaille[static_cast<size_t>(c.premiere)], c.annee);
+            EXPECT_EQ(r.SeuilMedaille[static_cast<size_t>(c.premiere)], c.annees[static_cast<size_t>(c.premiere - 1)]);
+        }
+        ASSERT_TRUE(relitPersonne(p.code));
+        HSupprime("CLISOC");
+    }
+}
+
+// The statements of a medal run on the rates of the person's own category:
+// executives' accident rate 0.01, non-executives' 0.02, after an IFC
+// valuation that ended on the non-executives.
+TEST_F(ValorisationMedaillesTest, ChargesOnThePersonsOwnCategoryRates)
+{
+    societe();
+    CHARSOC.clear();
+    for (const auto& [categorie, taux] : {std::pair{"1", 0.01}, std::pair{"3", 0.02}}) {
+        HLitRecherche("CHARSOC", "CODCHAR", std::string(kSociete) + "E" + categorie);
+        ASSERT_FALSE(HEnDehors());
+        CHARSOC.setReal(4, taux, 1);
+        CHARSOC.setReal(4, taux, 2);
+        HModifie("CHARSOC");
+    }
+    // Argent in months: the statement total x months / 12; Vermeil as an
+    // amount: the charges the amount adds to the statement.
+    medailles({20, 21, 0, 0}, {1.5f, 0, 0, 0}, {0, 1000, 0, 0});
+    Personne cadre = femme("A");
+    cadre.categorie = "1";
+    cadre.qualification = "2";
+    cadre.progression = 0;
+    cadre.cotisee = 4; // 19.0027 years: Argent and Vermeil both next year
+    ajoutePersonne(cadre);
+    Personne ouvrier = femme("B");
+    ouvrier.categorie = "3";
+    ouvrier.qualification = "4";
+    ouvrier.cotisee = 30; // past every medal
+    ajoutePersonne(ouvrier);
+
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    CalculeMedaillesSalaries();
+    ASSERT_EQ(NbSalariesMedailles, 1);
+    const R_SALMed& r = MedaillesSalaries[1];
+    EXPECT_NEAR(r.ChargesMedaille[2], 130.56, 0.005);
+
+    // The employer total of the executive's statement on 40,000.
+    CategorieCourante = "1";
+    VerifieTauxCotisations();
+    EtatSimule = false;
+    CalculeEtatRemuneration("A", "", "", 40000, 0, 0);
+    const double total = TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
+    EXPECT_NEAR(r.MontantMedaille[1], 5000, 1e-3);
+    EXPECT_NEAR(r.ChargesMedaille[1], total * 1.5 / 12, 0.005);
+    EXPECT_GT(total, 400); // the accident rate at least
+}
+
+// Directors of category "1" and persons of category "0" are left out; the
+// rows come out by name, equal names in walk order (categories 1 to 3).
+TEST_F(ValorisationMedaillesTest, WalkExclusionsAndSortByName)
+{
+    societe();
+    medailles({20, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, "O");
+    const auto personne = [](const char* code, const char* nom, const char* categorie, const char* dirigeant) {
+        Personne p = femme(code);
+        p.nom = nom;
+        p.categorie = categorie;
+        p.dirigeant = dirigeant;
+        return p;
+    };
+    ajoutePersonne(personne("1", "Zola", "3", "2"));
+    ajoutePersonne(personne("2", "Martin", "3", "1"));
+    ajoutePersonne(personne("3", "Martin", "1", "2"));
+    ajoutePersonne(personne("4", "Dupré", "2", "2"));
+    ajoutePersonne(personne("5", "Dirigeant", "1", "1"));
+    ajoutePersonne(personne("6", "Autre", "0", "2"));
+    CalculeMedaillesSalaries();
+    ASSERT_EQ(NbSalariesMedailles, 4);
+    std::vector<std::string> codes;
+    for (int32_t i = 1; i <= NbSalariesMedailles; ++i)
+        codes.push_back(MedaillesSalaries[i].Code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"4", "3", "2", "1"}));
+    EXPECT_EQ(MedaillesSalaries[1].Nom, "DUPRE Anne");
+}
+
+TEST_F(ValorisationMedaillesTest, AFailedWriteLeavesNoRowAndEveryPersonAsItWas)
+{
+    societe();
+    medailles({20, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, "O");
+    for (const char* code : {"1", "2"}) {
+        Personne p = femme(code);
+        p.convention = "";
+        ajoutePersonne(p);
+    }
+    refuseModificationDernierePersonne();
+    CalculeMedaillesSalaries();
+    EXPECT_EQ(NbSalariesMedailles, 0);
+    for (const char* code : {"1", "2"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(relitPersonne(code));
+        EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "");
+    }
+}
+
+TEST_F(ValorisationMedaillesTest, TenThousandAndOnePersonsAreAllValued)
+{
+    societe();
+    medailles({20, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, "O");
+    {
+        TransactionHF unit;
+        for (int i = 1; i <= 10001; ++i) {
+            char code[10];
+            std::snprintf(code, sizeof code, "%09d", i);
+            ajoutePersonne(femme(code));
+        }
+        ASSERT_TRUE(unit.valide());
+    }
+    CalculeMedaillesSalaries();
+    EXPECT_EQ(NbSalariesMedailles, 10001);
+    EXPECT_EQ(MedaillesSalaries[10001].Code, "000010001");
+}
+
+} // namespace
