@@ -2,7 +2,6 @@
 
 #include "services/WinDev.h"
 
-void LanceImpressions() { FonctionNonDisponible("impressions IFC"); }
 void EcranCalculIFC(std::string& code)
 {
     code = "ESC";

@@ -11,7 +11,6 @@
 // EcranCalculIFC and AssistantPassifSocial read AffichageSyntheseIFC
 // (ifc/TableauxIFC.h): set, they value every employee first.
 
-void LanceImpressions();
 // `code` receives the answer that ended the window.
 void EcranCalculIFC(std::string& code);
 void EcranConventionsCollectives();

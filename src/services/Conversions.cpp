@@ -462,6 +462,14 @@ std::string FormatMilliers(std::string_view texte)
     return DepuisCodePoints(nettoie(std::move(s), 3));
 }
 
+std::string FormatMilliersDecimales(std::string_view texte)
+{
+    const size_t point = texte.find('.');
+    if (point == std::string_view::npos)
+        return FormatMilliers(texte);
+    return FormatMilliers(texte.substr(0, point)) + std::string(texte.substr(point));
+}
+
 std::string EspacesInsecables(int nombre)
 {
     return nombre <= 0 ? std::string() : DepuisCodePoints(std::u32string(static_cast<size_t>(nombre), kInsecable));

@@ -61,6 +61,9 @@ std::string ReelEnTexte(double valeur);
 int32_t Arrondi(double valeur);
 // A space before every third character counted from the end ("1 234 567").
 std::string FormatMilliers(std::string_view texte);
+// FormatMilliers of the part before the decimal point; the point and the
+// decimals follow unchanged ("1234.50" gives "1 234.50").
+std::string FormatMilliersDecimales(std::string_view texte);
 // `nombre` non-breaking spaces.
 std::string EspacesInsecables(int nombre);
 // |x| raised to numerateur / denominateur, negative when x is negative and the

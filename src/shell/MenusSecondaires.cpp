@@ -14,6 +14,8 @@
 #include "shell/Conseiller.h"
 #include "shell/FenetrePyramide.h"
 #include "shell/LiensShell.h"
+#include "studies/BulletinSimulation.h"
+#include "studies/ImpressionsIFC.h"
 
 int16_t ChoixHommes = 1;
 int16_t ChoixSimulation = 1;

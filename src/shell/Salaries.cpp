@@ -15,7 +15,7 @@
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/EtatRemuneration.h"
+#include "studies/EtatRemuneration.h"
 
 using namespace salaries;
 

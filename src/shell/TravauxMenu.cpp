@@ -12,7 +12,7 @@
 #include "services/dossier/Reseau.h"
 #include "services/dossier/VerrouSociete.h"
 #include "shell/Demarrage.h"
-#include "shell/EtatRemuneration.h"
+#include "studies/EtatRemuneration.h"
 #include "shell/LiensShell.h"
 #include "shell/Salaries.h"
 

@@ -45,17 +45,6 @@ std::string cleCLISOC(const std::string& personne)
     return CompleteChaine(SupprimeEspaces(personne), 9) + CompleteChaine(CodeSocieteCourante, 8);
 }
 
-struct Rubrique {
-    double montant = 0;
-    std::string option;
-};
-
-Rubrique rubrique(const std::string& personne, const std::string& code)
-{
-    LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, code);
-    return {RETSURCO.real(kChampMontantRubrique), Gauche(RETSURCO.text(kChampOptionRubrique), 1)};
-}
-
 struct Resultat {
     double salarial, patronal, imposable;
 };
@@ -71,6 +60,19 @@ Resultat resultat(double brut)
 }
 
 } // namespace
+
+RubriquePersonne LitRubriquePersonne(const std::string& personne, const std::string& rubrique)
+{
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, rubrique);
+    return {RETSURCO.real(kChampMontantRubrique), Gauche(RETSURCO.text(kChampOptionRubrique), 1)};
+}
+
+double SalairePersonne(const std::string& personne)
+{
+    const std::string cle = cleCLISOC(personne);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    return !HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.real(kChampRemuneration) : 0.0;
+}
 
 void EcritLignesRemuneration(bool simule, double montant1, double montant2)
 {
@@ -103,12 +105,10 @@ void EcritLignesRemuneration(bool simule, double montant1, double montant2)
 
 void EcritEcartArticle82(const std::string& Personne)
 {
-    const std::string cle = cleCLISOC(Personne);
-    HLitRecherche("CLISOC", "CODCLISOC", cle);
-    double r = !HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.real(kChampRemuneration) : 0.0;
-    const Rubrique existante = rubrique(Personne, "82001");
+    double r = SalairePersonne(Personne);
+    const RubriquePersonne existante = LitRubriquePersonne(Personne, "82001");
     r -= existante.montant;
-    const Rubrique simulee = rubrique(Personne, "82002");
+    const RubriquePersonne simulee = LitRubriquePersonne(Personne, "82002");
 
     // The statement without the simulated premium is the existing one.
     EtatSimule = false;
@@ -137,7 +137,7 @@ void CalculeChargesCategorie()
     // The statements move the CLISOC cursor: the persons are gathered first.
     TransactionHF unite;
     for (const std::string& personne : personnes)
-        if (rubrique(personne, "82002").montant > 0)
+        if (LitRubriquePersonne(personne, "82002").montant > 0)
             EcritEcartArticle82(personne);
     unite.valide();
 }

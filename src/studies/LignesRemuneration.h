@@ -20,3 +20,15 @@ void EcritEcartArticle82(const std::string& Personne);
 // EcritEcartArticle82 for every person of CategorieCourante in the open
 // company who has a simulated article 82 premium.
 void CalculeChargesCategorie();
+
+// A rubric row of a person of the open company (RETSURCO): its amount and its
+// one-character option; 0 and empty when the person has no such row.
+struct RubriquePersonne {
+    double montant = 0;
+    std::string option;
+};
+RubriquePersonne LitRubriquePersonne(const std::string& personne, const std::string& rubrique);
+
+// The yearly salary of a person of the open company (CLISOC), 0 when the
+// person has no row.
+double SalairePersonne(const std::string& personne);

@@ -309,14 +309,10 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     ouvreSociete(racine);
     rend();
     const std::vector<std::pair<std::string, std::string>> entrees = {
-        {"S21", "taux de cotisations par catégorie"},
-        {"S22", "taux de cotisations par catégorie"},
-        {"S23", "taux de cotisations par catégorie"},
         {"S10", "options IFC et médailles du travail"},
         {"S11", "assistant passif social"},
         {"S12", "assistant passif social avec calcul des IFC"},
         {"S13", "calcul des IFC"},
-        {"OU1", "impressions IFC"},
         {"HO5", "liste des salariés de la DADS"},
     };
     std::string script;

@@ -216,7 +216,8 @@ TEST_F(EcransMedaillesTest, LiabilityWindowRowsTotalsAndCategories)
     AfficheResultatsMedailles(reponse);
     EXPECT_EQ(reponse, "ESC");
     EXPECT_EQ(commencant(s, "TABLE,AJOUTE,TABLE1=").size(), 2u);
-    EXPECT_EQ(commencant(s, "AFFICHE,QUALITE,3="), (std::vector<std::string>{"AFFICHE,QUALITE,3=N"}));
+    // The option of a described multi-option switch is shown as a switch.
+    EXPECT_EQ(commencant(s, "AFFICHE,QUALITE,3="), (std::vector<std::string>{"AFFICHE,QUALITE,3=0"}));
     EXPECT_TRUE(envoye(s, "AFFICHE,TOTAL,1=     3867"));
 }
 

@@ -235,13 +235,4 @@ TEST_F(ChargesCommunes, CommentLoopThenOtherCompanyInTheBuffer)
     EXPECT_TRUE(charSoc("01000002E3"));
 }
 
-TEST(MenuChargesSociales, CategoryRatesAreNotBuiltYet)
-{
-    GatewayRecorder gateway;
-    std::string code = "SCA";
-    MenuChargesSociales(code);
-    ASSERT_EQ(gateway.log().size(), 1u);
-    EXPECT_EQ(gateway.log()[0].rfind("INFO,Cette fonction n'est pas encore disponible : ", 0), 0u);
-}
-
 } // namespace

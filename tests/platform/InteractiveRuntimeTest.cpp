@@ -592,8 +592,11 @@ TEST_F(InteractiveSession, MultiSelectionListsAndEditableTablesReachTheProgram)
 {
     ecritDescription(dir.path() / "windows", "CHOIX", R"({ "title": "Choix",
       "fields": [ { "name": "LST", "kind": "list", "multi": true },
-                  { "name": "TAUX", "kind": "table", "columns": ["ANNEE", "TAUX"], "editable": true } ],
-      "buttons": [ { "label": "Valider", "code": "TF0" } ] })");
+                  { "name": "TAUX", "kind": "table", "columns": ["ANNEE", "TAUX"], "editable": true },
+                  { "name": "QUA,1", "kind": "switch" }, { "name": "QUA,2", "kind": "switch" },
+                  { "name": "NUM", "kind": "hidden" }, { "name": "RANG", "kind": "hidden" } ],
+      "buttons": [ { "label": "Valider", "code": "TF0" } ],
+      "events": [ { "name": "BTN1.CLIC", "rank": { "list": "L", "suffix": "NUM", "field": "RANG" } } ] })");
     InteractiveRuntime& ir = interactive(dir.path() / "windows");
     ExecuteWinDev("OUVRE,CHOIX");
     for (const char* ligne : {"alpha", "beta", "gamma"})
@@ -632,6 +635,23 @@ TEST_F(InteractiveSession, MultiSelectionListsAndEditableTablesReachTheProgram)
     EXPECT_EQ(TexteRetourWinDev, "3,5");
     ExecuteWinDev("TABLE,RECUPERE,ANNEE,2");
     EXPECT_EQ(TexteRetourWinDev, "2030");
+
+    // The rank event: the position of the r-th selected line, or -1.
+    AfficheChamp("NUM", "ST");
+    std::vector<std::string> positions;
+    for (const char* rang : {"1", "2", "3", "0"}) {
+        AfficheChamp("RANG", rang);
+        ExecuteWinDev("EXECUTE,BTN1.CLIC");
+        std::string valeur;
+        RecupereChamp("RANG", -1, valeur);
+        positions.push_back(valeur);
+    }
+    EXPECT_EQ(positions, (std::vector<std::string>{"1", "3", "-1", "-1"}));
+    // Options of a described multi-option switch are switches.
+    AfficheChamp("QUA,2", "O");
+    std::string option;
+    RecupereChamp("QUA,2", -1, option);
+    EXPECT_EQ(option, "O");
 }
 
 } // namespace

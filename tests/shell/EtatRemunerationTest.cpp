@@ -1,5 +1,5 @@
 #include "services/dossier/Salaries.h"
-#include "shell/EtatRemuneration.h"
+#include "studies/EtatRemuneration.h"
 #include "shell/Salaries.h"
 #include "studies/ImpEtatRemuneration.h"
 

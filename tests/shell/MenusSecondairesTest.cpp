@@ -88,9 +88,16 @@ TEST_F(Societes, SimulationChoicesEndTheirLoop)
     PileFermee = false;
 
     GatewayRecorder gateway;
+    // Escape everywhere: the articles 36 rates leave at their first question.
+    gateway.runtime().responder = [](const std::string&) {
+        RuntimeAnswer a;
+        a.reponse = "ESC";
+        return a;
+    };
     CodeSocieteCourante = "01000001";
     std::string code = "S22";
     MenuSimulations(code);
+    EXPECT_NE(std::find(gateway.log().begin(), gateway.log().end(), "Ouvre,EXTAGIRC"), gateway.log().end());
     EXPECT_EQ(ChoixSimulation, 2);
     EXPECT_EQ(CategorieCourante, "2");
 
@@ -105,11 +112,6 @@ TEST_F(Societes, SimulationChoicesEndTheirLoop)
     }
 
     // From the list window: Escape does nothing further, a choice runs its work.
-    gateway.runtime().responder = [](const std::string& commande) {
-        RuntimeAnswer a;
-        a.reponse = "ESC";
-        return a;
-    };
     code = "SIM";
     MenuSimulations(code);
     EXPECT_EQ(ChoixSimulation, 0);

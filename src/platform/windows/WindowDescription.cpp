@@ -133,6 +133,11 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
                         ev.set.emplace_back(nom, valeur.get<std::string>());
                 if (const auto c = e.find("close"); c != e.end() && c->is_boolean())
                     ev.close = c->get<bool>();
+                if (const auto r = e.find("rank"); r != e.end() && r->is_object()) {
+                    ev.rankList = texte(*r, "list");
+                    ev.rankSuffix = texte(*r, "suffix");
+                    ev.rankField = texte(*r, "field");
+                }
                 d.events.push_back(std::move(ev));
             }
         if (const auto it = racine.find("grid"); it != racine.end()) {

@@ -19,7 +19,9 @@
 //     "menu": [ { "group": "Fichier", "label": "Quitter", "code": "ESC", "when": ["DOSSIER"] } ],
 //     "keys": [ { "key": "Return", "code": "TF0" } ],
 //     "states": { "COTPREV": "I" },
-//     "events": [ { "name": "REMPLIR.CLIC", "join": "TABLE1", "into": "COMMENTE" } ] }
+//     "events": [ { "name": "REMPLIR.CLIC", "join": "TABLE1", "into": "COMMENTE" },
+//                 { "name": "BTN1.CLIC", "rank": { "list": "LISTE", "suffix": "IndiceTableau",
+//                                                  "field": "Valretour" } } ] }
 //
 // Kinds: text, number, date, password, memo, switch, list, table, combo,
 // picture, html, label (shown, not typed), hidden (kept, not shown).
@@ -88,6 +90,13 @@ struct WindowEvent {
     // ("close": true).
     std::string page;
     bool close = false;
+    // The rank of a selected line: the list named `rankList` followed by the
+    // value of field `rankSuffix`; the field `rankField` holds the rank r on
+    // entry and, on return, the position (from 1) of the r-th selected line
+    // in list order, or -1.
+    std::string rankList;
+    std::string rankSuffix;
+    std::string rankField;
 };
 
 struct WindowDescription {

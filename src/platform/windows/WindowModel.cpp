@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -325,8 +326,14 @@ bool WindowModel::isSwitch(const std::string& control)
     const OpenWindow* w = current();
     if (!w || !w->description)
         return false;
-    const WindowField* f = w->description->field(control);
-    return f && memeNom(f->kind, "switch");
+    if (const WindowField* f = w->description->field(control))
+        return memeNom(f->kind, "switch");
+    // A multi-option switch is described by its options ("QUALITE,1").
+    for (const WindowField& f : w->description->fields)
+        if (f.name.size() > control.size() && f.name[control.size()] == ','
+            && commenceParNom(f.name, control))
+            return memeNom(f.kind, "switch");
+    return false;
 }
 
 void WindowModel::addMessage(std::string kind, std::string text)
@@ -419,6 +426,15 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
             }
             for (const auto& [nom, valeur] : e.set)
                 w.fields[nom] = valeur;
+            if (!e.rankList.empty() && !e.rankField.empty()) {
+                const std::string nomListe = e.rankList + (e.rankSuffix.empty() ? std::string() : net(w.fields[e.rankSuffix]));
+                const WindowList* l = w.list(nomListe);
+                const std::vector<int> choisies = l ? l->selectedInOrder() : std::vector<int>{};
+                const int rang = std::atoi(net(w.fields[e.rankField]).c_str());
+                w.fields[e.rankField] = rang >= 1 && rang <= static_cast<int>(choisies.size())
+                                            ? std::to_string(choisies[static_cast<size_t>(rang - 1)])
+                                            : "-1";
+            }
             if (!e.page.empty())
                 helpPage_ = field(e.page);
             if (e.close)

@@ -1,6 +1,8 @@
 #include "reports/audit/InstalleImpressionsAudit.h"
 
 #include "print/ClassesImpression.h"
+#include "reports/audit/TIMPCOMPL.h"
+#include "reports/audit/TIMPDADS.h"
 #include "reports/audit/TIMPETATC.h"
 #include "reports/audit/TIMPHOM.h"
 #include "reports/audit/TIMPIFC.h"
@@ -11,6 +13,7 @@
 #include "reports/audit/TIMPMORT.h"
 #include "reports/audit/TIMPPGARDE.h"
 #include "reports/audit/TIMPRECAPMED.h"
+#include "reports/audit/TIMPRETG.h"
 #include "reports/audit/TIMPSOC.h"
 #include "reports/audit/TIMPSOCIAL.h"
 #include "reports/audit/TIMPTURN.h"
@@ -31,4 +34,7 @@ void InstalleImpressionsAudit()
     EnregistreClasseImpression<TIMPPGARDE>("TIMPPGARDE");
     EnregistreClasseImpression<TIMPSOCIAL>("TIMPSOCIAL");
     EnregistreClasseImpression<TIMPSOC>("TIMPSOC");
+    EnregistreClasseImpression<TIMPCOMPL>("TIMPCOMPL");
+    EnregistreClasseImpression<TIMPDADS>("TIMPDADS");
+    EnregistreClasseImpression<TIMPRETG>("TIMPRETG");
 }

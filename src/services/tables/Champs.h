@@ -158,3 +158,11 @@ inline constexpr int SEXE = 2;       // t2: "M" or "F"
 inline constexpr int AGE = 3;        // t4: age on three digits
 inline constexpr int SURVIVANTS = 4; // r4: lx, survivors at that age
 } // namespace mortalit
+
+namespace interfa {
+inline constexpr int CODE = 1;    // t15: code (14)
+inline constexpr int MOTCLEF = 2; // t13: keyword (12)
+inline constexpr int NUMERO1 = 3; // t6: first number, 5 digits, empty for 0
+inline constexpr int NUMERO2 = 4; // t6: second number
+// The row's text is the table's long text (longText()).
+} // namespace interfa

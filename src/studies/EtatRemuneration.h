@@ -25,6 +25,21 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration);
 // study key is not used.
 void ImpEtatRemunerationTNS(const std::string& cleEtude = {});
 
+// Pieces shared with the payslip's self-employed screen (window "ETATREMU").
+
+// An amount of the screen: right-aligned in 9 characters (blank for 0), then
+// thousands separators on the whole part only.
+std::string MontantEcran(double valeur, int decimales);
+// Opens "ETATREMU" ("ETATREMU_OP", "OR_ETATREMU" in the other editions) with
+// RETOUR1 first, and shows the CLISOC person's name, regime and class.
+void OuvreEcranEtatRemuneration(bool positionne);
+// The table "BULPAI" from the statement last computed: label, base, employee
+// rate, employee amount, third amount.
+void RempliTableEtatRemuneration();
+// "REG" (regime), "REH" and "REB" (class): the CLISOC person changed, the row
+// rewritten when `personneLue`. False for any other answer.
+bool ChangeRegimeOuClasse(const std::string& reponse, bool personneLue);
+
 // The preview run by "IMP": shows the report that ImpEtatRemunerationTNS
 // fills and answers whether it must run again (a theme or numbering change).
 // Left empty, "IMP" prepares the statement rows and shows nothing.

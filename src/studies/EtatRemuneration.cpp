@@ -1,6 +1,6 @@
 #include "services/dossier/Salaries.h"
 #include "services/dossier/Salaries_p.h"
-#include "shell/EtatRemuneration.h"
+#include "studies/EtatRemuneration.h"
 
 #include "payroll/EtatTNS.h"
 #include "payroll/MargesLegales.h"
@@ -17,6 +17,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Interfa.h"
 #include "services/dossier/PlafondSecu.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Rubriques.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -32,15 +33,9 @@ namespace {
 
 const std::string kEuro = "€";
 
-// Right-aligned in 9 characters (blank for 0), then thousands separators on
-// the whole part; the decimals are kept apart so they are not grouped.
 std::string montant(double valeur, int decimales)
 {
-    const std::string brut = ReelEnChaine(-9, decimales, valeur);
-    const size_t point = brut.find('.');
-    if (point == std::string::npos)
-        return FormatMilliers(brut);
-    return FormatMilliers(brut.substr(0, point)) + brut.substr(point);
+    return MontantEcran(valeur, decimales);
 }
 
 std::string taux(double valeur)
@@ -92,13 +87,10 @@ void afficheEtat(uint8_t interrupteur, double societeT)
     AfficheChamp("SALAIRE_3", "Assiette cotisations CSG/CRDS " + FormatMilliers(baseCsg) + " " + kEuro + ". ");
     TextesEtatRemuneration[3] = FormatMilliers(baseCsg);
 
-    ExecuteWinDev("Table,Supprime,BULPAI,*");
+    RempliTableEtatRemuneration();
     double s5 = 0;
     for (int i = 1; i <= NbSalariesEtat && i < LigneTotaux; ++i) {
         const LigneEtat& l = TableSalariesEtat[i];
-        ExecuteWinDev(Gauche("Table,Ajoute,BULPAI=" + l.Libelle(), 70) + "\t" + montant(l.Base.valeur(), 2) + "\t"
-                      + taux(l.TauxSalarial.valeur()) + "\t" + montant(l.MontantSalarial.valeur(), 2) + "\t"
-                      + montant(l.MontantAutre.valeur(), 2));
         const std::string code = l.Code();
         if (code != "01" && code != "41" && code != "45")
             s5 += l.MontantSalarial.valeur();
@@ -116,6 +108,59 @@ void afficheEtat(uint8_t interrupteur, double societeT)
 
 } // namespace
 
+std::string MontantEcran(double valeur, int decimales)
+{
+    return FormatMilliersDecimales(ReelEnChaine(-9, decimales, valeur));
+}
+
+void OuvreEcranEtatRemuneration(bool positionne)
+{
+    std::string fenetre = "ETATREMU";
+    if (CodeLogiciel == "CALVENTO")
+        fenetre = "ETATREMU_OP";
+    else if (CodeLogiciel == "MERIDOCASTEL")
+        fenetre = "OR_ETATREMU";
+    ExecuteWinDev("OUVRE," + fenetre);
+    if (positionne)
+        PositionneFenetre();
+    ExecuteWinDev("Ecran,Premier,RETOUR1");
+    AfficheChamp("CLINOM", NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
+    AfficheChamp("CCI", CLISOC.text(clisoc::Regime));
+    afficheClasses(CLISOC.text(clisoc::Regime));
+}
+
+void RempliTableEtatRemuneration()
+{
+    ExecuteWinDev("Table,Supprime,BULPAI,*");
+    for (int i = 1; i <= NbSalariesEtat && i < LigneTotaux; ++i) {
+        const LigneEtat& l = TableSalariesEtat[i];
+        ExecuteWinDev(Gauche("Table,Ajoute,BULPAI=" + l.Libelle(), 70) + "\t" + montant(l.Base.valeur(), 2) + "\t"
+                      + taux(l.TauxSalarial.valeur()) + "\t" + montant(l.MontantSalarial.valeur(), 2) + "\t"
+                      + montant(l.MontantAutre.valeur(), 2));
+    }
+}
+
+bool ChangeRegimeOuClasse(const std::string& reponse, bool personneLue)
+{
+    if (reponse == "REG") {
+        CLISOC.setText(clisoc::Regime, Gauche(lit("CCI"), 1));
+        if (personneLue) {
+            CLISOC.setText(clisoc::MARQUE, "E");
+            HModifie("CLISOC");
+        }
+        afficheClasses(CLISOC.text(clisoc::Regime));
+        return true;
+    }
+    if (reponse == "REH" || reponse == "REB") {
+        const std::string classe = lit(reponse == "REH" ? "COTPREV" : "COTCNBF");
+        CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(classe, 3))));
+        if (personneLue)
+            HModifie("CLISOC");
+        return true;
+    }
+    return false;
+}
+
 void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
 {
     ChargePlafondSecu(AnneeParametres, "A");
@@ -131,40 +176,21 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
                 societeT += CLISOC.real(clisoc::Montants1, i) + CLISOC.real(clisoc::Montants2, i);
     const bool personneLue = litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
 
-    std::string fenetre = "ETATREMU";
-    if (CodeLogiciel == "CALVENTO")
-        fenetre = "ETATREMU_OP";
-    else if (CodeLogiciel == "MERIDOCASTEL")
-        fenetre = "OR_ETATREMU";
-    ExecuteWinDev("OUVRE," + fenetre);
-    ExecuteWinDev("Ecran,Premier,RETOUR1");
-    AfficheChamp("CLINOM", NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
-    AfficheChamp("CCI", CLISOC.text(clisoc::Regime));
-    afficheClasses(CLISOC.text(clisoc::Regime));
+    OuvreEcranEtatRemuneration(false);
 
     std::string reponse;
     do {
         afficheEtat(interrupteur, societeT);
         ExecuteWinDev("Ecran,Saisie,/CR");
         reponse = ReponseWinDev;
-        if (reponse == "REG") {
-            CLISOC.setText(clisoc::Regime, Gauche(lit("CCI"), 1));
-            if (personneLue) {
-                CLISOC.setText(clisoc::MARQUE, "E");
-                HModifie("CLISOC");
-            }
-            afficheClasses(CLISOC.text(clisoc::Regime));
-        } else if (reponse == "REH" || reponse == "REB") {
-            const std::string classe = lit(reponse == "REH" ? "COTPREV" : "COTCNBF");
-            CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(classe, 3))));
-            if (personneLue)
-                HModifie("CLISOC");
-        } else if (reponse == "IMP") {
+        if (reponse == "IMP") {
             // The rows of the kind about to be written, so that reprints replace them.
             SupprimeLignesInterfa(interrupteur != 0 ? "BSS" : "BSE");
             EcritLignesRemuneration(interrupteur != 0, RemunerationSaisie, 0);
             while (apercuEtatRemuneration && apercuEtatRemuneration())
                 AttenteTheme();
+        } else {
+            ChangeRegimeOuClasse(reponse, personneLue);
         }
     } while (reponse != "ESC" && reponse != "TF0");
     ExecuteWinDev("Ferme");

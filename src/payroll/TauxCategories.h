@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// The complementary-pension, provident and health rates of one category of
+// employees (window "CHARSOC2_IFC", "CHARSOC2" in the other editions): the
+// existing CHARSOC row of the category is edited, its pension rates copied
+// into the simulated row when the company has one, and the rates go to every
+// employee of the category. Rates are shown times 100 and stored divided by
+// 100; the health amounts are shown and stored as typed.
+
+// Cadres (row E1; tranche C always takes the tranche-B rates), articles 36
+// (E2, after the "EXTAGIRC" question: do they contribute to AGIRC?) and
+// non-cadres (E3), of the open company. "DEF" puts back the default general
+// rates of the company, after the user agreed.
+void Charges_Cadres();
+void Charges_Articles36();
+void Charges_NonCadres();
+
+// The answer code that closed the last category window ("TF0" once the rates
+// were saved; "ESC" also when the EXTAGIRC question was left).
+const std::string& ReponseTauxCategorie();
+
+// Writes the category's retirement rates into the record of every employee of
+// CategorieCourante in the open company, in one unit of work: cadres, and
+// articles 36 contributing to AGIRC, get (ARRCO A, 0, AGIRC B, AGIRC C); the
+// others (ARRCO A, second tranche, 0, 0).
+void AppliqueTauxCategorie();

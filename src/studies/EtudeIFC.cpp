@@ -1,0 +1,238 @@
+#include "studies/ImpressionsIFC.h"
+
+#include "ifc/DonneesSocieteIFC.h"
+#include "ifc/ImpMedailles.h"
+#include "ifc/RapportsPassifIFC.h"
+#include "ifc/TablesRapportIFC.h"
+#include "ifc/TableauxIFC.h"
+#include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationMedailles.h"
+#include "payroll/ImpEtatCharges.h"
+#include "services/ChampsFenetre.h"
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/ParamDTA.h"
+#include "services/WinDev.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char*, 8> kChapitresPassif = {"passifgen",         "passiffiscalite", "passiffiscaliteEnt",
+                                                         "passiftable",       "passifpourcentage", "passifindemnite",
+                                                         "passifmedaille",    "passifrecapitulatif"};
+
+std::string champ(const std::string& nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, -1, valeur);
+    return valeur;
+}
+
+bool coche(const std::string& nom)
+{
+    return champ(nom) == "O";
+}
+
+// The three category switches of a section, as "p,O,N,O".
+std::string avecCategories(const std::string& prefixe, const std::string& switchCategorie)
+{
+    std::string argument = prefixe;
+    for (int c = 1; c <= 3; ++c)
+        argument += "," + champ(switchCategorie + "," + std::to_string(c));
+    return argument;
+}
+
+void toutesCategories()
+{
+    QualitesRetenues[1] = QualitesRetenues[2] = QualitesRetenues[3] = "O";
+}
+
+struct Etude {
+    std::string cle;
+    std::string nomSociete;
+
+    // The next document prefix.
+    std::string prefixe() { return IncrementeCle(cle, 1); }
+    void nomme(const std::string& prefixe) const { EcritVariable(prefixe, "NOMSOCIETE", nomSociete); }
+};
+
+std::string nomSociete()
+{
+    const std::string code = CompleteChaine(CodeSocieteCourante, 8);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (HEnDehors() || SOCIETE.keyText(1) != code)
+        return {};
+    return NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2);
+}
+
+void styleImpression()
+{
+    if (champ("NVIMP") == "O") {
+        StyleImpression2015 = true;
+        TParamDTA().Ecrit("IMPRESSIONS2015", "1");
+    }
+    if (champ("NVIMP") == "N") {
+        StyleImpression2015 = false;
+        TParamDTA().Ecrit("IMPRESSIONS2015", "2");
+    }
+}
+
+void passifSocial(Etude& etude)
+{
+    std::string selection = "O,O,O,";
+    for (size_t i = 0; i < kChapitresPassif.size(); ++i)
+        selection += champ(kChapitresPassif[i]) + (i + 1 < kChapitresPassif.size() ? "," : "");
+    const std::string p = etude.prefixe();
+    AjouteImpression("IWPIFC", p, selection);
+    PrepareIFCPassif(avecCategories(p, "PASSIFQualite"));
+    if (coche("passiftable"))
+        PrepareMortalite(p);
+    if (coche("passifpourcentage"))
+        PrepareTurnover(p);
+    AlloueTableauxIFC();
+    toutesCategories();
+    CalculeIFCSalaries();
+    if (coche("passifindemnite"))
+        PrepareIFCIndemnites(p);
+    toutesCategories();
+    CalculeMedaillesSalaries();
+    if (coche("passifmedaille"))
+        ImpRecapMedailles(p);
+    toutesCategories();
+    CalculeMedaillesSalaries();
+    if (coche("passifrecapitulatif"))
+        ImpRecapIFCMedailles(p);
+    LibereTableauxIFC();
+    etude.nomme(p);
+}
+
+// The statement totals a and b of a person's "BSE" heading row; false when
+// the row is missing.
+bool montantsEtat(const std::string& personne, std::string& a, std::string& b)
+{
+    const std::string motClef = "BSE" + personne;
+    HLitRecherche("INTERFA", "CODINT", std::string(14, ' ') + motClef);
+    if (HEnDehors() || Gauche(INTERFA.text(interfa::MOTCLEF), 12) != Gauche(motClef, 12))
+        return false;
+    std::vector<std::string> items(8);
+    DecoupeCaractere(INTERFA.longText(), items, ",", 8);
+    a = ReelEnChaine(1, 2, ChaineEnReel(items[2]));
+    b = ReelEnChaine(1, 2, ChaineEnReel(items[3]));
+    return true;
+}
+
+// The payslip statements of the selected persons; a category-1 person
+// without statement row is named and skipped.
+void bulletins(Etude& etude)
+{
+    std::string a = "0.00";
+    std::string b = "0.00";
+    for (int c = 1; c <= 3; ++c) {
+        if (!coche("EBULPAIQUALITE," + std::to_string(c)))
+            continue;
+        const std::string code = "EBULPAI" + std::to_string(c);
+        // The persons first: the statements read INTERFA themselves.
+        std::vector<std::string> personnes;
+        for (HLitRecherche("INTERFA", "CODINT", code);
+             !HEnDehors() && SupprimeEspaces(INTERFA.text(interfa::CODE)) == code; HLitSuivant("INTERFA", "CODINT"))
+            personnes.push_back(NettoieChaine(Gauche(INTERFA.longText().substr(0, INTERFA.longText().find(',')), 9), 2));
+        for (const std::string& personne : personnes) {
+            CodePersonneCourante = personne;
+            if (c == 1 && !montantsEtat(personne, a, b)) {
+                ExecuteWinDev("ERREUR,L'état de rémunération de " + SupprimeEspaces(personne)
+                              + " n'a pas été préparé : il n'est pas imprimé.");
+                continue;
+            }
+            std::string p = etude.prefixe();
+            ImpEtatCharges(p + ",0," + a + "," + b);
+            etude.nomme(p);
+            if (CodeLogiciel != "IFC") {
+                p = etude.prefixe();
+                ImpEtatCharges(p + ",-1," + a + "," + b);
+                etude.nomme(p);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ImpEtudeIFC(const std::string& argument)
+{
+    Etude etude;
+    etude.nomSociete = nomSociete();
+    std::vector<std::string> items(64);
+    DecoupeCaractere(argument, items, ",", 64);
+    etude.cle = items[0];
+    styleImpression();
+
+    if (coche("EPAGEGARDE"))
+        ImpPageGarde(etude.prefixe());
+    if (coche("EENTREPRISE")) {
+        const std::string p = etude.prefixe();
+        ImpSociete(p);
+        PrepareCapitalSocial(p);
+        ImpMedailles(p);
+        etude.nomme(p);
+    }
+    if (coche("EHOMMES")) {
+        const std::string p = etude.prefixe();
+        ImpHommes(p);
+        etude.nomme(p);
+    }
+    if (coche("PASSIF"))
+        passifSocial(etude);
+    if (coche("EIFCG3")) {
+        const std::string p = etude.prefixe();
+        AjouteImpression("IWPIFC2", p, "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
+        PrepareIFCPassif(avecCategories(p, "EIFCG3Qualite"));
+        etude.nomme(p);
+    }
+    if (coche("EBULPAIZ"))
+        // Each ticked category has its summary.
+        for (int c = 1; c <= 3; ++c) {
+            if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
+                continue;
+            std::string p = etude.prefixe();
+            ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",E");
+            etude.nomme(p);
+            if (CodeLogiciel != "IFC") {
+                p = etude.prefixe();
+                ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",S");
+                etude.nomme(p);
+            }
+        }
+    bulletins(etude);
+
+    AlloueTableauxIFC();
+    toutesCategories();
+    CalculeIFCSalaries();
+    // The medal sections are queued as documents of their own ("SEUL").
+    if (coche("EMED")) {
+        const std::string p = etude.prefixe();
+        ImpMedailles(p + ",SEUL");
+        etude.nomme(p);
+    }
+    if (coche("EMEDRECAP")) {
+        toutesCategories();
+        CalculeMedaillesSalaries();
+        const std::string p = etude.prefixe();
+        ImpRecapMedailles(p + ",,,,SEUL");
+        etude.nomme(p);
+    }
+    if (coche("EMEDRECAPIFC")) {
+        toutesCategories();
+        CalculeMedaillesSalaries();
+        const std::string p = etude.prefixe();
+        ImpRecapIFCMedailles(p + ",,,,SEUL");
+        etude.nomme(p);
+    }
+    LibereTableauxIFC();
+}

@@ -1,0 +1,218 @@
+#include "studies/ImpressionsIFC.h"
+
+#include "print/Numerotation.h"
+#include "print/SysVek.h"
+#include "print/TFORM_imp.h"
+#include "print/TFRM_numerotation.h"
+#include "print/TFenAttente.h"
+#include "print/ThemeCouleur.h"
+#include "reports/audit/TIMPIFC.h"
+#include "services/ChampsFenetre.h"
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/ParamDTA.h"
+#include "services/WinDev.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/Interfa.h"
+#include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <memory>
+
+std::array<std::vector<SalarieCoche>, 3> ListesSalariesIFC;
+
+namespace {
+
+constexpr const char* kSectionIFC = "COCHAGE IMPRESION IFC";
+constexpr const char* kSectionPassif = "COCHAGE IMPRESION PASSIF";
+
+struct Cochage {
+    const char* section;
+    const char* cle;
+    const char* champ;
+};
+
+// In the order both routines handle them.
+constexpr std::array<Cochage, 29> kCochages{{
+    {kSectionIFC, "GENERALE", "GENERALE"},
+    {kSectionIFC, "EPAGEGARDE", "EPAGEGARDE"},
+    {kSectionIFC, "EENTREPRISE", "EENTREPRISE"},
+    {kSectionIFC, "EHOMMES", "EHOMMES"},
+    {kSectionIFC, "EIFCG3", "EIFCG3"},
+    {kSectionIFC, "EIFCG3engagement", "EIFCG3engagement"},
+    {kSectionIFC, "EIFCG3QUALITE1", "EIFCG3QUALITE,1"},
+    {kSectionIFC, "EIFCG3QUALITE2", "EIFCG3QUALITE,2"},
+    {kSectionIFC, "EIFCG3QUALITE3", "EIFCG3QUALITE,3"},
+    {kSectionIFC, "EIFCG3plan", "EIFCG3plan"},
+    {kSectionPassif, "PASSIF", "PASSIF"},
+    {kSectionPassif, "PASSIFgen", "PASSIFgen"},
+    {kSectionPassif, "PASSIFtable", "PASSIFtable"},
+    {kSectionPassif, "PASSIFfiscalite", "PASSIFfiscalite"},
+    {kSectionPassif, "PASSIFfiscaliteEnt", "PASSIFfiscaliteEnt"},
+    {kSectionPassif, "PASSIFpourcentage", "PASSIFpourcentage"},
+    {kSectionPassif, "PASSIFindemnite", "PASSIFindemnite"},
+    {kSectionPassif, "PASSIFQUALITE1", "PASSIFQUALITE,1"},
+    {kSectionPassif, "PASSIFQUALITE2", "PASSIFQUALITE,2"},
+    {kSectionPassif, "PASSIFQUALITE3", "PASSIFQUALITE,3"},
+    {kSectionPassif, "PASSIFmedaille", "PASSIFmedaille"},
+    {kSectionPassif, "PASSIFQUALITE21", "PASSIFQUALITE2,1"},
+    {kSectionPassif, "PASSIFQUALITE22", "PASSIFQUALITE2,2"},
+    {kSectionPassif, "PASSIFQUALITE23", "PASSIFQUALITE2,3"},
+    {kSectionPassif, "PASSIFrecapitulatif", "PASSIFrecapitulatif"},
+    {kSectionIFC, "EBULPAIZ", "EBULPAIZ"},
+    {kSectionIFC, "EBULPAIZQUALITE1", "EBULPAIZQUALITE,1"},
+    {kSectionIFC, "EBULPAIZQUALITE2", "EBULPAIZQUALITE,2"},
+    {kSectionIFC, "EBULPAIZQUALITE3", "EBULPAIZQUALITE,3"},
+}};
+
+std::string champ(const std::string& nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, -1, valeur);
+    return valeur;
+}
+
+void afficheNumerotation()
+{
+    AfficheChamp("LIBNUM", LitOptionsNumerotation() ? "Numérotation des impressions actives."
+                                                    : "Numérotation des impressions inactives.");
+}
+
+// The print style chosen in the window, kept in the parameter file.
+void fixeStyleImpression()
+{
+    StyleImpression2015 = champ("NVIMP") == "O";
+    TParamDTA param;
+    param.Ecrit("IMPRESSIONS2015", StyleImpression2015 ? "1" : "2");
+}
+
+// One print: the ticks saved, the preparation, then the preview, again with a
+// fresh study key while it asks for another rendering.
+void imprime()
+{
+    fixeStyleImpression();
+    ExecuteWinDev("Execute,HS.CLIC");
+    auto attente = std::make_unique<TFenAttente>();
+    attente->mode = "VISU";
+    attente->show();
+    attente->repaint();
+    FenetreAttente = attente.get();
+    LitSelectionsSalariesIFC();
+    PrepareImpressionIFC();
+    RelancerApercu = false;
+    do {
+        if (RelancerApercu) {
+            attente = std::make_unique<TFenAttente>();
+            attente->mode = "THEME";
+            attente->show();
+            attente->repaint();
+            FenetreAttente = attente.get();
+        }
+        RelancerApercu = false;
+        Visualiser(ImpEtudeIFC, CleSimulation());
+        FenetreAttente = nullptr;
+        if (attente)
+            attente->close();
+        attente.reset();
+        ExecuteWinDev("Execute,HS.CLIC");
+    } while (RelancerApercu);
+}
+
+} // namespace
+
+void LanceImpressions()
+{
+    if (!LitSociete())
+        return;
+    ChargeThemeCouleurs();
+    ConstruitTableCouleursRTF();
+    const std::string categorie = CategorieCourante;
+    if (CodeLogiciel == "IFC")
+        ChoixImpressionsIFC();
+    else
+        FonctionNonDisponible("choix des impressions de l'étude");
+    CategorieCourante = categorie;
+}
+
+void ChoixImpressionsIFC()
+{
+    ExecuteWinDev(CodeDistributeur == "MAISONLESTRANGE" ? "Ouvre,pageimpression" : "Ouvre,pageimpressionIFC");
+    AfficheChamp("NVIMP", StyleImpression2015 ? "O" : "N");
+    SocieteNumerotation = std::make_unique<TDetailSociete>();
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    ExecuteWinDev("Execute,ACTIVEOPTION.CLIC");
+    RemplitListesSalariesIFC();
+    std::string reponse;
+    do {
+        TIMPIFC::VideMemoire();
+        afficheNumerotation();
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = Gauche(ReponseWinDev, 3);
+        if (reponse == "OPT") {
+            TFRM_numerotation dialogue;
+            dialogue.Execute();
+            afficheNumerotation();
+        } else if (reponse == "TF0") {
+            imprime();
+            reponse = "ESC";
+        }
+    } while (reponse != "ESC");
+    ExecuteWinDev("ferme");
+}
+
+void RemplitListesSalariesIFC()
+{
+    RestaureCochagesIFC();
+    SupprimeLignesInterfa("III");
+    const std::string societe = CodeSocieteCourante;
+    for (int c = 1; c <= 3; ++c) {
+        std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
+        liste.clear();
+        const std::string categorie = std::to_string(c);
+        for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+             HLitSuivant("CLISOC", "CODSOC")) {
+            if (CLISOC.text(clisoc::CATEGORIE) != categorie)
+                continue;
+            SalarieCoche s{NettoieChaine(CLISOC.text(clisoc::NOM), 2), NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
+                           CLISOC.text(clisoc::CODCLI), 0};
+            ExecuteWinDev("Liste,Ajoute,LISTE" + categorie + "=" + s.Nom + " " + s.Prenom);
+            liste.push_back(std::move(s));
+        }
+    }
+}
+
+void LitSelectionsSalariesIFC()
+{
+    for (int c = 1; c <= 3; ++c) {
+        std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
+        int reponse = 0;
+        for (int rang = 1; rang <= static_cast<int>(liste.size()) && reponse >= 0; ++rang) {
+            AfficheChamp("IndiceTableau", std::to_string(c));
+            AfficheChamp("Valretour", std::to_string(rang));
+            ExecuteWinDev("EXECUTE,BTN1.CLIC");
+            reponse = PartieEntiere(champ("Valretour"));
+            // A position outside the list is not the window's to give.
+            if (reponse >= 1 && reponse <= static_cast<int>(liste.size()))
+                liste[static_cast<size_t>(reponse - 1)].Coche = 1;
+        }
+    }
+    EnregistreCochagesIFC();
+}
+
+void RestaureCochagesIFC()
+{
+    const IniFile reglages = SysVek();
+    for (const Cochage& c : kCochages)
+        AfficheChamp(c.champ, reglages.lit(c.section, c.cle, "N"));
+}
+
+void EnregistreCochagesIFC()
+{
+    IniFile reglages = SysVek();
+    for (const Cochage& c : kCochages)
+        reglages.ecrit(c.section, c.cle, champ(c.champ));
+}

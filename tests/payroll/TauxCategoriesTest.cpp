@@ -1,0 +1,335 @@
+#include "payroll/ChargesSociales.h"
+#include "payroll/TauxCategories.h"
+
+#include "platform/windows/ScriptedRuntime.h"
+#include "services/WinDev.h"
+#include "services/dossier/Cotisations.h"
+#include "shell/DossierTest.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using Quatre = std::array<float, 4>;
+
+// Company "01000001" whose own rates are in force (entry n: n/1000 + rank/10000),
+// default rates n/100 in PARAM record 1, funds "00001"/"00002", and five
+// employees: two cadres, one article 36, one non-cadre, and a cadre of
+// another company.
+class TauxCategories : public DossierTest {
+protected:
+    void SetUp() override
+    {
+        DossierTest::SetUp();
+        CodeLogiciel = "IFC";
+        AnneeParametres = "2025";
+        PARAM.clear();
+        for (int entree = 1; entree <= 26; ++entree)
+            for (int k = 1; k <= 3; ++k)
+                PARAM.setReal(entree, entree / 100.0, k);
+        ajoute("PARAM");
+        CAISSRET.clear();
+        CAISSRET.setText(1, "00099");
+        CAISSRET.setText(2, "ARRCO");
+        ajoute("CAISSRET");
+        CAISSRET.clear();
+        CAISSRET.setText(1, "01000");
+        CAISSRET.setText(2, "AGIRC");
+        ajoute("CAISSRET");
+
+        SOCIETE.clear();
+        SOCIETE.setText(1, "01");
+        SOCIETE.setText(2, "000001");
+        SOCIETE.setText(7, "75008");
+        SOCIETE.setInteger(28, 10, 1);
+        SOCIETE.setText(29, "00099", 1);
+        SOCIETE.setText(29, "00002", 2);
+        SOCIETE.setText(30, "0");
+        SOCIETE.setText(66, "N");
+        for (int entree = 1; entree <= 26; ++entree)
+            for (int k = 1; k <= 3; ++k)
+                SOCIETE.setReal(39 + entree, entree / 1000.0 + k / 10000.0, k);
+        ajoute("SOCIETE");
+        CodeSocieteCourante = "01000001";
+        Lecture_cotisations(false);
+
+        personne("000000001", "01000001", "1");
+        personne("000000002", "01000001", "1");
+        personne("000000003", "01000001", "2");
+        personne("000000004", "01000001", "3");
+        personne("000000005", "01000002", "1");
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        ModuleWinDevDemarre = false;
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        DossierTest::TearDown();
+    }
+
+    // Every employee starts with the rates (9, 9, 9, 9) and no change marker.
+    static void personne(const std::string& code, const std::string& societe, const std::string& categorie)
+    {
+        CLISOC.clear();
+        CLISOC.setText(1, code);
+        CLISOC.setText(2, societe);
+        CLISOC.setText(6, categorie);
+        for (int i = 1; i <= 4; ++i)
+            CLISOC.setReal(79, 9, i);
+        ajoute("CLISOC");
+    }
+
+    // A rate row: ARRCO A (0.0401, 0.0402, 0.0403, 0.0404), tranche B
+    // (0.0501 ...), tranche C (0.0601 ...), a provident rate in field 15.
+    static void ligne(const std::string& cle)
+    {
+        CHARSOC.clear();
+        CHARSOC.setText(1, cle.substr(0, 8));
+        CHARSOC.setText(2, cle.substr(8, 1));
+        CHARSOC.setText(3, cle.substr(9, 1));
+        for (int champ = 6; champ <= 8; ++champ)
+            for (int i = 1; i <= 4; ++i)
+                CHARSOC.setReal(champ, (champ - 2) / 100.0 + i / 10000.0, i);
+        CHARSOC.setReal(15, 0.0111, 1);
+        ajoute("CHARSOC");
+    }
+
+    ScriptedRuntime& joue(const std::string& categorie, const std::string& script)
+    {
+        ScriptedRuntime& r =
+            installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        CategorieCourante = categorie;
+        std::string code = "SCA";
+        MenuChargesSociales(code);
+        EXPECT_EQ(r.pending(), nullptr);
+        EXPECT_NO_THROW(r.finish());
+        return r;
+    }
+
+    static bool envoye(const ScriptedRuntime& r, const std::string& commande)
+    {
+        return std::find(r.log().begin(), r.log().end(), commande) != r.log().end();
+    }
+
+    static bool charSoc(const std::string& cle)
+    {
+        HLitRecherche("CHARSOC", "CODCHAR", cle);
+        return !HEnDehors() && CHARSOC.keyText(1) == cle;
+    }
+
+    static Quatre quatre(int champ)
+    {
+        Quatre q{};
+        for (int i = 1; i <= 4; ++i)
+            q[static_cast<size_t>(i - 1)] = static_cast<float>(CHARSOC.real(champ, i));
+        return q;
+    }
+
+    static Quatre tauxSalarie(const std::string& code, const std::string& societe = "01000001")
+    {
+        HLitRecherche("CLISOC", "CODCLISOC", code + societe);
+        Quatre q{};
+        for (int i = 1; i <= 4; ++i)
+            q[static_cast<size_t>(i - 1)] = static_cast<float>(CLISOC.real(79, i));
+        return q;
+    }
+
+    static std::string marque(const std::string& code)
+    {
+        HLitRecherche("CLISOC", "CODCLISOC", code + "01000001");
+        return CLISOC.text(27);
+    }
+
+    static float societeLue(int champ, int k)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+        return static_cast<float>(SOCIETE.real(champ, k));
+    }
+};
+
+TEST_F(TauxCategories, CadresStoreTrancheCFromTrancheBAndReachTheirEmployees)
+{
+    ligne("01000001E1");
+    ligne("01000001S1");
+    ScriptedRuntime& r = joue("1", "expect window CHARSOC2_IFC\n"
+                                   "expect field LIBELLE75=-- Charges sociales cadres --\n"
+                                   "expect field ARR_TA4= 4.040\n"
+                                   "expect field AGI_TC2= 6.020\n"
+                                   "expect field PRED_TA1= 1.110\n"
+                                   "expect field APE_TBC1= 1.910\n" // entry 19 of the company
+                                   "expect field CODARRCO=00099\n"
+                                   "expect field CODAGIRC=00002\n"
+                                   "set ARR_TA4=4,72\n"
+                                   "set AGI_TB4=8.64\n"
+                                   "set AGI_TC4=99\n"
+                                   "set AGI_TB1=21.59\n"
+                                   "set AGI_TB2=12.95\n"
+                                   "set AGI_TB3=8.64\n"
+                                   "set AGI_TC1=50\n"
+                                   "set PRED_TB2=1.5\n"
+                                   "set PREI_TB2=0.5\n"
+                                   "set PRED_TC2=9\n"
+                                   "set CM_ST2F=25\n"
+                                   "set CM_ST2P=1.2\n"
+                                   "set APE_TBC2=0.036\n"
+                                   "set APE_FOR2=20.5\n"
+                                   "set CHAMPMODIF=O\n"
+                                   "answer TF0\n");
+    EXPECT_TRUE(envoye(r, "Ouvre,PE_ATTENTE1"));
+    // The ARRCO fund is in the list, the AGIRC code "00002" is not in CAISSRET.
+    EXPECT_TRUE(envoye(r, "Liste,Cherche,CAISARRCO,ARRCO"));
+    EXPECT_TRUE(envoye(r, "Liste,Select,+,CAISARRCO,01"));
+    EXPECT_FALSE(envoye(r, "Liste,Cherche,CAISAGIRC,AGIRC"));
+    for (const char* etat : {"Ecran,Selection,I,TRANCHEC", "Ecran,Selection,I,AGI_TC2", "Ecran,Selection,I,PRED_TC1",
+             "Ecran,Selection,I,PREI_TC2", "Ecran,Selection,+,APE_FOR2"})
+        EXPECT_TRUE(envoye(r, etat)) << etat;
+
+    ASSERT_TRUE(charSoc("01000001E1"));
+    EXPECT_EQ(quatre(7), (Quatre{0.2159f, 0.1295f, 0.0864f, 0.0864f}));
+    EXPECT_EQ(quatre(8), quatre(7)); // tranche C takes tranche B, not what was typed
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(17, 2)), 0.015f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(20, 2)), 0.005f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(13, 2)), 0.02f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(14, 2)), 0.02f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(12, 1)), 0.0111f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(10, 2)), 25.0f); // an amount, no factor 100
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(11, 2)), 0.012f);
+    EXPECT_EQ(CHARSOC.text(36), "E");
+    const Quatre arrco = quatre(6);
+
+    // The simulated row takes the three shares of the pension rates, not the fourth element.
+    ASSERT_TRUE(charSoc("01000001S1"));
+    EXPECT_EQ(quatre(6), (Quatre{arrco[0], arrco[1], arrco[2], 0.0404f}));
+    EXPECT_EQ(quatre(8), (Quatre{0.2159f, 0.1295f, 0.0864f, 0.0604f}));
+    EXPECT_EQ(CHARSOC.text(36), "E");
+
+    EXPECT_EQ(SOCIETE.text(29, 1), "00099");
+    EXPECT_EQ(SOCIETE.text(29, 2), "01000");
+    EXPECT_FLOAT_EQ(societeLue(39 + 19, 2), 0.00036f);
+    EXPECT_FLOAT_EQ(societeLue(39 + 20, 2), 20.5f);
+    EXPECT_EQ(SOCIETE.text(70), "E");
+
+    // Both cadres of the company, and no one else.
+    for (const char* code : {"000000001", "000000002"}) {
+        EXPECT_EQ(tauxSalarie(code), (Quatre{0.0472f, 0, 0.0864f, 0.0864f})) << code;
+        EXPECT_EQ(marque(code), "E");
+    }
+    EXPECT_EQ(tauxSalarie("000000003"), (Quatre{9, 9, 9, 9}));
+    EXPECT_EQ(tauxSalarie("000000005", "01000002"), (Quatre{9, 9, 9, 9}));
+}
+
+TEST_F(TauxCategories, DefaultRatesComeBackOnlyWhenTheUserAgrees)
+{
+    ligne("01000001E1");
+    ScriptedRuntime& r = joue("1", "answer DEF\n"
+                                   "no\n"
+                                   "expect window CHARSOC2_IFC\n"
+                                   "expect field APE_TBC1= 1.910\n"
+                                   "answer DEF\n"
+                                   "yes\n"
+                                   "expect window CHARSOC2_IFC\n"
+                                   "expect field APE_TBC1=19.000\n"
+                                   "answer ESC\n");
+    EXPECT_EQ(std::count_if(r.log().begin(), r.log().end(),
+                  [](const std::string& c) { return c.rfind("OUINON,Tous les taux généraux", 0) == 0; }),
+        2);
+    // Every general rate of the company, not only those of the window.
+    EXPECT_FLOAT_EQ(societeLue(39 + 2, 2), 0.02f);
+    EXPECT_FLOAT_EQ(societeLue(39 + 19, 1), 0.19f);
+    EXPECT_NE(SOCIETE.text(66), "N");
+    // Left with ESC: nothing reaches the employees.
+    EXPECT_FALSE(envoye(r, "Ouvre,PE_ATTENTE1"));
+    EXPECT_EQ(tauxSalarie("000000001"), (Quatre{9, 9, 9, 9}));
+}
+
+TEST_F(TauxCategories, RefusedDefaultsChangeNothing)
+{
+    joue("3", "answer DEF\nno\nanswer ESC\n");
+    EXPECT_FLOAT_EQ(societeLue(39 + 2, 2), 0.0022f);
+    EXPECT_EQ(SOCIETE.text(66), "N");
+}
+
+TEST_F(TauxCategories, NonCadresWithoutSimulatedRowsChangeOnlyTheirExistingRow)
+{
+    ScriptedRuntime& r = joue("3", "expect window CHARSOC2_IFC\n"
+                                   "expect field LIBELLE13=2 x plfd SS\n"
+                                   "set ARR_TA4=4.72\n"
+                                   "set AGI_TB4=12.95\n"
+                                   "answer TF0\n");
+    EXPECT_TRUE(envoye(r, "Ecran,Selection,i,CAISAGIRC"));
+    EXPECT_FALSE(envoye(r, "AFFICHE,CODAGIRC=00002"));
+    ASSERT_TRUE(charSoc("01000001E3")); // created by the window
+    EXPECT_EQ(quatre(7)[3], 0.1295f);
+    for (const char* cle : {"01000001S1", "01000001S2", "01000001S3", "01000001E1", "01000001E2"})
+        EXPECT_FALSE(charSoc(cle)) << cle;
+    EXPECT_EQ(SOCIETE.text(29, 1), "00099");
+    EXPECT_EQ(SOCIETE.text(29, 2), "00002"); // the AGIRC fund is not the non-cadres'
+    EXPECT_EQ(tauxSalarie("000000004"), (Quatre{0.0472f, 0.1295f, 0, 0}));
+    EXPECT_EQ(tauxSalarie("000000001"), (Quatre{9, 9, 9, 9}));
+}
+
+TEST_F(TauxCategories, ValidatingUnchangedRatesStillRewritesEveryEmployee)
+{
+    ligne("01000001E3");
+    joue("3", "answer TF0\n");
+    EXPECT_EQ(tauxSalarie("000000004"), (Quatre{0.0404f, 0.0504f, 0, 0}));
+    EXPECT_EQ(marque("000000004"), "E");
+}
+
+TEST_F(TauxCategories, Articles36FollowTheAgircExtension)
+{
+    struct Cas {
+        std::string extension;
+        Quatre attendu;
+    };
+    for (const Cas& c : {Cas{"1", {0.0404f, 0, 0.0504f, 0.0604f}}, Cas{"0", {0.0404f, 0.0504f, 0, 0}}}) {
+        SCOPED_TRACE(c.extension);
+        ligne("01000001E2");
+        ScriptedRuntime& r = joue("2", "expect window EXTAGIRC\n"
+                                       "set EXTAGIRC=" + c.extension + "\n"
+                                       "answer TF0\n"
+                                       "expect window CHARSOC2_IFC\n"
+                                       "answer TF0\n");
+        EXPECT_EQ(SOCIETE.text(30), c.extension);
+        EXPECT_EQ(SOCIETE.text(29, 2), "01000");
+        EXPECT_EQ(envoye(r, "Ecran,Selection,i,LIB_AGIRC"), c.extension != "1");
+        EXPECT_EQ(tauxSalarie("000000003"), c.attendu);
+        EXPECT_EQ(tauxSalarie("000000001"), (Quatre{9, 9, 9, 9}));
+        HLitRecherche("CHARSOC", "CODCHAR", "01000001E2");
+        HSupprime("CHARSOC");
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    }
+}
+
+TEST_F(TauxCategories, EscapeInTheAgircQuestionLeavesEverything)
+{
+    ligne("01000001E2");
+    ScriptedRuntime& r = joue("2", "expect window EXTAGIRC\n"
+                                   "set EXTAGIRC=1\n"
+                                   "answer ESC\n");
+    EXPECT_FALSE(envoye(r, "OUVRE,CHARSOC2_IFC"));
+    EXPECT_EQ(SOCIETE.text(30), "0");
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    EXPECT_EQ(SOCIETE.text(30), "0");
+    EXPECT_EQ(SOCIETE.text(70), "");
+    EXPECT_EQ(tauxSalarie("000000003"), (Quatre{9, 9, 9, 9}));
+}
+
+TEST_F(TauxCategories, AnotherCompanyInTheBufferStillSavesTheRates)
+{
+    CodeSocieteCourante = "01000002";
+    ScriptedRuntime& r = joue("3", "set ARR_TA4=5\nanswer TF0\n");
+    EXPECT_TRUE(envoye(r, "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Charges_NonCadres"));
+    EXPECT_EQ(CodeSocieteCourante, "");
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    EXPECT_EQ(SOCIETE.text(29, 1), "00099"); // as before: not written
+    EXPECT_EQ(SOCIETE.text(70), "");
+    ASSERT_TRUE(charSoc("01000002E3"));
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(6, 4)), 0.05f);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "ifc/IFCTestSupport.h"
+
+#include "payroll/EtatSalarie.h"
+#include "payroll/TableSalariesEtat.h"
+#include "platform/ini/IniFile.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "print/Grapheur.h"
+#include "print/Sorties.h"
+#include "print/SortiesApercuImpression.h"
+#include "print/SysVek.h"
+#include "print/TFORM_imp.h"
+#include "reports/audit/InstalleImpressionsAudit.h"
+#include "services/ParamDTA.h"
+#include "services/BoiteMessage.h"
+#include "services/ChampsFenetre.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/WinDev.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/Interfa.h"
+#include "studies/ImpressionsIFC.h"
+
+#include <filesystem>
+#include <algorithm>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImpressionsIFCTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20260101";
+        CodeLogiciel = "IFC";
+        fs::create_directories(data.path() / "TRAV");
+        RepertoireTravail = (data.path() / "TRAV").string() + "/";
+        FixeDossierProgramme(data.path());
+        setGrapherProgram("/bin/true");
+        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+        for (auto& l : ListesSalariesIFC)
+            l.clear();
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        FixeDossierProgramme({});
+        EtatSimule = false;
+        IFCTest::TearDown();
+    }
+
+    ScriptedRuntime& script(const std::string& texte)
+    {
+        return installeScript(texte, data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    }
+
+    // The window open and filled, then the switches of `coches` ticked.
+    ScriptedRuntime& fenetre(const std::vector<std::string>& coches)
+    {
+        ScriptedRuntime& r = script("");
+        ExecuteWinDev("Ouvre,pageimpressionIFC");
+        RemplitListesSalariesIFC();
+        for (const std::string& c : coches)
+            AfficheChamp(c, "O");
+        return r;
+    }
+
+    // INTERFA rows whose keyword starts with `debut`: keyword -> texts.
+    static std::multimap<std::string, std::string> rangees(const std::string& debut)
+    {
+        std::multimap<std::string, std::string> v;
+        for (HLitPremier("INTERFA", "CODMOT"); !HEnDehors(); HLitSuivant("INTERFA", "CODMOT"))
+            if (INTERFA.text(2).rfind(debut, 0) == 0)
+                v.emplace(INTERFA.text(2), INTERFA.longText());
+        return v;
+    }
+};
+
+TEST_F(ImpressionsIFCTest, TickMemoryStartsOffAndKeepsTheTwentyNineKeys)
+{
+    ScriptedRuntime& r = fenetre({});
+    for (const char* c : {"GENERALE", "EIFCG3QUALITE,2", "PASSIFQUALITE2,3", "EBULPAIZQUALITE,1"}) {
+        std::string v;
+        RecupereChamp(c, -1, v);
+        EXPECT_EQ(v, "N") << c;
+    }
+    AfficheChamp("PASSIFQUALITE2,3", "O");
+    AfficheChamp("EIFCG3plan", "O");
+    EnregistreCochagesIFC();
+    const IniFile f(CheminSysVek());
+    EXPECT_EQ(f.cles("COCHAGE IMPRESION IFC").size(), 14u);
+    EXPECT_EQ(f.cles("COCHAGE IMPRESION PASSIF").size(), 15u);
+    EXPECT_EQ(f.lit("COCHAGE IMPRESION PASSIF", "PASSIFQUALITE23"), "O");
+    EXPECT_EQ(f.lit("COCHAGE IMPRESION IFC", "EIFCG3plan"), "O");
+    EXPECT_EQ(f.lit("COCHAGE IMPRESION IFC", "EIFCG3QUALITE1"), "N");
+
+    // Back in a new window.
+    ExecuteWinDev("Ferme");
+    ExecuteWinDev("Ouvre,pageimpressionIFC");
+    RestaureCochagesIFC();
+    std::string v;
+    RecupereChamp("PASSIFQUALITE2,3", -1, v);
+    EXPECT_EQ(v, "O");
+    EXPECT_NO_THROW(r.finish());
+}
+
+TEST_F(ImpressionsIFCTest, ListsByCategoryAndTheSelectedPersonsMarked)
+{
+    ajouteSociete();
+    const char* noms[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    for (int i = 0; i < 8; ++i)
+        ajoutePersonne({.code = std::string("P") + std::to_string(i + 1), .nom = noms[i], .categorie = "2"});
+    ajoutePersonne({.code = "Q1", .nom = "CADRE", .categorie = "1"});
+    ajoutePersonne({.code = "D1", .nom = "DIRIGEANT", .categorie = "0"});
+    ScriptedRuntime& r = fenetre({});
+    EXPECT_EQ(ListesSalariesIFC[0].size(), 1u);
+    EXPECT_EQ(ListesSalariesIFC[1].size(), 8u);
+    EXPECT_TRUE(ListesSalariesIFC[2].empty());
+    EXPECT_EQ(r.model().current()->lists["LISTE2"].lines[1], "B Jean");
+    r.model().current()->lists["LISTE2"].select(7, true);
+    r.model().current()->lists["LISTE2"].select(2, true);
+    r.model().current()->lists["LISTE2"].select(5, true);
+    LitSelectionsSalariesIFC();
+    std::vector<std::string> coches;
+    for (const SalarieCoche& s : ListesSalariesIFC[1])
+        if (s.Coche)
+            coches.push_back(s.Code);
+    EXPECT_EQ(coches, (std::vector<std::string>{"P2", "P5", "P7"}));
+    // Ranks 1 to 4 asked for list 2, one for list 1, none for the empty list.
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "EXECUTE,BTN1.CLIC"), 5);
+    EXPECT_TRUE(fs::exists(CheminSysVek()));
+}
+
+TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatementsOnly)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3", .salaire = 30000});
+    ajoutePersonne({.code = "N2", .nom = "DU, PONT", .categorie = "3", .salaire = 20000});
+    ScriptedRuntime& r = fenetre({"EIFCG3", "EIFCG3QUALITE,2", "EBULPAI", "EBULPAIQUALITE,3", "EBULPAIZ",
+                                  "EBULPAIZQUALITE,3"});
+    ListesSalariesIFC[2][1].Coche = 1;
+    PrepareImpressionIFC();
+    EXPECT_EQ(QualitesRetenues[1], "N");
+    EXPECT_EQ(QualitesRetenues[2], "O");
+    EXPECT_EQ(QualitesRetenues[3], "N");
+
+    // The second person of list 3 at position 1.
+    const auto iii = rangees("III");
+    ASSERT_EQ(iii.size(), 1u);
+    EXPECT_EQ(iii.begin()->second, "N2,");
+    EXPECT_FALSE(rangees("BSEN2").empty());
+    EXPECT_TRUE(rangees("BSS").empty());
+    EXPECT_TRUE(rangees("BZS").empty());
+    const auto bze = rangees("BZE3");
+    ASSERT_EQ(bze.size(), 2u);
+    std::vector<std::string> textes;
+    for (const auto& [motClef, texte] : bze)
+        textes.push_back(texte);
+    // The salary on 7 places; the comma of a name is a blank.
+    EXPECT_EQ(textes[0].substr(0, 22), "NONCADRE Jean,  30000,");
+    EXPECT_EQ(textes[1].substr(0, 22), "DU  PONT Jean,  20000,");
+    std::vector<std::string> items(8);
+    DecoupeCaractere(textes[0], items, ",", 8);
+    EXPECT_EQ(items.size(), 8u);
+    EXPECT_NO_THROW(r.finish());
+}
+
+TEST_F(ImpressionsIFCTest, NumberingOptionsThenEscapeSaveNoTicks)
+{
+    ajouteSociete();
+    ScriptedRuntime& r = script("expect window PAGEIMPRESSIONIFC\n"
+                                "answer OPT\n"
+                                "expect window TFRM_NUMEROTATION\n"
+                                "answer ESC\n"
+                                "expect window PAGEIMPRESSIONIFC\n"
+                                "expect field LIBNUM=Numérotation des impressions inactives.\n"
+                                "answer ESC\n");
+    const std::string categorie = CategorieCourante = "2";
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(CategorieCourante, categorie);
+    EXPECT_FALSE(IniFile(CheminSysVek()).sectionExiste("COCHAGE IMPRESION IFC"));
+}
+
+// The requests queued by a fill of the driver, as "CODE,PREFIX" lines.
+std::vector<std::string> requetes()
+{
+    std::vector<std::string> v;
+    PremiereImpression();
+    for (std::string l = ImpressionSuivante(); !l.empty(); l = ImpressionSuivante())
+        v.push_back(l);
+    return v;
+}
+
+TEST_F(ImpressionsIFCTest, DriverQueuesTheTickedSectionsUnderConsecutivePrefixes)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
+    const std::string cle = "20260101" "0" "00010";
+    struct Cas {
+        std::vector<std::string> coches;
+        std::vector<std::string> attendues; // code and prefix counter
+    };
+    const std::vector<Cas> cas = {
+        {{}, {}},
+        {{"EPAGEGARDE", "EHOMMES"}, {"IWPPGARDE,11", "IWPIMPHOM,12"}},
+        {{"PASSIF", "EIFCG3"}, {"IWPIFC,11", "IWPIFC2,12"}},
+        {{"EENTREPRISE", "EIFCG3", "EMED"}, {"IWPIMPSOC,11", "IWPIFC2,12", "IWIMPMED,13"}},
+        {{"EBULPAIZ", "EBULPAIZQUALITE,2", "EBULPAIZQUALITE,3", "EMEDRECAP", "EMEDRECAPIFC"},
+         {"IWETATCS,11", "IWETATCS,12", "IWIMPRECMED,13", "IWIMPIFCMED,14"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.coches.empty() ? std::string("rien") : c.coches[0]);
+        ScriptedRuntime& r = fenetre(c.coches);
+        InitVariables();
+        ImpEtudeIFC(cle);
+        std::vector<std::string> obtenues;
+        for (const std::string& l : requetes()) {
+            const size_t virgule = l.find(',');
+            obtenues.push_back(l.substr(0, virgule + 1) + std::to_string(std::stoi(l.substr(virgule + 10))));
+        }
+        EXPECT_EQ(obtenues, c.attendues);
+        LibereVariables();
+        EXPECT_NO_THROW(r.finish());
+    }
+}
+
+TEST_F(ImpressionsIFCTest, LiabilityChaptersAndTheCompanyNameUnderEachPrefix)
+{
+    ajouteSociete();
+    fenetre({"PASSIF", "passiftable"});
+    InitVariables();
+    ImpEtudeIFC("20260101000000");
+    ASSERT_EQ(requetes().size(), 1u);
+    TrieVariables();
+    const std::string p = "20260101000001";
+    EXPECT_EQ(LitVariableCode(p, "IWCODE"), "O,O,O,N,N,N,O,N,N,N,N");
+    EXPECT_EQ(LitVariableCode(p, "NOMSOCIETE"), "SOCIETE TEST");
+    LibereVariables();
+}
+
+TEST_F(ImpressionsIFCTest, AnExecutiveWithoutStatementIsNamedAndTheStudyGoesOn)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "C1", .nom = "PREMIER", .categorie = "1"});
+    ajoutePersonne({.code = "C2", .nom = "SECOND", .categorie = "1"});
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
+    ScriptedRuntime& r = fenetre({"EBULPAI", "EBULPAIQUALITE,1", "EBULPAIQUALITE,3", "EMED"});
+    for (SalarieCoche& s : ListesSalariesIFC[0])
+        s.Coche = 1;
+    ListesSalariesIFC[2][0].Coche = 1;
+    PrepareImpressionIFC();
+    // The second executive's statement rows are lost.
+    SupprimeLignesInterfa("BSEC2");
+    InitVariables();
+    ImpEtudeIFC("20260101000000");
+    const auto v = requetes();
+    EXPECT_EQ(v, (std::vector<std::string>{"IWETATC,20260101000001", "IWETATC,20260101000002",
+                                           "IWIMPMED,20260101000003"}));
+    EXPECT_TRUE(std::any_of(r.log().begin(), r.log().end(), [](const std::string& l) {
+        return l.rfind("ERREUR,", 0) == 0 && l.find("C2") != std::string::npos;
+    }));
+    LibereVariables();
+}
+
+// From the tools menu's entry: the ticks, the print, the ticks kept and the
+// older print style chosen in the window kept in the parameter file.
+TEST_F(ImpressionsIFCTest, PrintFromTheSelectionToPdf)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
+    const std::string param = CheminParamDTA;
+    CheminParamDTA = (data.path() / "PARAM.DTA").string();
+    FixeLanceursSorties({[](const std::string&) { return true; },
+                         [](const std::string&, const std::vector<std::string>&) { return true; }});
+    InstalleSortiesImpression();
+    InstalleImpressionsAudit();
+    ScriptedRuntime& r = script("expect window PAGEIMPRESSIONIFC\n"
+                                "set NVIMP=0\n"
+                                "set EPAGEGARDE=1\n"
+                                "set EENTREPRISE=1\n"
+                                "answer TF0\n"
+                                "preview pdf etude.pdf\n"
+                                "preview close\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    installeSortiesApercu(nullptr);
+    FixeLanceursSorties({});
+    EXPECT_TRUE(fs::is_regular_file(data.path() / "etude.pdf"));
+    EXPECT_FALSE(StyleImpression2015);
+    EXPECT_EQ(TParamDTA().Lit("IMPRESSIONS2015"), "2");
+    EXPECT_EQ(IniFile(CheminSysVek()).lit("COCHAGE IMPRESION IFC", "EENTREPRISE"), "O");
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Execute,HS.CLIC"), 2);
+    CheminParamDTA = param;
+    StyleImpression2015 = true;
+}
+
+} // namespace
