@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Entry points of the dossier exchange that the shell calls.
@@ -24,15 +25,41 @@ void ExporteSociete(int32_t mode, const std::string& dossier, std::string& archi
 // nothing changed (after a message saying why, or a refusal).
 // CodeSocieteCourante is then the imported company.
 bool ImporteSociete(int32_t mode, const std::string& archive);
-// The employee list window of the open company ("DADS2").
+// The employee list window of the open company ("DADS2"; "DADS2_IFC" in the
+// IFC edition): one row per person, directors apart; "MOD" opens the person,
+// "SUP" and "SPT" delete one or every listed person with all their rows, "IMP"
+// prints "IWIMPDADS", "TF0" saves the cells.
 void GereListeSalaries(const std::string& fenetre);
+// The person entry window for CodePersonneCourante, connected by the program
+// at start; empty, "MOD" says the entry is not available.
+extern std::function<void()> OuvreSaisieSalarie;
+// Steps of the list window: fills "TABLE2"; saves its rows into the persons
+// (rows whose person no longer exists are skipped), false after a message
+// when the writes failed and nothing changed; the salary shown plus the
+// person's rubric "82001" and the rates of the person's category into the
+// CLISOC buffer.
+void RemplitListeSalaries();
+bool EnregistreListeSalaries();
+void ReporteSalaireTaux(double salaire);
+// Registers "IWIMPDADS" and writes the rows of "TABLE2" of the open window.
+void ImpDADS(const std::string& cleEtude = {});
 // The IFC complement window ("IFC_COMP_IFC") and its print.
 void OuvreFenetreTheme(const std::string& fenetre);
 // Registers "IWIMPCOMPLE" and writes its values: every person of the open
 // company, directors included, in CODSOC order; "CPLNB1" is the count plus one.
 void ImpIFCComplement(const std::string& cleEtude = {});
-// The partner office-suite export window.
+// The partner office-suite export window "EXPQUILLANE": the deposit folder
+// (kept under "DEPOTQUILLANE" in PARAM.DTA) and the ticks of the companies
+// (kept in them), then the identity files.
 void ExporteQuillane();
+// Writes "INTERSOC <NAME> <number>.VEK" (Windows-1252, CR LF) into the
+// deposit folder for every ticked company; the count of files written.
+int EcritFichiersQuillane();
+// The partner dossier number of the company `code` (first 8 characters),
+// made from the clock and stored when it has none; empty for no company.
+// The SOCIETE buffer and position are kept (a kept copy of that company
+// takes the new number).
+std::string NumeroDossier(const std::string& code);
 // The export of the open company and its staff to a ".IFC" file for the online
 // IFC service (window "EXPORT_ORSIVAL"); IFC edition only.
 void ExporteSocieteJSON();

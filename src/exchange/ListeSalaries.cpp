@@ -1,5 +1,7 @@
 #include "exchange/EchangeDossier.h"
 
+#include "exchange/ImportDADS.h"
+#include "exchange/ImportDADS_p.h"
 #include "print/TFORM_imp.h"
 #include "print/TFenAttente.h"
 #include "services/CleSimulation.h"
@@ -8,15 +10,23 @@
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
+#include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/Rubriques.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
 #include <string>
+#include <vector>
+
+std::function<void()> OuvreSaisieSalarie;
 
 namespace {
+
+constexpr const char* kRubriqueArticle82 = "82001";
 
 constexpr int kCadreDepuis = 22;   // t9: date since which the person is an executive
 constexpr int kArticle36Depuis = 23; // t9: date since which the person is article 36
@@ -61,7 +71,256 @@ void imprime(const ProcRemplissage& remplissage)
     } while (RelancerApercu);
 }
 
+// Family situation letters by list code "1" to "6".
+constexpr const char* kSituations = "CMDSVU";
+
+std::string codeSituation(const std::string& lettre)
+{
+    const std::string l = NettoieChaine(lettre, 3);
+    const size_t i = l.size() == 1 ? std::string(kSituations).find(l[0]) : std::string::npos;
+    return std::to_string(i == std::string::npos ? 1 : static_cast<int>(i) + 1);
+}
+
+std::string situationEnMots(const std::string& code)
+{
+    static const char* const kMots[] = {"Célibataire", "Marié(e)", "Divorcé(e)", "Séparé(e)", "Veuf(ve)",
+                                        "Union libre"};
+    const std::string c = NettoieChaine(code, 3);
+    return c.size() == 1 && c[0] >= '1' && c[0] <= '6' ? kMots[c[0] - '1'] : std::string();
+}
+
+// The amount of the person's supplementary pension rubric; the CLISOC buffer
+// is kept.
+double montantArticle82(const std::string& personne)
+{
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, kRubriqueArticle82);
+    return RETSURCO.real(4);
+}
+
+std::string cellule(const char* colonne, int ligne)
+{
+    std::string valeur;
+    RecupereChamp(std::string(colonne) + "," + std::to_string(ligne), 0, valeur);
+    return valeur;
+}
+
+// The key "CODECLISOC" of the selected row, when the person still exists
+// with that key: CLISOC holds it.
+bool personneChoisie(std::string& cle)
+{
+    RecupereChamp("CODECLISOC", 0, cle);
+    if (EstVide(cle))
+        return false;
+    cle = CompleteChaine(cle, 17);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    return !HEnDehors() && CLISOC.text(clisoc::CODSOC) == NettoieChaine(Milieu(cle, 10, 8), 2)
+           && CLISOC.text(clisoc::CODCLI) == NettoieChaine(Gauche(cle, 9), 2);
+}
+
+// The category ("0" to "3") of a list code 0 to 7; the CLISOC buffer is kept.
+std::string categorieDuCode(const std::string& code)
+{
+    const std::vector<uint8_t> garde = CLISOC.save();
+    const std::string categorie = CategorieDepuisCode(code);
+    CLISOC.restore(garde);
+    return categorie;
+}
+
+bool ecritureFaite()
+{
+    const HFWriteStatus s = hfLastWriteStatus();
+    return s == HFWriteStatus::Done || s == HFWriteStatus::SkippedReadOnly;
+}
+
+// The listed persons of the company (its directors apart), in CODSOC order.
+std::vector<std::vector<uint8_t>> personnesListees(const std::string& societe)
+{
+    std::vector<std::vector<uint8_t>> personnes;
+    const std::string code = NettoieChaine(societe, 2);
+    for (HLitRecherche("CLISOC", "CODSOC", societe);
+         !HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == code; HLitSuivant("CLISOC", "CODSOC"))
+        if (CLISOC.text(clisoc::CATEGORIE) != "0")
+            personnes.push_back(CLISOC.save());
+    return personnes;
+}
+
+// Deletes every listed person of the company, each with all its rows, in one
+// unit of work.
+void supprimeTous(const std::string& societe)
+{
+    std::vector<std::string> codes;
+    for (const std::vector<uint8_t>& p : personnesListees(societe)) {
+        CLISOC.restore(p);
+        codes.push_back(CLISOC.text(clisoc::CODCLI));
+    }
+    TransactionHF unite;
+    for (const std::string& code : codes) {
+        if (!SupprimeSalarie(code, societe)) {
+            ExecuteWinDev("ERREUR,Les salariés n'ont pas pu être supprimés : aucun n'a été supprimé.");
+            return;
+        }
+    }
+    if (!unite.valide())
+        ExecuteWinDev("ERREUR,Les salariés n'ont pas pu être supprimés : aucun n'a été supprimé.");
+}
+
 } // namespace
+
+void RemplitListeSalaries()
+{
+    ExecuteWinDev("TABLE,Supprime,TABLE2,*");
+    const std::vector<std::vector<uint8_t>> personnes = personnesListees(CodeSocieteCourante);
+    for (const std::vector<uint8_t>& p : personnes) {
+        CLISOC.restore(p);
+        const double salaire = CLISOC.real(clisoc::Salaire) - montantArticle82(CLISOC.text(clisoc::CODCLI));
+        const std::string entree = NettoieChaine(CLISOC.text(clisoc::DateEntreprise), 3);
+        const std::string cellules[10] = {
+            SupprimeEspaces(CLISOC.text(clisoc::NOM)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
+            codeSituation(CLISOC.text(clisoc::SituationFamille)),
+            std::to_string(CLISOC.integer(clisoc::EnfantsACharge)),
+            CLISOC.text(clisoc::DateNaiss),
+            entree.size() == 8 ? entree : std::string(),
+            CompleteChaine(CLISOC.text(clisoc::CODCLI), 9),
+            CodeDepuisCategorie(),
+            ReelEnChaine(0, 0, salaire),
+            ReelEnChaine(0, 2, CLISOC.real(clisoc::TauxProgression) * 100),
+            CLISOC.keyText(1),
+        };
+        std::string ligne = "TABLE,AJOUTE,TABLE2=";
+        for (const std::string& c : cellules)
+            ligne += c + "\t";
+        ExecuteWinDev(ligne);
+    }
+    const char* mode = personnes.empty() ? "-" : "+";
+    ExecuteWinDev(std::string("ECRAN,SELECTION,") + mode + ",POUBELLE");
+    ExecuteWinDev(std::string("ECRAN,SELECTION,") + mode + ",SELECT");
+}
+
+void ReporteSalaireTaux(double salaire)
+{
+    CLISOC.setReal(clisoc::Salaire, salaire + montantArticle82(CLISOC.text(clisoc::CODCLI)));
+    if (CLISOC.text(clisoc::CATEGORIE) != "0")
+        import_dads::TauxComplementaires();
+}
+
+bool EnregistreListeSalaries()
+{
+    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
+    const int32_t lignes = ValeurRetourWinDev;
+    const std::string societe = CodeSocieteCourante;
+    HLitRecherche("SOCIETE", "CODSOC", societe);
+    TransactionHF unite;
+    bool ecrit = true;
+    for (int32_t ligne = 1; ligne <= lignes && ecrit; ++ligne) {
+        const std::string cle = CompleteChaine(cellule("COL6", ligne), 9) + societe;
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        if (HEnDehors() || CLISOC.keyText(1) != cle)
+            continue;
+        CategorieDepuisCode(cellule("COL7", ligne));
+        CLISOC.setText(clisoc::DateEntreprise, Gauche(cellule("COL5", ligne), 8));
+        CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(cellule("COL9", ligne)) / 100);
+        CLISOC.setInteger(clisoc::EnfantsACharge, static_cast<int16_t>(PartieEntiere(cellule("COL3", ligne))));
+        const int32_t situation = PartieEntiere(cellule("COL2", ligne));
+        if (situation >= 1 && situation <= 6)
+            CLISOC.setText(clisoc::SituationFamille, std::string(1, kSituations[situation - 1]));
+        CLISOC.setText(clisoc::DateNaiss, Gauche(cellule("COL4", ligne), 8));
+        CLISOC.setText(clisoc::MARQUE, "E");
+        ReporteSalaireTaux(ChaineEnReel(NettoieChaine(cellule("COL8", ligne), 3)));
+        // Back on the person's row: the rubric read moved the cursor.
+        const std::vector<uint8_t> personne = CLISOC.save();
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        CLISOC.restore(personne);
+        HModifie("CLISOC");
+        ecrit = ecritureFaite();
+    }
+    // A changed category or birth date moves the person in the headcounts.
+    import_dads::Contexte recompte;
+    recompte.societes.insert(societe);
+    if (ecrit && !LectureSeule)
+        ecrit = import_dads::RecompteEffectifs(recompte);
+    if (!ecrit || !unite.valide()) {
+        ExecuteWinDev("ERREUR,La liste des salariés n'a pas pu être enregistrée : aucun salarié n'a été modifié.");
+        return false;
+    }
+    return true;
+}
+
+void GereListeSalaries(const std::string& fenetre)
+{
+    ExecuteWinDev("Ouvre," + (fenetre == "DADS2" && CodeLogiciel == "IFC" ? std::string("DADS2_IFC") : fenetre));
+    AfficheImageDistributeur();
+    AfficheImageEditeur();
+    PositionneFenetre();
+    RemplitListeSalaries();
+    std::string reponse;
+    do {
+        ExecuteWinDev("Ecran,Saisie");
+        // No answer (no window runtime): the window closes.
+        reponse = ReponseWinDev.empty() ? std::string("ESC") : Gauche(ReponseWinDev, 3);
+        std::string cle;
+        if (reponse == "MOD") {
+            if (personneChoisie(cle)) {
+                CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
+                CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
+                if (OuvreSaisieSalarie)
+                    OuvreSaisieSalarie();
+                else
+                    FonctionNonDisponible("fiche du salarié");
+                ReponseWinDev.clear();
+                RemplitListeSalaries();
+            }
+        } else if (reponse == "SPT") {
+            RecupereChamp("CODECLISOC", 0, cle);
+            if (!EstVide(cle)) {
+                ExecuteWinDev("OUINON,ATTENTION ! Voulez-vous vraiment supprimer tous les salariés ?");
+                if (ValeurRetourWinDev == 1) {
+                    ExecuteWinDev("OUINON,ATTENTION ! Tous les salariés seront supprimés, voulez-vous annuler ?");
+                    if (ValeurRetourWinDev != 1) {
+                        supprimeTous(Milieu(CompleteChaine(cle, 17), 10, 8));
+                        RemplitListeSalaries();
+                    }
+                }
+            }
+        } else if (reponse == "SUP") {
+            if (personneChoisie(cle)) {
+                ExecuteWinDev("OUINON,Voulez-vous vraiment supprimer," + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)
+                              + " " + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " ?");
+                if (ValeurRetourWinDev == 1) {
+                    if (!SupprimeSalarie(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC)))
+                        ExecuteWinDev("ERREUR,Le salarié n'a pas pu être supprimé.");
+                    RemplitListeSalaries();
+                }
+            }
+        } else if (reponse == "IMP") {
+            imprime(ImpDADS);
+        }
+    } while (reponse != "TF0" && reponse != "ESC");
+    if (reponse == "TF0")
+        EnregistreListeSalaries();
+    ExecuteWinDev("Ferme");
+}
+
+void ImpDADS(const std::string&)
+{
+    const std::string prefixe = CleSimulation().substr(0, 14);
+    AjouteImpression("IWIMPDADS", prefixe, selectionListe());
+    ExecuteWinDev("Table,Occurrence,TABLE2");
+    const int32_t lignes = ValeurRetourWinDev;
+    EcritVariableEntier(prefixe, "DADSNB1", lignes);
+    for (int32_t ligne = 1; ligne <= lignes; ++ligne) {
+        const std::string n = rowNumber(ligne);
+        EcritVariable(prefixe, "DADSCOL1" + n, cellule("COL1", ligne));
+        if (const std::string s = situationEnMots(cellule("COL2", ligne)); !s.empty())
+            EcritVariable(prefixe, "DADSCOL2" + n, s);
+        EcritVariable(prefixe, "DADSCOL3" + n, cellule("COL3", ligne));
+        EcritVariable(prefixe, "DADSCOL4" + n, cellule("COL4", ligne));
+        EcritVariable(prefixe, "DADSCOL5" + n, cellule("COL5", ligne));
+        if (const std::string c = libelleCategorie(categorieDuCode(cellule("COL7", ligne))); !c.empty())
+            EcritVariable(prefixe, "DADSCOL6" + n, c);
+        EcritVariable(prefixe, "DADSCOL7" + n, cellule("COL8", ligne));
+        EcritVariable(prefixe, "DADSCOL8" + n, ReelEnChaine(0, 2, ChaineEnReel(cellule("COL9", ligne))));
+    }
+}
 
 void OuvreFenetreTheme(const std::string& fenetre)
 {

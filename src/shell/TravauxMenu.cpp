@@ -78,6 +78,7 @@ void InstalleTravauxMenu()
         std::string reponse;
         Saisie_Salarie(reponse);
     };
+    OuvreSaisieSalarie = liensShell().Saisie_Salarie;
     apercuEtatRemuneration = [] {
         RelancerApercu = false;
         Visualiser([](const std::string& cle) { ImpEtatRemunerationTNS(cle); }, "");

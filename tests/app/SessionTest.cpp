@@ -313,7 +313,6 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         {"S11", "assistant passif social"},
         {"S12", "assistant passif social avec calcul des IFC"},
         {"S13", "calcul des IFC"},
-        {"HO5", "liste des salariés de la DADS"},
     };
     std::string script;
     for (const auto& [code, libelle] : entrees)

@@ -1,7 +1,14 @@
 #include "EchangeTestSupport.h"
 
+#include "print/Sorties.h"
+#include "print/SortiesApercuImpression.h"
+#include "print/SysVek.h"
+#include "print/TFORM_imp.h"
+#include "reports/audit/InstalleImpressionsAudit.h"
 #include "services/DictionnaireImpression.h"
 #include "services/tables/Champs.h"
+
+#include <cstdio>
 
 class ListeSalariesTest : public EchangeTest {
 protected:
@@ -113,4 +120,409 @@ TEST_F(ListeSalariesTest, TheComplementWindowClosedWithoutPrintingRegistersNothi
     EXPECT_NO_THROW(r.finish());
     EXPECT_TRUE(envoye(r.log(), "Ferme"));
     EXPECT_EQ(dernierPrefixe(), "");
+}
+
+namespace {
+
+struct Salarie {
+    const char* code;
+    const char* nom;
+    const char* prenom;
+    const char* categorie;
+    const char* convention;
+    const char* situation = "C";
+    int16_t enfants = 0;
+    const char* naissance = "19700512";
+    const char* entree = "";
+    double salaire = 0;
+    double evolution = 0;
+};
+
+// The cells of the rows added by the last fill of "TABLE2".
+std::vector<std::vector<std::string>> lignesListe(const std::vector<std::string>& log)
+{
+    std::vector<std::vector<std::string>> lignes;
+    const std::string ajoute = "TABLE,AJOUTE,TABLE2=";
+    for (const std::string& c : log) {
+        if (c.rfind("TABLE,Supprime,TABLE2", 0) == 0)
+            lignes.clear();
+        if (c.rfind(ajoute, 0) != 0)
+            continue;
+        std::vector<std::string> cellules;
+        size_t debut = ajoute.size();
+        for (size_t fin; (fin = c.find('\t', debut)) != std::string::npos; debut = fin + 1)
+            cellules.push_back(c.substr(debut, fin - debut));
+        EXPECT_EQ(debut, c.size()) << "each cell ends with a tab: " << c;
+        lignes.push_back(cellules);
+    }
+    return lignes;
+}
+
+} // namespace
+
+class ListeDADSTest : public ListeSalariesTest {
+protected:
+    void SetUp() override
+    {
+        ListeSalariesTest::SetUp();
+        societe(kCode, "ATELIERS DUPONT");
+        CodeSocieteCourante = kCode;
+    }
+    void TearDown() override
+    {
+        OuvreSaisieSalarie = nullptr;
+        ListeSalariesTest::TearDown();
+    }
+
+    static void salarie(const Salarie& s, const std::string& societe = kCode)
+    {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, s.code);
+        CLISOC.setText(clisoc::CODSOC, societe);
+        CLISOC.setText(clisoc::NOM, s.nom);
+        CLISOC.setText(clisoc::PRENOM, s.prenom);
+        CLISOC.setText(clisoc::CATEGORIE, s.categorie);
+        CLISOC.setText(clisoc::Qualification, s.convention);
+        CLISOC.setText(clisoc::SituationFamille, s.situation);
+        CLISOC.setInteger(clisoc::EnfantsACharge, s.enfants);
+        CLISOC.setText(clisoc::DateNaiss, s.naissance);
+        CLISOC.setText(clisoc::DateEntreprise, s.entree);
+        CLISOC.setReal(clisoc::Salaire, s.salaire);
+        CLISOC.setReal(clisoc::TauxProgression, s.evolution);
+        HAjoute("CLISOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    static void rubrique82(const std::string& personne, double montant)
+    {
+        RETSURCO.clear();
+        RETSURCO.setText(15, kCode);
+        RETSURCO.setText(1, personne);
+        RETSURCO.setText(2, "82001");
+        RETSURCO.setText(3, "001");
+        RETSURCO.setReal(4, montant);
+        HAjoute("RETSURCO");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    // The company's rate row of a category: tranche A, B and C rates.
+    static void taux(const std::string& categorie, double a, double b, double c)
+    {
+        CHARSOC.clear();
+        CHARSOC.setText(1, kCode);
+        CHARSOC.setText(2, "E");
+        CHARSOC.setText(3, categorie);
+        CHARSOC.setReal(6, a, 1);
+        CHARSOC.setReal(6, b, 2);
+        CHARSOC.setReal(6, c, 3);
+        HAjoute("CHARSOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    static bool litSalarie(const std::string& code, const std::string& societe = kCode)
+    {
+        const std::string cle = code + societe;
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        return !HEnDehors() && CLISOC.keyText(1) == cle;
+    }
+    static std::vector<std::string> personnes()
+    {
+        std::vector<std::string> codes;
+        for (HLitPremier("CLISOC", "CODSOC"); !HEnDehors(); HLitSuivant("CLISOC", "CODSOC"))
+            codes.push_back(CLISOC.text(clisoc::CODCLI) + "/" + CLISOC.text(clisoc::CODSOC));
+        return codes;
+    }
+    ScriptedRuntime& fenetre(const std::string& etapes)
+    {
+        ScriptedRuntime& r = script("expect window DADS2_IFC\n" + etapes);
+        GereListeSalaries("DADS2");
+        EXPECT_EQ(r.pending(), nullptr);
+        EXPECT_NO_THROW(r.finish());
+        return r;
+    }
+};
+
+TEST_F(ListeDADSTest, TheListShowsTheStaffDirectorsApartWithTheirCells)
+{
+    salarie({"000000001", "DE LA TOUR", "Jean", "1", "1", "X", 2, "19700512", "20000103", 30000, 0.025});
+    salarie({"000000002", "DURAND", "Marie", "0", "0"});
+    salarie({"000000003", "MARTIN", "Paul", "3", "4", "M", 0, "19851130", "2001", 21000.6, 0});
+    salarie({"000000004", "PETIT", "Anne", "2", "3", "U"});
+    salarie({"000000005", "AUTRE", "Luc", "1", "2"}, kAutre);
+    rubrique82("000000001", 1000);
+
+    ScriptedRuntime& r = fenetre("expect lines TABLE2=3\nanswer ESC\n");
+    const auto lignes = lignesListe(r.log());
+    ASSERT_EQ(lignes.size(), 3u);
+    const std::vector<std::vector<std::string>> attendues = {
+        {"DELATOUR Jean", "1", "2", "19700512", "20000103", "000000001", "4", "29000", "2.50",
+         std::string("000000001") + kCode},
+        {"MARTIN Paul", "2", "0", "19851130", "", "000000003", "5", "21001", "0.00", std::string("000000003") + kCode},
+        {"PETIT Anne", "6", "0", "19700512", "", "000000004", "2", "0", "0.00", std::string("000000004") + kCode},
+    };
+    EXPECT_EQ(lignes, attendues);
+    EXPECT_TRUE(envoye(r.log(), "ECRAN,SELECTION,+,POUBELLE"));
+    EXPECT_TRUE(envoye(r.log(), "ECRAN,SELECTION,+,SELECT"));
+    EXPECT_TRUE(envoye(r.log(), "Ferme"));
+}
+
+TEST_F(ListeDADSTest, ACompanyWithOnlyDirectorsShowsAnEmptyListWithoutDeleteOrSelect)
+{
+    salarie({"000000002", "DURAND", "Marie", "0", "0"});
+    ScriptedRuntime& r = fenetre("expect lines TABLE2=0\nanswer SPT\nanswer MOD\nanswer SUP\nanswer TF0\n");
+    EXPECT_TRUE(envoye(r.log(), "ECRAN,SELECTION,-,POUBELLE"));
+    EXPECT_TRUE(envoye(r.log(), "ECRAN,SELECTION,-,SELECT"));
+    // Nothing selected: no question, nothing deleted.
+    for (const std::string& c : r.log())
+        EXPECT_NE(c.rfind("OUINON", 0), 0u) << c;
+    EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("000000002/") + kCode}));
+}
+
+TEST_F(ListeDADSTest, SavingTheListUnchangedKeepsTheSalaryAndTheEvolution)
+{
+    salarie({"000000001", "DE LA TOUR", "Jean", "1", "1", "X", 2, "19700512", "20000103", 30000, 0.025});
+    rubrique82("000000001", 1000);
+    fenetre("answer TF0\n");
+    ASSERT_TRUE(litSalarie("000000001"));
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 30000);
+    EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.025f);
+    EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "1");
+    EXPECT_EQ(CLISOC.text(clisoc::Qualification), "1");
+    EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19700512");
+    EXPECT_EQ(CLISOC.text(clisoc::DateEntreprise), "20000103");
+    EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 2);
+    // The list code of an unknown situation is saved as what it shows.
+    EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "C");
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "E");
+}
+
+TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNewCategory)
+{
+    salarie({"000000001", "DE LA TOUR", "Jean", "1", "1", "C", 2, "19700512", "20000103", 30000, 0.025});
+    salarie({"000000003", "MARTIN", "Paul", "3", "4", "M", 1, "19851130", "", 21000, 0.01});
+    salarie({"000000002", "DURAND", "Marie", "0", "0"});
+    rubrique82("000000003", 500);
+    taux("1", 0.04, 0.05, 0.06);
+    taux("3", 0.07, 0.08, 0.09);
+    CategorieCourante = "3"; // the menu's category does not choose the rates
+
+    fenetre("set TABLE2,2,COL7=1\nset TABLE2,2,COL8= 25 000 \nset TABLE2,2,COL9=3\nset TABLE2,2,COL2=5\n"
+            "set TABLE2,2,COL3=3.9\nset TABLE2,2,COL4=19860101\nset TABLE2,2,COL5=20100201\n"
+            "set TABLE2,1,COL9=abc\nset TABLE2,1,COL3=x\nset TABLE2,1,COL2=9\nset TABLE2,1,COL7=3\n"
+            "set TABLE2,3,COL2=2\nanswer TF0\n");
+
+    ASSERT_TRUE(litSalarie("000000003"));
+    EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "1");
+    EXPECT_EQ(CLISOC.text(clisoc::Qualification), "2");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 25500);
+    EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.03f);
+    EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "V");
+    EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 3);
+    EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19860101");
+    EXPECT_EQ(CLISOC.text(clisoc::DateEntreprise), "20100201");
+    const double cadre[4] = {0.04, 0, 0.05, 0.06};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxCharges, i + 1)), static_cast<float>(cadre[i])) << i;
+
+    // Cells that are not numbers read 0; a situation code out of 1..6 is kept.
+    ASSERT_TRUE(litSalarie("000000001"));
+    EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "3");
+    EXPECT_EQ(CLISOC.text(clisoc::Qualification), "5");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::TauxProgression), 0);
+    EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 0);
+    EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "C");
+    const double nonCadre[4] = {0.07, 0.08, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxCharges, i + 1)), static_cast<float>(nonCadre[i]))
+            << i;
+
+    // The added row names nobody: skipped. The director is left alone.
+    EXPECT_EQ(personnes().size(), 3u);
+    ASSERT_TRUE(litSalarie("000000002"));
+    EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "0");
+
+    // The headcounts follow the new categories.
+    HLitRecherche("SOCIETE", "CODSOC", kCode);
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.integer(societe::NBCAD, 1), 1);
+    EXPECT_EQ(SOCIETE.integer(societe::NBNCAD, 1), 1);
+    EXPECT_EQ(SOCIETE.integer(societe::NBDIR, 1), 1);
+}
+
+TEST_F(ListeDADSTest, EscapeSavesNothing)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "", 20000});
+    fenetre("set TABLE2,1,COL8=99\nanswer ESC\n");
+    ASSERT_TRUE(litSalarie("000000001"));
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 20000);
+}
+
+TEST_F(ListeDADSTest, DeleteAllAsksTwiceAndLeavesTheDirectors)
+{
+    salarie({"010000011", "DURAND", "Luc", "3", "4"});
+    salarie({"010000021", "MARTIN", "Eve", "1", "2"});
+    salarie({"010000031", "PATRON", "Paul", "0", "0"});
+    salarie({"010000011", "AUTRE", "Luc", "3", "4"}, kAutre);
+    for (const char* p : {"010000011", "010000021", "010000031"})
+        for (const TableArchive& t : kTablesPersonneArchive)
+            ligne(t, kCode, p, "P");
+    for (const TableArchive& t : kTablesPersonneArchive)
+        ligne(t, kAutre, "010000011", "X");
+
+    // Cancelled, then done.
+    const struct {
+        const char* etapes;
+        bool supprime;
+    } cas[] = {
+        {"select TABLE2=1\nanswer SPT\nyes\nyes\nexpect lines TABLE2=2\nanswer ESC\n", false},
+        {"select TABLE2=1\nanswer SPT\nno\nanswer ESC\n", false},
+        {"select TABLE2=2\nanswer SPT\nyes\nno\nexpect lines TABLE2=0\nanswer ESC\n", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.etapes);
+        ScriptedRuntime& r = fenetre(c.etapes);
+        EXPECT_TRUE(envoye(r.log(), "OUINON,ATTENTION ! Voulez-vous vraiment supprimer tous les salariés ?"));
+        if (!c.supprime) {
+            EXPECT_EQ(personnes().size(), 4u);
+            continue;
+        }
+        EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("010000031/") + kCode,
+                                                         std::string("010000011/") + kAutre}));
+        for (const TableArchive& t : kTablesPersonneArchive) {
+            SCOPED_TRACE(t.table);
+            int lignes = 0;
+            const RecordBuffer& b = *recordBuffer(t.table);
+            for (HLitPremier(t.table, t.cle); !HEnDehors(); HLitSuivant(t.table, t.cle)) {
+                const std::string personne(reinterpret_cast<const char*>(b.data()) + t.offsetPersonne + 1, 9);
+                const std::string societe(reinterpret_cast<const char*>(b.data()) + t.offsetSociete + 1, 8);
+                EXPECT_TRUE(personne == "010000031" || societe == kAutre) << personne << societe;
+                ++lignes;
+            }
+            EXPECT_EQ(lignes, 2);
+        }
+        EXPECT_TRUE(envoye(r.log(), "ECRAN,SELECTION,-,POUBELLE"));
+    }
+}
+
+TEST_F(ListeDADSTest, DeleteOneNamesThePersonAndDeletesOnYes)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4"});
+    salarie({"000000002", "MARTIN", "Eve", "1", "2"});
+    ScriptedRuntime& r =
+        fenetre("select TABLE2=2\nanswer SUP\nno\nexpect lines TABLE2=2\nselect TABLE2=2\nanswer SUP\nyes\n"
+                "expect lines TABLE2=1\nexpect line TABLE2,1=~DURAND Luc\nanswer ESC\n");
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUINON,Voulez-vous vraiment supprimer,Eve MARTIN ?"), 2);
+    EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("000000001/") + kCode}));
+}
+
+TEST_F(ListeDADSTest, ModifyOpensThePersonAndShowsItAgain)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4"});
+    salarie({"000000002", "MARTIN", "Eve", "1", "2"});
+    std::string vu;
+    OuvreSaisieSalarie = [&] {
+        vu = CodePersonneCourante + "/" + CategorieCourante;
+        ASSERT_TRUE(litSalarie(CodePersonneCourante));
+        CLISOC.setText(clisoc::NOM, "MARTIN-DUBOIS");
+        HModifie("CLISOC");
+    };
+    CategorieCourante = "3";
+    fenetre("select TABLE2=2\nanswer MOD\nexpect line TABLE2,2=~MARTIN-DUBOIS Eve\nanswer ESC\n");
+    EXPECT_EQ(vu, "000000002/1");
+}
+
+TEST_F(ListeDADSTest, ThePrintValuesComeFromTheListCells)
+{
+    salarie({"000000001", "DE LA TOUR", "Jean", "1", "1", "X", 2, "19700512", "20000103", 30000, 0.025});
+    salarie({"000000003", "MARTIN", "Paul", "3", "4", "M", 1, "19851130", "", 21000, 0.01});
+    salarie({"000000004", "PETIT", "Anne", "2", "3", "V"});
+    salarie({"000000002", "DURAND", "Marie", "0", "0"});
+    rubrique82("000000001", 1000);
+    ScriptedRuntime& r = script("set TABLE2,3,COL2=8\nset TABLE2,3,COL9=1,5\n");
+    ExecuteWinDev("Ouvre,DADS2_IFC");
+    RemplitListeSalaries();
+    ExecuteWinDev("Ecran,Saisie");
+    ImpDADS();
+    (void)r;
+
+    std::string code;
+    const std::string p = dernierPrefixe(&code);
+    EXPECT_EQ(code, "IWIMPDADS");
+    EXPECT_EQ(valeur(p, "DADSNB1"), "3");
+    const struct {
+        const char* ligne;
+        const char* nom;
+        const char* situation;
+        const char* enfants;
+        const char* naissance;
+        const char* entree;
+        const char* categorie;
+        const char* salaire;
+        const char* evolution;
+    } attendus[] = {
+        {"001", "DELATOUR Jean", "Célibataire", "2", "19700512", "20000103", "Cadre", "29000", "2.50"},
+        {"002", "MARTIN Paul", "Marié(e)", "1", "19851130", "", "Non cadre", "21000", "1.00"},
+        {"003", "PETIT Anne", "", "0", "19700512", "", "Article 36", "0", "1.50"},
+    };
+    for (const auto& a : attendus) {
+        SCOPED_TRACE(a.ligne);
+        const std::string n = a.ligne;
+        EXPECT_EQ(valeur(p, "DADSCOL1" + n), a.nom);
+        EXPECT_EQ(valeur(p, "DADSCOL2" + n), a.situation);
+        EXPECT_EQ(valeur(p, "DADSCOL3" + n), a.enfants);
+        EXPECT_EQ(valeur(p, "DADSCOL4" + n), a.naissance);
+        EXPECT_EQ(valeur(p, "DADSCOL5" + n), a.entree);
+        EXPECT_EQ(valeur(p, "DADSCOL6" + n), a.categorie);
+        EXPECT_EQ(valeur(p, "DADSCOL7" + n), a.salaire);
+        EXPECT_EQ(valeur(p, "DADSCOL8" + n), a.evolution);
+    }
+    EXPECT_EQ(valeur(p, "DADSCOL1004"), "");
+}
+
+namespace {
+
+std::string texteDuPdf(const std::filesystem::path& pdf)
+{
+    std::string sortie;
+    if (FILE* f = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char tampon[4096];
+        size_t n;
+        while ((n = fread(tampon, 1, sizeof tampon, f)) > 0)
+            sortie.append(tampon, n);
+        pclose(f);
+    }
+    return sortie;
+}
+
+} // namespace
+
+// Both windows print through the preview into a PDF that shows a listed name.
+TEST_F(ListeDADSTest, BothListsPrintThroughThePreviewToPdf)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    namespace fs = std::filesystem;
+    const fs::path programme = sorties.path() / "PROG";
+    fs::create_directories(programme);
+    FixeDossierProgramme(programme);
+    const std::string param = CheminParamDTA;
+    CheminParamDTA = (sorties.path() / "PARAM.DTA").string();
+    FixeLanceursSorties({[](const std::string&) { return true; },
+                         [](const std::string&, const std::vector<std::string>&) { return true; }});
+    InstalleSortiesImpression();
+    InstalleImpressionsAudit();
+
+    salarie({"000000001", "DE LA TOUR", "Jean", "1", "1", "C", 2, "19700512", "20000103", 30000, 0.025});
+    salarie({"000000002", "DURAND", "Marie", "0", "0"});
+    fenetre("answer IMP\npreview pdf dads.pdf\npreview close\nanswer ESC\n");
+    ScriptedRuntime& r = script("expect window IFC_COMP_IFC\nanswer IMP\npreview pdf complement.pdf\npreview close\n");
+    OuvreFenetreTheme("IFC_COMP_IFC");
+    EXPECT_EQ(r.pending(), nullptr);
+
+    installeSortiesApercu(nullptr);
+    FixeLanceursSorties({});
+    FixeDossierProgramme({});
+    CheminParamDTA = param;
+    ASSERT_TRUE(fs::is_regular_file(sorties.path() / "dads.pdf")) << noms(sorties.path()).size();
+    const std::string dads = texteDuPdf(sorties.path() / "dads.pdf");
+    EXPECT_NE(dads.find("DELATOUR Jean"), std::string::npos) << dads;
+    const std::string complement = texteDuPdf(sorties.path() / "complement.pdf");
+    EXPECT_NE(complement.find("DE LA TOUR Jean"), std::string::npos) << complement;
+    EXPECT_NE(complement.find("DURAND Marie"), std::string::npos) << complement;
 }

@@ -850,6 +850,11 @@ private:
                         auto* item = new QTableWidgetItem(qs(cel[k2]));
                         if (montant(cel[k2]))
                             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                        if (k2 < c.field.columns.size()
+                            && std::any_of(c.field.fixed.begin(), c.field.fixed.end(), [&](const std::string& f) {
+                                   return memeNom(f, c.field.columns[k2]);
+                               }))
+                            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                         table->setItem(static_cast<int>(r), static_cast<int>(k2), item);
                     }
                 }

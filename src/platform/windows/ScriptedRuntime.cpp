@@ -168,6 +168,11 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
             if (!colonne)
                 fail(i, "la table " + i.name + " n'a pas de colonne " + i.column);
         }
+        if (decrit && colonne <= static_cast<int>(decrit->columns.size())
+            && std::any_of(decrit->fixed.begin(), decrit->fixed.end(), [&](const std::string& f) {
+                   return memeNom(f, decrit->columns[static_cast<size_t>(colonne - 1)]);
+               }))
+            fail(i, "la colonne " + i.column + " de " + i.name + " n'est pas modifiable");
         t.setCell(i.number, colonne, i.value);
         return;
     }

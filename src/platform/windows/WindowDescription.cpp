@@ -75,6 +75,8 @@ WindowField champ(const nlohmann::json& f)
         c.minimum = it->get<double>();
     if (const auto it = f.find("max"); it != f.end() && it->is_number())
         c.maximum = it->get<double>();
+    c.fixed = textes(f, "fixed");
+    c.follows = texte(f, "follows");
     return c;
 }
 

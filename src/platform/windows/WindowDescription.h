@@ -53,9 +53,13 @@ struct WindowField {
     bool readOnly = false;
     bool multi = false;               // lists and tables: several lines may be selected
     bool editable = false;            // tables: the user types into cells, adds and removes rows
+    std::vector<std::string> fixed;   // editable tables: the columns the user cannot type into
     std::vector<std::string> when;    // state words, as for the actions below
     std::optional<double> minimum;    // numbers: "min" and "max", the range typed values must lie in
     std::optional<double> maximum;
+    // A field that shows a column of the row selected in a table ("TABLE2,COL10"):
+    // empty while no row is selected.
+    std::string follows;
 };
 
 struct WindowAction {

@@ -295,6 +295,15 @@ std::string WindowModel::field(const std::string& name)
     OpenWindow* w = current();
     if (!w)
         return {};
+    if (const WindowField* f = w->description ? w->description->field(name) : nullptr; f && !f->follows.empty()) {
+        const size_t virgule = f->follows.find(',');
+        const WindowList* table = w->list(std::string_view(f->follows).substr(0, virgule));
+        const auto [colonnes, indice] =
+            w->column(virgule == std::string::npos ? std::string_view() : std::string_view(f->follows).substr(virgule + 1));
+        if (!table || colonnes != table || table->selected() < 1 || table->selected() > table->size())
+            return {};
+        return cellule(table->lines[static_cast<size_t>(table->selected() - 1)], indice);
+    }
     if (const auto it = w->fields.find(name); it != w->fields.end())
         return it->second;
     // A column and a row number ("NOM,3"), or option n of a switch.

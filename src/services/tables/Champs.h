@@ -63,12 +63,14 @@ inline constexpr int IRIS = 35;
 inline constexpr int PremierTaux = 40;       // first of the company's own rates (PARAM field 1 and on)
 inline constexpr int OrigineTaux = 66;       // where the company's rates come from
 inline constexpr int TAUXIS = 68;            // corporate tax rate, a fraction
+inline constexpr int NUMDOSSIER = 80;        // t26: partner dossier number (25), made once and kept
 inline constexpr int DATESIT = 81;           // study date
 inline constexpr int LECTSEULE = 84;         // "O" = read-only company
 inline constexpr int CLESIMUL = 85;          // simulation key
 inline constexpr int HORODATE = 87;
 inline constexpr int ARCHIVE = 88;           // 1 = archived company
 inline constexpr int APE2008 = 90;
+inline constexpr int EXPORTQUILLANE = 92;    // t2: "1" = exported to the partner office suite
 } // namespace societe
 
 namespace clisoc {
@@ -76,6 +78,7 @@ inline constexpr int CODCLI = 1;               // t10: person code (9)
 inline constexpr int CODSOC = 2;               // t9: company code (8)
 inline constexpr int DateEntreprise = 3;       // t9: entry into the company, YYYYMMDD
 inline constexpr int CATEGORIE = 6;            // t2: "0" director, "1" executive, "2" article 36, "3" non-executive
+inline constexpr int Associe = 7;              // t2: "O" = associate of the company
 inline constexpr int Dirigeant = 8;            // t2: "1" = company director
 inline constexpr int TauxProgression = 15;     // r4: yearly salary growth rate, a fraction
 inline constexpr int AnneesAnterieures = 16;   // w4: two counts of years
