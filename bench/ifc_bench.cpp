@@ -43,7 +43,7 @@ const std::string kSociete = "01000001";
 void regle(const std::string& code, int sequence, const std::string& qualification, const std::string& type,
            int ancDeb, int ancFin, float a, float b, float anDeb)
 {
-    char seq[4];
+    char seq[16];
     std::snprintf(seq, sizeof seq, "%03d", sequence);
     IFC.clear();
     IFC.setText(ifc::CODE, code);

@@ -143,7 +143,7 @@ bool dateListe(const std::string& cellule, std::string& date)
     const bool bissextile = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
     if (a < 1800 || m < 1 || m > 12 || j < 1 || j > kJours[m - 1] || (m == 2 && j == 29 && !bissextile))
         return false;
-    char texte[9];
+    char texte[32]; // room for any int, as the compiler counts
     std::snprintf(texte, sizeof texte, "%04d%02d%02d", a, m, j);
     date = texte;
     return true;

@@ -52,7 +52,7 @@ std::string dateNaissance(const std::string& jjmmaa, int anneeCourante)
     const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
     if (jour > kJours[mois - 1] || (mois == 2 && jour == 29 && !bissextile))
         return {};
-    char date[9];
+    char date[32]; // room for any int, as the compiler counts
     std::snprintf(date, sizeof date, "%04d%02d%02d", annee, mois, jour);
     return date;
 }

@@ -177,7 +177,7 @@ void TRenduImpressions::GenereImpressions()
 
 void TRenduImpressions::Rendu(platform::page::PageRecorder& canevas)
 {
-    OptionsNumerotation.CompteurPage = "0";
+    OptionsNumerotation.CompteurPage = std::string("0"); // not the literal: a false -Wrestrict in GCC 12
     canevas.clear();
     ListeTitres.clear();
     debutRendu_ = 0;

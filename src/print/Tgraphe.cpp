@@ -181,8 +181,9 @@ void Tgraphe::parametre(const std::string& contenu)
         g.hauteur = h;
     } else if (cle == "DIMENSIONXY") {
         facteur_ = ChaineVersEntier(troisieme);
-        g.largeur = std::clamp(n * facteur_, 1, 32000);
-        g.hauteur = std::clamp(ChaineVersEntier(deuxieme) * facteur_, 1, 32000);
+        const auto cote = [&](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v * facteur_, 1, 32000)); };
+        g.largeur = cote(n);
+        g.hauteur = cote(ChaineVersEntier(deuxieme));
     } else if (cle == "DIMENSIONX") {
         g.largeur = std::clamp(n, 1, 32000);
     } else if (cle == "DIMENSIONY") {
@@ -390,5 +391,10 @@ MetafileWindows Tgraphe::ConstruitGraphe(const std::vector<std::string>& descrip
         return {};
     }
     graphique_.emphase = emphase_;
+    // A box far longer one way than the other would be refused by every
+    // reader of the metafile: its short side grows.
+    Graphique& g = graphique_;
+    g.largeur = std::max(g.largeur, (g.hauteur + kRapportMaxBoiteMetafile - 1) / kRapportMaxBoiteMetafile);
+    g.hauteur = std::max(g.hauteur, (g.largeur + kRapportMaxBoiteMetafile - 1) / kRapportMaxBoiteMetafile);
     return DessineGraphique(graphique_);
 }

@@ -123,7 +123,6 @@ void ecritSection(std::vector<std::string>& lignes, int s, const SectionAide& se
     lignes.push_back("</form>");
 }
 
-// Lines of a text file, decoded from UTF-8 when valid, else from Windows-1252.
 bool litLignes(const fs::path& chemin, std::vector<std::string>& lignes)
 {
     std::ifstream in(chemin, std::ios::binary);
@@ -133,15 +132,8 @@ bool litLignes(const fs::path& chemin, std::vector<std::string>& lignes)
     tout << in.rdbuf();
     if (in.bad())
         return false;
-    const std::string octets = tout.str();
-    const std::string texte = EstUtf8Valide(octets) ? octets : Cp1252VersUtf8(octets);
-    std::istringstream flux(texte);
-    std::string ligne;
-    while (std::getline(flux, ligne)) {
-        if (!ligne.empty() && ligne.back() == '\r')
-            ligne.pop_back();
-        lignes.push_back(ligne);
-    }
+    const std::vector<std::string> lues = LignesAide(tout.str());
+    lignes.insert(lignes.end(), lues.begin(), lues.end());
     return true;
 }
 
@@ -295,6 +287,20 @@ void GenereAideHtml()
 
     page.push_back("</body></html>");
     ecritPage(cheminPage(), page);
+}
+
+std::vector<std::string> LignesAide(const std::string& octets)
+{
+    const std::string texte = EstUtf8Valide(octets) ? octets : Cp1252VersUtf8(octets);
+    std::vector<std::string> lignes;
+    std::istringstream flux(texte);
+    std::string ligne;
+    while (std::getline(flux, ligne)) {
+        if (!ligne.empty() && ligne.back() == '\r')
+            ligne.pop_back();
+        lignes.push_back(ligne);
+    }
+    return lignes;
 }
 
 std::vector<SectionAide> LitSectionsAide(const std::vector<std::string>& lignes)

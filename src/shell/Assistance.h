@@ -38,6 +38,10 @@ struct SectionAide {
     std::string texte;
 };
 
+// The lines of a data file's bytes, decoded from UTF-8 when valid, else from
+// Windows-1252; line ends "\n" or "\r\n".
+std::vector<std::string> LignesAide(const std::string& octets);
+
 // The sections of a data file's lines (UTF-8).
 std::vector<SectionAide> LitSectionsAide(const std::vector<std::string>& lignes);
 

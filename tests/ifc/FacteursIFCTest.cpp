@@ -98,26 +98,30 @@ TEST_F(FacteursIFCTest, FactorsAndTextsOfOneEntry)
         if (c.actualisation >= 0) {
             EXPECT_NEAR(FacteurActualisation(1), c.actualisation, 5e-7);
             TexteActualisation(1, texte);
-            if (c.texteActualisation)
+            if (c.texteActualisation) {
                 EXPECT_EQ(texte, c.texteActualisation);
+            }
         }
         if (c.turn >= 0) {
             EXPECT_NEAR(ProbaTurnover(1), c.turn, 5e-7);
             TexteTurnover(1, texte);
-            if (c.texteTurnover)
+            if (c.texteTurnover) {
                 EXPECT_EQ(texte, c.texteTurnover);
+            }
         }
         if (c.survie >= 0) {
             EXPECT_NEAR(ProbaSurvie(1), c.survie, 5e-7);
             TexteSurvie(1, texte);
-            if (c.texteSurvie)
+            if (c.texteSurvie) {
                 EXPECT_EQ(texte, c.texteSurvie);
+            }
         }
         if (c.prorata >= 0) {
             EXPECT_NEAR(ProrataAnciennete(1), c.prorata, 5e-7);
             TexteProrata(1, texte);
-            if (c.texteProrata)
+            if (c.texteProrata) {
                 EXPECT_EQ(texte, c.texteProrata);
+            }
         }
     }
 }

@@ -44,7 +44,7 @@ protected:
         MORTALIT.clear();
         MORTALIT.setText(mortalit::TABLE, kTableMortaliteIFC);
         MORTALIT.setText(mortalit::SEXE, sexe);
-        char texte[8];
+        char texte[16];
         std::snprintf(texte, sizeof texte, "%03d", age);
         MORTALIT.setText(mortalit::AGE, texte);
         MORTALIT.setReal(mortalit::SURVIVANTS, survivants);

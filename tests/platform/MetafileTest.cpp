@@ -140,6 +140,37 @@ TEST(Metafile, RefusesADegenerateBoundingBox)
     MetafileWindows(sain).dessine(painter, QRectF(0, 0, 1e-9, 5));
 }
 
+// A chart whose box is one unit wide drawn onto an ordinary frame stretches
+// its text several hundred times one way: the font rasteriser used to crash
+// on such glyphs. Past a stretch of 100 the text is left out; shapes stay.
+TEST(Metafile, TextStretchedPastReadingIsLeftOut)
+{
+    struct Cas {
+        const char* nom;
+        int largeur, hauteur; // bounding box
+        bool texte;           // text drawn onto 64 x 48
+    };
+    const Cas cas[] = {
+        {"one unit wide", 1, 550, false},
+        {"twice as wide", 32, 48, true},
+        {"ten times", 64, 480, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EcrivainMetafile ecrivain(c.largeur, c.hauteur);
+        ecrivain.police("Arial", 17);
+        ecrivain.alignement(TexteGauche | TexteHaut);
+        for (int y = 0; y < c.hauteur; y += c.hauteur / 8)
+            ecrivain.texte(0, y, "0123456789 ABC");
+        const QImage image = rejoue(ecrivain.termine(), 64, 48);
+        bool encre = false;
+        for (int y = 0; y < image.height() && !encre; ++y)
+            for (int x = 0; x < image.width() && !encre; ++x)
+                encre = image.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_EQ(encre, c.texte);
+    }
+}
+
 TEST(Graphique, DrawsBarsWithTheirColours)
 {
     Graphique g;

@@ -30,6 +30,39 @@ std::vector<std::string> barres(std::vector<std::string> lignes)
     return lignes;
 }
 
+// Sizes from a damaged descriptor: products past the integers and boxes a
+// thread wide still give a chart every metafile reader accepts.
+TEST(Tgraphe, AnySizeGivesAReadableMetafile)
+{
+    struct Cas {
+        std::vector<std::string> dimensions;
+        int largeur, hauteur;
+    };
+    const Cas cas[] = {
+        {{"DIMENSIONXY=2000000000+3+2000000000"}, 32000, 32000},
+        {{"DIMENSIONXY=-2000000000+3+2000000000"}, 32, 32000},
+        {{"DIMENSIONXY=32000+1+1"}, 32000, 32},
+        {{"DIMENSIONX=1", "DIMENSIONY=30000"}, 30, 30000},
+        {{"DIMENSIONXY=198+110+5"}, 990, 550},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.dimensions.back());
+        Messages messages;
+        Tgraphe t;
+        std::vector<std::string> d;
+        for (const std::string& dimension : c.dimensions)
+            d.push_back("#PARAMETRES=" + dimension);
+        d.push_back("#VALEURS=#1 3");
+        d.push_back("#ETIQUETTES=Cadres");
+        const MetafileWindows wmf = t.ConstruitGraphe(barres(d));
+        ASSERT_FALSE(wmf.vide());
+        EXPECT_TRUE(MetafileWindows::valide(wmf.octets()));
+        EXPECT_EQ(wmf.largeur(), c.largeur);
+        EXPECT_EQ(wmf.hauteur(), c.hauteur);
+        EXPECT_TRUE(messages.vus.empty());
+    }
+}
+
 TEST(Tgraphe, ReadsTheDescriptor)
 {
     Messages messages;

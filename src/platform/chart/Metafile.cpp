@@ -21,10 +21,11 @@ namespace {
 constexpr uint32_t kClePlacable = 0x9AC6CDD7;
 constexpr size_t kTaillePlacable = 22;
 constexpr size_t kTailleEntete = 18;
-constexpr int kRapportMaxBoite = 1000;   // longest side of the bounding box over its shortest
+constexpr int kRapportMaxBoite = kRapportMaxBoiteMetafile;
 constexpr double kEchelleMin = 1e-4;     // device units per logical unit, each way
 constexpr double kEchelleMax = 1e4;
 constexpr double kPoliceMaxPixels = 2000; // text taller than this on the device is left out
+constexpr double kEtirementMaxTexte = 100; // text stretched more in one direction than this is left out
 
 enum : uint16_t {
     META_EOF = 0x0000,
@@ -588,6 +589,14 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
             const QTransform& t = painter.transform();
             if (police.pixelSize() * std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()))
                 > kPoliceMaxPixels)
+                break;
+            // A box squeezed onto a frame of another shape stretches the
+            // glyphs: past a point the font rasteriser fails on them (and
+            // nothing could be read anyway).
+            const double carres = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+            const double determinant = std::abs(t.m11() * t.m22() - t.m12() * t.m21());
+            const double plusGrand = (carres + std::sqrt(std::max(0.0, carres * carres - 4 * determinant * determinant))) / 2;
+            if (!(determinant > 0) || plusGrand / determinant > kEtirementMaxTexte)
                 break;
             painter.save();
             painter.setFont(police);

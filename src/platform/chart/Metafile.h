@@ -8,6 +8,10 @@
 class QPainter;
 class QRectF;
 
+// Longest side of a metafile's bounding box over its shortest: a box beyond
+// it is refused (MetafileWindows::valide).
+inline constexpr int kRapportMaxBoiteMetafile = 1000;
+
 // A placeable Windows metafile (22-byte placeable header, then the standard
 // metafile), as word processors open it. Logical units are pixels at 96 dpi.
 class MetafileWindows {

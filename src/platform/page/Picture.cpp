@@ -58,10 +58,13 @@ bool decodeJpeg(std::string_view bytes, QImage& out, double& dpiX, double& dpiY,
         return false;
     }
     image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
-    std::vector<unsigned char> row(info.output_width * info.output_components);
+    // A broken stream jumps back to setjmp past any destructor: the row
+    // belongs to libjpeg's pool, which jpeg_destroy_decompress frees.
+    JSAMPARRAY ligne = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                 info.output_width * info.output_components, 1);
+    const unsigned char* row = ligne[0];
     while (info.output_scanline < info.output_height) {
-        unsigned char* p = row.data();
-        jpeg_read_scanlines(&info, &p, 1);
+        jpeg_read_scanlines(&info, ligne, 1);
         uchar* dst = image.scanLine(static_cast<int>(info.output_scanline - 1));
         for (unsigned x = 0; x < info.output_width; ++x) {
             if (cmyk) {

@@ -36,7 +36,7 @@ const ScriptInstruction* ScriptedRuntime::pending() const
     return next_ < script_.instructions.size() ? &script_.instructions[next_] : nullptr;
 }
 
-void ScriptedRuntime::stop(const std::string& message, int line)
+void ScriptedRuntime::stopScript(const std::string& message, int line)
 {
     failure_.emplace(message, line);
     throw *failure_;
@@ -44,7 +44,7 @@ void ScriptedRuntime::stop(const std::string& message, int line)
 
 void ScriptedRuntime::fail(const ScriptInstruction& i, const std::string& why)
 {
-    stop(describeInstruction(script_, i) + " : " + why, i.line);
+    stopScript(describeInstruction(script_, i) + " : " + why, i.line);
 }
 
 void ScriptedRuntime::mismatch(int line, const std::string& why)
@@ -52,7 +52,7 @@ void ScriptedRuntime::mismatch(int line, const std::string& why)
     for (const ScriptInstruction& i : script_.instructions)
         if (i.line == line)
             fail(i, why);
-    stop(script_.file.filename().string() + ", ligne " + std::to_string(line) + " : " + why, line);
+    stopScript(script_.file.filename().string() + ", ligne " + std::to_string(line) + " : " + why, line);
 }
 
 void ScriptedRuntime::check(const ScriptInstruction& i)
@@ -236,7 +236,7 @@ const ScriptInstruction* ScriptedRuntime::take(std::initializer_list<Kind> kinds
 void ScriptedRuntime::afterEnd(const std::string& what)
 {
     if (++answersAfterEnd_ > kReponsesApresFin)
-        stop(script_.file.filename().string() + " : le script est terminé mais le programme demande encore "
+        stopScript(script_.file.filename().string() + " : le script est terminé mais le programme demande encore "
                  + what + " (" + std::to_string(kReponsesApresFin) + " réponses par défaut déjà données)",
              0);
 }

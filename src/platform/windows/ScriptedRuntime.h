@@ -71,7 +71,7 @@ private:
     void check(const ScriptInstruction& i);
     void apply(const ScriptInstruction& i);
     [[noreturn]] void fail(const ScriptInstruction& i, const std::string& why);
-    [[noreturn]] void stop(const std::string& message, int line);
+    [[noreturn]] void stopScript(const std::string& message, int line);
     void afterEnd(const std::string& what);
 
     WindowScript script_;

@@ -176,6 +176,19 @@ TEST(PageReplay, SameTextOnImagePdfAndPrinter)
     EXPECT_EQ(one.find("Page 1 sur"), std::string::npos);
 }
 
+// A stream whose entropy-coded data breaks in the middle of the rows: refused
+// with its message, and what the decoder held freed (the fuzz build checks it).
+TEST(Picture, AJpegBrokenInsideItsRowsIsRefused)
+{
+    const std::string octets = readBytes(std::filesystem::path(IFC_TEST_FIXTURES) / "platform" / "jpeg-flux-casse.jpg");
+    ASSERT_EQ(octets.size(), 370u);
+    Picture p;
+    std::string err;
+    EXPECT_FALSE(Picture::fromJpeg(octets, p, err));
+    EXPECT_EQ(err.rfind("image JPEG illisible : ", 0), 0u) << err;
+    EXPECT_TRUE(p.isNull());
+}
+
 TEST(Picture, JpegAndMetafiles)
 {
     QImage source(30, 20, QImage::Format_RGB32);
@@ -195,8 +208,9 @@ TEST(Picture, JpegAndMetafiles)
         Picture broken;
         err.clear();
         const bool ok = Picture::fromJpeg(bytes.toStdString().substr(0, cut), broken, err);
-        if (!ok)
+        if (!ok) {
             EXPECT_FALSE(err.empty());
+        }
     }
 
     const std::string wmf = metafileFromImage(p.image(), 32, 21);

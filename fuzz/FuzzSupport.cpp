@@ -1,0 +1,83 @@
+#include "FuzzSupport.h"
+
+#include "platform/windows/WindowRuntime.h"
+#include "services/WinDev.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers "yes" (1) to every question, with empty texts.
+class PasserelleMuette : public WindowRuntime {
+public:
+    RuntimeAnswer execute(const std::string&) override
+    {
+        RuntimeAnswer r;
+        r.valeur = 1;
+        return r;
+    }
+};
+
+struct Scratch {
+    fs::path chemin;
+    Scratch()
+    {
+        chemin = fs::temp_directory_path() / ("ifcsocial-fuzz-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(chemin, ec);
+        fs::create_directories(chemin);
+    }
+    ~Scratch()
+    {
+        std::error_code ec;
+        fs::remove_all(chemin, ec);
+    }
+};
+
+} // namespace
+
+void fuzzInitialiseQt()
+{
+    // Kept to the end of the process: destroying it among the static
+    // destructors would outlive the fonts and windows it tears down.
+    static QApplication* app = nullptr;
+    if (app)
+        return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char nom[] = "fuzz";
+    static char* argv[] = {nom, nullptr};
+    app = new QApplication(argc, argv);
+}
+
+const fs::path& fuzzScratch()
+{
+    static Scratch s;
+    return s.chemin;
+}
+
+void fuzzVide(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+}
+
+void fuzzEcrit(const fs::path& file, std::string_view bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void fuzzPasserelleMuette()
+{
+    installWindowRuntime(std::make_unique<PasserelleMuette>());
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+}

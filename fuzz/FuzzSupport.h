@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Shared by the fuzz targets: a Qt application without windows, a scratch
+// folder per process, and the gateway answered without windows.
+
+// Creates the offscreen application once (fonts, images, painting).
+void fuzzInitialiseQt();
+
+// The process's scratch folder, created once and removed at exit.
+const std::filesystem::path& fuzzScratch();
+
+// Empties `folder` (created when missing).
+void fuzzVide(const std::filesystem::path& folder);
+
+// Writes the bytes as the whole file.
+void fuzzEcrit(const std::filesystem::path& file, std::string_view bytes);
+
+// Installs a gateway that answers every question with "yes" and records
+// nothing: readers that show a message or ask run without windows.
+void fuzzPasserelleMuette();
+
+inline std::string_view fuzzOctets(const uint8_t* data, size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}

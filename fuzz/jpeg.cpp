@@ -1,0 +1,25 @@
+// Pictures: a JPEG stream decoded, then the same bytes as a picture file and
+// through the picture conversion of the reports.
+#include "FuzzSupport.h"
+
+#include "platform/page/Picture.h"
+#include "services/Fichiers.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzInitialiseQt();
+    fuzzPasserelleMuette();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    platform::page::Picture picture;
+    std::string erreur;
+    platform::page::Picture::fromJpeg(fuzzOctets(data, size), picture, erreur);
+    const auto fichier = fuzzScratch() / "image.jpg";
+    fuzzEcrit(fichier, fuzzOctets(data, size));
+    platform::page::Picture::fromFile(fichier, picture, erreur);
+    ConvertitImage(fichier.string(), false, 0, 0);
+    return 0;
+}
