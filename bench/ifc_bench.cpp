@@ -124,7 +124,7 @@ void remplit(int personnes)
 
     std::mt19937 aleas(11);
     for (int i = 1; i <= personnes; ++i) {
-        char code[10];
+        char code[16];
         std::snprintf(code, sizeof code, "%09d", i);
         const int age = 20 + static_cast<int>(aleas() % 45);
         const int anciennete = std::min(age - 18, static_cast<int>(aleas() % 41));
@@ -201,14 +201,14 @@ int main(int argc, char** argv)
     std::printf("one walk of CLISOC:          %.3f s (%d rows; the run walks four times)\n", seconds(debut), n);
     debut = Clock::now();
     for (int i = 1; i <= personnes; ++i) {
-        char code[10];
+        char code[16];
         std::snprintf(code, sizeof code, "%09d", i);
         HLitRecherche("CLISOC", "CODCLISOC", std::string(code) + kSociete);
     }
     std::printf("reads by CODCLISOC:          %.3f s\n", seconds(debut));
     debut = Clock::now();
     for (int i = 1; i <= personnes; ++i) {
-        char code[10];
+        char code[16];
         std::snprintf(code, sizeof code, "%09d", i);
         LitRubriquesSurcomplementaires("", kSociete, code, "82001");
     }
@@ -217,14 +217,14 @@ int main(int argc, char** argv)
     VerifieTauxCotisations();
     debut = Clock::now();
     for (int i = 1; i <= personnes; ++i) {
-        char code[10];
+        char code[16];
         std::snprintf(code, sizeof code, "%09d", i);
         CalculeEtatRemuneration(code, "", "", 40000, 0, 0);
     }
     std::printf("remuneration statements:     %.3f s\n", seconds(debut));
     debut = Clock::now();
     for (int i = 1; i <= personnes; ++i) {
-        char code[10];
+        char code[16];
         std::snprintf(code, sizeof code, "%09d", i);
         CodePersonneCourante = code;
         ChargeSalarieIFC();

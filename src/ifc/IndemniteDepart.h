@@ -63,7 +63,8 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
 
 // While a valuation run holds it open, the category rates that
 // CalculeIndemniteDepart loads (VerifieTauxCotisations) are read once per
-// category and restored from memory afterwards.
+// category and restored from memory afterwards; the annual ceiling of the
+// statements is read once too (OuvreCachePlafondAnnuel).
 void OuvreCacheTauxIFC();
 void FermeCacheTauxIFC();
 // Loads the contribution rates of CategorieCourante for the statements of a

@@ -3,6 +3,7 @@
 
 #include "ifc/TableauxIFC.h"
 #include "payroll/EtatSalarie.h"
+#include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -134,11 +135,13 @@ void OuvreCacheTauxIFC()
 {
     cacheTaux = CacheTaux{};
     cacheTaux.actif = true;
+    OuvreCachePlafondAnnuel();
 }
 
 void FermeCacheTauxIFC()
 {
     cacheTaux = CacheTaux{};
+    FermeCachePlafondAnnuel();
 }
 
 void ChargeTauxCategorieIFC()

@@ -153,16 +153,28 @@ void remplitListe(int32_t n)
     e.MarqueLicenciement = colonne == 2 ? ResultatIndemnite.MarqueLicenciement : "";
 }
 
-// Walks the open company's persons in CODSOCCLI order; `traite` returns
-// false to stop the walk.
-template <typename Traite>
-bool parcourt(const std::string& societe, Traite traite)
+// A person of the open company, as one walk in CODSOCCLI order finds it.
+struct PersonneSociete {
+    std::string cle; // CODCLISOC
+    std::string code;
+    std::string categorie;
+    bool exclue = false;
+};
+
+std::vector<PersonneSociete> personnesSociete(const std::string& societe)
 {
+    std::vector<PersonneSociete> v;
     for (HLitRecherche("CLISOC", "CODSOCCLI", societe);
          !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe; HLitSuivant("CLISOC", "CODSOCCLI"))
-        if (!traite())
-            return false;
-    return true;
+        v.push_back({CLISOC.keyText(1), CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CATEGORIE), exclu()});
+    return v;
+}
+
+// Reads the person into CLISOC; false when it is no longer there.
+bool lit(const PersonneSociete& p)
+{
+    HLitRecherche("CLISOC", "CODCLISOC", p.cle);
+    return !HEnDehors() && CLISOC.keyText(1) == p.cle;
 }
 
 // Frees the run's caches on every way out.
@@ -195,33 +207,38 @@ void CalculeIFCSalaries()
         CacheConventions conventions;
         std::unordered_set<std::string> listes;
         TransactionHF transaction;
+        // The category and exclusion of a person do not change during the
+        // run: one walk finds the persons of each pass.
+        const std::vector<PersonneSociete> personnes = personnesSociete(societe);
         for (const char* categorie : {"1", "2", "3"}) {
             CategorieCourante = categorie;
-            reussi = parcourt(societe, [&] {
-                if (CLISOC.text(clisoc::CATEGORIE) != categorie || exclu())
-                    return true;
-                if (!valorise(conventions))
-                    return false;
+            for (const PersonneSociete& p : personnes) {
+                if (p.categorie != categorie || p.exclue || !lit(p))
+                    continue;
+                if (!valorise(conventions)) {
+                    reussi = false;
+                    break;
+                }
                 if (ResultatIndemnite.AnneeDepart < anneeTravail)
-                    return true;
+                    continue;
                 nouvelleEntree(aujourdhui);
                 listes.insert(TableauxIFC[NbSalariesIFC].Code);
                 remplitMontants(NbSalariesIFC);
-                return true;
-            });
+            }
             if (!reussi)
                 break;
         }
         if (reussi)
-            reussi = parcourt(societe, [&] {
-                if (exclu() || listes.count(CLISOC.text(clisoc::CODCLI)))
-                    return true;
-                if (!valorise(conventions))
-                    return false;
+            for (const PersonneSociete& p : personnes) {
+                if (p.exclue || listes.count(p.code) || !lit(p))
+                    continue;
+                if (!valorise(conventions)) {
+                    reussi = false;
+                    break;
+                }
                 nouvelleEntree(aujourdhui);
                 remplitListe(NbSalariesIFC);
-                return true;
-            });
+            }
         if (reussi)
             reussi = transaction.valide();
         else

@@ -9,6 +9,7 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 
 TProduitPERCO ProduitPERCO;
@@ -55,13 +56,42 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants)
     return total;
 }
 
+namespace {
+
+struct CachePlafond {
+    bool actif = false;
+    std::map<std::string, double> parAnnee;
+};
+CachePlafond cachePlafond;
+
+} // namespace
+
+void OuvreCachePlafondAnnuel()
+{
+    cachePlafond = CachePlafond{};
+    cachePlafond.actif = true;
+}
+
+void FermeCachePlafondAnnuel()
+{
+    cachePlafond = CachePlafond{};
+}
+
 double PlafondAnnuelSecu()
 {
     const std::string annee = Gauche(DateDuJour(0), 4);
+    if (cachePlafond.actif) {
+        const auto trouve = cachePlafond.parAnnee.find(annee);
+        if (trouve != cachePlafond.parAnnee.end())
+            return trouve->second;
+    }
     HLitRecherche("PLAFSECU", "ANNEE", annee);
     if (HEnDehors() || PLAFSECU.text(1) != annee)
         HLitDernier("PLAFSECU", "ANNEE");
-    return HEnDehors() ? 0 : PLAFSECU.real(2);
+    const double plafond = HEnDehors() ? 0 : PLAFSECU.real(2);
+    if (cachePlafond.actif)
+        cachePlafond.parAnnee[annee] = plafond;
+    return plafond;
 }
 
 float MargeFiscaleRetraite(float Salaire, float DejaVerse)

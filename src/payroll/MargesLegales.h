@@ -17,6 +17,10 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants);
 // The annual social-security ceiling (PASS) of the working date's year, or of
 // the last year of the table when that year is missing; 0 for an empty table.
 double PlafondAnnuelSecu();
+// While open (a valuation run), PlafondAnnuelSecu reads each year's row once
+// and gives the same value again without reading PLAFSECU.
+void OuvreCachePlafondAnnuel();
+void FermeCachePlafondAnnuel();
 
 // Each margin is the legal limit less what is already paid (negative when
 // more was paid):

@@ -88,6 +88,14 @@ public:
     void Affiche(const ProcRemplissage& remplissage, const std::string& cleEtude);
     // Before a run: empty page list, hidden viewer.
     void PrepareVisualisation();
+    // For the preview drivers (PiloteApercu.h): shows the run's pages (the
+    // fill callback, the rendering, the page list, the viewer); a failure
+    // during the run, kept for Affiche, which closes the form; whether the
+    // form is still open.
+    void Remplit();
+    void Echoue(std::exception_ptr echec);
+    bool Ouvert() const { return ouvert_; }
+    void done(int r) override;
 
     // The dispatcher of the renderings and the page list.
     TRenduImpressions& Impressions() { return *rendu_; }
@@ -178,11 +186,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void done(int r) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
-    void FormShow();
     void FormClose();
     void dispositionEdition();
     void remplitListe();
@@ -196,7 +202,6 @@ private:
     void nombreDeCopies();
     void prendCopies();
     void tempo();
-    void etapesScript();
     bool touche(QKeyEvent* e);
 
     std::unique_ptr<Trtf_parseur> rtf_;

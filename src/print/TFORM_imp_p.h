@@ -1,12 +1,17 @@
 #pragma once
 
-// Not API: the page viewer of the preview form, used by TFORM_imp.cpp and
-// its tests only.
+// Not API: the page viewer of the preview form and what the form's files
+// share; used by them and their tests only.
 
 #include "platform/page/PageTypes.h"
+#include "print/Couleurs.h"
 
 #include <QImage>
+#include <QPalette>
+#include <QString>
 #include <QWidget>
+
+#include <string>
 
 // Shows one page of the snapshot at a zoom factor (percent of the real
 // size). Only the page on screen is drawn, when it is first painted, so a
@@ -42,3 +47,33 @@ private:
     double cacheDpi_ = 0;
     int drawn_ = 0;
 };
+
+namespace formeapercu {
+
+// Reference and theme colours of the form (Windows colour values).
+constexpr WindowsColor CouleurA = 7675981;
+constexpr WindowsColor CouleurC = 14138308;
+constexpr WindowsColor CouleurB = 7675981, CouleurD = 14138308;     // edition "IFC"
+constexpr WindowsColor CouleurG = 10901013, couleurH = 16578795;    // "BRENMOOR"
+constexpr WindowsColor CouleurI = 5272833, CouleurJ = 0xFFFFFF;     // "MAISONLESTRANGE"
+constexpr WindowsColor CouleurE = 8404992, CouleurF = 13409147;     // other editions
+constexpr WindowsColor OrangeCopies = 33023;
+
+constexpr int kHautBarre = 65;
+constexpr int kLargeurGauche = 217;
+
+inline QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+inline void fond(QWidget* w, WindowsColor c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, toQColor(c));
+    p.setColor(QPalette::Base, toQColor(c));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace formeapercu

@@ -44,19 +44,6 @@ std::vector<std::string> troisParties(std::string_view texte, char separateur)
 
 bool commenceParChiffre(const std::string& s) { return !s.empty() && s[0] >= '1' && s[0] <= '9'; }
 
-std::string genreDeLettre(char lettre)
-{
-    switch (lettre) {
-    case 'T': return "T1";
-    case 'L': return "L1";
-    case 'S': return "S1";
-    case 'B': return "B1";
-    case 'A': return "F2";
-    case 'F': return "F1";
-    default: return {};
-    }
-}
-
 struct Cotes {
     bool haut = false, bas = false, droite = false, gauche = false;
 };
@@ -258,7 +245,7 @@ constexpr StyleNomme stylesAnciens[] = {
 // A line definition once read: the line's kind and font, and the layout of
 // each column code (background, font, borders).
 struct TTableau::LineCode {
-    std::string genre;
+    GenreLigne genre = GenreLigne::Corps;
     TLaPolice police; // the last code's
     struct Cellule {
         int fond = tablecolor::Noir;
@@ -286,7 +273,7 @@ TTableau& TTableau::NouveauTableau()
     blocPremier_ = blocDernier_ = 0;
     horsSousTitres_ = true;
     masqueTextes_ = false;
-    genre_.clear();
+    genre_ = GenreLigne::Aucun;
     police_ = {};
     bordure_.clear();
     couleurTrait_.clear();
@@ -355,7 +342,7 @@ void TTableau::DefinitColonnes(std::string_view definition, std::string_view tex
         ? decoupe(textes, '\\')
         : std::vector<std::string>(code.largeurs.size(), std::string(textes));
     addLine(code, cellules);
-    if (lignes_.back().Genre == "F1")
+    if (lignes_.back().Genre == GenreLigne::Finale)
         drawLines(0, 0);
 }
 
@@ -372,7 +359,7 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
         for (const std::string& code : codes) {
             const std::vector<std::string> g = groupes(code);
             if (g.size() > 0 && !g[0].empty()) {
-                if (std::string genre = genreDeLettre(g[0][0]); !genre.empty())
+                if (const GenreLigne genre = genreDeLettre(g[0][0]); genre != GenreLigne::Aucun)
                     genre_ = genre;
             }
             if (g.size() > 1 && !g[1].empty()) {
@@ -419,7 +406,7 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
             : 0;
         for (const std::string& code : codes.empty() ? std::vector<std::string>{""} : codes) {
             auto lettre = [&](size_t i) { return i < code.size() ? code[i] : '\0'; };
-            if (std::string genre = genreDeLettre(lettre(0)); !genre.empty())
+            if (const GenreLigne genre = genreDeLettre(lettre(0)); genre != GenreLigne::Aucun)
                 genre_ = genre;
             switch (lettre(1)) {
             case 'B': fond_ = tablecolor::Blanc; ombrage_ = 0; break;
@@ -469,7 +456,7 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
         }
     }
     // A definition that never named a kind gives body lines.
-    lc.genre = genre_.empty() ? "L1" : genre_;
+    lc.genre = genre_ == GenreLigne::Aucun ? GenreLigne::Corps : genre_;
     lc.police = police_;
     if (lc.cellules.empty())
         lc.cellules.push_back({fond_, ombrage_, police_, bordure_, couleurTrait_, largeurTrait_});
@@ -482,15 +469,15 @@ void TTableau::addLine(const LineCode& code, const std::vector<std::string>& tex
     TLigne l;
     l.Genre = code.genre;
     l.Police = code.police;
-    if (l.Genre == "T1") {
+    if (l.Genre == GenreLigne::Titre) {
         if (titreVu_) {
-            l.Genre = "L1";
+            l.Genre = GenreLigne::Corps;
         } else {
             ligneTitre_ = index;
             titreVu_ = true;
         }
     }
-    if (!l.Genre.empty() && l.Genre[0] == 'F' && premiereFermeture_ == 0)
+    if (estFermeture(l.Genre) && premiereFermeture_ == 0)
         premiereFermeture_ = index;
     for (size_t i = 0; i < code.largeurs.size(); ++i) {
         TColonne c;
@@ -569,14 +556,10 @@ void TTableau::drawLines(int de, int a)
     largeurTable_ = tableWidth();
     const int fin = a == 0 ? static_cast<int>(lignes_.size()) - 1 : a;
     for (int p = de; p <= fin; ++p) {
-        const std::string& genre = lignes_[p].Genre;
-        if (genre == "S1" && document_.PositionY() >= LimiteBasPage - 9) {
-            closeAndBreak();
-        } else if (document_.PositionY() >= LimiteBasPage && (genre.empty() || genre[0] != 'F')) {
-            if (genre == "T1")
-                pageBreak();
-            else if (genre != "B1")
-                closeAndBreak();
+        switch (coupureAvant(lignes_[p].Genre, document_.PositionY(), LimiteBasPage)) {
+        case CoupureAvant::Saut: pageBreak(); break;
+        case CoupureAvant::FermetureEtSaut: closeAndBreak(); break;
+        case CoupureAvant::Aucune: break;
         }
         drawByKind(p);
     }
@@ -584,24 +567,24 @@ void TTableau::drawLines(int de, int a)
 
 void TTableau::drawByKind(int p)
 {
-    const std::string& genre = lignes_[p].Genre;
-    if (genre == "T1") {
+    const GenreLigne genre = lignes_[p].Genre;
+    if (genre == GenreLigne::Titre) {
         document_.DebutTableau();
         drawRow(p);
-    } else if (genre == "S1") {
+    } else if (genre == GenreLigne::SousTitre) {
         if (horsSousTitres_)
             blocPremier_ = p;
         blocDernier_ = p;
         drawRow(p);
-    } else if (genre == "L1" || genre == "B1") {
+    } else if (genre == GenreLigne::Corps || genre == GenreLigne::Blanc) {
         drawRow(p);
-    } else if (genre == "F1") {
+    } else if (genre == GenreLigne::Finale) {
         for (int i = premiereFermeture_; i <= p; ++i)
             drawRow(i);
         document_.ReinitMarges();
         titreVu_ = false;
     }
-    horsSousTitres_ = genre != "S1";
+    horsSousTitres_ = genre != GenreLigne::SousTitre;
 }
 
 void TTableau::closeAndBreak()
@@ -617,7 +600,7 @@ void TTableau::closeAndBreak()
     // drawn again.
     if (ligneTitre_ != 0) {
         for (int i = 0; i <= ligneTitre_; ++i) {
-            if (lignes_[i].Genre == "T1")
+            if (lignes_[i].Genre == GenreLigne::Titre)
                 document_.DebutTableau();
             drawRow(i);
         }

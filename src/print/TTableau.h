@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/GenreLigne.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,10 +90,8 @@ struct TColonne {
     std::string Texte;
 };
 
-// Line kinds: "T1" title, "L1" body, "S1" sub-heading, "B1" spacer,
-// "F2" closing, "F1" final (draws the table).
 struct TLigne {
-    std::string Genre;
+    GenreLigne Genre = GenreLigne::Corps;
     std::vector<TColonne> Colonnes;
     TLaPolice Police;
 };
@@ -159,7 +159,7 @@ private:
 
     // The state of the line definitions, kept from one line to the next.
     std::string style_, largeurs_, alignements_;
-    std::string genre_;
+    GenreLigne genre_ = GenreLigne::Aucun;
     int fond_ = tablecolor::Noir;
     int ombrage_ = 0;
     TLaPolice police_;

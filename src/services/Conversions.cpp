@@ -33,49 +33,63 @@ std::u32string sans(std::u32string points, std::u32string_view retires)
     return points;
 }
 
-std::u32string nettoie(std::u32string s, int mode)
+// Works on code points, or on the bytes of an ASCII text, which are the same.
+template <typename Texte>
+Texte nettoie(Texte s, int mode)
 {
+    using C = typename Texte::value_type;
     const bool debut = mode == 0 || mode == 3 || mode == 4;
     const bool milieu = mode == 1 || mode == 3 || mode == 4;
     const bool fin = mode == 2 || mode == 3 || mode == 4;
     if (debut) {
         size_t i = 0;
-        while (i < s.size() && estBlanc(s[i]))
+        while (i < s.size() && estBlanc(static_cast<char32_t>(s[i])))
             ++i;
         s.erase(0, i);
     }
     if (milieu && !s.empty()) {
         // A space after a kept character starts a run; the blanks after it go.
         // The first character is never removed.
-        std::u32string r(1, s[0]);
+        Texte r(1, s[0]);
         bool dansSuite = false;
         for (size_t i = 1; i < s.size(); ++i) {
-            if (dansSuite && estBlanc(s[i]))
+            if (dansSuite && estBlanc(static_cast<char32_t>(s[i])))
                 continue;
             r += s[i];
-            dansSuite = s[i] == U' ';
+            dansSuite = s[i] == C(' ');
         }
         s = std::move(r);
     }
     if (fin) {
-        while (!s.empty() && estBlanc(s.back()))
+        while (!s.empty() && estBlanc(static_cast<char32_t>(s.back())))
             s.pop_back();
     }
-    if (mode == 4 && !s.empty() && s[0] == U'(') {
-        const size_t f = s.find(U')');
-        if (f == std::u32string::npos) {
-            s += U" (";
+    if (mode == 4 && !s.empty() && s[0] == C('(')) {
+        const size_t f = s.find(C(')'));
+        if (f == Texte::npos) {
+            s += C(' ');
+            s += C('(');
         } else {
             const size_t n = std::min(f + 2, s.size());
-            s = s.substr(f + 1) + U' ' + s.substr(0, n);
+            s = s.substr(f + 1) + C(' ') + s.substr(0, n);
         }
     }
     if (mode == 5) {
-        const size_t f = s.find(U')');
-        if (f != std::u32string::npos)
+        const size_t f = s.find(C(')'));
+        if (f != Texte::npos)
             s.erase(0, f + 1);
     }
     return s;
+}
+
+// True when every byte is ASCII: its code points are its bytes, and a
+// routine may then work on the bytes alone.
+bool estAscii(std::string_view texte)
+{
+    for (char c : texte)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 // An ASCII view of the code points, or false when one is not ASCII.
@@ -92,10 +106,9 @@ bool enAscii(const std::u32string& points, std::string& out)
 
 // Sign, digits, optionally "." and digits, optionally an exponent; anything
 // else (a blank included) reads as 0.
-double litReel(const std::u32string& points)
+double litReelAscii(const std::string& s)
 {
-    std::string s;
-    if (!enAscii(points, s) || s.empty())
+    if (s.empty())
         return 0;
     size_t i = 0;
     bool negatif = false;
@@ -136,10 +149,9 @@ double litReel(const std::u32string& points)
 }
 
 // Sign and decimal digits, or "$" and hexadecimal digits, within 32 bits.
-int32_t litEntier(const std::u32string& points)
+int32_t litEntierAscii(const std::string& s)
 {
-    std::string s;
-    if (!enAscii(points, s) || s.empty())
+    if (s.empty())
         return 0;
     size_t i = 0;
     bool negatif = false;
@@ -175,7 +187,20 @@ int32_t litEntier(const std::u32string& points)
     return static_cast<int32_t>(v);
 }
 
-void remplace(std::u32string& s, char32_t de, char32_t vers)
+double litReel(const std::u32string& points)
+{
+    std::string s;
+    return enAscii(points, s) ? litReelAscii(s) : 0;
+}
+
+int32_t litEntier(const std::u32string& points)
+{
+    std::string s;
+    return enAscii(points, s) ? litEntierAscii(s) : 0;
+}
+
+template <typename Texte, typename C>
+void remplace(Texte& s, C de, C vers)
 {
     std::replace(s.begin(), s.end(), de, vers);
 }
@@ -299,6 +324,8 @@ char32_t sansAccent(char32_t c)
 
 std::string SupprimeAccents(std::string_view texte)
 {
+    if (estAscii(texte))
+        return std::string(texte);
     std::u32string points = VersCodePoints(texte);
     for (char32_t& c : points)
         c = sansAccent(c);
@@ -330,6 +357,13 @@ std::string MajusculeSansAccent(std::string_view texte)
 
 double ChaineEnReel(std::string_view texte)
 {
+    if (estAscii(texte)) {
+        std::string s(texte.substr(0, kLimiteNombre));
+        std::erase(s, ' ');
+        s = nettoie(std::move(s), 3);
+        remplace(s, ',', '.');
+        return litReelAscii(s);
+    }
     std::u32string s = sans(debut30(texte), std::u32string_view(U" \u00A0"));
     s = nettoie(std::move(s), 3);
     remplace(s, U',', U'.');
@@ -338,6 +372,13 @@ double ChaineEnReel(std::string_view texte)
 
 double ChaineVersReel(std::string_view texte)
 {
+    if (estAscii(texte)) {
+        std::string s(texte.substr(0, kLimiteNombre));
+        std::erase_if(s, [](char c) { return c == ' ' || c == '\0'; });
+        s = nettoie(std::move(s), 3);
+        remplace(s, ',', '.');
+        return litReelAscii(s);
+    }
     std::u32string s = sans(debut30(texte), std::u32string_view(U" \0", 2));
     s = nettoie(std::move(s), 3);
     remplace(s, U',', U'.');
@@ -346,6 +387,8 @@ double ChaineVersReel(std::string_view texte)
 
 int32_t ChaineEnEntier(std::string_view texte)
 {
+    if (estAscii(texte))
+        return litEntierAscii(nettoie(std::string(texte.substr(0, kLimiteNombre)), 3));
     return litEntier(nettoie(debut30(texte), 3));
 }
 
@@ -488,6 +531,11 @@ double Puissance(double x, double numerateur, double denominateur)
 
 std::string CompleteChaine(std::string_view texte, int longueur)
 {
+    if (estAscii(texte)) {
+        std::string s(texte);
+        s.resize(static_cast<size_t>(std::max(longueur, 0)), ' ');
+        return s;
+    }
     std::u32string s = VersCodePoints(texte);
     s.resize(static_cast<size_t>(std::max(longueur, 0)), U' ');
     return DepuisCodePoints(s);
@@ -500,6 +548,8 @@ std::string AjusteLongueur(std::string_view texte, int longueur)
 
 std::string NettoieChaine(std::string_view texte, int mode)
 {
+    if (estAscii(texte))
+        return nettoie(std::string(texte), mode);
     return DepuisCodePoints(nettoie(VersCodePoints(texte), mode));
 }
 
@@ -510,6 +560,8 @@ std::string NettoieTexte(std::string_view texte, int mode)
 
 bool EstVide(std::string_view texte)
 {
+    if (estAscii(texte))
+        return texte.find_first_not_of(' ') == std::string_view::npos;
     return nettoie(VersCodePoints(texte), 3).empty();
 }
 
@@ -574,6 +626,12 @@ std::string PremiereMajuscule(std::string_view texte)
 
 std::string Milieu(std::string_view texte, int position, int n)
 {
+    if (estAscii(texte)) {
+        const size_t debut = static_cast<size_t>(std::max(position, 1)) - 1;
+        if (debut >= texte.size() || n <= 0)
+            return {};
+        return std::string(texte.substr(debut, static_cast<size_t>(n)));
+    }
     const std::u32string s = VersCodePoints(texte);
     const size_t debut = static_cast<size_t>(std::max(position, 1)) - 1;
     if (debut >= s.size() || n <= 0)

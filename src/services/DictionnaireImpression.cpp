@@ -56,6 +56,15 @@ int CompareVariables(std::string_view a, std::string_view b)
     return r > 0 ? 1 : (r < 0 ? -1 : 0);
 }
 
+std::vector<std::string> LignesVariables()
+{
+    std::vector<std::string> v;
+    v.reserve(etat().lignes.size());
+    for (const Ligne& l : etat().lignes)
+        v.push_back(l.texte);
+    return v;
+}
+
 void InitVariables()
 {
     Etat& e = etat();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The report value store and the print-request list of one print run.
 //
@@ -51,6 +52,9 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom,
                             std::string_view indice1 = {}, std::string_view indice2 = {});
 // LitVariableCode under the current prefix.
 std::string LitVariable(std::string_view nom, std::string_view indice1 = {}, std::string_view indice2 = {});
+
+// Every line of the store, "KEY=value", in its order (key order once sorted).
+std::vector<std::string> LignesVariables();
 
 // The order of the store: unsigned byte comparison, a text before any longer
 // text it begins; 1, 0 or -1. No locale and no case folding.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "exchange/EchangeDossier.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/SortiesApercuImpression.h"
@@ -19,14 +20,17 @@
 #include "services/Fichiers.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/MotDePasseConseiller.h"
 #include "services/dossier/ParametresIR.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Installation.h"
 #include "shell/MenuPrincipal.h"
+#include "shell/Salaries.h"
 #include "shell/Tampons.h"
 
 #include <fstream>
@@ -104,19 +108,24 @@ void ouvreMenu()
         ExecuteWinDev("Execute,ENLEVEMAJ.CLIC");
 }
 
+// In network mode: the station, the server folder and the sign-in (false:
+// refused).
+bool connexionReseau()
+{
+    LitIdentPoste();
+    TesteDossierReseau(true);
+    return ConnexionUtilisateur(NumeroUtilisateur);
+}
+
 // False when the network sign-in was refused: the run then ends, it never
 // goes on without a signed-in adviser.
 bool reseau()
 {
-    CrochetsDemarrage& c = crochetsDemarrage();
-    if (c.LitConfigReseau)
-        c.LitConfigReseau();
-    if (ModeReseau != 0 && !(c.ConnexionReseau && c.ConnexionReseau())) {
+    LitConfigReseau();
+    if (ModeReseau != 0 && !connexionReseau()) {
         ModeReseau = 0;
-        if (c.ConnexionReseau) {
-            arrete("La connexion au réseau a été refusée.");
-            return false;
-        }
+        arrete("La connexion au réseau a été refusée.");
+        return false;
     }
     AfficheChamp("RESEAU", std::to_string(ModeReseau));
     AfficheChamp("NumOrdinateur", NomOrdinateur());
@@ -213,12 +222,6 @@ void supprimeDossierTravail()
 
 } // namespace
 
-CrochetsDemarrage& crochetsDemarrage()
-{
-    static CrochetsDemarrage crochets;
-    return crochets;
-}
-
 void LibelleVersionFichier(const fs::path& fichier, std::string& libelle, std::string& date)
 {
     const QFileInfo info(QString::fromStdString(fichier.string()));
@@ -236,7 +239,11 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
 {
     issue_ = {};
     parametres_ = parametres;
-    InstalleTravauxMenu();
+    // The employee entry that the exchange's staff list opens.
+    OuvreSaisieSalarie = [] {
+        std::string reponse;
+        Saisie_Salarie(reponse);
+    };
     InstalleSortiesImpression();
     InstalleImpressionsAudit();
     InstalleImpressionsEtudes();
@@ -270,8 +277,7 @@ void DemarreApplication()
     RetireRestesExecutions(RepertoireDonnees, RepertoireTravail);
     completeDonneesReference();
     InitialiseModule();
-    if (crochetsDemarrage().ChargeConventions)
-        crochetsDemarrage().ChargeConventions();
+    ChargeConventions();
     releveDateMaj();
     OuvreSession();
     TermineModule();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 // Start-up and shutdown: the whole run of the application. DemarreApplication
@@ -23,17 +22,6 @@ struct IssueApplication {
     int statut = 0;
     std::string message;
 };
-
-// Routines of other units that the start-up and shutdown run; an empty one
-// is skipped.
-struct CrochetsDemarrage {
-    std::function<void()> ChargeConventions; // the user's collective agreements into CCN
-    // Network: reads "RESEAU"/"DISTANT" into ModeReseau; then, in network
-    // mode, the station, the server folder and the sign-in (false: refused).
-    std::function<void()> LitConfigReseau;
-    std::function<bool()> ConnexionReseau;
-};
-CrochetsDemarrage& crochetsDemarrage();
 
 // The program's entry: makes the installation root when needed and runs
 // DemarreApplication on it.

@@ -18,7 +18,6 @@
 #include "services/tables/HF.h"
 #include "shell/FenetrePyramide.h"
 #include "shell/FicheSociete_p.h"
-#include "shell/LiensShell.h"
 
 #include <algorithm>
 #include <cctype>

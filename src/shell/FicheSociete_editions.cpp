@@ -15,7 +15,6 @@
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete_p.h"
-#include "shell/LiensShell.h"
 
 #include <cmath>
 

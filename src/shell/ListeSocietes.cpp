@@ -1,5 +1,6 @@
 #include "shell/ListeSocietes.h"
 
+#include "exchange/DossiersServeur.h"
 #include "exchange/EchangeDossier.h"
 #include "payroll/ChargesSociales.h"
 #include "platform/process/NativePath.h"
@@ -9,13 +10,13 @@
 #include "services/Conversions.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
+#include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/VerrouSociete.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete.h"
 #include "shell/FicheSociete_p.h"
-#include "shell/LiensShell.h"
 
 #include <algorithm>
 #include <exception>
@@ -62,12 +63,11 @@ void societesLocales(ListeSociete& liste, const std::string& filtre)
 
 void societesServeur(ListeSociete& liste, const std::string& filtre)
 {
-    const auto& bascule = liensShell().BasculeServeur;
-    if (!bascule || !lien::TesteDossierReseau(false))
+    if (!TesteDossierReseau(false))
         return;
-    bascule(true);
+    BasculeServeur(true);
     const std::string conseiller = sansBlancsFinaux(NumeroUtilisateur);
-    const std::string poste = SupprimeEspaces(lien::IdentPoste());
+    const std::string poste = SupprimeEspaces(IdentPoste);
     for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && sansBlancsFinaux(DOSENT.text(1)) == conseiller;
          HLitSuivant("DOSENT", "CODSOC")) {
         if (!commencePar(DOSENT.text(3), filtre))
@@ -76,7 +76,7 @@ void societesServeur(ListeSociete& liste, const std::string& filtre)
         ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(3), DOSENT.text(4), "Réseau",
                             !tenant.empty() && tenant != poste ? "B" : "N"});
     }
-    bascule(false);
+    BasculeServeur(false);
 }
 
 // The chosen line's company code from two columns of the shown table.
@@ -203,16 +203,14 @@ void ListeSocietes(const std::string& mode, std::string& reponse)
             litSociete(CodeSocieteCourante);
             FixeLectureSeuleSociete();
             if (!LectureSeule) {
-                if (const auto& f = liensShell().ExporteDossierServeur)
-                    f(CodeSocieteCourante);
+                ExporteDossierServeur(CodeSocieteCourante);
                 ExecuteWinDev("FERME");
                 RemplitListeSocietes(&liste, "", "TABLE2", genre);
                 ExecuteWinDev("Execute,TESTEXPORT.CLIC");
             }
         }
         if (reponse == "ISE") {
-            const auto& importe = liensShell().ImporteDossierServeur;
-            const int32_t resultat = importe ? importe(CodeSocieteCourante) : 1;
+            const int32_t resultat = ImporteDossierServeur(CodeSocieteCourante);
             FixeLectureSeuleSociete();
             if (resultat == 0)
                 reponse = "UPD";
@@ -253,8 +251,7 @@ void ListeSocietes(const std::string& mode, std::string& reponse)
             CodeSocieteCourante = codeChoisi("NUMCOMMER", "NUMSOC");
             litSociete(CodeSocieteCourante);
             if (SOCIETE.text(84) != "O" && SOCIETE.integer(88) != 1) {
-                if (const auto& f = liensShell().ExporteDossierServeur)
-                    f(CodeSocieteCourante);
+                ExporteDossierServeur(CodeSocieteCourante);
                 AfficheChamp("SAISOC", "");
                 reponse = "CHA";
                 CodeSocieteCourante = garde;
@@ -263,8 +260,7 @@ void ListeSocietes(const std::string& mode, std::string& reponse)
         if (reponse == "UPD" && mode == "ISE") {
             const std::string garde = CodeSocieteCourante;
             CodeSocieteCourante = codeChoisi("NUMCOMMER", "NUMSOC");
-            const auto& importe = liensShell().ImporteDossierServeur;
-            const int32_t resultat = importe ? importe(CodeSocieteCourante) : 1;
+            const int32_t resultat = ImporteDossierServeur(CodeSocieteCourante);
             if (resultat == 0) {
                 AfficheChamp("SAISOC", "");
                 reponse = "CHA";

@@ -1,5 +1,9 @@
 #include "shell/MenuPrincipal.h"
 
+#include "exchange/DossiersServeur.h"
+#include "exchange/EchangeDossier.h"
+#include "exchange/ImportDADS.h"
+#include "exchange/ImporteDADSU.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
@@ -9,11 +13,17 @@
 #include "services/Dates.h"
 #include "services/Fichiers.h"
 #include "services/WinDev.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/VerrouSociete.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Assistance.h"
-#include "services/tables/Champs.h"
+#include "shell/FicheSociete.h"
+#include "shell/ListeSocietes.h"
+#include "shell/MenusSecondaires.h"
 
 #include <array>
 
@@ -49,14 +59,12 @@ bool litSocieteOuverte()
 
 void chargeCotisations()
 {
-    if (actionsMenuPrincipal().Lecture_cotisations)
-        actionsMenuPrincipal().Lecture_cotisations();
+    Lecture_cotisations(false);
 }
 
 bool dossierReseauAccessible()
 {
-    const auto& teste = actionsMenuPrincipal().TesteDossierReseau;
-    return teste && teste();
+    return TesteDossierReseau(false);
 }
 
 void fermeSociete()
@@ -98,13 +106,16 @@ void afficheSociete(bool rafraichissement)
         ExecuteWinDev("Ecran,Selection,+,OEIL");
 }
 
-template <class F, class... A>
-void lance(const F& action, const std::string& travail, A&&... arguments)
+void listeSocietes(const std::string& mode)
 {
-    if (action)
-        action(std::forward<A>(arguments)...);
-    else
-        FonctionNonDisponible(travail);
+    std::string reponse;
+    ListeSocietes(mode, reponse);
+}
+
+void exporteSociete(int32_t mode)
+{
+    std::string archive;
+    ExporteSociete(mode, "", archive);
 }
 
 bool exigeSociete(const std::string& message)
@@ -121,38 +132,38 @@ const char* const kSansSocieteMail = "Sélectionner d'abord une entreprise pour 
 // The codes of the first group; false for any other code.
 bool travailGroupeUn(const std::string& code)
 {
-    ActionsMenuPrincipal& a = actionsMenuPrincipal();
     if (code == "EN1")
-        lance(a.ListeSocietes, "liste des entreprises", std::string("UPD"));
+        listeSocietes("UPD");
     else if (code == "EN2")
-        lance(a.NouvelleSociete, "nouvelle entreprise");
+        NouvelleSociete();
     else if (code == "EN3")
-        lance(a.ListeSocietes, "suppression d'une entreprise", std::string("DLT"));
-    else if (code == "EN4")
-        lance(a.DupliqueSociete, "duplication de l'entreprise");
-    else if (code == "E41")
-        lance(a.ImporteDADSU, "import DADS-U", true);
+        listeSocietes("DLT");
+    else if (code == "EN4") {
+        ActualiseVerrouSociete();
+        DupliqueSociete();
+    } else if (code == "E41")
+        ImporteDADSU(true);
     else if (code == "E43")
-        lance(a.ImporteDADSU, "import DADS-U", false);
+        ImporteDADSU(false);
     else if (code == "E42")
-        lance(a.ImportDADS, "import d'un fichier DADS", std::string("DADS"));
+        ImportDADS("DADS");
     else if (code == "E44")
-        lance(a.ImportDADS, "assistant d'import des salariés", std::string("VEK"));
+        ImportDADS("VEK");
     else if (code == "E45")
-        lance(a.ImporteSociete, "import d'un dossier", -1);
+        ImporteSociete(-1, "");
     else if (code == "EN5") {
         if (exigeSociete(kSansSocieteExport))
-            lance(a.ExporteSociete, "export du dossier", -1);
+            exporteSociete(-1);
     } else if (code == "UP1") {
         if (exigeSociete(kSansSocieteExport))
-            lance(a.ExporteSocieteJSON, "export JSON de l'entreprise");
+            ExporteSocieteJSON();
     } else if (code == "EN6") {
         if (exigeSociete(kSansSocieteMail))
-            lance(a.ExporteSociete, "export du dossier par mail", 0);
+            exporteSociete(0);
     } else if (code == "E46" || code == "EN7")
-        lance(a.ListeSocietes, "reprise d'une entreprise du serveur", std::string("ISE"));
+        listeSocietes("ISE");
     else if (code == "E47" || code == "EN8")
-        lance(a.ListeSocietes, "dépôt d'une entreprise sur le serveur", std::string("ESE"));
+        listeSocietes("ESE");
     else
         return false;
     return true;
@@ -197,22 +208,25 @@ void afficheAssistance()
 
 void travail(std::string& code)
 {
-    ActionsMenuPrincipal& a = actionsMenuPrincipal();
     if (travailGroupeUn(code)) {
         relitSociete();
         return;
     }
     if (code == "UPD") {
-        lance(a.SaisieSociete, "fiche de l'entreprise");
+        std::string mode = "UPD";
+        SaisieSociete(mode);
         code = "UPD";
     } else if (code == "NET") {
         openWithDesktop(SiteEditeur);
     } else if (code.rfind("HO", 0) == 0) {
-        lance(a.MenuHommes, "menu du personnel", code);
+        ActualiseVerrouSociete();
+        MenuHommes(code);
     } else if (code.rfind("S", 0) == 0) {
-        lance(a.MenuSimulations, "menu des simulations", code);
+        ActualiseVerrouSociete();
+        MenuSimulations(code);
     } else if (code.rfind("OU", 0) == 0) {
-        lance(a.MenuOutils, "menu des outils", code);
+        ActualiseVerrouSociete();
+        MenuOutils(code);
     } else if (code == "ESC") {
         ExecuteWinDev("OUINON,Désirez vous quitter le logiciel ?");
         if (ValeurRetourWinDev != 1)
@@ -236,24 +250,17 @@ void travail(std::string& code)
 // After the loop, in network mode.
 void finReseau()
 {
-    ActionsMenuPrincipal& a = actionsMenuPrincipal();
     if (litSocieteOuverte() && dossierReseauAccessible() && !LectureSeule) {
         ExecuteWinDev("OUINON,Voulez-vous exporter l'entreprise " + NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3)
             + " sur le serveur ?");
-        if (ValeurRetourWinDev == 1 && a.ExporteDossierServeur)
-            a.ExporteDossierServeur();
+        if (ValeurRetourWinDev == 1)
+            ExporteDossierServeur("");
     }
-    if (dossierReseauAccessible() && a.LibereUtilisateurServeur)
-        a.LibereUtilisateurServeur();
+    if (dossierReseauAccessible())
+        LibereUtilisateurServeur();
 }
 
 } // namespace
-
-ActionsMenuPrincipal& actionsMenuPrincipal()
-{
-    static ActionsMenuPrincipal actions;
-    return actions;
-}
 
 std::string EtatMenu()
 {
@@ -283,9 +290,7 @@ void RafraichitMenu()
 
 void BoucleMenuPrincipal(std::string& code)
 {
-    ActionsMenuPrincipal& a = actionsMenuPrincipal();
-    if (a.ReinitialiseChoixSousMenus)
-        a.ReinitialiseChoixSousMenus();
+    ChoixHommes = ChoixSimulation = ChoixOutils = 1;
     ChargeCouleursImpression(CodeDistributeur, StyleImpression2015);
     AfficheImageDistributeur();
     AfficheImageEditeur();
@@ -299,8 +304,7 @@ void BoucleMenuPrincipal(std::string& code)
     do {
         HFerme("");
         afficheSociete(false);
-        if (a.ActualiseVerrouSociete)
-            a.ActualiseVerrouSociete();
+        ActualiseVerrouSociete();
         RafraichitMenu();
         ExecuteWinDev("Sablier,Non");
         ExecuteWinDev("Ecran,Saisie");

@@ -13,7 +13,7 @@
 #include "shell/Assistance.h"
 #include "shell/Conseiller.h"
 #include "shell/FenetrePyramide.h"
-#include "shell/LiensShell.h"
+#include "shell/Salaries.h"
 #include "studies/BulletinSimulation.h"
 #include "studies/ImpressionsIFC.h"
 
@@ -97,12 +97,11 @@ void MenuHommes(std::string& code)
             ChoixHommes = n;
     if (sansSociete())
         return;
-    const auto& listeSalaries = liensShell().ListeSalaries;
     switch (ChoixHommes) {
     case 1: AffichePyramide("HP"); break;
-    case 2: if (listeSalaries) listeSalaries("HC", "1"); break;
-    case 3: if (listeSalaries) listeSalaries("H36", "2"); break;
-    case 4: if (listeSalaries) listeSalaries("HNC", "3"); break;
+    case 2: ListeSalaries("HC", "1"); break;
+    case 3: ListeSalaries("H36", "2"); break;
+    case 4: ListeSalaries("HNC", "3"); break;
     case 6: GereListeSalaries("DADS2"); break;
     default: break;
     }
@@ -148,8 +147,8 @@ void MenuSurgir()
     if (reponse == "004") {
         EtatChargesAnnuelles("IRB");
     } else if (reponse == "001") {
-        if (const auto& f = liensShell().Saisie_Salarie)
-            f();
+        std::string saisie;
+        Saisie_Salarie(saisie);
     } else if (reponse == "010") {
         std::string scc = "SCC";
         MenuChargesSociales(scc);

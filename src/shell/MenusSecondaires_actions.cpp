@@ -16,7 +16,6 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete.h"
-#include "shell/LiensShell.h"
 
 #include <filesystem>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
 #include "print/Numerotation.h"
+#include "print/TFORM_imp.h"
 #include "print/TFenAttente.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
@@ -27,11 +28,19 @@
 using namespace salaries;
 
 std::array<std::string, 4> TextesEtatRemuneration;
-std::function<bool()> apercuEtatRemuneration;
 
 namespace {
 
 const std::string kEuro = "€";
+
+// The preview of the statement; true when it must run again (a theme or
+// numbering change).
+bool apercu()
+{
+    RelancerApercu = false;
+    Visualiser([](const std::string& cle) { ImpEtatRemunerationTNS(cle); }, "");
+    return RelancerApercu;
+}
 
 std::string montant(double valeur, int decimales)
 {
@@ -187,7 +196,7 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
             // The rows of the kind about to be written, so that reprints replace them.
             SupprimeLignesInterfa(interrupteur != 0 ? "BSS" : "BSE");
             EcritLignesRemuneration(interrupteur != 0, RemunerationSaisie, 0);
-            while (apercuEtatRemuneration && apercuEtatRemuneration())
+            while (apercu())
                 AttenteTheme();
         } else {
             ChangeRegimeOuClasse(reponse, personneLue);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // The remuneration screen of a non-salaried director of the open company: the
@@ -40,7 +39,3 @@ void RempliTableEtatRemuneration();
 // rewritten when `personneLue`. False for any other answer.
 bool ChangeRegimeOuClasse(const std::string& reponse, bool personneLue);
 
-// The preview run by "IMP": shows the report that ImpEtatRemunerationTNS
-// fills and answers whether it must run again (a theme or numbering change).
-// Left empty, "IMP" prepares the statement rows and shows nothing.
-extern std::function<bool()> apercuEtatRemuneration;

@@ -193,8 +193,6 @@ TEST_F(ExporteSocieteTest, TheMainMenuReachesTheExportAndTheMail)
     CheminParamDTA = (sorties.path() / "PARAM.DTA").string();
     std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=true,%FICHIER%,\r\n";
     ScopedFixedClock horloge{ClockReading{2026, 12, 5, 10, 0, 0, 0}};
-    actionsMenuPrincipal() = {};
-    InstalleTravauxMenu();
     const fs::path cible = sorties.path() / "menu.zip";
     ScriptedRuntime& r = script("answer EN5\nexpect window EXPORT_IFC\nset directori2=" + cible.string()
                                 + "\nanswer TF0\nanswer EN6\nanswer ESC\nyes\n");
@@ -202,7 +200,6 @@ TEST_F(ExporteSocieteTest, TheMainMenuReachesTheExportAndTheMail)
     std::string code;
     BoucleMenuPrincipal(code);
     EXPECT_NO_THROW(r.finish());
-    actionsMenuPrincipal() = {};
     EXPECT_EQ(noms(unzip(cible)).size(), 10u);
     EXPECT_TRUE(fs::exists(travail.path() / "ACME  5-12-2026.ZIP"));
 }

@@ -26,7 +26,6 @@ protected:
     void TearDown() override
     {
         limitesDezip() = {};
-        actionsMenuPrincipal() = {};
         resetInstallationRoot();
         IdentPoste.clear();
         DossierReseauAccessible = false;
@@ -150,8 +149,6 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
           "answer TF0\n";
 
     // Through the main menu, answered yes: the company keeps its code.
-    actionsMenuPrincipal() = {};
-    InstalleTravauxMenu();
     ScriptedRuntime& r = script("answer E45\n" + dialogue + "yes\nanswer ESC\nyes\n");
     ExecuteWinDev("Ouvre,MENUPI");
     std::string code;

@@ -157,7 +157,7 @@ struct LigneAttendue {
 
 void verifie(const TLigne& l, const LigneAttendue& a)
 {
-    EXPECT_EQ(l.Genre, a.genre);
+    EXPECT_EQ(codeGenre(l.Genre), a.genre);
     EXPECT_EQ(l.Police, a.police) << l.Police.Nom << "|" << l.Police.Style << "|" << l.Police.Taille << "|"
                                   << l.Police.Couleur;
     ASSERT_EQ(l.Colonnes.size(), a.colonnes.size());
@@ -487,7 +487,7 @@ TEST(TTableau, EvensOutNarrowLinesAndDrawsOnlyWithAFinalLine)
     t.NouveauTableau();
     EXPECT_TRUE(t.Lignes().empty());
     t.ligne("THG/30", {"X"});
-    EXPECT_EQ(t.Lignes()[0].Genre, "T1");
+    EXPECT_EQ(t.Lignes()[0].Genre, GenreLigne::Titre);
 }
 
 TEST(TTableau, KeywordTables)

@@ -583,8 +583,7 @@ TEST(Tsimpression, ReadsEveryRowDefinitionOfTheReports)
             imp.DefinitColonnes("TB/40,30,20/g,c,d", " ");
             imp.DefinitColonnes(definition, " ");
             const TLigne& l = imp.Lignes().back();
-            const std::vector<std::string> genres = {"T1", "L1", "S1", "B1", "F2", "F1"};
-            EXPECT_NE(std::find(genres.begin(), genres.end(), l.Genre), genres.end()) << l.Genre;
+            EXPECT_NE(codeGenre(l.Genre), "") << static_cast<int>(l.Genre);
             ASSERT_FALSE(l.Colonnes.empty());
             int largeur = 0;
             for (const TColonne& c : l.Colonnes) {
@@ -602,7 +601,7 @@ TEST(Tsimpression, ReadsEveryRowDefinitionOfTheReports)
                     << c.Police.Nom;
             }
             EXPECT_GT(largeur, 0);
-            if (l.Genre != "F1")
+            if (l.Genre != GenreLigne::Finale)
                 imp.DefinitColonnes("FB", " ");
             EXPECT_FALSE(r.doc.modeTableau());
             EXPECT_EQ(r.canevas.document().pages.size(), 1u);

@@ -6,7 +6,6 @@
 #include "services/BoiteMessage.h"
 #include "services/DictionnaireImpression.h"
 #include "services/tables/Champs.h"
-#include "shell/MenuPrincipal.h"
 
 #include <filesystem>
 
@@ -47,7 +46,6 @@ TEST_F(EcritureGraphesIFCTest, TheLiabilityReportWritesTheOpenCompanysRowsOnceSt
     HModifie("CLISOC");
     CodeSocieteCourante = "01000001";
 
-    InstalleTravauxMenu();
     PrepareIFCPassif("P,O,O,O");
     HLitRecherche("INTERFA", "MOTCLEF", "IFC1");
     ASSERT_FALSE(HEnDehors());

@@ -8,10 +8,14 @@
 #include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
 #include "services/Conversions.h"
+#include "print/TFORM_imp.h"
+#include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/DictionnaireImpression.h"
 #include "shell/Tampons.h"
 
-#include <map>
+#include <algorithm>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -34,7 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        apercuEtatRemuneration = nullptr;
         LibereTampons();
         PersonnesTest::TearDown();
     }
@@ -72,28 +75,7 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
     const LigneEtat maladie = TableSalariesEtat[2];
     ASSERT_EQ(maladie.Code(), "02");
 
-    std::map<std::string, std::string> valeurs;
-    int apercus = 0;
-    apercuEtatRemuneration = [&] {
-        ++apercus;
-        InitVariables();
-        ImpEtatRemunerationTNS();
-        TrieVariables();
-        PremiereImpression();
-        const std::string demande = ImpressionSuivante();
-        valeurs["demande"] = demande.substr(0, demande.find(','));
-        const std::string prefixe = demande.substr(demande.find(',') + 1);
-        for (const std::string& nom : {std::string("ETRMLG1"), std::string("VAL1001"), std::string("VAL2001"),
-                 std::string("VAL2003"), std::string("VAL1004"), std::string("REGIME"), std::string("QUALITE"),
-                 std::string("ETRMCOL1001"), std::string("ETRMCOL2002"), std::string("ETRMCOL4002"),
-                 "ETRMCOL1" + EntierEnChaine(n, 3), "ETRMCOL1" + EntierEnChaine(n + 1, 3),
-                 "ETRMCOL4" + EntierEnChaine(n + 1, 3), "ETRMCOL5" + EntierEnChaine(n + 1, 3),
-                 "ETRMCOL6" + EntierEnChaine(n + 1, 3), "ETRMCOL7" + EntierEnChaine(n + 1, 3), std::string("ETRMNB1"),
-                 std::string("IWCODE")})
-            valeurs[nom] = LitVariableCode(prefixe, nom);
-        LibereVariables();
-        return apercus == 1; // a theme change asks for a second run
-    };
+    InstalleImpressionsEtudes();
     ScriptedRuntime& r = run("expect window ETATREMU\n"
                              "expect field CLINOM=LEROY Jean\n"
                              "expect field SALAIRE_1=Rémunération imposable 40 000 €.\n"
@@ -105,29 +87,29 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
                              "expect field SALAIRE=Rémunération nette " + montantAffiche(net, 0) + " €.\n"
                              "expect field LIBELLE,1=" + titre + "\n"
                              "answer IMP\n"
+                             "preview close\n"
                              "answer ESC\n");
     EcranEtatRemuneration(0, 40000);
     r.finish();
 
-    EXPECT_EQ(apercus, 2);
-    EXPECT_EQ(valeurs["demande"], "IWPETATREM");
-    EXPECT_EQ(valeurs["ETRMNB1"], std::to_string(n));
-    EXPECT_EQ(valeurs["ETRMCOL1001"], titre);
-    EXPECT_EQ(valeurs["ETRMCOL2002"], montantAffiche(maladie.Base.valeur(), 2));
-    EXPECT_EQ(valeurs["ETRMCOL4002"], montantAffiche(maladie.MontantSalarial.valeur(), 2));
-    EXPECT_EQ(valeurs["ETRMCOL1" + EntierEnChaine(n + 1, 3)], "") << "the totals line holds only the totals";
-    EXPECT_EQ(valeurs["ETRMCOL4" + EntierEnChaine(n + 1, 3)], montantAffiche(s3, 2));
-    EXPECT_EQ(valeurs["ETRMCOL5" + EntierEnChaine(n + 1, 3)], montantAffiche(s4, 2));
-    EXPECT_EQ(valeurs["ETRMCOL6" + EntierEnChaine(n + 1, 3)], montantAffiche(s5, 2));
-    EXPECT_EQ(valeurs["ETRMCOL7" + EntierEnChaine(n + 1, 3)], montantAffiche(s5 + s3 + s4, 2));
-    EXPECT_EQ(valeurs["ETRMLG1"].rfind("Rémunération annuelle : ", 0), 0u) << valeurs["ETRMLG1"];
-    EXPECT_EQ(valeurs["VAL1001"], "Rémunération brute");
-    EXPECT_EQ(valeurs["VAL1004"], "Assiette de cotisations CGS/CRDS");
-    EXPECT_EQ(valeurs["VAL2001"], "40 000");
-    EXPECT_EQ(valeurs["VAL2003"], "40 000");
-    EXPECT_EQ(valeurs["REGIME"], "Commerçant");
-    EXPECT_EQ(valeurs["QUALITE"], "1");
-    EXPECT_EQ(valeurs["IWCODE"].size(), 68u);
+    // The preview shows the statement: its lines, their amounts and the totals.
+    ASSERT_NE(FormeApercu(), nullptr);
+    std::vector<std::string> textes;
+    for (const auto& page : FormeApercu()->Apercu().pages)
+        for (const auto& op : page.ops)
+            if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                textes.push_back(t->text);
+    const auto montre = [&](const std::string& attendu) {
+        return std::any_of(textes.begin(), textes.end(),
+            [&](const std::string& t) { return t.find(attendu) != std::string::npos; });
+    };
+    for (int i = 1; i <= n; ++i)
+        EXPECT_TRUE(montre(TableSalariesEtat[i].Libelle())) << "line " << i;
+    for (const std::string& attendu : {titre, montantAffiche(maladie.Base.valeur(), 2),
+             montantAffiche(maladie.MontantSalarial.valeur(), 2), montantAffiche(s3, 2), montantAffiche(s4, 2),
+             montantAffiche(s5, 2), montantAffiche(s5 + s3 + s4, 2), std::string("Rémunération brute"),
+             std::string("Assiette de cotisations CGS/CRDS"), std::string("40 000"), std::string("Commerçant")})
+        EXPECT_TRUE(montre(attendu)) << attendu;
 }
 
 TEST_F(EtatRemunerationTest, ContributionBaseAddsRubricsAndDividendsAboveTheLimit)

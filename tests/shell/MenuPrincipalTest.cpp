@@ -33,7 +33,6 @@ protected:
         resetDossierContext();
         ModeIFC = true;
         MenuEtatPrecedent.clear();
-        actionsMenuPrincipal() = {};
         fs::create_directories(racine.path() / "FIC01");
         std::ofstream(racine.path() / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\nASSISTANCEPI=N,\n";
         setInstallationRoot(racine.path());
@@ -61,7 +60,6 @@ protected:
     {
         HFerme("");
         HSubstRep("D:\\DEDEVE", "?");
-        actionsMenuPrincipal() = {};
         resetInstallationRoot();
         resetDossierContext();
         LectureSeule = false;
@@ -101,39 +99,28 @@ protected:
 
 TEST_F(MenuPrincipal, RoutesEachCodeToItsWork)
 {
-    ActionsMenuPrincipal& a = actionsMenuPrincipal();
-    a.ListeSocietes = [this](const std::string& mode) { appels.push_back("liste " + mode); };
-    a.MenuHommes = [this](std::string& code) { appels.push_back("hommes " + code); };
-    a.MenuSimulations = [this](std::string& code) { appels.push_back("simulations " + code); };
-    a.MenuOutils = [this](std::string& code) { appels.push_back("outils " + code); };
-    a.SaisieSociete = [this] { appels.push_back("fiche"); };
-    a.NouvelleSociete = [this] { appels.push_back("nouvelle"); };
+    ajouteSociete("01", "000001", "SCIERIE");
+    // Each code opens the window of its work (closed by the next "ESC").
     const std::vector<std::pair<std::string, std::string>> cas = {
-        {"EN1", "liste UPD"}, {"EN3", "liste DLT"}, {"E46", "liste ISE"}, {"EN7", "liste ISE"},
-        {"E47", "liste ESE"}, {"EN8", "liste ESE"}, {"EN2", "nouvelle"}, {"UPD", "fiche"},
-        {"HOM", "hommes HOM"}, {"HO9", "hommes HO9"}, {"SIM", "simulations SIM"}, {"SXY", "simulations SXY"},
-        {"OUT", "outils OUT"}, {"OUZ", "outils OUZ"},
+        {"EN1", "Ouvre,LSTSOCNEW"}, {"EN3", "Ouvre,LSTSOCNEW"}, {"E46", "Ouvre,LSTSOCNEW"},
+        {"EN7", "Ouvre,LSTSOCNEW"}, {"E47", "Ouvre,LSTSOCNEW"}, {"EN8", "Ouvre,LSTSOCNEW"},
+        {"EN2", "OUVRE,PE_SAIENTR1"}, {"UPD", "OUVRE,PE_SAIENTR1"}, {"HOM", "OUVRE,PYRAMIDE"},
+        {"SIM", "Ouvre,MNUSIM_I"}, {"OUT", "Ouvre,MNUOUT_I"}, {"E41", "Ouvre,DADSU"}, {"E42", "Ouvre,DADS"},
+        {"E45", "Ouvre,IMPORT"}, {"EN4", "OUVRE,FEN_DUPPLIQ"}, {"EN5", "Ouvre,EXPORT"},
     };
     for (const auto& [code, attendu] : cas) {
-        appels.clear();
+        CodeSocieteCourante = "01000001";
+        passerelle.runtime().log.clear();
         codes = {code};
         EXPECT_EQ(boucle(), "ESC");
-        EXPECT_EQ(appels, std::vector<std::string>{attendu}) << code;
+        EXPECT_EQ(compte(attendu), 1) << code;
     }
 }
 
-TEST_F(MenuPrincipal, WorkNotBuiltYetOnlyTellsTheUser)
+TEST_F(MenuPrincipal, ExportsWantAnOpenCompany)
 {
-    codes = {"EN2", "E41", "E42", "E45", "HOM", "SIM", "OUT", "EN4", "ZZZ"};
+    codes = {"EN5", "UP1", "EN6", "ZZZ"};
     EXPECT_EQ(boucle(), "ESC");
-    long infos = std::count_if(passerelle.log().begin(), passerelle.log().end(), [](const std::string& c) {
-        return c.rfind("INFO,Cette fonction n'est pas encore disponible : ", 0) == 0;
-    });
-    EXPECT_EQ(infos, 8); // every code but the unknown one
-
-    // The export codes want an open company first.
-    codes = {"EN5", "UP1", "EN6"};
-    boucle();
     EXPECT_EQ(compte("INFO,Sélectionner d'abord une entreprise pour effectuer l'exportation ! "), 2);
     EXPECT_EQ(compte("INFO,Sélectionner d'abord une entreprise pour effectuer l'exportation par mail ! "), 1);
 }
@@ -158,9 +145,14 @@ TEST_F(MenuPrincipal, EscapeAsksBeforeLeavingAndUpdateLeavesAtOnce)
 TEST_F(MenuPrincipal, ShowsTheMenuAgainOnlyWhenItsStateChanges)
 {
     ajouteSociete("01", "000007", "ATELIERS DURAND");
-    // A first pass that changes nothing, then the company list opens a company.
-    actionsMenuPrincipal().ListeSocietes = [](const std::string&) { CodeSocieteCourante = "01000007"; };
-    codes = {"XXX", "EN1"};
+    // A first pass that changes nothing, then one whose work opens a company.
+    const auto repond = passerelle.runtime().responder;
+    passerelle.runtime().responder = [&](const std::string& commande) {
+        if (commande == "ECRAN,SAISIE" && !codes.empty() && codes.front() == "YYY")
+            CodeSocieteCourante = "01000007";
+        return repond(commande);
+    };
+    codes = {"XXX", "YYY"};
     EXPECT_EQ(boucle(), "ESC");
 
     const std::vector<std::string>& log = passerelle.log();
@@ -211,13 +203,19 @@ TEST_F(MenuPrincipal, StudyDateChangeIsWrittenOnTheOpenCompanyOnly)
     EXPECT_EQ(SOCIETE.text(81), "20250930");
     EXPECT_EQ(CodeSocieteCourante, "01000002");
 
-    // A routine left another company in the buffer: refused, and the company closed.
-    actionsMenuPrincipal().Lecture_cotisations = [] { SOCIETE.setText(2, "000003"); };
+    // Another company left in the buffer during the wait: refused, and the
+    // company closed.
+    const auto repond = passerelle.runtime().responder;
+    passerelle.runtime().responder = [&](const std::string& commande) {
+        if (commande == "ECRAN,SAISIE" && !codes.empty() && codes.front() == "DAT")
+            SOCIETE.setText(2, "000003");
+        return repond(commande);
+    };
     codes = {"DAT"};
     boucle();
     EXPECT_EQ(compte("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MENU_GENERAL"), 1);
     EXPECT_EQ(CodeSocieteCourante, "");
-    actionsMenuPrincipal().Lecture_cotisations = nullptr;
+    passerelle.runtime().responder = repond;
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
     EXPECT_EQ(SOCIETE.text(81), "20250930");
 }

@@ -61,11 +61,11 @@ TEST_F(Societes, StaffCodesChooseTheirWork)
 {
     CodeSocieteCourante = "01000001";
     std::vector<std::string> travaux;
-    liensShell().ListeSalaries = [&](const std::string& code, const std::string& categorie) {
-        travaux.push_back(code + "/" + categorie);
-    };
     GatewayRecorder gateway;
     gateway.runtime().responder = [&](const std::string& commande) {
+        // The staff list is opened on its choice and category.
+        if (commande == "Ouvre,LSTSAL_IFC")
+            travaux.push_back(ChoixCourant + "/" + CategorieCourante);
         if (commande == "OUVRE,PYRAMIDE_IFC")
             travaux.push_back("pyramide");
         RuntimeAnswer a;
@@ -146,14 +146,17 @@ TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)
     bool& pile = PileFermee;
     pile = true;
     ListeFenetreFermee = true;
-    int salaries = 0;
-    liensShell().Saisie_Salarie = [&] { ++salaries; };
-    // Item 5 first shows the turnover window, closed on Escape.
-    ScriptedRuntime& r = script("answer ESC\nanswer 001\nanswer 001\nanswer 999\n");
+    // Item 5 first shows the turnover window, closed on Escape; "001" opens
+    // the employee entry.
+    ScriptedRuntime& r = script("answer ESC\nanswer 001\nexpect window IFC_SALARIE_IFC\nanswer ESC\n");
     std::string code = "S05";
     MenuSimulations(code);
-    r.finish();
-    EXPECT_EQ(salaries, 2);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_FALSE(pile);
+
+    pile = true;
+    script("answer 999\n");
+    MenuSurgir();
     EXPECT_FALSE(pile);
 
     pile = true;
@@ -201,17 +204,20 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
 
 TEST_F(Societes, TheMainMenuReachesTheSubMenusWithItsAnswerCode)
 {
-    InstalleTravauxSocietes();
-    ActionsMenuPrincipal& menu = actionsMenuPrincipal();
-    ASSERT_TRUE(menu.MenuHommes && menu.ListeSocietes && menu.SaisieSociete && menu.DupliqueSociete);
     ChoixHommes = 2;
-    menu.ReinitialiseChoixSousMenus();
-    EXPECT_EQ(ChoixHommes, 1);
+    ScriptedRuntime& r = script("expect window MENUPI\nanswer ESC\nyes\n");
+    ExecuteWinDev("Ouvre,MENUPI");
+    std::string code;
+    BoucleMenuPrincipal(code);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(ChoixHommes, 1) << "the sub-menus' last choices start again at 1";
+
+    // The code comes from the menu, not from the last answer of the sub-menu.
+    societe("01", "000001", "DUPONT SA");
     CodeSocieteCourante = "01000001";
-    GatewayRecorder gateway;
-    ReponseWinDev = "ESC"; // the code comes from the menu, not from the last answer
-    std::string code = "HO5";
-    menu.MenuHommes(code);
+    ScriptedRuntime& s = script("answer HO5\nanswer ESC\nanswer ESC\nyes\n");
+    ExecuteWinDev("Ouvre,MENUPI");
+    BoucleMenuPrincipal(code);
+    EXPECT_NO_THROW(s.finish());
     EXPECT_EQ(ChoixHommes, 6);
-    actionsMenuPrincipal() = ActionsMenuPrincipal{};
 }

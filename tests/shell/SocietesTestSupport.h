@@ -8,7 +8,6 @@
 #include "services/dossier/VerrouSociete.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/LiensShell.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +27,6 @@ protected:
         HFerme("");
         LibereVerrouSociete();
         HSubstRep("D:\\DEDEVE", dir.path().string());
-        liensShell() = LiensShell{};
         describe("LSTSOCNEWPI", R"({"title":"Entreprises","fields":[
             {"name":"SAISOC","kind":"text"},
             {"name":"TABLE2","kind":"table","columns":["NOMSOCIETE","ORIGINE","ETAT","NUMCOMMER","NUMSOC"]},
@@ -38,7 +36,6 @@ protected:
     {
         installWindowRuntime(nullptr);
         ModuleWinDevDemarre = false;
-        liensShell() = LiensShell{};
         LibereVerrouSociete();
         HFerme("");
         LectureSeule = false;

@@ -10,6 +10,15 @@ constexpr char32_t kHaut[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
 };
 
+// True when every byte is ASCII, the same in Windows-1252 and in UTF-8.
+bool estAscii(std::string_view octets)
+{
+    for (char c : octets)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 char32_t point1252(unsigned char c)
 {
     if (c >= 0x80 && c < 0xA0 && kHaut[c - 0x80] != 0)
@@ -79,6 +88,8 @@ size_t litPoint(std::string_view s, size_t i, char32_t& cp, bool& valide)
 
 std::string Cp1252VersUtf8(std::string_view octets)
 {
+    if (estAscii(octets))
+        return std::string(octets);
     std::string out;
     out.reserve(octets.size() + octets.size() / 8);
     for (unsigned char c : octets)
@@ -88,6 +99,8 @@ std::string Cp1252VersUtf8(std::string_view octets)
 
 std::string Utf8VersCp1252(std::string_view texte)
 {
+    if (estAscii(texte))
+        return std::string(texte);
     std::string out;
     out.reserve(texte.size());
     for (size_t i = 0; i < texte.size();) {

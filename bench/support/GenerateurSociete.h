@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// A generated company for the benchmarks and their small-size tests, written
+// through the table engine in one transaction into the open data folder:
+// categories 1 to 3 mixed, three agreements alternating in key order (every
+// fifth person holding an empty code that takes the company's), ages 20 to
+// 64, departure ages 60 to 67 (a planned age, a voluntary departure or a
+// retirement by the employer), rubric 82001 for one person in seven, one
+// director of category 1 in fifty, four medals, the mortality table, the
+// ceiling and the category rates. The working date is 2025-01-01.
+
+namespace generateur {
+
+inline constexpr const char* kSociete = "01000001";
+
+// Sets the working date and the open company, then writes the rows.
+void GenereSociete(int personnes, unsigned graine = 11);
+
+// Every IFC entry, one line each with every member (after a valuation).
+std::string EmpreinteIFC();
+
+// Every medal row, one line each with every member.
+std::string EmpreinteMedailles();
+
+// Every row of every table of the open data folder's `tables`, one line each
+// as hexadecimal bytes, in key order.
+std::string EmpreinteTables(const std::initializer_list<const char*>& tables);
+
+} // namespace generateur

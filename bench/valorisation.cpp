@@ -1,0 +1,145 @@
+// The IFC and medal valuations of a generated company (10,000 persons by
+// default), beside a straightforward in-memory loop over the same persons
+// with the same factors. Not a test: prints the times, the ratios and the
+// core count.
+//
+//   bench_valorisation [persons] [folder] [fingerprint file]
+//
+// With a third argument, every IFC entry and medal row is written there, so
+// that two builds can be compared result for result.
+
+#include "GenerateurSociete.h"
+
+#include "ifc/DonneesMedailles.h"
+#include "ifc/FacteursIFC.h"
+#include "ifc/TableauxIFC.h"
+#include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationMedailles.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/tables/ChampsIFC.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Personne {
+    int age = 0, depart = 0, categorie = 0;
+    bool homme = false;
+    double anciennete = 0, salaire = 0, progression = 0;
+};
+
+// The reference: the persons and the factor tables in memory, then for each
+// person the months of the rule band, the salary at departure, discount,
+// survival, turnover and seniority prorata, as the valuation combines them.
+double reference(std::vector<Personne>& personnes, double& total)
+{
+    std::map<std::pair<char, int>, double> survivants;
+    for (HLitPremier("MORTALIT", "SIGLE"); !HEnDehors(); HLitSuivant("MORTALIT", "SIGLE"))
+        survivants[{MORTALIT.text(mortalit::SEXE)[0], ChaineEnEntier(MORTALIT.text(mortalit::AGE))}] =
+            MORTALIT.real(mortalit::SURVIVANTS);
+    HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    const double actu = SOCIETE.real(societe::ACTU);
+    double turnover[22];
+    for (int i = 1; i <= 21; ++i)
+        turnover[i] = SOCIETE.real(societe::TauxTurnover, i);
+    personnes.clear();
+    for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI")) {
+        Personne p;
+        p.age = AgeEnAnnees(CLISOC.text(clisoc::DateNaiss), DateTravail, 0);
+        const int16_t v = CLISOC.integer(clisoc::AgeDepartVolontaire), m = CLISOC.integer(clisoc::AgeMiseRetraite);
+        p.depart = m > 0 ? m : v > 0 ? v : CLISOC.integer(clisoc::AgeRetraitePrevu);
+        p.categorie = ChaineEnEntier(CLISOC.text(clisoc::CATEGORIE));
+        p.homme = CLISOC.text(clisoc::Sexe) == "1";
+        p.anciennete = DureeEnAnnees(CLISOC.text(clisoc::DateEntreprise), DateTravail, 0);
+        p.salaire = CLISOC.real(clisoc::Salaire);
+        p.progression = CLISOC.real(clisoc::TauxProgression);
+        personnes.push_back(p);
+    }
+    const Clock::time_point debut = Clock::now();
+    total = 0;
+    for (const Personne& p : personnes) {
+        const int annees = std::max(0, p.depart - p.age);
+        const double ancienneteDepart = p.anciennete + annees;
+        const double mois = ancienneteDepart < 10 ? 0.25 * ancienneteDepart : 2.5 + 0.333 * (ancienneteDepart - 10);
+        const double salaire = p.salaire * std::pow(1 + p.progression, annees);
+        const double indemnite = std::nearbyint(mois * salaire / 12 * 1.45);
+        const double actualisation = std::pow(1 + actu, -annees);
+        const char sexe = p.homme ? 'M' : 'F';
+        const double s0 = survivants[{sexe, p.age}];
+        const double survie = s0 > 0 ? survivants[{sexe, p.depart}] / s0 : 0;
+        const int bande = std::clamp(p.age / 10 - 1, 1, 7);
+        const double rotation = std::pow(1 - turnover[(p.categorie - 1) * 7 + bande], annees);
+        const double prorata = ancienneteDepart > 0 ? p.anciennete / ancienneteDepart : 0;
+        total += std::nearbyint(actualisation * (survie * (rotation * (prorata * indemnite))));
+    }
+    return seconds(debut);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const std::filesystem::path dossier =
+        argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "bench_valorisation";
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier);
+    HSubstRep("D:\\DEDEVE", dossier.string());
+    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+
+    Clock::time_point debut = Clock::now();
+    generateur::GenereSociete(nombre);
+    std::printf("generated company of %d persons: %.3f s\n", nombre, seconds(debut));
+
+    std::vector<Personne> personnes;
+    double total = 0;
+    const double ref = reference(personnes, total);
+    std::printf("reference in-memory loop:          %.4f s (%zu persons)\n", ref, personnes.size());
+
+    HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    AlloueTableauxIFC();
+    debut = Clock::now();
+    CalculeIFCSalaries();
+    const double premier = seconds(debut);
+    std::printf("IFC valuation, first run (writes): %.3f s, %d entries, %.0fx the reference\n", premier,
+                NbSalariesIFC, premier / ref);
+    debut = Clock::now();
+    CalculeIFCSalaries();
+    const double second = seconds(debut);
+    std::printf("IFC valuation, second run:         %.3f s, %d entries, %.0fx the reference (goal 0.2 s)\n", second,
+                NbSalariesIFC, second / ref);
+    const std::string ifc = generateur::EmpreinteIFC();
+
+    HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    CopieParametresMedailles();
+    debut = Clock::now();
+    CalculeMedaillesSalaries();
+    const double medailles = seconds(debut);
+    std::printf("medal valuation:                   %.3f s, %d rows, %.0fx the reference\n", medailles,
+                NbSalariesMedailles, medailles / ref);
+    if (argc > 3)
+        std::ofstream(argv[3], std::ios::binary) << ifc << generateur::EmpreinteMedailles();
+    HFerme("");
+    std::filesystem::remove_all(dossier);
+    return 0;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/windows/WindowModel.h"
+
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QCloseEvent;
+class QEventLoop;
+class QFormLayout;
+class QItemSelectionModel;
+class QKeyEvent;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QVBoxLayout;
+
+// One control of a form.
+struct FormControl {
+    std::string name;
+    std::string kind;
+    WindowField field;           // its description (a plain form makes one up)
+    QWidget* editor = nullptr;   // nullptr for hidden fields
+    QWidget* caption = nullptr;  // its label, hidden with it
+    bool fixedItems = false;     // a combo showing its described choices
+    bool dirty = false;          // the user changed it since it was shown
+    bool edited = false;         // changed since it took the focus
+    std::vector<std::string> lines; // list or table lines shown
+};
+
+// The Qt form of one open window of the interactive runtime, built from the
+// window's description (a plain form without one).
+class WindowForm : public QWidget {
+public:
+    WindowForm(WindowModel& model, const OpenWindow& window);
+    void setIndex(size_t index) { index_ = index; }
+    QStatusBar& status() { return *status_; }
+
+    // Shows what the model keeps for this window.
+    void sync(const OpenWindow& w);
+
+    // Buttons and entries: greyed by "ECRAN,SELECTION", or while the list
+    // they need has no selected line.
+    void enableActions(const OpenWindow& w);
+
+    // Waits for the user; nullopt when the event loop was left otherwise (the
+    // application is quitting).
+    std::optional<std::string> wait(const std::function<void(QWidget&)>& hook);
+
+    // The first changed control whose kind refuses what the user typed, and
+    // why; nullptr when every one is accepted.
+    FormControl* refused(std::string& message);
+    // The next wait starts in that control.
+    void focusOn(FormControl& c) { pendingFocus_ = c.editor; }
+
+    // Writes what the user changed into the model's current window; a value
+    // its kind refuses (left with "ESC") is not kept.
+    void collect();
+
+    // Closes the form once the system closed its window; a wait in progress ends.
+    void closeForGood();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    const OpenWindow* shownWindow() const;
+    FormControl* control(const std::string& name);
+    std::string focusName() const;
+    void finish(const std::string& code, const std::string& controle);
+
+    // The user changed a control.
+    void changed(FormControl& c);
+    void chooseLine(OpenWindow& w, FormControl& c, int ligne);
+
+    // The lines selected in a multi-selection list or table, in their order.
+    void chooseLines(OpenWindow& w, FormControl& c, const QItemSelectionModel& choix);
+
+    // The rows of an editable table as the user left them.
+    void collectRows(OpenWindow& w, FormControl& c, const QTableWidget& table);
+    QWidget* makeEditor(FormControl& c);
+    void buildFields(QVBoxLayout& disposition);
+    static std::string nomMinuscule(std::string t);
+    void buildButtons(QVBoxLayout& racine);
+
+    // A plain form lists the fields, lists and tables the system has shown.
+    void addPlainControls(const OpenWindow& w);
+    void showControl(FormControl& c, const OpenWindow& w);
+
+    // Lists and combos: the lines the system added, or the described ones.
+    template <class Remplit, class Choisit>
+    void showLines(FormControl& c, const OpenWindow& w, Remplit remplit, Choisit choisit);
+    WindowModel& model_;
+    std::string code_;
+    std::optional<WindowDescription> description_;
+    std::deque<FormControl> controls_; // stable: the editors' handlers hold them
+    std::vector<std::pair<WindowAction, QAction*>> menuActions_;
+    std::vector<QMenu*> menuGroups_;
+    std::vector<std::pair<WindowAction, QPushButton*>> buttons_;
+    QFormLayout* form_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    QEventLoop* loop_ = nullptr;
+    std::optional<std::string> answer_;
+    std::string answerControl_;
+    std::string lastControl_;
+    std::string focusShown_;
+    QWidget* pendingFocus_ = nullptr;
+    size_t index_ = 0; // place of the window in the model's stack
+    bool syncing_ = false;
+    bool closing_ = false;
+};

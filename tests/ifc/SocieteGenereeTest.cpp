@@ -1,0 +1,123 @@
+// The benchmarks' generated company at a small size, through the valuation
+// runs, checked person by person against the single-person path.
+
+#include "IFCTestSupport.h"
+#include "GenerateurSociete.h"
+
+#include "ifc/ConventionsIFC.h"
+#include "ifc/DonneesMedailles.h"
+#include "ifc/IndemniteDepart.h"
+#include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationMedailles.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+class SocieteGenereeTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        VideMedailles();
+        generateur::GenereSociete(kPersonnes);
+        HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    }
+    void TearDown() override
+    {
+        VideMedailles();
+        IFCTest::TearDown();
+    }
+
+    static constexpr int kPersonnes = 200;
+
+    // Person code -> fingerprint line.
+    static std::map<std::string, std::string> parCode(const std::string& empreinte)
+    {
+        std::map<std::string, std::string> m;
+        std::istringstream in(empreinte);
+        for (std::string l; std::getline(in, l);)
+            m[l.substr(0, l.find('|'))] = l;
+        return m;
+    }
+
+    // The persons valued: categories 1 to 3 but directors.
+    static std::set<std::string> valorisables()
+    {
+        std::set<std::string> s;
+        for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors();
+             HLitSuivant("CLISOC", "CODSOCCLI"))
+            if (!(CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1"))
+                s.insert(CLISOC.text(clisoc::CODCLI));
+        return s;
+    }
+};
+
+TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
+{
+    CalculeIFCSalaries();
+    const std::set<std::string> attendus = valorisables();
+    ASSERT_LT(attendus.size(), static_cast<size_t>(kPersonnes)); // some directors left out
+    std::set<std::string> codes;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        EXPECT_TRUE(codes.insert(TableauxIFC[i].Code).second) << TableauxIFC[i].Code;
+    EXPECT_EQ(codes, attendus);
+    const std::string premier = generateur::EmpreinteIFC();
+
+    int valorises = 0;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+        const EntreeIFC e = TableauxIFC[i];
+        SCOPED_TRACE(e.Code);
+        CodePersonneCourante = e.Code;
+        ChargeSalarieIFC();
+        ChargeConventionIFC(CLISOC.text(clisoc::CodeConvention));
+        CalculeIndemniteDepart(AgeDepartSalarie());
+        const int colonne = CLISOC.integer(clisoc::AgeMiseRetraite) > 0 ? 2 : 1;
+        const ColonneIndemnite& c = ResultatIndemnite.Colonne[static_cast<size_t>(colonne)];
+        EXPECT_EQ(e.AgeDepart, AgeDepartSalarie());
+        if (e.Indemnite == 0 && e.NbMois == 0)
+            continue; // listed: departure before the working year
+        ++valorises;
+        EXPECT_EQ(e.Indemnite, static_cast<float>(std::nearbyint(c.Montant.valeur())));
+        EXPECT_EQ(e.Charges, static_cast<float>(std::nearbyint(c.Charges.valeur())));
+        EXPECT_FLOAT_EQ(e.NbMois, static_cast<float>(c.NbMois.valeur()));
+    }
+    EXPECT_GT(valorises, kPersonnes / 2);
+
+    // The person records written by the first run: the second gives the same.
+    CalculeIFCSalaries();
+    EXPECT_EQ(generateur::EmpreinteIFC(), premier);
+}
+
+TEST_F(SocieteGenereeTest, MedalRunMatchesThePersonByPersonPath)
+{
+    CopieParametresMedailles();
+    CalculeMedaillesSalaries();
+    ASSERT_GT(NbSalariesMedailles, kPersonnes / 2);
+    const auto tous = parCode(generateur::EmpreinteMedailles());
+    for (const std::string& code : valorisables()) {
+        SCOPED_TRACE(code);
+        CodePersonneCourante = code;
+        ChargeSalarieIFC();
+        int32_t n = 0;
+        NbSalariesMedailles = 0;
+        MedaillesSalaries.clear();
+        CalculeMedaillesSalarie(n);
+        NbSalariesMedailles = n;
+        const auto seul = parCode(generateur::EmpreinteMedailles());
+        const auto trouve = tous.find(code);
+        if (n == 0) {
+            EXPECT_EQ(trouve, tous.end());
+            continue;
+        }
+        ASSERT_NE(trouve, tous.end());
+        EXPECT_EQ(seul.at(code), trouve->second);
+    }
+}
+
+} // namespace
