@@ -80,6 +80,11 @@ Picture ImageConvertie(const std::string& fichier, int hauteur, int largeur)
         QImage q(cadre->rgb.data(), cadre->largeurImage, cadre->hauteurImage, cadre->largeurImage * 3,
             QImage::Format_RGB888);
         image = Picture::fromImage(q.copy());
+        // A JPEG file keeps its stream, which word-processor documents embed.
+        Picture lu;
+        std::string erreur;
+        if (Picture::fromFile(nativePath(fichier), lu, erreur) && lu.image().size() == image.image().size())
+            image.takeJpegStream(lu);
     } else if (!cadre->metafichier.vide()) {
         const std::vector<uint8_t>& octets = cadre->metafichier.octets();
         image = Picture::fromMetafile(std::string(octets.begin(), octets.end()));
@@ -214,7 +219,11 @@ void bandeauClassiqueRtf(Trtf_parseur& rtf, const std::string& titre, const std:
     ligne("\\dpx293\\dpy-8\\dpxsize179\\dpysize179" + dessin);
     ligne("}}}");
 
-    ligne("{\\shp{\\*\\shpinst\\shpleft600\\shptop-98\\shpright9900\\shpbottom662" + placement
+    // The text box pushes the lines beneath it down (wrapped top and bottom)
+    // instead of covering them.
+    std::string placementTexte = placement;
+    placementTexte.replace(placementTexte.find("\\shpwr3"), 7, "\\shpwr1");
+    ligne("{\\shp{\\*\\shpinst\\shpleft600\\shptop-98\\shpright9900\\shpbottom662" + placementTexte
         + "\\shpz3\\shplid1033{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}");
     ligne("{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fLayoutInCell}{\\sv 1}}{\\shptxt \\pard\\plain \\ql "
           "\\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0");

@@ -274,8 +274,12 @@ void Timp_rtf_document::DessineImage(const platform::page::Picture& image, int l
         x = cadreGauche_ + static_cast<float>(placement);
     const double y = Canevas.yPos();
     Canevas.drawPicture(image, x, y, x + largeur, y + hauteur);
-    Rtf.Image(MmVersTwips(placement), arrondi(largeur * 100), MmVersTwips(y), arrondi(hauteur * 100), image.metafile(),
-        placement > 3);
+    if (const std::optional<platform::page::EmbeddedPicture> compresse = image.compressed(largeur, hauteur))
+        Rtf.ImageCompressee(MmVersTwips(placement), arrondi(largeur * 100), arrondi(hauteur * 100), compresse->bytes,
+            compresse->jpeg, compresse->widthPx, compresse->heightPx, placement > 3);
+    else
+        Rtf.Image(MmVersTwips(placement), arrondi(largeur * 100), MmVersTwips(y), arrondi(hauteur * 100),
+            image.metafile(), placement > 3);
     for (int i = 0; i < lignesApres; ++i)
         Canevas.newLine();
 }

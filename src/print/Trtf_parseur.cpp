@@ -207,19 +207,51 @@ void Trtf_parseur::EcritTexte(std::string_view texte)
     corps_.push_back(TexteVersRTF(texte));
 }
 
+namespace {
+
+// True when the line ends a paragraph or opens a place where one starts
+// (section, header, footer, column, table cell).
+bool ouvreParagraphe(std::string_view ligne)
+{
+    static constexpr std::string_view kMots[] = {"\\par", "\\sect", "\\header", "\\footer", "\\column",
+        "\\cell", "\\row", "\\intbl", "\\page", "\\shptxt"};
+    for (const std::string_view mot : kMots)
+        for (size_t p = ligne.find(mot); p != std::string_view::npos; p = ligne.find(mot, p + 1))
+            if (p == 0 || ligne[p - 1] != '\\')
+                return true;
+    return false;
+}
+
+} // namespace
+
 void Trtf_parseur::Tabulation(double positionMm, int genre)
 {
     if (positionMm == 0) {
         corps_.emplace_back();
         return;
     }
-    corps_.push_back(std::string(genre == 2 ? "\\tqr" : "\\tql") + "\\tx" + std::to_string(MmVersTwips(positionMm))
-        + " \\tab");
+    const std::string taquet = std::string(genre == 2 ? "\\tqr" : "\\tql") + "\\tx" + std::to_string(MmVersTwips(positionMm));
+    // Word processors that read tab stops only at the start of a paragraph
+    // find them there too.
+    size_t debut = corps_.size();
+    while (debut > 0 && !ouvreParagraphe(corps_[debut - 1]))
+        --debut;
+    corps_.insert(corps_.begin() + static_cast<std::ptrdiff_t>(debut), taquet);
+    corps_.push_back(taquet + " \\tab");
 }
 
 void Trtf_parseur::FinParagraphe()
 {
-    corps_.push_back("\\par");
+    // The next paragraph starts from the default tab stops, keeping the
+    // alignment: the stops set by tabbed writes stay in their own paragraph.
+    std::string ligne = "\\par\\pard";
+    switch (alignement_) {
+    case 2: ligne += "\\qr"; break;
+    case 3: ligne += "\\qc"; break;
+    case 4: ligne += "\\qj"; break;
+    default: break;
+    }
+    corps_.push_back(std::move(ligne));
 }
 
 void Trtf_parseur::Marque(std::string_view texte)
@@ -329,6 +361,28 @@ void Trtf_parseur::FinColonnes()
     corps_.push_back("\\sectd" + sectionSansFin_ + "\\sbknone \\endnhere ");
 }
 
+namespace {
+
+// The bytes from `debut` on in upper-case hexadecimal, one line a 512-byte chunk.
+void hexadecimal(std::vector<std::string>& corps, std::string_view octets, size_t debut)
+{
+    static const char* const digits = "0123456789ABCDEF";
+    for (size_t morceau = 0; morceau < octets.size(); morceau += 512) {
+        const size_t fin = std::min(octets.size(), morceau + 512);
+        std::string ligne;
+        ligne.reserve(1024);
+        for (size_t i = std::max(morceau, debut); i < fin; ++i) {
+            const unsigned char b = static_cast<unsigned char>(octets[i]);
+            ligne += digits[b >> 4];
+            ligne += digits[b & 0xF];
+        }
+        if (!ligne.empty())
+            corps.push_back(std::move(ligne));
+    }
+}
+
+} // namespace
+
 void Trtf_parseur::Image(int position, int largeur, int positionVerticale, int hauteur, std::string_view metafichier,
     bool aTabulation)
 {
@@ -338,20 +392,23 @@ void Trtf_parseur::Image(int position, int largeur, int positionVerticale, int h
         corps_.push_back(" \\pard \\qc");
     corps_.push_back("{\\pict\\wmetafile3\\picscalex98\\picw" + std::to_string(largeur) + "\\pich"
         + std::to_string(hauteur));
-    static const char* const digits = "0123456789ABCDEF";
     constexpr size_t kEntete = 22; // placeable-metafile header, not part of an RTF picture
-    for (size_t debut = 0; debut < metafichier.size(); debut += 512) {
-        const size_t fin = std::min(metafichier.size(), debut + 512);
-        std::string ligne;
-        ligne.reserve(1024);
-        for (size_t i = std::max(debut, kEntete); i < fin; ++i) {
-            const unsigned char b = static_cast<unsigned char>(metafichier[i]);
-            ligne += digits[b >> 4];
-            ligne += digits[b & 0xF];
-        }
-        if (!ligne.empty())
-            corps_.push_back(std::move(ligne));
-    }
+    hexadecimal(corps_, metafichier, kEntete);
+    corps_.push_back("}");
+}
+
+void Trtf_parseur::ImageCompressee(int position, int largeur, int hauteur, std::string_view octets, bool jpeg,
+    int pixelsLargeur, int pixelsHauteur, bool aTabulation)
+{
+    if (aTabulation)
+        corps_.push_back("\\pard \\ql  \\tx" + std::to_string(position) + " \\tab ");
+    else
+        corps_.push_back(" \\pard \\qc");
+    // Sizes in hundredths of a millimetre; the goal sizes are in twips.
+    corps_.push_back(std::string("{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw"
+        + std::to_string(pixelsLargeur) + "\\pich" + std::to_string(pixelsHauteur) + "\\picwgoal"
+        + std::to_string(MmVersTwips(largeur / 100.0)) + "\\pichgoal" + std::to_string(MmVersTwips(hauteur / 100.0)));
+    hexadecimal(corps_, octets, 0);
     corps_.push_back("}");
 }
 

@@ -97,6 +97,10 @@ public:
     // header is left out). Positions in twips, sizes in 0.01 mm.
     void Image(int position, int largeur, int positionVerticale, int hauteur, std::string_view metafichier,
         bool aTabulation);
+    // The same paragraph for a compressed raster picture (a JPEG or PNG
+    // stream of that many pixels), shown at the size given.
+    void ImageCompressee(int position, int largeur, int hauteur, std::string_view octets, bool jpeg,
+        int pixelsLargeur, int pixelsHauteur, bool aTabulation);
 
     // Writes the whole document in Windows-1252 with CR LF line ends; the body
     // is unchanged afterwards. False when the file could not be written.

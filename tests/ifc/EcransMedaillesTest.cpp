@@ -102,7 +102,7 @@ TEST_F(EcransMedaillesTest, DefaultYearsShownEscapeStoresNothing)
 }
 
 // TF0 stores every field: a medal with an amount is stored as the amount, the
-// two switches go to the company.
+// two switches go to the company; a year typed as letters is refused.
 TEST_F(EcransMedaillesTest, ValidateStoresTheParameters)
 {
     societe();
@@ -112,6 +112,7 @@ TEST_F(EcransMedaillesTest, ValidateStoresTheParameters)
                                 "set MONTANTVERMEIL=800\n"
                                 "set MOISVERMEIL=2\n"
                                 "set ANNEEOR=abc\n"
+                                "expect message attend un nombre\n"
                                 "set EXOCHARGESOC=1\n"
                                 "set MEDANCENTREPRISE=1\n"
                                 "answer TF0\n");
@@ -120,7 +121,7 @@ TEST_F(EcransMedaillesTest, ValidateStoresTheParameters)
     EXPECT_NO_THROW(r.finish());
     EXPECT_EQ(stocke(1), std::make_tuple(15, 1.5f, 0.0f));
     EXPECT_EQ(stocke(2), std::make_tuple(30, 0.0f, 800.0f));
-    EXPECT_EQ(stocke(3), std::make_tuple(0, 0.0f, 0.0f));
+    EXPECT_EQ(stocke(3), std::make_tuple(35, 0.0f, 0.0f)); // "abc" is refused: the year shown stays
     HLitRecherche("SOCIETE", "CODSOC", kSociete);
     EXPECT_EQ(SOCIETE.text(societe::EXOCHARGESOC), "O");
     EXPECT_EQ(SOCIETE.text(societe::MEDANCENTREPRISE), "O");

@@ -169,7 +169,7 @@ TEST_F(OptionsIFCTest, RateIsTypedAsAPercentageAndKeptWhenNotEdited)
         const char* affiche;
     };
     for (const Cas& c : {Cas{"", 0.0312345f, "3.12"}, Cas{"set ACTU=1,5\n", 0.015f, "1.50"},
-             Cas{"set ACTU= 1.50 \n", 0.015f, "1.50"}, Cas{"set ACTU=abc\n", 0, "0.00"}}) {
+             Cas{"set ACTU= 1.50 \n", 0.015f, "1.50"}, Cas{"set ACTU=abc\nexpect message attend un nombre\n", 0.015f, "1.50"}}) {
         SCOPED_TRACE(c.saisie);
         ScriptedRuntime& r = script(std::string(c.saisie) + "answer TF0\n");
         std::string reponse;

@@ -224,6 +224,61 @@ TEST_F(InteractiveSession, EscapeAndTheCloseBoxLeaveTheEntry)
     EXPECT_EQ(ir.currentForm(), nullptr);
 }
 
+TEST_F(InteractiveSession, ARefusedValueIsNamedAndTheUserCorrectsItBeforeTheProgramReadsIt)
+{
+    ecritDescription(dir.path(), "FICHE", R"({"fields": [{"name": "NAISS", "kind": "date", "label": "Date de naissance"},
+                                                       {"name": "SALAIRE", "kind": "number", "label": "Salaire"}],
+                                            "keys": [{"key": "Return", "code": "TF0"}]})");
+    InteractiveRuntime& ir = interactive(dir.path());
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        boites.push_back(titre + "|" + message);
+        return 1;
+    });
+    int attente = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        auto* naiss = form.findChild<QLineEdit*>("NAISS");
+        auto* salaire = form.findChild<QLineEdit*>("SALAIRE");
+        ASSERT_NE(naiss, nullptr);
+        ASSERT_NE(salaire, nullptr);
+        switch (attente++) {
+        case 0: // refused: the entry goes on in the date
+            naiss->clear();
+            tape(form, "NAISS", "31/02/2024");
+            tape(form, "SALAIRE", "2 500,50");
+            touche(*naiss, Qt::Key_Return);
+            break;
+        case 1:
+            naiss->clear();
+            tape(form, "NAISS", "15032024");
+            touche(*naiss, Qt::Key_Return);
+            break;
+        default: // left with Escape: what the kind refuses is not kept
+            tape(form, "SALAIRE", "abc");
+            touche(*salaire, Qt::Key_Escape);
+            break;
+        }
+    });
+    ExecuteWinDev("OUVRE,FICHE");
+    ExecuteWinDev("AFFICHE,NAISS=19800101");
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    EXPECT_EQ(attente, 2);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_NE(boites[0].find("Erreur|Le champ « Date de naissance »"), std::string::npos) << boites[0];
+    EXPECT_NE(boites[0].find("31/02/2024"), std::string::npos) << boites[0];
+    ExecuteWinDev("ECRAN,RECUPERE,NAISS");
+    EXPECT_EQ(TexteRetourWinDev, "20240315");
+    ExecuteWinDev("ECRAN,RECUPERE,SALAIRE");
+    EXPECT_EQ(TexteRetourWinDev, "2 500,50");
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(ReponseWinDev, "ESC");
+    EXPECT_EQ(boites.size(), 1u);
+    ExecuteWinDev("ECRAN,RECUPERE,SALAIRE");
+    EXPECT_EQ(TexteRetourWinDev, "2 500,50");
+    ExecuteWinDev("FERME");
+}
+
 TEST_F(InteractiveSession, AWindowWithoutDescriptionListsTheFieldsShown)
 {
     InteractiveRuntime& ir = interactive(dir.path());

@@ -1,4 +1,5 @@
 #include "platform/windows/ScriptedRuntime.h"
+#include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
 #include "support/TestSupport.h"
 
@@ -340,6 +341,54 @@ TEST(ModelRuntime, WritesEveryReceivedCommandToTheLog)
         lignes.push_back(l);
     EXPECT_EQ(lignes, (std::vector<std::string>{"EX\xC3\xA9" "CUTE(\"OUVREFEN\",\"MENUPI\")", "Ouvre,MENUPI",
                                                  "AFFICHE,SAISOC=Dupont, 'Fils'", "ECRAN,SAISIE"}));
+}
+
+TEST_F(ScriptedSession, TypedValuesTheFieldKindRefusesAreNamedAndNotKept)
+{
+    describe("FICHE", R"({"fields": [{"name": "NAISS", "kind": "date", "label": "Date de naissance"},
+                                     {"name": "SALAIRE", "kind": "number", "label": "Salaire", "min": 0},
+                                     {"name": "NOM", "kind": "text", "label": "Nom"},
+                                     {"name": "CODE", "kind": "hidden"}]})");
+    run("set NAISS=31/02/2024\n"
+        "set SALAIRE=12,5abc\n"
+        "set NOM=Dupont \xF0\x9F\x98\x80\n"
+        "set CODE=\xF0\x9F\x98\x80\n"
+        "expect message Date de naissance\n"
+        "expect message Salaire\n"
+        "expect message Nom\n"
+        "answer TF0\n"
+        "set NAISS=29/02/2024\n"
+        "set SALAIRE=-1\n"
+        "set NOM=\xC5\x93uvre\n"
+        "answer TF0\n"
+        "set NAISS=\n"
+        "set SALAIRE=1 234,56\n"
+        "answer TF0\n");
+    ExecuteWinDev("OUVRE,FICHE");
+    AfficheChamp("NAISS", "19800101");
+    AfficheChamp("SALAIRE", "100");
+    AfficheChamp("NOM", "Durand");
+    const auto lit = [](const char* nom) {
+        std::string valeur;
+        RecupereChamp(nom, -1, valeur);
+        return valeur;
+    };
+    struct Tour {
+        std::string naiss, salaire, nom, code;
+    };
+    const std::vector<Tour> tours = {
+        {"19800101", "100", "Durand", "\xF0\x9F\x98\x80"},
+        {"20240229", "100", "\xC5\x93uvre", "\xF0\x9F\x98\x80"},
+        {"", "1 234,56", "\xC5\x93uvre", "\xF0\x9F\x98\x80"},
+    };
+    for (const Tour& t : tours) {
+        ExecuteWinDev("ECRAN,SAISIE");
+        EXPECT_EQ(ReponseWinDev, "TF0");
+        EXPECT_EQ(lit("NAISS"), t.naiss);
+        EXPECT_EQ(lit("SALAIRE"), t.salaire);
+        EXPECT_EQ(lit("NOM"), t.nom);
+        EXPECT_EQ(lit("CODE"), t.code);
+    }
 }
 
 } // namespace

@@ -12,11 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QFont>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -336,4 +340,154 @@ TEST(PageGarde, WritesTheOlderLookAsRtf)
     ASSERT_TRUE(b.rtf.Enregistre(rtf));
     const std::string texte = b.rtf.Document();
     EXPECT_EQ(std::count(texte.begin(), texte.end(), '{'), std::count(texte.begin(), texte.end(), '}'));
+}
+
+namespace {
+
+// A word of a PDF page and its box in points, as pdftotext -bbox gives them.
+struct MotPdf {
+    int page = 0;
+    std::string texte;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+std::vector<MotPdf> motsPdf(const fs::path& pdf)
+{
+    std::vector<MotPdf> mots;
+    FILE* p = popen(("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null").c_str(), "r");
+    if (!p)
+        return mots;
+    std::string sortie;
+    char tampon[4096];
+    for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
+        sortie.append(tampon, n);
+    pclose(p);
+    const std::regex mot("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::istringstream lignes(sortie);
+    int page = 0;
+    for (std::string ligne; std::getline(lignes, ligne);) {
+        if (ligne.find("<page ") != std::string::npos)
+            ++page;
+        std::smatch m;
+        if (std::regex_search(ligne, m, mot))
+            mots.push_back({page, m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    }
+    return mots;
+}
+
+const MotPdf* trouve(const std::vector<MotPdf>& mots, const std::string& texte, int page = 1)
+{
+    for (const MotPdf& m : mots)
+        if (m.page == page && m.texte == texte)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
+
+// The study as a word processor lays it out: four chapters, each under the
+// title band with a 640 x 480 JPEG logo, text, a right-aligned amount and a
+// 6-point italic footer. The document stays small (the logo is embedded as
+// its JPEG stream) and, converted by LibreOffice, keeps its footer and its
+// amount column where our PDF has them; under the older band the line below
+// the text box is not covered.
+TEST(PageGarde, TheWordDocumentLaysOutLikeThePdf)
+{
+    TempDir d;
+    const fs::path logo = d.path() / "logo.jpg";
+    QImage q(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < q.height(); ++y)
+        for (int x = 0; x < q.width(); ++x)
+            q.setPixelColor(x, y, QColor(30 + x * 180 / 640, 60 + y * 120 / 480, 150));
+    {
+        QPainter p(&q);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(320, 240), 200, 140);
+        p.setBrush(QColor(192, 0, 0));
+        p.drawRect(220, 180, 200, 120);
+        p.setFont(QFont("Liberation Sans", 48, QFont::Bold));
+        p.drawText(QRectF(0, 380, 640, 100), Qt::AlignCenter, "CABINET");
+    }
+    ASSERT_TRUE(q.save(QString::fromStdString(logo.string()), "JPG", 90));
+    IFC_REQUIRE_TOOL("soffice");
+    IFC_REQUIRE_TOOL("pdftotext");
+    for (const bool jeu2015 : {true, false}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "older");
+        Banc b(jeu2015, logo.string());
+        b.doc.Marges(5, 15, 20, 10);
+        b.doc.DebutPied();
+        b.imp.AppliqueStyle("PIED1");
+        b.doc.EcritPied("Document strictement confidentiel", 1);
+        b.imp.AppliqueStyle("PIED2");
+        b.doc.EcritPied("SOCIETE EXEMPLE", 2);
+        b.rtf.FinParagraphe();
+        b.imp.AppliqueStyle("PIED1");
+        b.doc.EcritPied("Situation au 31 décembre", 1);
+        b.doc.FinPied();
+        for (int chapitre = 1; chapitre <= 4; ++chapitre) {
+            if (chapitre > 1)
+                b.imp.SautDePage(false, 0);
+            const std::string n = std::to_string(chapitre);
+            b.imp.ExecuteCommande("TITRE", "Chapitre " + n + ";Les engagements;ORANGE");
+            b.imp.EcritTexte("Ligne sous le bandeau", 0, "TEXTE1");
+            b.doc.LigneSuivante();
+            b.imp.EcritTexte("Cadres", 0, "TEXTE1");
+            b.imp.EcritTexte("45 000,0" + n, 150, "TEXTE1", 2);
+            b.doc.LigneSuivante();
+            b.imp.EcritTexte("Non cadres", 0, "TEXTE1");
+            b.doc.LigneSuivante();
+        }
+        const std::string nom = jeu2015 ? "etude2015" : "etude";
+        const fs::path doc = d.path() / (nom + ".doc");
+        ASSERT_TRUE(b.rtf.Enregistre(doc));
+        if (const char* garde = std::getenv("PAGEGARDE_DOC")) // a folder to keep the documents in
+            fs::copy(doc, fs::path(garde) / doc.filename(), fs::copy_options::overwrite_existing);
+        const std::string texte = b.rtf.Document();
+        if (jeu2015) {
+            EXPECT_LT(fs::file_size(doc), 300u * 1024);
+            EXPECT_NE(texte.find("\\jpegblip"), std::string::npos);
+            EXPECT_EQ(texte.find("\\wmetafile"), std::string::npos);
+        }
+        std::string erreur;
+        const fs::path notrePdf = d.path() / (nom + "-page.pdf");
+        ASSERT_TRUE(writePdf(b.canevas.document(), notrePdf, erreur)) << erreur;
+        const std::string profil = "-env:UserInstallation=file://" + (d.path() / "profil").string();
+        const std::string commande = "cd '" + d.path().string() + "' && soffice " + profil
+            + " --headless --convert-to pdf '" + doc.string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(commande.c_str()), 0);
+        const std::vector<MotPdf> nous = motsPdf(notrePdf), lui = motsPdf(d.path() / (nom + ".pdf"));
+        constexpr double kTolerance = 3 / 25.4 * 72; // 3 mm in points
+        for (int page = 1; page <= 4; ++page) {
+            SCOPED_TRACE(page);
+            const std::string montant = "000,0" + std::to_string(page);
+            const MotPdf* a = trouve(nous, montant, page);
+            const MotPdf* b2 = trouve(lui, montant, page);
+            ASSERT_TRUE(a && b2);
+            EXPECT_NEAR(a->x1, b2->x1, kTolerance); // the right edge of the amount column
+            const MotPdf* cadresA = trouve(nous, "Cadres", page);
+            const MotPdf* cadresB = trouve(lui, "Cadres", page);
+            ASSERT_TRUE(cadresA && cadresB);
+            EXPECT_NEAR(cadresA->x0, cadresB->x0, kTolerance);
+            EXPECT_NEAR(cadresB->y0, b2->y0, 2.0); // the amount stays on its line
+        }
+        const MotPdf* piedA = trouve(nous, "confidentiel");
+        const MotPdf* piedB = trouve(lui, "confidentiel");
+        ASSERT_TRUE(piedA && piedB);
+        EXPECT_NEAR(piedA->y0, piedB->y0, 2 * kTolerance);
+        EXPECT_NEAR(piedA->y1 - piedA->y0, piedB->y1 - piedB->y0, 2.5); // 6 points high, not 12
+        const MotPdf* secondeA = trouve(nous, "Situation");
+        const MotPdf* secondeB = trouve(lui, "Situation");
+        ASSERT_TRUE(secondeA && secondeB);
+        EXPECT_NEAR(secondeA->y1 - secondeA->y0, secondeB->y1 - secondeB->y0, 2.5);
+        EXPECT_GT(secondeB->y0, piedB->y0);
+        const MotPdf* sous = trouve(lui, "sous");
+        const MotPdf* titre = trouve(lui, "engagements");
+        ASSERT_TRUE(sous && titre);
+        EXPECT_GT(sous->y0, titre->y1);
+        // The older band's text box is 760 twips (38 points) high from 5
+        // points above its title: the line beneath starts below it.
+        if (!jeu2015)
+            EXPECT_GT(sous->y0, titre->y0 - 5 + 38);
+    }
 }

@@ -258,14 +258,14 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
             c += l + "\n";
         return c;
     }();
-    for (const char* attendu : {"{\\header{\n\\tqr\\tx10206 \\tab\nEtude IFC - page {\\field{\\*\\fldinst {\\cs17  page}}} sur "
+    for (const char* attendu : {"{\\header{\n\\tqr\\tx10206\n\\tqr\\tx10206 \\tab\nEtude IFC - page {\\field{\\*\\fldinst {\\cs17  page}}} sur "
                                 "{\\field{\\*\\fldinst {\\cs17  NUMPAGES }}}\n\\par }}",
              "Imprim\\'e9 le {\\field {\\*\\fldinst {\\cs17  DATE}}} - Page {\\field{\\*\\fldinst {\\cs17  page}}}/",
              "\\f7\\fs24\\cf\\ri0\\li0\\fi0", "\\fs28\n\\b\n\\cf4\n", "Indemnit\\'e9s de fin de carri\\'e8re\n\\par",
              "\\'c9t\\'e9 2025 : \\'9cuvre, \\'ab \\'c7A \\'bb et 10 \\'80", "\\tqr\\tx6804 \\tab\nMontant \\'e0 droite",
              "\\cellx1134", "\\cellx2863", "\\cellx5131", "{\\ql \\~Cat\\'e9gorie\\~ \\cell }",
              "{\\qc \\~Effectif\\~ \\cell }", "{\\qr \\~45 000,00\\~ \\cell }", "\\clcfpat6\\clshdng4000",
-             "\\widctpar\\intbl\\row\\pard\n\\trowd\\trql ", " \\pard \\qc\n{\\pict\\wmetafile3\\picscalex98\\picw3200\\pich2000",
+             "\\widctpar\\intbl\\row\\pard\n\\trowd\\trql ", " \\pard \\qc\n{\\pict\\jpegblip\\picw160\\pich100\\picwgoal1814\\pichgoal1134",
              "\\sect \n\\sectd \n\\lndscpsxn\\pghsxn11907\\pgwsxn16840", "{/flag ANNEXE flag/}"}) {
         SCOPED_TRACE(attendu);
         EXPECT_NE(corps.find(attendu), std::string::npos);
@@ -369,9 +369,10 @@ TEST(Timp_rtf_document, HeaderAndFooterFields)
     EXPECT_EQ(t->align, Align::Center);
     EXPECT_DOUBLE_EQ(t->xMm, (20 + 200) / 2.0);
     const auto& c = v.rtf.Corps();
-    ASSERT_GE(c.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(c.end() - 4, c.end()),
-        (std::vector<std::string>{"{\\header{", "\\tqr\\tx10206 \\tab", "Titre", "\\par }}"}));
+    ASSERT_GE(c.size(), 5u);
+    // The tab stop is also declared where the paragraph starts.
+    EXPECT_EQ(std::vector<std::string>(c.end() - 5, c.end()),
+        (std::vector<std::string>{"{\\header{", "\\tqr\\tx10206", "\\tqr\\tx10206 \\tab", "Titre", "\\par }}"}));
 }
 
 TEST(Timp_rtf_document, PageSetUpFontsTitlesAndColumns)
@@ -465,7 +466,9 @@ TEST(Timp_rtf_document, PicturePlacements)
         EXPECT_NEAR(p->rectMm.top(), y, 1e-4);
         EXPECT_GT(v.canevas.yPos(), y);
         EXPECT_EQ(v.rtf.Corps()[0], c.rtf);
-        EXPECT_EQ(v.rtf.Corps()[1], "{\\pict\\wmetafile3\\picscalex98\\picw3000\\pich1000");
+        // A raster picture as PNG, its pixels shown at 30 x 10 mm.
+        EXPECT_EQ(v.rtf.Corps()[1], "{\\pict\\pngblip\\picw40\\pich20\\picwgoal1701\\pichgoal567");
+        EXPECT_EQ(v.rtf.Corps()[2].substr(0, 16), "89504E470D0A1A0A"); // the PNG signature
         EXPECT_EQ(v.rtf.Corps().back(), "}");
     }
 }

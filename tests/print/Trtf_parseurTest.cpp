@@ -140,7 +140,7 @@ TEST(Trtf_parseur, SavesAGoldenDocumentAndKeepsTheBody)
           " \\fet0\\sectd \r\n"
           "\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\endnhere \r\n"
           "Ann\\'e9e \\'e9t\\'e9\r\n"
-          "\\par\r\n"
+          "\\par\\pard\r\n"
           "\\trowd\\trql \r\n"
           "\\tgraph85\\trleft-85 \\trpaddl45\\trpaddr45\\trpaddfl3\\trpaddfr3 \r\n"
           "\\trql\\clvertalt \\clbrdrt\\brdrs\\brdrw20\\brdrcf1\\clbrdrb\\brdrs\\brdrw20\\brdrcf1"
@@ -199,4 +199,29 @@ TEST(Trtf_parseur, PicturesAndColumns)
         "{", " \\column ", "\\sect }",
         "\\sectd\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\sbknone \\endnhere "};
     EXPECT_EQ(rtf.Corps(), attendu);
+}
+
+// A paragraph starts from the default tab stops with the alignment kept, and
+// a tab stop set by a tabbed write is declared where its paragraph starts.
+TEST(Trtf_parseur, ParagraphsStartAfreshAndDeclareTheirTabStopsFirst)
+{
+    const std::pair<int, const char*> fins[] = {{1, "\\par\\pard"}, {2, "\\par\\pard\\qr"}, {3, "\\par\\pard\\qc"},
+        {4, "\\par\\pard\\qj"}, {0, "\\par\\pard"}};
+    for (const auto& [alignement, fin] : fins) {
+        Trtf_parseur rtf;
+        rtf.Alignement(alignement);
+        rtf.FinParagraphe();
+        EXPECT_EQ(rtf.Corps().back(), fin) << alignement;
+    }
+    Trtf_parseur rtf;
+    rtf.EcritTexte("avant");
+    rtf.FinParagraphe();
+    rtf.EcritTexte("Cadres");
+    rtf.Couleur(RTF_NOIR);
+    rtf.Tabulation(150, 2);
+    rtf.EcritTexte("45 000,00");
+    rtf.Tabulation(170, 1);
+    rtf.EcritTexte("x");
+    EXPECT_EQ(rtf.Corps(), (std::vector<std::string>{"avant", "\\par\\pard", "\\tql\\tx9639", "\\tqr\\tx8505", "Cadres",
+                               "\\cf1", "\\tqr\\tx8505 \\tab", "45 000,00", "\\tql\\tx9639 \\tab", "x"}));
 }

@@ -311,7 +311,8 @@ TEST(Tsimpression, LayoutCommands)
     EXPECT_EQ(imp.currentSize(), 9);
 
     auto paragraphes = [&](size_t debut) {
-        return std::count(r.rtf.Corps().begin() + static_cast<long>(debut), r.rtf.Corps().end(), "\\par");
+        return std::count_if(r.rtf.Corps().begin() + static_cast<long>(debut), r.rtf.Corps().end(),
+            [](const std::string& l) { return l.rfind("\\par\\pard", 0) == 0; });
     };
     size_t debut = r.rtf.Corps().size();
     const double y = r.canevas.yPos();

@@ -1,10 +1,13 @@
 #include "platform/page/Picture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include <QBuffer>
 #include <QPainter>
 #include <jpeglib.h>
 
@@ -147,6 +150,7 @@ bool Picture::fromJpeg(std::string_view bytes, Picture& out, std::string& error)
     image.setDotsPerMeterX(static_cast<int>(dpiX / 0.0254 + 0.5));
     image.setDotsPerMeterY(static_cast<int>(dpiY / 0.0254 + 0.5));
     out = fromImage(std::move(image));
+    out.jpeg_ = std::string(bytes);
     return true;
 }
 
@@ -215,6 +219,41 @@ std::string Picture::metafile() const
     if (!image_.isNull())
         return metafileFromImage(image_, widthMm_ > 0 ? widthMm_ : 10, heightMm_ > 0 ? heightMm_ : 10);
     return {};
+}
+
+std::optional<EmbeddedPicture> Picture::compressed(double widthMm, double heightMm) const
+{
+    if (image_.isNull())
+        return std::nullopt;
+    constexpr double kPointsParMm = 300 / 25.4;
+    const int largeur = std::max(1, static_cast<int>(std::ceil(widthMm * kPointsParMm)));
+    const int hauteur = std::max(1, static_cast<int>(std::ceil(heightMm * kPointsParMm)));
+    EmbeddedPicture e;
+    const QSize taille(std::min(image_.width(), largeur), std::min(image_.height(), hauteur));
+    const bool reduite = taille != image_.size();
+    if (!reduite && !jpeg_.empty()) {
+        e.bytes = jpeg_;
+        e.jpeg = true;
+        e.widthPx = image_.width();
+        e.heightPx = image_.height();
+        return e;
+    }
+    const QImage image = reduite
+        ? image_.scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        : image_;
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    e.jpeg = !jpeg_.empty() && image.save(&tampon, "JPG", 90);
+    if (!e.jpeg) {
+        octets.clear();
+        tampon.seek(0);
+        image.save(&tampon, "PNG");
+    }
+    e.bytes = octets.toStdString();
+    e.widthPx = image.width();
+    e.heightPx = image.height();
+    return e;
 }
 
 void Picture::draw(QPainter& painter, const QRectF& target) const

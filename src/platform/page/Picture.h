@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@
 class QPainter;
 
 namespace platform::page {
+
+// A raster picture as a word-processor document embeds it: compressed.
+struct EmbeddedPicture {
+    std::string bytes;
+    bool jpeg = false; // else PNG
+    int widthPx = 0;
+    int heightPx = 0;
+};
 
 // A picture placed on a page: a raster image (JPEG, bitmap, PNG) or a vector
 // drawing (a chart, a Windows metafile). Every picture can give itself as a
@@ -43,13 +52,21 @@ public:
     }
 
     const QImage& image() const { return image_; }
+    // The JPEG stream `source` was decoded from, for the same pixels read
+    // another way.
+    void takeJpegStream(const Picture& source) { jpeg_ = source.jpeg_; }
     // The placeable-metafile form (a raster picture is wrapped as a bitmap).
     std::string metafile() const;
+    // A raster picture drawn over widthMm x heightMm, compressed: the JPEG
+    // stream it was read from, else PNG; first scaled down to 300 dpi when it
+    // holds more pixels (a scaled JPEG stays JPEG). Nullopt for a drawing.
+    std::optional<EmbeddedPicture> compressed(double widthMm, double heightMm) const;
 
     void draw(QPainter& painter, const QRectF& target) const;
 
 private:
     QImage image_;
+    std::string jpeg_; // the stream a JPEG picture was decoded from
     Drawing drawing_;
     std::string wmf_;
     double widthMm_ = 0;

@@ -89,7 +89,20 @@ std::string InteractiveRuntime::entryWait()
     WindowForm& form = *forms_.back();
     form.setEnabled(true);
     form.sync(model().windows().back());
-    const std::optional<std::string> code = form.wait(waitHook_);
+    std::optional<std::string> code;
+    for (;;) {
+        code = form.wait(waitHook_);
+        if (!code || *code == "ESC")
+            break;
+        // As the input masks did: a value the field's kind refuses is named,
+        // and the user corrects it before the program reads the window.
+        std::string message;
+        FormControl* refuse = form.refused(message);
+        if (!refuse)
+            break;
+        showMessageBox("Erreur", message, BoutonsOk);
+        form.focusOn(*refuse);
+    }
     for (const auto& f : forms_)
         f->setEnabled(true);
     if (!code) {

@@ -1,5 +1,6 @@
 #include "platform/windows/ScriptedRuntime.h"
 
+#include "platform/windows/SaisieChamp.h"
 #include "platform/windows/WindowNames.h"
 
 #include <algorithm>
@@ -124,12 +125,22 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
         fail(i, "aucune fenêtre n'est ouverte");
     // The control the user typed in or chose from last is the current one.
     w->focus = i.name;
+    const WindowField* decrit = w->description ? w->description->field(i.name) : nullptr;
     if (i.kind == Kind::Set) {
+        // A value the field's kind refuses is not kept: the user reads why
+        // and the field keeps what it held.
+        if (decrit) {
+            const SaisieChamp saisie = verifieSaisie(*decrit, i.value);
+            if (!saisie.acceptee)
+                model().addMessage("ERREUR", saisie.message);
+            else
+                model().setField(i.name, saisie.valeur);
+            return;
+        }
         model().setField(i.name, i.value);
         return;
     }
     WindowList* l = w->list(i.name);
-    const WindowField* decrit = w->description ? w->description->field(i.name) : nullptr;
     if (i.kind == Kind::SetCell || i.kind == Kind::Delete) {
         if (decrit && !decrit->editable)
             fail(i, "la table " + i.name + " de " + w->code + " n'est pas modifiable");

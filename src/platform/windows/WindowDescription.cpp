@@ -71,6 +71,10 @@ WindowField champ(const nlohmann::json& f)
     if (const auto it = f.find("editable"); it != f.end() && it->is_boolean())
         c.editable = it->get<bool>();
     c.when = textes(f, "when");
+    if (const auto it = f.find("min"); it != f.end() && it->is_number())
+        c.minimum = it->get<double>();
+    if (const auto it = f.find("max"); it != f.end() && it->is_number())
+        c.maximum = it->get<double>();
     c.fixed = textes(f, "fixed");
     c.follows = texte(f, "follows");
     return c;

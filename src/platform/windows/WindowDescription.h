@@ -25,6 +25,8 @@
 //
 // Kinds: text, number, date, password, memo, switch, list, table, combo,
 // picture, html, label (shown, not typed), hidden (kept, not shown).
+// What a user types in a date, number or text field is checked against its
+// kind (SaisieChamp.h); a number field may give its range ("min", "max").
 // A control with "change" ends the entry with that code when the user
 // changes it, one with "exit" when the user leaves it after changing it; a
 // list or table with "activate" when the user double-clicks a line. The
@@ -53,6 +55,8 @@ struct WindowField {
     bool editable = false;            // tables: the user types into cells, adds and removes rows
     std::vector<std::string> fixed;   // editable tables: the columns the user cannot type into
     std::vector<std::string> when;    // state words, as for the actions below
+    std::optional<double> minimum;    // numbers: "min" and "max", the range typed values must lie in
+    std::optional<double> maximum;
     // A field that shows a column of the row selected in a table ("TABLE2,COL10"):
     // empty while no row is selected.
     std::string follows;

@@ -3,6 +3,7 @@
 #include "platform/chart/Metafile.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/MessageBox.h"
+#include "platform/windows/SaisieChamp.h"
 #include "platform/windows/WindowNames.h"
 #include <QAction>
 #include <QApplication>
@@ -77,21 +78,6 @@ QString dateMontree(const std::string& valeur)
     return qs(valeur);
 }
 
-std::string dateSaisie(const QString& texte)
-{
-    const std::string t = ss(texte.trimmed());
-    if (t.empty())
-        return {};
-    const QStringList parties = texte.trimmed().split('/');
-    if (parties.size() == 3) {
-        const std::string j = ss(parties[0].trimmed()), m = ss(parties[1].trimmed()), a = ss(parties[2].trimmed());
-        if (chiffres(j) && chiffres(m) && chiffres(a) && j.size() <= 2 && m.size() <= 2 && a.size() == 4)
-            return a + (m.size() == 1 ? "0" : "") + m + (j.size() == 1 ? "0" : "") + j;
-    }
-    if (t.size() == 8 && chiffres(t)) // typed as DDMMYYYY
-        return t.substr(4, 4) + t.substr(2, 2) + t.substr(0, 2);
-    return t;
-}
 
 // An amount or a rate ("3 250,00", " 6,50", "-12"), aligned right in tables;
 // codes made of digits only ("000012") stay on the left.
@@ -262,6 +248,36 @@ std::optional<std::string> WindowForm::wait(const std::function<void(QWidget&)>&
     return answer_;
 }
 
+namespace {
+
+// The text typed in a line or text editor; nullopt for other controls.
+std::optional<std::string> typed(const FormControl& c)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(c.editor))
+        return e->text().toStdString();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(c.editor))
+        return m->toPlainText().toStdString();
+    return std::nullopt;
+}
+
+} // namespace
+
+FormControl* WindowForm::refused(std::string& message)
+{
+    for (FormControl& c : controls_) {
+        if (!c.dirty || !c.editor)
+            continue;
+        if (const std::optional<std::string> texte = typed(c)) {
+            const SaisieChamp saisie = verifieSaisie(c.field, *texte, ChiffresDate::JourMoisAnnee);
+            if (!saisie.acceptee) {
+                message = saisie.message;
+                return &c;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void WindowForm::collect()
 {
     OpenWindow* w = model_.current();
@@ -271,11 +287,10 @@ void WindowForm::collect()
         if (!c.dirty || !c.editor)
             continue;
         c.dirty = false;
-        const std::string& k = c.kind;
-        if (auto* e = qobject_cast<QLineEdit*>(c.editor)) {
-            model_.setField(c.name, k == "date" ? dateSaisie(e->text()) : ss(e->text()));
-        } else if (auto* m = qobject_cast<QPlainTextEdit*>(c.editor)) {
-            model_.setField(c.name, ss(m->toPlainText()));
+        if (const std::optional<std::string> texte = typed(c)) {
+            const SaisieChamp saisie = verifieSaisie(c.field, *texte, ChiffresDate::JourMoisAnnee);
+            if (saisie.acceptee)
+                model_.setField(c.name, saisie.valeur);
         } else if (auto* b = qobject_cast<QCheckBox*>(c.editor)) {
             model_.setField(c.name, b->isChecked() ? "1" : "0");
         } else if (auto* combo = qobject_cast<QComboBox*>(c.editor)) {

@@ -55,7 +55,14 @@ public:
     // application is quitting).
     std::optional<std::string> wait(const std::function<void(QWidget&)>& hook);
 
-    // Writes what the user changed into the model's current window.
+    // The first changed control whose kind refuses what the user typed, and
+    // why; nullptr when every one is accepted.
+    FormControl* refused(std::string& message);
+    // The next wait starts in that control.
+    void focusOn(FormControl& c) { pendingFocus_ = c.editor; }
+
+    // Writes what the user changed into the model's current window; a value
+    // its kind refuses (left with "ESC") is not kept.
     void collect();
 
     // Closes the form once the system closed its window; a wait in progress ends.

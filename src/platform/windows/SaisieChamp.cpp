@@ -1,0 +1,192 @@
+#include "platform/windows/SaisieChamp.h"
+
+#include "platform/text/Encodage.h"
+#include "platform/windows/WindowDescription.h"
+#include "platform/windows/WindowNames.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kLimiteParDefaut = 1e12;
+
+// The text without blanks and no-break spaces (between digit groups).
+std::string sansBlancs(std::string_view s)
+{
+    std::string r;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == ' ' || s[i] == '\t')
+            continue;
+        if (s.compare(i, 2, "\xC2\xA0") == 0) {
+            ++i;
+            continue;
+        }
+        r += s[i];
+    }
+    return r;
+}
+
+bool chiffres(std::string_view s)
+{
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+int entier(std::string_view s)
+{
+    int n = 0;
+    std::from_chars(s.data(), s.data() + s.size(), n);
+    return n;
+}
+
+bool dateCalendaire(int jour, int mois, int annee)
+{
+    static constexpr int kJours[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (annee < 1800 || annee > 2999 || mois < 1 || mois > 12 || jour < 1)
+        return false;
+    const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
+    return jour <= kJours[mois - 1] + (mois == 2 && bissextile ? 1 : 0);
+}
+
+// A bound as the user reads it: "1 000 000 000 000", "-0,5".
+std::string limite(double v)
+{
+    char brut[64];
+    std::snprintf(brut, sizeof brut, "%.6f", std::fabs(v));
+    std::string t = brut;
+    while (!t.empty() && t.back() == '0')
+        t.pop_back();
+    if (!t.empty() && t.back() == '.')
+        t.pop_back();
+    const size_t point = t.find('.');
+    std::string entiere = t.substr(0, point);
+    std::string out;
+    for (size_t i = 0; i < entiere.size(); ++i) {
+        if (i > 0 && (entiere.size() - i) % 3 == 0)
+            out += ' ';
+        out += entiere[i];
+    }
+    if (point != std::string::npos)
+        out += "," + t.substr(point + 1);
+    return (v < 0 ? "-" : "") + out;
+}
+
+SaisieChamp refus(std::string message)
+{
+    SaisieChamp s;
+    s.acceptee = false;
+    s.message = std::move(message);
+    return s;
+}
+
+SaisieChamp date(const std::string& nom, std::string_view saisie, ChiffresDate huitChiffres)
+{
+    SaisieChamp s;
+    const std::string t = sansBlancs(saisie);
+    if (t.empty())
+        return s;
+    int jour = 0, mois = 0, annee = 0;
+    const size_t barre1 = t.find('/');
+    const size_t barre2 = barre1 == std::string::npos ? barre1 : t.find('/', barre1 + 1);
+    if (barre2 != std::string::npos && t.find('/', barre2 + 1) == std::string::npos) {
+        const std::string j = t.substr(0, barre1), m = t.substr(barre1 + 1, barre2 - barre1 - 1),
+                          a = t.substr(barre2 + 1);
+        if (!(chiffres(j) && chiffres(m) && chiffres(a) && j.size() <= 2 && m.size() <= 2 && a.size() == 4))
+            annee = -1;
+        else {
+            jour = entier(j);
+            mois = entier(m);
+            annee = entier(a);
+        }
+    } else if (t.size() == 8 && chiffres(t)) {
+        if (huitChiffres == ChiffresDate::AnneeMoisJour) {
+            annee = entier(t.substr(0, 4));
+            mois = entier(t.substr(4, 2));
+            jour = entier(t.substr(6, 2));
+        } else {
+            jour = entier(t.substr(0, 2));
+            mois = entier(t.substr(2, 2));
+            annee = entier(t.substr(4, 4));
+        }
+    } else {
+        annee = -1;
+    }
+    if (annee < 0)
+        return refus("Le champ " + nom + " attend une date sous la forme jj/mm/aaaa : « " + std::string(saisie)
+            + " » n'en est pas une.");
+    if (!dateCalendaire(jour, mois, annee))
+        return refus("Le champ " + nom + " attend une date du calendrier : le « " + std::string(saisie)
+            + " » n'existe pas.");
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "%04d%02d%02d", annee, mois, jour);
+    s.valeur = texte;
+    return s;
+}
+
+SaisieChamp nombre(const WindowField& champ, const std::string& nom, std::string_view saisie)
+{
+    SaisieChamp s;
+    s.valeur = std::string(saisie);
+    const std::string t = sansBlancs(saisie);
+    if (t.empty())
+        return s;
+    const size_t debut = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    const size_t separateur = t.find_first_of(",.", debut);
+    const std::string entiere = t.substr(debut, separateur == std::string::npos ? separateur : separateur - debut);
+    const std::string decimales = separateur == std::string::npos ? std::string() : t.substr(separateur + 1);
+    const bool forme = (chiffres(entiere) || (entiere.empty() && chiffres(decimales)))
+        && (decimales.empty() || chiffres(decimales));
+    if (!forme)
+        return refus("Le champ " + nom + " attend un nombre (par exemple 1 234,56) : « " + std::string(saisie)
+            + " » n'en est pas un.");
+    std::string point = t.substr(debut);
+    if (separateur != std::string::npos)
+        point[separateur - debut] = '.';
+    double v = 0;
+    const auto r = std::from_chars(point.data(), point.data() + point.size(), v);
+    if (t[0] == '-')
+        v = -v;
+    const double minimum = champ.minimum.value_or(-kLimiteParDefaut);
+    const double maximum = champ.maximum.value_or(kLimiteParDefaut);
+    if (r.ec != std::errc() || !std::isfinite(v) || v < minimum || v > maximum)
+        return refus("Le champ " + nom + " attend un nombre compris entre " + limite(minimum) + " et "
+            + limite(maximum) + " : « " + std::string(saisie) + " » n'y est pas.");
+    return s;
+}
+
+SaisieChamp texte(const std::string& nom, std::string_view saisie)
+{
+    SaisieChamp s;
+    s.valeur = std::string(saisie);
+    if (!EstUtf8Valide(saisie))
+        return refus("Le champ " + nom + " contient des octets qui ne forment pas un texte.");
+    for (const char32_t c : VersCodePoints(saisie)) {
+        if (c == '\n' || c == '\r' || c == '\t')
+            continue;
+        const std::string u = DepuisCodePoints(std::u32string_view(&c, 1));
+        const bool garde = c >= 0x20 && (c == '?' || Utf8VersCp1252(u) != "?");
+        if (!garde)
+            return refus("Le champ " + nom + " contient "
+                + (c < 0x20 ? std::string("un caract\xC3\xA8re de contr\xC3\xB4le") : "le caract\xC3\xA8re « " + u + " »")
+                + ", que le logiciel ne peut pas enregistrer.");
+    }
+    return s;
+}
+
+} // namespace
+
+SaisieChamp verifieSaisie(const WindowField& champ, std::string_view saisie, ChiffresDate huitChiffres)
+{
+    const std::string nom = "« " + (champ.label.empty() ? champ.name : champ.label) + " »";
+    if (memeNom(champ.kind, "date"))
+        return date(nom, saisie, huitChiffres);
+    if (memeNom(champ.kind, "number"))
+        return nombre(champ, nom, saisie);
+    if (memeNom(champ.kind, "text") || memeNom(champ.kind, "memo") || memeNom(champ.kind, "password")
+        || champ.kind.empty())
+        return texte(nom, saisie);
+    SaisieChamp s;
+    s.valeur = std::string(saisie);
+    return s;
+}
