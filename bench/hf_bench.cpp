@@ -63,7 +63,8 @@ void fill(const Person& p)
 // Direct SQLite on the schema the layer uses, with the rows packed beforehand.
 class Raw {
 public:
-    Raw(const std::filesystem::path& file, const platform::hf::TableSpec& schema) : spec_(schema)
+    Raw(const std::filesystem::path& file, const platform::hf::TableSpec& schema)
+        : spec_(schema)
     {
         sqlite3_open(file.c_str(), &db_);
         exec("PRAGMA journal_mode = WAL");
@@ -97,14 +98,23 @@ public:
     void begin() { exec("BEGIN IMMEDIATE"); }
     void commit() { exec("COMMIT"); }
 
-    int64_t insert(const platform::hf::Row& row) { bind(insert_, row); stepDone(insert_); return sqlite3_last_insert_rowid(db_); }
+    int64_t insert(const platform::hf::Row& row)
+    {
+        bind(insert_, row);
+        stepDone(insert_);
+        return sqlite3_last_insert_rowid(db_);
+    }
     void update(const platform::hf::Row& row, int64_t number)
     {
         const int n = bind(update_, row);
         sqlite3_bind_int64(update_, n + 1, number);
         stepDone(update_);
     }
-    void remove(int64_t number) { sqlite3_bind_int64(remove_, 1, number); stepDone(remove_); }
+    void remove(int64_t number)
+    {
+        sqlite3_bind_int64(remove_, 1, number);
+        stepDone(remove_);
+    }
     size_t walk(size_t key)
     {
         size_t n = 0;
@@ -143,23 +153,35 @@ private:
         for (const auto& v : row.values) {
             ++i;
             using T = platform::hf::Value::Type;
-            if (v.type == T::Integer) sqlite3_bind_int64(st, i, v.integer);
-            else if (v.type == T::Real) sqlite3_bind_double(st, i, v.real);
-            else if (v.type == T::Text) sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-            else if (v.type == T::Blob) sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-            else sqlite3_bind_null(st, i);
+            if (v.type == T::Integer)
+                sqlite3_bind_int64(st, i, v.integer);
+            else if (v.type == T::Real)
+                sqlite3_bind_double(st, i, v.real);
+            else if (v.type == T::Text)
+                sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+            else if (v.type == T::Blob)
+                sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(st, i);
         }
         for (const auto& k : row.keys)
             sqlite3_bind_text(st, ++i, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
         return i;
     }
-    void stepDone(sqlite3_stmt* st) { sqlite3_step(st); sqlite3_reset(st); }
+    void stepDone(sqlite3_stmt* st)
+    {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
     void readColumns(sqlite3_stmt* st)
     {
         const int n = sqlite3_column_count(st);
         for (int i = 1; i < n; ++i) {
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_TEXT: sink_ += static_cast<size_t>(sqlite3_column_bytes(st, i)); sink_ += sqlite3_column_text(st, i)[0]; break;
+            case SQLITE_TEXT:
+                sink_ += static_cast<size_t>(sqlite3_column_bytes(st, i));
+                sink_ += sqlite3_column_text(st, i)[0];
+                break;
             case SQLITE_BLOB: sink_ += static_cast<size_t>(sqlite3_column_bytes(st, i)); break;
             case SQLITE_INTEGER: sink_ += static_cast<size_t>(sqlite3_column_int64(st, i)); break;
             case SQLITE_FLOAT: sink_ += static_cast<size_t>(sqlite3_column_double(st, i)); break;

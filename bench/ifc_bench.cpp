@@ -139,7 +139,8 @@ void remplit(int personnes)
         CLISOC.setText(clisoc::NOM, "NOM" + std::to_string(aleas() % 1000));
         CLISOC.setText(clisoc::PRENOM, "Prénom");
         CLISOC.setText(clisoc::CATEGORIE, categorie);
-        CLISOC.setText(clisoc::Qualification, categorie == "1" ? "2" : categorie == "2" ? "3" : "4");
+        CLISOC.setText(clisoc::Qualification, categorie == "1" ? "2" : categorie == "2" ? "3"
+                                                                                        : "4");
         CLISOC.setText(clisoc::Sexe, i % 2 ? "1" : "2");
         CLISOC.setText(clisoc::DateNaiss, naissance);
         CLISOC.setText(clisoc::DateEntreprise, entree);
@@ -167,8 +168,7 @@ void remplit(int personnes)
 int main(int argc, char** argv)
 {
     const int personnes = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::filesystem::path dossier =
-        argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "ifc_bench";
+    const std::filesystem::path dossier = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "ifc_bench";
     std::filesystem::remove_all(dossier);
     std::filesystem::create_directories(dossier);
     HSubstRep("D:\\DEDEVE", dossier.string());

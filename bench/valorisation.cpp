@@ -55,8 +55,7 @@ double reference(std::vector<Personne>& personnes, double& total)
 {
     std::map<std::pair<char, int>, double> survivants;
     for (HLitPremier("MORTALIT", "SIGLE"); !HEnDehors(); HLitSuivant("MORTALIT", "SIGLE"))
-        survivants[{MORTALIT.text(mortalit::SEXE)[0], ChaineEnEntier(MORTALIT.text(mortalit::AGE))}] =
-            MORTALIT.real(mortalit::SURVIVANTS);
+        survivants[{MORTALIT.text(mortalit::SEXE)[0], ChaineEnEntier(MORTALIT.text(mortalit::AGE))}] = MORTALIT.real(mortalit::SURVIVANTS);
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     const double actu = SOCIETE.real(societe::ACTU);
     double turnover[22];
@@ -67,7 +66,8 @@ double reference(std::vector<Personne>& personnes, double& total)
         Personne p;
         p.age = AgeEnAnnees(CLISOC.text(clisoc::DateNaiss), DateTravail, 0);
         const int16_t v = CLISOC.integer(clisoc::AgeDepartVolontaire), m = CLISOC.integer(clisoc::AgeMiseRetraite);
-        p.depart = m > 0 ? m : v > 0 ? v : CLISOC.integer(clisoc::AgeRetraitePrevu);
+        p.depart = m > 0 ? m : v > 0 ? v
+                                     : CLISOC.integer(clisoc::AgeRetraitePrevu);
         p.categorie = ChaineEnEntier(CLISOC.text(clisoc::CATEGORIE));
         p.homme = CLISOC.text(clisoc::Sexe) == "1";
         p.anciennete = DureeEnAnnees(CLISOC.text(clisoc::DateEntreprise), DateTravail, 0);
@@ -100,8 +100,7 @@ double reference(std::vector<Personne>& personnes, double& total)
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::filesystem::path dossier =
-        argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "bench_valorisation";
+    const std::filesystem::path dossier = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "bench_valorisation";
     std::filesystem::remove_all(dossier);
     std::filesystem::create_directories(dossier);
     HSubstRep("D:\\DEDEVE", dossier.string());

@@ -146,7 +146,8 @@ void GenereSociete(int personnes, unsigned graine)
         CLISOC.setText(clisoc::NOM, std::string(noms[aleas() % 8]) + std::to_string(aleas() % 1000));
         CLISOC.setText(clisoc::PRENOM, i % 3 ? "Jean" : "H\xC3\xA9l\xC3\xA8ne");
         CLISOC.setText(clisoc::CATEGORIE, categorie);
-        CLISOC.setText(clisoc::Qualification, categorie == "1" ? "2" : categorie == "2" ? "3" : "4");
+        CLISOC.setText(clisoc::Qualification, categorie == "1" ? "2" : categorie == "2" ? "3"
+                                                                                        : "4");
         CLISOC.setText(clisoc::Dirigeant, categorie == "1" && i % 50 == 0 ? "1" : "2");
         CLISOC.setText(clisoc::Sexe, aleas() % 2 ? "1" : "2");
         CLISOC.setText(clisoc::DateNaiss, naissance);

@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     p.setFont(petit);
     p.setPen(QColor(90, 90, 90));
     p.drawText(QRect(10, 160, 720, 40), Qt::AlignCenter | Qt::TextWordWrap,
-        QString::fromUtf8("Survie : probabilité d'être en vie au départ (table de mortalité) ; "
-                          "Présence : probabilité d'être encore dans l'entreprise (turn-over)"));
+               QString::fromUtf8("Survie : probabilité d'être en vie au départ (table de mortalité) ; "
+                                 "Présence : probabilité d'être encore dans l'entreprise (turn-over)"));
     p.end();
     return image.save("IFC_FORMULE.JPG", "JPG", 92) ? 0 : 1;
 }

@@ -23,8 +23,7 @@
 
 namespace {
 
-const char* const kUsage =
-    "ifcsocial [--root DIR] [--script FILE [--log FILE]] [--date YYYYMMDD] [--grapher FILE]\n";
+const char* const kUsage = "ifcsocial [--root DIR] [--script FILE [--log FILE]] [--date YYYYMMDD] [--grapher FILE]\n";
 
 struct Options {
     std::optional<std::filesystem::path> script;
@@ -86,17 +85,20 @@ int main(int argc, char** argv)
             : arg == "--date"                                           ? &options.date
                                                                         : nullptr;
         if (!cible) {
-            std::cerr << "Option inconnue : " << arg << "\n" << kUsage;
+            std::cerr << "Option inconnue : " << arg << "\n"
+                      << kUsage;
             return 2;
         }
         *cible = valeur();
         if (!*cible) {
-            std::cerr << "Valeur manquante après " << arg << "\n" << kUsage;
+            std::cerr << "Valeur manquante après " << arg << "\n"
+                      << kUsage;
             return 2;
         }
     }
     if (options.log && !options.script) {
-        std::cerr << "--log ne s'emploie qu'avec --script\n" << kUsage;
+        std::cerr << "--log ne s'emploie qu'avec --script\n"
+                  << kUsage;
         return 2;
     }
     // The program's date for the whole run: today, the study dates by

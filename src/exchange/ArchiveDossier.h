@@ -23,9 +23,14 @@ struct TableArchive {
 
 // The company tables, in archive order.
 inline constexpr TableArchive kTablesSocieteArchive[] = {
-    {"DIVSOC", "CODSOC", 0, -1},     {"FINANCES", "CODCLEF17", 0, -1}, {"PRODUITS", "SOCPROD", 9, 18},
-    {"RESULTAT", "CODCLEF17", 0, -1}, {"CREDBAIL", "CODDETTE", 0, -1},  {"EVASOC", "CLEEVA", 0, -1},
-    {"CHARSOC", "CODCHAR", 0, -1},   {"PREVSOC", "CODPREV", 0, -1},
+    {"DIVSOC", "CODSOC", 0, -1},
+    {"FINANCES", "CODCLEF17", 0, -1},
+    {"PRODUITS", "SOCPROD", 9, 18},
+    {"RESULTAT", "CODCLEF17", 0, -1},
+    {"CREDBAIL", "CODDETTE", 0, -1},
+    {"EVASOC", "CLEEVA", 0, -1},
+    {"CHARSOC", "CODCHAR", 0, -1},
+    {"PREVSOC", "CODPREV", 0, -1},
 };
 
 // The persons of the company.
@@ -35,8 +40,12 @@ inline constexpr TableArchive kTableClisocArchive = {"CLISOC", "CODSOC", 10, 0};
 // company code then the person code, the others from the person code then the
 // company code.
 inline constexpr TableArchive kTablesPersonneArchive[] = {
-    {"RETSURCO", "SOCCLIRUBR", 113, 0},   {"PROFCLI", "CODCLISOCPROF", 319, 0}, {"PERIOCLI", "CODCLISOCPER", 95, 0},
-    {"RETCOSAL", "CODCLISOCRET", 81, 0},  {"AUXILMED", "CODCLISOCAUX", 49, 0},  {"SALCLI", "CODCLISOCSAL", 70, 0},
+    {"RETSURCO", "SOCCLIRUBR", 113, 0},
+    {"PROFCLI", "CODCLISOCPROF", 319, 0},
+    {"PERIOCLI", "CODCLISOCPER", 95, 0},
+    {"RETCOSAL", "CODCLISOCRET", 81, 0},
+    {"AUXILMED", "CODCLISOCAUX", 49, 0},
+    {"SALCLI", "CODCLISOCSAL", 70, 0},
 };
 
 // Company record: adviser code (2) at 0, company number (6) at 3, name (30)

@@ -59,8 +59,7 @@ void categories(const TSequenceDADSU& s, PeriodeDADSU& p)
     }
     if (conv.empty())
         return;
-    static const char* const kTable[8][2] = {{"3", "4"}, {"3", "4"}, {"3", "4"}, {"1", "1"},
-                                             {"1", "2"}, {"3", "3"}, {"3", "4"}, {"3", "5"}};
+    static const char* const kTable[8][2] = {{"3", "4"}, {"3", "4"}, {"3", "4"}, {"1", "1"}, {"1", "2"}, {"3", "3"}, {"3", "4"}, {"3", "5"}};
     const int v = PartieEntiere(conv);
     const int i = v >= 0 && v <= 7 ? v : 0;
     p.categorie = kTable[i][0];

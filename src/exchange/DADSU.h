@@ -11,7 +11,11 @@
 
 class TElementDADSU {
 public:
-    TElementDADSU(std::string code, std::string valeur) : code_(std::move(code)), valeur_(std::move(valeur)) {}
+    TElementDADSU(std::string code, std::string valeur)
+        : code_(std::move(code))
+        , valeur_(std::move(valeur))
+    {
+    }
     // A line: the code before the first comma, the value between the quote
     // after it and the last character of the line (neither kept).
     static TElementDADSU DepuisLigne(const std::string& ligne);
@@ -42,8 +46,7 @@ public:
     std::vector<TSequenceDADSU> Decoupe(const std::string& code) const;
 
 private:
-    std::shared_ptr<const std::vector<TElementDADSU>> elements_ =
-        std::make_shared<const std::vector<TElementDADSU>>();
+    std::shared_ptr<const std::vector<TElementDADSU>> elements_ = std::make_shared<const std::vector<TElementDADSU>>();
     size_t debut_ = 0;
     size_t fin_ = 0;
 };
@@ -59,7 +62,10 @@ class TDADSU;
 
 class XSalarie {
 public:
-    explicit XSalarie(const TDADSU* dadsu) : dadsu_(dadsu) {}
+    explicit XSalarie(const TDADSU* dadsu)
+        : dadsu_(dadsu)
+    {
+    }
     void LitIdentite(const TSequenceDADSU& s);
     void LitPeriodes(const TSequenceDADSU& s);
     void AjoutePeriode(const PeriodeDADSU& p) { periodes.push_back(p); }
@@ -82,7 +88,10 @@ private:
 
 class XSociete {
 public:
-    explicit XSociete(const TDADSU* dadsu) : dadsu_(dadsu) {}
+    explicit XSociete(const TDADSU* dadsu)
+        : dadsu_(dadsu)
+    {
+    }
     void Lit(const TSequenceDADSU& s);
     void AjouteSalarie(const TSequenceDADSU& s);
     bool ContientNIR(const std::string& nir) const { return SalarieParNIR(nir) != nullptr; }

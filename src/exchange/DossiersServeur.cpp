@@ -56,7 +56,9 @@ std::string codeControle(const std::string& code)
     return {};
 }
 
-enum class Ligne { Absente, Trouvee, Bloquee };
+enum class Ligne { Absente,
+                   Trouvee,
+                   Bloquee };
 
 // The index row of `code` read with its lock, so that no other station
 // changes it until the tables are closed. A lock held elsewhere is waited for
@@ -136,8 +138,8 @@ int32_t ImporteDossierServeur(const std::string& codeDonne)
     HCreationSiInexistant("DOSENT");
     bool lectureSeule = false;
     int16_t archive = 0;
-    bool pris = false;       // the index row now names this station
-    std::string posteAvant;  // what it named before
+    bool pris = false; // the index row now names this station
+    std::string posteAvant; // what it named before
     std::string nom, siret;
     const Ligne ligne = litIndexBloque(code);
     if (ligne == Ligne::Bloquee) {

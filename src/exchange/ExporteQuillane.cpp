@@ -66,7 +66,7 @@ std::string nomDeFichier(const std::string& nom)
         if ((u & 0xC0) == 0x80)
             continue;
         const bool garde = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '
-                           || c == '-' || c == '_';
+            || c == '-' || c == '_';
         sortie += garde ? c : '_';
     }
     return sortie;
@@ -217,8 +217,7 @@ int EcritFichiersQuillane()
             ExecuteWinDev("ERREUR,L'entreprise " + NettoieChaine(code, 3) + " n'a pas pu être exportée.");
             continue;
         }
-        const std::string nom =
-            "INTERSOC " + nomDeFichier(SOCIETE.text(societe::NOMSOCIETE)) + " " + NettoieChaine(numero, 3) + ".VEK";
+        const std::string nom = "INTERSOC " + nomDeFichier(SOCIETE.text(societe::NOMSOCIETE)) + " " + NettoieChaine(numero, 3) + ".VEK";
         const fs::path cible = depot / nom;
         if (cible.parent_path() != depot || cible.filename() != nom || !ecritFichier(cible, identite(numero))) {
             ExecuteWinDev("ERREUR,Le fichier " + cible.string() + " n'a pas pu être créé.");

@@ -27,7 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Sortie { Aucune, Mail, Zip, Serveur, Duplication };
+enum class Sortie { Aucune,
+                    Mail,
+                    Zip,
+                    Serveur,
+                    Duplication };
 
 // The folder where the table files are made: the work folder (the current
 // folder when none), with a final separator.
@@ -84,7 +88,11 @@ std::span<const uint8_t> donnees(const RecordBuffer& b, int32_t taille)
 // be written, after telling the user.
 class EcritureTables {
 public:
-    EcritureTables(std::string dossier, std::string code) : dossier_(std::move(dossier)), code_(std::move(code)) {}
+    EcritureTables(std::string dossier, std::string code)
+        : dossier_(std::move(dossier))
+        , code_(std::move(code))
+    {
+    }
 
     bool ecrit()
     {

@@ -193,8 +193,7 @@ void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
         return;
     }
     const dads::Etablissement et = dads::LitEtablissement(e);
-    const std::string propose =
-        CoupeCaracteres(NettoieChaine(c.nomSociete, 3) + " (" + std::to_string(c.etablissements) + ")", 30);
+    const std::string propose = CoupeCaracteres(NettoieChaine(c.nomSociete, 3) + " (" + std::to_string(c.etablissements) + ")", 30);
     ExecuteWinDev("Ouvre,DADSSOC");
     PositionneFenetre();
     AfficheChamp("NOM", propose);
@@ -262,8 +261,7 @@ void TauxComplementaires()
     const double a = CHARSOC.real(6, 1);
     const double b = CHARSOC.real(6, 2);
     const double cc = CHARSOC.real(6, 3);
-    const bool cadre =
-        categorie == "1" || (categorie == "2" && SOCIETE.text(societe::kStatutArticle36) == "1");
+    const bool cadre = categorie == "1" || (categorie == "2" && SOCIETE.text(societe::kStatutArticle36) == "1");
     const double taux[4] = {a, cadre ? 0 : b, cadre ? b : 0, cadre ? cc : 0};
     for (int i = 0; i < 4; ++i)
         CLISOC.setReal(personne::kTaux, taux[i], i + 1);
@@ -274,8 +272,7 @@ bool FusionneSalarie(Contexte& c)
     RecordBuffer entrant("CLISOC", CLISOC.size());
     entrant.restore(CLISOC.save());
     const std::string nom = NettoieChaine(Majuscule(entrant.text(personne::kNom)), 2);
-    const std::string reste =
-        NettoieChaine(Majuscule(entrant.text(personne::kPrenom) + " " + entrant.text(personne::kNaissance)), 3);
+    const std::string reste = NettoieChaine(Majuscule(entrant.text(personne::kPrenom) + " " + entrant.text(personne::kNaissance)), 3);
     bool trouve = false;
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
          !HEnDehors() && CLISOC.text(personne::kSociete) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC")) {
@@ -339,8 +336,7 @@ using namespace import_dads;
 
 std::string CategorieDepuisCode(const std::string& code)
 {
-    static const char* const kTable[8][2] = {{"0", "0"}, {"1", "2"}, {"2", "3"}, {"3", "5"},
-                                             {"1", "1"}, {"3", "4"}, {"3", "5"}, {"3", "3"}};
+    static const char* const kTable[8][2] = {{"0", "0"}, {"1", "2"}, {"2", "3"}, {"3", "5"}, {"1", "1"}, {"3", "4"}, {"3", "5"}, {"3", "3"}};
     const std::string n = NettoieChaine(code, 3);
     const int i = n.size() == 1 && n[0] >= '0' && n[0] <= '7' ? n[0] - '0' : 0;
     CLISOC.setText(personne::kCategorie, kTable[i][0]);
@@ -357,7 +353,9 @@ std::string CodeDepuisCategorie()
     if (categorie == "2")
         return "2";
     if (categorie == "3")
-        return convention == "3" ? "7" : convention == "4" ? "5" : convention == "5" ? "6" : "3";
+        return convention == "3" ? "7" : convention == "4" ? "5"
+            : convention == "5"                            ? "6"
+                                                           : "3";
     return "0";
 }
 

@@ -29,12 +29,12 @@ inline constexpr int kConseiller = 1, kNumero = 2, kNom = 3, kAdresse1 = 5, kAdr
 // The state of one call of ImportDADS.
 struct Contexte {
     std::string mode;
-    std::string monnaie;      // "E" or empty
+    std::string monnaie; // "E" or empty
     int32_t etablissements = 0;
     bool nouvelleSociete = false;
     bool societeEnCours = false; // the SOCIETE buffer holds a company still to write
     bool ignoreSalaries = false; // the establishment was skipped: so are its employees
-    std::string nomSociete;      // of the last "010" record
+    std::string nomSociete; // of the last "010" record
     std::set<std::string> societes; // companies written: their headcounts are recounted
     // List file.
     bool colonneSalaire = false, colonneCotisation = false, colonneCategorie = false;

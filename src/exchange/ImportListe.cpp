@@ -35,20 +35,59 @@ std::string champ(const char* nom)
 }
 
 enum Colonne {
-    CIVILITE, NOM, NOMJF, PRENOM, ADR1, ADR2, CP, VILLE, TEL, NAISSANCE, SITFAM, EMPLOI, ENTREE, CATEGORIE,
-    DIRIGEANT, SALAIRE, COTISATION, EEO, kNbColonnes
+    CIVILITE,
+    NOM,
+    NOMJF,
+    PRENOM,
+    ADR1,
+    ADR2,
+    CP,
+    VILLE,
+    TEL,
+    NAISSANCE,
+    SITFAM,
+    EMPLOI,
+    ENTREE,
+    CATEGORIE,
+    DIRIGEANT,
+    SALAIRE,
+    COTISATION,
+    EEO,
+    kNbColonnes
 };
 
 const std::map<std::string, Colonne>& nomsColonnes()
 {
     static const std::map<std::string, Colonne> noms = {
-        {"CIVILITE", CIVILITE}, {"NOM", NOM}, {"NOMJF", NOMJF}, {"NOM DE JEUNE FILLE", NOMJF},
-        {"PRENOM", PRENOM}, {"ADR1", ADR1}, {"ADRESSE1", ADR1}, {"ADRESSE 1", ADR1}, {"ADR2", ADR2},
-        {"ADRESSE2", ADR2}, {"ADRESSE 2", ADR2}, {"CP", CP}, {"CODE POSTAL", CP}, {"VILLE", VILLE},
-        {"TEL", TEL}, {"TELEPHONE", TEL}, {"DTENAISS", NAISSANCE}, {"NAISSANCE", NAISSANCE},
-        {"DATE DE NAISSANCE", NAISSANCE}, {"SITFAM", SITFAM}, {"SITUATION FAMILIALE", SITFAM},
-        {"EMPLOI", EMPLOI}, {"DTEENT", ENTREE}, {"DATE ENTREE", ENTREE}, {"DATE D'ENTREE", ENTREE},
-        {"CATEGORIE", CATEGORIE}, {"DIRIGEANT", DIRIGEANT}, {"SALAIRE", SALAIRE}, {"COTISATION", COTISATION},
+        {"CIVILITE", CIVILITE},
+        {"NOM", NOM},
+        {"NOMJF", NOMJF},
+        {"NOM DE JEUNE FILLE", NOMJF},
+        {"PRENOM", PRENOM},
+        {"ADR1", ADR1},
+        {"ADRESSE1", ADR1},
+        {"ADRESSE 1", ADR1},
+        {"ADR2", ADR2},
+        {"ADRESSE2", ADR2},
+        {"ADRESSE 2", ADR2},
+        {"CP", CP},
+        {"CODE POSTAL", CP},
+        {"VILLE", VILLE},
+        {"TEL", TEL},
+        {"TELEPHONE", TEL},
+        {"DTENAISS", NAISSANCE},
+        {"NAISSANCE", NAISSANCE},
+        {"DATE DE NAISSANCE", NAISSANCE},
+        {"SITFAM", SITFAM},
+        {"SITUATION FAMILIALE", SITFAM},
+        {"EMPLOI", EMPLOI},
+        {"DTEENT", ENTREE},
+        {"DATE ENTREE", ENTREE},
+        {"DATE D'ENTREE", ENTREE},
+        {"CATEGORIE", CATEGORIE},
+        {"DIRIGEANT", DIRIGEANT},
+        {"SALAIRE", SALAIRE},
+        {"COTISATION", COTISATION},
         {"EEO", EEO},
     };
     return noms;
@@ -295,7 +334,8 @@ bool ImporteListe(Contexte& c)
         if (reponse != "LIR" && reponse != "TF0")
             continue;
         const std::string s = NettoieChaine(champ("SEPARATEUR"), 3);
-        const char separateur = s == "2" ? ',' : s == "3" ? '\t' : ';';
+        const char separateur = s == "2" ? ',' : s == "3" ? '\t'
+                                                          : ';';
         if (!litListe(NettoieChaine(champ("FICHIER"), 3), separateur, liste))
             continue;
         afficheListe(liste);

@@ -79,7 +79,9 @@ private:
 // version of a company whatever the open company is.
 class EcritureLibre {
 public:
-    explicit EcritureLibre(bool actif) : garde_(LectureSeule), actif_(actif)
+    explicit EcritureLibre(bool actif)
+        : garde_(LectureSeule)
+        , actif_(actif)
     {
         if (actif_)
             LectureSeule = false;
@@ -98,9 +100,9 @@ private:
 // Where the archive's company goes.
 struct Cible {
     std::string conseiller;
-    std::string code;      // empty: a fresh code of the adviser
+    std::string code; // empty: a fresh code of the adviser
     bool remplace = false; // the rows of `code` are replaced
-    int32_t reseau = 0;    // the network answer: 2 or 3, checked in afterwards
+    int32_t reseau = 0; // the network answer: 2 or 3, checked in afterwards
 };
 
 // A local company of that name and SIRET (or, with a blank SIRET, of the

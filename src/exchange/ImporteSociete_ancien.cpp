@@ -25,11 +25,11 @@ namespace {
 
 // CLIENT record.
 constexpr int kOffsetNumeroClient = 3; // string of 6
-constexpr int kOffsetTypeClient = 10;  // string of 1
+constexpr int kOffsetTypeClient = 10; // string of 1
 
 // CLISOC fields fed by the older tables.
 constexpr int kOffsetRevenusSaisis = 62; // string of 1, "O"
-constexpr int kOffsetSalaire = 618;      // real
+constexpr int kOffsetSalaire = 618; // real
 constexpr int kOffset60002 = 610;
 constexpr int kPremiers60003 = 546, kSeconds60003 = 562;
 constexpr int kPremiers60004 = 578, kSeconds60004 = 594;
@@ -64,7 +64,11 @@ bool litPersonne(const std::string& personne, const std::string& societe)
 void copieConjoint(const uint8_t* client, RecordBuffer& clisoc)
 {
     static constexpr std::array<std::array<int, 3>, 5> kChamps = {{
-        {12, 457, 21}, {54, 478, 21}, {210, 520, 9}, {219, 535, 9}, {33, 499, 21},
+        {12, 457, 21},
+        {54, 478, 21},
+        {210, 520, 9},
+        {219, 535, 9},
+        {33, 499, 21},
     }};
     for (const auto& [de, vers, octets] : kChamps)
         std::memcpy(clisoc.data() + vers, client + de, static_cast<size_t>(octets));
@@ -189,9 +193,22 @@ void CopieIdentiteImport(const uint8_t* client, RecordBuffer& clisoc)
 {
     // CLIENT offset, CLISOC offset, bytes (a string of n takes n + 1).
     static constexpr std::array<std::array<int, 3>, 16> kChamps = {{
-        {12, 282, 21}, {54, 303, 21}, {33, 324, 21}, {208, 345, 2}, {206, 347, 2}, {75, 349, 31},
-        {106, 380, 31}, {137, 411, 6}, {143, 417, 31}, {210, 448, 9}, {273, 531, 2}, {275, 533, 2},
-        {219, 535, 9}, {174, 28, 16}, {190, 44, 16}, {245, 126, 2},
+        {12, 282, 21},
+        {54, 303, 21},
+        {33, 324, 21},
+        {208, 345, 2},
+        {206, 347, 2},
+        {75, 349, 31},
+        {106, 380, 31},
+        {137, 411, 6},
+        {143, 417, 31},
+        {210, 448, 9},
+        {273, 531, 2},
+        {275, 533, 2},
+        {219, 535, 9},
+        {174, 28, 16},
+        {190, 44, 16},
+        {245, 126, 2},
     }};
     for (const auto& [de, vers, octets] : kChamps)
         std::memcpy(clisoc.data() + vers, client + de, static_cast<size_t>(octets));

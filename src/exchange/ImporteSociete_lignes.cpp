@@ -32,7 +32,11 @@ struct TableMarquee {
     int marque;
 };
 constexpr TableMarquee kTablesMarquees[] = {
-    {"PROFCLI", 234}, {"PERIOCLI", 46}, {"SALCLI", 37}, {"RETCOSAL", 32}, {"AUXILMED", 45},
+    {"PROFCLI", 234},
+    {"PERIOCLI", 46},
+    {"SALCLI", 37},
+    {"RETCOSAL", 32},
+    {"AUXILMED", 45},
 };
 
 const TableArchive& tableArchive(const char* nom)
@@ -265,9 +269,30 @@ void ConvertitEnregClisoc(uint8_t* archive, RecordBuffer& courant)
 {
     // Kept from the existing row: offset and bytes (a string of n takes n + 1).
     static constexpr std::pair<int, int> kGardes[] = {
-        {0, 10},   {10, 9},   {28, 16},  {44, 16},  {126, 2},  {282, 21}, {303, 21}, {324, 21},
-        {345, 2},  {347, 2},  {349, 31}, {380, 31}, {411, 6},  {417, 31}, {448, 9},  {457, 21},
-        {478, 21}, {499, 21}, {520, 9},  {531, 2},  {533, 2},  {535, 9},  {642, 15}, {688, 65},
+        {0, 10},
+        {10, 9},
+        {28, 16},
+        {44, 16},
+        {126, 2},
+        {282, 21},
+        {303, 21},
+        {324, 21},
+        {345, 2},
+        {347, 2},
+        {349, 31},
+        {380, 31},
+        {411, 6},
+        {417, 31},
+        {448, 9},
+        {457, 21},
+        {478, 21},
+        {499, 21},
+        {520, 9},
+        {531, 2},
+        {533, 2},
+        {535, 9},
+        {642, 15},
+        {688, 65},
         {818, 65},
     };
     const uint8_t* existant = courant.data();

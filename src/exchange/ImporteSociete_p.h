@@ -49,8 +49,10 @@ private:
 class Import {
 public:
     Import(const LectureArchive& lecture, std::string conseiller, std::string codeSociete, std::string numeroArchive)
-        : lecture_(lecture), conseiller_(std::move(conseiller)), code_(std::move(codeSociete)),
-          numeroArchive_(std::move(numeroArchive))
+        : lecture_(lecture)
+        , conseiller_(std::move(conseiller))
+        , code_(std::move(codeSociete))
+        , numeroArchive_(std::move(numeroArchive))
     {
     }
 

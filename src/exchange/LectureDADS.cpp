@@ -116,7 +116,8 @@ Lecture LitDADS(std::string_view o)
             dernierePartie = partie;
             std::copy(rec.begin() + 8, rec.end(), image.image.begin() + (partie - 1) * 120);
         }
-        const int etape = code == "010" || code == "020" ? 4 : code == "200" ? 5 : 0;
+        const int etape = code == "010" || code == "020" ? 4 : code == "200" ? 5
+                                                                             : 0;
         if (etape == 0 || (!l564 && partie != etape))
             continue;
         if (!l564 && rompu) {
@@ -153,7 +154,8 @@ Salarie LitSalarie(const Enregistrement& e, int anneeCourante)
 {
     Salarie s;
     const std::string civilite = champ(e, 84, 3);
-    s.civilite = civilite == "MME" ? "2" : civilite == "MLE" ? "3" : "1";
+    s.civilite = civilite == "MME" ? "2" : civilite == "MLE" ? "3"
+                                                             : "1";
     const std::string naissance = finSansBlancs(champ(e, 87, 30), 20);
     const std::string usage = finSansBlancs(champ(e, 137, 30), 20);
     if (EstVide(usage)) {

@@ -27,13 +27,13 @@ struct Enregistrement {
 
 struct Lecture {
     bool valide = false;
-    int32_t longueur = 0;    // 128 or 564
+    int32_t longueur = 0; // 128 or 564
     int32_t terminateur = 0; // bytes after each record: 0 to 3
-    int32_t total = 0;       // file size / (length + terminator): "NBTOTAL"
-    int32_t lus = 0;         // whole physical records read
-    int32_t ignores = 0;     // records skipped: a part number outside 01-05,
-                             // a logical record missing a part, a code that
-                             // is not 3 digits
+    int32_t total = 0; // file size / (length + terminator): "NBTOTAL"
+    int32_t lus = 0; // whole physical records read
+    int32_t ignores = 0; // records skipped: a part number outside 01-05,
+                         // a logical record missing a part, a code that
+                         // is not 3 digits
     std::vector<Enregistrement> enregistrements;
 };
 

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kRubriqueArticle82 = "82001";
 
-constexpr int kCadreDepuis = 22;   // t9: date since which the person is an executive
+constexpr int kCadreDepuis = 22; // t9: date since which the person is an executive
 constexpr int kArticle36Depuis = 23; // t9: date since which the person is article 36
 
 // The 34 print flags of the list reports, all on.
@@ -114,7 +114,7 @@ bool personneChoisie(std::string& cle)
     cle = CompleteChaine(cle, 17);
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     return !HEnDehors() && CLISOC.text(clisoc::CODSOC) == NettoieChaine(Milieu(cle, 10, 8), 2)
-           && CLISOC.text(clisoc::CODCLI) == NettoieChaine(Gauche(cle, 9), 2);
+        && CLISOC.text(clisoc::CODCLI) == NettoieChaine(Gauche(cle, 9), 2);
 }
 
 // The category ("0" to "3") of a list code 0 to 7; the CLISOC buffer is kept.

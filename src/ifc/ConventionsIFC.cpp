@@ -193,7 +193,7 @@ void SupprimeConventionIFC(const std::string& code)
     }
     if (Gauche(code, 1) == "0" && !CorrigeIFC) {
         ExecuteWinDev("ERREUR,La convention " + code
-            + " est une convention standard : elle ne peut être supprimée qu'en mode de correction des conventions (CORRIGEIFC).");
+                      + " est une convention standard : elle ne peut être supprimée qu'en mode de correction des conventions (CORRIGEIFC).");
         return;
     }
     ExecuteWinDev("OuiNon,Confirmez vous la suppression ?");

@@ -28,4 +28,3 @@ void regleVersTampon(const RegleIFC& r, const std::string& code, int sequence);
 
 // Deletes every row of agreement `code` from the IFC file the table points at.
 void supprimeReglesDe(const std::string& code);
-

@@ -14,10 +14,10 @@ inline constexpr int kMedailles = 4;
 // unused). A medal is paid either in months of salary (Montant 0) or as an
 // amount (Mois 0).
 struct ParametreMedaille {
-    uint8_t Annees = 0;               // years of service (low byte of the stored value)
-    float Mois = 0;                   // months of salary
-    float Montant = 0;                // fixed amount
-    std::string ExoCharges;           // "O": the gratuity bears no employer charges
+    uint8_t Annees = 0; // years of service (low byte of the stored value)
+    float Mois = 0; // months of salary
+    float Montant = 0; // fixed amount
+    std::string ExoCharges; // "O": the gratuity bears no employer charges
     std::string AncienneteEntreprise; // "O": only the seniority in the company counts
 };
 extern std::array<ParametreMedaille, kMedailles + 1> TableMedailles;
@@ -26,24 +26,24 @@ extern std::array<ParametreMedaille, kMedailles + 1> TableMedailles;
 const char* NomMedaille(int medaille);
 
 struct R_SALMed {
-    std::string Code;        // person code (9)
-    std::string Nom;         // last name upper case without accents, a blank, first name
-    std::string Categorie;   // "1", "2", "3"
-    int16_t Age = 0;         // whole years at the working date
-    std::string Sexe;        // "1" man
+    std::string Code; // person code (9)
+    std::string Nom; // last name upper case without accents, a blank, first name
+    std::string Categorie; // "1", "2", "3"
+    int16_t Age = 0; // whole years at the working date
+    std::string Sexe; // "1" man
     uint8_t PremiereMedaille = 0; // first medal valued, 0 = none
     uint8_t DerniereMedaille = 0;
     uint8_t NbMedailles = 0;
-    std::array<int16_t, kMedailles + 1> AgeMedaille{};        // age at which each medal falls
-    std::array<std::string, kMedailles + 1> AnneeMedaille{};  // its year (4)
-    std::array<float, kMedailles + 1> MoisMedaille{};         // months of salary
-    std::array<float, kMedailles + 1> MontantMedaille{};      // gratuity
-    std::array<float, kMedailles + 1> SalaireMedaille{};      // salary projected to the medal's year
-    std::array<float, kMedailles + 1> ChargesMedaille{};      // employer charges on the gratuity
-    std::array<float, kMedailles + 1> PassifMedaille{};       // liability of each medal
-    std::array<float, kMedailles + 1> SeuilMedaille{};        // seniority required, years
+    std::array<int16_t, kMedailles + 1> AgeMedaille{}; // age at which each medal falls
+    std::array<std::string, kMedailles + 1> AnneeMedaille{}; // its year (4)
+    std::array<float, kMedailles + 1> MoisMedaille{}; // months of salary
+    std::array<float, kMedailles + 1> MontantMedaille{}; // gratuity
+    std::array<float, kMedailles + 1> SalaireMedaille{}; // salary projected to the medal's year
+    std::array<float, kMedailles + 1> ChargesMedaille{}; // employer charges on the gratuity
+    std::array<float, kMedailles + 1> PassifMedaille{}; // liability of each medal
+    std::array<float, kMedailles + 1> SeuilMedaille{}; // seniority required, years
     float AncienneteActuelle = 0; // seniority counted for medals at the working date
-    int16_t AgeDepart = 0;        // departure age, whole years
+    int16_t AgeDepart = 0; // departure age, whole years
 };
 
 // Rows 1 to NbSalariesMedailles; writing row n grows the table to n rows,

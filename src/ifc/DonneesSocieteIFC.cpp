@@ -81,8 +81,7 @@ void ImpPageGarde(const std::string& argument)
         UTILISAT.clear();
     EcritVariable(prefixe, "NOM", sansBlancsFinaux(UTILISAT.text(2)));
     EcritVariable(prefixe, "PRENOM", sansBlancsFinaux(UTILISAT.text(3)));
-    const std::pair<const char*, int> champs[] = {{"ADR1", 4}, {"ADR2", 5}, {"CODPTT", 6}, {"VILLE", 7},
-                                                  {"TELEPHONE", 8}, {"TELECOPIE", 9}};
+    const std::pair<const char*, int> champs[] = {{"ADR1", 4}, {"ADR2", 5}, {"CODPTT", 6}, {"VILLE", 7}, {"TELEPHONE", 8}, {"TELECOPIE", 9}};
     for (const auto& [nom, champ] : champs)
         EcritVariable(prefixe, nom, UTILISAT.text(champ));
 
@@ -106,8 +105,7 @@ void ImpSociete(const std::string& argument)
     const std::string sigle = sansBlancsFinaux(SOCIETE.text(SIGLE));
     if (!EstVide(sigle))
         EcritVariable(prefixe, "sigle", " ( " + sigle + " ) ");
-    const std::pair<const char*, int> adresse[] = {{"adr1", ADR1},     {"adr2", ADR2},           {"codptt", CODPTT},
-                                                   {"ville", VILLE},   {"telephone", TELEPHONE}, {"telecopie", TELECOPIE}};
+    const std::pair<const char*, int> adresse[] = {{"adr1", ADR1}, {"adr2", ADR2}, {"codptt", CODPTT}, {"ville", VILLE}, {"telephone", TELEPHONE}, {"telecopie", TELECOPIE}};
     for (const auto& [nom, champ] : adresse)
         EcritVariable(prefixe, nom, sansBlancsFinaux(SOCIETE.text(champ)));
 
@@ -213,18 +211,18 @@ void ImpHommes(const std::string& argument)
     }
     if (effectif > 0)
         moyenne /= effectif;
-    const char* age = moyenne > 6   ? "supèrieure à 60 ans."
-                      : moyenne > 5 ? "comprise entre 50 et 60 ans."
-                      : moyenne > 4 ? "comprise entre 40 et 50 ans."
-                      : moyenne > 3 ? "comprise entre 30 et 40 ans."
-                      : moyenne > 2 ? "comprise entre 20 et 30 ans."
-                                    : "infèrieure à 20 ans.";
+    const char* age = moyenne > 6 ? "supèrieure à 60 ans."
+        : moyenne > 5             ? "comprise entre 50 et 60 ans."
+        : moyenne > 4             ? "comprise entre 40 et 50 ans."
+        : moyenne > 3             ? "comprise entre 30 et 40 ans."
+        : moyenne > 2             ? "comprise entre 20 et 30 ans."
+                                  : "infèrieure à 20 ans.";
     EcritVariable(prefixe, "LIGNE1",
                   "L'effectif de la société " + nomSociete + " est de " + ReelEnChaine(0, 0, effectif)
                       + (effectif > 1 ? " salariés." : " salarié.") + " La moyenne d'âge est " + age);
 
-    static const std::array<const char*, 6> lignes = {"Dirigeants non salariés", "Cadres",     "Articles 36",
-                                                      "Non cadres",              "Autres",     "Total effectif salarié"};
+    static const std::array<const char*, 6> lignes = {"Dirigeants non salariés", "Cadres", "Articles 36",
+                                                      "Non cadres", "Autres", "Total effectif salarié"};
     for (int r = 1; r <= 6; ++r) {
         const std::string ligne = "LG" + std::to_string(r);
         EcritVariable(prefixe, ligne + rowNumber(0), lignes[static_cast<size_t>(r - 1)]);

@@ -48,7 +48,7 @@ void EcranConventionsCollectives()
         } else {
             LibelleConventionChargee.clear();
             NbReglesIFC = 0;
-            ConventionChargee.clear();  // the rows in memory no longer match it
+            ConventionChargee.clear(); // the rows in memory no longer match it
         }
         if (reponse == "NEW" || reponse == "UPD")
             SaisieConventionIFC(reponse, code);

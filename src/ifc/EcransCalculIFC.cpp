@@ -77,8 +77,7 @@ double totalPassif()
     Reel48 total;
     total.fixe(0);
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const long double terme = static_cast<long double>(ProrataAnciennete(i)) * TableauxIFC[i].Indemnite *
-            ProbaTurnover(i) * ProbaSurvie(i) * FacteurActualisation(i);
+        const long double terme = static_cast<long double>(ProrataAnciennete(i)) * TableauxIFC[i].Indemnite * ProbaTurnover(i) * ProbaSurvie(i) * FacteurActualisation(i);
         total.fixe(static_cast<double>(total.valeur() + terme));
     }
     AffichageSyntheseIFC = true;
@@ -141,8 +140,7 @@ std::string ligneAge(int16_t age)
     for (int c = 1; c <= 2; ++c) {
         const ColonneIndemnite& col = r.Colonne[static_cast<size_t>(c)];
         const double charges = col.Charges.valeur();
-        ligne += "\t" + ReelEnChaine(-6, 3, col.NbMois.valeur()) + "\t" +
-            ReelEnChaine(-9, 0, col.Montant.valeur() - charges) + "\t" + ReelEnChaine(-9, 0, charges);
+        ligne += "\t" + ReelEnChaine(-6, 3, col.NbMois.valeur()) + "\t" + ReelEnChaine(-9, 0, col.Montant.valeur() - charges) + "\t" + ReelEnChaine(-9, 0, charges);
     }
     return ligne;
 }
@@ -162,7 +160,7 @@ void EcranDetailIFC()
     bool manuel = CLISOC.text(clisoc::IFCMANUEL) == "O";
 
     AfficheChamp("NOM",
-                  NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
+                 NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
     AfficheChamp("NBANNEE", ReelEnChaine(-2, 0, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee)));
     const std::vector<uint8_t> personne = CLISOC.save();
     if (periodesConnues(code))
@@ -303,8 +301,7 @@ void RemplitRecapitulatifIFC(std::string& reponse)
         if (HEnDehors() || CLISOC.keyText(1) != cle(l.Code))
             CLISOC.clear();
         const double ifc = l.IndiceIFC != 0 ? TableauxIFC[l.IndiceIFC].Passif : 0.0;
-        std::string ligne = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " +
-            NettoieChaine(CLISOC.text(clisoc::PRENOM), 3) + "\t" + ReelEnChaine(1, 0, ifc) + "\t";
+        std::string ligne = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3) + "\t" + ReelEnChaine(1, 0, ifc) + "\t";
         double total = ifc;
         if (l.IndiceMedaille != 0) {
             const R_SALMed& m = MedaillesSalaries[l.IndiceMedaille];

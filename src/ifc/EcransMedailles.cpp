@@ -44,7 +44,6 @@ std::string coche(const std::string& nom)
     return texte == "O" || texte == "1" ? "O" : "N";
 }
 
-
 void afficheParametres()
 {
     for (int m = 1; m <= kMedailles; ++m) {
@@ -174,8 +173,7 @@ void AfficheResultatsMedailles(std::string& reponse)
         ExecuteWinDev("Table,Recupere,CODCLI");
         CodePersonneCourante = Gauche(TexteRetourWinDev, 9);
     } else if (reponse == "IMP") {
-        VisualiserRelance(ImpRecapMedailles, CleSimulation() + "," + coche("QUALITE,1") + "," + coche("QUALITE,2") + ","
-                                       + coche("QUALITE,3") + ",SEUL");
+        VisualiserRelance(ImpRecapMedailles, CleSimulation() + "," + coche("QUALITE,1") + "," + coche("QUALITE,2") + "," + coche("QUALITE,3") + ",SEUL");
     }
     CLISOC.restore(personne);
 }

@@ -79,8 +79,7 @@ void EcranTableMortalite()
         for (HLitRecherche("MORTALIT", "SIGLE", debut); !sexe.empty() && !HEnDehors(); HLitSuivant("MORTALIT", "SIGLE")) {
             if (MORTALIT.keyText(1).compare(0, debut.size(), debut) != 0)
                 break;
-            ligne += ReelEnChaine(-3, 0, PartieEntiere(MORTALIT.text(mortalit::AGE))) + '\t' +
-                     ReelEnChaine(-6, 0, MORTALIT.real(mortalit::SURVIVANTS)) + '\t';
+            ligne += ReelEnChaine(-3, 0, PartieEntiere(MORTALIT.text(mortalit::AGE))) + '\t' + ReelEnChaine(-6, 0, MORTALIT.real(mortalit::SURVIVANTS)) + '\t';
             ligne = Gauche(ligne, 50);
             if (++enAttente == 3) {
                 ExecuteWinDev("Table,Ajoute,Table1=" + ligne);

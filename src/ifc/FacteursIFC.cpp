@@ -63,8 +63,7 @@ float turnover(const std::string& categorie, int age, int fin)
     if (c >= 1 && c <= 3) {
         for (int k = age + 1; k <= fin; ++k) {
             const int bande = std::clamp(k / 10, 0, societe::kBandesTurnover - 1) + 1;
-            const float taux =
-                static_cast<float>(SOCIETE.real(societe::TauxTurnover, (c - 1) * societe::kBandesTurnover + bande));
+            const float taux = static_cast<float>(SOCIETE.real(societe::TauxTurnover, (c - 1) * societe::kBandesTurnover + bande));
             p = static_cast<float>(p * (1.0L - taux));
         }
     }

@@ -14,12 +14,12 @@
 // The company's six financing parameters, 6-byte reals in this order (the
 // stored form of bytes 1 to 36 of its product row).
 struct TParametresContratIFC {
-    Reel48 ENCOMPTE;  // amount already in the fund
-    Reel48 PU_FRAIS;  // fee rate on a single premium
-    Reel48 PP_FRAIS;  // fee rate on each periodic premium
-    Reel48 PP_REND;   // yearly yield of the fund
-    Reel48 PP_IND;    // yearly indexation of the periodic premium
-    Reel48 PU3;       // single premium imposed for the combination, 0 = searched
+    Reel48 ENCOMPTE; // amount already in the fund
+    Reel48 PU_FRAIS; // fee rate on a single premium
+    Reel48 PP_FRAIS; // fee rate on each periodic premium
+    Reel48 PP_REND; // yearly yield of the fund
+    Reel48 PP_IND; // yearly indexation of the periodic premium
+    Reel48 PU3; // single premium imposed for the combination, 0 = searched
 };
 static_assert(sizeof(TParametresContratIFC) == 36, "six 6-byte reals");
 extern TParametresContratIFC ParametresContratIFC;

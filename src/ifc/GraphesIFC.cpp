@@ -100,7 +100,7 @@ bool GenereGrapheIFC(const std::string&)
     envoie("#PARAMETRES", "IMPRIMESANSVOIR=1");
     envoie("#PARAMETRES", "NOMGRAPHE=" + RepertoireTravail + "IFC");
     parametres({"TYPEGRAPHE=2", "STYLEGRAPHE=0", "EXTENSIONGRAPHE=WMF", "COLONNEGRILLE=1", "COLONNEGRADUATIONS=1",
-        "LIGNEGRADUATIONS=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500", "LEGENDE=0", "DEGRADE=0"});
+                "LIGNEGRADUATIONS=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500", "LEGENDE=0", "DEGRADE=0"});
     envoie("#COULEURS", "#1 11705438");
     envoie("#COULEURS", "#2 11689583");
 
@@ -145,8 +145,8 @@ bool GenereGrapheSolutionsIFC(const std::string& symboles)
     envoie("#PARAMETRES", "IMPRIMESANSVOIR=1");
     envoie("#PARAMETRES", "NOMGRAPHE=" + RepertoireTravail + "IFC_S");
     parametres({"TYPEGRAPHE=3", "STYLEGRAPHE=5", "EXTENSIONGRAPHE=WMF", "COLONNEGRILLE=1", "COLONNEGRADUATIONS=1",
-        "LIGNEGRADUATIONS=1", "CONTOURGRAPHE=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500",
-        "LEGENDE=0", "DEGRADE=0"});
+                "LIGNEGRADUATIONS=1", "CONTOURGRAPHE=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500",
+                "LEGENDE=0", "DEGRADE=0"});
     const bool avecSymboles = symboles == "1";
     envoie("#SYMBOLE", avecSymboles ? "#2 7" : "#2 0");
     envoie("#SYMBOLE", avecSymboles ? "#3 9" : "#3 0");

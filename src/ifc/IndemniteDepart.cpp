@@ -236,7 +236,9 @@ void prepareSalarie(bool dejaLu)
     }
     if (trouve && ChaineEnEntier(CLISOC.text(clisoc::Qualification)) == 0) {
         const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-        const char* qualification = categorie == "1" ? "2" : categorie == "2" ? "3" : categorie == "3" ? "4" : nullptr;
+        const char* qualification = categorie == "1" ? "2" : categorie == "2" ? "3"
+            : categorie == "3"                                                ? "4"
+                                                                              : nullptr;
         if (qualification) {
             CLISOC.setText(clisoc::Qualification, qualification);
             modifie = true;
@@ -245,8 +247,7 @@ void prepareSalarie(bool dejaLu)
     if (trouve && CLISOC.integer(clisoc::AgeDepartVolontaire) == 0 && CLISOC.integer(clisoc::AgeMiseRetraite) == 0) {
         if (CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee) == 0) {
             const int32_t trimestres = TrimestresActivite(CodePersonneCourante, CodeSocieteCourante);
-            const double dansEntreprise =
-                std::floor(annees(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0)) * 4);
+            const double dansEntreprise = std::floor(annees(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0)) * 4);
             const double avant = std::max(0.0, std::floor(trimestres - dansEntreprise) / 4);
             CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(std::floor(avant)), clisoc::NbCotisee);
         }
@@ -273,7 +274,8 @@ void prepareSalarie(bool dejaLu)
             else
                 CLISOC.setInteger(clisoc::AgeDepartVolontaire, option.age1);
             AjouteAvertissementIFC(nom + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
-                                   "l'entreprise est retenue (" + EntierEnTexte(AgeDepartSalarie()) + " ans).");
+                                         "l'entreprise est retenue ("
+                                   + EntierEnTexte(AgeDepartSalarie()) + " ans).");
         }
         modifie = true;
     }
@@ -302,4 +304,3 @@ void prepareSalarie(bool dejaLu)
 }
 
 } // namespace
-

@@ -80,8 +80,7 @@ void fixeAnciennete(double actuelle, double depart)
 // grown each year from the year after the working year to the departure year.
 long double salaireDepart()
 {
-    long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire)))
-                                       - salarie.rubrique82001);
+    long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire))) - salarie.rubrique82001);
     const long double taux = 1.0L + static_cast<float>(CLISOC.real(clisoc::TauxProgression));
     for (int a = ChaineEnEntier(anneeTravail()) + 1; a <= ChaineEnEntier(calcul.anneeDepart); ++a)
         w *= taux;

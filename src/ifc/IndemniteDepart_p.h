@@ -16,14 +16,14 @@ extern SalariePrepare salarie;
 
 // The working values of one CalculeIndemniteDepart, read by CumuleMoisRegles.
 struct Calcul {
-    int16_t depart = 0;          // d
-    int16_t tauxPlein = 0;       // T
-    std::string anneeDepart;     // birth year + d
-    std::string qualification;   // the person's
-    int categorie = 0;           // slot of ResultatIndemnite, 0 outside 1 to 3
-    double anciennete = 0;       // S, seniority at departure of the current pass
-    double totalConvention = 0;  // A
-    double totalLegal = 0;       // L
+    int16_t depart = 0; // d
+    int16_t tauxPlein = 0; // T
+    std::string anneeDepart; // birth year + d
+    std::string qualification; // the person's
+    int categorie = 0; // slot of ResultatIndemnite, 0 outside 1 to 3
+    double anciennete = 0; // S, seniority at departure of the current pass
+    double totalConvention = 0; // A
+    double totalLegal = 0; // L
 };
 extern Calcul calcul;
 

@@ -27,8 +27,7 @@ void ChargeNomsClients(int32_t n)
         HLitRecherche("CLISOC", "CODCLISOC", cle);
         if (HEnDehors() || CLISOC.keyText(1) != cle)
             CLISOC.clear();
-        e.Nom = Majuscule(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " +
-                NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
+        e.Nom = Majuscule(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
     }
     std::stable_sort(RecClient.begin() + 1, RecClient.begin() + n + 1,
                      [](const EntreeClient& a, const EntreeClient& b) { return a.Nom < b.Nom; });

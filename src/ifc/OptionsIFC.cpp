@@ -51,8 +51,8 @@ bool recalculePersonnes(const OptionDepartIFC& option)
         if (option.choix == "1" || option.choix == "3") {
             std::string annee;
             CalculeAgeRetraite(NettoieChaine(CLISOC.text(clisoc::CODCLI), 2),
-                CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee), CLISOC.text(clisoc::DateEntreprise),
-                annee, tauxPlein);
+                               CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee), CLISOC.text(clisoc::DateEntreprise),
+                               annee, tauxPlein);
         }
         int16_t volontaire = 0, miseRetraite = 0;
         if (option.choix == "1")

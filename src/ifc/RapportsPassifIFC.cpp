@@ -62,14 +62,12 @@ void regleDrapeaux(Argument& a)
 
 bool retenue(const Argument& a, const std::string& categorie)
 {
-    return (categorie == "1" || categorie == "2" || categorie == "3") &&
-        a.drapeaux[static_cast<size_t>(categorie[0] - '0')] == "O";
+    return (categorie == "1" || categorie == "2" || categorie == "3") && a.drapeaux[static_cast<size_t>(categorie[0] - '0')] == "O";
 }
 
 bool retenueQualites(const std::string& categorie)
 {
-    return (categorie == "1" || categorie == "2" || categorie == "3") &&
-        QualitesRetenues[static_cast<size_t>(categorie[0] - '0')] == "O";
+    return (categorie == "1" || categorie == "2" || categorie == "3") && QualitesRetenues[static_cast<size_t>(categorie[0] - '0')] == "O";
 }
 
 // Reads the person of the open company into CLISOC; a person not found leaves
@@ -275,9 +273,7 @@ std::string titreConventionSociete()
 void ecritTableEngagements(const std::string& prefixe, const Argument& a, const std::string& nomSociete)
 {
     EcritVariable(prefixe, "IFCLIGNE1",
-                  "L'application de la convention collective " + titreConventionSociete() + ", " +
-                      "permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société " +
-                      NettoieChaine(nomSociete, 3) + ", comme suit :");
+                  "L'application de la convention collective " + titreConventionSociete() + ", " + "permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société " + NettoieChaine(nomSociete, 3) + ", comme suit :");
     std::array<int32_t, 4> compteurs = {0, 1, 1, 1};
     // The rows first, then the persons.
     std::vector<std::string> lignes;
@@ -320,8 +316,7 @@ int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
         derniere = std::max(derniere, annee);
         auto& [engagement, corrige] = sommes[annee];
         engagement.fixe(engagement.valeur() + static_cast<long double>(e.Indemnite));
-        const long double terme =
-            static_cast<long double>(ProbaTurnover(i)) * e.Indemnite * static_cast<long double>(ProbaSurvie(i));
+        const long double terme = static_cast<long double>(ProbaTurnover(i)) * e.Indemnite * static_cast<long double>(ProbaSurvie(i));
         corrige.fixe(static_cast<double>(corrige.valeur() + terme));
     }
     if (premiere == 0) {
@@ -357,7 +352,7 @@ void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t 
                   "engagements, en fonction des paramètres suivants :");
     const auto parametres = parties(INTERFA.longText());
     static const std::array<const char*, 5> libelles = {"Montant en compte", "Frais sur PU", "Frais sur PP",
-                                                         "Indexation PP", "Rendement annuel net"};
+                                                        "Indexation PP", "Rendement annuel net"};
     for (int k = 1; k <= 5; ++k) {
         const std::string nom = "PFCOL" + std::to_string(k);
         EcritVariable(prefixe, nom + "0", libelles[static_cast<size_t>(k - 1)]);
@@ -462,8 +457,7 @@ void PrepareIFCPassif(const std::string& argument)
 std::vector<R_PassifSocial> ListePassifSocial()
 {
     std::vector<R_PassifSocial> liste;
-    const auto nom = [] { return MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " +
-                              NettoieChaine(CLISOC.text(clisoc::PRENOM), 3); };
+    const auto nom = [] { return MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3); };
     std::map<std::string, size_t> parCode;
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
@@ -514,8 +508,7 @@ void ImpRecapIFCMedailles(const std::string& argument)
         const std::string ligne = rowNumber(static_cast<int32_t>(r + 1), 4);
         litPersonne(l.Code);
         EcritVariable(prefixe, "EMEDRECAPIFCCOL1" + ligne,
-                      MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " +
-                          NettoieChaine(CLISOC.text(clisoc::PRENOM), 3));
+                      MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3));
         double ifc = 0;
         if (l.IndiceIFC != 0) {
             ifc = TableauxIFC[l.IndiceIFC].Passif;

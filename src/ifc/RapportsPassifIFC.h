@@ -30,11 +30,11 @@ void PrepareIFCPassif(const std::string& argument);
 
 // One line of the IFC and medal recapitulation.
 struct R_PassifSocial {
-    int32_t IndiceIFC = 0;      // entry of TableauxIFC (from 1), 0 = no IFC result
+    int32_t IndiceIFC = 0; // entry of TableauxIFC (from 1), 0 = no IFC result
     int32_t IndiceMedaille = 0; // row of MedaillesSalaries (from 1), 0 = no medal row
-    std::string Categorie;      // "1", "2", "3"
-    std::string Code;           // person code (9)
-    std::string Nom;            // SURNAME without accents, a blank, first name; empty when the person is missing
+    std::string Categorie; // "1", "2", "3"
+    std::string Code; // person code (9)
+    std::string Nom; // SURNAME without accents, a blank, first name; empty when the person is missing
 };
 
 // The lines of the valued IFC entries, then of the medal rows of persons

@@ -114,8 +114,7 @@ void AfficheResultatsIFC(std::string& reponse)
             ExecuteWinDev("ECRAN,SELECTION,+,LIB1MANUEL");
             ExecuteWinDev("ECRAN,SELECTION,+,LIB2MANUEL");
         }
-        const std::string nom =
-            NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
+        const std::string nom = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
         const std::string mois = NettoieChaine(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois), 3);
         const long double indemnite = e.Indemnite;
         const long double horsCharges = indemnite - e.Charges;

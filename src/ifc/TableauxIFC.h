@@ -15,23 +15,23 @@
 
 // One valued (or listed) employee.
 struct EntreeIFC {
-    std::string Code;           // person code (9)
-    std::string Nom;            // last name upper case without accents, a blank, first name
-    std::string Categorie;      // "1", "2", "3" (or the stored value of a listed person)
-    int16_t Age = 0;            // whole years at the working date
-    std::string Sexe;           // "1" man
-    int16_t AgeDepart = 0;      // departure age used
-    std::string AnneeDepart;    // birth year + departure age, 4 digits
-    float NbMois = 0;           // months of salary of the indemnity
-    float Indemnite = 0;        // indemnity including employer charges, whole amount
-    float Passif = 0;           // liability, whole amount
-    float ValeurActuelle = 0;   // liability without the seniority prorata, whole amount
-    float SalaireTerme = 0;     // salary base at departure, whole amount
-    float Charges = 0;          // employer charges included in Indemnite, whole amount
-    std::string MarqueMinimum;  // "*" legal minimum used, " " agreement used, "" no indemnity
+    std::string Code; // person code (9)
+    std::string Nom; // last name upper case without accents, a blank, first name
+    std::string Categorie; // "1", "2", "3" (or the stored value of a listed person)
+    int16_t Age = 0; // whole years at the working date
+    std::string Sexe; // "1" man
+    int16_t AgeDepart = 0; // departure age used
+    std::string AnneeDepart; // birth year + departure age, 4 digits
+    float NbMois = 0; // months of salary of the indemnity
+    float Indemnite = 0; // indemnity including employer charges, whole amount
+    float Passif = 0; // liability, whole amount
+    float ValeurActuelle = 0; // liability without the seniority prorata, whole amount
+    float SalaireTerme = 0; // salary base at departure, whole amount
+    float Charges = 0; // employer charges included in Indemnite, whole amount
+    std::string MarqueMinimum; // "*" legal minimum used, " " agreement used, "" no indemnity
     std::string MarqueLicenciement; // "O" retirement by the employer valued on the dismissal basis
-    float AncienneteDepart = 0;     // seniority at departure, years
-    float AncienneteActuelle = 0;   // seniority at the working date, years
+    float AncienneteDepart = 0; // seniority at departure, years
+    float AncienneteActuelle = 0; // seniority at the working date, years
 };
 
 // Entries 1 to NbSalariesIFC. Writing entry n grows the table to n entries;
@@ -60,16 +60,16 @@ extern int32_t NbSalariesIFC;
 
 // One rule row of an agreement (or of the legal minimum "00000").
 struct RegleIFC {
-    std::string CodeConvention;  // agreement code (5)
-    std::string Qualification;   // "1" to "5"
-    std::string TypeDepart;      // "1" retirement by the employer, "2" voluntary, "3" dismissal basis
-    int16_t AGEDEB = 0, AGEFIN = 0;       // AGEDEB <= departure age < AGEFIN
-    int16_t ANCDEB = 0, ANCFIN = 0;       // ANCDEB <= seniority at departure < ANCFIN
+    std::string CodeConvention; // agreement code (5)
+    std::string Qualification; // "1" to "5"
+    std::string TypeDepart; // "1" retirement by the employer, "2" voluntary, "3" dismissal basis
+    int16_t AGEDEB = 0, AGEFIN = 0; // AGEDEB <= departure age < AGEFIN
+    int16_t ANCDEB = 0, ANCFIN = 0; // ANCDEB <= seniority at departure < ANCFIN
     int16_t ANCCATDEB = 0, ANCCATFIN = 99; // category-seniority band, (0, 99) = not in use
-    float NBMOISA = 0;   // months granted
-    float NBMOISB = 0;   // months per year of seniority beyond ANDEB
-    float ANDEB = 0;     // seniority from which NBMOISB applies
-    float MAX = 999;     // ceiling of the row's months, 999 = none
+    float NBMOISA = 0; // months granted
+    float NBMOISB = 0; // months per year of seniority beyond ANDEB
+    float ANDEB = 0; // seniority from which NBMOISB applies
+    float MAX = 999; // ceiling of the row's months, 999 = none
 };
 
 // Rows 1 to NbReglesIFC, growing like TableauxIFC.
@@ -90,24 +90,24 @@ private:
 
 extern TReglesIFC ReglesIFC;
 extern int32_t NbReglesIFC;
-extern std::string ConventionChargee;        // agreement loaded in ReglesIFC (5); empty forces the next load
+extern std::string ConventionChargee; // agreement loaded in ReglesIFC (5); empty forces the next load
 extern std::string LibelleConventionChargee; // its name (60)
-extern bool AnciennetesEtendues;             // some row uses the category-seniority band
+extern bool AnciennetesEtendues; // some row uses the category-seniority band
 
 // One column of the indemnity computation: [1] voluntary departure, [2]
 // retirement at the employer's initiative.
 struct ColonneIndemnite {
-    Reel48 NbMois;   // months of salary
-    Reel48 Montant;  // amount including employer charges
-    Reel48 Salaire;  // salary base at departure
-    Reel48 Charges;  // employer charges
+    Reel48 NbMois; // months of salary
+    Reel48 Montant; // amount including employer charges
+    Reel48 Salaire; // salary base at departure
+    Reel48 Charges; // employer charges
     std::string MarqueMinimum; // "*" legal minimum, " " agreement
 };
 
 // Left by one call of CalculeIndemniteDepart.
 struct TResultatIndemnite {
     int16_t AgeDepart = 0;
-    std::string AnneeDepart;  // birth year + departure age (4)
+    std::string AnneeDepart; // birth year + departure age (4)
     // Seniority at departure by category 1 to 3 (slot 0 unused): only the
     // person's slot is non-zero; readers add the three. A person of another
     // category leaves all three at 0.
@@ -115,7 +115,7 @@ struct TResultatIndemnite {
     float AncienneteActuelle = 0;
     float AncienneteDepart = 0;
     std::array<ColonneIndemnite, 3> Colonne{}; // [1] and [2]; [0] unused
-    std::string MarqueLicenciement;            // of column [2]: "O" or empty
+    std::string MarqueLicenciement; // of column [2]: "O" or empty
 
     // The three category slots added.
     double ancienneteCategories() const;
@@ -140,9 +140,9 @@ extern TTextesFacteurs TextesFacteurs;
 // LibereTablesSolutionIFC; a new allocation starts them at zero.
 inline constexpr int kAnneesSolutionIFC = 70;
 struct TSolutionsIFC {
-    std::vector<float> Echeances;  // 70: payout of year k at element k - 1
-    std::vector<float> Primes;     // 70: premium of year k at element k - 1
-    std::vector<float> Fonds;      // 71: element 0 the fund at the start, k at the end of year k
+    std::vector<float> Echeances; // 70: payout of year k at element k - 1
+    std::vector<float> Primes; // 70: premium of year k at element k - 1
+    std::vector<float> Fonds; // 71: element 0 the fund at the start, k at the end of year k
     std::vector<std::array<std::string, 4>> LignesSolutions; // 70 rows of four texts of at most 20
     Reel48 PrimeCourante;
     Reel48 PrimeUniqueSolution;

@@ -70,7 +70,7 @@ void ecritCadreTurnover(const std::string& prefixe)
                   "l'année. Il en résulte la probabilité pour un salarié d'être présent dans l'entreprise au "
                   "moment de la retraite. Cette probabilité abaisse le niveau d'engagement de la société.");
     EcritVariable(prefixe, "TUOVCOL1" + rowNumber(1), "Tranche d'âges");
-    static const std::array<const char*, 6> bandes = {"< 20 ans",  "20-29 ans", "30-39 ans",
+    static const std::array<const char*, 6> bandes = {"< 20 ans", "20-29 ans", "30-39 ans",
                                                       "40-49 ans", "50-59 ans", "> 60 ans"};
     for (int c = 2; c <= 7; ++c)
         EcritVariable(prefixe, "TUOVCOL" + std::to_string(c) + rowNumber(2), bandes[static_cast<size_t>(c - 2)]);

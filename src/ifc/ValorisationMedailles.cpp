@@ -104,8 +104,7 @@ void CalculeMedaillesSalarie(int32_t& nombre)
     const std::string naissance = CLISOC.text(clisoc::DateNaiss);
 
     R_SALMed r;
-    const double anterieures =
-        SOCIETE.text(societe::MEDANCENTREPRISE) == "O" ? 0 : CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee);
+    const double anterieures = SOCIETE.text(societe::MEDANCENTREPRISE) == "O" ? 0 : CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee);
     const double presente = DureeEnAnnees(CLISOC.text(clisoc::DateEntreprise), aujourdhui, 0);
     const int16_t depart = AgeDepartSalarie();
     const double ancienneteDepart = (depart - DureeEnAnnees(naissance, aujourdhui, 0)) + presente;
@@ -120,8 +119,7 @@ void CalculeMedaillesSalarie(int32_t& nombre)
     r.AgeDepart = depart;
 
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
-    const long double base = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire)))
-                                                - static_cast<float>(RETSURCO.real(4)));
+    const long double base = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire))) - static_cast<float>(RETSURCO.real(4)));
     const long double progression = 1.0L + static_cast<float>(CLISOC.real(clisoc::TauxProgression));
 
     // The statements run on the rates of the person's own category, never on

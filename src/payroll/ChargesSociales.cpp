@@ -27,5 +27,5 @@ void MenuChargesSociales(std::string& code)
     PileFermee = false;
 }
 
-void SaisieEntrepriseOptimisation(std::string&) {}
-void SaisieDossierOptimisation(std::string&) {}
+void SaisieEntrepriseOptimisation(std::string&) { }
+void SaisieDossierOptimisation(std::string&) { }

@@ -43,7 +43,7 @@ constexpr int kChampTranche1 = 6;
 constexpr int kChampTranche2 = 7;
 constexpr int kChampSanteTaux = 11;
 constexpr int kChampPrevoyance1 = 12; // 12 to 14: provident tranches 1 to 3
-constexpr int kChampArticle83 = 22;   // 22 to 25: on the ceiling, tranches A, B, C
+constexpr int kChampArticle83 = 22; // 22 to 25: on the ceiling, tranches A, B, C
 // PERCO record: employer top-up of the year, as in the other plan records.
 constexpr size_t kOctetAbondementPERCO = 1271;
 
@@ -108,7 +108,7 @@ std::string clePersonne(const std::string& personne)
 } // namespace
 
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-    double Salaire, double Art82a, double Art82b)
+                             double Salaire, double Art82a, double Art82b)
 {
     ExcedentSocial = 0;
     ExcedentFiscal = 0;
@@ -118,7 +118,7 @@ void CalculeEtatRemuneration(const std::string& Personne, const std::string& Dra
 }
 
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-    double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social)
+                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social)
 {
     // 1. The person (an ordinary employee when absent), the rates, the ceilings.
     const std::vector<uint8_t> personneSauvee = CLISOC.save();
@@ -151,8 +151,8 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         B -= Art82b;
     RepartitTranchesPlafond(B);
     AjouteLigneEtat("02", libelle(". Maladie"), B,
-        B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : TauxPatronalGeneral(Maladie),
-        TauxSalarialGeneral(Maladie));
+                    B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : TauxPatronalGeneral(Maladie),
+                    TauxSalarialGeneral(Maladie));
     general("03", libelle(". Veuvage"), B, Veuvage);
     general("04", libelle(". Vieillesse"), TrancheA, VieillesseTrancheA);
     general("05", libelle(". Vieillesse"), B, VieillesseTotalite);
@@ -203,7 +203,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             general("46", libelle(". C.E.T."), TrancheA + TrancheB + TrancheC, CET);
         AjouteLigneEtat("43", libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
         AjouteLigneEtat("44", libelle(". C.E.G.   Tranche 2"), TrancheB + TrancheC, CegTranche2Patronal,
-            CegTranche2Salarial);
+                        CegTranche2Salarial);
     } else {
         const double t2 = B <= PlafondSecu ? 0.0 : std::min(B, 3 * PlafondSecu) - PlafondSecu;
         categorie("16", libelle("> 1 PSS", 23), t2, CHARSOC, kChampTranche2);
@@ -246,7 +246,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         FS += perco;
         if (perco > SeuilContributionPERCO)
             AjouteLigneEtat("34", libelle(". PERCO Cotisation sociale spéciale"), perco - SeuilContributionPERCO,
-                ContributionSpecialePERCO, 0);
+                            ContributionSpecialePERCO, 0);
     }
 
     // 9. 10. Article 82, on the pay alone.
@@ -264,13 +264,13 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     categorie("22", libelle(". Article 83"), PlafondSecu, taux83, kChampArticle83);
     categorie("23", libelle(". Article 83  Tranche A"), TrancheA, taux83, kChampArticle83 + 1);
     categorie("24",
-        taux83.real(kChampArticle83 + 1, 1) == 0 ? libelle(". Article 83  Tranche B") : libelle("Tranche B", 21),
-        TrancheB, taux83, kChampArticle83 + 2);
+              taux83.real(kChampArticle83 + 1, 1) == 0 ? libelle(". Article 83  Tranche B") : libelle("Tranche B", 21),
+              TrancheB, taux83, kChampArticle83 + 2);
     categorie("25",
-        taux83.real(kChampArticle83 + 1, 1) + taux83.real(kChampArticle83 + 2, 1) == 0
-            ? libelle(". Article 83  Tranche C")
-            : libelle("Tranche C", 21),
-        TrancheC, taux83, kChampArticle83 + 3);
+              taux83.real(kChampArticle83 + 1, 1) + taux83.real(kChampArticle83 + 2, 1) == 0
+                  ? libelle(". Article 83  Tranche C")
+                  : libelle("Tranche C", 21),
+              TrancheC, taux83, kChampArticle83 + 3);
     const float art83 = employeur({"22", "23", "24", "25"});
     const float margeSociale = MargeSocialeRetraite(static_cast<float>(B), 0);
     FS += art83 <= margeSociale ? art83 : margeSociale;

@@ -26,9 +26,9 @@ extern CotisationsChomage CotisationsChomageTheoriques;
 // are subject to social contributions). Runs a second pass when the social
 // excess of the first rounds above 1, so that the excess joins the bases.
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-    double Salaire, double Art82a, double Art82b);
+                             double Salaire, double Art82a, double Art82b);
 
 // One pass (1 or 2). Pass 1 computes the two excesses; pass 2 adds the social
 // excess to the bases and writes the fiscal-excess line.
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-    double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social);
+                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social);

@@ -243,7 +243,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
             taux("02", ". Prise en charge CPAM", I, -arrondi4(TauxPriseEnChargeCPAM(I)));
         if (c != '9')
             taux("03", ". Indemnités journalières CNAVPL", std::min(I, MaladiePlafondsLiberal * pass),
-                IndemnitesJournalieresCNAVPL);
+                 IndemnitesJournalieresCNAVPL);
     }
 
     // 3. Family allowances, training, professional unions.
@@ -257,13 +257,14 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
     taux("04", ". Allocations familiales", I, a);
     if (c == '7') {
         const double prise = I <= FamilleSeuilHaut * pass ? a
-            : I <= FamilleSeuilPriseEnCharge * pass      ? a * FamillePriseEnCharge2_5
-                                                         : a * FamillePriseEnChargeAuDela;
+            : I <= FamilleSeuilPriseEnCharge * pass       ? a * FamillePriseEnCharge2_5
+                                                          : a * FamillePriseEnChargeAuDela;
         taux("04", ". prise en charge CPAM", I, -prise);
     }
     taux("05", ". Cotisation Formation Professionnelle", pass, c == '2' ? FormationArtisan : Formation);
     if (c >= '5' && c <= '8') {
-        const double t = c == '5' ? URPSCode5 : c == '6' ? URPSCode6 : URPSCodes7et8;
+        const double t = c == '5' ? URPSCode5 : c == '6' ? URPSCode6
+                                                         : URPSCodes7et8;
         montant("05", ". Contribution URPS", std::min(I * t, PlafondURPS));
     }
 
@@ -282,7 +283,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
         taux("07", ". Régime de base au delà du plafond", I - TrancheA, BaseIndependantAuDela);
         taux("08", ". Complémentaire (limité au plafond RCI)", PlafondRevenuRCI, ComplementaireRCI);
         taux("09", ". Complémentaire (du plafond RCI à 4 plafonds SS)", PlafondRevenu4 - PlafondRCI,
-            ComplementaireRCIAuDela);
+             ComplementaireRCIAuDela);
         break;
     case '3':
         taux("09", ". Complémentaire T1", I < pass ? I : pass, Code3Tranche1);
@@ -291,7 +292,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
         break;
     case '4':
         montant("09", ". Complémentaire",
-            montantParTranche(I, std::begin(Code4Complementaire), std::end(Code4Complementaire)));
+                montantParTranche(I, std::begin(Code4Complementaire), std::end(Code4Complementaire)));
         break;
     case '5':
         montant("09", ". Complémentaire forfaitaire", Code5Forfait);
@@ -301,8 +302,8 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
         break;
     case '6':
         montant("09", ". Complémentaire",
-            I < Code6Part085 * pass ? I / (Code6Part085 * pass) * Code6Forfait
-                                    : Code6Forfait + Code6Taux * (TrancheC - PlafondRevenu085));
+                I < Code6Part085 * pass ? I / (Code6Part085 * pass) * Code6Forfait
+                                        : Code6Forfait + Code6Taux * (TrancheC - PlafondRevenu085));
         montant("35", ". Supplémentaire forfaitaire", Code6SupplementaireForfait);
         taux("35", ". Supplémentaire proportionnelle (limité à 5 plafonds)", TrancheC, Code6SupplementaireTaux);
         break;
@@ -310,20 +311,20 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
     case '8':
         if (c == '7')
             taux("08", ". Abattement participation CPAM", I,
-                I <= FamilleSeuilHaut * pass            ? -AbattementCPAM1_4
-                    : I <= FamilleSeuilPriseEnCharge * pass ? -AbattementCPAM2_5
-                                                            : -AbattementCPAMAuDela);
+                 I <= FamilleSeuilHaut * pass                ? -AbattementCPAM1_4
+                     : I <= FamilleSeuilPriseEnCharge * pass ? -AbattementCPAM2_5
+                                                             : -AbattementCPAMAuDela);
         montant("09", ". Complémentaire", I <= Code78Plafond ? Code78Taux * I : Code78Maximum);
         montant("35", ". ASV ", c == '7' ? ASVCode7 : ASVCode8);
         montant("35", ". ASV Cotisation d'ajustement ",
-            I <= AjustementPlafond ? (c == '7' ? AjustementCode7 : AjustementCode8) * I
-                                   : (c == '7' ? AjustementMaximumCode7 : AjustementMaximumCode8));
+                I <= AjustementPlafond ? (c == '7' ? AjustementCode7 : AjustementCode8) * I
+                                       : (c == '7' ? AjustementMaximumCode7 : AjustementMaximumCode8));
         break;
     case '9':
         montant("06", ". Régime de base (Forfait )", Code9Forfait);
         taux("07", ". Régime de base (Proportionnel)", std::min(I, Code9Plafond), Code9Taux);
         montant("09", ". Complémentaire",
-            CotisationComplementaireClasse(std::to_string(CLISOC.integer(kChampClasse)), static_cast<float>(I)));
+                CotisationComplementaireClasse(std::to_string(CLISOC.integer(kChampClasse)), static_cast<float>(I)));
         break;
     default:
         break;
@@ -366,7 +367,8 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
     case '7':
     case '8':
         montant("11", ". Forfait",
-            I < pass ? PrevoyanceCodes78[0] : I < 3 * pass ? PrevoyanceCodes78[1] : PrevoyanceCodes78[2]);
+                I < pass ? PrevoyanceCodes78[0] : I < 3 * pass ? PrevoyanceCodes78[1]
+                                                               : PrevoyanceCodes78[2]);
         break;
     case '9':
         montant("11", ". Forfait(Ancienneté)", PrevoyanceCode9);

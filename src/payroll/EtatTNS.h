@@ -13,5 +13,5 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
 
 // Health rates of an income, piecewise linear between 0.4, 0.6 and 1.1 PASS.
 float TauxMaladieIndependant(double revenu);
-double TauxMaladieLiberal(double revenu);   // to 4 decimals
+double TauxMaladieLiberal(double revenu); // to 4 decimals
 double TauxPriseEnChargeCPAM(double revenu); // to 4 decimals, less 0.001

@@ -66,8 +66,8 @@ void personne(const std::string& prefixe)
 {
     salaries::litPersonne(salaries::clePersonne(CodePersonneCourante, CodeSocieteCourante));
     EcritVariable(prefixe, "personne",
-        Civilite(CLISOC.text(clisoc::Sexe), true, false) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2) + " "
-            + NettoieChaine(CLISOC.text(clisoc::NOM), 2));
+                  Civilite(CLISOC.text(clisoc::Sexe), true, false) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2) + " "
+                      + NettoieChaine(CLISOC.text(clisoc::NOM), 2));
 }
 
 // The open company's name for the divider page; the SOCIETE buffer is kept.
@@ -173,8 +173,8 @@ void ImpEtatCharges(const std::string& texte)
         // The person's own existing article 82 rubric says whether it bears the charges.
         LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, "82001");
         EcritVariable(prefixe, "FINTAB1",
-            Gauche(RETSURCO.text(kChampOptionRubrique), 1) == "O" ? "* Charges URSSAF comprises"
-                                                                  : "* Charges URSSAF non prises en compte");
+                      Gauche(RETSURCO.text(kChampOptionRubrique), 1) == "O" ? "* Charges URSSAF comprises"
+                                                                            : "* Charges URSSAF non prises en compte");
     }
     finDirigeant(prefixe, FormatMontantTexte(chomage, true));
 }
@@ -222,7 +222,7 @@ void ImpEtatChargesBulletin(const std::string& texte)
     EcritVariable(prefixe, "TOT3", montant(salaire - salarial));
     EcritVariable(prefixe, "TOT4", montant(NetImposableBulletin));
     finDirigeant(prefixe,
-        FormatMontant(true, CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial));
+                 FormatMontant(true, CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial));
 }
 
 void ImpEtatChargesSynthese(const std::string& texte)
@@ -237,7 +237,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
     static const char* const kTitres[] = {"ETCSCadres", "ETCSArt36", "ETCSNonCadres"};
     static const char* const kMots[] = {"cadres", "art36", "non cadres"};
     static const char* const kColonnes[] = {"ETCSSalaire", "ETCSSalaireNet", "ETCSSalaireAPayer",
-        "ETCSChargesSalariales", "ETCSChargesPatronales", "ETCSTotalCharges"};
+                                            "ETCSChargesSalariales", "ETCSChargesPatronales", "ETCSTotalCharges"};
     std::array<std::array<double, 6>, 3> sommes{};
     bool trouvee = false;
 
@@ -276,9 +276,9 @@ void ImpEtatChargesSynthese(const std::string& texte)
         EcritVariable(prefixe, "4ETCSNomPrenom" + numero, kCategories[c - 1]);
         for (size_t k = 0; k < 6; ++k)
             EcritVariable(prefixe, std::string("4") + kColonnes[k] + numero,
-                deuxDecimales(sommes[static_cast<size_t>(c - 1)][k]));
+                          deuxDecimales(sommes[static_cast<size_t>(c - 1)][k]));
     }
     for (size_t k = 0; k < 6; ++k)
         EcritVariable(prefixe, "4ETCSFIN" + std::to_string(k + 1),
-            deuxDecimales(sommes[0][k] + sommes[1][k] + sommes[2][k]));
+                      deuxDecimales(sommes[0][k] + sommes[1][k] + sommes[2][k]));
 }

@@ -37,7 +37,7 @@ void EffaceEtat()
 }
 
 void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double Base, double TauxPatronal,
-    double TauxSalarial, GenreLigneEtat Genre)
+                     double TauxSalarial, GenreLigneEtat Genre)
 {
     LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
     switch (Genre) {
@@ -90,7 +90,7 @@ void AjouteTitreEtat(const std::string& Code, const std::string& Libelle)
 }
 
 void AjouteMontantsEtat(const std::string& Code, const std::string& Libelle, double MontantPatronal,
-    double MontantSalarial)
+                        double MontantSalarial)
 {
     AjouteLigneEtat(Code, Libelle, 0, MontantPatronal, MontantSalarial, GenreLigneEtat::Montants);
 }

@@ -6,10 +6,10 @@
 
 // What a call of AjouteLigneEtat adds.
 enum class GenreLigneEtat {
-    Taux,           // a contribution: base x rates, only when the base rounds above 0
-    Montants,       // employer and employee amounts given as they are
-    AutreMontant,   // the third amount (Madelin, savings top-ups of the self-employed)
-    Titre,          // a heading or a blank separator
+    Taux, // a contribution: base x rates, only when the base rounds above 0
+    Montants, // employer and employee amounts given as they are
+    AutreMontant, // the third amount (Madelin, savings top-ups of the self-employed)
+    Titre, // a heading or a blank separator
     ExcedentFiscal, // line 101: its employee amount, outside the count and the totals
 };
 
@@ -24,9 +24,9 @@ void EffaceEtat();
 // rate; an amount line a non-zero amount. At most 99 lines are written: a
 // line refused for want of room still counts in the totals of line 100.
 void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double Base, double TauxPatronal,
-    double TauxSalarial, GenreLigneEtat Genre = GenreLigneEtat::Taux);
+                     double TauxSalarial, GenreLigneEtat Genre = GenreLigneEtat::Taux);
 
 // Shorthands of the kinds that take no base.
 void AjouteTitreEtat(const std::string& Code, const std::string& Libelle);
 void AjouteMontantsEtat(const std::string& Code, const std::string& Libelle, double MontantPatronal,
-    double MontantSalarial);
+                        double MontantSalarial);

@@ -172,8 +172,7 @@ void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan
 {
     ProduitPERCO.octets.fill(0);
     const std::string prefixe = Gauche("PERCO" + TypePlan, 8);
-    const std::string cle =
-        CompleteChaine(prefixe, 8) + CompleteChaine(CodeSocieteCourante, 8) + CompleteChaine(Personne, 9) + "000";
+    const std::string cle = CompleteChaine(prefixe, 8) + CompleteChaine(CodeSocieteCourante, 8) + CompleteChaine(Personne, 9) + "000";
     HLitRecherche("PRODUITS", "CLEFPROD", cle);
     if (!HEnDehors() && PRODUITS.keyText(1) == cle) {
         std::copy_n(PRODUITS.data(), TProduitPERCO::kTaille, ProduitPERCO.octets.begin());

@@ -17,7 +17,7 @@ struct TProduitPEE {
     std::string codeProduit() const; // "PEE  " and the plan type
     std::string codeSociete() const;
     std::string codePersonne() const;
-    float abondement() const;     // employer top-up of the year
+    float abondement() const; // employer top-up of the year
     float montantCapital() const; // added to the plan's capital by the retirement tables
     void fixeAbondement(float montant);
 };

@@ -27,7 +27,7 @@ struct LigneEtat {
     uint8_t CodeOctets[3]{};
     uint8_t LibelleOctets[51]{};
     Reel48 Base;
-    Reel48 TauxSalarial;    // a fraction: 0.0075 is 0.75 %
+    Reel48 TauxSalarial; // a fraction: 0.0075 is 0.75 %
     Reel48 MontantSalarial;
     Reel48 TauxPatronal;
     Reel48 MontantPatronal;

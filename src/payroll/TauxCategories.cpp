@@ -49,7 +49,9 @@ const std::string kCaisseAgirc = "01000";
 
 std::string derniereReponse;
 
-enum class Genre { Cadres, Articles36, NonCadres };
+enum class Genre { Cadres,
+                   Articles36,
+                   NonCadres };
 
 struct Fenetre {
     Genre genre;
@@ -125,14 +127,14 @@ void etatsChamps(const Fenetre& f, bool extensionAgirc)
     if (f.genre == Genre::Cadres) {
         // Tranche C takes the tranche-B rates on saving: its fields are only shown.
         etats({"-,TRANCHEB", "I,TRANCHEC", "+,LIB_AGIRC", "+,AGI_TB4", "+,AGI_TB2", "I,AGI_TC4", "I,AGI_TC2",
-            "+,PRED_TB1", "+,PRED_TB2", "+,PREI_TB1", "+,PREI_TB2", "I,PRED_TC1", "I,PRED_TC2", "I,PREI_TC1",
-            "I,PREI_TC2", "+,APE_TBC1", "+,APE_TBC2", "+,APE_FOR1", "+,APE_FOR2"});
+               "+,PRED_TB1", "+,PRED_TB2", "+,PREI_TB1", "+,PREI_TB2", "I,PRED_TC1", "I,PRED_TC2", "I,PREI_TC1",
+               "I,PREI_TC2", "+,APE_TBC1", "+,APE_TBC2", "+,APE_FOR1", "+,APE_FOR2"});
     } else if (f.genre == Genre::Articles36 && extensionAgirc) {
         etats({"-,TRANCHEB", "+,LIB_AGIRC", "+,AGI_TB4", "+,AGI_TB2", "+,PRED_TB1", "+,PRED_TB2", "+,PREI_TB1",
-            "+,PREI_TB2"});
+               "+,PREI_TB2"});
     } else {
         etats({"-,TRANCHEB", "i,CAISAGIRC", "i,LIB_AGIRC", "+,AGI_TB4", "+,AGI_TB2", "+,PRED_TB1", "+,PRED_TB2",
-            "+,PREI_TB1", "+,PREI_TB2"});
+               "+,PREI_TB1", "+,PREI_TB2"});
         AfficheChamp("LIBELLE13", "2 x plfd SS");
     }
 }
@@ -340,8 +342,7 @@ void AppliqueTauxCategorie()
     ChargePlafondSecu(AnneeParametres, "A");
     VerifieTauxCotisations();
 
-    const bool cotiseAgirc =
-        CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1");
+    const bool cotiseAgirc = CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1");
     double taux[4];
     taux[0] = CharSocCourant.real(kArrcoA, kTauxSalarie);
     if (cotiseAgirc) {

@@ -180,16 +180,16 @@ void Charges_communes()
     const bool vingtEtPlus = effectif >= SeuilEffectif20;
     if (onzeEtPlus) {
         for (const char* c : {"Ecran,Selection,+,Libelle27", "Ecran,Selection,+,Libelle30", "Ecran,Selection,+,tran_st1",
-                 "Ecran,Selection,-,tran_st2"})
+                              "Ecran,Selection,-,tran_st2"})
             ExecuteWinDev(c);
     }
     if (vingtEtPlus) {
         for (const char* c : {"Ecran,Selection,+,Lib13", "Ecran,Selection,+,FNAL_st1", "Ecran,Selection,-,FNAL_st2",
-                 "Ecran,Selection,i,Lib22", "Ecran,Selection,i,FNAL_TA1", "Ecran,Selection,i,FNAL_TA2"})
+                              "Ecran,Selection,i,Lib22", "Ecran,Selection,i,FNAL_TA1", "Ecran,Selection,i,FNAL_TA2"})
             ExecuteWinDev(c);
     } else {
         for (const char* c : {"Ecran,Selection,i,Lib13", "Ecran,Selection,i,FNAL_st1", "Ecran,Selection,i,FNAL_st2",
-                 "Ecran,Selection,+,Lib22", "Ecran,Selection,+,FNAL_TA1", "Ecran,Selection,-,FNAL_TA2"})
+                              "Ecran,Selection,+,Lib22", "Ecran,Selection,+,FNAL_TA1", "Ecran,Selection,-,FNAL_TA2"})
             ExecuteWinDev(c);
     }
 
@@ -240,7 +240,7 @@ void Charges_communes()
                 relit(c);
             for (int rang : {TripletTaux::Total, TripletTaux::Patronal})
                 SOCIETE.setReal(kPremierTauxSociete + entreeFormation, lit("FP_ST" + std::to_string(rang)) / facteur,
-                    rang);
+                                rang);
             relit(kForfaitPrevoyance);
             SOCIETE.setText(kChampOrigineTaux, "N");
             SOCIETE.setText(kChampEtatSociete, "E");

@@ -28,7 +28,8 @@ double TauxConversionRente(int32_t reversion, int32_t periodicite, int32_t codeT
     RemplitTableMortalite();
     if (!TableMortaliteDisponible())
         return 0;
-    const double m = periodicite == 2 ? 4 : periodicite == 3 ? 12 : 1;
+    const double m = periodicite == 2 ? 4 : periodicite == 3 ? 12
+                                                             : 1;
     const int32_t taux = TauxTechniquePointsBase(codeTaux);
     // Fractional payments: added once, to the annuitant's own factor.
     const double g = (m - 1) / (2 * m);

@@ -25,7 +25,8 @@ constexpr int kEnCours = 5;
 // PROFCLI
 constexpr int kClasse = 20;
 
-enum class Revenus { Tous, Sans40014 };  // "40014", "40015", "40017" / "40015", "40017"
+enum class Revenus { Tous,
+                     Sans40014 }; // "40014", "40015", "40017" / "40015", "40017"
 
 double revenuDeclare(const std::string& personne, Revenus quels)
 {

@@ -12,7 +12,7 @@
 // registration objects would be dropped from the static libraries).
 
 struct GenreImpression {
-    const char* code;   // report kind code of the print request
+    const char* code; // report kind code of the print request
     const char* classe; // report class
 };
 
@@ -20,13 +20,13 @@ struct GenreImpression {
 extern const std::array<GenreImpression, 45> GenresImpression;
 
 using FabriqueImpression = std::unique_ptr<Timp_rtf_document> (*)(const std::string& code,
-    platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& listeTitres,
-    const std::string& texte, const std::string& prefixe);
+                                                                  platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& listeTitres,
+                                                                  const std::string& texte, const std::string& prefixe);
 
 template <class Classe>
 std::unique_ptr<Timp_rtf_document> FabriqueDe(const std::string& code, platform::page::PageCanvas& canevas,
-    Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& listeTitres, const std::string& texte,
-    const std::string& prefixe)
+                                              Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& listeTitres, const std::string& texte,
+                                              const std::string& prefixe)
 {
     return std::make_unique<Classe>(code, canevas, rtf, rich, listeTitres, texte, prefixe);
 }
@@ -46,5 +46,5 @@ std::string ClasseDuGenre(const std::string& code);
 // A new document of the kind's class, or null for an unknown kind or a class
 // not registered (yet).
 std::unique_ptr<Timp_rtf_document> CreeDocumentImpression(const std::string& code,
-    platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& listeTitres,
-    const std::string& texte, const std::string& prefixe);
+                                                          platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& listeTitres,
+                                                          const std::string& texte, const std::string& prefixe);

@@ -7,16 +7,16 @@
 #include "print/ThemeCouleur.h"
 
 const std::array<const char*, 16> ColorChoiceModel::kElements = {"Textes", "Sous-titres", "Lignes", "Cadres",
-    "Elément 1 graph", "Elément 2 graph", "Elément 3 graph", "Elément 4 graph", "Elément 5 graph",
-    "Elément 6 graph", "Elément 7  graph", "Elément 8 graph", "Elément 9 graph", "Elément 10 graph",
-    "Elément 11 graph", "Elément 12 graph"};
+                                                                 "Elément 1 graph", "Elément 2 graph", "Elément 3 graph", "Elément 4 graph", "Elément 5 graph",
+                                                                 "Elément 6 graph", "Elément 7  graph", "Elément 8 graph", "Elément 9 graph", "Elément 10 graph",
+                                                                 "Elément 11 graph", "Elément 12 graph"};
 
 namespace {
 const char* const kSection = "Impression";
 }
 
 ColorChoiceModel::ColorChoiceModel(bool& style2015, std::string impressions2015, std::string distributeur,
-    IniFile& reglages, Hooks hooks)
+                                   IniFile& reglages, Hooks hooks)
     : style2015_(style2015)
     , impressions2015_(std::move(impressions2015))
     , distributeur_(std::move(distributeur))
@@ -155,7 +155,7 @@ void ColorChoiceModel::valide()
     if (style2015_) {
         for (int k = 1; k <= 4; ++k)
             reglages_.ecrit(kSection, "CouleurPerso" + std::to_string(k),
-                colorText(ThemeCouleur.Elements[k].Couleur.Couleur));
+                            colorText(ThemeCouleur.Elements[k].Couleur.Couleur));
         for (int j = 1; j <= 12; ++j)
             reglages_.ecrit(kSection, "CouleurPersoGraph" + std::to_string(j), ThemeCouleur.CouleursGraphiques[j]);
         ConstruitTableCouleursRTF();

@@ -22,13 +22,13 @@ public:
 
     struct Hooks {
         std::function<void(const std::string&)> information; // a message to the user
-        std::function<bool(const std::string&)> question;    // yes/no; true for yes
+        std::function<bool(const std::string&)> question; // yes/no; true for yes
     };
 
     // style2015 is the program's flag, set again when the dialog opens;
     // impressions2015 the parameter key "IMPRESSIONS2015" as read.
     ColorChoiceModel(bool& style2015, std::string impressions2015, std::string distributeur, IniFile& reglages,
-        Hooks hooks);
+                     Hooks hooks);
 
     void ouvre();
 

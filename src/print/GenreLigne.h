@@ -5,7 +5,13 @@
 // The kinds of a table line, named in a line's style by its first letter:
 // "T1" title, "L1" body, "S1" sub-heading, "B1" spacer, "F2" closing, "F1"
 // final (draws the table).
-enum class GenreLigne { Aucun, Titre, Corps, SousTitre, Blanc, Fermeture, Finale };
+enum class GenreLigne { Aucun,
+                        Titre,
+                        Corps,
+                        SousTitre,
+                        Blanc,
+                        Fermeture,
+                        Finale };
 
 // The kind of a style letter (T, L, S, B, A, F); Aucun for any other.
 GenreLigne genreDeLettre(char lettre);
@@ -18,7 +24,7 @@ bool estFermeture(GenreLigne genre);
 // page) when no line may start at or below `limite`.
 enum class CoupureAvant {
     Aucune,
-    Saut,            // a new page (a title line starts the table again there)
+    Saut, // a new page (a title line starts the table again there)
     FermetureEtSaut, // the table closed on this page, a new page, the title and sub-heading again
 };
 // A sub-heading needs 9 mm more so that it never ends a page; closing lines

@@ -15,7 +15,7 @@
 // caller: a grapher that cannot be started, or any failure inside, ends in an
 // information box.
 void Grapheur(const std::string& commande, const std::string& contenu, bool enInterne, int32_t hauteur,
-    int32_t largeur);
+              int32_t largeur);
 
 // Chart file of the in-process mode, without extension: the text after the
 // first "=" of the last content holding "NOMGRAPHE". Cleared at shutdown.

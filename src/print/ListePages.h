@@ -16,7 +16,7 @@ struct Tpage {
 struct EntreePage {
     std::string Texte;
     bool Coche = true;
-    bool Entete = false;    // a document header
+    bool Entete = false; // a document header
     bool Disponible = true; // false: a line telling that a document is not available
     Tpage Page;
 };

@@ -13,7 +13,6 @@ std::unique_ptr<TDetailSociete> SocieteNumerotation;
 
 namespace {
 
-
 std::string nomSocieteParDefaut()
 {
     return SocieteNumerotation ? NettoieChaine(SocieteNumerotation->Nom(), 2) : std::string();
@@ -32,7 +31,6 @@ std::string TDetailSociete::Nom() const
     return readBufferText(copie_.data() + debut, static_cast<int>(champ.size()));
 }
 
-
 std::string CleNomDossier()
 {
     // The private-client code of the wealth studies is never set here.
@@ -43,8 +41,7 @@ void LitReglagesNumerotation()
 {
     const IniFile sys = SysVek();
     OptionsNumerotation.TypeNumerotation = ChaineEnEntier(NettoieChaine(sys.lit("Numerotation", "Type", "0"), 3));
-    OptionsNumerotation.NomDossier =
-        CoupeCaracteres(sys.lit("Numerotation", CleNomDossier(), nomSocieteParDefaut()), 50);
+    OptionsNumerotation.NomDossier = CoupeCaracteres(sys.lit("Numerotation", CleNomDossier(), nomSocieteParDefaut()), 50);
 }
 
 bool LitOptionsNumerotation()

@@ -8,10 +8,10 @@
 // Page numbering of printed documents: what the footer label carries and the
 // page counter every report footer advances.
 struct TOptionsNumerotation {
-    int32_t TypeNumerotation = 0;     // flags: 1 folder name, 2 chapter name, 4 page number
-    std::string NomDossier;           // 50
-    std::string LibelleNumerotation;  // 100: chapter part of the label
-    std::string CompteurPage;         // last page number handed out
+    int32_t TypeNumerotation = 0; // flags: 1 folder name, 2 chapter name, 4 page number
+    std::string NomDossier; // 50
+    std::string LibelleNumerotation; // 100: chapter part of the label
+    std::string CompteurPage; // last page number handed out
 };
 
 extern TOptionsNumerotation OptionsNumerotation;

@@ -78,7 +78,7 @@ Picture ImageConvertie(const std::string& fichier, int hauteur, int largeur)
     Picture image;
     if (!cadre->rgb.empty()) {
         QImage q(cadre->rgb.data(), cadre->largeurImage, cadre->hauteurImage, cadre->largeurImage * 3,
-            QImage::Format_RGB888);
+                 QImage::Format_RGB888);
         image = Picture::fromImage(q.copy());
         // A JPEG file keeps its stream, which word-processor documents embed.
         Picture lu;
@@ -224,7 +224,7 @@ void bandeauClassiqueRtf(Trtf_parseur& rtf, const std::string& titre, const std:
     std::string placementTexte = placement;
     placementTexte.replace(placementTexte.find("\\shpwr3"), 7, "\\shpwr1");
     ligne("{\\shp{\\*\\shpinst\\shpleft600\\shptop-98\\shpright9900\\shpbottom662" + placementTexte
-        + "\\shpz3\\shplid1033{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}");
+          + "\\shpz3\\shplid1033{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}");
     ligne("{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fLayoutInCell}{\\sv 1}}{\\shptxt \\pard\\plain \\ql "
           "\\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0");
     ligne("\\fs24\\lang1036\\langfe1036\\cgrid\\langnp1036\\langfenp1036 ");

@@ -54,8 +54,7 @@ private:
                 const TListePages& pages = forme.Impressions().ListePages;
                 const int i = pages.IndexPageNumero(etape->page);
                 if (i < 0)
-                    script.mismatch(etape->line, "l'aperçu n'a pas de page " + std::to_string(etape->page) + " ("
-                            + std::to_string(pages.NombrePages()) + " page(s))");
+                    script.mismatch(etape->line, "l'aperçu n'a pas de page " + std::to_string(etape->page) + " (" + std::to_string(pages.NombrePages()) + " page(s))");
                 forme.CocheEntree(i, false);
                 continue;
             }
@@ -64,11 +63,11 @@ private:
                 script.mismatch(etape->line, "les sorties de l'aperçu (impression, PDF, Word, e-mail) ne sont pas "
                                              "encore disponibles");
             const SortieApercu choix = etape->action == "pdf" ? (etape->path.empty() ? SortieApercu::VisualiserPdf
-                                                                                      : SortieApercu::EnregistrerPdf)
-                : etape->action == "word" ? (etape->path.empty() ? SortieApercu::VisualiserWord
-                                                                 : SortieApercu::EnregistrerWord)
-                : etape->action == "mail" ? SortieApercu::EnvoyerMail
-                                          : SortieApercu::Imprimer;
+                                                                                     : SortieApercu::EnregistrerPdf)
+                : etape->action == "word"                     ? (etape->path.empty() ? SortieApercu::VisualiserWord
+                                                                                     : SortieApercu::EnregistrerWord)
+                : etape->action == "mail"                     ? SortieApercu::EnvoyerMail
+                                                              : SortieApercu::Imprimer;
             s->Execute(forme, choix, etape->path);
         }
     }

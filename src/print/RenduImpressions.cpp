@@ -10,7 +10,6 @@
 #include "services/DictionnaireImpression.h"
 #include "services/LibelleImpression.h"
 
-
 namespace {
 
 constexpr int kChampsRequete = 64;

@@ -19,7 +19,7 @@ class PageRecorder;
 // known but whose class is not built holds no document: the page list says
 // that the document is not available.
 struct DocumentImpression {
-    std::string Code;    // kind code as requested
+    std::string Code; // kind code as requested
     std::string Prefixe; // at most 14 characters
     std::unique_ptr<Timp_rtf_document> Document;
     // Lines of ListeTitres the document wrote in the last rendering.
@@ -37,8 +37,8 @@ struct SelectionDocument {
 };
 
 using FabriqueDocument = std::function<std::unique_ptr<Timp_rtf_document>(const std::string& code,
-    platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& listeTitres,
-    const std::string& texte, const std::string& prefixe)>;
+                                                                          platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& listeTitres,
+                                                                          const std::string& texte, const std::string& prefixe)>;
 
 // The report dispatcher of the preview: turns the print requests of the run
 // into report documents, draws them in request order on one page recorder,

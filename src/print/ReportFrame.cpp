@@ -90,7 +90,7 @@ void ReportFrame::intercalaire(const Settings& reglages, const std::vector<std::
 }
 
 void ReportFrame::openChapter(Tsimpression& impression, const std::string& titre, const std::string& label,
-    float limitMm, bool limitAfterTitle, int number)
+                              float limitMm, bool limitAfterTitle, int number)
 {
     impression.EntetePiedPage("1,1");
     if (!limitAfterTitle)

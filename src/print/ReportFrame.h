@@ -31,7 +31,11 @@ public:
 
     struct Chapter {
         Chapter(int item_, int orientation_, std::function<void()> draw_)
-            : item(item_), orientation(orientation_), draw(std::move(draw_)) {}
+            : item(item_)
+            , orientation(orientation_)
+            , draw(std::move(draw_))
+        {
+        }
         // Listed on the divider with `label`.
         Chapter& listedAs(std::string label_)
         {
@@ -40,11 +44,11 @@ public:
             return *this;
         }
 
-        int item = 4;        // selection item that gates it
+        int item = 4; // selection item that gates it
         int orientation = 0; // 0 portrait, 1 landscape
         std::function<void()> draw;
         bool listed = false; // the divider lists it with `label`
-        std::string label;   // its line on the divider (";" is added)
+        std::string label; // its line on the divider (";" is added)
         // A page break in this orientation after the chapter, when the
         // divider printed; -1 none.
         int orientationAfter = -1;
@@ -106,7 +110,7 @@ protected:
     // outline entry label;kind;number, where number is the chapter counter
     // unless `number` is 0 or more.
     void openChapter(Tsimpression& impression, const std::string& titre, const std::string& label,
-        float limitMm = 240, bool limitAfterTitle = false, int number = -1);
+                     float limitMm = 240, bool limitAfterTitle = false, int number = -1);
 
     std::vector<std::string> Items; // the selection of the current print run
 

@@ -43,10 +43,10 @@ void ReportTableDocument::DebutRangee(float taille)
 }
 
 void ReportTableDocument::AjouteColonneTableau(TableColor fond, TableColor trait, int stylePlume, int bordures,
-    int largeurTrait, float largeur, int ombrage, int alignement)
+                                               int largeurTrait, float largeur, int ombrage, int alignement)
 {
     document_.AjouteColonneTableau(couleur(fond), couleur(trait), static_cast<std::uint8_t>(stylePlume), bordures,
-        static_cast<float>(largeurTrait), largeur, ombrage, alignement);
+                                   static_cast<float>(largeurTrait), largeur, ombrage, alignement);
 }
 
 void ReportTableDocument::MarqueTableau()

@@ -10,7 +10,10 @@ struct Rcouleur;
 // straight to the document, which draws on the page and into the RTF.
 class ReportTableDocument final : public TableDocument {
 public:
-    explicit ReportTableDocument(Timp_rtf_document& document) : document_(document) {}
+    explicit ReportTableDocument(Timp_rtf_document& document)
+        : document_(document)
+    {
+    }
 
     float PositionY() override;
     int orientation() const override;
@@ -20,7 +23,7 @@ public:
     void DebutTableau() override;
     void DebutRangee(float taille) override;
     void AjouteColonneTableau(TableColor fond, TableColor trait, int stylePlume, int bordures, int largeurTrait,
-        float largeur, int ombrage, int alignement) override;
+                              float largeur, int ombrage, int alignement) override;
     void MarqueTableau() override;
     void NouvelleLigneTableau() override;
     bool ChoisitPoliceNom(const std::string& nom) override;

@@ -26,8 +26,8 @@ public:
     virtual void Rendu(platform::page::PageRecorder& canevas) = 0;
     // A fresh, empty RTF writer, current from now on.
     virtual Trtf_parseur& NouveauRtf() = 0;
-    virtual void Progression(int /*pas*/, const std::string& /*texte*/) {}
-    virtual void InitProgression(int /*maximum*/) {}
+    virtual void Progression(int /*pas*/, const std::string& /*texte*/) { }
+    virtual void InitProgression(int /*maximum*/) { }
 };
 
 // External programs: a document opened with the desktop's program, and a
@@ -39,10 +39,10 @@ struct LanceursSorties {
 };
 void FixeLanceursSorties(LanceursSorties lanceurs);
 
-extern const char* const MessageEchecWord;  // "Impossible de sauvegarder le fichier Word sur votre disque."
-extern const char* const MessageEchecPdf;   // "Impossible de sauvegarder le fichier PDF sur votre disque."
+extern const char* const MessageEchecWord; // "Impossible de sauvegarder le fichier Word sur votre disque."
+extern const char* const MessageEchecPdf; // "Impossible de sauvegarder le fichier PDF sur votre disque."
 extern const char* const MessageWordOuvert; // "Le document Word est déjà ouvert ..."
-extern const char* const MessagePdfOuvert;  // "Le document PDF est déjà ouvert sur votre machine."
+extern const char* const MessagePdfOuvert; // "Le document PDF est déjà ouvert sur votre machine."
 extern const char* const QuestionRemplacer; // "Un fichier du même nom existe déja! ..."
 
 // Settings of "sys.vek": the export mode ("Image1": 1 Word, 2 PDF, 0 when
@@ -55,9 +55,9 @@ void EnregistreDocumentRecent(const std::string& chemin);
 
 struct DocumentRecent {
     std::string chemin;
-    std::string nom;     // file name
+    std::string nom; // file name
     std::string libelle; // "Créé le dd-mm-yyyy à hh:mm ", empty when the date cannot be read
-    bool pdf = false;    // else Word
+    bool pdf = false; // else Word
 };
 // The ring's documents that still exist, in slot order; the slots of a
 // missing file (or of one that is neither ".doc" nor ".pdf") are emptied.

@@ -20,7 +20,10 @@ namespace {
 // The preview form as the source of an output.
 class SourceApercu final : public SourceSortie {
 public:
-    explicit SourceApercu(TFORM_imp& forme) : forme_(forme) {}
+    explicit SourceApercu(TFORM_imp& forme)
+        : forme_(forme)
+    {
+    }
     void Rendu(platform::page::PageRecorder& canevas) override { forme_.RendPourSortie(canevas); }
     Trtf_parseur& NouveauRtf() override
     {

@@ -51,7 +51,7 @@ std::array<std::string, 12> LignesApropos(const std::string& codeLogiciel, const
 
 TAPROPOS::TAPROPOS(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , aleatoire_(std::random_device {}())
+    , aleatoire_(std::random_device{}())
 {
     setWindowTitle("APROPOS");
     setFixedSize(largeur, hauteur);

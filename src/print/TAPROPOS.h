@@ -22,14 +22,14 @@ public:
         QColor couleur;
     };
 
-    QTimer* Timer1;                // 25 ms
+    QTimer* Timer1; // 25 ms
     std::array<Point, 500> points;
-    int cx = 0;                    // centre the points fly out from
+    int cx = 0; // centre the points fly out from
     int cy = 0;
-    int s = -100;                  // swing offset, -100 to 100
-    bool montant = true;           // the swing rises
-    bool pilote = false;           // the centre follows the mouse
-    int compteur = 0;              // paints, 0 to 198
+    int s = -100; // swing offset, -100 to 100
+    bool montant = true; // the swing rises
+    bool pilote = false; // the centre follows the mouse
+    int compteur = 0; // paints, 0 to 198
     std::array<std::string, 12> lignes; // credit lines (UTF-8)
 
 public slots:

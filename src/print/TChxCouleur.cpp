@@ -49,7 +49,7 @@ TEncartaButton* bouton(const QString& nom, const QString& texte, QWidget* parent
 } // namespace
 
 TChxCouleur::TChxCouleur(bool& style2015, const std::string& impressions2015, const std::string& distributeur,
-    IniFile& reglages, QWidget* parent, ColorChoiceModel::Hooks hooks)
+                         IniFile& reglages, QWidget* parent, ColorChoiceModel::Hooks hooks)
     : QDialog(parent)
     , modele_(style2015, impressions2015, distributeur, reglages, complete(std::move(hooks)))
 {
@@ -138,7 +138,7 @@ void TChxCouleur::choisitCouleur()
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, toQColor(personnalisees[i]));
     const QColor choisie = QColorDialog::getColor(toQColor(modele_.perso()), this,
-        QStringLiteral("Couleur"), QColorDialog::DontUseNativeDialog);
+                                                  QStringLiteral("Couleur"), QColorDialog::DontUseNativeDialog);
     if (!choisie.isValid())
         return;
     std::array<WindowsColor, 16> apres{};

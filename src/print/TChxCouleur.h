@@ -18,7 +18,7 @@ class TChxCouleur : public QDialog {
 public:
     // Without hooks, messages and the quit question use the message box.
     TChxCouleur(bool& style2015, const std::string& impressions2015, const std::string& distributeur,
-        IniFile& reglages, QWidget* parent = nullptr, ColorChoiceModel::Hooks hooks = {});
+                IniFile& reglages, QWidget* parent = nullptr, ColorChoiceModel::Hooks hooks = {});
 
     ColorChoiceModel& modele() { return modele_; }
 

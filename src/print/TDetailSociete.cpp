@@ -14,4 +14,3 @@ TDetailSociete::TDetailSociete(const std::string& codeSociete)
     copie_ = societe->save();
     societe->restore(garde);
 }
-

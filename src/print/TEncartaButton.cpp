@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr WindowsColor clairBouton = 15594744;  // EDF4F8
-constexpr WindowsColor sombreBouton = 5197647;  // 4F4F4F
+constexpr WindowsColor clairBouton = 15594744; // EDF4F8
+constexpr WindowsColor sombreBouton = 5197647; // 4F4F4F
 
 } // namespace
 
@@ -108,7 +108,8 @@ void TEncartaButton::peint(QPainter& p, Aspect aspect)
 {
     const int w = width();
     const int h = height();
-    const WindowsColor fond = aspect == Aspect::Normal ? color_ : aspect == Aspect::Survol ? colorOver_ : colorDown_;
+    const WindowsColor fond = aspect == Aspect::Normal ? color_ : aspect == Aspect::Survol ? colorOver_
+                                                                                           : colorDown_;
     p.fillRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)), toQColor(fond));
 
     if (aspect == Aspect::Normal)

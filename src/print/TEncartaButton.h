@@ -74,7 +74,9 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
-    enum class Aspect { Normal, Survol, Enfonce };
+    enum class Aspect { Normal,
+                        Survol,
+                        Enfonce };
 
     void Click();
     void dessine(Aspect aspect);

@@ -82,7 +82,6 @@ void Visualiser(const ProcRemplissage& remplissage, const std::string& cleEtude)
 
 // --- Form ----------------------------------------------------------------------
 
-
 TFORM_imp::~TFORM_imp()
 {
     if (forme == this)
@@ -408,7 +407,7 @@ void TFORM_imp::AppliqueTheme(WindowsColor principale, WindowsColor claire)
     for (QWidget* w : {PAN_gauche, PAN_gh, PAN_gh2, static_cast<QWidget*>(treeview1)})
         fond(w, claire);
     for (TEncartaButton* b :
-        {EncartaButton1, EncartaButton2, EncartaButton3, EncartaButton4, EncartaButton5, EncartaButton6, EncartaButton7}) {
+         {EncartaButton1, EncartaButton2, EncartaButton3, EncartaButton4, EncartaButton5, EncartaButton6, EncartaButton7}) {
         b->setColor(principale);
         b->setColorOver(claire);
         b->setColorDown(claire);
@@ -687,15 +686,15 @@ bool TFORM_imp::eventFilter(QObject* objet, QEvent* e)
         const QPrinterInfo imprimante = QPrinterInfo::defaultPrinter();
         if (!QPrinterInfo::availablePrinterNames().isEmpty())
             EncartaButton1->setToolTip(QString::fromUtf8("Imprimer sur ") + imprimante.printerName()
-                + QString::fromUtf8("\nNombre de copie : ") + QString::number(copies_));
+                                       + QString::fromUtf8("\nNombre de copie : ") + QString::number(copies_));
     }
     if (objet == PanRetour) {
         static QPoint prise;
         static bool deplace = false;
         // Only the mouse events are QMouseEvent: cast once the type is known.
         auto* m = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove
-                ? static_cast<QMouseEvent*>(e)
-                : nullptr;
+            ? static_cast<QMouseEvent*>(e)
+            : nullptr;
         if (e->type() == QEvent::MouseButtonPress) {
             prise = m->position().toPoint();
             deplace = false;

@@ -53,16 +53,16 @@ TFORM_imp* FormeApercu();
 // buttons and menu entries are disabled, and a script's output step stops
 // the session with a message.
 enum class SortieApercu {
-    Imprimer,                  // print button, "Imprimer", Ctrl+P
-    ParametresImprimante,      // "paramétres de l'imprimante ..."
-    VisualiserWord,            // "Visualiser dans Word", "Ouvrir avec Word"
-    EnregistrerWord,           // "Enregistrer en document Word ..."
+    Imprimer, // print button, "Imprimer", Ctrl+P
+    ParametresImprimante, // "paramétres de l'imprimante ..."
+    VisualiserWord, // "Visualiser dans Word", "Ouvrir avec Word"
+    EnregistrerWord, // "Enregistrer en document Word ..."
     EnregistrerVisualiserWord, // "Enregistrer puis visualiser dans Word ..."
-    VisualiserPdf,             // "Visualiser en PDF", "Ouvrir avec Acrobat Reader", Ctrl+R
-    EnregistrerVisualiserPdf,  // "Enregistrer puis visualiser en PDF ..."
-    EnregistrerPdf,            // "Enregistrer en PDF"
-    Exporter,                  // export button, Ctrl+W
-    EnvoyerMail,               // "Envoyer par mail", Ctrl+M
+    VisualiserPdf, // "Visualiser en PDF", "Ouvrir avec Acrobat Reader", Ctrl+R
+    EnregistrerVisualiserPdf, // "Enregistrer puis visualiser en PDF ..."
+    EnregistrerPdf, // "Enregistrer en PDF"
+    Exporter, // export button, Ctrl+W
+    EnvoyerMail, // "Envoyer par mail", Ctrl+M
 };
 
 class SortiesApercu {
@@ -121,9 +121,9 @@ public:
     int Zoom() const;
     void ZoomAvant();
     void ZoomArriere();
-    void PleinePage();  // whole page
+    void PleinePage(); // whole page
     void PleineLargeur(); // page width
-    void PleinEcran();  // on or off
+    void PleinEcran(); // on or off
     bool EnPleinEcran() const;
 
     // Page list: tick state of entry `index` as a click gives it.
@@ -142,8 +142,8 @@ public:
     void DemandeApplication();
 
     // Hooks before the first rendering and before each output; empty.
-    void AvantAffichage() {}
-    void AvantEnregistrement() {}
+    void AvantAffichage() { }
+    void AvantEnregistrement() { }
 
     std::string CleEtude;
     ProcRemplissage Remplissage;

@@ -110,7 +110,7 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     auto* menuImpression = new QMenu(this);
     menuImpression->addAction(QString::fromUtf8("Imprimer"), this, [this] { sortie(SortieApercu::Imprimer); });
     menuImpression->addAction(QString::fromUtf8("paramétres de l'imprimante ..."), this,
-        [this] { sortie(SortieApercu::ParametresImprimante); });
+                              [this] { sortie(SortieApercu::ParametresImprimante); });
     menuImpression->addAction(QString::fromUtf8("Nombre de copie ..."), this, [this] { nombreDeCopies(); });
     connect(menuImpression, &QMenu::aboutToShow, this, [this] { prendCopies(); });
     EncartaButton4->OnClick = [this, menuImpression](TEncartaButton* b) {
@@ -167,8 +167,8 @@ TFORM_imp::TFORM_imp(QWidget* parent)
         l->setGeometry(4, ligne == 0 ? 8 : 12 + 26 * ligne, kLargeurGauche - 16, 20);
     };
     place(new Lien(QString::fromUtf8("     Options de visualisation           "), PAN_gh,
-              [this] { ouvrePanneau(PAN_gh, 33, 225); }),
-        0);
+                   [this] { ouvrePanneau(PAN_gh, 33, 225); }),
+          0);
     const std::pair<const char*, std::function<void()>> options[] = {
         {"Afficher la page entière", [this] { PleinePage(); }},
         {"Afficher en pleine page", [this] { PleineLargeur(); }},
@@ -187,8 +187,8 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     PAN_gh2->setFixedHeight(33);
     fond(PAN_gh2, CouleurC);
     place(new Lien(QString::fromUtf8("     Derniers documents enregistrés"), PAN_gh2,
-              [this] { ouvrePanneau(PAN_gh2, 33, 185); }),
-        0);
+                   [this] { ouvrePanneau(PAN_gh2, 33, 185); }),
+          0);
     auto* aucun = new QLabel(QString::fromUtf8("        Aucun document recensé"), PAN_gh2);
     aucun->setObjectName("Aucun");
     place(aucun, 1);
@@ -315,9 +315,9 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     POPM1->addSeparator();
     POPM1->addAction(QString::fromUtf8("Imprimer"), this, [this] { sortie(SortieApercu::Imprimer); });
     OuvrirWord = POPM1->addAction(QString::fromUtf8("Ouvrir avec Word"), this,
-        [this] { sortie(SortieApercu::VisualiserWord); });
+                                  [this] { sortie(SortieApercu::VisualiserWord); });
     OuvrirAcrobat = POPM1->addAction(QString::fromUtf8("Ouvrir avec Acrobat Reader"), this,
-        [this] { sortie(SortieApercu::VisualiserPdf); });
+                                     [this] { sortie(SortieApercu::VisualiserPdf); });
     POPM1->addAction(QString::fromUtf8("Envoyer par mail"), this, [this] { sortie(SortieApercu::EnvoyerMail); });
     POPM1->addSeparator();
     POPM1->addAction(QString::fromUtf8("Quitter la visualisation"), this, [this] { done(Accepted); });
@@ -326,7 +326,7 @@ TFORM_imp::TFORM_imp(QWidget* parent)
         apropos.exec();
     });
     connect(ScrollBox1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { POPM1->popup(ScrollBox1->mapToGlobal(pos)); });
+            [this](const QPoint& pos) { POPM1->popup(ScrollBox1->mapToGlobal(pos)); });
 
     // Bottom: gauge and status.
     PAN_bas = new QWidget(this);

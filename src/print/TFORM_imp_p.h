@@ -53,10 +53,10 @@ namespace formeapercu {
 // Reference and theme colours of the form (Windows colour values).
 constexpr WindowsColor CouleurA = 7675981;
 constexpr WindowsColor CouleurC = 14138308;
-constexpr WindowsColor CouleurB = 7675981, CouleurD = 14138308;     // edition "IFC"
-constexpr WindowsColor CouleurG = 10901013, couleurH = 16578795;    // "BRENMOOR"
-constexpr WindowsColor CouleurI = 5272833, CouleurJ = 0xFFFFFF;     // "MAISONLESTRANGE"
-constexpr WindowsColor CouleurE = 8404992, CouleurF = 13409147;     // other editions
+constexpr WindowsColor CouleurB = 7675981, CouleurD = 14138308; // edition "IFC"
+constexpr WindowsColor CouleurG = 10901013, couleurH = 16578795; // "BRENMOOR"
+constexpr WindowsColor CouleurI = 5272833, CouleurJ = 0xFFFFFF; // "MAISONLESTRANGE"
+constexpr WindowsColor CouleurE = 8404992, CouleurF = 13409147; // other editions
 constexpr WindowsColor OrangeCopies = 33023;
 
 constexpr int kHautBarre = 65;

@@ -338,7 +338,8 @@ int TFRM_numerotation::executeScript()
     int resultat = QDialog::Rejected;
     for (;;) {
         // What the window shows; a field the script leaves as shown changes nothing.
-        const int radio = RDX_oui->isChecked() ? 1 : RDX_tout->isChecked() ? 3 : 2;
+        const int radio = RDX_oui->isChecked() ? 1 : RDX_tout->isChecked() ? 3
+                                                                           : 2;
         const std::pair<QComboBox*, const char*> listes[] = {
             {CBX_nomDossier, "CBX_nomDossier"}, {cbx_chapitre, "cbx_chapitre"}, {CBX_numerotation, "CBX_numerotation"}};
         std::map<std::string, std::string> montres = {{"RDX", std::to_string(radio)},
@@ -361,7 +362,9 @@ int TFRM_numerotation::executeScript()
         if (tape("RDX", texte)) {
             const int choix = numero(texte, radio);
             if (choix <= 3) {
-                (choix == 1 ? RDX_oui : choix == 3 ? RDX_tout : RDX_Non)->setChecked(true);
+                (choix == 1 ? RDX_oui : choix == 3 ? RDX_tout
+                                                   : RDX_Non)
+                    ->setChecked(true);
                 choixRadio();
             }
         }

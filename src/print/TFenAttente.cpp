@@ -23,12 +23,15 @@ int32_t TFenAttente::tempsEcoule = 0;
 namespace {
 
 constexpr int largeurFenetre = 340; // in pixels
-constexpr int hauteurFenetre = 77;  // in pixels
+constexpr int hauteurFenetre = 77; // in pixels
 constexpr WindowsColor couleurFond = 14138308;
 
 constexpr std::array<const char*, 6> textesRoue = {" | ", " / ", " - ", " | ", " \\ ", " - "};
 
-enum class Image { Word, Acrobat, Visu, Theme };
+enum class Image { Word,
+                   Acrobat,
+                   Visu,
+                   Theme };
 
 struct Mode {
     const char* code;

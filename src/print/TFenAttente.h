@@ -25,9 +25,9 @@ public:
     QLabel* Labpourc;
     QLabel* ImageAcrob;
 
-    QString mode;        // "WORD", "PDF", "VISU", "THEME", "ATT", "FIC"
-    QString texteBase;   // text of the mode, shown in Label1
-    int32_t total = 0;   // steps of the caller's work
+    QString mode; // "WORD", "PDF", "VISU", "THEME", "ATT", "FIC"
+    QString texteBase; // text of the mode, shown in Label1
+    int32_t total = 0; // steps of the caller's work
 
     int32_t maximum() const { return maximum_; } // in ms
     int32_t etape() const { return etape_; }

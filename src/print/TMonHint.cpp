@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int largeurTexteMax = 200; // in pixels
-constexpr int hauteurPointe = 20;    // in pixels, above the rounded body
+constexpr int hauteurPointe = 20; // in pixels, above the rounded body
 
 QPainterPath contour(const QSize& taille)
 {

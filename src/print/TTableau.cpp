@@ -305,7 +305,7 @@ void TTableau::DefinitColonnes(std::string_view definition, std::string_view tex
 {
     const std::string def = Majuscule(definition);
     const char separateur = def.find('/') != std::string::npos ? '/'
-        : def.find('\\') != std::string::npos                 ? '\\'
+        : def.find('\\') != std::string::npos                  ? '\\'
                                                                : ';';
     const std::vector<std::string> p = troisParties(def, separateur);
     if (commenceParChiffre(p[0])) {
@@ -366,12 +366,27 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
                 const char lettre = g[1][0];
                 const int ombrage = ChaineVersEntier(std::string_view(g[1]).substr(1));
                 switch (lettre) {
-                case 'B': fond_ = tablecolor::Blanc; ombrage_ = ombrage; break;
+                case 'B':
+                    fond_ = tablecolor::Blanc;
+                    ombrage_ = ombrage;
+                    break;
                 case 'G':
-                case 'T': fond_ = tablecolor::Noir; ombrage_ = ombrage; break;
-                case 'K': fond_ = tablecolor::Cadre; ombrage_ = 0; break;
-                case 'R': fond_ = tablecolor::Rose; ombrage_ = ombrage; break;
-                case 'V': fond_ = tablecolor::Vert; ombrage_ = ombrage; break;
+                case 'T':
+                    fond_ = tablecolor::Noir;
+                    ombrage_ = ombrage;
+                    break;
+                case 'K':
+                    fond_ = tablecolor::Cadre;
+                    ombrage_ = 0;
+                    break;
+                case 'R':
+                    fond_ = tablecolor::Rose;
+                    ombrage_ = ombrage;
+                    break;
+                case 'V':
+                    fond_ = tablecolor::Vert;
+                    ombrage_ = ombrage;
+                    break;
                 default: break;
                 }
             }
@@ -409,12 +424,30 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
             if (const GenreLigne genre = genreDeLettre(lettre(0)); genre != GenreLigne::Aucun)
                 genre_ = genre;
             switch (lettre(1)) {
-            case 'B': fond_ = tablecolor::Blanc; ombrage_ = 0; break;
-            case 'G': fond_ = tablecolor::Noir; ombrage_ = 90; break;
-            case 'K': fond_ = tablecolor::Cadre; ombrage_ = 0; break;
-            case 'O': fond_ = tablecolor::SousTitres; ombrage_ = 100; break;
-            case 'T': fond_ = tablecolor::Noir; ombrage_ = 85; break;
-            case 'U': fond_ = tablecolor::Traits; ombrage_ = 100; break;
+            case 'B':
+                fond_ = tablecolor::Blanc;
+                ombrage_ = 0;
+                break;
+            case 'G':
+                fond_ = tablecolor::Noir;
+                ombrage_ = 90;
+                break;
+            case 'K':
+                fond_ = tablecolor::Cadre;
+                ombrage_ = 0;
+                break;
+            case 'O':
+                fond_ = tablecolor::SousTitres;
+                ombrage_ = 100;
+                break;
+            case 'T':
+                fond_ = tablecolor::Noir;
+                ombrage_ = 85;
+                break;
+            case 'U':
+                fond_ = tablecolor::Traits;
+                ombrage_ = 100;
+                break;
             default: break;
             }
             TLaPolice p;
@@ -662,16 +695,36 @@ void TTableau::drawRow(int p)
 int tableBorderFlags(std::string_view motCle)
 {
     static const std::pair<std::string_view, int> table[] = {
-        {"BOXLINEALL", 15},         {"BOXLINENONE", 0},       {"PAS", 0},
-        {"BOXLINELEFT", 1},         {"GAUCHE", 1},            {"BOXLINERIGHT", 2},
-        {"DROITE", 2},              {"BOXLINELEFTRIGHT", 3},  {"BOXLINELEFTRIGTH", 3},
-        {"DROITEGAUCHE", 3},        {"GAUCHEDROITE", 3},      {"BOXLINETOP", 4},
-        {"HAUT", 4},                {"BOXLINELEFTTOP", 5},    {"HAUTGAUCHE", 5},
-        {"BOXLINERIGHTTOP", 6},     {"HAUTDROITE", 6},        {"BOXLINENOBOTTOM", 7},
-        {"PASBAS", 7},              {"BOXLINEBOTTOM", 8},     {"BAS", 8},
-        {"BOXLINELEFTBOTTOM", 9},   {"GAUCHEBAS", 9},         {"BOXLINERIGHTBOTTOM", 10},
-        {"DROITEBAS", 10},          {"BOXLINENOTOP", 11},     {"PASHAUT", 11},
-        {"BOXLINETOPBOTTOM", 12},   {"HAUTBAS", 12},          {"BOXLINENORIGHT", 13},
+        {"BOXLINEALL", 15},
+        {"BOXLINENONE", 0},
+        {"PAS", 0},
+        {"BOXLINELEFT", 1},
+        {"GAUCHE", 1},
+        {"BOXLINERIGHT", 2},
+        {"DROITE", 2},
+        {"BOXLINELEFTRIGHT", 3},
+        {"BOXLINELEFTRIGTH", 3},
+        {"DROITEGAUCHE", 3},
+        {"GAUCHEDROITE", 3},
+        {"BOXLINETOP", 4},
+        {"HAUT", 4},
+        {"BOXLINELEFTTOP", 5},
+        {"HAUTGAUCHE", 5},
+        {"BOXLINERIGHTTOP", 6},
+        {"HAUTDROITE", 6},
+        {"BOXLINENOBOTTOM", 7},
+        {"PASBAS", 7},
+        {"BOXLINEBOTTOM", 8},
+        {"BAS", 8},
+        {"BOXLINELEFTBOTTOM", 9},
+        {"GAUCHEBAS", 9},
+        {"BOXLINERIGHTBOTTOM", 10},
+        {"DROITEBAS", 10},
+        {"BOXLINENOTOP", 11},
+        {"PASHAUT", 11},
+        {"BOXLINETOPBOTTOM", 12},
+        {"HAUTBAS", 12},
+        {"BOXLINENORIGHT", 13},
         {"BOXLINENOLEFT", 14},
     };
     const std::string cle = Majuscule(motCle);
@@ -692,17 +745,28 @@ struct MotCouleur {
 };
 
 constexpr MotCouleur motsCouleur[] = {
-    {"RTF_NOIR", 1, true, true},         {"NOIR", 1, true, true},
-    {"RTF_JAUNE", 2, true, true},        {"JAUNE", 2, true, true},
-    {"RTF_VERT", 3, true, true},         {"VERT", 3, true, true},
-    {"RTF_BLEU", 4, true, true},         {"BLEU", 4, true, true},
-    {"RTF_ROSE", 5, true, true},         {"ROSE", 5, true, true},
-    {"RTF_ORANGE", 6, true, true},       {"ORANGE", 6, true, true},
-    {"RTF_BLANC", 7, true, true},        {"BLANC", 7, true, true},
-    {"RTF_BLEUNUIT", 8, true, true},     {"BLEUNUIT", 8, true, true},
-    {"RTF_JAUNEORANGE", 9, true, true},  {"JAUNEORANGE", 9, true, true},
-    {"RTF_ROUGE", 10, true, true},       {"RTF_G", 11, false, true},
-    {"RTF_CADRE", 14, true, true},       {"RTF_COULEUR", 0, true, false},
+    {"RTF_NOIR", 1, true, true},
+    {"NOIR", 1, true, true},
+    {"RTF_JAUNE", 2, true, true},
+    {"JAUNE", 2, true, true},
+    {"RTF_VERT", 3, true, true},
+    {"VERT", 3, true, true},
+    {"RTF_BLEU", 4, true, true},
+    {"BLEU", 4, true, true},
+    {"RTF_ROSE", 5, true, true},
+    {"ROSE", 5, true, true},
+    {"RTF_ORANGE", 6, true, true},
+    {"ORANGE", 6, true, true},
+    {"RTF_BLANC", 7, true, true},
+    {"BLANC", 7, true, true},
+    {"RTF_BLEUNUIT", 8, true, true},
+    {"BLEUNUIT", 8, true, true},
+    {"RTF_JAUNEORANGE", 9, true, true},
+    {"JAUNEORANGE", 9, true, true},
+    {"RTF_ROUGE", 10, true, true},
+    {"RTF_G", 11, false, true},
+    {"RTF_CADRE", 14, true, true},
+    {"RTF_COULEUR", 0, true, false},
 };
 
 const MotCouleur* motCouleur(std::string_view motCle)

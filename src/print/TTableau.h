@@ -17,7 +17,9 @@
 // A colour named by a table code: a standard print colour (1 to 14), the
 // colour theme's main colour, or none (the text colour is then left alone).
 struct TableColor {
-    enum class Kind { Standard, ThemeMain, None };
+    enum class Kind { Standard,
+                      ThemeMain,
+                      None };
     Kind kind = Kind::Standard;
     int number = 1; // standard colour number when kind is Standard
 
@@ -34,10 +36,10 @@ constexpr int Vert = 3;
 constexpr int Rose = 5;
 constexpr int Orange = 6;
 constexpr int Blanc = 7;
-constexpr int Textes = 11;    // the theme's texts colour
-constexpr int Traits = 12;    // the theme's lines colour
+constexpr int Textes = 11; // the theme's texts colour
+constexpr int Traits = 12; // the theme's lines colour
 constexpr int SousTitres = 13; // the theme's sub-titles colour
-constexpr int Cadre = 14;     // the theme's frames colour
+constexpr int Cadre = 14; // the theme's frames colour
 } // namespace tablecolor
 
 // The operations of a report document that drawing a table uses. Lengths in
@@ -71,9 +73,9 @@ public:
 
 // A cell font as a code describes it.
 struct TLaPolice {
-    std::string Nom;     // face; empty keeps the document's font
-    std::string Style;   // style words joined by "+" ("GRAS+ITALIQUE")
-    std::string Taille;  // size in points, as text
+    std::string Nom; // face; empty keeps the document's font
+    std::string Style; // style words joined by "+" ("GRAS+ITALIQUE")
+    std::string Taille; // size in points, as text
     std::string Couleur; // colour keyword ("RTF_NOIR")
     bool operator==(const TLaPolice&) const = default;
 };
@@ -82,10 +84,10 @@ struct TColonne {
     int Largeur = 0; // in whole mm
     int Fond = tablecolor::Noir; // standard colour number of the background
     int Ombrage = 0; // shading value: 100 is plain colour, 90 a light tint
-    std::string Bordure;      // border keyword ("BOXLINEBOTTOM")
+    std::string Bordure; // border keyword ("BOXLINEBOTTOM")
     std::string CouleurTrait; // line-colour keyword
-    int LargeurTrait = 0;     // negative: a width in the document's pen units
-    std::string Alignement;   // alignment word ("C", "DROITE")
+    int LargeurTrait = 0; // negative: a width in the document's pen units
+    std::string Alignement; // alignment word ("C", "DROITE")
     TLaPolice Police;
     std::string Texte;
 };
@@ -116,7 +118,7 @@ public:
     void EcritCellule(int n, std::string_view texte);
 
     // Page-break hook, called between rows while the table draws.
-    virtual void SautDePage(bool reimprime, int orientation) {}
+    virtual void SautDePage(bool reimprime, int orientation) { }
 
     float LimiteBasPage = 0; // in mm: no line starts at or below it
     // 0 or 1 at the frame's left edge, 2 right-aligned, 3 centred, above 3 an
@@ -128,7 +130,7 @@ public:
 protected:
     // Called on each line definition: the next text style must send its font
     // again, since the table changed the document's font.
-    virtual void fontChanged() {}
+    virtual void fontChanged() { }
 
     TableDocument& tableDocument() { return document_; }
 
@@ -169,8 +171,8 @@ private:
 };
 
 // Keyword and word tables of the table codes, compared in upper case.
-int tableBorderFlags(std::string_view motCle);       // 1 left, 2 right, 4 top, 8 bottom; 0 unknown
-TableColor tableLineColor(std::string_view motCle);  // black when not listed
-TableColor tableFontColor(std::string_view motCle);  // none when not listed
-int tableAlignment(std::string_view mot);            // 1 left, 2 right, 3 centre, 0 other
-int tableStyleBits(std::string_view mots);           // "GRAS+ITALIQUE" gives 3
+int tableBorderFlags(std::string_view motCle); // 1 left, 2 right, 4 top, 8 bottom; 0 unknown
+TableColor tableLineColor(std::string_view motCle); // black when not listed
+TableColor tableFontColor(std::string_view motCle); // none when not listed
+int tableAlignment(std::string_view mot); // 1 left, 2 right, 3 centre, 0 other
+int tableStyleBits(std::string_view mots); // "GRAS+ITALIQUE" gives 3

@@ -47,8 +47,22 @@ std::string policeDuTitre(int code)
 CouleurWindows CouleurDescripteur(const std::string& texte)
 {
     static constexpr CouleurWindows kPalette[16] = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+        0x000000,
+        0x800000,
+        0x008000,
+        0x808000,
+        0x000080,
+        0x800080,
+        0x008080,
+        0xC0C0C0,
+        0x808080,
+        0xFF0000,
+        0x00FF00,
+        0xFFFF00,
+        0x0000FF,
+        0xFF00FF,
+        0x00FFFF,
+        0xFFFFFF,
     };
     for (int i = 0; i < 16; ++i)
         if (texte == std::to_string(i))
@@ -173,7 +187,9 @@ void Tgraphe::parametre(const std::string& contenu)
         g.legende = n != 0;
     } else if (cle == "LEGENDEPOSITION") {
         g.legende = true;
-        g.positionLegende = n == 1 ? 1 : n == 2 ? 2 : n == 3 ? 3 : 0;
+        g.positionLegende = n == 1 ? 1 : n == 2 ? 2
+            : n == 3                            ? 3
+                                                : 0;
     } else if (cle == "DIMENSION") {
         static const std::pair<int, int> tailles[] = {{600, 500}, {400, 500}, {662, 330}, {662, 330}, {750, 500}};
         const auto [l, h] = n >= 0 && n <= 4 ? tailles[n] : std::pair<int, int>{550, 500};
@@ -323,8 +339,7 @@ MetafileWindows Tgraphe::ConstruitGraphe(const std::vector<std::string>& descrip
                     SerieGraphique& premiere = g.series[0];
                     if (n < 1 || static_cast<size_t>(n) > premiere.points.size())
                         throw Echec{};
-                    premiere.points[n - 1].etiquette =
-                        static_cast<size_t>(n) <= etiquettesEnAttente_.size() ? etiquettesEnAttente_[n - 1] : std::string();
+                    premiere.points[n - 1].etiquette = static_cast<size_t>(n) <= etiquettesEnAttente_.size() ? etiquettesEnAttente_[n - 1] : std::string();
                 }
                 etiquettesInclinees(contenu);
             } else if (mot == "#ETIQUETTES") {

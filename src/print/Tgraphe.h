@@ -29,7 +29,7 @@ public:
     static std::function<void(const std::string&)>& afficheMessage();
 
 private:
-    struct Echec {};
+    struct Echec { };
 
     void reinitialise();
     void traceLigne(const std::string& mot, const std::vector<std::string>& parties);

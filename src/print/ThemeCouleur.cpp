@@ -15,11 +15,11 @@ const char* const kSection = "Impression";
 std::array<Rcouleur, 15> couleursRTFInitiales()
 {
     const char* const defs[15] = {"",
-        ";\\red0\\green0\\blue0", ";\\red255\\green255\\blue0", ";\\red0\\green255\\blue0",
-        ";\\red0\\green0\\blue255", ";\\red255\\green0\\blue255", ";\\red255\\green102\\blue0",
-        ";\\red255\\green255\\blue255", ";\\red79\\green52\\blue104", ";\\red255\\green102\\blue0",
-        ";\\red000\\green000\\blue000", ";\\red86\\green93\\blue103", ";\\red155\\green0\\blue87",
-        ";\\red138\\green121\\blue103", ";\\red86\\green93\\blue103"};
+                                  ";\\red0\\green0\\blue0", ";\\red255\\green255\\blue0", ";\\red0\\green255\\blue0",
+                                  ";\\red0\\green0\\blue255", ";\\red255\\green0\\blue255", ";\\red255\\green102\\blue0",
+                                  ";\\red255\\green255\\blue255", ";\\red79\\green52\\blue104", ";\\red255\\green102\\blue0",
+                                  ";\\red000\\green000\\blue000", ";\\red86\\green93\\blue103", ";\\red155\\green0\\blue87",
+                                  ";\\red138\\green121\\blue103", ";\\red86\\green93\\blue103"};
     std::array<Rcouleur, 15> t;
     for (int i = 1; i <= 14; ++i) {
         t[i].Index = std::to_string(i);
@@ -31,7 +31,7 @@ std::array<Rcouleur, 15> couleursRTFInitiales()
 std::array<std::string, 17> seriesInitiales()
 {
     return {"", "$800000", "$00FF00", "$FF00FF", "$FF0000", "$008080", "$C0C0C0", "$FFFF00", "$808000",
-        "$800080", "$00FFFF", "$0000FF", "$008000", "$000080", "$808080", "$800000", "$00FF00"};
+            "$800080", "$00FFFF", "$0000FF", "$008000", "$000080", "$808080", "$800000", "$00FF00"};
 }
 
 std::array<std::string, 16> grapheInitial()
@@ -50,7 +50,7 @@ void avertit(const std::string& cle, const std::string& texte)
         return;
     avertissementDonne = true;
     ExecuteWinDev("ERREUR,Couleur illisible dans sys.vek (section Impression, clé " + cle + " : \"" + texte
-        + "\") : la couleur par défaut est utilisée.");
+                  + "\") : la couleur par défaut est utilisée.");
 }
 
 bool estCouleurGraphique(const std::string& t)
@@ -80,7 +80,7 @@ std::string DefinitionRTF(WindowsColor couleur)
 {
     char texte[48];
     std::snprintf(texte, sizeof texte, ";\\red%03d\\green%03d\\blue%03d", redOf(couleur), greenOf(couleur),
-        blueOf(couleur));
+                  blueOf(couleur));
     return texte;
 }
 
@@ -88,11 +88,11 @@ std::array<std::string, 17> CouleursParDefautDistributeur(const std::string& dis
 {
     if (distributeur == "MAISONLESTRANGE")
         return {"", "$00675D56", "$00476B00", "$000080FF", "$00476B00", "9DEFF2", "3BC8F3", "18A3F4", "116DF7",
-            "0000CF", "AE62B5", "780F66", "800F11", "B77949", "DEC592", "6AC091", "538C00"};
+                "0000CF", "AE62B5", "780F66", "800F11", "B77949", "DEC592", "6AC091", "538C00"};
     const bool pelta = distributeur == "PELTA";
     return {"", "$00675D56", pelta ? "$0056798A" : "$00950253", pelta ? "$005700B9" : "$000080FF",
-        pelta ? "$00675D56" : "$00950253", "530996", "595249", "A2A299", "617586", "729CBA", "94BCD3", "BFD3E3",
-        "4E181B", "822F45", "904128", "996311", "841B7D"};
+            pelta ? "$00675D56" : "$00950253", "530996", "595249", "A2A299", "617586", "729CBA", "94BCD3", "BFD3E3",
+            "4E181B", "822F45", "904128", "996311", "841B7D"};
 }
 
 WindowsColor LitCouleurReglage(const IniFile& reglages, const std::string& cle, const std::string& defaut)

@@ -21,8 +21,8 @@ struct TThemeCouleur2015 {
     std::string Nom;
     WindowsColor CouleurPerso = 0;
     Rcouleur Couleur; // the main colour, Index "9"
-    std::array<TThemeCouleur, 21> Elements;          // numbered 1 to 20
-    std::array<std::string, 13> CouleursGraphiques;  // numbered 1 to 12
+    std::array<TThemeCouleur, 21> Elements; // numbered 1 to 20
+    std::array<std::string, 13> CouleursGraphiques; // numbered 1 to 12
 };
 
 extern TThemeCouleur2015 ThemeCouleur;

@@ -57,10 +57,14 @@ int bordsRtf(int bordures)
     if (bordures > 15)
         return 15;
     int r = 0;
-    if (bordures & 1) r |= 8;
-    if (bordures & 2) r |= 4;
-    if (bordures & 4) r |= 1;
-    if (bordures & 8) r |= 2;
+    if (bordures & 1)
+        r |= 8;
+    if (bordures & 2)
+        r |= 4;
+    if (bordures & 4)
+        r |= 1;
+    if (bordures & 8)
+        r |= 2;
     return r;
 }
 
@@ -70,7 +74,7 @@ constexpr double kMargeTabulation = 4 * 0.254;
 } // namespace
 
 Timp_rtf_document::Timp_rtf_document(std::string code, platform::page::PageCanvas& canevas, Trtf_parseur& rtf,
-    QObject* rich, std::vector<std::string>& listeTitres, std::string texte, std::string prefixe)
+                                     QObject* rich, std::vector<std::string>& listeTitres, std::string texte, std::string prefixe)
     : Code(std::move(code))
     , LibelleProgression("en cours... ")
     , PrefixeDocument(std::move(prefixe))
@@ -109,10 +113,14 @@ void Timp_rtf_document::mesure(int orientation, float haut, float bas, float gau
     Orientation = orientation == 0 ? 0 : 1;
     largeurPage_ = Orientation == 0 ? 210 : 297;
     hauteurPage_ = Orientation == 0 ? 297 : 210;
-    if (haut >= 0 && haut <= 297) haut_ = haut;
-    if (bas >= 0 && bas <= 297) bas_ = bas;
-    if (gauche >= 0 && gauche <= 240) gauche_ = gauche;
-    if (droite >= 0 && droite <= 240) droite_ = droite;
+    if (haut >= 0 && haut <= 297)
+        haut_ = haut;
+    if (bas >= 0 && bas <= 297)
+        bas_ = bas;
+    if (gauche >= 0 && gauche <= 240)
+        gauche_ = gauche;
+    if (droite >= 0 && droite <= 240)
+        droite_ = droite;
 }
 
 void Timp_rtf_document::cadreCorps()
@@ -214,12 +222,18 @@ void Timp_rtf_document::Taille(int points)
 
 void Timp_rtf_document::StylePolice(int bits)
 {
-    if (bits & 1) Canevas.setBold(true);
-    if (bits & 2) Canevas.setItalic(true);
-    if (bits & 4) Canevas.setUnderline(true);
-    if (bits & 32) Canevas.setUnderline(false);
-    if (bits & 16) Canevas.setItalic(false);
-    if (bits & 8) Canevas.setBold(false);
+    if (bits & 1)
+        Canevas.setBold(true);
+    if (bits & 2)
+        Canevas.setItalic(true);
+    if (bits & 4)
+        Canevas.setUnderline(true);
+    if (bits & 32)
+        Canevas.setUnderline(false);
+    if (bits & 16)
+        Canevas.setItalic(false);
+    if (bits & 8)
+        Canevas.setBold(false);
     Rtf.Style(bits);
 }
 
@@ -263,7 +277,7 @@ void Timp_rtf_document::SautLignes(int n)
 }
 
 void Timp_rtf_document::DessineImage(const platform::page::Picture& image, int lignesApres, float largeur,
-    float hauteur, int placement)
+                                     float hauteur, int placement)
 {
     float x = cadreGauche_;
     if (placement == 2)
@@ -276,10 +290,10 @@ void Timp_rtf_document::DessineImage(const platform::page::Picture& image, int l
     Canevas.drawPicture(image, x, y, x + largeur, y + hauteur);
     if (const std::optional<platform::page::EmbeddedPicture> compresse = image.compressed(largeur, hauteur))
         Rtf.ImageCompressee(MmVersTwips(placement), arrondi(largeur * 100), arrondi(hauteur * 100), compresse->bytes,
-            compresse->jpeg, compresse->widthPx, compresse->heightPx, placement > 3);
+                            compresse->jpeg, compresse->widthPx, compresse->heightPx, placement > 3);
     else
         Rtf.Image(MmVersTwips(placement), arrondi(largeur * 100), MmVersTwips(y), arrondi(hauteur * 100),
-            image.metafile(), placement > 3);
+                  image.metafile(), placement > 3);
     for (int i = 0; i < lignesApres; ++i)
         Canevas.newLine();
 }
@@ -296,7 +310,7 @@ void Timp_rtf_document::DebutColonnes(float pas, float ecart)
     cadreCorps();
     Rtf.DebutSectionColonnes();
     Rtf.DeuxColonnes(arrondi(pas - ecart), arrondi(static_cast<float>(largeurPage_) - gauche_ - droite_ - pas),
-        arrondi(ecart));
+                     arrondi(ecart));
     Rtf.OuvreGroupe();
 }
 
@@ -396,8 +410,10 @@ void Timp_rtf_document::DeveloppeChamps(const std::string& texte, std::string& c
                 rtf += champRtf;
             } else {
                 // Numbering off: a lone dash left before the field goes too.
-                if (SupprimeEspaces(canevas) == "-") canevas.clear();
-                if (SupprimeEspaces(rtf) == "-") rtf.clear();
+                if (SupprimeEspaces(canevas) == "-")
+                    canevas.clear();
+                if (SupprimeEspaces(rtf) == "-")
+                    rtf.clear();
             }
         };
         if (nom == "PAGE")
@@ -455,7 +471,7 @@ void Timp_rtf_document::DebutRangee(float taille)
 }
 
 void Timp_rtf_document::AjouteColonneTableau(const Rcouleur& fond, const Rcouleur& trait, std::uint8_t style,
-    int bordures, float epaisseur, float largeur, int ombrage, int alignement)
+                                             int bordures, float epaisseur, float largeur, int ombrage, int alignement)
 {
     modeTableau_ = 1;
     std::optional<double> position;
@@ -477,7 +493,8 @@ void Timp_rtf_document::AjouteColonneTableau(const Rcouleur& fond, const Rcouleu
         c.shadeValue = ombrage;
         ++colonneSuivante_;
     }
-    const Align a = alignement == 1 ? Align::Left : alignement == 2 ? Align::Right : Align::Center;
+    const Align a = alignement == 1 ? Align::Left : alignement == 2 ? Align::Right
+                                                                    : Align::Center;
     Canevas.setTab(position, a, largeur, kMargeTabulation, bordures, 100 - ombrage);
     Rtf.DefinitLigneTableau(fond, trait, bordsRtf(bordures), -arrondi(epaisseur * 20), largeur, ombrage, 1, 1);
 }
@@ -496,7 +513,9 @@ float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
 {
     cadreCorps();
     const int alignement = celluleCourante_ <= 15 ? colonnes_[celluleCourante_ - 1].alignment : 1;
-    const char* mot = alignement == 2 ? "\\qr" : alignement == 3 ? "\\qc" : alignement == 4 ? "\\qj" : "\\ql";
+    const char* mot = alignement == 2 ? "\\qr" : alignement == 3 ? "\\qc"
+        : alignement == 4                                        ? "\\qj"
+                                                                 : "\\ql";
     const std::string cellule = SupprimeCaractere("\xC2\xA0" + texte + "\xC2\xA0", "¤");
     Rtf.AjouteLigne(std::string("{") + mot + " " + TexteVersRTF(cellule) + " \\cell }");
     Canevas.printTab(texte);

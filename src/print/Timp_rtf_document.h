@@ -39,7 +39,7 @@ struct Rrtf_cellule {
 class Timp_rtf_document {
 public:
     Timp_rtf_document(std::string code, platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich,
-        std::vector<std::string>& listeTitres, std::string texte, std::string prefixe);
+                      std::vector<std::string>& listeTitres, std::string texte, std::string prefixe);
     virtual ~Timp_rtf_document();
     Timp_rtf_document(const Timp_rtf_document&) = delete;
     Timp_rtf_document& operator=(const Timp_rtf_document&) = delete;
@@ -76,7 +76,7 @@ public:
     float LigneSuivante();
     void SautLignes(int n);
     void DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
-        int placement);
+                      int placement);
 
     void DebutColonnes(float pas, float ecart);
     void ColonneSuivante();
@@ -96,7 +96,7 @@ public:
     void DebutTableau();
     void DebutRangee(float taille);
     void AjouteColonneTableau(const Rcouleur& fond, const Rcouleur& trait, std::uint8_t stylePlume, int bordures,
-        float epaisseur, float largeur, int ombrage, int alignement);
+                              float epaisseur, float largeur, int ombrage, int alignement);
     void MarqueTableau();
     void NouvelleLigneTableau();
     float EcritCelluleTableau(const std::string& texte);

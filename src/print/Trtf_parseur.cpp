@@ -12,21 +12,21 @@
 std::array<Rcouleur, 15> CouleursStandardInitiales()
 {
     return {{
-    {},
-    {0x000000, "1", "{;\\red000\\green000\\blue000}"},
-    {0x00FFFF, "2", ";\\red255\\green213\\blue043"},
-    {0x008000, "3", ";\\red000\\green111\\blue036"},
-    {0xFF0000, "4", ";\\red000\\green000\\blue128"},
-    {0x0000FF, "5", ";\\red255\\green000\\blue000"},
-    {0x0066FF, "6", ";\\red255\\green102\\blue0"},
-    {0xFFFFFF, "7", ";\\red255\\green255\\blue255"},
-    {0x68344F, "8", ";\\red000\\green000\\blue128"},
-    {0x0066FF, "9", ";\\red255\\green102\\blue0"},
-    {0x0000FF, "10", ";\\red255\\green0\\blue0"},
-    {0x675D56, "11", ";\\red86\\green93\\blue103"},
-    {0x5700B9, "12", ";\\red155\\green0\\blue87"},
-    {0x56798A, "13", ";\\red138\\green121\\blue103"},
-    {0x675D56, "14", ";\\red86\\green93\\blue103"},
+        {},
+        {0x000000, "1", "{;\\red000\\green000\\blue000}"},
+        {0x00FFFF, "2", ";\\red255\\green213\\blue043"},
+        {0x008000, "3", ";\\red000\\green111\\blue036"},
+        {0xFF0000, "4", ";\\red000\\green000\\blue128"},
+        {0x0000FF, "5", ";\\red255\\green000\\blue000"},
+        {0x0066FF, "6", ";\\red255\\green102\\blue0"},
+        {0xFFFFFF, "7", ";\\red255\\green255\\blue255"},
+        {0x68344F, "8", ";\\red000\\green000\\blue128"},
+        {0x0066FF, "9", ";\\red255\\green102\\blue0"},
+        {0x0000FF, "10", ";\\red255\\green0\\blue0"},
+        {0x675D56, "11", ";\\red86\\green93\\blue103"},
+        {0x5700B9, "12", ";\\red155\\green0\\blue87"},
+        {0x56798A, "13", ";\\red138\\green121\\blue103"},
+        {0x675D56, "14", ";\\red86\\green93\\blue103"},
     }};
 }
 
@@ -53,12 +53,18 @@ const char* const kHex = "0123456789abcdef";
 std::string styleMots(int bits)
 {
     std::string s;
-    if (bits & 1) s += "\\b";
-    if (bits & 2) s += "\\i";
-    if (bits & 4) s += "\\ul";
-    if (bits & 8) s += "\\b0";
-    if (bits & 16) s += "\\i0";
-    if (bits & 32) s += "\\ulnone";
+    if (bits & 1)
+        s += "\\b";
+    if (bits & 2)
+        s += "\\i";
+    if (bits & 4)
+        s += "\\ul";
+    if (bits & 8)
+        s += "\\b0";
+    if (bits & 16)
+        s += "\\i0";
+    if (bits & 32)
+        s += "\\ulnone";
     return s;
 }
 
@@ -214,7 +220,7 @@ namespace {
 bool ouvreParagraphe(std::string_view ligne)
 {
     static constexpr std::string_view kMots[] = {"\\par", "\\sect", "\\header", "\\footer", "\\column",
-        "\\cell", "\\row", "\\intbl", "\\page", "\\shptxt"};
+                                                 "\\cell", "\\row", "\\intbl", "\\page", "\\shptxt"};
     for (const std::string_view mot : kMots)
         for (size_t p = ligne.find(mot); p != std::string_view::npos; p = ligne.find(mot, p + 1))
             if (p == 0 || ligne[p - 1] != '\\')
@@ -278,7 +284,7 @@ void Trtf_parseur::DebutLigneTableau()
 }
 
 void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bordure, int cotes, int largeurBordure,
-    float largeurMm, int ombrage, int styleBordure, int alignementLigne)
+                                       float largeurMm, int ombrage, int styleBordure, int alignementLigne)
 {
     celluleFond_ = fond;
     celluleBordure_ = bordure;
@@ -303,10 +309,14 @@ void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bor
     const std::string mot = styleBordure == 2 ? "\\brdrdb" : "\\brdrs";
     const std::string suite = mot + "\\brdrw" + std::to_string(largeurBordure) + "\\brdrcf" + bordure.Index;
     ligne += "\\clvertalt ";
-    if (cotes & 1) ligne += "\\clbrdrt" + suite;
-    if (cotes & 2) ligne += "\\clbrdrb" + suite;
-    if (cotes & 4) ligne += "\\clbrdrr" + suite;
-    if (cotes & 8) ligne += "\\clbrdrl" + suite;
+    if (cotes & 1)
+        ligne += "\\clbrdrt" + suite;
+    if (cotes & 2)
+        ligne += "\\clbrdrb" + suite;
+    if (cotes & 4)
+        ligne += "\\clbrdrr" + suite;
+    if (cotes & 8)
+        ligne += "\\clbrdrl" + suite;
     if (ombrage > 0)
         ligne += "\\clcfpat" + fond.Index + "\\clshdng" + std::to_string((100 - ombrage) * 100);
     else if (ombrage == 0)
@@ -325,7 +335,7 @@ void Trtf_parseur::FinLigneTableau()
     corps_.push_back("\\widctpar\\intbl\\row\\pard");
 }
 
-void Trtf_parseur::FinTableau() {}
+void Trtf_parseur::FinTableau() { }
 
 void Trtf_parseur::DebutSectionColonnes()
 {
@@ -337,8 +347,8 @@ void Trtf_parseur::DeuxColonnes(double premiereMm, double secondeMm, double espa
 {
     const std::string espace = std::to_string(MmVersTwips(espaceMm));
     corps_.push_back(sectionAvecFin_ + "\\cols2\\colsx" + espace + "\\endnhere \\colno1\\colw"
-        + std::to_string(MmVersTwips(premiereMm)) + "\\colsr" + espace + " \\colno2\\colw"
-        + std::to_string(MmVersTwips(secondeMm)) + "\\endnhere ");
+                     + std::to_string(MmVersTwips(premiereMm)) + "\\colsr" + espace + " \\colno2\\colw"
+                     + std::to_string(MmVersTwips(secondeMm)) + "\\endnhere ");
 }
 
 void Trtf_parseur::OuvreGroupe()
@@ -384,21 +394,21 @@ void hexadecimal(std::vector<std::string>& corps, std::string_view octets, size_
 } // namespace
 
 void Trtf_parseur::Image(int position, int largeur, int positionVerticale, int hauteur, std::string_view metafichier,
-    bool aTabulation)
+                         bool aTabulation)
 {
     if (aTabulation)
         corps_.push_back("\\pard \\ql  \\tx" + std::to_string(position) + " \\tab ");
     else
         corps_.push_back(" \\pard \\qc");
     corps_.push_back("{\\pict\\wmetafile3\\picscalex98\\picw" + std::to_string(largeur) + "\\pich"
-        + std::to_string(hauteur));
+                     + std::to_string(hauteur));
     constexpr size_t kEntete = 22; // placeable-metafile header, not part of an RTF picture
     hexadecimal(corps_, metafichier, kEntete);
     corps_.push_back("}");
 }
 
 void Trtf_parseur::ImageCompressee(int position, int largeur, int hauteur, std::string_view octets, bool jpeg,
-    int pixelsLargeur, int pixelsHauteur, bool aTabulation)
+                                   int pixelsLargeur, int pixelsHauteur, bool aTabulation)
 {
     if (aTabulation)
         corps_.push_back("\\pard \\ql  \\tx" + std::to_string(position) + " \\tab ");
@@ -406,8 +416,8 @@ void Trtf_parseur::ImageCompressee(int position, int largeur, int hauteur, std::
         corps_.push_back(" \\pard \\qc");
     // Sizes in hundredths of a millimetre; the goal sizes are in twips.
     corps_.push_back(std::string("{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw"
-        + std::to_string(pixelsLargeur) + "\\pich" + std::to_string(pixelsHauteur) + "\\picwgoal"
-        + std::to_string(MmVersTwips(largeur / 100.0)) + "\\pichgoal" + std::to_string(MmVersTwips(hauteur / 100.0)));
+                     + std::to_string(pixelsLargeur) + "\\pich" + std::to_string(pixelsHauteur) + "\\picwgoal"
+                     + std::to_string(MmVersTwips(largeur / 100.0)) + "\\pichgoal" + std::to_string(MmVersTwips(hauteur / 100.0)));
     hexadecimal(corps_, octets, 0);
     corps_.push_back("}");
 }
@@ -422,8 +432,8 @@ std::vector<std::string> Trtf_parseur::lignes() const
     tout.reserve(corps_.size() + 3);
     tout.push_back(entete + tablePolices_ + "}" + couleurs + ";}");
     tout.push_back("\\paperw" + std::to_string(largeurPapier_) + "\\paperh" + std::to_string(hauteurPapier_)
-        + "\\margl" + std::to_string(margeGauche_) + "\\margr" + std::to_string(margeDroite_) + "\\margt"
-        + std::to_string(margeHaut_) + "\\margb" + std::to_string(margeBas_));
+                   + "\\margl" + std::to_string(margeGauche_) + "\\margr" + std::to_string(margeDroite_) + "\\margt"
+                   + std::to_string(margeHaut_) + "\\margb" + std::to_string(margeBas_));
     tout.insert(tout.end(), corps_.begin(), corps_.end());
     tout.push_back("}");
     return tout;

@@ -12,7 +12,7 @@
 // document's RTF colour table.
 struct Rcouleur {
     WindowsColor Couleur = 0;
-    std::string Index;  // "1" to "14", selected with "\cf"
+    std::string Index; // "1" to "14", selected with "\cf"
     std::string DefRTF; // ";\red..\green..\blue.."
 };
 
@@ -20,7 +20,7 @@ struct Rcouleur {
 struct Rpolice {
     std::string Nom;
     std::string CodeRTF; // "\f" and the font number
-    std::string DefRTF;  // the font-table entry declaring that number
+    std::string DefRTF; // the font-table entry declaring that number
 };
 
 // The 14 standard colours, numbered 1 to 14 (entry 0 is unused). Numbers 11
@@ -79,7 +79,7 @@ public:
     // DebutTexteCellule, the cells (written by the caller), FinLigneTableau.
     void DebutLigneTableau();
     void DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bordure, int cotes, int largeurBordure,
-        float largeurMm, int ombrage, int styleBordure, int alignementLigne);
+                             float largeurMm, int ombrage, int styleBordure, int alignementLigne);
     void DebutTexteCellule();
     void FinLigneTableau();
     void FinTableau();
@@ -96,11 +96,11 @@ public:
     // A picture paragraph from a placeable Windows metafile (its 22-byte
     // header is left out). Positions in twips, sizes in 0.01 mm.
     void Image(int position, int largeur, int positionVerticale, int hauteur, std::string_view metafichier,
-        bool aTabulation);
+               bool aTabulation);
     // The same paragraph for a compressed raster picture (a JPEG or PNG
     // stream of that many pixels), shown at the size given.
     void ImageCompressee(int position, int largeur, int hauteur, std::string_view octets, bool jpeg,
-        int pixelsLargeur, int pixelsHauteur, bool aTabulation);
+                         int pixelsLargeur, int pixelsHauteur, bool aTabulation);
 
     // Writes the whole document in Windows-1252 with CR LF line ends; the body
     // is unchanged afterwards. False when the file could not be written.

@@ -447,7 +447,7 @@ void Tsimpression::SautDePage(bool reimprime, int orientation)
 std::string Tsimpression::CouleurSerie(int n) const
 {
     static constexpr const char* series[12] = {"FF9999", "CCFFFF", "CC6600", "660066", "807CFF", "663399",
-        "FFCCCC", "800000", "FF00FF", "00FFFF", "800080", "000080"};
+                                               "FFCCCC", "800000", "FF00FF", "00FFFF", "800080", "000080"};
     const bool connu = n >= 1 && n <= 12;
     std::string couleur = connu ? series[n - 1] : "FF9999";
     if (StyleImpression2015 && connu && !ThemeCouleur.CouleursGraphiques[static_cast<size_t>(n)].empty())

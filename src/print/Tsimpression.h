@@ -12,7 +12,10 @@ class Timp_rtf_document;
 // of Tsimpression that draws through it.
 class TsimpressionTableDocument {
 protected:
-    explicit TsimpressionTableDocument(Timp_rtf_document& document) : tableDocument_(document) {}
+    explicit TsimpressionTableDocument(Timp_rtf_document& document)
+        : tableDocument_(document)
+    {
+    }
     ReportTableDocument tableDocument_;
 };
 
@@ -56,8 +59,8 @@ public:
     std::string CouleurSerie(int n) const;
 
     std::string TitreChapitre; // heading;subtitle;colour of the title band
-    std::string DernierTitre;  // subtitle of the last "TITRE"
-    std::string StyleCourant;  // named style applied last
+    std::string DernierTitre; // subtitle of the last "TITRE"
+    std::string StyleCourant; // named style applied last
 
     Timp_rtf_document& document() const { return document_; }
 
@@ -83,10 +86,10 @@ private:
     void commandeSaut(const std::string& texte);
 
     Timp_rtf_document& document_;
-    int bits_ = 0;       // 1 bold, 2 italic, 4 underline
+    int bits_ = 0; // 1 bold, 2 italic, 4 underline
     int alignement_ = 1; // 1 left, 2 right, 3 centre
-    int taille_ = 0;     // in points
-    int police_ = 0;     // document font number
+    int taille_ = 0; // in points
+    int police_ = 0; // document font number
     float debutTexte_ = 0; // in mm, left edge of the line EcritTexte writes
     bool titreVu_ = false; // a "TITRE" ran: DernierTitre holds its subtitle
 };

@@ -16,7 +16,7 @@ int32_t MessageInformationChoix(const std::string& message, uint16_t boutons)
 }
 
 void SiProcedure(bool condition, const ProcedureTexte& siVrai, const ProcedureTexte& siFaux,
-    const std::string& texteVrai, const std::string& texteFaux)
+                 const std::string& texteVrai, const std::string& texteFaux)
 {
     const ProcedureTexte& procedure = condition ? siVrai : siFaux;
     const std::string& texte = condition ? texteVrai : texteFaux;

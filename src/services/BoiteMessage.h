@@ -33,4 +33,4 @@ using ProcedureTexte = std::function<void(const std::optional<std::string>& text
 // `siFaux` (with `texteFaux` unless empty). An error raised by the procedure
 // is dropped.
 void SiProcedure(bool condition, const ProcedureTexte& siVrai, const ProcedureTexte& siFaux,
-    const std::string& texteVrai, const std::string& texteFaux);
+                 const std::string& texteVrai, const std::string& texteFaux);

@@ -12,7 +12,9 @@ constexpr int colonnesListe = 10;
 // Asks the window project whether the control is a switch.
 bool estUnInterrupteur(const std::string& controle)
 {
-    ExecuteWinDev("Ex\xC3\xA9" "cute(\"EstUnInterrupteur\", \"" + controle + "\")");
+    ExecuteWinDev("Ex\xC3\xA9"
+                  "cute(\"EstUnInterrupteur\", \""
+                  + controle + "\")");
     ExecuteWinDev("RECUPERE,gsEstUnInterrupteurRetour");
     return TexteRetourWinDev == "OUI";
 }

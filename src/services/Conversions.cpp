@@ -310,12 +310,31 @@ std::u32string cleTri(std::string_view texte)
 char32_t sansAccent(char32_t c)
 {
     switch (c) {
-    case U'Ä': case U'Å': case U'à': case U'á': case U'â': case U'ä': case U'å': return U'a';
-    case U'Ç': case U'ç': return U'c';
-    case U'è': case U'é': case U'ê': case U'ë': return U'e';
-    case U'ì': case U'í': case U'î': case U'ï': return U'i';
-    case U'Ö': case U'ò': case U'ô': case U'ö': return U'o';
-    case U'Ü': case U'ù': case U'ú': case U'û': return U'u';
+    case U'Ä':
+    case U'Å':
+    case U'à':
+    case U'á':
+    case U'â':
+    case U'ä':
+    case U'å': return U'a';
+    case U'Ç':
+    case U'ç': return U'c';
+    case U'è':
+    case U'é':
+    case U'ê':
+    case U'ë': return U'e';
+    case U'ì':
+    case U'í':
+    case U'î':
+    case U'ï': return U'i';
+    case U'Ö':
+    case U'ò':
+    case U'ô':
+    case U'ö': return U'o';
+    case U'Ü':
+    case U'ù':
+    case U'ú':
+    case U'û': return U'u';
     default: return c;
     }
 }

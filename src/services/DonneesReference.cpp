@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::uintmax_t kTailleMaximale = 16u * 1024u * 1024u;
-constexpr double kReelMaximal = 3.4e38;  // beyond a single-precision real
+constexpr double kReelMaximal = 3.4e38; // beyond a single-precision real
 
 struct Ligne {
     int numero = 0;
@@ -99,7 +99,7 @@ bool decoupeGuillemets(const std::string& ligne, std::vector<std::string>& morce
 // Reads a whole UTF-8 text file into lines (line ends "\n" or "\r\n"; blank
 // lines and, when asked, lines starting with "#" are left out).
 bool litFichierTexte(const std::filesystem::path& chemin, bool commentaires, FichierTexte& fichier,
-    std::string& erreur)
+                     std::string& erreur)
 {
     fichier.nom = chemin.string();
     fichier.lignes.clear();
@@ -158,7 +158,7 @@ bool litFichierTexte(const std::filesystem::path& chemin, bool commentaires, Fic
 // Positions of the named columns of a header line; false names the first
 // missing column.
 bool colonnesNommees(const FichierTexte& fichier, const std::vector<std::string>& noms, std::vector<size_t>& positions,
-    size_t& nbColonnes, std::string& erreur)
+                     size_t& nbColonnes, std::string& erreur)
 {
     const Ligne& entete = fichier.lignes.front();
     const std::vector<std::string> colonnes = decoupe(entete.texte);
@@ -166,7 +166,7 @@ bool colonnesNommees(const FichierTexte& fichier, const std::vector<std::string>
     positions.clear();
     for (const std::string& nom : noms) {
         auto it = std::find_if(colonnes.begin(), colonnes.end(),
-            [&](const std::string& c) { return sansBlancs(c) == nom; });
+                               [&](const std::string& c) { return sansBlancs(c) == nom; });
         if (it == colonnes.end()) {
             erreur = fichier.erreur(entete.numero, "la colonne " + guillemets(nom) + " manque dans l'en-tête");
             return false;
@@ -177,12 +177,11 @@ bool colonnesNommees(const FichierTexte& fichier, const std::vector<std::string>
 }
 
 bool valeursDeLigne(const FichierTexte& fichier, const Ligne& ligne, size_t nbColonnes,
-    std::vector<std::string>& valeurs, std::string& erreur)
+                    std::vector<std::string>& valeurs, std::string& erreur)
 {
     valeurs = decoupe(ligne.texte);
     if (valeurs.size() != nbColonnes) {
-        erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de "
-                + std::to_string(nbColonnes) + " (séparateur « ; »)");
+        erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de " + std::to_string(nbColonnes) + " (séparateur « ; »)");
         return false;
     }
     for (std::string& v : valeurs)
@@ -212,16 +211,14 @@ bool representable1252(const std::string& texte)
 }
 
 bool verifieTexte(const FichierTexte& fichier, int ligne, const std::string& texte, size_t capacite,
-    const std::string& quoi, std::string& erreur)
+                  const std::string& quoi, std::string& erreur)
 {
     if (NbCaracteres(texte) > capacite) {
-        erreur = fichier.erreur(ligne, quoi + " " + guillemets(texte) + " dépasse " + std::to_string(capacite)
-                + " caractère" + (capacite > 1 ? "s" : ""));
+        erreur = fichier.erreur(ligne, quoi + " " + guillemets(texte) + " dépasse " + std::to_string(capacite) + " caractère" + (capacite > 1 ? "s" : ""));
         return false;
     }
     if (!representable1252(texte)) {
-        erreur = fichier.erreur(ligne, quoi + " " + guillemets(texte)
-                + " contient un caractère que les tables ne peuvent pas enregistrer");
+        erreur = fichier.erreur(ligne, quoi + " " + guillemets(texte) + " contient un caractère que les tables ne peuvent pas enregistrer");
         return false;
     }
     return true;
@@ -261,14 +258,14 @@ struct ColonneSchema {
     int octet;
     const char* nom;
     GenreValeur genre;
-    size_t capacite;  // characters, for a text
+    size_t capacite; // characters, for a text
     bool obligatoire;
 };
 
 struct SchemaTable {
     const char* table;
     std::vector<ColonneSchema> colonnes;
-    std::vector<int> cle;  // fields whose texts, joined, must be unique
+    std::vector<int> cle; // fields whose texts, joined, must be unique
 };
 
 constexpr GenreValeur T = GenreValeur::Texte;
@@ -279,56 +276,56 @@ const std::vector<SchemaTable>& schemas()
 {
     static const std::vector<SchemaTable> liste = {
         {"IFC",
-            {
-                {1, 0, -1, "CODE", T, 5, true},
-                {2, 0, -1, "SEQUENCE", T, 3, true},
-                {3, 0, -1, "QUALIFICATION", T, 1, true},
-                {4, 0, -1, "TYPEDEPART", T, 1, true},
-                {5, 1, -1, "AGEDEB", E, 0, true},
-                {5, 2, -1, "AGEFIN", E, 0, true},
-                {6, 1, -1, "ANCDEB", E, 0, true},
-                {6, 2, -1, "ANCFIN", E, 0, true},
-                // (0, 99) when the agreement does not count seniority by category;
-                // any other pair replaces the seniority band when the rules load.
-                {7, 1, -1, "ANCCATDEB", E, 0, true},
-                {7, 2, -1, "ANCCATFIN", E, 0, true},
-                {8, 1, -1, "NBMOISA", R, 0, true},
-                {8, 2, -1, "NBMOISB", R, 0, true},
-                {9, 0, -1, "ANDEB", R, 0, true},
-                {10, 0, -1, "MAX", R, 0, true},
-            },
-            {1, 2}},
+         {
+             {1, 0, -1, "CODE", T, 5, true},
+             {2, 0, -1, "SEQUENCE", T, 3, true},
+             {3, 0, -1, "QUALIFICATION", T, 1, true},
+             {4, 0, -1, "TYPEDEPART", T, 1, true},
+             {5, 1, -1, "AGEDEB", E, 0, true},
+             {5, 2, -1, "AGEFIN", E, 0, true},
+             {6, 1, -1, "ANCDEB", E, 0, true},
+             {6, 2, -1, "ANCFIN", E, 0, true},
+             // (0, 99) when the agreement does not count seniority by category;
+             // any other pair replaces the seniority band when the rules load.
+             {7, 1, -1, "ANCCATDEB", E, 0, true},
+             {7, 2, -1, "ANCCATFIN", E, 0, true},
+             {8, 1, -1, "NBMOISA", R, 0, true},
+             {8, 2, -1, "NBMOISB", R, 0, true},
+             {9, 0, -1, "ANDEB", R, 0, true},
+             {10, 0, -1, "MAX", R, 0, true},
+         },
+         {1, 2}},
         {"ANNEXE",
-            {
-                {1, 0, -1, "LISTE", T, 2, true},
-                {2, 0, -1, "ELEMENT", T, 3, true},
-                {3, 0, -1, "LIBELLE", T, 30, true},
-            },
-            {1, 2}},
+         {
+             {1, 0, -1, "LISTE", T, 2, true},
+             {2, 0, -1, "ELEMENT", T, 3, true},
+             {3, 0, -1, "LIBELLE", T, 30, true},
+         },
+         {1, 2}},
         {"CAISSRET",
-            {
-                {1, 0, -1, "CODRUBR", T, 5, true},
-                {2, 0, -1, "NOM", T, 30, true},
-                {3, 0, -1, "VALPOINT", R, 0, false},
-                {4, 0, -1, "SALREF", R, 0, false},
-            },
-            {1}},
+         {
+             {1, 0, -1, "CODRUBR", T, 5, true},
+             {2, 0, -1, "NOM", T, 30, true},
+             {3, 0, -1, "VALPOINT", R, 0, false},
+             {4, 0, -1, "SALREF", R, 0, false},
+         },
+         {1}},
         {"BARIMPOT",
-            {
-                {1, 0, -1, "BAREME", T, 4, true},
-                {2, 0, -1, "TRANCHE", T, 2, true},
-                {3, 0, -1, "DE", R, 0, false},
-                {4, 0, -1, "A", R, 0, false},
-                {5, 0, -1, "TAUX", R, 0, true},
-                {6, 0, -1, "", R, 0, false},
-            },
-            {1, 2}},
+         {
+             {1, 0, -1, "BAREME", T, 4, true},
+             {2, 0, -1, "TRANCHE", T, 2, true},
+             {3, 0, -1, "DE", R, 0, false},
+             {4, 0, -1, "A", R, 0, false},
+             {5, 0, -1, "TAUX", R, 0, true},
+             {6, 0, -1, "", R, 0, false},
+         },
+         {1, 2}},
         {"MESSAGES",
-            {
-                {1, 0, -1, "CODE", T, 4, true},
-                {2, 0, -1, "TEXTE", T, 50, true},
-            },
-            {1, 2}},
+         {
+             {1, 0, -1, "CODE", T, 4, true},
+             {2, 0, -1, "TEXTE", T, 50, true},
+         },
+         {1, 2}},
     };
     return liste;
 }
@@ -401,7 +398,7 @@ const std::vector<SourceReference>& SourcesDonneesReference()
 {
     static const std::vector<SourceReference> sources = {
         {"MORTALIT", "mortality/insee_t68_table_mortalite_2014_2016_france_metropolitaine.csv",
-            FormeFichierReference::MortaliteINSEE},
+         FormeFichierReference::MortaliteINSEE},
         {"PLAFSECU", "pass/pass_annuel_par_date_effet.csv", FormeFichierReference::PlafondsSecu},
         {"IFC", "tables/IFC.csv", FormeFichierReference::TableDonnees},
         {"CCN", "idcc/dares_idcc_conventions_de_branche.csv", FormeFichierReference::ConventionsIDCC},
@@ -424,7 +421,7 @@ std::vector<std::string> TablesDonneesReference()
 }
 
 bool LitSourceReference(const std::filesystem::path& dossier, const SourceReference& source,
-    std::vector<LigneReference>& lignes, std::string& erreur)
+                        std::vector<LigneReference>& lignes, std::string& erreur)
 {
     const std::filesystem::path chemin = dossier / source.fichier;
     switch (source.forme) {
@@ -443,7 +440,7 @@ bool LitSourceReference(const std::filesystem::path& dossier, const SourceRefere
 }
 
 bool LitDonneesReference(const std::filesystem::path& dossier, std::vector<LigneReference>& lignes,
-    std::string& erreur)
+                         std::string& erreur)
 {
     std::vector<LigneReference> lues;
     for (const SourceReference& source : SourcesDonneesReference())
@@ -454,7 +451,7 @@ bool LitDonneesReference(const std::filesystem::path& dossier, std::vector<Ligne
 }
 
 bool LitTableMortaliteINSEE(const std::filesystem::path& chemin, const std::string& sigle,
-    std::vector<LigneReference>& lignes, std::string& erreur)
+                            std::vector<LigneReference>& lignes, std::string& erreur)
 {
     FichierTexte fichier;
     if (!litFichierTexte(chemin, false, fichier, erreur))
@@ -481,8 +478,7 @@ bool LitTableMortaliteINSEE(const std::filesystem::path& chemin, const std::stri
             return false;
         }
         if (age != static_cast<long long>(hommes.size()) || age > 999) {
-            erreur = fichier.erreur(ligne.numero, "âge " + std::to_string(age) + " inattendu (attendu "
-                    + std::to_string(hommes.size()) + " : les âges se suivent depuis 0)");
+            erreur = fichier.erreur(ligne.numero, "âge " + std::to_string(age) + " inattendu (attendu " + std::to_string(hommes.size()) + " : les âges se suivent depuis 0)");
             return false;
         }
         double s[2] = {0, 0};
@@ -496,8 +492,7 @@ bool LitTableMortaliteINSEE(const std::filesystem::path& chemin, const std::stri
         const std::vector<double>* precedents[2] = {&hommes, &femmes};
         for (int k = 0; k < 2; ++k) {
             if (!precedents[k]->empty() && s[k] > precedents[k]->back()) {
-                erreur = fichier.erreur(ligne.numero, std::string("les survivants ")
-                        + (k == 0 ? "hommes" : "femmes") + " augmentent avec l'âge");
+                erreur = fichier.erreur(ligne.numero, std::string("les survivants ") + (k == 0 ? "hommes" : "femmes") + " augmentent avec l'âge");
                 return false;
             }
         }
@@ -514,7 +509,7 @@ bool LitTableMortaliteINSEE(const std::filesystem::path& chemin, const std::stri
             LigneReference ligne;
             ligne.table = "MORTALIT";
             ligne.valeurs = {texte(1, sigle), texte(2, sexe), texte(3, surChiffres(static_cast<long long>(age), 3)),
-                reel(4, survivants[age])};
+                             reel(4, survivants[age])};
             lignes.push_back(std::move(ligne));
         }
     }
@@ -522,7 +517,7 @@ bool LitTableMortaliteINSEE(const std::filesystem::path& chemin, const std::stri
 }
 
 bool LitTableGenerationnelle(const std::filesystem::path& chemin, TableSurvivantsGenerations& table,
-    std::string& erreur)
+                             std::string& erreur)
 {
     table = TableSurvivantsGenerations{};
     FichierTexte fichier;
@@ -540,8 +535,7 @@ bool LitTableGenerationnelle(const std::filesystem::path& chemin, TableSurvivant
         const std::string v = sansBlancs(colonnes[c]);
         if (!litEntier(v, annee) || annee < 1800 || annee > 2200
             || (c > 1 && annee != premiere + static_cast<long long>(c) - 1)) {
-            erreur = fichier.erreur(entete.numero, "année de naissance " + guillemets(v)
-                    + " invalide (les années se suivent, de 1800 à 2200)");
+            erreur = fichier.erreur(entete.numero, "année de naissance " + guillemets(v) + " invalide (les années se suivent, de 1800 à 2200)");
             return false;
         }
         if (c == 1)
@@ -556,8 +550,7 @@ bool LitTableGenerationnelle(const std::filesystem::path& chemin, TableSurvivant
         const Ligne& ligne = fichier.lignes[i];
         const std::vector<std::string> valeurs = decoupe(ligne.texte, ',');
         if (valeurs.size() != colonnes.size()) {
-            erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de "
-                    + std::to_string(colonnes.size()) + " (séparateur « , »)");
+            erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de " + std::to_string(colonnes.size()) + " (séparateur « , »)");
             return false;
         }
         long long age = 0;
@@ -567,8 +560,7 @@ bool LitTableGenerationnelle(const std::filesystem::path& chemin, TableSurvivant
             return false;
         }
         if (age != static_cast<long long>(survivants.size()) || age > 999) {
-            erreur = fichier.erreur(ligne.numero, "âge " + std::to_string(age) + " inattendu (attendu "
-                    + std::to_string(survivants.size()) + " : les âges se suivent depuis 0)");
+            erreur = fichier.erreur(ligne.numero, "âge " + std::to_string(age) + " inattendu (attendu " + std::to_string(survivants.size()) + " : les âges se suivent depuis 0)");
             return false;
         }
         std::vector<int32_t> rang(nbAnnees, 0);
@@ -581,8 +573,7 @@ bool LitTableGenerationnelle(const std::filesystem::path& chemin, TableSurvivant
             }
             const std::string annee = std::to_string(premiere + static_cast<long long>(c));
             if (n > 0 && (etat[c] == 2 || (etat[c] == 1 && n > survivants.back()[c]))) {
-                erreur = fichier.erreur(ligne.numero, "les survivants de la génération " + annee
-                        + (etat[c] == 2 ? " reprennent après s'être arrêtés" : " augmentent avec l'âge"));
+                erreur = fichier.erreur(ligne.numero, "les survivants de la génération " + annee + (etat[c] == 2 ? " reprennent après s'être arrêtés" : " augmentent avec l'âge"));
                 return false;
             }
             if (n > 0)
@@ -603,7 +594,7 @@ bool LitTableGenerationnelle(const std::filesystem::path& chemin, TableSurvivant
 }
 
 bool LitPlafondsSecu(const std::filesystem::path& chemin, int premiereAnnee, std::vector<LigneReference>& lignes,
-    std::string& erreur)
+                     std::string& erreur)
 {
     FichierTexte fichier;
     if (!litFichierTexte(chemin, false, fichier, erreur))
@@ -618,7 +609,7 @@ bool LitPlafondsSecu(const std::filesystem::path& chemin, int premiereAnnee, std
         std::string montant;
         std::string unite;
     };
-    std::map<std::string, Plafond> parDate;  // "YYYY-MM-DD", sorted
+    std::map<std::string, Plafond> parDate; // "YYYY-MM-DD", sorted
     std::vector<std::string> valeurs;
     for (size_t i = 1; i < fichier.lignes.size(); ++i) {
         const Ligne& ligne = fichier.lignes[i];
@@ -657,13 +648,11 @@ bool LitPlafondsSecu(const std::filesystem::path& chemin, int premiereAnnee, std
         const Plafond& p = std::prev(it)->second;
         double montant = 0;
         if (!litReel(p.montant, montant) || montant <= 0) {
-            erreur = fichier.erreur(p.ligne, "plafond annuel " + guillemets(p.montant) + " invalide (en vigueur au 1er janvier "
-                    + std::to_string(annee) + ")");
+            erreur = fichier.erreur(p.ligne, "plafond annuel " + guillemets(p.montant) + " invalide (en vigueur au 1er janvier " + std::to_string(annee) + ")");
             return false;
         }
         if (p.unite != "EUR") {
-            erreur = fichier.erreur(p.ligne, "plafond en " + guillemets(p.unite)
-                    + " au lieu d'euros (EUR), en vigueur au 1er janvier " + std::to_string(annee));
+            erreur = fichier.erreur(p.ligne, "plafond en " + guillemets(p.unite) + " au lieu d'euros (EUR), en vigueur au 1er janvier " + std::to_string(annee));
             return false;
         }
         LigneReference ligne;
@@ -698,8 +687,7 @@ bool LitConventionsIDCC(const std::filesystem::path& chemin, std::vector<LigneRe
         const bool chiffres = idcc.size() == 5
             && std::all_of(idcc.begin(), idcc.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!chiffres || idcc[0] != '0') {
-            erreur = fichier.erreur(ligne.numero, "IDCC " + guillemets(idcc)
-                    + " invalide (cinq chiffres, le premier étant 0)");
+            erreur = fichier.erreur(ligne.numero, "IDCC " + guillemets(idcc) + " invalide (cinq chiffres, le premier étant 0)");
             return false;
         }
         if (!codes.insert(idcc).second) {
@@ -713,8 +701,8 @@ bool LitConventionsIDCC(const std::filesystem::path& chemin, std::vector<LigneRe
         LigneReference row;
         row.table = "CCN";
         row.valeurs = {texte(1, idcc), texte(2, libelle), texte(3, idcc.substr(1)),
-            // Not processed automatically: the valuation applies the legal minimum.
-            texte(kChampDrapeauConventionNonTraitee, "O", kOctetDrapeauConventionNonTraitee)};
+                       // Not processed automatically: the valuation applies the legal minimum.
+                       texte(kChampDrapeauConventionNonTraitee, "O", kOctetDrapeauConventionNonTraitee)};
         lues.push_back(std::move(row));
     }
     if (lues.empty()) {
@@ -726,7 +714,7 @@ bool LitConventionsIDCC(const std::filesystem::path& chemin, std::vector<LigneRe
 }
 
 bool LitTableDonnees(const std::filesystem::path& chemin, const std::string& table, std::vector<LigneReference>& lignes,
-    std::string& erreur)
+                     std::string& erreur)
 {
     const auto& liste = schemas();
     const auto schema = std::find_if(liste.begin(), liste.end(), [&](const SchemaTable& s) { return table == s.table; });
@@ -746,8 +734,7 @@ bool LitTableDonnees(const std::filesystem::path& chemin, const std::string& tab
         int champ = 0, indice = 0, octet = -1;
         std::string nom;
         if (!analyseColonne(jeton, champ, indice, octet, nom)) {
-            erreur = fichier.erreur(entete.numero, "colonne " + guillemets(jeton)
-                    + " illisible (attendu un numéro de champ, par exemple « 5.1:AGEDEB »)");
+            erreur = fichier.erreur(entete.numero, "colonne " + guillemets(jeton) + " illisible (attendu un numéro de champ, par exemple « 5.1:AGEDEB »)");
             return false;
         }
         const auto c = std::find_if(schema->colonnes.begin(), schema->colonnes.end(), [&](const ColonneSchema& s) {
@@ -795,15 +782,13 @@ bool LitTableDonnees(const std::filesystem::path& chemin, const std::string& tab
             } else if (c.genre == GenreValeur::Entier) {
                 long long n = 0;
                 if (!litEntier(v, n) || n < -32768 || n > 32767) {
-                    erreur = fichier.erreur(ligne.numero, quoi + " " + guillemets(v)
-                            + " n'est pas un entier de -32768 à 32767");
+                    erreur = fichier.erreur(ligne.numero, quoi + " " + guillemets(v) + " n'est pas un entier de -32768 à 32767");
                     return false;
                 }
                 valeur.nombre = static_cast<double>(n);
             } else {
                 if (!litReel(v, valeur.nombre)) {
-                    erreur = fichier.erreur(ligne.numero, quoi + " " + guillemets(v)
-                            + " n'est pas un nombre (point décimal, sans espace)");
+                    erreur = fichier.erreur(ligne.numero, quoi + " " + guillemets(v) + " n'est pas un nombre (point décimal, sans espace)");
                     return false;
                 }
             }
@@ -841,10 +826,10 @@ bool LitTauxGeneraux(const std::filesystem::path& chemin, std::vector<LigneRefer
     std::vector<size_t> pos;
     for (const std::string& nom : noms) {
         auto it = std::find_if(colonnes.begin(), colonnes.end(),
-            [&](const std::string& c) { return sansBlancs(c) == nom; });
+                               [&](const std::string& c) { return sansBlancs(c) == nom; });
         if (it == colonnes.end()) {
             erreur = fichier.erreur(fichier.lignes.front().numero,
-                "la colonne " + guillemets(nom) + " manque dans l'en-tête");
+                                    "la colonne " + guillemets(nom) + " manque dans l'en-tête");
             return false;
         }
         pos.push_back(static_cast<size_t>(it - colonnes.begin()));
@@ -861,8 +846,7 @@ bool LitTauxGeneraux(const std::filesystem::path& chemin, std::vector<LigneRefer
             return false;
         }
         if (valeurs.size() != colonnes.size()) {
-            erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de "
-                    + std::to_string(colonnes.size()) + " (séparateur « ; »)");
+            erreur = fichier.erreur(ligne.numero, std::to_string(valeurs.size()) + " valeurs au lieu de " + std::to_string(colonnes.size()) + " (séparateur « ; »)");
             return false;
         }
         long long entree = 0;
@@ -880,8 +864,7 @@ bool LitTauxGeneraux(const std::filesystem::path& chemin, std::vector<LigneRefer
             const std::string texteTaux = sansBlancs(valeurs[pos[static_cast<size_t>(rang)]]);
             double taux = 0;
             if (!litReel(texteTaux, taux)) {
-                erreur = fichier.erreur(ligne.numero, "valeur " + guillemets(texteTaux) + " de la colonne "
-                        + guillemets(noms[static_cast<size_t>(rang)]) + " illisible");
+                erreur = fichier.erreur(ligne.numero, "valeur " + guillemets(texteTaux) + " de la colonne " + guillemets(noms[static_cast<size_t>(rang)]) + " illisible");
                 return false;
             }
             ValeurReference v = reel(static_cast<int>(entree), taux);

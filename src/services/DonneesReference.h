@@ -11,7 +11,9 @@
 // turn the files into neutral rows: a table name and values placed by field
 // number, ready to be written into a new data folder.
 
-enum class GenreValeur { Texte, Entier, Reel };
+enum class GenreValeur { Texte,
+                         Entier,
+                         Reel };
 
 // One value of a row. `champ` is the field's number in the table's description
 // (from 1). `indice` is the value's rank (from 1) in a field that holds several
@@ -23,8 +25,8 @@ struct ValeurReference {
     int indice = 0;
     int octet = -1;
     GenreValeur genre = GenreValeur::Texte;
-    std::string texte;  // UTF-8, for GenreValeur::Texte
-    double nombre = 0;  // for GenreValeur::Entier and GenreValeur::Reel
+    std::string texte; // UTF-8, for GenreValeur::Texte
+    double nombre = 0; // for GenreValeur::Entier and GenreValeur::Reel
 };
 
 // A row of a reference table. Fields without a value stay empty or 0.
@@ -42,17 +44,17 @@ struct LigneReference {
 
 // How a file of the data folder is read.
 enum class FormeFichierReference {
-    MortaliteINSEE,    // INSEE life table: age and survivors by sex
-    PlafondsSecu,      // annual ceiling by effective date
-    ConventionsIDCC,   // list of collective agreements with their IDCC
-    TableDonnees,      // our own files: a header of field numbers, then rows
-    TauxGeneraux,      // default general contribution rates, one line per entry
+    MortaliteINSEE, // INSEE life table: age and survivors by sex
+    PlafondsSecu, // annual ceiling by effective date
+    ConventionsIDCC, // list of collective agreements with their IDCC
+    TableDonnees, // our own files: a header of field numbers, then rows
+    TauxGeneraux, // default general contribution rates, one line per entry
 };
 
 // One file of the data folder and the table it fills, in loading order.
 struct SourceReference {
     std::string table;
-    std::string fichier;  // relative to the data folder
+    std::string fichier; // relative to the data folder
     FormeFichierReference forme;
 };
 
@@ -65,12 +67,12 @@ std::vector<std::string> TablesDonneesReference();
 // order of SourcesDonneesReference). On a missing or malformed file: false, no
 // row, and `erreur` holds a French message naming the file and the line.
 bool LitDonneesReference(const std::filesystem::path& dossier, std::vector<LigneReference>& lignes,
-    std::string& erreur);
+                         std::string& erreur);
 
 // Reads one file of the data folder, appending its rows only when the whole
 // file is sound.
 bool LitSourceReference(const std::filesystem::path& dossier, const SourceReference& source,
-    std::vector<LigneReference>& lignes, std::string& erreur);
+                        std::vector<LigneReference>& lignes, std::string& erreur);
 
 // The readers behind it; each appends its rows only when the whole file is
 // sound.
@@ -79,31 +81,31 @@ bool LitSourceReference(const std::filesystem::path& dossier, const SourceRefere
 // MORTALIT rows `sigle` + "M"/"F" + age on three digits, survivors as read;
 // ages from 0 without a gap, survivors never rising with age.
 bool LitTableMortaliteINSEE(const std::filesystem::path& fichier, const std::string& sigle,
-    std::vector<LigneReference>& lignes, std::string& erreur);
+                            std::vector<LigneReference>& lignes, std::string& erreur);
 
 // Generational survivors table ("Age,1900,1901,...", comma separated): one
 // line per age from 0 without a gap, one column per birth year; an empty
 // cell is 0. Within a birth year the counts never rise with age and, once
 // they have started, run without a gap.
 struct TableSurvivantsGenerations {
-    int32_t premiereAnnee = 0;                     // birth year of the first column
-    std::vector<std::vector<int32_t>> survivants;  // [age][birth year - premiereAnnee]
+    int32_t premiereAnnee = 0; // birth year of the first column
+    std::vector<std::vector<int32_t>> survivants; // [age][birth year - premiereAnnee]
 };
 bool LitTableGenerationnelle(const std::filesystem::path& fichier, TableSurvivantsGenerations& table,
-    std::string& erreur);
+                             std::string& erreur);
 
 // Annual ceilings by effective date ("date_effet;plafond_annuel;unite"):
 // one PLAFSECU row per year from `premiereAnnee` to the year of the last
 // effective date, with the ceiling in force on 1 January of the year, in euros.
 bool LitPlafondsSecu(const std::filesystem::path& fichier, int premiereAnnee,
-    std::vector<LigneReference>& lignes, std::string& erreur);
+                     std::vector<LigneReference>& lignes, std::string& erreur);
 
 // Collective agreements ("IDCC;...;IDCCactif;...;LibelléCourt"): one CCN row
 // per agreement in force (IDCCactif = 1): code = the IDCC on five digits,
 // label = the short label cut to 60 characters, IDCC field = the code without
 // its leading zero, and the flag "cannot be processed automatically" = "O".
 bool LitConventionsIDCC(const std::filesystem::path& fichier, std::vector<LigneReference>& lignes,
-    std::string& erreur);
+                        std::string& erreur);
 
 // Our own files for `table` (IFC, ANNEXE, CAISSRET, BARIMPOT): UTF-8, ";"
 // separated, lines starting with "#" ignored; the first other line names the
@@ -111,7 +113,7 @@ bool LitConventionsIDCC(const std::filesystem::path& fichier, std::vector<LigneR
 // "4@3" for the short text at byte 3 of field 4), each optionally followed by
 // ":" and the column's name.
 bool LitTableDonnees(const std::filesystem::path& fichier, const std::string& table,
-    std::vector<LigneReference>& lignes, std::string& erreur);
+                     std::vector<LigneReference>& lignes, std::string& erreur);
 
 // Default general contribution rates ("entry;label;total;employer;employee;
 // ..."; columns found by name, the others not read, quoted texts allowed): the
@@ -119,7 +121,7 @@ bool LitTableDonnees(const std::filesystem::path& fichier, const std::string& ta
 // three rates (total, employer, employee), except entries 21 and 22, single
 // values taken from `total`.
 bool LitTauxGeneraux(const std::filesystem::path& fichier, std::vector<LigneReference>& lignes,
-    std::string& erreur);
+                     std::string& erreur);
 
 // The folder of the files shipped with the program: "data" beside the
 // program or in its parent folder (build/ifcsocial finds the sources' data/),

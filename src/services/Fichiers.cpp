@@ -47,11 +47,11 @@ std::string timestamp()
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&t, &local);
     char text[64];
     std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%03d", local.tm_year + 1900, local.tm_mon + 1,
-        local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return text;
 }
@@ -128,7 +128,7 @@ void FixeAttributs(const std::string& fichier, uint32_t attributs)
     std::error_code ec;
     if (attributs & 1u)
         fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-            fs::perm_options::remove, ec);
+                        fs::perm_options::remove, ec);
     else
         makeWritable(p);
 }
@@ -284,7 +284,7 @@ std::string NomOrdinateur()
 
 std::string DonneVersionWindows()
 {
-    utsname u {};
+    utsname u{};
     if (::uname(&u) != 0)
         return {};
     return std::string(u.sysname) + " " + u.release;

@@ -53,8 +53,8 @@ bool isJpeg(const std::vector<uint8_t>& bytes)
 // Decodes a JPEG picture to RGB; with `headerOnly`, only its size.
 bool decodeJpeg(const std::vector<uint8_t>& bytes, RgbPicture& picture, bool headerOnly)
 {
-    jpeg_decompress_struct info {};
-    JpegError error {};
+    jpeg_decompress_struct info{};
+    JpegError error{};
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegFail;
     error.manager.emit_message = jpegQuiet;
@@ -98,8 +98,8 @@ bool encodeJpeg(const RgbPicture& picture, const fs::path& target, int quality)
     FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out)
         return false;
-    jpeg_compress_struct info {};
-    JpegError error {};
+    jpeg_compress_struct info{};
+    JpegError error{};
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegFail;
     error.manager.emit_message = jpegQuiet;

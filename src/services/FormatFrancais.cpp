@@ -12,8 +12,8 @@ namespace {
 
 constexpr double francsParEuro = 6.55957;
 
-constexpr const char* nomsMois[12] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
-                                      "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+constexpr const char* nomsMois[12] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin",
+                                      "Juillet", "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
 constexpr const char* nomsJours[7] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
 
 bool enEuros()

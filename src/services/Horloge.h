@@ -39,7 +39,10 @@ void installClock(std::unique_ptr<Clock> horloge);
 // it forward by the time paused, across seconds, days, months and years.
 class FixedClock : public Clock {
 public:
-    explicit FixedClock(const ClockReading& lecture) : lecture_(lecture) {}
+    explicit FixedClock(const ClockReading& lecture)
+        : lecture_(lecture)
+    {
+    }
     ClockReading now() const override { return lecture_; }
     void pause(int millisecondes) override;
     void set(const ClockReading& lecture) { lecture_ = lecture; }

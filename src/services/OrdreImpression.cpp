@@ -16,8 +16,22 @@ std::vector<std::string> ListeOrdreImpression;
 namespace {
 
 constexpr std::string_view ordreParDefaut[] = {
-    "IMPGENE", "IMPPAT", "IMPFLUX", "IMPREND", "IMPIRPP", "IMPISF", "IMPSIMISF", "IMPRETRA",
-    "IMPPUPP", "IMPPREVO", "IMPPRECO", "IMPSUCC", "IMPSUCC2", "IMPEVOL", "IMPSYFI", "SIMULATION",
+    "IMPGENE",
+    "IMPPAT",
+    "IMPFLUX",
+    "IMPREND",
+    "IMPIRPP",
+    "IMPISF",
+    "IMPSIMISF",
+    "IMPRETRA",
+    "IMPPUPP",
+    "IMPPREVO",
+    "IMPPRECO",
+    "IMPSUCC",
+    "IMPSUCC2",
+    "IMPEVOL",
+    "IMPSYFI",
+    "SIMULATION",
 };
 
 // Lines end with CR LF, LF or CR; a last line without an ending still counts,

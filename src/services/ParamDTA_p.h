@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 
-enum class RechercheParamDTA { Trouvee, Absente, BloqueeAilleurs };
+enum class RechercheParamDTA { Trouvee,
+                               Absente,
+                               BloqueeAilleurs };
 
 struct LigneParamDTA {
     RechercheParamDTA etat = RechercheParamDTA::Absente;
-    std::string cle;     // "CLEPARAM" of the row found
+    std::string cle; // "CLEPARAM" of the row found
     std::string valeurs; // its value list
 };
 

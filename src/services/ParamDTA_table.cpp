@@ -72,7 +72,7 @@ void LitListeParamDTA(const std::string& cle, TTableParam& table)
     while (ligne.etat == RechercheParamDTA::BloqueeAilleurs) {
         if (std::chrono::steady_clock::now() >= deadline) {
             ExecuteWinDev("ERREUR,Le paramètre " + valeur
-                + " est bloqué par un autre poste, lecture momentanément impossible.");
+                          + " est bloqué par un autre poste, lecture momentanément impossible.");
             return;
         }
         std::this_thread::sleep_for(lockWait().pause);

@@ -64,7 +64,9 @@ std::string ReecritCommandeWinDev(const std::string& source)
         for (char c : nom)
             if (c != ' ')
                 sansBlancs += c;
-        return "ex\xC3\xA9" "cute(\"" + sansBlancs + "\")";
+        return "ex\xC3\xA9"
+               "cute(\""
+            + sansBlancs + "\")";
     }
     return commande;
 }

@@ -7,13 +7,13 @@
 // through ExecuteWinDev, and the answer variables below are refreshed after
 // each command.
 
-extern std::string ReponseWinDev;      // answer code of the last "ECRAN,SAISIE" (3 characters)
-extern std::string TexteRetourWinDev;  // text answer of the last command (206 characters)
+extern std::string ReponseWinDev; // answer code of the last "ECRAN,SAISIE" (3 characters)
+extern std::string TexteRetourWinDev; // text answer of the last command (206 characters)
 extern std::string ChampCourantWinDev; // current control after the last command (10 characters)
-extern int32_t ValeurRetourWinDev;     // integer answer (1 for yes after "OUINON")
-extern double ValeurReelleWinDev;      // real answer
-extern std::string TexteLongWinDev;    // whole text answer, uncut
-extern bool ModuleWinDevDemarre;       // the runtime module has been started
+extern int32_t ValeurRetourWinDev; // integer answer (1 for yes after "OUINON")
+extern double ValeurReelleWinDev; // real answer
+extern std::string TexteLongWinDev; // whole text answer, uncut
+extern bool ModuleWinDevDemarre; // the runtime module has been started
 
 // Sends one command (at most 255 characters) after rewriting it, starting the
 // module on the first command, and refreshes the answer variables.

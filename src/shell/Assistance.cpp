@@ -196,10 +196,10 @@ void montrePage(const fs::path& page)
 
 std::string DateFichierAide(const std::string& chemin)
 {
-    struct stat etat {};
+    struct stat etat { };
     if (::stat(chemin.c_str(), &etat) != 0)
         return {};
-    std::tm local {};
+    std::tm local{};
     if (!localtime_r(&etat.st_mtime, &local))
         return {};
     return dateTexte(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
@@ -305,7 +305,9 @@ std::vector<std::string> LignesAide(const std::string& octets)
 
 std::vector<SectionAide> LitSectionsAide(const std::vector<std::string>& lignes)
 {
-    enum class Etat { Aucun, Titre, Texte };
+    enum class Etat { Aucun,
+                      Titre,
+                      Texte };
     std::vector<SectionAide> sections;
     SectionAide courante;
     Etat etat = Etat::Aucun;

@@ -10,9 +10,9 @@
 // becomes a title that shows its text under the mouse, with a check box that
 // keeps the text shown.
 
-extern int32_t HandleAssistance;    // the assistant window's handle, 0 until found
-extern bool AssistancePositionnee;  // the position command was sent
-extern std::string PageAssistance;  // full path of the help page
+extern int32_t HandleAssistance; // the assistant window's handle, 0 until found
+extern bool AssistancePositionnee; // the position command was sent
+extern std::string PageAssistance; // full path of the help page
 
 // Opens or raises the assistant on the help page, rebuilding the page first
 // when needed; `Positionner` places the window.

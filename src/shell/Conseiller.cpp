@@ -35,13 +35,28 @@ struct ChampFenetre {
 const std::vector<ChampFenetre>& champsEdition()
 {
     static const std::vector<ChampFenetre> courants = {
-        {"NOM", 2}, {"PRENOM", 3}, {"ADR1", 4}, {"ADR2", 5}, {"CODPTT", 6},
-        {"VILLE", 7}, {"TELEPHONE", 8}, {"TELECOPIE", 9}, {"PASSWORD", kChampMotDePasse},
+        {"NOM", 2},
+        {"PRENOM", 3},
+        {"ADR1", 4},
+        {"ADR2", 5},
+        {"CODPTT", 6},
+        {"VILLE", 7},
+        {"TELEPHONE", 8},
+        {"TELECOPIE", 9},
+        {"PASSWORD", kChampMotDePasse},
     };
     static const std::vector<ChampFenetre> meridocastel = {
-        {"NOMCONS", 15}, {"QUALCONS", 14}, {"ADR1", kChampAdresses, 1}, {"ADR2", kChampAdresses, 2},
-        {"ADR3", kChampAdresses, 3}, {"CODPTT", 6}, {"VILLE", 19}, {"TELEPHONE", 8}, {"TELECOPIE", 9},
-        {"EMAIL", 28}, {"PASSWORD", kChampMotDePasse},
+        {"NOMCONS", 15},
+        {"QUALCONS", 14},
+        {"ADR1", kChampAdresses, 1},
+        {"ADR2", kChampAdresses, 2},
+        {"ADR3", kChampAdresses, 3},
+        {"CODPTT", 6},
+        {"VILLE", 19},
+        {"TELEPHONE", 8},
+        {"TELECOPIE", 9},
+        {"EMAIL", 28},
+        {"PASSWORD", kChampMotDePasse},
     };
     return editionMeridocastel() ? meridocastel : courants;
 }

@@ -90,13 +90,15 @@ void programmeVersion()
 void ouvreMenu()
 {
     if (CodeDistributeur == kDistributeurEditeur) {
-        ExecuteWinDev("Ex\xC3\xA9" "cute(\"ChargementWDL\",\"..\\IMAGES\\ImagesPIML.WDL\")");
+        ExecuteWinDev("Ex\xC3\xA9"
+                      "cute(\"ChargementWDL\",\"..\\IMAGES\\ImagesPIML.WDL\")");
         ExecuteWinDev("ouvre,menuTEST.wdw");
         AfficheImageEditeur();
         AfficheTitre();
         ExecuteWinDev("Execute,CHARGEIMAGE.CLIC");
     } else {
-        ExecuteWinDev("Ex\xC3\xA9" "cute(\"ChargementWDL\",\"..\\IMAGES\\ImagesPI.WDL\")");
+        ExecuteWinDev("Ex\xC3\xA9"
+                      "cute(\"ChargementWDL\",\"..\\IMAGES\\ImagesPI.WDL\")");
         ExecuteWinDev("ouvre,menuPI.wdw");
         ExecuteWinDev("Execute,CHARGEIMAGE.CLIC");
         AfficheTitre();

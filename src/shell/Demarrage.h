@@ -11,7 +11,7 @@
 
 // What the program hands to the run.
 struct ParametresApplication {
-    std::filesystem::path racine;           // installation root, made on first start
+    std::filesystem::path racine; // installation root, made on first start
     std::filesystem::path donneesReference; // the program's reference tables (data/)
     std::filesystem::path fichierProgramme; // the program file whose date makes the version label
 };

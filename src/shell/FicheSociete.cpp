@@ -189,10 +189,25 @@ const ListeAnnexe kListesAnnexe[] = {{NUMFORME, "FORMEJUR", "01"}, {NUMACTIV, "A
 void AfficheFicheSociete()
 {
     const std::pair<const char*, int> champs[] = {
-        {"NOMSOCIETE", NOMSOCIETE}, {"SIGLE", SIGLE}, {"ADR1", ADR1}, {"ADR2", ADR2}, {"CODPTT", CODPTT},
-        {"VILLE", VILLE}, {"TELEPHONE", TELEPHONE}, {"TELECOPIE", TELECOPIE}, {"APE", APE}, {"APE2008", APE2008},
-        {"SIRET", SIRET}, {"DATEDEB", DATEDEB}, {"DATEFIN", DATEFIN}, {"NUMFORME", NUMFORME},
-        {"REGFISCAL", REGFISCAL}, {"TAUXIS", TAUXIS}, {"IRIS", IRIS}, {"TAXESAL", TAXESAL}, {"NUMACTIV", NUMACTIV},
+        {"NOMSOCIETE", NOMSOCIETE},
+        {"SIGLE", SIGLE},
+        {"ADR1", ADR1},
+        {"ADR2", ADR2},
+        {"CODPTT", CODPTT},
+        {"VILLE", VILLE},
+        {"TELEPHONE", TELEPHONE},
+        {"TELECOPIE", TELECOPIE},
+        {"APE", APE},
+        {"APE2008", APE2008},
+        {"SIRET", SIRET},
+        {"DATEDEB", DATEDEB},
+        {"DATEFIN", DATEFIN},
+        {"NUMFORME", NUMFORME},
+        {"REGFISCAL", REGFISCAL},
+        {"TAUXIS", TAUXIS},
+        {"IRIS", IRIS},
+        {"TAXESAL", TAXESAL},
+        {"NUMACTIV", NUMACTIV},
         {"DATESIT", DATESIT},
     };
     for (const auto& [nom, numero] : champs) {
@@ -233,14 +248,11 @@ void AfficheConventionSociete()
 void RecupereFicheSociete()
 {
     SOCIETE.setText(NOMSOCIETE, sansBlancsFinaux(champ("NOMSOCIETE")));
-    for (const auto& [nom, numero] : {std::pair<const char*, int>{"SIGLE", SIGLE}, {"ADR1", ADR1}, {"ADR2", ADR2},
-                                      {"CODPTT", CODPTT}, {"VILLE", VILLE}, {"TELEPHONE", TELEPHONE},
-                                      {"TELECOPIE", TELECOPIE}})
+    for (const auto& [nom, numero] : {std::pair<const char*, int>{"SIGLE", SIGLE}, {"ADR1", ADR1}, {"ADR2", ADR2}, {"CODPTT", CODPTT}, {"VILLE", VILLE}, {"TELEPHONE", TELEPHONE}, {"TELECOPIE", TELECOPIE}})
         SOCIETE.setText(numero, champ(nom));
     SOCIETE.setReal(TAUXIS, ChaineEnReel(champ("TAUXIS")) / 100);
     for (const auto& [nom, numero] :
-         {std::pair<const char*, int>{"APE", APE}, {"APE2008", APE2008}, {"SIRET", SIRET}, {"DATEDEB", DATEDEB},
-          {"DATEFIN", DATEFIN}, {"TAXESAL", TAXESAL}})
+         {std::pair<const char*, int>{"APE", APE}, {"APE2008", APE2008}, {"SIRET", SIRET}, {"DATEDEB", DATEDEB}, {"DATEFIN", DATEFIN}, {"TAXESAL", TAXESAL}})
         SOCIETE.setText(numero, champ(nom));
     // The legal form, activity and regime: the code of the line chosen in
     // their list; with no line chosen the company keeps its own.

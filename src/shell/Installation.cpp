@@ -91,7 +91,7 @@ bool DossierDonneesExiste(const std::string& dossier)
 }
 
 bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference, std::string& erreur,
-    std::string& avis)
+                           std::string& avis)
 {
     if (DossierDonneesExiste(dossier))
         return true;

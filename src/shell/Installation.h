@@ -19,7 +19,7 @@ extern const char* const RepertoireDonneesInitial;
 // first. False with a French message in `erreur` when a folder or the file
 // cannot be written.
 bool PrepareRacineInstallation(const std::filesystem::path& racine, const std::filesystem::path& reference,
-    std::string& erreur);
+                               std::string& erreur);
 
 // True when the data folder (a path written with "\" or "/", relative to the
 // program folder) holds the table engine's database.
@@ -34,7 +34,7 @@ bool DossierDonneesExiste(const std::string& dossier);
 // and the tables without reference rows. The table engine is left without a
 // data folder.
 bool PrepareDossierDonnees(const std::string& dossier, const std::filesystem::path& reference, std::string& erreur,
-    std::string& avis);
+                           std::string& avis);
 
 // What runs killed before their end left behind, removed by the run that
 // holds the station lock (no other run works on this data folder then): the

@@ -73,8 +73,7 @@ void societesServeur(ListeSociete& liste, const std::string& filtre)
         if (!commencePar(DOSENT.text(3), filtre))
             continue;
         const std::string tenant = SupprimeEspaces(DOSENT.text(7));
-        ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(3), DOSENT.text(4), "Réseau",
-                            !tenant.empty() && tenant != poste ? "B" : "N"});
+        ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(3), DOSENT.text(4), "Réseau", !tenant.empty() && tenant != poste ? "B" : "N"});
     }
     BasculeServeur(false);
 }
@@ -113,7 +112,8 @@ void remplitRecents()
 
 int genreDuMode(const std::string& mode)
 {
-    return mode == "ESE" ? 1 : mode == "ISE" ? 2 : 0;
+    return mode == "ESE" ? 1 : mode == "ISE" ? 2
+                                             : 0;
 }
 
 } // namespace
@@ -151,8 +151,7 @@ bool RemplitListeSocietes(ListeSociete* liste, const std::string& filtre, const 
 void ListeSocietes(const std::string& mode, std::string& reponse)
 {
     ActualiseVerrouSociete();
-    const std::string fenetre =
-        CodeLogiciel == "IFC" || CodeLogiciel == "CALVENTO" || CodeLogiciel == "MERIDOCASTEL" ? "LSTSOCNEWPI" : "LSTSOCNEW";
+    const std::string fenetre = CodeLogiciel == "IFC" || CodeLogiciel == "CALVENTO" || CodeLogiciel == "MERIDOCASTEL" ? "LSTSOCNEWPI" : "LSTSOCNEW";
     ExecuteWinDev("Ouvre," + fenetre);
     ExecuteWinDev("Exécute(\"Affiche_Fenetre\",\"" + mode + "\")");
     ExecuteWinDev("Table,Supprime,TABLE2,*");

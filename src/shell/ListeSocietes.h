@@ -10,11 +10,11 @@
 
 // One line of the list.
 struct DRTableSociete {
-    std::string Code;    // 8
-    std::string Nom;     // 30
-    std::string Siret;   // 30
+    std::string Code; // 8
+    std::string Nom; // 30
+    std::string Siret; // 30
     std::string Origine; // "Local" or "Réseau"
-    std::string Etat;    // "N" free, "B" held by another station
+    std::string Etat; // "N" free, "B" held by another station
 };
 
 // The lines by company code (upper case); the list owns its lines.

@@ -33,7 +33,6 @@ const char* const SiteEditeur = "https://www.example.org/ifcsocial";
 
 namespace {
 
-
 constexpr const char* kDistributeurEditeur = "MAISONLESTRANGE";
 
 std::string sansBlancsFinaux(const std::string& texte)
@@ -252,7 +251,7 @@ void finReseau()
 {
     if (litSocieteOuverte() && dossierReseauAccessible() && !LectureSeule) {
         ExecuteWinDev("OUINON,Voulez-vous exporter l'entreprise " + NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3)
-            + " sur le serveur ?");
+                      + " sur le serveur ?");
         if (ValeurRetourWinDev == 1)
             ExporteDossierServeur("");
     }

@@ -75,8 +75,14 @@ bool travailSimulation(int16_t choix)
     case 6: EcranTableMortalite(); return true;
     case 8: OuvreFenetreTheme("IFC_COMP_IFC"); return true;
     case 10: ParametresIFCMedailles(); return true;
-    case 11: AffichageSyntheseIFC = false; AssistantPassifSocial(); return true;
-    case 12: AffichageSyntheseIFC = true; AssistantPassifSocial(); return true;
+    case 11:
+        AffichageSyntheseIFC = false;
+        AssistantPassifSocial();
+        return true;
+    case 12:
+        AffichageSyntheseIFC = true;
+        AssistantPassifSocial();
+        return true;
     case 13: {
         AffichageSyntheseIFC = true;
         std::string code;

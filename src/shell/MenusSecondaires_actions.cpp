@@ -22,7 +22,8 @@
 
 namespace {
 
-enum { NOMSOCIETE = 3, SIRET = 21 };
+enum { NOMSOCIETE = 3,
+       SIRET = 21 };
 
 std::string champ(const std::string& nom)
 {

@@ -230,8 +230,7 @@ void Saisie_Salarie(std::string& reponse)
             afficheClasses(CLISOC.text(clisoc::Regime));
             litFenetre();
         } else if (reponse == "REH" || reponse == "REB") {
-            CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(ChaineEnEntier(
-                                           NettoieChaine(lit(reponse == "REH" ? "COTPREV" : "COTCNBF", 30), 3))));
+            CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(lit(reponse == "REH" ? "COTPREV" : "COTCNBF", 30), 3))));
             modifiePersonne();
             litFenetre();
         } else if (reponse == "EXP") {
@@ -284,7 +283,7 @@ void Saisie_Salarie(std::string& reponse)
         }
 
         const bool attendEncore = reponse == "REM" || reponse == "REG" || reponse == "REH" || reponse == "REB"
-                                  || reponse == "EXP" || refuse;
+            || reponse == "EXP" || refuse;
         fin = !attendEncore || nouvelleEnregistree || (reponse == "XYZ" && !refuse);
     } while (!fin);
 

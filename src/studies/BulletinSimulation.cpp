@@ -127,7 +127,7 @@ Situation calcule(bool simule)
     EtatSimule = simule;
     const RubriquesArt82& r = rubriques;
     CalculeEtatRemuneration(CodePersonneCourante, r.drapeauExistante, simule ? r.drapeauSimulee : std::string(),
-        r.salaire, r.existante, simule ? r.simulee : 0);
+                            r.salaire, r.existante, simule ? r.simulee : 0);
     const double brut = r.salaire + r.existante + (simule ? r.simulee : 0);
     Situation s;
     s.patronal = TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
@@ -159,8 +159,8 @@ void comparaison()
     const Situation simulee = calcule(true);
     afficheSituation(simulee, "_1");
     afficheSituation({simulee.patronal - existante.patronal, simulee.salarial - existante.salarial,
-                         simulee.net - existante.net, simulee.netImposable - existante.netImposable},
-        "_2");
+                      simulee.net - existante.net, simulee.netImposable - existante.netImposable},
+                     "_2");
     ExecuteWinDev("EXECUTE,CALCUL.CLIC");
     ExecuteWinDev("Ecran,Saisie,/CR");
     ExecuteWinDev("Ferme");
@@ -179,8 +179,7 @@ void ecranTNS(bool personneLue)
         AfficheChamp("SALAIRE_1", "Rémunération imposable " + groupeEntier(remuneration) + " " + kEuro + ". ");
         double base = remuneration;
         const double dividendes = CLISOC.real(clisoc::Dividendes);
-        const double excedent =
-            dividendes - 0.1 * SOCIETE.real(societe::CAPITAL) * CLISOC.real(clisoc::PartCapital);
+        const double excedent = dividendes - 0.1 * SOCIETE.real(societe::CAPITAL) * CLISOC.real(clisoc::PartCapital);
         if (excedent > 0)
             base += excedent;
         base += montantRubrique("84001") + montantRubrique("85001");
@@ -211,8 +210,7 @@ void ecranTNS(bool personneLue)
         reponse = ReponseWinDev;
         if (reponse == "IMP") {
             const std::string revenu = groupeEntier(remuneration);
-            apercu(ImpEtatRemuneration, CleSimulation() + "," + nomPersonne() + "," + revenu + "," + revenu + ","
-                                            + groupeEntier(base) + "," + FormatMilliers(baseCsg) + ",,SIMTNS");
+            apercu(ImpEtatRemuneration, CleSimulation() + "," + nomPersonne() + "," + revenu + "," + revenu + "," + groupeEntier(base) + "," + FormatMilliers(baseCsg) + ",,SIMTNS");
         } else {
             ChangeRegimeOuClasse(reponse, personneLue);
         }
@@ -265,8 +263,8 @@ void SimulationBulletin(const std::string& categorie, std::string& reponse)
     EtatSimule = simulationDemandee();
 
     const std::string fenetre = CodeLogiciel == "CALVENTO" ? "BULPAI_OP"
-        : CodeLogiciel == "MERIDOCASTEL"                  ? "OR_BULPAI"
-                                                          : "BULPAI";
+        : CodeLogiciel == "MERIDOCASTEL"                   ? "OR_BULPAI"
+                                                           : "BULPAI";
     OuvreFenetrePile(fenetre, fenetre);
     if (SOCIETE.text(societe::NUMFORME) == kFormeSARL && CLISOC.text(clisoc::Dirigeant) == "1")
         ExecuteWinDev("Ecran,Selection,+,TNS");
@@ -282,8 +280,7 @@ void SimulationBulletin(const std::string& categorie, std::string& reponse)
         }
 
         const RubriquesArt82& r = rubriques;
-        AfficheChamp("SALAIRE", "Salaire annuel brut " + groupe(r.salaire + r.existante + (EtatSimule ? r.simulee : 0))
-                                    + " " + kEuro + ".");
+        AfficheChamp("SALAIRE", "Salaire annuel brut " + groupe(r.salaire + r.existante + (EtatSimule ? r.simulee : 0)) + " " + kEuro + ".");
         const Situation s = calcule(EtatSimule);
         NetImposableBulletin = s.netImposable;
         for (int i = 1; i <= NbSalariesEtat && i < LigneTotaux; ++i) {
@@ -321,9 +318,7 @@ void SimulationBulletin(const std::string& categorie, std::string& reponse)
             EtatSimule = simulationCochee();
         }
         if (reponse == "IMP")
-            apercu(ImpEtatChargesBulletin, CleSimulation() + "," + (EtatSimule ? "-1" : "0") + ","
-                                               + ReelEnChaine(1, 2, r.salaire) + ","
-                                               + ReelEnChaine(1, 2, r.existante + (EtatSimule ? r.simulee : 0)));
+            apercu(ImpEtatChargesBulletin, CleSimulation() + "," + (EtatSimule ? "-1" : "0") + "," + ReelEnChaine(1, 2, r.salaire) + "," + ReelEnChaine(1, 2, r.existante + (EtatSimule ? r.simulee : 0)));
         if (reponse == "RET" || reponse == "XYZ" || reponse == "ESC")
             break;
     }

@@ -28,9 +28,9 @@ bool LitRubriquesArt82();
 
 // The values LitRubriquesArt82 read.
 struct RubriquesArt82 {
-    double salaire = 0;   // S0
+    double salaire = 0; // S0
     double existante = 0; // R1, rubric 82001
-    double simulee = 0;   // R2, rubric 82002
+    double simulee = 0; // R2, rubric 82002
     std::string drapeauExistante;
     std::string drapeauSimulee;
 };

@@ -38,4 +38,3 @@ void RempliTableEtatRemuneration();
 // "REG" (regime), "REH" and "REB" (class): the CLISOC person changed, the row
 // rewritten when `personneLue`. False for any other answer.
 bool ChangeRegimeOuClasse(const std::string& reponse, bool personneLue);
-

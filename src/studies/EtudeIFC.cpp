@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr std::array<const char*, 8> kChapitresPassif = {"passifgen",         "passiffiscalite", "passiffiscaliteEnt",
-                                                         "passiftable",       "passifpourcentage", "passifindemnite",
-                                                         "passifmedaille",    "passifrecapitulatif"};
+constexpr std::array<const char*, 8> kChapitresPassif = {"passifgen", "passiffiscalite", "passiffiscaliteEnt",
+                                                         "passiftable", "passifpourcentage", "passifindemnite",
+                                                         "passifmedaille", "passifrecapitulatif"};
 
 std::string champ(const std::string& nom)
 {

@@ -38,8 +38,8 @@ bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& s
     envoie("#PARAMETRES", "TYPEGRAPHE=2");
     envoie("#PARAMETRES", "STYLEGRAPHE=" + style);
     for (const char* parametre : {"EXTENSIONGRAPHE=WMF", "COLONNEGRILLE=1", "COLONNEGRADUATIONS=1",
-             "LIGNEGRADUATIONS=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500", "LEGENDE=0",
-             "DEGRADE=0", "DIMENSION=4", "DIMENSIONXY=198+110+5"})
+                                  "LIGNEGRADUATIONS=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500", "LEGENDE=0",
+                                  "DEGRADE=0", "DIMENSION=4", "DIMENSIONXY=198+110+5"})
         envoie("#PARAMETRES", parametre);
     envoie("#POLICES", "TAILLEXY=13+13");
     envoie("#POLICES", "ANGLEXY=0+0");
@@ -48,7 +48,7 @@ bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& s
     for (int s = 0; s < 5; ++s)
         for (int cellule = 2; cellule <= 7; ++cellule)
             envoie("#VALEURS",
-                "#" + std::to_string(s + 1) + " " + std::to_string(SOCIETE.integer(kSeries[s].champ, cellule)));
+                   "#" + std::to_string(s + 1) + " " + std::to_string(SOCIETE.integer(kSeries[s].champ, cellule)));
     for (const char* etiquette : kEtiquettes)
         envoie("#ETIQUETTES", etiquette);
     for (const Serie& serie : kSeries)

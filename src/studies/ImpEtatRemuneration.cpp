@@ -29,7 +29,7 @@ std::string champ(const std::string& nom)
 std::string LibelleRegime(const std::string& regime)
 {
     static const char* const libelles[] = {"Commerçant", "Artisan", "C.I.P.A.V", "C.A.V.E.C", "C.A.R.P.I.M.K.O",
-        "C.A.R.D.C.D.S.F", "C.A.R.M.F conv.", "C.A.R.M.F non conv.", "C.N.B.F"};
+                                           "C.A.R.D.C.D.S.F", "C.A.R.M.F conv.", "C.A.R.M.F non conv.", "C.N.B.F"};
     if (regime.size() == 1 && regime[0] >= '1' && regime[0] <= '9')
         return libelles[regime[0] - '1'];
     return "C.A.V.E.C";
@@ -56,7 +56,7 @@ void ImpEtatRemuneration(const std::string& texte)
     const int n = std::max(0, ValeurRetourWinDev);
 
     static const char* const intitules[] = {"Rémunération brute", "Rémunération imposable",
-        "Assiette de cotisations", "Assiette de cotisations CGS/CRDS"};
+                                            "Assiette de cotisations", "Assiette de cotisations CGS/CRDS"};
     for (int k = 1; k <= 4; ++k) {
         EcritVariable(prefixe, "Val1" + rowNumber(k), intitules[k - 1]);
         EcritVariable(prefixe, "Val2" + rowNumber(k), items[static_cast<size_t>(k + 1)]);
@@ -69,7 +69,7 @@ void ImpEtatRemuneration(const std::string& texte)
     for (int i = 1; i <= n; ++i)
         for (int c = 0; c < 5; ++c)
             EcritVariable(prefixe, "ETRMCOL" + std::to_string(c + 1) + rowNumber(i),
-                champ(cellules[c] + std::to_string(i)));
+                          champ(cellules[c] + std::to_string(i)));
     static const char* const totaux[] = {"TOTCOT3", "TOTCOT4", "TOTCOT5", "TOTCOT6"};
     for (int t = 0; t < 4; ++t)
         EcritVariable(prefixe, "ETRMCOL" + std::to_string(t + 4) + rowNumber(n + 1), champ(totaux[t]));

@@ -77,8 +77,7 @@ std::string champ(const std::string& nom)
 
 void afficheNumerotation()
 {
-    AfficheChamp("LIBNUM", LitOptionsNumerotation() ? "Numérotation des impressions actives."
-                                                    : "Numérotation des impressions inactives.");
+    AfficheChamp("LIBNUM", LitOptionsNumerotation() ? "Numérotation des impressions actives." : "Numérotation des impressions inactives.");
 }
 
 // The print style chosen in the window, kept in the parameter file.

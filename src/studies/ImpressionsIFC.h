@@ -11,10 +11,10 @@
 
 // A person of the open company offered in the payslip lists of the window.
 struct SalarieCoche {
-    std::string Nom;    // 25
+    std::string Nom; // 25
     std::string Prenom; // 25
-    std::string Code;   // 9
-    uint8_t Coche = 0;  // 1: selected in the window's list
+    std::string Code; // 9
+    uint8_t Coche = 0; // 1: selected in the window's list
 };
 
 // The persons of categories "1", "2" and "3", in CLISOC order; a record's

@@ -80,26 +80,26 @@ void EcritLignesRemuneration(bool simule, double montant1, double montant2)
     const int nombre = std::max<int>(0, std::min<int>(NbSalariesEtat, LigneTotaux - 1));
     TransactionHF unite;
     AjouteLigneInterfa(motClef, "", 0, 0,
-        champ(simule ? "S" : "E") + champ(EntierEnChaine(nombre, 2)) + champ(ReelEnChaine(-7, 0, montant1))
-            + champ(ReelEnChaine(-7, 0, montant2)));
+                       champ(simule ? "S" : "E") + champ(EntierEnChaine(nombre, 2)) + champ(ReelEnChaine(-7, 0, montant1))
+                           + champ(ReelEnChaine(-7, 0, montant2)));
     for (int i = 1; i <= nombre; ++i) {
         LigneEtat& l = TableSalariesEtat[i];
         const std::string libelle = libelleSansInsecables(l);
         AjouteLigneInterfa(motClef, "", i, 0,
-            champ(libelle) + champ(ReelEnChaine(-7, 0, l.Base.valeur()))
-                + champ(ReelEnChaine(-6, 3, l.TauxSalarial.valeur() * 100))
-                + champ(ReelEnChaine(-7, 2, l.MontantSalarial.valeur()))
-                + champ(ReelEnChaine(-6, 3, l.TauxPatronal.valeur() * 100))
-                + champ(ReelEnChaine(-7, 2, l.MontantPatronal.valeur())));
+                           champ(libelle) + champ(ReelEnChaine(-7, 0, l.Base.valeur()))
+                               + champ(ReelEnChaine(-6, 3, l.TauxSalarial.valeur() * 100))
+                               + champ(ReelEnChaine(-7, 2, l.MontantSalarial.valeur()))
+                               + champ(ReelEnChaine(-6, 3, l.TauxPatronal.valeur() * 100))
+                               + champ(ReelEnChaine(-7, 2, l.MontantPatronal.valeur())));
     }
     const LigneEtat& t = TableSalariesEtat[LigneTotaux];
     AjouteLigneInterfa(motClef, "", nombre == 0 ? 1 : nombre + 2, 0,
-        champ("TOTAL") + champ(ReelEnChaine(-5, 2, t.Base.valeur())) + champ(ReelEnChaine(-5, 2, t.TauxSalarial.valeur()))
-            + champ(ReelEnChaine(-7, 2, t.MontantSalarial.valeur()))
-            + champ(ReelEnChaine(-5, 2, t.TauxPatronal.valeur()))
-            + champ(ReelEnChaine(-7, 2, t.MontantPatronal.valeur()))
-            + champ(ReelEnChaine(-7, 2,
-                CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial)));
+                       champ("TOTAL") + champ(ReelEnChaine(-5, 2, t.Base.valeur())) + champ(ReelEnChaine(-5, 2, t.TauxSalarial.valeur()))
+                           + champ(ReelEnChaine(-7, 2, t.MontantSalarial.valeur()))
+                           + champ(ReelEnChaine(-5, 2, t.TauxPatronal.valeur()))
+                           + champ(ReelEnChaine(-7, 2, t.MontantPatronal.valeur()))
+                           + champ(ReelEnChaine(-7, 2,
+                                                CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial)));
     unite.valide();
 }
 
@@ -121,9 +121,9 @@ void EcritEcartArticle82(const std::string& Personne)
     // The employer totals already hold the payroll-tax line of a company
     // subject to it: the tax difference is in them once.
     AjouteLigneInterfa(Gauche("A82" + Personne, 12), "", 0, 0,
-        champ(ReelEnChaine(7, 0, avec.salarial - sans.salarial))
-            + champ(ReelEnChaine(7, 0, (avec.imposable - sans.imposable) * kPartImposableArticle82))
-            + champ(ReelEnChaine(7, 0, avec.patronal - sans.patronal)) + champ("0000000"));
+                       champ(ReelEnChaine(7, 0, avec.salarial - sans.salarial))
+                           + champ(ReelEnChaine(7, 0, (avec.imposable - sans.imposable) * kPartImposableArticle82))
+                           + champ(ReelEnChaine(7, 0, avec.patronal - sans.patronal)) + champ("0000000"));
 }
 
 void CalculeChargesCategorie()

@@ -147,8 +147,7 @@ void prepareSyntheses()
              !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe;
              HLitSuivant("CLISOC", "CODSOC"))
             if (CLISOC.text(clisoc::CATEGORIE) == categorie)
-                personnes.push_back({CLISOC.text(clisoc::CODCLI), NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " "
-                                                                      + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)});
+                personnes.push_back({CLISOC.text(clisoc::CODCLI), NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)});
         TransactionHF unite;
         for (const Personne& personne : personnes) {
             CodePersonneCourante = personne.code;

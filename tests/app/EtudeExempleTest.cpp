@@ -132,9 +132,9 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     const fs::path journal = dir.path() / "etude-ifc.log";
     const char* bin = std::getenv("IFCSOCIAL_BIN");
     const Sortie r = execute(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"),
-        {"--root", q(dir.path() / "racine"), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231", "--log",
-         q(journal)},
-        180000);
+                             {"--root", q(dir.path() / "racine"), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231", "--log",
+                              q(journal)},
+                             180000);
     // The script's own expectations (imported staff, valuation totals) hold.
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path pdf = dir.path() / "etude-ifc.pdf";
@@ -186,8 +186,7 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / Récapitulatif",
         "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / MENUISERIE DES CANUTS",
     };
-    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE",
-                                  "MéDAILLES DU TRAVAIL", "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES)"}),
+    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE", "MéDAILLES DU TRAVAIL", "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES)"}),
               attendus);
 }
 

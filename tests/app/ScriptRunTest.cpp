@@ -52,8 +52,8 @@ TEST(ScriptRun, ReportsTheOutcomeWithItsExitStatus)
     for (const Cas& c : cas) {
         std::ofstream(dir.path() / "session.txt", std::ios::trunc) << c.script;
         const Execution r = ifcsocial({"--root", QString::fromStdString((dir.path() / "racine").string()), "--script",
-            QString::fromStdString((dir.path() / "session.txt").string()), "--log",
-            QString::fromStdString((dir.path() / "session.log").string())});
+                                       QString::fromStdString((dir.path() / "session.txt").string()), "--log",
+                                       QString::fromStdString((dir.path() / "session.log").string())});
         EXPECT_EQ(r.status, c.status) << c.script << r.err;
         const std::string& sortie = c.status == 0 ? r.out : r.err;
         EXPECT_NE(sortie.find(c.message), std::string::npos) << sortie;

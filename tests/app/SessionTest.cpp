@@ -42,8 +42,8 @@ Session lance(const fs::path& racine, const std::string& script, const fs::path&
     const char* bin = std::getenv("IFCSOCIAL_BIN");
     QProcess p;
     p.start(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"),
-        {"--root", QString::fromStdString(racine.string()), "--script", QString::fromStdString(fichierScript.string()),
-            "--log", QString::fromStdString(journal.string())});
+            {"--root", QString::fromStdString(racine.string()), "--script", QString::fromStdString(fichierScript.string()),
+             "--log", QString::fromStdString(journal.string())});
     Session s;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -191,7 +191,7 @@ TEST_F(SessionProgramme, WritesBackTheOpenCompanyAndTheQuality)
         << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=01000042,\nQUALITE=3,garde,ceci,\nDATEMAJ=20000101,x,\n";
 
     const Session s = lance(racine,
-        "expect field NOMSOC=ACME\nexpect field SAICOMMANDE=IFC,DOSSIER,\nanswer ESC\nyes\n", travail.path());
+                            "expect field NOMSOC=ACME\nexpect field SAICOMMANDE=IFC,DOSSIER,\nanswer ESC\nyes\n", travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     std::istringstream param(lit(racine / "FIC01" / "PARAM.DTA"));
     std::vector<std::string> cles;
@@ -213,8 +213,8 @@ TEST_F(SessionProgramme, OpensTheMenuOfTheDistributor)
     std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc)
         << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nUSER= MAISONLESTRANGE ,\nDATEMAJ=99991231,\n";
     const Session s = lance(racine,
-        "expect window MENUTEST\nexpect field SAICOMMANDE=IFC,MAISONLESTRANGE,\nexpect field GROUPEUSER=MAISONLESTRANGE\n",
-        travail.path());
+                            "expect window MENUTEST\nexpect field SAICOMMANDE=IFC,MAISONLESTRANGE,\nexpect field GROUPEUSER=MAISONLESTRANGE\n",
+                            travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(contient(s, "ImagesPIML.WDL"));
     EXPECT_FALSE(contient(s, "ENLEVEMAJ"));
@@ -251,10 +251,10 @@ TEST_F(SessionProgramme, AsksTheAdviserPasswordUntilItMatches)
     rend();
 
     Session s = lance(racine,
-        "expect window PASSWORDENT\nset saisiepass=mauvais\nanswer OK\n"
-        "expect window PASSWORDENT\nset saisiepass=clef2025\nanswer OK\n"
-        "expect window MENUPI\nanswer ESC\nyes\n",
-        travail.path());
+                      "expect window PASSWORDENT\nset saisiepass=mauvais\nanswer OK\n"
+                      "expect window PASSWORDENT\nset saisiepass=clef2025\nanswer OK\n"
+                      "expect window MENUPI\nanswer ESC\nyes\n",
+                      travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(compte(s, "Ouvre,PASSWORDENT"), 2);
     EXPECT_TRUE(contient(s, "REINDEXER"));
@@ -292,10 +292,10 @@ TEST_F(SessionProgramme, SimulationWorksRunOnceAndTheMenuComesBack)
     ouvreSociete(racine);
     rend();
     const Session s = lance(racine,
-        "expect window MENUPI\nanswer S04\nexpect window LSTCCN2_IFC\nanswer ESC\n"
-        "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\nselect Poste=~Calcul des IFC\nanswer TF0\n"
-        "expect window IFC_SOL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n",
-        travail.path());
+                            "expect window MENUPI\nanswer S04\nexpect window LSTCCN2_IFC\nanswer ESC\n"
+                            "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\nselect Poste=~Calcul des IFC\nanswer TF0\n"
+                            "expect window IFC_SOL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n",
+                            travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(compte(s, "Ouvre,LSTCCN2_IFC"), 1);
     EXPECT_EQ(compte(s, "Ouvre,IFC1_IFC"), 1);
@@ -310,11 +310,11 @@ TEST_F(SessionProgramme, IFCEntriesOpenTheirWindows)
     ouvreSociete(racine);
     rend();
     const Session s = lance(racine,
-        "expect window MENUPI\nanswer S10\nexpect window IFC_OPT_IFC\nanswer ESC\n"
-        "expect window MENUPI\nanswer S12\nexpect window IFC1_IFC\nexpect lines TABLE1=0\nanswer ESC\n"
-        "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nanswer ESC\n"
-        "expect window MENUPI\nanswer ESC\nyes\n",
-        travail.path());
+                            "expect window MENUPI\nanswer S10\nexpect window IFC_OPT_IFC\nanswer ESC\n"
+                            "expect window MENUPI\nanswer S12\nexpect window IFC1_IFC\nexpect lines TABLE1=0\nanswer ESC\n"
+                            "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nanswer ESC\n"
+                            "expect window MENUPI\nanswer ESC\nyes\n",
+                            travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(compte(s, "OUVRE,IFC_OPT_IFC"), 1);
     EXPECT_EQ(compte(s, "Ouvre,IFC1_IFC"), 1);
@@ -328,12 +328,11 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     installe();
     ouvreSociete(racine);
     rend();
-    const std::vector<std::pair<std::string, std::string>> entrees = {
-    };
+    const std::vector<std::pair<std::string, std::string>> entrees = {};
     std::string script;
     for (const auto& [code, libelle] : entrees)
         script += "expect window MENUPI\nanswer " + code + "\nexpect message n'est pas encore disponible : " + libelle
-                  + ".\n";
+            + ".\n";
     script += "expect window MENUPI\nanswer ESC\nyes\n";
     const Session s = lance(racine, script, travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
@@ -346,16 +345,16 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
 TEST_F(SessionProgramme, APasswordSetInTheIdentityWindowOpensTheNextStart)
 {
     Session s = lance(racine,
-        "expect window MENUPI\nanswer OU3\nexpect window PE_SAICOMME_IFC\nset NOM=Martin\n"
-        "set PASSWORD=Motdepasse2025\nanswer TF0\nexpect window MENUPI\nanswer ESC\nyes\n",
-        travail.path());
+                      "expect window MENUPI\nanswer OU3\nexpect window PE_SAICOMME_IFC\nset NOM=Martin\n"
+                      "set PASSWORD=Motdepasse2025\nanswer TF0\nexpect window MENUPI\nanswer ESC\nyes\n",
+                      travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     // Its first eight characters are not the password.
     s = lance(racine,
-        "expect window PASSWORDENT\nset saisiepass=MOTDEPAS\nanswer OK\n"
-        "expect window PASSWORDENT\nset saisiepass=motdepasse2025\nanswer OK\n"
-        "expect window MENUPI\nanswer ESC\nyes\n",
-        travail.path());
+              "expect window PASSWORDENT\nset saisiepass=MOTDEPAS\nanswer OK\n"
+              "expect window PASSWORDENT\nset saisiepass=motdepasse2025\nanswer OK\n"
+              "expect window MENUPI\nanswer ESC\nyes\n",
+              travail.path());
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(compte(s, "Ouvre,PASSWORDENT"), 2);
 }

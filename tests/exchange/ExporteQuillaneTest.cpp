@@ -116,13 +116,13 @@ TEST_F(ExporteQuillaneTest, TheTickedCompanyGetsItsIdentityFileAndKeepsItsNumber
     personne("01000001", {"010000041", "DIR", "0", "O", 0.5});
 
     // The list shows every company; the first is ticked, the second unticked.
-    const std::vector<std::string> log =
-        exporte("expect lines TABLESOC=2\nset TABLESOC,1,EXPORT=0\nset TABLESOC,2,EXPORT=1\n" + tf0());
+    const std::vector<std::string> log = exporte("expect lines TABLESOC=2\nset TABLESOC,1,EXPORT=0\nset TABLESOC,2,EXPORT=1\n" + tf0());
     EXPECT_TRUE(contient(log, "LISTE,AJOUTE,TABLESOC,AUTRE\t \t \t1\t01000002"));
     EXPECT_TRUE(contient(log, "LISTE,AJOUTE,TABLESOC,SOCIETE GENERALE D'ETUDES\t \t \t\t01000001"));
     EXPECT_TRUE(contient(log, "INFO,1 entreprise exportée."));
 
-    const std::string numero = "20260304090807065" "01000001";
+    const std::string numero = "20260304090807065"
+                               "01000001";
     const fs::path fichier = depot / ("INTERSOC SOCIETE GENERALE D_ETUDES " + numero + ".VEK");
     EXPECT_EQ(noms(depot), (std::vector<std::string>{fichier.filename().string()}));
     const std::vector<std::string> attendues = {
@@ -241,10 +241,10 @@ TEST_F(ExporteQuillaneTest, AnUnusableDepositFolderIsRefusedAndNothingIsStored)
     const std::string absent = (sorties.path() / "absent").string();
     const std::string virgule = (sorties.path() / "a,b").string();
     fs::create_directories(virgule);
-    const std::vector<std::string> log =
-        exporte("set TABLESOC,1,EXPORT=1\nset REPDEPOT=" + absent + "\nanswer TF0\nexpect message n'existe pas\n"
-                "set REPDEPOT=" + virgule + "\nanswer TF0\nexpect message virgule\n"
-                "set REPDEPOT=\nanswer TF0\nexpect message Indiquez le dossier\nanswer ESC\n");
+    const std::vector<std::string> log = exporte("set TABLESOC,1,EXPORT=1\nset REPDEPOT=" + absent + "\nanswer TF0\nexpect message n'existe pas\n"
+                                                                                                     "set REPDEPOT="
+                                                 + virgule + "\nanswer TF0\nexpect message virgule\n"
+                                                             "set REPDEPOT=\nanswer TF0\nexpect message Indiquez le dossier\nanswer ESC\n");
     EXPECT_TRUE(contient(log, "FERME"));
     ASSERT_TRUE(litEntreprise("01000001"));
     EXPECT_EQ(SOCIETE.text(societe::EXPORTQUILLANE), "");
@@ -257,10 +257,12 @@ TEST_F(ExporteQuillaneTest, TheDossierNumberIsMadeOnceAndTheBufferKept)
     entreprise("000001", "UN");
     entreprise("000002", "DEUX");
     ASSERT_TRUE(litEntreprise("01000002"));
-    EXPECT_EQ(NumeroDossier("01000001XYZ"), "20260102030405006" "01000001");
+    EXPECT_EQ(NumeroDossier("01000001XYZ"), "20260102030405006"
+                                            "01000001");
     EXPECT_EQ(SOCIETE.keyText(1), "01000002");
     horloge.fixed().set({2027, 1, 1, 0, 0, 0, 0});
-    EXPECT_EQ(NumeroDossier("01000001"), "20260102030405006" "01000001");
+    EXPECT_EQ(NumeroDossier("01000001"), "20260102030405006"
+                                         "01000001");
     EXPECT_EQ(NumeroDossier("01000009"), "");
     EXPECT_EQ(NumeroDossier(""), "");
     // The company in the buffer takes its new number.
@@ -269,5 +271,6 @@ TEST_F(ExporteQuillaneTest, TheDossierNumberIsMadeOnceAndTheBufferKept)
     EXPECT_EQ(SOCIETE.text(societe::NUMDOSSIER), numero);
     HModifie("SOCIETE");
     ASSERT_TRUE(litEntreprise("01000002"));
-    EXPECT_EQ(SOCIETE.text(societe::NUMDOSSIER), "20270101000000000" "01000002");
+    EXPECT_EQ(SOCIETE.text(societe::NUMDOSSIER), "20270101000000000"
+                                                 "01000002");
 }

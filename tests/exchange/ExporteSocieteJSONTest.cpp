@@ -144,8 +144,7 @@ TEST_F(ExporteSocieteJSONTest, NameEditionAndFailures)
 
     // A folder that does not exist: reported, nothing left.
     EXPECT_TRUE(exporte("absent/z.IFC", &r).empty());
-    EXPECT_TRUE(envoye(r->log(), "ERREUR,Le fichier " + (sorties.path() / "absent/z.IFC").string()
-                                     + " n'a pas pu être créé."));
+    EXPECT_TRUE(envoye(r->log(), "ERREUR,Le fichier " + (sorties.path() / "absent/z.IFC").string() + " n'a pas pu être créé."));
     EXPECT_FALSE(envoye(r->log(), "INFO,Exportation terminée."));
 
     // An unknown company: no file.

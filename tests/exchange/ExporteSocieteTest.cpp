@@ -154,8 +154,7 @@ TEST_F(ExporteSocieteTest, TheMailSenderGetsTheArchiveNamedByCompanyAndDate)
     CodeSocieteCourante = kCode;
     const fs::path programme = sorties.path() / "envoi.sh";
     const fs::path arguments = sorties.path() / "arguments";
-    writeBytes(programme, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.string() + ".tmp'\nmv '"
-                              + arguments.string() + ".tmp' '" + arguments.string() + "'\n");
+    writeBytes(programme, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.string() + ".tmp'\nmv '" + arguments.string() + ".tmp' '" + arguments.string() + "'\n");
     fs::permissions(programme, fs::perms::owner_all);
     CheminParamDTA = (sorties.path() / "PARAM.DTA").string();
     std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=" << programme.string() << ",-f,%FICHIER%,-X,\r\n";

@@ -26,16 +26,13 @@ Image societeDADS(const std::string& nom)
 
 Image etablissement(const std::string& siret, const std::string& ville)
 {
-    return Image().a(22, siret).a(36, "741G").a(179, "12 RUE DES LILAS").a(217, ville).a(243, "69003").a(275,
-                                                                                                         "CONSEIL")
-        .a(360, "O");
+    return Image().a(22, siret).a(36, "741G").a(179, "12 RUE DES LILAS").a(217, ville).a(243, "69003").a(275, "CONSEIL").a(360, "O");
 }
 
 Image salarie(const std::string& nom, const std::string& prenom, const std::string& naissance, char statut,
               const std::string& rue = "3 PLACE DU MARCHE")
 {
-    return Image().a(47, naissance).a(84, "MME").a(87, nom).a(117, prenom).a(200, rue).a(238, "LYON").a(264, "69001")
-        .a(331, std::string(1, statut)).a(353, "0032000");
+    return Image().a(47, naissance).a(84, "MME").a(87, nom).a(117, prenom).a(200, rue).a(238, "LYON").a(264, "69001").a(331, std::string(1, statut)).a(353, "0032000");
 }
 
 // The physical records of one logical record in the 128-byte layout.
@@ -176,8 +173,7 @@ TEST_F(ImportDADSTest, IncompleteOrMisnumberedRecordsAreSkippedAndCounted)
 {
     const Image sal = salarie("MARTIN", "CLAIRE", "120465", 'C');
     // A record missing part 03 would inherit the previous record's bytes.
-    std::string o = en128("200", sal, kToutes, "\n") + en128("200", salarie("DURAND", "PAUL", "010290", 'N'),
-                                                             {1, 2, 4, 5}, "\n");
+    std::string o = en128("200", sal, kToutes, "\n") + en128("200", salarie("DURAND", "PAUL", "010290", 'N'), {1, 2, 4, 5}, "\n");
     std::string faux = en128("200", sal, {1}, "\n");
     faux[7] = '7';
     o += faux;
@@ -210,9 +206,17 @@ TEST_F(ImportDADSTest, CategoryCodesGoBothWays)
 {
     const char* const table[][4] = {
         // code, category, agreement category, code read back
-        {"0", "0", "0", "0"}, {"1", "1", "2", "1"}, {"2", "2", "3", "2"}, {"3", "3", "5", "6"},
-        {"4", "1", "1", "4"}, {"5", "3", "4", "5"}, {"6", "3", "5", "6"}, {"7", "3", "3", "7"},
-        {"8", "0", "0", "0"}, {"X", "0", "0", "0"}, {"", "0", "0", "0"},
+        {"0", "0", "0", "0"},
+        {"1", "1", "2", "1"},
+        {"2", "2", "3", "2"},
+        {"3", "3", "5", "6"},
+        {"4", "1", "1", "4"},
+        {"5", "3", "4", "5"},
+        {"6", "3", "5", "6"},
+        {"7", "3", "3", "7"},
+        {"8", "0", "0", "0"},
+        {"X", "0", "0", "0"},
+        {"", "0", "0", "0"},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t[0]);
@@ -319,8 +323,7 @@ TEST_F(ImportDADSTest, UnreadableFilesAndReadOnlyDossiersWriteNothing)
     ScriptedRuntime& r2 = importe(f, 0);
     EXPECT_TRUE(envoye(r2.log(), "INFO,Fichier DADS invalide : " + f.string()));
     rien();
-    const fs::path lf = ecrit("lf.txt", en564("020", etablissement("1", "LYON"), "\n")
-                                            + en564("200", salarie("A", "B", "010180", 'N'), "\n"));
+    const fs::path lf = ecrit("lf.txt", en564("020", etablissement("1", "LYON"), "\n") + en564("200", salarie("A", "B", "010180", 'N'), "\n"));
     ScriptedRuntime& r3 = importe(lf, 0);
     EXPECT_TRUE(envoye(r3.log(), "INFO,Fichier DADS invalide : " + lf.string()));
     rien();
@@ -360,10 +363,10 @@ TEST_F(ImportDADSTest, AnEmployeeListBecomesThePersonsOfTheNamedCompany)
     const fs::path f = ecrit("liste.csv", liste);
     ScriptedRuntime& r = script("expect window AssistantListe_IFC\nset FICHIER=" + f.string()
                                 + "\nset SEPARATEUR=1\nanswer LIR\nexpect field EnteteCol=" + "Nom,Prénom,Date de naissance,"
-                                  "Date d'entrée,DIRIGEANT,Adresse 1,SALAIRE,COL8,COL9,COL10,COL11,COL12,COL13,COL14,"
-                                  "COL15,COL16,COL17,COL18,COL19,COL20,COL21,Ville"
-                                  "\nset TYPMONNAIE=1\nset sai_nom=LES JARDINS DU RHONE\nset sai_siret=44455566600033\n"
-                                  "answer TF0\n");
+                                                                                              "Date d'entrée,DIRIGEANT,Adresse 1,SALAIRE,COL8,COL9,COL10,COL11,COL12,COL13,COL14,"
+                                                                                              "COL15,COL16,COL17,COL18,COL19,COL20,COL21,Ville"
+                                                                                              "\nset TYPMONNAIE=1\nset sai_nom=LES JARDINS DU RHONE\nset sai_siret=44455566600033\n"
+                                                                                              "answer TF0\n");
     ImportDADS("VEK");
     EXPECT_NO_THROW(r.finish());
     EXPECT_TRUE(envoye(r.log(), "INFO,Dates illisibles laissées en blanc pour : DURAND Paul"));

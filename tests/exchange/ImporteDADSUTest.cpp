@@ -116,7 +116,9 @@ TEST(DADSULignes, EachLineGivesACodeAndTheValueBetweenItsQuotes)
         EXPECT_EQ(e.Valeur(), c[2]);
     }
     // A BOM is dropped; Windows-1252 is decoded.
-    EXPECT_EQ(LignesDADSU("\xEF\xBB\xBF" "A,'1'\r\nB,'2'")[0], "A,'1'");
+    EXPECT_EQ(LignesDADSU("\xEF\xBB\xBF"
+                          "A,'1'\r\nB,'2'")[0],
+              "A,'1'");
     EXPECT_EQ(LignesDADSU("S30.G01.00.003,'H\xE9l\xE8ne'\n")[0], "S30.G01.00.003,'Hélène'");
 
     const TSequenceDADSU s({"A,'1'", "B,'2'", "A,'3'", "C,'4'"});

@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMarquees[][2] = {{"PROFCLI", "234"}, {"PERIOCLI", "46"}, {"SALCLI", "37"}, {"RETCOSAL", "32"},
-                                    {"AUXILMED", "45"}};
+const char* const kMarquees[][2] = {{"PROFCLI", "234"}, {"PERIOCLI", "46"}, {"SALCLI", "37"}, {"RETCOSAL", "32"}, {"AUXILMED", "45"}};
 
 class ImporteSocieteTest : public EchangeTest {
 protected:
@@ -247,8 +246,7 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
     GatewayRecorder g;
     LectureSeule = true;
     EXPECT_FALSE(ImporteSociete(3, source.string()));
-    EXPECT_EQ(g.log(), std::vector<std::string>{
-        "ERREUR,L'entreprise ouverte est en lecture seule : aucun dossier ne peut être importé."});
+    EXPECT_EQ(g.log(), std::vector<std::string>{"ERREUR,L'entreprise ouverte est en lecture seule : aucun dossier ne peut être importé."});
 }
 
 TEST_F(ImporteSocieteTest, AWriteFailingMidImportLeavesTheDossierAsItWas)
@@ -309,13 +307,13 @@ TEST_F(ImporteSocieteTest, AnOlderArchiveDescribesPersonsInClientRecords)
     const auto texte = [](uint8_t* d, int offset, int capacite, const std::string& v) { writeBufferText(d + offset, capacite, v); };
     // The company: a shorter record of an older version.
     const std::string societe = fichierAncien(1101, {[&](uint8_t* d) {
-        texte(d, 0, 2, "07");
-        texte(d, 3, 6, "000123");
-        texte(d, 10, 30, "ANCIENNE");
-        texte(d, 250, 20, "555");
-    }});
+                                                  texte(d, 0, 2, "07");
+                                                  texte(d, 3, 6, "000123");
+                                                  texte(d, 10, 30, "ANCIENNE");
+                                                  texte(d, 250, 20, "555");
+                                              }});
     const auto client = [&](const std::string& numero, const std::string& type, const std::string& nom,
-                             const std::string& prenom) {
+                            const std::string& prenom) {
         return [=](uint8_t* d) {
             texte(d, 0, 2, "07");
             texte(d, 3, 6, numero);
@@ -326,11 +324,10 @@ TEST_F(ImporteSocieteTest, AnOlderArchiveDescribesPersonsInClientRecords)
         };
     };
     const std::string clients = fichierAncien(887, {
-        client("000011", "1", "MARTIN", "PAUL"),
-        client("000011", "2", "MARTIN", "JEANNE"),    // the spouse
-        client("000011", "0", "MARTIN-DURAND", "PAUL"), // a new identity
-        client("000012", "2", "SEUL", "CONJOINT"),    // a spouse of nobody: no row
-    });
+                                                       client("000011", "1", "MARTIN", "PAUL"), client("000011", "2", "MARTIN", "JEANNE"), // the spouse
+                                                       client("000011", "0", "MARTIN-DURAND", "PAUL"), // a new identity
+                                                       client("000012", "2", "SEUL", "CONJOINT"), // a spouse of nobody: no row
+                                                   });
     std::vector<std::function<void(uint8_t*)>> rubriques;
     for (int i = 1; i <= 4; ++i) {
         rubriques.push_back([=](uint8_t* d) {
@@ -359,8 +356,7 @@ TEST_F(ImporteSocieteTest, AnOlderArchiveDescribesPersonsInClientRecords)
     };
     const std::string professions = fichierAncien(331, {profession("070000111"), profession("070000121")});
     const fs::path archive = sorties.path() / "ancien.CXT";
-    archiveBrute(archive, {{"SOCIETE.EXT", societe}, {"client.ext", clients}, {"PARTICIP.EXT", participations},
-                           {"REVENUS.EXT", revenus}, {"PROFCLI.EXT", professions}, {"LISEZMOI.TXT", "ignoré"}});
+    archiveBrute(archive, {{"SOCIETE.EXT", societe}, {"client.ext", clients}, {"PARTICIP.EXT", participations}, {"REVENUS.EXT", revenus}, {"PROFCLI.EXT", professions}, {"LISEZMOI.TXT", "ignoré"}});
 
     ASSERT_TRUE(ImporteSociete(3, archive.string()));
     const std::string code = CodeSocieteCourante;

@@ -383,8 +383,7 @@ TEST_F(ListeDADSTest, DeleteAllAsksTwiceAndLeavesTheDirectors)
             EXPECT_EQ(personnes().size(), 4u);
             continue;
         }
-        EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("010000031/") + kCode,
-                                                         std::string("010000011/") + kAutre}));
+        EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("010000031/") + kCode, std::string("010000011/") + kAutre}));
         for (const TableArchive& t : kTablesPersonneArchive) {
             SCOPED_TRACE(t.table);
             int lignes = 0;
@@ -405,9 +404,8 @@ TEST_F(ListeDADSTest, DeleteOneNamesThePersonAndDeletesOnYes)
 {
     salarie({"000000001", "DURAND", "Luc", "3", "4"});
     salarie({"000000002", "MARTIN", "Eve", "1", "2"});
-    ScriptedRuntime& r =
-        fenetre("select TABLE2=2\nanswer SUP\nno\nexpect lines TABLE2=2\nselect TABLE2=2\nanswer SUP\nyes\n"
-                "expect lines TABLE2=1\nexpect line TABLE2,1=~DURAND Luc\nanswer ESC\n");
+    ScriptedRuntime& r = fenetre("select TABLE2=2\nanswer SUP\nno\nexpect lines TABLE2=2\nselect TABLE2=2\nanswer SUP\nyes\n"
+                                 "expect lines TABLE2=1\nexpect line TABLE2,1=~DURAND Luc\nanswer ESC\n");
     EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUINON,Voulez-vous vraiment supprimer,Eve MARTIN ?"), 2);
     EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("000000001/") + kCode}));
 }

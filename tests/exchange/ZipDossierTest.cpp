@@ -25,9 +25,7 @@ TEST_F(ZipDossierTest, ProgressIsShownInTheGaugesOfEachSide)
 {
     ProgressionZip(45);
     ProgressionDezip(45);
-    EXPECT_EQ(passerelle.log(), (std::vector<std::string>{
-        "AFFICHE,JAUGE_JAUGE3=45", "AFFICHE,LIB_libelle=Sauvegarde en cours : 45 %", "MULTITACHE",
-        "AFFICHE,LIB_Fichier_en_cours1=Fichier en cours 45% :", "AFFICHE,JAUGE_JAUGE1=45", "MULTITACHE,-1"}));
+    EXPECT_EQ(passerelle.log(), (std::vector<std::string>{"AFFICHE,JAUGE_JAUGE3=45", "AFFICHE,LIB_libelle=Sauvegarde en cours : 45 %", "MULTITACHE", "AFFICHE,LIB_Fichier_en_cours1=Fichier en cours 45% :", "AFFICHE,JAUGE_JAUGE1=45", "MULTITACHE,-1"}));
 }
 
 TEST_F(ZipDossierTest, PacksAMaskOrAListAndUnpacksWhatMatches)
@@ -88,10 +86,7 @@ TEST_F(ZipDossierTest, ErrorsNameTheArchive)
     for (int16_t code : {2, 3, 4, 11, 5})
         ErreurDezip(code);
     const std::string nom = (s / "piege.ZIP").string();
-    EXPECT_EQ(g.log(), (std::vector<std::string>{"ERREUR,Impossible d'ouvrir le fichier : " + nom,
-                                                 "ERREUR,Impossible de lire le fichier : " + nom,
-                                                 "ERREUR,Impossible d'écrire le fichier : " + nom,
-                                                 "ERREUR,Impossible d'extraire les fichiers de " + nom}));
+    EXPECT_EQ(g.log(), (std::vector<std::string>{"ERREUR,Impossible d'ouvrir le fichier : " + nom, "ERREUR,Impossible de lire le fichier : " + nom, "ERREUR,Impossible d'écrire le fichier : " + nom, "ERREUR,Impossible d'extraire les fichiers de " + nom}));
 
     // Writing into a folder that does not exist.
     GatewayRecorder w;

@@ -14,12 +14,12 @@ struct Role {
     int champ;
     int indice;
     FieldKind genre;
-    int taille;  // bytes of the whole field
-    int offset;  // of the field in the buffer
+    int taille; // bytes of the whole field
+    int offset; // of the field in the buffer
     std::variant<std::string, int, float> valeur;
 };
 
-class ChampsIFCTest : public IFCTest {};
+class ChampsIFCTest : public IFCTest { };
 
 const Role kRoles[] = {
     {"SOCIETE CODCCN", &SOCIETE, societe::CODCCN, 1, FieldKind::Text, 6, 542, std::string("01486")},

@@ -47,10 +47,8 @@ TEST_F(ChargeSalarieIFCTest, MissingAgreementQualificationAndAgesAreFilledAndWri
         {"empty agreement takes the company's", {.code = "1", .convention = "", .volontaire = 64}, "01486", "4", 64, 0},
         {"blank agreement takes the company's", {.code = "2", .convention = "   ", .volontaire = 64}, "01486", "4", 64, 0},
         {"00000 stays the legal minimum", {.code = "3", .convention = "00000", .volontaire = 64}, "00000", "4", 64, 0},
-        {"executive without qualification", {.code = "4", .categorie = "1", .qualification = "", .volontaire = 64},
-         "01234", "2", 64, 0},
-        {"article 36 without qualification", {.code = "5", .categorie = "2", .qualification = "0", .volontaire = 64},
-         "01234", "3", 64, 0},
+        {"executive without qualification", {.code = "4", .categorie = "1", .qualification = "", .volontaire = 64}, "01234", "2", 64, 0},
+        {"article 36 without qualification", {.code = "5", .categorie = "2", .qualification = "0", .volontaire = 64}, "01234", "3", 64, 0},
         {"planned age below the full-rate age", {.code = "6", .prevu = 64, .cotisee = 1}, "01234", "4", 64, 0},
         {"planned age at the full-rate age", {.code = "7", .prevu = 67, .cotisee = 1}, "01234", "4", 0, 67},
     };
@@ -134,8 +132,7 @@ TEST_F(ChargeSalarieIFCTest, DecisionsOnDepartureAgesAndSalaryAreValuedWithAWarn
 {
     ajouteSociete("01234", "");
     ajoutePersonne({.code = "1", .nom = "MARTIN", .prenom = "Paul", .volontaire = 62, .miseRetraite = 65});
-    ajoutePersonne({.code = "2", .nom = "DURAND", .prenom = "Anne", .naissance = "19630101", .entree = "19950101",
-                    .prevu = 0, .cotisee = 12});
+    ajoutePersonne({.code = "2", .nom = "DURAND", .prenom = "Anne", .naissance = "19630101", .entree = "19950101", .prevu = 0, .cotisee = 12});
     ajoutePersonne({.code = "3", .nom = "PETIT", .prenom = "Luc", .miseRetraite = 80, .salaire = 20000});
     ajouteRubrique82001("3", 25000);
 
@@ -166,8 +163,13 @@ TEST_F(ChargeSalarieIFCTest, CompanyOptionsForAPersonWithoutAnyAge)
         int16_t volontaire, miseRetraite;
     };
     const Cas cas[] = {
-        {"1", 0, 0, 0, 62}, {"2", 0, 63, 0, 63}, {"2", 0, 72, 0, 67}, {"3", 0, 0, 62, 0},
-        {"4", 64, 0, 64, 0}, {"4", 44, 0, 67, 0}, {"9", 0, 0, 62, 0},
+        {"1", 0, 0, 0, 62},
+        {"2", 0, 63, 0, 63},
+        {"2", 0, 72, 0, 67},
+        {"3", 0, 0, 62, 0},
+        {"4", 64, 0, 64, 0},
+        {"4", 44, 0, 67, 0},
+        {"9", 0, 0, 62, 0},
     };
     int n = 0;
     for (const Cas& c : cas) {

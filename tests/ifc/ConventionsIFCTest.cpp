@@ -220,7 +220,7 @@ TEST_F(ConventionsIFCTest, LoadingAnAgreement)
 TEST_F(ConventionsIFCTest, NextCodeAndNames)
 {
     std::string code;
-    NouveauCodeConvention(code);  // after "10000", the last of CCN
+    NouveauCodeConvention(code); // after "10000", the last of CCN
     EXPECT_EQ(code, "10001");
     convention("CCN", "10001", "AUTRE");
     NouveauCodeConvention(code);
@@ -230,7 +230,7 @@ TEST_F(ConventionsIFCTest, NextCodeAndNames)
     EXPECT_FALSE(ConventionExiste("MA CONV"));
 
     convention("CCN", "19999", "DERNIERE");
-    NouveauCodeConvention(code);  // 20000 wraps to 10000, taken, then 10001, 10002 ...
+    NouveauCodeConvention(code); // 20000 wraps to 10000, taken, then 10001, 10002 ...
     EXPECT_EQ(code, "10002");
 }
 
@@ -255,8 +255,8 @@ TEST_F(ConventionsIFCTest, EditingAStandardAgreementMakesAUserCopy)
     const std::vector<std::string> standard = regles("IFC");
     ScriptedRuntime& r = joue("expect window IFCSAI_IFC\n"
                               "expect field LIBLONG=BUREAUX D'ETUDES TECHNIQUES\n"
-                              "set NBMOISA1,1=0\n"  // both month columns empty: dropped
-                              "set AGEDEB1,3=62\n"  // the empty line: a new rule
+                              "set NBMOISA1,1=0\n" // both month columns empty: dropped
+                              "set AGEDEB1,3=62\n" // the empty line: a new rule
                               "set ANCDEB1,3=3\n"
                               "set NBMOISA1,3=4,5\n"
                               "answer TF0\n",
@@ -268,15 +268,14 @@ TEST_F(ConventionsIFCTest, EditingAStandardAgreementMakesAUserCopy)
     EXPECT_TRUE(journalContient(r, "AFFICHE,EnCours=BUREAUX D'ETUDES TECHNIQUES"));
 
     // The next user code, in both agreement files; the rules in "IFC_U" only.
-    EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10000 MA CONVENTION ",
-                                                             "10001 BUREAUX D'ETUDES TECHNIQUES E"}));
+    EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10000 MA CONVENTION ", "10001 BUREAUX D'ETUDES TECHNIQUES E"}));
     EXPECT_EQ(conventions("CCN")[3], "10001 BUREAUX D'ETUDES TECHNIQUES E");
     EXPECT_EQ(regles("IFC"), standard);
     const std::vector<std::string> copie = regles("IFC_U");
     const std::vector<std::string> attendu = {"10001 001 12 60-99 5-99 cat 0-99 1 0.2 5 12",
                                               "10001 002 11 10-99 2-99 cat 0-99 1 0 0 999",
                                               "10001 003 11 62-99 3-99 cat 0-99 4.5 0 0 999"};
-    ASSERT_EQ(copie.size(), 5u);  // after "00000" and "10000"
+    ASSERT_EQ(copie.size(), 5u); // after "00000" and "10000"
     EXPECT_EQ(std::vector<std::string>(copie.begin() + 2, copie.end()), attendu);
     EXPECT_EQ(ConventionChargee, "");
 }
@@ -288,7 +287,7 @@ TEST_F(ConventionsIFCTest, CorrectionModeEditsTheStandardFiles)
     const std::vector<std::string> utilisateur = regles("IFC_U");
     ScriptedRuntime& r = joue("set LIBLONG=BET\n"
                               "set NUMONGLET=2\n"
-                              "answer ONG\n"  // another tab: the table is shown again
+                              "answer ONG\n" // another tab: the table is shown again
                               "set NBMOISB1,1=0,25\n"
                               "set MAX1,1=\n"
                               "answer TF0\n",
@@ -313,8 +312,7 @@ TEST_F(ConventionsIFCTest, DuplicatingGivesTheNameHashes)
         joue("answer DUP\n", [] { SaisieConventionIFC("UPD", "10000"); });
         EXPECT_EQ(LibelleConventionChargee, nom);
     }
-    EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10000 MA CONVENTION ", "10001 MA CONVENTION# E",
-                                                             "10002 MA CONVENTION## E"}));
+    EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10000 MA CONVENTION ", "10001 MA CONVENTION# E", "10002 MA CONVENTION## E"}));
     const std::vector<std::string> u = regles("IFC_U");
     EXPECT_EQ(std::count_if(u.begin(), u.end(), [](const std::string& l) { return l.rfind("1000", 0) == 0; }), 3);
     // A category-seniority row keeps its category band (its seniority band is the
@@ -375,7 +373,7 @@ TEST_F(ConventionsIFCTest, Deleting)
         bool corrige;
         const char* code;
         const char* script;
-        const char* message;  // empty: no message
+        const char* message; // empty: no message
         bool supprimee;
     };
     const std::vector<Cas> cas = {

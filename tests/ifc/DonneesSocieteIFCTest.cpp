@@ -352,7 +352,7 @@ TEST_F(DonneesSocieteIFCTest, WorkforceReportPrintsThePreparedValues)
     ajouteSociete();
     effectifs({0, 1, 0, 1, 0, 0});
     for (const auto& [code, nom, categorie] : {std::tuple{"A1", "DUPONT", "1"}, std::tuple{"A2", "DURAND", "3"},
-             std::tuple{"A3", "MARTIN", "0"}}) {
+                                               std::tuple{"A3", "MARTIN", "0"}}) {
         Personne p;
         p.code = code;
         p.nom = nom;
@@ -364,9 +364,10 @@ TEST_F(DonneesSocieteIFCTest, WorkforceReportPrintsThePreparedValues)
     b.imprime<TIMPHOM>("IWPIMPHOM", "");
     const std::string texte = b.toutLeTexte();
     for (const char* attendu : {"SOCIETE TEST", "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans.",
-             "Total effectif salarié", "DUPONT Jean", "DURAND Jean", " 1-01-2005", "30 000", "Les cadres",
-             "Les non cadres"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+                                "Total effectif salarié", "DUPONT Jean", "DURAND Jean", " 1-01-2005", "30 000", "Les cadres",
+                                "Les non cadres"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                          << texte;
     EXPECT_EQ(texte.find("MARTIN"), std::string::npos);
     EXPECT_EQ(texte.find("Les articles 36"), std::string::npos);
 }

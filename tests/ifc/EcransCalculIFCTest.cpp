@@ -51,8 +51,7 @@ protected:
         regleStockee("00000", "005", "1", "2", 0, 2);
         regleStockee("00000", "006", "4", "1", 0, 2);
         regleStockee("01234", "003", "4", "1", 0, 1);
-        ajoutePersonne({.code = "C", .nom = "CARON", .prenom = "Paul", .categorie = "3", .naissance = "19660101",
-                        .entree = "20100101", .miseRetraite = 62, .cotisee = 10});
+        ajoutePersonne({.code = "C", .nom = "CARON", .prenom = "Paul", .categorie = "3", .naissance = "19660101", .entree = "20100101", .miseRetraite = 62, .cotisee = 10});
         for (int age : {58, 59, 62, 64})
             ajouteMortalite("M", age, static_cast<float>(100000 - age * 100));
         fs::create_directories(data.path() / "TRAV");
@@ -82,10 +81,8 @@ protected:
 
     void personnesAB()
     {
-        ajoutePersonne({.code = "B", .nom = "BLANC", .prenom = "Anne", .categorie = "3", .naissance = "19630101",
-                        .entree = "19950101", .sexe = "2", .volontaire = 64, .cotisee = 12, .salaire = 80000});
-        ajoutePersonne({.code = "A", .nom = "ADAM", .prenom = "Jean", .categorie = "1", .qualification = "1",
-                        .naissance = "19700101", .entree = "20050101", .volontaire = 64, .salaire = 36600});
+        ajoutePersonne({.code = "B", .nom = "BLANC", .prenom = "Anne", .categorie = "3", .naissance = "19630101", .entree = "19950101", .sexe = "2", .volontaire = 64, .cotisee = 12, .salaire = 80000});
+        ajoutePersonne({.code = "A", .nom = "ADAM", .prenom = "Jean", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20050101", .volontaire = 64, .salaire = 36600});
         ajouteMortalite("F", 62, 92000);
         ajouteMortalite("F", 64, 91080);
         ajouteMortalite("M", 55, 90000);
@@ -160,8 +157,7 @@ TEST_F(EcransCalculIFCTest, DetailShowsEveryAgeAndStoresTheChosenCell)
 // negative number of years; "ESC" writes nothing.
 TEST_F(EcransCalculIFCTest, DetailWithoutChosenCellKeepsTheAgesAndFloorsTheYears)
 {
-    ajoutePersonne({.code = "M", .nom = "MANUEL", .categorie = "3", .naissance = "19660101", .entree = "20100101",
-                    .miseRetraite = 77, .cotisee = 4});
+    ajoutePersonne({.code = "M", .nom = "MANUEL", .categorie = "3", .naissance = "19660101", .entree = "20100101", .miseRetraite = 77, .cotisee = 4});
     relitPersonne("M");
     CLISOC.setText(clisoc::IFCMANUEL, "O");
     HModifie("CLISOC");
@@ -184,8 +180,7 @@ TEST_F(EcransCalculIFCTest, FinancingEntryShowsTheLiability)
     personnesAB();
     AffichageSyntheseIFC = true;
     std::string code;
-    const ScriptedRuntime& r =
-        joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); });
+    const ScriptedRuntime& r = joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); });
     EXPECT_EQ(code, "ESC");
     EXPECT_EQ(compte(r, "Ouvre,IFC1_IFC"), 1);
     EXPECT_TRUE(ligneEnvoyee(r, "AFFICHE,PASSIF="));

@@ -48,7 +48,7 @@ struct CasFinancement {
     double rendement, fraisPU, fraisPP, pu3;
     double primeUnique;
     std::vector<float> primesPeriodiques;
-    double combinaison;               // single-premium part
+    double combinaison; // single-premium part
     std::vector<float> primesCombinaison;
     double pu3Final;
 };
@@ -58,8 +58,7 @@ TEST_F(FinancementIFCTest, SolutionsOfTheWorkedCases)
     const std::vector<CasFinancement> cas = {
         {"un versement", {1000}, 0, 0, 0, 0, 1000, {1000}, 625, {375}, 0},
         {"rendement 5 %", {0, 1050}, 0.05, 0, 0, 0, 1000, {513, 513}, 625, {192, 192}, 0},
-        {"segments", {0, 0, 9000, 0, 1000}, 0, 0, 0, 0, 10000, {3000, 3000, 3000, 500, 500},
-         9375, {125, 125, 125, 125, 125}, 0},
+        {"segments", {0, 0, 9000, 0, 1000}, 0, 0, 0, 0, 10000, {3000, 3000, 3000, 500, 500}, 9375, {125, 125, 125, 125, 125}, 0},
         {"PU3 plafonnee", {1000}, 0, 0, 0, 5000, 1000, {1000}, 1000, {0}, 1000},
         {"frais PU 30 %", {1000}, 0, 0.3, 0, 0, 1429, {1000}, -1, {}, 0},
         {"frais PP 90 %", {0, 0, 0, 0, 1000}, 0, 0, 0.9, 0, 1000, {}, -1, {}, 0},
@@ -168,12 +167,18 @@ TEST_F(FinancementIFCTest, EmptyHorizonGivesZeros)
 
 TEST_F(FinancementIFCTest, ScheduleAddsRetainedEntriesAndFoldsLateYears)
 {
-    struct E { const char* annee; const char* categorie; float indemnite; };
+    struct E {
+        const char* annee;
+        const char* categorie;
+        float indemnite;
+    };
     const std::vector<E> entrees = {
         {"2025", "1", 100}, {"2025", "2", 20}, {"2024", "1", 1000}, // past: skipped
-        {"2027", "3", 300}, {"2027", "4", 5000},                       // category 4: skipped
-        {"2027", "2", 7},                                              // category 2 not retained
-        {"2100", "1", 50}, {"2200", "1", 60},                          // beyond year 70
+        {"2027", "3", 300},
+        {"2027", "4", 5000}, // category 4: skipped
+        {"2027", "2", 7}, // category 2 not retained
+        {"2100", "1", 50},
+        {"2200", "1", 60}, // beyond year 70
     };
     QualitesRetenues = {"", "O", "N", "O"};
     NbSalariesIFC = static_cast<int32_t>(entrees.size());

@@ -18,12 +18,12 @@ namespace {
 using Lignes = std::vector<std::string>;
 
 const Lignes kDebutIFC = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1", "", "#PARAMETRES=TYPEGRAPHE=2",
-    "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=COLONNEGRILLE=1",
-    "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1", "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200",
-    "#PARAMETRES=NOMBRELIGNESGRAPHE=5500", "#PARAMETRES=LEGENDE=0", "#PARAMETRES=DEGRADE=0",
-    "#COULEURS=#1 11705438", "#COULEURS=#2 11689583"};
+                          "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=COLONNEGRILLE=1",
+                          "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1", "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200",
+                          "#PARAMETRES=NOMBRELIGNESGRAPHE=5500", "#PARAMETRES=LEGENDE=0", "#PARAMETRES=DEGRADE=0",
+                          "#COULEURS=#1 11705438", "#COULEURS=#2 11689583"};
 const Lignes kFinIFC = {"#POLICES=TAILLEXY=14+14", "#POLICES=ANGLEXY=0+0", "#POLICES=FAMILLETEXTES=0+5",
-    "#POLICES=TAILLETEXTES=100+10", "#PARAMETRES=DIMENSION=3", "#PARAMETRES=LEGENDE=0", "FIN=!"};
+                        "#POLICES=TAILLETEXTES=100+10", "#PARAMETRES=DIMENSION=3", "#PARAMETRES=LEGENDE=0", "FIN=!"};
 
 // Working year 2026, every category ticked, the work folder under the data
 // folder; the grapher ends at once, leaving the command file to read.
@@ -117,15 +117,15 @@ TEST_F(GraphesIFCTest, FirstChartSumsTheTickedCategoriesOverTheComingDepartureYe
     entree("3", 2028, 250);
     entree("2", 2029, 700); // not ticked: widens the range, adds nothing
     entree("1", 2020, 9999); // already gone: off the chart
-    entree("4", 2035, 900);  // no valued category
+    entree("4", 2035, 900); // no valued category
     entree("1", 2026, 0);
     QualitesRetenues[2] = "N";
     EXPECT_TRUE(GenereGrapheIFC("1"));
     const Lignes attendu = concatene({debutIFC(),
-        {"#VALEURS=#1 1500", "#ETIQUETTES=26", "#VALEURS=#1 0", "#ETIQUETTES=27", "#VALEURS=#1 250",
-         "#ETIQUETTES=28", "#VALEURS=#1 0", "#ETIQUETTES=29", "#VALEURS=#2 1200", "#VALEURS=#2 0",
-         "#VALEURS=#2 200", "#VALEURS=#2 0"},
-        kFinIFC});
+                                      {"#VALEURS=#1 1500", "#ETIQUETTES=26", "#VALEURS=#1 0", "#ETIQUETTES=27", "#VALEURS=#1 250",
+                                       "#ETIQUETTES=28", "#VALEURS=#1 0", "#ETIQUETTES=29", "#VALEURS=#2 1200", "#VALEURS=#2 0",
+                                       "#VALEURS=#2 200", "#VALEURS=#2 0"},
+                                      kFinIFC});
     EXPECT_EQ(descripteur(), attendu);
     EXPECT_TRUE(boites.empty());
 }
@@ -178,28 +178,28 @@ TEST_F(GraphesIFCTest, SolutionChartCumulatesTheSeriesFromTheWorkingYear)
         Lignes symboles;
     };
     for (const Cas& c : {Cas{"1", {"#2 7", "#3 9", "#4 2"}}, Cas{"0", {"#2 0", "#3 0", "#4 0"}},
-             Cas{"", {"#2 0", "#3 0", "#4 0"}}}) {
+                         Cas{"", {"#2 0", "#3 0", "#4 0"}}}) {
         SCOPED_TRACE(c.mode);
         fs::path ancien = fs::path(FichierGrapheSolutionsIFC());
         std::ofstream(ancien) << "an older chart";
         EXPECT_TRUE(GenereGrapheSolutionsIFC(c.mode));
         EXPECT_EQ(fs::file_size(ancien), 0u); // this grapher draws nothing
         Lignes attendu = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1",
-            "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "IFC_S", "#PARAMETRES=TYPEGRAPHE=3",
-            "#PARAMETRES=STYLEGRAPHE=5", "#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=COLONNEGRILLE=1",
-            "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1", "#PARAMETRES=CONTOURGRAPHE=1",
-            "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200", "#PARAMETRES=NOMBRELIGNESGRAPHE=5500",
-            "#PARAMETRES=LEGENDE=0", "#PARAMETRES=DEGRADE=0"};
+                          "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "IFC_S", "#PARAMETRES=TYPEGRAPHE=3",
+                          "#PARAMETRES=STYLEGRAPHE=5", "#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=COLONNEGRILLE=1",
+                          "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1", "#PARAMETRES=CONTOURGRAPHE=1",
+                          "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200", "#PARAMETRES=NOMBRELIGNESGRAPHE=5500",
+                          "#PARAMETRES=LEGENDE=0", "#PARAMETRES=DEGRADE=0"};
         for (const std::string& s : c.symboles)
             attendu.push_back("#SYMBOLE=" + s);
         attendu.insert(attendu.end(),
-            {"#LARGEURLIGNE=#1 6", "#LARGEURLIGNE=#2 6", "#LARGEURLIGNE=#3 6", "#LARGEURLIGNE=#4 6",
-             "#VALEURS=#1 0", "#VALEURS=#2 500", "#VALEURS=#3 700", "#VALEURS=#4 1700", "#ETIQUETTES=26",
-             "#VALEURS=#1 1800", "#VALEURS=#2 1010", "#VALEURS=#3 802", "#VALEURS=#4 1700", "#ETIQUETTES=27",
-             "#COULEURS=#1 5874614", "#COULEURS=#2 7641994", "#COULEURS=#3 11705438", "#COULEURS=#4 12023129",
-             "#PARAMETRES=DIMENSION=4", "#PARAMETRES=DIMENSIONXY=185+130+5", "#POLICES=TAILLEXY=14+14",
-             "#POLICES=ANGLEXY=0+0", "#POLICES=FAMILLETEXTES=0+5", "#POLICES=TAILLETEXTES=100+10",
-             "#LEGENDES=3", "FIN=!"});
+                       {"#LARGEURLIGNE=#1 6", "#LARGEURLIGNE=#2 6", "#LARGEURLIGNE=#3 6", "#LARGEURLIGNE=#4 6",
+                        "#VALEURS=#1 0", "#VALEURS=#2 500", "#VALEURS=#3 700", "#VALEURS=#4 1700", "#ETIQUETTES=26",
+                        "#VALEURS=#1 1800", "#VALEURS=#2 1010", "#VALEURS=#3 802", "#VALEURS=#4 1700", "#ETIQUETTES=27",
+                        "#COULEURS=#1 5874614", "#COULEURS=#2 7641994", "#COULEURS=#3 11705438", "#COULEURS=#4 12023129",
+                        "#PARAMETRES=DIMENSION=4", "#PARAMETRES=DIMENSIONXY=185+130+5", "#POLICES=TAILLEXY=14+14",
+                        "#POLICES=ANGLEXY=0+0", "#POLICES=FAMILLETEXTES=0+5", "#POLICES=TAILLETEXTES=100+10",
+                        "#LEGENDES=3", "FIN=!"});
         EXPECT_EQ(descripteur(), attendu);
     }
 }
@@ -230,18 +230,20 @@ TEST_F(GraphesIFCTest, ChartWindowsShowTheFileAndTheLegends)
     EcheancierIFC();
     ASSERT_TRUE(CalculeSolutionsIFC());
     ScriptedRuntime& r = installeScript("expect window IFC_GRA1_IFC\n"
-                                        "expect field IMAGE1=" + FichierGrapheIFC() + "\n"
-                                        "expect field LIBELLE43=__ Indemnité\n"
-                                        "expect field LIBELLE44=__ Indemnité corrigée (Turnover, mortalité)\n"
-                                        "answer ESC\n"
-                                        "expect window IFC_GRA2_IFC\n"
-                                        "expect field IMAGE1=" + FichierGrapheSolutionsIFC() + "\n"
-                                        "expect field LIBELLE43=__ Engagement\n"
-                                        "expect field LIBELLE44=__ Prime Périodique\n"
-                                        "expect field LIBELLE45=__ Combinaison PP, PU\n"
-                                        "expect field LIBELLE46=__ Prime Unique\n"
-                                        "answer TF0\n",
-        data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+                                        "expect field IMAGE1="
+                                            + FichierGrapheIFC() + "\n"
+                                                                   "expect field LIBELLE43=__ Indemnité\n"
+                                                                   "expect field LIBELLE44=__ Indemnité corrigée (Turnover, mortalité)\n"
+                                                                   "answer ESC\n"
+                                                                   "expect window IFC_GRA2_IFC\n"
+                                                                   "expect field IMAGE1="
+                                            + FichierGrapheSolutionsIFC() + "\n"
+                                                                            "expect field LIBELLE43=__ Engagement\n"
+                                                                            "expect field LIBELLE44=__ Prime Périodique\n"
+                                                                            "expect field LIBELLE45=__ Combinaison PP, PU\n"
+                                                                            "expect field LIBELLE46=__ Prime Unique\n"
+                                                                            "answer TF0\n",
+                                        data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     AfficheGrapheIFC();
     EXPECT_EQ(descripteur().back(), "FIN=!");
     AfficheGrapheSolutionsIFC();

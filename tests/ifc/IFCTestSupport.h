@@ -206,10 +206,10 @@ protected:
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db,
-                      "CREATE TRIGGER refus BEFORE UPDATE ON CLISOC WHEN OLD.rowid = (SELECT max(rowid) FROM CLISOC) "
-                      "BEGIN SELECT RAISE(ABORT, 'refus'); END",
-                      nullptr, nullptr, nullptr),
-            SQLITE_OK);
+                               "CREATE TRIGGER refus BEFORE UPDATE ON CLISOC WHEN OLD.rowid = (SELECT max(rowid) FROM CLISOC) "
+                               "BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(db);
     }
 

@@ -70,8 +70,7 @@ protected:
 
 TEST_F(IndemniteDepartTest, ExecutiveRetiredByTheEmployerAtTheFullRateAge)
 {
-    ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101",
-                    .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = 0.02f});
+    ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = 0.02f});
     regle("01234", "1", "1", 0, 99, 30, 99, 4);
     regle("00000", "1", "1", 0, 99, 0, 99, 2);
     calcule("A");
@@ -90,8 +89,7 @@ TEST_F(IndemniteDepartTest, ExecutiveRetiredByTheEmployerAtTheFullRateAge)
 
 TEST_F(IndemniteDepartTest, VoluntaryDepartureTakesTheStatementsEmployerTotal)
 {
-    ajoutePersonne({.code = "B", .categorie = "3", .qualification = "4", .naissance = "19630101",
-                    .entree = "19950101", .volontaire = 64, .cotisee = 12, .salaire = 80000});
+    ajoutePersonne({.code = "B", .categorie = "3", .qualification = "4", .naissance = "19630101", .entree = "19950101", .volontaire = 64, .cotisee = 12, .salaire = 80000});
     regle("01234", "4", "2", 0, 99, 0, 99, 3);
     regle("00000", "4", "2", 0, 99, 0, 99, 2);
     calcule("B");
@@ -102,8 +100,7 @@ TEST_F(IndemniteDepartTest, VoluntaryDepartureTakesTheStatementsEmployerTotal)
 
 TEST_F(IndemniteDepartTest, RetirementBeforeTheFullRateAgeFallsOnTheDismissalRows)
 {
-    ajoutePersonne({.code = "C", .categorie = "3", .qualification = "4", .naissance = "19660101",
-                    .entree = "20100101", .miseRetraite = 62, .cotisee = 10, .salaire = 30000});
+    ajoutePersonne({.code = "C", .categorie = "3", .qualification = "4", .naissance = "19660101", .entree = "20100101", .miseRetraite = 62, .cotisee = 10, .salaire = 30000});
     regle("01234", "4", "1", 0, 99, 0, 99, 8); // never used before the full-rate age from 2010
     regle("01234", "4", "3", 0, 99, 0, 99, 0, 0.25f, 0);
     regle("01234", "4", "3", 0, 99, 0, 99, 2, 0.5f, 10, 5);
@@ -141,33 +138,23 @@ TEST_F(IndemniteDepartTest, EdgeCases)
     };
     // Born 1970, leaving at 67 on 1 January 2037: entry 21 October 2022 gives
     // 5,183 days, 14.2 years.
-    const Personne quatorze{.code = "E", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67,
-                            .salaire = 12000};
+    const Personne quatorze{.code = "E", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67, .salaire = 12000};
     const Cas cas[] = {
         {"4.6 months for 14.2 years", quatorze, {r("01234", "1", 2, 0.5f, 10)}, 2, {4.6, 4600 * 1.5, 12000, 2300, " "}},
         {"capped by MAX", quatorze, {r("01234", "1", 2, 0.5f, 10, 4)}, 2, {4, 4000 * 1.5, 12000, 2000, " "}},
-        {"no agreement rows: the legal months", quatorze, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 2,
-         {1, 1500, 12000, 500, "*"}},
+        {"no agreement rows: the legal months", quatorze, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 2, {1, 1500, 12000, 500, "*"}},
         // Employer total of the statement on 80,000: 1393.37.
-        {"no agreement rows, voluntary column", {.code = "V", .naissance = "19700101", .entree = "20221021",
-                                                 .miseRetraite = 67, .salaire = 80000},
-         {r("00000", "1", 1), r("00000", "2", 1.5f)}, 1, {1.5, 10174.17125, 80000, 174.17125, "*"}},
-        {"equal totals: the legal minimum", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2,
-         {2, 3000, 12000, 1000, "*"}},
+        {"no agreement rows, voluntary column", {.code = "V", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67, .salaire = 80000}, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 1, {1.5, 10174.17125, 80000, 174.17125, "*"}},
+        {"equal totals: the legal minimum", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}},
         // 2 months x (1 + 0.2 x (67 - 62)) against 3.
         {"agreement 00047 five years before the full-rate age",
-         {.code = "K", .naissance = "19700101", .entree = "20050101", .convention = "00047", .miseRetraite = 62,
-          .salaire = 12000},
-         {r("00047", "3", 2), r("00000", "3", 3)}, 2, {4, 6000, 12000, 2000, " "}},
-        {"departure in 2006: no contribution", {.code = "F", .naissance = "19410101", .entree = "19900101",
-                                                .miseRetraite = 65, .salaire = 12000},
-         {r("00000", "1", 2)}, 2, {2, 2000, 12000, 0, "*"}},
-        {"departure in 2007: 25 %", {.code = "G", .naissance = "19420101", .entree = "19900101",
-                                     .miseRetraite = 65, .salaire = 12000},
-         {r("00000", "1", 2)}, 2, {2, 2500, 12000, 500, "*"}},
-        {"departure in 2009: 50 %", {.code = "H", .naissance = "19440101", .entree = "19900101",
-                                     .miseRetraite = 65, .salaire = 12000},
-         {r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}},
+         {.code = "K", .naissance = "19700101", .entree = "20050101", .convention = "00047", .miseRetraite = 62, .salaire = 12000},
+         {r("00047", "3", 2), r("00000", "3", 3)},
+         2,
+         {4, 6000, 12000, 2000, " "}},
+        {"departure in 2006: no contribution", {.code = "F", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2000, 12000, 0, "*"}},
+        {"departure in 2007: 25 %", {.code = "G", .naissance = "19420101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2500, 12000, 500, "*"}},
+        {"departure in 2009: 50 %", {.code = "H", .naissance = "19440101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -201,8 +188,7 @@ TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)
     verifie(2, {2, 0, 0, 0, "*"});
 
     // An executive entered before 3 November 1977 with a 2-month agreement.
-    ajoutePersonne({.code = "3", .categorie = "1", .qualification = "1", .naissance = "19500101",
-                    .entree = "19760101", .miseRetraite = 65, .salaire = 12000});
+    ajoutePersonne({.code = "3", .categorie = "1", .qualification = "1", .naissance = "19500101", .entree = "19760101", .miseRetraite = 65, .salaire = 12000});
     NbReglesIFC = 0;
     regle("01234", "1", "1", 0, 99, 0, 99, 2);
     regle("01234", "1", "2", 0, 99, 0, 99, 2);

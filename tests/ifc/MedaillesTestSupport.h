@@ -95,8 +95,6 @@ protected:
     // before, paid 40,000 growing 1 % a year, retired by the employer at 65.
     static Personne femme(const std::string& code)
     {
-        return {.code = code, .nom = "Durand", .prenom = "Anne", .categorie = "2", .qualification = "3",
-                .naissance = "19800101", .entree = "20100101", .sexe = "2", .miseRetraite = 65, .cotisee = 3,
-                .salaire = 40000, .progression = 0.01f};
+        return {.code = code, .nom = "Durand", .prenom = "Anne", .categorie = "2", .qualification = "3", .naissance = "19800101", .entree = "20100101", .sexe = "2", .miseRetraite = 65, .cotisee = 3, .salaire = 40000, .progression = 0.01f};
     }
 };

@@ -63,7 +63,7 @@ protected:
         std::string annee;
         int16_t age = 0;
         CalculeAgeRetraite(code, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
-            CLISOC.text(clisoc::DateEntreprise), annee, age);
+                           CLISOC.text(clisoc::DateEntreprise), annee, age);
         return age;
     }
 
@@ -86,7 +86,7 @@ TEST_F(OptionsIFCTest, WindowShowsTheNormalisedChoiceAndLeavingChangesNothing)
         const char *select, *ageIFC1, *ageIFC2;
     };
     for (const Cas& c : {Cas{"", 0, 0, "3", "0", "0"}, Cas{"2", 0, 72, "2", "0", "67"}, Cas{"4", 44, 50, "4", "67", "50"},
-             Cas{"5", 44, 72, "3", "44", "72"}, Cas{"1", 60, 61, "1", "60", "61"}}) {
+                         Cas{"5", 44, 72, "3", "44", "72"}, Cas{"1", 60, 61, "1", "60", "61"}}) {
         SCOPED_TRACE(c.choix);
         societeStockee();
         SOCIETE.setText(societe::ChoixDepartIFC, c.choix);
@@ -94,8 +94,8 @@ TEST_F(OptionsIFCTest, WindowShowsTheNormalisedChoiceAndLeavingChangesNothing)
         SOCIETE.setInteger(societe::AGEIFC, c.age2, societe::AGEIFC2);
         HModifie("SOCIETE");
         ScriptedRuntime& r = script(std::string("expect window IFC_OPT_IFC\n") + "expect field SELECT1=" + c.select
-            + "\nexpect field AGEIFC1=" + c.ageIFC1 + "\nexpect field AGEIFC2=" + c.ageIFC2
-            + "\nexpect field ACTU=2.00\nanswer ESC\n");
+                                    + "\nexpect field AGEIFC1=" + c.ageIFC1 + "\nexpect field AGEIFC2=" + c.ageIFC2
+                                    + "\nexpect field ACTU=2.00\nanswer ESC\n");
         std::string reponse;
         Options_generales(reponse);
         EXPECT_NO_THROW(r.finish());
@@ -169,7 +169,7 @@ TEST_F(OptionsIFCTest, RateIsTypedAsAPercentageAndKeptWhenNotEdited)
         const char* affiche;
     };
     for (const Cas& c : {Cas{"", 0.0312345f, "3.12"}, Cas{"set ACTU=1,5\n", 0.015f, "1.50"},
-             Cas{"set ACTU= 1.50 \n", 0.015f, "1.50"}, Cas{"set ACTU=abc\nexpect message attend un nombre\n", 0.015f, "1.50"}}) {
+                         Cas{"set ACTU= 1.50 \n", 0.015f, "1.50"}, Cas{"set ACTU=abc\nexpect message attend un nombre\n", 0.015f, "1.50"}}) {
         SCOPED_TRACE(c.saisie);
         ScriptedRuntime& r = script(std::string(c.saisie) + "answer TF0\n");
         std::string reponse;
@@ -200,8 +200,7 @@ TEST_F(OptionsIFCTest, ARecordOfAnotherCompanyIsNotWritten)
     std::string reponse;
     Options_generales(reponse);
     EXPECT_NO_THROW(r.finish());
-    EXPECT_EQ(erreurs(r), std::vector<std::string>{
-        "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Options_generales"});
+    EXPECT_EQ(erreurs(r), std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Options_generales"});
     inchange();
 
     installWindowRuntime(nullptr);
@@ -212,8 +211,7 @@ TEST_F(OptionsIFCTest, ARecordOfAnotherCompanyIsNotWritten)
     for (const std::string& l : journal.log())
         if (l.rfind("ERREUR,", 0) == 0)
             messages.push_back(l);
-    EXPECT_EQ(messages, std::vector<std::string>{
-        "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Recalcule_Options_generales"});
+    EXPECT_EQ(messages, std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Recalcule_Options_generales"});
     inchange();
 }
 
@@ -291,10 +289,10 @@ TEST_F(SolutionIFCTest, LeavingAtOnceSavesTheLoadedParametersCapped)
           "expect lines SOL_IFC=1\n"
           "expect line SOL_IFC,1=~2026\t     1000\t    1000\t        \t     375\t\n"
           "answer ESC\n",
-        1234);
+          1234);
     ASSERT_TRUE(stockes());
     for (const Reel48& r : {ParametresContratIFC.ENCOMPTE, ParametresContratIFC.PU_FRAIS, ParametresContratIFC.PP_FRAIS,
-             ParametresContratIFC.PP_REND, ParametresContratIFC.PP_IND, ParametresContratIFC.PU3})
+                            ParametresContratIFC.PP_REND, ParametresContratIFC.PP_IND, ParametresContratIFC.PU3})
         EXPECT_EQ(r.valeur(), 0);
     EXPECT_EQ(log.back(), "Ferme");
 
@@ -323,7 +321,8 @@ TEST_F(SolutionIFCTest, EveryAnswerButEscapeRecomputesWithTheValuesTyped)
          300},
         {"prime imposee effacee", 300, 0, 0, "set PU3=\n", "expect field PU3=     625\n", 0, 0, 0},
         {"frais refuses", 0, 0.02, 0, "set PU_Frais=150\n", "expect message Les frais sur prime unique\n"
-                                                          "expect field PU_FRAIS= 2.00\n", 0.02, 0, 0},
+                                                            "expect field PU_FRAIS= 2.00\n",
+         0.02, 0, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -343,13 +342,14 @@ TEST_F(SolutionIFCTest, ChartAnswerRecomputesBeforeDrawing)
     lance("set ENCOMPTE=500\n"
           "answer GR1\n"
           "expect window IFC_GRA2_IFC\n"
-          "expect field IMAGE1=" + FichierGrapheSolutionsIFC() + "\n"
-          "answer ESC\n"
-          "expect window IFC_SOL_IFC\n"
-          "expect field ENCOMPTE=      500\n"
-          "expect field PU1=     2500\n"
-          "expect lines SOL_IFC=2\n"
-          "answer ESC\n");
+          "expect field IMAGE1="
+          + FichierGrapheSolutionsIFC() + "\n"
+                                          "answer ESC\n"
+                                          "expect window IFC_SOL_IFC\n"
+                                          "expect field ENCOMPTE=      500\n"
+                                          "expect field PU1=     2500\n"
+                                          "expect lines SOL_IFC=2\n"
+                                          "answer ESC\n");
     // The chart drawn carries the single premium of the recomputation.
     std::vector<std::string> d;
     std::string erreur;

@@ -356,12 +356,9 @@ protected:
         CCN.setText(ccn::LIBLONG, "CONVENTION CHARGEE EN DERNIER");
         for (const char* qualification : {"1", "4"})
             regleStockee("00000", std::string("00") + qualification, qualification, "2", 0, 2);
-        ajoutePersonne({.code = "N1", .nom = "ADAM", .prenom = "Luc", .categorie = "3", .naissance = "19680101",
-                        .entree = "19950101", .volontaire = 64, .salaire = 30000});
-        ajoutePersonne({.code = "N2", .nom = "BRUN", .prenom = "Eva", .categorie = "3", .naissance = "19680101",
-                        .entree = "19980101", .volontaire = 64, .salaire = 60000});
-        ajoutePersonne({.code = "C1", .nom = "CARRE", .prenom = "Max", .categorie = "1", .qualification = "1",
-                        .naissance = "19700101", .entree = "20000101", .volontaire = 64, .salaire = 45000});
+        ajoutePersonne({.code = "N1", .nom = "ADAM", .prenom = "Luc", .categorie = "3", .naissance = "19680101", .entree = "19950101", .volontaire = 64, .salaire = 30000});
+        ajoutePersonne({.code = "N2", .nom = "BRUN", .prenom = "Eva", .categorie = "3", .naissance = "19680101", .entree = "19980101", .volontaire = 64, .salaire = 60000});
+        ajoutePersonne({.code = "C1", .nom = "CARRE", .prenom = "Max", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20000101", .volontaire = 64, .salaire = 45000});
         for (int age : {55, 57, 64})
             ajouteMortalite("M", age, static_cast<float>(100000 - age * 100));
     }
@@ -482,17 +479,8 @@ TEST_F(PassifTest, FinancingFromTheRowsAndAFreshComputation)
     const auto sommes = sommesParAnnee();
     PrepareIFCPassif("P,O,O,O");
     const std::map<std::string, std::string> attendus = {
-        {"PFCOL10", "Montant en compte"}, {"PFCOL11", "15 000 €"}, {"PFCOL20", "Frais sur PU"},
-        {"PFCOL21", "3.00 %"}, {"PFCOL31", "4.50 %"}, {"PFCOL41", "2.00 %"}, {"PFCOL50", "Rendement annuel net"},
-        {"PFCOL51", "3.50 %"}, {"PFCOL1001", "2025"}, {"PFCOL2001", ""}, {"PFCOL7001", "50 000"},
-        {"PFCOL1002", "2026"}, {"PFCOL2002", "1 234"}, {"PFCOL3002", "4 000"}, {"PFCOL4002", "4 100"},
-        {"PFCOL5002", "3 000"}, {"PFCOL6002", "3 050"}, {"PFCOL7002", "51 000"}, {"PFCOL1003", ""},
-        {"PFNOMBRE", "2"}, {"PFFIN1", "Coût"}, {"PFFIN2", "60 000"}, {"PFFIN3", "70 000"}, {"PFFIN4", "65 000"},
-        {"PFFIN5", "50 000"}, {"PFLAPU1", "50 000 €"}, {"PFLAPU3", "20 000 €"}, {"PFNBANNEE", "10"},
-        {"PF#ETIQUETTES0001", "#ETIQUETTES=25"}, {"PF#ETIQUETTES0010", "#ETIQUETTES=34"},
-        {"PFVALEURS#40001", "#VALEURS=#4 50000"}, {"PFVALEURS#40010", "#VALEURS=#4 50000"},
-        {"PFVALEURS#10011", ""}, {"PFIFCLIGNE2", "Le versement d'une prime unique constitue toujours la solution "
-                                                 "la moins onéreuse pour l'entreprise"}};
+        {"PFCOL10", "Montant en compte"}, {"PFCOL11", "15 000 €"}, {"PFCOL20", "Frais sur PU"}, {"PFCOL21", "3.00 %"}, {"PFCOL31", "4.50 %"}, {"PFCOL41", "2.00 %"}, {"PFCOL50", "Rendement annuel net"}, {"PFCOL51", "3.50 %"}, {"PFCOL1001", "2025"}, {"PFCOL2001", ""}, {"PFCOL7001", "50 000"}, {"PFCOL1002", "2026"}, {"PFCOL2002", "1 234"}, {"PFCOL3002", "4 000"}, {"PFCOL4002", "4 100"}, {"PFCOL5002", "3 000"}, {"PFCOL6002", "3 050"}, {"PFCOL7002", "51 000"}, {"PFCOL1003", ""}, {"PFNOMBRE", "2"}, {"PFFIN1", "Coût"}, {"PFFIN2", "60 000"}, {"PFFIN3", "70 000"}, {"PFFIN4", "65 000"}, {"PFFIN5", "50 000"}, {"PFLAPU1", "50 000 €"}, {"PFLAPU3", "20 000 €"}, {"PFNBANNEE", "10"}, {"PF#ETIQUETTES0001", "#ETIQUETTES=25"}, {"PF#ETIQUETTES0010", "#ETIQUETTES=34"}, {"PFVALEURS#40001", "#VALEURS=#4 50000"}, {"PFVALEURS#40010", "#VALEURS=#4 50000"}, {"PFVALEURS#10011", ""}, {"PFIFCLIGNE2", "Le versement d'une prime unique constitue toujours la solution "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "la moins onéreuse pour l'entreprise"}};
     for (const auto& [nom, attendu] : attendus)
         EXPECT_EQ(valeur("P", nom), attendu) << nom;
     // Payouts cumulated over the years: at the last point, every corrected

@@ -258,7 +258,7 @@ TEST_F(ResultatsIFCTest, PrintThroughThePreviewToPdf)
     CheminParamDTA = (data.path() / "PARAM.DTA").string();
     CodeLogiciel = "IFC";
     FixeLanceursSorties({[](const std::string&) { return true; },
-        [](const std::string&, const std::vector<std::string>&) { return true; }});
+                         [](const std::string&, const std::vector<std::string>&) { return true; }});
     InstalleSortiesImpression();
 
     entree("A", "1", 23209, 7736);

@@ -2,7 +2,7 @@
 
 namespace {
 
-class TableauxIFCTest : public IFCTest {};
+class TableauxIFCTest : public IFCTest { };
 
 TEST_F(TableauxIFCTest, TablesGrowPastTenThousandAndAllocationForcesTheNextLoad)
 {

@@ -124,10 +124,10 @@ TEST_F(TablesRapportIFCTest, TurnoverWindowStoresTypedRates)
     SOCIETE.setReal(societe::TauxTurnover, 0.1234, 3);
     HModifie("SOCIETE");
     joue("expect window IFC_TURN_IFC\n"
-                              "expect field TXCAD,2=12.34\n"
-                              "set TXCAD,1=5,5\n"
-                              "answer TF0\n",
-                              Turn_Over);
+         "expect field TXCAD,2=12.34\n"
+         "set TXCAD,1=5,5\n"
+         "answer TF0\n",
+         Turn_Over);
     EXPECT_FLOAT_EQ(tauxLu(2), 0.055f);
     EXPECT_FLOAT_EQ(tauxLu(3), 0.1234f);
     joue("expect field TXCAD,1= 5.50\nset TXCAD,1=9\nanswer ESC\n", Turn_Over);
@@ -140,7 +140,8 @@ TEST_F(TablesRapportIFCTest, TurnoverWindowRefusesAnotherCompanyInTheBuffer)
     ajouteSociete();
     CodeSocieteCourante = "01000002";
     ScriptedRuntime& r = joue("set TXCAD,1=7\nanswer TF0\n", Turn_Over);
-    EXPECT_TRUE(envoye(r, "ERREUR,Fichier SOCIETE corrompu, modification abandonn\xC3\xA9" "e : Turn_Over"));
+    EXPECT_TRUE(envoye(r, "ERREUR,Fichier SOCIETE corrompu, modification abandonn\xC3\xA9"
+                          "e : Turn_Over"));
     EXPECT_EQ(CodeSocieteCourante, "");
     EXPECT_FLOAT_EQ(tauxLu(2), 0.0f);
 }

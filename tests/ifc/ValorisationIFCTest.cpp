@@ -4,7 +4,6 @@
 #include "ifc/ValorisationIFC.h"
 #include "services/dossier/Cotisations.h"
 
-
 namespace {
 
 // Working date 20250101, PASS 47,100 for 2025, company "01000001" of 5
@@ -100,9 +99,7 @@ protected:
     // Personne B of the indemnity tests and its rules.
     void personneB()
     {
-        ajoutePersonne({.code = "B", .nom = "Béranger", .prenom = "Anne", .categorie = "3", .qualification = "4",
-                        .naissance = "19630101", .entree = "19950101", .sexe = "2", .volontaire = 64, .cotisee = 12,
-                        .salaire = 80000});
+        ajoutePersonne({.code = "B", .nom = "Béranger", .prenom = "Anne", .categorie = "3", .qualification = "4", .naissance = "19630101", .entree = "19950101", .sexe = "2", .volontaire = 64, .cotisee = 12, .salaire = 80000});
         regleStockee("01234", "001", "4", "2", 0, 3);
         regleStockee("00000", "001", "4", "2", 0, 2);
         ajouteMortalite("F", 62, 92000);
@@ -113,8 +110,7 @@ protected:
 TEST_F(ValorisationIFCTest, ExecutiveRetiredByTheEmployer)
 {
     societe(0.03f, 1, 6, 0.02f);
-    ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101",
-                    .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = 0.02f});
+    ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = 0.02f});
     regleStockee("01234", "001", "1", "1", 30, 4);
     regleStockee("00000", "001", "1", "1", 0, 2);
     ajouteMortalite("M", 55, 90000);
@@ -150,8 +146,7 @@ TEST_F(ValorisationIFCTest, VoluntaryDepartureOfANonExecutive)
 TEST_F(ValorisationIFCTest, RetirementValuedOnTheDismissalBasis)
 {
     societe(0.05f, 3, 7, 0.10f);
-    ajoutePersonne({.code = "C", .categorie = "3", .qualification = "4", .naissance = "19660101",
-                    .entree = "20100101", .miseRetraite = 62, .cotisee = 10, .salaire = 30000});
+    ajoutePersonne({.code = "C", .categorie = "3", .qualification = "4", .naissance = "19660101", .entree = "20100101", .miseRetraite = 62, .cotisee = 10, .salaire = 30000});
     regleStockee("01234", "001", "4", "3", 0, 0, 0.25f, 0);
     regleStockee("01234", "002", "4", "3", 0, 2, 0.5f, 10, 5);
     regleStockee("00000", "001", "4", "3", 0, 0, 0.25f, 0);
@@ -168,8 +163,7 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     societe(0.04f, 3, 7, 0.05f);
     personneB();
     ajoutePersonne({.code = "D", .nom = "GERANT", .categorie = "0", .volontaire = 64});
-    ajoutePersonne({.code = "E", .nom = "DIRECTEUR", .categorie = "1", .qualification = "1", .dirigeant = "1",
-                    .volontaire = 64});
+    ajoutePersonne({.code = "E", .nom = "DIRECTEUR", .categorie = "1", .qualification = "1", .dirigeant = "1", .volontaire = 64});
     // Left in 2024 (born 1959, retired by the employer at 65); and a person
     // of another category.
     ajoutePersonne({.code = "F", .nom = "ANCIEN", .naissance = "19590101", .entree = "19900101", .miseRetraite = 65});
@@ -200,8 +194,7 @@ TEST_F(ValorisationIFCTest, SortByYearOrByNameTiesInWalkOrder)
         const char* naissance;
     };
     // Walk order is the code order.
-    const P personnes[] = {{"1", "émile", "19700101"}, {"2", "ZOLA", "19650101"}, {"3", "ABEL", "19700101"},
-                           {"4", "EMILE", "19650101"}, {"5", "ABEL", "19800101"}};
+    const P personnes[] = {{"1", "émile", "19700101"}, {"2", "ZOLA", "19650101"}, {"3", "ABEL", "19700101"}, {"4", "EMILE", "19650101"}, {"5", "ABEL", "19800101"}};
     for (const P& p : personnes)
         ajoutePersonne({.code = p.code, .nom = p.nom, .prenom = "", .naissance = p.naissance, .miseRetraite = 62});
     const auto ordre = [] {

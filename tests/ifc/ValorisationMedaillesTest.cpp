@@ -6,7 +6,6 @@
 #include "payroll/TableSalariesEtat.h"
 #include "services/dossier/Cotisations.h"
 
-
 namespace {
 
 using ValorisationMedaillesTest = MedaillesTest;

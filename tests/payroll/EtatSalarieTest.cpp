@@ -89,7 +89,7 @@ protected:
         for (int i = 1; i <= NbSalariesEtat; ++i) {
             const LigneEtat& l = TableSalariesEtat[i];
             v.push_back({l.Code(), l.Libelle(), l.Base.valeur(), l.MontantPatronal.valeur(), l.MontantSalarial.valeur(),
-                l.TauxPatronal.valeur()});
+                         l.TauxPatronal.valeur()});
         }
         return v;
     }
@@ -125,8 +125,7 @@ TEST_F(EtatSalarie, NonExecutiveWithoutRates)
     std::vector<std::string> codes;
     for (const Ligne& l : v)
         codes.push_back(l.code);
-    EXPECT_EQ(codes, (std::vector<std::string>{"00", "02", "06", "07", "08", "09", "00", "00", "00", "00", "43", "00",
-                         "00", "00", "00", "00"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"00", "02", "06", "07", "08", "09", "00", "00", "00", "00", "43", "00", "00", "00", "00", "00"}));
     EXPECT_EQ(v[0].libelle, "COTISATIONS DE SECURITE SOCIALE");
     EXPECT_EQ(v[1].libelle, nbsp(3) + ". Maladie");
     EXPECT_NEAR(v[1].patronal, 2100, 1e-6);
@@ -180,7 +179,8 @@ TEST_F(EtatSalarie, DefaultRatesOf2025)
     EXPECT_NEAR(patronal(), 7746.96, 0.01);
     EXPECT_NEAR(salarial(), 6252.075, 0.01);
     ASSERT_EQ(duCode("01").size(), 1u);
-    EXPECT_EQ(duCode("01")[0].libelle, "CSG non d\xC3\xA9" "ductible");
+    EXPECT_EQ(duCode("01")[0].libelle, "CSG non d\xC3\xA9"
+                                       "ductible");
     EXPECT_NEAR(duCode("01")[0].base, 29475, 1e-6);
     EXPECT_TRUE(duCode("14").empty());
     EXPECT_TRUE(duCode("12").empty());
@@ -195,13 +195,12 @@ TEST_F(EtatSalarie, EdgeCases)
         std::string categoriePersonne, dirigeant, categorieCourante;
         int effectif;
         double salaire;
-        std::map<std::string, std::vector<double>> bases;    // code: bases of its lines
-        std::map<std::string, double> tauxPatronal;          // code: employer rate of its first line
+        std::map<std::string, std::vector<double>> bases; // code: bases of its lines
+        std::map<std::string, double> tauxPatronal; // code: employer rate of its first line
     };
     const double pass = 47100;
     const Cas cas[] = {
-        {"executive director", "1", "1", "1", 5, 30000,
-            {{"06", {}}, {"09", {}}, {"13", {}}, {"15", {}}, {"19", {30000}}}, {{"02", 0.13f}, {"07", 0.0525f}}},
+        {"executive director", "1", "1", "1", 5, 30000, {{"06", {}}, {"09", {}}, {"13", {}}, {"15", {}}, {"19", {30000}}}, {{"02", 0.13f}, {"07", 0.0525f}}},
         {"health at 54054", "3", "0", "3", 5, 54054, {}, {{"02", 0.07}}},
         {"health at 54054.01", "3", "0", "3", 5, 54054.01, {}, {{"02", 0.13f}}},
         {"family at 75675", "3", "0", "3", 5, 75675, {}, {{"07", 0.0345}}},
@@ -261,7 +260,7 @@ TEST_F(EtatSalarie, ExcessesAndTheSecondPass)
     EXPECT_NEAR(ExcedentFiscal, 800, 0.01);
     ASSERT_EQ(duCode("23").size(), 1u);
     EXPECT_NEAR(duCode("23")[0].base, 40000, 1e-6); // article 83 on the pay alone
-    EXPECT_NEAR(duCode("43")[0].base, 41645, 0.01);   // the excess joins the other bases
+    EXPECT_NEAR(duCode("43")[0].base, 41645, 0.01); // the excess joins the other bases
     EXPECT_EQ(TableSalariesEtat[LigneExcedentFiscal].Code(), "99");
     EXPECT_NEAR(TableSalariesEtat[LigneExcedentFiscal].MontantSalarial.valeur(), ExcedentFiscal, 1e-3);
 

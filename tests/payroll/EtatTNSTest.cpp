@@ -89,7 +89,7 @@ protected:
             const LigneEtat& l = TableSalariesEtat[i];
             if (l.Code() == code)
                 v.push_back({l.Code(), l.Libelle(), l.Base.valeur(), l.TauxSalarial.valeur(), l.MontantSalarial.valeur(),
-                    l.MontantAutre.valeur()});
+                             l.MontantAutre.valeur()});
         }
         return v;
     }
@@ -251,7 +251,10 @@ TEST_F(EtatTNS, EmptyCeilingsAreToldOnce)
     calcule(3, 30000);
     long n = 0;
     for (const std::string& c : gateway.log())
-        if (c.rfind("INFO,Les plafonds de la s\xC3\xA9" "curit\xC3\xA9 sociale sont absents", 0) == 0)
+        if (c.rfind("INFO,Les plafonds de la s\xC3\xA9"
+                    "curit\xC3\xA9 sociale sont absents",
+                    0)
+            == 0)
             ++n;
     EXPECT_LE(n, 1); // once per run (another test of the run may have shown it)
     EXPECT_GT(NbSalariesEtat, 0);
@@ -275,8 +278,7 @@ TEST_F(EtatTNS, Lookups)
         std::string code;
         bool existe, gerant;
     };
-    for (const Cas& c : std::vector<Cas>{{"01000001", true, true}, {"01000001XYZ", true, true}, {"02000002", true, false},
-             {"03000003", false, false}}) {
+    for (const Cas& c : std::vector<Cas>{{"01000001", true, true}, {"01000001XYZ", true, true}, {"02000002", true, false}, {"03000003", false, false}}) {
         EXPECT_EQ(SocieteExiste(c.code), c.existe) << c.code;
         EXPECT_EQ(ContientGerantMajoritaire(c.code), c.gerant) << c.code;
     }

@@ -69,7 +69,7 @@ protected:
     {
         const std::string mot = "BS" + genre + "000000001";
         AjouteLigneInterfa(mot, "", 0, 0,
-            genre + "," + std::to_string(lignes) + ",  30000," + std::to_string(static_cast<int>(article82)) + ",");
+                           genre + "," + std::to_string(lignes) + ",  30000," + std::to_string(static_cast<int>(article82)) + ",");
         for (int i = 1; i <= lignes; ++i) {
             std::string libelle = "   . Ligne " + std::to_string(i);
             std::string salarial = "  10.00";
@@ -92,7 +92,7 @@ protected:
     }
 
     static std::map<std::string, std::string> prepare(void (*remplissage)(const std::string&), const std::string& texte,
-        std::initializer_list<const char*> noms)
+                                                      std::initializer_list<const char*> noms)
     {
         InitVariables();
         remplissage(texte);
@@ -117,9 +117,9 @@ TEST_F(ImpEtatChargesTest, StatementOfTwelveLinesFromTheExchangeRows)
     RETSURCO.clear();
     RETSURCO.setText(16, "N");
     const auto v = prepare(ImpEtatCharges, kCle + ",0,30000,1000",
-        {"LETYPE", "PERSONNE", "SALAIRE", "ART82", "COL1001", "COL2001", "DUREE", "COL1003", "COL2003", "COL3003",
-            "COL4003", "COL5003", "COL6003", "COL1004", "COL1014", "COL1015", "TOT1", "TOT2", "TOT3", "TOT4",
-            "FINTAB1", "FINTAB2", "FINTAB3", "IWCODE", "NOMSOCIETE"});
+                           {"LETYPE", "PERSONNE", "SALAIRE", "ART82", "COL1001", "COL2001", "DUREE", "COL1003", "COL2003", "COL3003",
+                            "COL4003", "COL5003", "COL6003", "COL1004", "COL1014", "COL1015", "TOT1", "TOT2", "TOT3", "TOT4",
+                            "FINTAB1", "FINTAB2", "FINTAB3", "IWCODE", "NOMSOCIETE"});
     EXPECT_EQ(v.at("demande"), "IWETATC," + kCle);
     EXPECT_EQ(v.at("IWCODE").size(), 68u);
     EXPECT_EQ(v.at("NOMSOCIETE"), "ATELIERS DUPONT");
@@ -169,7 +169,7 @@ TEST_F(ImpEtatChargesTest, ClosingLinesOfTheStudyPrint)
         rubrique("82001", c.drapeau);
         lignesPersonne("S", 2, c.article82);
         const auto v = prepare(ImpEtatCharges, kCle + ",-1,30000," + std::to_string(c.article82),
-            {"LETYPE", "DUREE", "FINTAB1", "FINTAB2", "FINTAB3"});
+                               {"LETYPE", "DUREE", "FINTAB1", "FINTAB2", "FINTAB3"});
         EXPECT_EQ(v.at("LETYPE"), "Simulé");
         EXPECT_EQ(v.at("DUREE"), "4");
         EXPECT_EQ(v.at("FINTAB1"), c.fintab1);
@@ -200,8 +200,8 @@ TEST_F(ImpEtatChargesTest, PayslipPrintFromTheStatementInMemory)
     NetImposableBulletin = 29640.4;
     CotisationsChomageTheoriques = {100.5, 20.25};
     const auto v = prepare(ImpEtatChargesBulletin, kCle + ",-1,29000.00,1000.00",
-        {"LETYPE", "SALAIRE", "ART82", "COL1001", "COL2001", "DUREE", "COL1003", "COL3003", "COL4003", "COL5003",
-            "COL6003", "COL1014", "COL1015", "TOT1", "TOT2", "TOT3", "TOT4", "FINTAB1", "FINTAB2", "FINTAB3"});
+                           {"LETYPE", "SALAIRE", "ART82", "COL1001", "COL2001", "DUREE", "COL1003", "COL3003", "COL4003", "COL5003",
+                            "COL6003", "COL1014", "COL1015", "TOT1", "TOT2", "TOT3", "TOT4", "FINTAB1", "FINTAB2", "FINTAB3"});
     EXPECT_EQ(v.at("demande"), "IWETATC," + kCle);
     EXPECT_EQ(v.at("LETYPE"), "Simulation");
     EXPECT_EQ(v.at("SALAIRE"), "29 000");

@@ -27,7 +27,7 @@ TEST(AjouteLigneEtat, EachKindAddsWhatItShould)
         const char* nom;
         GenreLigneEtat genre;
         double base, patronal, salarial;
-        int lignes;   // lines added
+        int lignes; // lines added
         Totaux apres; // totals added
     };
     const Cas cas[] = {
@@ -60,11 +60,15 @@ TEST(AjouteLigneEtat, EachKindAddsWhatItShould)
     // The line's fields, by kind.
     EffaceEtat();
     AjouteLigneEtat("04", "   . Vieillesse", 30000, 0.0855, 0.069);
-    AjouteMontantsEtat("06", "   . R\xC3\xA9" "duction bas salaire", -2445.84, 0);
+    AjouteMontantsEtat("06", "   . R\xC3\xA9"
+                             "duction bas salaire",
+                       -2445.84, 0);
     AjouteLigneEtat("35", "PEE", 0, 0, 800, GenreLigneEtat::AutreMontant);
     AjouteTitreEtat("00", " ");
-    AjouteLigneEtat("99", "R\xC3\xA9int\xC3\xA9gration de l'exc\xC3\xA9" "dent fiscal", 0, 0, 1234.5,
-        GenreLigneEtat::ExcedentFiscal);
+    AjouteLigneEtat("99", "R\xC3\xA9int\xC3\xA9gration de l'exc\xC3\xA9"
+                          "dent fiscal",
+                    0, 0, 1234.5,
+                    GenreLigneEtat::ExcedentFiscal);
     ASSERT_EQ(NbSalariesEtat, 4);
     const LigneEtat& taux = TableSalariesEtat[1];
     EXPECT_EQ(taux.Code(), "04");
@@ -127,12 +131,12 @@ TEST_F(TaxeSalaires, BracketsExemptionAndRelief)
         double salaire, taxe;
     };
     for (const Cas& c : std::vector<Cas>{{0, 0},
-             {8004, 0},                // 340.17, below the exemption
-             {15981, 0},               // 1018.215
-             {20000, 1208.39825},      // 1564.799 less the relief
-             {30000, 2924.799},        // above the relief limit
-             {17317.66, 570.00133},    // a tax just above 1200: 1200.00076 - 0.75 x 839.99924
-             {23494.125, 2040}}) {     // 2040: no relief
+                                         {8004, 0}, // 340.17, below the exemption
+                                         {15981, 0}, // 1018.215
+                                         {20000, 1208.39825}, // 1564.799 less the relief
+                                         {30000, 2924.799}, // above the relief limit
+                                         {17317.66, 570.00133}, // a tax just above 1200: 1200.00076 - 0.75 x 839.99924
+                                         {23494.125, 2040}}) { // 2040: no relief
         SCOPED_TRACE(c.salaire);
         EXPECT_NEAR(CalculeTaxeSalaires(c.salaire), c.taxe, 1e-6);
     }

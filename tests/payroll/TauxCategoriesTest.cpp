@@ -100,8 +100,7 @@ protected:
 
     ScriptedRuntime& joue(const std::string& categorie, const std::string& script)
     {
-        ScriptedRuntime& r =
-            installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ScriptedRuntime& r = installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
         CategorieCourante = categorie;
         std::string code = "SCA";
         MenuChargesSociales(code);
@@ -185,7 +184,7 @@ TEST_F(TauxCategories, CadresStoreTrancheCFromTrancheBAndReachTheirEmployees)
     EXPECT_TRUE(envoye(r, "Liste,Select,+,CAISARRCO,01"));
     EXPECT_FALSE(envoye(r, "Liste,Cherche,CAISAGIRC,AGIRC"));
     for (const char* etat : {"Ecran,Selection,I,TRANCHEC", "Ecran,Selection,I,AGI_TC2", "Ecran,Selection,I,PRED_TC1",
-             "Ecran,Selection,I,PREI_TC2", "Ecran,Selection,+,APE_FOR2"})
+                             "Ecran,Selection,I,PREI_TC2", "Ecran,Selection,+,APE_FOR2"})
         EXPECT_TRUE(envoye(r, etat)) << etat;
 
     ASSERT_TRUE(charSoc("01000001E1"));
@@ -235,8 +234,8 @@ TEST_F(TauxCategories, DefaultRatesComeBackOnlyWhenTheUserAgrees)
                                    "expect field APE_TBC1=19.000\n"
                                    "answer ESC\n");
     EXPECT_EQ(std::count_if(r.log().begin(), r.log().end(),
-                  [](const std::string& c) { return c.rfind("OUINON,Tous les taux généraux", 0) == 0; }),
-        2);
+                            [](const std::string& c) { return c.rfind("OUINON,Tous les taux généraux", 0) == 0; }),
+              2);
     // Every general rate of the company, not only those of the window.
     EXPECT_FLOAT_EQ(societeLue(39 + 2, 2), 0.02f);
     EXPECT_FLOAT_EQ(societeLue(39 + 19, 1), 0.19f);
@@ -290,10 +289,11 @@ TEST_F(TauxCategories, Articles36FollowTheAgircExtension)
         SCOPED_TRACE(c.extension);
         ligne("01000001E2");
         ScriptedRuntime& r = joue("2", "expect window EXTAGIRC\n"
-                                       "set EXTAGIRC=" + c.extension + "\n"
-                                       "answer TF0\n"
-                                       "expect window CHARSOC2_IFC\n"
-                                       "answer TF0\n");
+                                       "set EXTAGIRC="
+                                      + c.extension + "\n"
+                                                      "answer TF0\n"
+                                                      "expect window CHARSOC2_IFC\n"
+                                                      "answer TF0\n");
         EXPECT_EQ(SOCIETE.text(30), c.extension);
         EXPECT_EQ(SOCIETE.text(29, 2), "01000");
         EXPECT_EQ(envoye(r, "Ecran,Selection,i,LIB_AGIRC"), c.extension != "1");

@@ -63,8 +63,7 @@ protected:
     // Opens the window through the menu against a script that must be used up.
     ScriptedRuntime& joue(const std::string& script)
     {
-        ScriptedRuntime& r =
-            installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ScriptedRuntime& r = installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
         std::string code = "SCC";
         MenuChargesSociales(code);
         EXPECT_EQ(r.pending(), nullptr);
@@ -75,7 +74,7 @@ protected:
     static bool envoye(const ScriptedRuntime& r, const std::string& debut)
     {
         return std::any_of(r.log().begin(), r.log().end(),
-            [&](const std::string& c) { return c.rfind(debut, 0) == 0; });
+                           [&](const std::string& c) { return c.rfind(debut, 0) == 0; });
     }
 
     static float societeLue(int entree, int k)
@@ -95,9 +94,9 @@ TEST_F(ChargesCommunes, SmallCompanyHidesTransportAndWholeSalaryHousingAid)
 {
     societe(10);
     ScriptedRuntime& r = joue("expect window CHARSOCA_IFC\n"
-                              "expect field MAL_ST2= 0.210\n"  // entry 2 employer share, 0.0021
+                              "expect field MAL_ST2= 0.210\n" // entry 2 employer share, 0.0021
                               "expect field FNAL_TA1= 1.500\n" // entry 15
-                              "expect field FP_ST1= 1.800\n"   // entry 18 below 11 employees
+                              "expect field FP_ST1= 1.800\n" // entry 18 below 11 employees
                               "expect field CSG_ND3= 0.120\n"
                               "set ACT_ST1=2,5\n"
                               "set ACT_ST2=2.4\n"
@@ -146,7 +145,7 @@ TEST_F(ChargesCommunes, LargerCompanyShowsTransportAndWholeSalaryHousingAid)
     ligneCharSoc("01000001S2", 0.05f);
     ligneCharSoc("01000001E2", 0.05f);
     ScriptedRuntime& r = joue("expect field FNAL_ST1= 1.400\n" // entry 14
-                              "expect field FP_ST1= 1.700\n"   // entry 17 from 11 employees
+                              "expect field FP_ST1= 1.700\n" // entry 17 from 11 employees
                               "expect field ACT_ST1= 3.000\n"
                               "expect field TRAN_ST2=\n"
                               "set TRAN_ST1=1.75\n"
@@ -209,7 +208,7 @@ TEST_F(ChargesCommunes, DefaultsComeBackAfterTF5)
          "answer TF5\n");
     EXPECT_NE(SOCIETE.text(66), "N");
     EXPECT_FLOAT_EQ(societeLue(2, 2), 0.02f); // the defaults, saved into the company
-    EXPECT_FALSE(charSoc("01000001E2"));      // nothing propagated
+    EXPECT_FALSE(charSoc("01000001E2")); // nothing propagated
     joue("expect field MAL_ST2= 2.000\n"
          "expect field CSG_ND1= 1.000\n"
          "answer ESC\n");
@@ -227,7 +226,8 @@ TEST_F(ChargesCommunes, CommentLoopThenOtherCompanyInTheBuffer)
                               "set ACT_ST1=1\n"
                               "set CHAMPMODIF=O\n"
                               "answer TF0\n");
-    EXPECT_TRUE(envoye(r, "ERREUR,Fichier SOCIETE corrompu, modification abandonn\xC3\xA9" "e : Charges_communes"));
+    EXPECT_TRUE(envoye(r, "ERREUR,Fichier SOCIETE corrompu, modification abandonn\xC3\xA9"
+                          "e : Charges_communes"));
     EXPECT_EQ(CodeSocieteCourante, "");
     EXPECT_FLOAT_EQ(societeLue(2, 2), 0.0021f);
     ASSERT_TRUE(charSoc("01000002E1"));

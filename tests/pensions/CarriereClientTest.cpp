@@ -37,7 +37,7 @@ TEST_F(CarriereClientTest, QuartersOfInsurance)
     struct Cas {
         const char* nom;
         std::vector<Periode> periodes;
-        std::vector<std::pair<const char*, uint8_t>> salaires;  // "03000" years
+        std::vector<std::pair<const char*, uint8_t>> salaires; // "03000" years
         int32_t trimestres;
     };
     const std::vector<Cas> cas = {
@@ -46,13 +46,19 @@ TEST_F(CarriereClientTest, QuartersOfInsurance)
         {"February to August", {{"01000", "20100201", "20100831"}}, {}, 3},
         {"October to December", {{"01000", "20101001", "20101231"}}, {}, 1},
         {"overlapping periods: 4 a year at most",
-         {{"01000", "20100101", "20101231"}, {"02000", "20100301", "20111231"}}, {}, 8},
+         {{"01000", "20100101", "20101231"}, {"02000", "20100301", "20111231"}},
+         {},
+         8},
         {"a salaried year of 6 quarters counts 4",
-         {{"03000", "20100101", "20111231"}}, {{"2010", 6}, {"2011", 2}, {"2012", 4}}, 6},
+         {{"03000", "20100101", "20111231"}},
+         {{"2010", 6}, {"2011", 2}, {"2012", 4}},
+         6},
         // 2028 whole, then January to 10 March 2029 (the planned age).
         {"a running period ends at the planned age", {{"01000", "20280101", "", true}}, {}, 5},
         {"salaried and other periods share the yearly cap",
-         {{"01000", "20100101", "20101231"}, {"03000", "20100701", "20121231"}}, {{"2010", 2}, {"2011", 4}}, 8},
+         {{"01000", "20100101", "20101231"}, {"03000", "20100701", "20121231"}},
+         {{"2010", 2}, {"2011", 4}},
+         8},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -88,9 +94,11 @@ TEST_F(CarriereClientTest, QuartersOfActivity)
         {"no period", {}, 0},
         {"61 months", {{"01000", "19900515", "19950630"}}, 20},
         {"the same months twice count once",
-         {{"01000", "19900515", "19950630"}, {"02000", "19900515", "19950630"}}, 20},
+         {{"01000", "19900515", "19950630"}, {"02000", "19900515", "19950630"}},
+         20},
         {"a second period after a gap",
-         {{"01000", "20000101", "20001231"}, {"02000", "20020101", "20021231"}}, 6},
+         {{"01000", "20000101", "20001231"}, {"02000", "20020101", "20021231"}},
+         6},
         // From 1 January 2024 to the working date, 1 June 2025: 17 months.
         {"a running period ends at the working date", {{"01000", "20240101", "20991231", true}}, 5},
     };
@@ -129,7 +137,7 @@ TEST_F(CarriereClientTest, Children)
     CLISOC.setInteger(69, 2);
     HModifie("CLISOC");
     CodeSocieteCourante = kSociete;
-    EXPECT_EQ(NombreEnfants(kPersonne, false), 3);  // no ENFANT row: the situation's counts
+    EXPECT_EQ(NombreEnfants(kPersonne, false), 3); // no ENFANT row: the situation's counts
     EXPECT_EQ(NombreEnfants(kPersonne, true), 2);
 
     auto enfant = [&](const std::string& parent, const std::string& numero, const std::string& naissance,
@@ -141,15 +149,15 @@ TEST_F(CarriereClientTest, Children)
         ENFANT.setInteger(11, limite);
         ajoute(ENFANT);
     };
-    enfant("1", "001", "20010101", 26);  // 24 on the working date, below its limit
-    enfant("1", "002", "20000101", 30);  // 25: never dependent
-    enfant("3", "003", "20150101", 8);   // 10, above its limit
+    enfant("1", "001", "20010101", 26); // 24 on the working date, below its limit
+    enfant("1", "002", "20000101", 30); // 25: never dependent
+    enfant("3", "003", "20150101", 8); // 10, above its limit
     enfant("3", "004", "20150101", 20);
-    enfant("2", "005", "20150101", 20);  // the other parent's
+    enfant("2", "005", "20150101", 20); // the other parent's
     ENFANT.clear();
     ENFANT.setText(1, "010000061");
     ENFANT.setText(2, "001");
-    ajoute(ENFANT);  // another household
+    ajoute(ENFANT); // another household
 
     EXPECT_EQ(NombreEnfants(kPersonne, false), 4);
     EXPECT_EQ(NombreEnfants(kPersonne, true), 2);
@@ -157,7 +165,7 @@ TEST_F(CarriereClientTest, Children)
 
 TEST_F(CarriereClientTest, CeilingOfAYear)
 {
-    EXPECT_EQ(LitPlafondSecu("2024"), 0);  // empty table
+    EXPECT_EQ(LitPlafondSecu("2024"), 0); // empty table
     ajoutePlafond("2020", 41136);
     ajoutePlafond("2022", 41200);
     ajoutePlafond("2023", 43992);
@@ -170,9 +178,9 @@ TEST_F(CarriereClientTest, CeilingOfAYear)
     };
     const std::vector<Cas> cas = {
         {"2023", 43992, "2023"},
-        {"2019", 41136, "2020"},  // before the first row: the next row
-        {"2021", 41200, "2022"},  // missing year: the next row
-        {"2031", 46368, "2024"},  // past the end: the last row
+        {"2019", 41136, "2020"}, // before the first row: the next row
+        {"2021", 41200, "2022"}, // missing year: the next row
+        {"2031", 46368, "2024"}, // past the end: the last row
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.annee);

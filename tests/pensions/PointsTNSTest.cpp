@@ -18,12 +18,12 @@ TEST(PointsTNS, ComplementaryContributionByClass)
         double cotisation;
     };
     const std::vector<Cas> cas = {
-        {"0", 50000, 2959.66406},   // class 1: a whole band, then part of the second
-        {"7", 300000, 28692.2247},  // class 6: the five bands, nothing above 212535
+        {"0", 50000, 2959.66406}, // class 1: a whole band, then part of the second
+        {"7", 300000, 28692.2247}, // class 6: the five bands, nothing above 212535
         {"1", 212535, 23548.878},
         {"2", 100000, 8896.709},
         {"3", 20000, 1200},
-        {"A", 1000, 60},  // sorts after "6"
+        {"A", 1000, 60}, // sorts after "6"
         {" 4", 20000, 1200},
         {"1", 0, 0},
         {"1", -5, 0},
@@ -112,9 +112,9 @@ TEST_F(PointsTNSTest, PointsOfAPeriod)
         double points;
     };
     const std::vector<Cas> cas = {
-        {"19950101", "20001231", 1, 2300},         // 71 months: 23 whole quarters, whatever the income
-        {"20000101", "20081231", 30000, 3198.4655},  // 16 quarters, then 4 whole years under 0.85 PASS
-        {"20100101", "20200630", 60000, 5295.7233},  // 5 years to 2015, 5 years to 1 January 2020
+        {"19950101", "20001231", 1, 2300}, // 71 months: 23 whole quarters, whatever the income
+        {"20000101", "20081231", 30000, 3198.4655}, // 16 quarters, then 4 whole years under 0.85 PASS
+        {"20100101", "20200630", 60000, 5295.7233}, // 5 years to 2015, 5 years to 1 January 2020
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.debut);
@@ -123,7 +123,7 @@ TEST_F(PointsTNSTest, PointsOfAPeriod)
         EXPECT_NEAR(PointsRetraiteTNS_3(cle, 0, c.revenu), c.points, 2e-3);
         EXPECT_EQ(PERIOCLI.text(3), c.debut);
     }
-    EXPECT_EQ(PointsRetraiteTNS_3(kPersonne + kSociete + "01000" + "19990101", 0, 60000), 0);  // no such period
+    EXPECT_EQ(PointsRetraiteTNS_3(kPersonne + kSociete + "01000" + "19990101", 0, 60000), 0); // no such period
 }
 
 TEST_F(PointsTNSTest, DeclaredIncomeOfAPrivateClient)
@@ -144,13 +144,13 @@ TEST_F(PointsTNSTest, DeclaredIncomeOfAPrivateClient)
     };
     revenu("40001", "001", 99999, "");
     revenu("40014", "002", 5000, "");
-    revenu("40015", "003", 10000, "V");  // passed over
+    revenu("40015", "003", 10000, "V"); // passed over
     revenu("40017", "004", 20000, "");
 
-    EXPECT_NEAR(PointsRetraiteTNS_1("010000071", 0, 0), 1.5405063, 1e-5);  // 40014 + 40017
+    EXPECT_NEAR(PointsRetraiteTNS_1("010000071", 0, 0), 1.5405063, 1e-5); // 40014 + 40017
     PROFCLI.clear();
     PROFCLI.setText(20, "1");
-    EXPECT_NEAR(PointsRetraiteTNS_9("010000071", 0, 0), 86.286288, 1e-4);  // 40017 only
+    EXPECT_NEAR(PointsRetraiteTNS_9("010000071", 0, 0), 86.286288, 1e-4); // 40017 only
 }
 
 TEST_F(PointsTNSTest, DeclaredIncomeOfAPersonOfTheCompany)
@@ -159,11 +159,11 @@ TEST_F(PointsTNSTest, DeclaredIncomeOfAPersonOfTheCompany)
     CLISOC.setText(1, kPersonne);
     CLISOC.setText(2, kSociete);
     CLISOC.setText(6, "0");
-    CLISOC.setReal(78, 60000);  // a director's pay
+    CLISOC.setReal(78, 60000); // a director's pay
     ajoute(CLISOC);
     CodeSocieteCourante = kSociete;
     EXPECT_NEAR(PointsRetraiteTNS_1(kPersonne, 0, 0), 3.697215, 1e-5);
-    EXPECT_NEAR(PointsRetraiteTNS_1(kPersonne, 0, 25000), 1.5405063, 1e-5);  // the explicit income wins
+    EXPECT_NEAR(PointsRetraiteTNS_1(kPersonne, 0, 25000), 1.5405063, 1e-5); // the explicit income wins
 }
 
 } // namespace

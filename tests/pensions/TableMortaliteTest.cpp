@@ -142,7 +142,7 @@ TEST_F(TableMortaliteTest, MissingOrMalformedFileGivesNoRate)
     TempDir dir;
     struct Cas {
         const char* nom;
-        std::string contenu;  // empty: no file
+        std::string contenu; // empty: no file
         std::string message;
     };
     const std::vector<Cas> cas = {
@@ -171,8 +171,7 @@ TEST(ConversionRente, ConvertsRateCodesOnce)
         int32_t code;
         int32_t nouveau;
     };
-    const std::vector<Cas> cas = {{-3, -3}, {0, 0}, {1, 1}, {2, 6}, {3, 6}, {4, 6}, {5, 5},
-                                  {6, 4},   {7, 3}, {8, 2}, {9, 9}, {100, 100}};
+    const std::vector<Cas> cas = {{-3, -3}, {0, 0}, {1, 1}, {2, 6}, {3, 6}, {4, 6}, {5, 5}, {6, 4}, {7, 3}, {8, 2}, {9, 9}, {100, 100}};
     for (const Cas& c : cas) {
         EXPECT_EQ(ConvertitCodeTaux(c.code, false), c.nouveau) << c.code;
         EXPECT_EQ(ConvertitCodeTaux(c.code, true), c.code) << c.code;

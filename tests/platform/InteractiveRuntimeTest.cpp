@@ -24,7 +24,8 @@
 namespace {
 
 const std::filesystem::path kDescriptions = std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows";
-const std::string kExecute = "Ex\xC3\xA9" "cute(";
+const std::string kExecute = "Ex\xC3\xA9"
+                             "cute(";
 // A name as a user types it: commas, quotes, the word that calls procedures.
 const std::string kNom = "Dupont, \"Fils\" & Cie = execute SA";
 
@@ -77,8 +78,8 @@ void choisitLigne(QWidget& form, const char* liste, int ligne)
 // --- The screen both runtimes go through ---------------------------------------
 
 const std::vector<std::string> kChampsSociete = {"NOMSOCIETE", "SIGLE", "ADR1", "ADR2", "CODPTT", "VILLE", "TELEPHONE",
-    "TELECOPIE", "APE", "APE2008", "SIRET", "DATEDEB", "DATEFIN", "NUMFORME", "REGFISCAL", "TAUXIS", "IRIS", "TAXESAL",
-    "NUMACTIV", "DATESIT"};
+                                                 "TELECOPIE", "APE", "APE2008", "SIRET", "DATEDEB", "DATEFIN", "NUMFORME", "REGFISCAL", "TAUXIS", "IRIS", "TAXESAL",
+                                                 "NUMACTIV", "DATESIT"};
 
 // The entry of a new company as the system drives it: opens and fills the
 // window, waits until "TF0" or "ESC" (a change of the agreement list answers
@@ -88,7 +89,8 @@ std::vector<std::string> saisieNouvelleSociete()
     std::vector<std::string> lu;
     ExecuteWinDev("OUVRE,IFC_SAIENTR");
     for (const std::string& champ : kChampsSociete)
-        AfficheChamp(champ, champ == "TAXESAL" ? "N" : champ == "TAUXIS" ? "   25.000" : "");
+        AfficheChamp(champ, champ == "TAXESAL" ? "N" : champ == "TAUXIS" ? "   25.000"
+                                                                         : "");
     ExecuteWinDev("Liste,Supprime,CCN,*");
     ExecuteWinDev("Liste,Ajoute,CCN=AUTRES CONVENTIONS STANDARDS");
     ExecuteWinDev("Liste,Ajoute,CCN=M\xC3\xA9tallurgie, ing\xC3\xA9nieurs et cadres");
@@ -178,12 +180,12 @@ TEST_F(InteractiveSession, CreatingACompanyLogsWhatTheScriptedRuntimeLogs)
     EXPECT_EQ(ir.currentForm(), nullptr);
 
     ScriptedRuntime& sr = scripted("set NOMSOCIETE=" + kNom + "\n"
-                                   "set SIRET=123 456 789 00012\n"
-                                   "set DATEDEB=20240101\n"
-                                   "set TAXESAL=1\n"
-                                   "select CCN=2\n"
-                                   "answer *P*\n"
-                                   "answer TF0\n");
+                                                              "set SIRET=123 456 789 00012\n"
+                                                              "set DATEDEB=20240101\n"
+                                                              "set TAXESAL=1\n"
+                                                              "select CCN=2\n"
+                                                              "answer *P*\n"
+                                                              "answer TF0\n");
     const std::vector<std::string> luScript = saisieNouvelleSociete();
     EXPECT_EQ(journalInteractif, sr.log());
     EXPECT_EQ(luInteractif, luScript);
@@ -359,7 +361,8 @@ TEST_F(InteractiveSession, TheAssistantGetsAHandleAndItsPage)
 {
     InteractiveRuntime& ir = interactive();
     const std::filesystem::path page = dir.path() / "AIDE_IFC.Html";
-    std::ofstream(page) << "<html><body><p>Cr\xC3\xA9" "er une entreprise</p></body></html>";
+    std::ofstream(page) << "<html><body><p>Cr\xC3\xA9"
+                           "er une entreprise</p></body></html>";
     ExecuteWinDev("ouvre,menuPI.wdw");
     std::string handle;
     RecupereChamp("LEHandleFenetre", -1, handle);
@@ -490,13 +493,17 @@ TEST_F(InteractiveSession, QuestionsAndMessagesGoThroughTheMessageBox)
     bouton = 2;
     ExecuteWinDev("OUINON,Quitter ?");
     EXPECT_EQ(ValeurRetourWinDev, 0);
-    ExecuteWinDev("INFO,Dupplication termin\xC3\xA9" "e !");
-    ExecuteWinDev("Erreur,Vous n'avez pas s\xC3\xA9lectionn\xC3\xA9" "e d'entreprise !");
+    ExecuteWinDev("INFO,Dupplication termin\xC3\xA9"
+                  "e !");
+    ExecuteWinDev("Erreur,Vous n'avez pas s\xC3\xA9lectionn\xC3\xA9"
+                  "e d'entreprise !");
     EXPECT_EQ(boites, (std::vector<std::string>{
                           "Question|D\xC3\xA9sirez vous quitter le logiciel ?|11",
                           "Question|Quitter ?|11",
-                          "Information|Dupplication termin\xC3\xA9" "e !|4",
-                          "Erreur|Vous n'avez pas s\xC3\xA9lectionn\xC3\xA9" "e d'entreprise !|4",
+                          "Information|Dupplication termin\xC3\xA9"
+                          "e !|4",
+                          "Erreur|Vous n'avez pas s\xC3\xA9lectionn\xC3\xA9"
+                          "e d'entreprise !|4",
                       }));
 }
 
@@ -515,7 +522,7 @@ TEST_F(InteractiveSession, EveryDescriptionBuildsItsForm)
         for (const WindowField& f : d->fields) {
             EXPECT_TRUE(noms.insert(f.name).second) << code << " " << f.name;
             static const std::set<std::string> kinds = {"text", "number", "date", "password", "memo", "switch", "list",
-                "table", "combo", "picture", "html", "label", "hidden"};
+                                                        "table", "combo", "picture", "html", "label", "hidden"};
             EXPECT_TRUE(kinds.count(f.kind)) << code << " " << f.name << " " << f.kind;
         }
         for (const auto* actions : {&d->buttons, &d->menu})

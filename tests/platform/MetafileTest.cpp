@@ -113,11 +113,11 @@ TEST(Metafile, RefusesADegenerateBoundingBox)
         int16_t valeur;
     };
     const Cas cas[] = {
-        {"no width", 10, 0},        // right = left
-        {"no height", 12, 0},       // bottom = top
+        {"no width", 10, 0}, // right = left
+        {"no height", 12, 0}, // bottom = top
         {"reversed", 10, -200},
-        {"no unit", 14, 0},         // units per inch
-        {"a thread", 12, 32000},    // 200 wide, 32000 high
+        {"no unit", 14, 0}, // units per inch
+        {"a thread", 12, 32000}, // 200 wide, 32000 high
     };
     TempDir dir;
     for (const Cas& c : cas) {
@@ -148,7 +148,7 @@ TEST(Metafile, TextStretchedPastReadingIsLeftOut)
     struct Cas {
         const char* nom;
         int largeur, hauteur; // bounding box
-        bool texte;           // text drawn onto 64 x 48
+        bool texte; // text drawn onto 64 x 48
     };
     const Cas cas[] = {
         {"one unit wide", 1, 550, false},

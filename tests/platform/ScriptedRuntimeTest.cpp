@@ -9,8 +9,10 @@
 
 namespace {
 
-const std::string kExecute = "ex\xC3\xA9" "cute(";
-const std::string kEXECUTE = "EX\xC3\xA9" "CUTE(";
+const std::string kExecute = "ex\xC3\xA9"
+                             "cute(";
+const std::string kEXECUTE = "EX\xC3\xA9"
+                             "CUTE(";
 // A company name as imports bring them: commas, a tab, quotes, the word.
 const std::string kNomSociete = "Dupont, Durand & \"Fils\"\texecute SA";
 
@@ -46,13 +48,14 @@ protected:
 TEST_F(ScriptedSession, LogsWhatItReceivesAndAnswersFromTheScript)
 {
     ScriptedRuntime& r = run("set NOMSOCIETE=" + kNomSociete + "\n"
-                             "expect field NOMSOCIETE=" + kNomSociete + "\n"
-                             "answer TF0\n"
-                             "no\n");
+                                                               "expect field NOMSOCIETE="
+                             + kNomSociete + "\n"
+                                             "answer TF0\n"
+                                             "no\n");
     struct Step {
         std::string sent;
         std::vector<std::string> received;
-        std::string texte;   // TexteRetourWinDev after it
+        std::string texte; // TexteRetourWinDev after it
         std::string reponse; // ReponseWinDev after it
         int valeur = 0;
     };
@@ -147,7 +150,9 @@ TEST_F(ScriptedSession, AnswersTheProjectProcedures)
         std::string reponse;
     };
     for (const Cas& c : std::vector<Cas>{{"CADRE", "OUI"}, {"cadre,2", "OUI"}, {"ACTIF", "OUI"}, {"NOM", "NON"}}) {
-        ExecuteWinDev("Ex\xC3\xA9" "cute(\"EstUnInterrupteur\", \"" + c.controle + "\")");
+        ExecuteWinDev("Ex\xC3\xA9"
+                      "cute(\"EstUnInterrupteur\", \""
+                      + c.controle + "\")");
         ExecuteWinDev("RECUPERE,gsEstUnInterrupteurRetour");
         EXPECT_EQ(TexteRetourWinDev, c.reponse) << c.controle;
     }
@@ -240,7 +245,10 @@ TEST_F(ScriptedSession, LeftOverInstructionsFailAtTheEnd)
         FAIL() << "no stop";
     } catch (const WindowRuntimeStop& arret) {
         EXPECT_EQ(arret.ligne(), 1);
-        EXPECT_NE(std::string(arret.what()).find("non utilis\xC3\xA9" "e"), std::string::npos) << arret.what();
+        EXPECT_NE(std::string(arret.what()).find("non utilis\xC3\xA9"
+                                                 "e"),
+                  std::string::npos)
+            << arret.what();
     }
 }
 
@@ -339,8 +347,9 @@ TEST(ModelRuntime, WritesEveryReceivedCommandToTheLog)
     std::vector<std::string> lignes;
     for (std::string l; std::getline(in, l);)
         lignes.push_back(l);
-    EXPECT_EQ(lignes, (std::vector<std::string>{"EX\xC3\xA9" "CUTE(\"OUVREFEN\",\"MENUPI\")", "Ouvre,MENUPI",
-                                                 "AFFICHE,SAISOC=Dupont, 'Fils'", "ECRAN,SAISIE"}));
+    EXPECT_EQ(lignes, (std::vector<std::string>{"EX\xC3\xA9"
+                                                "CUTE(\"OUVREFEN\",\"MENUPI\")",
+                                                "Ouvre,MENUPI", "AFFICHE,SAISOC=Dupont, 'Fils'", "ECRAN,SAISIE"}));
 }
 
 TEST_F(ScriptedSession, TypedValuesTheFieldKindRefusesAreNamedAndNotKept)

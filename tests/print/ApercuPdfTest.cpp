@@ -77,15 +77,14 @@ public:
             LigneSuivante();
             Tgraphe graphe;
             std::vector<std::string> descripteur = {"#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=DIMENSIONXY=150+90+4",
-                "#PARAMETRES=LEGENDE=1", "#SERIES=#1 Hommes", "#SERIES=#2 Femmes"};
+                                                    "#PARAMETRES=LEGENDE=1", "#SERIES=#1 Hommes", "#SERIES=#2 Femmes"};
             const int effectifs[2][5] = {{4, 9, 12, 7, 3}, {5, 11, 10, 6, 2}};
             for (int s = 0; s < 2; ++s)
                 for (int v : effectifs[s])
                     descripteur.push_back("#VALEURS=#" + std::to_string(s + 1) + " " + std::to_string(v));
             for (const char* e : {"-25 ans", "25-35", "35-45", "45-55", "55 ans et +"})
                 descripteur.push_back(std::string("#ETIQUETTES=") + e);
-            descripteur.insert(descripteur.end(), {
-                "#COULEURS=#1 12", "#COULEURS=#2 $530996", "#POLICES=TAILLEXY=13+13"});
+            descripteur.insert(descripteur.end(), {"#COULEURS=#1 12", "#COULEURS=#2 $530996", "#POLICES=TAILLEXY=13+13"});
             const MetafileWindows wmf = graphe.ConstruitGraphe(descripteur);
             const auto& o = wmf.octets();
             Picture image = Picture::fromMetafile(std::string(o.begin(), o.end()));
@@ -124,7 +123,7 @@ private:
 };
 
 std::unique_ptr<Timp_rtf_document> fabrique(const std::string& code, PageCanvas& canevas, Trtf_parseur& rtf,
-    QObject* rich, std::vector<std::string>& titres, const std::string& texte, const std::string& prefixe)
+                                            QObject* rich, std::vector<std::string>& titres, const std::string& texte, const std::string& prefixe)
 {
     return std::make_unique<TIMPDEMO>(code, canevas, rtf, rich, titres, texte, prefixe);
 }
@@ -217,10 +216,9 @@ TEST(ApercuPdf, TheOutputOfTheStudyMatchesItsPreview)
     const std::string texte = sortieDe("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
     const std::string total = std::to_string(pages.pages.size());
     for (const std::string& attendu : {std::string("Engagements de fin de carrière"), std::string("Salarié n° 70"),
-             std::string("155 000,00 €"), std::string("Répartition par tranche d'âge"),
-             std::string("Étude IFC - SOCIÉTÉ DÉMO"), "Page 1 sur " + total, "Page " + total + " sur " + total})
+                                       std::string("155 000,00 €"), std::string("Répartition par tranche d'âge"),
+                                       std::string("Étude IFC - SOCIÉTÉ DÉMO"), "Page 1 sur " + total, "Page " + total + " sur " + total})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
-
 }
 
 } // namespace

@@ -76,6 +76,6 @@ public:
             }
         }
     }
-    void EnTete(int) override {}
-    void PiedPage(int) override {}
+    void EnTete(int) override { }
+    void PiedPage(int) override { }
 };

@@ -7,7 +7,15 @@
 TEST(GenreLigne, StyleLettersNameTheKinds)
 {
     const std::pair<char, std::string_view> cas[] = {
-        {'T', "T1"}, {'L', "L1"}, {'S', "S1"}, {'B', "B1"}, {'A', "F2"}, {'F', "F1"}, {'X', ""}, {'t', ""}, {'\0', ""},
+        {'T', "T1"},
+        {'L', "L1"},
+        {'S', "S1"},
+        {'B', "B1"},
+        {'A', "F2"},
+        {'F', "F1"},
+        {'X', ""},
+        {'t', ""},
+        {'\0', ""},
     };
     for (const auto& [lettre, code] : cas)
         EXPECT_EQ(codeGenre(genreDeLettre(lettre)), code) << lettre;

@@ -42,16 +42,16 @@ TEST(ReconstruitSelection, TicksGiveOneFlagPerChapterOfEachDocument)
     const Cas cas[] = {
         {"all ticked", liste({"#A", "x Intro/1", "x Un/2", "x Un/2", "x Deux/3"}), 0, "K,1,O,O,O,N,"},
         {"chapter follows its first page", liste({"#A", "x Intro/1", "- Un/2", "x Un/2", "x Deux/3"}), 0,
-            "K,1,O,N,O,N,"},
+         "K,1,O,N,O,N,"},
         {"first page ticked, later unticked", liste({"#A", "x Intro/1", "x Un/2", "- Un/2"}), 0, "K,1,O,O,N,"},
         {"blanks do not split a chapter", liste({"#A", "x Un /2", "x  Un/2", "- Deux/3"}), 0, "K,1,O,N,N,"},
         {"pages of chapter 0 make no flag", liste({"#A", "x Intro/1", "- Erreur/0", "x Deux/3"}), 0,
-            "K,1,O,O,N,"},
+         "K,1,O,O,N,"},
         {"header without pages", liste({"#A", "#B", "x Un/1"}), 0, "K,1,N,"},
         // The second document starts its own flags, and its first chapter
         // counts even when its title ends the first document too.
         {"own flags for each document", liste({"#A", "x Un/1", "x Deux/2", "x Trois/3", "#B", "x Trois/1", "- Quatre/2"}),
-            1, "K,1,O,N,N,"},
+         1, "K,1,O,N,N,"},
         {"earlier document left untouched", liste({"#A", "- Un/1", "x Deux/2", "#B", "x Un/1"}), 0, "K,1,N,O,N,"},
         {"document absent", liste({"#A", "x Un/1"}), 3, ""},
     };

@@ -40,8 +40,7 @@ TEST(Numerotation, NextPageNumber)
         int type;
         std::string compteur, resultat, apres;
     };
-    for (const Cas& c : std::vector<Cas>{{4, "12", "13", "13"}, {4, "", "1", "1"}, {3, "5", "-1", "6"},
-                                         {7, " 998 ", "999", "999"}, {4, "999", "1000", "1000"}, {4, "x", "1", "1"}}) {
+    for (const Cas& c : std::vector<Cas>{{4, "12", "13", "13"}, {4, "", "1", "1"}, {3, "5", "-1", "6"}, {7, " 998 ", "999", "999"}, {4, "999", "1000", "1000"}, {4, "x", "1", "1"}}) {
         OptionsNumerotation.TypeNumerotation = c.type;
         std::string compteur = c.compteur;
         EXPECT_EQ(NumeroPageSuivant(compteur), c.resultat) << c.compteur;

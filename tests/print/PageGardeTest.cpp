@@ -32,9 +32,9 @@ namespace {
 class TIMPGARDE : public Timp_rtf_document {
 public:
     using Timp_rtf_document::Timp_rtf_document;
-    void Imprimer(const std::string&) override {}
-    void EnTete(int) override {}
-    void PiedPage(int) override {}
+    void Imprimer(const std::string&) override { }
+    void EnTete(int) override { }
+    void PiedPage(int) override { }
 };
 
 // An installation root with a parameter file whose "IMAGE2" names `logo`
@@ -74,7 +74,8 @@ struct Banc {
                 t.push_back(x);
         return t;
     }
-    template <class Op> std::vector<const Op*> ops() const
+    template <class Op>
+    std::vector<const Op*> ops() const
     {
         std::vector<const Op*> t;
         for (const PageOp& op : canevas.document().pages.back().ops)
@@ -85,7 +86,7 @@ struct Banc {
     bool rtfContient(const std::string& s) const
     {
         return std::any_of(rtf.Corps().begin(), rtf.Corps().end(),
-            [&](const std::string& l) { return l.find(s) != std::string::npos; });
+                           [&](const std::string& l) { return l.find(s) != std::string::npos; });
     }
 
     TempDir racine;
@@ -229,8 +230,8 @@ TEST(Intercalaire, OlderLookShipsItsTemplateAndPicture)
     const std::vector<std::string>& corps = b.rtf.Corps();
     EXPECT_EQ(std::count(corps.begin() + static_cast<long>(debut), corps.end(), "ANNEXES"), 4);
     EXPECT_EQ(std::count_if(corps.begin() + static_cast<long>(debut), corps.end(),
-                  [](const std::string& l) { return l.find("{\\sv " + themeDecimal() + "}") != std::string::npos; }),
-        6);
+                            [](const std::string& l) { return l.find("{\\sv " + themeDecimal() + "}") != std::string::npos; }),
+              6);
     EXPECT_EQ(b.ops<PictureOp>().size(), 1u);
 }
 

@@ -17,8 +17,8 @@ namespace {
 // Fake classes for "IWPIFC" and "IWIMPTURN"; "IWPSOCIAL" is a known kind
 // whose class is not built here.
 std::unique_ptr<Timp_rtf_document> fabrique(const std::string& code, platform::page::PageCanvas& canevas,
-    Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& titres, const std::string& texte,
-    const std::string& prefixe)
+                                            Trtf_parseur& rtf, QObject* rich, std::vector<std::string>& titres, const std::string& texte,
+                                            const std::string& prefixe)
 {
     if (code == "IWPIFC" || code == "IWIMPTURN")
         return std::make_unique<FauxDocument>(code, canevas, rtf, rich, titres, texte, prefixe);
@@ -77,8 +77,8 @@ TEST_F(Repartiteur, DocumentsFollowTheRequestsAndTheirOwnSelections)
     for (const EntreePage& e : rendu.ListePages.Entrees)
         liste.push_back(e.Texte);
     const std::vector<std::string> attendu = {"DOCUMENT IWPIFC", "    Entête de chapitre...", "    Généralités",
-        "    Généralités", "    Récapitulatif", TRenduImpressions::LibelleIndisponible("IWPSOCIAL"), "DOCUMENT IWPIFC",
-        "    Entête de chapitre...", "    Généralités", "    Généralités", "    Récapitulatif"};
+                                              "    Généralités", "    Récapitulatif", TRenduImpressions::LibelleIndisponible("IWPSOCIAL"), "DOCUMENT IWPIFC",
+                                              "    Entête de chapitre...", "    Généralités", "    Généralités", "    Récapitulatif"};
     EXPECT_EQ(liste, attendu);
     EXPECT_NE(liste[5].find("non disponible"), std::string::npos);
     EXPECT_EQ(rendu.ListePages.NombrePages(), 8);
@@ -96,8 +96,8 @@ TEST_F(Repartiteur, DocumentsFollowTheRequestsAndTheirOwnSelections)
     EXPECT_EQ(appelsFaux()[0].selection, "IWPIFC,1,O,O,O,N,");
     EXPECT_EQ(appelsFaux()[1].selection, "IWPIFC,1,O,N,O,N,");
     EXPECT_EQ(textesPages(sortie.document()),
-        "IWPIFC K1 : Entête de chapitre...|IWPIFC K1 : Généralités|IWPIFC K1 : Généralités|IWPIFC K1 : Récapitulatif|"
-        "IWPIFC K2345678901234 : Entête de chapitre...|IWPIFC K2345678901234 : Récapitulatif|");
+              "IWPIFC K1 : Entête de chapitre...|IWPIFC K1 : Généralités|IWPIFC K1 : Généralités|IWPIFC K1 : Récapitulatif|"
+              "IWPIFC K2345678901234 : Entête de chapitre...|IWPIFC K2345678901234 : Récapitulatif|");
     // Used selections go; the preview's own list and pages stay.
     EXPECT_TRUE(rendu.ListeSelections.empty());
     EXPECT_EQ(rendu.ListePages.NombrePages(), 8);

@@ -53,11 +53,11 @@ TEST(SortiesApercu, ScriptStepsRunTheOutputs)
     CodeLogiciel = "IFC";
     std::vector<std::string> lances;
     FixeLanceursSorties({[](const std::string&) { return true; },
-        [&](const std::string& p, const std::vector<std::string>& a) {
-            lances.push_back(p);
-            lances.insert(lances.end(), a.begin(), a.end());
-            return true;
-        }});
+                         [&](const std::string& p, const std::vector<std::string>& a) {
+                             lances.push_back(p);
+                             lances.insert(lances.end(), a.begin(), a.end());
+                             return true;
+                         }});
     QPrinter& imprimante = ImprimanteSorties();
     imprimante.setOutputFormat(QPrinter::PdfFormat);
     imprimante.setOutputFileName(QString::fromStdString((dir.path() / "imprimante.pdf").string()));
@@ -67,7 +67,7 @@ TEST(SortiesApercu, ScriptStepsRunTheOutputs)
     appelsFaux().clear();
     installWindowRuntime(std::make_unique<ScriptedRuntime>(
         parseWindowScript("preview pdf etude.pdf\npreview print\npreview word etude.doc\npreview mail\npreview close\n",
-            dir.path() / "session.txt"),
+                          dir.path() / "session.txt"),
         dir.path() / "windows"));
     InstalleSortiesImpression();
     Visualiser([](const std::string& cle) { AjouteImpression("IW833", cle, ""); }, "20250101120000");
@@ -95,11 +95,10 @@ TEST(SortiesApercu, ScriptStepsRunTheOutputs)
     ASSERT_TRUE(fs::is_regular_file(pdf));
     ASSERT_TRUE(fs::is_regular_file(dir.path() / "etude.doc"));
     ASSERT_TRUE(fs::is_regular_file(dir.path() / "travail" / "Dossier_PDF_IFC.pdf"));
-    EXPECT_EQ(lances, (std::vector<std::string>{
-                          "xdg-email", "--attach", (dir.path() / "travail" / "Dossier_PDF_IFC.pdf").string()}));
+    EXPECT_EQ(lances, (std::vector<std::string>{"xdg-email", "--attach", (dir.path() / "travail" / "Dossier_PDF_IFC.pdf").string()}));
     IFC_REQUIRE_TOOL("pdfinfo");
     EXPECT_NE(commande("pdfinfo '" + pdf.string() + "'").find("Pages:           3"), std::string::npos);
     EXPECT_NE(commande("pdftotext '" + pdf.string() + "' -").find("Cotisations"), std::string::npos);
     EXPECT_NE(commande("pdfinfo '" + (dir.path() / "imprimante.pdf").string() + "'").find("Pages:           3"),
-        std::string::npos);
+              std::string::npos);
 }

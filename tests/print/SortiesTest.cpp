@@ -109,11 +109,11 @@ struct Banc {
                                  ouverts.push_back(f);
                                  return true;
                              },
-            [this](const std::string& p, const std::vector<std::string>& a) {
-                lances.push_back(p);
-                lances.insert(lances.end(), a.begin(), a.end());
-                return true;
-            }});
+                             [this](const std::string& p, const std::vector<std::string>& a) {
+                                 lances.push_back(p);
+                                 lances.insert(lances.end(), a.begin(), a.end());
+                                 return true;
+                             }});
         setMessageBoxResponder([this](const std::string&, const std::string& m, uint16_t) {
             messages.push_back(m);
             return reponse;
@@ -251,14 +251,14 @@ TEST(Sorties, MailSenderGetsThePdfAsAnArgumentList)
     // A command of PARAM.DTA; a file with a blank or a quote stays one argument.
     std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=thunderbird,-compose,attachment='%FICHIER%',,\r\n";
     EXPECT_EQ(CommandeMail("/x/l'étude; rm -rf.pdf"),
-        (std::vector<std::string>{"thunderbird", "-compose", "attachment='/x/l'étude; rm -rf.pdf'"}));
+              (std::vector<std::string>{"thunderbird", "-compose", "attachment='/x/l'étude; rm -rf.pdf'"}));
     std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=envoi,-X,\r\n";
     EXPECT_EQ(CommandeMail("/x/a.pdf"), (std::vector<std::string>{"envoi", "-X", "/x/a.pdf"}));
 
     // A path holding the placeholder itself is put in once per placeholder.
     std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=envoi,%FICHIER%+%FICHIER%,\r\n";
     EXPECT_EQ(CommandeMail("/x/%FICHIER%.pdf"),
-        (std::vector<std::string>{"envoi", "/x/%FICHIER%.pdf+/x/%FICHIER%.pdf"}));
+              (std::vector<std::string>{"envoi", "/x/%FICHIER%.pdf+/x/%FICHIER%.pdf"}));
 }
 
 TEST(Sorties, FailedRenderingOpensSendsAndRecordsNothing)
@@ -307,6 +307,6 @@ TEST(Sorties, WordOutputOpensInAWordProcessor)
     ASSERT_TRUE(EnregistrerWord(b.source, doc, false));
     const std::string profil = "-env:UserInstallation=file://" + (b.dossier.path() / "profil").string();
     sortieCommande("cd '" + b.dossier.path().string() + "' && soffice " + profil
-        + " --headless --convert-to txt:Text '" + doc.string() + "' >/dev/null 2>&1");
+                   + " --headless --convert-to txt:Text '" + doc.string() + "' >/dev/null 2>&1");
     EXPECT_NE(lit(b.dossier.path() / "etude.txt").find("Bilan social"), std::string::npos);
 }

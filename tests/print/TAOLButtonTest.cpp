@@ -12,8 +12,8 @@ using namespace buttontest;
 
 namespace {
 
-const QColor face(0x34, 0x69, 0xA5);    // 10840372
-const QColor releve(0x8A, 0xA2, 0xD7);  // 14131850
+const QColor face(0x34, 0x69, 0xA5); // 10840372
+const QColor releve(0x8A, 0xA2, 0xD7); // 14131850
 const QColor noir(0, 0, 0);
 
 bool blanc(QColor c)

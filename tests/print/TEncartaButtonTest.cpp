@@ -13,10 +13,10 @@ using namespace buttontest;
 
 namespace {
 
-const QColor bordure(0x99, 0x8F, 0x82);   // 8556441
-const QColor survol(0xD8, 0xBE, 0x0A);    // 704216
-const QColor clair(0xF8, 0xF4, 0xED);     // 15594744
-const QColor sombre(0x4F, 0x4F, 0x4F);    // 5197647
+const QColor bordure(0x99, 0x8F, 0x82); // 8556441
+const QColor survol(0xD8, 0xBE, 0x0A); // 704216
+const QColor clair(0xF8, 0xF4, 0xED); // 15594744
+const QColor sombre(0x4F, 0x4F, 0x4F); // 5197647
 // The system's button face comes from the application's palette.
 QColor faceBoutonSysteme()
 {

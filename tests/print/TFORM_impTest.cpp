@@ -29,13 +29,15 @@ namespace {
 class SortiesTest : public SortiesApercu {
 public:
     explicit SortiesTest(std::vector<PageRecorder>& rendus)
-        : rendus_(rendus) {}
+        : rendus_(rendus)
+    {
+    }
     void Execute(TFORM_imp& forme, SortieApercu, const std::filesystem::path&) override
     {
         rendus_.emplace_back();
         forme.RendPourSortie(rendus_.back());
     }
-    void ChargeDerniersDocuments(TFORM_imp&) override {}
+    void ChargeDerniersDocuments(TFORM_imp&) override { }
 
 private:
     std::vector<PageRecorder>& rendus_;
@@ -53,7 +55,7 @@ public:
         if (auto f = std::exchange(pendant, nullptr))
             f(forme);
     }
-    void ChargeDerniersDocuments(TFORM_imp&) override {}
+    void ChargeDerniersDocuments(TFORM_imp&) override { }
 };
 
 void touche(TFORM_imp& forme, int cle, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -92,7 +94,7 @@ protected:
     void script(const std::string& texte)
     {
         auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dir.path() / "session.txt"),
-            dir.path() / "windows");
+                                                         dir.path() / "windows");
         runtime_ = runtime.get();
         installWindowRuntime(std::move(runtime));
     }
@@ -272,7 +274,7 @@ TEST_F(Apercu, WithoutAScriptTheFormRunsModallyAndPassesOnAFailureOfTheStudy)
     EXPECT_EQ(ChoixCourant, "LISTE");
 
     EXPECT_THROW(Visualiser([](const std::string&) { throw std::runtime_error("calcul impossible"); }, "K"),
-        std::runtime_error);
+                 std::runtime_error);
     EXPECT_FALSE(FormeApercu()->isVisible());
     EXPECT_EQ(ChoixCourant, "LISTE");
 }

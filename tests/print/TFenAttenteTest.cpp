@@ -81,8 +81,7 @@ TEST(TFenAttente, TurnsTheSpinnerAtEachTick)
         vus.push_back(f.Label1->text());
     }
     const QString base = QString::fromUtf8("Aperçu avant impression");
-    EXPECT_EQ(vus, (std::vector<QString>{base + " | ", base + " / ", base + " - ", base + " | ", base + " \\ ",
-                                         base + " - ", base + " | "}));
+    EXPECT_EQ(vus, (std::vector<QString>{base + " | ", base + " / ", base + " - ", base + " | ", base + " \\ ", base + " - ", base + " | "}));
 }
 
 TEST(TFenAttente, ClosesItselfAtTheMaximumOfItsMode)

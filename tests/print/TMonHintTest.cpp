@@ -31,9 +31,9 @@ TEST(TMonHint, TakesTheShapeOfABalloonWithItsPointer)
     h.ActivateHintData(h.CalcHintRect(200, texte).translated(50, 50), texte);
     const QImage img = h.grab().toImage();
     const QRegion forme = h.mask();
-    EXPECT_TRUE(forme.contains(QPoint(25, 8)));   // the pointer
-    EXPECT_FALSE(forme.contains(QPoint(5, 8)));   // beside it
-    EXPECT_FALSE(forme.contains(QPoint(1, 21)));  // the rounded corner
+    EXPECT_TRUE(forme.contains(QPoint(25, 8))); // the pointer
+    EXPECT_FALSE(forme.contains(QPoint(5, 8))); // beside it
+    EXPECT_FALSE(forme.contains(QPoint(1, 21))); // the rounded corner
     EXPECT_TRUE(forme.contains(QPoint(h.width() / 2, h.height() / 2)));
     EXPECT_EQ(img.pixelColor(h.width() - 8, h.height() / 2), QToolTip::palette().color(QPalette::ToolTipBase));
 }

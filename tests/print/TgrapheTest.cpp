@@ -240,7 +240,7 @@ TEST(Tgraphe, EachPresetIsDrawnAsAnotherProgramReadsIt)
 {
     IFC_REQUIRE_TOOL("wmf2svg");
     const std::vector<std::string> barresSeries = {"#PARAMETRES=TYPEGRAPHE=2", "#VALEURS=#1 30", "#VALEURS=#1 30",
-        "#VALEURS=#2 10", "#VALEURS=#2 10", "#SERIES=#1 Cadres", "#SERIES=#2 Autres"};
+                                                   "#VALEURS=#2 10", "#VALEURS=#2 10", "#SERIES=#1 Cadres", "#SERIES=#2 Autres"};
 
     // Cylinder bars: a body and an elliptic top per bar; the legend gives
     // each series' share.

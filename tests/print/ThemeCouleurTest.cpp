@@ -115,10 +115,10 @@ TEST_F(ThemeCouleurTest, DialogEditsElementsAndWritesColourTexts)
     int questions = 0;
     bool reponse = false;
     ColorChoiceModel::Hooks hooks{[&](const std::string& m) { messages.push_back(m); },
-        [&](const std::string&) {
-            ++questions;
-            return reponse;
-        }};
+                                  [&](const std::string&) {
+                                      ++questions;
+                                      return reponse;
+                                  }};
     ColorChoiceModel dlg(style2015, "", "PELTA", reglages, hooks);
     dlg.ouvre();
     EXPECT_TRUE(style2015); // key absent: the 2015 styles
@@ -128,10 +128,10 @@ TEST_F(ThemeCouleurTest, DialogEditsElementsAndWritesColourTexts)
     EXPECT_TRUE(dlg.quitte());
 
     dlg.choisitElement(6); // "Elément 3 graph"
-    dlg.cliquePreset(3);   // Panel4
+    dlg.cliquePreset(3); // Panel4
     EXPECT_EQ(ThemeCouleur.CouleursGraphiques[3], "1717FF");
     dlg.choisitElement(0); // "Textes"
-    dlg.cliquePreset(4);   // Panel5
+    dlg.cliquePreset(4); // Panel5
     EXPECT_EQ(ThemeCouleur.Elements[1].Couleur.Couleur, 2872831u);
     EXPECT_TRUE(messages.empty());
 
@@ -185,10 +185,9 @@ TEST_F(ThemeCouleurTest, DialogWidgetDrivesTheModel)
     bool style2015 = false;
     int questions = 0;
     TChxCouleur dlg(style2015, "1", "PELTA", reglages, nullptr,
-        {[](const std::string&) {}, [&](const std::string&) {
+                    {[](const std::string&) {}, [&](const std::string&) {
              ++questions;
-             return true;
-         }});
+             return true; }});
     EXPECT_TRUE(style2015);
     dlg.findChild<QToolButton*>("Panel4")->click();
     EXPECT_TRUE(dlg.modele().modifie());

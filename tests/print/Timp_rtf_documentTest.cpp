@@ -110,8 +110,7 @@ public:
         LigneSuivante();
 
         DebutTableau();
-        const char* lignes[3][3] = {{"Catégorie", "Effectif", "Montant"}, {"Cadres", "12", "45 000,00"},
-            {"Non cadres", "30", "12 500,50"}};
+        const char* lignes[3][3] = {{"Catégorie", "Effectif", "Montant"}, {"Cadres", "12", "45 000,00"}, {"Non cadres", "30", "12 500,50"}};
         for (auto& ligne : lignes) {
             DebutRangee(11);
             AjouteColonneTableau(RTF_BLANC, RTF_NOIR, 0, 15, -1, 20.0f, 0, 1);
@@ -184,8 +183,7 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
     EXPECT_EQ(d.pages[1].widthMm, 297);
     EXPECT_EQ(d.pages[1].heightMm, 210);
     EXPECT_EQ(doc.cadreDroite(), 287.0f);
-    EXPECT_EQ(r.titres, (std::vector<std::string>{"IMP_ETUDE EXEMPLE", "Indemnités de fin de carrière;IWPIFC;1",
-                            "Annexe;IWPIFC;2"}));
+    EXPECT_EQ(r.titres, (std::vector<std::string>{"IMP_ETUDE EXEMPLE", "Indemnités de fin de carrière;IWPIFC;1", "Annexe;IWPIFC;2"}));
     EXPECT_EQ(doc.TitreCourant, "Annexe;IWPIFC;2");
 
     // Header: right-aligned on the header/footer margins, page fields expanded.
@@ -260,13 +258,13 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
     }();
     for (const char* attendu : {"{\\header{\n\\tqr\\tx10206\n\\tqr\\tx10206 \\tab\nEtude IFC - page {\\field{\\*\\fldinst {\\cs17  page}}} sur "
                                 "{\\field{\\*\\fldinst {\\cs17  NUMPAGES }}}\n\\par }}",
-             "Imprim\\'e9 le {\\field {\\*\\fldinst {\\cs17  DATE}}} - Page {\\field{\\*\\fldinst {\\cs17  page}}}/",
-             "\\f7\\fs24\\cf\\ri0\\li0\\fi0", "\\fs28\n\\b\n\\cf4\n", "Indemnit\\'e9s de fin de carri\\'e8re\n\\par",
-             "\\'c9t\\'e9 2025 : \\'9cuvre, \\'ab \\'c7A \\'bb et 10 \\'80", "\\tqr\\tx6804 \\tab\nMontant \\'e0 droite",
-             "\\cellx1134", "\\cellx2863", "\\cellx5131", "{\\ql \\~Cat\\'e9gorie\\~ \\cell }",
-             "{\\qc \\~Effectif\\~ \\cell }", "{\\qr \\~45 000,00\\~ \\cell }", "\\clcfpat6\\clshdng4000",
-             "\\widctpar\\intbl\\row\\pard\n\\trowd\\trql ", " \\pard \\qc\n{\\pict\\jpegblip\\picw160\\pich100\\picwgoal1814\\pichgoal1134",
-             "\\sect \n\\sectd \n\\lndscpsxn\\pghsxn11907\\pgwsxn16840", "{/flag ANNEXE flag/}"}) {
+                                "Imprim\\'e9 le {\\field {\\*\\fldinst {\\cs17  DATE}}} - Page {\\field{\\*\\fldinst {\\cs17  page}}}/",
+                                "\\f7\\fs24\\cf\\ri0\\li0\\fi0", "\\fs28\n\\b\n\\cf4\n", "Indemnit\\'e9s de fin de carri\\'e8re\n\\par",
+                                "\\'c9t\\'e9 2025 : \\'9cuvre, \\'ab \\'c7A \\'bb et 10 \\'80", "\\tqr\\tx6804 \\tab\nMontant \\'e0 droite",
+                                "\\cellx1134", "\\cellx2863", "\\cellx5131", "{\\ql \\~Cat\\'e9gorie\\~ \\cell }",
+                                "{\\qc \\~Effectif\\~ \\cell }", "{\\qr \\~45 000,00\\~ \\cell }", "\\clcfpat6\\clshdng4000",
+                                "\\widctpar\\intbl\\row\\pard\n\\trowd\\trql ", " \\pard \\qc\n{\\pict\\jpegblip\\picw160\\pich100\\picwgoal1814\\pichgoal1134",
+                                "\\sect \n\\sectd \n\\lndscpsxn\\pghsxn11907\\pgwsxn16840", "{/flag ANNEXE flag/}"}) {
         SCOPED_TRACE(attendu);
         EXPECT_NE(corps.find(attendu), std::string::npos);
     }
@@ -283,9 +281,9 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
     ASSERT_TRUE(r.rtf.Enregistre(dir.path() / "exemple.doc"));
     if (const char* garde = std::getenv("IFC_KEEP_OUTPUT")) {
         std::filesystem::copy(dir.path() / "exemple.pdf", std::filesystem::path(garde) / "exemple.pdf",
-            std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy(dir.path() / "exemple.doc", std::filesystem::path(garde) / "exemple.doc",
-            std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::overwrite_existing);
     }
     const QImage page1 = renderPage(d, 0, 60);
     EXPECT_EQ(page1.width(), static_cast<int>(210 * 60 / 25.4 + 0.5));
@@ -298,16 +296,16 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2);
     const std::string texte = sortieDe("pdftotext -layout '" + pdf + "' -");
     for (const char* attendu : {"Etude IFC - page 1 sur 2", "Etude IFC - page 2 sur 2", "Page 2/2",
-             "Indemnités de fin de carrière", "Catégorie", "45 000,00", "Été 2025 : œuvre", "Page en paysage"}) {
+                                "Indemnités de fin de carrière", "Catégorie", "45 000,00", "Été 2025 : œuvre", "Page en paysage"}) {
         SCOPED_TRACE(attendu);
         EXPECT_NE(texte.find(attendu), std::string::npos);
     }
     IFC_REQUIRE_TOOL("libreoffice");
     const std::string rtfPdf = sortieDe("cd '" + dir.path().string() + "' && HOME='" + dir.path().string()
-        + "' libreoffice --headless --convert-to pdf exemple.doc >/dev/null 2>&1; pdftotext exemple.pdf - 2>/dev/null");
+                                        + "' libreoffice --headless --convert-to pdf exemple.doc >/dev/null 2>&1; pdftotext exemple.pdf - 2>/dev/null");
     // (the conversion overwrote exemple.pdf with the word processor's rendering)
     for (const char* attendu : {"Indemnités de fin de carrière", "Été 2025", "œuvre", "Catégorie", "45 000,00",
-             "Page en paysage"}) {
+                                "Page en paysage"}) {
         SCOPED_TRACE(attendu);
         EXPECT_NE(rtfPdf.find(attendu), std::string::npos);
     }
@@ -318,9 +316,9 @@ namespace {
 class TIMPVIDE : public Timp_rtf_document {
 public:
     using Timp_rtf_document::Timp_rtf_document;
-    void Imprimer(const std::string&) override {}
-    void EnTete(int) override {}
-    void PiedPage(int) override {}
+    void Imprimer(const std::string&) override { }
+    void EnTete(int) override { }
+    void PiedPage(int) override { }
 };
 
 struct DocumentVide : Rendu {
@@ -343,7 +341,7 @@ TEST(Timp_rtf_document, HeaderAndFooterFields)
     const std::string nb = kPageCountMark;
     const Case cases[] = {
         {"page and count", "Page <%PAGE%>/<%NBPAGE%>", "Page 2/" + nb,
-            "Page {\\field{\\*\\fldinst {\\cs17  page}}}/{\\field{\\*\\fldinst {\\cs17  NUMPAGES }}}"},
+         "Page {\\field{\\*\\fldinst {\\cs17  page}}}/{\\field{\\*\\fldinst {\\cs17  NUMPAGES }}}"},
         {"given value", "Page <%page;12%>", "Page 12", "Page {\\field{\\*\\fldinst {\\cs17  page}}}"},
         {"numbering off removes a lone dash", "- <%PAGE;-1%>", "", ""},
         {"dash with text stays", "Dossier - <%PAGE;-1%>", "Dossier - ", "Dossier - "},
@@ -372,7 +370,7 @@ TEST(Timp_rtf_document, HeaderAndFooterFields)
     ASSERT_GE(c.size(), 5u);
     // The tab stop is also declared where the paragraph starts.
     EXPECT_EQ(std::vector<std::string>(c.end() - 5, c.end()),
-        (std::vector<std::string>{"{\\header{", "\\tqr\\tx10206", "\\tqr\\tx10206 \\tab", "Titre", "\\par }}"}));
+              (std::vector<std::string>{"{\\header{", "\\tqr\\tx10206", "\\tqr\\tx10206 \\tab", "Titre", "\\par }}"}));
 }
 
 TEST(Timp_rtf_document, PageSetUpFontsTitlesAndColumns)
@@ -452,8 +450,7 @@ TEST(Timp_rtf_document, PicturePlacements)
         double gauche;
         const char* rtf;
     };
-    const Case cases[] = {{1, 20, " \\pard \\qc"}, {2, 200 - 21, " \\pard \\qc"}, {3, 20 + (180 - 30) / 2.0, " \\pard \\qc"},
-        {43, 63, "\\pard \\ql  \\tx2438 \\tab "}};
+    const Case cases[] = {{1, 20, " \\pard \\qc"}, {2, 200 - 21, " \\pard \\qc"}, {3, 20 + (180 - 30) / 2.0, " \\pard \\qc"}, {43, 63, "\\pard \\ql  \\tx2438 \\tab "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placement);
         v.rtf.VideCorps();

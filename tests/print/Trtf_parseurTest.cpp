@@ -194,10 +194,10 @@ TEST(Trtf_parseur, PicturesAndColumns)
     rtf.FinSection();
     rtf.FinColonnes();
     const std::vector<std::string> attendu = {"\\sect ", "\\sectd\\sbknone ",
-        "\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\endnhere "
-        "\\cols2\\colsx5103\\endnhere \\colno1\\colw567\\colsr5103 \\colno2\\colw4536\\endnhere ",
-        "{", " \\column ", "\\sect }",
-        "\\sectd\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\sbknone \\endnhere "};
+                                              "\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\endnhere "
+                                              "\\cols2\\colsx5103\\endnhere \\colno1\\colw567\\colsr5103 \\colno2\\colw4536\\endnhere ",
+                                              "{", " \\column ", "\\sect }",
+                                              "\\sectd\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\sbknone \\endnhere "};
     EXPECT_EQ(rtf.Corps(), attendu);
 }
 
@@ -205,8 +205,7 @@ TEST(Trtf_parseur, PicturesAndColumns)
 // a tab stop set by a tabbed write is declared where its paragraph starts.
 TEST(Trtf_parseur, ParagraphsStartAfreshAndDeclareTheirTabStopsFirst)
 {
-    const std::pair<int, const char*> fins[] = {{1, "\\par\\pard"}, {2, "\\par\\pard\\qr"}, {3, "\\par\\pard\\qc"},
-        {4, "\\par\\pard\\qj"}, {0, "\\par\\pard"}};
+    const std::pair<int, const char*> fins[] = {{1, "\\par\\pard"}, {2, "\\par\\pard\\qr"}, {3, "\\par\\pard\\qc"}, {4, "\\par\\pard\\qj"}, {0, "\\par\\pard"}};
     for (const auto& [alignement, fin] : fins) {
         Trtf_parseur rtf;
         rtf.Alignement(alignement);
@@ -222,6 +221,5 @@ TEST(Trtf_parseur, ParagraphsStartAfreshAndDeclareTheirTabStopsFirst)
     rtf.EcritTexte("45 000,00");
     rtf.Tabulation(170, 1);
     rtf.EcritTexte("x");
-    EXPECT_EQ(rtf.Corps(), (std::vector<std::string>{"avant", "\\par\\pard", "\\tql\\tx9639", "\\tqr\\tx8505", "Cadres",
-                               "\\cf1", "\\tqr\\tx8505 \\tab", "45 000,00", "\\tql\\tx9639 \\tab", "x"}));
+    EXPECT_EQ(rtf.Corps(), (std::vector<std::string>{"avant", "\\par\\pard", "\\tql\\tx9639", "\\tqr\\tx8505", "Cadres", "\\cf1", "\\tqr\\tx8505 \\tab", "45 000,00", "\\tql\\tx9639 \\tab", "x"}));
 }

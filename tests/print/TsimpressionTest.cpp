@@ -31,7 +31,7 @@ public:
     using Timp_rtf_document::Timp_rtf_document;
     std::vector<int> entetes, pieds;
 
-    void Imprimer(const std::string&) override {}
+    void Imprimer(const std::string&) override { }
     void EnTete(int genre) override
     {
         entetes.push_back(genre);
@@ -116,7 +116,7 @@ TEST(Tsimpression, StyleSequencesSendOnlyWhatChanges)
         const char* nom;
         bool jeu2015;
         std::vector<std::string> preparation; // styles applied before the record starts
-        std::vector<std::string> styles;      // "name" or "name|suffix" for DefinitStyle
+        std::vector<std::string> styles; // "name" or "name|suffix" for DefinitStyle
         std::vector<std::string> attendu;
     };
     const std::vector<Cas> cas = {
@@ -312,7 +312,7 @@ TEST(Tsimpression, LayoutCommands)
 
     auto paragraphes = [&](size_t debut) {
         return std::count_if(r.rtf.Corps().begin() + static_cast<long>(debut), r.rtf.Corps().end(),
-            [](const std::string& l) { return l.rfind("\\par\\pard", 0) == 0; });
+                             [](const std::string& l) { return l.rfind("\\par\\pard", 0) == 0; });
     };
     size_t debut = r.rtf.Corps().size();
     const double y = r.canevas.yPos();
@@ -330,7 +330,7 @@ TEST(Tsimpression, LayoutCommands)
     const std::vector<std::string>& corps = r.rtf.Corps();
     EXPECT_NE(std::find(corps.begin() + static_cast<long>(debut), corps.end(), "\\tqr\\tx8505 \\tab"), corps.end());
     const auto note = std::find_if(corps.begin() + static_cast<long>(debut), corps.end(),
-        [](const std::string& l) { return l.find("(Montants exprim") == 0; });
+                                   [](const std::string& l) { return l.find("(Montants exprim") == 0; });
     EXPECT_NE(note, corps.end());
     EXPECT_EQ(imp.StyleCourant, "TEXTE1");
 
@@ -597,7 +597,7 @@ TEST(Tsimpression, ReadsEveryRowDefinitionOfTheReports)
                 EXPECT_GE(taille, 0);
                 EXPECT_LE(taille, 20);
                 EXPECT_TRUE(c.Police.Nom.empty() || c.Police.Nom == "Calibri" || c.Police.Nom == "Arial"
-                    || c.Police.Nom == "Times New Roman")
+                            || c.Police.Nom == "Times New Roman")
                     << c.Police.Nom;
             }
             EXPECT_GT(largeur, 0);
@@ -635,8 +635,7 @@ TEST(Tsimpression, RendersADocumentToPdf)
     imp.EcritCellule(2, "Effectif");
     imp.EcritCellule(3, "Montant");
     imp.DefinitColonnes("TBG", " \\ \\ ");
-    const char* lignes[3][3] = {{"Cadres", "12", "45 000,00"}, {"Non cadres", "30", "12 500,50"},
-        {"Dirigeants", "2", "8 000,00"}};
+    const char* lignes[3][3] = {{"Cadres", "12", "45 000,00"}, {"Non cadres", "30", "12 500,50"}, {"Dirigeants", "2", "8 000,00"}};
     int i = 0;
     for (auto& l : lignes) {
         imp.DefinitColonnes((i++ % 2 ? "L2/" : "L1/") + std::string("60,30,30/g,d,d"), " ");

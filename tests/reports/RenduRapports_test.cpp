@@ -20,8 +20,7 @@ TEST(RenduRapports, UntickingThePreviewPagesReachesTheReports)
     InstalleImpressionsAudit();
     InstalleImpressionsEtudes();
     ReportBench b;
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVNB1", "3"}, {"TUOVCOL1003", "Cadres"}, {"ETRMNB1", "1"},
-        {"ETRMCOL1001", "Maladie"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVNB1", "3"}, {"TUOVCOL1003", "Cadres"}, {"ETRMNB1", "1"}, {"ETRMCOL1001", "Maladie"}});
     AjouteImpression("IWIMPTURN", kPrefixeBanc, "");
     AjouteImpression("IWPETATREM", kPrefixeBanc, "");
     TrieVariables();
@@ -33,8 +32,8 @@ TEST(RenduRapports, UntickingThePreviewPagesReachesTheReports)
     for (const EntreePage& e : rendu.ListePages.Entrees)
         liste.push_back(e.Texte);
     const std::vector<std::string> attendu = {"Pourcentages de Turn-over", "    Entête de chapitre...",
-        "    Pourcentages de Turn-over ", "Impression état de rémunération", "    Entête de chapitre...",
-        "    Etat de rémunération"};
+                                              "    Pourcentages de Turn-over ", "Impression état de rémunération", "    Entête de chapitre...",
+                                              "    Etat de rémunération"};
     EXPECT_EQ(liste, attendu);
     EXPECT_EQ(flux.document().pages.size(), 4u);
 

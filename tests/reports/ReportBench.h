@@ -107,7 +107,7 @@ public:
     bool rtfContient(const std::string& s) const
     {
         return std::any_of(rtf.Corps().begin(), rtf.Corps().end(),
-            [&](const std::string& l) { return l.find(s) != std::string::npos; });
+                           [&](const std::string& l) { return l.find(s) != std::string::npos; });
     }
     std::string rtfEntier() const
     {
@@ -169,7 +169,7 @@ inline std::string texteDuPdf(const platform::page::RecordedDocument& pages, con
     EXPECT_TRUE(platform::page::writePdf(pages, pdf, erreur)) << erreur;
     if (const char* copie = std::getenv("RAPPORT_PDF"))
         std::filesystem::copy_file(pdf, std::filesystem::path(copie) / pdf.filename(),
-            std::filesystem::copy_options::overwrite_existing);
+                                   std::filesystem::copy_options::overwrite_existing);
     std::string sortie;
     const std::string commande = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
     if (FILE* f = popen(commande.c_str(), "r")) {

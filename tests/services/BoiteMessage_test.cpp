@@ -12,7 +12,11 @@
 
 namespace {
 
-struct Placed { std::string libelle; int32_t choix; int gauche; };
+struct Placed {
+    std::string libelle;
+    int32_t choix;
+    int gauche;
+};
 
 std::vector<Placed> placed(const MessageBoxLayout& l)
 {
@@ -65,7 +69,15 @@ protected:
 
 TEST(MessageBoxLayout, ButtonsAreCentredOnTheBoxThatFitsTheText)
 {
-    struct Case { const char* name; uint16_t set; int textW; int textH; int w; int h; std::vector<Placed> buttons; };
+    struct Case {
+        const char* name;
+        uint16_t set;
+        int textW;
+        int textH;
+        int w;
+        int h;
+        std::vector<Placed> buttons;
+    };
     const Case cases[] = {
         {"short message, Ok", 4, 120, 17, 380, 137, {{"Ok", 1, 150}}},
         {"long message widens the box", 4, 400, 17, 500, 137, {{"Ok", 1, 210}}},
@@ -73,10 +85,8 @@ TEST(MessageBoxLayout, ButtonsAreCentredOnTheBoxThatFitsTheText)
         {"yes and no, no cancel", 11, 100, 17, 380, 137, {{"Oui", 1, 120}, {"Non", 2, 210}}},
         {"ignore and cancel", 80, 100, 17, 380, 137, {{"Ignorer", 1, 120}, {"Annuler", 2, 210}}},
         // Wide enough for its four buttons.
-        {"for all", 779, 281, 17, 440, 137,
-            {{"Oui", 1, 20}, {"Non", 2, 120}, {"Oui pour tous", 3, 240}, {"Non pour tous", 4, 340}}},
-        {"for all, long message", 779, 401, 17, 501, 137,
-            {{"Oui", 1, 50}, {"Non", 2, 150}, {"Oui pour tous", 3, 270}, {"Non pour tous", 4, 370}}},
+        {"for all", 779, 281, 17, 440, 137, {{"Oui", 1, 20}, {"Non", 2, 120}, {"Oui pour tous", 3, 240}, {"Non pour tous", 4, 340}}},
+        {"for all, long message", 779, 401, 17, 501, 137, {{"Oui", 1, 50}, {"Non", 2, 150}, {"Oui pour tous", 3, 270}, {"Non pour tous", 4, 370}}},
         {"unknown set", 3, 100, 17, 380, 137, {}},
     };
     for (const Case& c : cases) {
@@ -99,12 +109,17 @@ TEST_F(MessageBoxTest, AResponderAnswersInsteadOfAWindow)
     EXPECT_EQ(MessageInformationChoix("Importer ?", 779), 3);
     EXPECT_EQ(MessageInformation("Fait"), 1);
     EXPECT_EQ(BoiteMessage("Titre", "Texte", 80), 1);
-    EXPECT_EQ(asked, (std::vector<std::string> {"Information|Importer ?|779", "Information|Fait|4", "Titre|Texte|80"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Information|Importer ?|779", "Information|Fait|4", "Titre|Texte|80"}));
 }
 
 TEST_F(MessageBoxTest, TheWindowAnswersTheButtonClickedAndZeroWhenClosed)
 {
-    struct Case { const char* name; uint16_t set; QString click; int32_t answer; };
+    struct Case {
+        const char* name;
+        uint16_t set;
+        QString click;
+        int32_t answer;
+    };
     const Case cases[] = {
         {"Ok", 4, "Ok", 1},
         {"Ok closed", 4, "", 0},
@@ -155,7 +170,7 @@ TEST(SiProcedure, RunsOneProcedureAndDropsItsError)
     SiProcedure(false, first, second, "IFC", "");
     SiProcedure(true, first, second, "", "X");
     EXPECT_NO_THROW(SiProcedure(false, first, failing, "", ""));
-    EXPECT_EQ(calls, (std::vector<std::string> {"1:IFC", "2:-", "1:-"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:IFC", "2:-", "1:-"}));
     EXPECT_EQ(SiVariant(true, std::string("a"), std::string("b")), "a");
     EXPECT_EQ(SiVariant(false, 1, 2), 2);
 }

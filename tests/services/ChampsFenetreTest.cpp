@@ -9,7 +9,8 @@
 
 namespace {
 
-const std::string appelInterrupteur = "Ex\xC3\xA9" "cute(\"EstUnInterrupteur\", \"";
+const std::string appelInterrupteur = "Ex\xC3\xA9"
+                                      "cute(\"EstUnInterrupteur\", \"";
 const std::string retourInterrupteur = "RECUPERE,gsEstUnInterrupteurRetour";
 
 std::string question(const std::string& controle) { return appelInterrupteur + controle + "\")"; }
@@ -50,7 +51,12 @@ private:
 
 TEST(ChampsFenetre, ShowingAFieldSendsTheSwitchValueOnlyToSwitches)
 {
-    struct Case { const char* name; const char* champ; const char* valeur; std::vector<std::string> commandes; };
+    struct Case {
+        const char* name;
+        const char* champ;
+        const char* valeur;
+        std::vector<std::string> commandes;
+    };
     const std::vector<Case> cases = {
         {"yes into a switch", "ACTIF", "O", {question("ACTIF"), retourInterrupteur, "AFFICHE,ACTIF=1"}},
         {"no into a switch, trailing blank", "ACTIF", "N  ", {question("ACTIF"), retourInterrupteur, "AFFICHE,ACTIF=0"}},
@@ -81,12 +87,9 @@ TEST(ChampsFenetre, ReadingAFieldTurnsSwitchesBackAndCutsColumns)
         std::vector<std::string> commandes;
     };
     const std::vector<Case> cases = {
-        {"switch holding 0", "ACTIF", -1, "0", "N",
-         {"ECRAN,RECUPERE,ACTIF", question("ACTIF"), retourInterrupteur}},
-        {"switch of a list row", "ACTIF,3", -1, "1", "O",
-         {"ECRAN,RECUPERE,ACTIF,3", question("ACTIF"), retourInterrupteur}},
-        {"numeric field holding 1", "NBSAL", -1, "1", "1",
-         {"ECRAN,RECUPERE,NBSAL", question("NBSAL"), retourInterrupteur}},
+        {"switch holding 0", "ACTIF", -1, "0", "N", {"ECRAN,RECUPERE,ACTIF", question("ACTIF"), retourInterrupteur}},
+        {"switch of a list row", "ACTIF,3", -1, "1", "O", {"ECRAN,RECUPERE,ACTIF,3", question("ACTIF"), retourInterrupteur}},
+        {"numeric field holding 1", "NBSAL", -1, "1", "1", {"ECRAN,RECUPERE,NBSAL", question("NBSAL"), retourInterrupteur}},
         {"plain text", "NOM ", 0, "Dupont", "Dupont", {"ECRAN,RECUPERE,NOM"}},
         {"second column", "LIGNE", 2, "a\tb\tc", "b", {"ECRAN,RECUPERE,LIGNE"}},
         {"column past the line", "LIGNE", 5, "a\tb\tc", "", {"ECRAN,RECUPERE,LIGNE"}},
@@ -109,7 +112,12 @@ TEST(ChampsFenetre, ReadingAFieldTurnsSwitchesBackAndCutsColumns)
 
 TEST(ChampsFenetre, ChoosingFromAList)
 {
-    struct Case { const char* name; const char* ligne; int32_t colonne; const char* lu; };
+    struct Case {
+        const char* name;
+        const char* ligne;
+        int32_t colonne;
+        const char* lu;
+    };
     const Case cases[] = {
         {"one text without tabs", "DUPONT Jean", 1, "DUPONT Jean"},
         {"third column", "0100004\tDUPONT\tJean", 3, "Jean"},

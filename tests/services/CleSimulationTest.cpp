@@ -99,7 +99,8 @@ TEST(CleSimulation, TakesAFreshKeyRatherThanALongerOne)
     for (int pas : {60000, 1, -10000}) {
         SCOPED_TRACE(pas);
         ScopedFixedClock horloge(quatorzeHeures);
-        std::string cle = pas == 1 ? "20250305199999" : pas < 0 ? "20250305100000" : "20250305143012";
+        std::string cle = pas == 1 ? "20250305199999" : pas < 0 ? "20250305100000"
+                                                                : "20250305143012";
         const std::string nouvelle = IncrementeCle(cle, pas);
         EXPECT_EQ(nouvelle, "20250305143013"); // the clock one second later
         EXPECT_EQ(cle, nouvelle);

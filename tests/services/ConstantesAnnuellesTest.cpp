@@ -15,7 +15,12 @@ protected:
 
 TEST_F(ConstantesAnnuelles, CeilingAndRatesByYear)
 {
-    struct Case { const char* annee; float plafond; float tauxA; float tauxB; };
+    struct Case {
+        const char* annee;
+        float plafond;
+        float tauxA;
+        float tauxB;
+    };
     const Case cases[] = {
         {"1990", 28224, 0.068f, 0.082f}, // before the first known year: its values
         {"2016", 38616, 0.068f, 0.082f},
@@ -30,7 +35,7 @@ TEST_F(ConstantesAnnuelles, CeilingAndRatesByYear)
         {"2026", 48060, 0.075f, 0.092f},
         {"2040", 48060, 0.075f, 0.092f}, // after the last known year: its values
         {"20235", 43992, 0.075f, 0.092f}, // cut to 4 characters
-        {"", 48060, 0.075f, 0.092f},      // the clock's year
+        {"", 48060, 0.075f, 0.092f}, // the clock's year
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.annee);

@@ -36,7 +36,9 @@ TEST(Conversions, ReadsNumbersLeniently)
         {"1e", 0, 0},
         {k255 + "42" + k255, 42, 42},
         // Only the first 30 characters count.
-        {"123456789012345678901234567890" "12345", 123456789012345678901234567890.0,
+        {"123456789012345678901234567890"
+         "12345",
+         123456789012345678901234567890.0,
          123456789012345678901234567890.0},
     };
     for (const Cas& c : cas) {
@@ -133,8 +135,12 @@ TEST(Conversions, WritesNumbers)
 TEST(Conversions, GroupsThousands)
 {
     const std::vector<std::pair<std::string, std::string>> cas = {
-        {"1234567", "1 234 567"}, {"123456", "123 456"}, {"-1234567", "-1 234 567"},
-        {"-123456", "- 123 456"}, {"999", "999"},       {"1000", "1 000"},
+        {"1234567", "1 234 567"},
+        {"123456", "123 456"},
+        {"-1234567", "-1 234 567"},
+        {"-123456", "- 123 456"},
+        {"999", "999"},
+        {"1000", "1 000"},
         {"", ""},
         // Kept to 30 characters: what the spaces push out is lost.
         {"123456789012345678901234567", "123 456 789 012 345 678 901 2"},
@@ -199,7 +205,9 @@ TEST(Conversions, TextTools)
     EXPECT_EQ(PremiereMajuscule("\xC3\xA9mile"), "\xC3\xA9mile");
     EXPECT_EQ(PremiereMajuscule(""), "");
 
-    EXPECT_EQ(MajusculeSansAccent("\xC3\xA9l\xC3\xA8ve \xC3\xA0 l'\xC3\xA9" "cole"), "ELEVE A L'ECOLE");
+    EXPECT_EQ(MajusculeSansAccent("\xC3\xA9l\xC3\xA8ve \xC3\xA0 l'\xC3\xA9"
+                                  "cole"),
+              "ELEVE A L'ECOLE");
     EXPECT_EQ(MajusculeSansAccent("\xC3\x89T\xC3\x89"), "\xC3\x89T\xC3\x89");
     EXPECT_EQ(MajusculeSansAccent("\xC3\xB3"), "\xC3\xB3");
     EXPECT_EQ(SupprimeAccents("\xC3\x84\xC3\x85\xC3\x87\xC3\x96\xC3\x9C\xC3\xBB"), "aacouu");

@@ -11,14 +11,22 @@ namespace {
 // The clock stands on Wednesday 5 March 2025, 09:05:03.007; no working date.
 class Dates : public ::testing::Test {
 protected:
-    void SetUp() override { resetDossierContext(); DateTravail.clear(); }
+    void SetUp() override
+    {
+        resetDossierContext();
+        DateTravail.clear();
+    }
     void TearDown() override { resetDossierContext(); }
     ScopedFixedClock horloge{{2025, 3, 5, 9, 5, 3, 7}};
 };
 
 TEST_F(Dates, DayNumbersOnThe365DayCalendar)
 {
-    struct Case { const char* name; const char* date; int32_t numero; };
+    struct Case {
+        const char* name;
+        const char* date;
+        int32_t numero;
+    };
     const Case cases[] = {
         {"29 February", "20240229", 738820},
         {"1 March is the same day", "20240301", 738820},
@@ -128,7 +136,11 @@ TEST_F(Dates, NumericFormatsAndReorderings)
 
 TEST_F(Dates, TypedDatesToYearMonthDay)
 {
-    struct Case { const char* saisie; char separateur; const char* date; };
+    struct Case {
+        const char* saisie;
+        char separateur;
+        const char* date;
+    };
     const Case cases[] = {
         {"05/03/25", '/', "20250305"},
         {"05/03/85", '/', "19850305"},

@@ -28,7 +28,7 @@ std::vector<LigneReference> deLaTable(const std::vector<LigneReference>& lignes,
 {
     std::vector<LigneReference> r;
     std::copy_if(lignes.begin(), lignes.end(), std::back_inserter(r),
-        [&](const LigneReference& l) { return l.table == table; });
+                 [&](const LigneReference& l) { return l.table == table; });
     return r;
 }
 
@@ -42,8 +42,8 @@ struct Regle {
 Regle regle(const LigneReference& r)
 {
     return {r.texte(3), r.texte(4), static_cast<int>(r.nombre(5, 1)), static_cast<int>(r.nombre(5, 2)),
-        static_cast<int>(r.nombre(6, 1)), static_cast<int>(r.nombre(6, 2)), static_cast<float>(r.nombre(8, 1)),
-        static_cast<float>(r.nombre(8, 2)), static_cast<float>(r.nombre(9)), static_cast<float>(r.nombre(10))};
+            static_cast<int>(r.nombre(6, 1)), static_cast<int>(r.nombre(6, 2)), static_cast<float>(r.nombre(8, 1)),
+            static_cast<float>(r.nombre(8, 2)), static_cast<float>(r.nombre(9)), static_cast<float>(r.nombre(10))};
 }
 
 // Months granted by rule rows, read as the valuation does: rows of the
@@ -51,7 +51,7 @@ Regle regle(const LigneReference& r)
 // departure; each gives (S - ANDEB + 1) x NBMOISB + NBMOISA when S is above
 // ANDEB, else NBMOISA, rounded to three decimals and capped by MAX.
 double mois(const std::vector<Regle>& regles, const std::string& qualification, const std::string& type, int age,
-    double anciennete)
+            double anciennete)
 {
     double total = 0;
     for (const Regle& r : regles) {
@@ -74,20 +74,20 @@ struct CasMois {
 };
 
 const CasMois kCasMois[] = {
-    {"3", 60, 5, 1.25},    // a quarter of a month per year
-    {"3", 60, 14, 3.832},  // 10 x 1/4, then 1/3 from the 11th year (0.333 a year)
-    {"3", 60, 0.5, 0},     // less than a year
+    {"3", 60, 5, 1.25}, // a quarter of a month per year
+    {"3", 60, 14, 3.832}, // 10 x 1/4, then 1/3 from the 11th year (0.333 a year)
+    {"3", 60, 0.5, 0}, // less than a year
     {"3", 60, 10, 2.5},
     {"3", 60, 30, 9.16},
     {"1", 65, 5, 1.25},
     {"1", 67, 14, 3.832},
-    {"1", 64, 14, 0},      // retirement by the employer from 65 only
+    {"1", 64, 14, 0}, // retirement by the employer from 65 only
     {"2", 62, 9, 0},
     {"2", 62, 12, 0.5},
     {"2", 62, 15, 1},
     {"2", 62, 25, 1.5},
     {"2", 62, 40, 2},
-    {"2", 65, 40, 0},      // voluntary departure up to 65
+    {"2", 65, 40, 0}, // voluntary departure up to 65
 };
 
 void verifieMoisLegaux(const std::vector<Regle>& regles)
@@ -107,11 +107,8 @@ TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
     std::map<std::string, int> parTable;
     for (const auto& l : lignes)
         ++parTable[l.table];
-    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485},
-                            {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1},
-                            {"MESSAGES", 7}}));
-    EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE",
-                                            "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES"}));
+    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485}, {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1}, {"MESSAGES", 7}}));
+    EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE", "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES"}));
 
     std::map<std::string, double> survivants;
     for (const auto& l : deLaTable(lignes, "MORTALIT"))
@@ -166,7 +163,7 @@ TEST(DonneesReference, AgreementsInForceCarryTheirIdccAndTheLegalMinimumFlag)
 {
     const auto conventions = deLaTable(donneesLivrees(), "CCN");
     const auto bet = std::find_if(conventions.begin(), conventions.end(),
-        [](const LigneReference& l) { return l.texte(3) == "1486"; });
+                                  [](const LigneReference& l) { return l.texte(3) == "1486"; });
     ASSERT_NE(bet, conventions.end());
     EXPECT_EQ(bet->texte(1), "01486");
     EXPECT_EQ(bet->texte(2), "Bureaux d'\xC3\xA9tudes techniques");
@@ -179,7 +176,7 @@ TEST(DonneesReference, AgreementsInForceCarryTheirIdccAndTheLegalMinimumFlag)
     }
     // 00507 is no longer in force (replaced by 01486).
     EXPECT_TRUE(std::none_of(conventions.begin(), conventions.end(),
-        [](const LigneReference& l) { return l.texte(1) == "00507"; }));
+                             [](const LigneReference& l) { return l.texte(1) == "00507"; }));
 }
 
 TEST(DonneesReference, LegalRowsGiveTheLegalMonths)
@@ -233,7 +230,8 @@ TEST(DonneesReference, LegalRowsPrintAsTheLegalMinimumChapter)
         const int ageDe = static_cast<int>(r.nombre(5, 1)), ageA = static_cast<int>(r.nombre(5, 2));
         if (r.texte(4) != type) {
             type = r.texte(4);
-            std::string titre = type == "1" ? "Mise à la retraite" : type == "2" ? "Départ volontaire" : "Licenciement";
+            std::string titre = type == "1" ? "Mise à la retraite" : type == "2" ? "Départ volontaire"
+                                                                                 : "Licenciement";
             if (ageDe != 0 && ageA == 99)
                 titre += " à partir de " + std::to_string(ageDe) + " ans";
             else if (ageDe == 0 && ageA != 99)
@@ -296,7 +294,9 @@ TEST(DonneesReference, MalformedOwnFilesAreRefusedWithTheirLine)
         {"# commentaire\n" + entete + "\n00099;ARRCO;1,5\n", "ligne 4 : la valeur de la colonne 3:VALPOINT « 1,5 » n'est pas un nombre"},
         {entete + "00099;ARRCO;1e999\n", "n'est pas un nombre"},
         {entete + "000990;ARRCO;1\n", "« 000990 » dépasse 5 caractères"},
-        {entete + "00099;Caisse \xC5\x82\xC3\xB3" "dzka;1\n", "contient un caractère que les tables ne peuvent pas enregistrer"},
+        {entete + "00099;Caisse \xC5\x82\xC3\xB3"
+                  "dzka;1\n",
+         "contient un caractère que les tables ne peuvent pas enregistrer"},
         {entete + "00099;A;1\n00099;B;2\n", "ligne 3 : ligne en double pour la clé de la table CAISSRET"},
         {entete + "00099;Caisse \xE9;1\n", "le fichier n'est pas un texte UTF-8"},
     };
@@ -313,7 +313,7 @@ TEST(DonneesReference, MalformedOwnFilesAreRefusedWithTheirLine)
     }
 
     writeBytes(dir.path() / "IFC.csv", "1;2;3;4;5.1;5.2;6.1;6.2;7.1;7.2;8.1;8.2;9;10\n00000;001;1;1;65;99;1;10;0;99;0;0.25;1;40000\n"
-                                  "00000;002;1;1;65;99000;1;10;0;99;0;0.25;1;999\n");
+                                       "00000;002;1;1;65;99000;1;10;0;99;0;0.25;1;999\n");
     std::vector<LigneReference> lignes;
     std::string erreur;
     EXPECT_FALSE(LitTableDonnees(dir.path() / "IFC.csv", "IFC", lignes, erreur));
@@ -416,7 +416,7 @@ TEST(DonneesReference, CeilingOfAYearIsTheOneInForceOnTheFirstOfJanuary)
     TempDir dir;
     const auto chemin = dir.path() / "pass.csv";
     writeBytes(chemin, "date_effet;plafond_annuel;unite\n1999-01-01;173640;FRF\n2001-01-01;20000;EUR\n"
-                  "2001-07-01;21000;EUR\n2003-01-01;23000;EUR\n");
+                       "2001-07-01;21000;EUR\n2003-01-01;23000;EUR\n");
     std::vector<LigneReference> lignes;
     std::string erreur;
     ASSERT_TRUE(LitPlafondsSecu(chemin, 2001, lignes, erreur)) << erreur;
@@ -432,7 +432,7 @@ TEST(DonneesReference, CeilingOfAYearIsTheOneInForceOnTheFirstOfJanuary)
     };
     const std::vector<Cas> cas = {
         {1999, "date_effet;plafond_annuel;unite\n1999-01-01;173640;FRF\n2002-01-01;28224;EUR\n",
-            "ligne 2 : plafond en « FRF » au lieu d'euros"},
+         "ligne 2 : plafond en « FRF » au lieu d'euros"},
         {1998, "date_effet;plafond_annuel;unite\n1999-01-01;1;EUR\n", "aucun plafond en vigueur au 1er janvier 1998"},
         {2000, "date_effet;plafond_annuel;unite\n2000-01-01;null;EUR\n", "plafond annuel « null » invalide"},
         {2000, "date_effet;plafond_annuel;unite\n2000-13-01;1;EUR\n", "date d'effet « 2000-13-01 » invalide"},
@@ -456,8 +456,7 @@ TEST(DonneesReference, AgreementListKeepsAgreementsInForceOnly)
     const std::string entete = "IDCC;Libellé;IDCCactif;LibelléCourt\n";
     const std::string longLibelle = "Convention des entreprises de l'économie sociale et solidaire, "
                                     "des coopératives et des mutuelles réunies";
-    writeBytes(chemin, entete + "00001;Ancienne;0;Ancienne\n00016;Transports routiers;1;Transports routiers\n"
-            + "03239;Longue;1;" + longLibelle + "\n07501;Crédit agricole;1;\n");
+    writeBytes(chemin, entete + "00001;Ancienne;0;Ancienne\n00016;Transports routiers;1;Transports routiers\n" + "03239;Longue;1;" + longLibelle + "\n07501;Crédit agricole;1;\n");
     std::vector<LigneReference> lignes;
     std::string erreur;
     ASSERT_TRUE(LitConventionsIDCC(chemin, lignes, erreur)) << erreur;
@@ -541,7 +540,7 @@ TEST_F(DonneesReferenceTables, FirstStartFillsTheTablesTheProgramReads)
 {
     ASSERT_TRUE(installe());
 
-    for (const auto& [sigle, survivants] : {std::pair {"TD1416M060", 89507}, std::pair {"TD1416F065", 92331}}) {
+    for (const auto& [sigle, survivants] : {std::pair{"TD1416M060", 89507}, std::pair{"TD1416F065", 92331}}) {
         HLitRecherche("MORTALIT", "SIGLE", sigle);
         ASSERT_FALSE(HEnDehors());
         EXPECT_EQ(MORTALIT.keyText(1), sigle);
@@ -579,8 +578,8 @@ TEST_F(DonneesReferenceTables, FirstStartFillsTheTablesTheProgramReads)
         EXPECT_EQ(IFC.integer(7, 1), 0);
         EXPECT_EQ(IFC.integer(7, 2), 99);
         regles.push_back({IFC.text(3), IFC.text(4), IFC.integer(5, 1), IFC.integer(5, 2), IFC.integer(6, 1),
-            IFC.integer(6, 2), static_cast<float>(IFC.real(8, 1)), static_cast<float>(IFC.real(8, 2)),
-            static_cast<float>(IFC.real(9)), static_cast<float>(IFC.real(10))});
+                          IFC.integer(6, 2), static_cast<float>(IFC.real(8, 1)), static_cast<float>(IFC.real(8, 2)),
+                          static_cast<float>(IFC.real(9)), static_cast<float>(IFC.real(10))});
     }
     EXPECT_EQ(regles.size(), 40u);
     verifieMoisLegaux(regles);
@@ -614,7 +613,8 @@ TEST_F(DonneesReferenceTables, ASecondStartChangesNothing)
     // The user edits a shipped agreement and removes an ANNEXE item.
     HLitRecherche("CCN", "CCN", "01486");
     ASSERT_EQ(CCN.text(1), "01486");
-    CCN.setText(2, "BET (modifi\xC3\xA9" "e)");
+    CCN.setText(2, "BET (modifi\xC3\xA9"
+                   "e)");
     HModifie("CCN");
     HLitRecherche("ANNEXE", "CODRUBR", "03004");
     ASSERT_EQ(ANNEXE.keyText(1), "03004");
@@ -655,7 +655,7 @@ TEST_F(DonneesReferenceTables, ABadFileLeavesItsTableEmptyUntilItIsMended)
     const auto annexe = contenu("ANNEXE");
     writeBytes(bareme, sain);
     std::filesystem::copy_file(DossierDonneesReference() / "tables" / "MESSAGES.csv",
-        source.path() / "tables" / "MESSAGES.csv");
+                               source.path() / "tables" / "MESSAGES.csv");
     std::string erreur;
     EXPECT_TRUE(InstalleDonneesReference(source.path(), erreur)) << erreur;
     HFerme("");
@@ -728,12 +728,16 @@ TEST(DonneesReference, DefaultRatesFileIsCheckedEntryByEntry)
              for (int e = 1; e <= 26; ++e)
                  t += "\"a;b\";0.01;" + std::to_string(e) + ";0.02;0.03;x\n";
              return t;
-         }(), ""},
+         }(),
+         ""},
         {"quoted texts with separators", entete + lignes, ""},
         {"missing column", "entry;label;total;employer\n1;a;0;0\n", "la colonne \xC2\xAB employee \xC2\xBB manque"},
-        {"missing entry", entete + sans(ligne7), "l'entr\xC3\xA9" "e 7 manque"},
-        {"entry twice", entete + lignes + ligne7, "ligne 28 : entr\xC3\xA9" "e 7 en double"},
-        {"entry out of range", entete + lignes + "27;a;0;0;0\n", "ligne 28 : entr\xC3\xA9" "e \xC2\xAB 27 \xC2\xBB invalide"},
+        {"missing entry", entete + sans(ligne7), "l'entr\xC3\xA9"
+                                                 "e 7 manque"},
+        {"entry twice", entete + lignes + ligne7, "ligne 28 : entr\xC3\xA9"
+                                                  "e 7 en double"},
+        {"entry out of range", entete + lignes + "27;a;0;0;0\n", "ligne 28 : entr\xC3\xA9"
+                                                                 "e \xC2\xAB 27 \xC2\xBB invalide"},
         {"unreadable rate", entete + sans(ligne7) + "7;a;0,03;0.02;0.01\n", "ligne 27 : valeur \xC2\xAB 0,03 \xC2\xBB"},
         {"unclosed quote", entete + sans(ligne7) + "7;\"a;0.03;0.02;0.01\n", "ligne 27 : guillemet non ferm\xC3\xA9"},
         {"short line", entete + sans(ligne7) + "7;a;0.03;0.02\n", "ligne 27 : 4 valeurs au lieu de 5"},

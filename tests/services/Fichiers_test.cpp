@@ -26,8 +26,8 @@ void writeJpeg(const fs::path& p, int width, int height)
     fs::create_directories(p.parent_path());
     FILE* out = std::fopen(p.c_str(), "wb");
     ASSERT_NE(out, nullptr);
-    jpeg_compress_struct info {};
-    jpeg_error_mgr error {};
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
     info.err = jpeg_std_error(&error);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, out);
@@ -118,7 +118,10 @@ TEST_F(FilesTest, FolderEmptyingKeepsSubFoldersAndDeletionSaysWhenItFails)
 
 TEST_F(FilesTest, WorkFolderIsATimestampUnderTempPrivateAndWritable)
 {
-    struct Case { const char* current; const char* temp; };
+    struct Case {
+        const char* current;
+        const char* temp;
+    };
     const Case cases[] = {{"APP/SOURCES", "APP/TEMP"}, {"APP", "APP/TEMP"}, {"APP/sources", "APP/TEMP"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
@@ -179,7 +182,7 @@ TEST_F(FilesTest, EscapeEndsTheProgramWaitedFor)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&window, &press);
         ++pressesSeen;
-        return RuntimeAnswer {};
+        return RuntimeAnswer{};
     };
     EXPECT_TRUE(LanceEtAttend("sleep", {"30"}, &code));
     EXPECT_EQ(code, 128 + 9);
@@ -225,7 +228,11 @@ TEST_F(FilesTest, LogoSizeFitsThe32By21Box)
     writeJpeg(at("l/21x32.jpg"), 21, 32);
     writeBytes(at("l/texte.jpg"), "pas une image");
     writeBytes(at("l/tronque.jpg"), readBytes(IFC_TEST_FIXTURES "/services/logo640x480.jpg").substr(0, 40));
-    struct Case { std::string file; int w; int h; };
+    struct Case {
+        std::string file;
+        int w;
+        int h;
+    };
     const Case cases[] = {
         {IFC_TEST_FIXTURES "/services/logo640x480.jpg", 28, 21},
         {at("l/800x200.jpg"), 32, 8},

@@ -16,7 +16,14 @@ protected:
 
 TEST_F(FormatFrancais, DatesInWords)
 {
-    struct Case { const char* date; bool jourSemaine; bool prefixe; int forme; bool jourForce; const char* texte; };
+    struct Case {
+        const char* date;
+        bool jourSemaine;
+        bool prefixe;
+        int forme;
+        bool jourForce;
+        const char* texte;
+    };
     const Case cases[] = {
         {"20250305", false, false, 2, false, " 5-03-2025"},
         {"20250305", true, true, 1, false, " le mercredi 5 Mars 2025"},
@@ -48,11 +55,20 @@ TEST_F(FormatFrancais, CivilitiesAndMaritalStatus)
     EXPECT_EQ(Civilite("3", false, true), "Mademoiselle");
     EXPECT_EQ(Civilite("4", true, false), "");
 
-    struct Case { const char* code; const char* sexe; const char* mot; };
+    struct Case {
+        const char* code;
+        const char* sexe;
+        const char* mot;
+    };
     const Case cases[] = {
-        {"v", "2", "veuve"},     {"V", " 1", "veuf"},          {"X", "1", "célibataire"},
-        {"C", "2", "célibataire"}, {" m ", "2", "mariée"},     {"P", "", "pacsée"},
-        {"D", "1", "divorcé"},   {"U", "2", "en union libre"},
+        {"v", "2", "veuve"},
+        {"V", " 1", "veuf"},
+        {"X", "1", "célibataire"},
+        {"C", "2", "célibataire"},
+        {" m ", "2", "mariée"},
+        {"P", "", "pacsée"},
+        {"D", "1", "divorcé"},
+        {"U", "2", "en union libre"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -65,7 +81,13 @@ TEST_F(FormatFrancais, CivilitiesAndMaritalStatus)
 
 TEST_F(FormatFrancais, Amounts)
 {
-    struct Case { const char* name; const char* monnaie; bool avecMonnaie; double montant; const char* texte; };
+    struct Case {
+        const char* name;
+        const char* monnaie;
+        bool avecMonnaie;
+        double montant;
+        const char* texte;
+    };
     const Case cases[] = {
         {"separators and euro sign", "E", true, 1234567.4, "1 234 567 €"},
         {"rounds to the unit", "E", false, 999.5, "1 000"},

@@ -57,7 +57,12 @@ TEST(DecoupeListe, SplitsKeepingEmptyValuesAndCountingToTheLastFilledOne)
     std::string forty;
     for (int i = 1; i <= 40; ++i)
         forty += "V" + std::to_string(i) + ",";
-    struct Case { const char* name; std::string text; std::string count; std::vector<std::string> kept; };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string count;
+        std::vector<std::string> kept;
+    };
     const Case cases[] = {
         {"empty value in the middle", "DURAND,,12", "03", {"DURAND", "", "12"}},
         {"commas only", ",,", "00", {"", ""}},
@@ -87,16 +92,20 @@ TEST(DecoupeListe, AGivenSeparatorServesOneCall)
     TTableParam t;
     DecoupeListe("A;B,C", t, ";");
     EXPECT_EQ(t[0], "02");
-    EXPECT_EQ(values(t, 2), (std::vector<std::string> {"A", "B,C"}));
+    EXPECT_EQ(values(t, 2), (std::vector<std::string>{"A", "B,C"}));
     EXPECT_EQ(SeparateurListe, ",");
 }
 
 TEST_F(ParamFiles, ReadsTheValueAfterTheFirstEqualsSignUntrimmed)
 {
     writeBytes(param(),
-        "; réglages\r\n[Autre]\r\nUSER=AUTRE,\r\n[COMPOSANTS]\r\nUser=MERIDOCASTEL\r\nLSTENT= 01,a=b,\xE9t\xE9\r\n"
-        "VIDE=\r\nBLANCS=   \r\n");
-    struct Case { const char* key; std::string count; std::vector<std::string> kept; };
+               "; réglages\r\n[Autre]\r\nUSER=AUTRE,\r\n[COMPOSANTS]\r\nUser=MERIDOCASTEL\r\nLSTENT= 01,a=b,\xE9t\xE9\r\n"
+               "VIDE=\r\nBLANCS=   \r\n");
+    struct Case {
+        const char* key;
+        std::string count;
+        std::vector<std::string> kept;
+    };
     const Case cases[] = {
         {"USER", "01", {"MERIDOCASTEL"}},
         {"lstent", "03", {" 01", "a=b", "été"}},
@@ -151,7 +160,7 @@ TEST_F(ParamFiles, WritingAKeyChangesOnlyItsLine)
 
     LitListeIni("..\\FIC01\\PARAM.DTA", "nouveau", TableParam, "COMPOSANTS");
     EXPECT_EQ(TableParam[0], "03");
-    EXPECT_EQ(values(TableParam, 3), (std::vector<std::string> {"Société", "", "3"}));
+    EXPECT_EQ(values(TableParam, 3), (std::vector<std::string>{"Société", "", "3"}));
 }
 
 // Comments, lines that are no key, line ends and characters that
@@ -165,11 +174,11 @@ TEST_F(ParamFiles, ARewriteKeepsEveryOtherLineByteForByte)
     };
     const Cas cas[] = {
         {"Windows-1252", "# note \xE9t\xE9\n[COMPOSANTS]\nligne libre sans cl\xE9\r\nCODSOC=X,\nUSER=Andr\xE9,\n;fin",
-            "# note \xE9t\xE9\n[COMPOSANTS]\nligne libre sans cl\xE9\r\n" + withCommas("CODSOC=01000001", 32)
-                + "\nUSER=Andr\xE9,\n;fin"},
+         "# note \xE9t\xE9\n[COMPOSANTS]\nligne libre sans cl\xE9\r\n" + withCommas("CODSOC=01000001", 32)
+             + "\nUSER=Andr\xE9,\n;fin"},
         {"UTF-8 beyond Windows-1252", "[COMPOSANTS]\r\n# \xE2\x9C\x93 v\xC3\xA9rifi\xC3\xA9\r\nUSER=\xE2\x98\x85,\r\nCODSOC=X,\r\n",
-            "[COMPOSANTS]\r\n# \xE2\x9C\x93 v\xC3\xA9rifi\xC3\xA9\r\nUSER=\xE2\x98\x85,\r\n" + withCommas("CODSOC=01000001", 32)
-                + "\r\n"},
+         "[COMPOSANTS]\r\n# \xE2\x9C\x93 v\xC3\xA9rifi\xC3\xA9\r\nUSER=\xE2\x98\x85,\r\n" + withCommas("CODSOC=01000001", 32)
+             + "\r\n"},
         {"with a byte order mark", "\xEF\xBB\xBF[COMPOSANTS]\nCODSOC=X,", "\xEF\xBB\xBF[COMPOSANTS]\n" + withCommas("CODSOC=01000001", 32)},
     };
     for (const Cas& c : cas) {
@@ -234,13 +243,13 @@ TEST_F(ParamTable, ReadsTheRowOfTheKeyAskedOnly)
     std::string rowKey = "NUMSOC";
     setParamDTASearch([&](const std::string& v) {
         asked = v;
-        return LigneParamDTA {RechercheParamDTA::Trouvee, rowKey, "000120,,X"};
+        return LigneParamDTA{RechercheParamDTA::Trouvee, rowKey, "000120,,X"};
     });
     TTableParam t;
     LitListeParamDTA(" numsoc", t);
     EXPECT_EQ(asked, "NUMSOC");
     EXPECT_EQ(t[0], "03");
-    EXPECT_EQ(values(t, 3), (std::vector<std::string> {"000120", "", "X"}));
+    EXPECT_EQ(values(t, 3), (std::vector<std::string>{"000120", "", "X"}));
 
     // The search may land on the next key: that row is not the one asked.
     rowKey = "NUMSOC2";
@@ -254,8 +263,8 @@ TEST_F(ParamTable, ALockedRowIsTriedAgainThenGivenUp)
     setParamDTALockWait(1ms, 10000ms);
     int tries = 0;
     setParamDTASearch([&](const std::string&) {
-        return ++tries < 3 ? LigneParamDTA {RechercheParamDTA::BloqueeAilleurs, "", ""}
-                           : LigneParamDTA {RechercheParamDTA::Trouvee, "NUMSOC", "7"};
+        return ++tries < 3 ? LigneParamDTA{RechercheParamDTA::BloqueeAilleurs, "", ""}
+                           : LigneParamDTA{RechercheParamDTA::Trouvee, "NUMSOC", "7"};
     });
     TTableParam t;
     LitListeParamDTA("NUMSOC", t);
@@ -264,7 +273,7 @@ TEST_F(ParamTable, ALockedRowIsTriedAgainThenGivenUp)
     EXPECT_TRUE(gateway.log().empty());
 
     setParamDTALockWait(1ms, 20ms);
-    setParamDTASearch([](const std::string&) { return LigneParamDTA {RechercheParamDTA::BloqueeAilleurs, "", ""}; });
+    setParamDTASearch([](const std::string&) { return LigneParamDTA{RechercheParamDTA::BloqueeAilleurs, "", ""}; });
     LitListeParamDTA("NUMSOC", t);
     EXPECT_EQ(t[0], "");
     ASSERT_EQ(gateway.log().size(), 1u);
@@ -278,7 +287,7 @@ class ParamTableEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const auto& [key, list] : {std::pair {"NUMSOC", "000120,,X"}, std::pair {"NUMSOCX", "9"}}) {
+        for (const auto& [key, list] : {std::pair{"NUMSOC", "000120,,X"}, std::pair{"NUMSOCX", "9"}}) {
             PARAMDTA.clear();
             PARAMDTA.setText(1, key);
             PARAMDTA.setText(2, list);
@@ -328,7 +337,7 @@ TEST_F(ParamTableEngine, ReadsTheRowByItsKeyAndWaitsForAnotherStationBoundedly)
     TTableParam t;
     LitListeParamDTA(" numsoc ", t);
     EXPECT_EQ(t[0], "03");
-    EXPECT_EQ(values(t, 3), (std::vector<std::string> {"000120", "", "X"}));
+    EXPECT_EQ(values(t, 3), (std::vector<std::string>{"000120", "", "X"}));
     LitListeParamDTA("NUMSO", t);
     EXPECT_EQ(t[0], "");
     LitListeParamDTA("ABSENT", t);

@@ -13,24 +13,43 @@ struct Case {
 TEST(WinDev, RewritesCommandsAsTheRuntimeReceivesThem)
 {
     const std::vector<Case> cases = {
-        {"ouvre,menuPI.wdw", {"EX\xC3\xA9" "CUTE(\"OUVREFEN\",\"MENUPI\")", "ouvre,menuPI.wdw"}},
-        {"Ouvre,PE_ATTENTE1", {"EX\xC3\xA9" "CUTE(\"OUVREFEN\",\"PE_ATTENTE1\")", "Ouvre,PE_ATTENTE1"}},
-        {"Ferme", {"EX\xC3\xA9" "CUTE(\"FermeFen\")", "Ferme"}},
-        {"fermeture", {"EX\xC3\xA9" "CUTE(\"FermeFen\")", "fermeture"}},
+        {"ouvre,menuPI.wdw", {"EX\xC3\xA9"
+                              "CUTE(\"OUVREFEN\",\"MENUPI\")",
+                              "ouvre,menuPI.wdw"}},
+        {"Ouvre,PE_ATTENTE1", {"EX\xC3\xA9"
+                               "CUTE(\"OUVREFEN\",\"PE_ATTENTE1\")",
+                               "Ouvre,PE_ATTENTE1"}},
+        {"Ferme", {"EX\xC3\xA9"
+                   "CUTE(\"FermeFen\")",
+                   "Ferme"}},
+        {"fermeture", {"EX\xC3\xA9"
+                       "CUTE(\"FermeFen\")",
+                       "fermeture"}},
         {"ECRAN,SAISIE/CR/CONTROLE", {"ECRAN,SAISIE"}},
         {"Ecran,Saisie,/CR", {"ECRAN,SAISIE"}},
         {"INFO,Le \"code\" est faux", {"INFO,Le 'code' est faux"}},
-        {"Ex\xC3\xA9" "cute(\"ChangeMode\",\"1\")", {"Ex\xC3\xA9" "cute(\"ChangeMode\",\"1\")"}},
-        {"EXECUTE,REINDEXER", {"ex\xC3\xA9" "cute(\"REINDEXER\")"}},
-        {"execute, Affiche Menu", {"ex\xC3\xA9" "cute(\"AfficheMenu\")"}},
+        {"Ex\xC3\xA9"
+         "cute(\"ChangeMode\",\"1\")",
+         {"Ex\xC3\xA9"
+          "cute(\"ChangeMode\",\"1\")"}},
+        {"EXECUTE,REINDEXER", {"ex\xC3\xA9"
+                               "cute(\"REINDEXER\")"}},
+        {"execute, Affiche Menu", {"ex\xC3\xA9"
+                                   "cute(\"AfficheMenu\")"}},
         {"Execute,CODSOC.Sortie", {"Execute,CODSOC.Sortie"}},
         {"Executer,quelquechose", {"Executer,quelquechose"}},
-        {"execute(\"testregime\")", {"ex\xC3\xA9" "cute(\"testregime\")"}},
+        {"execute(\"testregime\")", {"ex\xC3\xA9"
+                                     "cute(\"testregime\")"}},
         // A value holding the word is a value, not a procedure call.
         {"AFFICHE,NOMSOCIETE=EXECUTE \"SA\", Lyon", {"AFFICHE,NOMSOCIETE=EXECUTE 'SA', Lyon"}},
-        {"INFO,Cliquez sur \"Ex\xC3\xA9" "cuter\"", {"INFO,Cliquez sur 'Ex\xC3\xA9" "cuter'"}},
+        {"INFO,Cliquez sur \"Ex\xC3\xA9"
+         "cuter\"",
+         {"INFO,Cliquez sur 'Ex\xC3\xA9"
+          "cuter'"}},
         {"Ouvre,Fen\xC3\xAAtre.WDW",
-         {"EX\xC3\xA9" "CUTE(\"OUVREFEN\",\"FEN\xC3\xAATRE\")", "Ouvre,Fen\xC3\xAAtre.WDW"}},
+         {"EX\xC3\xA9"
+          "CUTE(\"OUVREFEN\",\"FEN\xC3\xAATRE\")",
+          "Ouvre,Fen\xC3\xAAtre.WDW"}},
     };
     for (const Case& c : cases) {
         GatewayRecorder recorder;

@@ -172,7 +172,8 @@ TEST_F(Assistance, OpensTheWindowAndBuildsThePageOnce)
                                   "Execute,POSECRAN.CLIC",
                                   "ECRAN,RECUPERE,LEHandleFenetre",
                                   // A "0" could be a switch: the window project is asked.
-                                  "Ex\xC3\xA9" "cute(\"EstUnInterrupteur\", \"LEHandleFenetre\")",
+                                  "Ex\xC3\xA9"
+                                  "cute(\"EstUnInterrupteur\", \"LEHandleFenetre\")",
                                   "RECUPERE,gsEstUnInterrupteurRetour",
                                   "Execute,OUVREASSISTANCE..Clic",
                                   "ECRAN,RECUPERE,LEHandleFenetre",

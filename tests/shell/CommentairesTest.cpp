@@ -86,10 +86,7 @@ TEST_F(CommentairesTest, NumbersStateAndDisplay)
     EtatCommentaire(second);
     EtatCommentaire(proprietaire + "100009000");
     AfficheCommentaire(second);
-    EXPECT_EQ(gateway.log(), (std::vector<std::string>{
-                                 "ECRAN,SELECTION,I,NOTEVIDE", "ECRAN,SELECTION,+,NOTEPLEIN",
-                                 "ECRAN,SELECTION,+,NOTEVIDE", "ECRAN,SELECTION,I,NOTEPLEIN",
-                                 "TABLE,SUPPRIME,TABLE1,*", "TABLE,AJOUTE,TABLE1=second", "EXECUTE,REMPLIR.CLIC"}));
+    EXPECT_EQ(gateway.log(), (std::vector<std::string>{"ECRAN,SELECTION,I,NOTEVIDE", "ECRAN,SELECTION,+,NOTEPLEIN", "ECRAN,SELECTION,+,NOTEVIDE", "ECRAN,SELECTION,I,NOTEPLEIN", "TABLE,SUPPRIME,TABLE1,*", "TABLE,AJOUTE,TABLE1=second", "EXECUTE,REMPLIR.CLIC"}));
 }
 
 TEST_F(CommentairesTest, WindowSavesOnlyOnValidation)

@@ -24,8 +24,7 @@ protected:
     // Runs the adviser window against a script; the script must be used up.
     ScriptedRuntime& joue(const std::string& script)
     {
-        ScriptedRuntime& r =
-            installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ScriptedRuntime& r = installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
         OuvreFicheConseiller("OU");
         EXPECT_EQ(r.pending(), nullptr);
         EXPECT_NO_THROW(r.finish());

@@ -142,7 +142,11 @@ TEST_F(Conventions, AnUnwritableWorkFolderIsToldAndAddsNothing)
     ChargeConventions();
     EXPECT_TRUE(parcours("CCN", "CCN", 1).empty());
     ASSERT_EQ(gateway.log().size(), 1u);
-    EXPECT_EQ(gateway.log()[0].rfind("ERREUR,Impossible de cr\xC3\xA9" "er le fichier CCN.EXT", 0), 0u) << gateway.log()[0];
+    EXPECT_EQ(gateway.log()[0].rfind("ERREUR,Impossible de cr\xC3\xA9"
+                                     "er le fichier CCN.EXT",
+                                     0),
+              0u)
+        << gateway.log()[0];
 }
 
 TEST_F(Conventions, ActivityListOrFullListAndTheSelectedLine)
@@ -169,9 +173,9 @@ TEST_F(Conventions, ActivityListOrFullListAndTheSelectedLine)
     };
     const std::vector<Cas> cas = {
         {"00300", "0", activite, " 3"},
-        {"", "0", activite, " 2"},      // the activity's first agreement
-        {"00999", "1", toutes, " 3"},   // not the activity's: the full list
-        {"77777", "1", toutes, ""},     // unknown: nothing selected
+        {"", "0", activite, " 2"}, // the activity's first agreement
+        {"00999", "1", toutes, " 3"}, // not the activity's: the full list
+        {"77777", "1", toutes, ""}, // unknown: nothing selected
     };
     for (const Cas& c : cas) {
         gateway.runtime().log.clear();

@@ -99,7 +99,8 @@ TEST_F(Cotisations, ABufferOfAnotherCompanyIsNotWritten)
     CodeSocieteCourante = "01000002";
     Lecture_cotisations(false);
     EXPECT_EQ(gateway.log(),
-              std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonn\xC3\xA9" "e : Lecture_cotisations"});
+              std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonn\xC3\xA9"
+                                       "e : Lecture_cotisations"});
     EXPECT_EQ(CodeSocieteCourante, "");
     EXPECT_FLOAT_EQ(stocke(41, 1), 0.5f);
 }
@@ -110,8 +111,7 @@ TEST_F(Cotisations, OwnRatesGoToTheWorkingCopyWithTheCsgRule)
         float csg1, csg2, csg3;
         float attendu2;
     };
-    for (const Cas& c : std::vector<Cas>{{0.068f, 0.068f, 0.068f, 0}, {0.068f, 0.051f, 0.068f, 0.051f},
-                                          {0.0680001f, 0.068f, 0.068f, 0}}) {
+    for (const Cas& c : std::vector<Cas>{{0.068f, 0.068f, 0.068f, 0}, {0.068f, 0.051f, 0.068f, 0.051f}, {0.0680001f, 0.068f, 0.068f, 0}}) {
         societe("57000", "N");
         SOCIETE.setReal(41, 0.13, 1);
         SOCIETE.setReal(64, c.csg1, 1);

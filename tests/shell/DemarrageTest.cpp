@@ -71,7 +71,8 @@ TEST_F(MotDePasse, KeepsOnlyASaltedDigest)
     ASSERT_EQ(sqlite3_open((dossier.path() / "tables.db").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* s = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(DISTINCT SEL), COUNT(DISTINCT EMPREINTE), MIN(LENGTH(SEL)) FROM CONSEILLER_MDP",
-                  -1, &s, nullptr), SQLITE_OK);
+                                 -1, &s, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(s, 0), 3);
     EXPECT_EQ(sqlite3_column_int(s, 1), 3);

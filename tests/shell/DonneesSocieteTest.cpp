@@ -15,12 +15,24 @@ struct TableDossier {
 };
 
 const TableDossier kTables[] = {
-    {"FINANCES", "CODCLEF17", 1, 0}, {"RESULTAT", "CODCLEF17", 1, 0}, {"DIVSOC", "CODSOC", 1, 0},
-    {"EVASOC", "CLEEVA", 1, 0},      {"RETSURCO", "SOCCLIRUBR", 15, 1}, {"PRODUITS", "SOCPROD", 2, 3},
-    {"CREDBAIL", "CODDETTE", 1, 0},  {"CHARSOC", "CODCHAR", 1, 0},      {"PREVSOC", "CODPREV", 1, 0},
-    {"PARTICIP", "CODSOCCLI", 16, 1}, {"CLISOC", "CODSOC", 2, 1},       {"RETCOSAL", "CODCLISOCRET", 9, 1},
-    {"PROFCLI", "CODCLISOCPROF", 47, 1}, {"PERIOCLI", "CODCLISOCPER", 10, 1}, {"SALCLI", "CODCLISOCSAL", 10, 1},
-    {"AUXILMED", "CODCLISOCAUX", 9, 1}, {"REVENUS", "CODCLEF", 14, 1},   {"BLOCAGES", "CODSOC", 1, 0},
+    {"FINANCES", "CODCLEF17", 1, 0},
+    {"RESULTAT", "CODCLEF17", 1, 0},
+    {"DIVSOC", "CODSOC", 1, 0},
+    {"EVASOC", "CLEEVA", 1, 0},
+    {"RETSURCO", "SOCCLIRUBR", 15, 1},
+    {"PRODUITS", "SOCPROD", 2, 3},
+    {"CREDBAIL", "CODDETTE", 1, 0},
+    {"CHARSOC", "CODCHAR", 1, 0},
+    {"PREVSOC", "CODPREV", 1, 0},
+    {"PARTICIP", "CODSOCCLI", 16, 1},
+    {"CLISOC", "CODSOC", 2, 1},
+    {"RETCOSAL", "CODCLISOCRET", 9, 1},
+    {"PROFCLI", "CODCLISOCPROF", 47, 1},
+    {"PERIOCLI", "CODCLISOCPER", 10, 1},
+    {"SALCLI", "CODCLISOCSAL", 10, 1},
+    {"AUXILMED", "CODCLISOCAUX", 9, 1},
+    {"REVENUS", "CODCLEF", 14, 1},
+    {"BLOCAGES", "CODSOC", 1, 0},
 };
 
 // The dossier archive's tables: what a duplicate carries.
@@ -125,6 +137,5 @@ TEST_F(DossierSociete, DuplicationWithoutAnOpenCompanyOnlyTellsTheUser)
     GatewayRecorder gateway;
     CodeSocieteCourante = "        ";
     DupliqueSociete();
-    EXPECT_EQ(gateway.log(), (std::vector<std::string>{
-                                 "ERREUR,Vous devez ouvrir la société que vous souhaitez duppliquer."}));
+    EXPECT_EQ(gateway.log(), (std::vector<std::string>{"ERREUR,Vous devez ouvrir la société que vous souhaitez duppliquer."}));
 }

@@ -79,16 +79,23 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
     ScriptedRuntime& r = run("expect window ETATREMU\n"
                              "expect field CLINOM=LEROY Jean\n"
                              "expect field SALAIRE_1=Rémunération imposable 40 000 €.\n"
-                             "expect field SALAIRE_3=Assiette cotisations CSG/CRDS " + FormatMilliers(base) + " €.\n"
-                             "expect field TOTCOT5=" + montantAffiche(s5, 2) + "\n"
-                             "expect field TOTCOT3=" + montantAffiche(s3, 2) + "\n"
-                             "expect field TOTCOT4=" + montantAffiche(s4, 2) + "\n"
-                             "expect field TOTCOT6=" + montantAffiche(s5 + s3 + s4, 2) + "\n"
-                             "expect field SALAIRE=Rémunération nette " + montantAffiche(net, 0) + " €.\n"
-                             "expect field LIBELLE,1=" + titre + "\n"
-                             "answer IMP\n"
-                             "preview close\n"
-                             "answer ESC\n");
+                             "expect field SALAIRE_3=Assiette cotisations CSG/CRDS "
+                             + FormatMilliers(base) + " €.\n"
+                                                      "expect field TOTCOT5="
+                             + montantAffiche(s5, 2) + "\n"
+                                                       "expect field TOTCOT3="
+                             + montantAffiche(s3, 2) + "\n"
+                                                       "expect field TOTCOT4="
+                             + montantAffiche(s4, 2) + "\n"
+                                                       "expect field TOTCOT6="
+                             + montantAffiche(s5 + s3 + s4, 2) + "\n"
+                                                                 "expect field SALAIRE=Rémunération nette "
+                             + montantAffiche(net, 0) + " €.\n"
+                                                        "expect field LIBELLE,1="
+                             + titre + "\n"
+                                       "answer IMP\n"
+                                       "preview close\n"
+                                       "answer ESC\n");
     EcranEtatRemuneration(0, 40000);
     r.finish();
 
@@ -101,14 +108,14 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
                 textes.push_back(t->text);
     const auto montre = [&](const std::string& attendu) {
         return std::any_of(textes.begin(), textes.end(),
-            [&](const std::string& t) { return t.find(attendu) != std::string::npos; });
+                           [&](const std::string& t) { return t.find(attendu) != std::string::npos; });
     };
     for (int i = 1; i <= n; ++i)
         EXPECT_TRUE(montre(TableSalariesEtat[i].Libelle())) << "line " << i;
     for (const std::string& attendu : {titre, montantAffiche(maladie.Base.valeur(), 2),
-             montantAffiche(maladie.MontantSalarial.valeur(), 2), montantAffiche(s3, 2), montantAffiche(s4, 2),
-             montantAffiche(s5, 2), montantAffiche(s5 + s3 + s4, 2), std::string("Rémunération brute"),
-             std::string("Assiette de cotisations CGS/CRDS"), std::string("40 000"), std::string("Commerçant")})
+                                       montantAffiche(maladie.MontantSalarial.valeur(), 2), montantAffiche(s3, 2), montantAffiche(s4, 2),
+                                       montantAffiche(s5, 2), montantAffiche(s5 + s3 + s4, 2), std::string("Rémunération brute"),
+                                       std::string("Assiette de cotisations CGS/CRDS"), std::string("40 000"), std::string("Commerçant")})
         EXPECT_TRUE(montre(attendu)) << attendu;
 }
 
@@ -167,7 +174,7 @@ TEST_F(EtatRemunerationTest, ContributionBaseAddsRubricsAndDividendsAboveTheLimi
         NbSalariesEtat = 0;
 
         ScriptedRuntime& r = run(std::string("expect field SALAIRE_2=Assiette cotisations ") + c.base + " €.\n"
-                                 "answer TF0\n");
+                                                                                                        "answer TF0\n");
         EcranEtatRemuneration(c.interrupteur, 40000);
         r.finish();
         EXPECT_EQ(TextesEtatRemuneration[2], c.base);
@@ -193,8 +200,13 @@ TEST_F(EtatRemunerationTest, RegimeAndClassChangesAreWrittenAtOnce)
 TEST(LibelleRegime, NamesEveryRegimeAndFallsBackOnTheFourth)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1", "Commerçant"}, {"3", "C.I.P.A.V"}, {"8", "C.A.R.M.F non conv."}, {"9", "C.N.B.F"},
-        {"0", "C.A.V.E.C"}, {"", "C.A.V.E.C"}, {"-1", "C.A.V.E.C"},
+        {"1", "Commerçant"},
+        {"3", "C.I.P.A.V"},
+        {"8", "C.A.R.M.F non conv."},
+        {"9", "C.N.B.F"},
+        {"0", "C.A.V.E.C"},
+        {"", "C.A.V.E.C"},
+        {"-1", "C.A.V.E.C"},
     };
     for (const auto& [code, libelle] : cases)
         EXPECT_EQ(LibelleRegime(code), libelle) << code;

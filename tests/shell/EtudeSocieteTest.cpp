@@ -8,8 +8,14 @@ using EtudeSocieteTest = DossierShellTest;
 
 TEST_F(EtudeSocieteTest, StudyDatesAndYears)
 {
-    struct Case { const char* name; const char* debut; const char* fin; const char* debutVu; const char* finVu;
-                  int16_t premiere, derniere; };
+    struct Case {
+        const char* name;
+        const char* debut;
+        const char* fin;
+        const char* debutVu;
+        const char* finVu;
+        int16_t premiere, derniere;
+    };
     const Case cases[] = {
         {"three fiscal years", "20220101", "20241231", "20220101", "20241231", 2022, 2024},
         {"at most four years", "20150101", "20241231", "20150101", "20241231", 2021, 2024},

@@ -106,8 +106,7 @@ TEST_F(Societes, TheAgreementMovesToThePersonsOfTheFormerAgreement)
         std::vector<std::string> etats;
     };
     const Cas cas[] = {
-        {"A to B", "00016", "CONVENTION B", "00044", {"00016", "01486", "00016"}, {"00044", "01486", "00044"},
-         {"E", "X", "E"}},
+        {"A to B", "00016", "CONVENTION B", "00044", {"00016", "01486", "00016"}, {"00044", "01486", "00044"}, {"E", "X", "E"}},
         {"unchanged", "00016", "", "00016", {"00016", "01486"}, {"00016", "01486"}, {"X", "X"}},
         {"none to B", "", "CONVENTION B", "00044", {"", "01486"}, {"00044", "01486"}, {"E", "X"}},
         // An agreement no longer listed: nothing chosen, the company keeps it.
@@ -147,7 +146,11 @@ TEST_F(Societes, TheAgreementMovesToThePersonsOfTheFormerAgreement)
 
 TEST_F(Societes, AReadOnlyCompanySaysItsChangesAreNotSaved)
 {
-    struct Cas { const char* lectSeule; int16_t archive; bool lectureSeule; };
+    struct Cas {
+        const char* lectSeule;
+        int16_t archive;
+        bool lectureSeule;
+    };
     for (const Cas& c : {Cas{"O", 0, true}, Cas{"N", 1, true}, Cas{"N", 0, false}}) {
         SCOPED_TRACE(std::string(c.lectSeule) + std::to_string(c.archive));
         LectureSeule = false;
@@ -206,8 +209,9 @@ TEST_F(Societes, RubricListsShowTheStoredCodes)
     EXPECT_NE(std::find(log.begin(), log.end(), "Liste,Supprime,REGIME,*"), log.end());
     // No rubric stored: the other lists keep their default line.
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) {
-        return l.rfind("Liste,Cherche,", 0) == 0 || l.rfind("Liste,Select,", 0) == 0;
-    }), 2);
+                  return l.rfind("Liste,Cherche,", 0) == 0 || l.rfind("Liste,Select,", 0) == 0;
+              }),
+              2);
     EXPECT_NE(std::find(log.begin(), log.end(), "AFFICHE,TAUXIS=   25.000"), log.end());
 }
 
@@ -252,7 +256,11 @@ TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
     const std::string code = societe("01", "000001", "DEUX PAGES");
     ligne("CLISOC", {{1, "011000011"}, {2, code}, {6, "0"}, {53, "DURAND"}, {54, "Paul"}});
     CodeSocieteCourante = code;
-    struct Cas { const char* forme; std::string script; std::string capital; };
+    struct Cas {
+        const char* forme;
+        std::string script;
+        std::string capital;
+    };
     const Cas cas[] = {
         // A majority manager outside a SARL: "no" keeps the entry open, page 2 answers Escape.
         {"01001", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=5000\nanswer TF0\nno\nanswer ESC\n", "0"},

@@ -73,12 +73,12 @@ TEST(FichierEXT, RejectsBadHeadersAndNeverReturnsAShortRecord)
     };
     const std::vector<Cas> cas = {
         {"00000350", 350, true},
-        {"00000351", 350, false},  // not the length asked for
-        {"0000035", 350, false},   // header cut short
+        {"00000351", 350, false}, // not the length asked for
+        {"0000035", 350, false}, // header cut short
         {"", 0, false},
         {"0000035x", 0, false},
         {" 0000350", 0, false},
-        {"99999999", 0, false},    // a length no table has
+        {"99999999", 0, false}, // a length no table has
         {"00000000", 0, false},
     };
     LecteurEXT l;

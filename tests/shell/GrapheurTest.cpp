@@ -70,7 +70,7 @@ TEST_F(GrapheurTest, ExternalModeWritesOneLinePerCommandBetweenInitAndEnd)
     Grapheur("#SERIES", "#1 L'été", false, 90, 120);
     ASSERT_TRUE(messages.empty());
     EXPECT_EQ(litOctets(fichierCommandes()),
-        "'#PARAMETRES','TYPEGRAPHE=2'\r\n'#VALEURS','#1 10'\r\n'#SERIES','#1 L'\xE9t\xE9'\r\n");
+              "'#PARAMETRES','TYPEGRAPHE=2'\r\n'#VALEURS','#1 10'\r\n'#SERIES','#1 L'\xE9t\xE9'\r\n");
 
     Grapheur("FIN", "!", false, 90, 120);
     EXPECT_EQ(messages, std::vector<std::string>{"Erreur sur lancement du grapheur"});
@@ -85,8 +85,7 @@ TEST_F(GrapheurTest, UnwritableCommandFileIsReportedNotThrown)
     RepertoireTravail = (dir.path() / "absent").string() + "/";
     Grapheur("INIT", "!", false, 90, 120);
     Grapheur("#PARAMETRES", "TYPEGRAPHE=2", false, 90, 120);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Probleme sur éxécution du grapheur !",
-                            "Probleme sur éxécution du grapheur !"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Probleme sur éxécution du grapheur !", "Probleme sur éxécution du grapheur !"}));
 }
 
 TEST_F(GrapheurTest, InProcessModeSavesTheChartUnderItsName)
@@ -123,13 +122,13 @@ TEST(CommandesGrapheur, ReadsLinesBackAndRefusesMalformedOnes)
     std::vector<std::string> descripteur;
     std::string erreur;
     ASSERT_TRUE(LitCommandesGrapheur("'#PARAMETRES','TYPEGRAPHE=2'\r\n'#SERIES','#1 L'\xE9t\xE9'\r\n\r\n",
-        descripteur, erreur))
+                                     descripteur, erreur))
         << erreur;
     EXPECT_EQ(descripteur, (std::vector<std::string>{"#PARAMETRES=TYPEGRAPHE=2", "#SERIES=#1 L'été"}));
     EXPECT_EQ(LigneCommandeGrapheur("#VALEURS", "#2 12"), "'#VALEURS','#2 12'");
 
     for (const char* faute : {"'#VALEURS','#1 10'\r\n#VALEURS=#1 10\r\n", "'#VALEURS','#1 10'\r\n'#VALEURS'\r\n",
-             "'#VALEURS','#1 10'\r\n'#VALEURS','#1 10\r\n"}) {
+                              "'#VALEURS','#1 10'\r\n'#VALEURS','#1 10\r\n"}) {
         SCOPED_TRACE(faute);
         descripteur = {"gardé"};
         EXPECT_FALSE(LitCommandesGrapheur(faute, descripteur, erreur));

@@ -33,17 +33,16 @@ protected:
 
 TEST_F(IdentiteClientTest, ShowingAdaptsTheWindowToSituationAndSex)
 {
-    struct Case { const char* name; const char* situation; const char* sexe; std::vector<std::string> attendu; };
+    struct Case {
+        const char* name;
+        const char* situation;
+        const char* sexe;
+        std::vector<std::string> attendu;
+    };
     const std::vector<Case> cases = {
         {"single man", "C", "1", {"Liste,Select,+,SitFam,1"}},
-        {"married woman", "M", "2",
-            {"Liste,Select,+,SitFam,2", "Ecran,Selection,+,DATEMAR", "Ecran,Selection,+,NBANNEE",
-                "Ecran,Selection,+,NOMJF"}},
-        {"legal person", "U", "4",
-            {"Liste,Select,+,SitFam,6", "Ecran,Selection,+,NOMJF", "Ecran,Selection,I,libelle4",
-                "Ecran,Selection,I,prenom", "Ecran,Selection,I,naiss", "Ecran,Selection,I,sitfam",
-                "Ecran,Selection,I,nbannee", "Ecran,Selection,I,nomjf", "Ecran,Selection,I,datemar",
-                "Ecran,Selection,I,nbenf", "Ecran,Selection,I,nbec", "Ecran,Selection,I,libelle8"}},
+        {"married woman", "M", "2", {"Liste,Select,+,SitFam,2", "Ecran,Selection,+,DATEMAR", "Ecran,Selection,+,NBANNEE", "Ecran,Selection,+,NOMJF"}},
+        {"legal person", "U", "4", {"Liste,Select,+,SitFam,6", "Ecran,Selection,+,NOMJF", "Ecran,Selection,I,libelle4", "Ecran,Selection,I,prenom", "Ecran,Selection,I,naiss", "Ecran,Selection,I,sitfam", "Ecran,Selection,I,nbannee", "Ecran,Selection,I,nomjf", "Ecran,Selection,I,datemar", "Ecran,Selection,I,nbenf", "Ecran,Selection,I,nbec", "Ecran,Selection,I,libelle8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,14 +55,13 @@ TEST_F(IdentiteClientTest, ShowingAdaptsTheWindowToSituationAndSex)
         AfficheIdentiteClient();
         EXPECT_EQ(commandes({"Liste,", "Ecran,"}), c.attendu);
         EXPECT_EQ(commandes({"AFFICHE,Nom=", "AFFICHE,nbenf="}),
-            (std::vector<std::string>{"AFFICHE,Nom=DUPONT", "AFFICHE,nbenf= 3"}));
+                  (std::vector<std::string>{"AFFICHE,Nom=DUPONT", "AFFICHE,nbenf= 3"}));
     }
 }
 
 TEST_F(IdentiteClientTest, ReadingBackCutsAndConverts)
 {
-    champs = {{"Sexe", "2"}, {"Nom", "UN NOM BIEN TROP LONG POUR LE CHAMP"}, {"NBENF", " 2"}, {"NBEC", "x"},
-        {"NBANNEE", "12"}, {"naiss", "19800101"}, {"codptt", "750011"}};
+    champs = {{"Sexe", "2"}, {"Nom", "UN NOM BIEN TROP LONG POUR LE CHAMP"}, {"NBENF", " 2"}, {"NBEC", "x"}, {"NBANNEE", "12"}, {"naiss", "19800101"}, {"codptt", "750011"}};
     CLISOC.clear();
     RecupereIdentiteClient();
     EXPECT_EQ(CLISOC.text(56), "2");
@@ -92,8 +90,8 @@ TEST_F(IdentiteClientTest, SelectionListsTheCategoryAndKeepsTheChoice)
     EXPECT_EQ(reponseLue, "TF0");
     EXPECT_EQ(NbPersonnesListe, 2);
     EXPECT_EQ(commandes({"Table,Ajoute", "Windows,", "TABLE,SELECTION"}),
-        (std::vector<std::string>{"Windows,TCourant,Les cadres", "Table,Ajoute,LSTSAL=DURAND Anne\t010000011",
-            "Table,Ajoute,LSTSAL=PETIT Luc\t010000031", "TABLE,SELECTION,+,LSTSAL,1"}));
+              (std::vector<std::string>{"Windows,TCourant,Les cadres", "Table,Ajoute,LSTSAL=DURAND Anne\t010000011",
+                                        "Table,Ajoute,LSTSAL=PETIT Luc\t010000031", "TABLE,SELECTION,+,LSTSAL,1"}));
     EXPECT_EQ(CodePersonneCourante, "010000031");
     EXPECT_EQ(LigneSalarieChoisie, 2);
 

@@ -44,10 +44,10 @@ TEST_F(Interfa, DeletesASectionByKeywordPrefix)
         std::vector<std::string> restent;
     };
     const std::vector<Cas> cas = {
-        {"EV1", {"BSE", "BZE1", "BZS12", "EV2"}},  // EV10 goes with EV1
-        {"bz", {"BSE", "EV2"}},                    // any case
+        {"EV1", {"BSE", "BZE1", "BZS12", "EV2"}}, // EV10 goes with EV1
+        {"bz", {"BSE", "EV2"}}, // any case
         {"XYZ", {"BSE", "EV2"}},
-        {"ev2         extra", {"BSE"}},            // cut to 12, trailing blanks dropped
+        {"ev2         extra", {"BSE"}}, // cut to 12, trailing blanks dropped
     };
     for (const Cas& c : cas) {
         SupprimeLignesInterfa(c.mot);

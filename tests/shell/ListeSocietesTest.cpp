@@ -74,12 +74,14 @@ TEST_F(Societes, TheNameFilterIsAPrefixOfTheAdvisersCompanies)
     societe("01", "000003", "DUPONT SA", "222");
     societe("02", "000004", "DUPLEX"); // another adviser's
     societe("01", "000005", "Durand");
-    struct Cas { const char* filtre; std::vector<std::string> lignes; };
+    struct Cas {
+        const char* filtre;
+        std::vector<std::string> lignes;
+    };
     const Cas cas[] = {
         {"DUP", {"DUPONT SA\tLocal\tN\t01\t000003", "Dupuis\tLocal\tN\t01\t000002"}},
         {"dup", {"DUPONT SA\tLocal\tN\t01\t000003", "Dupuis\tLocal\tN\t01\t000002"}},
-        {"", {"DUPONT SA\tLocal\tN\t01\t000003", "Dupuis\tLocal\tN\t01\t000002", "Durand\tLocal\tN\t01\t000005",
-              "MARTIN\tLocal\tN\t01\t000001"}},
+        {"", {"DUPONT SA\tLocal\tN\t01\t000003", "Dupuis\tLocal\tN\t01\t000002", "Durand\tLocal\tN\t01\t000005", "MARTIN\tLocal\tN\t01\t000001"}},
         {"X", {}},
     };
     for (const Cas& c : cas) {

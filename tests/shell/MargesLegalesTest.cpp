@@ -29,15 +29,15 @@ TEST_F(Marges, LegalMarginsFromTheYearsCeiling)
         float salaire, dejaVerse, attendu;
     };
     const std::vector<Cas> cas = {
-        {"20250615", MargeSocialeRetraite, 23550, 0, 2355},          // below 1 PASS: 1 PASS
-        {"20250615", MargeSocialeRetraite, 300000, 20000, -8225},    // above 5 PASS: 5 PASS
-        {"20250615", MargeFiscaleRetraite, 500000, 1000, 29144},     // 8 % of 8 PASS
+        {"20250615", MargeSocialeRetraite, 23550, 0, 2355}, // below 1 PASS: 1 PASS
+        {"20250615", MargeSocialeRetraite, 300000, 20000, -8225}, // above 5 PASS: 5 PASS
+        {"20250615", MargeFiscaleRetraite, 500000, 1000, 29144}, // 8 % of 8 PASS
         {"20250615", MargeFiscaleRetraite, 100000, 0, 8000},
         {"20250615", MargeFiscalePrevoyance, 100000, 0, 6297},
         {"20250615", MargeSocialePrevoyance, 100000, 0, 4326},
-        {"20250615", MargeSocialePrevoyance, 300000, 652, 5000},     // 12 % of the PASS
+        {"20250615", MargeSocialePrevoyance, 300000, 652, 5000}, // 12 % of the PASS
         {"20240101", MargeSocialeRetraite, 0, 0, 2318.4f},
-        {"20300101", MargeSocialeRetraite, 0, 0, 2355},              // missing year: the last
+        {"20300101", MargeSocialeRetraite, 0, 0, 2355}, // missing year: the last
     };
     for (const Cas& c : cas) {
         DateTravail = c.date;
@@ -66,8 +66,7 @@ TEST_F(Marges, SumsStatementLinesByCodeAndAmounts)
         uint8_t montants;
         float total;
     };
-    for (const Cas& c : std::vector<Cas>{{3, 1, 30}, {3, 3, 330}, {3, 7, 3330}, {3, 4, 3000}, {3, 0, 0},
-                                         {4, 3, 330.75f}, {-1, 1, 5030.5f}}) {
+    for (const Cas& c : std::vector<Cas>{{3, 1, 30}, {3, 3, 330}, {3, 7, 3330}, {3, 4, 3000}, {3, 0, 0}, {4, 3, 330.75f}, {-1, 1, 5030.5f}}) {
         NbSalariesEtat = c.nombre;
         EXPECT_FLOAT_EQ(TotalLignesEtat("SS", c.montants), c.total) << c.nombre << " " << int(c.montants);
     }

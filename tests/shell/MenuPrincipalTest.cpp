@@ -79,11 +79,11 @@ protected:
     bool contient(const std::string& morceau) const
     {
         return std::any_of(passerelle.log().begin(), passerelle.log().end(),
-            [&](const std::string& c) { return c.find(morceau) != std::string::npos; });
+                           [&](const std::string& c) { return c.find(morceau) != std::string::npos; });
     }
 
     void ajouteSociete(const std::string& numcommer, const std::string& numsoc, const std::string& nom,
-        const std::string& lectureSeule = "N", int16_t archive = 0)
+                       const std::string& lectureSeule = "N", int16_t archive = 0)
     {
         HRaz("SOCIETE");
         SOCIETE.setText(1, numcommer);
@@ -102,11 +102,22 @@ TEST_F(MenuPrincipal, RoutesEachCodeToItsWork)
     ajouteSociete("01", "000001", "SCIERIE");
     // Each code opens the window of its work (closed by the next "ESC").
     const std::vector<std::pair<std::string, std::string>> cas = {
-        {"EN1", "Ouvre,LSTSOCNEW"}, {"EN3", "Ouvre,LSTSOCNEW"}, {"E46", "Ouvre,LSTSOCNEW"},
-        {"EN7", "Ouvre,LSTSOCNEW"}, {"E47", "Ouvre,LSTSOCNEW"}, {"EN8", "Ouvre,LSTSOCNEW"},
-        {"EN2", "OUVRE,PE_SAIENTR1"}, {"UPD", "OUVRE,PE_SAIENTR1"}, {"HOM", "OUVRE,PYRAMIDE"},
-        {"SIM", "Ouvre,MNUSIM_I"}, {"OUT", "Ouvre,MNUOUT_I"}, {"E41", "Ouvre,DADSU"}, {"E42", "Ouvre,DADS"},
-        {"E45", "Ouvre,IMPORT"}, {"EN4", "OUVRE,FEN_DUPPLIQ"}, {"EN5", "Ouvre,EXPORT"},
+        {"EN1", "Ouvre,LSTSOCNEW"},
+        {"EN3", "Ouvre,LSTSOCNEW"},
+        {"E46", "Ouvre,LSTSOCNEW"},
+        {"EN7", "Ouvre,LSTSOCNEW"},
+        {"E47", "Ouvre,LSTSOCNEW"},
+        {"EN8", "Ouvre,LSTSOCNEW"},
+        {"EN2", "OUVRE,PE_SAIENTR1"},
+        {"UPD", "OUVRE,PE_SAIENTR1"},
+        {"HOM", "OUVRE,PYRAMIDE"},
+        {"SIM", "Ouvre,MNUSIM_I"},
+        {"OUT", "Ouvre,MNUOUT_I"},
+        {"E41", "Ouvre,DADSU"},
+        {"E42", "Ouvre,DADS"},
+        {"E45", "Ouvre,IMPORT"},
+        {"EN4", "OUVRE,FEN_DUPPLIQ"},
+        {"EN5", "Ouvre,EXPORT"},
     };
     for (const auto& [code, attendu] : cas) {
         CodeSocieteCourante = "01000001";
@@ -160,7 +171,7 @@ TEST_F(MenuPrincipal, ShowsTheMenuAgainOnlyWhenItsStateChanges)
     for (size_t i = 0; i < log.size(); ++i)
         if (log[i].rfind("AFFICHE,SAICOMMANDE=", 0) == 0)
             etats.push_back(log[i].substr(20)
-                + (i + 1 < log.size() && log[i + 1] == "exécute(\"AfficheMenu\")" ? " +menu" : ""));
+                            + (i + 1 < log.size() && log[i + 1] == "exécute(\"AfficheMenu\")" ? " +menu" : ""));
     // Two refreshes a pass: around the entry wait and after the work.
     const std::vector<std::string> attendus = {
         "IFC, +menu", "IFC,", "IFC,", "IFC,DOSSIER, +menu", "IFC,DOSSIER,", "IFC,DOSSIER,"};

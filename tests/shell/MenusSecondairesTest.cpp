@@ -172,7 +172,13 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
     const std::filesystem::path parametres = dir.path() / "FIC01" / "PARAM.DTA";
     std::ofstream(parametres) << "[COMPOSANTS]\r\nIMAGE2=/images/ancien.jpg,,,,,,,,,,,,,,,,,,,,,,,\r\n";
     const std::string virgules(23, ',');
-    struct Cas { const char* nom; std::string choisi; int oui; std::string attendu; std::string question; };
+    struct Cas {
+        const char* nom;
+        std::string choisi;
+        int oui;
+        std::string attendu;
+        std::string question;
+    };
     const Cas cas[] = {
         {"cancel, keep", "", 1, "/images/ancien.jpg" + virgules, "ancien.jpg"},
         {"new picture", "/images/nouveau.bmp", 0, "/images/nouveau.bmp" + virgules, ""},

@@ -39,18 +39,18 @@ TEST_F(MessagesErreurTest, ListsEachKnownCodeOnceInTheOrderAdded)
     AjouteMessage("0062");
     AjouteMessage("0071");
     AjouteMessage("0063"); // no text: never listed
-    AjouteMessage("00");   // a prefix of known codes is not one of them
+    AjouteMessage("00"); // a prefix of known codes is not one of them
     EXPECT_EQ(NbMessages(), 2);
     AfficheMessages();
-    EXPECT_EQ(tableau(), (std::vector<std::string>{"TABLE,AJOUTE,TABLE1=Périodes qui se chevauchent",
-                             "TABLE,AJOUTE,TABLE1=Dates de période incorrectes"}));
+    EXPECT_EQ(tableau(), (std::vector<std::string>{"TABLE,AJOUTE,TABLE1=Périodes qui se chevauchent", "TABLE,AJOUTE,TABLE1=Dates de période incorrectes"}));
     RazMessages();
     EXPECT_EQ(NbMessages(), 0);
 }
 
 TEST_F(MessagesErreurTest, ShowsEveryLineOfEachCodeInOneWindow)
 {
-    ligne("0062", "\xC3\xBF" "Première ligne");
+    ligne("0062", "\xC3\xBF"
+                  "Première ligne");
     ligne("0062", "Deuxième ligne \xC3\xBF");
     ligne("0063", "Autre message");
     ligne("0071", "Chevauchement");
@@ -58,9 +58,9 @@ TEST_F(MessagesErreurTest, ShowsEveryLineOfEachCodeInOneWindow)
     AjouteMessage("0062");
     AfficheMessages();
     EXPECT_EQ(commandes({"TABLE,", "ECRAN,SAISIE", "Ferme"}),
-        (std::vector<std::string>{"TABLE,SUPPRIME,TABLE1,*", "TABLE,AJOUTE,TABLE1=Chevauchement",
-            "TABLE,AJOUTE,TABLE1=Première ligne", "TABLE,AJOUTE,TABLE1=Deuxième ligne \xC3\xBF", "ECRAN,SAISIE",
-            "Ferme"}));
+              (std::vector<std::string>{"TABLE,SUPPRIME,TABLE1,*", "TABLE,AJOUTE,TABLE1=Chevauchement",
+                                        "TABLE,AJOUTE,TABLE1=Première ligne", "TABLE,AJOUTE,TABLE1=Deuxième ligne \xC3\xBF", "ECRAN,SAISIE",
+                                        "Ferme"}));
     const std::vector<std::string> ouvertures = commandes({"OUVRE,"});
     ASSERT_EQ(ouvertures.size(), 1u);
     EXPECT_TRUE(memeNom(ouvertures[0], "OUVRE,PE_messerr.WDW")) << ouvertures[0];

@@ -29,7 +29,13 @@ protected:
 TEST_F(ParametresIRTest, MarginalRateList)
 {
     bareme2024();
-    struct Case { const char* name; const char* code; bool parTaux; float valeur; const char* ligne; };
+    struct Case {
+        const char* name;
+        const char* code;
+        bool parTaux;
+        float valeur;
+        const char* ligne;
+    };
     const Case cases[] = {
         {"bracket number", "2024", false, 3, "03"},
         {"rate of a bracket", "2024", true, 0.41f, "04"},
@@ -46,9 +52,9 @@ TEST_F(ParametresIRTest, MarginalRateList)
         RemplitListeTranches(c.code, c.parTaux, ligne, c.valeur);
         EXPECT_EQ(ligne, c.ligne);
         EXPECT_EQ(commandes({"LISTE,"}),
-            (std::vector<std::string>{"LISTE, SUPPRIME, LSTTMI, *", "LISTE, AJOUTE, LSTTMI,0.00",
-                "LISTE, AJOUTE, LSTTMI,11.00", "LISTE, AJOUTE, LSTTMI,30.00", "LISTE, AJOUTE, LSTTMI,41.00",
-                "LISTE, AJOUTE, LSTTMI,45.00"}));
+                  (std::vector<std::string>{"LISTE, SUPPRIME, LSTTMI, *", "LISTE, AJOUTE, LSTTMI,0.00",
+                                            "LISTE, AJOUTE, LSTTMI,11.00", "LISTE, AJOUTE, LSTTMI,30.00", "LISTE, AJOUTE, LSTTMI,41.00",
+                                            "LISTE, AJOUTE, LSTTMI,45.00"}));
         EXPECT_EQ(gateway.log().back(), "AFFICHE,LSTTMI=" + std::to_string(std::stoi(c.ligne)));
     }
 }

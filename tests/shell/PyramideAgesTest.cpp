@@ -49,7 +49,7 @@ protected:
     }
 
     static void personne(const std::string& cle, const std::string& societe, const std::string& categorie,
-        const std::string& naissance)
+                         const std::string& naissance)
     {
         ajoutePersonne(cle, societe, categorie, "NOM" + cle, "PRENOM");
         CLISOC.setText(62, naissance);
@@ -112,7 +112,7 @@ TEST_F(PyramideTest, RecountKeepsHandEnteredOthersAndPlacesEveryAge)
     personne("N1", code, "3", "19550101"); // 70: the last band
     personne("N2", code, "3", "19650601"); // 60 on the working date
     personne("A1", code, "2", "20200101"); // a child: the first band, not the total
-    personne("A2", code, "2", "");         // undated: the first band
+    personne("A2", code, "2", ""); // undated: the first band
     personne("O1", code, "4", "19800101"); // no category of the pyramid
     SOCIETE.clear();
     LitEffectifs();
@@ -134,8 +134,7 @@ TEST_F(PyramideTest, RecountKeepsHandEnteredOthersAndPlacesEveryAge)
 
 TEST_F(PyramideTest, WindowShowsTheArraysAndOtherEmployeesInTheTotal)
 {
-    stocke({{kNBDIR, {1, 0, 0, 0, 0, 1, 0}}, {kNBCAD, {2, 0, 1, 0, 1, 0, 0}}, {kNBAUT, {12, 0, 0, 12, 0, 0, 0}},
-        {kTOTEFF, {2, 0, 1, 0, 1, 0, 0}}});
+    stocke({{kNBDIR, {1, 0, 0, 0, 0, 1, 0}}, {kNBCAD, {2, 0, 1, 0, 1, 0, 0}}, {kNBAUT, {12, 0, 0, 12, 0, 0, 0}}, {kTOTEFF, {2, 0, 1, 0, 1, 0, 0}}});
     ScriptedRuntime& r = session("expect window PYRAMIDE_IFC\n"
                                  "expect field NBDIR,1=   1\n"
                                  "expect field NBCAD,3=   1\n"
@@ -209,7 +208,7 @@ TEST_F(PyramideTest, ABufferOfAnotherCompanyIsNotWritten)
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
     Ecrit_Pyramide();
     EXPECT_EQ(commandes({"ERREUR,"}),
-        std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Ecrit_Pyramide"});
+              std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Ecrit_Pyramide"});
     EXPECT_EQ(CodeSocieteCourante, "");
     for (const std::string& societe : {code, std::string("01000002")}) {
         HLitRecherche("SOCIETE", "CODSOC", societe);
@@ -228,11 +227,13 @@ TEST_F(PyramideTest, ChartShownFromTheWorkFolder)
     ScriptedRuntime& r = session("set NBAUT,1=1\nset NBAUT,7=1\n"
                                  "answer GR1\n"
                                  "expect window GRAPH_IFC\n"
-                                 "expect field IMAGE1=" + image + "\n"
-                                 "expect file " + image + "\n"
-                                 "answer ESC\n"
-                                 "expect window PYRAMIDE_IFC\n"
-                                 "answer ESC\n");
+                                 "expect field IMAGE1="
+                                 + image + "\n"
+                                           "expect file "
+                                 + image + "\n"
+                                           "answer ESC\n"
+                                           "expect window PYRAMIDE_IFC\n"
+                                           "answer ESC\n");
     OuvrePyramide();
     EXPECT_NO_THROW(r.finish());
     EXPECT_TRUE(boites.empty()) << boites.front();
@@ -251,7 +252,7 @@ TEST_F(PyramideTest, NoStalePictureWhenTheChartIsNotProduced)
     EXPECT_FALSE(AfficheGraphePyramide("0"));
     EXPECT_FALSE(fs::exists(image));
     EXPECT_EQ(commandes({"ERREUR,"}),
-        std::vector<std::string>{"ERREUR,Le graphique de la pyramide des âges n'a pas pu être créé."});
+              std::vector<std::string>{"ERREUR,Le graphique de la pyramide des âges n'a pas pu être créé."});
     for (const std::string& c : gateway.log())
         EXPECT_EQ(c.find("GRAPH"), std::string::npos) << c;
 }

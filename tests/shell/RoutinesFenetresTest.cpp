@@ -21,8 +21,8 @@ TEST_F(RoutinesFenetresTest, PositionAndBranding)
     AfficheImageEditeur();
     PositionneFenetre();
     EXPECT_EQ(commandes({"AFFICHE,", "Execute,"}),
-        (std::vector<std::string>{"Execute,CHARGEIMAGE.CLIC", "AFFICHE,POSINTX=10", "AFFICHE,POSINTY=20",
-            "AFFICHE,LONGINTX=640", "AFFICHE,LONGINTY=480", "Execute,POSECRAN.CLIC"}));
+              (std::vector<std::string>{"Execute,CHARGEIMAGE.CLIC", "AFFICHE,POSINTX=10", "AFFICHE,POSINTY=20",
+                                        "AFFICHE,LONGINTX=640", "AFFICHE,LONGINTY=480", "Execute,POSECRAN.CLIC"}));
     savedWindowPosition = {};
 
     gateway.runtime().log.clear();
@@ -64,7 +64,7 @@ TEST_F(RoutinesFenetresTest, TipsWindowKeepsTheUsersChoice)
 
     OuvreSavoir(true); // from the menu: shown, and the user turns it on
     EXPECT_EQ(commandes({"Ouvre,", "Ferme", "ECRAN,SAISIE"}),
-        (std::vector<std::string>{"Ouvre,SAVOIR", "ECRAN,SAISIE", "Ferme"}));
+              (std::vector<std::string>{"Ouvre,SAVOIR", "ECRAN,SAISIE", "Ferme"}));
     TTableParam relu;
     LitListeIni(fichier, "PE_SAVOIR", relu, "COMPOSANTS");
     EXPECT_EQ(relu[1], "O");

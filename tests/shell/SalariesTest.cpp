@@ -168,9 +168,12 @@ TEST_F(PersonnesTest, DeletingAPersonLeavesNoRowOfItAnywhere)
         int autre; // a field that makes each row's key different
     };
     const Table tables[] = {
-        {"RETSURCO", "SOCCLIRUBR", 1, 15, 2}, {"RETCOSAL", "CODCLISOCRET", 1, 9, 2},
-        {"PROFCLI", "CODCLISOCPROF", 1, 47, 2}, {"PERIOCLI", "CODCLISOCPER", 1, 10, 2},
-        {"SALCLI", "CODCLISOCSAL", 1, 10, 2}, {"AUXILMED", "CODCLISOCAUX", 1, 9, 2},
+        {"RETSURCO", "SOCCLIRUBR", 1, 15, 2},
+        {"RETCOSAL", "CODCLISOCRET", 1, 9, 2},
+        {"PROFCLI", "CODCLISOCPROF", 1, 47, 2},
+        {"PERIOCLI", "CODCLISOCPER", 1, 10, 2},
+        {"SALCLI", "CODCLISOCSAL", 1, 10, 2},
+        {"AUXILMED", "CODCLISOCAUX", 1, 9, 2},
         {"PARTICIP", "CODSOCCLI", 1, 16, 2},
     };
     for (const Table& t : tables)
@@ -242,8 +245,7 @@ TEST_F(PersonnesTest, ADeletionRefusedOrAMissingCompanyLeavesTheCountsAlone)
     CodePersonneCourante = "";
     Annule_Salarie("010000011", kSociete);
     r.finish();
-    EXPECT_EQ(messages(r), std::vector<std::string>{
-                               "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Annule_Salarie (2)"});
+    EXPECT_EQ(messages(r), std::vector<std::string>{"ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Annule_Salarie (2)"});
     EXPECT_EQ(personnesDeLaSociete(), 0);
     EXPECT_EQ(CodePersonneCourante, "");
     EXPECT_EQ(CodeSocieteCourante, kSociete);

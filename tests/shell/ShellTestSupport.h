@@ -34,7 +34,7 @@ protected:
     }
 
     static void ajoutePersonne(const std::string& personne, const std::string& societe, const std::string& categorie,
-        const std::string& nom, const std::string& prenom)
+                               const std::string& nom, const std::string& prenom)
     {
         CLISOC.clear();
         CLISOC.setText(1, personne);
@@ -51,7 +51,7 @@ protected:
         std::vector<std::string> gardees;
         for (const std::string& c : gateway.log())
             if (std::any_of(prefixes.begin(), prefixes.end(),
-                    [&](const std::string& p) { return c.rfind(p, 0) == 0; }))
+                            [&](const std::string& p) { return c.rfind(p, 0) == 0; }))
                 gardees.push_back(c);
         return gardees;
     }

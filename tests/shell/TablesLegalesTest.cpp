@@ -10,10 +10,19 @@ namespace {
 
 TEST(TablesLegales, FullRateAgeByBirthYear)
 {
-    struct Case { const char* naissance; int16_t age; };
+    struct Case {
+        const char* naissance;
+        int16_t age;
+    };
     const Case cases[] = {
-        {"1950", 65}, {"1951", 65}, {"19511231", 65}, {"1952", 66}, {"1953", 66},
-        {"19530615", 66}, {"1954", 67}, {"1990", 67},
+        {"1950", 65},
+        {"1951", 65},
+        {"19511231", 65},
+        {"1952", 66},
+        {"1953", 66},
+        {"19530615", 66},
+        {"1954", 67},
+        {"1990", 67},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.naissance);
@@ -23,11 +32,29 @@ TEST(TablesLegales, FullRateAgeByBirthYear)
 
 TEST(TablesLegales, QuartersRequiredByBirthYear)
 {
-    struct Case { const char* naissance; int32_t trimestres; };
+    struct Case {
+        const char* naissance;
+        int32_t trimestres;
+    };
     const Case cases[] = {
-        {"1930", 150}, {"1933", 150}, {"1934", 151}, {"1938", 155}, {"1942", 159}, {"1943", 160},
-        {"1945", 160}, {"1948", 160}, {"1949", 161}, {"1952", 164}, {"1953", 165}, {"1954", 165},
-        {"19550301", 166}, {"1957", 166}, {"1958", 167}, {"1966", 169}, {"1972", 171}, {"1973", 172},
+        {"1930", 150},
+        {"1933", 150},
+        {"1934", 151},
+        {"1938", 155},
+        {"1942", 159},
+        {"1943", 160},
+        {"1945", 160},
+        {"1948", 160},
+        {"1949", 161},
+        {"1952", 164},
+        {"1953", 165},
+        {"1954", 165},
+        {"19550301", 166},
+        {"1957", 166},
+        {"1958", 167},
+        {"1966", 169},
+        {"1972", 171},
+        {"1973", 172},
         {"1990", 172},
     };
     for (const Case& c : cases) {
@@ -40,11 +67,13 @@ TEST(TablesLegales, QuartersRequiredByBirthYear)
 TEST(TablesLegales, BestYearsGrowWithBirthAndDeparture)
 {
     DateTravail = "20250601";
-    struct Case { const char* naissance; const char* depart; int32_t annees; };
+    struct Case {
+        const char* naissance;
+        const char* depart;
+        int32_t annees;
+    };
     const Case cases[] = {
-        {"1933", "1993", 10}, {"1934", "1993", 11}, {"1947", "1993", 24}, {"1948", "1993", 25},
-        {"1933", "1996", 13}, {"1940", "2000", 24}, {"1940", "2010", 25},
-        {"1940", "", 25}, // an empty departure is the working year
+        {"1933", "1993", 10}, {"1934", "1993", 11}, {"1947", "1993", 24}, {"1948", "1993", 25}, {"1933", "1996", 13}, {"1940", "2000", 24}, {"1940", "2010", 25}, {"1940", "", 25}, // an empty departure is the working year
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.naissance) + "/" + c.depart);
@@ -58,7 +87,10 @@ TEST(TablesLegales, CeilingBandsSplitAnAmount)
     Plafond1 = 40000;
     Plafond4 = 160000;
     Plafond8 = 320000;
-    struct Case { const char* name; double montant, a, b, c, haut, bas; };
+    struct Case {
+        const char* name;
+        double montant, a, b, c, haut, bas;
+    };
     const Case cases[] = {
         {"below the ceiling", 25000, 25000, 0, 0, 0, 0},
         {"exactly one ceiling", 40000, 40000, 0, 0, 40000, 0},
@@ -128,7 +160,13 @@ TEST_F(PlafondsTest, EmptyTableGivesZeroBands)
 TEST_F(PlafondsTest, QuartersValidatedByAnIncome)
 {
     ajoutePlafond("2024", 46368, 0, 0);
-    struct Case { const char* name; int32_t annee; const char* depart; float revenu; int32_t trimestres; };
+    struct Case {
+        const char* name;
+        int32_t annee;
+        const char* depart;
+        float revenu;
+        int32_t trimestres;
+    };
     const Case cases[] = {
         {"income at the ceiling", 2024, "", 46368, 4},
         {"one quarter per 2376", 2024, "", 5000, 2},

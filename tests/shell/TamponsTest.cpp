@@ -55,9 +55,9 @@ TEST(Tampons, StatementLineLayout)
     ligne.MontantAutre.fixe(-12.5);
 
     const auto* octets = reinterpret_cast<const uint8_t*>(&ligne);
-    EXPECT_EQ(octets[0], 2);          // code: length byte, cut to 2
+    EXPECT_EQ(octets[0], 2); // code: length byte, cut to 2
     EXPECT_EQ(octets[1], '4');
-    EXPECT_EQ(octets[3], 14);         // label: 14 Windows-1252 characters
+    EXPECT_EQ(octets[3], 14); // label: 14 Windows-1252 characters
     EXPECT_EQ(octets[3 + 1 + 5], 0xE9); // "é" as one byte
     EXPECT_EQ(ligne.Code(), "45");
     EXPECT_EQ(ligne.Libelle(), "CSG déductible");

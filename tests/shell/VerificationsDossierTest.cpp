@@ -12,7 +12,6 @@
 
 namespace {
 
-
 std::string question(const std::string& categorie)
 {
     return "OuiNon,Le total des " + categorie
@@ -54,16 +53,12 @@ TEST_F(VerificationsTest, AgeBandQuestions)
         std::vector<std::string> asked;
     };
     const Case cases[] = {
-        {"bands add up", {{"NBDIR", {"1", "0", "0", "0", "0", "1"}}, {"NBCAD", {"   3", "1", "1", "   1"}}}, "",
-            true, {}},
+        {"bands add up", {{"NBDIR", {"1", "0", "0", "0", "0", "1"}}, {"NBCAD", {"   3", "1", "1", "   1"}}}, "", true, {}},
         {"empty bands pass whatever the totals", {{"NBCAD", {"7"}}, {"NBAUT", {"2"}}}, "", true, {}},
         {"a band that is not a number counts 0", {{"NBCAD", {"2", "1", "x", "1"}}}, "", true, {}},
-        {"no goes on, yes stops", {{"NBCAD", {"3", "1"}}, {"NBART36", {"1", "0", "2"}}, {"NBNCAD", {"0", "1"}}},
-            "no\nyes\n", false, {question("cadres"), question("articles 36")}},
-        {"yes stops at once", {{"NBCAD", {"3", "1"}}, {"NBART36", {"1", "0", "2"}}}, "yes\n", false,
-            {question("cadres")}},
-        {"every difference accepted", {{"NBDIR", {"0", "0", "0", "0", "0", "1"}}, {"NBAUT", {"5", "1", "1"}}},
-            "no\nno\n", true, {question("dirigeants non salariés"), question("salariés autres")}},
+        {"no goes on, yes stops", {{"NBCAD", {"3", "1"}}, {"NBART36", {"1", "0", "2"}}, {"NBNCAD", {"0", "1"}}}, "no\nyes\n", false, {question("cadres"), question("articles 36")}},
+        {"yes stops at once", {{"NBCAD", {"3", "1"}}, {"NBART36", {"1", "0", "2"}}}, "yes\n", false, {question("cadres")}},
+        {"every difference accepted", {{"NBDIR", {"0", "0", "0", "0", "0", "1"}}, {"NBAUT", {"5", "1", "1"}}}, "no\nno\n", true, {question("dirigeants non salariés"), question("salariés autres")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +107,7 @@ protected:
     }
 
     void periode(const std::string& profession, const std::string& debut, const std::string& fin,
-        const std::string& enCours)
+                 const std::string& enCours)
     {
         PERIOCLI.clear();
         PERIOCLI.setText(1, personne);
@@ -154,12 +149,10 @@ TEST_F(PeriodeTest, FaultsAreListedAndTheCursorGoesToTheFirstFaultyDate)
         {"end after the working date", "20160101", "0", "20260101", "UPD", {dates, "ECRAN,PREMIER,DATEFIN"}},
         {"overlap when new", "20140101", "0", "20170101", "NEW", {chevauchement, "ECRAN,PREMIER,DATEDEB"}},
         {"overlap not checked on change", "20140101", "0", "20170101", "UPD", {}},
-        {"a running period ends at the working date", "20250101", "0", "20250301", "NEW",
-            {chevauchement, "ECRAN,PREMIER,DATEDEB"}},
+        {"a running period ends at the working date", "20250101", "0", "20250301", "NEW", {chevauchement, "ECRAN,PREMIER,DATEDEB"}},
         {"running period being entered", "20240101", "1", "", "NEW", {chevauchement, "ECRAN,PREMIER,DATEDEB"}},
         {"under 16 at the start", "19950101", "0", "19961231", "UPD", {dates, "ECRAN,PREMIER,DATEDEB"}},
-        {"two faults, one line each", "20090101", "0", "20260101", "NEW",
-            {dates, chevauchement, "ECRAN,PREMIER,DATEDEB"}},
+        {"two faults, one line each", "20090101", "0", "20260101", "NEW", {dates, chevauchement, "ECRAN,PREMIER,DATEDEB"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,10 +175,10 @@ TEST_F(PeriodeTest, AFaultShowsTheShippedText)
     fenetre = {{"DATEDEB", "20090101"}, {"YES_NO", "0"}, {"DATEFIN", "20080101"}};
     EXPECT_FALSE(VerifiePeriode(cle, "UPD"));
     EXPECT_EQ(commandes({"TABLE,AJOUTE", "ECRAN,PREMIER"}),
-        (std::vector<std::string>{"TABLE,AJOUTE,TABLE1=Période incorrecte : la date de début doit",
-            "TABLE,AJOUTE,TABLE1=précéder la date de fin, et aucune des deux ne",
-            "TABLE,AJOUTE,TABLE1=peut dépasser la date du jour. La personne doit",
-            "TABLE,AJOUTE,TABLE1=avoir au moins 16 ans à la date de début.", "ECRAN,PREMIER,DATEDEB"}));
+              (std::vector<std::string>{"TABLE,AJOUTE,TABLE1=Période incorrecte : la date de début doit",
+                                        "TABLE,AJOUTE,TABLE1=précéder la date de fin, et aucune des deux ne",
+                                        "TABLE,AJOUTE,TABLE1=peut dépasser la date du jour. La personne doit",
+                                        "TABLE,AJOUTE,TABLE1=avoir au moins 16 ans à la date de début.", "ECRAN,PREMIER,DATEDEB"}));
     // Every code the checks add has its text.
     RazMessages();
     for (const char* code : {"0062", "0071"})
@@ -198,7 +191,7 @@ TEST_F(PeriodeTest, AFaultWithoutMessageTextIsStillRefused)
     fenetre = {{"DATEDEB", "20090101"}, {"YES_NO", "0"}, {"DATEFIN", "20080101"}};
     EXPECT_FALSE(VerifiePeriode(cle, "NEW"));
     EXPECT_EQ(commandes({"ERREUR,", "ECRAN,PREMIER"}),
-        (std::vector<std::string>{"ERREUR,La période saisie est incorrecte.", "ECRAN,PREMIER,DATEDEB"}));
+              (std::vector<std::string>{"ERREUR,La période saisie est incorrecte.", "ECRAN,PREMIER,DATEDEB"}));
 }
 
 } // namespace

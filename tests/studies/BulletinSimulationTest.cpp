@@ -99,8 +99,7 @@ protected:
 
     ScriptedRuntime& joue(const std::string& script, const std::string& code = "IRB")
     {
-        ScriptedRuntime& r =
-            installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ScriptedRuntime& r = installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
         EtatChargesAnnuelles(code);
         EXPECT_EQ(r.pending(), nullptr);
         EXPECT_NO_THROW(r.finish());
@@ -180,7 +179,7 @@ TEST_F(BulletinSimulation, PayslipOfANonCadreThenTheListAgain)
                                        "expect field CLINOM=DUPONT Jean\n"
                                        "expect field SALAIRE=Salaire annuel brut 30 000.00 €.\n"
                                        "expect field TOTCOT2=1 170.96\n" // employer total
-                                       "expect field TOTCOT3=258.00\n"   // employee total
+                                       "expect field TOTCOT3=258.00\n" // employee total
                                        "expect field SALNET=29 742.00\n"
                                        "expect field NETFISC=29 742.00\n"
                                        "expect field Interr1=1\n"
@@ -231,7 +230,7 @@ TEST_F(BulletinSimulation, ComparisonShowsEmployerTotalsUnderTOTCOT3)
     for (const std::string& nom : {"TOTCOT3", "TOTCOT2", "SALNET", "NETFISC"}) {
         const std::string espace = nom.rfind("TOTCOT", 0) == 0 ? "" : " ";
         EXPECT_NEAR(nombre(v.at(nom + "_2" + espace)),
-            nombre(v.at(nom + "_1" + espace)) - nombre(v.at(nom + espace)), 0.011)
+                    nombre(v.at(nom + "_1" + espace)) - nombre(v.at(nom + espace)), 0.011)
             << nom;
     }
     EXPECT_GT(nombre(v.at("TOTCOT3_2")), 0); // the premium bears employer charges
@@ -284,9 +283,8 @@ TEST_F(BulletinSimulation, MissingRatesOpenNoPayslip)
 
 TEST_F(BulletinSimulation, LeavingWithXYZKeepsThePayslipForTheNextEntry)
 {
-    ScriptedRuntime& r =
-        installeScript(kChoix + "expect window BULPAI\nanswer XYZ\nexpect window BULPAI\nanswer ESC\n", dir.path(),
-            std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    ScriptedRuntime& r = installeScript(kChoix + "expect window BULPAI\nanswer XYZ\nexpect window BULPAI\nanswer ESC\n", dir.path(),
+                                        std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
     EtatChargesAnnuelles("IRB");
     EXPECT_TRUE(PileFermee);
     EXPECT_EQ(PileFenetres, "LST***,BULPAI,");
@@ -339,9 +337,8 @@ TEST_F(BulletinSimulation, SelfEmployedScreenOfThePayslip)
     const std::string texteRevenu = FormatMilliers(ReelEnChaine(-7, 0, revenu));
     EXPECT_EQ(compte(r, "AFFICHE,SALAIRE=Rémunération " + texteRevenu + " €."), 1);
     EXPECT_EQ(compte(r, "AFFICHE,SALAIRE_1=Rémunération imposable " + texteRevenu + " €."), 2);
-    EXPECT_EQ(compte(r, "AFFICHE,SALAIRE_2=Assiette cotisations sociales "
-                            + FormatMilliers(ReelEnChaine(-7, 0, revenu + 4500)) + " €."),
-        2);
+    EXPECT_EQ(compte(r, "AFFICHE,SALAIRE_2=Assiette cotisations sociales " + FormatMilliers(ReelEnChaine(-7, 0, revenu + 4500)) + " €."),
+              2);
 
     // TOTCOT5: the employee amounts of the codes "02" to "13", the last three rows left out.
     HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
@@ -355,7 +352,7 @@ TEST_F(BulletinSimulation, SelfEmployedScreenOfThePayslip)
             attendu += TableSalariesEtat[i].MontantSalarial.valeur();
     const std::string totcot5 = "Affiche,TOTCOT5=";
     const auto it = std::find_if(r.log().begin(), r.log().end(),
-        [&](const std::string& c) { return c.rfind(totcot5, 0) == 0; });
+                                 [&](const std::string& c) { return c.rfind(totcot5, 0) == 0; });
     ASSERT_NE(it, r.log().end());
     EXPECT_NEAR(nombre(it->substr(totcot5.size())), attendu, 0.006);
     EXPECT_GT(attendu, 0);
@@ -375,7 +372,7 @@ TEST_F(BulletinSimulation, PrintOfThePayslipKeepsTheSwitch)
                                        "answer ESC\n");
     EXPECT_EQ(compte(r, "AFFICHE,Interr1=1"), 2);
     EXPECT_TRUE(std::none_of(r.log().begin(), r.log().end(),
-        [](const std::string& c) { return c.rfind("ERREUR", 0) == 0 || c.rfind("Erreur", 0) == 0; }));
+                             [](const std::string& c) { return c.rfind("ERREUR", 0) == 0 || c.rfind("Erreur", 0) == 0; }));
 }
 
 } // namespace

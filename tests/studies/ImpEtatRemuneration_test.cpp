@@ -71,9 +71,9 @@ protected:
         std::map<std::string, std::string> v;
         v["demande"] = ImpressionSuivante();
         for (const char* nom : {"REULIGNE2", "REULIGNE3", "TYPE", "NOMSOCIETE", "ETRMLG1", "VAL1001", "VAL2001",
-                 "VAL1004", "VAL2004", "REGIME", "QUALITE", "ETRMCOL1001", "ETRMCOL2001", "ETRMCOL3001",
-                 "ETRMCOL4001", "ETRMCOL5001", "ETRMCOL1012", "ETRMCOL4013", "ETRMCOL5013", "ETRMCOL6013",
-                 "ETRMCOL7013", "ETRMCOL1013", "ETRMCOL4001", "ETRMNB1", "IWCODE"})
+                                "VAL1004", "VAL2004", "REGIME", "QUALITE", "ETRMCOL1001", "ETRMCOL2001", "ETRMCOL3001",
+                                "ETRMCOL4001", "ETRMCOL5001", "ETRMCOL1012", "ETRMCOL4013", "ETRMCOL5013", "ETRMCOL6013",
+                                "ETRMCOL7013", "ETRMCOL1013", "ETRMCOL4001", "ETRMNB1", "IWCODE"})
             v[nom] = LitVariableCode(kCle, nom);
         LibereVariables();
         return v;
@@ -163,8 +163,9 @@ TEST_F(ImpEtatRemunerationTest, PrintsAsPdfAndWordDocument)
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const std::string& attendu : {std::string(type.empty() ? "ETAT DE R" : "(SIMULATION TNS)"),
-                 std::string("Cumul des cotisations"), std::string("total 6"), std::string("ATELIERS DUPONT")})
-            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+                                           std::string("Cumul des cotisations"), std::string("total 6"), std::string("ATELIERS DUPONT")})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                              << texte;
     }
     IFC_REQUIRE_TOOL("soffice");
     const std::string profil = "-env:UserInstallation=file://" + (sortie.path() / "profil").string();

@@ -201,7 +201,9 @@ TEST_F(ImpressionsIFCTest, DriverQueuesTheTickedSectionsUnderConsecutivePrefixes
 {
     ajouteSociete();
     ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
-    const std::string cle = "20260101" "0" "00010";
+    const std::string cle = "20260101"
+                            "0"
+                            "00010";
     struct Cas {
         std::vector<std::string> coches;
         std::vector<std::string> attendues; // code and prefix counter
@@ -260,8 +262,7 @@ TEST_F(ImpressionsIFCTest, AnExecutiveWithoutStatementIsNamedAndTheStudyGoesOn)
     InitVariables();
     ImpEtudeIFC("20260101000000");
     const auto v = requetes();
-    EXPECT_EQ(v, (std::vector<std::string>{"IWETATC,20260101000001", "IWETATC,20260101000002",
-                                           "IWIMPMED,20260101000003"}));
+    EXPECT_EQ(v, (std::vector<std::string>{"IWETATC,20260101000001", "IWETATC,20260101000002", "IWIMPMED,20260101000003"}));
     EXPECT_TRUE(std::any_of(r.log().begin(), r.log().end(), [](const std::string& l) {
         return l.rfind("ERREUR,", 0) == 0 && l.find("C2") != std::string::npos;
     }));

@@ -59,13 +59,11 @@ TEST_F(LignesRemuneration, StatementRowsVerbatim)
     const auto v = rangees("BSE000000001");
     ASSERT_EQ(v.size(), 5u);
     EXPECT_EQ(v[0], std::make_pair(std::string(""), std::string("E,03,  45000,   1200,")));
-    EXPECT_EQ(v[1], std::make_pair(std::string("00001"),
-                        std::string("COTISATIONS DE SECURITE SOCIALE,       ,      ,       ,      ,       ,")));
+    EXPECT_EQ(v[1], std::make_pair(std::string("00001"), std::string("COTISATIONS DE SECURITE SOCIALE,       ,      ,       ,      ,       ,")));
     // A zero employee rate is six blanks; the label's non-breaking spaces are blanks.
     EXPECT_EQ(v[2].second, "   . Maladie,  45000,      ,       , 7.000,3150.00,");
     EXPECT_EQ(v[3].second, "   . Vieillesse,  45000, 6.900,3105.00, 8.550,3847.50,");
-    EXPECT_EQ(v[4], std::make_pair(std::string("00005"),
-                        std::string("TOTAL,     ,     ,3105.00,     ,6997.50, 120.75,")));
+    EXPECT_EQ(v[4], std::make_pair(std::string("00005"), std::string("TOTAL,     ,     ,3105.00,     ,6997.50, 120.75,")));
     EXPECT_EQ(TableSalariesEtat[2].Libelle(), "   . Maladie"); // blanks kept in the table
 
     // Without lines: "00" and a total row numbered 1; simulated rows under "BSS".
@@ -92,12 +90,12 @@ TEST_F(LignesRemuneration, Article82Difference)
     SOCIETE.setText(33, "1");
     ProportionTaxeSalaires = 1;
     PARAM.clear();
-    PARAM.setReal(4, 0.004, 3);  // old age on the whole pay, employee
-    PARAM.setReal(1, 0.024, 3);  // CSG non déductible
+    PARAM.setReal(4, 0.004, 3); // old age on the whole pay, employee
+    PARAM.setReal(1, 0.024, 3); // CSG non déductible
     PARAM.setReal(23, 0.005, 3); // CRDS
     for (const auto& [code, categorie, remuneration] :
-        {std::tuple{"000000001", "3", 40000.0}, std::tuple{"000000002", "3", 30000.0},
-            std::tuple{"000000003", "1", 50000.0}}) {
+         {std::tuple{"000000001", "3", 40000.0}, std::tuple{"000000002", "3", 30000.0},
+          std::tuple{"000000003", "1", 50000.0}}) {
         CLISOC.clear();
         CLISOC.setText(1, code);
         CLISOC.setText(2, "01000001");

@@ -69,11 +69,11 @@ bool underCi();
 
 // Skips the test when `program` is missing; under CI the test fails instead,
 // since scripts/setup installs every tool the tests call.
-#define IFC_REQUIRE_TOOL(program)                                                                   \
-    do {                                                                                            \
-        if (!toolAvailable(program)) {                                                              \
-            if (underCi())                                                                          \
-                FAIL() << (program) << " absent, although scripts/setup installs it";               \
-            GTEST_SKIP() << (program) << " absent";                                                 \
-        }                                                                                           \
+#define IFC_REQUIRE_TOOL(program)                                                     \
+    do {                                                                              \
+        if (!toolAvailable(program)) {                                                \
+            if (underCi())                                                            \
+                FAIL() << (program) << " absent, although scripts/setup installs it"; \
+            GTEST_SKIP() << (program) << " absent";                                   \
+        }                                                                             \
     } while (0)

@@ -449,8 +449,7 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
                                             y - static_cast<int>(std::lround(std::sin(a) * r)));
                     }
                     wmf.polygone(etoile);
-                }
-                else
+                } else
                     wmf.rectangle(x - 4, y - 4, x + 4, y + 4);
             }
         }
@@ -462,8 +461,20 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
 CouleurWindows CouleurAutomatique(int n)
 {
     static constexpr CouleurWindows kCouleurs[] = {
-        0x0000FF, 0x00FF00, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x000000, 0x808000,
-        0x008080, 0x800080, 0x000080, 0x008000, 0x800000, 0xC0C0C0, 0x808080,
+        0x0000FF,
+        0x00FF00,
+        0xFFFF00,
+        0x00FFFF,
+        0xFF00FF,
+        0x000000,
+        0x808000,
+        0x008080,
+        0x800080,
+        0x000080,
+        0x008000,
+        0x800000,
+        0xC0C0C0,
+        0x808080,
     };
     return kCouleurs[static_cast<size_t>(std::max(0, n)) % std::size(kCouleurs)];
 }
@@ -498,7 +509,7 @@ MetafileWindows DessineGraphique(const Graphique& g)
 
     const std::vector<const SerieGraphique*> actives = seriesActives(g);
     const bool secteurs = !actives.empty() && actives.front()->type == TypeSerie::Secteurs;
-    const SerieGraphique camembert = secteurs ? avecAutreSecteur(*actives.front(), g.autreSecteur) : SerieGraphique {};
+    const SerieGraphique camembert = secteurs ? avecAutreSecteur(*actives.front(), g.autreSecteur) : SerieGraphique{};
 
     std::vector<std::pair<std::string, CouleurWindows>> entrees;
     std::vector<double> parts;
@@ -533,10 +544,22 @@ MetafileWindows DessineGraphique(const Graphique& g)
         const int hauteurLegende = std::min(zone.hauteur() / 2, static_cast<int>(entrees.size()) * (pixels(g.tailleLegende) + 6) + 8);
         Rect legende = zone;
         switch (g.positionLegende) {
-        case 1: legende.g = zone.d - largeurLegende; zone.d = legende.g - 6; break;
-        case 2: legende.b = zone.h + hauteurLegende; zone.h = legende.b + 6; break;
-        case 3: legende.h = zone.b - hauteurLegende; zone.b = legende.h - 6; break;
-        default: legende.d = zone.g + largeurLegende; zone.g = legende.d + 6; break;
+        case 1:
+            legende.g = zone.d - largeurLegende;
+            zone.d = legende.g - 6;
+            break;
+        case 2:
+            legende.b = zone.h + hauteurLegende;
+            zone.h = legende.b + 6;
+            break;
+        case 3:
+            legende.h = zone.b - hauteurLegende;
+            zone.b = legende.h - 6;
+            break;
+        default:
+            legende.d = zone.g + largeurLegende;
+            zone.g = legende.d + 6;
+            break;
         }
         dessineLegende(wmf, g, legende, entrees);
     }

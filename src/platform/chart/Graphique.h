@@ -10,7 +10,10 @@
 // The chart a descriptor describes: what the chart builder fills and the
 // renderer draws into a metafile. Sizes are pixels, colours Windows values.
 
-enum class TypeSerie { Aucune, Barres, Lignes, Secteurs };
+enum class TypeSerie { Aucune,
+                       Barres,
+                       Lignes,
+                       Secteurs };
 
 struct PointGraphique {
     double valeur = 0;
@@ -21,8 +24,8 @@ struct PointGraphique {
 struct PoliceGraphique {
     std::string nom = "Microsoft Sans Serif";
     int taille = 8; // points
-    int style = 0;  // 0 plain, 1 bold, 2 italic, 3 underlined, 4 struck out
-    int angle = 0;  // degrees
+    int style = 0; // 0 plain, 1 bold, 2 italic, 3 underlined, 4 struck out
+    int angle = 0; // degrees
 };
 
 struct SerieGraphique {
@@ -31,7 +34,7 @@ struct SerieGraphique {
     std::string titre;
     std::optional<CouleurWindows> couleur;
     std::vector<PointGraphique> points;
-    bool marques = false;            // value marks shown
+    bool marques = false; // value marks shown
     bool marquesPourcentage = false; // marks show percentages (pies)
     // Point markers of line series, 0 none: 1 rectangle, 2 circle, 3 triangle,
     // 4 downward triangle, 5 cross, 6 diagonal cross, 7 star, 8 diamond, 9 small dot.
@@ -63,7 +66,7 @@ struct Graphique {
     PoliceGraphique axeGauche{"Microsoft Sans Serif", 10, 0, 0};
     int tailleMarques = 8;
     bool couleursParPoint = false; // pie colours go to slices
-    bool emphase = false;          // biggest slice pulled out
+    bool emphase = false; // biggest slice pulled out
     bool legendePourcentages = false; // each legend entry ends with its share in percent
     // Name of the slice gathering the slices under 2 % of the pie; empty: none.
     std::string autreSecteur;

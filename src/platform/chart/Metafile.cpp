@@ -22,7 +22,7 @@ constexpr uint32_t kClePlacable = 0x9AC6CDD7;
 constexpr size_t kTaillePlacable = 22;
 constexpr size_t kTailleEntete = 18;
 constexpr int kRapportMaxBoite = kRapportMaxBoiteMetafile;
-constexpr double kEchelleMin = 1e-4;     // device units per logical unit, each way
+constexpr double kEchelleMin = 1e-4; // device units per logical unit, each way
 constexpr double kEchelleMax = 1e4;
 constexpr double kPoliceMaxPixels = 2000; // text taller than this on the device is left out
 constexpr double kEtirementMaxTexte = 100; // text stretched more in one direction than this is left out
@@ -277,8 +277,8 @@ MetafileWindows EcrivainMetafile::termine()
     ajoute16(sortie, somme);
 
     const uint32_t taille = static_cast<uint32_t>((kTailleEntete + corps_.size()) / 2);
-    ajoute16(sortie, 1);      // memory metafile
-    ajoute16(sortie, 9);      // header words
+    ajoute16(sortie, 1); // memory metafile
+    ajoute16(sortie, 9); // header words
     ajoute16(sortie, 0x0300); // version
     ajoute32(sortie, taille);
     ajoute16(sortie, static_cast<uint16_t>(std::max<size_t>(objets_.size(), 1)));
@@ -357,7 +357,11 @@ bool MetafileWindows::valide(const std::vector<uint8_t>& octets)
 namespace {
 
 struct Objet {
-    enum Genre { Rien, Stylo, Pinceau, Police } genre = Rien;
+    enum Genre { Rien,
+                 Stylo,
+                 Pinceau,
+                 Police } genre
+        = Rien;
     QPen stylo;
     QBrush pinceau;
     QFont police;
@@ -421,7 +425,7 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
         const QTransform t = appliqueFenetre() * base;
         const double echelleX = std::hypot(t.m11(), t.m12()), echelleY = std::hypot(t.m21(), t.m22());
         degenere = !t.isInvertible() || !(echelleX >= kEchelleMin && echelleX <= kEchelleMax)
-                   || !(echelleY >= kEchelleMin && echelleY <= kEchelleMax);
+            || !(echelleY >= kEchelleMin && echelleY <= kEchelleMax);
         if (!degenere)
             painter.setTransform(t);
     };
@@ -443,8 +447,8 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
         pos += mots * 2ull;
         auto param = [&](size_t i) { return i * 2 + 2 <= nbOctets ? lit16s(p + i * 2) : int16_t(0); };
         const bool dessin = fonction == META_LINETO || fonction == META_RECTANGLE || fonction == META_ELLIPSE
-                            || fonction == META_POLYGON || fonction == META_POLYLINE || fonction == META_TEXTOUT
-                            || fonction == META_EXTTEXTOUT;
+            || fonction == META_POLYGON || fonction == META_POLYLINE || fonction == META_TEXTOUT
+            || fonction == META_EXTTEXTOUT;
         if (degenere && dessin)
             continue;
 
@@ -611,7 +615,8 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
             else if (alignement & 2)
                 dx = -l;
             // Vertical: top 0, bottom 8, baseline 24 (which holds the bottom bit too).
-            const double dy = (alignement & 24) == 24 ? 0 : (alignement & 8) ? -fm.descent() : fm.ascent();
+            const double dy = (alignement & 24) == 24 ? 0 : (alignement & 8) ? -fm.descent()
+                                                                             : fm.ascent();
             painter.drawText(QPointF(dx, dy), texte);
             painter.restore();
             break;

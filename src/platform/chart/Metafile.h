@@ -40,7 +40,11 @@ private:
 // Colours are Windows colour values: red in the low byte, blue in the high one.
 using CouleurWindows = uint32_t;
 
-enum class StyleTrait : uint16_t { Plein = 0, Tirets = 1, Points = 2, TiretPoint = 3, Aucun = 5 };
+enum class StyleTrait : uint16_t { Plein = 0,
+                                   Tirets = 1,
+                                   Points = 2,
+                                   TiretPoint = 3,
+                                   Aucun = 5 };
 
 enum AlignementTexte : uint16_t {
     TexteGauche = 0,

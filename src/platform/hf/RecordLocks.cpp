@@ -32,7 +32,7 @@ namespace {
 
 bool setLock(int fd, short type, int64_t at)
 {
-    struct flock fl {};
+    struct flock fl { };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = at;

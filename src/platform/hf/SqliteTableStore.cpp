@@ -76,7 +76,10 @@ TableSql buildSql(const TableSpec& schema)
 
 class SqliteStore final : public TableStore {
 public:
-    explicit SqliteStore(sqlite3* db) : db_(db) {}
+    explicit SqliteStore(sqlite3* db)
+        : db_(db)
+    {
+    }
     ~SqliteStore() override
     {
         for (auto& [sql, stmt] : statements_)
@@ -418,8 +421,14 @@ private:
             const int i = static_cast<int>(c) + 1;
             Value& v = row.values[c];
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: v.type = Value::Type::Integer; v.integer = sqlite3_column_int64(st, i); break;
-            case SQLITE_FLOAT: v.type = Value::Type::Real; v.real = sqlite3_column_double(st, i); break;
+            case SQLITE_INTEGER:
+                v.type = Value::Type::Integer;
+                v.integer = sqlite3_column_int64(st, i);
+                break;
+            case SQLITE_FLOAT:
+                v.type = Value::Type::Real;
+                v.real = sqlite3_column_double(st, i);
+                break;
             case SQLITE_TEXT:
                 v.type = Value::Type::Text;
                 v.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
@@ -431,7 +440,10 @@ private:
                 v.bytes.assign(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
                 break;
             }
-            default: v.type = Value::Type::Null; v.bytes.clear(); break;
+            default:
+                v.type = Value::Type::Null;
+                v.bytes.clear();
+                break;
             }
         }
         row.keys.resize(schema.keyColumns.size());
@@ -504,12 +516,12 @@ private:
 
 bool isNetworkFolder(const std::filesystem::path& folder)
 {
-    struct statfs info {};
+    struct statfs info { };
     if (::statfs(folder.c_str(), &info) != 0)
         return false;
     switch (static_cast<unsigned long>(info.f_type)) {
-    case 0x6969UL:     // NFS
-    case 0x517BUL:     // SMB
+    case 0x6969UL: // NFS
+    case 0x517BUL: // SMB
     case 0xFF534D42UL: // CIFS
     case 0xFE534D42UL: // SMB2
     case 0x01021997UL: // 9P

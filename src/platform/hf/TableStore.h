@@ -15,16 +15,44 @@
 namespace platform::hf {
 
 struct Value {
-    enum class Type { Null, Integer, Real, Text, Blob };
+    enum class Type { Null,
+                      Integer,
+                      Real,
+                      Text,
+                      Blob };
     Type type = Type::Null;
     int64_t integer = 0;
     double real = 0;
     std::string bytes; // Text (UTF-8) or Blob
 
-    static Value ofInteger(int64_t v) { Value x; x.type = Type::Integer; x.integer = v; return x; }
-    static Value ofReal(double v) { Value x; x.type = Type::Real; x.real = v; return x; }
-    static Value ofText(std::string v) { Value x; x.type = Type::Text; x.bytes = std::move(v); return x; }
-    static Value ofBlob(std::string v) { Value x; x.type = Type::Blob; x.bytes = std::move(v); return x; }
+    static Value ofInteger(int64_t v)
+    {
+        Value x;
+        x.type = Type::Integer;
+        x.integer = v;
+        return x;
+    }
+    static Value ofReal(double v)
+    {
+        Value x;
+        x.type = Type::Real;
+        x.real = v;
+        return x;
+    }
+    static Value ofText(std::string v)
+    {
+        Value x;
+        x.type = Type::Text;
+        x.bytes = std::move(v);
+        return x;
+    }
+    static Value ofBlob(std::string v)
+    {
+        Value x;
+        x.type = Type::Blob;
+        x.bytes = std::move(v);
+        return x;
+    }
 };
 
 struct Column {
@@ -46,7 +74,9 @@ struct Row {
     std::vector<std::string> keys;
 };
 
-enum class Outcome { Found, NotFound, Failed };
+enum class Outcome { Found,
+                     NotFound,
+                     Failed };
 
 class TableStore {
 public:

@@ -144,7 +144,7 @@ void IniTexte::insere(size_t i, const std::string& texte)
     // The line before keeps an end, so that the new one starts a line.
     if (i > 0 && lignes_[i - 1].fin.empty())
         lignes_[i - 1].fin = finParDefaut();
-    lignes_.insert(lignes_.begin() + static_cast<std::ptrdiff_t>(i), Ligne {encode(texte), finParDefaut()});
+    lignes_.insert(lignes_.begin() + static_cast<std::ptrdiff_t>(i), Ligne{encode(texte), finParDefaut()});
 }
 
 void IniTexte::retire(size_t first, size_t last)
@@ -185,7 +185,7 @@ bool IniTexte::sauve(const fs::path& fichier) const
     if (fichier.has_parent_path())
         fs::create_directories(fichier.parent_path(), ec);
     mode_t mode = 0600;
-    struct stat etat {};
+    struct stat etat { };
     if (::stat(fichier.c_str(), &etat) == 0)
         mode = etat.st_mode & 07777;
     const fs::path temporaire = fichier.string() + ".tmp";

@@ -47,7 +47,7 @@ public:
 private:
     struct Ligne {
         std::string octets; // without the line end
-        std::string fin;    // "\r\n", "\n" or "" for a last line without one
+        std::string fin; // "\r\n", "\n" or "" for a last line without one
     };
 
     std::string encode(const std::string& texte) const;

@@ -18,7 +18,7 @@ struct TabStop {
     Align align = Align::Left;
     double widthMm = 0;
     double marginMm = 0; // inner margin on each side
-    int borders = 0;     // 1 left, 2 right, 4 top, 8 bottom
+    int borders = 0; // 1 left, 2 right, 4 top, 8 bottom
     int shadePercent = 0;
     QColor shadeColor = Qt::white;
     Pen pen; // the pen set when the tab was defined draws its borders
@@ -70,7 +70,7 @@ public:
     virtual void newLine() = 0;
     virtual double lineHeightMm() const = 0;
     virtual void adjustLine() = 0; // the current line grows to the current font
-    virtual void home() = 0;       // first line and column of the section
+    virtual void home() = 0; // first line and column of the section
     virtual void gotoHeader() = 0; // first line inside the margins
     virtual void gotoFooter() = 0; // last line above the bottom margin
 
@@ -98,7 +98,8 @@ public:
 
     // Tab stops. A position of nullopt places the tab just after the previous one.
     virtual void setTab(std::optional<double> posMm, Align align, double widthMm, double marginMm, int borders,
-        int shadePercent) = 0;
+                        int shadePercent)
+        = 0;
     virtual void setTabShadeColor(const QColor& color) = 0;
     virtual void clearTabs() = 0;
     virtual void printTab(std::string_view text) = 0;
@@ -177,7 +178,7 @@ public:
     bool restoreFont(int number) override;
 
     void setTab(std::optional<double> posMm, Align align, double widthMm, double marginMm, int borders,
-        int shadePercent) override;
+                int shadePercent) override;
     void setTabShadeColor(const QColor& color) override { tabShade_ = color; }
     void clearTabs() override;
     void printTab(std::string_view text) override;

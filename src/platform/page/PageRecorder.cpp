@@ -313,7 +313,7 @@ bool PageRecorder::restoreFont(int number)
 }
 
 void PageRecorder::setTab(std::optional<double> posMm, Align align, double widthMm, double marginMm, int borders,
-    int shadePercent)
+                          int shadePercent)
 {
     TabStop t;
     if (posMm)
@@ -347,12 +347,16 @@ void PageRecorder::printTab(std::string_view s)
     const double left = t.posMm, right = t.posMm + t.widthMm;
     if (t.shadePercent > 0)
         addCellFill(RectOp{QRectF(QPointF(left, top), QPointF(right, bottom)), Pen{Qt::black, PenStyle::None, 0},
-            Brush{shaded(t.shadeColor, t.shadePercent), true}});
+                           Brush{shaded(t.shadeColor, t.shadePercent), true}});
     if (t.pen.style != PenStyle::None) {
-        if (t.borders & 1) addCell(LineOp{left, top, left, bottom, t.pen});
-        if (t.borders & 2) addCell(LineOp{right, top, right, bottom, t.pen});
-        if (t.borders & 4) addCell(LineOp{left, top, right, top, t.pen});
-        if (t.borders & 8) addCell(LineOp{left, bottom, right, bottom, t.pen});
+        if (t.borders & 1)
+            addCell(LineOp{left, top, left, bottom, t.pen});
+        if (t.borders & 2)
+            addCell(LineOp{right, top, right, bottom, t.pen});
+        if (t.borders & 4)
+            addCell(LineOp{left, top, right, top, t.pen});
+        if (t.borders & 8)
+            addCell(LineOp{left, bottom, right, bottom, t.pen});
     }
     switch (t.align) {
     case Align::Right: text(s, right - t.marginMm, Align::Right, 0, true); break;

@@ -94,11 +94,11 @@ QPageLayout layoutFor(const RecordedPage& page)
     const bool landscape = page.widthMm > page.heightMm;
     const QSizeF portrait(std::min(page.widthMm, page.heightMm), std::max(page.widthMm, page.heightMm));
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 bool paintOnDevice(QPagedPaintDevice& device, double dpi, const RecordedDocument& document,
-    const std::vector<int>& pages, std::string& error)
+                   const std::vector<int>& pages, std::string& error)
 {
     const std::vector<int> chosen = selection(document, pages);
     if (chosen.empty()) {
@@ -165,7 +165,7 @@ QImage renderPage(const RecordedDocument& document, int index, double dpi)
     const RecordedPage& page = document.pages[index];
     const double k = dpi / 25.4;
     QImage image(static_cast<int>(page.widthMm * k + 0.5), static_cast<int>(page.heightMm * k + 0.5),
-        QImage::Format_RGB32);
+                 QImage::Format_RGB32);
     const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
@@ -176,7 +176,7 @@ QImage renderPage(const RecordedDocument& document, int index, double dpi)
 }
 
 bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
-    const std::vector<int>& pages)
+              const std::vector<int>& pages)
 {
     QPdfWriter writer(QString::fromStdString(file.string()));
     constexpr int kDpi = 1200;

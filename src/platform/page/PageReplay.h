@@ -24,10 +24,10 @@ QImage renderPage(const RecordedDocument& document, int index, double dpi);
 // The given pages (indexes from 0; empty: all pages) to a PDF file, each page
 // at its own size. False with a message when the file cannot be written.
 bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
-    const std::vector<int>& pages = {});
+              const std::vector<int>& pages = {});
 
 // The given pages on a printer.
 bool printPages(const RecordedDocument& document, QPrinter& printer, std::string& error,
-    const std::vector<int>& pages = {});
+                const std::vector<int>& pages = {});
 
 } // namespace platform::page

@@ -13,7 +13,10 @@ namespace platform::page {
 
 class Picture;
 
-enum class Align { Left, Right, Center, Justify };
+enum class Align { Left,
+                   Right,
+                   Center,
+                   Justify };
 
 // A font as reports name it ("Arial", "Calibri"...); the face is mapped to an
 // installed metric-compatible font when measured or drawn.
@@ -28,7 +31,12 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
-enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, None };
+enum class PenStyle { Solid,
+                      Dash,
+                      Dot,
+                      DashDot,
+                      DashDotDot,
+                      None };
 
 struct Pen {
     QColor color = Qt::black;

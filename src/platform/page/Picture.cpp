@@ -31,7 +31,7 @@ void onJpegError(j_common_ptr info)
     std::longjmp(err->jump, 1);
 }
 
-void onJpegMessage(j_common_ptr, int) {}
+void onJpegMessage(j_common_ptr, int) { }
 
 bool decodeJpeg(std::string_view bytes, QImage& out, double& dpiX, double& dpiY, std::string& error)
 {
@@ -317,8 +317,8 @@ std::string metafileFromImage(const QImage& source, double widthMm, double heigh
 
     std::string body;
     std::uint32_t maxRecord = 0;
-    record(body, 0x0103, {8}, maxRecord);         // SETMAPMODE MM_ANISOTROPIC
-    record(body, 0x020B, {0, 0}, maxRecord);      // SETWINDOWORG y, x
+    record(body, 0x0103, {8}, maxRecord); // SETMAPMODE MM_ANISOTROPIC
+    record(body, 0x020B, {0, 0}, maxRecord); // SETWINDOWORG y, x
     record(body, 0x020C, {static_cast<std::uint16_t>(extY), static_cast<std::uint16_t>(extX)}, maxRecord); // SETWINDOWEXT
     {
         // STRETCHDIB: rop, usage, srcH, srcW, srcY, srcX, destH, destW, destY, destX, DIB
@@ -326,7 +326,7 @@ std::string metafileFromImage(const QImage& source, double widthMm, double heigh
         put32(body, words);
         put16(body, 0x0F43);
         put32(body, 0x00CC0020); // SRCCOPY
-        put16(body, 0);          // DIB_RGB_COLORS
+        put16(body, 0); // DIB_RGB_COLORS
         for (const int v : {h, w, 0, 0, extY, extX, 0, 0})
             put16(body, static_cast<unsigned>(v) & 0xFFFF);
         body += dib;
@@ -335,11 +335,11 @@ std::string metafileFromImage(const QImage& source, double widthMm, double heigh
     record(body, 0x0000, {}, maxRecord); // EOF
 
     std::string header;
-    put16(header, 1);  // memory metafile
-    put16(header, 9);  // header size in words
+    put16(header, 1); // memory metafile
+    put16(header, 9); // header size in words
     put16(header, 0x0300);
     put32(header, static_cast<std::uint32_t>((18 + body.size()) / 2));
-    put16(header, 0);  // no objects
+    put16(header, 0); // no objects
     put32(header, maxRecord);
     put16(header, 0);
 
@@ -355,7 +355,7 @@ std::string metafileFromImage(const QImage& source, double widthMm, double heigh
     std::uint16_t checksum = 0;
     for (size_t i = 0; i < 20; i += 2)
         checksum ^= static_cast<std::uint16_t>(static_cast<unsigned char>(placeable[i])
-            | (static_cast<unsigned char>(placeable[i + 1]) << 8));
+                                               | (static_cast<unsigned char>(placeable[i + 1]) << 8));
     put16(placeable, checksum);
     return placeable + header + body;
 }

@@ -21,9 +21,11 @@ struct StartedChild {
 // when given. Returns the child's id, or -1 when it could not be started
 // (missing program, not executable).
 pid_t startChild(const std::string& program, const std::vector<std::string>& arguments,
-    const std::filesystem::path& workingFolder = {});
+                 const std::filesystem::path& workingFolder = {});
 
-enum class ChildState { Running, Exited, Unknown };
+enum class ChildState { Running,
+                        Exited,
+                        Unknown };
 
 // Waits at most `timeout` for the child to end. On Exited, `exitCode` holds its
 // exit status (128 + signal number when a signal ended it) and the child is

@@ -8,11 +8,11 @@
 // folder); under the interactive runtime they show the desktop's dialog;
 // under any other runtime they choose nothing. An empty path: cancelled.
 struct FileChoice {
-    std::string title;           // "Choisir le fichier DADS-U"
+    std::string title; // "Choisir le fichier DADS-U"
     std::filesystem::path start; // folder shown first (empty: the current folder)
-    std::string filter;          // "Fichiers texte (*.txt);;Tous les fichiers (*)"
-    bool save = false;           // a file to write (the overwrite question is the caller's)
-    std::string extension;       // save: added to a name that has none ("pdf")
+    std::string filter; // "Fichiers texte (*.txt);;Tous les fichiers (*)"
+    bool save = false; // a file to write (the overwrite question is the caller's)
+    std::string extension; // save: added to a name that has none ("pdf")
 };
 
 std::filesystem::path chooseFile(const FileChoice& choice);

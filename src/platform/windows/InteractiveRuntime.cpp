@@ -10,7 +10,8 @@
 #include <QStatusBar>
 #include <QString>
 
-InteractiveRuntime::InteractiveRuntime(std::filesystem::path descriptions) : ModelRuntime(std::move(descriptions))
+InteractiveRuntime::InteractiveRuntime(std::filesystem::path descriptions)
+    : ModelRuntime(std::move(descriptions))
 {
     // A broken description must not end a person's session: the window opens
     // as a plain form and the user is told.

@@ -39,7 +39,7 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
     QDialog& window = *form.Fenetre;
     window.setWindowTitle(QString::fromStdString(titre));
     window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     window.setObjectName("BoiteMessage");
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));

@@ -11,10 +11,10 @@
 
 // Button sets (standard message-box button bits); any other value shows no
 // button.
-constexpr uint16_t BoutonsOk = 4;               // "Ok"
-constexpr uint16_t BoutonsOkAnnuler = 12;       // "Ok", "Annuler"
-constexpr uint16_t BoutonsOuiNon = 11;          // "Oui", "Non"
-constexpr uint16_t BoutonsIgnorerAnnuler = 80;  // "Ignorer", "Annuler"
+constexpr uint16_t BoutonsOk = 4; // "Ok"
+constexpr uint16_t BoutonsOkAnnuler = 12; // "Ok", "Annuler"
+constexpr uint16_t BoutonsOuiNon = 11; // "Oui", "Non"
+constexpr uint16_t BoutonsIgnorerAnnuler = 80; // "Ignorer", "Annuler"
 constexpr uint16_t BoutonsOuiNonPourTous = 779; // "Oui", "Non", "Oui pour tous", "Non pour tous"
 
 int32_t showMessageBox(const std::string& titre, const std::string& message, uint16_t boutons);

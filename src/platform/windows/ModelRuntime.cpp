@@ -2,7 +2,10 @@
 
 #include "platform/windows/WindowNames.h"
 
-ModelRuntime::ModelRuntime(std::filesystem::path descriptions) : model_(std::move(descriptions)) {}
+ModelRuntime::ModelRuntime(std::filesystem::path descriptions)
+    : model_(std::move(descriptions))
+{
+}
 
 void ModelRuntime::setLogFile(const std::filesystem::path& file, const std::string& firstLine)
 {
@@ -12,7 +15,8 @@ void ModelRuntime::setLogFile(const std::filesystem::path& file, const std::stri
     if (!logFile_)
         throw WindowRuntimeStop("Impossible d'écrire le journal des commandes " + file.string());
     if (!firstLine.empty())
-        logFile_ << firstLine << '\n' << std::flush;
+        logFile_ << firstLine << '\n'
+                 << std::flush;
 }
 
 RuntimeAnswer ModelRuntime::execute(const std::string& commande)
@@ -20,7 +24,8 @@ RuntimeAnswer ModelRuntime::execute(const std::string& commande)
     if (keepLog_)
         log_.push_back(commande);
     if (logFile_.is_open())
-        logFile_ << commande << '\n' << std::flush;
+        logFile_ << commande << '\n'
+                 << std::flush;
 
     if (commenceParNom(commande, "ECRAN,SAISIE")) {
         const std::string code = entryWait();

@@ -36,11 +36,11 @@ protected:
     // The user answers a yes/no question.
     virtual bool askYesNo(const std::string& question) = 0;
     // An information or error message ("INFO", "ERREUR") was shown.
-    virtual void showMessage(const WindowMessage&) {}
+    virtual void showMessage(const WindowMessage&) { }
     // A status-line text ("MESSAGE,") was shown.
-    virtual void showStatus(const std::string&) {}
+    virtual void showStatus(const std::string&) { }
     // "MULTITACHE": the runtime processes what is pending.
-    virtual void processPending() {}
+    virtual void processPending() { }
     // The project procedure "ChangerLogo": the user chooses a picture,
     // starting in `folder` (empty: where the last choice was). The path
     // chosen, empty when none.

@@ -114,10 +114,10 @@ SaisieChamp date(const std::string& nom, std::string_view saisie, ChiffresDate h
     }
     if (annee < 0)
         return refus("Le champ " + nom + " attend une date sous la forme jj/mm/aaaa : « " + std::string(saisie)
-            + " » n'en est pas une.");
+                     + " » n'en est pas une.");
     if (!dateCalendaire(jour, mois, annee))
         return refus("Le champ " + nom + " attend une date du calendrier : le « " + std::string(saisie)
-            + " » n'existe pas.");
+                     + " » n'existe pas.");
     char texte[16];
     std::snprintf(texte, sizeof texte, "%04d%02d%02d", annee, mois, jour);
     s.valeur = texte;
@@ -139,7 +139,7 @@ SaisieChamp nombre(const WindowField& champ, const std::string& nom, std::string
         && (decimales.empty() || chiffres(decimales));
     if (!forme)
         return refus("Le champ " + nom + " attend un nombre (par exemple 1 234,56) : « " + std::string(saisie)
-            + " » n'en est pas un.");
+                     + " » n'en est pas un.");
     std::string point = t.substr(debut);
     if (separateur != std::string::npos)
         point[separateur - debut] = '.';
@@ -151,7 +151,7 @@ SaisieChamp nombre(const WindowField& champ, const std::string& nom, std::string
     const double maximum = champ.maximum.value_or(kLimiteParDefaut);
     if (r.ec != std::errc() || !std::isfinite(v) || v < minimum || v > maximum)
         return refus("Le champ " + nom + " attend un nombre compris entre " + limite(minimum) + " et "
-            + limite(maximum) + " : « " + std::string(saisie) + " » n'y est pas.");
+                     + limite(maximum) + " : « " + std::string(saisie) + " » n'y est pas.");
     return s;
 }
 
@@ -168,8 +168,8 @@ SaisieChamp texte(const std::string& nom, std::string_view saisie)
         const bool garde = c >= 0x20 && (c == '?' || Utf8VersCp1252(u) != "?");
         if (!garde)
             return refus("Le champ " + nom + " contient "
-                + (c < 0x20 ? std::string("un caract\xC3\xA8re de contr\xC3\xB4le") : "le caract\xC3\xA8re « " + u + " »")
-                + ", que le logiciel ne peut pas enregistrer.");
+                         + (c < 0x20 ? std::string("un caract\xC3\xA8re de contr\xC3\xB4le") : "le caract\xC3\xA8re « " + u + " »")
+                         + ", que le logiciel ne peut pas enregistrer.");
     }
     return s;
 }

@@ -17,13 +17,14 @@ struct WindowField;
 // Other kinds take anything.
 struct SaisieChamp {
     bool acceptee = true;
-    std::string valeur;  // what the field keeps
+    std::string valeur; // what the field keeps
     std::string message; // the French reason of a refusal
 };
 
 // How eight digits typed in a date read: as the user types a date on screen
 // (DDMMYYYY) or as the program stores it (YYYYMMDD, what window scripts give).
-enum class ChiffresDate { JourMoisAnnee, AnneeMoisJour };
+enum class ChiffresDate { JourMoisAnnee,
+                          AnneeMoisJour };
 
 SaisieChamp verifieSaisie(const WindowField& champ, std::string_view saisie,
-    ChiffresDate huitChiffres = ChiffresDate::AnneeMoisJour);
+                          ChiffresDate huitChiffres = ChiffresDate::AnneeMoisJour);

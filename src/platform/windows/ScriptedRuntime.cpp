@@ -13,7 +13,8 @@ const char* nomDe(ScriptInstruction::Kind k)
     using Kind = ScriptInstruction::Kind;
     switch (k) {
     case Kind::Answer: return "answer";
-    case Kind::Yes: case Kind::No: return "yes/no";
+    case Kind::Yes:
+    case Kind::No: return "yes/no";
     case Kind::Box: return "box";
     case Kind::File: return "file";
     case Kind::Folder: return "folder";
@@ -25,7 +26,8 @@ const char* nomDe(ScriptInstruction::Kind k)
 } // namespace
 
 ScriptedRuntime::ScriptedRuntime(WindowScript script, std::filesystem::path descriptions)
-    : ModelRuntime(std::move(descriptions)), script_(std::move(script))
+    : ModelRuntime(std::move(descriptions))
+    , script_(std::move(script))
 {
     for (const std::string& nom : script_.switches)
         model().declareSwitch(nom);
@@ -83,8 +85,7 @@ void ScriptedRuntime::check(const ScriptInstruction& i)
             std::string montres;
             for (const WindowMessage& msg : messages)
                 montres += "\n  " + msg.kind + " : " + msg.text;
-            fail(i, messages.empty() ? "aucun message n'a été affiché"
-                                     : "aucun message affiché ne contient ce texte :" + montres);
+            fail(i, messages.empty() ? "aucun message n'a été affiché" : "aucun message affiché ne contient ce texte :" + montres);
         }
         break;
     }
@@ -155,8 +156,7 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
             return;
         }
         if (i.number > t.size() + 1)
-            fail(i, i.name + " n'a que " + std::to_string(t.size()) + " ligne(s) : on ajoute la ligne "
-                        + std::to_string(t.size() + 1));
+            fail(i, i.name + " n'a que " + std::to_string(t.size()) + " ligne(s) : on ajoute la ligne " + std::to_string(t.size() + 1));
         int colonne = 0;
         if (!(std::all_of(i.column.begin(), i.column.end(), [](char c) { return c >= '0' && c <= '9'; })
               && (colonne = std::atoi(i.column.c_str())) >= 1)) {
@@ -217,8 +217,7 @@ const ScriptInstruction* ScriptedRuntime::take(std::initializer_list<Kind> kinds
             check(*i);
             continue;
         }
-        if (entry && (i->kind == Kind::Set || i->kind == Kind::Select || i->kind == Kind::SetCell
-                      || i->kind == Kind::Delete)) {
+        if (entry && (i->kind == Kind::Set || i->kind == Kind::Select || i->kind == Kind::SetCell || i->kind == Kind::Delete)) {
             ++next_;
             apply(*i);
             continue;
@@ -237,8 +236,8 @@ void ScriptedRuntime::afterEnd(const std::string& what)
 {
     if (++answersAfterEnd_ > kReponsesApresFin)
         stopScript(script_.file.filename().string() + " : le script est terminé mais le programme demande encore "
-                 + what + " (" + std::to_string(kReponsesApresFin) + " réponses par défaut déjà données)",
-             0);
+                       + what + " (" + std::to_string(kReponsesApresFin) + " réponses par défaut déjà données)",
+                   0);
 }
 
 std::string ScriptedRuntime::entryWait()

@@ -32,12 +32,12 @@ public:
     // its kind; nullopt when the script is used up (the dialog then takes its
     // default: closed box, cancelled chooser, preview closed).
     // `what` says what the system asks, for the mismatch message.
-    std::optional<int> nextBox(const std::string& what);                    // button 1 to 4
-    std::optional<std::filesystem::path> nextFile(const std::string& what);   // resolved against the script's folder
+    std::optional<int> nextBox(const std::string& what); // button 1 to 4
+    std::optional<std::filesystem::path> nextFile(const std::string& what); // resolved against the script's folder
     std::optional<std::filesystem::path> nextFolder(const std::string& what); // likewise
     struct PreviewStep {
         std::string action; // untick, pdf, word, print, mail, close
-        int page = 0;       // untick
+        int page = 0; // untick
         std::filesystem::path path; // pdf, word
         int line = 0;
     };

@@ -128,8 +128,7 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
                 d.states.emplace_back(nom, mode.get<std::string>());
         if (const auto it = racine.find("events"); it != racine.end())
             for (const auto& e : *it) {
-                WindowEvent ev{texte(e, "name"), texte(e, "join"), texte(e, "into"), texte(e, "sort"), {},
-                               texte(e, "page"), false, {}, {}, {}};
+                WindowEvent ev{texte(e, "name"), texte(e, "join"), texte(e, "into"), texte(e, "sort"), {}, texte(e, "page"), false, {}, {}, {}};
                 if (const auto s = e.find("set"); s != e.end())
                     for (const auto& [nom, valeur] : s->items())
                         ev.set.emplace_back(nom, valeur.get<std::string>());

@@ -33,7 +33,7 @@
 // "items" of a list are its lines when the window opens; those of a combo
 // are its choices, the field taking the item's code (or its line number).
 struct WindowItem {
-    std::string code;  // the value the field takes; empty: the line number
+    std::string code; // the value the field takes; empty: the line number
     std::string label;
 };
 
@@ -43,19 +43,19 @@ struct WindowField {
     std::string label;
     std::vector<std::string> columns; // tables: the column names
     std::vector<std::string> headers; // tables: the column titles shown
-    std::vector<WindowItem> items;    // lists and combos with fixed lines
-    std::string change;               // answer code when changed
-    std::string exit;                 // answer code when left after a change
-    std::string activate;             // answer code on a double-click (lists, tables)
-    std::string group;                // frame the field is shown in
-    int row = 0;                      // place in the window's grid (from 1), 0: none
+    std::vector<WindowItem> items; // lists and combos with fixed lines
+    std::string change; // answer code when changed
+    std::string exit; // answer code when left after a change
+    std::string activate; // answer code on a double-click (lists, tables)
+    std::string group; // frame the field is shown in
+    int row = 0; // place in the window's grid (from 1), 0: none
     int col = 0;
     bool readOnly = false;
-    bool multi = false;               // lists and tables: several lines may be selected
-    bool editable = false;            // tables: the user types into cells, adds and removes rows
-    std::vector<std::string> fixed;   // editable tables: the columns the user cannot type into
-    std::vector<std::string> when;    // state words, as for the actions below
-    std::optional<double> minimum;    // numbers: "min" and "max", the range typed values must lie in
+    bool multi = false; // lists and tables: several lines may be selected
+    bool editable = false; // tables: the user types into cells, adds and removes rows
+    std::vector<std::string> fixed; // editable tables: the columns the user cannot type into
+    std::vector<std::string> when; // state words, as for the actions below
+    std::optional<double> minimum; // numbers: "min" and "max", the range typed values must lie in
     std::optional<double> maximum;
     // A field that shows a column of the row selected in a table ("TABLE2,COL10"):
     // empty while no row is selected.
@@ -64,10 +64,10 @@ struct WindowField {
 
 struct WindowAction {
     std::string label;
-    std::string code;  // answer code of the entry wait
-    std::string name;  // control name, for "ECRAN,SELECTION"
+    std::string code; // answer code of the entry wait
+    std::string name; // control name, for "ECRAN,SELECTION"
     std::string group; // menus: the menu title
-    std::string key;   // shortcut ("F10", "Ctrl+N")
+    std::string key; // shortcut ("F10", "Ctrl+N")
     // State words that must all appear in the window's state text
     // ("SAICOMMANDE") for "AfficheMenu" to show the entry.
     std::vector<std::string> when;
@@ -110,7 +110,7 @@ struct WindowDescription {
     std::vector<WindowAction> buttons;
     std::vector<WindowAction> menu;
     std::vector<WindowKey> keys;
-    std::vector<std::string> gridRows;    // titles of the grid's rows
+    std::vector<std::string> gridRows; // titles of the grid's rows
     std::vector<std::string> gridColumns; // titles of the grid's columns
     // "ECRAN,SELECTION" modes the controls have when the window opens
     // ("I": hidden until the system shows them).

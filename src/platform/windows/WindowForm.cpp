@@ -78,7 +78,6 @@ QString dateMontree(const std::string& valeur)
     return qs(valeur);
 }
 
-
 // An amount or a rate ("3 250,00", " 6,50", "-12"), aligned right in tables;
 // codes made of digits only ("000012") stay on the left.
 bool montant(const std::string& cellule)
@@ -112,7 +111,9 @@ QPixmap image(const std::string& valeur, const QSize& taille)
 } // namespace
 
 WindowForm::WindowForm(WindowModel& model, const OpenWindow& window)
-    : model_(model), code_(window.code), description_(window.description)
+    : model_(model)
+    , code_(window.code)
+    , description_(window.description)
 {
     setObjectName(qs(code_));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -154,8 +155,7 @@ WindowForm::WindowForm(WindowModel& model, const OpenWindow& window)
         form_->addRow(note);
     }
     // Tables and text areas take the room left, else the fields stay on top.
-    const bool extensible = description_ && std::any_of(description_->fields.begin(), description_->fields.end(),
-        [](const WindowField& f) { return f.kind == "table" || f.kind == "memo" || f.kind == "html"; });
+    const bool extensible = description_ && std::any_of(description_->fields.begin(), description_->fields.end(), [](const WindowField& f) { return f.kind == "table" || f.kind == "memo" || f.kind == "html"; });
     if (!extensible)
         disposition->addStretch(1);
 
@@ -620,11 +620,11 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
                 }
                 // A frame holding a table or a text area takes the width.
                 const bool large = std::any_of(description_->fields.begin(), description_->fields.end(),
-                    [&](const WindowField& autre) {
-                        return autre.group == f.group
-                            && (autre.kind == "table" || autre.kind == "memo"
-                                || autre.kind == "html");
-                    });
+                                               [&](const WindowField& autre) {
+                                                   return autre.group == f.group
+                                                       && (autre.kind == "table" || autre.kind == "memo"
+                                                           || autre.kind == "html");
+                                               });
                 if (large && place % 2)
                     ++place;
                 cadres->addWidget(boite, place / 2, place % 2, 1, large ? 2 : 1);
@@ -776,25 +776,24 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
         else
             h->setPlainText(qs(v));
     } else if (auto* combo = qobject_cast<QComboBox*>(c.editor)) {
-        showLines(c, w, [&](const std::vector<std::string>& lignes) {
+        showLines(
+            c, w, [&](const std::vector<std::string>& lignes) {
             combo->clear();
             for (const std::string& l : lignes)
-                combo->addItem(qs(l));
-        }, [&](int ligne) { combo->setCurrentIndex(ligne - 1); });
+                combo->addItem(qs(l)); }, [&](int ligne) { combo->setCurrentIndex(ligne - 1); });
     } else if (auto* liste = qobject_cast<QListWidget*>(c.editor)) {
-        showLines(c, w, [&](const std::vector<std::string>& lignes) {
+        showLines(
+            c, w, [&](const std::vector<std::string>& lignes) {
             liste->clear();
             for (const std::string& l : lignes) {
                 std::string montre = l;
                 std::replace(montre.begin(), montre.end(), '\t', ' ');
                 liste->addItem(qs(montre));
-            }
-        }, [&](int ligne) {
+            } }, [&](int ligne) {
             if (ligne >= 1)
                 liste->setCurrentRow(ligne - 1);
             else
-                liste->clearSelection();
-        });
+                liste->clearSelection(); });
         if (const WindowList* l = c.field.multi ? const_cast<OpenWindow&>(w).list(c.name) : nullptr) {
             liste->clearSelection();
             for (int ligne : l->selection)

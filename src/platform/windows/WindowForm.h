@@ -27,12 +27,12 @@ class QVBoxLayout;
 struct FormControl {
     std::string name;
     std::string kind;
-    WindowField field;           // its description (a plain form makes one up)
-    QWidget* editor = nullptr;   // nullptr for hidden fields
-    QWidget* caption = nullptr;  // its label, hidden with it
-    bool fixedItems = false;     // a combo showing its described choices
-    bool dirty = false;          // the user changed it since it was shown
-    bool edited = false;         // changed since it took the focus
+    WindowField field; // its description (a plain form makes one up)
+    QWidget* editor = nullptr; // nullptr for hidden fields
+    QWidget* caption = nullptr; // its label, hidden with it
+    bool fixedItems = false; // a combo showing its described choices
+    bool dirty = false; // the user changed it since it was shown
+    bool edited = false; // changed since it took the focus
     std::vector<std::string> lines; // list or table lines shown
 };
 

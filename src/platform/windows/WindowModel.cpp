@@ -235,7 +235,10 @@ std::optional<std::vector<std::string>> procedureCall(std::string_view commande)
 
 // --- Model --------------------------------------------------------------------
 
-WindowModel::WindowModel(std::filesystem::path descriptions) : descriptions_(std::move(descriptions)) {}
+WindowModel::WindowModel(std::filesystem::path descriptions)
+    : descriptions_(std::move(descriptions))
+{
+}
 
 bool WindowModel::descriptionsPresent() const
 {
@@ -298,8 +301,7 @@ std::string WindowModel::field(const std::string& name)
     if (const WindowField* f = w->description ? w->description->field(name) : nullptr; f && !f->follows.empty()) {
         const size_t virgule = f->follows.find(',');
         const WindowList* table = w->list(std::string_view(f->follows).substr(0, virgule));
-        const auto [colonnes, indice] =
-            w->column(virgule == std::string::npos ? std::string_view() : std::string_view(f->follows).substr(virgule + 1));
+        const auto [colonnes, indice] = w->column(virgule == std::string::npos ? std::string_view() : std::string_view(f->follows).substr(virgule + 1));
         if (!table || colonnes != table || table->selected() < 1 || table->selected() > table->size())
             return {};
         return cellule(table->lines[static_cast<size_t>(table->selected() - 1)], indice);
@@ -441,8 +443,8 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
                 const std::vector<int> choisies = l ? l->selectedInOrder() : std::vector<int>{};
                 const int rang = std::atoi(net(w.fields[e.rankField]).c_str());
                 w.fields[e.rankField] = rang >= 1 && rang <= static_cast<int>(choisies.size())
-                                            ? std::to_string(choisies[static_cast<size_t>(rang - 1)])
-                                            : "-1";
+                    ? std::to_string(choisies[static_cast<size_t>(rang - 1)])
+                    : "-1";
             }
             if (!e.page.empty())
                 helpPage_ = field(e.page);
@@ -611,7 +613,8 @@ RuntimeAnswer WindowModel::table(const std::string& reste)
             if (const auto rang = numero(q.rest); t && rang) {
                 const std::vector<int> choisies = t->selectedInOrder();
                 a.valeur = *rang >= 1 && *rang <= static_cast<int>(choisies.size())
-                    ? choisies[static_cast<size_t>(*rang - 1)] : -1;
+                    ? choisies[static_cast<size_t>(*rang - 1)]
+                    : -1;
             }
         } else if (mode == '+' && t) {
             t->select(numero(q.rest).value_or(0), false);

@@ -11,22 +11,22 @@
 // It receives one command text at a time (already rewritten by the gateway)
 // and fills the raw answer; the gateway cuts the answer fields to their widths.
 struct RuntimeAnswer {
-    std::string texte;        // text value of the command (uncut)
+    std::string texte; // text value of the command (uncut)
     std::string champCourant; // current control of the window
-    std::string reponse;      // answer code of the entry wait
-    int32_t valeur = 0;       // integer answer (1 for yes after OUINON)
-    double valeurReelle = 0;  // real answer
+    std::string reponse; // answer code of the entry wait
+    int32_t valeur = 0; // integer answer (1 for yes after OUINON)
+    double valeurReelle = 0; // real answer
 };
 
 class WindowRuntime {
 public:
     virtual ~WindowRuntime() = default;
-    virtual void start() {}
+    virtual void start() { }
     virtual RuntimeAnswer execute(const std::string& commande) = 0;
-    virtual void stop() {}
+    virtual void stop() { }
     // A line for the command log from the system's own windows (the wait
     // window): it needs no answer and is not a window command.
-    virtual void note(const std::string& ligne) {}
+    virtual void note(const std::string& ligne) { }
 };
 
 // Raised by a runtime that must stop the program: a window script that does
@@ -37,7 +37,10 @@ public:
 class WindowRuntimeStop : public std::runtime_error {
 public:
     explicit WindowRuntimeStop(const std::string& message, int ligne = 0)
-        : std::runtime_error(message), ligne_(ligne) {}
+        : std::runtime_error(message)
+        , ligne_(ligne)
+    {
+    }
     int ligne() const { return ligne_; } // script line, 0 when none
 private:
     int ligne_;

@@ -20,15 +20,30 @@
 // Values (after "=", "~", "message ") are taken literally, blanks included.
 struct ScriptInstruction {
     enum class Kind {
-        Set, Select, SetCell, Delete, Answer, Yes, No, Box, File, Folder, Preview,
-        ExpectWindow, ExpectField, ExpectMessage, ExpectFile, ExpectLines, ExpectLine,
+        Set,
+        Select,
+        SetCell,
+        Delete,
+        Answer,
+        Yes,
+        No,
+        Box,
+        File,
+        Folder,
+        Preview,
+        ExpectWindow,
+        ExpectField,
+        ExpectMessage,
+        ExpectFile,
+        ExpectLines,
+        ExpectLine,
     };
     Kind kind;
-    int line = 0;       // from 1
-    std::string text;   // the line as written
-    std::string name;   // field, list, table, window code, preview action
-    std::string value;  // value, text, path, answer code
-    int number = 0;     // line to select or check, row, box button, page to untick, line count
+    int line = 0; // from 1
+    std::string text; // the line as written
+    std::string name; // field, list, table, window code, preview action
+    std::string value; // value, text, path, answer code
+    int number = 0; // line to select or check, row, box button, page to untick, line count
     bool contains = false; // select NAME=~TEXT, expect line NAME,N=~TEXT
     // select: several lines (numbers), all of them, or none (neither).
     std::vector<int> numbers;

@@ -25,7 +25,10 @@ namespace {
 // the caller's routine cross the library's C callback.
 class ProgressRelay {
 public:
-    explicit ProgressRelay(const Progress& progress) : progress_(progress) {}
+    explicit ProgressRelay(const Progress& progress)
+        : progress_(progress)
+    {
+    }
     void report(double fraction)
     {
         if (!progress_)

@@ -16,9 +16,9 @@ namespace platform::zip {
 // Failure kinds, numbered as the exchange layer's messages know them.
 enum class ZipError : int {
     None = 0,
-    Open = 2,     // the archive cannot be opened (missing, not allowed)
-    Read = 3,     // the archive cannot be read (not a ZIP, damaged, CRC)
-    Write = 4,    // a file cannot be written
+    Open = 2, // the archive cannot be opened (missing, not allowed)
+    Read = 3, // the archive cannot be read (not a ZIP, damaged, CRC)
+    Write = 4, // a file cannot be written
     Extract = 11, // any other failure
 };
 
@@ -53,18 +53,18 @@ struct ExtractRules {
 
 enum class ExtractStatus {
     Done,
-    Failed,   // `error` says how
-    Unsafe,   // a member is not a plain file name (folder part, "..", ":", absolute path,
-              // link, device) or repeats another's name: nothing was written
+    Failed, // `error` says how
+    Unsafe, // a member is not a plain file name (folder part, "..", ":", absolute path,
+            // link, device) or repeats another's name: nothing was written
     TooLarge, // a member or the whole went past the limits: what was written is removed
 };
 
 struct ExtractResult {
     ExtractStatus status = ExtractStatus::Done;
     ZipError error = ZipError::None;
-    std::string member;                // the member in question, for messages
-    std::string detail;                // the library's or the system's text
-    std::vector<std::string> written;  // names written into the folder, in archive order
+    std::string member; // the member in question, for messages
+    std::string detail; // the library's or the system's text
+    std::vector<std::string> written; // names written into the folder, in archive order
 };
 
 // True when `name` is a plain file name that may be written into a folder:

@@ -56,7 +56,7 @@ void TIMPETATC::ChapitreSalaireEtCharges()
     CompteurChapitres = 2;
     const std::string type = LitVariable("letype");
     openChapter(impression, "Salaire et charges;" + type + " - " + LitVariable("personne") + ";ORANGE",
-        "salaire et charges (" + type + ")");
+                "salaire et charges (" + type + ")");
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
 
@@ -122,7 +122,7 @@ void TIMPETATCS::ChapitreEtatRecapitulatif()
     CompteurChapitres = 2;
     const std::string type = LitVariable("ETCSLetype");
     openChapter(impression, "Salaire et charges ; " + kLibelleRecapitulatif + " " + type + ";ORANGE",
-        "salaire et charges " + type, kLimiteRecapitulatif);
+                "salaire et charges " + type, kLimiteRecapitulatif);
     impression.AppliqueStyle("TEXTE2");
 
     static const std::array<const char*, 4> marqueurs = {"ETCSCadres", "ETCSArt36", "ETCSNonCadres", "ETCSTotal"};
@@ -145,7 +145,7 @@ void TIMPETATCS::ChapitreEtatRecapitulatif()
 void TIMPETATCS::section(Tsimpression& impression, int c)
 {
     static const std::array<const char*, 4> titres = {"Les cadres", "Les articles 36", "Les non cadres",
-        "Récapitulatif général"};
+                                                      "Récapitulatif général"};
     const std::string s = std::to_string(c);
     auto valeur = [&](const std::string& nom, int p) { return LitVariable(s + nom + rowNumber(p, 4)); };
 
@@ -181,7 +181,7 @@ void TIMPETATCS::section(Tsimpression& impression, int c)
 
     // Cell 3 under "net imposable" takes the salary to pay, cell 4 the net.
     static const std::array<const char*, 7> cellules = {"ETCSNomPrenom", "ETCSsalaire", "ETCSSalaireAPayer",
-        "ETCSSalaireNet", "ETCSChargesSalariales", "ETCSChargesPatronales", "ETCSTotalCharges"};
+                                                        "ETCSSalaireNet", "ETCSChargesSalariales", "ETCSChargesPatronales", "ETCSTotalCharges"};
     const std::string corps = "40,24,22,20,20,20,20/g,d,d,d,d,d,d";
     const int nombre = ChaineEnEntier(LitVariable(s + "ETCSNOMBRE"));
     int imprimees = 0;
@@ -215,6 +215,6 @@ void TIMPETATCS::section(Tsimpression& impression, int c)
 
     impression.EcritTexte(recapitulatif ? std::string()
                                         : "Coût pour l'entreprise : " + LitVariable(fin + "1") + " + "
-                                              + LitVariable(fin + "5") + " = " + LitVariable(fin + "7"));
+                                  + LitVariable(fin + "5") + " = " + LitVariable(fin + "7"));
     LigneSuivante();
 }

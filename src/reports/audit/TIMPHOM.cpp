@@ -40,12 +40,12 @@ std::vector<std::string> TIMPHOM::descripteurPyramide()
 {
     Tsimpression impression(*this);
     std::vector<std::string> d = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1", "#PARAMETRES=DIMENSIONXY=75+80+5",
-        "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=COLONNEGRILLE=1",
-        "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3",
-        "#PARAMETRES=COULEURMUR=$D5F1FF", "#PARAMETRES=COULEURFOND=$D5F1FF"};
+                                  "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=COLONNEGRILLE=1",
+                                  "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3",
+                                  "#PARAMETRES=COULEURMUR=$D5F1FF", "#PARAMETRES=COULEURFOND=$D5F1FF"};
     d.push_back("#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe");
     for (const char* ligne : {"#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=CONTOURGRAPHE=1",
-             "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW", "#POLICES=TAILLETEXTES=100+3"})
+                              "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW", "#POLICES=TAILLETEXTES=100+3"})
         d.emplace_back(ligne);
     for (int r = 1; r <= 5; ++r)
         d.push_back("#SERIES=#" + std::to_string(r) + " " + cellule(r, 0));
@@ -65,7 +65,7 @@ void TIMPHOM::ChapitreRepartitionEffectif()
 {
     Tsimpression impression(*this);
     openChapter(impression, "Les hommes;Répartition de l'effectif;ORANGE", "Répartition de l'effectif", 240,
-        false, 2);
+                false, 2);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(9);
     impression.EcritTexte(LitVariable("LIGNE1"));
@@ -120,8 +120,7 @@ void TIMPHOM::ChapitreRepartitionEffectif()
         SautLignes(15);
     } else {
         const std::vector<uint8_t>& octets = graphe.octets();
-        platform::page::Picture image =
-            platform::page::Picture::fromMetafile(std::string(octets.begin(), octets.end()));
+        platform::page::Picture image = platform::page::Picture::fromMetafile(std::string(octets.begin(), octets.end()));
         image.setSizeMm(120, 90);
         DessineImage(image, 15, 120, 90, 3);
     }

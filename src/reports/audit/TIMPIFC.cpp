@@ -60,7 +60,7 @@ const std::string kIfcCorps = kIfcLargeurs + "/g,d,d,d,d,d,d,d,d,d,d";
 
 constexpr std::array<const char*, 11> kIfcTitres1
     = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
-        "indemn."};
+       "indemn."};
 constexpr std::array<const char*, 11> kIfcTitres2
     = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn over", "actu.fin.", "", "ancien.", "corrigée"};
 
@@ -162,32 +162,32 @@ void TIMPIFC::ChapitreGeneralites()
     impression.AppliqueStyle("TEXTE4");
     SautLignes(4);
     paragraphes(*this, impression,
-        {"Le Code du travail (accord interprofessionnel du 10/12/77, art. L 122-13-14), les conventions collectives "
-         "ou les accords d'entreprise obligent l'employeur à verser à chaque salarié présent dans l'entreprise au "
-         "moment de son départ à la retraite une indemnité de fin de carrière.",
-            "Cette indemnité est toujours versée sous forme de capital, financé par le seul employeur.",
-            "Les montants en jeu peuvent être assez importants pour mettre en difficulté une entreprise qui ne "
-            "dispose pas des liquidités nécessaires.",
-            "Depuis la loi de finances de décembre 1984 (loi 84-1202), les provisions constituées à ce titre ne "
-            "sont plus déductibles. Les entreprises confient donc cet engagement à des compagnies d'assurances, des "
-            "mutuelles ou des institutions de prévoyance, dans le cadre de contrats collectifs qui imposent :"});
+                {"Le Code du travail (accord interprofessionnel du 10/12/77, art. L 122-13-14), les conventions collectives "
+                 "ou les accords d'entreprise obligent l'employeur à verser à chaque salarié présent dans l'entreprise au "
+                 "moment de son départ à la retraite une indemnité de fin de carrière.",
+                 "Cette indemnité est toujours versée sous forme de capital, financé par le seul employeur.",
+                 "Les montants en jeu peuvent être assez importants pour mettre en difficulté une entreprise qui ne "
+                 "dispose pas des liquidités nécessaires.",
+                 "Depuis la loi de finances de décembre 1984 (loi 84-1202), les provisions constituées à ce titre ne "
+                 "sont plus déductibles. Les entreprises confient donc cet engagement à des compagnies d'assurances, des "
+                 "mutuelles ou des institutions de prévoyance, dans le cadre de contrats collectifs qui imposent :"});
     liste(*this, impression,
-        {"        - la perte définitive pour l'entreprise de la propriété des sommes constituées et donc,",
-            "          leur affectation irrévocable au financement des indemnités,",
-            "        - la couverture exclusive des indemnités de fin de carrière, sauf en cas de liquidation "
-            "judiciaire."});
+          {"        - la perte définitive pour l'entreprise de la propriété des sommes constituées et donc,",
+           "          leur affectation irrévocable au financement des indemnités,",
+           "        - la couverture exclusive des indemnités de fin de carrière, sauf en cas de liquidation "
+           "judiciaire."});
     paragraphes(*this, impression,
-        {"Depuis le 1er janvier 1996, les primes versées sont exonérées de la taxe de 9 % sur les conventions "
-         "d'assurance (article 998-3 du CGI) et des taxes assises sur les salaires (loi 95-116).",
-            "L'évaluation et le provisionnement du passif social sont obligatoires pour les sociétés cotées ; les "
-            "autres entreprises doivent seulement l'évaluer.",
-            "Principaux avantages pour l'entreprise :"});
+                {"Depuis le 1er janvier 1996, les primes versées sont exonérées de la taxe de 9 % sur les conventions "
+                 "d'assurance (article 998-3 du CGI) et des taxes assises sur les salaires (loi 95-116).",
+                 "L'évaluation et le provisionnement du passif social sont obligatoires pour les sociétés cotées ; les "
+                 "autres entreprises doivent seulement l'évaluer.",
+                 "Principaux avantages pour l'entreprise :"});
     liste(*this, impression,
-        {"        - Etalement de l'effort financier sur la durée.",
-            "        - Déduction des primes versées du bénéfice imposable.",
-            "        - Produits financiers du fonds collectif exonérés d'impôt.",
-            "        - Fidélisation des salariés, dont les indemnités sont garanties.",
-            "        - Transmission facilitée"});
+          {"        - Etalement de l'effort financier sur la durée.",
+           "        - Déduction des primes versées du bénéfice imposable.",
+           "        - Produits financiers du fonds collectif exonérés d'impôt.",
+           "        - Fidélisation des salariés, dont les indemnités sont garanties.",
+           "        - Transmission facilitée"});
     newPageFlag = true;
 }
 
@@ -206,15 +206,15 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
     corps();
     SautLignes(4);
     paragraphes(*this, impression,
-        {"Les indemnités de fin de carrière ne sont pas soumises au même régime fiscal et social selon que le départ "
-         "à la retraite est à l'initiative de l'employeur (mise à la retraite) ou du salarié (départ volontaire)."});
+                {"Les indemnités de fin de carrière ne sont pas soumises au même régime fiscal et social selon que le départ "
+                 "à la retraite est à l'initiative de l'employeur (mise à la retraite) ou du salarié (départ volontaire)."});
     intertitre("Départ à l'initiative de l'employeur : mise à la retraite du salarié");
     paragraphes(*this, impression,
-        {"La mise à la retraite d'un salarié qui ne peut pas bénéficier d'une pension à taux plein s'analyse en un "
-         "licenciement.",
-            "Dans les deux cas, l'indemnité suit le régime fiscal et social des indemnités de licenciement. Les "
-            "indemnités versées dans le cadre d'un plan de sauvegarde de l'emploi ne sont pas imposables (article "
-            "80 quindecies du CGI, depuis le 1er janvier 2006)."});
+                {"La mise à la retraite d'un salarié qui ne peut pas bénéficier d'une pension à taux plein s'analyse en un "
+                 "licenciement.",
+                 "Dans les deux cas, l'indemnité suit le régime fiscal et social des indemnités de licenciement. Les "
+                 "indemnités versées dans le cadre d'un plan de sauvegarde de l'emploi ne sont pas imposables (article "
+                 "80 quindecies du CGI, depuis le 1er janvier 2006)."});
     auto souligne = [&](const std::string& texte) {
         impression.DefinitStyle(police, ",TAILLE:09,SOULIGNE");
         impression.EcritTexte(texte);
@@ -230,11 +230,11 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
         = FormatMilliers(ReelEnChaine(1, 0, 5.0 * static_cast<double>(PlafondSecuAnnuel())));
     const std::string annee = DateTravail.size() >= 4 ? DateTravail.substr(0, 4) : std::string();
     liste(*this, impression,
-        {"        - du montant légal ou conventionnel.",
-            "        - de 50 % du montant total de l'indemnité ou de deux fois la rémunération annuelle brute de "
-            "l'année précédant le",
-            "          versement de l'indemnité, soit " + plafonds + " € en " + annee
-                + " (6 PASS pour les indemnités de licenciement)."});
+          {"        - du montant légal ou conventionnel.",
+           "        - de 50 % du montant total de l'indemnité ou de deux fois la rémunération annuelle brute de "
+           "l'année précédant le",
+           "          versement de l'indemnité, soit " + plafonds + " € en " + annee
+               + " (6 PASS pour les indemnités de licenciement)."});
     impression.EcritTexte("Exonération ");
     souligne("des cotisations de Sécurité Sociale");
     impression.EcritTexte(" dans la limite du plus élevé de 50 % de l'indemnité et de deux fois la rémunération "
@@ -243,11 +243,11 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
     SautLignes(2);
     intertitre("Départ à l'initiative du salarié : départ volontaire à la retraite");
     paragraphes(*this, impression,
-        {"Selon l'arrêt de la Cour de Cassation du 23 septembre 2009, l'indemnité n'est due que si le salarié "
-         "demande la liquidation de sa pension.",
-            "Depuis le 1er janvier 2010, les indemnités de départ volontaire à la retraite sont entièrement "
-            "soumises à l'impôt sur le revenu.",
-            "Toutes les indemnités de départ sont soumises à la CSG et à la CRDS."});
+                {"Selon l'arrêt de la Cour de Cassation du 23 septembre 2009, l'indemnité n'est due que si le salarié "
+                 "demande la liquidation de sa pension.",
+                 "Depuis le 1er janvier 2010, les indemnités de départ volontaire à la retraite sont entièrement "
+                 "soumises à l'impôt sur le revenu.",
+                 "Toutes les indemnités de départ sont soumises à la CSG et à la CRDS."});
 
     impression.SautDePage(true, 0);
     SautLignes(2);
@@ -258,8 +258,8 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
     SautLignes(2);
     corps();
     paragraphes(*this, impression,
-        {"Les gratifications versées à l'occasion de la remise d'une médaille du travail ne sont pas imposables "
-         "dans la limite du salaire mensuel de base du salarié (article 157, 6 du CGI)."});
+                {"Les gratifications versées à l'occasion de la remise d'une médaille du travail ne sont pas imposables "
+                 "dans la limite du salaire mensuel de base du salarié (article 157, 6 du CGI)."});
     newPageFlag = true;
 }
 
@@ -279,17 +279,17 @@ void TIMPIFC::ChapitreFiscaliteEntreprise()
     SautLignes(4);
     intertitre("Nouvelle contribution patronale sur les indemnités de mise à la retraite");
     paragraphes(*this, impression,
-        {"La loi de financement de la Sécurité Sociale pour 2008 a créé une contribution à la charge de l'employeur "
-         "sur les indemnités versées lors d'une mise à la retraite à l'initiative de l'employeur.",
-            "Le taux de cette contribution est de :"});
+                {"La loi de financement de la Sécurité Sociale pour 2008 a créé une contribution à la charge de l'employeur "
+                 "sur les indemnités versées lors d'une mise à la retraite à l'initiative de l'employeur.",
+                 "Le taux de cette contribution est de :"});
     liste(*this, impression,
-        {"        - 25 % pour les indemnités versées du 11 octobre 2007 au 31 décembre 2008,",
-            "        - 50 % pour les indemnités versées à compter du 1er janvier 2009."});
+          {"        - 25 % pour les indemnités versées du 11 octobre 2007 au 31 décembre 2008,",
+           "        - 50 % pour les indemnités versées à compter du 1er janvier 2009."});
     paragraphes(*this, impression,
-        {"Elle est recouvrée par les organismes de recouvrement des cotisations de Sécurité Sociale.",
-            "L'employeur déclare chaque année à l'URSSAF, avant le 31 janvier, les départs en préretraite, les "
-            "mises à la retraite et les licenciements de salariés âgés de 60 ans ou plus.",
-            "Les entreprises qui déposent la DADS-U sont dispensées de cette déclaration."});
+                {"Elle est recouvrée par les organismes de recouvrement des cotisations de Sécurité Sociale.",
+                 "L'employeur déclare chaque année à l'URSSAF, avant le 31 janvier, les départs en préretraite, les "
+                 "mises à la retraite et les licenciements de salariés âgés de 60 ans ou plus.",
+                 "Les entreprises qui déposent la DADS-U sont dispensées de cette déclaration."});
     intertitre("Charge sociales patronale pour indemnité de départ volontaire");
     impression.EcritTexte("L'accord national interprofessionnel de 1977 prévoit une indemnité de départ volontaire ");
     impression.DefinitStyle(police, ",TAILLE:09,GRAS");
@@ -302,9 +302,9 @@ void TIMPIFC::ChapitreFiscaliteEntreprise()
     impression.EcritTexte(".");
     SautLignes(2);
     paragraphes(*this, impression,
-        {"Son versement n'est pas subordonné à l'obtention d'une pension à taux plein.",
-            "En dehors d'un plan de sauvegarde de l'emploi, elle est soumise aux cotisations sociales, à la CSG et "
-            "à la CRDS comme un salaire."});
+                {"Son versement n'est pas subordonné à l'obtention d'une pension à taux plein.",
+                 "En dehors d'un plan de sauvegarde de l'emploi, elle est soumise aux cotisations sociales, à la CSG et "
+                 "à la CRDS comme un salaire."});
     newPageFlag = true;
 }
 
@@ -366,7 +366,7 @@ void TIMPIFC::ChapitreTurnOver()
 {
     Tsimpression impression(*this);
     openChapter(impression, "LE PASSIF SOCIAL;Pourcentages de Turn-over;ORANGE", "Pourcentages de Turn-over", 240,
-        false, 5);
+                false, 5);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
     impression.EcritTexte(LitVariable("TUOVLG2"));
@@ -405,7 +405,7 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
 {
     Tsimpression impression(*this);
     openChapter(impression, "LE PASSIF SOCIAL;Indemnité de fin de carrière;ORANGE", "Indemnités de fin de carrière",
-        170, false, 6);
+                170, false, 6);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
 
@@ -444,7 +444,8 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
         impression.PlacementTableau = 3;
         const std::string titreLigne = style2015 ? "(T)(B)(AGC#RTF_G#13)/232/c" : "(T)(G100)(AG13)/232/c";
         impression.DefinitColonnes(titreLigne, " ");
-        impression.EcritCellule(1, q == 1 ? "Les cadres" : q == 2 ? "Les articles 36" : "Les non cadres");
+        impression.EcritCellule(1, q == 1 ? "Les cadres" : q == 2 ? "Les articles 36"
+                                                                  : "Les non cadres");
         impression.DefinitColonnes(titreLigne, " ");
         impression.EcritCellule(1, " ");
         impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
@@ -492,7 +493,7 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
             impression.EcritCellule(c, FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)])));
         impression.DefinitColonnes(style2015 ? "(A)(B)(A3)()()/" + kIfcCorps
                                              : "(A)(G90)(A3)(1B)(" + ThemeCouleur.Nom + ")/" + kIfcCorps,
-            " ");
+                                   " ");
         if (minimumLegal) {
             impression.DefinitColonnes(style2015 ? "(A)(B)(TC#RTF_G#9)()/232/g" : "(A)(G100)(T9)()/232/g", " ");
             impression.EcritCellule(1, "(*) Le minimum légal est plus favorable.");

@@ -40,7 +40,7 @@ void parametresCommuns(std::vector<std::string>& d)
         d.emplace_back(ligne);
     d.push_back("#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe");
     for (const char* ligne : {"#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=CONTOURGRAPHE=1",
-             "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW", "#POLICES=TAILLETEXTES=100+3"})
+                              "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW", "#POLICES=TAILLETEXTES=100+3"})
         d.emplace_back(ligne);
 }
 
@@ -61,8 +61,8 @@ ReportFrame::Settings TIMPIFC2::settings()
 std::vector<std::string> TIMPIFC2::descripteurEngagement()
 {
     std::vector<std::string> d = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1", "#PARAMETRES=DIMENSIONXY=75+80+5",
-        "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=COLONNEGRILLE=1",
-        "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3"};
+                                  "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=COLONNEGRILLE=1",
+                                  "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3"};
     parametresCommuns(d);
     d.emplace_back("#SERIES=#1 Engagement");
     d.emplace_back("#SERIES=#2 Engagement corrigé (Turnover, mortalité)");
@@ -84,14 +84,14 @@ std::vector<std::string> TIMPIFC2::descripteurEngagement()
 std::vector<std::string> TIMPIFC2::descripteurFinancement()
 {
     std::vector<std::string> d = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1", "#PARAMETRES=DIMENSIONXY=75+80+5",
-        "#PARAMETRES=TYPEGRAPHE=3", "#PARAMETRES=STYLEGRAPHE=5", "#PARAMETRES=COLONNEGRILLE=1",
-        "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3",
-        "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1",
-        "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200", "#PARAMETRES=NOMBRELIGNESGRAPHE=5500"};
+                                  "#PARAMETRES=TYPEGRAPHE=3", "#PARAMETRES=STYLEGRAPHE=5", "#PARAMETRES=COLONNEGRILLE=1",
+                                  "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3",
+                                  "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1",
+                                  "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200", "#PARAMETRES=NOMBRELIGNESGRAPHE=5500"};
     parametresCommuns(d);
     for (const char* ligne : {"#SERIES=#1 Engagement", "#SERIES=#2 Prime Périodique", "#SERIES=#3 Combinaison PP,PU ",
-             "#SERIES=#4 Prime Unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2", "#LARGEURLIGNE#1 6",
-             "#LARGEURLIGNE#2 6", "#LARGEURLIGNE#3 6", "#LARGEURLIGNE#4 6"})
+                              "#SERIES=#4 Prime Unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2", "#LARGEURLIGNE#1 6",
+                              "#LARGEURLIGNE#2 6", "#LARGEURLIGNE#3 6", "#LARGEURLIGNE#4 6"})
         d.emplace_back(ligne);
     const int annees = ChaineEnEntier(LitVariable("PFNBANNEE"));
     for (int n = 1; n <= annees; ++n) {
@@ -110,7 +110,7 @@ std::vector<std::string> TIMPIFC2::descripteurFinancement()
 }
 
 void TIMPIFC2::dessineGraphe(Tsimpression& impression, const std::vector<std::string>& descripteur,
-    int lignesApres)
+                             int lignesApres)
 {
     Tgraphe constructeur;
     const MetafileWindows graphe = constructeur.ConstruitGraphe(descripteur);
@@ -147,7 +147,8 @@ void TIMPIFC2::ChapitreEngagement()
         if (nombre <= 1)
             continue;
         impression.AppliqueStyle("TITRE GRAPHE");
-        impression.EcritTexte(s == 1 ? "Les cadres" : s == 2 ? "Les articles 36" : "Les non cadres");
+        impression.EcritTexte(s == 1 ? "Les cadres" : s == 2 ? "Les articles 36"
+                                                             : "Les non cadres");
         LigneSuivante();
         impression.AppliqueStyle("TEXTE2");
 
@@ -192,7 +193,7 @@ void TIMPIFC2::ChapitreEngagement()
     if (ligneRouge)
         impression.EcritTexte("Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité "
                               "de licenciement.",
-            18, {}, 1);
+                              18, {}, 1);
     SautLignes(2);
 
     impression.AppliqueStyle("TITRE GRAPHE");
@@ -261,7 +262,7 @@ void TIMPIFC2::ChapitrePlanFinancement()
     impression.DefinitColonnes("FHG/" + corps, " ");
     impression.DefinitColonnes("FMG/" + corps, " ");
     const std::array<std::string, 7> totaux = {LitVariable("PFFIN1"), LitVariable("PFFIN2"), LitVariable("PFFIN3"), " ",
-        LitVariable("PFFIN4"), " ", LitVariable("PFFIN5")};
+                                               LitVariable("PFFIN4"), " ", LitVariable("PFFIN5")};
     for (int k = 1; k <= 7; ++k)
         impression.EcritCellule(k, totaux[static_cast<size_t>(k - 1)]);
     impression.DefinitColonnes("FBG/" + corps, " ");

@@ -27,5 +27,5 @@ private:
     // draws it centred and moves down `lignesApres` lines. A chart that cannot
     // be built draws nothing.
     void dessineGraphe(class Tsimpression& impression, const std::vector<std::string>& descripteur,
-        int lignesApres);
+                       int lignesApres);
 };

@@ -16,7 +16,7 @@ const std::string kCorps = kLargeurs + "/g,d,d,d,d,d,d,d,d,d,d";
 
 constexpr std::array<const char*, 11> kTitres1
     = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
-        "indemn."};
+       "indemn."};
 constexpr std::array<const char*, 11> kTitres2
     = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn over", "actu.fin.", "", "ancien.", "corrigée"};
 
@@ -106,7 +106,7 @@ void TIMPIFCP::ChapitreIFC()
     if (ligneRouge)
         impression.EcritTexte("Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité "
                               "de licenciement.",
-            18, {}, 1);
+                              18, {}, 1);
     SautLignes(3);
     newPageFlag = true;
 }

@@ -39,7 +39,7 @@ void TIMPIFCPMED::ChapitreRecapitulatifPassif()
 {
     Tsimpression impression(*this);
     openChapter(impression, "Récapitulatif du passif (IFC + Médailles);" + LitVariable("NOMSOCIETE") + ";ORANGE",
-        "Récapitulatif", 240, true, 2);
+                "Récapitulatif", 240, true, 2);
     ecritRecapitulatif(*this, impression, false);
     newPageFlag = true;
 }

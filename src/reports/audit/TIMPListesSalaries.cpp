@@ -17,12 +17,12 @@
 namespace {
 
 struct Liste {
-    std::string titre;                           // "Complément IFC"
-    std::string largeurs;                        // "50,20,..."
-    std::string alignements;                     // body alignments
+    std::string titre; // "Complément IFC"
+    std::string largeurs; // "50,20,..."
+    std::string alignements; // body alignments
     std::vector<std::vector<std::string>> entete; // header lines, one text a column
-    std::string prefixe;                         // cell names: prefix + column + row
-    int lignes = 0;                              // body lines 1 to lignes
+    std::string prefixe; // cell names: prefix + column + row
+    int lignes = 0; // body lines 1 to lignes
     std::function<std::string(int colonne, const std::string&)> cellule; // printed form
 };
 
@@ -85,11 +85,12 @@ void TIMPCOMPL::ChapitreIFCComplement()
     l.largeurs = "50,20,20,20,20,20";
     l.alignements = "g,d,d,d,d,d";
     l.entete = {{"Nom", "Qualité", "Nb", "Ancienneté", "Cadre", "Article 36"},
-        {"", "", "d'années", "", "depuis le", "depuis le"}};
+                {"", "", "d'années", "", "depuis le", "depuis le"}};
     l.prefixe = "CPLCOL";
     // The count is the number of lines plus one.
     l.lignes = ChaineEnEntier(LitVariable("CPLNB1")) - 1;
-    imprimeListe(*this, [this](Tsimpression& i, const std::string& t) { openChapter(i, t + " ;  ;ORANGE", t + " "); }, l);
+    imprimeListe(
+        *this, [this](Tsimpression& i, const std::string& t) { openChapter(i, t + " ;  ;ORANGE", t + " "); }, l);
     newPageFlag = true;
 }
 
@@ -110,8 +111,8 @@ void TIMPDADS::ChapitreComplementDADS()
     l.largeurs = "40,20,15,20,20,20,15,20";
     l.alignements = "g,g,c,d,d,g,d,d";
     l.entete = {{"Nom", "Situation", "Nombre", "Date", "Date d'entrée", "Qualité", "Salaire", "Evolution"},
-        {" ", "familiale", "d'enfant", "de", "dans", "", "annuel", "annuelle"},
-        {" ", " ", "à charge", "naissance", "l'entreprise", "", "brut", "salaire"}};
+                {" ", "familiale", "d'enfant", "de", "dans", "", "annuel", "annuelle"},
+                {" ", " ", "à charge", "naissance", "l'entreprise", "", "brut", "salaire"}};
     l.prefixe = "DADSCOL";
     l.lignes = ChaineEnEntier(LitVariable("DADSNB1"));
     l.cellule = [](int colonne, const std::string& valeur) -> std::string {
@@ -123,6 +124,7 @@ void TIMPDADS::ChapitreComplementDADS()
             return FormatMontantTexte(valeur, false);
         return valeur;
     };
-    imprimeListe(*this, [this](Tsimpression& i, const std::string& t) { openChapter(i, t + " ;  ;ORANGE", t + " "); }, l);
+    imprimeListe(
+        *this, [this](Tsimpression& i, const std::string& t) { openChapter(i, t + " ;  ;ORANGE", t + " "); }, l);
     newPageFlag = true;
 }

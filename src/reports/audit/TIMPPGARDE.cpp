@@ -106,8 +106,8 @@ void TIMPPGARDE::page2015(Tsimpression& impression)
 
     impression.AppliqueStyle("TEXTE1");
     for (const std::string& ligne : {"Etude réalisée par : " + LitVariable("PRENOM") + " " + LitVariable("NOM"),
-             LitVariable("ADR1"), LitVariable("ADR2"), LitVariable("CODPTT") + " " + LitVariable("VILLE"),
-             "Tél : " + LitVariable("TELEPHONE"), "Fax :" + LitVariable("TELECOPIE")})
+                                     LitVariable("ADR1"), LitVariable("ADR2"), LitVariable("CODPTT") + " " + LitVariable("VILLE"),
+                                     "Tél : " + LitVariable("TELEPHONE"), "Fax :" + LitVariable("TELECOPIE")})
         ecritLigne(impression, ligne, true);
     LigneSuivante();
     impression.EcritTexte("Situation arrêtée au " + DateEnLettres(DateTravail, false, false, 2, false));
@@ -154,12 +154,12 @@ void TIMPPGARDE::pageClassique(Tsimpression& impression)
 
     impression.DefinitStyle("S::ITALIC,POLICE:02,TAILLE:10,GAUCHE");
     impression.EcritTexte("Etude réalisée " + DateEnLettres(DateSysteme(), false, true, 0, false) + " par : "
-            + LitVariable("PRENOM") + " " + LitVariable("NOM"),
-        kMarge);
+                              + LitVariable("PRENOM") + " " + LitVariable("NOM"),
+                          kMarge);
     SautLignes(8);
     for (const std::string& ligne : {LitVariable("ADR1"), LitVariable("ADR2"),
-             LitVariable("CODPTT") + " " + LitVariable("VILLE"), "Tél : " + LitVariable("TELEPHONE"),
-             "Fax :" + LitVariable("TELECOPIE")}) {
+                                     LitVariable("CODPTT") + " " + LitVariable("VILLE"), "Tél : " + LitVariable("TELEPHONE"),
+                                     "Fax :" + LitVariable("TELECOPIE")}) {
         impression.EcritTexte(ligne, kMarge);
         LigneSuivante();
     }

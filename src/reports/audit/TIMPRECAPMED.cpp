@@ -26,25 +26,25 @@ std::vector<std::pair<std::string, std::vector<const char*>>> lignesFormule(bool
         lignes.push_back({"(T)(B)(T9C#RTF_G#)/" + formule, {}});
     lignes.push_back({"TBTN8/" + formule, {"", "", "", "", "", "", "ancienneté"}});
     lignes.push_back({"LBTN8/" + formule,
-        {"Montant", "", "salaire", "", "nombre de", "", "acquise", "", "probabilité", "", "probabilité", "", "1"}});
+                      {"Montant", "", "salaire", "", "nombre de", "", "acquise", "", "probabilité", "", "probabilité", "", "1"}});
     lignes.push_back({"LBTN8/" + formule,
-        {"de", "=", "au", "X", "mois prévu", "X", "___________", "X", "de survie", "X", "de présence", "X",
-            "___________"}});
+                      {"de", "=", "au", "X", "mois prévu", "X", "___________", "X", "de survie", "X", "de présence", "X",
+                       "___________"}});
     lignes.push_back({"LBTN8/" + debut + ",6,25,6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
-        {"l'indemnité", "", "terme", "", "par la convention", "", "Ancienneté", "", "(Table de mortalité)", "",
-            "(Turn over)", "", "(taux d'actualisation)", "^ nombre d'années pour atteindre le terme"}});
+                      {"l'indemnité", "", "terme", "", "par la convention", "", "Ancienneté", "", "(Table de mortalité)", "",
+                       "(Turn over)", "", "(taux d'actualisation)", "^ nombre d'années pour atteindre le terme"}});
     lignes.push_back({std::string("LBTN8/") + (etude ? "17,8,43" : "15,8,41")
-            + ",6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
-        {"", "", "(Soit gratification forfaitaire)", "", "au terme", "", "", "", "", "", "financière"}});
+                          + ",6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
+                      {"", "", "(Soit gratification forfaitaire)", "", "au terme", "", "", "", "", "", "financière"}});
     lignes.push_back({"FB/" + formule, {}});
     return lignes;
 }
 
 constexpr std::array<std::array<const char*, 12>, 3> kTitres = {{
     {" ", "Type de", "Année-age", "Nombre", "Salaire", "Gratification", "Charges", "Correction", "Correction",
-        "Correction", "Correction", "Engagement"},
+     "Correction", "Correction", "Engagement"},
     {"Nom", "médaille", "obtention", "de mois", "annuel", "attribués", "sociales", "ancienneté", "probabilité de",
-        "Turn Over", "actualisation", " "},
+     "Turn Over", "actualisation", " "},
     {" ", " ", " ", "attribués", "atteint", " ", " ", " ", "vie", " ", " ", " "},
 }};
 

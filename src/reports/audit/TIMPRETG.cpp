@@ -29,7 +29,7 @@ void ecrit(Tsimpression& impression, const std::string& texte)
 // Body lines 1 to prefix + "NOMBRE" (cells prefix + "COL" + column + row),
 // then the closing lines, the total line holding `total` from its first cell.
 void corpsEtTotal(Tsimpression& impression, const std::string& corps, const std::string& prefixe, int colonnes,
-    const std::vector<std::string>& total)
+                  const std::vector<std::string>& total)
 {
     const int nombre = ChaineEnEntier(LitVariable(prefixe + "NOMBRE"));
     for (int n = 1; n <= nombre; ++n) {
@@ -137,8 +137,8 @@ void TIMPRETG::ChapitreArticle83()
     impression.DefinitColonnes("THG/" + entete, " ");
     impression.EcritCellule(1, " ");
     for (const std::array<const char*, 6>& titres :
-        {std::array<const char*, 6>{"Nom", "Cotisation", " ", "Rente ", " ", "Révers.**"},
-            std::array<const char*, 6>{" ", "terme", "non révers.", "Révers. 60%", "Révers. 100%", " "}}) {
+         {std::array<const char*, 6>{"Nom", "Cotisation", " ", "Rente ", " ", "Révers.**"},
+          std::array<const char*, 6>{" ", "terme", "non révers.", "Révers. 60%", "Révers. 100%", " "}}) {
         impression.DefinitColonnes("TMG/" + entete, " ");
         for (size_t c = 0; c < titres.size(); ++c)
             impression.EcritCellule(static_cast<int>(c) + 1, titres[c]);

@@ -47,7 +47,7 @@ struct LigneBareme {
 
 // One table of the legal minimum: the header row, the rows, an empty closing row.
 void baremeLegal(Tsimpression& impression, const std::array<std::string, 3>& styles,
-    const std::vector<LigneBareme>& lignes)
+                 const std::vector<LigneBareme>& lignes)
 {
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
@@ -66,8 +66,7 @@ struct Medaille {
     const char* suffixe;
     const char* titre;
 };
-constexpr Medaille kMedailles[] = {{"ARGENT", "Médaille d'argent "}, {"VERMEIL", "Médaille Vermeil"},
-    {"OR", "Médaille d'or"}, {"GRANDOR", "Médaille de grand or"}};
+constexpr Medaille kMedailles[] = {{"ARGENT", "Médaille d'argent "}, {"VERMEIL", "Médaille Vermeil"}, {"OR", "Médaille d'or"}, {"GRANDOR", "Médaille de grand or"}};
 
 } // namespace
 
@@ -165,7 +164,7 @@ void TIMPSOC::ChapitreEntreprise()
         const int nombre = ChaineEnEntier(LitVariable("nombreelem"));
         for (int n = 0; n < nombre; ++n)
             associes.push_back({LitVariable("col1" + rowNumber(n)), " ",
-                "avec " + LitVariable("col2" + rowNumber(n)) + " des " + LitVariable("libelle111")});
+                                "avec " + LitVariable("col2" + rowNumber(n)) + " des " + LitVariable("libelle111")});
         tableauTroisColonnes(impression, "45,10,50/g,c,g,", associes);
         impression.AppliqueStyle("TEXTE2");
         LigneSuivante();
@@ -181,7 +180,7 @@ void TIMPSOC::ChapitreConventionCollective()
 {
     Tsimpression impression(*this);
     openChapter(impression, "L'Entreprise ; La convention collective;ORANGE", "La convention collective", 240, false,
-        2);
+                2);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(9);
     impression.AppliqueStyle("TITRE GRAPHE");
@@ -207,30 +206,27 @@ void TIMPSOC::ChapitreMinimumLegal()
     const std::string theme = ThemeCouleur.Nom;
     const std::array<std::string, 3> styles = StyleImpression2015
         ? std::array<std::string, 3>{"(T)(K100)(TGC#BLANC#9)()()\\" + colonnes, "(L)(B)(TC#RTF_G#9)()()\\" + colonnes,
-            "(F)(B)(TC#RTF_G#9)()()\\" + colonnes}
+                                     "(F)(B)(TC#RTF_G#9)()()\\" + colonnes}
         : std::array<std::string, 3>{"(T)(G90)(TG9)(1B)(" + theme + ")\\" + colonnes,
-            "(L)(G100)(T9)(1GD)(" + theme + ")\\" + colonnes, "(F)(G100)(T9)(1H)(" + theme + ")\\" + colonnes};
+                                     "(L)(G100)(T9)(1GD)(" + theme + ")\\" + colonnes, "(F)(G100)(T9)(1H)(" + theme + ")\\" + colonnes};
 
     impression.EcritTexte("      Mise à la retraite à partir de 65 ans");
     LigneSuivante();
     baremeLegal(impression, styles,
-        {{"de 1 à 10 ans", "0.250 mois par année"}, {"au delà de 10 ans", "2,5 mois + 0.333 mois par année"},
-            {"", "à partir de la 11° année."}});
+                {{"de 1 à 10 ans", "0.250 mois par année"}, {"au delà de 10 ans", "2,5 mois + 0.333 mois par année"}, {"", "à partir de la 11° année."}});
     impression.AppliqueStyle("TEXTE4");
     LigneSuivante();
 
     impression.EcritTexte("      Départ volontaire jusqu'à 65 ans");
     LigneSuivante();
     baremeLegal(impression, styles,
-        {{"de 10 à 15 ans", "0.5 mois"}, {"de 15 à 20 ans", "1 mois"}, {"de 20 à 30 ans", "1.5 mois"},
-            {"au delà de 30 ans", "2 mois"}});
+                {{"de 10 à 15 ans", "0.5 mois"}, {"de 15 à 20 ans", "1 mois"}, {"de 20 à 30 ans", "1.5 mois"}, {"au delà de 30 ans", "2 mois"}});
     impression.AppliqueStyle("TEXTE4");
     LigneSuivante();
 
     impression.EcritTexte("      Licenciement");
     baremeLegal(impression, styles,
-        {{"de 1 à 10 ans", "0.250 mois par année"}, {"au delà de 10 ans", "2,5 mois + 0.333 mois par année"},
-            {"", "à partir de la 11° année."}});
+                {{"de 1 à 10 ans", "0.250 mois par année"}, {"au delà de 10 ans", "2,5 mois + 0.333 mois par année"}, {"", "à partir de la 11° année."}});
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
     newPageFlag = true;
@@ -240,7 +236,7 @@ void TIMPSOC::ChapitreParametresGratification()
 {
     Tsimpression impression(*this);
     openChapter(impression, " LE PASSIF SOCIAL; Option de départ et Paramètres de gratification;ORANGE",
-        "Paramètres de gratification", 240, false, 1);
+                "Paramètres de gratification", 240, false, 1);
     impression.AppliqueStyle("TITRE GRAPHE");
     SautLignes(7);
     impression.EcritTexte("Option de départ");

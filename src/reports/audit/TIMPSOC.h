@@ -25,7 +25,7 @@ public:
     // One indemnity rule of the agreement as loaded.
     struct RegleConvention {
         std::string code;
-        std::string categorie;  // "1" to "5"
+        std::string categorie; // "1" to "5"
         std::string typeDepart; // "1" retirement, "2" voluntary departure, "3" dismissal
         int ageDe = 0, ageA = 99;
         int ancDe = 0, ancA = 99; // the profession seniority band when the rule uses one
@@ -56,7 +56,7 @@ public:
 
     const std::vector<RegleConvention>& Regles() const { return regles_; }
     bool AncienneteProfession = false; // a loaded rule uses the profession seniority band
-    bool SansDisposition = false;      // no loaded rule carries months, agreement handled
+    bool SansDisposition = false; // no loaded rule carries months, agreement handled
 
 protected:
     Settings settings() override;

@@ -6,8 +6,8 @@
 // full social audit; the page is the report's only chapter (item 3).
 class TIMPSOCIAL : public ReportFrame {
 public:
-    using ReportFrame::ReportFrame;
     using ReportFrame::Intercalaire;
+    using ReportFrame::ReportFrame;
     void Intercalaire();
 
 protected:

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kTitresCategories[6]
     = {"", "CADRES SUPERIEURS", "CADRES", "AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"};
 constexpr const char* kIdentique[6] = {"", "     Identique Cadres supérieurs.", "     Identique Cadres.",
-    "     Identique Agents de maîtrise.", "     Identique Employés.", "     Identique Ouvriers."};
+                                       "     Identique Agents de maîtrise.", "     Identique Employés.", "     Identique Ouvriers."};
 
 // A whole number right-aligned in two characters (" 5", "12", "-1").
 std::string deux(double valeur)
@@ -137,7 +137,8 @@ std::vector<std::string> TIMPSOC::texteCategorie(int c) const
         std::string entete;
         const int genre = r.typeDepart.size() == 1 ? r.typeDepart[0] - '0' : 0;
         if (genre >= 1 && genre <= 3 && !vu[genre]) {
-            entete = genre == 1 ? "     Mise à la retraite" : genre == 2 ? "     Départ volontaire" : "     Licenciement";
+            entete = genre == 1 ? "     Mise à la retraite" : genre == 2 ? "     Départ volontaire"
+                                                                         : "     Licenciement";
             if (tableOuverte)
                 t.push_back("#FINTAB");
             vu[genre] = true;
@@ -220,7 +221,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
     if (option(OptionConvention::DepartVolontaireTauxPlein))
         remarque("Départ volontaire possible lorsque le salarié peut prétendre au bénéfice d'une retraite à taux "
                  "plein.",
-            true);
+                 true);
     if (option(OptionConvention::AnneeCommenceeEntiere))
         remarque("Toute année commencée est reputée entière.");
     if (option(OptionConvention::SansPresenceApresAgeLegal))
@@ -228,11 +229,11 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
     if (option(OptionConvention::DepartVolontaire60a65))
         remarque("En cas de départ volontaire entre 60 et 65 ans,l'ancienneté retenue est celle que le salarié aurait "
                  "acquise s'il avait travaillé jusqu'à 65 ans.",
-            true);
+                 true);
     if (option(OptionConvention::AnneesEntreeDepartCompletes))
         remarque("Pour le calcul de l'ancienneté, l'année d'entrée en fonction et l'année de départ sont considérées "
                  "comme complètes.",
-            true);
+                 true);
     if (option(OptionConvention::AnneesRevolues))
         remarque("L'ancienneté est calculée par année révolue.");
     if (option(OptionConvention::AncienneteCategorie)) {

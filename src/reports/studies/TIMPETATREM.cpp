@@ -118,7 +118,7 @@ void TIMPETATREM::ChapitreEtatRemuneration()
     Tsimpression impression(*this);
     if (simulation())
         openChapter(impression, std::string(kTitreSimulation) + " ;" + LitVariable("REULIGNE3") + " ;ORANGE",
-            kTitreSimulation);
+                    kTitreSimulation);
     else
         openChapter(impression, std::string(kTitre) + " ; ;ORANGE", kTitre);
     impression.AppliqueStyle("TEXTE2");

@@ -66,7 +66,7 @@ void AfficheCommentaire(const std::string& cle)
 {
     ExecuteWinDev("TABLE,SUPPRIME,TABLE1,*");
     parcourt(prefixeCommentaire(cle),
-        [] { ExecuteWinDev(CoupeCaracteres("TABLE,AJOUTE,TABLE1=" + COMMENTE.text(5), 90)); });
+             [] { ExecuteWinDev(CoupeCaracteres("TABLE,AJOUTE,TABLE1=" + COMMENTE.text(5), 90)); });
     ExecuteWinDev("EXECUTE,REMPLIR.CLIC");
 }
 

@@ -21,7 +21,7 @@ bool TauxNonCadresSignales = false;
 namespace {
 
 // SOCIETE
-constexpr int kChampCSG_DE = 64;        // PARAM field 25
+constexpr int kChampCSG_DE = 64; // PARAM field 25
 // PARAM
 constexpr int kChampMAL_ST = 2;
 constexpr int kChampTA_ST = 16;

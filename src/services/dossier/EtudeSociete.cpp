@@ -13,7 +13,6 @@ bool EtatSimule = false;
 
 namespace {
 
-
 std::string codeOuvert()
 {
     return CompleteChaine(CodeSocieteCourante, 8);

@@ -90,7 +90,7 @@ bool LecteurEXT::ouvre(const std::filesystem::path& fichier, int32_t longueurAtt
             longueur = longueur * 10 + (entete[i] - '0');
     }
     const bool acceptee = chiffres && longueur >= (blancInitial ? 2 : 1) && longueur <= kLongueurMaxEXT
-                          && (longueurAttendue <= 0 || longueur == longueurAttendue);
+        && (longueurAttendue <= 0 || longueur == longueurAttendue);
     if (!acceptee) {
         erreur_ = "En-tête invalide dans le fichier " + nomFichier(fichier);
         flux_.close();

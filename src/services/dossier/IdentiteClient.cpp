@@ -13,7 +13,6 @@ int32_t NbPersonnesListe = 0;
 
 namespace {
 
-
 // Text fields: window name when shown, when read back, CLISOC field, width.
 struct ChampTexte {
     const char* affiche;
@@ -98,7 +97,7 @@ void AfficheIdentiteClient()
         ExecuteWinDev("Ecran,Selection,+,NOMJF");
     if (sexe == "4")
         for (const char* champ :
-            {"libelle4", "prenom", "naiss", "sitfam", "nbannee", "nomjf", "datemar", "nbenf", "nbec", "libelle8"})
+             {"libelle4", "prenom", "naiss", "sitfam", "nbannee", "nomjf", "datemar", "nbenf", "nbec", "libelle8"})
             ExecuteWinDev(std::string("Ecran,Selection,I,") + champ);
 }
 
@@ -142,7 +141,7 @@ void SelectionDirigeants(const std::string&, const std::string& titre, std::stri
             continue;
         ++NbPersonnesListe;
         ExecuteWinDev("Table,Ajoute,LSTSAL=" + sansBlancsFinaux(CLISOC.text(clisoc::NOM)) + " "
-            + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + "\t" + CLISOC.text(1));
+                      + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + "\t" + CLISOC.text(1));
     }
     if (NbPersonnesListe > 0) {
         ExecuteWinDev("Ecran,Selection,+,SELECT");

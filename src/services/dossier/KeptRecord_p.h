@@ -18,7 +18,10 @@
 class KeptRecord {
 public:
     KeptRecord(RecordBuffer& buffer, std::string cle)
-        : buffer_(buffer), cle_(std::move(cle)), saved_(buffer.save()), valeur_(buffer.keyText(1))
+        : buffer_(buffer)
+        , cle_(std::move(cle))
+        , saved_(buffer.save())
+        , valeur_(buffer.keyText(1))
     {
     }
     ~KeptRecord()

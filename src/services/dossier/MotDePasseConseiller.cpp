@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr const char* kCreation =
-    "CREATE TABLE IF NOT EXISTS CONSEILLER_MDP ("
-    "NUMCOMMER TEXT PRIMARY KEY, SEL BLOB NOT NULL, EMPREINTE BLOB NOT NULL, ITERATIONS INTEGER NOT NULL)";
+constexpr const char* kCreation = "CREATE TABLE IF NOT EXISTS CONSEILLER_MDP ("
+                                  "NUMCOMMER TEXT PRIMARY KEY, SEL BLOB NOT NULL, EMPREINTE BLOB NOT NULL, ITERATIONS INTEGER NOT NULL)";
 constexpr int kIterations = 100000;
 constexpr int kOctetsSel = 16;
 constexpr int kChampMotDePasse = 13;
@@ -142,7 +141,7 @@ bool EnregistreMotDePasseConseiller(const std::string& numero, const std::string
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(sel.data()), kOctetsSel / 4);
     const QByteArray empreinte = derive(texte, sel, kIterations);
     Requete s = prepare(base.get(),
-        "INSERT OR REPLACE INTO CONSEILLER_MDP (NUMCOMMER, SEL, EMPREINTE, ITERATIONS) VALUES (?, ?, ?, ?)");
+                        "INSERT OR REPLACE INTO CONSEILLER_MDP (NUMCOMMER, SEL, EMPREINTE, ITERATIONS) VALUES (?, ?, ?, ?)");
     if (!s)
         return false;
     sqlite3_bind_text(s.get(), 1, n.c_str(), static_cast<int>(n.size()), SQLITE_TRANSIENT);

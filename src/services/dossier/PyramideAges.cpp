@@ -27,7 +27,11 @@ struct Tableau {
 };
 // The arrays entered in the window, in the order of its rows.
 constexpr Tableau kSaisis[] = {
-    {societe::NBDIR, "NBDIR"}, {societe::NBCAD, "NBCAD"}, {societe::NBART36, "NBART36"}, {societe::NBNCAD, "NBNCAD"}, {societe::NBAUT, "NBAUT"},
+    {societe::NBDIR, "NBDIR"},
+    {societe::NBCAD, "NBCAD"},
+    {societe::NBART36, "NBART36"},
+    {societe::NBNCAD, "NBNCAD"},
+    {societe::NBAUT, "NBAUT"},
 };
 constexpr int kSalaries[] = {societe::NBCAD, societe::NBART36, societe::NBNCAD, societe::NBAUT};
 

@@ -100,7 +100,11 @@ void efface(std::string& secret)
 // the open company's.
 class EcritureLibre {
 public:
-    EcritureLibre() : garde_(LectureSeule) { LectureSeule = false; }
+    EcritureLibre()
+        : garde_(LectureSeule)
+    {
+        LectureSeule = false;
+    }
     ~EcritureLibre() { LectureSeule = garde_; }
 
 private:

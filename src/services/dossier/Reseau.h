@@ -7,8 +7,8 @@
 // holds the users (UTILISAT), the dossier index (DOSENT, "DosEnt.fic") and one
 // archive per company in a sub-folder named by the adviser number.
 
-extern std::string IdentPoste;        // 8: this station's identifier
-extern bool DossierReseauAccessible;  // last test of the server folder
+extern std::string IdentPoste; // 8: this station's identifier
+extern bool DossierReseauAccessible; // last test of the server folder
 
 // Reads "RESEAU" and "DISTANT" of the parameter file into ModeReseau and
 // RepertoireServeur. False when the parameter file cannot be read.

@@ -81,9 +81,9 @@ void AfficheVersion()
     ExecuteWinDev("Ferme");
 }
 
-void InitialiseModule() {}
-void TermineModule() {}
-void RafraichitModule() {}
+void InitialiseModule() { }
+void TermineModule() { }
+void RafraichitModule() { }
 
 bool DemandeConfirmation()
 {

@@ -96,7 +96,7 @@ void clientPrive(RecSituationClient& s, std::string personne)
     for (int i = 0; i < 4; ++i)
         s.contributionRates[static_cast<size_t>(i)] = static_cast<float>(CLIENT.real(59, i + 1));
     s.values2 = {static_cast<float>(CLIENT.real(71)), static_cast<float>(CLIENT.real(69)),
-        static_cast<float>(CLIENT.real(70))};
+                 static_cast<float>(CLIENT.real(70))};
     s.firstFund = CLIENT.text(50, 1);
     s.secondFund = CLIENT.text(50, 2);
     s.name = CLIENT.text(67);

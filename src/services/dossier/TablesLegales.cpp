@@ -53,10 +53,28 @@ int32_t TrimestresRequis(const std::string& naissance, const std::string&)
         int32_t trimestres;
     };
     static constexpr Palier kPaliers[] = {
-        {"1933", 150}, {"1934", 151}, {"1935", 152}, {"1936", 153}, {"1937", 154}, {"1938", 155},
-        {"1939", 156}, {"1940", 157}, {"1941", 158}, {"1942", 159}, {"1948", 160}, {"1949", 161},
-        {"1950", 162}, {"1951", 163}, {"1952", 164}, {"1954", 165}, {"1957", 166}, {"1960", 167},
-        {"1963", 168}, {"1966", 169}, {"1969", 170}, {"1972", 171},
+        {"1933", 150},
+        {"1934", 151},
+        {"1935", 152},
+        {"1936", 153},
+        {"1937", 154},
+        {"1938", 155},
+        {"1939", 156},
+        {"1940", 157},
+        {"1941", 158},
+        {"1942", 159},
+        {"1948", 160},
+        {"1949", 161},
+        {"1950", 162},
+        {"1951", 163},
+        {"1952", 164},
+        {"1954", 165},
+        {"1957", 166},
+        {"1960", 167},
+        {"1963", 168},
+        {"1966", 169},
+        {"1969", 170},
+        {"1972", 171},
     };
     const std::string annee = anneeDeNaissance(naissance);
     for (const Palier& p : kPaliers)
@@ -144,7 +162,7 @@ double MontantNetPrelevements(int32_t annee, const std::string& exonere, double 
 }
 
 float TauxFiscalAssuranceVie(const std::string& dateSouscription, int32_t annees, const std::string& prelevements,
-    double taux, uint8_t mode)
+                             double taux, uint8_t mode)
 {
     const double l = prelevementsSociaux(true);
     const std::string choix = MajusculeSansAccent(prelevements);
@@ -156,7 +174,8 @@ float TauxFiscalAssuranceVie(const std::string& dateSouscription, int32_t annees
         resultat = l + taux;
     } else {
         if (souscription > "19970925")
-            resultat = annees <= 4 ? 0.522 : annees <= 8 ? 0.322 : 0.247;
+            resultat = annees <= 4 ? 0.522 : annees <= 8 ? 0.322
+                                                         : 0.247;
         else
             resultat = l;
         if (mode != 0 && l + taux < resultat)
@@ -170,7 +189,7 @@ float TauxFiscalAssuranceVie(const std::string& dateSouscription, int32_t annees
 }
 
 float TauxPrelevementsAssuranceVie(const std::string& dateSouscription, int32_t annees,
-    const std::string& prelevements)
+                                   const std::string& prelevements)
 {
     const std::string choix = MajusculeSansAccent(prelevements);
     if (choix == "N")

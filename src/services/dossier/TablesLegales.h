@@ -43,8 +43,8 @@ double MontantNetPrelevements(int32_t annee, const std::string& exonere, double 
 // by the levies plus `taux` when the mode is not 0. `prelevements` "N": levies
 // left out. Never negative.
 float TauxFiscalAssuranceVie(const std::string& dateSouscription, int32_t annees, const std::string& prelevements,
-    double taux, uint8_t mode);
+                             double taux, uint8_t mode);
 
 // The levy rate on a life-insurance gain; 0 when `prelevements` is "N".
 float TauxPrelevementsAssuranceVie(const std::string& dateSouscription, int32_t annees,
-    const std::string& prelevements);
+                                   const std::string& prelevements);

@@ -99,8 +99,7 @@ bool VerifiePeriode(const std::string& cle, const std::string& mode)
             HLitRecherche("PERIOCLI", "CODCLISOCPER", prefixe);
             while (!HEnDehors() && Gauche(PERIOCLI.keyText(1), 22) == prefixe) {
                 const std::string autreDebut = PERIOCLI.text(kDebutPeriode);
-                const std::string autreFin =
-                    PERIOCLI.text(kPeriodeEnCours) == "O" ? aujourdhui : PERIOCLI.text(kFinPeriode);
+                const std::string autreFin = PERIOCLI.text(kPeriodeEnCours) == "O" ? aujourdhui : PERIOCLI.text(kFinPeriode);
                 const bool avant = debut < autreDebut && fin < autreDebut;
                 const bool apres = debut > autreFin && fin > autreFin;
                 if (!avant && !apres)

@@ -10,20 +10,20 @@
 // field lists of CatalogueDonnees.cpp.
 
 enum class FieldKind : char {
-    Text = '1',    // length byte and at most size - 1 Windows-1252 characters
+    Text = '1', // length byte and at most size - 1 Windows-1252 characters
     Integer = '2', // little-endian int16 array
-    Real = '4',    // little-endian float32 array (one float64 where real8)
+    Real = '4', // little-endian float32 array (one float64 where real8)
     KeyArea = 'k', // composite key area, described with kind "4"
 };
 
 struct FieldLayout {
-    int number = 0;          // from 1, in description order
+    int number = 0; // from 1, in description order
     FieldKind kind = FieldKind::Text;
-    int size = 0;            // described bytes
+    int size = 0; // described bytes
     int describedOffset = 0; // running sum of the described sizes
-    int offset = -1;         // offset in the record buffer; -1 for a key area
-    int textSlot = 0;        // bytes per text when the field holds several texts
-    bool real8 = false;      // one 8-byte real
+    int offset = -1; // offset in the record buffer; -1 for a key area
+    int textSlot = 0; // bytes per text when the field holds several texts
+    bool real8 = false; // one 8-byte real
 };
 
 // A key-text component: field `field` cut or blank-filled to `width`
@@ -34,9 +34,9 @@ struct KeyComponent {
 };
 
 enum class HookKind {
-    None,      // the record hook ignores the table
+    None, // the record hook ignores the table
     ClearOnly, // cleared on failed reads and deletes, nothing built
-    Keys,      // key texts (and long texts) built, cleared as above
+    Keys, // key texts (and long texts) built, cleared as above
 };
 
 // A search key name and what it orders on: key text n (from 1) or field n.
@@ -51,12 +51,12 @@ struct TableLayout {
     int32_t recordSizePassed = 0;
     std::vector<FieldLayout> fields; // key areas included
     std::vector<int32_t> fieldSizes; // as described
-    std::string kinds;               // one kind character per field ("1", "2", "4")
+    std::string kinds; // one kind character per field ("1", "2", "4")
     int describedBytes = 0;
     int keyAreas = 0;
     HookKind hook = HookKind::None;
     std::vector<std::vector<KeyComponent>> keyTexts;
-    int reservedOffset = -1;         // -1 without key areas
+    int reservedOffset = -1; // -1 without key areas
     std::vector<int> keyTextOffsets; // 65 bytes each
     std::vector<int> longTextFields; // pieces field of each long text
     std::vector<int> longTextOffsets; // 256 bytes each
@@ -73,7 +73,7 @@ struct TableLayout {
     const SearchKey* searchKey(std::string_view name) const; // name upper-cased
 };
 
-constexpr int kKeyTextBytes = 65;   // length byte and 64 characters
+constexpr int kKeyTextBytes = 65; // length byte and 64 characters
 constexpr int kLongTextBytes = 256; // length byte and 255 characters
 constexpr int kLongTextPieces = 5;
 constexpr int kLongTextPieceChars = 51;

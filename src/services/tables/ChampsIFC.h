@@ -16,18 +16,18 @@ class RecordBuffer;
 // to 12 in this order; DepartVolontaireTauxPleinBis, never printed, follows
 // them.
 enum class OptionConvention : int {
-    NonTraitee = 1,                   // the agreement cannot be processed automatically
+    NonTraitee = 1, // the agreement cannot be processed automatically
     SansAncienneteApresTauxPlein = 2, // "Ancienneté acquise après 65 ans non prise en compte."
-    DepartVolontaireTauxPlein = 3,    // no agreement indemnity before the full-pension age
-    AnneeCommenceeEntiere = 4,        // "Toute année commencée est reputée entière."
-    SansPresenceApresAgeLegal = 5,    // "Présence postérieure à l'âge légal non prise en compte."
-    DepartVolontaire60a65 = 6,        // voluntary departure between the full-pension age and 65
-    AnneesEntreeDepartCompletes = 7,  // entry and departure years counted whole
-    AnneesRevolues = 8,               // "L'ancienneté est calculée par année révolue."
-    AncienneteCategorie = 9,          // seniority in the category (printed only)
-    MaximumPlafondAgirc = 10,         // "Maximum : 12 fois le plafond mensuel AGIRC." (printed only)
-    CadresAvant1977 = 11,             // "3 mois pour les cadres embauchés avant le 3/11/1977;"
-    SurPlafondSecu = 12,              // "Indemnités calculées sur le plafond SS."
+    DepartVolontaireTauxPlein = 3, // no agreement indemnity before the full-pension age
+    AnneeCommenceeEntiere = 4, // "Toute année commencée est reputée entière."
+    SansPresenceApresAgeLegal = 5, // "Présence postérieure à l'âge légal non prise en compte."
+    DepartVolontaire60a65 = 6, // voluntary departure between the full-pension age and 65
+    AnneesEntreeDepartCompletes = 7, // entry and departure years counted whole
+    AnneesRevolues = 8, // "L'ancienneté est calculée par année révolue."
+    AncienneteCategorie = 9, // seniority in the category (printed only)
+    MaximumPlafondAgirc = 10, // "Maximum : 12 fois le plafond mensuel AGIRC." (printed only)
+    CadresAvant1977 = 11, // "3 mois pour les cadres embauchés avant le 3/11/1977;"
+    SurPlafondSecu = 12, // "Indemnités calculées sur le plafond SS."
     DepartVolontaireTauxPleinBis = 13,
 };
 inline constexpr int kOptionsConvention = 13;

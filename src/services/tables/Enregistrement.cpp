@@ -39,7 +39,8 @@ void writeBufferText(uint8_t* bytes, int capacity, std::string_view utf8)
 }
 
 RecordBuffer::RecordBuffer(const char* table, std::size_t bytes)
-    : table_(table), bytes_(bytes, 0)
+    : table_(table)
+    , bytes_(bytes, 0)
 {
 }
 

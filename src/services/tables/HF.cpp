@@ -36,8 +36,8 @@ struct Folder {
 // Walk position and current record of one logical table.
 struct Cursor {
     bool positioned = false; // a read or add happened since the table was opened
-    bool atEnd = false;      // the last read found nothing
-    bool current = false;    // a record HModifie and HSupprime may act on
+    bool atEnd = false; // the last read found nothing
+    bool current = false; // a record HModifie and HSupprime may act on
     int64_t number = 0;
     std::vector<std::string> keys; // folded key values of that record
 };
@@ -47,8 +47,8 @@ struct Engine {
     std::set<std::string> sharedFolders;
     std::map<std::string, Folder> folders;
     std::unordered_map<std::string, std::string> physicalNames; // logical -> physical
-    std::unordered_map<std::string, hf::TableSpec> specs;       // physical -> schema
-    std::unordered_map<std::string, Cursor> cursors;            // logical -> cursor
+    std::unordered_map<std::string, hf::TableSpec> specs; // physical -> schema
+    std::unordered_map<std::string, Cursor> cursors; // logical -> cursor
     bool enDehors = true;
     bool dejaBloque = false;
     int64_t numEnr = 0;
@@ -59,7 +59,7 @@ struct Engine {
     int unitDepth = 0;
     std::vector<std::string> unitFolders;
     bool unitCancelled = false; // an inner HTransactionAnnule: the end rolls back
-    bool unitFailed = false;    // a write failed: already rolled back, later writes refused
+    bool unitFailed = false; // a write failed: already rolled back, later writes refused
 };
 
 Engine& engine()
@@ -189,7 +189,11 @@ int keyIndex(const TableLayout& t, const std::string& key)
     return static_cast<int>(k - t.searchKeys.data());
 }
 
-enum class ReadKind { Seek, First, Last, Next, Number };
+enum class ReadKind { Seek,
+                      First,
+                      Last,
+                      Next,
+                      Number };
 
 // One read; fills the buffer and the cursor when a record is found.
 // `lock`: take the record's lock first; held elsewhere sets HDejaBloque and
@@ -304,7 +308,9 @@ bool joinUnit(Folder& folder, std::string& error)
     return true;
 }
 
-enum class WriteKind { Add, Change, Delete };
+enum class WriteKind { Add,
+                       Change,
+                       Delete };
 
 void write(const std::string& table, WriteKind kind)
 {
@@ -317,8 +323,8 @@ void write(const std::string& table, WriteKind kind)
         return;
     }
     const char* what = kind == WriteKind::Add ? "Impossible d'ajouter l'enregistrement"
-        : kind == WriteKind::Change ? "Impossible de modifier l'enregistrement"
-                                    : "Impossible de supprimer l'enregistrement";
+        : kind == WriteKind::Change           ? "Impossible de modifier l'enregistrement"
+                                              : "Impossible de supprimer l'enregistrement";
     const TableLayout* layout = findTableLayout(table);
     if (!layout) {
         writeFailed(table, what, "table inconnue");
@@ -577,11 +583,11 @@ int32_t HOuvreAnalyse(const std::string&, const std::string&, const std::string&
     return 1;
 }
 
-void HSecurite(int16_t) {}
-void HSetErrIgnore(bool) {}
-void HGereDoublonNon() {}
-void HGereTrsNon() {}
-void HGereJnlNon() {}
+void HSecurite(int16_t) { }
+void HSetErrIgnore(bool) { }
+void HGereDoublonNon() { }
+void HGereTrsNon() { }
+void HGereJnlNon() { }
 
 bool HEnDehors()
 {

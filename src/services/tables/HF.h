@@ -11,8 +11,8 @@
 // Callers test HEnDehors after every read (true: no record) and HDejaBloque
 // after every locked read (true: held by another station or process).
 
-extern int32_t ContexteHF;  // 0 until InitContexteHF
-extern bool LectureSeule;   // while set, writes are skipped except on INTERFA, CLIPART, DOSSIER, DOSENT
+extern int32_t ContexteHF; // 0 until InitContexteHF
+extern bool LectureSeule; // while set, writes are skipped except on INTERFA, CLIPART, DOSSIER, DOSENT
 
 // Creates the context with the 103 descriptions. On failure it shows "Erreur,Erreur
 // d'initialisation du contexte HF" or "Erreur,Erreur d'ouverture de l'analyse"
@@ -31,7 +31,7 @@ void HAjoute(const std::string& table);
 void HModifie(const std::string& table);
 void HSupprime(const std::string& table);
 void HRaz(const std::string& table);
-void HFerme(const std::string& table);  // the empty text closes every table
+void HFerme(const std::string& table); // the empty text closes every table
 void HCreation(const std::string& table);
 void HCreationSiInexistant(const std::string& table);
 // "D:\DEDEVE" (the folder named in the analysis) to a data folder.
@@ -84,9 +84,9 @@ void HFTermineCTX();
 // shown "ERREUR," and a French text naming the table.
 enum class HFWriteStatus {
     Done,
-    SkippedReadOnly,  // refused by the read-only filter
-    NoCurrentRecord,  // HModifie or HSupprime without a record read or added
-    Failed,           // storage error (disk full, read-only file, unknown table ...)
+    SkippedReadOnly, // refused by the read-only filter
+    NoCurrentRecord, // HModifie or HSupprime without a record read or added
+    Failed, // storage error (disk full, read-only file, unknown table ...)
 };
 HFWriteStatus hfLastWriteStatus();
 // The French text of the last failure ("" when the last operation succeeded).

@@ -76,7 +76,8 @@ void splitLongTexts(RecordBuffer& buffer, const TableLayout& t)
         for (int k = 0; k < kLongTextPieces; ++k) {
             const size_t from = static_cast<size_t>(k * kLongTextPieceChars);
             const std::string_view piece = from < chars.size()
-                ? std::string_view(chars).substr(from, kLongTextPieceChars) : std::string_view();
+                ? std::string_view(chars).substr(from, kLongTextPieceChars)
+                : std::string_view();
             setRawText(pieces + k * (kLongTextPieceChars + 1), kLongTextPieceChars, piece);
         }
     }

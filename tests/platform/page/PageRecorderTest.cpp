@@ -42,9 +42,7 @@ TEST(TextMetrics, ReportFacesMapToMetricCompatibleFonts)
         const char* face;
         const char* family;
     };
-    const Case cases[] = {{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
-        {"Arial Narrow", "Liberation Sans Narrow"}, {"Calibri", "Carlito"}, {"Wingdings", "Symbola"},
-        {"Courier New", "Liberation Mono"}};
+    const Case cases[] = {{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}, {"Arial Narrow", "Liberation Sans Narrow"}, {"Calibri", "Carlito"}, {"Wingdings", "Symbola"}, {"Courier New", "Liberation Mono"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         EXPECT_EQ(TextMetrics::family(c.face), c.family);

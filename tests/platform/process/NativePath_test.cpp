@@ -28,7 +28,11 @@ TEST_F(NativePathTest, WindowsPathsResolveUnderTheRootWhateverTheCaseOnDisk)
 {
     EXPECT_EQ(programFolder(), dir.path() / "PROG");
     EXPECT_EQ(currentFolder(), dir.path() / "PROG");
-    struct Case { const char* name; const char* path; fs::path expected; };
+    struct Case {
+        const char* name;
+        const char* path;
+        fs::path expected;
+    };
     const Case cases[] = {
         {"existing file found by case", "..\\FIC01\\PARAM.DTA", dir.path() / "Fic01" / "Param.dta"},
         {"forward slashes", "../fic01/param.DTA", dir.path() / "Fic01" / "Param.dta"},
@@ -57,7 +61,11 @@ TEST_F(NativePathTest, CurrentFolderGuardPutsTheFolderBack)
 
 TEST(NativePath, MasksAndNamesCompareWithoutCase)
 {
-    struct Case { const char* name; const char* mask; bool matches; };
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool matches;
+    };
     const Case cases[] = {
         {"README", "*.*", true},
         {"a.TXT", "*.txt", true},

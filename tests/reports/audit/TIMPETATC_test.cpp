@@ -23,15 +23,12 @@ constexpr int kG94 = 600;
 // lines named "Ligne n".
 void ecritEtat(ReportBench& b, int lignes)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"letype", "Existant"}, {"personne", "Mr Jean DUPONT"},
-        {"TOT1", "9 876"}, {"TOT2", "5 432"}, {"TOT3", "24 568"}, {"TOT4", "26 100"},
-        {"FINTAB1", "* Charges URSSAF comprises"}, {"FINTAB3", "La cotisation ASSEDIC aurait été de 1 200 €."}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"letype", "Existant"}, {"personne", "Mr Jean DUPONT"}, {"TOT1", "9 876"}, {"TOT2", "5 432"}, {"TOT3", "24 568"}, {"TOT4", "26 100"}, {"FINTAB1", "* Charges URSSAF comprises"}, {"FINTAB3", "La cotisation ASSEDIC aurait été de 1 200 €."}});
     if (lignes >= 0)
         b.ecrit("DUREE", std::to_string(lignes));
     for (int n = 1; n <= std::max(lignes, 1); ++n) {
         const std::string i = rowNumber(n);
-        b.ecrit({{"COL1" + i, "Ligne " + std::to_string(n)}, {"COL2" + i, "30 000"}, {"COL3" + i, "0.750"},
-            {"COL4" + i, "225"}, {"COL5" + i, "13.000"}, {"COL6" + i, "3 900"}});
+        b.ecrit({{"COL1" + i, "Ligne " + std::to_string(n)}, {"COL2" + i, "30 000"}, {"COL3" + i, "0.750"}, {"COL4" + i, "225"}, {"COL5" + i, "13.000"}, {"COL6" + i, "3 900"}});
     }
 }
 
@@ -66,7 +63,7 @@ TEST(TIMPETATC, HeadingsDividerAndSelection)
     ecritEtat(b, 2);
     TIMPETATC& d = b.imprime<TIMPETATC>("IWETATC", "N");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-        "ORANGE; Salaire et charges ;SOCIETE DEMO;Existant - Mr Jean DUPONT;");
+              "ORANGE; Salaire et charges ;SOCIETE DEMO;Existant - Mr Jean DUPONT;");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N")), "ORANGE; Salaire et charges ;SOCIETE DEMO;");
 }
 
@@ -78,9 +75,10 @@ TEST(TIMPETATC, StatementLinesTotalsAndNotes)
     ASSERT_EQ(b.nombrePages(), 1u);
     const std::string page = b.texteDePage(0);
     for (const char* attendu : {"Cotisation salarié", "Cotisation employeur", "Libellé", "Ligne 1", "Ligne 3",
-             "Total des cotisations", "Salaire net à payer", "24 568", "Net imposable", "26 100",
-             "* Charges URSSAF comprises", "La cotisation ASSEDIC aurait été de 1 200 €."})
-        EXPECT_NE(page.find(attendu), std::string::npos) << attendu << "\n" << page;
+                                "Total des cotisations", "Salaire net à payer", "24 568", "Net imposable", "26 100",
+                                "* Charges URSSAF comprises", "La cotisation ASSEDIC aurait été de 1 200 €."})
+        EXPECT_NE(page.find(attendu), std::string::npos) << attendu << "\n"
+                                                         << page;
     // The employee total under the employee amounts, the employer total under
     // the employer amounts; the net amounts under the bases.
     EXPECT_NEAR(xDe(b, 0, "5 432"), xDe(b, 0, "225"), 3);
@@ -141,10 +139,7 @@ void ecritSection(ReportBench& b, int c, int lignes)
     for (int p = 1; p <= lignes; ++p) {
         const std::string i = rowNumber(p, 4);
         const std::string n = s + "-" + std::to_string(p);
-        b.ecrit({{s + "ETCSNomPrenom" + i, "Nom " + n}, {s + "ETCSsalaire" + i, "sal " + n},
-            {s + "ETCSSalaireAPayer" + i, "pay " + n}, {s + "ETCSSalaireNet" + i, "net " + n},
-            {s + "ETCSChargesSalariales" + i, "csa " + n}, {s + "ETCSChargesPatronales" + i, "cpa " + n},
-            {s + "ETCSTotalCharges" + i, "tot " + n}});
+        b.ecrit({{s + "ETCSNomPrenom" + i, "Nom " + n}, {s + "ETCSsalaire" + i, "sal " + n}, {s + "ETCSSalaireAPayer" + i, "pay " + n}, {s + "ETCSSalaireNet" + i, "net " + n}, {s + "ETCSChargesSalariales" + i, "csa " + n}, {s + "ETCSChargesPatronales" + i, "cpa " + n}, {s + "ETCSTotalCharges" + i, "tot " + n}});
     }
     for (int k = 1; k <= 7; ++k)
         b.ecrit(s + "ETCSFIN" + std::to_string(k), "F" + s + std::to_string(k));
@@ -185,7 +180,7 @@ TEST(TIMPETATCS, SectionsShownAndTheGeneralRecapitulation)
         EXPECT_EQ(texte.find("Les articles 36") != std::string::npos, articles36);
         EXPECT_NE(texte.find("Note de fin."), std::string::npos);
         EXPECT_EQ(b.titres,
-            (std::vector<std::string>{"IMP_ETAT DES CHARGES (existant)", "salaire et charges (existant);IWETATCS;2"}));
+                  (std::vector<std::string>{"IMP_ETAT DES CHARGES (existant)", "salaire et charges (existant);IWETATCS;2"}));
     }
 }
 
@@ -196,7 +191,7 @@ TEST(TIMPETATCS, CellsTotalsAndCostLine)
     ecritSection(b, 3, 2);
     TIMPETATCS& d = b.imprime<TIMPETATCS>("IWETATCS", "");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-        "ORANGE; Salaire et charges ;SOCIETE DEMO;Etat récapitulatif des salaires et charges sociales(existant);");
+              "ORANGE; Salaire et charges ;SOCIETE DEMO;Etat récapitulatif des salaires et charges sociales(existant);");
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("Coût pour l'entreprise : F31 + F35 = F37"), std::string::npos) << texte;
     // Cell 3 ("net imposable") holds the salary to pay, cell 4 ("à payer")
@@ -221,7 +216,7 @@ TEST(TIMPETATCS, EmptyRecapitulationRowSkippedWithoutMovingTheShade)
     ecritSection(b, 3, 1);
     ecritSection(b, 4, 3);
     for (const char* nom : {"4ETCSsalaire", "4ETCSSalaireAPayer", "4ETCSSalaireNet", "4ETCSChargesSalariales",
-             "4ETCSChargesPatronales", "4ETCSTotalCharges"})
+                            "4ETCSChargesPatronales", "4ETCSTotalCharges"})
         b.ecrit(nom + rowNumber(2, 4), "");
     b.imprime<TIMPETATCS>("IWETATCS", "O,O,N,O");
     const std::string texte = b.toutLeTexte();
@@ -235,7 +230,7 @@ TEST(TIMPETATCS, EmptyRecapitulationRowSkippedWithoutMovingTheShade)
     ecritRecapitulatif(b2);
     ecritSection(b2, 4, 1);
     for (const char* nom : {"4ETCSsalaire", "4ETCSSalaireAPayer", "4ETCSSalaireNet", "4ETCSChargesSalariales",
-             "4ETCSChargesPatronales"})
+                            "4ETCSChargesPatronales"})
         b2.ecrit(nom + rowNumber(1, 4), "");
     b2.imprime<TIMPETATCS>("IWETATCS", "O,O,N,O");
     EXPECT_NE(b2.toutLeTexte().find("Nom 4-1"), std::string::npos);
@@ -276,7 +271,7 @@ TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
             EXPECT_EQ(pageLigne, pageTitre + 1);
             EXPECT_TRUE(b.texte(pageLigne, "Salariés"));
             EXPECT_NE(b.texteDePage(pageLigne).find("Etat récapitulatif des salaires et charges sociales"),
-                std::string::npos);
+                      std::string::npos);
         }
     }
     EXPECT_GT(deplacees, 0);
@@ -297,9 +292,10 @@ TEST(TIMPETATCS, Pdf)
         GTEST_SKIP() << "pdftotext absent";
     size_t p = 0;
     for (const char* attendu : {"SOCIETE DEMO", "Etat récapitulatif", "Les cadres", "Nom 1-2", "F16",
-             "Les non cadres", "Récapitulatif général", "Nom 4-3", "Note de fin."}) {
+                                "Les non cadres", "Récapitulatif général", "Nom 4-3", "Note de fin."}) {
         const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n" << texte;
+        EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                        << texte;
         if (q != std::string::npos)
             p = q;
     }
@@ -316,9 +312,10 @@ TEST(TIMPETATC, Pdf)
         GTEST_SKIP() << "pdftotext absent";
     size_t p = 0;
     for (const char* attendu : {"SOCIETE DEMO", "SALAIRE ET CHARGES", "Existant - Mr Jean DUPONT", "Ligne 4",
-             "Total des cotisations", "9 876", "Net imposable"}) {
+                                "Total des cotisations", "9 876", "Net imposable"}) {
         const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n" << texte;
+        EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                        << texte;
         if (q != std::string::npos)
             p = q;
     }

@@ -20,10 +20,10 @@ const char* const kCode = "IWPIMPHOM";
 void ecritEffectif(ReportBench& b, const std::vector<int>& nombres)
 {
     b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"},
-        {"LIGNE1", "L'effectif de la société SOCIETE DEMO est de 7 salariés. La moyenne d'âge est comprise entre "
-                   "30 et 40 ans."}});
+             {"LIGNE1", "L'effectif de la société SOCIETE DEMO est de 7 salariés. La moyenne d'âge est comprise entre "
+                        "30 et 40 ans."}});
     const char* libelles[] = {"Dirigeants non salariés", "Cadres", "Articles 36", "Non cadres", "Autres",
-        "Total effectif salarié"};
+                              "Total effectif salarié"};
     for (int r = 1; r <= 6; ++r) {
         const std::string ligne = "LG" + std::to_string(r);
         b.ecrit(ligne + rowNumber(0), libelles[r - 1]);
@@ -36,7 +36,7 @@ void ecritEffectif(ReportBench& b, const std::vector<int>& nombres)
         for (int q = 1; q <= n; ++q)
             for (int j = 1; j <= 8; ++j)
                 b.ecrit("HOMCOL" + std::to_string(j) + std::to_string(c) + rowNumber(q),
-                    j == 1 ? "NOM" + std::to_string(c) + "-" + std::to_string(q) : "c" + std::to_string(j));
+                        j == 1 ? "NOM" + std::to_string(c) + "-" + std::to_string(q) : "c" + std::to_string(j));
     }
 }
 
@@ -56,13 +56,13 @@ TEST(TIMPHOM, PyramidDescriptorLineByLine)
     TIMPHOM& d = b.imprime<TIMPHOM>(kCode, "N,N,N,N,N");
     FixeCodeCourant(kPrefixeBanc);
     std::vector<std::string> attendu = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1", "#PARAMETRES=DIMENSIONXY=75+80+5",
-        "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=COLONNEGRILLE=1",
-        "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3",
-        "#PARAMETRES=COULEURMUR=$D5F1FF", "#PARAMETRES=COULEURFOND=$D5F1FF",
-        "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe", "#PARAMETRES=EXTENSIONGRAPHE=WMF",
-        "#PARAMETRES=CONTOURGRAPHE=1", "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW",
-        "#POLICES=TAILLETEXTES=100+3", "#SERIES=#1 Dirigeants non salariés", "#SERIES=#2 Cadres",
-        "#SERIES=#3 Articles 36", "#SERIES=#4 Non cadres", "#SERIES=#5 Autres"};
+                                        "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=COLONNEGRILLE=1",
+                                        "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3",
+                                        "#PARAMETRES=COULEURMUR=$D5F1FF", "#PARAMETRES=COULEURFOND=$D5F1FF",
+                                        "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe", "#PARAMETRES=EXTENSIONGRAPHE=WMF",
+                                        "#PARAMETRES=CONTOURGRAPHE=1", "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW",
+                                        "#POLICES=TAILLETEXTES=100+3", "#SERIES=#1 Dirigeants non salariés", "#SERIES=#2 Cadres",
+                                        "#SERIES=#3 Articles 36", "#SERIES=#4 Non cadres", "#SERIES=#5 Autres"};
     const char* couleurs[] = {"$FF9999", "$CCFFFF", "$CC6600", "$660066", "$807CFF"};
     const char* bandes[] = {"< 20", "20-30", "30-40", "40-50", "50-60", "> 60"};
     for (int b2 = 2; b2 <= 7; ++b2) {
@@ -84,18 +84,17 @@ TEST(TIMPHOM, HeadingsDividerAndDistributionTable)
     ReportBench b;
     ecritEffectif(b, {2, 1, 0, 1});
     TIMPHOM& d = b.imprime<TIMPHOM>(kCode, "");
-    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_LES HOMMES", "Entête de chapitre...;IWPIMPHOM;1",
-                            "Répartition de l'effectif;IWPIMPHOM;2", "Listes des salariés;IWPIMPHOM;3"}));
+    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_LES HOMMES", "Entête de chapitre...;IWPIMPHOM;1", "Répartition de l'effectif;IWPIMPHOM;2", "Listes des salariés;IWPIMPHOM;3"}));
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O,O")),
-        "ORANGE; Les hommes ; SOCIETE DEMO;Répartition de l'effectif;Listes des salariés;");
+              "ORANGE; Les hommes ; SOCIETE DEMO;Répartition de l'effectif;Listes des salariés;");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N,O")),
-        "ORANGE; Les hommes ; SOCIETE DEMO;Listes des salariés;");
+              "ORANGE; Les hommes ; SOCIETE DEMO;Listes des salariés;");
 
     // Divider, distribution, lists.
     ASSERT_EQ(b.nombrePages(), 3u);
     const std::string repartition = b.texteDePage(1);
     for (const char* attendu : {"Catégorie ", "Tranche d'âge", "< 20 ans", "> 60 ans", "Dirigeants non salariés",
-             "Total effectif salarié", "Pyramide des âges", "est de 7 salariés"})
+                                "Total effectif salarié", "Pyramide des âges", "est de 7 salariés"})
         EXPECT_NE(repartition.find(attendu), std::string::npos) << attendu;
     // The total row is the footer, below the five body rows.
     const TextOp* total = b.texte(1, "Total effectif salarié");
@@ -179,9 +178,10 @@ TEST(TIMPHOM, Pdf)
         GTEST_SKIP() << "pdftotext absent";
     size_t p = 0;
     for (const char* attendu : {"SOCIETE DEMO", "Répartition de l'effectif", "Total effectif salarié", "Pyramide",
-             "Listes des salariés", "NOM1-2", "NOM3-1"}) {
+                                "Listes des salariés", "NOM1-2", "NOM3-1"}) {
         const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n" << texte;
+        EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                        << texte;
         if (q != std::string::npos)
             p = q;
     }

@@ -25,34 +25,26 @@ size_t occurrences(const std::string& texte, const std::string& mot)
 void ecritLigne(ReportBench& b, int s, int r, const std::string& nom, const std::string& mois, bool rouge)
 {
     const std::string x = std::to_string(s) + rowNumber(r);
-    b.ecrit({{"COL1" + x, nom}, {"COL2" + x, "62"}, {"COL3" + x, "2041"}, {"COL4" + x, mois},
-        {"COL5" + x, "12 000"}, {"COL6" + x, "5 000"}, {"COL7" + x, "9 500"}, {"COL8" + x, rouge ? "O" : "N"}});
+    b.ecrit({{"COL1" + x, nom}, {"COL2" + x, "62"}, {"COL3" + x, "2041"}, {"COL4" + x, mois}, {"COL5" + x, "12 000"}, {"COL6" + x, "5 000"}, {"COL7" + x, "9 500"}, {"COL8" + x, rouge ? "O" : "N"}});
 }
 
 void ecritEngagement(ReportBench& b)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCLIGNE1", "Engagement par catégorie."},
-        {"IFCLIGNE3", "Sous le graphique."}, {"NOMBRE1", "3"}, {"NOMBRE2", "1"}, {"NOMBRE3", "2"},
-        {"COL12001", "jamais lu"}, {"BORNEMIN", "2026"}, {"BORNEMAX", "2027"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCLIGNE1", "Engagement par catégorie."}, {"IFCLIGNE3", "Sous le graphique."}, {"NOMBRE1", "3"}, {"NOMBRE2", "1"}, {"NOMBRE3", "2"}, {"COL12001", "jamais lu"}, {"BORNEMIN", "2026"}, {"BORNEMAX", "2027"}});
     ecritLigne(b, 1, 1, "DUPONT Jean", "* 2.50", false);
     ecritLigne(b, 1, 2, "MARTIN Paul", "3.00", true);
     ecritLigne(b, 3, 1, "DURAND Luc", "* 1.00", false);
     for (int y : {2026, 2027}) {
         const std::string a = rowNumber(y, 4);
         b.ecrit({{"VALEURS#1" + a, "#VALEURS=#1 " + std::to_string(y - 2000)},
-            {"VALEURS#2" + a, "#VALEURS=#2 " + std::to_string(y - 2010)}, {"#ETIQUETTES" + a, "#ETIQUETTES=" + a}});
+                 {"VALEURS#2" + a, "#VALEURS=#2 " + std::to_string(y - 2010)},
+                 {"#ETIQUETTES" + a, "#ETIQUETTES=" + a}});
     }
 }
 
 void ecritFinancement(ReportBench& b, const std::string& lignes)
 {
-    b.ecrit({{"PFIFCLIGNE1", "Plan sur deux ans."}, {"PFIFCLIGNE2", "Comparaison des primes."},
-        {"PFCOL10", "Taux"}, {"PFCOL11", "3,50 %"}, {"PFCOL50", "Durée"}, {"PFCOL51", "10 ans"},
-        {"PFLAPU1", "50 000"}, {"PFLAPU3", "25 000"}, {"PFNOMBRE", lignes}, {"PFCOL1001", "2026"},
-        {"PFCOL7001", "51 750"}, {"PFFIN1", "TOTAL"}, {"PFFIN5", "99 999"}, {"PFNBANNEE", "1"},
-        {"PFVALEURS#10001", "#VALEURS=#1 1"}, {"PFVALEURS#20001", "#VALEURS=#2 2"},
-        {"PFVALEURS#30001", "#VALEURS=#3 3"}, {"PFVALEURS#40001", "#VALEURS=#4 4"},
-        {"PF#ETIQUETTES0001", "#ETIQUETTES=2026"}});
+    b.ecrit({{"PFIFCLIGNE1", "Plan sur deux ans."}, {"PFIFCLIGNE2", "Comparaison des primes."}, {"PFCOL10", "Taux"}, {"PFCOL11", "3,50 %"}, {"PFCOL50", "Durée"}, {"PFCOL51", "10 ans"}, {"PFLAPU1", "50 000"}, {"PFLAPU3", "25 000"}, {"PFNOMBRE", lignes}, {"PFCOL1001", "2026"}, {"PFCOL7001", "51 750"}, {"PFFIN1", "TOTAL"}, {"PFFIN5", "99 999"}, {"PFNBANNEE", "1"}, {"PFVALEURS#10001", "#VALEURS=#1 1"}, {"PFVALEURS#20001", "#VALEURS=#2 2"}, {"PFVALEURS#30001", "#VALEURS=#3 3"}, {"PFVALEURS#40001", "#VALEURS=#4 4"}, {"PF#ETIQUETTES0001", "#ETIQUETTES=2026"}});
 }
 
 TEST(TIMPIFC2, CommitmentDescriptorListsSeriesOneYearsBeforeSeriesTwo)
@@ -63,15 +55,15 @@ TEST(TIMPIFC2, CommitmentDescriptorListsSeriesOneYearsBeforeSeriesTwo)
     FixeCodeCourant(kPrefixeBanc);
     const std::string c1 = ThemeCouleur.CouleursGraphiques[1], c2 = ThemeCouleur.CouleursGraphiques[2];
     const std::vector<std::string> attendu = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1",
-        "#PARAMETRES=DIMENSIONXY=75+80+5", "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0",
-        "#PARAMETRES=COLONNEGRILLE=1", "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1",
-        "#PARAMETRES=LEGENDEPOSITION=3", "#PARAMETRES=COULEURMUR=$D5F1FF", "#PARAMETRES=COULEURFOND=$D5F1FF",
-        "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe", "#PARAMETRES=EXTENSIONGRAPHE=WMF",
-        "#PARAMETRES=CONTOURGRAPHE=1", "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW",
-        "#POLICES=TAILLETEXTES=100+3", "#SERIES=#1 Engagement",
-        "#SERIES=#2 Engagement corrigé (Turnover, mortalité)", "#VALEURS=#1 26", "#COULEURS=#1 $" + c1,
-        "#ETIQUETTES=2026", "#VALEURS=#1 27", "#COULEURS=#1 $" + c1, "#ETIQUETTES=2027", "#VALEURS=#2 16",
-        "#COULEURS=#2 $" + c2, "#VALEURS=#2 17", "#COULEURS=#2 $" + c2, "FIN=!"};
+                                              "#PARAMETRES=DIMENSIONXY=75+80+5", "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0",
+                                              "#PARAMETRES=COLONNEGRILLE=1", "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1",
+                                              "#PARAMETRES=LEGENDEPOSITION=3", "#PARAMETRES=COULEURMUR=$D5F1FF", "#PARAMETRES=COULEURFOND=$D5F1FF",
+                                              "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe", "#PARAMETRES=EXTENSIONGRAPHE=WMF",
+                                              "#PARAMETRES=CONTOURGRAPHE=1", "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW",
+                                              "#POLICES=TAILLETEXTES=100+3", "#SERIES=#1 Engagement",
+                                              "#SERIES=#2 Engagement corrigé (Turnover, mortalité)", "#VALEURS=#1 26", "#COULEURS=#1 $" + c1,
+                                              "#ETIQUETTES=2026", "#VALEURS=#1 27", "#COULEURS=#1 $" + c1, "#ETIQUETTES=2027", "#VALEURS=#2 16",
+                                              "#COULEURS=#2 $" + c2, "#VALEURS=#2 17", "#COULEURS=#2 $" + c2, "FIN=!"};
     EXPECT_EQ(TIMPIFC2::descripteurEngagement(), attendu);
 
     // "BORNEMAX" below "BORNEMIN": no year line.
@@ -92,15 +84,15 @@ TEST(TIMPIFC2, FundingDescriptorKeepsTrailingBlanksAndSwapsColours)
     const auto& c = ThemeCouleur.CouleursGraphiques;
     const std::vector<std::string> fin(d.end() - 18, d.end());
     const std::vector<std::string> attendu = {"#SERIES=#1 Engagement", "#SERIES=#2 Prime Périodique",
-        "#SERIES=#3 Combinaison PP,PU ", "#SERIES=#4 Prime Unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2",
-        "#LARGEURLIGNE#1 6", "#LARGEURLIGNE#2 6", "#LARGEURLIGNE#3 6", "#LARGEURLIGNE#4 6", "#VALEURS=#1 1",
-        "#VALEURS=#2 2", "#VALEURS=#3 3", "#VALEURS=#4 4", "#ETIQUETTES=2026", "#COULEURS=#1 $" + c[1],
-        "#COULEURS=#2 $" + c[3]};
+                                              "#SERIES=#3 Combinaison PP,PU ", "#SERIES=#4 Prime Unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2",
+                                              "#LARGEURLIGNE#1 6", "#LARGEURLIGNE#2 6", "#LARGEURLIGNE#3 6", "#LARGEURLIGNE#4 6", "#VALEURS=#1 1",
+                                              "#VALEURS=#2 2", "#VALEURS=#3 3", "#VALEURS=#4 4", "#ETIQUETTES=2026", "#COULEURS=#1 $" + c[1],
+                                              "#COULEURS=#2 $" + c[3]};
     ASSERT_GE(d.size(), 22u);
     const std::vector<std::string> milieu(d.end() - 22, d.end() - 4);
     EXPECT_EQ(milieu, attendu);
     EXPECT_EQ(std::vector<std::string>(d.end() - 4, d.end()),
-        (std::vector<std::string>{"#COULEURS=#3 $" + c[2], "#COULEURS=#4 $" + c[4], "#POLICES=ANGLEXY=0+0", "FIN=!"}));
+              (std::vector<std::string>{"#COULEURS=#3 $" + c[2], "#COULEURS=#4 $" + c[4], "#POLICES=ANGLEXY=0+0", "FIN=!"}));
     EXPECT_EQ(d[9], "#PARAMETRES=COLONNEGRADUATIONS=1");
     EXPECT_EQ(d[12], "#PARAMETRES=NOMBRELIGNESGRAPHE=5500");
     EXPECT_EQ(d[15], "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe");
@@ -129,7 +121,7 @@ TEST(TIMPIFC2, FundingTableWithoutLinesKeepsHeadersAndTotals)
     b.imprime<TIMPIFC2>(kCode, "O,O,N,N,O");
     const std::string texte = b.toutLeTexte();
     for (const char* attendu : {"Prime périodique", "Montant PU : 25 000", "PU : 50 000", "à payer", "TOTAL",
-             "99 999", "Taux", "3,50 %", "10 ans", "Comparaison des primes."})
+                                "99 999", "Taux", "3,50 %", "10 ans", "Comparaison des primes."})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
     EXPECT_EQ(texte.find("51 750"), std::string::npos);
 }
@@ -146,9 +138,10 @@ TEST(TIMPIFC2, PdfOfBothChapters)
         GTEST_SKIP() << "pdftotext absent";
     size_t p = 0;
     for (const char* attendu : {"PREVISIONS ET FINANCEMENT", "Engagement de l'entreprise", "MARTIN Paul",
-             "Plan de financement", "51 750"}) {
+                                "Plan de financement", "51 750"}) {
         const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n" << texte;
+        EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                        << texte;
         if (q != std::string::npos)
             p = q;
     }

@@ -20,9 +20,7 @@ std::string cle(int colonne, int ligne)
 // named "N<line>C<column>" unless given.
 void ecritIFC(ReportBench& b, int lignes)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCPLG2", "Passif de l'entreprise au 31/12/2025"},
-        {"IFCPLG3", "Indemnités calculées pour tout le personnel."},
-        {"IFCPNB1", std::to_string(lignes + 1)}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCPLG2", "Passif de l'entreprise au 31/12/2025"}, {"IFCPLG3", "Indemnités calculées pour tout le personnel."}, {"IFCPNB1", std::to_string(lignes + 1)}});
     for (int i = 1; i <= lignes; ++i) {
         b.ecrit(cle(1, i), "NOM" + std::to_string(i));
         b.ecrit(cle(3, i), "25000");
@@ -66,7 +64,7 @@ TEST(TIMPIFCP, RedLinesLegalMinimumAndTotals)
     EXPECT_NE(texte.find("(*) Le minimum légal est plus favorable."), std::string::npos);
     EXPECT_NE(texte.find("Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de "
                          "licenciement."),
-        std::string::npos);
+              std::string::npos);
     EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_IFC", "Passif de l'entreprise au 31/12/2025;IWIMPIFCP;2"}));
 }
 
@@ -121,7 +119,7 @@ TEST(TIMPIFCP, ElevenHundredLinesKeepTheirOwnValues)
     b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
     const std::string texte = b.toutLeTexte();
     for (const char* attendu : {"\nSalarié 1\n", "\n111\n", "\nSalarié mille un\n", "\nSalarié mille cent\n",
-             "\nSalarié 999\n", "\nSalarié 1000\n"})
+                                "\nSalarié 999\n", "\nSalarié 1000\n"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
     EXPECT_GT(b.nombrePages(), 20u);
     for (size_t p = 0; p < b.nombrePages(); ++p)
@@ -151,7 +149,7 @@ TEST(TIMPIFCP, LandscapeChapterAndPortraitBreakAfterTheDivider)
         EXPECT_EQ(largeurs, c.largeurs);
         if (c.intercalaire) {
             EXPECT_EQ(d.dividerText(ReportFrame::selectionItems(*c.selection ? c.selection : "O,O,O,O")),
-                c.intercalaire);
+                      c.intercalaire);
         }
     }
 }

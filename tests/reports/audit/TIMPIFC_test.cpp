@@ -23,18 +23,15 @@ size_t occurrences(const std::string& texte, const std::string& mot)
 
 // Employee line r of category q: name, months, then amounts.
 void ecritLigne(ReportBench& b, int q, int r, const std::string& nom, const std::string& mois = "2.50",
-    const std::string& indemnite = "12000", bool rouge = false)
+                const std::string& indemnite = "12000", bool rouge = false)
 {
     const std::string s = std::to_string(q) + rowNumber(r);
-    b.ecrit({{"IFCINDLCOL1" + s, nom}, {"IFCINDLCOL2" + s, mois}, {"IFCINDLCOL3" + s, "40000"},
-        {"IFCINDLCOL4" + s, indemnite}, {"IFCINDLCOL5" + s, "5000"}, {"IFCINDLCOL9" + s, "8000"},
-        {"IFCINDLCOL11" + s, "7500"}, {"IFCINDLCOUL" + s, rouge ? " O " : "N"}});
+    b.ecrit({{"IFCINDLCOL1" + s, nom}, {"IFCINDLCOL2" + s, mois}, {"IFCINDLCOL3" + s, "40000"}, {"IFCINDLCOL4" + s, indemnite}, {"IFCINDLCOL5" + s, "5000"}, {"IFCINDLCOL9" + s, "8000"}, {"IFCINDLCOL11" + s, "7500"}, {"IFCINDLCOUL" + s, rouge ? " O " : "N"}});
 }
 
 void ecritMortalite(ReportBench& b, int lignesM, int lignesF)
 {
-    b.ecrit({{"MORTSEXE", "TH-TF 00-02"}, {"MORTLG1", "Tables réglementaires."},
-        {"MORTNB1M", std::to_string(lignesM + 1)}, {"MORTNB1F", std::to_string(lignesF + 1)}});
+    b.ecrit({{"MORTSEXE", "TH-TF 00-02"}, {"MORTLG1", "Tables réglementaires."}, {"MORTNB1M", std::to_string(lignesM + 1)}, {"MORTNB1F", std::to_string(lignesF + 1)}});
     for (int r = 1; r <= lignesM; ++r)
         b.ecrit("MORTCOL1M" + rowNumber(r), "M" + std::to_string(r));
     for (int r = 1; r <= lignesF; ++r)
@@ -43,10 +40,7 @@ void ecritMortalite(ReportBench& b, int lignesM, int lignesF)
 
 void ecritEtude(ReportBench& b)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCINDLG3", "Etude des cadres et des non cadres."},
-        {"IFCINDQUALITE1", "2"}, {"IFCINDQUALITE3", "1"}, {"TUOVLG2", "Turn-over par âge."},
-        {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL1003", "Cadres"}, {"TUOVCOL1004", "Articles 36"},
-        {"TUOVCOL1005", "Non Cadres"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCINDLG3", "Etude des cadres et des non cadres."}, {"IFCINDQUALITE1", "2"}, {"IFCINDQUALITE3", "1"}, {"TUOVLG2", "Turn-over par âge."}, {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL1003", "Cadres"}, {"TUOVCOL1004", "Articles 36"}, {"TUOVCOL1005", "Non Cadres"}});
     ecritLigne(b, 1, 1, "DUPONT Jean", "* 2.50", "12000");
     ecritLigne(b, 1, 2, "MARTIN Paul", "3.00", "16777217", true);
     ecritLigne(b, 3, 1, "DURAND Luc", "1.00", "1000");
@@ -81,10 +75,9 @@ TEST_F(TIMPIFCTest, SelectionMemoryRemapsLaterRenderingsOntoTheFirstChapters)
     ReportBench b;
     ecritEtude(b);
     TIMPIFC& d = b.imprime<TIMPIFC>(kCode, "O,O,O,O,N,O,N,N,O,N,N");
-    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Fiscalité pour l'entreprise",
-                                "Indemnités de fin de carrière"}));
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Fiscalité pour l'entreprise", "Indemnités de fin de carrière"}));
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O,N,O,N,N,O,N,N")), "ORANGE; LE PASSIF SOCIAL;SOCIETE DEMO;Généralités;Fiscalité pour "
-                                      "l'entreprise;Indemnités de fin de carrière;");
+                                                                                   "l'entreprise;Indemnités de fin de carrière;");
     EXPECT_EQ(TIMPIFC::Memoire[0], "OK");
 
     // The preview's rebuilt selection: one item per chapter printed.
@@ -193,8 +186,7 @@ TEST_F(TIMPIFCTest, FiveCeilingsFollowTheWorkingYear)
 TEST_F(TIMPIFCTest, SummaryChapterHasItsOwnBandNumberAndLimit)
 {
     ReportBench b;
-    b.ecrit({{"EMEDRECAPIFCI_Passif", "1"}, {"EMEDRECAPIFCCOL10001", "DUPONT Jean"},
-        {"EMEDRECAPIFCCOL70001", "9 999"}, {"EMEDRECAPIFCTOTAL0006", "19 999"}});
+    b.ecrit({{"EMEDRECAPIFCI_Passif", "1"}, {"EMEDRECAPIFCCOL10001", "DUPONT Jean"}, {"EMEDRECAPIFCCOL70001", "9 999"}, {"EMEDRECAPIFCTOTAL0006", "19 999"}});
     b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,N,N,O");
     EXPECT_EQ(b.titres.back(), "Récapitulatif;IWPIFC;8");
     const std::string texte = b.toutLeTexte();
@@ -209,9 +201,7 @@ TEST_F(TIMPIFCTest, MedalChapterIsTheStudyVariant)
         TIMPIFC::VideMemoire();
         ReportBench b(style2015);
         const std::string cle = "1" + rowNumber(1, 4) + rowNumber(1, 4);
-        b.ecrit({{"MEDNbCliMed", "1"}, {"MEDPremMED1" + rowNumber(1, 4), "1"},
-            {"MEDDernMED1" + rowNumber(1, 4), "1"}, {"MEDCOL1" + cle, "DUPONT Jean"}, {"MEDCOL2" + cle, "ARGENT"},
-            {"MEDTOTAL11", "1 500"}, {"MEDTOTAL12", "450"}, {"MEDTOTAL13", "1 200"}});
+        b.ecrit({{"MEDNbCliMed", "1"}, {"MEDPremMED1" + rowNumber(1, 4), "1"}, {"MEDDernMED1" + rowNumber(1, 4), "1"}, {"MEDCOL1" + cle, "DUPONT Jean"}, {"MEDCOL2" + cle, "ARGENT"}, {"MEDTOTAL11", "1 500"}, {"MEDTOTAL12", "450"}, {"MEDTOTAL13", "1 200"}});
         for (const char* t : {"MEDTOTAL21", "MEDTOTAL22", "MEDTOTAL23", "MEDTOTAL31", "MEDTOTAL32", "MEDTOTAL33"})
             b.ecrit(t, "0");
         b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,N,O");
@@ -234,9 +224,10 @@ TEST_F(TIMPIFCTest, PdfOfEveryChapter)
         GTEST_SKIP() << "pdftotext absent";
     size_t p = 0;
     for (const char* titre : {"LE PASSIF SOCIAL", "Généralités", "Fiscalité pour le salarié",
-             "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217", "Récapitulatif"}) {
+                              "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217", "Récapitulatif"}) {
         const size_t q = texte.find(titre, p);
-        EXPECT_NE(q, std::string::npos) << titre << "\n" << texte;
+        EXPECT_NE(q, std::string::npos) << titre << "\n"
+                                        << texte;
         if (q != std::string::npos)
             p = q;
     }

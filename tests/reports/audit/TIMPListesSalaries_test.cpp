@@ -15,19 +15,16 @@ namespace {
 
 // DADS line r as the list window's preparation writes it.
 void ligneDADS(ReportBench& b, int r, const std::string& nom, const std::string& naissance,
-    const std::string& salaire)
+               const std::string& salaire)
 {
     const std::string n = rowNumber(r);
-    b.ecrit({{"DADSCOL1" + n, nom}, {"DADSCOL2" + n, "Marié(e)"}, {"DADSCOL3" + n, "2"},
-        {"DADSCOL4" + n, naissance}, {"DADSCOL5" + n, "20100901"}, {"DADSCOL6" + n, "Cadre"},
-        {"DADSCOL7" + n, salaire}, {"DADSCOL8" + n, "2.50"}});
+    b.ecrit({{"DADSCOL1" + n, nom}, {"DADSCOL2" + n, "Marié(e)"}, {"DADSCOL3" + n, "2"}, {"DADSCOL4" + n, naissance}, {"DADSCOL5" + n, "20100901"}, {"DADSCOL6" + n, "Cadre"}, {"DADSCOL7" + n, salaire}, {"DADSCOL8" + n, "2.50"}});
 }
 
 void ligneComplement(ReportBench& b, int r, const std::string& nom)
 {
     const std::string n = rowNumber(r);
-    b.ecrit({{"CPLCOL1" + n, nom}, {"CPLCOL2" + n, "Cadre"}, {"CPLCOL3" + n, "12"}, {"CPLCOL4" + n, "8"},
-        {"CPLCOL5" + n, " 1-09-2010"}, {"CPLCOL6" + n, ""}});
+    b.ecrit({{"CPLCOL1" + n, nom}, {"CPLCOL2" + n, "Cadre"}, {"CPLCOL3" + n, "12"}, {"CPLCOL4" + n, "8"}, {"CPLCOL5" + n, " 1-09-2010"}, {"CPLCOL6" + n, ""}});
 }
 
 // The texts of the row that holds `premier` in cell 1, in drawing order up
@@ -55,8 +52,7 @@ TEST(TIMPCOMPL, CountIsLinesPlusOneAndBodyLinesAreShaded)
         for (int r = 1; r <= 4; ++r)
             ligneComplement(b, r, "SALARIE " + std::to_string(r));
         b.imprime<TIMPCOMPL>("IWIMPCOMPLE", "");
-        EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Complément IFC", "Entête de chapitre...;IWIMPCOMPLE;1",
-                                "Complément IFC ;IWIMPCOMPLE;2"}));
+        EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Complément IFC", "Entête de chapitre...;IWIMPCOMPLE;1", "Complément IFC ;IWIMPCOMPLE;2"}));
         ASSERT_EQ(b.nombrePages(), 2u);
         const std::string page = b.texteDePage(1);
         for (int r = 1; r <= 4; ++r)
@@ -66,7 +62,7 @@ TEST(TIMPCOMPL, CountIsLinesPlusOneAndBodyLinesAreShaded)
             EXPECT_NE(page.find(entete), std::string::npos) << entete;
         if (lignes) {
             EXPECT_EQ(ligneDe(b, 1, "SALARIE 1", 6),
-                (std::vector<std::string>{"SALARIE 1", "Cadre", "12", "8", " 1-09-2010"}));
+                      (std::vector<std::string>{"SALARIE 1", "Cadre", "12", "8", " 1-09-2010"}));
             EXPECT_EQ(b.ombrageDeLigne("SALARIE 1"), 600);
             EXPECT_EQ(b.ombrageDeLigne("SALARIE 2"), 1000);
             EXPECT_EQ(b.ombrageDeLigne("SALARIE 3"), 600);
@@ -86,8 +82,7 @@ TEST(TIMPDADS, CellsAreReformattedForPrint)
     ligneDADS(b, 4, "PETIT Anne", "19801231", "");
     b.ecrit("DADSCOL6003", "Non cadre");
     b.imprime<TIMPDADS>("IWIMPDADS", "");
-    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Complément dads", "Entête de chapitre...;IWIMPDADS;1",
-                            "Complément dads ;IWIMPDADS;2"}));
+    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Complément dads", "Entête de chapitre...;IWIMPDADS;1", "Complément dads ;IWIMPDADS;2"}));
     ASSERT_EQ(b.nombrePages(), 2u);
 
     struct Case {
@@ -155,7 +150,8 @@ TEST(TIMPDADS, BothListsAsPdfThroughTheDispatcher)
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const std::string& attendu : attendus)
-            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                              << texte;
     }
 }
 

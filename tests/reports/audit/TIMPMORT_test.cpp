@@ -65,7 +65,7 @@ TEST(TIMPMORT, DividerCarriesTheSexAndTheCompany)
     ecritTable(b, 5);
     TIMPMORT& d = b.imprime<TIMPMORT>("IWIMPMORT", "");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-        "ORANGE; Table de mortalité Féminine;SOCIETE DEMO;");
+              "ORANGE; Table de mortalité Féminine;SOCIETE DEMO;");
 }
 
 } // namespace

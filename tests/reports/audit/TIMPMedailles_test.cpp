@@ -22,21 +22,19 @@ namespace {
 TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
 {
     ReportBench b;
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "1.500"},
-        {"MEDMONTANTARGENT", "150.00"}, {"MEDANNEEVERMEIL", "30"}, {"MEDMOISVERMEIL", "0.000"},
-        {"MEDMONTANTVERMEIL", "150.00"}, {"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "0"},
-        {"MEDANNEEGRANDOR", "40"}, {"MEDMOISGRANDOR", "1,5"}, {"MEDMONTANTGRANDOR", ""}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "1.500"}, {"MEDMONTANTARGENT", "150.00"}, {"MEDANNEEVERMEIL", "30"}, {"MEDMOISVERMEIL", "0.000"}, {"MEDMONTANTVERMEIL", "150.00"}, {"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "0"}, {"MEDANNEEGRANDOR", "40"}, {"MEDMOISGRANDOR", "1,5"}, {"MEDMONTANTGRANDOR", ""}});
     TIMPMED& d = b.imprime<TIMPMED>("IWIMPMED", "");
     ASSERT_EQ(b.nombrePages(), 2u);
     const std::string texte = b.texteDePage(1);
     const std::vector<std::string> attendus = {"Paramètres des gratifications pour les médailles du travail",
-        "Médaille d'argent", "    ¤ Nombre d'années de service requis : 20", "    ¤ Gratification : 1.500 mois",
-        "Médaille Vermeil", "    ¤ Gratification : 150.00 €", "Médaille de grand or",
-        "    ¤ Gratification : 1,5 mois"};
+                                               "Médaille d'argent", "    ¤ Nombre d'années de service requis : 20", "    ¤ Gratification : 1.500 mois",
+                                               "Médaille Vermeil", "    ¤ Gratification : 150.00 €", "Médaille de grand or",
+                                               "    ¤ Gratification : 1,5 mois"};
     size_t position = 0;
     for (const std::string& attendu : attendus) {
         const size_t p = texte.find(attendu, position);
-        EXPECT_NE(p, std::string::npos) << attendu << "\n" << texte;
+        EXPECT_NE(p, std::string::npos) << attendu << "\n"
+                                        << texte;
         if (p != std::string::npos)
             position = p;
     }
@@ -44,9 +42,9 @@ TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
     EXPECT_EQ(texte.find(": 35"), std::string::npos);
     EXPECT_TRUE(b.texte(1, "Médaille d'argent") && b.texte(1, "Médaille d'argent")->font.bold);
     EXPECT_EQ(b.titres,
-        (std::vector<std::string>{"IMP_Médailles du travail", "Entête de chapitre...;IWIMPMED;1", "Médaille;IWIMPMED;2"}));
+              (std::vector<std::string>{"IMP_Médailles du travail", "Entête de chapitre...;IWIMPMED;1", "Médaille;IWIMPMED;2"}));
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-        "ORANGE; Médailles du travail;SOCIETE DEMO;Paramètres des gratifications;");
+              "ORANGE; Médailles du travail;SOCIETE DEMO;Paramètres des gratifications;");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N")), "ORANGE; Médailles du travail;SOCIETE DEMO;");
 }
 
@@ -81,9 +79,7 @@ void ecritTotaux(ReportBench& b, int k, const std::string& t1, const std::string
 
 void ecritPassif(ReportBench& b)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDDATESIMULE", "20251231"}, {"MEDQUALITE1", "O"},
-        {"MEDQUALITE2", "N"}, {"MEDQUALITE3", "O"}, {"MEDNbCliMed", "7"}, {"MEDTOTAL1", "G1"},
-        {"MEDTOTAL2", "G2"}, {"MEDTOTAL3", "G3"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDDATESIMULE", "20251231"}, {"MEDQUALITE1", "O"}, {"MEDQUALITE2", "N"}, {"MEDQUALITE3", "O"}, {"MEDNbCliMed", "7"}, {"MEDTOTAL1", "G1"}, {"MEDTOTAL2", "G2"}, {"MEDTOTAL3", "G3"}});
 }
 
 TEST(TIMPRECAPMED, OneCategoryPrintsWithoutTheSummary)
@@ -109,7 +105,7 @@ TEST(TIMPRECAPMED, OneCategoryPrintsWithoutTheSummary)
     EXPECT_EQ(texte.find("Toutes les catégories"), std::string::npos);
     EXPECT_NE(texte.find("Récapitulatif du passif des médailles du travail calculé au  31-12-2025 concernant, les "
                          "cadres, les non cadres."),
-        std::string::npos)
+              std::string::npos)
         << texte;
     for (const RecordedPage& p : b.pages().pages)
         EXPECT_EQ(p.widthMm, 297);
@@ -150,8 +146,9 @@ TEST(TIMPRECAPMED, SeveralCategoriesEndOnThePortraitSummary)
     EXPECT_EQ(pages.pages.back().widthMm, 210) << "summary";
     const std::string resume = b.texteDePage(pages.pages.size() - 1);
     for (const char* attendu : {"Toutes les catégories", "Les cadres", "Les articles 36", "Les non cadres", "TOTAL",
-             "G1", "G3", "160"})
-        EXPECT_NE(resume.find(attendu), std::string::npos) << attendu << "\n" << resume;
+                                "G1", "G3", "160"})
+        EXPECT_NE(resume.find(attendu), std::string::npos) << attendu << "\n"
+                                                           << resume;
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("Salarié 1-1-1"), std::string::npos);
     EXPECT_NE(texte.find("Salarié 3-2-1"), std::string::npos);
@@ -161,9 +158,7 @@ TEST(TIMPRECAPMED, SeveralCategoriesEndOnThePortraitSummary)
 
 void ecritRecapitulatif(ReportBench& b, int lignes, const std::vector<int>& sansNom)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"EMEDRECAPIFCDATESIMULE", "20250101"},
-        {"EMEDRECAPIFCQUALITE1", "O"}, {"EMEDRECAPIFCQUALITE2", "O"}, {"EMEDRECAPIFCQUALITE3", "N"},
-        {"EMEDRECAPIFCI_Passif", std::to_string(lignes)}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"EMEDRECAPIFCDATESIMULE", "20250101"}, {"EMEDRECAPIFCQUALITE1", "O"}, {"EMEDRECAPIFCQUALITE2", "O"}, {"EMEDRECAPIFCQUALITE3", "N"}, {"EMEDRECAPIFCI_Passif", std::to_string(lignes)}});
     for (int i = 1; i <= lignes; ++i) {
         const std::string ligne = rowNumber(i, 4);
         const bool vide = std::find(sansNom.begin(), sansNom.end(), i) != sansNom.end();
@@ -181,12 +176,11 @@ TEST(TIMPIFCPMED, LinesWithoutANameAreSkippedAndShadesFollowPrintedLines)
         ReportBench b(jeu2015);
         ecritRecapitulatif(b, 5, {3});
         TIMPIFCPMED& d = b.imprime<TIMPIFCPMED>("IWIMPIFCMED", "O,O,N,O");
-        EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Récapitulatif du passif (IFC + Médailles)",
-                                "Récapitulatif;IWIMPIFCMED;2"}));
+        EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Récapitulatif du passif (IFC + Médailles)", "Récapitulatif;IWIMPIFCMED;2"}));
         EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-            "ORANGE; Récapitulatif du passif (IFC + Médailles);SOCIETE DEMO;Récapitulatif;");
+                  "ORANGE; Récapitulatif du passif (IFC + Médailles);SOCIETE DEMO;Récapitulatif;");
         const std::vector<int> ombrages = {b.ombrageDeLigne("Salarié 1"), b.ombrageDeLigne("Salarié 2"),
-            b.ombrageDeLigne("Salarié 4"), b.ombrageDeLigne("Salarié 5")};
+                                           b.ombrageDeLigne("Salarié 4"), b.ombrageDeLigne("Salarié 5")};
         if (jeu2015) {
             // Plain "L1" rows: every body row alike.
             EXPECT_EQ(ombrages, std::vector<int>(4, ombrages[0]));
@@ -195,8 +189,9 @@ TEST(TIMPIFCPMED, LinesWithoutANameAreSkippedAndShadesFollowPrintedLines)
         }
         const std::string texte = b.toutLeTexte();
         for (const char* attendu : {"\nSalarié 1\n", "\nSalarié 5\n", "\nT5\n", "\nS1\n", "\nS6\n", "grand or",
-                 "Récapitulatif du passif (IFC + Médailles) au 2025 concernant, les cadres, les articles 36."})
-            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+                                    "Récapitulatif du passif (IFC + Médailles) au 2025 concernant, les cadres, les articles 36."})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                              << texte;
         EXPECT_EQ(texte.find("\nT3\n"), std::string::npos);
         EXPECT_EQ(texte.find("TOTAL"), std::string::npos) << "the totals line has no label";
     }
@@ -236,10 +231,7 @@ TEST(RapportsIFCMedailles, PdfOfEachReport)
         ReportBench b;
         const std::string code = c.code;
         if (code == "IWIMPIFCP") {
-            b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCPLG2", "Passif de l'entreprise au 31/12/2025"},
-                {"IFCPNB1", "3"}, {"IFCPLCOL1001", "DUPONT Jean"}, {"IFCPLCOL4001", "1500"},
-                {"IFCPLCOL1002", "MARTIN Paul"}, {"IFCPLCOL4002", "500"}, {"IFCPLCOL2002", "* 2.50"},
-                {"IFCPLCOUL002", "O"}});
+            b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCPLG2", "Passif de l'entreprise au 31/12/2025"}, {"IFCPNB1", "3"}, {"IFCPLCOL1001", "DUPONT Jean"}, {"IFCPLCOL4001", "1500"}, {"IFCPLCOL1002", "MARTIN Paul"}, {"IFCPLCOL4002", "500"}, {"IFCPLCOL2002", "* 2.50"}, {"IFCPLCOUL002", "O"}});
             b.imprime<TIMPIFCP>(code, "");
         } else if (code == "IWIMPMED") {
             b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "1.500"}});
@@ -259,7 +251,8 @@ TEST(RapportsIFCMedailles, PdfOfEachReport)
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const std::string& attendu : c.attendus)
-            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                              << texte;
     }
 }
 

@@ -52,8 +52,7 @@ protected:
     }
     static void ecritConseiller(ReportBench& b)
     {
-        b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"PRENOM", "Paul"}, {"NOM", "MARTIN"}, {"ADR1", "3 place Bellecour"},
-            {"CODPTT", "69002"}, {"VILLE", "LYON"}, {"TELEPHONE", "04 78 00 00 00"}});
+        b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"PRENOM", "Paul"}, {"NOM", "MARTIN"}, {"ADR1", "3 place Bellecour"}, {"CODPTT", "69002"}, {"VILLE", "LYON"}, {"TELEPHONE", "04 78 00 00 00"}});
     }
     static std::vector<const PictureOp*> images(const ReportBench& b, size_t page)
     {
@@ -76,8 +75,9 @@ TEST_F(TIMPPGARDETest, TitleFollowsTheEditionCode)
         const char* bas;
     };
     const std::vector<Case> cases = {{"IFC", "INDEMNITES DE", "FIN DE CARRIERE"},
-        {"CALVENTO", "OPTIMISATION DE", "LA REMUNERATION"}, {"TORVELLE", "LE DIRIGEANT", "ET L'ENTREPRISE"},
-        {"ENTREPRISE", "RETRAITE", "EN ENTREPRISE"}};
+                                     {"CALVENTO", "OPTIMISATION DE", "LA REMUNERATION"},
+                                     {"TORVELLE", "LE DIRIGEANT", "ET L'ENTREPRISE"},
+                                     {"ENTREPRISE", "RETRAITE", "EN ENTREPRISE"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edition);
         CodeLogiciel = c.edition;
@@ -93,11 +93,12 @@ TEST_F(TIMPPGARDETest, TitleFollowsTheEditionCode)
             if (t->text != "SOCIETE DEMO" && t->text.find("Etude") == std::string::npos && titre.size() < 40)
                 titre += t->text + (t->text.back() == ' ' ? "" : " ");
         EXPECT_EQ(titre.substr(0, std::string(c.haut).size() + std::string(c.bas).size() + 1),
-            std::string(c.haut) + " " + c.bas);
+                  std::string(c.haut) + " " + c.bas);
         for (const char* t : {"SOCIETE DEMO\n", "Etude réalisée par : Paul MARTIN\n3 place Bellecour\n69002 LYON\n"
                                                 "Tél : 04 78 00 00 00\nFax :\n",
-                 "Situation arrêtée au  31-12-2025\n"})
-            EXPECT_NE(page.find(t), std::string::npos) << t << "\n" << page;
+                              "Situation arrêtée au  31-12-2025\n"})
+            EXPECT_NE(page.find(t), std::string::npos) << t << "\n"
+                                                       << page;
         // The cover's footer writes nothing.
         EXPECT_EQ(page.find(ReportFrame::Disclaimer), std::string::npos);
     }
@@ -152,8 +153,7 @@ TEST_F(TIMPPGARDETest, OlderLayoutDrawsSquaresCompanyAndGrid)
         size_t carres;
         bool sousTitre;
     };
-    const std::vector<Case> cases = {{"squares", "IFC", "", 3, true}, {"squares off", "IFC", "1", 0, true},
-        {"another edition", "ENTREPRISE", "0", 3, false}};
+    const std::vector<Case> cases = {{"squares", "IFC", "", 3, true}, {"squares off", "IFC", "1", 0, true}, {"another edition", "ENTREPRISE", "0", 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CodeLogiciel = c.edition;
@@ -206,7 +206,8 @@ TEST_F(TIMPPGARDETest, CoverPageAsPdf)
     if (texte.empty() && !outilsPdfRequis())
         GTEST_SKIP() << "pdftotext absent";
     for (const char* attendu : {"INDEMNITES DE", "FIN DE CARRIERE", "SOCIETE DEMO", "Paul MARTIN", "31-12-2025"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                          << texte;
 }
 
 TEST(TIMPSOCIAL, DividerThroughTheDispatcher)

@@ -19,11 +19,7 @@ const char* const kCode = "IWPIMRETG";
 // What the full audit's preparer writes for one category.
 void ecritRetraites(ReportBench& b, const std::string& type = "Retraite des cadres")
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TYPESAL", type}, {"LIGNE1", "Pensions estimées au départ."},
-        {"NOMBRE", "2"}, {"LIGNE2", "* Régime général."}, {"LIGNE3", "Montants annuels."},
-        {"RSLIGNE1", "Avec le plan conseillé."}, {"RSNOMBRE", "1"}, {"83LIGNE1", "Le contrat article 83."},
-        {"83LIGNE21", "Taux 5 %"}, {"83LIGNE23", "Sortie en rente"}, {"83LIGNE3", "Rendement 2 %."},
-        {"83NOMBRE", "1"}, {"83Total", "4 800"}, {"83LIGNE5", "Rente viagère."}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TYPESAL", type}, {"LIGNE1", "Pensions estimées au départ."}, {"NOMBRE", "2"}, {"LIGNE2", "* Régime général."}, {"LIGNE3", "Montants annuels."}, {"RSLIGNE1", "Avec le plan conseillé."}, {"RSNOMBRE", "1"}, {"83LIGNE1", "Le contrat article 83."}, {"83LIGNE21", "Taux 5 %"}, {"83LIGNE23", "Sortie en rente"}, {"83LIGNE3", "Rendement 2 %."}, {"83NOMBRE", "1"}, {"83Total", "4 800"}, {"83LIGNE5", "Rente viagère."}});
     for (int n = 1; n <= 2; ++n)
         for (int c = 1; c <= 7; ++c)
             b.ecrit("COL" + std::to_string(c) + rowNumber(n), "E" + std::to_string(n) + std::to_string(c));
@@ -65,15 +61,9 @@ TEST(TIMPRETG, SelectionHeadingsAndDivider)
         std::string listes; // chapters named on the divider
     };
     const std::vector<Case> cases = {
-        {"default", "",
-            {rapport, intercalaire, "Retraite estimée;IWPIMRETG;2", "Article 83;IWPIMRETG;3",
-                "Retraite simulée;IWPIMRETG;4"},
-            "Retraite estimée;Article 83;Retraite simulée;"},
-        {"estimated and simulated", "O,O,O,O,N,O",
-            {rapport, intercalaire, "Retraite estimée;IWPIMRETG;2", "Retraite simulée;IWPIMRETG;3"},
-            "Retraite estimée;Retraite simulée;"},
-        {"no divider: the counter still starts the chapters at 2", "O,O,N,N,O",
-            {rapport, "Article 83;IWPIMRETG;2"}, "Article 83;"},
+        {"default", "", {rapport, intercalaire, "Retraite estimée;IWPIMRETG;2", "Article 83;IWPIMRETG;3", "Retraite simulée;IWPIMRETG;4"}, "Retraite estimée;Article 83;Retraite simulée;"},
+        {"estimated and simulated", "O,O,O,O,N,O", {rapport, intercalaire, "Retraite estimée;IWPIMRETG;2", "Retraite simulée;IWPIMRETG;3"}, "Retraite estimée;Retraite simulée;"},
+        {"no divider: the counter still starts the chapters at 2", "O,O,N,N,O", {rapport, "Article 83;IWPIMRETG;2"}, "Article 83;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +75,7 @@ TEST(TIMPRETG, SelectionHeadingsAndDivider)
         FixeCodeCourant(kPrefixeBanc);
         EXPECT_EQ(doc.dividerText(ReportFrame::selectionItems(c.selection.empty() ? ReportFrame::Selection20
                                                                                   : c.selection)),
-            "ORANGE; SOCIAL; SOCIETE DEMO - Retraite des cadres;" + c.listes);
+                  "ORANGE; SOCIAL; SOCIETE DEMO - Retraite des cadres;" + c.listes);
     }
 }
 
@@ -110,8 +100,9 @@ TEST(TIMPRETG, PensionTablesRowsShadingAndTotals)
         ASSERT_EQ(b.nombrePages(), 2u);
         const std::string estimee = b.texteDePage(0);
         for (const char* t : {"Pensions estimées au départ.", "Art. 83 / Art. 39", "Révers.", "E11", "E27",
-                 "* Régime général.", "Montants annuels."})
-            EXPECT_NE(estimee.find(std::string(t) + "\n"), std::string::npos) << t << "\n" << estimee;
+                              "* Régime général.", "Montants annuels."})
+            EXPECT_NE(estimee.find(std::string(t) + "\n"), std::string::npos) << t << "\n"
+                                                                              << estimee;
         const std::string simulee = b.texteDePage(1);
         for (const char* t : {"Avec le plan conseillé.", "Art. 83", "S11", "S17"})
             EXPECT_NE(simulee.find(std::string(t) + "\n"), std::string::npos) << t;
@@ -144,8 +135,9 @@ TEST(TIMPRETG, Article83ListsOnlyTheLinesGiven)
         imprime(b, "N,N,N,N,O");
         const std::string page = b.texteDePage(0);
         for (const char* t : {"Le contrat article 83.", "Cotisation", "Révers. 100%", "A11", "A16", "Total",
-                 "4 800", "Rendement 2 %.", "Rente viagère."})
-            EXPECT_NE(page.find(std::string(t) + "\n"), std::string::npos) << t << "\n" << page;
+                              "4 800", "Rendement 2 %.", "Rente viagère."})
+            EXPECT_NE(page.find(std::string(t) + "\n"), std::string::npos) << t << "\n"
+                                                                           << page;
         return std::make_pair(occurrences(b.rtfEntier(), "\\row"), page);
     };
     const auto [deux, page] = lignesRtf({});

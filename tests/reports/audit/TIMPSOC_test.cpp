@@ -153,7 +153,7 @@ TEST_F(TIMPSOCTest, ShippedLegalRulesPrintAsTheLegalMinimumTables)
         auto entier = [&](int champ, int indice) { return static_cast<int16_t>(l.nombre(champ, indice)); };
         auto reel = [&](int champ, int indice = 0) { return static_cast<float>(l.nombre(champ, indice)); };
         legales.push_back({l.texte(3), l.texte(4), entier(5, 1), entier(5, 2), entier(6, 1), entier(6, 2),
-            reel(8, 1), reel(8, 2), reel(9), reel(10), entier(7, 1), entier(7, 2)});
+                           reel(8, 1), reel(8, 2), reel(9), reel(10), entier(7, 1), entier(7, 2)});
     }
     ASSERT_EQ(legales.size(), 40u);
     ecritRegles("IFC", "00000", legales);
@@ -165,7 +165,8 @@ TEST_F(TIMPSOCTest, ShippedLegalRulesPrintAsTheLegalMinimumTables)
 
     const std::vector<double> convention = nombresDuCorps(b, 0, "TOUTES LES CATEGORIES");
     const std::vector<double> legal = nombresDuCorps(b, 1, "TOUTES LES CATEGORIES");
-    EXPECT_EQ(convention, legal) << b.texteDePage(0) << "\n-----\n" << b.texteDePage(1);
+    EXPECT_EQ(convention, legal) << b.texteDePage(0) << "\n-----\n"
+                                 << b.texteDePage(1);
     EXPECT_EQ(legal.size(), 27u);
     // The five categories are equal: one list, every kind present.
     EXPECT_EQ(occurrences(b.texteDePage(0), "TOUTES LES CATEGORIES"), 1u);
@@ -230,27 +231,29 @@ TEST_F(TIMPSOCTest, RulesBecomeOneTaggedTextPerCategory)
     // 2.5 and 3 months as written, 0.2 with three decimals, the maximum 12
     // given its row, 999 none.
     EXPECT_EQ(doc.texteCategorie(1),
-        avecTitre("CADRES SUPERIEURS",
-            joint({entete("     Mise à la retraite à partir de 60 ans"),
-                {"#LIGNE", "#TABCOL1          de  2 à 10 ans", "#TABCOL23 mois + 0.200 mois par année ", "#LIGNE",
-                    "#TABCOL1          au delà de 10 ans", "#TABCOL22.5 mois", "#LIGNE", "#TABCOL1",
-                    "#TABCOL2à partir de la 11e année.", "#LIGNE", "#TABCOL1Maximum : 12 mois.", "#TABCOL2",
-                    "#FINTAB"}})));
+              avecTitre("CADRES SUPERIEURS",
+                        joint({entete("     Mise à la retraite à partir de 60 ans"),
+                               {"#LIGNE", "#TABCOL1          de  2 à 10 ans", "#TABCOL23 mois + 0.200 mois par année ", "#LIGNE",
+                                "#TABCOL1          au delà de 10 ans", "#TABCOL22.5 mois", "#LIGNE", "#TABCOL1",
+                                "#TABCOL2à partir de la 11e année.", "#LIGNE", "#TABCOL1Maximum : 12 mois.", "#TABCOL2",
+                                "#FINTAB"}})));
     // Sorted by kind; an age of 5 right-aligned; a negative first seniority
     // with no upper bound gives no seniority cell.
     EXPECT_EQ(doc.texteCategorie(2),
-        avecTitre("CADRES",
-            joint({entete("     Mise à la retraite entre  5 et 40 ans"),
-                {"#LIGNE", "#TABCOL1          jusqu'à 10 ans", "#TABCOL20.5 mois", "#FINTAB"},
-                entete("     Départ volontaire jusqu'à 65 ans"),
-                {"#LIGNE", "#TABCOL1          dès la 1ère année", "#TABCOL21 mois", "#FINTAB"},
-                entete("     Licenciement à partir de  5 ans"), {"#TABCOL20.250 mois par année ", "#FINTAB"}})));
+              avecTitre("CADRES",
+                        joint({entete("     Mise à la retraite entre  5 et 40 ans"),
+                               {"#LIGNE", "#TABCOL1          jusqu'à 10 ans", "#TABCOL20.5 mois", "#FINTAB"},
+                               entete("     Départ volontaire jusqu'à 65 ans"),
+                               {"#LIGNE", "#TABCOL1          dès la 1ère année", "#TABCOL21 mois", "#FINTAB"},
+                               entete("     Licenciement à partir de  5 ans"),
+                               {"#TABCOL20.250 mois par année ", "#FINTAB"}})));
     // The profession seniority band replaces the seniority band.
     EXPECT_EQ(doc.texteCategorie(4),
-        avecTitre("EMPLOYES",
-            joint({entete("     Départ volontaire"),
-                {"#LIGNE", "#TABCOL1          de  5 à 20 ans", "#TABCOL22 mois", "#FINTAB"}, entete("     Licenciement"),
-                {"#LIGNE", "#TABCOL1          au delà de  1 ans", "#TABCOL21.25 mois", "#FINTAB"}})));
+              avecTitre("EMPLOYES",
+                        joint({entete("     Départ volontaire"),
+                               {"#LIGNE", "#TABCOL1          de  5 à 20 ans", "#TABCOL22 mois", "#FINTAB"},
+                               entete("     Licenciement"),
+                               {"#LIGNE", "#TABCOL1          au delà de  1 ans", "#TABCOL21.25 mois", "#FINTAB"}})));
     EXPECT_TRUE(doc.texteCategorie(5).empty());
 }
 
@@ -298,18 +301,18 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
     const std::string absence = "Absence de disposition conventionnelle, se reporter au minimum légal";
     const std::string nonTraitee = "Cette convention collective n'est pas traitée par le logiciel.";
     const std::vector<std::string> toutes = {"Ancienneté acquise après 65 ans non prise en compte.",
-        "Départ volontaire possible lorsque le salarié peut prétendre au bénéfice d'une retraite à taux plein.",
-        "Toute année commencée est reputée entière.", "Présence postérieure à l'âge légal non prise en compte.",
-        "En cas de départ volontaire entre 60 et 65 ans,l'ancienneté retenue est celle que le salarié aurait acquise "
-        "s'il avait travaillé jusqu'à 65 ans.",
-        "Pour le calcul de l'ancienneté, l'année d'entrée en fonction et l'année de départ sont considérées comme "
-        "complètes.",
-        "L'ancienneté est calculée par année révolue.",
-        "Pour cette convention l'indemnité tient compte de l'ancienneté dans la catégorie.",
-        "Cette ancienneté n'étant pas gérable par le logiciel, seule l'ancienneté dans l'entreprise sera utilisée.",
-        "Maximum : 12 fois le plafond mensuel AGIRC.", "3 mois pour les cadres embauchés avant le 3/11/1977;",
-        "Indemnités calculées sur le plafond SS.",
-        "Les secrétaires généraux sont saisis dans la catégorie des cadres supérieurs."};
+                                             "Départ volontaire possible lorsque le salarié peut prétendre au bénéfice d'une retraite à taux plein.",
+                                             "Toute année commencée est reputée entière.", "Présence postérieure à l'âge légal non prise en compte.",
+                                             "En cas de départ volontaire entre 60 et 65 ans,l'ancienneté retenue est celle que le salarié aurait acquise "
+                                             "s'il avait travaillé jusqu'à 65 ans.",
+                                             "Pour le calcul de l'ancienneté, l'année d'entrée en fonction et l'année de départ sont considérées comme "
+                                             "complètes.",
+                                             "L'ancienneté est calculée par année révolue.",
+                                             "Pour cette convention l'indemnité tient compte de l'ancienneté dans la catégorie.",
+                                             "Cette ancienneté n'étant pas gérable par le logiciel, seule l'ancienneté dans l'entreprise sera utilisée.",
+                                             "Maximum : 12 fois le plafond mensuel AGIRC.", "3 mois pour les cadres embauchés avant le 3/11/1977;",
+                                             "Indemnités calculées sur le plafond SS.",
+                                             "Les secrétaires généraux sont saisis dans la catégorie des cadres supérieurs."};
     const Regle avecMois = {"1", "1", 65, 99, 1, 99, 2, 0, 0, 999};
     const Regle sansMois = {"1", "2", 0, 65, 1, 99, 0, 0, 0, 999};
     struct Case {
@@ -323,17 +326,11 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
     const std::vector<Case> cases = {
         {"no rule", "03000", {}, {}, {absence}, {nonTraitee, "TOUTES LES CATEGORIES", "Voir"}},
         {"rules without months", "03000", {sansMois}, {}, {absence}, {"TOUTES LES CATEGORIES"}},
-        {"not handled", "03000", {}, {1}, {nonTraitee, "Le minimum légal est appliqué pour le calcul des IFC."},
-            {absence, "TOUTES LES CATEGORIES"}},
-        {"a last rule without months after one with months", "03000", {avecMois, sansMois}, {},
-            {"TOUTES LES CATEGORIES", "     Mise à la retraite à partir de 65 ans"}, {absence}},
-        {"every flag, agreement 467", "00467", {avecMois}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, toutes,
-            {absence, "Les techniciens"}},
-        {"agreement 272", "00272", {avecMois}, {},
-            {"Les résultats ne tiennent pas compte de l'indémnité en cas de départ anticipé."},
-            {"Les secrétaires", "Ancienneté acquise"}},
-        {"agreement 270", "00270", {avecMois}, {},
-            {"Les techniciens sont à saisir dans la catégorie des ouvriers."}, {"Les résultats"}},
+        {"not handled", "03000", {}, {1}, {nonTraitee, "Le minimum légal est appliqué pour le calcul des IFC."}, {absence, "TOUTES LES CATEGORIES"}},
+        {"a last rule without months after one with months", "03000", {avecMois, sansMois}, {}, {"TOUTES LES CATEGORIES", "     Mise à la retraite à partir de 65 ans"}, {absence}},
+        {"every flag, agreement 467", "00467", {avecMois}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, toutes, {absence, "Les techniciens"}},
+        {"agreement 272", "00272", {avecMois}, {}, {"Les résultats ne tiennent pas compte de l'indémnité en cas de départ anticipé."}, {"Les secrétaires", "Ancienneté acquise"}},
+        {"agreement 270", "00270", {avecMois}, {}, {"Les techniciens sont à saisir dans la catégorie des ouvriers."}, {"Les résultats"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,7 +343,8 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
         size_t avant = 0;
         for (const std::string& t : c.presents) {
             const size_t p = page.find(t);
-            EXPECT_NE(p, std::string::npos) << t << "\n" << page;
+            EXPECT_NE(p, std::string::npos) << t << "\n"
+                                            << page;
             if (p != std::string::npos) {
                 EXPECT_GE(p, avant) << "out of order: " << t;
                 avant = p;
@@ -377,16 +375,10 @@ TEST_F(TIMPSOCTest, UserAgreementsComeFromTheirOwnFileAndLeaveTheStandardOneMapp
     EXPECT_EQ(doc.Regles()[0].moisFixes, 6);
 }
 
-
 // What the company preparers write.
 void ecritSociete(ReportBench& b)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"SIGLE", " ( SD ) "}, {"ADR1", "12 rue des Lilas"}, {"ADR2", "  "},
-        {"CODPTT", "69003"}, {"VILLE", "LYON"}, {"TELEPHONE", "04 72 00 00 00"}, {"xobjet", "Négoce de bois"},
-        {"siret", "12345678900011"}, {"libelle1", "SARL"}, {"libelle2", "Commerciale"}, {"capital", "10 000 €"},
-        {"caplib", "5 000 €"}, {"valpart", "100 €"}, {"libelle111", "parts"}, {"nombreelem", "2"},
-        {"col1000", "Jean DUPONT"}, {"col2000", "60.00"}, {"col1001", "Marie DURAND"}, {"col2001", "40.00"},
-        {"CONVENTION", "BUREAUX D'ETUDES"}, {"NOCONVENTION", "01486"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"SIGLE", " ( SD ) "}, {"ADR1", "12 rue des Lilas"}, {"ADR2", "  "}, {"CODPTT", "69003"}, {"VILLE", "LYON"}, {"TELEPHONE", "04 72 00 00 00"}, {"xobjet", "Négoce de bois"}, {"siret", "12345678900011"}, {"libelle1", "SARL"}, {"libelle2", "Commerciale"}, {"capital", "10 000 €"}, {"caplib", "5 000 €"}, {"valpart", "100 €"}, {"libelle111", "parts"}, {"nombreelem", "2"}, {"col1000", "Jean DUPONT"}, {"col2000", "60.00"}, {"col1001", "Marie DURAND"}, {"col2001", "40.00"}, {"CONVENTION", "BUREAUX D'ETUDES"}, {"NOCONVENTION", "01486"}});
 }
 
 TEST_F(TIMPSOCTest, ChaptersHeadingsAndSelection)
@@ -399,9 +391,7 @@ TEST_F(TIMPSOCTest, ChaptersHeadingsAndSelection)
         std::vector<std::string> titres;
     };
     const std::vector<Case> cases = {
-        {"default: every chapter", "",
-            {"IMP_L'ENTREPRISE", entreprise, "La convention collective;IWPIMPSOC;2", "Minimum légal;IWPIMPSOC;3",
-                parametres}},
+        {"default: every chapter", "", {"IMP_L'ENTREPRISE", entreprise, "La convention collective;IWPIMPSOC;2", "Minimum légal;IWPIMPSOC;3", parametres}},
         {"the company alone; items 1 and 2 have no effect", "N,N,O,N,N,N", {"IMP_L'ENTREPRISE", entreprise}},
         {"no company chapter, no report heading", "O,O,N,N,N,O", {parametres}},
         {"lower-case o", "O,O,o,o,o,o", {}},
@@ -421,13 +411,13 @@ TEST_F(TIMPSOCTest, ChaptersHeadingsAndSelection)
 TEST_F(TIMPSOCTest, CompanyChapterLeavesTheFullAuditPartsOutUnderIFC)
 {
     const std::vector<std::string> audit = {"La société a pour objet ", "Négoce de bois", "Nature d'activité",
-        "Commerciale", "Capital", "10 000 €", "Dont appelé", "5 000 €", "Valeur de l'action/part", "100 €",
-        "Les associés de l'entreprise sont : ", "Jean DUPONT", "avec 60.00 des parts", "Marie DURAND",
-        "avec 40.00 des parts"};
+                                            "Commerciale", "Capital", "10 000 €", "Dont appelé", "5 000 €", "Valeur de l'action/part", "100 €",
+                                            "Les associés de l'entreprise sont : ", "Jean DUPONT", "avec 60.00 des parts", "Marie DURAND",
+                                            "avec 40.00 des parts"};
     const std::vector<std::string> toujours = {"Le siège de la société ", "SOCIETE DEMO ( SD ) ", " est situé :",
-        "             12 rue des Lilas", "             69003 LYON", "             Tél : 04 72 00 00 00",
-        "Caractéristiques administratives", "N° de SIRET", "12345678900011", "Forme juridique", "SARL",
-        "La convention collective est : ", "BUREAUX D'ETUDES"};
+                                               "             12 rue des Lilas", "             69003 LYON", "             Tél : 04 72 00 00 00",
+                                               "Caractéristiques administratives", "N° de SIRET", "12345678900011", "Forme juridique", "SARL",
+                                               "La convention collective est : ", "BUREAUX D'ETUDES"};
     for (const char* edition : {"IFC", "RETRAITE"}) {
         SCOPED_TRACE(edition);
         CodeLogiciel = edition;
@@ -436,7 +426,8 @@ TEST_F(TIMPSOCTest, CompanyChapterLeavesTheFullAuditPartsOutUnderIFC)
         b.imprime<TIMPSOC>(kCode, "O,O,O,N,N,N");
         const std::string page = b.toutLeTexte();
         for (const std::string& t : toujours)
-            EXPECT_NE(page.find(t + "\n"), std::string::npos) << t << "\n" << page;
+            EXPECT_NE(page.find(t + "\n"), std::string::npos) << t << "\n"
+                                                              << page;
         for (const std::string& t : audit)
             EXPECT_EQ(page.find(t + "\n") != std::string::npos, std::string(edition) != "IFC") << t;
         // A blank second address line and an absent fax print nothing.
@@ -485,14 +476,8 @@ TEST_F(TIMPSOCTest, MedalParametersPrintMonthsOrAmount)
     const std::string aucun = "Aucun paramètre de gratification pour les médailles du travail n'est défini.";
     const std::vector<Case> cases = {
         {"none defined", {{"MEDANNEEARGENT", "20"}}, {aucun}, {"Médaille"}},
-        {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}},
-            {"Médaille d'or", "    ¤ Nombre d'années de service requis : 35", "    ¤ Gratification : 500 €"},
-            {aucun, "Médaille Vermeil"}},
-        {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"},
-            {"MEDMONTANTGRANDOR", "1500"}},
-            {"Médaille d'argent ", "    ¤ Gratification : 2 mois", "Médaille de grand or",
-                "    ¤ Gratification : 1500 €"},
-            {aucun, "Gratification : 500 €"}},
+        {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}}, {"Médaille d'or", "    ¤ Nombre d'années de service requis : 35", "    ¤ Gratification : 500 €"}, {aucun, "Médaille Vermeil"}},
+        {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"}, {"MEDMONTANTGRANDOR", "1500"}}, {"Médaille d'argent ", "    ¤ Gratification : 2 mois", "Médaille de grand or", "    ¤ Gratification : 1500 €"}, {aucun, "Gratification : 500 €"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -502,10 +487,11 @@ TEST_F(TIMPSOCTest, MedalParametersPrintMonthsOrAmount)
         b.imprime<TIMPSOC>(kCode, "N,N,N,N,N,O");
         const std::string page = b.toutLeTexte();
         for (const std::string& t : {std::string("Option de départ"), std::string("Taux d'actualisation : 3,50 %"),
-                 std::string("\" Départ volontaire à 65 ans \"")})
+                                     std::string("\" Départ volontaire à 65 ans \"")})
             EXPECT_NE(page.find(t + "\n"), std::string::npos) << t;
         for (const std::string& t : c.presents)
-            EXPECT_NE(page.find(t + "\n"), std::string::npos) << t << "\n" << page;
+            EXPECT_NE(page.find(t + "\n"), std::string::npos) << t << "\n"
+                                                              << page;
         for (const std::string& t : c.absents)
             EXPECT_EQ(page.find(t), std::string::npos) << t;
     }
@@ -527,8 +513,9 @@ TEST_F(TIMPSOCTest, CompanyReportAsPdf)
     if (texte.empty() && !outilsPdfRequis())
         GTEST_SKIP() << "pdftotext absent";
     for (const char* attendu : {"SOCIETE DEMO", "Caractéristiques administratives", "Marie DURAND",
-             "Toute année commencée est reputée entière.", "Identique Cadres.", "Minimum légal", "Médaille d'or"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+                                "Toute année commencée est reputée entière.", "Identique Cadres.", "Minimum légal", "Médaille d'or"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                          << texte;
 }
 
 } // namespace

@@ -17,12 +17,7 @@ namespace {
 // What the turnover window's preparer writes.
 void ecritTurnOver(ReportBench& b, const std::string& nombre = "5")
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVLG2", "Les pourcentages de départ par tranche d'âge."},
-        {"TUOVLG1", "non imprimé"}, {"TUOVNB1", nombre}, {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL1002", ""},
-        {"TUOVCOL2002", "< 20 ans"}, {"TUOVCOL3002", "20-29 ans"}, {"TUOVCOL4002", "30-39 ans"},
-        {"TUOVCOL5002", "40-49 ans"}, {"TUOVCOL6002", "50-59 ans"}, {"TUOVCOL7002", "> 60 ans"},
-        {"TUOVCOL1003", "Cadres"}, {"TUOVCOL2003", "4,00"}, {"TUOVCOL1004", "Articles 36"},
-        {"TUOVCOL1005", "Non Cadres"}, {"TUOVCOL7005", "0,50"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVLG2", "Les pourcentages de départ par tranche d'âge."}, {"TUOVLG1", "non imprimé"}, {"TUOVNB1", nombre}, {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL1002", ""}, {"TUOVCOL2002", "< 20 ans"}, {"TUOVCOL3002", "20-29 ans"}, {"TUOVCOL4002", "30-39 ans"}, {"TUOVCOL5002", "40-49 ans"}, {"TUOVCOL6002", "50-59 ans"}, {"TUOVCOL7002", "> 60 ans"}, {"TUOVCOL1003", "Cadres"}, {"TUOVCOL2003", "4,00"}, {"TUOVCOL1004", "Articles 36"}, {"TUOVCOL1005", "Non Cadres"}, {"TUOVCOL7005", "0,50"}});
 }
 
 const std::string kIntercalaire = "Entête de chapitre...;IWIMPTURN;1";
@@ -64,8 +59,9 @@ TEST(TIMPTURN, SelectionDrivesDividerAndChapter)
             const size_t p = c.pages - 1;
             const std::string page = b.texteDePage(p);
             for (const char* attendu : {"Tranche d'âges", "< 20 ans", "> 60 ans", "Cadres", "4,00", "Non Cadres",
-                     "0,50", "Les pourcentages de départ par tranche d'âge."})
-                EXPECT_NE(page.find(attendu), std::string::npos) << attendu << "\n" << page;
+                                        "0,50", "Les pourcentages de départ par tranche d'âge."})
+                EXPECT_NE(page.find(attendu), std::string::npos) << attendu << "\n"
+                                                                 << page;
             EXPECT_EQ(page.find("non imprimé"), std::string::npos);
             EXPECT_TRUE(b.rtfContient("Non Cadres"));
         }
@@ -114,7 +110,7 @@ TEST(TIMPTURN, BodyLinesFromThreeToTheLastLine)
     while (entete < sansCorps.size() && avecCorps[entete] == sansCorps[entete])
         ++entete;
     std::vector<int> corps(avecCorps.begin() + static_cast<long>(entete),
-        avecCorps.begin() + static_cast<long>(entete) + 21);
+                           avecCorps.begin() + static_cast<long>(entete) + 21);
     std::vector<int> attendu;
     for (int g : {600, 1000, 600})
         attendu.insert(attendu.end(), 7, g);

@@ -20,10 +20,9 @@ const std::string kChapitre = "Etat de rémunération;IWPETATREM;2";
 // holds a distinct total, so the row read shows.
 void ecritEtat(ReportBench& b, int lignes, const std::string& type = {})
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TYPE", type}, {"REULIGNE3", "DUPONT Jean"},
-        {"regime", "Artisan"}, {"ETRMNB1", std::to_string(lignes)}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TYPE", type}, {"REULIGNE3", "DUPONT Jean"}, {"regime", "Artisan"}, {"ETRMNB1", std::to_string(lignes)}});
     static const char* const libelles[] = {"Rémunération brute", "Rémunération imposable",
-        "Assiette de cotisations", "Assiette de cotisations CGS/CRDS"};
+                                           "Assiette de cotisations", "Assiette de cotisations CGS/CRDS"};
     for (int k = 1; k <= 4; ++k) {
         b.ecrit("Val1" + rowNumber(k), libelles[k - 1]);
         b.ecrit("Val2" + rowNumber(k), std::to_string(40 + k) + " 000");
@@ -96,16 +95,16 @@ TEST(TIMPETATREM, PlainAndSimulationVariants)
         TIMPETATREM& d = b.imprime<TIMPETATREM>("IWPETATREM", "");
         const std::string texte = chapitre(b);
         EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-            c.simulation ? "ORANGE; Etat de rémunération (Simulation TNS); ;  ;" : "ORANGE; Etat de rémunération; ;  ;");
+                  c.simulation ? "ORANGE; Etat de rémunération (Simulation TNS); ;  ;" : "ORANGE; Etat de rémunération; ;  ;");
         EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N")),
-            c.simulation ? "ORANGE; Etat de rémunération (Simulation TNS); ;" : "ORANGE; Etat de rémunération; ;");
+                  c.simulation ? "ORANGE; Etat de rémunération (Simulation TNS); ;" : "ORANGE; Etat de rémunération; ;");
         EXPECT_EQ(b.titres.back(),
-            c.simulation ? "Etat de rémunération (Simulation TNS);IWPETATREM;2" : kChapitre);
+                  c.simulation ? "Etat de rémunération (Simulation TNS);IWPETATREM;2" : kChapitre);
         EXPECT_EQ(texte.find("DUPONT Jean") != std::string::npos, c.simulation) << texte;
         EXPECT_EQ(texte.find("Régime social") == std::string::npos, c.simulation);
         EXPECT_EQ(texte.find("Artisan") == std::string::npos, c.simulation);
         for (const char* attendu : {"Les caractéristiques principales", "Assiette de cotisations CGS/CRDS", "44 000",
-                 "Libellé", "Facultatif", "Cumul des cotisations", "Total des cotisations Facultatives"})
+                                    "Libellé", "Facultatif", "Cumul des cotisations", "Total des cotisations Facultatives"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
     }
 }
@@ -152,7 +151,7 @@ TEST(TIMPETATREM, BodyRowsAndTotalsRow)
     for (int g : {600, 1000, 600})
         attendu.insert(attendu.end(), 5, g);
     EXPECT_EQ(std::vector<int>(a.begin() + static_cast<long>(debut), a.begin() + static_cast<long>(debut) + 15),
-        attendu);
+              attendu);
 }
 
 TEST(InstalleImpressionsEtudes, RegistersTheRemunerationStatement)

@@ -17,13 +17,18 @@ TEST(Enregistrement, TextsAreCutByCharactersAndStoredAsWindows1252)
 {
     BufferGuard guard{SOCIETE};
     SOCIETE.clear();
-    struct Case { const char* name; int field; std::string value; std::string kept; };
+    struct Case {
+        const char* name;
+        int field;
+        std::string value;
+        std::string kept;
+    };
     const Case cases[] = {
         {"fits", 3, "DUPONT SA", "DUPONT SA"},
         {"cut to 30", 3, std::string(40, 'x'), std::string(30, 'x')},
-        {"accent is one character", 1, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t"},  // été in 2 chars
+        {"accent is one character", 1, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t"}, // été in 2 chars
         {"euro sign", 1, "\xE2\x82\xAC", "\xE2\x82\xAC"},
-        {"no Windows-1252 byte", 1, "\xE2\x88\x9E", "?"},                   // ∞
+        {"no Windows-1252 byte", 1, "\xE2\x88\x9E", "?"}, // ∞
         {"empty", 3, "", ""},
     };
     for (const Case& c : cases) {

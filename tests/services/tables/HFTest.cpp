@@ -108,7 +108,12 @@ TEST_F(HFTest, TextKeysIgnoreCaseAndAccents)
 
 TEST_F(HFTest, WalksSurviveDeletesAndChanges)
 {
-    struct Case { const char* name; int every; bool change; std::vector<std::string> left; };
+    struct Case {
+        const char* name;
+        int every;
+        bool change;
+        std::vector<std::string> left;
+    };
     const Case cases[] = {
         {"delete all", 1, false, {}},
         {"delete every other", 2, false, {"B", "D"}},
@@ -384,7 +389,7 @@ TEST_F(HFTest, LockedReadsSeeRecordsHeldByAnotherProcess)
     BLOCAGES.setText(2, "inchang\xC3\xA9");
     HLitRechercheBloque("BLOCAGES", "CODSOC", "01000001");
     EXPECT_TRUE(HDejaBloque());
-    EXPECT_EQ(BLOCAGES.text(1), "");        // buffer left unfilled
+    EXPECT_EQ(BLOCAGES.text(1), ""); // buffer left unfilled
     EXPECT_EQ(BLOCAGES.text(2), "inchang\xC3\xA9");
     HModifie("BLOCAGES");
     EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::NoCurrentRecord);

@@ -64,11 +64,13 @@ TEST(TraiteEnreg, BuildsKeyTextsFromFieldsCutOrBlankFilled)
 TEST(TraiteEnreg, ClearsTheWholeBufferOnAFailedReadAndOnDelete)
 {
     BufferGuard clisoc{CLISOC};
-    struct Case { const char* operation; bool rienTrouve; bool cleared; };
+    struct Case {
+        const char* operation;
+        bool rienTrouve;
+        bool cleared;
+    };
     const Case cases[] = {
-        {"HLITRECHERCHE", true, true},  {"HLITSUIVANT", true, true}, {"HSUPPRIME", false, true},
-        {"hsupprime", true, true},      {"HAJOUTE", true, false},    {"HLIT", false, false},
-        {"AUTRE", true, true}, // an unknown operation acts as a read
+        {"HLITRECHERCHE", true, true}, {"HLITSUIVANT", true, true}, {"HSUPPRIME", false, true}, {"hsupprime", true, true}, {"HAJOUTE", true, false}, {"HLIT", false, false}, {"AUTRE", true, true}, // an unknown operation acts as a read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -126,7 +128,11 @@ TEST(TraiteEnreg, SplitsLongTextsOnWritesAndJoinsThemOnReads)
 TEST(TraiteEnreg, NormalisesTheClientStampAndReference)
 {
     BufferGuard client{CLIENT};
-    struct Case { const char* name; std::string stamp; std::string kept; };
+    struct Case {
+        const char* name;
+        std::string stamp;
+        std::string kept;
+    };
     const std::string blanks(17, ' ');
     const Case cases[] = {
         {"last millisecond of 1999", "19991231235959999", blanks},
@@ -164,8 +170,7 @@ TEST(TailleEnreg, GivesExportBytesOrWarns)
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(TailleEnreg("legitela"), 0);
     EXPECT_EQ(TailleEnreg("ccn u"), 0);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Impossible de déterminer la taille de : LEGITELA",
-                                               "Impossible de déterminer la taille de : CCNU"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Impossible de déterminer la taille de : LEGITELA", "Impossible de déterminer la taille de : CCNU"}));
     setMessageBoxResponder(nullptr);
 }
 
@@ -173,7 +178,11 @@ TEST(Real48, RoundTripsAndEncodesTheKnownBytes)
 {
     const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
     const double smallest = std::ldexp(1.0, -128);
-    struct Case { const char* name; double value; double back; };
+    struct Case {
+        const char* name;
+        double value;
+        double back;
+    };
     const Case cases[] = {
         {"zero", 0.0, 0.0},
         {"one", 1.0, 1.0},
