@@ -6,9 +6,15 @@
 // prints the times, the ratio, the memory, the core count and the count of
 // persons imported against the file's.
 //
-//   bench_dadsu [megabytes] [folder] [companies]
+//   bench_dadsu [megabytes] [folder] [companies] [fingerprint file]
+//
+// With a fourth argument the import runs twice (the second finds every
+// employee again) and the company and person rows after each, simulation
+// keys and timestamp aside, are written there, so that two builds can be
+// compared row for row.
 
 #include "GenerateurDADSU.h"
+#include "GenerateurSociete.h"
 
 #include "exchange/ImporteDADSU.h"
 #include "platform/windows/ScriptedRuntime.h"
@@ -101,7 +107,7 @@ Resultat reference(const fs::path& fichier)
 }
 
 // The import through the file window and the company window.
-Resultat importe(const fs::path& dossier, const fs::path& fichier, const std::string& siren)
+Resultat importe(const fs::path& dossier, const fs::path& fichier, const std::string& siren, const char* empreinte)
 {
     HSubstRep("D:\\DEDEVE", (dossier / "donnees").string());
     RepertoireTravail = (dossier / "travail").string() + "/";
@@ -125,6 +131,20 @@ Resultat importe(const fs::path& dossier, const fs::path& fichier, const std::st
             ++res.messages;
         }
     std::fflush(stdout);
+    if (empreinte) {
+        // Simulation keys (a string of 14 at 1118 of the company record, at
+        // 642 of the person record) and the company's timestamp are new on
+        // every import.
+        std::string o = generateur::EmpreinteTable("SOCIETE", {{1118, 15}, {1137, 18}})
+            + generateur::EmpreinteTable("CLISOC", {{642, 15}});
+        HFerme("");
+        installWindowRuntime(std::make_unique<ScriptedRuntime>(parseWindowScript(script, dossier / "session2.txt"),
+                                                               fs::path(IFC_SOURCE_DIR) / "resources" / "windows"));
+        ImporteDADSU(false);
+        o += generateur::EmpreinteTable("SOCIETE", {{1118, 15}, {1137, 18}})
+            + generateur::EmpreinteTable("CLISOC", {{642, 15}});
+        std::ofstream(empreinte, std::ios::binary) << o;
+    }
     HFerme("");
     return res;
 }
@@ -170,7 +190,7 @@ int main(int argc, char** argv)
                 ref.lignes, rssReference / 1024);
     std::fflush(stdout);
     const std::string siren = generateur::SirenDADSU(d.societes - 1);
-    const Resultat imp = enfant([&] { return importe(dossier, fichier, siren); }, rssImport);
+    const Resultat imp = enfant([&] { return importe(dossier, fichier, siren, argc > 4 ? argv[4] : nullptr); }, rssImport);
     std::printf("import (goal under 10 s and 500 MB): %.3f s, peak resident size %ld MB, %.1fx the reference's time, "
                 "%.1fx its memory\n",
                 imp.secondes, rssImport / 1024, imp.secondes / ref.secondes,

@@ -239,14 +239,22 @@ std::string EmpreinteTables(const std::initializer_list<const char*>& tables)
     return o;
 }
 
+std::string EmpreinteTable(const char* table, const std::initializer_list<std::pair<int, int>>& masques)
+{
+    std::string o = EmpreinteTables({table});
+    if (o.empty())
+        return o;
+    for (size_t ligne = o.find('\n') + 1; ligne < o.size(); ligne = o.find('\n', ligne) + 1)
+        for (const auto& [offset, octets] : masques)
+            o.replace(ligne + 2 * static_cast<size_t>(offset), 2 * static_cast<size_t>(octets),
+                      std::string(2 * static_cast<size_t>(octets), '-'));
+    return o;
+}
+
 std::string EmpreinteArchive()
 {
-    std::string o = EmpreinteTables({"SOCIETE"});
     // The timestamp: a string of 17 at 1137 of the company record.
-    const size_t entete = o.find('\n') + 1;
-    for (size_t ligne = entete; ligne < o.size(); ligne = o.find('\n', ligne) + 1)
-        o.replace(ligne + 2 * 1137, 2 * 18, std::string(2 * 18, '-'));
-    return o
+    return EmpreinteTable("SOCIETE", {{1137, 18}})
         + EmpreinteTables({"CLISOC", "DIVSOC", "FINANCES", "PRODUITS", "RESULTAT", "CREDBAIL", "EVASOC", "CHARSOC",
                            "PREVSOC", "RETSURCO", "PROFCLI", "PERIOCLI", "RETCOSAL", "AUXILMED", "SALCLI"});
 }

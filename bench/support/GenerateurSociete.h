@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 // A generated company for the benchmarks and their small-size tests, written
 // through the table engine in one transaction into the open data folder:
@@ -30,6 +32,10 @@ std::string EmpreinteMedailles();
 // Every row of every table of the open data folder's `tables`, one line each
 // as hexadecimal bytes, in key order.
 std::string EmpreinteTables(const std::initializer_list<const char*>& tables);
+
+// One table's rows so, with the bytes of each (offset, count) range of the
+// record left out (fields set afresh on every write: timestamps, keys).
+std::string EmpreinteTable(const char* table, const std::initializer_list<std::pair<int, int>>& masques);
 
 // The same over every table a dossier archive carries, the company's
 // timestamp (which an import sets afresh) left out.
