@@ -251,17 +251,37 @@ void XSociete::AjouteSalarie(const TSequenceDADSU& s)
     salaries.push_back(std::move(x));
 }
 
+void XSociete::indexe() const
+{
+    if (indexes_ > salaries.size()) {
+        parNIR_.clear();
+        parIdentite_.clear();
+        indexes_ = 0;
+    }
+    for (; indexes_ < salaries.size(); ++indexes_) {
+        const XSalarie& x = salaries[indexes_];
+        parNIR_.emplace(x.nir, indexes_);
+        parIdentite_.emplace(CleIdentiteDADSU(x.nomUsage, x.naissance), indexes_);
+        if (norme(x.nomNaissance) != norme(x.nomUsage))
+            parIdentite_.emplace(CleIdentiteDADSU(x.nomNaissance, x.naissance), indexes_);
+    }
+}
+
 XSalarie* XSociete::SalarieParNIR(const std::string& nir)
 {
-    for (XSalarie& x : salaries)
-        if (x.nir == nir)
-            return &x;
-    return nullptr;
+    indexe();
+    const auto it = parNIR_.find(nir);
+    return it == parNIR_.end() ? nullptr : &salaries[it->second];
 }
 
 const XSalarie* XSociete::SalarieParNIR(const std::string& nir) const
 {
     return const_cast<XSociete*>(this)->SalarieParNIR(nir);
+}
+
+std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance)
+{
+    return norme(nom) + '\n' + NettoieChaine(naissance, 3);
 }
 
 bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke, const std::string& naissanceStockee,
@@ -275,10 +295,14 @@ bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomSt
 
 bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const
 {
-    for (const XSalarie& x : salaries)
+    indexe();
+    const auto [debut, fin] = parIdentite_.equal_range(CleIdentiteDADSU(nom, naissance));
+    for (auto it = debut; it != fin; ++it) {
+        const XSalarie& x = salaries[it->second];
         if (MemePersonneDADSU(nom, prenom, naissance, x.nomUsage, x.prenoms, x.naissance)
             || MemePersonneDADSU(nom, prenom, naissance, x.nomNaissance, x.prenoms, x.naissance))
             return true;
+    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Reading of DADS-U declaration files: lines of a rubric code, a comma and a
@@ -107,7 +108,16 @@ public:
     std::vector<XSalarie> salaries;
 
 private:
+    // Brings the indexes up to the employees added since.
+    void indexe() const;
+
     const TDADSU* dadsu_;
+    // Employees by NIR (the first of each), and by name and birth date as
+    // SalariePresent compares them (usage and birth names), over the first
+    // `indexes_` employees.
+    mutable std::unordered_map<std::string, size_t> parNIR_;
+    mutable std::unordered_multimap<std::string, size_t> parIdentite_;
+    mutable size_t indexes_ = 0;
 };
 
 class TDADSU_Base {
@@ -159,6 +169,9 @@ void AnalyseLignesDADSU(TDADSU& d);
 // ("INFO,Version de norme DADS-U non prise en charge : ..."); sets the error.
 void ControleDADSU(TDADSU& d);
 
+// What two identities must share for MemePersonneDADSU: the folded name and
+// the trimmed birth date, as one text.
+std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance);
 // One person: names equal as whole texts, first names equal or the stored
 // first name equal to the file's first words, birth dates equal; accents
 // folded, upper case, blanks trimmed.
