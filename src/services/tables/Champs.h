@@ -169,3 +169,134 @@ inline constexpr int NUMERO1 = 3; // t6: first number, 5 digits, empty for 0
 inline constexpr int NUMERO2 = 4; // t6: second number
 // The row's text is the table's long text (longText()).
 } // namespace interfa
+
+// Fields of the business folders (to be merged into the list).
+// SOCIETE (payroll, exchange)
+namespace societe {
+inline constexpr int CAISSES = 29; // t12: the complementary pension funds, two texts of 5
+inline constexpr int CODARRCO = 1; //   slot: the ARRCO fund
+inline constexpr int CODAGIRC = 2; //   slot: the AGIRC fund
+} // namespace societe
+// CLISOC (exchange)
+namespace clisoc {
+inline constexpr int DateCadre = 22; // t9: date since which the person is an executive
+inline constexpr int DateArticle36 = 23; // t9: date since which the person is article 36
+} // namespace clisoc
+// CHARSOC: a company's rate rows, one per situation and category. A triple
+// holds the total, employer and employee rates (TripletTaux), a quadruple adds
+// the rate copied into the employees' records.
+namespace charsoc {
+inline constexpr int CODSOC = 1; // t9: company code (8)
+inline constexpr int Situation = 2; // t2: "E" existing situation, "S" simulation
+inline constexpr int CATEGORIE = 3; // t2: "1" executives, "2" article 36, "3" non-executives ("0" optimisation)
+inline constexpr int ACT_ST = 4; // r12: accident at work, the same in all six rows
+inline constexpr int TRAN_ST = 5; // r12: transport levy, the same in all six rows
+inline constexpr int ARR_TA = 6; // r16: ARRCO tranche A; its fourth element 0 = rates not entered
+inline constexpr int AGI_TB = 7; // r16: AGIRC tranche B (the second complementary tranche)
+inline constexpr int AGI_TC = 8; // r16: AGIRC tranche C
+inline constexpr int TauxSalarie = 4; //   index: the rate copied into the employees' records
+inline constexpr int CM_STF = 10; // r12: complementary health, flat amounts
+inline constexpr int CM_STP = 11; // r12: complementary health, rates
+inline constexpr int PREV_TA = 12; // r12: provident, tranche A: PRED_TA + PREI_TA
+inline constexpr int PREV_TB = 13; // r12: provident, tranche B: PRED_TB + PREI_TB
+inline constexpr int PREV_TC = 14; // r12: provident, tranche C: PRED_TB + PREI_TB
+inline constexpr int PRED_TA = 15; // r12: provident contribution PRED, tranche A
+inline constexpr int PRED_TB = 16;
+inline constexpr int PRED_TC = 17;
+inline constexpr int PREI_TA = 18; // r12: provident contribution PREI, tranche A
+inline constexpr int PREI_TB = 19;
+inline constexpr int PREI_TC = 20;
+inline constexpr int ART83_PSS = 22; // r12: article 83 on the social-security ceiling
+inline constexpr int ART83_TA = 23; // r12: article 83, tranche A
+inline constexpr int ART83_TB = 24; // r12: article 83, tranche B
+inline constexpr int ART83_TC = 25; // r12: article 83, tranche C
+inline constexpr int MARQUE = 36; // t2: change marker, "E" after every write
+} // namespace charsoc
+// CAISSRET: pension funds.
+namespace caissret {
+inline constexpr int CODRUBR = 1; // t6: fund code (5)
+inline constexpr int NOMCAISSE = 2; // t31: fund name (30)
+} // namespace caissret
+// RETSURCO: the rubric rows of a person's contracts.
+namespace retsurco {
+inline constexpr int CODCLI = 1; // t10: person code (9)
+inline constexpr int RUBRIQUE = 2; // t6: rubric code (5), "82001", ...
+inline constexpr int SEQUENCE = 3; // t4: three-digit sequence
+inline constexpr int MONTANT = 4; // r4: the rubric's amount (yearly contribution)
+inline constexpr int CODSOC = 15; // t9: company code (8)
+inline constexpr int OPTION = 16; // t2: the rubric's flag, "O" = URSSAF charges included
+inline constexpr int MARQUE = 18; // t2: change marker, "E"
+} // namespace retsurco
+// PLAFSECU: the social-security ceiling of each year.
+namespace plafsecu {
+inline constexpr int ANNEE = 1; // t5: year (4)
+inline constexpr int PLAFOND = 2; // r4: yearly ceiling
+} // namespace plafsecu
+// DOSENT: the companies put on the server.
+namespace dosent {
+inline constexpr int NUMCOMMER = 1; // t3: adviser number (2)
+inline constexpr int NUMSOC = 2; // t7: company number (6)
+inline constexpr int NOMSOCIETE = 3; // t31: company name at the last check-in (30)
+inline constexpr int SIRET = 4; // t21: SIRET at the last check-in (20)
+inline constexpr int ETATDOS = 5; // t2: "N" when the row is created
+inline constexpr int POSTE = 7; // t9: workstation that holds the company; empty: on the server
+inline constexpr int ARCHIVE = 11; // w2: 1 = the dossier is an archive, taken read-only
+} // namespace dosent
+// NAF: activity codes and their agreements.
+namespace naf {
+inline constexpr int APE = 1; // t5: activity code (4)
+inline constexpr int CODCCN = 2; // t6: agreement code (5)
+} // namespace naf
+// ANNEXE: reference lists of codes and labels.
+namespace annexe {
+inline constexpr int LIBELLE = 3; // t31: the item's label (30)
+} // namespace annexe
+// PERIOCLI: a person's career periods.
+namespace periocli {
+inline constexpr int CODCLI = 1; // t10: person code (9)
+inline constexpr int PROFESSION = 2; // t6: profession code (5)
+inline constexpr int DEBUT = 3; // t9: start, YYYYMMDD
+inline constexpr int FIN = 4; // t9: end, YYYYMMDD
+inline constexpr int ENCOURS = 5; // t2: "O" = period still running (its end is today)
+inline constexpr int CODSOC = 10; // t9: company code (8)
+} // namespace periocli
+// SALCLI: a person's yearly salaries.
+namespace salcli {
+inline constexpr int CODCLI = 1; // t10: person code (9)
+inline constexpr int PROFESSION = 2; // t6: profession code (5)
+inline constexpr int ANNEE = 3; // t5: year (4)
+inline constexpr int CODSOC = 10; // t9: company code (8)
+inline constexpr int TRIMESTRES = 11; // t1: quarters validated in the year, one byte
+} // namespace salcli
+// ENFANT: a person's children.
+namespace enfant {
+inline constexpr int CODCLI = 1; // t10: the parent's person code (9)
+inline constexpr int NUMERO = 2; // t4: child number (3)
+inline constexpr int DateNaiss = 8; // t9: birth date, YYYYMMDD
+inline constexpr int AgeLimite = 11; // w2: age up to which the child is counted
+} // namespace enfant
+// REVENUS: a person's incomes.
+namespace revenus {
+inline constexpr int CODCLI = 1; // t10: person code (9)
+inline constexpr int CODE = 2; // t6: income code (5)
+inline constexpr int SEQUENCE = 3; // t4: three-digit sequence
+inline constexpr int MONTANT = 4; // r4: yearly amount
+inline constexpr int STATUT = 7; // t2: "V" = not counted
+} // namespace revenus
+// PROFCLI: a person's professions.
+namespace profcli {
+inline constexpr int CLASSE = 20; // t2: contribution class
+} // namespace profcli
+// PRODUITS: products and dossier parameters of a company or person.
+namespace produits {
+inline constexpr int CODPROD = 1; // t9: product or row kind (8), "PEEPEI  ", "IFC*****", "ORPARGEN", ...
+inline constexpr int CODSOC = 2; // t9: company code (8)
+inline constexpr int CODCLI = 3; // t10: person code (9)
+inline constexpr int SEQUENCE = 4; // t4: three-digit sequence
+} // namespace produits
+// CLIENT: a private client.
+namespace client {
+inline constexpr int NUMCOMMER = 1; // t3: adviser number (2)
+inline constexpr int NUMCLI = 2; // t7: client number (6)
+inline constexpr int TYPECLI = 3; // t2: client kind
+} // namespace client
