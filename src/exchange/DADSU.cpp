@@ -7,6 +7,7 @@
 #include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/TablesLegales.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -148,8 +149,8 @@ void XSalarie::LitIdentite(const TSequenceDADSU& s)
     const std::string idcc = Gauche(droite(s.Valeur("S40.G10.05.016")), 4);
     if (!idcc.empty()) {
         HLitRecherche("CCN", "IDCC", idcc);
-        if (!HEnDehors() && NettoieChaine(CCN.text(3), 3) == NettoieChaine(idcc, 3))
-            convention = Gauche(CCN.text(1), 5);
+        if (!HEnDehors() && NettoieChaine(CCN.text(ccn::IDCC), 3) == NettoieChaine(idcc, 3))
+            convention = Gauche(CCN.text(ccn::CCN), 5);
     }
     ageTauxPlein = naissance.empty() ? 0 : AgeTauxPlein(naissance);
     LitPeriodes(s);
