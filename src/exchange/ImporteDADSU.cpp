@@ -22,7 +22,11 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 using namespace import_dads;
 
@@ -95,6 +99,79 @@ bool ecritureFaite()
 {
     return hfLastWriteStatus() == HFWriteStatus::Done;
 }
+
+// The open company's persons as RechercheSalarieDADSU finds them (CODSOC
+// order: the order of their rows), by name and birth date, kept up to date by
+// the import's own writes; and their numbers, for the new person codes. One
+// walk of the company instead of three per employee.
+class PersonnesSociete {
+public:
+    PersonnesSociete()
+    {
+        for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+             !HEnDehors() && CLISOC.text(personne::kSociete) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
+            retient();
+    }
+
+    // The person of the CLISOC buffer, as just written.
+    void retient()
+    {
+        const std::string code = CLISOC.text(personne::kCode);
+        const auto connu = rangs_.find(code);
+        const long rang = connu == rangs_.end() ? suivant_++ : connu->second.first;
+        oublie(code);
+        Entree e{rang, code, CLISOC.text(personne::kNom), CLISOC.text(personne::kPrenom), CLISOC.text(personne::kNaissance)};
+        std::string cle = CleIdentiteDADSU(e.nom, e.naissance);
+        std::vector<Entree>& v = parIdentite_[cle];
+        v.insert(std::upper_bound(v.begin(), v.end(), rang, [](long r, const Entree& x) { return r < x.rang; }),
+                 std::move(e));
+        rangs_[code] = {rang, std::move(cle)};
+        numeros_.insert(ChaineEnEntier(Milieu(code, 3, 6)));
+    }
+
+    void oublie(const std::string& code)
+    {
+        const auto connu = rangs_.find(code);
+        if (connu == rangs_.end())
+            return;
+        std::vector<Entree>& v = parIdentite_[connu->second.second];
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const Entree& e) { return e.rang == connu->second.first; }),
+                v.end());
+        numeros_.erase(numeros_.find(ChaineEnEntier(Milieu(code, 3, 6))));
+        rangs_.erase(connu);
+    }
+
+    // As RechercheSalarieDADSU.
+    std::string cherche(const std::string& nom, const std::string& prenoms, const std::string& naissance) const
+    {
+        if (NettoieChaine(nom, 3).empty())
+            return {};
+        const auto it = parIdentite_.find(CleIdentiteDADSU(nom, naissance));
+        if (it != parIdentite_.end())
+            for (const Entree& e : it->second)
+                if (MemePersonneDADSU(e.nom, e.prenom, e.naissance, nom, prenoms, naissance))
+                    return e.code;
+        return {};
+    }
+
+    // As NouveauCodeClient for the open company.
+    std::string nouvelleCle() const
+    {
+        return CleClientApres(CodeSocieteCourante, numeros_.empty() ? 0 : std::max(0, *numeros_.rbegin()));
+    }
+
+private:
+    struct Entree {
+        long rang;
+        std::string code, nom, prenom, naissance;
+    };
+    std::unordered_map<std::string, std::vector<Entree>> parIdentite_;
+    std::unordered_map<std::string, std::pair<long, std::string>> rangs_; // code -> rank, identity
+    std::multiset<int32_t> numeros_;
+    long suivant_ = 0;
+};
+
+void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus);
 
 } // namespace
 
@@ -219,9 +296,17 @@ std::string RechercheSalarieDADSU(const std::string& nom, const std::string& pre
 
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
 {
-    std::string code = RechercheSalarieDADSU(x.nomUsage, x.prenoms, x.naissance);
+    PersonnesSociete connus;
+    importeSalarie(d, x, depart, connus);
+}
+
+namespace {
+
+void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus)
+{
+    std::string code = connus.cherche(x.nomUsage, x.prenoms, x.naissance);
     if (code.empty())
-        code = RechercheSalarieDADSU(x.nomNaissance, x.prenoms, x.naissance);
+        code = connus.cherche(x.nomNaissance, x.prenoms, x.naissance);
     const bool nouveau = code.empty();
     const std::string fin = x.FinPeriodes();
     bool importe = fin.size() == 8 && fin.substr(4) == "1231";
@@ -239,13 +324,16 @@ void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
         importe = depart == 1 || depart == 3;
     }
     if (!importe) {
-        if (!nouveau && !SupprimeSalarie(code, CodeSocieteCourante))
-            d.FixeErreur();
+        if (!nouveau) {
+            if (SupprimeSalarie(code, CodeSocieteCourante))
+                connus.oublie(code);
+            else
+                d.FixeErreur();
+        }
         return;
     }
     if (nouveau) {
-        std::string cle;
-        NouveauCodeClient(CodeSocieteCourante, cle);
+        const std::string cle = connus.nouvelleCle();
         if (cle.size() < 17) {
             d.FixeErreur();
             return;
@@ -295,9 +383,13 @@ void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
             CLISOC.setInteger(clisoc::AgeRetraitePrevu, AgeTauxPlein(x.naissance));
         HModifie("CLISOC");
     }
-    if (!ecritureFaite())
+    if (ecritureFaite())
+        connus.retient();
+    else
         d.FixeErreur();
 }
+
+} // namespace
 
 void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
 {
@@ -336,8 +428,9 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
                 }
     }
     int depart = 0;
+    PersonnesSociete connus;
     for (const XSalarie& x : s->salaries) {
-        ImporteSalarieDADSU(d, x, depart);
+        importeSalarie(d, x, depart, connus);
         if (d.EnErreur())
             return;
     }

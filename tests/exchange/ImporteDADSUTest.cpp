@@ -1,12 +1,15 @@
 #include "exchange/ImporteDADSU.h"
 
 #include "EchangeTestSupport.h"
+#include "GenerateurDADSU.h"
 #include "platform/windows/MessageBox.h"
 #include "exchange/DADSU.h"
+#include "services/Conversions.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -249,6 +252,56 @@ TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
     ImporteDADSU(false);
     EXPECT_FALSE(envoye(r6.log(), "Ouvre,DADSU_IFC"));
     LectureSeule = false;
+}
+
+// The benchmarks' generated file at a small size: the chosen company's
+// employees all come in as the file declares them (an employee declared in
+// two blocks once, with every period), and a second import finds each of
+// them again instead of adding them.
+TEST_F(ImporteDADSUTest, AGeneratedFileBringsEveryEmployeeOfTheChosenCompany)
+{
+    generateur::DADSU g;
+    g.societes = 3;
+    g.salaries = 150;
+    const fs::path f = sorties.path() / "genere.txt";
+    {
+        std::ofstream o(f, std::ios::binary);
+        generateur::EcritDADSU(o, g);
+    }
+    const std::string choix = "expect window DADSU2\nselect TABLE2=~" + generateur::SirenDADSU(1) + "\nanswer TF0\n";
+    ScriptedRuntime& r = importe(f, choix);
+    EXPECT_NO_THROW(r.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    HLitRecherche("SOCIETE", "CODSOC", codes[0]);
+    EXPECT_EQ(SOCIETE.text(societe::SIRET), generateur::SiretDADSU(1));
+    const auto attendus = generateur::SalariesDADSU(g, 1);
+    auto p = personnes(codes[0]);
+    ASSERT_EQ(p.size(), attendus.size());
+    std::set<std::string> vus;
+    for (const generateur::SalarieDADSU& x : attendus) {
+        const Personne* q = trouve(p, x.nom);
+        ASSERT_NE(q, nullptr) << x.nom;
+        vus.insert(q->code);
+        EXPECT_EQ(q->prenom, x.prenoms) << x.nom;
+        EXPECT_EQ(q->categorie, x.categorie) << x.nom;
+        EXPECT_DOUBLE_EQ(q->salaire, x.salaire) << x.nom;
+        HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine(q->code, 9) + codes[0]);
+        EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), x.naissance) << x.nom;
+        EXPECT_EQ(CLISOC.text(clisoc::NomJeuneFille), x.nomNaissance) << x.nom;
+    }
+    EXPECT_EQ(vus.size(), attendus.size());
+
+    ScriptedRuntime& r2 = importe(f, choix);
+    EXPECT_NO_THROW(r2.finish());
+    ASSERT_EQ(societes(), codes);
+    const auto encore = personnes(codes[0]);
+    ASSERT_EQ(encore.size(), p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(encore[i].code, p[i].code);
+        EXPECT_EQ(encore[i].nom, p[i].nom);
+        EXPECT_DOUBLE_EQ(encore[i].salaire, p[i].salaire);
+    }
 }
 
 } // namespace
