@@ -109,18 +109,18 @@ public:
     PersonnesSociete()
     {
         for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
-             !HEnDehors() && CLISOC.text(personne::kSociete) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
+             !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
             retient();
     }
 
     // The person of the CLISOC buffer, as just written.
     void retient()
     {
-        const std::string code = CLISOC.text(personne::kCode);
+        const std::string code = CLISOC.text(clisoc::CODCLI);
         const auto connu = rangs_.find(code);
         const long rang = connu == rangs_.end() ? suivant_++ : connu->second.first;
         oublie(code);
-        Entree e{rang, code, CLISOC.text(personne::kNom), CLISOC.text(personne::kPrenom), CLISOC.text(personne::kNaissance)};
+        Entree e{rang, code, CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), CLISOC.text(clisoc::DateNaiss)};
         std::string cle = CleIdentiteDADSU(e.nom, e.naissance);
         std::vector<Entree>& v = parIdentite_[cle];
         v.insert(std::upper_bound(v.begin(), v.end(), rang, [](long r, const Entree& x) { return r < x.rang; }),
