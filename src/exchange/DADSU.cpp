@@ -7,6 +7,7 @@
 #include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/TablesLegales.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -414,8 +415,8 @@ std::string TDADSU::ConventionIDCC(const std::string& idcc) const
         return connue->second;
     std::string code;
     HLitRecherche("CCN", "IDCC", idcc);
-    if (!HEnDehors() && NettoieChaine(CCN.text(3), 3) == NettoieChaine(idcc, 3))
-        code = Gauche(CCN.text(1), 5);
+    if (!HEnDehors() && NettoieChaine(CCN.text(ccn::IDCC), 3) == NettoieChaine(idcc, 3))
+        code = Gauche(CCN.text(ccn::CCN), 5);
     conventions_.emplace(idcc, code);
     return code;
 }
