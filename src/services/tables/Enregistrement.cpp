@@ -30,6 +30,14 @@ std::string readBufferText(const uint8_t* bytes, int capacity)
 void writeBufferText(uint8_t* bytes, int capacity, std::string_view utf8)
 {
     // One Windows-1252 byte per character: cutting the bytes cuts characters.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // The text may lie in the bytes written: moved before the rest is cleared.
+        const size_t n = std::min(utf8.size(), static_cast<size_t>(std::max(capacity, 0)));
+        std::memmove(bytes + 1, utf8.data(), n);
+        bytes[0] = static_cast<uint8_t>(n);
+        std::memset(bytes + 1 + n, 0, static_cast<size_t>(std::max(capacity, 0)) - n);
+        return;
+    }
     std::string encoded = Utf8VersCp1252(utf8);
     if (static_cast<int>(encoded.size()) > capacity)
         encoded.resize(static_cast<size_t>(capacity));
