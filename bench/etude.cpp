@@ -29,6 +29,7 @@
 #include "ifc/ValorisationMedailles.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
+#include "platform/process/NativePath.h"
 #include "platform/process/Ressources.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowScript.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     HSubstRep("D:\\DEDEVE", dossier.string());
     RepertoireTravail = (dossier / "TRAV").string() + "/";
     FixeDossierProgramme(dossier);
+    setInstallationRoot(dossier);
     CheminParamDTA = (dossier / "PARAM.DTA").string();
     CodeLogiciel = "IFC";
     installClock(std::make_unique<FixedClock>(ClockReading{2025, 1, 1, 12, 0, 0, 0}));

@@ -7,6 +7,7 @@
 #include "ifc/IFCTestSupport.h"
 
 #include "ifc/ValorisationIFC.h"
+#include "platform/process/NativePath.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Grapheur.h"
 #include "print/Sorties.h"
@@ -86,6 +87,7 @@ protected:
         fs::create_directories(data.path() / "TRAV");
         RepertoireTravail = (data.path() / "TRAV").string() + "/";
         FixeDossierProgramme(data.path());
+        setInstallationRoot(data.path());
         param_ = CheminParamDTA;
         CheminParamDTA = (data.path() / "PARAM.DTA").string();
         setGrapherProgram("/bin/true");
@@ -104,6 +106,7 @@ protected:
         setMessageBoxResponder({});
         setGrapherProgram({});
         FixeDossierProgramme({});
+        resetInstallationRoot();
         CheminParamDTA = param_;
         StyleImpression2015 = true;
         installClock(nullptr);
