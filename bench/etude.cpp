@@ -49,7 +49,6 @@
 
 #include <QApplication>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,16 +61,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Chrono = std::chrono::steady_clock;
+using generateur::Chronometre;
+using generateur::Duree;
 
-double seconds(Chrono::time_point start)
+Duree operator+(Duree a, Duree b)
 {
-    return std::chrono::duration<double>(Chrono::now() - start).count();
+    return {a.mur + b.mur, a.cpu + b.cpu};
 }
 
-void ligne(const char* etape, double temps, const char* reference, double ref)
+Duree operator*(double k, Duree a)
 {
-    std::printf("%-22s %8.3f s   %-48s %8.3f s   %6.1fx\n", etape, temps, reference, ref, ref > 0 ? temps / ref : 0.0);
+    return {k * a.mur, k * a.cpu};
+}
+
+// A step and its reference, wall clock and processor time; the ratio is
+// taken on processor time, which the other loads of the machine disturb
+// less.
+void ligne(const char* etape, Duree temps, const char* reference, Duree ref)
+{
+    std::printf("%-21s %8.3f %8.3f   %-40s %8.3f %8.3f   %6.1fx\n", etape, temps.mur, temps.cpu, reference, ref.mur,
+                ref.cpu, ref.cpu > 0 ? temps.cpu / ref.cpu : 0.0);
 }
 
 int lignesInterfa()
@@ -140,15 +149,15 @@ int main(int argc, char** argv)
     installWindowRuntime(std::move(runtime));
     std::printf("cores: %u\n", std::thread::hardware_concurrency());
 
-    Chrono::time_point debut = Chrono::now();
+    Chronometre chrono;
     generateur::GenereSociete(nombre);
-    std::printf("generated company of %d persons: %.3f s\n", nombre, seconds(debut));
+    std::printf("generated company of %d persons: %.3f s\n", nombre, chrono.duree().mur);
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
 
     // The print window as the user leaves it.
-    debut = Chrono::now();
+    chrono.depuis();
     generateur::CocheEtudeComplete(fenetres, bulletins);
-    const double fenetre = seconds(debut);
+    const Duree fenetre = chrono.duree();
     int selectionnes = 0;
     for (const auto& liste : ListesSalariesIFC)
         for (const SalarieCoche& s : liste)
@@ -158,12 +167,12 @@ int main(int argc, char** argv)
     generateur::EtapesEtude etapes;
     std::vector<std::string> variables;
     std::string erreur;
-    const Chrono::time_point debutEtude = Chrono::now();
+    chrono.depuis();
     if (!generateur::ImprimeEtude("20250101000000", fichierPdf, etapes, &variables, erreur)) {
         std::fprintf(stderr, "PDF not written: %s\n", erreur.c_str());
         return 1;
     }
-    const double etude = seconds(debutEtude);
+    const Duree etude = chrono.duree();
     const int ecrites = lignesInterfa() - interfaAvant;
     if (!fichierVariables.empty()) {
         std::ofstream f(fichierVariables, std::ios::binary);
@@ -172,13 +181,13 @@ int main(int argc, char** argv)
     }
 
     // References, after the study so that they change nothing in it.
-    debut = Chrono::now();
+    chrono.depuis();
     int parcourus = 0;
     for (HLitRecherche("CLISOC", "CODSOC", generateur::kSociete); !HEnDehors(); HLitSuivant("CLISOC", "CODSOC"))
         parcourus += !CLISOC.text(clisoc::NOM).empty();
-    const double refFenetre = seconds(debut);
+    const Duree refFenetre = chrono.duree();
 
-    debut = Chrono::now();
+    chrono.depuis();
     {
         TransactionHF unite;
         const std::string texte(120, 'x');
@@ -186,55 +195,60 @@ int main(int argc, char** argv)
             AjouteLigneInterfa("ZZREF", "ZZREF", 1, i, texte);
         unite.valide();
     }
-    const double refPreparation = seconds(debut);
+    const Duree refPreparation = chrono.duree();
     SupprimeLignesInterfa("ZZREF");
 
-    debut = Chrono::now();
+    chrono.depuis();
     InitVariables();
     for (const std::string& v : variables) {
         const size_t egal = v.find('=');
         EcritVariable("", std::string_view(v).substr(0, egal), std::string_view(v).substr(egal + 1));
     }
     TrieVariables();
-    const double refRemplissage = seconds(debut);
+    const Duree refRemplissage = chrono.duree();
     LibereVariables();
 
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     AlloueTableauxIFC();
-    debut = Chrono::now();
+    chrono.depuis();
     CalculeIFCSalaries();
-    const double valorisation = seconds(debut);
+    const Duree valorisation = chrono.duree();
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     CopieParametresMedailles();
-    debut = Chrono::now();
+    chrono.depuis();
     CalculeMedaillesSalaries();
-    const double medailles = seconds(debut);
+    const Duree medailles = chrono.duree();
     LibereTableauxIFC();
 
     platform::page::PageRecorder texte;
-    debut = Chrono::now();
+    chrono.depuis();
     pagesTexte(texte, etapes.pages);
-    const double refRendu = seconds(debut);
-    debut = Chrono::now();
+    const Duree refRendu = chrono.duree();
+    chrono.depuis();
     const bool refEcrit = platform::page::writePdf(texte.document(), dossier / "reference.pdf", erreur);
-    const double refPdf = seconds(debut);
+    const Duree refPdf = chrono.duree();
 
     std::printf("persons: %d, payslip statements selected: %d, documents: %d (%d without class, %d failed), "
                 "pages: %d, value store lines: %zu, INTERFA rows written: %d\n",
                 nombre, selectionnes, etapes.documents, etapes.indisponibles, etapes.erreurs, etapes.pages,
                 variables.size(), ecrites);
-    std::printf("%-22s %10s   %-48s %10s   %7s\n", "step", "time", "reference", "time", "ratio");
+    std::printf("%-21s %8s %8s   %-40s %8s %8s   %7s\n", "step (s)", "wall", "cpu", "reference", "wall", "cpu",
+                "ratio");
     ligne("print window", fenetre, "walk of the persons in CLISOC order", refFenetre);
     ligne("preparation", etapes.preparation, "as many INTERFA rows in one unit", refPreparation);
     ligne("fill", etapes.remplissage, "as many values written and sorted", refRemplissage);
-    std::printf("  (the fill runs the IFC valuation twice and the medal valuation four times; alone: %.3f s and "
-                "%.3f s, %.3f s in all)\n",
-                valorisation, medailles, 2 * valorisation + 4 * medailles);
+    const Duree valorisations = 4 * valorisation + 2 * medailles;
+    std::printf("  in the fill: the IFC valuation 4 times (2 in the chart preparers), the medal valuation twice;\n"
+                "  one of each measured alone: %.3f and %.3f s wall, %.3f and %.3f s cpu; %.3f s wall, %.3f s cpu in "
+                "all\n",
+                valorisation.mur, medailles.mur, valorisation.cpu, medailles.cpu, valorisations.mur, valorisations.cpu);
     ligne("preview rendering", etapes.apercu, "as many plain text pages drawn", refRendu);
     ligne("output rendering", etapes.sortie, "as many plain text pages drawn", refRendu);
     ligne("PDF", etapes.pdf, refEcrit ? "those plain pages to PDF" : "those plain pages to PDF (failed)", refPdf);
     ligne("study (prep. to PDF)", etude, "sum of the references", refPreparation + refRemplissage + 2 * refRendu + refPdf);
-    std::printf("goal: the study under 10 s for 10,000 persons; %d persons in %.3f s\n", nombre, etude);
+    std::printf("goal: the study under 10 s for 10,000 persons; %d persons in %.3f s (%.3f s cpu; the charts are "
+                "drawn by child processes, not counted in cpu)\n",
+                nombre, etude.mur, etude.cpu);
     if (parcourus < 0)
         return 1;
 

@@ -14,19 +14,31 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace generateur {
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-
-double secondes(Horloge::time_point debut)
+double processeur()
 {
-    return std::chrono::duration<double>(Horloge::now() - debut).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 } // namespace
+
+void Chronometre::depuis()
+{
+    mur_ = std::chrono::steady_clock::now();
+    cpu_ = processeur();
+}
+
+Duree Chronometre::duree() const
+{
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - mur_).count(), processeur() - cpu_};
+}
 
 const std::vector<std::string>& CochesEtudeComplete()
 {
@@ -90,29 +102,29 @@ void CocheEtudeComplete(ModelRuntime& runtime, int bulletins)
 bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, EtapesEtude& etapes,
                   std::vector<std::string>* variables, std::string& erreur)
 {
-    Horloge::time_point debut = Horloge::now();
+    Chronometre chrono;
     PrepareImpressionIFC();
-    etapes.preparation = secondes(debut);
+    etapes.preparation = chrono.duree();
 
-    debut = Horloge::now();
+    chrono.depuis();
     OptionsNumerotation.CompteurPage = std::string("0");
     InitVariables();
     CodeMonnaie = "E";
     ImpEtudeIFC(cle);
     TrieVariables();
-    etapes.remplissage = secondes(debut);
+    etapes.remplissage = chrono.duree();
 
     Trtf_parseur rtf;
     TRenduImpressions rendu(rtf);
-    debut = Horloge::now();
+    chrono.depuis();
     platform::page::PageRecorder apercu;
     rendu.ConstruitListePages(apercu);
-    etapes.apercu = secondes(debut);
+    etapes.apercu = chrono.duree();
 
-    debut = Horloge::now();
+    chrono.depuis();
     platform::page::PageRecorder sortie;
     rendu.RenduSortie(sortie);
-    etapes.sortie = secondes(debut);
+    etapes.sortie = chrono.duree();
     etapes.pages = static_cast<int>(sortie.document().pages.size());
     etapes.documents = static_cast<int>(rendu.ListeDocuments.size());
     etapes.indisponibles = etapes.erreurs = 0;
@@ -121,9 +133,9 @@ bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, Etap
         etapes.erreurs += !d.Erreur.empty();
     }
 
-    debut = Horloge::now();
+    chrono.depuis();
     const bool ecrit = platform::page::writePdf(sortie.document(), pdf, erreur);
-    etapes.pdf = secondes(debut);
+    etapes.pdf = chrono.duree();
 
     if (variables)
         *variables = LignesVariables();

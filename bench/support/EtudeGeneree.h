@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,13 +22,32 @@ const std::vector<std::string>& CochesEtudeComplete();
 // the print button reads them.
 void CocheEtudeComplete(ModelRuntime& runtime, int bulletins);
 
-// Seconds of each step of one study.
+// Seconds of a step: on the wall clock and of processor time of the
+// process (less sensitive to the other loads of a shared machine).
+struct Duree {
+    double mur = 0;
+    double cpu = 0;
+};
+
+// Measures from its creation (or the last `depuis`) to now.
+class Chronometre {
+public:
+    Chronometre() { depuis(); }
+    void depuis();
+    Duree duree() const;
+
+private:
+    std::chrono::steady_clock::time_point mur_;
+    double cpu_ = 0;
+};
+
+// Each step of one study.
 struct EtapesEtude {
-    double preparation = 0; // PrepareImpressionIFC
-    double remplissage = 0; // the fill callback and the sort of the value store
-    double apercu = 0; // the preview's rendering and its page list
-    double sortie = 0; // the output's rendering
-    double pdf = 0; // the PDF file written
+    Duree preparation; // PrepareImpressionIFC
+    Duree remplissage; // the fill callback and the sort of the value store
+    Duree apercu; // the preview's rendering and its page list
+    Duree sortie; // the output's rendering
+    Duree pdf; // the PDF file written
     int pages = 0; // pages of the output
     int documents = 0; // documents requested
     int indisponibles = 0; // requested documents without a class
