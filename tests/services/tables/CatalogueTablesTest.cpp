@@ -153,10 +153,13 @@ TEST(CatalogueTables, NamedFieldsAreRealFieldsNamedOnce)
         EXPECT_NE(upper.rfind("CLE_", 0), 0u);
         EXPECT_NE(upper.rfind(t->name + "_", 0), 0u);
         EXPECT_EQ(f->name, n.name);
-        for (const SearchKey& k : t->searchKeys)
+        for (const SearchKey& k : t->searchKeys) {
             if (k.field == n.number) {
                 EXPECT_EQ(n.name, k.name) << "a search field takes its key's name";
+            } else if (k.field) {
+                EXPECT_NE(upper, k.name) << "the column of search field " << k.field;
             }
+        }
     }
     EXPECT_EQ(CLISOC.layout().field(62)->name, "DateNaiss");
     EXPECT_EQ(CLISOC.layout().field(9)->name, "");
