@@ -501,14 +501,21 @@ void ImpRecapIFCMedailles(const std::string& argument)
 
     // Whole amounts summed exactly.
     std::array<double, 7> totaux{};
+    const std::string* derniere = nullptr;
     for (size_t r = 0; r < liste.size(); ++r) {
         const R_PassifSocial& l = liste[r];
         if (!retenue(a, l.Categorie))
             continue;
         const std::string ligne = rowNumber(static_cast<int32_t>(r + 1), 4);
-        litPersonne(l.Code);
-        EcritVariable(prefixe, "EMEDRECAPIFCCOL1" + ligne,
-                      MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3));
+        // The name the list read; a person missing from CLISOC is looked for
+        // again, for the name of the emptied buffer.
+        std::string nom = l.Nom;
+        if (nom.empty()) {
+            litPersonne(l.Code);
+            nom = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
+        }
+        EcritVariable(prefixe, "EMEDRECAPIFCCOL1" + ligne, nom);
+        derniere = &l.Code;
         double ifc = 0;
         if (l.IndiceIFC != 0) {
             ifc = TableauxIFC[l.IndiceIFC].Passif;
@@ -530,4 +537,7 @@ void ImpRecapIFCMedailles(const std::string& argument)
     }
     for (int k = 1; k <= 6; ++k)
         EcritVariable(prefixe, "EMEDRECAPIFCTOTAL" + rowNumber(k, 4), entier(totaux[static_cast<size_t>(k)]));
+    // CLISOC left on the last person written, as when each was read here.
+    if (derniere)
+        litPersonne(*derniere);
 }
