@@ -289,12 +289,12 @@ void ReporteConventionSalaries()
     if (sansBlancsFinaux(nouvelle) == ancienne)
         return;
     const std::string code = CompleteChaine(sansBlancsFinaux(CodeSocieteCourante), 8);
-    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && sansBlancsFinaux(CLISOC.text(2)) == sansBlancsFinaux(code);
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && sansBlancsFinaux(CLISOC.text(clisoc::CODSOC)) == sansBlancsFinaux(code);
          HLitSuivant("CLISOC", "CODSOC")) {
-        if (sansBlancsFinaux(CLISOC.text(20)) != ancienne)
+        if (sansBlancsFinaux(CLISOC.text(clisoc::CodeConvention)) != ancienne)
             continue;
-        CLISOC.setText(20, nouvelle);
-        CLISOC.setText(27, "E");
+        CLISOC.setText(clisoc::CodeConvention, nouvelle);
+        CLISOC.setText(clisoc::MARQUE, "E");
         HModifie("CLISOC");
     }
 }

@@ -1,5 +1,6 @@
 #include "ifc/ConventionsIFC.h"
 #include "ifc/EcransIFC.h"
+#include "services/tables/Champs.h"
 #include "shell/MenusSecondaires.h"
 #include "services/dossier/PileFenetres.h"
 
@@ -421,8 +422,8 @@ TEST_F(ConventionsIFCTest, SessionFromTheSimulationMenu)
 {
     CodeSocieteCourante = "01000001";
     SOCIETE.clear();
-    SOCIETE.setText(1, "01");
-    SOCIETE.setText(2, "000001");
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000001");
     ajoute("SOCIETE");
     ListeFenetreFermee = true;
     PileFermee = false;

@@ -3,6 +3,7 @@
 #include "ifc/FacteursIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "services/ContexteDossier.h"
+#include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -59,9 +60,9 @@ protected:
                               int16_t age1 = 0, int16_t age2 = 0, float actu = 0)
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(3, "SOCIETE TEST");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::NOMSOCIETE, "SOCIETE TEST");
         SOCIETE.setText(societe::CODCCN, convention);
         SOCIETE.setText(societe::ChoixDepartIFC, choix);
         SOCIETE.setInteger(societe::AGEIFC, age1, societe::AGEIFC1);

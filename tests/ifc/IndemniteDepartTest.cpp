@@ -2,6 +2,7 @@
 
 #include "ifc/IndemniteDepart.h"
 #include "services/dossier/Cotisations.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -28,10 +29,10 @@ protected:
             ajoute("CHARSOC");
         }
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setInteger(28, 5, 1);
-        SOCIETE.setText(33, "0");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+        SOCIETE.setText(societe::TAXESAL, "0");
         SOCIETE.setText(societe::CODCCN, "01234");
         ajoute("SOCIETE");
         CodeSocieteCourante = kSociete;

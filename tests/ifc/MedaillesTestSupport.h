@@ -5,6 +5,7 @@
 #include "ifc/DonneesMedailles.h"
 #include "ifc/ValorisationMedailles.h"
 #include "services/dossier/Cotisations.h"
+#include "services/tables/Champs.h"
 
 #include <array>
 
@@ -57,11 +58,11 @@ protected:
     {
         tauxCategories();
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(3, "SOCIETE TEST");
-        SOCIETE.setInteger(28, 5, 1);
-        SOCIETE.setText(33, "0");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::NOMSOCIETE, "SOCIETE TEST");
+        SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+        SOCIETE.setText(societe::TAXESAL, "0");
         SOCIETE.setText(societe::CODCCN, "01234");
         SOCIETE.setText(societe::ChoixDepartIFC, choix);
         SOCIETE.setInteger(societe::AGEIFC, age1, societe::AGEIFC1);

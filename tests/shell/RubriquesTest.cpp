@@ -1,6 +1,7 @@
 #include "services/dossier/Rubriques.h"
 
 #include "DossierTest.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ protected:
     static void personne(const std::string& code, const std::string& situation)
     {
         CLISOC.clear();
-        CLISOC.setText(1, code);
-        CLISOC.setText(2, "01000001");
-        CLISOC.setText(57, situation);
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, "01000001");
+        CLISOC.setText(clisoc::SituationFamille, situation);
         ajoute("CLISOC");
     }
 };
@@ -47,10 +48,10 @@ TEST_F(Rubriques, ReadsTheRubricOrCreatesItAndKeepsThePersonBuffer)
     rubrique("01000001", "010000011", "85001", "001", 12.5f);
 
     CLISOC.clear();
-    CLISOC.setText(53, "en cours");
+    CLISOC.setText(clisoc::NOM, "en cours");
     LitRubriquesSurcomplementaires("UPD", "01000001", "010000011", "85001");
     EXPECT_FLOAT_EQ(static_cast<float>(RETSURCO.real(4)), 12.5f);
-    EXPECT_EQ(CLISOC.text(53), "en cours");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "en cours");
 
     struct Cas {
         std::string personne;
@@ -71,7 +72,7 @@ TEST_F(Rubriques, ReadsTheRubricOrCreatesItAndKeepsThePersonBuffer)
     EXPECT_EQ(RETSURCO.text(14), "05");
     EXPECT_EQ(RETSURCO.text(15), "01000001");
     EXPECT_EQ(RETSURCO.text(18), "E");
-    EXPECT_EQ(CLISOC.text(53), "en cours");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "en cours");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "services/dossier/SituationClient.h"
 
 #include "ShellTestSupport.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ TEST_F(SituationClientTest, PersonOfACompany)
     SOCIETE.setText(29, "12345", 2);
     HModifie("SOCIETE");
     ajoutePersonne("010000051", "01000001", "0", "DURAND", "Anne");
-    CLISOC.setText(57, "M");
-    CLISOC.setText(62, "19700315");
-    CLISOC.setReal(78, 52000);
-    CLISOC.setReal(79, 0.1f, 2);
+    CLISOC.setText(clisoc::SituationFamille, "M");
+    CLISOC.setText(clisoc::DateNaiss, "19700315");
+    CLISOC.setReal(clisoc::Salaire, 52000);
+    CLISOC.setReal(clisoc::TauxCharges, 0.1f, 2);
     HModifie("CLISOC");
     ajoutePersonne("010000061", "01000001", "1", "MARTIN", "Paul");
 
@@ -36,7 +37,7 @@ TEST_F(SituationClientTest, PersonOfACompany)
     EXPECT_EQ(s.salaries, 0);
     EXPECT_FLOAT_EQ(s.contributionRates[1], 0.1f);
     EXPECT_TRUE(AvecReversion);
-    EXPECT_EQ(CLISOC.text(53), "MARTIN"); // the caller's buffer is back
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "MARTIN"); // the caller's buffer is back
 
     ChargeSituationClient(s, "010000091", "01000001");
     EXPECT_EQ(s.personCode, "");

@@ -7,6 +7,7 @@
 #include "services/DonneesReference.h"
 #include "services/WinDev.h"
 #include "services/dossier/MessagesErreur.h"
+#include "services/tables/Champs.h"
 
 #include <map>
 
@@ -85,9 +86,9 @@ protected:
         DossierShellTest::SetUp();
         DateTravail = "20250601";
         CLISOC.clear();
-        CLISOC.setText(1, personne);
-        CLISOC.setText(2, societe);
-        CLISOC.setText(62, "19800101");
+        CLISOC.setText(clisoc::CODCLI, personne);
+        CLISOC.setText(clisoc::CODSOC, societe);
+        CLISOC.setText(clisoc::DateNaiss, "19800101");
         ajoute(CLISOC);
         periode("PROF1", "20100101", "20151231", "N");
         periode("PROF1", "20200101", "", "O");
@@ -122,8 +123,8 @@ protected:
     static void message(const std::string& code, const std::string& texte)
     {
         MESSAGES.clear();
-        MESSAGES.setText(1, code);
-        MESSAGES.setText(2, texte);
+        MESSAGES.setText(messages::CODRUBR, code);
+        MESSAGES.setText(messages::TEXTE, texte);
         ajoute(MESSAGES);
     }
 };

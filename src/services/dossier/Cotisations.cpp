@@ -20,11 +20,6 @@ bool TauxNonCadresSignales = false;
 
 namespace {
 
-// SOCIETE
-constexpr int kChampCSG_DE = 64; // PARAM field 25
-// PARAM
-constexpr int kChampMAL_ST = 2;
-constexpr int kChampTA_ST = 16;
 // CHARSOC
 constexpr int kChampSituation = 2;
 constexpr int kChampTauxSaisis = 6;
@@ -75,15 +70,15 @@ void Lecture_cotisations(bool SansEnregistrer)
         HLit("PARAM", 1);
         const std::string departement = Gauche(SOCIETE.text(societe::CODPTT), 2);
         if (departement == "57" || departement == "67" || departement == "68") {
-            PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieTotal, 1);
-            PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieSalarie, 3);
-            PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 1);
-            PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 2);
+            PARAM.setReal(param::MAL_ST, ConstantesPaie::AlsaceMoselleMaladieTotal, 1);
+            PARAM.setReal(param::MAL_ST, ConstantesPaie::AlsaceMoselleMaladieSalarie, 3);
+            PARAM.setReal(param::TA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 1);
+            PARAM.setReal(param::TA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 2);
         }
         copieChamps(PARAM, 1, SOCIETE, societe::PremierTaux, 26);
         SOCIETE.setText(societe::ETATFICHE, "E");
         if (!SansEnregistrer) {
-            if (SOCIETE.text(1) + SOCIETE.text(2) == CodeSocieteCourante) {
+            if (SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) == CodeSocieteCourante) {
                 HModifie("SOCIETE");
             } else {
                 ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Lecture_cotisations");
@@ -96,10 +91,10 @@ void Lecture_cotisations(bool SansEnregistrer)
     copieChamps(SOCIETE, societe::PremierTaux, PARAM, 1, 24);
     bool tousA680 = true;
     for (int i = 1; i <= 3; ++i)
-        tousA680 = tousA680 && Arrondi(SOCIETE.real(kChampCSG_DE, i) * 10000) == 680;
+        tousA680 = tousA680 && Arrondi(SOCIETE.real(societe::CSG_DE, i) * 10000) == 680;
     if (tousA680)
-        SOCIETE.setReal(kChampCSG_DE, 0, 2);
-    copieChamps(SOCIETE, kChampCSG_DE, PARAM, 25, 2);
+        SOCIETE.setReal(societe::CSG_DE, 0, 2);
+    copieChamps(SOCIETE, societe::CSG_DE, PARAM, param::CSG_DE, 2);
 }
 
 bool VerifieTauxCotisations()

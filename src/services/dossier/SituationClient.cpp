@@ -3,6 +3,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/KeptRecord_p.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -22,7 +23,7 @@ std::string codeCaisse(const std::string& texte)
 void personneDeSociete(RecSituationClient& s, std::string personne, const std::string& societe)
 {
     if (personne.empty())
-        personne = CLISOC.text(1);
+        personne = CLISOC.text(clisoc::CODCLI);
     const std::string cle = CompleteChaine(personne, 9) + CompleteChaine(societe, 8);
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     if (HEnDehors() || CLISOC.keyText(1) != cle) {
@@ -31,37 +32,37 @@ void personneDeSociete(RecSituationClient& s, std::string personne, const std::s
     }
     HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(societe, 8));
 
-    s.personCode = CLISOC.text(1);
-    s.companyCode = CLISOC.text(2);
+    s.personCode = CLISOC.text(clisoc::CODCLI);
+    s.companyCode = CLISOC.text(clisoc::CODSOC);
     s.kind = "PE";
-    s.familySituation = CLISOC.text(57);
-    s.dependentChildren = CLISOC.integer(69);
-    s.birthDate = CLISOC.text(62);
-    s.spouseBirthDate = CLISOC.text(66);
-    s.sex = CLISOC.text(56);
-    s.spouseSex = CLISOC.text(67);
-    s.retirementAge = CLISOC.integer(25);
-    s.children = CLISOC.integer(68);
+    s.familySituation = CLISOC.text(clisoc::SituationFamille);
+    s.dependentChildren = CLISOC.integer(clisoc::EnfantsACharge);
+    s.birthDate = CLISOC.text(clisoc::DateNaiss);
+    s.spouseBirthDate = CLISOC.text(clisoc::ConjointNaissance);
+    s.sex = CLISOC.text(clisoc::Sexe);
+    s.spouseSex = CLISOC.text(clisoc::ConjointSexe);
+    s.retirementAge = CLISOC.integer(clisoc::AgeRetraitePrevu);
+    s.children = CLISOC.integer(clisoc::Enfants);
     s.code5 = "     ";
     s.spouseCode5 = "     ";
-    s.marriageDate = CLISOC.text(70);
-    s.marriageYears = CLISOC.integer(17);
-    s.spouseMarriageYears = CLISOC.integer(17);
+    s.marriageDate = CLISOC.text(clisoc::DateMariage);
+    s.marriageYears = CLISOC.integer(clisoc::AnneesMariage);
+    s.spouseMarriageYears = CLISOC.integer(clisoc::AnneesMariage);
     for (int i = 0; i < 4; ++i)
-        s.contributionRates[static_cast<size_t>(i)] = static_cast<float>(CLISOC.real(79, i + 1));
+        s.contributionRates[static_cast<size_t>(i)] = static_cast<float>(CLISOC.real(clisoc::TauxCharges, i + 1));
     s.firstFund = codeCaisse(SOCIETE.text(29, 1));
     s.secondFund = codeCaisse(SOCIETE.text(29, 2));
-    s.name = s.name2 = CLISOC.text(53);
-    s.spouseName = s.spouseName2 = CLISOC.text(63);
-    s.firstName = CLISOC.text(54);
-    s.spouseFirstName = CLISOC.text(64);
+    s.name = s.name2 = CLISOC.text(clisoc::NOM);
+    s.spouseName = s.spouseName2 = CLISOC.text(clisoc::ConjointNom);
+    s.firstName = CLISOC.text(clisoc::PRENOM);
+    s.spouseFirstName = CLISOC.text(clisoc::ConjointPrenom);
     s.referenceDate = DateDuJour(0);
     s.rank = Milieu(s.personCode, 9, 1);
     s.codePrefix = Gauche(s.personCode, 2);
     s.flag = "N";
     s.spouseFlag = "N";
-    const float salaire = static_cast<float>(CLISOC.real(78));
-    if (CLISOC.text(6) == "0")
+    const float salaire = static_cast<float>(CLISOC.real(clisoc::Salaire));
+    if (CLISOC.text(clisoc::CATEGORIE) == "0")
         s.income40017 = salaire;
     else
         s.salaries = salaire;

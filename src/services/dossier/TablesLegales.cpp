@@ -4,6 +4,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/KeptRecord_p.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -141,7 +142,7 @@ double TauxImpotSociete(const std::string& societe)
         KeptRecord garde(SOCIETE, "CODSOC");
         HLitRecherche("SOCIETE", "CODSOC", societe);
         if (!HEnDehors() && SOCIETE.keyText(1) == societe)
-            taux = SOCIETE.real(68);
+            taux = SOCIETE.real(societe::TAUXIS);
     }
     const int32_t pourcent = Arrondi(taux * 100.0);
     if (pourcent == 0 || pourcent > 100)
