@@ -55,7 +55,7 @@ bool libelleAnnexe(const std::string& code, std::string& libelle)
     HLitRecherche("ANNEXE", "codrubr", c);
     if (HEnDehors() || sansBlancsFinaux(ANNEXE.keyText(1)) != c)
         return false;
-    libelle = sansBlancsFinaux(ANNEXE.text(3));
+    libelle = sansBlancsFinaux(ANNEXE.text(annexe::LIBELLE));
     return true;
 }
 
@@ -179,7 +179,7 @@ std::string SalaireHorsArticle82(const std::string& personne)
             CLISOC.clear();
     }
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, "82001");
-    const float salaire = static_cast<float>(CLISOC.real(clisoc::Salaire)) - static_cast<float>(RETSURCO.real(4));
+    const float salaire = static_cast<float>(CLISOC.real(clisoc::Salaire)) - static_cast<float>(RETSURCO.real(retsurco::MONTANT));
     return ReelEnChaine(-8, 0, salaire);
 }
 

@@ -69,12 +69,12 @@ void societesServeur(ListeSociete& liste, const std::string& filtre)
     BasculeServeur(true);
     const std::string conseiller = sansBlancsFinaux(NumeroUtilisateur);
     const std::string poste = SupprimeEspaces(IdentPoste);
-    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && sansBlancsFinaux(DOSENT.text(1)) == conseiller;
+    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && sansBlancsFinaux(DOSENT.text(dosent::NUMCOMMER)) == conseiller;
          HLitSuivant("DOSENT", "CODSOC")) {
-        if (!commencePar(DOSENT.text(3), filtre))
+        if (!commencePar(DOSENT.text(dosent::NOMSOCIETE), filtre))
             continue;
-        const std::string tenant = SupprimeEspaces(DOSENT.text(7));
-        ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(3), DOSENT.text(4), "Réseau", !tenant.empty() && tenant != poste ? "B" : "N"});
+        const std::string tenant = SupprimeEspaces(DOSENT.text(dosent::POSTE));
+        ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(dosent::NOMSOCIETE), DOSENT.text(dosent::SIRET), "Réseau", !tenant.empty() && tenant != poste ? "B" : "N"});
     }
     BasculeServeur(false);
 }

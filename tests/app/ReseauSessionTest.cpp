@@ -182,7 +182,7 @@ TEST_F(SessionReseau, ACompanyPutOnTheServerByOneStationIsTakenByAnother)
     const auto posteServeur = [&] {
         ouvre(serveur);
         HLitRecherche("DOSENT", "CODSOC", "03000042");
-        const std::string poste = !HEnDehors() && DOSENT.keyText(1) == "03000042" ? DOSENT.text(7) : "?";
+        const std::string poste = !HEnDehors() && DOSENT.keyText(1) == "03000042" ? DOSENT.text(dosent::POSTE) : "?";
         rend();
         return poste;
     };

@@ -25,8 +25,8 @@ protected:
         CodeLogiciel = "IFC";
         AnneeParametres = "2025";
         PLAFSECU.clear();
-        PLAFSECU.setText(1, "2025");
-        PLAFSECU.setReal(2, 47100);
+        PLAFSECU.setText(plafsecu::ANNEE, "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
         ajoute("PLAFSECU");
 
         convention("CCN", "01486", "BUREAUX D'ETUDES TECHNIQUES");
@@ -192,7 +192,7 @@ TEST_F(ConventionsIFCTest, LoadingAnAgreement)
                                      "01486 11 10-99 2-99 cat 0-99 1 0 0 999",
                                      "01486 12 60-99 5-99 cat 0-99 1 0.2 5 12",
                                  }));
-    EXPECT_EQ(PLAFSECU.text(1), "2025");
+    EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2025");
     surFichiersStandards();
 
     // A second load of the same code reads nothing.

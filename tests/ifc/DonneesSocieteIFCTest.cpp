@@ -46,7 +46,7 @@ protected:
         ANNEXE.clear();
         ANNEXE.setText(1, code.substr(0, 2));
         ANNEXE.setText(2, code.substr(2));
-        ANNEXE.setText(3, libelle);
+        ANNEXE.setText(annexe::LIBELLE, libelle);
         ajoute("ANNEXE");
     }
     // Headcounts of the row "Total effectif salarié", bands 2 to 7.

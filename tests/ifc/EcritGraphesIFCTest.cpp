@@ -37,9 +37,9 @@ protected:
         ajoutePlafond("2025", 47100);
         for (const char* categorie : {"1", "2", "3"}) {
             CHARSOC.clear();
-            CHARSOC.setText(1, kSociete);
-            CHARSOC.setText(2, "E");
-            CHARSOC.setText(3, categorie);
+            CHARSOC.setText(charsoc::CODSOC, kSociete);
+            CHARSOC.setText(charsoc::Situation, "E");
+            CHARSOC.setText(charsoc::CATEGORIE, categorie);
             ajoute("CHARSOC");
         }
         const char* bin = std::getenv("IFCSOCIAL_BIN");

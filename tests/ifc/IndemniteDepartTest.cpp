@@ -26,9 +26,9 @@ protected:
         ajoutePlafond("2025", 47100);
         for (const char* categorie : {"1", "2", "3"}) {
             CHARSOC.clear();
-            CHARSOC.setText(1, kSociete);
-            CHARSOC.setText(2, "E");
-            CHARSOC.setText(3, categorie);
+            CHARSOC.setText(charsoc::CODSOC, kSociete);
+            CHARSOC.setText(charsoc::Situation, "E");
+            CHARSOC.setText(charsoc::CATEGORIE, categorie);
             ajoute("CHARSOC");
         }
         SOCIETE.clear();
@@ -223,7 +223,7 @@ TEST_F(IndemniteDepartTest, RunCachesCloseOnEveryWayOut)
     }
     HLitRecherche("PLAFSECU", "ANNEE", "2025");
     ASSERT_FALSE(HEnDehors());
-    PLAFSECU.setReal(2, 48000, 1);
+    PLAFSECU.setReal(plafsecu::PLAFOND, 48000, 1);
     HModifie("PLAFSECU");
     // The ceiling is read again, not taken from the interrupted run.
     EXPECT_EQ(PlafondAnnuelSecu(), 48000);

@@ -43,11 +43,11 @@ protected:
     {
         for (int c = 1; c <= 3; ++c) {
             CHARSOC.clear();
-            CHARSOC.setText(1, kSociete);
-            CHARSOC.setText(2, "E");
-            CHARSOC.setText(3, std::to_string(c));
-            CHARSOC.setReal(4, accident[static_cast<size_t>(c - 1)], 1);
-            CHARSOC.setReal(4, accident[static_cast<size_t>(c - 1)], 2);
+            CHARSOC.setText(charsoc::CODSOC, kSociete);
+            CHARSOC.setText(charsoc::Situation, "E");
+            CHARSOC.setText(charsoc::CATEGORIE, std::to_string(c));
+            CHARSOC.setReal(charsoc::ACT_ST, accident[static_cast<size_t>(c - 1)], 1);
+            CHARSOC.setReal(charsoc::ACT_ST, accident[static_cast<size_t>(c - 1)], 2);
             ajoute("CHARSOC");
         }
     }

@@ -173,7 +173,7 @@ TEST(DonneesReference, AgreementsInForceCarryTheirIdccAndTheLegalMinimumFlag)
         EXPECT_EQ(l.texte(1).substr(1), l.texte(3));
         EXPECT_LE(NbCaracteres(l.texte(2)), 60u) << l.texte(1);
         EXPECT_FALSE(l.texte(2).empty()) << l.texte(1);
-        EXPECT_EQ(l.texte(kChampDrapeauConventionNonTraitee, 0, kOctetDrapeauConventionNonTraitee), "O") << l.texte(1);
+        EXPECT_EQ(l.texte(ccn::OptionsConvention, 0, kOctetDrapeauConventionNonTraitee), "O") << l.texte(1);
     }
     // 00507 is no longer in force (replaced by 01486).
     EXPECT_TRUE(std::none_of(conventions.begin(), conventions.end(),
@@ -552,15 +552,15 @@ TEST_F(DonneesReferenceTables, FirstStartFillsTheTablesTheProgramReads)
 
     HLitRecherche("PLAFSECU", "ANNEE", "2025");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(PLAFSECU.text(1), "2025");
-    EXPECT_EQ(PLAFSECU.real(2), 47100);
-    EXPECT_EQ(PLAFSECU.real(3), 0);
+    EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2025");
+    EXPECT_EQ(PLAFSECU.real(plafsecu::PLAFOND), 47100);
+    EXPECT_EQ(PLAFSECU.real(plafsecu::PlafondM1), 0);
     // A year after the last one: the search finds nothing, the last row answers.
     HLitRecherche("PLAFSECU", "ANNEE", "2031");
-    EXPECT_TRUE(HEnDehors() || PLAFSECU.text(1) != "2031");
+    EXPECT_TRUE(HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != "2031");
     HLitDernier("PLAFSECU", "ANNEE");
-    EXPECT_EQ(PLAFSECU.text(1), "2026");
-    EXPECT_EQ(PLAFSECU.real(2), 48060);
+    EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2026");
+    EXPECT_EQ(PLAFSECU.real(plafsecu::PLAFOND), 48060);
 
     HLitRecherche("CCN", "IDCC", "1486");
     ASSERT_FALSE(HEnDehors());
@@ -587,10 +587,10 @@ TEST_F(DonneesReferenceTables, FirstStartFillsTheTablesTheProgramReads)
 
     HLitRecherche("ANNEXE", "CODRUBR", "01008");
     EXPECT_EQ(ANNEXE.keyText(1), "01008");
-    EXPECT_EQ(ANNEXE.text(3), "SAS");
+    EXPECT_EQ(ANNEXE.text(annexe::LIBELLE), "SAS");
     for (const char* caisse : {"00099", "01000"}) {
         HLitRecherche("CAISSRET", "CODRUBR", caisse);
-        EXPECT_EQ(CAISSRET.text(1), caisse);
+        EXPECT_EQ(CAISSRET.text(caissret::CODRUBR), caisse);
     }
     std::vector<double> taux;
     for (HLitRecherche("BARIMPOT", "CODBARIMP", "2025"); !HEnDehors() && BARIMPOT.text(barimpot::CodeBareme) == "2025";

@@ -36,8 +36,8 @@ protected:
     static void lien(const std::string& activite, const std::string& code)
     {
         NAF.clear();
-        NAF.setText(1, activite);
-        NAF.setText(2, code);
+        NAF.setText(naf::APE, activite);
+        NAF.setText(naf::CODCCN, code);
         ajoute("NAF");
     }
 

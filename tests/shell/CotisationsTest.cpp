@@ -143,17 +143,17 @@ protected:
     static void taux(const std::string& cle, float saisis, int16_t codeRente, uint8_t converti = 0)
     {
         CHARSOC.clear();
-        CHARSOC.setText(1, cle.substr(0, 8));
-        CHARSOC.setText(2, cle.substr(8, 1));
-        CHARSOC.setText(3, cle.substr(9, 1));
-        CHARSOC.setReal(6, saisis, 4);
-        CHARSOC.setInteger(35, codeRente);
-        CHARSOC.fieldBytes(44)[0] = converti;
+        CHARSOC.setText(charsoc::CODSOC, cle.substr(0, 8));
+        CHARSOC.setText(charsoc::Situation, cle.substr(8, 1));
+        CHARSOC.setText(charsoc::CATEGORIE, cle.substr(9, 1));
+        CHARSOC.setReal(charsoc::ARR_TA, saisis, 4);
+        CHARSOC.setInteger(charsoc::CodeTauxRente, codeRente);
+        CHARSOC.fieldBytes(charsoc::CodeTauxConverti)[0] = converti;
         for (int champ = 10; champ <= 25; ++champ)
             if (champ != 21)
                 for (int k = 1; k <= 3; ++k)
                     CHARSOC.setReal(champ, 0.01 * k, k);
-        CHARSOC.setReal(23, 0.0004, 2); // rounds to 0 per thousand
+        CHARSOC.setReal(charsoc::ART83_TA, 0.0004, 2); // rounds to 0 per thousand
         ajoute("CHARSOC");
     }
 };

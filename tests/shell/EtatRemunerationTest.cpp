@@ -162,11 +162,11 @@ TEST_F(EtatRemunerationTest, ContributionBaseAddsRubricsAndDividendsAboveTheLimi
             CodeSocieteCourante = societe;
             for (const auto& [rubrique, montant] : {std::pair{"84001", 1000.0}, {"85001", 200.0}, {"84002", 500.0}}) {
                 RETSURCO.clear();
-                RETSURCO.setText(1, kDirigeant);
-                RETSURCO.setText(2, rubrique);
-                RETSURCO.setText(3, "001");
-                RETSURCO.setReal(4, montant);
-                RETSURCO.setText(15, societe);
+                RETSURCO.setText(retsurco::CODCLI, kDirigeant);
+                RETSURCO.setText(retsurco::RUBRIQUE, rubrique);
+                RETSURCO.setText(retsurco::SEQUENCE, "001");
+                RETSURCO.setReal(retsurco::MONTANT, montant);
+                RETSURCO.setText(retsurco::CODSOC, societe);
                 ajoute(RETSURCO);
             }
         }

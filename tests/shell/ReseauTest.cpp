@@ -100,8 +100,8 @@ protected:
         BasculeServeur(true);
         HLitRecherche("DOSENT", "CODSOC", code);
         ASSERT_FALSE(HEnDehors());
-        DOSENT.setText(7, poste);
-        DOSENT.setInteger(11, archive);
+        DOSENT.setText(dosent::POSTE, poste);
+        DOSENT.setInteger(dosent::ARCHIVE, archive);
         HModifie("DOSENT");
         BasculeServeur(false);
     }
@@ -248,10 +248,10 @@ TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 0);
     EXPECT_EQ(lignes("SALCLI", "CODCLISOCSAL", 10, code), 0);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(3), "DUPONT SA");
-    EXPECT_EQ(DOSENT.text(4), "12345678900011");
-    EXPECT_EQ(DOSENT.text(5), "N");
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::NOMSOCIETE), "DUPONT SA");
+    EXPECT_EQ(DOSENT.text(dosent::SIRET), "12345678900011");
+    EXPECT_EQ(DOSENT.text(dosent::ETATDOS), "N");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
 
     EXPECT_EQ(ImporteDossierServeur(code), 0);
     EXPECT_FALSE(LectureSeule);
@@ -261,7 +261,7 @@ TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
     EXPECT_EQ(lignes("CLISOC", "CODSOC", 3, "MARTIN"), 1);
     EXPECT_EQ(lignes("SALCLI", "CODCLISOCSAL", 10, code), 1);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "POSTEA");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "POSTEA");
     EXPECT_FALSE(FichierExiste(RepertoireTravail + "*.CXT"));
 
     // Back again: still one index row, free.
@@ -271,7 +271,7 @@ TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
     EXPECT_EQ(nombre("DOSENT", "CODSOC"), 1);
     BasculeServeur(false);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
     EXPECT_FALSE(journalContient(gateway.log(), "Erreur"));
 }
 
@@ -303,7 +303,7 @@ TEST_F(Reseau, ACompanyHeldElsewhereIsOnlyTakenReadOnly)
     HLitRecherche("SOCIETE", "CODSOC", code);
     EXPECT_EQ(SOCIETE.text(societe::LECTSEULE), "O");
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "POSTEB");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "POSTEB");
 
     // A read-only copy is never put back.
     std::string boite;
@@ -323,7 +323,7 @@ TEST_F(Reseau, ACompanyHeldElsewhereIsOnlyTakenReadOnly)
                                 "cette version est obsolète, vous devez la supprimer"));
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN SARL"), 1);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "POSTEB");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "POSTEB");
 }
 
 TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
@@ -337,14 +337,14 @@ TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
     fs::remove(serveur / "01" / "01000003.CXT");
     EXPECT_EQ(ImporteDossierServeur(code), 3);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
 
     // An archive that cannot be read: 4, nothing imported.
     std::ofstream(serveur / "01" / "01000003.CXT") << "IFCSOCIAL-SERVEUR\n01000003\n";
     EXPECT_EQ(ImporteDossierServeur(code), 4);
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DURAND"), 0);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
 
     // The copy to the work folder fails: 99, the company stays free.
     ASSERT_EQ(ExporteDossierServeur(societe("01", "000007", "DUBOIS", "777")), 0);
@@ -354,7 +354,7 @@ TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
     EXPECT_EQ(ImporteDossierServeur("01000007"), 99);
     RepertoireTravail = travail;
     ASSERT_TRUE(litIndex("01000007"));
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUBOIS"), 0);
 
     // A company missing locally is not put back, and the user is told.
@@ -475,6 +475,6 @@ TEST_F(Reseau, TwoStationsTakingTheSameCompany)
     EXPECT_EQ(rapports[0], "0-E");
     EXPECT_EQ(rapports[1], "0QL");
     ASSERT_TRUE(litIndex(code));
-    const std::string poste = DOSENT.text(7);
+    const std::string poste = DOSENT.text(dosent::POSTE);
     EXPECT_TRUE(poste == "POSTE0" || poste == "POSTE1") << poste;
 }

@@ -195,9 +195,9 @@ TEST_F(PersonnesTest, DeletingAPersonLeavesNoRowOfItAnywhere)
     for (const Revenu& v : {Revenu{parti, kSociete, "82001"}, Revenu{parti, kSociete, "83002"},
                             Revenu{parti, autreSociete, "84003"}, Revenu{reste, kSociete, "82001"}}) {
         REVENUS.clear();
-        REVENUS.setText(1, v.personne);
-        REVENUS.setText(2, v.rubrique);
-        REVENUS.setText(14, v.societe);
+        REVENUS.setText(revenus::CODCLI, v.personne);
+        REVENUS.setText(revenus::CODE, v.rubrique);
+        REVENUS.setText(revenus::CODSOC, v.societe);
         ajoute(REVENUS);
     }
 
@@ -219,7 +219,7 @@ TEST_F(PersonnesTest, DeletingAPersonLeavesNoRowOfItAnywhere)
     EXPECT_EQ(lignesDe("CLISOC", "CODSOC", 1, reste), 1);
     EXPECT_EQ(lignesDe("REVENUS", "CODCLEF", 1, parti), 1);
     HLitRecherche("REVENUS", "CODCLEF", parti);
-    EXPECT_EQ(REVENUS.text(14), autreSociete);
+    EXPECT_EQ(REVENUS.text(revenus::CODSOC), autreSociete);
     EXPECT_EQ(lignesDe("REVENUS", "CODCLEF", 1, reste), 1);
     EXPECT_EQ(effectif(kCadres, 1), 1);
     EXPECT_EQ(effectif(kCadres, 4), 1);
@@ -376,12 +376,12 @@ TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CHARSOC.clear();
-        CHARSOC.setText(1, kSociete);
-        CHARSOC.setText(2, "E");
-        CHARSOC.setText(3, c.categorie);
-        CHARSOC.setReal(6, 0.1, 1);
-        CHARSOC.setReal(6, 0.2, 2);
-        CHARSOC.setReal(6, 0.3, 3);
+        CHARSOC.setText(charsoc::CODSOC, kSociete);
+        CHARSOC.setText(charsoc::Situation, "E");
+        CHARSOC.setText(charsoc::CATEGORIE, c.categorie);
+        CHARSOC.setReal(charsoc::ARR_TA, 0.1, 1);
+        CHARSOC.setReal(charsoc::ARR_TA, 0.2, 2);
+        CHARSOC.setReal(charsoc::ARR_TA, 0.3, 3);
         ajoute(CHARSOC);
         SOCIETE.setText(societe::StatutArticle36, c.statut36);
         CategorieCourante = c.categorie;

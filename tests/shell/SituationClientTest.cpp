@@ -10,8 +10,8 @@ using SituationClientTest = DossierShellTest;
 TEST_F(SituationClientTest, PersonOfACompany)
 {
     ajouteSociete("01000001");
-    SOCIETE.setText(29, "099  ", 1);
-    SOCIETE.setText(29, "12345", 2);
+    SOCIETE.setText(societe::CAISSES, "099  ", 1);
+    SOCIETE.setText(societe::CAISSES, "12345", 2);
     HModifie("SOCIETE");
     ajoutePersonne("010000051", "01000001", "0", "DURAND", "Anne");
     CLISOC.setText(clisoc::SituationFamille, "M");
@@ -49,23 +49,23 @@ TEST_F(SituationClientTest, PrivateClientWithSpouseAndIncomes)
 {
     auto client = [&](const std::string& code, const std::string& nom, const std::string& situation) {
         CLIENT.clear();
-        CLIENT.setText(1, code.substr(0, 2));
-        CLIENT.setText(2, code.substr(2, 6));
-        CLIENT.setText(3, code.substr(8, 1));
-        CLIENT.setText(67, nom);
-        CLIENT.setText(13, situation);
-        CLIENT.setText(15, nom == "LUI" ? "19600101" : "19620202");
+        CLIENT.setText(client::NUMCOMMER, code.substr(0, 2));
+        CLIENT.setText(client::NUMCLI, code.substr(2, 6));
+        CLIENT.setText(client::TYPECLI, code.substr(8, 1));
+        CLIENT.setText(client::NOM, nom);
+        CLIENT.setText(client::SituationFamille, situation);
+        CLIENT.setText(client::DateNaiss, nom == "LUI" ? "19600101" : "19620202");
         ajoute(CLIENT);
     };
     client("010000071", "LUI", "M");
     client("010000072", "ELLE", "M");
     auto revenu = [&](const std::string& code, float montant, float second) {
         REVENUS.clear();
-        REVENUS.setText(1, "010000071");
-        REVENUS.setText(2, code);
-        REVENUS.setText(3, code == "40001" ? "001" : "002");
-        REVENUS.setReal(4, montant);
-        REVENUS.setReal(6, second);
+        REVENUS.setText(revenus::CODCLI, "010000071");
+        REVENUS.setText(revenus::CODE, code);
+        REVENUS.setText(revenus::SEQUENCE, code == "40001" ? "001" : "002");
+        REVENUS.setReal(revenus::MONTANT, montant);
+        REVENUS.setReal(revenus::MontantComplement, second);
         ajoute(REVENUS);
     };
     revenu("40001", 30000, 1000);

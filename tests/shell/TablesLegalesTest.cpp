@@ -119,10 +119,10 @@ protected:
     static void ajoutePlafond(const std::string& annee, float annuel, float deuxieme, float troisieme)
     {
         PLAFSECU.clear();
-        PLAFSECU.setText(1, annee);
-        PLAFSECU.setReal(2, annuel);
-        PLAFSECU.setReal(3, deuxieme);
-        PLAFSECU.setReal(4, troisieme);
+        PLAFSECU.setText(plafsecu::ANNEE, annee);
+        PLAFSECU.setReal(plafsecu::PLAFOND, annuel);
+        PLAFSECU.setReal(plafsecu::PlafondM1, deuxieme);
+        PLAFSECU.setReal(plafsecu::PlafondM2, troisieme);
         ajoute(PLAFSECU);
     }
 };

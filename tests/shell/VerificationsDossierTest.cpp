@@ -111,12 +111,12 @@ protected:
                  const std::string& enCours)
     {
         PERIOCLI.clear();
-        PERIOCLI.setText(1, personne);
-        PERIOCLI.setText(10, societe);
-        PERIOCLI.setText(2, profession);
-        PERIOCLI.setText(3, debut);
-        PERIOCLI.setText(4, fin);
-        PERIOCLI.setText(5, enCours);
+        PERIOCLI.setText(periocli::CODCLI, personne);
+        PERIOCLI.setText(periocli::CODSOC, societe);
+        PERIOCLI.setText(periocli::PROFESSION, profession);
+        PERIOCLI.setText(periocli::DEBUT, debut);
+        PERIOCLI.setText(periocli::FIN, fin);
+        PERIOCLI.setText(periocli::ENCOURS, enCours);
         ajoute(PERIOCLI);
     }
 
@@ -160,7 +160,7 @@ TEST_F(PeriodeTest, FaultsAreListedAndTheCursorGoesToTheFirstFaultyDate)
         gateway.runtime().log.clear();
         fenetre = {{"DATEDEB", c.debut}, {"YES_NO", c.enCours}, {"DATEFIN", c.fin}};
         PERIOCLI.clear();
-        PERIOCLI.setText(1, "GARDE");
+        PERIOCLI.setText(periocli::CODCLI, "GARDE");
         const std::vector<uint8_t> avant = PERIOCLI.save();
         EXPECT_EQ(VerifiePeriode(cle, c.mode), c.shown.empty());
         EXPECT_EQ(commandes({"TABLE,AJOUTE", "ECRAN,PREMIER"}), c.shown);

@@ -20,12 +20,6 @@ bool TauxNonCadresSignales = false;
 
 namespace {
 
-// CHARSOC
-constexpr int kChampSituation = 2;
-constexpr int kChampTauxSaisis = 6;
-constexpr int kChampCodeTauxRente = 35;
-constexpr int kChampCodeConverti = 44;
-
 // Copies `nombre` fields byte for byte, field by field.
 void copieChamps(const RecordBuffer& source, int premierSource, RecordBuffer& cible, int premierCible, int nombre)
 {
@@ -39,10 +33,10 @@ void copieChamps(const RecordBuffer& source, int premierSource, RecordBuffer& ci
 // The rate code of a CHARSOC row converted once, and marked converted.
 void convertitCodeTaux(RecordBuffer& ligne)
 {
-    const bool dejaConverti = ligne.fieldBytes(kChampCodeConverti)[0] != 0;
-    ligne.setInteger(kChampCodeTauxRente,
-                     static_cast<int16_t>(ConvertitCodeTaux(ligne.integer(kChampCodeTauxRente), dejaConverti)));
-    ligne.fieldBytes(kChampCodeConverti)[0] = 1;
+    const bool dejaConverti = ligne.fieldBytes(charsoc::CodeTauxConverti)[0] != 0;
+    ligne.setInteger(charsoc::CodeTauxRente,
+                     static_cast<int16_t>(ConvertitCodeTaux(ligne.integer(charsoc::CodeTauxRente), dejaConverti)));
+    ligne.fieldBytes(charsoc::CodeTauxConverti)[0] = 1;
 }
 
 std::string cleCharSoc(char situation)
@@ -114,7 +108,7 @@ bool VerifieTauxCotisations()
     }
     CharSocCourant.restore(CHARSOC.save());
 
-    if (!trouvee || CHARSOC.real(kChampTauxSaisis, 4) == 0) {
+    if (!trouvee || CHARSOC.real(charsoc::ARR_TA, charsoc::TauxSalarie) == 0) {
         struct Categorie {
             const char* code;
             int effectif;
@@ -149,14 +143,14 @@ bool VerifieTauxCotisations()
         CharSocSimule.restore(CHARSOC.save());
     } else {
         CharSocSimule.restore(CharSocCourant.save());
-        CharSocSimule.setText(kChampSituation, "S");
+        CharSocSimule.setText(charsoc::Situation, "S");
         for (int champ = 10; champ <= 25; ++champ) {
             if (champ == 21)
                 continue;
             for (int i = 1; i <= 3; ++i)
                 CharSocSimule.setReal(champ, 0, i);
         }
-        CharSocSimule.setInteger(kChampCodeTauxRente, 0);
+        CharSocSimule.setInteger(charsoc::CodeTauxRente, 0);
     }
     return true;
 }

@@ -102,9 +102,9 @@ int32_t TrimestresValides(int32_t annee, const std::string& dateDepart, float re
 {
     const std::string texteAnnee = EntierEnChaine(annee, 4);
     HLitRecherche("PLAFSECU", "ANNEE", texteAnnee);
-    if (HEnDehors() || PLAFSECU.text(1) != texteAnnee)
+    if (HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != texteAnnee)
         HLitDernier("PLAFSECU", "ANNEE");
-    const double plafond = HEnDehors() ? 0.0 : PLAFSECU.real(2);
+    const double plafond = HEnDehors() ? 0.0 : PLAFSECU.real(plafsecu::PLAFOND);
 
     int32_t trimestres = 4;
     if (revenu < plafond) {

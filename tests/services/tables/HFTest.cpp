@@ -233,17 +233,17 @@ TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
     MemoLecturesHF memo;
     const auto nom = [](const std::string& personne) {
         HLitRecherche("CLISOC", "CODCLISOC", personne);
-        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(53);
+        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(clisoc::NOM);
     };
     EXPECT_EQ(nom("P1"), "MARTIN");
     EXPECT_EQ(nom("P1"), "MARTIN");
     const int32_t numero = HNumEnr();
     // A walk goes on from the row remembered.
     HLitSuivant("CLISOC", "CODCLISOC");
-    EXPECT_EQ(CLISOC.text(53), "DURAND");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DURAND");
     EXPECT_EQ(nom("P1"), "MARTIN");
     EXPECT_EQ(HNumEnr(), numero);
-    CLISOC.setText(53, "MARTIN-DUBOIS");
+    CLISOC.setText(clisoc::NOM, "MARTIN-DUBOIS");
     HModifie("CLISOC");
     EXPECT_EQ(nom("P1"), "MARTIN-DUBOIS");
     EXPECT_EQ(nom("P3"), "(aucun)");
@@ -252,7 +252,7 @@ TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
     {
         TransactionHF unite;
         nom("P2");
-        CLISOC.setText(53, "DURAND-LEROY");
+        CLISOC.setText(clisoc::NOM, "DURAND-LEROY");
         HModifie("CLISOC");
         EXPECT_EQ(nom("P2"), "DURAND-LEROY");
         unite.annule();

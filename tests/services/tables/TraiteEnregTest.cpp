@@ -37,16 +37,16 @@ TEST(TraiteEnreg, BuildsKeyTextsFromFieldsCutOrBlankFilled)
 
     BufferGuard charsoc{CHARSOC};
     CHARSOC.clear();
-    CHARSOC.setText(1, "SOC1");
-    CHARSOC.setText(2, "A");
-    CHARSOC.setText(3, "B");
+    CHARSOC.setText(charsoc::CODSOC, "SOC1");
+    CHARSOC.setText(charsoc::Situation, "A");
+    CHARSOC.setText(charsoc::CATEGORIE, "B");
     TraiteEnreg("charsoc", "HMODIFIE", false);
     EXPECT_EQ(CHARSOC.keyText(1), "SOC1AB");
 
     BufferGuard dosent{DOSENT};
     DOSENT.clear();
-    DOSENT.setText(1, "01");
-    DOSENT.setText(3, "SOCIETE DES TRANSPORTS REUNIS");
+    DOSENT.setText(dosent::NUMCOMMER, "01");
+    DOSENT.setText(dosent::NOMSOCIETE, "SOCIETE DES TRANSPORTS REUNIS");
     TraiteEnreg("DOSENT", "HAJOUTE", false);
     EXPECT_EQ(DOSENT.keyText(2), "01SOCIETE DES TRANSPOR");
 
