@@ -14,6 +14,7 @@
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
+#include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -25,9 +26,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kChampCodeInterfa = 1;
-constexpr int kChampMotInterfa = 2;
 
 // The five parts of a preparation argument; the prefix cut to 14 characters.
 struct Argument {
@@ -127,7 +125,7 @@ void PrepareIFCIndemnites(const std::string& argument)
 {
     Argument a = decoupe(argument);
     const std::string& prefixe = a.prefixe;
-    EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(3), 2));
+    EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
     regleDrapeaux(a);
 
     int k = 0;
@@ -205,12 +203,12 @@ std::string codeInterfaSociete()
 // The row in the buffer is one of keyword `mot` ("IFC1", "IFC2").
 bool ligneDe(const std::string& mot)
 {
-    return !HEnDehors() && Gauche(INTERFA.text(kChampMotInterfa), 4) == mot;
+    return !HEnDehors() && Gauche(INTERFA.text(interfa::MOTCLEF), 4) == mot;
 }
 
 bool deLaSociete()
 {
-    return INTERFA.text(kChampCodeInterfa) == codeInterfaSociete();
+    return INTERFA.text(interfa::CODE) == codeInterfaSociete();
 }
 
 // The first row of `mot` of the open company, by key "codmot"; rows of
@@ -433,7 +431,7 @@ void PrepareIFCPassif(const std::string& argument)
     const std::string codeSociete = CompleteChaine(CodeSocieteCourante, 8);
     HLitRecherche("SOCIETE", "CODSOC", codeSociete);
     if (!HEnDehors() && SOCIETE.keyText(1) == codeSociete) {
-        nomSociete = SOCIETE.text(3);
+        nomSociete = SOCIETE.text(societe::NOMSOCIETE);
         EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(nomSociete, 2));
     }
 

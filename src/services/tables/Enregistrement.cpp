@@ -2,6 +2,7 @@
 
 #include "platform/text/Encodage.h"
 #include "services/tables/CatalogueTables.h"
+#include "services/tables/Champs.h"
 
 #include <algorithm>
 #include <bit>
@@ -209,7 +210,7 @@ void RecordBuffer::setLongText(std::string_view value, int n)
 
 std::string drapeauConventionNonTraitee(const RecordBuffer& ccn)
 {
-    const std::span<const uint8_t> bloc = ccn.fieldBytes(kChampDrapeauConventionNonTraitee);
+    const std::span<const uint8_t> bloc = ccn.fieldBytes(ccn::OptionsConvention);
     if (bloc.size() < kOctetDrapeauConventionNonTraitee + 2u)
         return {};
     return readBufferText(bloc.data() + kOctetDrapeauConventionNonTraitee, 1);
@@ -217,7 +218,7 @@ std::string drapeauConventionNonTraitee(const RecordBuffer& ccn)
 
 void setDrapeauConventionNonTraitee(RecordBuffer& ccn, std::string_view drapeau)
 {
-    const std::span<uint8_t> bloc = ccn.fieldBytes(kChampDrapeauConventionNonTraitee);
+    const std::span<uint8_t> bloc = ccn.fieldBytes(ccn::OptionsConvention);
     if (bloc.size() >= kOctetDrapeauConventionNonTraitee + 2u)
         writeBufferText(bloc.data() + kOctetDrapeauConventionNonTraitee, 1, drapeau);
 }
