@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -380,6 +381,104 @@ Qt::PenStyle stylePen(uint16_t style)
     }
 }
 
+// Liang-Barsky: the part of [a, b] inside `zone`, as fractions of the segment.
+bool coupeSegment(QPointF a, QPointF b, const QRectF& zone, double& debut, double& fin)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - zone.left(), zone.right() - a.x(), a.y() - zone.top(), zone.bottom() - a.y()};
+    debut = 0;
+    fin = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            debut = std::max(debut, r);
+        else
+            fin = std::min(fin, r);
+    }
+    return debut <= fin;
+}
+
+struct Troncon {
+    QPolygonF points;
+    double depuisDebut = 0; // length of the line before the piece
+};
+
+// The pieces of a polyline inside `zone`.
+std::vector<Troncon> coupePolyligne(const QPolygonF& ligne, const QRectF& zone)
+{
+    std::vector<Troncon> troncons;
+    bool ouvert = false;
+    double parcouru = 0;
+    for (int i = 0; i + 1 < ligne.size(); ++i) {
+        const QPointF a = ligne.at(i), b = ligne.at(i + 1);
+        const double longueur = std::hypot(b.x() - a.x(), b.y() - a.y());
+        double debut, fin;
+        if (coupeSegment(a, b, zone, debut, fin)) {
+            if (!ouvert || debut > 0) {
+                troncons.push_back({{a + (b - a) * debut}, parcouru + longueur * debut});
+            }
+            troncons.back().points << a + (b - a) * fin;
+            ouvert = fin >= 1;
+        } else {
+            ouvert = false;
+        }
+        parcouru += longueur;
+    }
+    return troncons;
+}
+
+// Sutherland-Hodgman: the polygon cut to `zone`. What a polygon covers inside
+// the zone is kept under either fill rule; the cut edges run on its border.
+QPolygonF coupePolygone(QPolygonF polygone, const QRectF& zone)
+{
+    auto coupe = [&](auto dedans, auto croisement) {
+        QPolygonF sortie;
+        sortie.reserve(polygone.size() + 4);
+        for (int i = 0; i < polygone.size(); ++i) {
+            const QPointF a = polygone.at(i), b = polygone.at((i + 1) % polygone.size());
+            if (dedans(a)) {
+                sortie << a;
+                if (!dedans(b))
+                    sortie << croisement(a, b);
+            } else if (dedans(b)) {
+                sortie << croisement(a, b);
+            }
+        }
+        polygone = sortie;
+    };
+    auto surX = [](double x) {
+        return [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())); };
+    };
+    auto surY = [](double y) {
+        return [y](QPointF a, QPointF b) { return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y); };
+    };
+    coupe([&](QPointF a) { return a.x() >= zone.left(); }, surX(zone.left()));
+    coupe([&](QPointF a) { return a.x() <= zone.right(); }, surX(zone.right()));
+    coupe([&](QPointF a) { return a.y() >= zone.top(); }, surY(zone.top()));
+    coupe([&](QPointF a) { return a.y() <= zone.bottom(); }, surY(zone.bottom()));
+    return polygone;
+}
+
+// An ellipse as a polygon within a quarter of a device pixel of the curve.
+QPolygonF polygoneEllipse(const QRectF& r, double echelle)
+{
+    const double rayon = std::max(r.width(), r.height()) / 2 * echelle;
+    const int n = static_cast<int>(std::clamp(std::ceil(std::numbers::pi * std::sqrt(rayon / 0.5)), 16.0, 131072.0));
+    QPolygonF polygone;
+    polygone.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        polygone << QPointF(r.center().x() + r.width() / 2 * std::cos(a), r.center().y() + r.height() / 2 * std::sin(a));
+    }
+    return polygone;
+}
+
 } // namespace
 
 void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
@@ -390,6 +489,15 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
     const uint8_t* d = octets_.data();
     const int16_t gauche = lit16s(d + 6), haut = lit16s(d + 8);
     const double largeurBoite = std::max(1, largeur()), hauteurBoite = std::max(1, hauteur());
+
+    // Past a few frames off the target nothing shows: shapes are cut there and
+    // pens kept narrower than that, so that the rasteriser never walks along
+    // millions of pixels off the picture.
+    const QRectF cadre = painter.transform().mapRect(cible);
+    const double taille = std::max(cadre.width(), cadre.height());
+    if (!(taille > 0) || !std::isfinite(taille))
+        return;
+    const QRectF cadreElargi = cadre.adjusted(-4 * taille, -4 * taille, 4 * taille, 4 * taille);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -421,13 +529,45 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
     // A window that maps the drawing onto nothing (or onto a huge area) is
     // not drawn: glyphs and paths cannot be built through it.
     bool degenere = false;
+    double echelle = 1; // device units per logical unit, the larger way
+    QRectF zone; // logical units: what may show
     auto metAJour = [&] {
         const QTransform t = appliqueFenetre() * base;
         const double echelleX = std::hypot(t.m11(), t.m12()), echelleY = std::hypot(t.m21(), t.m22());
         degenere = !t.isInvertible() || !(echelleX >= kEchelleMin && echelleX <= kEchelleMax)
             || !(echelleY >= kEchelleMin && echelleY <= kEchelleMax);
-        if (!degenere)
+        if (!degenere) {
             painter.setTransform(t);
+            echelle = std::max(echelleX, echelleY);
+            zone = t.inverted().mapRect(cadreElargi);
+        }
+    };
+    auto dansZone = [&](const QRectF& r) {
+        return r.left() >= zone.left() && r.right() <= zone.right() && r.top() >= zone.top()
+            && r.bottom() <= zone.bottom();
+    };
+    auto prendStylo = [&] {
+        QPen borne = stylo;
+        borne.setWidthF(std::min(stylo.widthF(), 2 * taille / echelle));
+        painter.setPen(borne);
+        return borne;
+    };
+    // A polyline drawn piece by piece keeps the phase of its dashes.
+    auto traceLigne = [&](const QPolygonF& ligne) {
+        if (dansZone(ligne.boundingRect())) {
+            painter.drawPolyline(ligne);
+            return;
+        }
+        const QPen trait = prendStylo();
+        for (const Troncon& t : coupePolyligne(ligne, zone)) {
+            QPen decale = trait;
+            decale.setDashOffset(trait.dashOffset() + t.depuisDebut / trait.widthF());
+            painter.setPen(decale);
+            painter.drawPolyline(t.points);
+        }
+    };
+    auto tracePolygone = [&](const QPolygonF& polygone) {
+        painter.drawPolygon(dansZone(polygone.boundingRect()) ? polygone : coupePolygone(polygone, zone));
     };
     metAJour();
 
@@ -534,20 +674,24 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
             break;
         case META_LINETO: {
             const QPointF vers(param(1), param(0));
-            painter.setPen(stylo);
-            painter.drawLine(courant, vers);
+            prendStylo();
+            traceLigne(QPolygonF({courant, vers}));
             courant = vers;
             break;
         }
         case META_RECTANGLE:
         case META_ELLIPSE: {
             const QRectF r(QPointF(param(3), param(2)), QPointF(param(1), param(0)));
-            painter.setPen(stylo);
+            prendStylo();
             painter.setBrush(pinceau);
-            if (fonction == META_RECTANGLE)
+            const QRectF n = r.normalized();
+            if (dansZone(n) && fonction == META_RECTANGLE)
                 painter.drawRect(r);
-            else
+            else if (dansZone(n))
                 painter.drawEllipse(r);
+            else if (n.left() <= zone.right() && n.right() >= zone.left() && n.top() <= zone.bottom()
+                     && n.bottom() >= zone.top())
+                tracePolygone(fonction == META_RECTANGLE ? QPolygonF(n) : polygoneEllipse(n, echelle));
             break;
         }
         case META_POLYGON:
@@ -558,12 +702,12 @@ void MetafileWindows::dessine(QPainter& painter, const QRectF& cible) const
             QPolygonF poly;
             for (int i = 0; i < n; ++i)
                 poly << QPointF(param(1 + 2 * i), param(2 + 2 * i));
-            painter.setPen(stylo);
+            prendStylo();
             if (fonction == META_POLYGON) {
                 painter.setBrush(pinceau);
-                painter.drawPolygon(poly);
+                tracePolygone(poly);
             } else {
-                painter.drawPolyline(poly);
+                traceLigne(poly);
             }
             break;
         }

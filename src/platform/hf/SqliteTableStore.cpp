@@ -5,7 +5,10 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 
 namespace platform::hf {
@@ -32,7 +35,31 @@ std::string frenchError(sqlite3* db, int rc)
 
 std::string quoted(const std::string& name)
 {
-    return "\"" + name + "\"";
+    std::string q = "\"";
+    for (char c : name)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+// The column names of a table of that schema: the record number, the
+// columns, the key columns.
+std::vector<std::string> columnNames(const TableSpec& schema)
+{
+    std::vector<std::string> names{"NUMENR"};
+    for (const Column& c : schema.columns)
+        names.push_back(c.name);
+    names.insert(names.end(), schema.keyColumns.begin(), schema.keyColumns.end());
+    return names;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 // Statements of one table, built once from its schema.
@@ -91,14 +118,27 @@ public:
     {
         if (known_.count(schema.name))
             return true;
+        // A table found absent stays absent while the schema is unchanged
+        // (any connection's creation changes its version).
+        const auto absent = absent_.find(schema.name);
+        if (!create && absent != absent_.end() && absent->second == schemaVersion()) {
+            error = "table absente";
+            return false;
+        }
         if (exists(schema.name)) {
+            absent_.erase(schema.name);
+            if (!nameColumns(schema, error))
+                return false;
             known_.insert(schema.name);
             return true;
         }
         if (!create) {
+            if (const int64_t version = schemaVersion(); version >= 0)
+                absent_[schema.name] = version;
             error = "table absente";
             return false;
         }
+        absent_.erase(schema.name);
         if (!createTable(schema, error))
             return false;
         known_.insert(schema.name);
@@ -110,6 +150,8 @@ public:
         releaseReads();
         dropStatements(schema.name);
         known_.erase(schema.name);
+        absent_.erase(schema.name);
+        namesInFile_.erase(schema.name);
         // Inside a transaction the rebuild is a savepoint of it.
         const bool nested = inTransaction();
         if (!exec(nested ? "SAVEPOINT recreate" : "BEGIN IMMEDIATE", error))
@@ -159,8 +201,10 @@ public:
             std::string ignored;
             exec("ROLLBACK", ignored);
         }
-        // Tables created inside the transaction are gone again.
+        // Tables created inside the transaction are gone again, and a table
+        // dropped inside it is back.
         known_.clear();
+        absent_.clear();
     }
 
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
@@ -310,9 +354,85 @@ private:
     const TableSql& sql(const TableSpec& schema)
     {
         auto it = sql_.find(schema.name);
-        if (it == sql_.end())
-            it = sql_.emplace(schema.name, buildSql(schema)).first;
+        if (it == sql_.end()) {
+            const auto names = namesInFile_.find(schema.name);
+            if (names == namesInFile_.end()) {
+                it = sql_.emplace(schema.name, buildSql(schema)).first;
+            } else {
+                TableSpec asInFile = schema;
+                size_t i = 1;
+                for (Column& c : asInFile.columns)
+                    c.name = names->second[i++];
+                for (std::string& k : asInFile.keyColumns)
+                    k = names->second[i++];
+                it = sql_.emplace(schema.name, buildSql(asInFile)).first;
+            }
+        }
         return it->second;
+    }
+
+    // The column names of a table in the file, in order ("" when unknown).
+    std::vector<std::string> namesInFile(const std::string& table)
+    {
+        std::vector<std::string> names;
+        sqlite3_stmt* st = statement("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+        if (!st)
+            return names;
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_reset(st);
+        return names;
+    }
+
+    // A table written under other column names (earlier versions named the
+    // fields "<TABLE>_<n>") takes the schema's names, column by column in
+    // order, in one transaction; its rows do not change. A read-only file is
+    // read under the names it has. A table with another number of columns is
+    // left as it is.
+    bool nameColumns(const TableSpec& schema, std::string& error)
+    {
+        const std::vector<std::string> wanted = columnNames(schema);
+        std::vector<std::string> names = namesInFile(schema.name);
+        if (names == wanted || names.size() != wanted.size())
+            return true;
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            namesInFile_[schema.name] = names;
+            return true;
+        }
+        const bool nested = inTransaction();
+        if (!exec(nested ? "SAVEPOINT renomme" : "BEGIN IMMEDIATE", error))
+            return false;
+        // Another station may have renamed them meanwhile.
+        names = namesInFile(schema.name);
+        bool ok = names.size() == wanted.size();
+        std::vector<size_t> renamed;
+        for (size_t i = 0; ok && i < names.size(); ++i)
+            if (names[i] != wanted[i])
+                renamed.push_back(i);
+        // A name still held by another column (or by the same one in
+        // another case) is freed first under a temporary name.
+        bool clash = false;
+        for (size_t i : renamed)
+            for (const std::string& name : names)
+                clash = clash || sameIgnoringCase(wanted[i], name);
+        const auto rename = [&](size_t i, const std::string& name) {
+            ok = ok && exec("ALTER TABLE " + quoted(schema.name) + " RENAME COLUMN " + quoted(std::as_const(names[i])) + " TO " + quoted(name), error);
+            names[i] = name;
+        };
+        if (clash)
+            for (size_t i : renamed)
+                rename(i, "renomme " + std::to_string(i));
+        for (size_t i : renamed)
+            rename(i, wanted[i]);
+        std::string ignored;
+        if (ok && exec(nested ? "RELEASE renomme" : "COMMIT", error))
+            return true;
+        if (nested)
+            exec("ROLLBACK TO renomme; RELEASE renomme", ignored);
+        else
+            exec("ROLLBACK", ignored);
+        return false;
     }
 
     sqlite3_stmt* statement(const std::string& text)
@@ -359,6 +479,17 @@ private:
         const bool found = sqlite3_step(st) == SQLITE_ROW;
         sqlite3_reset(st);
         return found;
+    }
+
+    // The schema's version number (-1 when unreadable).
+    int64_t schemaVersion()
+    {
+        sqlite3_stmt* st = statement("PRAGMA schema_version");
+        if (!st)
+            return -1;
+        const int64_t version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_reset(st);
+        return version;
     }
 
     bool createTable(const TableSpec& schema, std::string& error)
@@ -506,6 +637,8 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
+    std::unordered_map<std::string, int64_t> absent_; // table -> schema version when found missing
+    std::unordered_map<std::string, std::vector<std::string>> namesInFile_; // read-only files under other names
     std::unordered_map<std::string, Walk> walks_;
     bool keepWalks_ = true;
     std::string lastError_;

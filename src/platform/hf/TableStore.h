@@ -60,7 +60,9 @@ struct Column {
     std::string type; // declared SQL type: TEXT, INTEGER, REAL, BLOB
 };
 
-// Names are checked by the caller against its catalogue ([A-Z0-9_] only).
+// Names are checked by the caller against its catalogue ([A-Za-z0-9_] only).
+// A table found under other column names takes the schema's, column by
+// column in order (see prepareTable).
 struct TableSpec {
     std::string name;
     std::vector<Column> columns;
@@ -83,7 +85,9 @@ public:
     virtual ~TableStore() = default;
 
     // False with `error` when the table is missing (and `create` is false)
-    // or cannot be created.
+    // or cannot be created. An existing table whose columns have other names
+    // (a file of an earlier version) is renamed to the schema's in one
+    // transaction, its rows unchanged; a read-only one is read as it is.
     virtual bool prepareTable(const TableSpec& schema, bool create, std::string& error) = 0;
     virtual bool recreateTable(const TableSpec& schema, std::string& error) = 0;
 

@@ -10,6 +10,20 @@
 
 namespace {
 
+struct NamedField {
+    const char* table;
+    const char* name;
+    int number;
+};
+
+constexpr NamedField kNamedFields[] = {
+#define CHAMP(table, nom, numero) {#table, #nom, numero},
+#define INDICE(table, nom, indice)
+#include "services/tables/Champs.def"
+#undef CHAMP
+#undef INDICE
+};
+
 std::vector<std::string_view> split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string_view> parts;
@@ -201,6 +215,15 @@ const std::vector<TableLayout>& catalogueTables()
         all.reserve(std::size(kRawTables));
         for (const RawTable& raw : kRawTables)
             all.push_back(build(raw));
+        for (const NamedField& named : kNamedFields) {
+            const std::string table = normaliseTableName(named.table);
+            for (TableLayout& t : all)
+                if (t.name == table && named.number >= 1 && named.number <= static_cast<int>(t.fields.size())) {
+                    FieldLayout& f = t.fields[static_cast<size_t>(named.number - 1)];
+                    if (f.name.empty())
+                        f.name = named.name;
+                }
+        }
         return all;
     }();
     return tables;

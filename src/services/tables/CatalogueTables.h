@@ -24,6 +24,7 @@ struct FieldLayout {
     int offset = -1; // offset in the record buffer; -1 for a key area
     int textSlot = 0; // bytes per text when the field holds several texts
     bool real8 = false; // one 8-byte real
+    std::string name; // its name in Champs.def, empty when unnamed
 };
 
 // A key-text component: field `field` cut or blank-filled to `width`

@@ -220,7 +220,7 @@ hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
             continue;
         std::string name;
         if (!isSearchField(t, f.number, &name))
-            name = t.name + "_" + std::to_string(f.number);
+            name = f.name.empty() ? t.name + "_" + std::to_string(f.number) : f.name;
         std::string type = "BLOB";
         if (f.kind == FieldKind::Text && !f.textSlot)
             type = "TEXT";

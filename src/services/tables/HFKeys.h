@@ -15,7 +15,9 @@ class RecordBuffer;
 std::string foldKey(std::string_view cp1252);
 
 // The SQL table of a layout under a physical name: one column per described
-// field (named after the search key it carries, else TABLE_n), and one
+// field (named after the search key it carries, else by its name in
+// Champs.def, else TABLE_n: files of earlier versions used TABLE_n for every
+// field but the search fields, the store renames them), and one
 // indexed column "CLE_" + key name per search key.
 platform::hf::TableSpec buildTableSpec(const TableLayout& layout, const std::string& physical);
 

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <filesystem>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +106,176 @@ TEST(TableStore, OrdersKeysThenRecordNumbers)
     EXPECT_EQ(row.number, 4);
     EXPECT_FALSE(store->remove(schema(), 3, error));
     EXPECT_EQ(error, "l'enregistrement n'existe plus");
+}
+
+TEST(TableStore, ATableFoundMissingIsFoundOnceCreated)
+{
+    TempDir dir;
+    std::string error;
+    auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    auto other = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    ASSERT_TRUE(store && other) << error;
+    EXPECT_FALSE(store->prepareTable(schema(), false, error));
+    EXPECT_FALSE(store->prepareTable(schema(), false, error));
+    EXPECT_EQ(error, "table absente");
+
+    // Created by another connection of the same file.
+    ASSERT_TRUE(other->prepareTable(schema(), true, error)) << error;
+    Row row;
+    row.values = {Value::ofInteger(1), Value::ofText("A")};
+    row.keys = {"A"};
+    int64_t number = 0;
+    ASSERT_TRUE(other->insert(schema(), row, number, error)) << error;
+    ASSERT_TRUE(store->prepareTable(schema(), false, error)) << error;
+    EXPECT_EQ(store->seek(schema(), 0, "A", row), platform::hf::Outcome::Found);
+
+    // Dropped inside a transaction that rolls back: there again.
+    const TableSpec u{"U", {{"N", "INTEGER"}}, {"CLE_N"}};
+    EXPECT_FALSE(store->prepareTable(u, false, error));
+    ASSERT_TRUE(store->begin(error)) << error;
+    ASSERT_TRUE(store->prepareTable(u, true, error)) << error;
+    store->rollback();
+    EXPECT_FALSE(store->prepareTable(u, false, error));
+    ASSERT_TRUE(other->prepareTable(u, true, error)) << error;
+    EXPECT_TRUE(store->prepareTable(u, false, error)) << error;
+}
+
+std::vector<std::string> columnsOf(const std::filesystem::path& file, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    std::vector<std::string> names;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?) ORDER BY cid", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return names;
+}
+
+// Writes rows 1 "B" and 2 "A" into a table of that schema, as an earlier
+// version would have under its own column names.
+void writeEarlierTable(const std::filesystem::path& file, const TableSpec& earlier)
+{
+    std::string error;
+    auto store = platform::hf::openSqliteStore(file, true, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->prepareTable(earlier, true, error)) << error;
+    for (const char* key : {"B", "A"}) {
+        Row row;
+        row.values = {Value::ofInteger(key[0]), Value::ofText(std::string("libell\xC3\xA9 ") + key)};
+        row.keys = {key};
+        int64_t number = 0;
+        ASSERT_TRUE(store->insert(earlier, row, number, error)) << error;
+    }
+}
+
+void expectSameRows(platform::hf::TableStore& store, const TableSpec& spec)
+{
+    Row row;
+    ASSERT_EQ(store.first(spec, 0, row), platform::hf::Outcome::Found);
+    EXPECT_EQ(row.number, 2);
+    EXPECT_EQ(row.values[0].integer, 'A');
+    EXPECT_EQ(row.values[1].bytes, "libell\xC3\xA9 A");
+    EXPECT_EQ(row.keys[0], "A");
+    ASSERT_EQ(store.byNumber(spec, 1, row), platform::hf::Outcome::Found);
+    EXPECT_EQ(row.values[1].bytes, "libell\xC3\xA9 B");
+}
+
+// A file of an earlier version names its columns otherwise: opened with the
+// schema of today, each column takes today's name in place, rows unchanged,
+// also when names trade places, differ only by case, or when the table is
+// first met inside a transaction that rolls back.
+TEST(TableStore, RenamesTheColumnsOfAnEarlierFileInPlace)
+{
+    const struct {
+        const char* what;
+        TableSpec earlier;
+        bool inTransaction;
+    } cases[] = {
+        {"numbered", {"T", {{"T_1", "INTEGER"}, {"T_2", "TEXT"}}, {"CLE_N"}}, false},
+        {"names traded", {"T", {{"LIBELLE", "INTEGER"}, {"N", "TEXT"}}, {"CLE_N"}}, false},
+        {"case only", {"T", {{"n", "INTEGER"}, {"Libelle", "TEXT"}}, {"CLE_N"}}, false},
+        {"key renamed", {"T", {{"T_1", "INTEGER"}, {"LIBELLE", "TEXT"}}, {"CLE_ANCIENNE"}}, false},
+        {"in a transaction", {"T", {{"T_1", "INTEGER"}, {"T_2", "TEXT"}}, {"CLE_N"}}, true},
+    };
+    const std::vector<std::string> today = {"NUMENR", "N", "LIBELLE", "CLE_N"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir.path() / "tables.db";
+        writeEarlierTable(file, c.earlier);
+        std::string error;
+        auto store = platform::hf::openSqliteStore(file, false, error);
+        ASSERT_TRUE(store) << error;
+        if (c.inTransaction) {
+            ASSERT_TRUE(store->begin(error)) << error;
+            ASSERT_TRUE(store->prepareTable(schema(), false, error)) << error;
+            EXPECT_EQ(columnsOf(file, "T").size(), 4u);
+            store->rollback();
+            EXPECT_EQ(columnsOf(file, "T")[1], "T_1");
+        }
+        ASSERT_TRUE(store->prepareTable(schema(), false, error)) << error;
+        EXPECT_EQ(columnsOf(file, "T"), today);
+        expectSameRows(*store, schema());
+        Row row;
+        row.values = {Value::ofInteger(3), Value::ofText("C")};
+        row.keys = {"C"};
+        int64_t number = 0;
+        ASSERT_TRUE(store->insert(schema(), row, number, error)) << error;
+        EXPECT_EQ(number, 3);
+        store.reset();
+        store = platform::hf::openSqliteStore(file, false, error);
+        ASSERT_TRUE(store->prepareTable(schema(), false, error)) << error;
+        expectSameRows(*store, schema());
+    }
+}
+
+// A read-only file of an earlier version is read under the names it has; a
+// table with another number of columns is not touched.
+TEST(TableStore, ReadsAnEarlierReadOnlyFileAsItIs)
+{
+    TempDir dir;
+    const auto file = dir.path() / "tables.db";
+    writeEarlierTable(file, {"T", {{"T_1", "INTEGER"}, {"T_2", "TEXT"}}, {"CLE_N"}});
+    writeEarlierTable(file, {"U", {{"U_1", "INTEGER"}, {"U_2", "TEXT"}, {"U_3", "TEXT"}}, {"CLE_N"}});
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // root writes whatever the permissions: read as nobody.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        std::string error;
+        auto store = platform::hf::openSqliteStore(file, true, error);
+        if (!store || !store->prepareTable(schema(), false, error))
+            ::_exit(3);
+        expectSameRows(*store, schema());
+        if (::testing::Test::HasFailure())
+            ::_exit(4);
+        Row row;
+        int64_t number = 0;
+        row.values = {Value::ofInteger(3), Value::ofText("C")};
+        row.keys = {"C"};
+        if (store->insert(schema(), row, number, error))
+            ::_exit(5);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(columnsOf(file, "T")[1], "T_1");
+
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::string error;
+    auto store = platform::hf::openSqliteStore(file, true, error);
+    const TableSpec other{"U", {{"N", "INTEGER"}, {"LIBELLE", "TEXT"}}, {"CLE_N"}};
+    EXPECT_TRUE(store->prepareTable(other, false, error)) << error;
+    EXPECT_EQ(columnsOf(file, "U")[1], "U_1");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 
 namespace {
@@ -113,6 +115,54 @@ TEST(CatalogueTables, PlacesFieldsAfterTheKeyTextsWhereTheKeyAreaStandsAmongThem
     const TableLayout& rdv = RDV.layout();
     EXPECT_EQ(rdv.longTextOffsets, (std::vector<int>{627, 883}));
     EXPECT_EQ(rdv.longTextFields, (std::vector<int>{6, 5}));
+}
+
+// The list of names must name real fields, each once, with names that can be
+// SQL columns beside the record number, the key columns and the unnamed
+// fields' "<TABLE>_<n>".
+TEST(CatalogueTables, NamedFieldsAreRealFieldsNamedOnce)
+{
+    struct Named {
+        std::string table, name;
+        int number;
+    };
+    const std::vector<Named> list = {
+#define CHAMP(table, nom, numero) {#table, #nom, numero},
+#define INDICE(table, nom, indice)
+#include "services/tables/Champs.def"
+#undef CHAMP
+#undef INDICE
+    };
+    ASSERT_FALSE(list.empty());
+    std::map<std::string, std::set<int>> numbers;
+    std::map<std::string, std::set<std::string>> upperNames;
+    for (const Named& n : list) {
+        SCOPED_TRACE(n.table + "::" + n.name);
+        const TableLayout* t = findTableLayout(n.table);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(n.table, [&] { std::string lower; for (char c : t->name) lower += static_cast<char>(std::tolower(c)); return lower; }());
+        const FieldLayout* f = t->field(n.number);
+        ASSERT_NE(f, nullptr);
+        EXPECT_NE(f->kind, FieldKind::KeyArea);
+        EXPECT_TRUE(numbers[t->name].insert(n.number).second) << "field " << n.number << " named twice";
+        std::string upper;
+        for (char c : n.name)
+            upper += static_cast<char>(std::toupper(c));
+        EXPECT_TRUE(upperNames[t->name].insert(upper).second) << "two names differ only by case";
+        EXPECT_NE(upper, "NUMENR");
+        EXPECT_NE(upper.rfind("CLE_", 0), 0u);
+        EXPECT_NE(upper.rfind(t->name + "_", 0), 0u);
+        EXPECT_EQ(f->name, n.name);
+        for (const SearchKey& k : t->searchKeys) {
+            if (k.field == n.number) {
+                EXPECT_EQ(n.name, k.name) << "a search field takes its key's name";
+            } else if (k.field) {
+                EXPECT_NE(upper, k.name) << "the column of search field " << k.field;
+            }
+        }
+    }
+    EXPECT_EQ(CLISOC.layout().field(62)->name, "DateNaiss");
+    EXPECT_EQ(CLISOC.layout().field(9)->name, "");
 }
 
 } // namespace

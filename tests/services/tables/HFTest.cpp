@@ -1,15 +1,18 @@
 #include "platform/hf/RecordLocks.h"
 #include "platform/process/NativePath.h"
 #include "services/tables/CatalogueTables.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/HFKeys.h"
+#include "services/tables/TraiteEnreg.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -223,6 +226,40 @@ TEST_F(HFTest, SubstitutedNamesSwitchTheFileBehindATable)
     EXPECT_EQ(walk("CCN", "CCN", 2), (std::vector<std::string>{"standard"}));
 }
 
+TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
+{
+    addPerson("P1", "01000001", "MARTIN");
+    addPerson("P2", "01000001", "DURAND");
+    MemoLecturesHF memo;
+    const auto nom = [](const std::string& personne) {
+        HLitRecherche("CLISOC", "CODCLISOC", personne);
+        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(53);
+    };
+    EXPECT_EQ(nom("P1"), "MARTIN");
+    EXPECT_EQ(nom("P1"), "MARTIN");
+    const int32_t numero = HNumEnr();
+    // A walk goes on from the row remembered.
+    HLitSuivant("CLISOC", "CODCLISOC");
+    EXPECT_EQ(CLISOC.text(53), "DURAND");
+    EXPECT_EQ(nom("P1"), "MARTIN");
+    EXPECT_EQ(HNumEnr(), numero);
+    CLISOC.setText(53, "MARTIN-DUBOIS");
+    HModifie("CLISOC");
+    EXPECT_EQ(nom("P1"), "MARTIN-DUBOIS");
+    EXPECT_EQ(nom("P3"), "(aucun)");
+    addPerson("P3", "01000001", "PETIT");
+    EXPECT_EQ(nom("P3"), "PETIT");
+    {
+        TransactionHF unite;
+        nom("P2");
+        CLISOC.setText(53, "DURAND-LEROY");
+        HModifie("CLISOC");
+        EXPECT_EQ(nom("P2"), "DURAND-LEROY");
+        unite.annule();
+    }
+    EXPECT_EQ(nom("P2"), "DURAND");
+}
+
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
 {
     for (const char* code : {"A", "B", "C"})
@@ -421,6 +458,81 @@ TEST_F(HFTest, TheStationLockOutlivesClosingTheTables)
 } // namespace
 
 namespace {
+
+std::vector<std::string> columnsOf(const std::filesystem::path& file, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    std::vector<std::string> names;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?) ORDER BY cid", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return names;
+}
+
+// A data folder of an earlier version, whose columns were "<TABLE>_<n>" but
+// for the search fields, is renamed when its tables open and reads the same
+// records; new tables take the fields' names.
+TEST_F(HFTest, AFolderOfAnEarlierVersionTakesTheFieldNamesAndReadsTheSame)
+{
+    const auto file = dir.path() / HFFichierBase;
+    std::vector<uint8_t> written;
+    {
+        std::string error;
+        auto store = platform::hf::openSqliteStore(file, false, error);
+        ASSERT_TRUE(store) << error;
+        const TableLayout& t = CLISOC.layout();
+        platform::hf::TableSpec earlier = buildTableSpec(t, "CLISOC");
+        size_t column = 0;
+        for (const FieldLayout& f : t.fields)
+            if (f.kind != FieldKind::KeyArea) {
+                const bool searchField = std::any_of(t.searchKeys.begin(), t.searchKeys.end(),
+                                                     [&](const SearchKey& k) { return k.field == f.number; });
+                if (!searchField)
+                    earlier.columns[column].name = "CLISOC_" + std::to_string(f.number);
+                ++column;
+            }
+        ASSERT_TRUE(store->prepareTable(earlier, true, error)) << error;
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, "000000001");
+        CLISOC.setText(clisoc::CODSOC, "01000007");
+        CLISOC.setText(clisoc::NOM, "Dupr\xC3\xA9");
+        CLISOC.setText(clisoc::DateNaiss, "19700401");
+        CLISOC.setReal(clisoc::Salaire, 31000.5);
+        CLISOC.setInteger(clisoc::AnneesAnterieures, 12, clisoc::NbAnciennete);
+        TraiteEnreg("CLISOC", "HAJOUTE", false);
+        written = CLISOC.save();
+        platform::hf::Row row;
+        packRow(t, CLISOC, row);
+        int64_t number = 0;
+        ASSERT_TRUE(store->insert(earlier, row, number, error)) << error;
+    }
+    ASSERT_EQ(columnsOf(file, "CLISOC")[62], "CLISOC_62");
+
+    CLISOC.clear();
+    HLitRecherche("CLISOC", "CODCLISOC", "000000001");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CLISOC.save(), written);
+    const std::vector<std::string> columns = columnsOf(file, "CLISOC");
+    ASSERT_EQ(columns.size(), 1 + 86 + 5u); // record number, fields, key columns
+    EXPECT_EQ(columns[1], "CODCLI");
+    EXPECT_EQ(columns[53], "NOM");
+    EXPECT_EQ(columns[62], "DateNaiss");
+    EXPECT_EQ(columns[9], "CLISOC_9");
+    EXPECT_EQ(columns[87], "CLE_CODSOC");
+    CLISOC.clear();
+    HLitRecherche("CLISOC", "NOMCLI", "DUPRE");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19700401");
+
+    addAgreement("CCN", "00001", "Convention");
+    EXPECT_EQ(columnsOf(file, "CCN"), (std::vector<std::string>{"NUMENR", "CCN", "LIBLONG", "IDCC", "OptionsConvention", "MARQUE", "CCN_6", "CCN_7", "CCN_8", "CLE_CCN", "CLE_LIBLONG", "CLE_IDCC"}));
+}
 
 TEST_F(HFTest, DataFoldersAreWrittenTheWindowsWay)
 {
