@@ -53,9 +53,11 @@ TEST_F(ArchiveGenereeTest, TheImportedCompanyIsTheExportedOneRowForRow)
     ExporteSociete(2, "", rien);
     const auto seconds = membres(archive);
     ASSERT_EQ(seconds.size(), premiers.size());
-    for (const auto& [nom, octets] : premiers)
-        if (nom != "SOCIETE.EXT")
+    for (const auto& [nom, octets] : premiers) {
+        if (nom != "SOCIETE.EXT") {
             EXPECT_EQ(seconds.at(nom), octets) << nom;
+        }
+    }
 }
 
 } // namespace
