@@ -1,6 +1,7 @@
 #include "print/PiloteApercu.h"
 
 #include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/SessionDriver.h"
 #include "print/TFORM_imp.h"
 
 #include <QTimer>
@@ -79,7 +80,5 @@ PiloteApercu& piloteApercu()
 {
     static PiloteDialogue dialogue;
     static PiloteScript script;
-    if (activeScript())
-        return script;
-    return dialogue;
+    return sessionDriver<PiloteApercu>(dialogue, script);
 }

@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QToolButton>
 
-#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/SessionDriver.h"
 #include "print/SysVek.h"
 #include "print/TEncartaButton.h"
 #include "services/BoiteMessage.h"
@@ -204,6 +204,30 @@ bool dialogueScripte(ColorChoiceModel& modele)
     return valide;
 }
 
+// Runs the dialog until it closes; true when the user validated a change.
+class PiloteChxCouleur {
+public:
+    virtual ~PiloteChxCouleur() = default;
+    virtual bool Conduit(TChxCouleur& dialogue) = 0;
+};
+
+class PiloteDialogue : public PiloteChxCouleur {
+public:
+    bool Conduit(TChxCouleur& dialogue) override { return dialogue.exec() == QDialog::Accepted; }
+};
+
+class PiloteScript : public PiloteChxCouleur {
+public:
+    bool Conduit(TChxCouleur& dialogue) override { return dialogueScripte(dialogue.modele()); }
+};
+
+PiloteChxCouleur& pilote()
+{
+    static PiloteDialogue dialogue;
+    static PiloteScript script;
+    return sessionDriver<PiloteChxCouleur>(dialogue, script);
+}
+
 } // namespace
 
 bool runColorThemeDialog(QWidget* parent)
@@ -211,7 +235,5 @@ bool runColorThemeDialog(QWidget* parent)
     TParamDTA param;
     IniFile reglages = SysVek();
     TChxCouleur dialogue(StyleImpression2015, param.Lit("IMPRESSIONS2015"), CodeDistributeur, reglages, parent);
-    if (activeScript())
-        return dialogueScripte(dialogue.modele());
-    return dialogue.exec() == QDialog::Accepted;
+    return pilote().Conduit(dialogue);
 }

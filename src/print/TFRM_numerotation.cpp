@@ -2,7 +2,7 @@
 
 #include "platform/text/Encodage.h"
 #include "print/Numerotation.h"
-#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/SessionDriver.h"
 #include "print/SysVek.h"
 #include "print/TAOLButton.h"
 #include "services/ChampsFenetre.h"
@@ -322,9 +322,37 @@ void TFRM_numerotation::Applique()
     sys.ecrit("Numerotation", CleNomDossier(), OptionsNumerotation.NomDossier);
 }
 
+namespace {
+
+// Runs the dialog until it closes; QDialog::Accepted when validated.
+class PiloteNumerotation {
+public:
+    virtual ~PiloteNumerotation() = default;
+    virtual int Conduit(TFRM_numerotation& dialogue) = 0;
+};
+
+class PiloteDialogue : public PiloteNumerotation {
+public:
+    int Conduit(TFRM_numerotation& dialogue) override { return dialogue.exec(); }
+};
+
+class PiloteScript : public PiloteNumerotation {
+public:
+    int Conduit(TFRM_numerotation& dialogue) override { return dialogue.executeScript(); }
+};
+
+PiloteNumerotation& pilote()
+{
+    static PiloteDialogue dialogue;
+    static PiloteScript script;
+    return sessionDriver<PiloteNumerotation>(dialogue, script);
+}
+
+} // namespace
+
 int TFRM_numerotation::Execute()
 {
-    return activeScript() ? executeScript() : exec();
+    return pilote().Conduit(*this);
 }
 
 int TFRM_numerotation::executeScript()

@@ -25,6 +25,8 @@ public:
     // numbers from 1), the text "EDT_nomDossier"; "VAL" validates, "ESC"
     // quits. QDialog::Accepted when validated.
     int Execute();
+    // The window's steps under a window script (what Execute runs then).
+    int executeScript();
 
     QRadioButton* RDX_oui;
     QRadioButton* RDX_Non;
@@ -45,7 +47,6 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
-    int executeScript();
     void FormShow();
     void valide();
     void choixRadio();

@@ -13,7 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/SessionDriver.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/Couleurs.h"
 
@@ -267,12 +267,12 @@ void TFenAttente::FormClose()
     ImageAcrob->hide();
 }
 
-void AttenteTheme(int millisecondes)
+namespace {
+
+// Keeps the shown window up for `attente` milliseconds (at least one pass of
+// the event loop).
+void garde(int attente)
 {
-    auto* fenetre = new TFenAttente();
-    fenetre->mode = "THEME";
-    fenetre->show();
-    const int attente = activeScript() ? 0 : millisecondes;
     QElapsedTimer ecoule;
     ecoule.start();
     do {
@@ -280,6 +280,41 @@ void AttenteTheme(int millisecondes)
         if (ecoule.elapsed() < attente)
             QThread::msleep(10);
     } while (ecoule.elapsed() < attente);
+}
+
+// Keeps the waiting window up: as long as asked for a person; a window script
+// does not wait.
+class PiloteAttente {
+public:
+    virtual ~PiloteAttente() = default;
+    virtual void Conduit(int millisecondes) = 0;
+};
+
+class PiloteFenetre : public PiloteAttente {
+public:
+    void Conduit(int millisecondes) override { garde(millisecondes); }
+};
+
+class PiloteScript : public PiloteAttente {
+public:
+    void Conduit(int /*millisecondes*/) override { garde(0); }
+};
+
+PiloteAttente& pilote()
+{
+    static PiloteFenetre fenetre;
+    static PiloteScript script;
+    return sessionDriver<PiloteAttente>(fenetre, script);
+}
+
+} // namespace
+
+void AttenteTheme(int millisecondes)
+{
+    auto* fenetre = new TFenAttente();
+    fenetre->mode = "THEME";
+    fenetre->show();
+    pilote().Conduit(millisecondes);
     fenetre->close();
     delete fenetre;
 }

@@ -1,54 +1,89 @@
 #include "platform/windows/Choosers.h"
 
 #include "platform/windows/InteractiveRuntime.h"
-#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/SessionDriver.h"
 
 #include <QApplication>
 #include <QFileDialog>
 
 namespace {
 
-bool interactive()
-{
-    return dynamic_cast<InteractiveRuntime*>(&windowRuntime()) != nullptr;
-}
+// Chooses a file or a folder; an empty path: cancelled.
+class ChooserDriver {
+public:
+    virtual ~ChooserDriver() = default;
+    virtual std::filesystem::path file(const FileChoice& choice) = 0;
+    virtual std::filesystem::path folder(const std::string& title, const std::filesystem::path& start) = 0;
+};
 
-QString depart(const std::filesystem::path& start)
+// The desktop's dialogs under the interactive runtime; nothing under any other.
+class DialogChooser : public ChooserDriver {
+public:
+    std::filesystem::path file(const FileChoice& choice) override
+    {
+        if (!interactive())
+            return {};
+        QFileDialog dialogue(QApplication::activeWindow(), QString::fromStdString(choice.title),
+                             depart(choice.start), QString::fromStdString(choice.filter));
+        dialogue.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialogue.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!choice.extension.empty())
+            dialogue.setDefaultSuffix(QString::fromStdString(choice.extension));
+        dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+            return {};
+        return dialogue.selectedFiles().front().toStdString();
+    }
+
+    std::filesystem::path folder(const std::string& title, const std::filesystem::path& start) override
+    {
+        if (!interactive())
+            return {};
+        const QString choisi = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
+                                                                 QString::fromStdString(title), depart(start));
+        return choisi.isEmpty() ? std::filesystem::path() : std::filesystem::path(choisi.toStdString());
+    }
+
+private:
+    static bool interactive() { return dynamic_cast<InteractiveRuntime*>(&windowRuntime()) != nullptr; }
+
+    static QString depart(const std::filesystem::path& start)
+    {
+        return QString::fromStdString((start.empty() ? std::filesystem::current_path() : start).string());
+    }
+};
+
+// The script's next `file` or `folder` instruction.
+class ScriptChooser : public ChooserDriver {
+public:
+    std::filesystem::path file(const FileChoice& choice) override
+    {
+        const auto f = activeScript()->nextFile("le choix d'un fichier (« " + choice.title + " »)");
+        return f ? *f : std::filesystem::path();
+    }
+
+    std::filesystem::path folder(const std::string& title, const std::filesystem::path& /*start*/) override
+    {
+        const auto f = activeScript()->nextFolder("le choix d'un dossier (« " + title + " »)");
+        return f ? *f : std::filesystem::path();
+    }
+};
+
+ChooserDriver& driver()
 {
-    return QString::fromStdString((start.empty() ? std::filesystem::current_path() : start).string());
+    static DialogChooser dialog;
+    static ScriptChooser script;
+    return sessionDriver<ChooserDriver>(dialog, script);
 }
 
 } // namespace
 
 std::filesystem::path chooseFile(const FileChoice& choice)
 {
-    if (ScriptedRuntime* script = activeScript()) {
-        const auto f = script->nextFile("le choix d'un fichier (« " + choice.title + " »)");
-        return f ? *f : std::filesystem::path();
-    }
-    if (!interactive())
-        return {};
-    QFileDialog dialogue(QApplication::activeWindow(), QString::fromStdString(choice.title), depart(choice.start),
-                         QString::fromStdString(choice.filter));
-    dialogue.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialogue.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!choice.extension.empty())
-        dialogue.setDefaultSuffix(QString::fromStdString(choice.extension));
-    dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return {};
-    return dialogue.selectedFiles().front().toStdString();
+    return driver().file(choice);
 }
 
 std::filesystem::path chooseFolder(const std::string& title, const std::filesystem::path& start)
 {
-    if (ScriptedRuntime* script = activeScript()) {
-        const auto f = script->nextFolder("le choix d'un dossier (« " + title + " »)");
-        return f ? *f : std::filesystem::path();
-    }
-    if (!interactive())
-        return {};
-    const QString choisi = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                                             QString::fromStdString(title), depart(start));
-    return choisi.isEmpty() ? std::filesystem::path() : std::filesystem::path(choisi.toStdString());
+    return driver().folder(title, start);
 }
