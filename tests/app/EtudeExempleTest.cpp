@@ -181,12 +181,12 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         "LE PASSIF SOCIAL / Récapitulatif",
         "LES INDEMNITES DE FIN DE CARRIERE / Engagement de l'entreprise",
         "LES INDEMNITES DE FIN DE CARRIERE / Plan de financement",
-        "MéDAILLES DU TRAVAIL / Paramètres des gratifications",
+        "MÉDAILLES DU TRAVAIL / Paramètres des gratifications",
         "LE PASSIF SOCIAL / Médaille du travail",
-        "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / Récapitulatif",
-        "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / MENUISERIE DES CANUTS",
+        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / Récapitulatif",
+        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / MENUISERIE DES CANUTS",
     };
-    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE", "MéDAILLES DU TRAVAIL", "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES)"}),
+    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE", "MÉDAILLES DU TRAVAIL", "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES)"}),
               attendus);
 }
 

@@ -136,8 +136,8 @@ TEST(TIMPDADS, BothListsAsPdfThroughTheDispatcher)
     ligneComplement(b, 1, "DURAND Luc");
     TrieVariables();
     for (const auto& [code, attendus] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-             {"IWIMPDADS", {"MENT DADS", "DUPONT Jean", "12/04/1965"}},
-             {"IWIMPCOMPLE", {"MENT IFC", "DURAND Luc", "1-09-2010"}}}) {
+             {"IWIMPDADS", {"COMPLÉMENT DADS", "DUPONT Jean", "12/04/1965"}},
+             {"IWIMPCOMPLE", {"COMPLÉMENT IFC", "DURAND Luc", "1-09-2010"}}}) {
         SCOPED_TRACE(code);
         b.canevas.clear();
         b.titres.clear();
@@ -146,7 +146,6 @@ TEST(TIMPDADS, BothListsAsPdfThroughTheDispatcher)
         doc->Imprimer("");
         TempDir dir;
         const std::string texte = texteDuPdf(b.pages(), dir.path() / (code + ".pdf"));
-        // The title band upper-cases "a" to "z" only ("COMPLéMENT").
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const std::string& attendu : attendus)
