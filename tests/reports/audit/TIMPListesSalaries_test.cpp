@@ -122,9 +122,13 @@ TEST(TIMPDADS, AThousandLinesAllPrintAcrossPages)
     for (size_t p = tout.find("SALARIE "); p != std::string::npos; p = tout.find("SALARIE ", p + 1))
         ++lignes;
     EXPECT_EQ(lignes, 1000u);
-    // Each page after the first goes on with the next lines.
-    for (size_t p = 2; p < b.nombrePages(); ++p)
-        EXPECT_NE(b.texteDePage(p).find("SALARIE "), std::string::npos) << p;
+    // Each page after the first goes on with the next lines, under the
+    // column headings again.
+    for (size_t p = 2; p < b.nombrePages(); ++p) {
+        const std::string page = b.texteDePage(p);
+        EXPECT_NE(page.find("SALARIE "), std::string::npos) << p;
+        EXPECT_LT(page.find("Evolution"), page.find("SALARIE ")) << p;
+    }
 }
 
 TEST(TIMPDADS, BothListsAsPdfThroughTheDispatcher)
