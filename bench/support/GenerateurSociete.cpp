@@ -53,7 +53,7 @@ void reglesConvention(const std::string& code, float facteur)
         }
 }
 
-void parametres(int personnes)
+void parametres(int personnes, bool codesDossier)
 {
     PLAFSECU.clear();
     PLAFSECU.setText(1, "2025");
@@ -113,25 +113,27 @@ void parametres(int personnes)
     }
     SOCIETE.setText(societe::EXOCHARGESOC, "N");
     SOCIETE.setText(societe::MEDANCENTREPRISE, "N");
+    if (codesDossier)
+        SOCIETE.setText(85, "S0000000000000");
     HAjoute("SOCIETE");
 }
 
 } // namespace
 
-void GenereSociete(int personnes, unsigned graine)
+void GenereSociete(int personnes, unsigned graine, bool codesDossier)
 {
     DateTravail = "20250101";
     AnneeParametres = "2025";
     CodeSocieteCourante = kSociete;
     TransactionHF unit;
-    parametres(personnes);
+    parametres(personnes, codesDossier);
 
     const char* noms[] = {"DUPONT", "MARTIN", "Bernard", "LEF\xC3\x88VRE", "Moreau", "GIRARD", "Andr\xC3\xA9", "PETIT"};
     const char* conventions[] = {"01000", "02000", "03000"};
     std::mt19937 aleas(graine);
     for (int i = 1; i <= personnes; ++i) {
         char code[12];
-        std::snprintf(code, sizeof code, "%09d", i);
+        std::snprintf(code, sizeof code, codesDossier ? "01%06d1" : "%09d", i);
         const int age = 20 + static_cast<int>(aleas() % 45);
         const int anciennete = std::min(age - 18, static_cast<int>(aleas() % 41));
         char naissance[9], entree[9];
@@ -163,6 +165,11 @@ void GenereSociete(int personnes, unsigned graine)
         CLISOC.setReal(clisoc::Salaire, 20000.0f + static_cast<float>(aleas() % 60000));
         CLISOC.setReal(clisoc::TauxProgression, 0.01f * static_cast<float>(aleas() % 3));
         CLISOC.setText(clisoc::MARQUE, "E");
+        if (codesDossier) {
+            char cle[16];
+            std::snprintf(cle, sizeof cle, "P%013d", i);
+            CLISOC.setText(81, cle);
+        }
         HAjoute("CLISOC");
         if (i % 7 == 0) {
             RETSURCO.clear();
@@ -230,6 +237,26 @@ std::string EmpreinteTables(const std::initializer_list<const char*>& tables)
         }
     }
     return o;
+}
+
+std::string EmpreinteTable(const char* table, const std::initializer_list<std::pair<int, int>>& masques)
+{
+    std::string o = EmpreinteTables({table});
+    if (o.empty())
+        return o;
+    for (size_t ligne = o.find('\n') + 1; ligne < o.size(); ligne = o.find('\n', ligne) + 1)
+        for (const auto& [offset, octets] : masques)
+            o.replace(ligne + 2 * static_cast<size_t>(offset), 2 * static_cast<size_t>(octets),
+                      std::string(2 * static_cast<size_t>(octets), '-'));
+    return o;
+}
+
+std::string EmpreinteArchive()
+{
+    // The timestamp: a string of 17 at 1137 of the company record.
+    return EmpreinteTable("SOCIETE", {{1137, 18}})
+        + EmpreinteTables({"CLISOC", "DIVSOC", "FINANCES", "PRODUITS", "RESULTAT", "CREDBAIL", "EVASOC", "CHARSOC",
+                           "PREVSOC", "RETSURCO", "PROFCLI", "PERIOCLI", "RETCOSAL", "AUXILMED", "SALCLI"});
 }
 
 } // namespace generateur

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 // A generated company for the benchmarks and their small-size tests, written
 // through the table engine in one transaction into the open data folder:
@@ -15,8 +17,11 @@ namespace generateur {
 
 inline constexpr const char* kSociete = "01000001";
 
-// Sets the working date and the open company, then writes the rows.
-void GenereSociete(int personnes, unsigned graine = 11);
+// Sets the working date and the open company, then writes the rows. With
+// `codesDossier`, person codes take the dossier's form (adviser "01", six
+// digits, suffix "1") and the company and every person carry a simulation
+// key, as a dossier archive keeps them whole through an import.
+void GenereSociete(int personnes, unsigned graine = 11, bool codesDossier = false);
 
 // Every IFC entry, one line each with every member (after a valuation).
 std::string EmpreinteIFC();
@@ -27,5 +32,13 @@ std::string EmpreinteMedailles();
 // Every row of every table of the open data folder's `tables`, one line each
 // as hexadecimal bytes, in key order.
 std::string EmpreinteTables(const std::initializer_list<const char*>& tables);
+
+// One table's rows so, with the bytes of each (offset, count) range of the
+// record left out (fields set afresh on every write: timestamps, keys).
+std::string EmpreinteTable(const char* table, const std::initializer_list<std::pair<int, int>>& masques);
+
+// The same over every table a dossier archive carries, the company's
+// timestamp (which an import sets afresh) left out.
+std::string EmpreinteArchive();
 
 } // namespace generateur

@@ -7,6 +7,7 @@
 #include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/TablesLegales.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -38,8 +39,16 @@ std::string norme(const std::string& t)
 
 bool dansListe(const std::string& valeur, const std::string& liste)
 {
-    std::vector<std::string> items;
-    DecoupeCaractere(liste, items, ",", 24);
+    // The same lists are asked about for every employee and period.
+    thread_local std::string derniere;
+    thread_local std::vector<std::string> items;
+    thread_local bool decoupee = false;
+    if (!decoupee || liste != derniere) {
+        items.clear();
+        DecoupeCaractere(liste, items, ",", 24);
+        derniere = liste;
+        decoupee = true;
+    }
     for (const std::string& i : items)
         if (!i.empty() && i == valeur)
             return true;
@@ -79,29 +88,100 @@ TElementDADSU TElementDADSU::DepuisLigne(const std::string& ligne)
     return {ligne.substr(0, virgule), valeur};
 }
 
+namespace {
+
+// Each line of a text, as LignesDADSU splits them.
+template <typename F>
+void pourChaqueLigne(std::string_view texte, F f)
+{
+    size_t debut = 0;
+    while (debut < texte.size()) {
+        size_t fin = texte.find('\n', debut);
+        if (fin == std::string_view::npos)
+            fin = texte.size();
+        std::string_view l = texte.substr(debut, fin - debut);
+        if (!l.empty() && l.back() == '\r')
+            l.remove_suffix(1);
+        f(l, debut);
+        debut = fin + 1;
+    }
+}
+
+} // namespace
+
+void TSequenceDADSU::Stock::ajoute(std::string_view ligne, size_t debut)
+{
+    // As TElementDADSU::DepuisLigne.
+    Place p{0, 0, 0, 0};
+    const size_t virgule = ligne.find(',');
+    if (virgule != std::string_view::npos) {
+        p.code = static_cast<uint32_t>(debut);
+        p.longueurCode = static_cast<uint32_t>(virgule);
+        if (ligne.size() > virgule + 2) {
+            p.valeur = static_cast<uint32_t>(debut + virgule + 2);
+            p.longueurValeur = static_cast<uint32_t>(ligne.size() - virgule - 3);
+        }
+    }
+    places.push_back(p);
+}
+
 TSequenceDADSU::TSequenceDADSU(const std::vector<std::string>& lignes)
 {
-    auto e = std::make_shared<std::vector<TElementDADSU>>();
-    e->reserve(lignes.size());
+    auto s = std::make_shared<Stock>();
+    size_t taille = 0;
     for (const std::string& l : lignes)
-        e->push_back(TElementDADSU::DepuisLigne(l));
-    fin_ = e->size();
-    elements_ = std::move(e);
+        taille += l.size();
+    s->texte.reserve(taille);
+    s->places.reserve(lignes.size());
+    for (const std::string& l : lignes) {
+        const size_t debut = s->texte.size();
+        s->texte += l;
+        s->ajoute(l, debut);
+    }
+    fin_ = s->places.size();
+    stock_ = std::move(s);
+}
+
+TSequenceDADSU::TSequenceDADSU(std::string texte)
+{
+    auto s = std::make_shared<Stock>();
+    s->texte = std::move(texte);
+    pourChaqueLigne(s->texte, [&](std::string_view l, size_t debut) { s->ajoute(l, debut); });
+    s->places.shrink_to_fit();
+    fin_ = s->places.size();
+    stock_ = std::move(s);
+}
+
+std::string_view TSequenceDADSU::code(size_t i) const
+{
+    const Place& p = stock_->places[debut_ + i];
+    return std::string_view(stock_->texte).substr(p.code, p.longueurCode);
+}
+
+std::string_view TSequenceDADSU::valeur(size_t i) const
+{
+    const Place& p = stock_->places[debut_ + i];
+    return std::string_view(stock_->texte).substr(p.valeur, p.longueurValeur);
+}
+
+TElementDADSU TSequenceDADSU::Element(size_t i) const
+{
+    return {std::string(code(i)), std::string(valeur(i))};
 }
 
 std::string TSequenceDADSU::Valeur(const std::string& code, int n) const
 {
     int vu = 0;
     for (size_t i = 0; i < Nombre(); ++i)
-        if (Element(i).Code() == code && ++vu >= std::max(n, 1))
-            return Element(i).Valeur();
+        if (this->code(i) == code && ++vu >= std::max(n, 1))
+            return std::string(valeur(i));
     return {};
 }
 
 long TSequenceDADSU::IndexDe(const std::string& code, long depuis) const
 {
     for (size_t i = static_cast<size_t>(std::max(depuis, 0L)); i < Nombre(); ++i)
-        if (Element(i).Code() == code)
+        if (this->code(i) == code)
             return static_cast<long>(i);
     return -1;
 }
@@ -109,7 +189,7 @@ long TSequenceDADSU::IndexDe(const std::string& code, long depuis) const
 TSequenceDADSU TSequenceDADSU::SousSequence(long premier, long fin) const
 {
     TSequenceDADSU s;
-    s.elements_ = elements_;
+    s.stock_ = stock_;
     const size_t p = std::min<size_t>(static_cast<size_t>(std::max(premier, 0L)), Nombre());
     const size_t f = std::min<size_t>(static_cast<size_t>(std::max(fin, 0L)), Nombre());
     s.debut_ = debut_ + p;
@@ -147,9 +227,9 @@ void XSalarie::LitIdentite(const TSequenceDADSU& s)
     entree = date(s.Valeur("S45.G01.00.001.001"));
     const std::string idcc = Gauche(droite(s.Valeur("S40.G10.05.016")), 4);
     if (!idcc.empty()) {
-        HLitRecherche("CCN", "IDCC", idcc);
-        if (!HEnDehors() && NettoieChaine(CCN.text(3), 3) == NettoieChaine(idcc, 3))
-            convention = Gauche(CCN.text(1), 5);
+        const std::string c = dadsu_->ConventionIDCC(idcc);
+        if (!c.empty())
+            convention = c;
     }
     ageTauxPlein = naissance.empty() ? 0 : AgeTauxPlein(naissance);
     LitPeriodes(s);
@@ -251,17 +331,37 @@ void XSociete::AjouteSalarie(const TSequenceDADSU& s)
     salaries.push_back(std::move(x));
 }
 
+void XSociete::indexe() const
+{
+    if (indexes_ > salaries.size()) {
+        parNIR_.clear();
+        parIdentite_.clear();
+        indexes_ = 0;
+    }
+    for (; indexes_ < salaries.size(); ++indexes_) {
+        const XSalarie& x = salaries[indexes_];
+        parNIR_.emplace(x.nir, indexes_);
+        parIdentite_.emplace(CleIdentiteDADSU(x.nomUsage, x.naissance), indexes_);
+        if (norme(x.nomNaissance) != norme(x.nomUsage))
+            parIdentite_.emplace(CleIdentiteDADSU(x.nomNaissance, x.naissance), indexes_);
+    }
+}
+
 XSalarie* XSociete::SalarieParNIR(const std::string& nir)
 {
-    for (XSalarie& x : salaries)
-        if (x.nir == nir)
-            return &x;
-    return nullptr;
+    indexe();
+    const auto it = parNIR_.find(nir);
+    return it == parNIR_.end() ? nullptr : &salaries[it->second];
 }
 
 const XSalarie* XSociete::SalarieParNIR(const std::string& nir) const
 {
     return const_cast<XSociete*>(this)->SalarieParNIR(nir);
+}
+
+std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance)
+{
+    return norme(nom) + '\n' + NettoieChaine(naissance, 3);
 }
 
 bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke, const std::string& naissanceStockee,
@@ -275,10 +375,14 @@ bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomSt
 
 bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const
 {
-    for (const XSalarie& x : salaries)
+    indexe();
+    const auto [debut, fin] = parIdentite_.equal_range(CleIdentiteDADSU(nom, naissance));
+    for (auto it = debut; it != fin; ++it) {
+        const XSalarie& x = salaries[it->second];
         if (MemePersonneDADSU(nom, prenom, naissance, x.nomUsage, x.prenoms, x.naissance)
             || MemePersonneDADSU(nom, prenom, naissance, x.nomNaissance, x.prenoms, x.naissance))
             return true;
+    }
     return false;
 }
 
@@ -304,6 +408,19 @@ bool TDADSU::ASocietes()
     return !societes.empty() && !EnErreur();
 }
 
+std::string TDADSU::ConventionIDCC(const std::string& idcc) const
+{
+    const auto connue = conventions_.find(idcc);
+    if (connue != conventions_.end())
+        return connue->second;
+    std::string code;
+    HLitRecherche("CCN", "IDCC", idcc);
+    if (!HEnDehors() && NettoieChaine(CCN.text(ccn::IDCC), 3) == NettoieChaine(idcc, 3))
+        code = Gauche(CCN.text(ccn::CCN), 5);
+    conventions_.emplace(idcc, code);
+    return code;
+}
+
 const XSociete* TDADSU::SocieteParSIRET(const std::string& siret) const
 {
     for (const XSociete& s : societes)
@@ -318,27 +435,19 @@ const XSociete* TDADSU::SocieteParIndex(long i) const
     return n < societes.size() ? &societes[n] : nullptr;
 }
 
+std::string TexteDADSU(std::string octets)
+{
+    if (octets.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        octets.erase(0, 3);
+    else if (!EstUtf8Valide(octets))
+        octets = Cp1252VersUtf8(octets);
+    return octets;
+}
+
 std::vector<std::string> LignesDADSU(const std::string& octets)
 {
-    std::string texte;
-    if (octets.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        texte = octets.substr(3);
-    else if (EstUtf8Valide(octets))
-        texte = octets;
-    else
-        texte = Cp1252VersUtf8(octets);
     std::vector<std::string> lignes;
-    size_t debut = 0;
-    while (debut < texte.size()) {
-        size_t fin = texte.find('\n', debut);
-        if (fin == std::string::npos)
-            fin = texte.size();
-        std::string l = texte.substr(debut, fin - debut);
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        lignes.push_back(std::move(l));
-        debut = fin + 1;
-    }
+    pourChaqueLigne(TexteDADSU(octets), [&](std::string_view l, size_t) { lignes.emplace_back(l); });
     return lignes;
 }
 
@@ -358,15 +467,18 @@ void ChargeDADSU(TDADSU& d)
         ExecuteWinDev("INFO,Impossible de charger le fichier: fichier trop volumineux");
         return;
     }
-    const std::string octets{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    d.lignes = LignesDADSU(octets);
+    std::string octets(static_cast<size_t>(taille), '\0');
+    f.read(octets.data(), taille);
+    octets.resize(static_cast<size_t>(f.gcount()));
+    d.texte = TexteDADSU(std::move(octets));
 }
 
 void AnalyseLignesDADSU(TDADSU& d)
 {
     if (d.EnErreur())
         return;
-    const TSequenceDADSU fichier(d.lignes);
+    const TSequenceDADSU fichier = d.lignes.empty() ? TSequenceDADSU(std::move(d.texte)) : TSequenceDADSU(d.lignes);
+    d.texte = std::string();
     d.FixeVersion(SupprimeEspaces(fichier.Valeur("S10.G01.00.011")));
     d.FixeNature(SupprimeEspaces(fichier.Valeur("S20.G01.00.004.001")));
     for (const TSequenceDADSU& bloc : fichier.Decoupe("S20.G01.00.001")) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Reading of DADS-U declaration files: lines of a rubric code, a comma and a
@@ -28,13 +31,18 @@ private:
 };
 
 // An ordered run of elements; a sub-sequence shares its parent's elements.
+// The elements are kept as places in one text: a whole file costs its text
+// and 16 bytes a line.
 class TSequenceDADSU {
 public:
     TSequenceDADSU() = default;
     explicit TSequenceDADSU(const std::vector<std::string>& lignes);
+    // The lines of a decoded file (TexteDADSU), split as LignesDADSU splits
+    // them.
+    explicit TSequenceDADSU(std::string texte);
 
     size_t Nombre() const { return fin_ - debut_; }
-    const TElementDADSU& Element(size_t i) const { return (*elements_)[debut_ + i]; }
+    TElementDADSU Element(size_t i) const;
     // The value of the n-th element of that code (from 1; 0 is the first);
     // empty when there are fewer.
     std::string Valeur(const std::string& code, int n = 1) const;
@@ -46,7 +54,19 @@ public:
     std::vector<TSequenceDADSU> Decoupe(const std::string& code) const;
 
 private:
-    std::shared_ptr<const std::vector<TElementDADSU>> elements_ = std::make_shared<const std::vector<TElementDADSU>>();
+    // Where a line's code and value lie in the text.
+    struct Place {
+        uint32_t code, longueurCode, valeur, longueurValeur;
+    };
+    struct Stock {
+        std::string texte;
+        std::vector<Place> places;
+        void ajoute(std::string_view ligne, size_t debut);
+    };
+    std::string_view code(size_t i) const;
+    std::string_view valeur(size_t i) const;
+
+    std::shared_ptr<const Stock> stock_ = std::make_shared<const Stock>();
     size_t debut_ = 0;
     size_t fin_ = 0;
 };
@@ -107,7 +127,16 @@ public:
     std::vector<XSalarie> salaries;
 
 private:
+    // Brings the indexes up to the employees added since.
+    void indexe() const;
+
     const TDADSU* dadsu_;
+    // Employees by NIR (the first of each), and by name and birth date as
+    // SalariePresent compares them (usage and birth names), over the first
+    // `indexes_` employees.
+    mutable std::unordered_map<std::string, size_t> parNIR_;
+    mutable std::unordered_multimap<std::string, size_t> parIdentite_;
+    mutable size_t indexes_ = 0;
 };
 
 class TDADSU_Base {
@@ -124,6 +153,9 @@ public:
     bool NatureDans(const std::string& liste) const;
 
     std::vector<std::string> lignes;
+    // The decoded file as ChargeDADSU leaves it; the analysis takes it when
+    // `lignes` is empty.
+    std::string texte;
 
 private:
     std::string fichier_, version_, nature_;
@@ -140,15 +172,26 @@ public:
 
     std::vector<XSociete> societes;
     std::string siretChoisi;
+
+    // The agreement code of a collective agreement number (IDCC) from CCN;
+    // empty when none. Read once per number.
+    std::string ConventionIDCC(const std::string& idcc) const;
+
+private:
+    mutable std::unordered_map<std::string, std::string> conventions_;
 };
 
 extern const char* const kVersionsDADSU;
 extern const char* const kNaturesDADSU;
 
-// Decodes the file's bytes into lines: Windows-1252 unless it starts with a
-// UTF-8 BOM (dropped) or is valid UTF-8.
+// Decodes the file's bytes: Windows-1252 unless it starts with a UTF-8 BOM
+// (dropped) or is valid UTF-8.
+std::string TexteDADSU(std::string octets);
+// The decoded file's lines: split at each line feed, a carriage return
+// before it dropped.
 std::vector<std::string> LignesDADSU(const std::string& octets);
-// Loads the file named in the reader; an unreadable file sets the error.
+// Loads the file named in the reader into `texte`; an unreadable file sets
+// the error.
 void ChargeDADSU(TDADSU& d);
 // Builds the model from the loaded lines (wait window "VISU" when a window
 // system runs).
@@ -159,6 +202,9 @@ void AnalyseLignesDADSU(TDADSU& d);
 // ("INFO,Version de norme DADS-U non prise en charge : ..."); sets the error.
 void ControleDADSU(TDADSU& d);
 
+// What two identities must share for MemePersonneDADSU: the folded name and
+// the trimmed birth date, as one text.
+std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance);
 // One person: names equal as whole texts, first names equal or the stored
 // first name equal to the file's first words, birth dates equal; accents
 // folded, upper case, blanks trimmed.

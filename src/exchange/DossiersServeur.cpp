@@ -20,15 +20,6 @@
 
 namespace {
 
-// DOSENT fields.
-constexpr int kNumCommer = 1;
-constexpr int kNumSoc = 2;
-constexpr int kNom = 3;
-constexpr int kSiret = 4;
-constexpr int kEtat = 5;
-constexpr int kPoste = 7;
-constexpr int kArchive = 11;
-
 constexpr const char* kPasDeConnexion = "Erreur,La connexion avec le site central n'est pas établie";
 
 std::string nettoie(const std::string& texte)
@@ -76,7 +67,7 @@ Ligne litIndexBloque(const std::string& code)
 
 bool tenueAilleurs()
 {
-    const std::string poste = nettoie(DOSENT.text(kPoste));
+    const std::string poste = nettoie(DOSENT.text(dosent::POSTE));
     return !poste.empty() && poste != IdentPoste;
 }
 
@@ -109,8 +100,8 @@ void supprimeSociete(const std::string& code)
 void rendIndex(const std::string& code, const std::string& poste)
 {
     BasculeServeur(true);
-    if (litIndexBloque(code) == Ligne::Trouvee && nettoie(DOSENT.text(kPoste)) == IdentPoste) {
-        DOSENT.setText(kPoste, poste);
+    if (litIndexBloque(code) == Ligne::Trouvee && nettoie(DOSENT.text(dosent::POSTE)) == IdentPoste) {
+        DOSENT.setText(dosent::POSTE, poste);
         HModifie("DOSENT");
     }
     BasculeServeur(false);
@@ -146,8 +137,8 @@ int32_t ImporteDossierServeur(const std::string& codeDonne)
         indexOccupe();
         resultat = 1;
     } else if (ligne == Ligne::Trouvee) {
-        nom = nettoie(DOSENT.text(kNom));
-        siret = nettoie(DOSENT.text(kSiret));
+        nom = nettoie(DOSENT.text(dosent::NOMSOCIETE));
+        siret = nettoie(DOSENT.text(dosent::SIRET));
         if (tenueAilleurs()) {
             ExecuteWinDev("ouinon," + entreprise(nom, siret) + " a été importé sur une autre machine, "
                           + "voulez-vous l'importer sur votre machine en lecture seule ?");
@@ -156,7 +147,7 @@ int32_t ImporteDossierServeur(const std::string& codeDonne)
             else
                 resultat = 1;
         }
-        if (resultat == 0 && DOSENT.integer(kArchive) == 1) {
+        if (resultat == 0 && DOSENT.integer(dosent::ARCHIVE) == 1) {
             ExecuteWinDev("ouinon," + entreprise(nom, siret) + " est une archive, "
                           + "voulez-vous l'importer sur votre machine en lecture seule ?");
             if (ValeurRetourWinDev == 1) {
@@ -168,8 +159,8 @@ int32_t ImporteDossierServeur(const std::string& codeDonne)
         }
         // Taken while the row is locked: two stations cannot both take it.
         if (resultat == 0 && !lectureSeule) {
-            posteAvant = nettoie(DOSENT.text(kPoste));
-            DOSENT.setText(kPoste, IdentPoste);
+            posteAvant = nettoie(DOSENT.text(dosent::POSTE));
+            DOSENT.setText(dosent::POSTE, IdentPoste);
             HModifie("DOSENT");
             if (hfLastWriteStatus() == HFWriteStatus::Done)
                 pris = true;
@@ -272,10 +263,10 @@ int32_t ExporteDossierServeur(const std::string& codeDonne)
     if (!siret.empty()) {
         const std::string conseiller = NettoieChaine(NumeroUtilisateur, 2);
         for (HLitRecherche("DOSENT", "CODSOC", conseiller);
-             !HEnDehors() && NettoieChaine(DOSENT.text(kNumCommer), 2) == conseiller; HLitSuivant("DOSENT", "CODSOC")) {
-            if (DOSENT.keyText(1) == code || nettoie(DOSENT.text(kSiret)) != siret)
+             !HEnDehors() && NettoieChaine(DOSENT.text(dosent::NUMCOMMER), 2) == conseiller; HLitSuivant("DOSENT", "CODSOC")) {
+            if (DOSENT.keyText(1) == code || nettoie(DOSENT.text(dosent::SIRET)) != siret)
                 continue;
-            if (nettoie(DOSENT.text(kPoste)).empty()) {
+            if (nettoie(DOSENT.text(dosent::POSTE)).empty()) {
                 ExecuteWinDev("INFO," + entreprise(nom, siret) + " existe déjà sur le serveur sous le numéro "
                               + nettoie(DOSENT.keyText(1)) + ", la version locale n'a pas été exportée. "
                               + "Reprenez l'entreprise depuis le serveur pour y reporter vos modifications.");
@@ -318,13 +309,13 @@ int32_t ExporteDossierServeur(const std::string& codeDonne)
             SOCIETE.restore(societe);
             if (ligne == Ligne::Absente) {
                 DOSENT.clear();
-                DOSENT.setText(kNumCommer, SOCIETE.text(1));
-                DOSENT.setText(kNumSoc, SOCIETE.text(2));
-                DOSENT.setText(kEtat, "N");
+                DOSENT.setText(dosent::NUMCOMMER, SOCIETE.text(societe::NUMCOMMER));
+                DOSENT.setText(dosent::NUMSOC, SOCIETE.text(societe::NUMSOC));
+                DOSENT.setText(dosent::ETATDOS, "N");
             }
-            DOSENT.setText(kNom, SOCIETE.text(societe::NOMSOCIETE));
-            DOSENT.setText(kSiret, SOCIETE.text(societe::SIRET));
-            DOSENT.setText(kPoste, "");
+            DOSENT.setText(dosent::NOMSOCIETE, SOCIETE.text(societe::NOMSOCIETE));
+            DOSENT.setText(dosent::SIRET, SOCIETE.text(societe::SIRET));
+            DOSENT.setText(dosent::POSTE, "");
             if (ligne == Ligne::Absente)
                 HAjoute("DOSENT");
             else

@@ -159,6 +159,12 @@ private:
         // The person tables' files, made at the first person.
         std::array<std::unique_ptr<EcrivainEXT>, std::size(kTablesPersonneArchive)> fichiers;
         std::array<int32_t, std::size(kTablesPersonneArchive)> tailles{};
+        // A table without any row is not searched for each person.
+        std::array<bool, std::size(kTablesPersonneArchive)> vides{};
+        for (size_t i = 0; i < std::size(kTablesPersonneArchive); ++i) {
+            HLitPremier(kTablesPersonneArchive[i].table, kTablesPersonneArchive[i].cle);
+            vides[i] = HEnDehors();
+        }
         for (HLitRecherche("CLISOC", "CODSOC", code_);
              !HEnDehors() && memeCodeArchive(donnees(CLISOC, tailleClisoc), kTableClisocArchive.offsetSociete, code_);
              HLitSuivant("CLISOC", "CODSOC")) {
@@ -172,6 +178,8 @@ private:
                     if (!ouvre(*fichiers[i], t.table, tailles[i]))
                         return echec(t.table);
                 }
+                if (vides[i])
+                    continue;
                 const std::string valeur = std::string(t.table) == "RETSURCO"
                     ? CompleteChaine(societe, kLongueurCodeSociete) + personne
                     : CompleteChaine(personne, kLongueurCodePersonne) + societe;

@@ -153,7 +153,7 @@ bool construit(Lignes& l)
     if (!forme.empty()) {
         HLitRecherche("ANNEXE", "codrubr", forme);
         if (!HEnDehors() && ANNEXE.keyText(1).compare(0, forme.size(), forme) == 0)
-            l.texte("FormeJuridique", sansBlancsFinaux(ANNEXE.text(3)));
+            l.texte("FormeJuridique", sansBlancsFinaux(ANNEXE.text(annexe::LIBELLE)));
     }
     l.texte("NumFormeJuridique", forme);
     l.texte("NAF", sansBlancsFinaux(SOCIETE.text(APE)));

@@ -13,6 +13,7 @@
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -33,7 +34,7 @@ bool ecritureFaite()
 
 std::string codeDuBuffer()
 {
-    return SOCIETE.text(societe::kConseiller) + SOCIETE.text(societe::kNumero);
+    return SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC);
 }
 
 // Changes the company of the SOCIETE buffer, positioned again on its row.
@@ -138,11 +139,11 @@ bool importeDADS(Contexte& c)
 
 bool AJOUTE_SOCIETE(Contexte& c)
 {
-    SOCIETE.setText(societe::kMonnaie, c.monnaie);
+    SOCIETE.setText(societe::ETATFICHE, c.monnaie);
     if (c.nouvelleSociete) {
-        if (SupprimeEspaces(SOCIETE.text(societe::kCleSimulation)).empty())
-            SOCIETE.setText(societe::kCleSimulation, CleSimulation());
-        SOCIETE.setText(societe::kHorodatage, Gauche(Horodatage(), 17));
+        if (SupprimeEspaces(SOCIETE.text(societe::CLESIMUL)).empty())
+            SOCIETE.setText(societe::CLESIMUL, CleSimulation());
+        SOCIETE.setText(societe::HORODATE, Gauche(Horodatage(), 17));
         HAjoute("SOCIETE");
         if (!ecritureFaite())
             return false;
@@ -164,7 +165,7 @@ std::string SocieteDuSiret(const std::string& siret)
     if (cherche.empty())
         return {};
     for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
-        if (NettoieChaine(SOCIETE.text(societe::kSiret), 3) == cherche)
+        if (NettoieChaine(SOCIETE.text(societe::SIRET), 3) == cherche)
             return SOCIETE.keyText(1);
     return {};
 }
@@ -179,9 +180,9 @@ bool NouvelleSociete(Contexte& c, const std::string& nom)
     }
     CodeSocieteCourante = code;
     SOCIETE.clear();
-    SOCIETE.setText(societe::kConseiller, Gauche(code, 2));
-    SOCIETE.setText(societe::kNumero, FinChaine(code, 3));
-    SOCIETE.setText(societe::kNom, CoupeCaracteres(nom, 30));
+    SOCIETE.setText(societe::NUMCOMMER, Gauche(code, 2));
+    SOCIETE.setText(societe::NUMSOC, FinChaine(code, 3));
+    SOCIETE.setText(societe::NOMSOCIETE, CoupeCaracteres(nom, 30));
     c.nouvelleSociete = true;
     return true;
 }
@@ -212,20 +213,20 @@ void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
         CodeSocieteCourante = code;
-        SOCIETE.setText(societe::kNom, nom);
+        SOCIETE.setText(societe::NOMSOCIETE, nom);
         c.nouvelleSociete = false;
     } else if (!NouvelleSociete(c, nom)) {
         c.arret = true;
         return;
     }
-    SOCIETE.setText(societe::kAdresse1, et.adresse1);
-    SOCIETE.setText(societe::kAdresse2, et.adresse2);
-    SOCIETE.setText(societe::kCodePostal, et.codePostal);
-    SOCIETE.setText(societe::kVille, et.ville);
-    SOCIETE.setText(societe::kSiret, siret);
-    SOCIETE.setText(societe::kApe, et.ape);
-    SOCIETE.setText(societe::kActivite, et.activite, 1);
-    SOCIETE.setText(societe::kTaxeSalaires, et.taxeSalaires);
+    SOCIETE.setText(societe::ADR1, et.adresse1);
+    SOCIETE.setText(societe::ADR2, et.adresse2);
+    SOCIETE.setText(societe::CODPTT, et.codePostal);
+    SOCIETE.setText(societe::VILLE, et.ville);
+    SOCIETE.setText(societe::SIRET, siret);
+    SOCIETE.setText(societe::APE, et.ape);
+    SOCIETE.setText(societe::OBJET, et.activite, 1);
+    SOCIETE.setText(societe::TAXESAL, et.taxeSalaires);
     c.societeEnCours = true;
 }
 
@@ -233,19 +234,19 @@ void TraiteSalarie(Contexte& c, const dads::Enregistrement& e)
 {
     const dads::Salarie s = dads::LitSalarie(e, ChaineEnEntier(Gauche(DateDuJour(0), 4)));
     CLISOC.clear();
-    CLISOC.setText(personne::kCivilite, s.civilite);
-    CLISOC.setText(personne::kNom, s.nom);
-    CLISOC.setText(personne::kNomJeuneFille, s.nomJeuneFille);
-    CLISOC.setText(personne::kPrenom, s.prenom);
-    CLISOC.setText(personne::kAdresse1, s.adresse1);
-    CLISOC.setText(personne::kAdresse2, s.adresse2);
-    CLISOC.setText(personne::kCodePostal, s.codePostal);
-    CLISOC.setText(personne::kVille, s.ville);
-    CLISOC.setText(personne::kNaissance, s.naissance);
-    CLISOC.setInteger(personne::kAgeRetraite, 65);
+    CLISOC.setText(clisoc::Sexe, s.civilite);
+    CLISOC.setText(clisoc::NOM, s.nom);
+    CLISOC.setText(clisoc::NomJeuneFille, s.nomJeuneFille);
+    CLISOC.setText(clisoc::PRENOM, s.prenom);
+    CLISOC.setText(clisoc::Adresse1, s.adresse1);
+    CLISOC.setText(clisoc::Adresse2, s.adresse2);
+    CLISOC.setText(clisoc::CodePostal, s.codePostal);
+    CLISOC.setText(clisoc::Ville, s.ville);
+    CLISOC.setText(clisoc::DateNaiss, s.naissance);
+    CLISOC.setInteger(clisoc::AgeRetraitePrevu, 65);
     CategorieDepuisCode(s.categorie);
-    CLISOC.setText(personne::kDirigeant, s.dirigeant ? "1" : "2");
-    CLISOC.setReal(personne::kSalaire, s.salaire);
+    CLISOC.setText(clisoc::Dirigeant, s.dirigeant ? "1" : "2");
+    CLISOC.setReal(clisoc::Salaire, s.salaire);
     TauxComplementaires();
     if (!FusionneSalarie(c))
         c.arret = true;
@@ -253,47 +254,47 @@ void TraiteSalarie(Contexte& c, const dads::Enregistrement& e)
 
 void TauxComplementaires()
 {
-    const std::string categorie = CLISOC.text(personne::kCategorie);
+    const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
     const std::string cle = CompleteChaine(CodeSocieteCourante, 8) + "E" + categorie;
     HLitRecherche("CHARSOC", "CODCHAR", cle);
     if (HEnDehors() || CHARSOC.keyText(1) != cle)
         return;
-    const double a = CHARSOC.real(6, 1);
-    const double b = CHARSOC.real(6, 2);
-    const double cc = CHARSOC.real(6, 3);
-    const bool cadre = categorie == "1" || (categorie == "2" && SOCIETE.text(societe::kStatutArticle36) == "1");
+    const double a = CHARSOC.real(charsoc::ARR_TA, 1);
+    const double b = CHARSOC.real(charsoc::ARR_TA, 2);
+    const double cc = CHARSOC.real(charsoc::ARR_TA, 3);
+    const bool cadre = categorie == "1" || (categorie == "2" && SOCIETE.text(societe::StatutArticle36) == "1");
     const double taux[4] = {a, cadre ? 0 : b, cadre ? b : 0, cadre ? cc : 0};
     for (int i = 0; i < 4; ++i)
-        CLISOC.setReal(personne::kTaux, taux[i], i + 1);
+        CLISOC.setReal(clisoc::TauxCharges, taux[i], i + 1);
 }
 
 bool FusionneSalarie(Contexte& c)
 {
     RecordBuffer entrant("CLISOC", CLISOC.size());
     entrant.restore(CLISOC.save());
-    const std::string nom = NettoieChaine(Majuscule(entrant.text(personne::kNom)), 2);
-    const std::string reste = NettoieChaine(Majuscule(entrant.text(personne::kPrenom) + " " + entrant.text(personne::kNaissance)), 3);
+    const std::string nom = NettoieChaine(Majuscule(entrant.text(clisoc::NOM)), 2);
+    const std::string reste = NettoieChaine(Majuscule(entrant.text(clisoc::PRENOM) + " " + entrant.text(clisoc::DateNaiss)), 3);
     bool trouve = false;
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
-         !HEnDehors() && CLISOC.text(personne::kSociete) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC")) {
-        if (NettoieChaine(Majuscule(CLISOC.text(personne::kNom)), 2) == nom
-            && NettoieChaine(Majuscule(CLISOC.text(personne::kPrenom) + " " + CLISOC.text(personne::kNaissance)), 3)
+         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC")) {
+        if (NettoieChaine(Majuscule(CLISOC.text(clisoc::NOM)), 2) == nom
+            && NettoieChaine(Majuscule(CLISOC.text(clisoc::PRENOM) + " " + CLISOC.text(clisoc::DateNaiss)), 3)
                 == reste) {
             trouve = true;
             break;
         }
     }
     if (trouve) {
-        for (int f : {personne::kAdresse1, personne::kAdresse2, personne::kCodePostal, personne::kVille})
+        for (int f : {clisoc::Adresse1, clisoc::Adresse2, clisoc::CodePostal, clisoc::Ville})
             CLISOC.setText(f, entrant.text(f));
         if (c.mode == "VEK") {
             if (c.colonneSalaire)
-                CLISOC.setReal(personne::kSalaire, entrant.real(personne::kSalaire));
+                CLISOC.setReal(clisoc::Salaire, entrant.real(clisoc::Salaire));
             if (c.colonneCotisation)
-                CLISOC.setInteger(personne::kAnnees, entrant.integer(personne::kAnnees), 1);
+                CLISOC.setInteger(clisoc::AnneesAnterieures, entrant.integer(clisoc::AnneesAnterieures), 1);
             if (c.colonneCategorie) {
-                CLISOC.setText(personne::kCategorie, entrant.text(personne::kCategorie));
-                CLISOC.setText(personne::kCategorieConvention, entrant.text(personne::kCategorieConvention));
+                CLISOC.setText(clisoc::CATEGORIE, entrant.text(clisoc::CATEGORIE));
+                CLISOC.setText(clisoc::Qualification, entrant.text(clisoc::Qualification));
             }
         }
     } else {
@@ -304,11 +305,11 @@ bool FusionneSalarie(Contexte& c)
             return false;
         }
         CLISOC.restore(entrant.save());
-        CLISOC.setText(personne::kCode, cle.substr(0, 9));
-        CLISOC.setText(personne::kSociete, cle.substr(9, 8));
+        CLISOC.setText(clisoc::CODCLI, cle.substr(0, 9));
+        CLISOC.setText(clisoc::CODSOC, cle.substr(9, 8));
     }
-    CLISOC.setText(personne::kMonnaie, c.monnaie);
-    CodePersonneCourante = CLISOC.text(personne::kCode);
+    CLISOC.setText(clisoc::MARQUE, c.monnaie);
+    CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
     return EcritSalarie(c);
 }
 
@@ -319,12 +320,12 @@ bool EcritSalarie(Contexte& c)
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     const bool existe = !HEnDehors() && CLISOC.keyText(1) == cle;
     CLISOC.restore(personne);
-    CLISOC.setText(personne::kMonnaie, c.monnaie);
+    CLISOC.setText(clisoc::MARQUE, c.monnaie);
     if (existe) {
         HModifie("CLISOC");
     } else {
-        if (SupprimeEspaces(CLISOC.text(personne::kCleSimulation)).empty())
-            CLISOC.setText(personne::kCleSimulation, CleSimulation());
+        if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
+            CLISOC.setText(clisoc::CleSimulation, CleSimulation());
         HAjoute("CLISOC");
     }
     return ecritureFaite();
@@ -339,15 +340,15 @@ std::string CategorieDepuisCode(const std::string& code)
     static const char* const kTable[8][2] = {{"0", "0"}, {"1", "2"}, {"2", "3"}, {"3", "5"}, {"1", "1"}, {"3", "4"}, {"3", "5"}, {"3", "3"}};
     const std::string n = NettoieChaine(code, 3);
     const int i = n.size() == 1 && n[0] >= '0' && n[0] <= '7' ? n[0] - '0' : 0;
-    CLISOC.setText(personne::kCategorie, kTable[i][0]);
-    CLISOC.setText(personne::kCategorieConvention, kTable[i][1]);
+    CLISOC.setText(clisoc::CATEGORIE, kTable[i][0]);
+    CLISOC.setText(clisoc::Qualification, kTable[i][1]);
     return kTable[i][0];
 }
 
 std::string CodeDepuisCategorie()
 {
-    const std::string categorie = CLISOC.text(personne::kCategorie);
-    const std::string convention = CLISOC.text(personne::kCategorieConvention);
+    const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+    const std::string convention = CLISOC.text(clisoc::Qualification);
     if (categorie == "1")
         return convention == "1" ? "4" : "1";
     if (categorie == "2")

@@ -11,21 +11,6 @@
 
 namespace import_dads {
 
-// CLISOC fields the imports write.
-namespace personne {
-inline constexpr int kCode = 1, kSociete = 2, kDateEntree = 3, kTelephone = 4, kCategorie = 6, kDirigeant = 8,
-                     kAnnees = 16, kCategorieConvention = 24, kAgeRetraite = 25, kMonnaie = 27, kNom = 53,
-                     kPrenom = 54, kNomJeuneFille = 55, kCivilite = 56, kSituation = 57, kAdresse1 = 58,
-                     kAdresse2 = 59, kCodePostal = 60, kVille = 61, kNaissance = 62, kSalaire = 78, kTaux = 79,
-                     kCleSimulation = 81;
-}
-// SOCIETE fields the imports write.
-namespace societe {
-inline constexpr int kConseiller = 1, kNumero = 2, kNom = 3, kAdresse1 = 5, kAdresse2 = 6, kCodePostal = 7,
-                     kVille = 8, kApe = 20, kSiret = 21, kActivite = 22, kStatutArticle36 = 30, kTaxeSalaires = 33,
-                     kMonnaie = 70, kCleSimulation = 85, kHorodatage = 87;
-}
-
 // The state of one call of ImportDADS.
 struct Contexte {
     std::string mode;

@@ -12,6 +12,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -214,42 +215,42 @@ bool ImporteLigneListe(Contexte& c, const Colonnes& col, const std::vector<std::
         return n > 0 && n <= cellules.size() ? cellules[n - 1] : std::string();
     };
     const auto premier = [](const std::string& t) { return CoupeCaracteres(NettoieChaine(t, 0), 1); };
-    using namespace personne;
     CLISOC.clear();
     if (a(CIVILITE))
-        CLISOC.setText(kCivilite, premier(v(CIVILITE)));
+        CLISOC.setText(clisoc::Sexe, premier(v(CIVILITE)));
     if (!EstVide(v(NOM))) {
-        CLISOC.setText(kNom, NettoieChaine(v(NOM), 3));
+        CLISOC.setText(clisoc::NOM, NettoieChaine(v(NOM), 3));
         if (a(NOMJF))
-            CLISOC.setText(kNomJeuneFille, NettoieChaine(v(NOMJF), 3));
+            CLISOC.setText(clisoc::NomJeuneFille, NettoieChaine(v(NOMJF), 3));
     } else if (a(NOMJF)) {
-        CLISOC.setText(kNom, NettoieChaine(v(NOMJF), 3));
+        CLISOC.setText(clisoc::NOM, NettoieChaine(v(NOMJF), 3));
     }
     std::string prenom = NettoieChaine(v(PRENOM), 3);
     if (!prenom.empty())
         prenom = Majuscule(CoupeCaracteres(prenom, 1)) + prenom.substr(CoupeCaracteres(prenom, 1).size());
-    CLISOC.setText(kPrenom, prenom);
-    CLISOC.setText(kAdresse1, NettoieChaine(v(ADR1), 3));
-    CLISOC.setText(kAdresse2, NettoieChaine(v(ADR2), 3));
-    CLISOC.setText(kCodePostal, NettoieChaine(v(CP), 3));
-    CLISOC.setText(kVille, NettoieChaine(v(VILLE), 3));
-    CLISOC.setText(kTelephone, NettoieChaine(v(TEL), 3));
+    CLISOC.setText(clisoc::PRENOM, prenom);
+    CLISOC.setText(clisoc::Adresse1, NettoieChaine(v(ADR1), 3));
+    CLISOC.setText(clisoc::Adresse2, NettoieChaine(v(ADR2), 3));
+    CLISOC.setText(clisoc::CodePostal, NettoieChaine(v(CP), 3));
+    CLISOC.setText(clisoc::Ville, NettoieChaine(v(VILLE), 3));
+    CLISOC.setText(clisoc::Telephone, NettoieChaine(v(TEL), 3));
     bool datesLues = true;
     std::string date;
     datesLues &= dateListe(v(NAISSANCE), date);
-    CLISOC.setText(kNaissance, date);
+    CLISOC.setText(clisoc::DateNaiss, date);
     datesLues &= dateListe(v(ENTREE), date);
-    CLISOC.setText(kDateEntree, date);
+    CLISOC.setText(clisoc::DateEntreprise, date);
     if (!datesLues)
-        c.datesRefusees.push_back(NettoieChaine(CLISOC.text(kNom) + " " + CLISOC.text(kPrenom), 3));
-    CLISOC.setText(kSituation, a(SITFAM) ? premier(v(SITFAM)) : "C");
-    CLISOC.setInteger(kAgeRetraite, 65);
+        c.datesRefusees.push_back(NettoieChaine(CLISOC.text(clisoc::NOM) + " " + CLISOC.text(clisoc::PRENOM), 3));
+    CLISOC.setText(clisoc::SituationFamille, a(SITFAM) ? premier(v(SITFAM)) : "C");
+    CLISOC.setInteger(clisoc::AgeRetraitePrevu, 65);
     CategorieDepuisCode(a(CATEGORIE) ? v(CATEGORIE) : "3");
-    CLISOC.setText(kDirigeant, a(DIRIGEANT) && NettoieChaine(v(DIRIGEANT), 3) == "O" ? "1" : "2");
+    CLISOC.setText(clisoc::Dirigeant, a(DIRIGEANT) && NettoieChaine(v(DIRIGEANT), 3) == "O" ? "1" : "2");
     if (a(SALAIRE))
-        CLISOC.setReal(kSalaire, ChaineEnReel(NettoieChaine(v(SALAIRE), 3)));
+        CLISOC.setReal(clisoc::Salaire, ChaineEnReel(NettoieChaine(v(SALAIRE), 3)));
     if (a(COTISATION))
-        CLISOC.setInteger(kAnnees, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(v(COTISATION), 3))), 1);
+        CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(v(COTISATION), 3))),
+                          clisoc::NbCotisee);
     TauxComplementaires();
     return FusionneSalarie(c);
 }
@@ -263,11 +264,11 @@ int societeServeur(const std::string& siret, std::string& code)
     BasculeServeur(true);
     HCreationSiInexistant("DOSENT");
     const std::string conseiller = CompleteChaine(NumeroUtilisateur, 2);
-    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && DOSENT.text(1) == NettoieChaine(conseiller, 2);
+    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && DOSENT.text(dosent::NUMCOMMER) == NettoieChaine(conseiller, 2);
          HLitSuivant("DOSENT", "CODSOC")) {
-        if (NettoieChaine(Majuscule(DOSENT.text(4)), 2) != cherche || DOSENT.integer(11) == 1)
+        if (NettoieChaine(Majuscule(DOSENT.text(dosent::SIRET)), 2) != cherche || DOSENT.integer(dosent::ARCHIVE) == 1)
             continue;
-        const std::string poste = NettoieChaine(DOSENT.text(7), 3);
+        const std::string poste = NettoieChaine(DOSENT.text(dosent::POSTE), 3);
         if (!poste.empty() && poste != NettoieChaine(IdentPoste, 3)) {
             resultat = -1;
             continue;
@@ -355,10 +356,10 @@ bool ImporteListe(Contexte& c)
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
         CodeSocieteCourante = code;
-        SOCIETE.setText(societe::kNom, nom);
+        SOCIETE.setText(societe::NOMSOCIETE, nom);
         c.nouvelleSociete = false;
     } else if (NouvelleSociete(c, nom)) {
-        SOCIETE.setText(societe::kSiret, siret);
+        SOCIETE.setText(societe::SIRET, siret);
     } else {
         c.arret = true;
     }

@@ -18,18 +18,20 @@
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Salaries.h"
 #include "services/dossier/TablesLegales.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 using namespace import_dads;
 
 namespace {
 
-constexpr int kSocieteConvention = 36;
-constexpr int kSocieteLectureSeule = 84;
-constexpr int kPersonneConvention = 20;
 constexpr size_t kNomsMax = 20;
 
 std::string champ(const char* nom)
@@ -58,11 +60,11 @@ std::string societeServeur(const std::string& siret)
     BasculeServeur(true);
     HCreationSiInexistant("DOSENT");
     const std::string conseiller = CompleteChaine(NumeroUtilisateur, 2);
-    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && DOSENT.text(1) == NettoieChaine(conseiller, 2);
+    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && DOSENT.text(dosent::NUMCOMMER) == NettoieChaine(conseiller, 2);
          HLitSuivant("DOSENT", "CODSOC")) {
-        if (NettoieChaine(Majuscule(DOSENT.text(4)), 2) != cherche || DOSENT.integer(11) == 1)
+        if (NettoieChaine(Majuscule(DOSENT.text(dosent::SIRET)), 2) != cherche || DOSENT.integer(dosent::ARCHIVE) == 1)
             continue;
-        const std::string poste = NettoieChaine(DOSENT.text(7), 3);
+        const std::string poste = NettoieChaine(DOSENT.text(dosent::POSTE), 3);
         if (!poste.empty() && poste != NettoieChaine(IdentPoste, 3))
             continue;
         code = DOSENT.keyText(1);
@@ -74,29 +76,102 @@ std::string societeServeur(const std::string& siret)
 
 void remplitSociete(const XSociete& s)
 {
-    SOCIETE.setText(societe::kNom, CoupeCaracteres(s.nom, 30));
-    SOCIETE.setText(societe::kSiret, CoupeCaracteres(s.siret, 20));
-    SOCIETE.setText(societe::kApe, Gauche(s.ape, 4));
+    SOCIETE.setText(societe::NOMSOCIETE, CoupeCaracteres(s.nom, 30));
+    SOCIETE.setText(societe::SIRET, CoupeCaracteres(s.siret, 20));
+    SOCIETE.setText(societe::APE, Gauche(s.ape, 4));
     const std::string ape = Gauche(s.ape, 4);
     if (!NettoieChaine(ape, 3).empty()) {
         const std::vector<uint8_t> garde = SOCIETE.save();
         HLitRecherche("NAF", "APE", ape);
-        const bool trouve = !HEnDehors() && NAF.text(1) == ape;
-        const std::string code = trouve ? NAF.text(2) : "";
+        const bool trouve = !HEnDehors() && NAF.text(naf::APE) == ape;
+        const std::string code = trouve ? NAF.text(naf::CODCCN) : "";
         SOCIETE.restore(garde);
         if (trouve)
-            SOCIETE.setText(kSocieteConvention, Gauche(code, 5));
+            SOCIETE.setText(societe::CODCCN, Gauche(code, 5));
     }
-    SOCIETE.setText(societe::kMonnaie, "E");
-    SOCIETE.setText(societe::kAdresse1, CoupeCaracteres(s.adresse, 30));
-    SOCIETE.setText(societe::kCodePostal, Gauche(s.codePostal, 5));
-    SOCIETE.setText(societe::kVille, CoupeCaracteres(s.ville, 30));
+    SOCIETE.setText(societe::ETATFICHE, "E");
+    SOCIETE.setText(societe::ADR1, CoupeCaracteres(s.adresse, 30));
+    SOCIETE.setText(societe::CODPTT, Gauche(s.codePostal, 5));
+    SOCIETE.setText(societe::VILLE, CoupeCaracteres(s.ville, 30));
 }
 
 bool ecritureFaite()
 {
     return hfLastWriteStatus() == HFWriteStatus::Done;
 }
+
+// The open company's persons as RechercheSalarieDADSU finds them (CODSOC
+// order: the order of their rows), by name and birth date, kept up to date by
+// the import's own writes; and their numbers, for the new person codes. One
+// walk of the company instead of three per employee.
+class PersonnesSociete {
+public:
+    PersonnesSociete()
+    {
+        for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+             !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
+            retient();
+    }
+
+    // The person of the CLISOC buffer, as just written.
+    void retient()
+    {
+        const std::string code = CLISOC.text(clisoc::CODCLI);
+        const auto connu = rangs_.find(code);
+        const long rang = connu == rangs_.end() ? suivant_++ : connu->second.first;
+        oublie(code);
+        Entree e{rang, code, CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), CLISOC.text(clisoc::DateNaiss)};
+        std::string cle = CleIdentiteDADSU(e.nom, e.naissance);
+        std::vector<Entree>& v = parIdentite_[cle];
+        v.insert(std::upper_bound(v.begin(), v.end(), rang, [](long r, const Entree& x) { return r < x.rang; }),
+                 std::move(e));
+        rangs_[code] = {rang, std::move(cle)};
+        numeros_.insert(ChaineEnEntier(Milieu(code, 3, 6)));
+    }
+
+    void oublie(const std::string& code)
+    {
+        const auto connu = rangs_.find(code);
+        if (connu == rangs_.end())
+            return;
+        std::vector<Entree>& v = parIdentite_[connu->second.second];
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const Entree& e) { return e.rang == connu->second.first; }),
+                v.end());
+        numeros_.erase(numeros_.find(ChaineEnEntier(Milieu(code, 3, 6))));
+        rangs_.erase(connu);
+    }
+
+    // As RechercheSalarieDADSU.
+    std::string cherche(const std::string& nom, const std::string& prenoms, const std::string& naissance) const
+    {
+        if (NettoieChaine(nom, 3).empty())
+            return {};
+        const auto it = parIdentite_.find(CleIdentiteDADSU(nom, naissance));
+        if (it != parIdentite_.end())
+            for (const Entree& e : it->second)
+                if (MemePersonneDADSU(e.nom, e.prenom, e.naissance, nom, prenoms, naissance))
+                    return e.code;
+        return {};
+    }
+
+    // As NouveauCodeClient for the open company.
+    std::string nouvelleCle() const
+    {
+        return CleClientApres(CodeSocieteCourante, numeros_.empty() ? 0 : std::max(0, *numeros_.rbegin()));
+    }
+
+private:
+    struct Entree {
+        long rang;
+        std::string code, nom, prenom, naissance;
+    };
+    std::unordered_map<std::string, std::vector<Entree>> parIdentite_;
+    std::unordered_map<std::string, std::pair<long, std::string>> rangs_; // code -> rank, identity
+    std::multiset<int32_t> numeros_;
+    long suivant_ = 0;
+};
+
+void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus);
 
 } // namespace
 
@@ -173,8 +248,8 @@ void RechercheSociete(TDADSU& d)
     }
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
-        if (SOCIETE.text(kSocieteLectureSeule) == "O") {
-            ExecuteWinDev("INFO,L'entreprise " + NettoieChaine(SOCIETE.text(societe::kNom), 3)
+        if (SOCIETE.text(societe::LECTSEULE) == "O") {
+            ExecuteWinDev("INFO,L'entreprise " + NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3)
                           + " est en lecture seule : import annulé.");
             d.FixeErreur();
             return;
@@ -184,7 +259,7 @@ void RechercheSociete(TDADSU& d)
         const std::vector<uint8_t> garde = SOCIETE.save();
         HLitRecherche("SOCIETE", "CODSOC", code);
         SOCIETE.restore(garde);
-        if (SOCIETE.text(societe::kConseiller) + SOCIETE.text(societe::kNumero) != CodeSocieteCourante) {
+        if (SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) != CodeSocieteCourante) {
             ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : RechercheSociete");
             CodeSocieteCourante.clear();
             d.FixeErreur();
@@ -198,8 +273,8 @@ void RechercheSociete(TDADSU& d)
             return;
         }
         remplitSociete(*s);
-        SOCIETE.setText(societe::kCleSimulation, CleSimulation());
-        SOCIETE.setText(societe::kHorodatage, Gauche(Horodatage(), 17));
+        SOCIETE.setText(societe::CLESIMUL, CleSimulation());
+        SOCIETE.setText(societe::HORODATE, Gauche(Horodatage(), 17));
         HAjoute("SOCIETE");
     }
     if (!ecritureFaite())
@@ -212,18 +287,26 @@ std::string RechercheSalarieDADSU(const std::string& nom, const std::string& pre
     if (NettoieChaine(nom, 3).empty())
         return {};
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
-         !HEnDehors() && CLISOC.text(personne::kSociete) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
-        if (MemePersonneDADSU(CLISOC.text(personne::kNom), CLISOC.text(personne::kPrenom),
-                              CLISOC.text(personne::kNaissance), nom, prenoms, naissance))
-            return CLISOC.text(personne::kCode);
+         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
+        if (MemePersonneDADSU(CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM),
+                              CLISOC.text(clisoc::DateNaiss), nom, prenoms, naissance))
+            return CLISOC.text(clisoc::CODCLI);
     return {};
 }
 
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
 {
-    std::string code = RechercheSalarieDADSU(x.nomUsage, x.prenoms, x.naissance);
+    PersonnesSociete connus;
+    importeSalarie(d, x, depart, connus);
+}
+
+namespace {
+
+void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus)
+{
+    std::string code = connus.cherche(x.nomUsage, x.prenoms, x.naissance);
     if (code.empty())
-        code = RechercheSalarieDADSU(x.nomNaissance, x.prenoms, x.naissance);
+        code = connus.cherche(x.nomNaissance, x.prenoms, x.naissance);
     const bool nouveau = code.empty();
     const std::string fin = x.FinPeriodes();
     bool importe = fin.size() == 8 && fin.substr(4) == "1231";
@@ -241,65 +324,72 @@ void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
         importe = depart == 1 || depart == 3;
     }
     if (!importe) {
-        if (!nouveau && !SupprimeSalarie(code, CodeSocieteCourante))
-            d.FixeErreur();
+        if (!nouveau) {
+            if (SupprimeSalarie(code, CodeSocieteCourante))
+                connus.oublie(code);
+            else
+                d.FixeErreur();
+        }
         return;
     }
     if (nouveau) {
-        std::string cle;
-        NouveauCodeClient(CodeSocieteCourante, cle);
+        const std::string cle = connus.nouvelleCle();
         if (cle.size() < 17) {
             d.FixeErreur();
             return;
         }
         CLISOC.clear();
-        CLISOC.setText(personne::kCode, cle.substr(0, 9));
-        CLISOC.setText(personne::kSociete, cle.substr(9, 8));
+        CLISOC.setText(clisoc::CODCLI, cle.substr(0, 9));
+        CLISOC.setText(clisoc::CODSOC, cle.substr(9, 8));
     } else {
         HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine(code, 9) + CodeSocieteCourante);
     }
-    CodePersonneCourante = CLISOC.text(personne::kCode);
-    CLISOC.setText(personne::kNom, CoupeCaracteres(x.nomUsage.empty() ? x.nomNaissance : x.nomUsage, 20));
-    CLISOC.setText(personne::kPrenom, CoupeCaracteres(x.prenoms, 20));
-    CLISOC.setText(personne::kNaissance, x.naissance);
-    CLISOC.setText(personne::kAdresse1, x.adresse1);
-    CLISOC.setText(personne::kAdresse2, x.adresse2);
-    CLISOC.setText(personne::kCodePostal, x.codePostal);
-    CLISOC.setText(personne::kVille, x.ville);
-    CLISOC.setText(personne::kCivilite, x.sexe);
-    CLISOC.setText(personne::kNomJeuneFille, CoupeCaracteres(x.nomNaissance, 20));
+    CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
+    CLISOC.setText(clisoc::NOM, CoupeCaracteres(x.nomUsage.empty() ? x.nomNaissance : x.nomUsage, 20));
+    CLISOC.setText(clisoc::PRENOM, CoupeCaracteres(x.prenoms, 20));
+    CLISOC.setText(clisoc::DateNaiss, x.naissance);
+    CLISOC.setText(clisoc::Adresse1, x.adresse1);
+    CLISOC.setText(clisoc::Adresse2, x.adresse2);
+    CLISOC.setText(clisoc::CodePostal, x.codePostal);
+    CLISOC.setText(clisoc::Ville, x.ville);
+    CLISOC.setText(clisoc::Sexe, x.sexe);
+    CLISOC.setText(clisoc::NomJeuneFille, CoupeCaracteres(x.nomNaissance, 20));
     if (!EstVide(x.convention))
-        CLISOC.setText(kPersonneConvention, x.convention);
+        CLISOC.setText(clisoc::CodeConvention, x.convention);
     std::string candidat = x.DebutPeriodes();
     if (!EstVide(x.entree) && (candidat.empty() || x.entree < candidat))
         candidat = x.entree;
-    const std::string stockee = SupprimeEspaces(CLISOC.text(personne::kDateEntree));
+    const std::string stockee = SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise));
     if (!candidat.empty() && (stockee.empty() || stockee > candidat))
-        CLISOC.setText(personne::kDateEntree, candidat);
-    CLISOC.setText(personne::kCategorie, x.CategoriePeriodes(anneeTravail()));
-    CLISOC.setText(personne::kCategorieConvention, x.CategorieConventionPeriodes(anneeTravail()));
-    CLISOC.setText(personne::kMonnaie, "E");
+        CLISOC.setText(clisoc::DateEntreprise, candidat);
+    CLISOC.setText(clisoc::CATEGORIE, x.CategoriePeriodes(anneeTravail()));
+    CLISOC.setText(clisoc::Qualification, x.CategorieConventionPeriodes(anneeTravail()));
+    CLISOC.setText(clisoc::MARQUE, "E");
     const double total = std::round(x.TotalMontants());
     if (total > 0)
-        CLISOC.setReal(personne::kSalaire, total);
-    if (SupprimeEspaces(CLISOC.text(personne::kCleSimulation)).empty())
-        CLISOC.setText(personne::kCleSimulation, CleSimulation());
+        CLISOC.setReal(clisoc::Salaire, total);
+    if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
+        CLISOC.setText(clisoc::CleSimulation, CleSimulation());
     if (nouveau) {
-        CLISOC.setInteger(personne::kAgeRetraite, AgeTauxPlein(x.naissance));
-        const std::string cc = CLISOC.text(personne::kCategorieConvention);
+        CLISOC.setInteger(clisoc::AgeRetraitePrevu, AgeTauxPlein(x.naissance));
+        const std::string cc = CLISOC.text(clisoc::Qualification);
         if (cc.size() != 1 || cc[0] < '1' || cc[0] > '5')
-            CLISOC.setText(personne::kCategorieConvention, "4");
-        CLISOC.setText(personne::kDirigeant, "0");
-        CLISOC.setText(personne::kSituation, "C");
+            CLISOC.setText(clisoc::Qualification, "4");
+        CLISOC.setText(clisoc::Dirigeant, "0");
+        CLISOC.setText(clisoc::SituationFamille, "C");
         HAjoute("CLISOC");
     } else {
-        if (CLISOC.integer(personne::kAgeRetraite) == 0)
-            CLISOC.setInteger(personne::kAgeRetraite, AgeTauxPlein(x.naissance));
+        if (CLISOC.integer(clisoc::AgeRetraitePrevu) == 0)
+            CLISOC.setInteger(clisoc::AgeRetraitePrevu, AgeTauxPlein(x.naissance));
         HModifie("CLISOC");
     }
-    if (!ecritureFaite())
+    if (ecritureFaite())
+        connus.retient();
+    else
         d.FixeErreur();
 }
+
+} // namespace
 
 void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
 {
@@ -313,14 +403,14 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
     // Persons no longer declared; directors are not declared in a DADS-U.
     std::vector<std::pair<std::string, std::string>> absents;
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
-         !HEnDehors() && NettoieChaine(CLISOC.text(personne::kSociete), 2) == CodeSocieteCourante;
+         !HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == CodeSocieteCourante;
          HLitSuivant("CLISOC", "CODSOC")) {
-        if (CLISOC.text(personne::kCategorie) == "0")
+        if (CLISOC.text(clisoc::CATEGORIE) == "0")
             continue;
-        if (!s->SalariePresent(CLISOC.text(personne::kNom), CLISOC.text(personne::kPrenom),
-                               CLISOC.text(personne::kNaissance)))
-            absents.emplace_back(CLISOC.text(personne::kCode),
-                                 NettoieChaine(CLISOC.text(personne::kNom) + " " + CLISOC.text(personne::kPrenom), 3));
+        if (!s->SalariePresent(CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM),
+                               CLISOC.text(clisoc::DateNaiss)))
+            absents.emplace_back(CLISOC.text(clisoc::CODCLI),
+                                 NettoieChaine(CLISOC.text(clisoc::NOM) + " " + CLISOC.text(clisoc::PRENOM), 3));
     }
     if (!absents.empty()) {
         std::string noms;
@@ -338,8 +428,9 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
                 }
     }
     int depart = 0;
+    PersonnesSociete connus;
     for (const XSalarie& x : s->salaries) {
-        ImporteSalarieDADSU(d, x, depart);
+        importeSalarie(d, x, depart, connus);
         if (d.EnErreur())
             return;
     }

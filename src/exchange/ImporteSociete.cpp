@@ -15,6 +15,7 @@
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -339,13 +340,13 @@ int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& si
     BasculeServeur(true);
     HCreationSiInexistant("DOSENT");
     for (HLitRecherche("DOSENT", "CODALPHASOC", CompleteChaine(conseiller, 2) + nom);
-         !HEnDehors() && normalise(DOSENT.text(1)) == conseiller && normalise(DOSENT.text(3)) == normalise(nom);
+         !HEnDehors() && normalise(DOSENT.text(dosent::NUMCOMMER)) == conseiller && normalise(DOSENT.text(dosent::NOMSOCIETE)) == normalise(nom);
          HLitSuivant("DOSENT", "CODALPHASOC")) {
-        if (!normalise(siret).empty() && normalise(DOSENT.text(4)) != normalise(siret))
+        if (!normalise(siret).empty() && normalise(DOSENT.text(dosent::SIRET)) != normalise(siret))
             continue;
         trouve = true;
         codeServeur = DOSENT.keyText(1);
-        const std::string poste = normalise(DOSENT.text(7));
+        const std::string poste = normalise(DOSENT.text(dosent::POSTE));
         tenue = !poste.empty() && poste != normalise(IdentPoste);
         break;
     }

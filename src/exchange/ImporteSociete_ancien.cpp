@@ -81,12 +81,9 @@ bool Import::personnesAnciennes()
     return lecture_.parcourt("CLIENT", [&](std::vector<uint8_t>& rec) {
         const std::string numero = litTexte(rec.data(), kOffsetNumeroClient, 6);
         const std::string type = litTexte(rec.data(), kOffsetTypeClient, 1);
-        Personne* connue = nullptr;
-        for (Personne& p : personnes_)
-            if (p.archive == numero)
-                connue = &p;
-        if (!connue) {
-            personnes_.push_back({numero, {}});
+        const auto [entree, nouvelle] = personnes_.try_emplace(numero);
+        std::string& nouveau = entree->second;
+        if (nouvelle) {
             if (type != "1")
                 return true;
             std::string cle;
@@ -95,7 +92,7 @@ bool Import::personnesAnciennes()
             if (EstVide(personne))
                 return false;
             CodePersonneCourante = personne;
-            personnes_.back().nouveau = Milieu(personne, 3, 6);
+            nouveau = Milieu(personne, 3, 6);
             CLISOC.clear();
             ecritTexte(CLISOC.data(), 0, kLongueurCodePersonne, personne);
             ecritTexte(CLISOC.data(), kTableClisocArchive.offsetSociete, kLongueurCodeSociete, code_);
@@ -103,9 +100,9 @@ bool Import::personnesAnciennes()
             ecritTexte(CLISOC.data(), 642, 14, CleSimulation());
             return ajoute("CLISOC");
         }
-        if (connue->nouveau.empty() || (type != "2" && type != "0"))
+        if (nouveau.empty() || (type != "2" && type != "0"))
             return true;
-        if (!litPersonne(conseiller_ + connue->nouveau + "1", code_))
+        if (!litPersonne(conseiller_ + nouveau + "1", code_))
             return true;
         if (type == "2")
             copieConjoint(rec.data(), CLISOC);

@@ -74,11 +74,10 @@ std::string Import::societeDe(const std::string& archive) const
 
 std::string Import::personneDe(const std::string& archive) const
 {
-    const std::string numero = Milieu(archive, 3, 6);
-    for (const Personne& p : personnes_)
-        if (p.archive == numero)
-            return p.nouveau.empty() ? std::string() : conseiller_ + p.nouveau + Milieu(archive, 9, 1);
-    return {};
+    const auto p = personnes_.find(Milieu(archive, 3, 6));
+    if (p == personnes_.end() || p->second.empty())
+        return {};
+    return conseiller_ + p->second + Milieu(archive, 9, 1);
 }
 
 bool Import::ajoute(const char* table)
@@ -129,11 +128,8 @@ bool Import::clisocArchive(std::vector<uint8_t>& rec)
     if (!ancien()) {
         // The current layout keeps the person numbers.
         const std::string numero = Milieu(personneArchive, 3, 6);
-        bool connu = false;
-        for (const Personne& p : personnes_)
-            connu = connu || p.archive == numero;
-        if (!connu && !EstVide(numero))
-            personnes_.push_back({numero, numero});
+        if (!EstVide(numero))
+            personnes_.emplace(numero, numero);
     }
     const std::string societe = societeDe(litTexte(rec.data(), kTableClisocArchive.offsetSociete, kLongueurCodeSociete));
     const std::string personne = personneDe(personneArchive);

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace import_societe {
@@ -85,11 +86,8 @@ private:
     std::string conseiller_;
     std::string code_;
     std::string numeroArchive_;
-    struct Personne {
-        std::string archive;
-        std::string nouveau; // empty: no row made for it
-    };
-    std::vector<Personne> personnes_;
+    // Archived person number -> new number (empty: no row made for it).
+    std::unordered_map<std::string, std::string> personnes_;
     int ignorees_ = 0;
 };
 

@@ -28,9 +28,6 @@ namespace {
 
 constexpr const char* kRubriqueArticle82 = "82001";
 
-constexpr int kCadreDepuis = 22; // t9: date since which the person is an executive
-constexpr int kArticle36Depuis = 23; // t9: date since which the person is article 36
-
 // The 34 print flags of the list reports, all on.
 std::string selectionListe()
 {
@@ -94,7 +91,7 @@ std::string situationEnMots(const std::string& code)
 double montantArticle82(const std::string& personne)
 {
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, kRubriqueArticle82);
-    return RETSURCO.real(4);
+    return RETSURCO.real(retsurco::MONTANT);
 }
 
 std::string cellule(const char* colonne, int ligne)
@@ -349,8 +346,8 @@ void ImpIFCComplement(const std::string&)
         EcritVariable(prefixe, "CPLCOL2" + n, libelleCategorie(CLISOC.text(clisoc::CATEGORIE)));
         EcritVariableEntier(prefixe, "CPLCOL3" + n, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee));
         EcritVariableEntier(prefixe, "CPLCOL4" + n, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbAnciennete));
-        EcritVariable(prefixe, "CPLCOL5" + n, dateEcrite(CLISOC.text(kCadreDepuis)));
-        EcritVariable(prefixe, "CPLCOL6" + n, dateEcrite(CLISOC.text(kArticle36Depuis)));
+        EcritVariable(prefixe, "CPLCOL5" + n, dateEcrite(CLISOC.text(clisoc::DateCadre)));
+        EcritVariable(prefixe, "CPLCOL6" + n, dateEcrite(CLISOC.text(clisoc::DateArticle36)));
         ++ligne;
     }
     EcritVariableEntier(prefixe, "CPLNB1", ligne);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/tables/HF.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +69,20 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
 // statements is read once too (OuvreCachePlafondAnnuel).
 void OuvreCacheTauxIFC();
 void FermeCacheTauxIFC();
+
+// The caches of one valuation run, held by a scope: the rate cache above and
+// the engine's memo of keyed reads (MemoLecturesHF), closed on every way out
+// of the run, an exception included.
+class CachesValorisationIFC {
+public:
+    CachesValorisationIFC();
+    ~CachesValorisationIFC();
+    CachesValorisationIFC(const CachesValorisationIFC&) = delete;
+    CachesValorisationIFC& operator=(const CachesValorisationIFC&) = delete;
+
+private:
+    MemoLecturesHF lectures_;
+};
 // Loads the contribution rates of CategorieCourante for the statements of a
 // valuation (VerifieTauxCotisations), from that cache while a run holds it.
 void ChargeTauxCategorieIFC();

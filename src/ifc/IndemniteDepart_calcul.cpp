@@ -143,6 +143,16 @@ void FermeCacheTauxIFC()
     FermeCachePlafondAnnuel();
 }
 
+CachesValorisationIFC::CachesValorisationIFC()
+{
+    OuvreCacheTauxIFC();
+}
+
+CachesValorisationIFC::~CachesValorisationIFC()
+{
+    FermeCacheTauxIFC();
+}
+
 void ChargeTauxCategorieIFC()
 {
     chargeTauxCategorie();

@@ -177,16 +177,15 @@ bool lit(const PersonneSociete& p)
     return !HEnDehors() && CLISOC.keyText(1) == p.cle;
 }
 
-// Frees the run's caches on every way out.
+// The run's caches, freed on every way out.
 struct CachesRun {
     CachesRun()
     {
         VideAvertissementsIFC();
         VidePlafondEtudeIFC();
         ChargeMortaliteIFC();
-        OuvreCacheTauxIFC();
     }
-    ~CachesRun() { FermeCacheTauxIFC(); }
+    CachesValorisationIFC caches;
 };
 
 } // namespace

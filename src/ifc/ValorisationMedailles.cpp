@@ -51,6 +51,24 @@ bool exclu(const std::string& categorie)
     return categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
 }
 
+// A person of the open company, as one walk in CODSOC order finds it.
+struct PersonneSociete {
+    int32_t numero = 0;
+    std::string categorie;
+    bool exclue = false;
+};
+
+std::vector<PersonneSociete> personnesSociete(const std::string& societe)
+{
+    std::vector<PersonneSociete> v;
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOC")) {
+        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+        v.push_back({HNumEnr(), categorie, exclu(categorie)});
+    }
+    return v;
+}
+
 } // namespace
 
 void VideMedailles()
@@ -197,13 +215,19 @@ void CalculeMedaillesSalaries()
     {
         VideAvertissementsIFC();
         ChargeMortaliteIFC();
-        OuvreCacheTauxIFC();
+        CachesValorisationIFC caches;
         TransactionHF transaction;
+        // The category and exclusion of a person do not change during the
+        // run: one walk finds the persons of each pass, each read again by
+        // its record number.
+        const std::vector<PersonneSociete> personnes = personnesSociete(societe);
         for (const char* categorie : {"1", "2", "3"}) {
             CategorieCourante = categorie;
-            for (HLitRecherche("CLISOC", "CODSOC", societe);
-                 reussi && !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe; HLitSuivant("CLISOC", "CODSOC")) {
-                if (CLISOC.text(clisoc::CATEGORIE) != categorie || exclu(categorie))
+            for (const PersonneSociete& p : personnes) {
+                if (p.categorie != categorie || p.exclue)
+                    continue;
+                HLit("CLISOC", p.numero);
+                if (HEnDehors())
                     continue;
                 CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
                 ChargeSalarieIFCLu();
@@ -220,7 +244,6 @@ void CalculeMedaillesSalaries()
             reussi = transaction.valide();
         else
             transaction.annule();
-        FermeCacheTauxIFC();
         // The IFC valuation shows these remarks on the same persons.
         VideAvertissementsIFC();
     }

@@ -13,6 +13,7 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/PlafondSecu.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -29,21 +30,6 @@ CotisationsChomage CotisationsChomageTheoriques;
 
 namespace {
 
-// CLISOC
-constexpr int kChampCategorie = 6;
-constexpr int kChampDirigeant = 8;
-// SOCIETE
-constexpr int kChampEffectifTotal = 28;
-constexpr int kChampExtensionAgirc = 30;
-constexpr int kChampTaxeSalaires = 33;
-// CHARSOC
-constexpr int kChampAccident = 4;
-constexpr int kChampTransport = 5;
-constexpr int kChampTranche1 = 6;
-constexpr int kChampTranche2 = 7;
-constexpr int kChampSanteTaux = 11;
-constexpr int kChampPrevoyance1 = 12; // 12 to 14: provident tranches 1 to 3
-constexpr int kChampArticle83 = 22; // 22 to 25: on the ceiling, tranches A, B, C
 // PERCO record: employer top-up of the year, as in the other plan records.
 constexpr size_t kOctetAbondementPERCO = 1271;
 
@@ -126,12 +112,12 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     if (HEnDehors() || CLISOC.keyText(1) != cle)
         CLISOC.clear();
-    const bool dirigeant = CLISOC.text(kChampCategorie) == "1" && CLISOC.text(kChampDirigeant) == "1";
+    const bool dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
     CHARSOC.restore(EtatSimule ? CharSocSimule.save() : CharSocCourant.save());
     ChargePlafondSecu(AnneeParametres, "A");
     EffaceEtat();
 
-    const int effectif = SOCIETE.integer(kChampEffectifTotal, 1);
+    const int effectif = SOCIETE.integer(societe::TOTEFF, 1);
     const bool onzeEtPlus = effectif >= SeuilEffectif11;
     const bool cinquanteEtPlus = effectif >= SeuilEffectif50;
     const bool soumis1 = Drapeau1 == "O";
@@ -165,13 +151,13 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     AjouteLigneEtat("08", libelle(". Contribution solidarité autonomie"), B, SolidariteAutonomie, 0);
     if (!dirigeant)
         AjouteLigneEtat("09", libelle(". Contribution au dialogue social"), B, DialogueSocial, 0);
-    categorie("10", libelle(". Accident du travail"), B, CHARSOC, kChampAccident);
+    categorie("10", libelle(". Accident du travail"), B, CHARSOC, charsoc::ACT_ST);
     if (!cinquanteEtPlus)
         general("11", libelle(". Aide au logement  Tranche A"), TrancheA, LogementTrancheA);
     else
         general("11", libelle(". Aide au logement  Totalité du salaire "), B, LogementTotalite);
     if (onzeEtPlus)
-        categorie("12", libelle("Versement de transport"), B, CHARSOC, kChampTransport);
+        categorie("12", libelle("Versement de transport"), B, CHARSOC, charsoc::TRAN_ST);
 
     // 6. Unemployment: none for an executive director, whose theoretical
     // contributions are kept aside.
@@ -196,9 +182,9 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     RepartitTranchesPlafond(B);
     blanc();
     AjouteTitreEtat("00", "RETRAITE COMPLEMENTAIRE");
-    categorie("16", libelle(". Régime unifié  Tranche 1"), TrancheA, CHARSOC, kChampTranche1);
-    if (CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(kChampExtensionAgirc) == "1")) {
-        categorie("17", libelle(". Régime unifié  Tranche 2"), TrancheB + TrancheC, CHARSOC, kChampTranche2);
+    categorie("16", libelle(". Régime unifié  Tranche 1"), TrancheA, CHARSOC, charsoc::ARR_TA);
+    if (CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1")) {
+        categorie("17", libelle(". Régime unifié  Tranche 2"), TrancheB + TrancheC, CHARSOC, charsoc::AGI_TB);
         if (B >= PlafondSecu)
             general("46", libelle(". C.E.T."), TrancheA + TrancheB + TrancheC, CET);
         AjouteLigneEtat("43", libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
@@ -206,7 +192,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
                         CegTranche2Salarial);
     } else {
         const double t2 = B <= PlafondSecu ? 0.0 : std::min(B, 3 * PlafondSecu) - PlafondSecu;
-        categorie("16", libelle("> 1 PSS", 23), t2, CHARSOC, kChampTranche2);
+        categorie("16", libelle("> 1 PSS", 23), t2, CHARSOC, charsoc::AGI_TB);
         AjouteLigneEtat("43", libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
         AjouteLigneEtat("44", libelle(". C.E.G.   Tranche 2"), t2, CegTranche2Patronal, CegTranche2Salarial);
     }
@@ -257,20 +243,20 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
 
     // 11. Article 83: the simulated rates when they hold any.
     double somme83 = 0;
-    for (int champ = kChampArticle83; champ < kChampArticle83 + 4; ++champ)
+    for (int champ = charsoc::ART83_PSS; champ <= charsoc::ART83_TC; ++champ)
         for (int rang = 1; rang <= 3; ++rang)
             somme83 += CharSocSimule.real(champ, rang);
     const RecordBuffer& taux83 = EtatSimule && Arrondi(somme83 * 1000) != 0 ? CharSocSimule : CharSocCourant;
-    categorie("22", libelle(". Article 83"), PlafondSecu, taux83, kChampArticle83);
-    categorie("23", libelle(". Article 83  Tranche A"), TrancheA, taux83, kChampArticle83 + 1);
+    categorie("22", libelle(". Article 83"), PlafondSecu, taux83, charsoc::ART83_PSS);
+    categorie("23", libelle(". Article 83  Tranche A"), TrancheA, taux83, charsoc::ART83_TA);
     categorie("24",
-              taux83.real(kChampArticle83 + 1, 1) == 0 ? libelle(". Article 83  Tranche B") : libelle("Tranche B", 21),
-              TrancheB, taux83, kChampArticle83 + 2);
+              taux83.real(charsoc::ART83_TA, 1) == 0 ? libelle(". Article 83  Tranche B") : libelle("Tranche B", 21),
+              TrancheB, taux83, charsoc::ART83_TB);
     categorie("25",
-              taux83.real(kChampArticle83 + 1, 1) + taux83.real(kChampArticle83 + 2, 1) == 0
+              taux83.real(charsoc::ART83_TA, 1) + taux83.real(charsoc::ART83_TB, 1) == 0
                   ? libelle(". Article 83  Tranche C")
                   : libelle("Tranche C", 21),
-              TrancheC, taux83, kChampArticle83 + 3);
+              TrancheC, taux83, charsoc::ART83_TC);
     const float art83 = employeur({"22", "23", "24", "25"});
     const float margeSociale = MargeSocialeRetraite(static_cast<float>(B), 0);
     FS += art83 <= margeSociale ? art83 : margeSociale;
@@ -298,12 +284,12 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     blanc();
     AjouteTitreEtat("00", "PREVOYANCE");
     double sommePrevoyance = 0;
-    for (int champ = kChampPrevoyance1; champ < kChampPrevoyance1 + 3; ++champ)
+    for (int champ = charsoc::PREV_TA; champ <= charsoc::PREV_TC; ++champ)
         sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
     const RecordBuffer& tauxPrevoyance = EtatSimule && sommePrevoyance != 0 ? CharSocSimule : CharSocCourant;
-    categorie("26", libelle(". Décès  Inc.  Inv.    Tranche 1"), TrancheA, tauxPrevoyance, kChampPrevoyance1);
-    categorie("27", libelle("Tranche 2", 33), TrancheB + TrancheC, tauxPrevoyance, kChampPrevoyance1 + 1);
-    categorie("29", libelle(". Complémentaire maladie"), PlafondSecu, tauxPrevoyance, kChampSanteTaux);
+    categorie("26", libelle(". Décès  Inc.  Inv.    Tranche 1"), TrancheA, tauxPrevoyance, charsoc::PREV_TA);
+    categorie("27", libelle("Tranche 2", 33), TrancheB + TrancheC, tauxPrevoyance, charsoc::PREV_TB);
+    categorie("29", libelle(". Complémentaire maladie"), PlafondSecu, tauxPrevoyance, charsoc::CM_STP);
     const double RS = art83;
     const double PG = employeur({"26", "27", "29"});
 
@@ -344,7 +330,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         if (arrondiPositif(FS))
             AjouteLigneEtat("50", libelle(". Forfait social"), FS, ForfaitSocial, 0);
     }
-    if (SOCIETE.text(kChampTaxeSalaires) == "1") {
+    if (SOCIETE.text(societe::TAXESAL) == "1") {
         if (Arrondi(ProportionTaxeSalaires * 10000.0) == 0)
             ProportionTaxeSalaires = 1.0f;
         AjouteMontantsEtat("47", libelle(". Taxe sur les salaires"), CalculeTaxeSalaires(B), 0);

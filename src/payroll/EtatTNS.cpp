@@ -15,6 +15,7 @@
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/PlafondSecu.h"
 #include "services/dossier/Rubriques.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -27,17 +28,6 @@ using namespace BlocTauxGeneraux;
 
 namespace {
 
-// CLISOC
-constexpr int kChampSociete = 2;
-constexpr int kChampRegime = 18;
-constexpr int kChampClasse = 28;
-constexpr int kChampMontants1 = 72;
-constexpr int kChampMontants2 = 74;
-constexpr int kChampPartCapital = 76;
-// SOCIETE
-constexpr int kChampCapital = 14;
-// RETSURCO
-constexpr int kChampMontantRubrique = 4;
 // PERCO record: employer top-up of the year, as in the other plan records.
 constexpr size_t kOctetAbondementPERCO = 1271;
 
@@ -71,7 +61,7 @@ constexpr double kPoints[3] = {MaladiePoint1, MaladiePoint2, MaladiePoint3};
 double rubrique(const std::string& personne, const char* code)
 {
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, code);
-    return RETSURCO.real(kChampMontantRubrique);
+    return RETSURCO.real(retsurco::MONTANT);
 }
 
 float abondementPERCO()
@@ -162,9 +152,9 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     double d = 0;
     for (HLitRecherche("CLISOC", "CODSOC", societe);
-         !HEnDehors() && CompleteChaine(CLISOC.text(kChampSociete), 8) == societe; HLitSuivant("CLISOC", "CODSOC"))
+         !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC"))
         for (int i = 1; i <= 4; ++i)
-            d += CLISOC.real(kChampMontants1, i) + CLISOC.real(kChampMontants2, i);
+            d += CLISOC.real(clisoc::Montants1, i) + CLISOC.real(clisoc::Montants2, i);
 
     std::string code = personne;
     while (!code.empty() && code.back() == ' ')
@@ -186,7 +176,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
         const std::vector<uint8_t> societeSauvee = SOCIETE.save();
         HLitRecherche("SOCIETE", "CODSOC", societe);
         if (!HEnDehors() && SOCIETE.keyText(1) == societe) {
-            const double seuil = PartDividendesExoneree * (SOCIETE.real(kChampCapital) + d) * CLISOC.real(kChampPartCapital);
+            const double seuil = PartDividendesExoneree * (SOCIETE.real(societe::CAPITAL) + d) * CLISOC.real(clisoc::PartCapital);
             if (dividendes > seuil) {
                 I += dividendes - seuil;
                 i0 += dividendes - seuil;
@@ -212,7 +202,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
     const double pp = abondementPERCO() > 0 ? std::min<double>(abondementPERCO(), PlafondAbondementPERCO) : 0.0;
 
     RepartitTranchesTNS(I);
-    std::string cci = Gauche(CLISOC.text(kChampRegime), 1);
+    std::string cci = Gauche(CLISOC.text(clisoc::Regime), 1);
     if (cci.empty() || cci == " ")
         cci = "1";
     const char c = cci[0];
@@ -324,7 +314,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
         montant("06", ". Régime de base (Forfait )", Code9Forfait);
         taux("07", ". Régime de base (Proportionnel)", std::min(I, Code9Plafond), Code9Taux);
         montant("09", ". Complémentaire",
-                CotisationComplementaireClasse(std::to_string(CLISOC.integer(kChampClasse)), static_cast<float>(I)));
+                CotisationComplementaireClasse(std::to_string(CLISOC.integer(clisoc::Classe)), static_cast<float>(I)));
         break;
     default:
         break;
@@ -353,7 +343,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
     case '4': {
         int classe = 1;
         const double forfait = montantParTranche(I, std::begin(Code4Prevoyance), std::end(Code4Prevoyance), &classe);
-        CLISOC.setInteger(kChampClasse, static_cast<int16_t>(classe));
+        CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(classe));
         montant("11", ". Forfait", forfait);
         break;
     }

@@ -23,12 +23,6 @@ double NetImposableBulletin = 0;
 
 namespace {
 
-// INTERFA
-constexpr int kChampCode = 1;
-constexpr int kChampMotClef = 2;
-// RETSURCO
-constexpr int kChampOptionRubrique = 16;
-
 constexpr int kPieces = 20;
 
 const std::string kFinTab2 = "Les cadres dirigeants ne bénéficient pas de l'assurance chômage. ";
@@ -99,13 +93,13 @@ void finDirigeant(const std::string& prefixe, const std::string& chomage)
 bool premiereLigne(const std::string& motClef)
 {
     HLitRecherche("INTERFA", "CODINT", std::string(14, ' ') + motClef);
-    return !HEnDehors() && INTERFA.text(kChampCode).empty() && INTERFA.text(kChampMotClef) == motClef;
+    return !HEnDehors() && INTERFA.text(interfa::CODE).empty() && INTERFA.text(interfa::MOTCLEF) == motClef;
 }
 
 bool ligneSuivante(const std::string& motClef)
 {
     HLitSuivant("INTERFA", "CODINT");
-    return !HEnDehors() && INTERFA.text(kChampCode).empty() && INTERFA.text(kChampMotClef) == motClef;
+    return !HEnDehors() && INTERFA.text(interfa::CODE).empty() && INTERFA.text(interfa::MOTCLEF) == motClef;
 }
 
 bool contientCsgCrds(const std::string& libelle)
@@ -173,8 +167,8 @@ void ImpEtatCharges(const std::string& texte)
         // The person's own existing article 82 rubric says whether it bears the charges.
         LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, "82001");
         EcritVariable(prefixe, "FINTAB1",
-                      Gauche(RETSURCO.text(kChampOptionRubrique), 1) == "O" ? "* Charges URSSAF comprises"
-                                                                            : "* Charges URSSAF non prises en compte");
+                      Gauche(RETSURCO.text(retsurco::OPTION), 1) == "O" ? "* Charges URSSAF comprises"
+                                                                        : "* Charges URSSAF non prises en compte");
     }
     finDirigeant(prefixe, FormatMontantTexte(chomage, true));
 }

@@ -5,6 +5,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/CodeTauxRente.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -86,9 +87,9 @@ double PlafondAnnuelSecu()
             return trouve->second;
     }
     HLitRecherche("PLAFSECU", "ANNEE", annee);
-    if (HEnDehors() || PLAFSECU.text(1) != annee)
+    if (HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != annee)
         HLitDernier("PLAFSECU", "ANNEE");
-    const double plafond = HEnDehors() ? 0 : PLAFSECU.real(2);
+    const double plafond = HEnDehors() ? 0 : PLAFSECU.real(plafsecu::PLAFOND);
     if (cachePlafond.actif)
         cachePlafond.parAnnee[annee] = plafond;
     return plafond;

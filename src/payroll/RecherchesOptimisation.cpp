@@ -1,17 +1,12 @@
 #include "payroll/RecherchesOptimisation.h"
 
 #include "services/Conversions.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
 namespace {
 
-// CLISOC
-constexpr int kChampPersonne = 1;
-constexpr int kChampSociete = 2;
-constexpr int kChampCategorie = 6;
-constexpr int kChampNom = 53;
-constexpr int kChampPrenom = 54;
 constexpr int kCleCODSOCCLI = 3;
 
 std::string sansBlancs(const std::string& texte)
@@ -33,9 +28,9 @@ bool ContientGerantMajoritaire(const std::string& Code)
     if (!SocieteExiste(Code))
         return false;
     const std::string code = sansBlancs(Gauche(Code, 8));
-    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && sansBlancs(CLISOC.text(kChampSociete)) == code;
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && sansBlancs(CLISOC.text(clisoc::CODSOC)) == code;
          HLitSuivant("CLISOC", "CODSOC"))
-        if (CLISOC.text(kChampCategorie) == "0")
+        if (CLISOC.text(clisoc::CATEGORIE) == "0")
             return true;
     return false;
 }
@@ -45,7 +40,7 @@ void NomPrenomPersonne(const std::string& Cle, std::string& NomPrenom)
     NomPrenom.clear();
     HLitRecherche("CLISOC", "CODSOCCLI", Cle);
     if (!HEnDehors() && sansBlancs(CLISOC.keyText(kCleCODSOCCLI)) == sansBlancs(Cle))
-        NomPrenom = sansBlancs(CLISOC.text(kChampNom)) + " " + sansBlancs(CLISOC.text(kChampPrenom));
+        NomPrenom = sansBlancs(CLISOC.text(clisoc::NOM)) + " " + sansBlancs(CLISOC.text(clisoc::PRENOM));
 }
 
 bool EstGerantMajoritaire(std::vector<uint8_t> Octets)
@@ -55,9 +50,9 @@ bool EstGerantMajoritaire(std::vector<uint8_t> Octets)
     if (sansBlancs(Personne.keyText(kCleCODSOCCLI)).empty())
         return false;
     const std::vector<uint8_t> sauve = CLISOC.save();
-    const std::string code = sansBlancs(Personne.text(kChampPersonne));
+    const std::string code = sansBlancs(Personne.text(clisoc::CODCLI));
     HLitRecherche("CLISOC", "CODCLI", code);
-    const bool trouve = !HEnDehors() && sansBlancs(CLISOC.text(kChampPersonne)) == code;
+    const bool trouve = !HEnDehors() && sansBlancs(CLISOC.text(clisoc::CODCLI)) == code;
     CLISOC.restore(sauve);
-    return trouve && Personne.text(kChampCategorie) == "0";
+    return trouve && Personne.text(clisoc::CATEGORIE) == "0";
 }

@@ -21,28 +21,8 @@ using namespace BlocTauxGeneraux;
 
 namespace {
 
-// SOCIETE
-constexpr int kChampCaisses = 29; // slot 1 the ARRCO fund, slot 2 the AGIRC fund
-constexpr int kPremierTauxSociete = 39; // + entry number
-// CHARSOC
-constexpr int kArrcoA = 6;
-constexpr int kAgircB = 7;
-constexpr int kAgircC = 8;
-constexpr int kSanteForfaits = 10;
-constexpr int kSanteTaux = 11;
-constexpr int kPrevoyanceA = 12;
-constexpr int kPrevoyanceB = 13;
-constexpr int kPrevoyanceC = 14;
-constexpr int kPredA = 15;
-constexpr int kPredB = 16;
-constexpr int kPredC = 17;
-constexpr int kPreiA = 18;
-constexpr int kPreiB = 19;
-constexpr int kPreiC = 20;
-constexpr int kEtatCharSoc = 36;
-constexpr int kTauxSalarie = 4; // the fourth element: the rate copied into the employees
-// CAISSRET
-constexpr int kNomCaisse = 2;
+// The SOCIETE field of an entry of the general block.
+constexpr int champTaux(int entree) { return societe::PremierTaux + entree - 1; }
 
 const std::string kCaisseArrco = "00099";
 const std::string kCaisseAgirc = "01000";
@@ -108,17 +88,17 @@ void etats(std::initializer_list<const char*> commandes)
 bool chercheCaisse(const std::string& code, const std::string& liste)
 {
     HLitRecherche("CAISSRET", "codrubr", code);
-    if (HEnDehors() || CAISSRET.text(1) != code)
+    if (HEnDehors() || CAISSRET.text(caissret::CODRUBR) != code)
         return false;
-    ExecuteWinDev("Liste,Cherche," + liste + "," + NettoieChaine(CAISSRET.text(kNomCaisse), 2));
+    ExecuteWinDev("Liste,Cherche," + liste + "," + NettoieChaine(CAISSRET.text(caissret::NOMCAISSE), 2));
     return true;
 }
 
 void afficheApec()
 {
     for (int i = 1; i <= 3; ++i) {
-        AfficheChamp(nomChamp("APE_TBC", i), texteTaux(SOCIETE.real(kPremierTauxSociete + APEC, i)));
-        AfficheChamp(nomChamp("APE_FOR", i), texteMontant(SOCIETE.real(kPremierTauxSociete + ForfaitsAPEC, i)));
+        AfficheChamp(nomChamp("APE_TBC", i), texteTaux(SOCIETE.real(champTaux(APEC), i)));
+        AfficheChamp(nomChamp("APE_FOR", i), texteMontant(SOCIETE.real(champTaux(ForfaitsAPEC), i)));
     }
 }
 
@@ -141,54 +121,54 @@ void etatsChamps(const Fenetre& f, bool extensionAgirc)
 
 void afficheTaux(bool trancheC)
 {
-    AfficheChamp("ARR_TA4", texteTaux(CHARSOC.real(kArrcoA, kTauxSalarie)));
-    AfficheChamp("AGI_TB4", texteTaux(CHARSOC.real(kAgircB, kTauxSalarie)));
+    AfficheChamp("ARR_TA4", texteTaux(CHARSOC.real(charsoc::ARR_TA, charsoc::TauxSalarie)));
+    AfficheChamp("AGI_TB4", texteTaux(CHARSOC.real(charsoc::AGI_TB, charsoc::TauxSalarie)));
     if (trancheC)
-        AfficheChamp("AGI_TC4", texteTaux(CHARSOC.real(kAgircC, kTauxSalarie)));
+        AfficheChamp("AGI_TC4", texteTaux(CHARSOC.real(charsoc::AGI_TC, charsoc::TauxSalarie)));
     for (int i = 1; i <= 3; ++i) {
-        AfficheChamp(nomChamp("ARR_TA", i), texteTaux(CHARSOC.real(kArrcoA, i)));
-        AfficheChamp(nomChamp("AGI_TB", i), texteTaux(CHARSOC.real(kAgircB, i)));
+        AfficheChamp(nomChamp("ARR_TA", i), texteTaux(CHARSOC.real(charsoc::ARR_TA, i)));
+        AfficheChamp(nomChamp("AGI_TB", i), texteTaux(CHARSOC.real(charsoc::AGI_TB, i)));
         if (trancheC)
-            AfficheChamp(nomChamp("AGI_TC", i), texteTaux(CHARSOC.real(kAgircC, i)));
-        AfficheChamp(nomChamp("PRED_TA", i), texteTaux(CHARSOC.real(kPredA, i)));
-        AfficheChamp(nomChamp("PRED_TB", i), texteTaux(CHARSOC.real(kPredB, i)));
+            AfficheChamp(nomChamp("AGI_TC", i), texteTaux(CHARSOC.real(charsoc::AGI_TC, i)));
+        AfficheChamp(nomChamp("PRED_TA", i), texteTaux(CHARSOC.real(charsoc::PRED_TA, i)));
+        AfficheChamp(nomChamp("PRED_TB", i), texteTaux(CHARSOC.real(charsoc::PRED_TB, i)));
         if (trancheC)
-            AfficheChamp(nomChamp("PRED_TC", i), texteTaux(CHARSOC.real(kPredC, i)));
-        AfficheChamp(nomChamp("PREI_TA", i), texteTaux(CHARSOC.real(kPreiA, i)));
-        AfficheChamp(nomChamp("PREI_TB", i), texteTaux(CHARSOC.real(kPreiB, i)));
+            AfficheChamp(nomChamp("PRED_TC", i), texteTaux(CHARSOC.real(charsoc::PRED_TC, i)));
+        AfficheChamp(nomChamp("PREI_TA", i), texteTaux(CHARSOC.real(charsoc::PREI_TA, i)));
+        AfficheChamp(nomChamp("PREI_TB", i), texteTaux(CHARSOC.real(charsoc::PREI_TB, i)));
         if (trancheC)
-            AfficheChamp(nomChamp("PREI_TC", i), texteTaux(CHARSOC.real(kPreiC, i)));
-        AfficheChamp(nomChamp("CM_ST", i, "P"), texteTaux(CHARSOC.real(kSanteTaux, i)));
-        AfficheChamp(nomChamp("CM_ST", i, "F"), texteMontant(CHARSOC.real(kSanteForfaits, i)));
+            AfficheChamp(nomChamp("PREI_TC", i), texteTaux(CHARSOC.real(charsoc::PREI_TC, i)));
+        AfficheChamp(nomChamp("CM_ST", i, "P"), texteTaux(CHARSOC.real(charsoc::CM_STP, i)));
+        AfficheChamp(nomChamp("CM_ST", i, "F"), texteMontant(CHARSOC.real(charsoc::CM_STF, i)));
     }
 }
 
 // The window's rates into the row in the CHARSOC buffer.
 void relitTaux(bool trancheC)
 {
-    CHARSOC.setReal(kArrcoA, litTaux("ARR_TA4"), kTauxSalarie);
-    CHARSOC.setReal(kAgircB, litTaux("AGI_TB4"), kTauxSalarie);
+    CHARSOC.setReal(charsoc::ARR_TA, litTaux("ARR_TA4"), charsoc::TauxSalarie);
+    CHARSOC.setReal(charsoc::AGI_TB, litTaux("AGI_TB4"), charsoc::TauxSalarie);
     for (int i = 1; i <= 3; ++i) {
-        CHARSOC.setReal(kArrcoA, litTaux(nomChamp("ARR_TA", i)), i);
-        CHARSOC.setReal(kAgircB, litTaux(nomChamp("AGI_TB", i)), i);
-        CHARSOC.setReal(kPredA, litTaux(nomChamp("PRED_TA", i)), i);
-        CHARSOC.setReal(kPredB, litTaux(nomChamp("PRED_TB", i)), i);
-        CHARSOC.setReal(kPreiA, litTaux(nomChamp("PREI_TA", i)), i);
-        CHARSOC.setReal(kPreiB, litTaux(nomChamp("PREI_TB", i)), i);
-        CHARSOC.setReal(kPrevoyanceA, CHARSOC.real(kPredA, i) + CHARSOC.real(kPreiA, i), i);
-        CHARSOC.setReal(kPrevoyanceB, CHARSOC.real(kPredB, i) + CHARSOC.real(kPreiB, i), i);
-        CHARSOC.setReal(kSanteTaux, litTaux(nomChamp("CM_ST", i, "P")), i);
-        CHARSOC.setReal(kSanteForfaits, litNombre(nomChamp("CM_ST", i, "F")), i);
+        CHARSOC.setReal(charsoc::ARR_TA, litTaux(nomChamp("ARR_TA", i)), i);
+        CHARSOC.setReal(charsoc::AGI_TB, litTaux(nomChamp("AGI_TB", i)), i);
+        CHARSOC.setReal(charsoc::PRED_TA, litTaux(nomChamp("PRED_TA", i)), i);
+        CHARSOC.setReal(charsoc::PRED_TB, litTaux(nomChamp("PRED_TB", i)), i);
+        CHARSOC.setReal(charsoc::PREI_TA, litTaux(nomChamp("PREI_TA", i)), i);
+        CHARSOC.setReal(charsoc::PREI_TB, litTaux(nomChamp("PREI_TB", i)), i);
+        CHARSOC.setReal(charsoc::PREV_TA, CHARSOC.real(charsoc::PRED_TA, i) + CHARSOC.real(charsoc::PREI_TA, i), i);
+        CHARSOC.setReal(charsoc::PREV_TB, CHARSOC.real(charsoc::PRED_TB, i) + CHARSOC.real(charsoc::PREI_TB, i), i);
+        CHARSOC.setReal(charsoc::CM_STP, litTaux(nomChamp("CM_ST", i, "P")), i);
+        CHARSOC.setReal(charsoc::CM_STF, litNombre(nomChamp("CM_ST", i, "F")), i);
     }
     if (!trancheC)
         return;
     // Tranche C follows tranche B, whatever its fields show.
-    CHARSOC.setReal(kAgircC, CHARSOC.real(kAgircB, kTauxSalarie), kTauxSalarie);
+    CHARSOC.setReal(charsoc::AGI_TC, CHARSOC.real(charsoc::AGI_TB, charsoc::TauxSalarie), charsoc::TauxSalarie);
     for (int i = 1; i <= 3; ++i) {
-        CHARSOC.setReal(kAgircC, CHARSOC.real(kAgircB, i), i);
-        CHARSOC.setReal(kPredC, CHARSOC.real(kPredB, i), i);
-        CHARSOC.setReal(kPreiC, CHARSOC.real(kPreiB, i), i);
-        CHARSOC.setReal(kPrevoyanceC, CHARSOC.real(kPredB, i) + CHARSOC.real(kPreiB, i), i);
+        CHARSOC.setReal(charsoc::AGI_TC, CHARSOC.real(charsoc::AGI_TB, i), i);
+        CHARSOC.setReal(charsoc::PRED_TC, CHARSOC.real(charsoc::PRED_TB, i), i);
+        CHARSOC.setReal(charsoc::PREI_TC, CHARSOC.real(charsoc::PREI_TB, i), i);
+        CHARSOC.setReal(charsoc::PREV_TC, CHARSOC.real(charsoc::PRED_TB, i) + CHARSOC.real(charsoc::PREI_TB, i), i);
     }
 }
 
@@ -214,10 +194,10 @@ void fenetreCategorie(const Fenetre& f)
     const std::string cle = societe + 'E' + f.categorie;
     if (!litCharSoc(cle)) {
         CHARSOC.clear();
-        CHARSOC.setText(1, societe);
-        CHARSOC.setText(2, "E");
-        CHARSOC.setText(3, std::string(1, f.categorie));
-        CHARSOC.setText(kEtatCharSoc, "E");
+        CHARSOC.setText(charsoc::CODSOC, societe);
+        CHARSOC.setText(charsoc::Situation, "E");
+        CHARSOC.setText(charsoc::CATEGORIE, std::string(1, f.categorie));
+        CHARSOC.setText(charsoc::MARQUE, "E");
         HAjoute("CHARSOC");
     }
     const std::vector<uint8_t> ligne = CHARSOC.save();
@@ -231,14 +211,14 @@ void fenetreCategorie(const Fenetre& f)
     PositionneFenetre();
     AfficheChamp("LIBELLE75", f.titre);
     etatsChamps(f, extensionAgirc);
-    AfficheChamp("CODARRCO", SOCIETE.text(kChampCaisses, 1));
+    AfficheChamp("CODARRCO", SOCIETE.text(societe::CAISSES, societe::CODARRCO));
     if (agirc)
-        AfficheChamp("CODAGIRC", SOCIETE.text(kChampCaisses, 2));
+        AfficheChamp("CODAGIRC", SOCIETE.text(societe::CAISSES, societe::CODAGIRC));
 
-    if (chercheCaisse(SOCIETE.text(kChampCaisses, 1), "CAISARRCO"))
+    if (chercheCaisse(SOCIETE.text(societe::CAISSES, societe::CODARRCO), "CAISARRCO"))
         ExecuteWinDev("Liste,Select,+,CAISARRCO," + EntierEnChaine(ValeurRetourWinDev, 2));
     if (agirc)
-        chercheCaisse(SOCIETE.text(kChampCaisses, 2), "CAISAGIRC");
+        chercheCaisse(SOCIETE.text(societe::CAISSES, societe::CODAGIRC), "CAISAGIRC");
 
     afficheTaux(cadres);
     if (cadres)
@@ -262,13 +242,13 @@ void fenetreCategorie(const Fenetre& f)
     if (reponse == "TF0") {
         // The company, the category's rows and their copies land together.
         TransactionHF unite;
-        SOCIETE.setText(kChampCaisses, kCaisseArrco, 1);
+        SOCIETE.setText(societe::CAISSES, kCaisseArrco, societe::CODARRCO);
         if (agirc)
-            SOCIETE.setText(kChampCaisses, kCaisseAgirc, 2);
+            SOCIETE.setText(societe::CAISSES, kCaisseAgirc, societe::CODAGIRC);
         if (cadres) {
             for (int i = 1; i <= 3; ++i) {
-                SOCIETE.setReal(kPremierTauxSociete + APEC, litTaux(nomChamp("APE_TBC", i)), i);
-                SOCIETE.setReal(kPremierTauxSociete + ForfaitsAPEC, litNombre(nomChamp("APE_FOR", i)), i);
+                SOCIETE.setReal(champTaux(APEC), litTaux(nomChamp("APE_TBC", i)), i);
+                SOCIETE.setReal(champTaux(ForfaitsAPEC), litNombre(nomChamp("APE_FOR", i)), i);
             }
             std::string modifie;
             RecupereChamp("CHAMPMODIF", 0, modifie);
@@ -282,14 +262,14 @@ void fenetreCategorie(const Fenetre& f)
         if (!litCharSoc(cle))
             CHARSOC.restore(ligne);
         relitTaux(cadres);
-        CHARSOC.setText(kEtatCharSoc, "E");
+        CHARSOC.setText(charsoc::MARQUE, "E");
         HModifie("CHARSOC");
         CharSocCourant.restore(CHARSOC.save());
         if (litCharSoc(societe + 'S' + f.categorie)) {
-            for (int champ : {kArrcoA, kAgircB, kAgircC})
+            for (int champ : {charsoc::ARR_TA, charsoc::AGI_TB, charsoc::AGI_TC})
                 for (int i = 1; i <= 3; ++i)
                     CHARSOC.setReal(champ, CharSocCourant.real(champ, i), i);
-            CHARSOC.setText(kEtatCharSoc, "E");
+            CHARSOC.setText(charsoc::MARQUE, "E");
             HModifie("CHARSOC");
         }
         unite.valide();
@@ -344,13 +324,13 @@ void AppliqueTauxCategorie()
 
     const bool cotiseAgirc = CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1");
     double taux[4];
-    taux[0] = CharSocCourant.real(kArrcoA, kTauxSalarie);
+    taux[0] = CharSocCourant.real(charsoc::ARR_TA, charsoc::TauxSalarie);
     if (cotiseAgirc) {
         taux[1] = 0;
-        taux[2] = CharSocCourant.real(kAgircB, kTauxSalarie);
-        taux[3] = CharSocCourant.real(kAgircC, kTauxSalarie);
+        taux[2] = CharSocCourant.real(charsoc::AGI_TB, charsoc::TauxSalarie);
+        taux[3] = CharSocCourant.real(charsoc::AGI_TC, charsoc::TauxSalarie);
     } else {
-        taux[1] = CharSocCourant.real(kAgircB, kTauxSalarie);
+        taux[1] = CharSocCourant.real(charsoc::AGI_TB, charsoc::TauxSalarie);
         taux[2] = 0;
         taux[3] = 0;
     }

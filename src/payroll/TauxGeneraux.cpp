@@ -5,6 +5,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/dossier/Commentaires.h"
@@ -19,16 +20,8 @@ using namespace BlocTauxGeneraux;
 
 namespace {
 
-// SOCIETE
-constexpr int kPremierTauxSociete = 39; // + entry number
-constexpr int kChampAPE = 20;
-constexpr int kChampEffectifTotal = 28;
-constexpr int kChampOrigineTaux = 66;
-constexpr int kChampEtatSociete = 70;
-// CHARSOC
-constexpr int kChampAccident = 4;
-constexpr int kChampTransport = 5;
-constexpr int kChampEtatCharSoc = 36;
+// The SOCIETE field of an entry of the general block.
+constexpr int champTaux(int entree) { return societe::PremierTaux + entree - 1; }
 
 // Activities whose training rate is the small-company one times 1.5.
 constexpr std::array<const char*, 9> kCodesAPEFormation = {
@@ -88,12 +81,12 @@ void relit(const Champs& c)
 {
     for (int rang : c.rangs)
         if (rang != 0)
-            SOCIETE.setReal(kPremierTauxSociete + c.entree, lit(std::string(c.stem) + std::to_string(rang)), rang);
+            SOCIETE.setReal(champTaux(c.entree), lit(std::string(c.stem) + std::to_string(rang)), rang);
 }
 
 bool formationMajoree()
 {
-    const std::string ape = SOCIETE.text(kChampAPE);
+    const std::string ape = SOCIETE.text(societe::APE);
     for (const char* code : kCodesAPEFormation)
         if (ape == code)
             return true;
@@ -114,9 +107,9 @@ bool litCharSoc(const std::string& cle)
 void nouvelleLigneCharSoc(const std::string& societe, char situation, char categorie)
 {
     CHARSOC.clear();
-    CHARSOC.setText(1, societe);
-    CHARSOC.setText(2, std::string(1, situation));
-    CHARSOC.setText(3, std::string(1, categorie));
+    CHARSOC.setText(charsoc::CODSOC, societe);
+    CHARSOC.setText(charsoc::Situation, std::string(1, situation));
+    CHARSOC.setText(charsoc::CATEGORIE, std::string(1, categorie));
 }
 
 // The accident and transport rates (total, employer share) of CharSocCourant
@@ -132,10 +125,10 @@ void propage(const std::string& societe)
                 continue;
             if (!presente)
                 nouvelleLigneCharSoc(societe, situation, categorie);
-            for (int champ : {kChampAccident, kChampTransport})
+            for (int champ : {charsoc::ACT_ST, charsoc::TRAN_ST})
                 for (int rang : {TripletTaux::Total, TripletTaux::Patronal})
                     CHARSOC.setReal(champ, CharSocCourant.real(champ, rang), rang);
-            CHARSOC.setText(kChampEtatCharSoc, "E");
+            CHARSOC.setText(charsoc::MARQUE, "E");
             if (presente)
                 HModifie("CHARSOC");
             else
@@ -165,7 +158,7 @@ void Charges_communes()
     const std::string cleE1 = cleCharSoc(societe, 'E', '1');
     if (!litCharSoc(cleE1)) {
         nouvelleLigneCharSoc(societe, 'E', '1');
-        CHARSOC.setText(kChampEtatCharSoc, "E");
+        CHARSOC.setText(charsoc::MARQUE, "E");
         HAjoute("CHARSOC");
     }
     const std::vector<uint8_t> ligneE1 = CHARSOC.save();
@@ -175,7 +168,7 @@ void Charges_communes()
     AfficheImageEditeur();
     PositionneFenetre();
 
-    const int effectif = SOCIETE.integer(kChampEffectifTotal, 1);
+    const int effectif = SOCIETE.integer(societe::TOTEFF, 1);
     const bool onzeEtPlus = effectif >= SeuilEffectif11;
     const bool vingtEtPlus = effectif >= SeuilEffectif20;
     if (onzeEtPlus) {
@@ -195,12 +188,12 @@ void Charges_communes()
 
     for (const Champs& c : kAvant)
         affiche(c);
-    AfficheChamp("ACT_ST1", texteTaux(CHARSOC.real(kChampAccident, TripletTaux::Total)));
-    AfficheChamp("ACT_ST2", texteTaux(CHARSOC.real(kChampAccident, TripletTaux::Patronal)));
+    AfficheChamp("ACT_ST1", texteTaux(CHARSOC.real(charsoc::ACT_ST, TripletTaux::Total)));
+    AfficheChamp("ACT_ST2", texteTaux(CHARSOC.real(charsoc::ACT_ST, TripletTaux::Patronal)));
     affiche(kLogementTrancheA);
     if (onzeEtPlus) {
-        AfficheChamp("TRAN_ST1", texteTaux(CHARSOC.real(kChampTransport, TripletTaux::Total)));
-        AfficheChamp("TRAN_ST2", texteTaux(CHARSOC.real(kChampTransport, TripletTaux::Patronal)));
+        AfficheChamp("TRAN_ST1", texteTaux(CHARSOC.real(charsoc::TRAN_ST, TripletTaux::Total)));
+        AfficheChamp("TRAN_ST2", texteTaux(CHARSOC.real(charsoc::TRAN_ST, TripletTaux::Patronal)));
     }
     affiche(vingtEtPlus ? kLogementTotalite : kLogementTrancheA);
     for (const Champs& c : kApres)
@@ -224,7 +217,7 @@ void Charges_communes()
     }
 
     if (reponse == "TF5") {
-        SOCIETE.setText(kChampOrigineTaux, "O");
+        SOCIETE.setText(societe::OrigineTaux, "O");
     } else if (reponse == "TF0") {
         // The company's rates and its rate rows land together.
         TransactionHF unite;
@@ -239,21 +232,21 @@ void Charges_communes()
             for (const Champs& c : kApres)
                 relit(c);
             for (int rang : {TripletTaux::Total, TripletTaux::Patronal})
-                SOCIETE.setReal(kPremierTauxSociete + entreeFormation, lit("FP_ST" + std::to_string(rang)) / facteur,
+                SOCIETE.setReal(champTaux(entreeFormation), lit("FP_ST" + std::to_string(rang)) / facteur,
                                 rang);
             relit(kForfaitPrevoyance);
-            SOCIETE.setText(kChampOrigineTaux, "N");
-            SOCIETE.setText(kChampEtatSociete, "E");
+            SOCIETE.setText(societe::OrigineTaux, "N");
+            SOCIETE.setText(societe::ETATFICHE, "E");
             ModifieSocieteVerifiee("Charges_communes");
         }
         // Row E1 read again (the comment window may have moved the table's cursor).
         if (!litCharSoc(cleE1))
             CHARSOC.restore(ligneE1);
-        CHARSOC.setReal(kChampAccident, lit("ACT_ST1"), TripletTaux::Total);
-        CHARSOC.setReal(kChampAccident, lit("ACT_ST2"), TripletTaux::Patronal);
-        CHARSOC.setReal(kChampTransport, onzeEtPlus ? lit("TRAN_ST1") : 0, TripletTaux::Total);
-        CHARSOC.setReal(kChampTransport, onzeEtPlus ? lit("TRAN_ST2") : 0, TripletTaux::Patronal);
-        CHARSOC.setText(kChampEtatCharSoc, "E");
+        CHARSOC.setReal(charsoc::ACT_ST, lit("ACT_ST1"), TripletTaux::Total);
+        CHARSOC.setReal(charsoc::ACT_ST, lit("ACT_ST2"), TripletTaux::Patronal);
+        CHARSOC.setReal(charsoc::TRAN_ST, onzeEtPlus ? lit("TRAN_ST1") : 0, TripletTaux::Total);
+        CHARSOC.setReal(charsoc::TRAN_ST, onzeEtPlus ? lit("TRAN_ST2") : 0, TripletTaux::Patronal);
+        CHARSOC.setText(charsoc::MARQUE, "E");
         HModifie("CHARSOC");
         CharSocCourant.restore(CHARSOC.save());
         propage(societe);

@@ -2,6 +2,7 @@
 
 #include "services/ConstantesAnnuelles.h"
 #include "services/Conversions.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@
 using namespace ConstantesPaie;
 
 float ProportionTaxeSalaires = 0;
-
-namespace {
-
-constexpr int kChampEffectifTotal = 28; // SOCIETE: seven 16-bit counts, the first is the total
-
-} // namespace
 
 double CalculeTaxeSalaires(double Salaire)
 {
@@ -36,7 +31,7 @@ double CalculeTaxeSalaires(double Salaire)
 
 float ReductionBasSalaire(double Salaire)
 {
-    const bool grande = SOCIETE.integer(kChampEffectifTotal, 1) > ReductionSeuilEffectif;
+    const bool grande = SOCIETE.integer(societe::TOTEFF, 1) > ReductionSeuilEffectif;
     const double t = grande ? ReductionCoefficientPlus50 : ReductionCoefficientMax50;
     const float plafond = static_cast<float>(t);
     const long double k = static_cast<long double>(t) / ReductionDiviseur;

@@ -3,6 +3,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/dossier/KeptRecord_p.h"
@@ -14,17 +15,6 @@
 
 namespace {
 
-// PERIOCLI
-constexpr int kProfession = 2;
-constexpr int kDebut = 3;
-constexpr int kFin = 4;
-constexpr int kEnCours = 5;
-// SALCLI: quarters validated in the year, one byte.
-constexpr int kTrimestresAnnee = 11;
-// ENFANT
-constexpr int kNaissanceEnfant = 8;
-constexpr int kAgeLimite = 11;
-
 constexpr int kNbAnnees = 101;
 constexpr int kNbTrimestres = 400;
 
@@ -35,7 +25,7 @@ bool estSalarie(const std::string& profession)
 
 bool enCours()
 {
-    return MajusculeSansAccent(PERIOCLI.text(kEnCours)) == "O";
+    return MajusculeSansAccent(PERIOCLI.text(periocli::ENCOURS)) == "O";
 }
 
 int32_t annee(const std::string& date)
@@ -104,18 +94,18 @@ int32_t TrimestresCotises(const std::string& client, const std::string& societe)
         + Milieu(situation.birthDate, 5, 4);
 
     parcourtPeriodes(personneSociete(client, societe), [&](bool suite) {
-        const std::string debut = PERIOCLI.text(kDebut);
+        const std::string debut = PERIOCLI.text(periocli::DEBUT);
         if (!suite)
             base = annee(debut);
-        const std::string fin = enCours() ? retraite : PERIOCLI.text(kFin);
-        if (estSalarie(PERIOCLI.text(kProfession))) {
+        const std::string fin = enCours() ? retraite : PERIOCLI.text(periocli::FIN);
+        if (estSalarie(PERIOCLI.text(periocli::PROFESSION))) {
             const std::string cle = Gauche(PERIOCLI.keyText(1), 26);
             const std::string derniere = Gauche(fin, 4);
             for (HLitRecherche("SALCLI", "CODCLISOCSAL", cle);
                  !HEnDehors() && Gauche(SALCLI.keyText(1), 22) == Gauche(cle, 22)
                  && Milieu(SALCLI.keyText(1), 23, 4) <= derniere;
                  HLitSuivant("SALCLI", "CODCLISOCSAL"))
-                ajoute(ChaineEnEntier(Milieu(SALCLI.keyText(1), 23, 4)), SALCLI.fieldBytes(kTrimestresAnnee)[0]);
+                ajoute(ChaineEnEntier(Milieu(SALCLI.keyText(1), 23, 4)), SALCLI.fieldBytes(salcli::TRIMESTRES)[0]);
         } else {
             trimestresCalendaires(debut, fin, ajoute);
         }
@@ -134,10 +124,10 @@ int32_t TrimestresActivite(const std::string& client, const std::string& societe
     std::string origine;
     const std::string aujourdhui = DateDuJour(0);
     parcourtPeriodes(personneSociete(client, societe), [&](bool suite) {
-        const std::string debut = PERIOCLI.text(kDebut);
+        const std::string debut = PERIOCLI.text(periocli::DEBUT);
         if (!suite)
             origine = debut;
-        const std::string fin = enCours() ? aujourdhui : PERIOCLI.text(kFin);
+        const std::string fin = enCours() ? aujourdhui : PERIOCLI.text(periocli::FIN);
         const int32_t dernier = DureeEnMois(origine, fin, 0) / 3;
         const int32_t nombre = DureeEnMois(debut, fin, 0) / 3;
         for (int32_t q = std::max(dernier - nombre + 1, 1); q <= std::min(dernier, kNbTrimestres); ++q)
@@ -163,8 +153,8 @@ int32_t NombreEnfants(const std::string& client, bool aChargeSeulement)
         if (parent != rang && parent != "3")
             continue;
         if (aChargeSeulement) {
-            const int32_t age = AgeEnAnnees(ENFANT.text(kNaissanceEnfant), aujourdhui, 0);
-            if (age >= ENFANT.integer(kAgeLimite) || age >= 25)
+            const int32_t age = AgeEnAnnees(ENFANT.text(enfant::DateNaiss), aujourdhui, 0);
+            if (age >= ENFANT.integer(enfant::AgeLimite) || age >= 25)
                 continue;
         }
         ++nombre;
@@ -177,5 +167,5 @@ double LitPlafondSecu(const std::string& annee)
     HLitRecherche("PLAFSECU", "ANNEE", annee);
     if (HEnDehors())
         HLitDernier("PLAFSECU", "ANNEE");
-    return HEnDehors() ? 0 : PLAFSECU.real(2);
+    return HEnDehors() ? 0 : PLAFSECU.real(plafsecu::PLAFOND);
 }

@@ -3,6 +3,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/dossier/SituationClient.h"
@@ -13,17 +14,6 @@
 #include <initializer_list>
 
 namespace {
-
-// REVENUS
-constexpr int kCodeRevenu = 2;
-constexpr int kMontantRevenu = 4;
-constexpr int kStatutRevenu = 7;
-// PERIOCLI
-constexpr int kDebut = 3;
-constexpr int kFin = 4;
-constexpr int kEnCours = 5;
-// PROFCLI
-constexpr int kClasse = 20;
 
 enum class Revenus { Tous,
                      Sans40014 }; // "40014", "40015", "40017" / "40015", "40017"
@@ -40,13 +30,13 @@ double revenuDeclare(const std::string& personne, Revenus quels)
         return total;
     }
     double total = 0;
-    for (HLitRecherche("REVENUS", "CODCLEF", personne); !HEnDehors() && REVENUS.text(1) == personne;
+    for (HLitRecherche("REVENUS", "CODCLEF", personne); !HEnDehors() && REVENUS.text(revenus::CODCLI) == personne;
          HLitSuivant("REVENUS", "CODCLEF")) {
-        if (REVENUS.text(kStatutRevenu) == "V")
+        if (REVENUS.text(revenus::STATUT) == "V")
             continue;
-        const std::string code = REVENUS.text(kCodeRevenu);
+        const std::string code = REVENUS.text(revenus::CODE);
         if (code == "40015" || code == "40017" || (avec40014 && code == "40014"))
-            total += static_cast<float>(REVENUS.real(kMontantRevenu));
+            total += static_cast<float>(REVENUS.real(revenus::MONTANT));
     }
     return total;
 }
@@ -60,7 +50,7 @@ double revenu(const std::string& cle, float supplementaire, float explicite, Rev
 double pass()
 {
     HLitDernier("PLAFSECU", "ANNEE");
-    return HEnDehors() ? 0 : PLAFSECU.real(2);
+    return HEnDehors() ? 0 : PLAFSECU.real(plafsecu::PLAFOND);
 }
 
 // Yearly base-scheme points since 2015: 525 at one PASS.
@@ -142,8 +132,8 @@ float PointsRetraiteTNS_3(const std::string& cle, float revenuSupplementaire, fl
     HLitRecherche("PERIOCLI", "CODCLISOCPER", cle);
     if (HEnDehors() || PERIOCLI.keyText(1) != cle)
         return 0;
-    const std::string debut = PERIOCLI.text(kDebut);
-    const std::string fin = MajusculeSansAccent(PERIOCLI.text(kEnCours)) == "O" ? DateDuJour(0) : PERIOCLI.text(kFin);
+    const std::string debut = PERIOCLI.text(periocli::DEBUT);
+    const std::string fin = MajusculeSansAccent(PERIOCLI.text(periocli::ENCOURS)) == "O" ? DateDuJour(0) : PERIOCLI.text(periocli::FIN);
     // A period whose dates are reversed gives no negative years.
     auto anneesEntieres = [](const std::string& de, const std::string& a) {
         return std::max(AgeEnAnnees(de, a, 0), 0);
@@ -191,7 +181,7 @@ float PointsRetraiteTNS_7(const std::string& cle, float revenuSupplementaire, fl
 
 float PointsRetraiteTNS_9(const std::string& cle, float revenuSupplementaire, float revenuExplicite)
 {
-    const std::string classe = PROFCLI.text(kClasse);
+    const std::string classe = PROFCLI.text(profcli::CLASSE);
     const double i = revenu(cle, revenuSupplementaire, revenuExplicite, Revenus::Sans40014);
     return static_cast<float>(CotisationComplementaireClasse(classe, static_cast<float>(i)) / 12.0529);
 }

@@ -18,6 +18,7 @@
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/Salaries_p.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "studies/EtatRemuneration.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-// RETSURCO
-constexpr int kChampMontantRubrique = 4;
-constexpr int kChampOptionRubrique = 16;
 const std::string kFormeSARL = "01002";
 const std::string kEuro = "€";
 
@@ -98,7 +96,7 @@ bool simulationCochee()
 double montantRubrique(const std::string& rubrique)
 {
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, rubrique);
-    return RETSURCO.real(kChampMontantRubrique);
+    return RETSURCO.real(retsurco::MONTANT);
 }
 
 // The preview of a fill routine, run again after a theme or numbering change.
@@ -237,10 +235,10 @@ bool LitRubriquesArt82()
     RubriquesArt82 r;
     r.salaire = CLISOC.real(clisoc::Salaire);
     r.existante = montantRubrique("82001");
-    r.drapeauExistante = Gauche(RETSURCO.text(kChampOptionRubrique), 1);
+    r.drapeauExistante = Gauche(RETSURCO.text(retsurco::OPTION), 1);
     r.salaire -= r.existante;
     r.simulee = montantRubrique("82002");
-    r.drapeauSimulee = Gauche(RETSURCO.text(kChampOptionRubrique), 1);
+    r.drapeauSimulee = Gauche(RETSURCO.text(retsurco::OPTION), 1);
     rubriques = r;
     CLISOC.restore(personne);
     return true;

@@ -1,5 +1,6 @@
 #include "services/dossier/Salaries.h"
 #include "services/dossier/Salaries_p.h"
+#include "services/tables/Champs.h"
 #include "studies/EtatRemuneration.h"
 
 #include "payroll/EtatTNS.h"
@@ -55,7 +56,7 @@ std::string taux(double valeur)
 double montantRubrique(const std::string& rubrique)
 {
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, rubrique);
-    return RETSURCO.real(4);
+    return RETSURCO.real(retsurco::MONTANT);
 }
 
 std::string lit(const std::string& nom)

@@ -2,6 +2,7 @@
 
 #include "print/Grapheur.h"
 #include "services/ContexteDossier.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 
 namespace {
@@ -14,11 +15,11 @@ struct Serie {
     const char* couleur;
 };
 constexpr Serie kSeries[5] = {
-    {23, "#1 DIRIGEANTS NON SALARIéS", "#1 5874614"},
-    {24, "#2 CADRES", "#2 7641994"},
-    {25, "#3 ARTICLES 36", "#3 11705438"},
-    {26, "#4 NON CADRES", "#4 12023129"},
-    {27, "#5 AUTRES", "#5 11689583"},
+    {societe::NBDIR, "#1 DIRIGEANTS NON SALARIéS", "#1 5874614"},
+    {societe::NBCAD, "#2 CADRES", "#2 7641994"},
+    {societe::NBART36, "#3 ARTICLES 36", "#3 11705438"},
+    {societe::NBNCAD, "#4 NON CADRES", "#4 12023129"},
+    {societe::NBAUT, "#5 AUTRES", "#5 11689583"},
 };
 
 constexpr const char* kEtiquettes[6] = {"< 20ans", "20-30ans", "30-40ans", "40-50ans", "50-60ans", "> 60ans"};

@@ -7,6 +7,7 @@
 #include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kRegimeClisoc = 18; // CLISOC: the person's regime code (t2)
 
 std::string champ(const std::string& nom)
 {
@@ -61,7 +60,7 @@ void ImpEtatRemuneration(const std::string& texte)
         EcritVariable(prefixe, "Val1" + rowNumber(k), intitules[k - 1]);
         EcritVariable(prefixe, "Val2" + rowNumber(k), items[static_cast<size_t>(k + 1)]);
     }
-    const std::string regime = CLISOC.text(kRegimeClisoc);
+    const std::string regime = CLISOC.text(clisoc::Regime);
     EcritVariable(prefixe, "regime", LibelleRegime(Gauche(regime, 1)));
     EcritVariable(prefixe, "qualite", regime);
 

@@ -9,6 +9,7 @@
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Interfa.h"
 #include "services/dossier/Rubriques.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -16,13 +17,6 @@
 
 namespace {
 
-// CLISOC
-constexpr int kChampSociete = 2;
-constexpr int kChampCategorie = 6;
-constexpr int kChampRemuneration = 78;
-// RETSURCO
-constexpr int kChampMontantRubrique = 4;
-constexpr int kChampOptionRubrique = 16;
 constexpr double kPartImposableArticle82 = 0.9;
 
 std::string champ(const std::string& texte)
@@ -64,14 +58,14 @@ Resultat resultat(double brut)
 RubriquePersonne LitRubriquePersonne(const std::string& personne, const std::string& rubrique)
 {
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, rubrique);
-    return {RETSURCO.real(kChampMontantRubrique), Gauche(RETSURCO.text(kChampOptionRubrique), 1)};
+    return {RETSURCO.real(retsurco::MONTANT), Gauche(RETSURCO.text(retsurco::OPTION), 1)};
 }
 
 double SalairePersonne(const std::string& personne)
 {
     const std::string cle = cleCLISOC(personne);
     HLitRecherche("CLISOC", "CODCLISOC", cle);
-    return !HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.real(kChampRemuneration) : 0.0;
+    return !HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.real(clisoc::Salaire) : 0.0;
 }
 
 void EcritLignesRemuneration(bool simule, double montant1, double montant2)
@@ -131,9 +125,9 @@ void CalculeChargesCategorie()
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     std::vector<std::string> personnes;
     for (HLitRecherche("CLISOC", "CODSOC", societe);
-         !HEnDehors() && CompleteChaine(CLISOC.text(kChampSociete), 8) == societe; HLitSuivant("CLISOC", "CODSOC"))
-        if (CLISOC.text(kChampCategorie) == CategorieCourante)
-            personnes.push_back(CLISOC.text(1));
+         !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC"))
+        if (CLISOC.text(clisoc::CATEGORIE) == CategorieCourante)
+            personnes.push_back(CLISOC.text(clisoc::CODCLI));
     // The statements move the CLISOC cursor: the persons are gathered first.
     TransactionHF unite;
     for (const std::string& personne : personnes)

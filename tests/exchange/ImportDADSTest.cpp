@@ -2,6 +2,7 @@
 
 #include "EchangeTestSupport.h"
 #include "exchange/LectureDADS.h"
+#include "services/tables/Champs.h"
 
 #include <fstream>
 
@@ -92,11 +93,11 @@ protected:
     static std::vector<Personne> personnes(const std::string& code)
     {
         std::vector<Personne> p;
-        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(2) == code;
+        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code;
              HLitSuivant("CLISOC", "CODSOC"))
-            p.push_back({CLISOC.text(53), CLISOC.text(54), CLISOC.text(62), CLISOC.text(56), CLISOC.text(6),
-                         CLISOC.text(24), CLISOC.text(8), CLISOC.text(58), CLISOC.text(3), CLISOC.text(57),
-                         CLISOC.real(78)});
+            p.push_back({CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), CLISOC.text(clisoc::DateNaiss), CLISOC.text(clisoc::Sexe), CLISOC.text(clisoc::CATEGORIE),
+                         CLISOC.text(clisoc::Qualification), CLISOC.text(clisoc::Dirigeant), CLISOC.text(clisoc::Adresse1), CLISOC.text(clisoc::DateEntreprise), CLISOC.text(clisoc::SituationFamille),
+                         CLISOC.real(clisoc::Salaire)});
         return p;
     }
 
@@ -222,8 +223,8 @@ TEST_F(ImportDADSTest, CategoryCodesGoBothWays)
         SCOPED_TRACE(t[0]);
         CLISOC.clear();
         EXPECT_EQ(CategorieDepuisCode(t[0]), t[1]);
-        EXPECT_EQ(CLISOC.text(6), t[1]);
-        EXPECT_EQ(CLISOC.text(24), t[2]);
+        EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), t[1]);
+        EXPECT_EQ(CLISOC.text(clisoc::Qualification), t[2]);
         EXPECT_EQ(CodeDepuisCategorie(), t[3]);
     }
 }
@@ -245,11 +246,11 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     const std::string code = codes[0];
     EXPECT_EQ(CodeSocieteCourante, code);
     HLitRecherche("SOCIETE", "CODSOC", code);
-    EXPECT_EQ(SOCIETE.text(3), "CABINET DES TILLEULS (1)");
-    EXPECT_EQ(SOCIETE.text(21), "11122233300015");
-    EXPECT_EQ(SOCIETE.text(8), "LYON");
-    EXPECT_EQ(SOCIETE.text(33), "1");
-    EXPECT_EQ(SOCIETE.text(70), "E");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "CABINET DES TILLEULS (1)");
+    EXPECT_EQ(SOCIETE.text(societe::SIRET), "11122233300015");
+    EXPECT_EQ(SOCIETE.text(societe::VILLE), "LYON");
+    EXPECT_EQ(SOCIETE.text(societe::TAXESAL), "1");
+    EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "E");
     auto p = personnes(code);
     ASSERT_EQ(p.size(), 3u);
     const Personne* martin = trouve(p, "MARTIN");
@@ -259,7 +260,7 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(martin->convention, "2");
     EXPECT_EQ(trouve(p, "DURAND")->categorie, "3");
     EXPECT_EQ(trouve(p, "PETIT")->dirigeant, "1");
-    const auto cadres = effectifs(code, 24), nonCadres = effectifs(code, 26), tous = effectifs(code, 28);
+    const auto cadres = effectifs(code, societe::NBCAD), nonCadres = effectifs(code, societe::NBNCAD), tous = effectifs(code, societe::TOTEFF);
     EXPECT_EQ(cadres[0], 2);
     EXPECT_EQ(nonCadres[0], 1);
     EXPECT_EQ(tous[0], 3);
@@ -267,11 +268,11 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     // Changed by hand, then imported again with a new address: the person keeps
     // what was entered, takes the address, and nobody is counted twice.
     HLitRecherche("CLISOC", "CODSOC", code);
-    for (; !HEnDehors() && CLISOC.text(53) != "MARTIN"; HLitSuivant("CLISOC", "CODSOC")) {
+    for (; !HEnDehors() && CLISOC.text(clisoc::NOM) != "MARTIN"; HLitSuivant("CLISOC", "CODSOC")) {
     }
-    CLISOC.setText(56, "3");
-    CLISOC.setText(6, "3");
-    CLISOC.setReal(78, 41000);
+    CLISOC.setText(clisoc::Sexe, "3");
+    CLISOC.setText(clisoc::CATEGORIE, "3");
+    CLISOC.setReal(clisoc::Salaire, 41000);
     HModifie("CLISOC");
     const fs::path g = ecrit("dads2.txt", fichierDeuxEtablissements("\r\n", "8 AVENUE FOCH"));
     ScriptedRuntime& r2 = importe(g, 2);
@@ -284,8 +285,8 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(martin->categorie, "3");
     EXPECT_DOUBLE_EQ(martin->salaire, 41000);
     EXPECT_EQ(martin->adresse, "8 AVENUE FOCH");
-    EXPECT_EQ(effectifs(code, 28)[0], 3);
-    EXPECT_EQ(effectifs(code, 26)[0], 2);
+    EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 3);
+    EXPECT_EQ(effectifs(code, societe::NBNCAD)[0], 2);
 }
 
 TEST_F(ImportDADSTest, EmployeesWithoutAnAcceptedEstablishmentAreLeftOut)
@@ -373,8 +374,8 @@ TEST_F(ImportDADSTest, AnEmployeeListBecomesThePersonsOfTheNamedCompany)
     const auto codes = societes();
     ASSERT_EQ(codes.size(), 1u);
     HLitRecherche("SOCIETE", "CODSOC", codes[0]);
-    EXPECT_EQ(SOCIETE.text(3), "LES JARDINS DU RHONE");
-    EXPECT_EQ(SOCIETE.text(21), "44455566600033");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "LES JARDINS DU RHONE");
+    EXPECT_EQ(SOCIETE.text(societe::SIRET), "44455566600033");
     const auto p = personnes(codes[0]);
     ASSERT_EQ(p.size(), 2u);
     const Personne* m = trouve(p, "MARTIN");
@@ -396,10 +397,10 @@ TEST_F(ImportDADSTest, AnEmployeeListBecomesThePersonsOfTheNamedCompany)
     // Columns beyond the table's twenty are read from the file.
     HLitRecherche("CLISOC", "CODSOC", codes[0]);
     bool vienne = false;
-    for (; !HEnDehors() && CLISOC.text(2) == codes[0]; HLitSuivant("CLISOC", "CODSOC"))
-        vienne |= CLISOC.text(53) == "DURAND" && CLISOC.text(61) == "VIENNE";
+    for (; !HEnDehors() && CLISOC.text(clisoc::CODSOC) == codes[0]; HLitSuivant("CLISOC", "CODSOC"))
+        vienne |= CLISOC.text(clisoc::NOM) == "DURAND" && CLISOC.text(clisoc::Ville) == "VIENNE";
     EXPECT_TRUE(vienne);
-    EXPECT_EQ(effectifs(codes[0], 26)[0], 2);
+    EXPECT_EQ(effectifs(codes[0], societe::NBNCAD)[0], 2);
 
     // Escape in the company window imports nothing.
     ScriptedRuntime& r2 = script("set FICHIER=" + f.string() + "\nanswer TF0\nexpect window DADSSOC\nanswer ESC\n");

@@ -1,11 +1,15 @@
 #include "exchange/ImporteDADSU.h"
 
 #include "EchangeTestSupport.h"
+#include "GenerateurDADSU.h"
 #include "platform/windows/MessageBox.h"
 #include "exchange/DADSU.h"
+#include "services/Conversions.h"
 #include "services/dossier/Salaries.h"
+#include "services/tables/Champs.h"
 
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -44,10 +48,10 @@ protected:
     static std::vector<Personne> personnes(const std::string& code)
     {
         std::vector<Personne> p;
-        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(2) == code;
+        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code;
              HLitSuivant("CLISOC", "CODSOC"))
-            p.push_back({CLISOC.text(1), CLISOC.text(53), CLISOC.text(54), CLISOC.text(6), CLISOC.text(24),
-                         CLISOC.text(58), CLISOC.real(78)});
+            p.push_back({CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::Qualification),
+                         CLISOC.text(clisoc::Adresse1), CLISOC.real(clisoc::Salaire)});
         return p;
     }
 
@@ -171,9 +175,9 @@ TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
     const auto codes = societes();
     ASSERT_EQ(codes.size(), 1u);
     HLitRecherche("SOCIETE", "CODSOC", codes[0]);
-    EXPECT_EQ(SOCIETE.text(3), "MENUISERIE DES CANUTS");
-    EXPECT_EQ(SOCIETE.text(21), "90000000100017");
-    EXPECT_EQ(SOCIETE.integer(28, 1), 18);
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "MENUISERIE DES CANUTS");
+    EXPECT_EQ(SOCIETE.text(societe::SIRET), "90000000100017");
+    EXPECT_EQ(SOCIETE.integer(societe::TOTEFF, 1), 18);
     auto p = personnes(codes[0]);
     EXPECT_EQ(p.size(), 18u);
     EXPECT_EQ(trouve(p, "HUET"), nullptr);
@@ -190,17 +194,17 @@ TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
     // Again, leavers taken: an address edited by hand is matched and
     // replaced, a director and a person no longer declared are found apart.
     HLitRecherche("CLISOC", "CODSOC", codes[0]);
-    for (; !HEnDehors() && CLISOC.text(53) != "CARON"; HLitSuivant("CLISOC", "CODSOC")) {
+    for (; !HEnDehors() && CLISOC.text(clisoc::NOM) != "CARON"; HLitSuivant("CLISOC", "CODSOC")) {
     }
-    CLISOC.setText(58, "AILLEURS");
-    CLISOC.setText(54, "Marc");
+    CLISOC.setText(clisoc::Adresse1, "AILLEURS");
+    CLISOC.setText(clisoc::PRENOM, "Marc");
     HModifie("CLISOC");
     for (const auto& [nom, categorie] : {std::pair<const char*, const char*>{"PATRON", "0"}, {"PARTI", "3"}}) {
         CLISOC.clear();
-        CLISOC.setText(1, std::string("01") + (categorie[0] == '0' ? "999991" : "999992") + "1");
-        CLISOC.setText(2, codes[0]);
-        CLISOC.setText(53, nom);
-        CLISOC.setText(6, categorie);
+        CLISOC.setText(clisoc::CODCLI, std::string("01") + (categorie[0] == '0' ? "999991" : "999992") + "1");
+        CLISOC.setText(clisoc::CODSOC, codes[0]);
+        CLISOC.setText(clisoc::NOM, nom);
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
         HAjoute("CLISOC");
     }
     ScriptedRuntime& r2 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nno\nbox 3\n");
@@ -219,7 +223,7 @@ TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
     EXPECT_EQ(trouve(p, "HUET"), nullptr);
     EXPECT_NE(trouve(p, "ROUX"), nullptr);
     HLitRecherche("SOCIETE", "CODSOC", codes[0]);
-    EXPECT_EQ(SOCIETE.integer(28, 1), 19);
+    EXPECT_EQ(SOCIETE.integer(societe::TOTEFF, 1), 19);
 }
 
 TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
@@ -241,13 +245,63 @@ TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
     const auto codes = societes();
     ASSERT_EQ(codes.size(), 1u);
     HLitRecherche("SOCIETE", "CODSOC", codes[0]);
-    EXPECT_EQ(SOCIETE.text(21), "92222222200010");
+    EXPECT_EQ(SOCIETE.text(societe::SIRET), "92222222200010");
     EXPECT_TRUE(personnes(codes[0]).empty());
     LectureSeule = true;
     ScriptedRuntime& r6 = script("");
     ImporteDADSU(false);
     EXPECT_FALSE(envoye(r6.log(), "Ouvre,DADSU_IFC"));
     LectureSeule = false;
+}
+
+// The benchmarks' generated file at a small size: the chosen company's
+// employees all come in as the file declares them (an employee declared in
+// two blocks once, with every period), and a second import finds each of
+// them again instead of adding them.
+TEST_F(ImporteDADSUTest, AGeneratedFileBringsEveryEmployeeOfTheChosenCompany)
+{
+    generateur::DADSU g;
+    g.societes = 3;
+    g.salaries = 150;
+    const fs::path f = sorties.path() / "genere.txt";
+    {
+        std::ofstream o(f, std::ios::binary);
+        generateur::EcritDADSU(o, g);
+    }
+    const std::string choix = "expect window DADSU2\nselect TABLE2=~" + generateur::SirenDADSU(1) + "\nanswer TF0\n";
+    ScriptedRuntime& r = importe(f, choix);
+    EXPECT_NO_THROW(r.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    HLitRecherche("SOCIETE", "CODSOC", codes[0]);
+    EXPECT_EQ(SOCIETE.text(societe::SIRET), generateur::SiretDADSU(1));
+    const auto attendus = generateur::SalariesDADSU(g, 1);
+    auto p = personnes(codes[0]);
+    ASSERT_EQ(p.size(), attendus.size());
+    std::set<std::string> vus;
+    for (const generateur::SalarieDADSU& x : attendus) {
+        const Personne* q = trouve(p, x.nom);
+        ASSERT_NE(q, nullptr) << x.nom;
+        vus.insert(q->code);
+        EXPECT_EQ(q->prenom, x.prenoms) << x.nom;
+        EXPECT_EQ(q->categorie, x.categorie) << x.nom;
+        EXPECT_DOUBLE_EQ(q->salaire, x.salaire) << x.nom;
+        HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine(q->code, 9) + codes[0]);
+        EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), x.naissance) << x.nom;
+        EXPECT_EQ(CLISOC.text(clisoc::NomJeuneFille), x.nomNaissance) << x.nom;
+    }
+    EXPECT_EQ(vus.size(), attendus.size());
+
+    ScriptedRuntime& r2 = importe(f, choix);
+    EXPECT_NO_THROW(r2.finish());
+    ASSERT_EQ(societes(), codes);
+    const auto encore = personnes(codes[0]);
+    ASSERT_EQ(encore.size(), p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(encore[i].code, p[i].code);
+        EXPECT_EQ(encore[i].nom, p[i].nom);
+        EXPECT_DOUBLE_EQ(encore[i].salaire, p[i].salaire);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "exchange/ZipDossier.h"
 #include "platform/zip/ZipArchive.h"
 #include "platform/process/NativePath.h"
+#include "services/tables/Champs.h"
 #include "shell/MenuPrincipal.h"
 #include "services/dossier/Reseau.h"
 
@@ -420,11 +421,11 @@ TEST_F(ImporteSocieteTest, InNetworkModeTheServerIndexIsAskedFirst)
         const bool existe = !HEnDehors() && DOSENT.keyText(1) == kCode;
         if (!existe)
             DOSENT.clear();
-        DOSENT.setText(1, "01");
-        DOSENT.setText(2, "000001");
-        DOSENT.setText(3, "ATELIERS DUPONT");
-        DOSENT.setText(4, "12345678900011");
-        DOSENT.setText(7, poste);
+        DOSENT.setText(dosent::NUMCOMMER, "01");
+        DOSENT.setText(dosent::NUMSOC, "000001");
+        DOSENT.setText(dosent::NOMSOCIETE, "ATELIERS DUPONT");
+        DOSENT.setText(dosent::SIRET, "12345678900011");
+        DOSENT.setText(dosent::POSTE, poste);
         if (existe)
             HModifie("DOSENT");
         else

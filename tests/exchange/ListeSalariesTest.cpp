@@ -35,8 +35,8 @@ protected:
         CLISOC.setText(clisoc::CATEGORIE, categorie);
         CLISOC.setInteger(clisoc::AnneesAnterieures, cotisees, clisoc::NbCotisee);
         CLISOC.setInteger(clisoc::AnneesAnterieures, anciennete, clisoc::NbAnciennete);
-        CLISOC.setText(22, cadre);
-        CLISOC.setText(23, art36);
+        CLISOC.setText(clisoc::DateCadre, cadre);
+        CLISOC.setText(clisoc::DateArticle36, art36);
         HAjoute("CLISOC");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }
@@ -195,11 +195,11 @@ protected:
     static void rubrique82(const std::string& personne, double montant)
     {
         RETSURCO.clear();
-        RETSURCO.setText(15, kCode);
-        RETSURCO.setText(1, personne);
-        RETSURCO.setText(2, "82001");
-        RETSURCO.setText(3, "001");
-        RETSURCO.setReal(4, montant);
+        RETSURCO.setText(retsurco::CODSOC, kCode);
+        RETSURCO.setText(retsurco::CODCLI, personne);
+        RETSURCO.setText(retsurco::RUBRIQUE, "82001");
+        RETSURCO.setText(retsurco::SEQUENCE, "001");
+        RETSURCO.setReal(retsurco::MONTANT, montant);
         HAjoute("RETSURCO");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }
@@ -207,12 +207,12 @@ protected:
     static void taux(const std::string& categorie, double a, double b, double c)
     {
         CHARSOC.clear();
-        CHARSOC.setText(1, kCode);
-        CHARSOC.setText(2, "E");
-        CHARSOC.setText(3, categorie);
-        CHARSOC.setReal(6, a, 1);
-        CHARSOC.setReal(6, b, 2);
-        CHARSOC.setReal(6, c, 3);
+        CHARSOC.setText(charsoc::CODSOC, kCode);
+        CHARSOC.setText(charsoc::Situation, "E");
+        CHARSOC.setText(charsoc::CATEGORIE, categorie);
+        CHARSOC.setReal(charsoc::ARR_TA, a, 1);
+        CHARSOC.setReal(charsoc::ARR_TA, b, 2);
+        CHARSOC.setReal(charsoc::ARR_TA, c, 3);
         HAjoute("CHARSOC");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }

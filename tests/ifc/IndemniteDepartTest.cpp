@@ -1,7 +1,10 @@
 #include "IFCTestSupport.h"
 
 #include "ifc/IndemniteDepart.h"
+#include "payroll/MargesLegales.h"
 #include "services/dossier/Cotisations.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -207,6 +210,22 @@ TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)
     calcule("4");
     EXPECT_EQ(ResultatIndemnite.AncienneteActuelle, 0.0f);
     EXPECT_GT(ResultatIndemnite.AncienneteDepart, 30.0f);
+}
+
+TEST_F(IndemniteDepartTest, RunCachesCloseOnEveryWayOut)
+{
+    try {
+        CachesValorisationIFC caches;
+        EXPECT_EQ(PlafondAnnuelSecu(), 47100);
+        throw std::runtime_error("run interrupted");
+    } catch (const std::runtime_error&) {
+    }
+    HLitRecherche("PLAFSECU", "ANNEE", "2025");
+    ASSERT_FALSE(HEnDehors());
+    PLAFSECU.setReal(2, 48000, 1);
+    HModifie("PLAFSECU");
+    // The ceiling is read again, not taken from the interrupted run.
+    EXPECT_EQ(PlafondAnnuelSecu(), 48000);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/tables/Champs.h"
 #include "shell/DossierTest.h"
 
 #include <map>
@@ -33,8 +34,8 @@ protected:
         EtatSimule = false;
         proportion_ = ProportionTaxeSalaires;
         PLAFSECU.clear();
-        PLAFSECU.setText(1, "2025");
-        PLAFSECU.setReal(2, 47100);
+        PLAFSECU.setText(plafsecu::ANNEE, "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
         ajoute("PLAFSECU");
         societe(5);
         PARAM.clear();
@@ -55,19 +56,19 @@ protected:
     static void societe(int effectif, const std::string& taxe = "0")
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setInteger(28, static_cast<int16_t>(effectif), 1);
-        SOCIETE.setText(33, taxe);
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setInteger(societe::TOTEFF, static_cast<int16_t>(effectif), 1);
+        SOCIETE.setText(societe::TAXESAL, taxe);
     }
 
     static void personne(const std::string& code, const std::string& categorie, const std::string& dirigeant)
     {
         CLISOC.clear();
-        CLISOC.setText(1, code);
-        CLISOC.setText(2, "01000001");
-        CLISOC.setText(6, categorie);
-        CLISOC.setText(8, dirigeant);
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, "01000001");
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        CLISOC.setText(clisoc::Dirigeant, dirigeant);
         HAjoute("CLISOC");
         CLISOC.clear();
     }
@@ -170,11 +171,11 @@ TEST_F(EtatSalarie, NonExecutiveWithoutRates)
 TEST_F(EtatSalarie, DefaultRatesOf2025)
 {
     tauxParDefaut();
-    CharSocCourant.setReal(4, 0.01, 2);
-    CharSocCourant.setReal(6, 0.0472, 2);
-    CharSocCourant.setReal(6, 0.0315, 3);
-    CharSocCourant.setReal(7, 0.1295, 2);
-    CharSocCourant.setReal(7, 0.0864, 3);
+    CharSocCourant.setReal(charsoc::ACT_ST, 0.01, 2);
+    CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, 2);
+    CharSocCourant.setReal(charsoc::ARR_TA, 0.0315, 3);
+    CharSocCourant.setReal(charsoc::AGI_TB, 0.1295, 2);
+    CharSocCourant.setReal(charsoc::AGI_TB, 0.0864, 3);
     CalculeEtatRemuneration("000000001", "", "", 30000, 0, 0);
     EXPECT_NEAR(patronal(), 7746.96, 0.01);
     EXPECT_NEAR(salarial(), 6252.075, 0.01);
@@ -217,8 +218,8 @@ TEST_F(EtatSalarie, EdgeCases)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
-        CLISOC.setText(6, c.categoriePersonne);
-        CLISOC.setText(8, c.dirigeant);
+        CLISOC.setText(clisoc::CATEGORIE, c.categoriePersonne);
+        CLISOC.setText(clisoc::Dirigeant, c.dirigeant);
         HModifie("CLISOC");
         CLISOC.clear();
         CategorieCourante = c.categorieCourante;
@@ -252,8 +253,8 @@ TEST_F(EtatSalarie, ExcessesAndTheSecondPass)
     // Article 83 at 10 % on tranche A for an executive: above the social margin
     // (5 % of the pay held between 1 and 5 PASS) and the fiscal one (8 % of the pay).
     CategorieCourante = "1";
-    CharSocCourant.setReal(23, 0.1, 1);
-    CharSocCourant.setReal(23, 0.1, 2);
+    CharSocCourant.setReal(charsoc::ART83_TA, 0.1, 1);
+    CharSocCourant.setReal(charsoc::ART83_TA, 0.1, 2);
     CalculeEtatRemuneration("000000001", "", "", 40000, 0, 0);
     // 4000 paid against 0.05 x 47100 = 2355 and 0.08 x 40000 = 3200.
     EXPECT_NEAR(ExcedentSocial, 1645, 0.01);
@@ -265,7 +266,7 @@ TEST_F(EtatSalarie, ExcessesAndTheSecondPass)
     EXPECT_NEAR(TableSalariesEtat[LigneExcedentFiscal].MontantSalarial.valeur(), ExcedentFiscal, 1e-3);
 
     // A social excess of 1 or less: one pass, no fiscal-excess line.
-    CharSocCourant.setReal(23, 2356.0 / 40000, 2);
+    CharSocCourant.setReal(charsoc::ART83_TA, 2356.0 / 40000, 2);
     CalculeEtatRemuneration("000000001", "", "", 40000, 0, 0);
     EXPECT_LE(ExcedentSocial, 1.5f);
     EXPECT_EQ(TableSalariesEtat[LigneExcedentFiscal].Code(), "");
@@ -282,10 +283,10 @@ TEST_F(EtatSalarie, SavingsTopUps)
     ProduitPEEPEI.fixeEntree(5, 2025, 0, 300);
     PRODUITS.clear();
     std::copy(ProduitPEEPEI.octets.begin(), ProduitPEEPEI.octets.end(), PRODUITS.data());
-    PRODUITS.setText(1, "PEEPEI  ");
-    PRODUITS.setText(2, "01000001");
-    PRODUITS.setText(3, "000000001");
-    PRODUITS.setText(4, "000");
+    PRODUITS.setText(produits::CODPROD, "PEEPEI  ");
+    PRODUITS.setText(produits::CODSOC, "01000001");
+    PRODUITS.setText(produits::CODCLI, "000000001");
+    PRODUITS.setText(produits::SEQUENCE, "000");
     ajoute("PRODUITS");
     societe(12);
     CalculeEtatRemuneration("000000001", "", "", 30000, 0, 0);

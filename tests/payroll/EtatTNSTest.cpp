@@ -2,9 +2,11 @@
 
 #include "payroll/RecherchesOptimisation.h"
 #include "payroll/TableSalariesEtat.h"
+#include "payroll/TauxGeneraux.h"
 #include "pensions/PointsTNS.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/tables/Champs.h"
 #include "shell/DossierTest.h"
 
 #include <cmath>
@@ -30,20 +32,20 @@ protected:
         DateTravail = "20250615";
         EtatSimule = false;
         PLAFSECU.clear();
-        PLAFSECU.setText(1, "2025");
-        PLAFSECU.setReal(2, 47100);
+        PLAFSECU.setText(plafsecu::ANNEE, "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
         ajoute("PLAFSECU");
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setReal(14, 10000);
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setReal(societe::CAPITAL, 10000);
         ajoute("SOCIETE");
         for (int n = 0; n <= 9; ++n)
             personne("00000000" + std::to_string(n), n == 0 ? " " : std::to_string(n));
         PARAM.clear();
-        PARAM.setReal(1, 0.024, 3);
-        PARAM.setReal(25, 0.068, 3);
-        PARAM.setReal(23, 0.005, 3);
+        PARAM.setReal(BlocTauxGeneraux::CsgNonDeductible, 0.024, 3);
+        PARAM.setReal(BlocTauxGeneraux::CsgDeductible, 0.068, 3);
+        PARAM.setReal(BlocTauxGeneraux::CRDS, 0.005, 3);
     }
     void TearDown() override
     {
@@ -55,23 +57,23 @@ protected:
     static void personne(const std::string& code, const std::string& cci, double part = 0, int16_t classe = 0)
     {
         CLISOC.clear();
-        CLISOC.setText(1, code);
-        CLISOC.setText(2, "01000001");
-        CLISOC.setText(6, "0");
-        CLISOC.setText(18, cci);
-        CLISOC.setReal(76, part);
-        CLISOC.setInteger(28, classe);
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, "01000001");
+        CLISOC.setText(clisoc::CATEGORIE, "0");
+        CLISOC.setText(clisoc::Regime, cci);
+        CLISOC.setReal(clisoc::PartCapital, part);
+        CLISOC.setInteger(clisoc::Classe, classe);
         HAjoute("CLISOC");
     }
 
     static void rubrique(const std::string& personne, const std::string& code, double montant)
     {
         RETSURCO.clear();
-        RETSURCO.setText(15, "01000001");
-        RETSURCO.setText(1, personne);
-        RETSURCO.setText(2, code);
-        RETSURCO.setText(3, "001");
-        RETSURCO.setReal(4, montant);
+        RETSURCO.setText(retsurco::CODSOC, "01000001");
+        RETSURCO.setText(retsurco::CODCLI, personne);
+        RETSURCO.setText(retsurco::RUBRIQUE, code);
+        RETSURCO.setText(retsurco::SEQUENCE, "001");
+        RETSURCO.setReal(retsurco::MONTANT, montant);
         HAjoute("RETSURCO");
     }
 
@@ -173,7 +175,7 @@ TEST_F(EtatTNS, FundCodes)
     EXPECT_NEAR(lignes("09")[0].salarial, 2932.38, 1e-6);
     EXPECT_NEAR(lignes("11")[0].salarial, 396, 1e-6);
     HLitRecherche("CLISOC", "CODCLISOC", "00000000401000001");
-    EXPECT_EQ(CLISOC.integer(28), 0);
+    EXPECT_EQ(CLISOC.integer(clisoc::Classe), 0);
 
     // Code "9" of class "0" pays the class "1" complementary contribution.
     calcule(9, 30000);
@@ -227,9 +229,9 @@ TEST_F(EtatTNS, DividendsAboveTheThreshold)
 {
     // 10 % of (capital 10000 + current accounts 40000) x 50 % held = 2500.
     HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
-    CLISOC.setReal(76, 0.5);
-    CLISOC.setReal(72, 30000, 1);
-    CLISOC.setReal(74, 10000, 4);
+    CLISOC.setReal(clisoc::PartCapital, 0.5);
+    CLISOC.setReal(clisoc::Montants1, 30000, 1);
+    CLISOC.setReal(clisoc::Montants2, 10000, 4);
     HModifie("CLISOC");
     calcule(1, 30000, 2000);
     ASSERT_EQ(lignes("08").size(), 1u);
@@ -263,15 +265,15 @@ TEST_F(EtatTNS, EmptyCeilingsAreToldOnce)
 TEST_F(EtatTNS, Lookups)
 {
     CLISOC.clear();
-    CLISOC.setText(1, "000000010");
-    CLISOC.setText(2, "02000002");
-    CLISOC.setText(6, "1");
-    CLISOC.setText(53, "Martin  ");
-    CLISOC.setText(54, " Anne");
+    CLISOC.setText(clisoc::CODCLI, "000000010");
+    CLISOC.setText(clisoc::CODSOC, "02000002");
+    CLISOC.setText(clisoc::CATEGORIE, "1");
+    CLISOC.setText(clisoc::NOM, "Martin  ");
+    CLISOC.setText(clisoc::PRENOM, " Anne");
     ajoute("CLISOC");
     SOCIETE.clear();
-    SOCIETE.setText(1, "02");
-    SOCIETE.setText(2, "000002");
+    SOCIETE.setText(societe::NUMCOMMER, "02");
+    SOCIETE.setText(societe::NUMSOC, "000002");
     ajoute("SOCIETE");
 
     struct Cas {

@@ -5,6 +5,7 @@
 #include "payroll/TableSalariesEtat.h"
 #include "services/DictionnaireImpression.h"
 #include "services/dossier/Interfa.h"
+#include "services/tables/Champs.h"
 #include "shell/DossierTest.h"
 
 #include <map>
@@ -25,9 +26,9 @@ protected:
         CotisationsChomageTheoriques = {};
         NetImposableBulletin = 0;
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(3, "ATELIERS DUPONT");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::NOMSOCIETE, "ATELIERS DUPONT");
         ajoute("SOCIETE");
         SOCIETE.clear();
     }
@@ -41,25 +42,25 @@ protected:
     static void personne(const std::string& dirigeant)
     {
         CLISOC.clear();
-        CLISOC.setText(1, "000000001");
-        CLISOC.setText(2, "01000001");
-        CLISOC.setText(6, "1");
-        CLISOC.setText(8, dirigeant);
-        CLISOC.setText(53, "DUPONT");
-        CLISOC.setText(54, "Jean");
-        CLISOC.setText(56, "1");
+        CLISOC.setText(clisoc::CODCLI, "000000001");
+        CLISOC.setText(clisoc::CODSOC, "01000001");
+        CLISOC.setText(clisoc::CATEGORIE, "1");
+        CLISOC.setText(clisoc::Dirigeant, dirigeant);
+        CLISOC.setText(clisoc::NOM, "DUPONT");
+        CLISOC.setText(clisoc::PRENOM, "Jean");
+        CLISOC.setText(clisoc::Sexe, "1");
         ajoute("CLISOC");
     }
 
     static void rubrique(const std::string& code, const std::string& drapeau)
     {
         RETSURCO.clear();
-        RETSURCO.setText(15, "01000001");
-        RETSURCO.setText(1, "000000001");
-        RETSURCO.setText(2, code);
-        RETSURCO.setText(3, "001");
-        RETSURCO.setReal(4, 1000);
-        RETSURCO.setText(16, drapeau);
+        RETSURCO.setText(retsurco::CODSOC, "01000001");
+        RETSURCO.setText(retsurco::CODCLI, "000000001");
+        RETSURCO.setText(retsurco::RUBRIQUE, code);
+        RETSURCO.setText(retsurco::SEQUENCE, "001");
+        RETSURCO.setReal(retsurco::MONTANT, 1000);
+        RETSURCO.setText(retsurco::OPTION, drapeau);
         ajoute("RETSURCO");
     }
 
@@ -115,7 +116,7 @@ TEST_F(ImpEtatChargesTest, StatementOfTwelveLinesFromTheExchangeRows)
     lignesPersonne("S", 1, 0); // the other kind is not read
     // Whatever rubric the buffer holds, the person's own 82001 decides.
     RETSURCO.clear();
-    RETSURCO.setText(16, "N");
+    RETSURCO.setText(retsurco::OPTION, "N");
     const auto v = prepare(ImpEtatCharges, kCle + ",0,30000,1000",
                            {"LETYPE", "PERSONNE", "SALAIRE", "ART82", "COL1001", "COL2001", "DUREE", "COL1003", "COL2003", "COL3003",
                             "COL4003", "COL5003", "COL6003", "COL1004", "COL1014", "COL1015", "TOT1", "TOT2", "TOT3", "TOT4",
@@ -123,7 +124,7 @@ TEST_F(ImpEtatChargesTest, StatementOfTwelveLinesFromTheExchangeRows)
     EXPECT_EQ(v.at("demande"), "IWETATC," + kCle);
     EXPECT_EQ(v.at("IWCODE").size(), 68u);
     EXPECT_EQ(v.at("NOMSOCIETE"), "ATELIERS DUPONT");
-    EXPECT_EQ(SOCIETE.text(3), ""); // the buffer as it was
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), ""); // the buffer as it was
     EXPECT_EQ(v.at("LETYPE"), "Existant");
     EXPECT_EQ(v.at("PERSONNE"), "Mr Jean DUPONT");
     EXPECT_EQ(v.at("SALAIRE"), "30 000");

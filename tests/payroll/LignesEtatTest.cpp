@@ -1,6 +1,7 @@
 #include "payroll/LignesEtat.h"
 #include "payroll/TableSalariesEtat.h"
 #include "payroll/TaxeSalaires.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_F(TaxeSalaires, LowPayReduction)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.salaire);
         SOCIETE.clear();
-        SOCIETE.setInteger(28, static_cast<int16_t>(c.effectif), 1);
+        SOCIETE.setInteger(societe::TOTEFF, static_cast<int16_t>(c.effectif), 1);
         EXPECT_FLOAT_EQ(ReductionBasSalaire(c.salaire), c.reduction);
     }
 }

@@ -1,5 +1,6 @@
 #include "payroll/ProduitsEpargne.h"
 
+#include "services/tables/Champs.h"
 #include "shell/DossierTest.h"
 
 #include <cstring>
@@ -18,10 +19,10 @@ protected:
     void produit(const std::string& prefixe, const std::string& personne, const std::string& suite, float abondement)
     {
         PRODUITS.clear();
-        PRODUITS.setText(1, prefixe);
-        PRODUITS.setText(2, "01000001");
-        PRODUITS.setText(3, personne);
-        PRODUITS.setText(4, suite);
+        PRODUITS.setText(produits::CODPROD, prefixe);
+        PRODUITS.setText(produits::CODSOC, "01000001");
+        PRODUITS.setText(produits::CODCLI, personne);
+        PRODUITS.setText(produits::SEQUENCE, suite);
         std::memcpy(PRODUITS.data() + 1271, &abondement, sizeof abondement);
         ajoute("PRODUITS");
     }
@@ -66,10 +67,10 @@ TEST_F(ProduitsEpargne, InterCompanyPlanOfTheCurrentPerson)
     ProduitPEEPEI.fixeEntree(40, 2026, 0, 250);
     PRODUITS.clear();
     std::copy(ProduitPEEPEI.octets.begin(), ProduitPEEPEI.octets.end(), PRODUITS.data());
-    PRODUITS.setText(1, "PEEPEI  ");
-    PRODUITS.setText(2, "01000001");
-    PRODUITS.setText(3, "000000001");
-    PRODUITS.setText(4, "000");
+    PRODUITS.setText(produits::CODPROD, "PEEPEI  ");
+    PRODUITS.setText(produits::CODSOC, "01000001");
+    PRODUITS.setText(produits::CODCLI, "000000001");
+    PRODUITS.setText(produits::SEQUENCE, "000");
     ajoute("PRODUITS");
 
     CodePersonneCourante = "000000001";

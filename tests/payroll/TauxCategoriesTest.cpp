@@ -1,9 +1,11 @@
 #include "payroll/ChargesSociales.h"
 #include "payroll/TauxCategories.h"
 
+#include "payroll/TauxGeneraux.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
+#include "services/tables/Champs.h"
 #include "shell/DossierTest.h"
 
 #include <algorithm>
@@ -30,26 +32,26 @@ protected:
                 PARAM.setReal(entree, entree / 100.0, k);
         ajoute("PARAM");
         CAISSRET.clear();
-        CAISSRET.setText(1, "00099");
-        CAISSRET.setText(2, "ARRCO");
+        CAISSRET.setText(caissret::CODRUBR, "00099");
+        CAISSRET.setText(caissret::NOMCAISSE, "ARRCO");
         ajoute("CAISSRET");
         CAISSRET.clear();
-        CAISSRET.setText(1, "01000");
-        CAISSRET.setText(2, "AGIRC");
+        CAISSRET.setText(caissret::CODRUBR, "01000");
+        CAISSRET.setText(caissret::NOMCAISSE, "AGIRC");
         ajoute("CAISSRET");
 
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(7, "75008");
-        SOCIETE.setInteger(28, 10, 1);
-        SOCIETE.setText(29, "00099", 1);
-        SOCIETE.setText(29, "00002", 2);
-        SOCIETE.setText(30, "0");
-        SOCIETE.setText(66, "N");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::CODPTT, "75008");
+        SOCIETE.setInteger(societe::TOTEFF, 10, 1);
+        SOCIETE.setText(societe::CAISSES, "00099", 1);
+        SOCIETE.setText(societe::CAISSES, "00002", 2);
+        SOCIETE.setText(societe::StatutArticle36, "0");
+        SOCIETE.setText(societe::OrigineTaux, "N");
         for (int entree = 1; entree <= 26; ++entree)
             for (int k = 1; k <= 3; ++k)
-                SOCIETE.setReal(39 + entree, entree / 1000.0 + k / 10000.0, k);
+                SOCIETE.setReal(societe::ChoixDepartIFC + entree, entree / 1000.0 + k / 10000.0, k);
         ajoute("SOCIETE");
         CodeSocieteCourante = "01000001";
         Lecture_cotisations(false);
@@ -75,11 +77,11 @@ protected:
     static void personne(const std::string& code, const std::string& societe, const std::string& categorie)
     {
         CLISOC.clear();
-        CLISOC.setText(1, code);
-        CLISOC.setText(2, societe);
-        CLISOC.setText(6, categorie);
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, societe);
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
         for (int i = 1; i <= 4; ++i)
-            CLISOC.setReal(79, 9, i);
+            CLISOC.setReal(clisoc::TauxCharges, 9, i);
         ajoute("CLISOC");
     }
 
@@ -88,13 +90,13 @@ protected:
     static void ligne(const std::string& cle)
     {
         CHARSOC.clear();
-        CHARSOC.setText(1, cle.substr(0, 8));
-        CHARSOC.setText(2, cle.substr(8, 1));
-        CHARSOC.setText(3, cle.substr(9, 1));
-        for (int champ = 6; champ <= 8; ++champ)
+        CHARSOC.setText(charsoc::CODSOC, cle.substr(0, 8));
+        CHARSOC.setText(charsoc::Situation, cle.substr(8, 1));
+        CHARSOC.setText(charsoc::CATEGORIE, cle.substr(9, 1));
+        for (int champ : {charsoc::ARR_TA, charsoc::AGI_TB, charsoc::AGI_TC})
             for (int i = 1; i <= 4; ++i)
                 CHARSOC.setReal(champ, (champ - 2) / 100.0 + i / 10000.0, i);
-        CHARSOC.setReal(15, 0.0111, 1);
+        CHARSOC.setReal(charsoc::PRED_TA, 0.0111, 1);
         ajoute("CHARSOC");
     }
 
@@ -133,20 +135,21 @@ protected:
         HLitRecherche("CLISOC", "CODCLISOC", code + societe);
         Quatre q{};
         for (int i = 1; i <= 4; ++i)
-            q[static_cast<size_t>(i - 1)] = static_cast<float>(CLISOC.real(79, i));
+            q[static_cast<size_t>(i - 1)] = static_cast<float>(CLISOC.real(clisoc::TauxCharges, i));
         return q;
     }
 
     static std::string marque(const std::string& code)
     {
         HLitRecherche("CLISOC", "CODCLISOC", code + "01000001");
-        return CLISOC.text(27);
+        return CLISOC.text(clisoc::MARQUE);
     }
 
-    static float societeLue(int champ, int k)
+    // Element k of entry `entree` of the company's general block.
+    static float societeLue(int entree, int k)
     {
         HLitRecherche("SOCIETE", "CODSOC", "01000001");
-        return static_cast<float>(SOCIETE.real(champ, k));
+        return static_cast<float>(SOCIETE.real(societe::PremierTaux + entree - 1, k));
     }
 };
 
@@ -190,27 +193,27 @@ TEST_F(TauxCategories, CadresStoreTrancheCFromTrancheBAndReachTheirEmployees)
     ASSERT_TRUE(charSoc("01000001E1"));
     EXPECT_EQ(quatre(7), (Quatre{0.2159f, 0.1295f, 0.0864f, 0.0864f}));
     EXPECT_EQ(quatre(8), quatre(7)); // tranche C takes tranche B, not what was typed
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(17, 2)), 0.015f);
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(20, 2)), 0.005f);
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(13, 2)), 0.02f);
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(14, 2)), 0.02f);
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(12, 1)), 0.0111f);
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(10, 2)), 25.0f); // an amount, no factor 100
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(11, 2)), 0.012f);
-    EXPECT_EQ(CHARSOC.text(36), "E");
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::PRED_TC, 2)), 0.015f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::PREI_TC, 2)), 0.005f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::PREV_TB, 2)), 0.02f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::PREV_TC, 2)), 0.02f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::PREV_TA, 1)), 0.0111f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::CM_STF, 2)), 25.0f); // an amount, no factor 100
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::CM_STP, 2)), 0.012f);
+    EXPECT_EQ(CHARSOC.text(charsoc::MARQUE), "E");
     const Quatre arrco = quatre(6);
 
     // The simulated row takes the three shares of the pension rates, not the fourth element.
     ASSERT_TRUE(charSoc("01000001S1"));
     EXPECT_EQ(quatre(6), (Quatre{arrco[0], arrco[1], arrco[2], 0.0404f}));
     EXPECT_EQ(quatre(8), (Quatre{0.2159f, 0.1295f, 0.0864f, 0.0604f}));
-    EXPECT_EQ(CHARSOC.text(36), "E");
+    EXPECT_EQ(CHARSOC.text(charsoc::MARQUE), "E");
 
-    EXPECT_EQ(SOCIETE.text(29, 1), "00099");
-    EXPECT_EQ(SOCIETE.text(29, 2), "01000");
-    EXPECT_FLOAT_EQ(societeLue(39 + 19, 2), 0.00036f);
-    EXPECT_FLOAT_EQ(societeLue(39 + 20, 2), 20.5f);
-    EXPECT_EQ(SOCIETE.text(70), "E");
+    EXPECT_EQ(SOCIETE.text(societe::CAISSES, 1), "00099");
+    EXPECT_EQ(SOCIETE.text(societe::CAISSES, 2), "01000");
+    EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::APEC, 2), 0.00036f);
+    EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::ForfaitsAPEC, 2), 20.5f);
+    EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "E");
 
     // Both cadres of the company, and no one else.
     for (const char* code : {"000000001", "000000002"}) {
@@ -237,9 +240,9 @@ TEST_F(TauxCategories, DefaultRatesComeBackOnlyWhenTheUserAgrees)
                             [](const std::string& c) { return c.rfind("OUINON,Tous les taux généraux", 0) == 0; }),
               2);
     // Every general rate of the company, not only those of the window.
-    EXPECT_FLOAT_EQ(societeLue(39 + 2, 2), 0.02f);
-    EXPECT_FLOAT_EQ(societeLue(39 + 19, 1), 0.19f);
-    EXPECT_NE(SOCIETE.text(66), "N");
+    EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::Maladie, 2), 0.02f);
+    EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::APEC, 1), 0.19f);
+    EXPECT_NE(SOCIETE.text(societe::OrigineTaux), "N");
     // Left with ESC: nothing reaches the employees.
     EXPECT_FALSE(envoye(r, "Ouvre,PE_ATTENTE1"));
     EXPECT_EQ(tauxSalarie("000000001"), (Quatre{9, 9, 9, 9}));
@@ -248,8 +251,8 @@ TEST_F(TauxCategories, DefaultRatesComeBackOnlyWhenTheUserAgrees)
 TEST_F(TauxCategories, RefusedDefaultsChangeNothing)
 {
     joue("3", "answer DEF\nno\nanswer ESC\n");
-    EXPECT_FLOAT_EQ(societeLue(39 + 2, 2), 0.0022f);
-    EXPECT_EQ(SOCIETE.text(66), "N");
+    EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::Maladie, 2), 0.0022f);
+    EXPECT_EQ(SOCIETE.text(societe::OrigineTaux), "N");
 }
 
 TEST_F(TauxCategories, NonCadresWithoutSimulatedRowsChangeOnlyTheirExistingRow)
@@ -265,8 +268,8 @@ TEST_F(TauxCategories, NonCadresWithoutSimulatedRowsChangeOnlyTheirExistingRow)
     EXPECT_EQ(quatre(7)[3], 0.1295f);
     for (const char* cle : {"01000001S1", "01000001S2", "01000001S3", "01000001E1", "01000001E2"})
         EXPECT_FALSE(charSoc(cle)) << cle;
-    EXPECT_EQ(SOCIETE.text(29, 1), "00099");
-    EXPECT_EQ(SOCIETE.text(29, 2), "00002"); // the AGIRC fund is not the non-cadres'
+    EXPECT_EQ(SOCIETE.text(societe::CAISSES, 1), "00099");
+    EXPECT_EQ(SOCIETE.text(societe::CAISSES, 2), "00002"); // the AGIRC fund is not the non-cadres'
     EXPECT_EQ(tauxSalarie("000000004"), (Quatre{0.0472f, 0.1295f, 0, 0}));
     EXPECT_EQ(tauxSalarie("000000001"), (Quatre{9, 9, 9, 9}));
 }
@@ -294,8 +297,8 @@ TEST_F(TauxCategories, Articles36FollowTheAgircExtension)
                                                       "answer TF0\n"
                                                       "expect window CHARSOC2_IFC\n"
                                                       "answer TF0\n");
-        EXPECT_EQ(SOCIETE.text(30), c.extension);
-        EXPECT_EQ(SOCIETE.text(29, 2), "01000");
+        EXPECT_EQ(SOCIETE.text(societe::StatutArticle36), c.extension);
+        EXPECT_EQ(SOCIETE.text(societe::CAISSES, 2), "01000");
         EXPECT_EQ(envoye(r, "Ecran,Selection,i,LIB_AGIRC"), c.extension != "1");
         EXPECT_EQ(tauxSalarie("000000003"), c.attendu);
         EXPECT_EQ(tauxSalarie("000000001"), (Quatre{9, 9, 9, 9}));
@@ -312,10 +315,10 @@ TEST_F(TauxCategories, EscapeInTheAgircQuestionLeavesEverything)
                                    "set EXTAGIRC=1\n"
                                    "answer ESC\n");
     EXPECT_FALSE(envoye(r, "OUVRE,CHARSOC2_IFC"));
-    EXPECT_EQ(SOCIETE.text(30), "0");
+    EXPECT_EQ(SOCIETE.text(societe::StatutArticle36), "0");
     HLitRecherche("SOCIETE", "CODSOC", "01000001");
-    EXPECT_EQ(SOCIETE.text(30), "0");
-    EXPECT_EQ(SOCIETE.text(70), "");
+    EXPECT_EQ(SOCIETE.text(societe::StatutArticle36), "0");
+    EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "");
     EXPECT_EQ(tauxSalarie("000000003"), (Quatre{9, 9, 9, 9}));
 }
 
@@ -326,10 +329,10 @@ TEST_F(TauxCategories, AnotherCompanyInTheBufferStillSavesTheRates)
     EXPECT_TRUE(envoye(r, "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Charges_NonCadres"));
     EXPECT_EQ(CodeSocieteCourante, "");
     HLitRecherche("SOCIETE", "CODSOC", "01000001");
-    EXPECT_EQ(SOCIETE.text(29, 1), "00099"); // as before: not written
-    EXPECT_EQ(SOCIETE.text(70), "");
+    EXPECT_EQ(SOCIETE.text(societe::CAISSES, 1), "00099"); // as before: not written
+    EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "");
     ASSERT_TRUE(charSoc("01000002E3"));
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(6, 4)), 0.05f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ARR_TA, 4)), 0.05f);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
+#include "services/tables/Champs.h"
 #include "shell/DossierTest.h"
 
 #include <algorithm>
@@ -35,15 +36,15 @@ protected:
     void societe(int effectif, const std::string& ape = "")
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(7, "75008");
-        SOCIETE.setText(20, ape);
-        SOCIETE.setInteger(28, static_cast<int16_t>(effectif), 1);
-        SOCIETE.setText(66, "N");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::CODPTT, "75008");
+        SOCIETE.setText(societe::APE, ape);
+        SOCIETE.setInteger(societe::TOTEFF, static_cast<int16_t>(effectif), 1);
+        SOCIETE.setText(societe::OrigineTaux, "N");
         for (int entree = 1; entree <= 26; ++entree)
             for (int k = 1; k <= 3; ++k)
-                SOCIETE.setReal(39 + entree, entree / 1000.0 + (k - 1) / 10000.0, k);
+                SOCIETE.setReal(societe::ChoixDepartIFC + entree, entree / 1000.0 + (k - 1) / 10000.0, k);
         ajoute("SOCIETE");
         CodeSocieteCourante = "01000001";
         Lecture_cotisations(false);
@@ -52,11 +53,11 @@ protected:
     static void ligneCharSoc(const std::string& cle, float accident)
     {
         CHARSOC.clear();
-        CHARSOC.setText(1, cle.substr(0, 8));
-        CHARSOC.setText(2, cle.substr(8, 1));
-        CHARSOC.setText(3, cle.substr(9, 1));
-        CHARSOC.setReal(4, accident, 1);
-        CHARSOC.setReal(6, 0.0787, 4);
+        CHARSOC.setText(charsoc::CODSOC, cle.substr(0, 8));
+        CHARSOC.setText(charsoc::Situation, cle.substr(8, 1));
+        CHARSOC.setText(charsoc::CATEGORIE, cle.substr(9, 1));
+        CHARSOC.setReal(charsoc::ACT_ST, accident, 1);
+        CHARSOC.setReal(charsoc::ARR_TA, 0.0787, 4);
         ajoute("CHARSOC");
     }
 
@@ -80,7 +81,7 @@ protected:
     static float societeLue(int entree, int k)
     {
         HLitRecherche("SOCIETE", "CODSOC", "01000001");
-        return static_cast<float>(SOCIETE.real(39 + entree, k));
+        return static_cast<float>(SOCIETE.real(societe::ChoixDepartIFC + entree, k));
     }
 
     static bool charSoc(const std::string& cle)
@@ -117,25 +118,25 @@ TEST_F(ChargesCommunes, SmallCompanyHidesTransportAndWholeSalaryHousingAid)
     EXPECT_FLOAT_EQ(societeLue(17, 2), 0.0171f);
     EXPECT_FLOAT_EQ(societeLue(14, 1), 0.014f); // whole-salary housing aid untouched
     EXPECT_FLOAT_EQ(societeLue(15, 1), 0.015f);
-    EXPECT_EQ(SOCIETE.text(66), "N");
-    EXPECT_EQ(SOCIETE.text(70), "E");
+    EXPECT_EQ(SOCIETE.text(societe::OrigineTaux), "N");
+    EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "E");
     // The working block follows the company.
-    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(2, 2)), 0.07f);
+    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(BlocTauxGeneraux::Maladie, 2)), 0.07f);
 
     ASSERT_TRUE(charSoc("01000001E1"));
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 1)), 0.025f);
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 2)), 0.024f);
-    EXPECT_EQ(CHARSOC.real(5, 1), 0); // no transport below 11 employees
-    EXPECT_EQ(CHARSOC.text(36), "E");
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 1)), 0.025f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 2)), 0.024f);
+    EXPECT_EQ(CHARSOC.real(charsoc::TRAN_ST, 1), 0); // no transport below 11 employees
+    EXPECT_EQ(CHARSOC.text(charsoc::MARQUE), "E");
     // E2 and E3 get the general rates; no S row is created.
     for (const char* cle : {"01000001E2", "01000001E3"}) {
         ASSERT_TRUE(charSoc(cle)) << cle;
-        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 2)), 0.024f) << cle;
-        EXPECT_EQ(CHARSOC.text(36), "E");
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 2)), 0.024f) << cle;
+        EXPECT_EQ(CHARSOC.text(charsoc::MARQUE), "E");
     }
     for (const char* cle : {"01000001S1", "01000001S2", "01000001S3"})
         EXPECT_FALSE(charSoc(cle)) << cle;
-    EXPECT_FLOAT_EQ(static_cast<float>(CharSocCourant.real(4, 2)), 0.024f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CharSocCourant.real(charsoc::ACT_ST, 2)), 0.024f);
 }
 
 TEST_F(ChargesCommunes, LargerCompanyShowsTransportAndWholeSalaryHousingAid)
@@ -163,14 +164,14 @@ TEST_F(ChargesCommunes, LargerCompanyShowsTransportAndWholeSalaryHousingAid)
     EXPECT_FLOAT_EQ(societeLue(17, 1), 0.01f);
     EXPECT_FLOAT_EQ(societeLue(18, 1), 0.018f);
     ASSERT_TRUE(charSoc("01000001E1"));
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(5, 1)), 0.0175f);
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(5, 2)), 0.017f);
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(6, 4)), 0.0787f); // other fields kept
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 1)), 0.0175f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 2)), 0.017f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ARR_TA, 4)), 0.0787f); // other fields kept
     // Existing rows are updated, the present S row too, missing S rows stay missing.
     for (const char* cle : {"01000001E2", "01000001E3", "01000001S2"}) {
         ASSERT_TRUE(charSoc(cle)) << cle;
-        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 1)), 0.03f) << cle;
-        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(5, 2)), 0.017f) << cle;
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 1)), 0.03f) << cle;
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 2)), 0.017f) << cle;
     }
     EXPECT_FALSE(charSoc("01000001S1"));
     EXPECT_FALSE(charSoc("01000001S3"));
@@ -196,7 +197,7 @@ TEST_F(ChargesCommunes, UnchangedValidationWritesOnlyTheRateRows)
          "answer TF0\n");
     EXPECT_FLOAT_EQ(societeLue(2, 2), 0.0021f);
     ASSERT_TRUE(charSoc("01000001E1"));
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 1)), 0.01f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 1)), 0.01f);
     EXPECT_TRUE(charSoc("01000001E3"));
 }
 
@@ -206,7 +207,7 @@ TEST_F(ChargesCommunes, DefaultsComeBackAfterTF5)
     joue("set MAL_ST2=7\n"
          "set CHAMPMODIF=O\n"
          "answer TF5\n");
-    EXPECT_NE(SOCIETE.text(66), "N");
+    EXPECT_NE(SOCIETE.text(societe::OrigineTaux), "N");
     EXPECT_FLOAT_EQ(societeLue(2, 2), 0.02f); // the defaults, saved into the company
     EXPECT_FALSE(charSoc("01000001E2")); // nothing propagated
     joue("expect field MAL_ST2= 2.000\n"
@@ -231,7 +232,7 @@ TEST_F(ChargesCommunes, CommentLoopThenOtherCompanyInTheBuffer)
     EXPECT_EQ(CodeSocieteCourante, "");
     EXPECT_FLOAT_EQ(societeLue(2, 2), 0.0021f);
     ASSERT_TRUE(charSoc("01000002E1"));
-    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(4, 1)), 0.01f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 1)), 0.01f);
     EXPECT_TRUE(charSoc("01000002E3"));
 }
 

@@ -1,6 +1,7 @@
 #include "pensions/CarriereClient.h"
 
 #include "PensionsTestSupport.h"
+#include "services/tables/Champs.h"
 
 #include <vector>
 
@@ -118,8 +119,8 @@ TEST_F(CarriereClientTest, PeriodBufferAndPositionAreKept)
     ajouteSalaire(kPersonne, kSociete, "03000", "2006", 4);
 
     HLitRecherche("PERIOCLI", "CODCLISOCPER", "010000061");
-    ASSERT_EQ(PERIOCLI.text(3), "19950101");
-    PERIOCLI.setText(4, "changed");
+    ASSERT_EQ(PERIOCLI.text(periocli::DEBUT), "19950101");
+    PERIOCLI.setText(periocli::FIN, "changed");
     const std::vector<uint8_t> avant = PERIOCLI.save();
 
     EXPECT_EQ(TrimestresCotises(kPersonne, kSociete), 24 + 4);
@@ -127,14 +128,14 @@ TEST_F(CarriereClientTest, PeriodBufferAndPositionAreKept)
     EXPECT_GT(TrimestresActivite(kPersonne, kSociete), 0);
     EXPECT_EQ(PERIOCLI.save(), avant);
     HLitSuivant("PERIOCLI", "CODCLISOCPER");
-    EXPECT_EQ(PERIOCLI.text(3), "20000101");
-    EXPECT_EQ(PERIOCLI.text(1), "010000061");
+    EXPECT_EQ(PERIOCLI.text(periocli::DEBUT), "20000101");
+    EXPECT_EQ(PERIOCLI.text(periocli::CODCLI), "010000061");
 }
 
 TEST_F(CarriereClientTest, Children)
 {
-    CLISOC.setInteger(68, 3);
-    CLISOC.setInteger(69, 2);
+    CLISOC.setInteger(clisoc::Enfants, 3);
+    CLISOC.setInteger(clisoc::EnfantsACharge, 2);
     HModifie("CLISOC");
     CodeSocieteCourante = kSociete;
     EXPECT_EQ(NombreEnfants(kPersonne, false), 3); // no ENFANT row: the situation's counts
@@ -143,10 +144,10 @@ TEST_F(CarriereClientTest, Children)
     auto enfant = [&](const std::string& parent, const std::string& numero, const std::string& naissance,
                       int16_t limite) {
         ENFANT.clear();
-        ENFANT.setText(1, "01000005" + parent);
-        ENFANT.setText(2, numero);
-        ENFANT.setText(8, naissance);
-        ENFANT.setInteger(11, limite);
+        ENFANT.setText(enfant::CODCLI, "01000005" + parent);
+        ENFANT.setText(enfant::NUMERO, numero);
+        ENFANT.setText(enfant::DateNaiss, naissance);
+        ENFANT.setInteger(enfant::AgeLimite, limite);
         ajoute(ENFANT);
     };
     enfant("1", "001", "20010101", 26); // 24 on the working date, below its limit
@@ -155,8 +156,8 @@ TEST_F(CarriereClientTest, Children)
     enfant("3", "004", "20150101", 20);
     enfant("2", "005", "20150101", 20); // the other parent's
     ENFANT.clear();
-    ENFANT.setText(1, "010000061");
-    ENFANT.setText(2, "001");
+    ENFANT.setText(enfant::CODCLI, "010000061");
+    ENFANT.setText(enfant::NUMERO, "001");
     ajoute(ENFANT); // another household
 
     EXPECT_EQ(NombreEnfants(kPersonne, false), 4);
@@ -185,7 +186,7 @@ TEST_F(CarriereClientTest, CeilingOfAYear)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.annee);
         EXPECT_DOUBLE_EQ(LitPlafondSecu(c.annee), c.plafond);
-        EXPECT_EQ(PLAFSECU.text(1), c.ligne);
+        EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), c.ligne);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/tables/Champs.h"
 #include "shell/ShellTestSupport.h"
 
 #include <cstdint>
@@ -14,10 +15,10 @@ protected:
                                int16_t ageRetraite)
     {
         CLISOC.clear();
-        CLISOC.setText(1, personne);
-        CLISOC.setText(2, societe);
-        CLISOC.setText(62, naissance);
-        CLISOC.setInteger(25, ageRetraite);
+        CLISOC.setText(clisoc::CODCLI, personne);
+        CLISOC.setText(clisoc::CODSOC, societe);
+        CLISOC.setText(clisoc::DateNaiss, naissance);
+        CLISOC.setInteger(clisoc::AgeRetraitePrevu, ageRetraite);
         ajoute(CLISOC);
     }
 
@@ -25,12 +26,12 @@ protected:
                               const std::string& debut, const std::string& fin, bool enCours = false)
     {
         PERIOCLI.clear();
-        PERIOCLI.setText(1, personne);
-        PERIOCLI.setText(10, societe);
-        PERIOCLI.setText(2, profession);
-        PERIOCLI.setText(3, debut);
-        PERIOCLI.setText(4, fin);
-        PERIOCLI.setText(5, enCours ? "O" : "N");
+        PERIOCLI.setText(periocli::CODCLI, personne);
+        PERIOCLI.setText(periocli::CODSOC, societe);
+        PERIOCLI.setText(periocli::PROFESSION, profession);
+        PERIOCLI.setText(periocli::DEBUT, debut);
+        PERIOCLI.setText(periocli::FIN, fin);
+        PERIOCLI.setText(periocli::ENCOURS, enCours ? "O" : "N");
         ajoute(PERIOCLI);
     }
 
@@ -38,19 +39,19 @@ protected:
                               const std::string& annee, uint8_t trimestres)
     {
         SALCLI.clear();
-        SALCLI.setText(1, personne);
-        SALCLI.setText(10, societe);
-        SALCLI.setText(2, profession);
-        SALCLI.setText(3, annee);
-        SALCLI.fieldBytes(11)[0] = trimestres;
+        SALCLI.setText(salcli::CODCLI, personne);
+        SALCLI.setText(salcli::CODSOC, societe);
+        SALCLI.setText(salcli::PROFESSION, profession);
+        SALCLI.setText(salcli::ANNEE, annee);
+        SALCLI.fieldBytes(salcli::TRIMESTRES)[0] = trimestres;
         ajoute(SALCLI);
     }
 
     static void ajoutePlafond(const std::string& annee, double plafond)
     {
         PLAFSECU.clear();
-        PLAFSECU.setText(1, annee);
-        PLAFSECU.setReal(2, plafond);
+        PLAFSECU.setText(plafsecu::ANNEE, annee);
+        PLAFSECU.setReal(plafsecu::PLAFOND, plafond);
         ajoute(PLAFSECU);
     }
 };

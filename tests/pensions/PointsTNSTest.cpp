@@ -1,6 +1,7 @@
 #include "pensions/PointsTNS.h"
 
 #include "PensionsTestSupport.h"
+#include "services/tables/Champs.h"
 
 #include <vector>
 
@@ -121,7 +122,7 @@ TEST_F(PointsTNSTest, PointsOfAPeriod)
         ajoutePeriode(kPersonne, kSociete, "01000", c.debut, c.fin);
         const std::string cle = kPersonne + kSociete + "01000" + c.debut;
         EXPECT_NEAR(PointsRetraiteTNS_3(cle, 0, c.revenu), c.points, 2e-3);
-        EXPECT_EQ(PERIOCLI.text(3), c.debut);
+        EXPECT_EQ(PERIOCLI.text(periocli::DEBUT), c.debut);
     }
     EXPECT_EQ(PointsRetraiteTNS_3(kPersonne + kSociete + "01000" + "19990101", 0, 60000), 0); // no such period
 }
@@ -129,17 +130,17 @@ TEST_F(PointsTNSTest, PointsOfAPeriod)
 TEST_F(PointsTNSTest, DeclaredIncomeOfAPrivateClient)
 {
     CLIENT.clear();
-    CLIENT.setText(1, "01");
-    CLIENT.setText(2, "000007");
-    CLIENT.setText(3, "1");
+    CLIENT.setText(client::NUMCOMMER, "01");
+    CLIENT.setText(client::NUMCLI, "000007");
+    CLIENT.setText(client::TYPECLI, "1");
     ajoute(CLIENT);
     auto revenu = [&](const std::string& code, const std::string& sequence, float montant, const std::string& statut) {
         REVENUS.clear();
-        REVENUS.setText(1, "010000071");
-        REVENUS.setText(2, code);
-        REVENUS.setText(3, sequence);
-        REVENUS.setReal(4, montant);
-        REVENUS.setText(7, statut);
+        REVENUS.setText(revenus::CODCLI, "010000071");
+        REVENUS.setText(revenus::CODE, code);
+        REVENUS.setText(revenus::SEQUENCE, sequence);
+        REVENUS.setReal(revenus::MONTANT, montant);
+        REVENUS.setText(revenus::STATUT, statut);
         ajoute(REVENUS);
     };
     revenu("40001", "001", 99999, "");
@@ -149,17 +150,17 @@ TEST_F(PointsTNSTest, DeclaredIncomeOfAPrivateClient)
 
     EXPECT_NEAR(PointsRetraiteTNS_1("010000071", 0, 0), 1.5405063, 1e-5); // 40014 + 40017
     PROFCLI.clear();
-    PROFCLI.setText(20, "1");
+    PROFCLI.setText(profcli::CLASSE, "1");
     EXPECT_NEAR(PointsRetraiteTNS_9("010000071", 0, 0), 86.286288, 1e-4); // 40017 only
 }
 
 TEST_F(PointsTNSTest, DeclaredIncomeOfAPersonOfTheCompany)
 {
     CLISOC.clear();
-    CLISOC.setText(1, kPersonne);
-    CLISOC.setText(2, kSociete);
-    CLISOC.setText(6, "0");
-    CLISOC.setReal(78, 60000); // a director's pay
+    CLISOC.setText(clisoc::CODCLI, kPersonne);
+    CLISOC.setText(clisoc::CODSOC, kSociete);
+    CLISOC.setText(clisoc::CATEGORIE, "0");
+    CLISOC.setReal(clisoc::Salaire, 60000); // a director's pay
     ajoute(CLISOC);
     CodeSocieteCourante = kSociete;
     EXPECT_NEAR(PointsRetraiteTNS_1(kPersonne, 0, 0), 3.697215, 1e-5);

@@ -1,3 +1,5 @@
+#include "payroll/TauxGeneraux.h"
+#include "services/tables/Champs.h"
 #include "studies/BulletinSimulation.h"
 
 #include "payroll/EtatSalarie.h"
@@ -38,8 +40,8 @@ protected:
         TauxCadresSignales = TauxArticle36Signales = TauxNonCadresSignales = false;
         proportion_ = ProportionTaxeSalaires;
         PLAFSECU.clear();
-        PLAFSECU.setText(1, "2025");
-        PLAFSECU.setReal(2, 47100);
+        PLAFSECU.setText(plafsecu::ANNEE, "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
         ajoute("PLAFSECU");
         PARAM.clear();
         CharSocCourant.clear();
@@ -64,35 +66,35 @@ protected:
     static void societe(const std::string& forme, bool taux = true)
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(11, forme);
-        SOCIETE.setReal(14, 10000);
-        SOCIETE.setInteger(26, 1, 1);
-        SOCIETE.setInteger(28, 5, 1);
-        SOCIETE.setText(33, "0");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::NUMFORME, forme);
+        SOCIETE.setReal(societe::CAPITAL, 10000);
+        SOCIETE.setInteger(societe::NBNCAD, 1, 1);
+        SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+        SOCIETE.setText(societe::TAXESAL, "0");
         ajoute("SOCIETE");
         if (!taux)
             return;
         CHARSOC.clear();
-        CHARSOC.setText(1, "01000001");
-        CHARSOC.setText(2, "E");
-        CHARSOC.setText(3, "3");
-        CHARSOC.setReal(6, 0.0472, 4);
+        CHARSOC.setText(charsoc::CODSOC, "01000001");
+        CHARSOC.setText(charsoc::Situation, "E");
+        CHARSOC.setText(charsoc::CATEGORIE, "3");
+        CHARSOC.setReal(charsoc::ARR_TA, 0.0472, 4);
         ajoute("CHARSOC");
     }
 
     static void personne(const std::string& categorie, const std::string& dirigeant, double salaire)
     {
         CLISOC.clear();
-        CLISOC.setText(1, "000000001");
-        CLISOC.setText(2, "01000001");
-        CLISOC.setText(6, categorie);
-        CLISOC.setText(8, dirigeant);
-        CLISOC.setText(18, "1");
-        CLISOC.setText(53, "DUPONT");
-        CLISOC.setText(54, "Jean");
-        CLISOC.setReal(78, salaire);
+        CLISOC.setText(clisoc::CODCLI, "000000001");
+        CLISOC.setText(clisoc::CODSOC, "01000001");
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        CLISOC.setText(clisoc::Dirigeant, dirigeant);
+        CLISOC.setText(clisoc::Regime, "1");
+        CLISOC.setText(clisoc::NOM, "DUPONT");
+        CLISOC.setText(clisoc::PRENOM, "Jean");
+        CLISOC.setReal(clisoc::Salaire, salaire);
         ajoute("CLISOC");
         HLitRecherche("SOCIETE", "CODSOC", "01000001");
     }
@@ -138,22 +140,22 @@ protected:
     static void dirigeant()
     {
         HLitRecherche("SOCIETE", "CODSOC", "01000001");
-        SOCIETE.setText(11, "01002");
+        SOCIETE.setText(societe::NUMFORME, "01002");
         HModifie("SOCIETE");
         CHARSOC.clear();
-        CHARSOC.setText(1, "01000001");
-        CHARSOC.setText(2, "E");
-        CHARSOC.setText(3, "1");
-        CHARSOC.setReal(6, 0.0472, 4);
+        CHARSOC.setText(charsoc::CODSOC, "01000001");
+        CHARSOC.setText(charsoc::Situation, "E");
+        CHARSOC.setText(charsoc::CATEGORIE, "1");
+        CHARSOC.setReal(charsoc::ARR_TA, 0.0472, 4);
         ajoute("CHARSOC");
         HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
-        CLISOC.setText(6, "1");
-        CLISOC.setText(8, "1");
+        CLISOC.setText(clisoc::CATEGORIE, "1");
+        CLISOC.setText(clisoc::Dirigeant, "1");
         HModifie("CLISOC");
         HLitRecherche("SOCIETE", "CODSOC", "01000001");
         CategorieCourante = "1";
-        PARAM.setReal(8, 0.0405, 2); // unemployment, tranche A
-        PARAM.setReal(8, 0.0005, 3);
+        PARAM.setReal(BlocTauxGeneraux::ChomageTrancheA, 0.0405, 2); // unemployment, tranche A
+        PARAM.setReal(BlocTauxGeneraux::ChomageTrancheA, 0.0005, 3);
     }
 
     static double nombre(const std::string& texte)
@@ -200,12 +202,12 @@ TEST_F(BulletinSimulation, ComparisonShowsEmployerTotalsUnderTOTCOT3)
 {
     // A simulated article 82 premium subject to the charges.
     RETSURCO.clear();
-    RETSURCO.setText(1, "000000001");
-    RETSURCO.setText(2, "82002");
-    RETSURCO.setText(3, "001");
-    RETSURCO.setReal(4, 2000);
-    RETSURCO.setText(15, "01000001");
-    RETSURCO.setText(16, "O");
+    RETSURCO.setText(retsurco::CODCLI, "000000001");
+    RETSURCO.setText(retsurco::RUBRIQUE, "82002");
+    RETSURCO.setText(retsurco::SEQUENCE, "001");
+    RETSURCO.setReal(retsurco::MONTANT, 2000);
+    RETSURCO.setText(retsurco::CODSOC, "01000001");
+    RETSURCO.setText(retsurco::OPTION, "O");
     ajoute("RETSURCO");
     ScriptedRuntime& r = joue(kChoix + "expect window BULPAI\n"
                                        "expect field SALAIRE=Salaire annuel brut 32 000.00 €.\n"
@@ -260,7 +262,7 @@ TEST_F(BulletinSimulation, SelfEmployedDirectorGoesStraightToTheRemunerationScre
 {
     CategorieCourante = "0";
     HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
-    CLISOC.setText(6, "0");
+    CLISOC.setText(clisoc::CATEGORIE, "0");
     HModifie("CLISOC");
     ScriptedRuntime& r = joue(kChoix + "expect window ETATREMU\n"
                                        "expect field SALAIRE_1=Rémunération imposable 30 000 €.\n"
@@ -311,8 +313,8 @@ TEST_F(BulletinSimulation, SelfEmployedScreenOfThePayslip)
 {
     dirigeant();
     HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
-    CLISOC.setReal(86, 5000); // dividends above 10 % of the half of 10,000 held: 4,500 count
-    CLISOC.setReal(76, 0.5);
+    CLISOC.setReal(clisoc::Dividendes, 5000); // dividends above 10 % of the half of 10,000 held: 4,500 count
+    CLISOC.setReal(clisoc::PartCapital, 0.5);
     HModifie("CLISOC");
     HLitRecherche("SOCIETE", "CODSOC", "01000001");
     ScriptedRuntime& r = joue(kChoix + "expect window Bulpai2\n"
@@ -328,8 +330,8 @@ TEST_F(BulletinSimulation, SelfEmployedScreenOfThePayslip)
                                        "expect window BULPAI\n"
                                        "answer ESC\n");
     HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
-    EXPECT_EQ(CLISOC.text(18), "3");
-    EXPECT_EQ(CLISOC.text(27), "E");
+    EXPECT_EQ(CLISOC.text(clisoc::Regime), "3");
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "E");
     EXPECT_EQ(compte(r, "ECRAN,SELECTION,+,COTPREV"), 1);
 
     // The net pay of the payslip is the screen's income, the dividends' excess joins the base.
@@ -342,7 +344,7 @@ TEST_F(BulletinSimulation, SelfEmployedScreenOfThePayslip)
 
     // TOTCOT5: the employee amounts of the codes "02" to "13", the last three rows left out.
     HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
-    CLISOC.setText(18, "1"); // the regime of the first pass
+    CLISOC.setText(clisoc::Regime, "1"); // the regime of the first pass
     HModifie("CLISOC");
     std::string base;
     CalculeEtatTNS("000000001", base, revenu, 5000);

@@ -5,6 +5,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -30,15 +31,15 @@ protected:
     {
         resetDossierContext();
         SOCIETE.clear();
-        SOCIETE.setText(1, kSociete.substr(0, 2));
-        SOCIETE.setText(2, kSociete.substr(2));
-        SOCIETE.setText(3, "ATELIERS DUPONT");
+        SOCIETE.setText(societe::NUMCOMMER, kSociete.substr(0, 2));
+        SOCIETE.setText(societe::NUMSOC, kSociete.substr(2));
+        SOCIETE.setText(societe::NOMSOCIETE, "ATELIERS DUPONT");
         HAjoute("SOCIETE");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
         CodeSocieteCourante = kSociete;
         CodeMonnaie = "EUR";
         CLISOC.clear();
-        CLISOC.setText(18, "2");
+        CLISOC.setText(clisoc::Regime, "2");
         fenetre(12);
     }
     void TearDown() override { resetDossierContext(); }
@@ -125,7 +126,7 @@ TEST_F(ImpEtatRemunerationTest, RegimeAndEdgeCases)
     const Case cases[] = {{"", "C.A.V.E.C"}, {"0", "C.A.V.E.C"}, {"1", "Commerçant"}, {"9", "C.N.B.F"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        CLISOC.setText(18, c.code);
+        CLISOC.setText(clisoc::Regime, c.code);
         EXPECT_EQ(prepare(kTexte)["REGIME"], c.regime);
     }
 

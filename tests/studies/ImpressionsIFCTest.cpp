@@ -19,6 +19,7 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Interfa.h"
+#include "services/tables/Champs.h"
 #include "studies/ImpressionsIFC.h"
 
 #include <filesystem>
@@ -75,8 +76,8 @@ protected:
     {
         std::multimap<std::string, std::string> v;
         for (HLitPremier("INTERFA", "CODMOT"); !HEnDehors(); HLitSuivant("INTERFA", "CODMOT"))
-            if (INTERFA.text(2).rfind(debut, 0) == 0)
-                v.emplace(INTERFA.text(2), INTERFA.longText());
+            if (INTERFA.text(interfa::MOTCLEF).rfind(debut, 0) == 0)
+                v.emplace(INTERFA.text(interfa::MOTCLEF), INTERFA.longText());
         return v;
     }
 };

@@ -1,3 +1,5 @@
+#include "payroll/TauxGeneraux.h"
+#include "services/tables/Champs.h"
 #include "studies/LignesRemuneration.h"
 
 #include "payroll/EtatSalarie.h"
@@ -40,8 +42,8 @@ protected:
     {
         std::vector<std::pair<std::string, std::string>> v;
         for (HLitPremier("INTERFA", "CODMOT"); !HEnDehors(); HLitSuivant("INTERFA", "CODMOT"))
-            if (INTERFA.text(2) == motClef)
-                v.emplace_back(INTERFA.text(3), INTERFA.longText());
+            if (INTERFA.text(interfa::MOTCLEF) == motClef)
+                v.emplace_back(INTERFA.text(interfa::NUMERO1), INTERFA.longText());
         return v;
     }
 
@@ -80,37 +82,37 @@ TEST_F(LignesRemuneration, StatementRowsVerbatim)
 TEST_F(LignesRemuneration, Article82Difference)
 {
     PLAFSECU.clear();
-    PLAFSECU.setText(1, "2025");
-    PLAFSECU.setReal(2, 47100);
+    PLAFSECU.setText(plafsecu::ANNEE, "2025");
+    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
     ajoute("PLAFSECU");
     SOCIETE.clear();
-    SOCIETE.setText(1, "01");
-    SOCIETE.setText(2, "000001");
-    SOCIETE.setInteger(28, 5, 1);
-    SOCIETE.setText(33, "1");
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000001");
+    SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+    SOCIETE.setText(societe::TAXESAL, "1");
     ProportionTaxeSalaires = 1;
     PARAM.clear();
-    PARAM.setReal(4, 0.004, 3); // old age on the whole pay, employee
-    PARAM.setReal(1, 0.024, 3); // CSG non déductible
-    PARAM.setReal(23, 0.005, 3); // CRDS
+    PARAM.setReal(BlocTauxGeneraux::VieillesseTotalite, 0.004, 3); // old age on the whole pay, employee
+    PARAM.setReal(BlocTauxGeneraux::CsgNonDeductible, 0.024, 3); // CSG non déductible
+    PARAM.setReal(BlocTauxGeneraux::CRDS, 0.005, 3); // CRDS
     for (const auto& [code, categorie, remuneration] :
          {std::tuple{"000000001", "3", 40000.0}, std::tuple{"000000002", "3", 30000.0},
           std::tuple{"000000003", "1", 50000.0}}) {
         CLISOC.clear();
-        CLISOC.setText(1, code);
-        CLISOC.setText(2, "01000001");
-        CLISOC.setText(6, categorie);
-        CLISOC.setReal(78, remuneration);
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, "01000001");
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        CLISOC.setReal(clisoc::Salaire, remuneration);
         ajoute("CLISOC");
     }
     const auto rubrique = [&](const char* personne, const char* code, double montant, const char* option) {
         RETSURCO.clear();
-        RETSURCO.setText(15, "01000001");
-        RETSURCO.setText(1, personne);
-        RETSURCO.setText(2, code);
-        RETSURCO.setText(3, "001");
-        RETSURCO.setReal(4, montant);
-        RETSURCO.setText(16, option);
+        RETSURCO.setText(retsurco::CODSOC, "01000001");
+        RETSURCO.setText(retsurco::CODCLI, personne);
+        RETSURCO.setText(retsurco::RUBRIQUE, code);
+        RETSURCO.setText(retsurco::SEQUENCE, "001");
+        RETSURCO.setReal(retsurco::MONTANT, montant);
+        RETSURCO.setText(retsurco::OPTION, option);
         ajoute("RETSURCO");
     };
     rubrique("000000001", "82001", 1000, "O");

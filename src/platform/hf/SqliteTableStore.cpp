@@ -118,16 +118,27 @@ public:
     {
         if (known_.count(schema.name))
             return true;
+        // A table found absent stays absent while the schema is unchanged
+        // (any connection's creation changes its version).
+        const auto absent = absent_.find(schema.name);
+        if (!create && absent != absent_.end() && absent->second == schemaVersion()) {
+            error = "table absente";
+            return false;
+        }
         if (exists(schema.name)) {
+            absent_.erase(schema.name);
             if (!nameColumns(schema, error))
                 return false;
             known_.insert(schema.name);
             return true;
         }
         if (!create) {
+            if (const int64_t version = schemaVersion(); version >= 0)
+                absent_[schema.name] = version;
             error = "table absente";
             return false;
         }
+        absent_.erase(schema.name);
         if (!createTable(schema, error))
             return false;
         known_.insert(schema.name);
@@ -139,6 +150,7 @@ public:
         releaseReads();
         dropStatements(schema.name);
         known_.erase(schema.name);
+        absent_.erase(schema.name);
         namesInFile_.erase(schema.name);
         // Inside a transaction the rebuild is a savepoint of it.
         const bool nested = inTransaction();
@@ -189,8 +201,10 @@ public:
             std::string ignored;
             exec("ROLLBACK", ignored);
         }
-        // Tables created inside the transaction are gone again.
+        // Tables created inside the transaction are gone again, and a table
+        // dropped inside it is back.
         known_.clear();
+        absent_.clear();
     }
 
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
@@ -467,6 +481,17 @@ private:
         return found;
     }
 
+    // The schema's version number (-1 when unreadable).
+    int64_t schemaVersion()
+    {
+        sqlite3_stmt* st = statement("PRAGMA schema_version");
+        if (!st)
+            return -1;
+        const int64_t version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_reset(st);
+        return version;
+    }
+
     bool createTable(const TableSpec& schema, std::string& error)
     {
         std::string ddl = "CREATE TABLE IF NOT EXISTS " + quoted(schema.name) + " (NUMENR INTEGER PRIMARY KEY AUTOINCREMENT";
@@ -612,6 +637,7 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
+    std::unordered_map<std::string, int64_t> absent_; // table -> schema version when found missing
     std::unordered_map<std::string, std::vector<std::string>> namesInFile_; // read-only files under other names
     std::unordered_map<std::string, Walk> walks_;
     bool keepWalks_ = true;

@@ -1,5 +1,7 @@
 #include "platform/text/Encodage.h"
 
+#include <cstring>
+
 namespace {
 
 // Windows-1252 bytes 0x80..0x9F; 0 marks an unassigned byte.
@@ -166,6 +168,16 @@ std::string Utf8VersCp1252(std::string_view texte)
 bool EstUtf8Valide(std::string_view octets)
 {
     for (size_t i = 0; i < octets.size();) {
+        // Runs of ASCII eight bytes at a time.
+        uint64_t huit;
+        if (i + 8 <= octets.size() && (std::memcpy(&huit, octets.data() + i, 8), (huit & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(octets[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         char32_t cp;
         bool valide;
         i += litPoint(octets, i, cp, valide);

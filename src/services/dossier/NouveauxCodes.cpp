@@ -65,5 +65,11 @@ void NouveauCodeClient(const std::string& societe, std::string& cle)
              !HEnDehors() && Gauche(CLISOC.keyText(3), 8) == compagnie; HLitSuivant("CLISOC", "CODSOCCLI"))
             plusHaut = std::max(plusHaut, ChaineEnEntier(Milieu(CLISOC.text(1), 3, 6)));
     }
-    cle = Gauche(compagnie, 2) + sixChiffres(plusHaut + 1) + "1" + compagnie;
+    cle = CleClientApres(societe, plusHaut);
+}
+
+std::string CleClientApres(const std::string& societe, int32_t plusHaut)
+{
+    const std::string compagnie = CompleteChaine(societe, 8);
+    return Gauche(compagnie, 2) + sixChiffres(plusHaut + 1) + "1" + compagnie;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // New company and person codes.
@@ -18,3 +19,6 @@ void NouveauCodeSociete(const std::string& conseiller, std::string& code);
 // followed in `cle` by the company code: 17 characters. The CLISOC buffer and
 // position are kept.
 void NouveauCodeClient(const std::string& societe, std::string& cle);
+// That key when the highest person number in use is `plusHaut`, for a run of
+// additions that keeps the highest number itself.
+std::string CleClientApres(const std::string& societe, int32_t plusHaut);

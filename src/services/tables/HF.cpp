@@ -60,6 +60,10 @@ struct Engine {
     std::vector<std::string> unitFolders;
     bool unitCancelled = false; // an inner HTransactionAnnule: the end rolls back
     bool unitFailed = false; // a write failed: already rolled back, later writes refused
+    // Keyed reads remembered while a MemoLecturesHF lives: by folder and
+    // physical table, then by key index and folded value.
+    int memoDepth = 0;
+    std::map<std::string, std::unordered_map<std::string, std::pair<hf::Outcome, hf::Row>>> memo;
 };
 
 Engine& engine()
@@ -112,6 +116,50 @@ Folder* currentFolder()
         return nullptr;
     }
     return &f;
+}
+
+constexpr size_t kMemoRows = 64; // rows remembered per table
+
+std::string memoTable(const std::string& folder, const std::string& physical)
+{
+    return folder + '\x1F' + physical;
+}
+
+// Forgets the remembered reads of one table of the current folder (all of
+// them when `physical` is null).
+void forgetReads(const std::string* physical)
+{
+    Engine& e = engine();
+    if (!physical)
+        e.memo.clear();
+    else
+        e.memo.erase(memoTable(e.folder, *physical));
+}
+
+// A seek, answered from memory while a MemoLecturesHF lives: `found` is
+// then the remembered row, else `row`.
+hf::Outcome seek(hf::TableStore& store, const std::string& physical, const hf::TableSpec& schema, int key,
+                 const std::string& value, hf::Row& row, const hf::Row*& found)
+{
+    Engine& e = engine();
+    found = &row;
+    if (e.memoDepth == 0)
+        return store.seek(schema, key, value, row);
+    auto& reads = e.memo[memoTable(e.folder, physical)];
+    std::string name = std::to_string(key) + '\x1F' + value;
+    if (const auto it = reads.find(name); it != reads.end()) {
+        found = &it->second.second;
+        return it->second.first;
+    }
+    const hf::Outcome outcome = store.seek(schema, key, value, row);
+    if (outcome != hf::Outcome::Failed) {
+        // Recent reads are the ones read again: a bounded memory.
+        if (reads.size() >= kMemoRows)
+            reads.clear();
+        const auto it = reads.emplace(std::move(name), std::make_pair(outcome, std::move(row))).first;
+        found = &it->second.second;
+    }
+    return outcome;
 }
 
 std::string physicalName(const TableLayout& t)
@@ -214,23 +262,29 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
             setOut(*cursor);
         return;
     }
-    hf::Row row;
+    hf::Row lu;
+    const hf::Row* found = &lu;
     hf::Outcome outcome = hf::Outcome::NotFound;
     hf::TableStore& store = *t.folder->store;
     if (lock)
         store.releaseReads(); // a locked read sees the latest rows, not an open walk's snapshot
     switch (kind) {
-    case ReadKind::Seek: outcome = store.seek(*t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), row); break;
-    case ReadKind::First: outcome = store.first(*t.schema, k, row); break;
-    case ReadKind::Last: outcome = store.last(*t.schema, k, row); break;
-    case ReadKind::Number: outcome = store.byNumber(*t.schema, number, row); break;
+    case ReadKind::Seek:
+        if (lock)
+            outcome = store.seek(*t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu);
+        else
+            outcome = seek(store, t.physical, *t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu, found);
+        break;
+    case ReadKind::First: outcome = store.first(*t.schema, k, lu); break;
+    case ReadKind::Last: outcome = store.last(*t.schema, k, lu); break;
+    case ReadKind::Number: outcome = store.byNumber(*t.schema, number, lu); break;
     case ReadKind::Next:
         if (cursor->positioned && cursor->atEnd)
             break; // past the end, HLitSuivant stays out
         if (!cursor->positioned || cursor->keys.size() <= static_cast<size_t>(k))
-            outcome = store.first(*t.schema, k, row);
+            outcome = store.first(*t.schema, k, lu);
         else
-            outcome = store.next(*t.schema, k, cursor->keys[static_cast<size_t>(k)], cursor->number, row);
+            outcome = store.next(*t.schema, k, cursor->keys[static_cast<size_t>(k)], cursor->number, lu);
         break;
     }
     if (outcome == hf::Outcome::Failed)
@@ -239,6 +293,7 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
         setOut(*cursor);
         return;
     }
+    const hf::Row& row = *found;
     if (lock && !t.folder->locks->tryLock(t.physical, row.number)) {
         e.enDehors = false;
         e.dejaBloque = true;
@@ -279,6 +334,7 @@ void rollbackUnit()
             it->second.store->rollback();
     }
     e.unitFolders.clear();
+    forgetReads(nullptr);
     for (auto& [name, cursor] : e.cursors)
         cursor.current = false;
 }
@@ -354,6 +410,7 @@ void write(const std::string& table, WriteKind kind)
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
+    forgetReads(&physical);
     if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)) {
         writeFailed(table, what, error);
         return;
@@ -407,6 +464,7 @@ void createTable(const std::string& table, bool anew)
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
+    forgetReads(&physical);
     const bool ok = joinUnit(*f, error)
         && (anew ? f->store->recreateTable(schema, error) : f->store->prepareTable(schema, true, error));
     if (!ok)
@@ -564,6 +622,7 @@ void HSubstNom(const std::string& logique, const std::string& physique)
     if (physical != layout->name && physical != layout->name + "_U")
         return;
     Engine& e = engine();
+    forgetReads(nullptr);
     if (physical == layout->name)
         e.physicalNames.erase(layout->name);
     else
@@ -646,9 +705,11 @@ bool HTransactionFin()
     }
     e.unitFolders.clear();
     e.unitFailed = e.unitCancelled = false;
-    if (!ok)
+    if (!ok) {
+        forgetReads(nullptr);
         for (auto& [name, cursor] : e.cursors)
             cursor.current = false;
+    }
     return ok;
 }
 
@@ -696,6 +757,17 @@ void TransactionHF::annule()
     ouverte_ = false;
 }
 
+MemoLecturesHF::MemoLecturesHF()
+{
+    ++engine().memoDepth;
+}
+
+MemoLecturesHF::~MemoLecturesHF()
+{
+    if (--engine().memoDepth == 0)
+        forgetReads(nullptr);
+}
+
 void HFTermineCTX()
 {
     Engine& e = engine();
@@ -703,6 +775,7 @@ void HFTermineCTX()
     e.unitDepth = 0;
     e.unitFolders.clear();
     e.cursors.clear();
+    forgetReads(nullptr);
     for (auto& [path, f] : e.folders)
         f.store.reset(); // locks stay with the process
     ContexteHF = 0;

@@ -75,6 +75,19 @@ private:
     bool ouverte_ = true;
 };
 
+// While an object of this class lives, a keyed read (HLitRecherche) that
+// the current folder has already answered is answered again from memory,
+// with the same row, position and outcome. A write, a creation or a rollback
+// forgets what was remembered of the tables it touches. For a run that reads
+// the same rows many times; objects nest.
+class MemoLecturesHF {
+public:
+    MemoLecturesHF();
+    ~MemoLecturesHF();
+    MemoLecturesHF(const MemoLecturesHF&) = delete;
+    MemoLecturesHF& operator=(const MemoLecturesHF&) = delete;
+};
+
 bool HEnDehors();
 bool HDejaBloque();
 int32_t HNumEnr();

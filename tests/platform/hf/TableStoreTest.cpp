@@ -108,6 +108,38 @@ TEST(TableStore, OrdersKeysThenRecordNumbers)
     EXPECT_EQ(error, "l'enregistrement n'existe plus");
 }
 
+TEST(TableStore, ATableFoundMissingIsFoundOnceCreated)
+{
+    TempDir dir;
+    std::string error;
+    auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    auto other = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    ASSERT_TRUE(store && other) << error;
+    EXPECT_FALSE(store->prepareTable(schema(), false, error));
+    EXPECT_FALSE(store->prepareTable(schema(), false, error));
+    EXPECT_EQ(error, "table absente");
+
+    // Created by another connection of the same file.
+    ASSERT_TRUE(other->prepareTable(schema(), true, error)) << error;
+    Row row;
+    row.values = {Value::ofInteger(1), Value::ofText("A")};
+    row.keys = {"A"};
+    int64_t number = 0;
+    ASSERT_TRUE(other->insert(schema(), row, number, error)) << error;
+    ASSERT_TRUE(store->prepareTable(schema(), false, error)) << error;
+    EXPECT_EQ(store->seek(schema(), 0, "A", row), platform::hf::Outcome::Found);
+
+    // Dropped inside a transaction that rolls back: there again.
+    const TableSpec u{"U", {{"N", "INTEGER"}}, {"CLE_N"}};
+    EXPECT_FALSE(store->prepareTable(u, false, error));
+    ASSERT_TRUE(store->begin(error)) << error;
+    ASSERT_TRUE(store->prepareTable(u, true, error)) << error;
+    store->rollback();
+    EXPECT_FALSE(store->prepareTable(u, false, error));
+    ASSERT_TRUE(other->prepareTable(u, true, error)) << error;
+    EXPECT_TRUE(store->prepareTable(u, false, error)) << error;
+}
+
 std::vector<std::string> columnsOf(const std::filesystem::path& file, const std::string& table)
 {
     sqlite3* db = nullptr;

@@ -226,6 +226,40 @@ TEST_F(HFTest, SubstitutedNamesSwitchTheFileBehindATable)
     EXPECT_EQ(walk("CCN", "CCN", 2), (std::vector<std::string>{"standard"}));
 }
 
+TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
+{
+    addPerson("P1", "01000001", "MARTIN");
+    addPerson("P2", "01000001", "DURAND");
+    MemoLecturesHF memo;
+    const auto nom = [](const std::string& personne) {
+        HLitRecherche("CLISOC", "CODCLISOC", personne);
+        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(53);
+    };
+    EXPECT_EQ(nom("P1"), "MARTIN");
+    EXPECT_EQ(nom("P1"), "MARTIN");
+    const int32_t numero = HNumEnr();
+    // A walk goes on from the row remembered.
+    HLitSuivant("CLISOC", "CODCLISOC");
+    EXPECT_EQ(CLISOC.text(53), "DURAND");
+    EXPECT_EQ(nom("P1"), "MARTIN");
+    EXPECT_EQ(HNumEnr(), numero);
+    CLISOC.setText(53, "MARTIN-DUBOIS");
+    HModifie("CLISOC");
+    EXPECT_EQ(nom("P1"), "MARTIN-DUBOIS");
+    EXPECT_EQ(nom("P3"), "(aucun)");
+    addPerson("P3", "01000001", "PETIT");
+    EXPECT_EQ(nom("P3"), "PETIT");
+    {
+        TransactionHF unite;
+        nom("P2");
+        CLISOC.setText(53, "DURAND-LEROY");
+        HModifie("CLISOC");
+        EXPECT_EQ(nom("P2"), "DURAND-LEROY");
+        unite.annule();
+    }
+    EXPECT_EQ(nom("P2"), "DURAND");
+}
+
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
 {
     for (const char* code : {"A", "B", "C"})
