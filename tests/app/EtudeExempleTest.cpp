@@ -172,6 +172,9 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         "LES HOMMES / Répartition de l'effectif",
         "LES HOMMES / Listes des salariés",
         "LE PASSIF SOCIAL / Généralités",
+        // The divider's list goes on on the next page, under its heading.
+        "LE PASSIF SOCIAL / Tables de mortalité",
+        "LE PASSIF SOCIAL / Généralités",
         "LE PASSIF SOCIAL / Fiscalité pour le salarié",
         "LE PASSIF SOCIAL / Fiscalité pour l'entreprise",
         "LE PASSIF SOCIAL / Table de mortalité",
