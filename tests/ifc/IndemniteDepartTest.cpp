@@ -22,14 +22,7 @@ protected:
         PARAM.clear();
         CharSocCourant.clear();
         CharSocSimule.clear();
-        ajoutePlafond("2025", 47100);
-        for (const char* categorie : {"1", "2", "3"}) {
-            CHARSOC.clear();
-            CHARSOC.setText(1, kSociete);
-            CHARSOC.setText(2, "E");
-            CHARSOC.setText(3, categorie);
-            ajoute("CHARSOC");
-        }
+        ajouteBaseValorisation();
         SOCIETE.clear();
         SOCIETE.setText(1, "01");
         SOCIETE.setText(2, "000001");
