@@ -230,7 +230,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee)
         return fin(false);
     }
     if (lecture.nombre("CLISOC") > kPersonnesMax || lecture.nombre("CLIENT") > kPersonnesMax) {
-        ExecuteWinDev("ERREUR,L'archive " + archive + " contient plus de 9 999 personnes : import annulé.");
+        ExecuteWinDev("ERREUR,L'archive " + archive + " contient plus de 999 999 personnes : import annulé.");
         return fin(false);
     }
     std::vector<uint8_t> enreg;

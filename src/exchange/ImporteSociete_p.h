@@ -15,8 +15,8 @@ namespace import_societe {
 
 // Longest record a table file of an archive may announce.
 inline constexpr int32_t kLongueurMax = 8192;
-// Persons one archive may carry.
-inline constexpr size_t kPersonnesMax = 9999;
+// Persons one archive may carry: as many as a six-digit person number names.
+inline constexpr size_t kPersonnesMax = 999999;
 
 // The table files an archive may hold (any case in the archive).
 const std::vector<std::string>& tablesAdmises();

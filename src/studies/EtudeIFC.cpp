@@ -105,8 +105,10 @@ void passifSocial(Etude& etude)
     CalculeMedaillesSalaries();
     if (coche("passifmedaille"))
         ImpRecapMedailles(p);
+    // The medal recap only reads the valued rows (and sets the retained
+    // categories, put back here): a second medal valuation would give the
+    // same rows.
     toutesCategories();
-    CalculeMedaillesSalaries();
     if (coche("passifrecapitulatif"))
         ImpRecapIFCMedailles(p);
     LibereTableauxIFC();
@@ -229,7 +231,9 @@ void ImpEtudeIFC(const std::string& argument)
     }
     if (coche("EMEDRECAPIFC")) {
         toutesCategories();
-        CalculeMedaillesSalaries();
+        // Valued for the medal recap just above, which only read the rows.
+        if (!coche("EMEDRECAP"))
+            CalculeMedaillesSalaries();
         const std::string p = etude.prefixe();
         ImpRecapIFCMedailles(p + ",,,,SEUL");
         etude.nomme(p);

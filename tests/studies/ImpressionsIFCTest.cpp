@@ -3,6 +3,7 @@
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
 #include "platform/ini/IniFile.h"
+#include "platform/process/NativePath.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Grapheur.h"
 #include "print/Sorties.h"
@@ -40,6 +41,8 @@ protected:
         fs::create_directories(data.path() / "TRAV");
         RepertoireTravail = (data.path() / "TRAV").string() + "/";
         FixeDossierProgramme(data.path());
+        // The parameter file "..\FIC01\PARAM.DTA" inside the data folder.
+        setInstallationRoot(data.path());
         setGrapherProgram("/bin/true");
         setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
         for (auto& l : ListesSalariesIFC)
@@ -51,6 +54,7 @@ protected:
         setMessageBoxResponder({});
         setGrapherProgram({});
         FixeDossierProgramme({});
+        resetInstallationRoot();
         EtatSimule = false;
         IFCTest::TearDown();
     }

@@ -118,7 +118,11 @@ class PageRecorder final : public PageCanvas {
 public:
     PageRecorder();
 
-    const RecordedDocument& document() const { return document_; }
+    const RecordedDocument& document() const
+    {
+        placeFills();
+        return document_;
+    }
     RecordedDocument takeDocument();
     // Starts an empty job (the pages of a previous rendering are dropped).
     void clear();
@@ -195,10 +199,13 @@ private:
     void add(PageOp op);
     void addCell(PageOp op);
     void addCellFill(PageOp op);
+    // The pending cell backgrounds into the page's ops at cellFillAt_.
+    void placeFills() const;
     void text(std::string_view text, double xMm, Align align, double widthMm = 0, bool cell = false);
     double lineTop() const;
 
-    RecordedDocument document_;
+    // Mutable: the const reader places the pending cell backgrounds first.
+    mutable RecordedDocument document_;
     int orientation_ = 0;
     double marginLeft_ = 0, marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0;
     double sectionLeft_ = 0, sectionRight_ = 210, sectionTop_ = 0, sectionBottom_ = 297;
@@ -211,7 +218,11 @@ private:
     QColor tabShade_ = Qt::white;
     Pen pen_;
     Brush brush_;
-    size_t cellFillAt_ = 0; // where the next cell background goes in the page's ops
+    // Where the cell backgrounds of the current run go in the page's ops;
+    // they wait in fills_, in order, and go in with one insertion when the
+    // run ends (instead of one insertion, moving every later op, each).
+    mutable size_t cellFillAt_ = 0;
+    mutable std::vector<PageOp> fills_;
 };
 
 } // namespace platform::page

@@ -43,6 +43,7 @@ void PageRecorder::clear()
     orientation_ = 0;
     document_.pages.push_back(RecordedPage{});
     cellFillAt_ = 0;
+    fills_.clear();
     savedFonts_.clear();
     marginLeft_ = marginTop_ = marginRight_ = marginBottom_ = 0;
     resetState();
@@ -52,6 +53,7 @@ void PageRecorder::clear()
 
 RecordedDocument PageRecorder::takeDocument()
 {
+    placeFills();
     RecordedDocument d = std::move(document_);
     clear();
     return d;
@@ -64,6 +66,7 @@ RecordedPage& PageRecorder::page()
 
 void PageRecorder::add(PageOp op)
 {
+    placeFills();
     page().ops.push_back(std::move(op));
     cellFillAt_ = page().ops.size();
 }
@@ -78,10 +81,20 @@ void PageRecorder::addCellFill(PageOp op)
     // Cell backgrounds of a run of table rows go beneath every border and
     // text of the run: a row's fill then never covers the rule that the row
     // above draws along their common edge.
-    std::vector<PageOp>& ops = page().ops;
-    cellFillAt_ = std::min(cellFillAt_, ops.size());
-    ops.insert(ops.begin() + static_cast<std::ptrdiff_t>(cellFillAt_), std::move(op));
-    ++cellFillAt_;
+    if (fills_.empty())
+        cellFillAt_ = std::min(cellFillAt_, page().ops.size());
+    fills_.push_back(std::move(op));
+}
+
+void PageRecorder::placeFills() const
+{
+    if (fills_.empty())
+        return;
+    std::vector<PageOp>& ops = document_.pages.back().ops;
+    ops.insert(ops.begin() + static_cast<std::ptrdiff_t>(cellFillAt_), std::make_move_iterator(fills_.begin()),
+               std::make_move_iterator(fills_.end()));
+    cellFillAt_ += fills_.size();
+    fills_.clear();
 }
 
 void PageRecorder::setOrientation(int orientation)
@@ -109,6 +122,7 @@ void PageRecorder::resetState()
 
 void PageRecorder::newPage()
 {
+    placeFills();
     RecordedPage p;
     p.widthMm = orientation_ == 0 ? 210 : 297;
     p.heightMm = orientation_ == 0 ? 297 : 210;

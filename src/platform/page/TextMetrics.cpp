@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -130,7 +131,39 @@ QString TextMetrics::displayText(const FontSpec& font, std::string_view text)
 
 double TextMetrics::widthMm(const FontSpec& font, std::string_view text)
 {
-    return metricsFor(font).horizontalAdvance(displayText(font, text)) * kPxToMm;
+    // Reports measure the same short texts over and over (cells, blanks,
+    // amounts): each width is shaped once. Bounded: emptied when full.
+    struct WidthKey {
+        std::string face;
+        double sizePt;
+        bool bold, italic;
+        std::string text;
+        bool operator==(const WidthKey&) const = default;
+    };
+    struct WidthHash {
+        size_t operator()(const WidthKey& k) const
+        {
+            size_t h = std::hash<std::string>()(k.text);
+            h = h * 31 + std::hash<std::string>()(k.face);
+            h = h * 31 + std::hash<double>()(k.sizePt);
+            return h * 4 + (k.bold ? 2 : 0) + (k.italic ? 1 : 0);
+        }
+    };
+    static std::unordered_map<WidthKey, double, WidthHash> widths;
+    static std::mutex widthLock;
+    constexpr size_t kMaxWidths = 1 << 18;
+    WidthKey key{font.face, font.sizePt, font.bold, font.italic, std::string(text)};
+    {
+        const std::lock_guard guard(widthLock);
+        if (const auto it = widths.find(key); it != widths.end())
+            return it->second;
+    }
+    const double width = metricsFor(font).horizontalAdvance(displayText(font, text)) * kPxToMm;
+    const std::lock_guard guard(widthLock);
+    if (widths.size() >= kMaxWidths)
+        widths.clear();
+    widths.emplace(std::move(key), width);
+    return width;
 }
 
 double TextMetrics::lineSpacingMm(const FontSpec& font)

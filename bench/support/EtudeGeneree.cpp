@@ -1,0 +1,146 @@
+#include "EtudeGeneree.h"
+
+#include "platform/page/PageCanvas.h"
+#include "platform/page/PageReplay.h"
+#include "platform/windows/ModelRuntime.h"
+#include "print/Numerotation.h"
+#include "print/RenduImpressions.h"
+#include "print/Trtf_parseur.h"
+#include "services/ChampsFenetre.h"
+#include "services/ContexteDossier.h"
+#include "services/DictionnaireImpression.h"
+#include "services/WinDev.h"
+#include "studies/ImpressionsIFC.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace generateur {
+
+namespace {
+
+double processeur()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+void Chronometre::depuis()
+{
+    mur_ = std::chrono::steady_clock::now();
+    cpu_ = processeur();
+}
+
+Duree Chronometre::duree() const
+{
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - mur_).count(), processeur() - cpu_};
+}
+
+const std::vector<std::string>& CochesEtudeComplete()
+{
+    static const std::vector<std::string> coches = {
+        "GENERALE",
+        "EPAGEGARDE",
+        "EENTREPRISE",
+        "EHOMMES",
+        "EIFCG3",
+        "EIFCG3QUALITE,1",
+        "EIFCG3QUALITE,2",
+        "EIFCG3QUALITE,3",
+        "EIFCG3engagement",
+        "EIFCG3plan",
+        "PASSIF",
+        "PASSIFgen",
+        "PASSIFfiscalite",
+        "PASSIFfiscaliteEnt",
+        "PASSIFtable",
+        "PASSIFpourcentage",
+        "PASSIFindemnite",
+        "PASSIFmedaille",
+        "PASSIFrecapitulatif",
+        "PASSIFQUALITE,1",
+        "PASSIFQUALITE,2",
+        "PASSIFQUALITE,3",
+        "PASSIFQUALITE2,1",
+        "PASSIFQUALITE2,2",
+        "PASSIFQUALITE2,3",
+        "EBULPAI",
+        "EBULPAIQUALITE,1",
+        "EBULPAIQUALITE,2",
+        "EBULPAIQUALITE,3",
+        "EBULPAIZ",
+        "EBULPAIZQUALITE,1",
+        "EBULPAIZQUALITE,2",
+        "EBULPAIZQUALITE,3",
+        "EMED",
+        "EMEDRECAP",
+        "EMEDRECAPIFC",
+    };
+    return coches;
+}
+
+void CocheEtudeComplete(ModelRuntime& runtime, int bulletins)
+{
+    ExecuteWinDev("Ouvre,pageimpressionIFC");
+    RemplitListesSalariesIFC();
+    AfficheChamp("NVIMP", "O");
+    for (const std::string& c : CochesEtudeComplete())
+        AfficheChamp(c, "O");
+    for (int c = 1; c <= 3; ++c) {
+        WindowList* liste = runtime.model().current()->list("LISTE" + std::to_string(c));
+        const int n = liste ? (bulletins < 0 ? liste->size() : std::min(bulletins, liste->size())) : 0;
+        for (int ligne = 1; ligne <= n; ++ligne)
+            liste->select(ligne, true);
+    }
+    LitSelectionsSalariesIFC();
+}
+
+bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, EtapesEtude& etapes,
+                  std::vector<std::string>* variables, std::string& erreur)
+{
+    Chronometre chrono;
+    PrepareImpressionIFC();
+    etapes.preparation = chrono.duree();
+
+    chrono.depuis();
+    OptionsNumerotation.CompteurPage = std::string("0");
+    InitVariables();
+    CodeMonnaie = "E";
+    ImpEtudeIFC(cle);
+    TrieVariables();
+    etapes.remplissage = chrono.duree();
+
+    Trtf_parseur rtf;
+    TRenduImpressions rendu(rtf);
+    chrono.depuis();
+    platform::page::PageRecorder apercu;
+    rendu.ConstruitListePages(apercu);
+    etapes.apercu = chrono.duree();
+
+    chrono.depuis();
+    platform::page::PageRecorder sortie;
+    rendu.RenduSortie(sortie);
+    etapes.sortie = chrono.duree();
+    etapes.pages = static_cast<int>(sortie.document().pages.size());
+    etapes.documents = static_cast<int>(rendu.ListeDocuments.size());
+    etapes.indisponibles = etapes.erreurs = 0;
+    for (const DocumentImpression& d : rendu.ListeDocuments) {
+        etapes.indisponibles += !d.Document;
+        etapes.erreurs += !d.Erreur.empty();
+    }
+
+    chrono.depuis();
+    const bool ecrit = platform::page::writePdf(sortie.document(), pdf, erreur);
+    etapes.pdf = chrono.duree();
+
+    if (variables)
+        *variables = LignesVariables();
+    LibereVariables();
+    return ecrit;
+}
+
+} // namespace generateur
