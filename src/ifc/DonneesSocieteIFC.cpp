@@ -20,11 +20,6 @@ namespace {
 
 const std::string kSelection = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
 
-// CLISOC field 7: "O" for an associate of the company.
-constexpr int kChampAssocie = 7;
-// UTILISAT fields of the adviser.
-constexpr int kUtilisateurNumero = 1;
-
 std::string prefixeDocument(const std::string& argument)
 {
     return Gauche(argument, 14);
@@ -60,7 +55,7 @@ bool libelleAnnexe(const std::string& code, std::string& libelle)
     HLitRecherche("ANNEXE", "codrubr", c);
     if (HEnDehors() || sansBlancsFinaux(ANNEXE.keyText(1)) != c)
         return false;
-    libelle = sansBlancsFinaux(ANNEXE.text(3));
+    libelle = sansBlancsFinaux(ANNEXE.text(annexe::LIBELLE));
     return true;
 }
 
@@ -77,11 +72,11 @@ void ImpPageGarde(const std::string& argument)
     AjouteImpression("IWPPGARDE", prefixe, kSelection);
 
     HLitRecherche("UTILISAT", "NUMCOMMER", NumeroUtilisateur);
-    if (HEnDehors() || UTILISAT.text(kUtilisateurNumero) != NumeroUtilisateur)
+    if (HEnDehors() || UTILISAT.text(utilisat::NUMCOMMER) != NumeroUtilisateur)
         UTILISAT.clear();
-    EcritVariable(prefixe, "NOM", sansBlancsFinaux(UTILISAT.text(2)));
-    EcritVariable(prefixe, "PRENOM", sansBlancsFinaux(UTILISAT.text(3)));
-    const std::pair<const char*, int> champs[] = {{"ADR1", 4}, {"ADR2", 5}, {"CODPTT", 6}, {"VILLE", 7}, {"TELEPHONE", 8}, {"TELECOPIE", 9}};
+    EcritVariable(prefixe, "NOM", sansBlancsFinaux(UTILISAT.text(utilisat::NOM)));
+    EcritVariable(prefixe, "PRENOM", sansBlancsFinaux(UTILISAT.text(utilisat::PRENOM)));
+    const std::pair<const char*, int> champs[] = {{"ADR1", utilisat::ADR1}, {"ADR2", utilisat::ADR2}, {"CODPTT", utilisat::CODPTT}, {"VILLE", utilisat::VILLE}, {"TELEPHONE", utilisat::TELEPHONE}, {"TELECOPIE", utilisat::TELECOPIE}};
     for (const auto& [nom, champ] : champs)
         EcritVariable(prefixe, nom, UTILISAT.text(champ));
 
@@ -165,7 +160,7 @@ void PrepareCapitalSocial(const std::string& argument)
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante); personneDeLaSociete();
          HLitSuivant("CLISOC", "CODSOC")) {
         const double part = CLISOC.real(clisoc::PartCapital);
-        if (CLISOC.text(kChampAssocie) != "O" || !(part * 100 > 0))
+        if (CLISOC.text(clisoc::Associe) != "O" || !(part * 100 > 0))
             continue;
         EcritVariable(prefixe, "col1" + rowNumber(k),
                       sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + " " + sansBlancsFinaux(CLISOC.text(clisoc::NOM)));
@@ -184,7 +179,7 @@ std::string SalaireHorsArticle82(const std::string& personne)
             CLISOC.clear();
     }
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, "82001");
-    const float salaire = static_cast<float>(CLISOC.real(clisoc::Salaire)) - static_cast<float>(RETSURCO.real(4));
+    const float salaire = static_cast<float>(CLISOC.real(clisoc::Salaire)) - static_cast<float>(RETSURCO.real(retsurco::MONTANT));
     return ReelEnChaine(-8, 0, salaire);
 }
 

@@ -4,6 +4,7 @@
 #include "services/Conversions.h"
 #include "services/ContexteDossier.h"
 #include "services/Dates.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -324,15 +325,13 @@ bool CalculeSolutionsIFC(std::string* erreur)
 namespace {
 
 constexpr const char* kProduitIFC = "IFC*****";
-constexpr int kChampParametres = 5;
-constexpr int kChampEtat = 13;
 
 // Reads the company's row; false (buffer cleared) when absent or foreign.
 bool chercheProduitIFC()
 {
     HLitRecherche("PRODUITS", "CLEFPROD", CompleteChaine(kProduitIFC, 8) + CompleteChaine(CodeSocieteCourante, 8));
-    if (!HEnDehors() && PRODUITS.text(1) == kProduitIFC
-        && CompleteChaine(PRODUITS.text(2), 8) == CompleteChaine(CodeSocieteCourante, 8))
+    if (!HEnDehors() && PRODUITS.text(produits::CODPROD) == kProduitIFC
+        && CompleteChaine(PRODUITS.text(produits::CODSOC), 8) == CompleteChaine(CodeSocieteCourante, 8))
         return true;
     PRODUITS.clear();
     return false;
@@ -343,7 +342,7 @@ bool chercheProduitIFC()
 void LitProduitIFC()
 {
     chercheProduitIFC();
-    const auto bloc = PRODUITS.fieldBytes(kChampParametres);
+    const auto bloc = PRODUITS.fieldBytes(produits::PARAMETRES);
     auto* cible = reinterpret_cast<uint8_t*>(&ParametresContratIFC);
     std::fill_n(cible, sizeof ParametresContratIFC, uint8_t{0});
     std::copy_n(bloc.begin(), std::min(bloc.size(), sizeof ParametresContratIFC), cible);
@@ -353,11 +352,11 @@ void EnregistreProduitIFC()
 {
     const bool existe = chercheProduitIFC();
     if (!existe) {
-        PRODUITS.setText(1, kProduitIFC);
-        PRODUITS.setText(2, CodeSocieteCourante);
-        PRODUITS.setText(kChampEtat, "E");
+        PRODUITS.setText(produits::CODPROD, kProduitIFC);
+        PRODUITS.setText(produits::CODSOC, CodeSocieteCourante);
+        PRODUITS.setText(produits::MARQUE, "E");
     }
-    const auto bloc = PRODUITS.fieldBytes(kChampParametres);
+    const auto bloc = PRODUITS.fieldBytes(produits::PARAMETRES);
     const auto* source = reinterpret_cast<const uint8_t*>(&ParametresContratIFC);
     std::copy_n(source, std::min(bloc.size(), sizeof ParametresContratIFC), bloc.begin());
     if (existe)

@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/TablesLegales.h"
+#include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -227,7 +228,7 @@ void prepareSalarie(bool dejaLu)
     bool modifie = false;
     const bool trouve = litSalarie(CodePersonneCourante, dejaLu);
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
-    salarie.rubrique82001 = static_cast<float>(RETSURCO.real(4));
+    salarie.rubrique82001 = static_cast<float>(RETSURCO.real(retsurco::MONTANT));
     const std::string nom = nomSalarie();
 
     if (trouve && EstVide(CLISOC.text(clisoc::CodeConvention)) && !EstVide(SOCIETE.text(societe::CODCCN))) {

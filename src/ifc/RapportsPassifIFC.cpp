@@ -14,6 +14,7 @@
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
+#include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -25,9 +26,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kChampCodeInterfa = 1;
-constexpr int kChampMotInterfa = 2;
 
 // The five parts of a preparation argument; the prefix cut to 14 characters.
 struct Argument {
@@ -127,7 +125,7 @@ void PrepareIFCIndemnites(const std::string& argument)
 {
     Argument a = decoupe(argument);
     const std::string& prefixe = a.prefixe;
-    EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(3), 2));
+    EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
     regleDrapeaux(a);
 
     int k = 0;
@@ -205,12 +203,12 @@ std::string codeInterfaSociete()
 // The row in the buffer is one of keyword `mot` ("IFC1", "IFC2").
 bool ligneDe(const std::string& mot)
 {
-    return !HEnDehors() && Gauche(INTERFA.text(kChampMotInterfa), 4) == mot;
+    return !HEnDehors() && Gauche(INTERFA.text(interfa::MOTCLEF), 4) == mot;
 }
 
 bool deLaSociete()
 {
-    return INTERFA.text(kChampCodeInterfa) == codeInterfaSociete();
+    return INTERFA.text(interfa::CODE) == codeInterfaSociete();
 }
 
 // The first row of `mot` of the open company, by key "codmot"; rows of
@@ -433,7 +431,7 @@ void PrepareIFCPassif(const std::string& argument)
     const std::string codeSociete = CompleteChaine(CodeSocieteCourante, 8);
     HLitRecherche("SOCIETE", "CODSOC", codeSociete);
     if (!HEnDehors() && SOCIETE.keyText(1) == codeSociete) {
-        nomSociete = SOCIETE.text(3);
+        nomSociete = SOCIETE.text(societe::NOMSOCIETE);
         EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(nomSociete, 2));
     }
 
@@ -501,14 +499,21 @@ void ImpRecapIFCMedailles(const std::string& argument)
 
     // Whole amounts summed exactly.
     std::array<double, 7> totaux{};
+    const std::string* derniere = nullptr;
     for (size_t r = 0; r < liste.size(); ++r) {
         const R_PassifSocial& l = liste[r];
         if (!retenue(a, l.Categorie))
             continue;
         const std::string ligne = rowNumber(static_cast<int32_t>(r + 1), 4);
-        litPersonne(l.Code);
-        EcritVariable(prefixe, "EMEDRECAPIFCCOL1" + ligne,
-                      MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3));
+        // The name the list read; a person missing from CLISOC is looked for
+        // again, for the name of the emptied buffer.
+        std::string nom = l.Nom;
+        if (nom.empty()) {
+            litPersonne(l.Code);
+            nom = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
+        }
+        EcritVariable(prefixe, "EMEDRECAPIFCCOL1" + ligne, nom);
+        derniere = &l.Code;
         double ifc = 0;
         if (l.IndiceIFC != 0) {
             ifc = TableauxIFC[l.IndiceIFC].Passif;
@@ -530,4 +535,7 @@ void ImpRecapIFCMedailles(const std::string& argument)
     }
     for (int k = 1; k <= 6; ++k)
         EcritVariable(prefixe, "EMEDRECAPIFCTOTAL" + rowNumber(k, 4), entier(totaux[static_cast<size_t>(k)]));
+    // CLISOC left on the last person written, as when each was read here.
+    if (derniere)
+        litPersonne(*derniere);
 }

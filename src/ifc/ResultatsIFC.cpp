@@ -13,6 +13,7 @@
 #include "services/FormatFrancais.h" // DateEnLettres
 #include "services/RowNumber.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -180,7 +181,7 @@ void ImpIFCPersonnel(const std::string&)
     for (int i = 0; i < 34; ++i)
         selection += "O,";
     AjouteImpression("IWIMPIFCP", prefixe, selection);
-    EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(3), 2));
+    EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
     EcritVariable(prefixe, "IFCPLG1", "Indemnités de fin de carrière");
     EcritVariable(prefixe, "IFCPLG2",
                   "Passif de l'entreprise au " + DateEnLettres(DateDuJour(0), false, false, 2, false));

@@ -12,6 +12,7 @@
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/SocieteVerifiee.h"
+#include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -137,7 +138,7 @@ void CalculeMedaillesSalarie(int32_t& nombre)
     r.AgeDepart = depart;
 
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
-    const long double base = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire))) - static_cast<float>(RETSURCO.real(4)));
+    const long double base = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire))) - static_cast<float>(RETSURCO.real(retsurco::MONTANT)));
     const long double progression = 1.0L + static_cast<float>(CLISOC.real(clisoc::TauxProgression));
 
     // The statements run on the rates of the person's own category, never on

@@ -1,6 +1,7 @@
 #include "payroll/MargesLegales.h"
 
 #include "payroll/TableSalariesEtat.h"
+#include "platform/text/Encodage.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -42,11 +43,19 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants)
 {
     int nombre = NbSalariesEtat < 0 ? 100 : NbSalariesEtat;
     nombre = std::min(nombre, NombreLignesEtat);
+    // A code that reads back as itself is compared on the stored bytes.
+    const std::string octets = Utf8VersCp1252(Code);
+    const bool parOctets = octets.size() <= 2 && Cp1252VersUtf8(octets) == Code;
     float total = 0;
     for (int i = 1; i <= nombre; ++i) {
         const LigneEtat& ligne = TableSalariesEtat[i];
-        if (ligne.Code() != Code)
+        if (parOctets) {
+            const size_t longueur = std::min<size_t>(ligne.CodeOctets[0], 2);
+            if (longueur != octets.size() || std::memcmp(ligne.CodeOctets + 1, octets.data(), longueur) != 0)
+                continue;
+        } else if (ligne.Code() != Code) {
             continue;
+        }
         if (Montants & 1)
             total += static_cast<float>(ligne.MontantSalarial.valeur());
         if (Montants & 2)

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr size_t kLimiteNombre = 30;
-constexpr char32_t kInsecable = 0xA0;
 constexpr char32_t kBlanc255 = 0xFF;
 
 bool estBlanc(char32_t c)
@@ -556,7 +555,10 @@ std::string FormatMilliersDecimales(std::string_view texte)
 
 std::string EspacesInsecables(int nombre)
 {
-    return nombre <= 0 ? std::string() : DepuisCodePoints(std::u32string(static_cast<size_t>(nombre), kInsecable));
+    std::string espaces;
+    for (int i = 0; i < nombre; ++i)
+        espaces += "\xC2\xA0"; // U+00A0 in UTF-8
+    return espaces;
 }
 
 double Puissance(double x, double numerateur, double denominateur)

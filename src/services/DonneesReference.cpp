@@ -1,6 +1,7 @@
 #include "services/DonneesReference.h"
 
 #include "platform/text/Encodage.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 
 #include <algorithm>
@@ -702,7 +703,7 @@ bool LitConventionsIDCC(const std::filesystem::path& chemin, std::vector<LigneRe
         row.table = "CCN";
         row.valeurs = {texte(1, idcc), texte(2, libelle), texte(3, idcc.substr(1)),
                        // Not processed automatically: the valuation applies the legal minimum.
-                       texte(kChampDrapeauConventionNonTraitee, "O", kOctetDrapeauConventionNonTraitee)};
+                       texte(ccn::OptionsConvention, "O", kOctetDrapeauConventionNonTraitee)};
         lues.push_back(std::move(row));
     }
     if (lues.empty()) {

@@ -4,6 +4,7 @@
 #include "platform/text/Encodage.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -36,7 +37,7 @@ LigneParamDTA chercheParamDTABloque(const std::string& valeur)
         return {RechercheParamDTA::BloqueeAilleurs, {}, {}};
     if (HEnDehors())
         return {};
-    return {RechercheParamDTA::Trouvee, PARAMDTA.text(1), PARAMDTA.text(2)};
+    return {RechercheParamDTA::Trouvee, PARAMDTA.text(paramdta::CLEPARAM), PARAMDTA.text(paramdta::VALEUR)};
 }
 
 LigneParamDTA cherche(const std::string& valeur)

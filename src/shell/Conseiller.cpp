@@ -7,6 +7,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/MotDePasseConseiller.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kChampNumero = 1;
-constexpr int kChampMotDePasse = 13;
-constexpr int kChampAdresses = 18;
-constexpr int kChampEtat = 27;
 
 bool editionMeridocastel()
 {
@@ -35,28 +31,28 @@ struct ChampFenetre {
 const std::vector<ChampFenetre>& champsEdition()
 {
     static const std::vector<ChampFenetre> courants = {
-        {"NOM", 2},
-        {"PRENOM", 3},
-        {"ADR1", 4},
-        {"ADR2", 5},
-        {"CODPTT", 6},
-        {"VILLE", 7},
-        {"TELEPHONE", 8},
-        {"TELECOPIE", 9},
-        {"PASSWORD", kChampMotDePasse},
+        {"NOM", utilisat::NOM},
+        {"PRENOM", utilisat::PRENOM},
+        {"ADR1", utilisat::ADR1},
+        {"ADR2", utilisat::ADR2},
+        {"CODPTT", utilisat::CODPTT},
+        {"VILLE", utilisat::VILLE},
+        {"TELEPHONE", utilisat::TELEPHONE},
+        {"TELECOPIE", utilisat::TELECOPIE},
+        {"PASSWORD", utilisat::MotDePasse},
     };
     static const std::vector<ChampFenetre> meridocastel = {
-        {"NOMCONS", 15},
-        {"QUALCONS", 14},
-        {"ADR1", kChampAdresses, 1},
-        {"ADR2", kChampAdresses, 2},
-        {"ADR3", kChampAdresses, 3},
-        {"CODPTT", 6},
-        {"VILLE", 19},
-        {"TELEPHONE", 8},
-        {"TELECOPIE", 9},
-        {"EMAIL", 28},
-        {"PASSWORD", kChampMotDePasse},
+        {"NOMCONS", utilisat::NOMCONS},
+        {"QUALCONS", utilisat::QUALCONS},
+        {"ADR1", utilisat::AdressesCons, 1},
+        {"ADR2", utilisat::AdressesCons, 2},
+        {"ADR3", utilisat::AdressesCons, 3},
+        {"CODPTT", utilisat::CODPTT},
+        {"VILLE", utilisat::VilleCons},
+        {"TELEPHONE", utilisat::TELEPHONE},
+        {"TELECOPIE", utilisat::TELECOPIE},
+        {"EMAIL", utilisat::EMAIL},
+        {"PASSWORD", utilisat::MotDePasse},
     };
     return editionMeridocastel() ? meridocastel : courants;
 }
@@ -73,11 +69,11 @@ void AfficheConseiller()
 // `motDePasse` (the buffer's field would cut it to its width).
 void RecupereConseiller(std::string& motDePasse)
 {
-    UTILISAT.setText(kChampNumero, NumeroUtilisateur);
+    UTILISAT.setText(utilisat::NUMCOMMER, NumeroUtilisateur);
     std::string valeur;
     for (const ChampFenetre& c : champsEdition()) {
         RecupereChamp(c.nom, -1, valeur);
-        if (c.champ == kChampMotDePasse) {
+        if (c.champ == utilisat::MotDePasse) {
             motDePasse = TexteLongWinDev;
             std::fill(valeur.begin(), valeur.end(), '\0');
             TexteLongWinDev.clear();
@@ -112,7 +108,7 @@ void SaisieConseiller()
     AfficheImageEditeur();
 
     HLitRecherche("UTILISAT", "NUMCOMMER", NumeroUtilisateur);
-    const std::string numero = UTILISAT.text(kChampNumero);
+    const std::string numero = UTILISAT.text(utilisat::NUMCOMMER);
     const bool nouveau = HEnDehors() || numero.compare(0, NumeroUtilisateur.size(), NumeroUtilisateur) != 0;
     if (nouveau)
         UTILISAT.clear();
@@ -131,7 +127,7 @@ void SaisieConseiller()
                 EnregistreMotDePasseConseiller(NumeroUtilisateur, motDePasse);
             std::fill(motDePasse.begin(), motDePasse.end(), '\0');
             RetireMotDePasseEnClair();
-            UTILISAT.setText(kChampEtat, "E");
+            UTILISAT.setText(utilisat::MARQUE, "E");
             if (nouveau)
                 HAjoute("UTILISAT");
             else

@@ -26,6 +26,7 @@
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/Installation.h"
@@ -43,7 +44,6 @@ constexpr const char* kParamDTA = "..\\FIC01\\PARAM.DTA";
 constexpr const char* kSection = "COMPOSANTS";
 constexpr const char* kDossierAnalyse = "D:\\DEDEVE";
 constexpr const char* kDistributeurEditeur = "MAISONLESTRANGE";
-constexpr int kChampNumeroConseiller = 1;
 
 ParametresApplication parametres_;
 IssueApplication issue_;
@@ -177,7 +177,7 @@ void releveDateMaj()
 bool controleMotDePasse()
 {
     HLitRecherche("UTILISAT", "NUMCOMMER", NumeroUtilisateur);
-    if (HEnDehors() || UTILISAT.text(kChampNumeroConseiller).rfind(NumeroUtilisateur, 0) != 0)
+    if (HEnDehors() || UTILISAT.text(utilisat::NUMCOMMER).rfind(NumeroUtilisateur, 0) != 0)
         return true;
     // A password an older installation kept in the clear becomes a digest.
     if (RetireMotDePasseEnClair()) {

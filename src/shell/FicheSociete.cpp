@@ -221,7 +221,7 @@ void AfficheFicheSociete()
         ExecuteWinDev(std::string("Liste,Supprime,") + l.liste + ",*");
         for (HLitRecherche("ANNEXE", "codrubr", l.prefixe); !HEnDehors() && Gauche(ANNEXE.keyText(1), 2) == l.prefixe;
              HLitSuivant("ANNEXE", "codrubr"))
-            ExecuteWinDev(Gauche(std::string("Liste,Ajoute,") + l.liste + "=" + ANNEXE.text(3), 77));
+            ExecuteWinDev(Gauche(std::string("Liste,Ajoute,") + l.liste + "=" + ANNEXE.text(annexe::LIBELLE), 77));
     }
     for (const ListeAnnexe& l : kListesAnnexe) {
         const int numero = l.champ;
@@ -232,7 +232,7 @@ void AfficheFicheSociete()
         HLitRecherche("ANNEXE", "codrubr", code);
         if (HEnDehors() || Gauche(ANNEXE.keyText(1), NbCaracteres(code)) != code)
             continue;
-        ExecuteWinDev(Gauche(std::string("Liste,Cherche,") + liste + "," + ANNEXE.text(3), 53));
+        ExecuteWinDev(Gauche(std::string("Liste,Cherche,") + liste + "," + ANNEXE.text(annexe::LIBELLE), 53));
         ExecuteWinDev(std::string("Liste,Select,+,") + liste + "," + EntierEnChaineCourte(ValeurRetourWinDev, 2));
     }
     ExecuteWinDev("Exécute(\"testregime\")");
@@ -289,12 +289,12 @@ void ReporteConventionSalaries()
     if (sansBlancsFinaux(nouvelle) == ancienne)
         return;
     const std::string code = CompleteChaine(sansBlancsFinaux(CodeSocieteCourante), 8);
-    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && sansBlancsFinaux(CLISOC.text(2)) == sansBlancsFinaux(code);
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && sansBlancsFinaux(CLISOC.text(clisoc::CODSOC)) == sansBlancsFinaux(code);
          HLitSuivant("CLISOC", "CODSOC")) {
-        if (sansBlancsFinaux(CLISOC.text(20)) != ancienne)
+        if (sansBlancsFinaux(CLISOC.text(clisoc::CodeConvention)) != ancienne)
             continue;
-        CLISOC.setText(20, nouvelle);
-        CLISOC.setText(27, "E");
+        CLISOC.setText(clisoc::CodeConvention, nouvelle);
+        CLISOC.setText(clisoc::MARQUE, "E");
         HModifie("CLISOC");
     }
 }

@@ -95,10 +95,10 @@ bool ControleFormeJuridique()
     const std::vector<uint8_t> garde = CLISOC.save();
     std::vector<std::string> gerants;
     const std::string code = CompleteChaine(NettoieChaine(CodeSocieteCourante, 2), 8);
-    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && NettoieChaine(CLISOC.text(2), 2) == NettoieChaine(code, 2);
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == NettoieChaine(code, 2);
          HLitSuivant("CLISOC", "CODSOC"))
-        if (CLISOC.text(6) == "0")
-            gerants.push_back(NettoieChaine(CLISOC.text(53), 3) + " " + NettoieChaine(CLISOC.text(54), 3));
+        if (CLISOC.text(clisoc::CATEGORIE) == "0")
+            gerants.push_back(NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3));
     CLISOC.restore(garde);
     if (gerants.empty())
         return true;
@@ -151,7 +151,7 @@ void SaisieSocieteEditions(std::string& mode)
             break;
         }
         if (reponse == "APE") {
-            SOCIETE.setText(20, Gauche(champ("APE"), 4));
+            SOCIETE.setText(societe::APE, Gauche(champ("APE"), 4));
             RemplitListeConventions(SOCIETE.text(CODCCN));
         } else if (reponse == "TF0") {
             RecupereFicheSociete();

@@ -13,6 +13,7 @@
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/VerrouSociete.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete.h"
@@ -53,11 +54,11 @@ void ajouteLigne(ListeSociete& liste, DRTableSociete ligne)
 void societesLocales(ListeSociete& liste, const std::string& filtre)
 {
     const std::string conseiller = sansBlancsFinaux(NumeroUtilisateur);
-    for (HLitRecherche("SOCIETE", "NOMSOCIETE", filtre); !HEnDehors() && commencePar(SOCIETE.text(3), filtre);
+    for (HLitRecherche("SOCIETE", "NOMSOCIETE", filtre); !HEnDehors() && commencePar(SOCIETE.text(societe::NOMSOCIETE), filtre);
          HLitSuivant("SOCIETE", "NOMSOCIETE")) {
-        if (sansBlancsFinaux(SOCIETE.text(1)) != conseiller)
+        if (sansBlancsFinaux(SOCIETE.text(societe::NUMCOMMER)) != conseiller)
             continue;
-        ajouteLigne(liste, {SOCIETE.keyText(1), SOCIETE.text(3), SOCIETE.text(21), "Local", "N"});
+        ajouteLigne(liste, {SOCIETE.keyText(1), SOCIETE.text(societe::NOMSOCIETE), SOCIETE.text(societe::SIRET), "Local", "N"});
     }
 }
 
@@ -68,12 +69,12 @@ void societesServeur(ListeSociete& liste, const std::string& filtre)
     BasculeServeur(true);
     const std::string conseiller = sansBlancsFinaux(NumeroUtilisateur);
     const std::string poste = SupprimeEspaces(IdentPoste);
-    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && sansBlancsFinaux(DOSENT.text(1)) == conseiller;
+    for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && sansBlancsFinaux(DOSENT.text(dosent::NUMCOMMER)) == conseiller;
          HLitSuivant("DOSENT", "CODSOC")) {
-        if (!commencePar(DOSENT.text(3), filtre))
+        if (!commencePar(DOSENT.text(dosent::NOMSOCIETE), filtre))
             continue;
-        const std::string tenant = SupprimeEspaces(DOSENT.text(7));
-        ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(3), DOSENT.text(4), "Réseau", !tenant.empty() && tenant != poste ? "B" : "N"});
+        const std::string tenant = SupprimeEspaces(DOSENT.text(dosent::POSTE));
+        ajouteLigne(liste, {DOSENT.keyText(1), DOSENT.text(dosent::NOMSOCIETE), DOSENT.text(dosent::SIRET), "Réseau", !tenant.empty() && tenant != poste ? "B" : "N"});
     }
     BasculeServeur(false);
 }
@@ -106,7 +107,7 @@ void remplitRecents()
     for (int i = 1; i <= nombre; ++i) {
         const std::string code = CompleteChaine(NettoieChaine(recents[static_cast<size_t>(i + 1)], 3), 8);
         if (litSociete(code))
-            ExecuteWinDev("Table,Ajoute,TABLE1=" + SOCIETE.text(3) + kTab + SOCIETE.text(1) + kTab + SOCIETE.text(2));
+            ExecuteWinDev("Table,Ajoute,TABLE1=" + SOCIETE.text(societe::NOMSOCIETE) + kTab + SOCIETE.text(societe::NUMCOMMER) + kTab + SOCIETE.text(societe::NUMSOC));
     }
 }
 
@@ -249,7 +250,7 @@ void ListeSocietes(const std::string& mode, std::string& reponse)
             const std::string garde = CodeSocieteCourante;
             CodeSocieteCourante = codeChoisi("NUMCOMMER", "NUMSOC");
             litSociete(CodeSocieteCourante);
-            if (SOCIETE.text(84) != "O" && SOCIETE.integer(88) != 1) {
+            if (SOCIETE.text(societe::LECTSEULE) != "O" && SOCIETE.integer(societe::ARCHIVE) != 1) {
                 ExporteDossierServeur(CodeSocieteCourante);
                 AfficheChamp("SAISOC", "");
                 reponse = "CHA";

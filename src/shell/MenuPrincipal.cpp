@@ -44,7 +44,7 @@ std::string sansBlancsFinaux(const std::string& texte)
 // key text is only rebuilt by a read or a write).
 std::string cleSocieteTampon()
 {
-    return CompleteChaine(SOCIETE.text(1), 2) + CompleteChaine(SOCIETE.text(2), 6);
+    return CompleteChaine(SOCIETE.text(societe::NUMCOMMER), 2) + CompleteChaine(SOCIETE.text(societe::NUMSOC), 6);
 }
 
 // The open company is in the SOCIETE buffer under its own key.

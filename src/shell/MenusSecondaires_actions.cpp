@@ -13,6 +13,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/DonneesSociete.h"
 #include "services/dossier/NouveauxCodes.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete.h"
@@ -154,7 +155,7 @@ void DupliqueSociete()
     }
     SOCIETE.setText(NOMSOCIETE, NettoieChaine(nom, 2));
     SOCIETE.setText(SIRET, siret);
-    SOCIETE.setText(70, "E");
+    SOCIETE.setText(societe::ETATFICHE, "E");
     if (!ModifieSocieteVerifiee("DupliqueSociete") || !unite.valide())
         return;
     ExecuteWinDev("INFO,Dupplication terminée !");

@@ -1,4 +1,5 @@
 #include "services/dossier/Salaries_p.h"
+#include "services/tables/Champs.h"
 #include "shell/Salaries.h"
 
 #include "services/BoiteMessage.h"
@@ -67,7 +68,7 @@ void rechercheHomonymes()
         const std::string code = CLISOC.text(clisoc::CODSOC);
         HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(code, 8));
         const bool trouvee = !HEnDehors() && codeSocieteVerifie(code);
-        const std::string nomSociete = trouvee ? NettoieChaine(SOCIETE.text(3), 2) : "Non trouvée";
+        const std::string nomSociete = trouvee ? NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2) : "Non trouvée";
         SOCIETE.restore(societe);
         ExecuteWinDev("Table,Ajoute,LSTCLI=" + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + "\t"
                       + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2) + "\t" + nomSociete + "\t" + CLISOC.text(clisoc::CODCLI)

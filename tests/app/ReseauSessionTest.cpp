@@ -3,6 +3,7 @@
 
 #include "services/Conversions.h"
 #include "services/dossier/MotDePasseConseiller.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -94,10 +95,10 @@ protected:
     {
         ouvre(serveur);
         HRaz("UTILISAT");
-        UTILISAT.setText(1, "03");
-        UTILISAT.setText(20, "DUPONT");
-        UTILISAT.setText(23, "000010");
-        UTILISAT.setText(24, "000020");
+        UTILISAT.setText(utilisat::NUMCOMMER, "03");
+        UTILISAT.setText(utilisat::LOGIN, "DUPONT");
+        UTILISAT.setText(utilisat::CompteurSecond, "000010");
+        UTILISAT.setText(utilisat::DernierNumeroSociete, "000020");
         HAjoute("UTILISAT");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
         ASSERT_TRUE(EnregistreMotDePasseConseiller("03", "Secret"));
@@ -109,7 +110,7 @@ protected:
     {
         ouvre(serveur);
         HLitRecherche("UTILISAT", "LOGIN", login);
-        const bool trouve = !HEnDehors() && NettoieChaine(UTILISAT.text(20), 3) == login;
+        const bool trouve = !HEnDehors() && NettoieChaine(UTILISAT.text(utilisat::LOGIN), 3) == login;
         return trouve;
     }
 };
@@ -144,12 +145,12 @@ TEST_F(SessionReseau, TheAdviserSignsInOnTheServerAndARefusalEndsTheRun)
     const std::string reseau = contenu(racine / "NETWORK.DTA");
     EXPECT_NE(reseau.find("COMPUTER="), std::string::npos);
     ASSERT_TRUE(litServeur("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(25), "");
+    EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "");
     rend();
     ouvre(racine / "DONNEES");
     HLitRecherche("UTILISAT", "LOGIN", "DUPONT");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(UTILISAT.text(1), "03");
+    EXPECT_EQ(UTILISAT.text(utilisat::NUMCOMMER), "03");
 }
 
 TEST_F(SessionReseau, ACompanyPutOnTheServerByOneStationIsTakenByAnother)
@@ -161,10 +162,10 @@ TEST_F(SessionReseau, ACompanyPutOnTheServerByOneStationIsTakenByAnother)
     conseillerServeur();
     ouvre(a / "DONNEES");
     HRaz("SOCIETE");
-    SOCIETE.setText(1, "03");
-    SOCIETE.setText(2, "000042");
-    SOCIETE.setText(3, "ACME");
-    SOCIETE.setText(21, "4242");
+    SOCIETE.setText(societe::NUMCOMMER, "03");
+    SOCIETE.setText(societe::NUMSOC, "000042");
+    SOCIETE.setText(societe::NOMSOCIETE, "ACME");
+    SOCIETE.setText(societe::SIRET, "4242");
     HAjoute("SOCIETE");
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
     rend();
@@ -174,14 +175,14 @@ TEST_F(SessionReseau, ACompanyPutOnTheServerByOneStationIsTakenByAnother)
         ouvre(racine / "DONNEES");
         HLitRecherche("SOCIETE", "CODSOC", "03000042");
         const bool trouve = !HEnDehors() && SOCIETE.keyText(1) == "03000042";
-        lectureSeule = SOCIETE.text(84);
+        lectureSeule = SOCIETE.text(societe::LECTSEULE);
         rend();
         return trouve;
     };
     const auto posteServeur = [&] {
         ouvre(serveur);
         HLitRecherche("DOSENT", "CODSOC", "03000042");
-        const std::string poste = !HEnDehors() && DOSENT.keyText(1) == "03000042" ? DOSENT.text(7) : "?";
+        const std::string poste = !HEnDehors() && DOSENT.keyText(1) == "03000042" ? DOSENT.text(dosent::POSTE) : "?";
         rend();
         return poste;
     };

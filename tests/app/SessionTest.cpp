@@ -1,4 +1,5 @@
 #include "services/tables/Enregistrement.h"
+#include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
 
@@ -167,9 +168,9 @@ TEST_F(SessionProgramme, TheCompanyExampleCreatesListsAndOpensACompany)
     installe();
     HLitPremier("SOCIETE", "CODSOC");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(SOCIETE.text(3), "MENUISERIE DURAND");
-    EXPECT_EQ(SOCIETE.text(8), "Lyon");
-    EXPECT_EQ(SOCIETE.text(11), "01002"); // the legal form chosen by label
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "MENUISERIE DURAND");
+    EXPECT_EQ(SOCIETE.text(societe::VILLE), "Lyon");
+    EXPECT_EQ(SOCIETE.text(societe::NUMFORME), "01002"); // the legal form chosen by label
     const std::string code = SOCIETE.keyText(1);
     rend();
     // The company stays the open one for the next start.
@@ -180,10 +181,10 @@ TEST_F(SessionProgramme, WritesBackTheOpenCompanyAndTheQuality)
 {
     installe();
     HRaz("SOCIETE");
-    SOCIETE.setText(1, "01");
-    SOCIETE.setText(2, "000042");
-    SOCIETE.setText(3, "ACME");
-    SOCIETE.setText(81, "20241231");
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000042");
+    SOCIETE.setText(societe::NOMSOCIETE, "ACME");
+    SOCIETE.setText(societe::DATESIT, "20241231");
     HAjoute("SOCIETE");
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
     rend();
@@ -243,9 +244,9 @@ TEST_F(SessionProgramme, AsksTheAdviserPasswordUntilItMatches)
     installe();
     // A row of an older installation, its password in the clear.
     HRaz("UTILISAT");
-    UTILISAT.setText(1, "01");
-    UTILISAT.setText(2, "MARTIN");
-    UTILISAT.setText(13, "Clef2025");
+    UTILISAT.setText(utilisat::NUMCOMMER, "01");
+    UTILISAT.setText(utilisat::NOM, "MARTIN");
+    UTILISAT.setText(utilisat::MotDePasse, "Clef2025");
     HAjoute("UTILISAT");
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
     rend();
@@ -276,10 +277,10 @@ TEST_F(SessionProgramme, AsksTheAdviserPasswordUntilItMatches)
 void ouvreSociete(const fs::path& racine)
 {
     HRaz("SOCIETE");
-    SOCIETE.setText(1, "01");
-    SOCIETE.setText(2, "000042");
-    SOCIETE.setText(3, "ACME");
-    SOCIETE.setText(81, "20241231");
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000042");
+    SOCIETE.setText(societe::NOMSOCIETE, "ACME");
+    SOCIETE.setText(societe::DATESIT, "20241231");
     HAjoute("SOCIETE");
     HFerme("");
     std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc)

@@ -1,6 +1,7 @@
 #include "IFCTestSupport.h"
 
 #include "services/tables/CatalogueTables.h"
+#include "services/tables/Champs.h"
 
 #include <cstring>
 #include <variant>
@@ -132,8 +133,8 @@ TEST_F(ChampsIFCTest, EveryMappedFieldLiesWhereTheCatalogueSaysAndSurvivesTheSto
         SCOPED_TRACE(r.nom);
         verifieOctets(r);
     }
-    SOCIETE.setText(1, "01");
-    SOCIETE.setText(2, "000007");
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000007");
     for (const char* table : {"SOCIETE", "CLISOC", "CCN", "IFC", "MORTALIT"})
         ajoute(table);
     for (RecordBuffer* b : {&SOCIETE, &CLISOC, &CCN, &IFC, &MORTALIT})

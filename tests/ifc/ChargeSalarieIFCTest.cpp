@@ -2,6 +2,7 @@
 
 #include "ifc/IndemniteDepart.h"
 #include "pensions/CarriereClient.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -78,12 +79,12 @@ TEST_F(ChargeSalarieIFCTest, YearsBeforeTheEntryComeFromTheActivityPeriods)
     // quarters, 10 of them in the company.
     for (const auto& [debut, fin] : {std::pair{"19950101", "20141231"}, {"20150101", ""}}) {
         PERIOCLI.clear();
-        PERIOCLI.setText(1, "1");
-        PERIOCLI.setText(10, kSociete);
-        PERIOCLI.setText(2, "03000");
-        PERIOCLI.setText(3, debut);
-        PERIOCLI.setText(4, fin);
-        PERIOCLI.setText(5, *fin ? "N" : "O");
+        PERIOCLI.setText(periocli::CODCLI, "1");
+        PERIOCLI.setText(periocli::CODSOC, kSociete);
+        PERIOCLI.setText(periocli::PROFESSION, "03000");
+        PERIOCLI.setText(periocli::DEBUT, debut);
+        PERIOCLI.setText(periocli::FIN, fin);
+        PERIOCLI.setText(periocli::ENCOURS, *fin ? "N" : "O");
         ajoute("PERIOCLI");
     }
     const int32_t trimestres = TrimestresActivite("1", kSociete);

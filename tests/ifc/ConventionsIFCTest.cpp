@@ -1,5 +1,6 @@
 #include "ifc/ConventionsIFC.h"
 #include "ifc/EcransIFC.h"
+#include "services/tables/Champs.h"
 #include "shell/MenusSecondaires.h"
 #include "services/dossier/PileFenetres.h"
 
@@ -24,8 +25,8 @@ protected:
         CodeLogiciel = "IFC";
         AnneeParametres = "2025";
         PLAFSECU.clear();
-        PLAFSECU.setText(1, "2025");
-        PLAFSECU.setReal(2, 47100);
+        PLAFSECU.setText(plafsecu::ANNEE, "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
         ajoute("PLAFSECU");
 
         convention("CCN", "01486", "BUREAUX D'ETUDES TECHNIQUES");
@@ -191,7 +192,7 @@ TEST_F(ConventionsIFCTest, LoadingAnAgreement)
                                      "01486 11 10-99 2-99 cat 0-99 1 0 0 999",
                                      "01486 12 60-99 5-99 cat 0-99 1 0.2 5 12",
                                  }));
-    EXPECT_EQ(PLAFSECU.text(1), "2025");
+    EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2025");
     surFichiersStandards();
 
     // A second load of the same code reads nothing.
@@ -421,8 +422,8 @@ TEST_F(ConventionsIFCTest, SessionFromTheSimulationMenu)
 {
     CodeSocieteCourante = "01000001";
     SOCIETE.clear();
-    SOCIETE.setText(1, "01");
-    SOCIETE.setText(2, "000001");
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000001");
     ajoute("SOCIETE");
     ListeFenetreFermee = true;
     PileFermee = false;

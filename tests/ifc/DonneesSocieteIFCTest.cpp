@@ -7,6 +7,7 @@
 #include "services/DictionnaireImpression.h"
 #include "services/ParamDTA.h"
 #include "services/RowNumber.h"
+#include "services/tables/Champs.h"
 
 #include <filesystem>
 
@@ -45,7 +46,7 @@ protected:
         ANNEXE.clear();
         ANNEXE.setText(1, code.substr(0, 2));
         ANNEXE.setText(2, code.substr(2));
-        ANNEXE.setText(3, libelle);
+        ANNEXE.setText(annexe::LIBELLE, libelle);
         ajoute("ANNEXE");
     }
     // Headcounts of the row "Total effectif salarié", bands 2 to 7.
@@ -69,7 +70,7 @@ protected:
         p.prenom = prenom;
         ajoutePersonne(p);
         relitPersonne(code);
-        CLISOC.setText(7, drapeau);
+        CLISOC.setText(clisoc::Associe, drapeau);
         CLISOC.setReal(clisoc::PartCapital, part);
         HModifie("CLISOC");
     }
@@ -212,12 +213,12 @@ TEST_F(DonneesSocieteIFCTest, CoverPageAdviserCompanyAndLogo)
     std::filesystem::create_directories(racine.path() / "PROG");
     NumeroUtilisateur = "01";
     UTILISAT.clear();
-    UTILISAT.setText(1, "01");
-    UTILISAT.setText(2, "MARTIN   ");
-    UTILISAT.setText(3, "Claire ");
-    UTILISAT.setText(4, "3 rue Haute");
-    UTILISAT.setText(7, "LYON");
-    UTILISAT.setText(9, "04 00 00 00 01");
+    UTILISAT.setText(utilisat::NUMCOMMER, "01");
+    UTILISAT.setText(utilisat::NOM, "MARTIN   ");
+    UTILISAT.setText(utilisat::PRENOM, "Claire ");
+    UTILISAT.setText(utilisat::ADR1, "3 rue Haute");
+    UTILISAT.setText(utilisat::VILLE, "LYON");
+    UTILISAT.setText(utilisat::TELECOPIE, "04 00 00 00 01");
     ajoute("UTILISAT");
     ajouteSociete();
 

@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/tables/Champs.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -41,8 +42,8 @@ protected:
         CharSocSimule.clear();
         ajouteBaseValorisation();
         ajouteSociete("01234", "", 0, 0, 0.03f);
-        SOCIETE.setInteger(28, 5, 1);
-        SOCIETE.setText(33, "0");
+        SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+        SOCIETE.setText(societe::TAXESAL, "0");
         HModifie("SOCIETE");
         regleStockee("01234", "001", "4", "3", 0, 0, 0.25f);
         regleStockee("01234", "002", "4", "3", 0, 2, 0.5f, 10, 5);

@@ -8,6 +8,7 @@
 #include "services/BoiteMessage.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/Interfa.h"
+#include "services/tables/Champs.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,9 +82,9 @@ protected:
     static std::vector<Ligne> lignes(const std::string& mot)
     {
         std::vector<Ligne> v;
-        for (HLitRecherche("INTERFA", "MOTCLEF", mot); !HEnDehors() && INTERFA.text(2) == mot;
+        for (HLitRecherche("INTERFA", "MOTCLEF", mot); !HEnDehors() && INTERFA.text(interfa::MOTCLEF) == mot;
              HLitSuivant("INTERFA", "MOTCLEF"))
-            v.push_back({INTERFA.text(1), INTERFA.text(3), INTERFA.text(4), INTERFA.longText()});
+            v.push_back({INTERFA.text(interfa::CODE), INTERFA.text(interfa::NUMERO1), INTERFA.text(interfa::NUMERO2), INTERFA.longText()});
         return v;
     }
 

@@ -2,6 +2,7 @@
 
 #include "ifc/FinancementIFC.h"
 #include "services/Conversions.h"
+#include "services/tables/Champs.h"
 
 #include <vector>
 
@@ -228,15 +229,15 @@ TEST_F(FinancementIFCTest, ProductRowKeepsTheSixParameters)
     EXPECT_EQ(octets(), attendus);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ((ParametresContratIFC.*champs[i]).valeur(), Reel48{(ParametresContratIFC.*champs[i])}.valeur());
-    auto bloc = PRODUITS.fieldBytes(5);
+    auto bloc = PRODUITS.fieldBytes(produits::PARAMETRES);
     ASSERT_EQ(bloc.size(), 510u);
     EXPECT_EQ(std::vector<uint8_t>(bloc.begin(), bloc.begin() + 36), attendus);
     EXPECT_EQ(std::vector<uint8_t>(bloc.begin() + 36, bloc.end()), std::vector<uint8_t>(474, 0));
-    EXPECT_EQ(PRODUITS.text(13), "E");
+    EXPECT_EQ(PRODUITS.text(produits::MARQUE), "E");
 
     // An existing row keeps bytes 37 to 510 and its status.
     bloc[100] = 0xAB;
-    PRODUITS.setText(13, "X");
+    PRODUITS.setText(produits::MARQUE, "X");
     HModifie("PRODUITS");
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     ParametresContratIFC = {};
@@ -247,8 +248,8 @@ TEST_F(FinancementIFCTest, ProductRowKeepsTheSixParameters)
     PRODUITS.clear();
     LitProduitIFC();
     EXPECT_EQ(octets(), nouveaux);
-    EXPECT_EQ(PRODUITS.fieldBytes(5)[100], 0xAB);
-    EXPECT_EQ(PRODUITS.text(13), "X");
+    EXPECT_EQ(PRODUITS.fieldBytes(produits::PARAMETRES)[100], 0xAB);
+    EXPECT_EQ(PRODUITS.text(produits::MARQUE), "X");
 }
 
 } // namespace

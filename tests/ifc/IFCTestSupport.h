@@ -3,6 +3,7 @@
 #include "ifc/FacteursIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "services/ContexteDossier.h"
+#include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -59,9 +60,9 @@ protected:
                               int16_t age1 = 0, int16_t age2 = 0, float actu = 0)
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(3, "SOCIETE TEST");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::NOMSOCIETE, "SOCIETE TEST");
         SOCIETE.setText(societe::CODCCN, convention);
         SOCIETE.setText(societe::ChoixDepartIFC, choix);
         SOCIETE.setInteger(societe::AGEIFC, age1, societe::AGEIFC1);
@@ -126,8 +127,8 @@ protected:
     static void ajoutePlafond(const std::string& annee, float plafond)
     {
         PLAFSECU.clear();
-        PLAFSECU.setText(1, annee);
-        PLAFSECU.setReal(2, plafond, 1);
+        PLAFSECU.setText(plafsecu::ANNEE, annee);
+        PLAFSECU.setReal(plafsecu::PLAFOND, plafond, 1);
         PLAFSECU.setText(7, "E");
         ajoute("PLAFSECU");
     }
@@ -162,9 +163,9 @@ protected:
         ajoutePlafond("2025", 47100);
         for (const char* categorie : {"1", "2", "3"}) {
             CHARSOC.clear();
-            CHARSOC.setText(1, kSociete);
-            CHARSOC.setText(2, "E");
-            CHARSOC.setText(3, categorie);
+            CHARSOC.setText(charsoc::CODSOC, kSociete);
+            CHARSOC.setText(charsoc::Situation, "E");
+            CHARSOC.setText(charsoc::CATEGORIE, categorie);
             ajoute("CHARSOC");
         }
     }
@@ -192,11 +193,11 @@ protected:
     static void ajouteRubrique82001(const std::string& personne, float montant)
     {
         RETSURCO.clear();
-        RETSURCO.setText(1, personne);
-        RETSURCO.setText(2, "82001");
-        RETSURCO.setText(3, "001");
-        RETSURCO.setReal(4, montant);
-        RETSURCO.setText(15, kSociete);
+        RETSURCO.setText(retsurco::CODCLI, personne);
+        RETSURCO.setText(retsurco::RUBRIQUE, "82001");
+        RETSURCO.setText(retsurco::SEQUENCE, "001");
+        RETSURCO.setReal(retsurco::MONTANT, montant);
+        RETSURCO.setText(retsurco::CODSOC, kSociete);
         ajoute("RETSURCO");
     }
 

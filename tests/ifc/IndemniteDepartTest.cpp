@@ -3,6 +3,7 @@
 #include "ifc/IndemniteDepart.h"
 #include "payroll/MargesLegales.h"
 #include "services/dossier/Cotisations.h"
+#include "services/tables/Champs.h"
 
 #include <stdexcept>
 
@@ -24,10 +25,10 @@ protected:
         CharSocSimule.clear();
         ajouteBaseValorisation();
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setInteger(28, 5, 1);
-        SOCIETE.setText(33, "0");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+        SOCIETE.setText(societe::TAXESAL, "0");
         SOCIETE.setText(societe::CODCCN, "01234");
         ajoute("SOCIETE");
         CodeSocieteCourante = kSociete;
@@ -215,7 +216,7 @@ TEST_F(IndemniteDepartTest, RunCachesCloseOnEveryWayOut)
     }
     HLitRecherche("PLAFSECU", "ANNEE", "2025");
     ASSERT_FALSE(HEnDehors());
-    PLAFSECU.setReal(2, 48000, 1);
+    PLAFSECU.setReal(plafsecu::PLAFOND, 48000, 1);
     HModifie("PLAFSECU");
     // The ceiling is read again, not taken from the interrupted run.
     EXPECT_EQ(PlafondAnnuelSecu(), 48000);

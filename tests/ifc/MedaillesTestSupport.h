@@ -5,6 +5,7 @@
 #include "ifc/DonneesMedailles.h"
 #include "ifc/ValorisationMedailles.h"
 #include "services/dossier/Cotisations.h"
+#include "services/tables/Champs.h"
 
 #include <array>
 
@@ -42,11 +43,11 @@ protected:
     {
         for (int c = 1; c <= 3; ++c) {
             CHARSOC.clear();
-            CHARSOC.setText(1, kSociete);
-            CHARSOC.setText(2, "E");
-            CHARSOC.setText(3, std::to_string(c));
-            CHARSOC.setReal(4, accident[static_cast<size_t>(c - 1)], 1);
-            CHARSOC.setReal(4, accident[static_cast<size_t>(c - 1)], 2);
+            CHARSOC.setText(charsoc::CODSOC, kSociete);
+            CHARSOC.setText(charsoc::Situation, "E");
+            CHARSOC.setText(charsoc::CATEGORIE, std::to_string(c));
+            CHARSOC.setReal(charsoc::ACT_ST, accident[static_cast<size_t>(c - 1)], 1);
+            CHARSOC.setReal(charsoc::ACT_ST, accident[static_cast<size_t>(c - 1)], 2);
             ajoute("CHARSOC");
         }
     }
@@ -57,11 +58,11 @@ protected:
     {
         tauxCategories();
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(3, "SOCIETE TEST");
-        SOCIETE.setInteger(28, 5, 1);
-        SOCIETE.setText(33, "0");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::NOMSOCIETE, "SOCIETE TEST");
+        SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+        SOCIETE.setText(societe::TAXESAL, "0");
         SOCIETE.setText(societe::CODCCN, "01234");
         SOCIETE.setText(societe::ChoixDepartIFC, choix);
         SOCIETE.setInteger(societe::AGEIFC, age1, societe::AGEIFC1);

@@ -8,6 +8,7 @@
 #include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 
 #include <filesystem>
 
@@ -250,7 +251,7 @@ protected:
     static bool stockes()
     {
         HLitRecherche("PRODUITS", "CLEFPROD", "IFC*****" + std::string(kSociete));
-        const bool existe = !HEnDehors() && PRODUITS.text(1) == "IFC*****";
+        const bool existe = !HEnDehors() && PRODUITS.text(produits::CODPROD) == "IFC*****";
         LitProduitIFC();
         return existe;
     }

@@ -11,6 +11,7 @@
 #include "services/RowNumber.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/Interfa.h"
+#include "services/tables/Champs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,8 +344,8 @@ protected:
         CharSocSimule.clear();
         ajouteBaseValorisation();
         ajouteSociete("01234");
-        SOCIETE.setInteger(28, 5, 1);
-        SOCIETE.setText(33, "0");
+        SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+        SOCIETE.setText(societe::TAXESAL, "0");
         SOCIETE.setReal(societe::ACTU, 0.02);
         SOCIETE.setReal(societe::TauxTurnover, 0.02, 2 * 7 + 5);
         HModifie("SOCIETE");
@@ -522,9 +523,9 @@ TEST_F(PassifTest, AnotherCompanysRowsAreNeverShown)
 
     // Company B has no staff: its print holds its name and nothing of A.
     SOCIETE.clear();
-    SOCIETE.setText(1, "02");
-    SOCIETE.setText(2, "000002");
-    SOCIETE.setText(3, "SOCIETE B");
+    SOCIETE.setText(societe::NUMCOMMER, "02");
+    SOCIETE.setText(societe::NUMSOC, "000002");
+    SOCIETE.setText(societe::NOMSOCIETE, "SOCIETE B");
     ajoute("SOCIETE");
     CodeSocieteCourante = "02000002";
     PrepareIFCPassif("B,O,O,O");

@@ -3,6 +3,7 @@
 #include "ifc/IndemniteDepart.h"
 #include "ifc/ValorisationIFC.h"
 #include "services/dossier/Cotisations.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ protected:
     static void societe(float actu, int categorie = 1, int bande = 1, float taux = 0, int bande2 = 0, float taux2 = 0)
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setInteger(28, 5, 1);
-        SOCIETE.setText(33, "0");
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+        SOCIETE.setText(societe::TAXESAL, "0");
         SOCIETE.setText(societe::CODCCN, "01234");
         SOCIETE.setReal(societe::ACTU, actu);
         SOCIETE.setReal(societe::TauxTurnover, taux, (categorie - 1) * 7 + bande);

@@ -5,6 +5,7 @@
 #include "services/dossier/EtudeSociete.h"
 #include "payroll/TableSalariesEtat.h"
 #include "services/dossier/Cotisations.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -108,8 +109,8 @@ TEST_F(ValorisationMedaillesTest, ChargesOnThePersonsOwnCategoryRates)
     for (const auto& [categorie, taux] : {std::pair{"1", 0.01}, std::pair{"3", 0.02}}) {
         HLitRecherche("CHARSOC", "CODCHAR", std::string(kSociete) + "E" + categorie);
         ASSERT_FALSE(HEnDehors());
-        CHARSOC.setReal(4, taux, 1);
-        CHARSOC.setReal(4, taux, 2);
+        CHARSOC.setReal(charsoc::ACT_ST, taux, 1);
+        CHARSOC.setReal(charsoc::ACT_ST, taux, 2);
         HModifie("CHARSOC");
     }
     // Argent in months: the statement total x months / 12; Vermeil as an

@@ -1,6 +1,7 @@
 #include "platform/text/Encodage.h"
 #include "services/DonneesReference.h"
 #include "services/tables/CatalogueTables.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -172,7 +173,7 @@ TEST(DonneesReference, AgreementsInForceCarryTheirIdccAndTheLegalMinimumFlag)
         EXPECT_EQ(l.texte(1).substr(1), l.texte(3));
         EXPECT_LE(NbCaracteres(l.texte(2)), 60u) << l.texte(1);
         EXPECT_FALSE(l.texte(2).empty()) << l.texte(1);
-        EXPECT_EQ(l.texte(kChampDrapeauConventionNonTraitee, 0, kOctetDrapeauConventionNonTraitee), "O") << l.texte(1);
+        EXPECT_EQ(l.texte(ccn::OptionsConvention, 0, kOctetDrapeauConventionNonTraitee), "O") << l.texte(1);
     }
     // 00507 is no longer in force (replaced by 01486).
     EXPECT_TRUE(std::none_of(conventions.begin(), conventions.end(),
@@ -544,57 +545,57 @@ TEST_F(DonneesReferenceTables, FirstStartFillsTheTablesTheProgramReads)
         HLitRecherche("MORTALIT", "SIGLE", sigle);
         ASSERT_FALSE(HEnDehors());
         EXPECT_EQ(MORTALIT.keyText(1), sigle);
-        EXPECT_EQ(MORTALIT.real(4), survivants);
+        EXPECT_EQ(MORTALIT.real(mortalit::SURVIVANTS), survivants);
         EXPECT_EQ(MORTALIT.text(5), "E");
     }
     EXPECT_EQ(contenu("MORTALIT").size(), 210u);
 
     HLitRecherche("PLAFSECU", "ANNEE", "2025");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(PLAFSECU.text(1), "2025");
-    EXPECT_EQ(PLAFSECU.real(2), 47100);
-    EXPECT_EQ(PLAFSECU.real(3), 0);
+    EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2025");
+    EXPECT_EQ(PLAFSECU.real(plafsecu::PLAFOND), 47100);
+    EXPECT_EQ(PLAFSECU.real(plafsecu::PlafondM1), 0);
     // A year after the last one: the search finds nothing, the last row answers.
     HLitRecherche("PLAFSECU", "ANNEE", "2031");
-    EXPECT_TRUE(HEnDehors() || PLAFSECU.text(1) != "2031");
+    EXPECT_TRUE(HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != "2031");
     HLitDernier("PLAFSECU", "ANNEE");
-    EXPECT_EQ(PLAFSECU.text(1), "2026");
-    EXPECT_EQ(PLAFSECU.real(2), 48060);
+    EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2026");
+    EXPECT_EQ(PLAFSECU.real(plafsecu::PLAFOND), 48060);
 
     HLitRecherche("CCN", "IDCC", "1486");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(CCN.text(3), "1486");
-    EXPECT_EQ(CCN.text(1), "01486");
-    EXPECT_EQ(CCN.text(2), "Bureaux d'\xC3\xA9tudes techniques");
-    const auto bloc = CCN.fieldBytes(4);
+    EXPECT_EQ(CCN.text(ccn::IDCC), "1486");
+    EXPECT_EQ(CCN.text(ccn::CCN), "01486");
+    EXPECT_EQ(CCN.text(ccn::LIBLONG), "Bureaux d'\xC3\xA9tudes techniques");
+    const auto bloc = CCN.fieldBytes(ccn::OptionsConvention);
     EXPECT_EQ(bloc[3], 1);
     EXPECT_EQ(bloc[4], 'O');
     EXPECT_EQ(drapeauConventionNonTraitee(CCN), "O");
-    EXPECT_EQ(CCN.text(5), "E");
+    EXPECT_EQ(CCN.text(ccn::MARQUE), "E");
     EXPECT_EQ(contenu("CCN").size(), 485u);
 
     std::vector<Regle> regles;
-    for (HLitRecherche("IFC", "CLEIFC", "00000"); !HEnDehors() && IFC.text(1) == "00000"; HLitSuivant("IFC", "CLEIFC")) {
-        EXPECT_EQ(IFC.integer(7, 1), 0);
-        EXPECT_EQ(IFC.integer(7, 2), 99);
-        regles.push_back({IFC.text(3), IFC.text(4), IFC.integer(5, 1), IFC.integer(5, 2), IFC.integer(6, 1),
-                          IFC.integer(6, 2), static_cast<float>(IFC.real(8, 1)), static_cast<float>(IFC.real(8, 2)),
-                          static_cast<float>(IFC.real(9)), static_cast<float>(IFC.real(10))});
+    for (HLitRecherche("IFC", "CLEIFC", "00000"); !HEnDehors() && IFC.text(ifc::CODE) == "00000"; HLitSuivant("IFC", "CLEIFC")) {
+        EXPECT_EQ(IFC.integer(ifc::ANCCAT, 1), 0);
+        EXPECT_EQ(IFC.integer(ifc::ANCCAT, 2), 99);
+        regles.push_back({IFC.text(ifc::Qualification), IFC.text(ifc::TypeDepart), IFC.integer(ifc::AGE, 1), IFC.integer(ifc::AGE, 2), IFC.integer(ifc::ANC, 1),
+                          IFC.integer(ifc::ANC, 2), static_cast<float>(IFC.real(ifc::NBMOIS, 1)), static_cast<float>(IFC.real(ifc::NBMOIS, 2)),
+                          static_cast<float>(IFC.real(ifc::ANDEB)), static_cast<float>(IFC.real(ifc::MAX))});
     }
     EXPECT_EQ(regles.size(), 40u);
     verifieMoisLegaux(regles);
 
     HLitRecherche("ANNEXE", "CODRUBR", "01008");
     EXPECT_EQ(ANNEXE.keyText(1), "01008");
-    EXPECT_EQ(ANNEXE.text(3), "SAS");
+    EXPECT_EQ(ANNEXE.text(annexe::LIBELLE), "SAS");
     for (const char* caisse : {"00099", "01000"}) {
         HLitRecherche("CAISSRET", "CODRUBR", caisse);
-        EXPECT_EQ(CAISSRET.text(1), caisse);
+        EXPECT_EQ(CAISSRET.text(caissret::CODRUBR), caisse);
     }
     std::vector<double> taux;
-    for (HLitRecherche("BARIMPOT", "CODBARIMP", "2025"); !HEnDehors() && BARIMPOT.text(1) == "2025";
+    for (HLitRecherche("BARIMPOT", "CODBARIMP", "2025"); !HEnDehors() && BARIMPOT.text(barimpot::CodeBareme) == "2025";
          HLitSuivant("BARIMPOT", "CODBARIMP"))
-        taux.push_back(std::round(BARIMPOT.real(5) * 100) / 100);
+        taux.push_back(std::round(BARIMPOT.real(barimpot::TauxMarginal) * 100) / 100);
     EXPECT_EQ(taux, (std::vector<double>{0, 0.11, 0.30, 0.41, 0.45}));
     HLitPremier("NAF", "APE");
     EXPECT_TRUE(HEnDehors());
@@ -604,17 +605,17 @@ TEST_F(DonneesReferenceTables, ASecondStartChangesNothing)
 {
     // A user's agreement merged into the standard file does not count as shipped rows.
     CCN.clear();
-    CCN.setText(1, "10000");
-    CCN.setText(2, "Ma convention");
+    CCN.setText(ccn::CCN, "10000");
+    CCN.setText(ccn::LIBLONG, "Ma convention");
     HAjoute("CCN");
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     ASSERT_TRUE(installe());
 
     // The user edits a shipped agreement and removes an ANNEXE item.
     HLitRecherche("CCN", "CCN", "01486");
-    ASSERT_EQ(CCN.text(1), "01486");
-    CCN.setText(2, "BET (modifi\xC3\xA9"
-                   "e)");
+    ASSERT_EQ(CCN.text(ccn::CCN), "01486");
+    CCN.setText(ccn::LIBLONG, "BET (modifi\xC3\xA9"
+                              "e)");
     HModifie("CCN");
     HLitRecherche("ANNEXE", "CODRUBR", "03004");
     ASSERT_EQ(ANNEXE.keyText(1), "03004");
@@ -691,7 +692,7 @@ TEST_F(DonneesReferenceTables, DefaultRatesAreRecordOneOfParam)
 
     // A PARAM that holds a record is never overwritten, even a changed one.
     HLit("PARAM", 1);
-    PARAM.setReal(2, 0.5, 1);
+    PARAM.setReal(param::MAL_ST, 0.5, 1);
     HModifie("PARAM");
     HFerme("");
     const auto avant = contenu("PARAM");
@@ -702,7 +703,7 @@ TEST_F(DonneesReferenceTables, DefaultRatesAreRecordOneOfParam)
     HFerme("");
     EXPECT_EQ(contenu("PARAM"), avant);
     HLit("PARAM", 1);
-    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(2, 1)), 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(param::MAL_ST, 1)), 0.5f);
 }
 
 TEST(DonneesReference, DefaultRatesFileIsCheckedEntryByEntry)

@@ -4,6 +4,7 @@
 #include "platform/hf/RecordLocks.h"
 #include "platform/process/NativePath.h"
 #include "services/ContexteDossier.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -289,8 +290,8 @@ protected:
     {
         for (const auto& [key, list] : {std::pair{"NUMSOC", "000120,,X"}, std::pair{"NUMSOCX", "9"}}) {
             PARAMDTA.clear();
-            PARAMDTA.setText(1, key);
-            PARAMDTA.setText(2, list);
+            PARAMDTA.setText(paramdta::CLEPARAM, key);
+            PARAMDTA.setText(paramdta::VALEUR, list);
             PARAMDTA.setText(3, "E");
             HAjoute("PARAMDTA");
             ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();

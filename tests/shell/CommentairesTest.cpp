@@ -1,6 +1,7 @@
 #include "services/dossier/Commentaires.h"
 
 #include "ShellTestSupport.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     {
         std::vector<Ligne> l;
         for (HLitPremier("COMMENTE", "CODCOM"); !HEnDehors(); HLitSuivant("COMMENTE", "CODCOM"))
-            l.push_back({COMMENTE.keyText(1), COMMENTE.text(5)});
+            l.push_back({COMMENTE.keyText(1), COMMENTE.text(commente::TEXTE)});
         return l;
     }
 
@@ -51,10 +52,10 @@ TEST_F(CommentairesTest, LongCommentIsCutIntoRowsOf70)
     };
     EXPECT_EQ(lignes(), attendu);
     HLitPremier("COMMENTE", "CODCOM");
-    EXPECT_EQ(COMMENTE.text(1), "01000001");
-    EXPECT_EQ(COMMENTE.text(2), "010000021");
-    EXPECT_EQ(COMMENTE.text(3), "00001");
-    EXPECT_EQ(COMMENTE.text(6), "E");
+    EXPECT_EQ(COMMENTE.text(commente::Proprietaire), "01000001");
+    EXPECT_EQ(COMMENTE.text(commente::SuiteProprietaire), "010000021");
+    EXPECT_EQ(COMMENTE.text(commente::NumeroCommentaire), "00001");
+    EXPECT_EQ(COMMENTE.text(commente::MARQUE), "E");
 
     // Saving again replaces the rows and keeps the number.
     texteSaisi = "court";

@@ -4,6 +4,7 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
 #include "services/dossier/MotDePasseConseiller.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -48,14 +49,14 @@ TEST_F(Conseiller, SavingCreatesTheRowThenChangesIt)
     EXPECT_EQ(r.model().windows().size(), 0u);
     ASSERT_EQ(conseillers(), std::vector<std::string>{"01"});
     HLitRecherche("UTILISAT", "NUMCOMMER", "01");
-    EXPECT_EQ(UTILISAT.text(2), "Durand-Lef\xC3\xA8vre et as"); // 20 characters
-    EXPECT_EQ(UTILISAT.text(3), "Anne");
-    EXPECT_EQ(UTILISAT.text(6), "75008");
+    EXPECT_EQ(UTILISAT.text(utilisat::NOM), "Durand-Lef\xC3\xA8vre et as"); // 20 characters
+    EXPECT_EQ(UTILISAT.text(utilisat::PRENOM), "Anne");
+    EXPECT_EQ(UTILISAT.text(utilisat::CODPTT), "75008");
     // The password is kept as a digest of the whole text only.
-    EXPECT_EQ(UTILISAT.text(13), "");
+    EXPECT_EQ(UTILISAT.text(utilisat::MotDePasse), "");
     EXPECT_TRUE(VerifieMotDePasseConseiller("01", "SECRET123"));
     EXPECT_FALSE(VerifieMotDePasseConseiller("01", "secret12"));
-    EXPECT_EQ(UTILISAT.text(27), "E");
+    EXPECT_EQ(UTILISAT.text(utilisat::MARQUE), "E");
 
     // The window shows the row with an empty password; a new one replaces the old one.
     joue("expect field PRENOM=Anne\n"
@@ -64,10 +65,10 @@ TEST_F(Conseiller, SavingCreatesTheRowThenChangesIt)
          "answer TF0\n");
     ASSERT_EQ(conseillers(), std::vector<std::string>{"01"});
     HLitRecherche("UTILISAT", "NUMCOMMER", "01");
-    EXPECT_EQ(UTILISAT.text(13), "");
+    EXPECT_EQ(UTILISAT.text(utilisat::MotDePasse), "");
     EXPECT_TRUE(VerifieMotDePasseConseiller("01", "NEUF"));
     EXPECT_FALSE(VerifieMotDePasseConseiller("01", "secret123"));
-    EXPECT_EQ(UTILISAT.text(3), "Anne");
+    EXPECT_EQ(UTILISAT.text(utilisat::PRENOM), "Anne");
 
     // Left empty, the password stays.
     joue("set PRENOM=Anna\nanswer TF0\n");
@@ -80,8 +81,8 @@ TEST_F(Conseiller, EscapeSavesNothingAndEachAdviserHasHisRow)
     EXPECT_TRUE(conseillers().empty());
 
     UTILISAT.clear();
-    UTILISAT.setText(1, "01");
-    UTILISAT.setText(2, "Premier");
+    UTILISAT.setText(utilisat::NUMCOMMER, "01");
+    UTILISAT.setText(utilisat::NOM, "Premier");
     ajoute("UTILISAT");
     NumeroUtilisateur = "02";
     joue("expect field NOM=\nset NOM=Second\nanswer TF0\n");

@@ -2,6 +2,7 @@
 
 #include "DossierTest.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 
 #include <fstream>
 #include <sstream>
@@ -22,10 +23,10 @@ protected:
         HFerme("CCN");
         HSubstNom("CCN", fichier);
         CCN.clear();
-        CCN.setText(1, code);
-        CCN.setText(2, libelle);
-        CCN.setText(3, idcc);
-        CCN.setText(4, "regles " + code);
+        CCN.setText(ccn::CCN, code);
+        CCN.setText(ccn::LIBLONG, libelle);
+        CCN.setText(ccn::IDCC, idcc);
+        CCN.setText(ccn::OptionsConvention, "regles " + code);
         CCN.setInteger(8, valeur);
         ajoute("CCN");
         HFerme("CCN");
@@ -35,8 +36,8 @@ protected:
     static void lien(const std::string& activite, const std::string& code)
     {
         NAF.clear();
-        NAF.setText(1, activite);
-        NAF.setText(2, code);
+        NAF.setText(naf::APE, activite);
+        NAF.setText(naf::CODCCN, code);
         ajoute("NAF");
     }
 
@@ -94,11 +95,11 @@ TEST_F(Conventions, MergeCopiesTheUserAgreementsOnceThroughTheTransferFile)
         EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"00100", "10001", "10002", "200"}));
     }
     HLitRecherche("CCN", "CCN", "10001");
-    EXPECT_EQ(CCN.text(2), "Ma convention");
-    EXPECT_EQ(CCN.text(3), "9999");
-    EXPECT_EQ(CCN.text(4), "regles 10001");
+    EXPECT_EQ(CCN.text(ccn::LIBLONG), "Ma convention");
+    EXPECT_EQ(CCN.text(ccn::IDCC), "9999");
+    EXPECT_EQ(CCN.text(ccn::OptionsConvention), "regles 10001");
     EXPECT_EQ(CCN.integer(8), 7);
-    EXPECT_EQ(CCN.text(5), "E");
+    EXPECT_EQ(CCN.text(ccn::MARQUE), "E");
 
     const std::string t = transfert();
     ASSERT_EQ(t.size(), 8u + 2 * 350);
@@ -159,7 +160,7 @@ TEST_F(Conventions, ActivityListOrFullListAndTheSelectedLine)
     lien("741G", "00200");
     lien("741G", "10001");
     lien("742A", "00999");
-    SOCIETE.setText(20, "741G");
+    SOCIETE.setText(societe::APE, "741G");
 
     const std::vector<std::string> activite = {"AUTRES CONVENTIONS STANDARDS", "Batiment ouvriers",
                                                "Bureaux   d'etudes  ", "Ma convention"};
@@ -186,7 +187,7 @@ TEST_F(Conventions, ActivityListOrFullListAndTheSelectedLine)
     }
 
     // An activity without agreements and no code: the full list, no line.
-    SOCIETE.setText(20, "999Z");
+    SOCIETE.setText(societe::APE, "999Z");
     gateway.runtime().log.clear();
     RemplitListeConventions("");
     EXPECT_EQ(ModeListeConventions, "1");
@@ -197,7 +198,7 @@ TEST_F(Conventions, ActivityListOrFullListAndTheSelectedLine)
 TEST_F(Conventions, AnAgreementLinkedButMissingGivesAnEmptyLine)
 {
     lien("741G", "00404");
-    SOCIETE.setText(20, "741G");
+    SOCIETE.setText(societe::APE, "741G");
     RemplitListeConventions("00404");
     EXPECT_EQ(lignesListe(), (std::vector<std::string>{"AUTRES CONVENTIONS STANDARDS", ""}));
     EXPECT_EQ(selection(), " 2");
@@ -211,7 +212,7 @@ TEST_F(Conventions, PickingTheFirstLineSwitchesToTheFullListAndCodesFollowTheLin
     lien("741G", "00300");
     lien("741G", "10001");
     lien("7420", "00200"); // the next activity's row
-    SOCIETE.setText(20, "741G");
+    SOCIETE.setText(societe::APE, "741G");
     RemplitListeConventions("00300");
     ASSERT_EQ(ModeListeConventions, "0");
 

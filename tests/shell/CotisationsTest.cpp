@@ -1,6 +1,7 @@
 #include "services/dossier/Cotisations.h"
 
 #include "DossierTest.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ protected:
         if (!HEnDehors() && SOCIETE.keyText(1) == "01000001")
             HSupprime("SOCIETE");
         SOCIETE.clear();
-        SOCIETE.setText(1, "01");
-        SOCIETE.setText(2, "000001");
-        SOCIETE.setText(7, codePostal);
-        SOCIETE.setText(66, origine);
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setText(societe::CODPTT, codePostal);
+        SOCIETE.setText(societe::OrigineTaux, origine);
         for (int champ = 40; champ <= 65; ++champ)
             for (int k = 1; k <= 3; ++k)
                 SOCIETE.setReal(champ, 0.5, k);
@@ -70,18 +71,18 @@ TEST_F(Cotisations, StandardRatesFollowTheDepartment)
         Lecture_cotisations(false);
         // Working copy and company row alike, byte for byte.
         EXPECT_EQ(octets(PARAM, 1, 26), octets(SOCIETE, 40, 65)) << c.codePostal;
-        EXPECT_FLOAT_EQ(PARAM.real(2, 1), c.mal1) << c.codePostal;
-        EXPECT_FLOAT_EQ(PARAM.real(2, 2), c.mal2) << c.codePostal;
-        EXPECT_FLOAT_EQ(PARAM.real(2, 3), c.mal3) << c.codePostal;
-        EXPECT_FLOAT_EQ(PARAM.real(16, 1), c.ta1) << c.codePostal;
-        EXPECT_FLOAT_EQ(PARAM.real(16, 2), c.ta2) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(param::MAL_ST, 1), c.mal1) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(param::MAL_ST, 2), c.mal2) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(param::MAL_ST, 3), c.mal3) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(param::TA_ST, 1), c.ta1) << c.codePostal;
+        EXPECT_FLOAT_EQ(PARAM.real(param::TA_ST, 2), c.ta2) << c.codePostal;
         EXPECT_FLOAT_EQ(stocke(41, 1), c.mal1) << c.codePostal;
         EXPECT_FLOAT_EQ(stocke(65, 3), 26.3f) << c.codePostal;
-        EXPECT_EQ(SOCIETE.text(70), "E");
+        EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "E");
     }
     // The standard record itself is not changed.
     HLit("PARAM", 1);
-    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(2, 1)), 2.1f);
+    EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(param::MAL_ST, 1)), 2.1f);
     EXPECT_TRUE(gateway.log().empty());
 }
 
@@ -114,15 +115,15 @@ TEST_F(Cotisations, OwnRatesGoToTheWorkingCopyWithTheCsgRule)
     for (const Cas& c : std::vector<Cas>{{0.068f, 0.068f, 0.068f, 0}, {0.068f, 0.051f, 0.068f, 0.051f}, {0.0680001f, 0.068f, 0.068f, 0}}) {
         societe("57000", "N");
         SOCIETE.setReal(41, 0.13, 1);
-        SOCIETE.setReal(64, c.csg1, 1);
-        SOCIETE.setReal(64, c.csg2, 2);
-        SOCIETE.setReal(64, c.csg3, 3);
+        SOCIETE.setReal(societe::CSG_DE, c.csg1, 1);
+        SOCIETE.setReal(societe::CSG_DE, c.csg2, 2);
+        SOCIETE.setReal(societe::CSG_DE, c.csg3, 3);
         PARAM.clear();
         Lecture_cotisations(false);
-        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(2, 1)), 0.13f); // no department override
-        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(25, 1)), c.csg1);
-        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(25, 2)), c.attendu2);
-        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(25, 3)), c.csg3);
+        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(param::MAL_ST, 1)), 0.13f); // no department override
+        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(param::CSG_DE, 1)), c.csg1);
+        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(param::CSG_DE, 2)), c.attendu2);
+        EXPECT_FLOAT_EQ(static_cast<float>(PARAM.real(param::CSG_DE, 3)), c.csg3);
         EXPECT_EQ(octets(PARAM, 1, 26), octets(SOCIETE, 40, 65));
         EXPECT_FLOAT_EQ(stocke(64, 2), 0.5f); // the row is not written
     }
@@ -135,24 +136,24 @@ protected:
         Cotisations::SetUp();
         EffaceSignalementsTaux();
         societe("75008", "N");
-        SOCIETE.setInteger(24, 3, 1); // executives
-        SOCIETE.setInteger(25, 0, 1); // no article 36
-        SOCIETE.setInteger(26, 5, 1); // non-executives
+        SOCIETE.setInteger(societe::NBCAD, 3, 1); // executives
+        SOCIETE.setInteger(societe::NBART36, 0, 1); // no article 36
+        SOCIETE.setInteger(societe::NBNCAD, 5, 1); // non-executives
     }
     static void taux(const std::string& cle, float saisis, int16_t codeRente, uint8_t converti = 0)
     {
         CHARSOC.clear();
-        CHARSOC.setText(1, cle.substr(0, 8));
-        CHARSOC.setText(2, cle.substr(8, 1));
-        CHARSOC.setText(3, cle.substr(9, 1));
-        CHARSOC.setReal(6, saisis, 4);
-        CHARSOC.setInteger(35, codeRente);
-        CHARSOC.fieldBytes(44)[0] = converti;
+        CHARSOC.setText(charsoc::CODSOC, cle.substr(0, 8));
+        CHARSOC.setText(charsoc::Situation, cle.substr(8, 1));
+        CHARSOC.setText(charsoc::CATEGORIE, cle.substr(9, 1));
+        CHARSOC.setReal(charsoc::ARR_TA, saisis, 4);
+        CHARSOC.setInteger(charsoc::CodeTauxRente, codeRente);
+        CHARSOC.fieldBytes(charsoc::CodeTauxConverti)[0] = converti;
         for (int champ = 10; champ <= 25; ++champ)
             if (champ != 21)
                 for (int k = 1; k <= 3; ++k)
                     CHARSOC.setReal(champ, 0.01 * k, k);
-        CHARSOC.setReal(23, 0.0004, 2); // rounds to 0 per thousand
+        CHARSOC.setReal(charsoc::ART83_TA, 0.0004, 2); // rounds to 0 per thousand
         ajoute("CHARSOC");
     }
 };
@@ -178,7 +179,7 @@ TEST_F(TauxCategorie, MissingRatesAreReportedOncePerCategoryWithStaff)
         EXPECT_EQ(gateway.log(), c.messages) << c.categorie;
     }
     EffaceSignalementsTaux();
-    SOCIETE.setInteger(25, 1, 1);
+    SOCIETE.setInteger(societe::NBART36, 1, 1);
     CategorieCourante = "2";
     gateway.runtime().log.clear();
     EXPECT_FALSE(VerifieTauxCotisations());

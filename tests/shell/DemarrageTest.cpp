@@ -1,6 +1,7 @@
 #include "shell/Demarrage.h"
 
 #include "services/dossier/MotDePasseConseiller.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -85,8 +86,8 @@ TEST_F(MotDePasse, KeepsOnlyASaltedDigest)
 TEST_F(MotDePasse, TakesAClearPasswordOutOfTheAdviserRow)
 {
     HRaz("UTILISAT");
-    UTILISAT.setText(1, "01");
-    UTILISAT.setText(13, "Ancien");
+    UTILISAT.setText(utilisat::NUMCOMMER, "01");
+    UTILISAT.setText(utilisat::MotDePasse, "Ancien");
     HAjoute("UTILISAT");
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
 
@@ -97,7 +98,7 @@ TEST_F(MotDePasse, TakesAClearPasswordOutOfTheAdviserRow)
     EXPECT_FALSE(RetireMotDePasseEnClair()); // nothing left to take
 
     HLitRecherche("UTILISAT", "NUMCOMMER", "01");
-    EXPECT_EQ(UTILISAT.text(13), "");
+    EXPECT_EQ(UTILISAT.text(utilisat::MotDePasse), "");
     EXPECT_TRUE(VerifieMotDePasseConseiller("01", "ANCIEN"));
     HFerme("");
     HFTermineCTX();

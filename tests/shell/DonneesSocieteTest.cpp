@@ -1,6 +1,7 @@
 #include "services/dossier/DonneesSociete.h"
 
 #include "SocietesTestSupport.h"
+#include "services/tables/Champs.h"
 #include "shell/MenusSecondaires.h"
 
 namespace {
@@ -118,11 +119,11 @@ TEST_F(DossierSociete, DuplicationCopiesTheDossierUnderANewCode)
     HLitRecherche("SOCIETE", "CODSOC", copie);
     ASSERT_FALSE(HEnDehors());
     EXPECT_EQ(SOCIETE.keyText(1), copie);
-    EXPECT_EQ(SOCIETE.text(3), "DUPONT SA");
-    EXPECT_EQ(SOCIETE.text(21), "44306184100047");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "DUPONT SA");
+    EXPECT_EQ(SOCIETE.text(societe::SIRET), "44306184100047");
     HLitRecherche("SOCIETE", "CODSOC", a);
-    EXPECT_EQ(SOCIETE.text(3), "DUPONT HOLDING");
-    EXPECT_EQ(SOCIETE.text(21), "44306184100099");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "DUPONT HOLDING");
+    EXPECT_EQ(SOCIETE.text(societe::SIRET), "44306184100099");
 
     const auto original = compte(a);
     for (const auto& [table, n] : compte(copie)) {

@@ -49,7 +49,7 @@ TEST_F(EcritureGraphesIFCTest, TheLiabilityReportWritesTheOpenCompanysRowsOnceSt
     PrepareIFCPassif("P,O,O,O");
     HLitRecherche("INTERFA", "MOTCLEF", "IFC1");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(INTERFA.text(1), "01000001");
+    EXPECT_EQ(INTERFA.text(interfa::CODE), "01000001");
     EXPECT_EQ(INTERFA.longText().substr(0, 2), "A,");
 }
 

@@ -1,4 +1,5 @@
 #include "services/dossier/Salaries.h"
+#include "services/tables/Champs.h"
 #include "studies/EtatRemuneration.h"
 #include "shell/Salaries.h"
 #include "studies/ImpEtatRemuneration.h"
@@ -32,7 +33,7 @@ protected:
         CategorieCourante = "0";
         ajoutePersonne(kDirigeant, kSociete, "0", "LEROY");
         HLitRecherche("CLISOC", "CODCLISOC", kDirigeant + std::string(kSociete));
-        CLISOC.setText(18, "1");
+        CLISOC.setText(clisoc::Regime, "1");
         HModifie("CLISOC");
         CodePersonneCourante = kDirigeant;
     }
@@ -146,26 +147,26 @@ TEST_F(EtatRemunerationTest, ContributionBaseAddsRubricsAndDividendsAboveTheLimi
         const std::string societe = "01" + EntierEnChaine(numero++, 6);
         ajouteSociete(societe);
         HLitRecherche("SOCIETE", "CODSOC", societe);
-        SOCIETE.setReal(14, c.capital);
+        SOCIETE.setReal(societe::CAPITAL, c.capital);
         HModifie("SOCIETE");
         ajoutePersonne(kDirigeant, societe, "0", "LEROY");
         HLitRecherche("CLISOC", "CODCLISOC", kDirigeant + societe);
-        CLISOC.setReal(86, c.dividendes);
-        CLISOC.setReal(76, c.part);
+        CLISOC.setReal(clisoc::Dividendes, c.dividendes);
+        CLISOC.setReal(clisoc::PartCapital, c.part);
         HModifie("CLISOC");
         ajoutePersonne("010000021", societe, "1", "MARTIN");
         for (int i = 1; i <= 4; ++i)
-            CLISOC.setReal(72, c.autresMontants, i);
+            CLISOC.setReal(clisoc::Montants1, c.autresMontants, i);
         HModifie("CLISOC");
         if (c.rubriques) {
             CodeSocieteCourante = societe;
             for (const auto& [rubrique, montant] : {std::pair{"84001", 1000.0}, {"85001", 200.0}, {"84002", 500.0}}) {
                 RETSURCO.clear();
-                RETSURCO.setText(1, kDirigeant);
-                RETSURCO.setText(2, rubrique);
-                RETSURCO.setText(3, "001");
-                RETSURCO.setReal(4, montant);
-                RETSURCO.setText(15, societe);
+                RETSURCO.setText(retsurco::CODCLI, kDirigeant);
+                RETSURCO.setText(retsurco::RUBRIQUE, rubrique);
+                RETSURCO.setText(retsurco::SEQUENCE, "001");
+                RETSURCO.setReal(retsurco::MONTANT, montant);
+                RETSURCO.setText(retsurco::CODSOC, societe);
                 ajoute(RETSURCO);
             }
         }
@@ -192,8 +193,8 @@ TEST_F(EtatRemunerationTest, RegimeAndClassChangesAreWrittenAtOnce)
     EcranEtatRemuneration(0, 40000);
     r.finish();
     HLitRecherche("CLISOC", "CODCLISOC", kDirigeant + std::string(kSociete));
-    EXPECT_EQ(CLISOC.text(18), "3");
-    EXPECT_EQ(CLISOC.integer(28), 7);
+    EXPECT_EQ(CLISOC.text(clisoc::Regime), "3");
+    EXPECT_EQ(CLISOC.integer(clisoc::Classe), 7);
     EXPECT_NE(std::find(r.log().begin(), r.log().end(), "ECRAN,SELECTION,+,COTPREV"), r.log().end());
 }
 

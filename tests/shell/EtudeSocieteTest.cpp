@@ -1,6 +1,7 @@
 #include "services/dossier/EtudeSociete.h"
 
 #include "ShellTestSupport.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ TEST_F(EtudeSocieteTest, StudyDatesAndYears)
         AnneeDebutEtude = 1999;
         AnneeFinEtude = 2001;
         SOCIETE.clear();
-        SOCIETE.setText(18, c.debut);
-        SOCIETE.setText(19, c.fin);
+        SOCIETE.setText(societe::DebutEtude, c.debut);
+        SOCIETE.setText(societe::FinEtude, c.fin);
         CompleteDatesExercice();
-        EXPECT_EQ(SOCIETE.text(18), c.debutVu);
-        EXPECT_EQ(SOCIETE.text(19), c.finVu);
+        EXPECT_EQ(SOCIETE.text(societe::DebutEtude), c.debutVu);
+        EXPECT_EQ(SOCIETE.text(societe::FinEtude), c.finVu);
         EXPECT_EQ(AnneeDebutEtude, c.premiere);
         EXPECT_EQ(AnneeFinEtude, c.derniere);
     }
@@ -44,8 +45,8 @@ TEST_F(EtudeSocieteTest, StudyDatesAndYears)
 TEST_F(EtudeSocieteTest, ReadingTheOpenCompany)
 {
     ajouteSociete("01000002", "OUVERTE");
-    SOCIETE.setText(18, "2021");
-    SOCIETE.setText(19, "2023");
+    SOCIETE.setText(societe::DebutEtude, "2021");
+    SOCIETE.setText(societe::FinEtude, "2023");
     HModifie("SOCIETE");
 
     CodeSocieteCourante = "01000002";
@@ -53,8 +54,8 @@ TEST_F(EtudeSocieteTest, ReadingTheOpenCompany)
     SOCIETE.clear();
     EXPECT_TRUE(LitSociete());
     EXPECT_TRUE(EtatSimule);
-    EXPECT_EQ(SOCIETE.text(3), "OUVERTE");
-    EXPECT_EQ(SOCIETE.text(18), "20210101");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "OUVERTE");
+    EXPECT_EQ(SOCIETE.text(societe::DebutEtude), "20210101");
     EXPECT_EQ(AnneeDebutEtude, 2021);
     EXPECT_EQ(AnneeFinEtude, 2023);
     EXPECT_TRUE(gateway.log().empty());
@@ -70,8 +71,8 @@ TEST_F(EtudeSocieteTest, ReadingTheOpenCompany)
 TEST_F(EtudeSocieteTest, StudyParametersSetTheAmountUnit)
 {
     DIVSOC.clear();
-    DIVSOC.setText(1, "01000001");
-    DIVSOC.setText(8, "2");
+    DIVSOC.setText(divsoc::CODSOC, "01000001");
+    DIVSOC.setText(divsoc::UniteMontant, "2");
     ajoute(DIVSOC);
 
     CodeSocieteCourante = "01000001";

@@ -1,6 +1,7 @@
 #include "shell/FicheSociete.h"
 
 #include "SocietesTestSupport.h"
+#include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 
 #include <cmath>
@@ -32,13 +33,13 @@ TEST_F(Societes, CreatesChangesAndDeletesACompany)
     EXPECT_EQ(code.substr(0, 2), "01");
     HLitRecherche("SOCIETE", "CODSOC", code);
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(SOCIETE.text(3), "DUPONT SA");
-    EXPECT_EQ(SOCIETE.text(8), "Lyon  "); // only the name loses its trailing blanks
-    EXPECT_FLOAT_EQ(static_cast<float>(SOCIETE.real(68)), 0.255f);
-    EXPECT_EQ(SOCIETE.text(70), "E");
-    EXPECT_EQ(SOCIETE.text(87).size(), 17u);
-    EXPECT_EQ(SOCIETE.text(85).size(), 14u);
-    const std::string cle = SOCIETE.text(85);
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "DUPONT SA");
+    EXPECT_EQ(SOCIETE.text(societe::VILLE), "Lyon  "); // only the name loses its trailing blanks
+    EXPECT_FLOAT_EQ(static_cast<float>(SOCIETE.real(societe::TAUXIS)), 0.255f);
+    EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "E");
+    EXPECT_EQ(SOCIETE.text(societe::HORODATE).size(), 17u);
+    EXPECT_EQ(SOCIETE.text(societe::CLESIMUL).size(), 14u);
+    const std::string cle = SOCIETE.text(societe::CLESIMUL);
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 1);
 
     ScriptedRuntime& changement = script("expect field NOMSOCIETE=DUPONT SA\n"
@@ -117,7 +118,7 @@ TEST_F(Societes, TheAgreementMovesToThePersonsOfTheFormerAgreement)
         HCreation("SOCIETE");
         HCreation("CLISOC");
         const std::string code = societe("01", "000007", "AGRI SA");
-        SOCIETE.setText(36, c.avant);
+        SOCIETE.setText(societe::CODCCN, c.avant);
         HModifie("SOCIETE");
         const std::string autre = societe("01", "000008", "AUTRE");
         for (size_t i = 0; i < c.personnes.size(); ++i)
@@ -131,16 +132,16 @@ TEST_F(Societes, TheAgreementMovesToThePersonsOfTheFormerAgreement)
         r.finish();
 
         std::vector<std::string> vues, etats;
-        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(2) == code;
+        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code;
              HLitSuivant("CLISOC", "CODSOC")) {
-            vues.push_back(CLISOC.text(20));
-            etats.push_back(CLISOC.text(27));
+            vues.push_back(CLISOC.text(clisoc::CodeConvention));
+            etats.push_back(CLISOC.text(clisoc::MARQUE));
         }
         EXPECT_EQ(vues, c.attendues);
         EXPECT_EQ(etats, c.etats);
         EXPECT_EQ(champSociete(code, 36), c.apres);
         HLitRecherche("CLISOC", "CODSOC", autre);
-        EXPECT_EQ(CLISOC.text(20), c.avant); // another company's persons keep theirs
+        EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), c.avant); // another company's persons keep theirs
     }
 }
 
@@ -156,8 +157,8 @@ TEST_F(Societes, AReadOnlyCompanySaysItsChangesAreNotSaved)
         LectureSeule = false;
         HCreation("SOCIETE");
         const std::string code = societe("01", "000003", "ARCHIVES SARL");
-        SOCIETE.setText(84, c.lectSeule);
-        SOCIETE.setInteger(88, c.archive);
+        SOCIETE.setText(societe::LECTSEULE, c.lectSeule);
+        SOCIETE.setInteger(societe::ARCHIVE, c.archive);
         HModifie("SOCIETE");
         CodeSocieteCourante = code;
         LectureSeule = !c.lectureSeule; // left over from the company open before
@@ -177,7 +178,7 @@ TEST_F(Societes, ASocieteBufferOfAnotherCompanyIsNotWritten)
     societe("01", "000002", "SECONDE");
     CodeSocieteCourante = code;
     GatewayRecorder gateway;
-    SOCIETE.setText(3, "ECRASEE"); // the buffer holds the second company
+    SOCIETE.setText(societe::NOMSOCIETE, "ECRASEE"); // the buffer holds the second company
     EXPECT_FALSE(MAJ_Fiche("UPD"));
     EXPECT_EQ(gateway.log().back(), "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MAJ_Fiche");
     EXPECT_EQ(CodeSocieteCourante, "");
@@ -188,8 +189,8 @@ TEST_F(Societes, RubricListsShowTheStoredCodes)
 {
     ligne("ANNEXE", {{1, "01"}, {2, "002"}, {3, "SARL"}});
     const std::string code = societe("01", "000001", "AVEC FORME");
-    SOCIETE.setText(11, "01002");
-    SOCIETE.setReal(68, 0.25);
+    SOCIETE.setText(societe::NUMFORME, "01002");
+    SOCIETE.setReal(societe::TAUXIS, 0.25);
     HModifie("SOCIETE");
     GatewayRecorder gateway;
     gateway.runtime().responder = [](const std::string& commande) {
@@ -219,7 +220,7 @@ TEST_F(Societes, TheAgreementListFollowsTheActivityCodeAndTheListInEntry)
 {
     ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
     const std::string code = societe("01", "000001", "APE SA");
-    SOCIETE.setText(36, "00016");
+    SOCIETE.setText(societe::CODCCN, "00016");
     HModifie("SOCIETE");
     GatewayRecorder gateway;
     std::vector<std::string> reponses = {"APE", "*P*", "*P*", "XXX", "ESC"};
@@ -245,7 +246,7 @@ TEST_F(Societes, TheAgreementListFollowsTheActivityCodeAndTheListInEntry)
     // list is asked for only while the agreement list is the current control.
     EXPECT_EQ(std::count(log.begin(), log.end(), "Liste,Ajoute,CCN=AUTRES CONVENTIONS STANDARDS"), 2);
     EXPECT_EQ(std::count(log.begin(), log.end(), "Liste,Occurence,CCN"), 1);
-    EXPECT_EQ(SOCIETE.text(20), "6201");
+    EXPECT_EQ(SOCIETE.text(societe::APE), "6201");
     EXPECT_EQ(log.back(), "FERME");
     EXPECT_EQ(mode, "");
 }
@@ -269,14 +270,14 @@ TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.forme);
         HLitRecherche("SOCIETE", "CODSOC", code);
-        SOCIETE.setText(11, c.forme);
-        SOCIETE.setReal(14, 0);
+        SOCIETE.setText(societe::NUMFORME, c.forme);
+        SOCIETE.setReal(societe::CAPITAL, 0);
         HModifie("SOCIETE");
         ScriptedRuntime& r = script("expect window PE_SAIENTR1\nset NUMFORME=" + std::string(c.forme) + "\n" + c.script);
         std::string mode = "UPD";
         SaisieSociete(mode);
         r.finish();
         HLitRecherche("SOCIETE", "CODSOC", code);
-        EXPECT_EQ(std::to_string(std::lround(SOCIETE.real(14))), c.capital);
+        EXPECT_EQ(std::to_string(std::lround(SOCIETE.real(societe::CAPITAL))), c.capital);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/chart/Metafile.h"
 #include "services/BoiteMessage.h"
 #include "services/ContexteDossier.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "studies/GraphePyramideAges.h"
 #include "support/TestSupport.h"
@@ -184,8 +185,8 @@ TEST_F(GrapheurTest, AgePyramidThroughTheExternalGrapher)
     setGrapherProgram(programme);
 
     SOCIETE.clear();
-    SOCIETE.setInteger(24, 12, 3); // 12 executives aged 20 to 30
-    SOCIETE.setInteger(23, 1, 6);
+    SOCIETE.setInteger(societe::NBCAD, 12, 3); // 12 executives aged 20 to 30
+    SOCIETE.setInteger(societe::NBDIR, 1, 6);
     EXPECT_TRUE(GraphePyramideAges("0", "1"));
     EXPECT_TRUE(messages.empty()) << messages.front();
     const std::vector<std::string> lues = lignes(litOctets(fichierCommandes()));

@@ -2,6 +2,7 @@
 
 #include "PersonnesTestSupport.h"
 #include "services/Conversions.h"
+#include "services/tables/Champs.h"
 
 #include <deque>
 
@@ -75,7 +76,7 @@ TEST_F(PersonnesTest, ANewPersonNamedLikeAnotherOffersTheHomonyms)
         EXPECT_EQ(CodePersonneCourante != c.personne, c.nouveauCode) << CodePersonneCourante;
 
         int ici = 0;
-        for (HLitRecherche("CLISOC", "CODSOC", kSociete); !HEnDehors() && CLISOC.text(2) == kSociete;
+        for (HLitRecherche("CLISOC", "CODSOC", kSociete); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == kSociete;
              HLitSuivant("CLISOC", "CODSOC"))
             ++ici;
         EXPECT_EQ(ici, c.personnesApres);

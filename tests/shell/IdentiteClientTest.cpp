@@ -1,6 +1,7 @@
 #include "services/dossier/IdentiteClient.h"
 
 #include "ShellTestSupport.h"
+#include "services/tables/Champs.h"
 
 #include <map>
 
@@ -48,10 +49,10 @@ TEST_F(IdentiteClientTest, ShowingAdaptsTheWindowToSituationAndSex)
         SCOPED_TRACE(c.name);
         gateway.runtime().log.clear();
         CLISOC.clear();
-        CLISOC.setText(57, c.situation);
-        CLISOC.setText(56, c.sexe);
-        CLISOC.setText(53, "DUPONT");
-        CLISOC.setInteger(68, 3);
+        CLISOC.setText(clisoc::SituationFamille, c.situation);
+        CLISOC.setText(clisoc::Sexe, c.sexe);
+        CLISOC.setText(clisoc::NOM, "DUPONT");
+        CLISOC.setInteger(clisoc::Enfants, 3);
         AfficheIdentiteClient();
         EXPECT_EQ(commandes({"Liste,", "Ecran,"}), c.attendu);
         EXPECT_EQ(commandes({"AFFICHE,Nom=", "AFFICHE,nbenf="}),
@@ -64,14 +65,14 @@ TEST_F(IdentiteClientTest, ReadingBackCutsAndConverts)
     champs = {{"Sexe", "2"}, {"Nom", "UN NOM BIEN TROP LONG POUR LE CHAMP"}, {"NBENF", " 2"}, {"NBEC", "x"}, {"NBANNEE", "12"}, {"naiss", "19800101"}, {"codptt", "750011"}};
     CLISOC.clear();
     RecupereIdentiteClient();
-    EXPECT_EQ(CLISOC.text(56), "2");
-    EXPECT_EQ(CLISOC.text(53), "UN NOM BIEN TROP LON");
-    EXPECT_EQ(CLISOC.text(60), "75001");
-    EXPECT_EQ(CLISOC.text(62), "19800101");
-    EXPECT_EQ(CLISOC.integer(68), 2);
-    EXPECT_EQ(CLISOC.integer(69), 0);
-    EXPECT_EQ(CLISOC.integer(17), 12);
-    EXPECT_EQ(CLISOC.text(57), "M");
+    EXPECT_EQ(CLISOC.text(clisoc::Sexe), "2");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "UN NOM BIEN TROP LON");
+    EXPECT_EQ(CLISOC.text(clisoc::CodePostal), "75001");
+    EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19800101");
+    EXPECT_EQ(CLISOC.integer(clisoc::Enfants), 2);
+    EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 0);
+    EXPECT_EQ(CLISOC.integer(clisoc::AnneesMariage), 12);
+    EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "M");
     EXPECT_EQ(gateway.log().back(), "ECRAN,RECUPERE,NBANNEE");
 }
 

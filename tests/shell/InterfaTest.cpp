@@ -1,6 +1,7 @@
 #include "services/dossier/Interfa.h"
 
 #include "DossierTest.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -17,21 +18,21 @@ TEST_F(Interfa, AddsRowsUpperCasedWithFiveDigitNumbers)
 
     HLitRecherche("INTERFA", "MOTCLEF", "BSE");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(INTERFA.text(2), "BSE");
-    EXPECT_EQ(INTERFA.text(1), "CODEETE");
-    EXPECT_EQ(INTERFA.text(3), "00003");
-    EXPECT_EQ(INTERFA.text(4), "");
+    EXPECT_EQ(INTERFA.text(interfa::MOTCLEF), "BSE");
+    EXPECT_EQ(INTERFA.text(interfa::CODE), "CODEETE");
+    EXPECT_EQ(INTERFA.text(interfa::NUMERO1), "00003");
+    EXPECT_EQ(INTERFA.text(interfa::NUMERO2), "");
     EXPECT_EQ(INTERFA.longText(), "1,2,3");
-    EXPECT_EQ(INTERFA.text(6), "E");
+    EXPECT_EQ(INTERFA.text(interfa::MARQUE), "E");
 
     HLitRecherche("INTERFA", "MOTCLEF", "MOTCLEFTROPL");
-    EXPECT_EQ(INTERFA.text(2), "MOTCLEFTROPL");
-    EXPECT_EQ(INTERFA.text(3), "");
-    EXPECT_EQ(INTERFA.text(4), "");
+    EXPECT_EQ(INTERFA.text(interfa::MOTCLEF), "MOTCLEFTROPL");
+    EXPECT_EQ(INTERFA.text(interfa::NUMERO1), "");
+    EXPECT_EQ(INTERFA.text(interfa::NUMERO2), "");
 
     HLitRecherche("INTERFA", "MOTCLEF", "IFC1");
-    EXPECT_EQ(INTERFA.text(3), "12345");
-    EXPECT_EQ(INTERFA.text(4), "00007");
+    EXPECT_EQ(INTERFA.text(interfa::NUMERO1), "12345");
+    EXPECT_EQ(INTERFA.text(interfa::NUMERO2), "00007");
     EXPECT_EQ(INTERFA.longText(), std::string(255, 'x'));
 }
 

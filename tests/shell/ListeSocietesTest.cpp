@@ -3,6 +3,7 @@
 #include "SocietesTestSupport.h"
 #include "platform/hf/RecordLocks.h"
 #include "platform/process/NativePath.h"
+#include "services/tables/Champs.h"
 #include "shell/FicheSociete.h"
 
 #include <csignal>
@@ -62,7 +63,7 @@ private:
 int64_t ligneBlocage(const std::string& code)
 {
     HLitRecherche("BLOCAGES", "CODSOC", code);
-    return !HEnDehors() && BLOCAGES.text(1) == code ? HNumEnr() : 0;
+    return !HEnDehors() && BLOCAGES.text(blocages::CODSOC) == code ? HNumEnr() : 0;
 }
 
 } // namespace
@@ -170,7 +171,7 @@ TEST_F(Societes, TheLockRowIsCreatedOnFirstOpening)
     ASSERT_TRUE(BloqueSociete(code));
     const int64_t numero = ligneBlocage(code);
     ASSERT_GT(numero, 0);
-    EXPECT_EQ(BLOCAGES.text(3), "E");
+    EXPECT_EQ(BLOCAGES.text(blocages::MARQUE), "E");
     EXPECT_TRUE(BloqueSociete(code)); // held already by this process
     EXPECT_FALSE(AutrePoste(dir.path(), numero).pris());
     // Opening another company hands the first one back.

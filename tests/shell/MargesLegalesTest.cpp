@@ -2,6 +2,7 @@
 
 #include "DossierTest.h"
 #include "payroll/TableSalariesEtat.h"
+#include "services/tables/Champs.h"
 
 #include <cstring>
 
@@ -12,8 +13,8 @@ protected:
     static void plafond(const std::string& annee, double pass)
     {
         PLAFSECU.clear();
-        PLAFSECU.setText(1, annee);
-        PLAFSECU.setReal(2, pass);
+        PLAFSECU.setText(plafsecu::ANNEE, annee);
+        PLAFSECU.setReal(plafsecu::PLAFOND, pass);
         ajoute("PLAFSECU");
     }
 };
@@ -81,11 +82,11 @@ TEST_F(Marges, LoadsThePercoRecordOfThePerson)
     CodeSocieteCourante = "01000001";
     auto produit = [](const std::string& type, int16_t code, int16_t converti) {
         PRODUITS.clear();
-        PRODUITS.setText(1, "PERCO" + type);
-        PRODUITS.setText(2, "01000001");
-        PRODUITS.setText(3, "010000011");
-        PRODUITS.setText(4, "000");
-        PRODUITS.setInteger(5, code, 8); // bytes 46-47
+        PRODUITS.setText(produits::CODPROD, "PERCO" + type);
+        PRODUITS.setText(produits::CODSOC, "01000001");
+        PRODUITS.setText(produits::CODCLI, "010000011");
+        PRODUITS.setText(produits::SEQUENCE, "000");
+        PRODUITS.setInteger(produits::PARAMETRES, code, 8); // bytes 46-47
         const float valeur = 1234.5f;
         std::memcpy(PRODUITS.data() + 2109, &valeur, 4);
         std::memcpy(PRODUITS.data() + 2147, &converti, 2);

@@ -3,6 +3,7 @@
 #include "platform/process/NativePath.h"
 #include "services/ContexteDossier.h"
 #include "services/Horloge.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -86,12 +87,12 @@ protected:
                        const std::string& lectureSeule = "N", int16_t archive = 0)
     {
         HRaz("SOCIETE");
-        SOCIETE.setText(1, numcommer);
-        SOCIETE.setText(2, numsoc);
-        SOCIETE.setText(3, nom);
-        SOCIETE.setText(81, "20241231");
-        SOCIETE.setText(84, lectureSeule);
-        SOCIETE.setInteger(88, archive);
+        SOCIETE.setText(societe::NUMCOMMER, numcommer);
+        SOCIETE.setText(societe::NUMSOC, numsoc);
+        SOCIETE.setText(societe::NOMSOCIETE, nom);
+        SOCIETE.setText(societe::DATESIT, "20241231");
+        SOCIETE.setText(societe::LECTSEULE, lectureSeule);
+        SOCIETE.setInteger(societe::ARCHIVE, archive);
         HAjoute("SOCIETE");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }
@@ -211,7 +212,7 @@ TEST_F(MenuPrincipal, StudyDateChangeIsWrittenOnTheOpenCompanyOnly)
     boucle();
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(SOCIETE.text(81), "20250930");
+    EXPECT_EQ(SOCIETE.text(societe::DATESIT), "20250930");
     EXPECT_EQ(CodeSocieteCourante, "01000002");
 
     // Another company left in the buffer during the wait: refused, and the
@@ -219,7 +220,7 @@ TEST_F(MenuPrincipal, StudyDateChangeIsWrittenOnTheOpenCompanyOnly)
     const auto repond = passerelle.runtime().responder;
     passerelle.runtime().responder = [&](const std::string& commande) {
         if (commande == "ECRAN,SAISIE" && !codes.empty() && codes.front() == "DAT")
-            SOCIETE.setText(2, "000003");
+            SOCIETE.setText(societe::NUMSOC, "000003");
         return repond(commande);
     };
     codes = {"DAT"};
@@ -228,14 +229,14 @@ TEST_F(MenuPrincipal, StudyDateChangeIsWrittenOnTheOpenCompanyOnly)
     EXPECT_EQ(CodeSocieteCourante, "");
     passerelle.runtime().responder = repond;
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
-    EXPECT_EQ(SOCIETE.text(81), "20250930");
+    EXPECT_EQ(SOCIETE.text(societe::DATESIT), "20250930");
 }
 
 TEST_F(MenuPrincipal, AgreementCodeClearsTheCannotProcessFlag)
 {
     for (const char* code : {"01486", "00016"}) {
         HRaz("CCN");
-        CCN.setText(1, code);
+        CCN.setText(ccn::CCN, code);
         setDrapeauConventionNonTraitee(CCN, "O");
         HAjoute("CCN");
     }
@@ -243,7 +244,7 @@ TEST_F(MenuPrincipal, AgreementCodeClearsTheCannotProcessFlag)
     boucle();
     int lus = 0;
     for (HLitPremier("CCN", "CCN"); !HEnDehors(); HLitSuivant("CCN", "CCN")) {
-        EXPECT_EQ(drapeauConventionNonTraitee(CCN), "N") << CCN.text(1);
+        EXPECT_EQ(drapeauConventionNonTraitee(CCN), "N") << CCN.text(ccn::CCN);
         ++lus;
     }
     EXPECT_EQ(lus, 2);

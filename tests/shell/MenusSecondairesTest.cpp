@@ -5,6 +5,7 @@
 #include "platform/process/NativePath.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/tables/Champs.h"
 #include "shell/MenuPrincipal.h"
 
 TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
@@ -29,9 +30,9 @@ TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         GatewayRecorder gateway;
-        SOCIETE.setText(3, "tampon");
+        SOCIETE.setText(societe::NOMSOCIETE, "tampon");
         EXPECT_EQ(VerifieDoublon(c.nom, c.siret, true), c.doublon);
-        EXPECT_EQ(SOCIETE.text(3), "tampon");
+        EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "tampon");
         EXPECT_EQ(gateway.log(), c.doublon ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         gateway.runtime().log.clear();
         EXPECT_EQ(VerifieDoublon(c.nom, c.siret, false), c.doublon);

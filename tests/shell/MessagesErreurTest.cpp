@@ -2,6 +2,7 @@
 
 #include "ShellTestSupport.h"
 #include "platform/windows/WindowNames.h"
+#include "services/tables/Champs.h"
 
 #include <cstdio>
 
@@ -23,8 +24,8 @@ protected:
     static void ligne(const std::string& code, const std::string& texte)
     {
         MESSAGES.clear();
-        MESSAGES.setText(1, code);
-        MESSAGES.setText(2, texte);
+        MESSAGES.setText(messages::CODRUBR, code);
+        MESSAGES.setText(messages::TEXTE, texte);
         ajoute(MESSAGES);
     }
 

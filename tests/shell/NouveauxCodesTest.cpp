@@ -1,6 +1,7 @@
 #include "services/dossier/NouveauxCodes.h"
 
 #include "ShellTestSupport.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -9,15 +10,15 @@ protected:
     static void ajouteConseiller(const std::string& numero, const std::string& compteur)
     {
         UTILISAT.clear();
-        UTILISAT.setText(1, numero);
-        UTILISAT.setText(2, "CONSEILLER " + numero);
-        UTILISAT.setText(24, compteur);
+        UTILISAT.setText(utilisat::NUMCOMMER, numero);
+        UTILISAT.setText(utilisat::NOM, "CONSEILLER " + numero);
+        UTILISAT.setText(utilisat::DernierNumeroSociete, compteur);
         ajoute(UTILISAT);
     }
     static std::string compteur(const std::string& numero)
     {
         HLitRecherche("UTILISAT", "NUMCOMMER", numero);
-        return HEnDehors() ? "?" : UTILISAT.text(24);
+        return HEnDehors() ? "?" : UTILISAT.text(utilisat::DernierNumeroSociete);
     }
 };
 
@@ -72,13 +73,13 @@ TEST_F(NouveauxCodesTest, CompanyBufferAndPlaceAreKept)
     ajouteConseiller("01", "000000");
 
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
-    SOCIETE.setText(3, "B modifiée");
+    SOCIETE.setText(societe::NOMSOCIETE, "B modifiée");
     std::string code;
     NouveauCodeSociete("01", code);
     EXPECT_EQ(code, "01000013");
-    EXPECT_EQ(SOCIETE.text(3), "B modifiée");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "B modifiée");
     HLitSuivant("SOCIETE", "CODSOC");
-    EXPECT_EQ(SOCIETE.text(3), "C");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "C");
 }
 
 TEST_F(NouveauxCodesTest, PersonCodeFollowsTheHighestOfTheCompany)
@@ -88,11 +89,11 @@ TEST_F(NouveauxCodesTest, PersonCodeFollowsTheHighestOfTheCompany)
     ajoutePersonne("010000501", "01000002", "1", "AUTRE", "C");
 
     HLitRecherche("CLISOC", "CODCLISOC", "01000003101000001");
-    ASSERT_EQ(CLISOC.text(53), "MARTIN");
+    ASSERT_EQ(CLISOC.text(clisoc::NOM), "MARTIN");
     std::string cle;
     NouveauCodeClient("01000001", cle);
     EXPECT_EQ(cle, "01000008101000001");
-    EXPECT_EQ(CLISOC.text(53), "MARTIN");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "MARTIN");
 
     NouveauCodeClient("01000009", cle); // no person yet
     EXPECT_EQ(cle, "01000001101000009");

@@ -1,6 +1,7 @@
 #include "services/dossier/ParametresIR.h"
 
 #include "ShellTestSupport.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -9,9 +10,9 @@ protected:
     static void ajouteTranche(const std::string& bareme, const std::string& numero, float taux)
     {
         BARIMPOT.clear();
-        BARIMPOT.setText(1, bareme);
-        BARIMPOT.setText(2, numero);
-        BARIMPOT.setReal(5, taux);
+        BARIMPOT.setText(barimpot::CodeBareme, bareme);
+        BARIMPOT.setText(barimpot::Tranche, numero);
+        BARIMPOT.setReal(barimpot::TauxMarginal, taux);
         ajoute(BARIMPOT);
     }
     void bareme2024()
@@ -63,10 +64,10 @@ TEST_F(ParametresIRTest, IncomeTaxParametersOfTheYearOrTheLast)
 {
     for (const char* annee : {"2023", "2024"}) {
         PARAMIR.clear();
-        PARAMIR.setText(1, annee);
-        PARAMIR.setReal(2, std::stof(annee), 1);
-        PARAMIR.setReal(2, 0.5f, 108);
-        PARAMIR.setReal(2, 9.0f, 109);
+        PARAMIR.setText(paramir::ANNEE, annee);
+        PARAMIR.setReal(paramir::Valeurs, std::stof(annee), 1);
+        PARAMIR.setReal(paramir::Valeurs, 0.5f, 108);
+        PARAMIR.setReal(paramir::Valeurs, 9.0f, 109);
         ajoute(PARAMIR);
     }
     ParametresIR = {};

@@ -6,6 +6,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -72,9 +73,9 @@ protected:
     static void ajouteSociete(const std::string& code, int16_t cadres = 0)
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, code.substr(0, 2));
-        SOCIETE.setText(2, code.substr(2));
-        SOCIETE.setText(3, "ATELIERS DUPONT");
+        SOCIETE.setText(societe::NUMCOMMER, code.substr(0, 2));
+        SOCIETE.setText(societe::NUMSOC, code.substr(2));
+        SOCIETE.setText(societe::NOMSOCIETE, "ATELIERS DUPONT");
         for (int champ : {24, 28}) {
             SOCIETE.setInteger(champ, cadres, 1);
             SOCIETE.setInteger(champ, cadres, 4);
@@ -86,14 +87,14 @@ protected:
                                const std::string& nom, const std::string& naissance = "19910101")
     {
         CLISOC.clear();
-        CLISOC.setText(1, personne);
-        CLISOC.setText(2, societe);
-        CLISOC.setText(6, categorie);
-        CLISOC.setText(53, nom);
-        CLISOC.setText(54, "Jean");
-        CLISOC.setText(56, "1");
-        CLISOC.setText(62, naissance);
-        CLISOC.setReal(78, 30000);
+        CLISOC.setText(clisoc::CODCLI, personne);
+        CLISOC.setText(clisoc::CODSOC, societe);
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        CLISOC.setText(clisoc::NOM, nom);
+        CLISOC.setText(clisoc::PRENOM, "Jean");
+        CLISOC.setText(clisoc::Sexe, "1");
+        CLISOC.setText(clisoc::DateNaiss, naissance);
+        CLISOC.setReal(clisoc::Salaire, 30000);
         ajoute(CLISOC);
     }
 

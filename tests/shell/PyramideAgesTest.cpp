@@ -8,6 +8,7 @@
 #include "services/BoiteMessage.h"
 #include "services/WinDev.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/tables/Champs.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +53,7 @@ protected:
                          const std::string& naissance)
     {
         ajoutePersonne(cle, societe, categorie, "NOM" + cle, "PRENOM");
-        CLISOC.setText(62, naissance);
+        CLISOC.setText(clisoc::DateNaiss, naissance);
         HModifie("CLISOC");
     }
 
@@ -166,7 +167,7 @@ TEST_F(PyramideTest, SavingTheWindow)
         OuvrePyramide();
         EXPECT_NO_THROW(r.finish());
         EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{2, 0, 1, 0, 1, 0, 0}));
-        EXPECT_EQ(SOCIETE.text(70), "");
+        EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "");
     }
 
     // Saved: the window's stale totals are not taken, TOTEFF is the sum of the
@@ -177,7 +178,7 @@ TEST_F(PyramideTest, SavingTheWindow)
     EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{5, 0, 1, 3, 1, 0, 0}));
     EXPECT_EQ(tableau(kNBAUT), (Effectifs{2, 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(tableau(kTOTEFF), (Effectifs{7, 2, 1, 3, 1, 0, 0}));
-    EXPECT_EQ(SOCIETE.text(70), "E");
+    EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "E");
     EXPECT_EQ(stocke("01000002", kNBCAD), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -212,7 +213,7 @@ TEST_F(PyramideTest, ABufferOfAnotherCompanyIsNotWritten)
     EXPECT_EQ(CodeSocieteCourante, "");
     for (const std::string& societe : {code, std::string("01000002")}) {
         HLitRecherche("SOCIETE", "CODSOC", societe);
-        EXPECT_EQ(SOCIETE.text(70), "") << societe;
+        EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "") << societe;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "services/Conversions.h"
 #include "services/Fichiers.h"
 #include "services/dossier/MotDePasseConseiller.h"
+#include "services/tables/Champs.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,12 +59,12 @@ protected:
                            const std::string& c2 = "000200")
     {
         UTILISAT.clear();
-        UTILISAT.setText(1, numero);
-        UTILISAT.setText(6, "VILLE-" + login);
-        UTILISAT.setText(20, login);
-        UTILISAT.setText(23, c1);
-        UTILISAT.setText(24, c2);
-        UTILISAT.setText(25, poste);
+        UTILISAT.setText(utilisat::NUMCOMMER, numero);
+        UTILISAT.setText(utilisat::CODPTT, "VILLE-" + login);
+        UTILISAT.setText(utilisat::LOGIN, login);
+        UTILISAT.setText(utilisat::CompteurSecond, c1);
+        UTILISAT.setText(utilisat::DernierNumeroSociete, c2);
+        UTILISAT.setText(utilisat::POSTE, poste);
         HAjoute("UTILISAT");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
         ASSERT_TRUE(EnregistreMotDePasseConseiller(numero, motDePasse));
@@ -73,7 +74,7 @@ protected:
     static bool litConseiller(const std::string& login)
     {
         HLitRecherche("UTILISAT", "LOGIN", login);
-        return !HEnDehors() && NettoieChaine(UTILISAT.text(20), 3) == login;
+        return !HEnDehors() && NettoieChaine(UTILISAT.text(utilisat::LOGIN), 3) == login;
     }
 
     static int nombre(const char* table, const char* cle)
@@ -99,8 +100,8 @@ protected:
         BasculeServeur(true);
         HLitRecherche("DOSENT", "CODSOC", code);
         ASSERT_FALSE(HEnDehors());
-        DOSENT.setText(7, poste);
-        DOSENT.setInteger(11, archive);
+        DOSENT.setText(dosent::POSTE, poste);
+        DOSENT.setInteger(dosent::ARCHIVE, archive);
         HModifie("DOSENT");
         BasculeServeur(false);
     }
@@ -144,15 +145,15 @@ TEST_F(Reseau, SignInChecksThePasswordAgainstTheServerAndKeepsOnlyTheAdviserLoca
 
     BasculeServeur(true);
     ASSERT_TRUE(litConseiller("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(25), "POSTEA");
-    EXPECT_EQ(UTILISAT.text(13), "");
+    EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "POSTEA");
+    EXPECT_EQ(UTILISAT.text(utilisat::MotDePasse), "");
     BasculeServeur(false);
     // The local table holds the signed-in adviser only, whose password now
     // works without the server.
     EXPECT_EQ(nombre("UTILISAT", "LOGIN"), 1);
     ASSERT_TRUE(litConseiller("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(25), "POSTEA");
-    EXPECT_DOUBLE_EQ(UTILISAT.real(26), 5);
+    EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "POSTEA");
+    EXPECT_DOUBLE_EQ(UTILISAT.real(utilisat::PasCompteur), 5);
     EXPECT_TRUE(VerifieMotDePasseConseiller("03", "SECRET1"));
     EXPECT_FALSE(VerifieMotDePasseConseiller("03", "mauvais"));
     EXPECT_EQ(hfDataFolder(), nativePath(dir.path().string()).string());
@@ -177,7 +178,7 @@ TEST_F(Reseau, ARefusedSignInGivesAdviserOneAndChangesNothing)
         EXPECT_EQ(numero, "01");
         BasculeServeur(true);
         ASSERT_TRUE(litConseiller("DUPONT"));
-        EXPECT_EQ(UTILISAT.text(25), "");
+        EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "");
         BasculeServeur(false);
         EXPECT_EQ(nombre("UTILISAT", "LOGIN"), 0);
     }
@@ -194,12 +195,12 @@ TEST_F(Reseau, ConfirmingAnAdviserSignedInElsewhereAdvancesBothCounters)
     r.finish();
     BasculeServeur(true);
     ASSERT_TRUE(litConseiller("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(23), "000125");
-    EXPECT_EQ(UTILISAT.text(24), "000345");
-    EXPECT_EQ(UTILISAT.text(25), "POSTEA");
+    EXPECT_EQ(UTILISAT.text(utilisat::CompteurSecond), "000125");
+    EXPECT_EQ(UTILISAT.text(utilisat::DernierNumeroSociete), "000345");
+    EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "POSTEA");
     BasculeServeur(false);
     ASSERT_TRUE(litConseiller("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(23), "000125");
+    EXPECT_EQ(UTILISAT.text(utilisat::CompteurSecond), "000125");
 }
 
 TEST_F(Reseau, WithoutTheServerOnlyTheStationsAdviserSignsIn)
@@ -247,20 +248,20 @@ TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 0);
     EXPECT_EQ(lignes("SALCLI", "CODCLISOCSAL", 10, code), 0);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(3), "DUPONT SA");
-    EXPECT_EQ(DOSENT.text(4), "12345678900011");
-    EXPECT_EQ(DOSENT.text(5), "N");
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::NOMSOCIETE), "DUPONT SA");
+    EXPECT_EQ(DOSENT.text(dosent::SIRET), "12345678900011");
+    EXPECT_EQ(DOSENT.text(dosent::ETATDOS), "N");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
 
     EXPECT_EQ(ImporteDossierServeur(code), 0);
     EXPECT_FALSE(LectureSeule);
     ASSERT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 1);
     HLitRecherche("SOCIETE", "CODSOC", code);
-    EXPECT_EQ(SOCIETE.text(84), "N");
+    EXPECT_EQ(SOCIETE.text(societe::LECTSEULE), "N");
     EXPECT_EQ(lignes("CLISOC", "CODSOC", 3, "MARTIN"), 1);
     EXPECT_EQ(lignes("SALCLI", "CODCLISOCSAL", 10, code), 1);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "POSTEA");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "POSTEA");
     EXPECT_FALSE(FichierExiste(RepertoireTravail + "*.CXT"));
 
     // Back again: still one index row, free.
@@ -270,7 +271,7 @@ TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
     EXPECT_EQ(nombre("DOSENT", "CODSOC"), 1);
     BasculeServeur(false);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
     EXPECT_FALSE(journalContient(gateway.log(), "Erreur"));
 }
 
@@ -300,9 +301,9 @@ TEST_F(Reseau, ACompanyHeldElsewhereIsOnlyTakenReadOnly)
     EXPECT_TRUE(LectureSeule);
     ASSERT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN SARL"), 1);
     HLitRecherche("SOCIETE", "CODSOC", code);
-    EXPECT_EQ(SOCIETE.text(84), "O");
+    EXPECT_EQ(SOCIETE.text(societe::LECTSEULE), "O");
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "POSTEB");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "POSTEB");
 
     // A read-only copy is never put back.
     std::string boite;
@@ -322,7 +323,7 @@ TEST_F(Reseau, ACompanyHeldElsewhereIsOnlyTakenReadOnly)
                                 "cette version est obsolète, vous devez la supprimer"));
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN SARL"), 1);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "POSTEB");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "POSTEB");
 }
 
 TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
@@ -336,14 +337,14 @@ TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
     fs::remove(serveur / "01" / "01000003.CXT");
     EXPECT_EQ(ImporteDossierServeur(code), 3);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
 
     // An archive that cannot be read: 4, nothing imported.
     std::ofstream(serveur / "01" / "01000003.CXT") << "IFCSOCIAL-SERVEUR\n01000003\n";
     EXPECT_EQ(ImporteDossierServeur(code), 4);
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DURAND"), 0);
     ASSERT_TRUE(litIndex(code));
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
 
     // The copy to the work folder fails: 99, the company stays free.
     ASSERT_EQ(ExporteDossierServeur(societe("01", "000007", "DUBOIS", "777")), 0);
@@ -353,7 +354,7 @@ TEST_F(Reseau, FailuresAreReportedAndNothingIsLost)
     EXPECT_EQ(ImporteDossierServeur("01000007"), 99);
     RepertoireTravail = travail;
     ASSERT_TRUE(litIndex("01000007"));
-    EXPECT_EQ(DOSENT.text(7), "");
+    EXPECT_EQ(DOSENT.text(dosent::POSTE), "");
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUBOIS"), 0);
 
     // A company missing locally is not put back, and the user is told.
@@ -474,6 +475,6 @@ TEST_F(Reseau, TwoStationsTakingTheSameCompany)
     EXPECT_EQ(rapports[0], "0-E");
     EXPECT_EQ(rapports[1], "0QL");
     ASSERT_TRUE(litIndex(code));
-    const std::string poste = DOSENT.text(7);
+    const std::string poste = DOSENT.text(dosent::POSTE);
     EXPECT_TRUE(poste == "POSTE0" || poste == "POSTE1") << poste;
 }

@@ -1,6 +1,7 @@
 #include "services/dossier/Rubriques.h"
 
 #include "DossierTest.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -10,19 +11,19 @@ protected:
                          const std::string& sequence, float valeur = 0)
     {
         RETSURCO.clear();
-        RETSURCO.setText(15, societe);
-        RETSURCO.setText(1, personne);
-        RETSURCO.setText(2, code);
-        RETSURCO.setText(3, sequence);
-        RETSURCO.setReal(4, valeur);
+        RETSURCO.setText(retsurco::CODSOC, societe);
+        RETSURCO.setText(retsurco::CODCLI, personne);
+        RETSURCO.setText(retsurco::RUBRIQUE, code);
+        RETSURCO.setText(retsurco::SEQUENCE, sequence);
+        RETSURCO.setReal(retsurco::MONTANT, valeur);
         ajoute("RETSURCO");
     }
     static void personne(const std::string& code, const std::string& situation)
     {
         CLISOC.clear();
-        CLISOC.setText(1, code);
-        CLISOC.setText(2, "01000001");
-        CLISOC.setText(57, situation);
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, "01000001");
+        CLISOC.setText(clisoc::SituationFamille, situation);
         ajoute("CLISOC");
     }
 };
@@ -47,10 +48,10 @@ TEST_F(Rubriques, ReadsTheRubricOrCreatesItAndKeepsThePersonBuffer)
     rubrique("01000001", "010000011", "85001", "001", 12.5f);
 
     CLISOC.clear();
-    CLISOC.setText(53, "en cours");
+    CLISOC.setText(clisoc::NOM, "en cours");
     LitRubriquesSurcomplementaires("UPD", "01000001", "010000011", "85001");
-    EXPECT_FLOAT_EQ(static_cast<float>(RETSURCO.real(4)), 12.5f);
-    EXPECT_EQ(CLISOC.text(53), "en cours");
+    EXPECT_FLOAT_EQ(static_cast<float>(RETSURCO.real(retsurco::MONTANT)), 12.5f);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "en cours");
 
     struct Cas {
         std::string personne;
@@ -58,8 +59,8 @@ TEST_F(Rubriques, ReadsTheRubricOrCreatesItAndKeepsThePersonBuffer)
     };
     for (const Cas& c : std::vector<Cas>{{"010000011", "05"}, {"010000022", "04"}, {"010000099", "04"}}) {
         LitRubriquesSurcomplementaires("UPD", "01000001", c.personne, "82001");
-        EXPECT_EQ(RETSURCO.text(14), c.famille) << c.personne;
-        EXPECT_EQ(RETSURCO.text(2), "") << c.personne;
+        EXPECT_EQ(RETSURCO.text(retsurco::FAMILLE), c.famille) << c.personne;
+        EXPECT_EQ(RETSURCO.text(retsurco::RUBRIQUE), "") << c.personne;
     }
     EXPECT_EQ(parcours("RETSURCO", "SOCCLIRUBR", 2), std::vector<std::string>{"85001"});
 
@@ -67,11 +68,11 @@ TEST_F(Rubriques, ReadsTheRubricOrCreatesItAndKeepsThePersonBuffer)
     LitRubriquesSurcomplementaires("NEW", "01000001", "010000011", "82001"); // found the second time
     EXPECT_EQ(parcours("RETSURCO", "SOCCLIRUBR", 2), (std::vector<std::string>{"82001", "85001"}));
     HLitRecherche("RETSURCO", "SOCCLIRUBR", "0100000101000001182001");
-    EXPECT_EQ(RETSURCO.text(3), "001");
-    EXPECT_EQ(RETSURCO.text(14), "05");
-    EXPECT_EQ(RETSURCO.text(15), "01000001");
-    EXPECT_EQ(RETSURCO.text(18), "E");
-    EXPECT_EQ(CLISOC.text(53), "en cours");
+    EXPECT_EQ(RETSURCO.text(retsurco::SEQUENCE), "001");
+    EXPECT_EQ(RETSURCO.text(retsurco::FAMILLE), "05");
+    EXPECT_EQ(RETSURCO.text(retsurco::CODSOC), "01000001");
+    EXPECT_EQ(RETSURCO.text(retsurco::MARQUE), "E");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "en cours");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "services/dossier/Salaries_p.h"
+#include "services/tables/Champs.h"
 #include "shell/Salaries.h"
 
 #include "PersonnesTestSupport.h"
@@ -47,13 +48,13 @@ TEST_F(PersonnesTest, AddingAnExecutiveFromTheListSavesHimAndCountsHimInHisBand)
 
     HLitRecherche("CLISOC", "CODSOC", kSociete);
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(CLISOC.text(53), "DURAND");
-    EXPECT_EQ(CLISOC.text(1).size(), 9u);
-    EXPECT_EQ(CLISOC.text(6), "1");
-    EXPECT_EQ(CLISOC.text(24), "2") << "a new executive without qualification gets 2";
-    EXPECT_EQ(CLISOC.text(27), "E");
-    EXPECT_EQ(CLISOC.text(81).size(), 14u);
-    EXPECT_DOUBLE_EQ(CLISOC.real(78), 40000);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DURAND");
+    EXPECT_EQ(CLISOC.text(clisoc::CODCLI).size(), 9u);
+    EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "1");
+    EXPECT_EQ(CLISOC.text(clisoc::Qualification), "2") << "a new executive without qualification gets 2";
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "E");
+    EXPECT_EQ(CLISOC.text(clisoc::CleSimulation).size(), 14u);
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 40000);
     EXPECT_EQ(personnesDeLaSociete(), 1);
 
     // Born 34 years before the working date: the 30-39 band.
@@ -140,8 +141,8 @@ TEST_F(PersonnesTest, ChangingAPersonKeepsTheHeadcounts)
 
     ASSERT_EQ(personnesDeLaSociete(), 1);
     HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
-    EXPECT_DOUBLE_EQ(CLISOC.real(78), 52000);
-    EXPECT_EQ(CLISOC.text(27), "E");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 52000);
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "E");
     EXPECT_EQ(effectif(kCadres, 1), 1);
     EXPECT_EQ(effectif(kCadres, 4), 1);
 }
@@ -194,9 +195,9 @@ TEST_F(PersonnesTest, DeletingAPersonLeavesNoRowOfItAnywhere)
     for (const Revenu& v : {Revenu{parti, kSociete, "82001"}, Revenu{parti, kSociete, "83002"},
                             Revenu{parti, autreSociete, "84003"}, Revenu{reste, kSociete, "82001"}}) {
         REVENUS.clear();
-        REVENUS.setText(1, v.personne);
-        REVENUS.setText(2, v.rubrique);
-        REVENUS.setText(14, v.societe);
+        REVENUS.setText(revenus::CODCLI, v.personne);
+        REVENUS.setText(revenus::CODE, v.rubrique);
+        REVENUS.setText(revenus::CODSOC, v.societe);
         ajoute(REVENUS);
     }
 
@@ -218,7 +219,7 @@ TEST_F(PersonnesTest, DeletingAPersonLeavesNoRowOfItAnywhere)
     EXPECT_EQ(lignesDe("CLISOC", "CODSOC", 1, reste), 1);
     EXPECT_EQ(lignesDe("REVENUS", "CODCLEF", 1, parti), 1);
     HLitRecherche("REVENUS", "CODCLEF", parti);
-    EXPECT_EQ(REVENUS.text(14), autreSociete);
+    EXPECT_EQ(REVENUS.text(revenus::CODSOC), autreSociete);
     EXPECT_EQ(lignesDe("REVENUS", "CODCLEF", 1, reste), 1);
     EXPECT_EQ(effectif(kCadres, 1), 1);
     EXPECT_EQ(effectif(kCadres, 4), 1);
@@ -269,9 +270,9 @@ TEST_F(PersonnesTest, ADirectorIsSavedOnlyWithAPensionRegime)
     EXPECT_EQ(boites, std::vector<std::string>{"Le régime social est obligatoire."});
     ASSERT_EQ(personnesDeLaSociete(), 1);
     HLitRecherche("CLISOC", "CODSOC", kSociete);
-    EXPECT_EQ(CLISOC.text(18), "3");
-    EXPECT_EQ(CLISOC.text(6), "0");
-    EXPECT_DOUBLE_EQ(CLISOC.real(78), 60000);
+    EXPECT_EQ(CLISOC.text(clisoc::Regime), "3");
+    EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "0");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 60000);
     EXPECT_EQ(effectif(kDirigeants, 1), 1);
     EXPECT_EQ(effectif(kTotal, 1), 0);
 }
@@ -305,8 +306,8 @@ TEST_F(PersonnesTest, RegimeAndClassChangesWriteAnExistingPersonButNotANewOne)
     Saisie_Salarie(reponse);
     r.finish();
     HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
-    EXPECT_EQ(CLISOC.text(18), "9");
-    EXPECT_EQ(CLISOC.integer(28), 5);
+    EXPECT_EQ(CLISOC.text(clisoc::Regime), "9");
+    EXPECT_EQ(CLISOC.integer(clisoc::Classe), 5);
     EXPECT_EQ(effectif(kDirigeants, 1), 0) << "a change counts nobody";
 }
 
@@ -325,11 +326,11 @@ TEST_F(PersonnesTest, TheSpouseWindowProposesTheOtherSexAndThePersonsName)
     EXPECT_NE(std::find(r.log().begin(), r.log().end(), "Ecran,Selection,-,nom"), r.log().end());
 
     HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
-    EXPECT_EQ(CLISOC.text(67), "2");
-    EXPECT_EQ(CLISOC.text(63), "DURAND");
-    EXPECT_EQ(CLISOC.text(64), "Marie");
-    EXPECT_EQ(CLISOC.text(65), "BERNARD");
-    EXPECT_EQ(CLISOC.text(66), "19920303");
+    EXPECT_EQ(CLISOC.text(clisoc::ConjointSexe), "2");
+    EXPECT_EQ(CLISOC.text(clisoc::ConjointNom), "DURAND");
+    EXPECT_EQ(CLISOC.text(clisoc::ConjointPrenom), "Marie");
+    EXPECT_EQ(CLISOC.text(clisoc::ConjointNomJF), "BERNARD");
+    EXPECT_EQ(CLISOC.text(clisoc::ConjointNaissance), "19920303");
 }
 
 // After the spouse window the person window closes: the list waits again,
@@ -355,7 +356,7 @@ TEST_F(PersonnesTest, TheSpouseWindowLeadsBackToThePersonList)
     EXPECT_EQ(r.model().windows().size(), 0u);
     HLitRecherche("CLISOC", "CODSOC", kSociete);
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(CLISOC.text(64), "Marie");
+    EXPECT_EQ(CLISOC.text(clisoc::ConjointPrenom), "Marie");
 }
 
 TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)
@@ -375,14 +376,14 @@ TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CHARSOC.clear();
-        CHARSOC.setText(1, kSociete);
-        CHARSOC.setText(2, "E");
-        CHARSOC.setText(3, c.categorie);
-        CHARSOC.setReal(6, 0.1, 1);
-        CHARSOC.setReal(6, 0.2, 2);
-        CHARSOC.setReal(6, 0.3, 3);
+        CHARSOC.setText(charsoc::CODSOC, kSociete);
+        CHARSOC.setText(charsoc::Situation, "E");
+        CHARSOC.setText(charsoc::CATEGORIE, c.categorie);
+        CHARSOC.setReal(charsoc::ARR_TA, 0.1, 1);
+        CHARSOC.setReal(charsoc::ARR_TA, 0.2, 2);
+        CHARSOC.setReal(charsoc::ARR_TA, 0.3, 3);
         ajoute(CHARSOC);
-        SOCIETE.setText(30, c.statut36);
+        SOCIETE.setText(societe::StatutArticle36, c.statut36);
         CategorieCourante = c.categorie;
 
         GatewayRecorder gateway;
@@ -395,8 +396,8 @@ TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)
         CLISOC.clear();
         salaries::RecupereRemunerationSalarie();
         EXPECT_DOUBLE_EQ(RemunerationSaisie, 40000);
-        EXPECT_DOUBLE_EQ(CLISOC.real(78), 40000);
+        EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 40000);
         for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(79, i + 1)), c.taux[static_cast<size_t>(i)]) << i + 1;
+            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxCharges, i + 1)), c.taux[static_cast<size_t>(i)]) << i + 1;
     }
 }

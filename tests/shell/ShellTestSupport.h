@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/ContexteDossier.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -27,9 +28,9 @@ protected:
     static void ajouteSociete(const std::string& code, const std::string& nom = "SOCIETE")
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, code.substr(0, 2));
-        SOCIETE.setText(2, code.substr(2));
-        SOCIETE.setText(3, nom);
+        SOCIETE.setText(societe::NUMCOMMER, code.substr(0, 2));
+        SOCIETE.setText(societe::NUMSOC, code.substr(2));
+        SOCIETE.setText(societe::NOMSOCIETE, nom);
         ajoute(SOCIETE);
     }
 
@@ -37,11 +38,11 @@ protected:
                                const std::string& nom, const std::string& prenom)
     {
         CLISOC.clear();
-        CLISOC.setText(1, personne);
-        CLISOC.setText(2, societe);
-        CLISOC.setText(6, categorie);
-        CLISOC.setText(53, nom);
-        CLISOC.setText(54, prenom);
+        CLISOC.setText(clisoc::CODCLI, personne);
+        CLISOC.setText(clisoc::CODSOC, societe);
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        CLISOC.setText(clisoc::NOM, nom);
+        CLISOC.setText(clisoc::PRENOM, prenom);
         ajoute(CLISOC);
     }
 

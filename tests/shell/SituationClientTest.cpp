@@ -1,6 +1,7 @@
 #include "services/dossier/SituationClient.h"
 
 #include "ShellTestSupport.h"
+#include "services/tables/Champs.h"
 
 namespace {
 
@@ -9,14 +10,14 @@ using SituationClientTest = DossierShellTest;
 TEST_F(SituationClientTest, PersonOfACompany)
 {
     ajouteSociete("01000001");
-    SOCIETE.setText(29, "099  ", 1);
-    SOCIETE.setText(29, "12345", 2);
+    SOCIETE.setText(societe::CAISSES, "099  ", 1);
+    SOCIETE.setText(societe::CAISSES, "12345", 2);
     HModifie("SOCIETE");
     ajoutePersonne("010000051", "01000001", "0", "DURAND", "Anne");
-    CLISOC.setText(57, "M");
-    CLISOC.setText(62, "19700315");
-    CLISOC.setReal(78, 52000);
-    CLISOC.setReal(79, 0.1f, 2);
+    CLISOC.setText(clisoc::SituationFamille, "M");
+    CLISOC.setText(clisoc::DateNaiss, "19700315");
+    CLISOC.setReal(clisoc::Salaire, 52000);
+    CLISOC.setReal(clisoc::TauxCharges, 0.1f, 2);
     HModifie("CLISOC");
     ajoutePersonne("010000061", "01000001", "1", "MARTIN", "Paul");
 
@@ -36,7 +37,7 @@ TEST_F(SituationClientTest, PersonOfACompany)
     EXPECT_EQ(s.salaries, 0);
     EXPECT_FLOAT_EQ(s.contributionRates[1], 0.1f);
     EXPECT_TRUE(AvecReversion);
-    EXPECT_EQ(CLISOC.text(53), "MARTIN"); // the caller's buffer is back
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "MARTIN"); // the caller's buffer is back
 
     ChargeSituationClient(s, "010000091", "01000001");
     EXPECT_EQ(s.personCode, "");
@@ -48,23 +49,23 @@ TEST_F(SituationClientTest, PrivateClientWithSpouseAndIncomes)
 {
     auto client = [&](const std::string& code, const std::string& nom, const std::string& situation) {
         CLIENT.clear();
-        CLIENT.setText(1, code.substr(0, 2));
-        CLIENT.setText(2, code.substr(2, 6));
-        CLIENT.setText(3, code.substr(8, 1));
-        CLIENT.setText(67, nom);
-        CLIENT.setText(13, situation);
-        CLIENT.setText(15, nom == "LUI" ? "19600101" : "19620202");
+        CLIENT.setText(client::NUMCOMMER, code.substr(0, 2));
+        CLIENT.setText(client::NUMCLI, code.substr(2, 6));
+        CLIENT.setText(client::TYPECLI, code.substr(8, 1));
+        CLIENT.setText(client::NOM, nom);
+        CLIENT.setText(client::SituationFamille, situation);
+        CLIENT.setText(client::DateNaiss, nom == "LUI" ? "19600101" : "19620202");
         ajoute(CLIENT);
     };
     client("010000071", "LUI", "M");
     client("010000072", "ELLE", "M");
     auto revenu = [&](const std::string& code, float montant, float second) {
         REVENUS.clear();
-        REVENUS.setText(1, "010000071");
-        REVENUS.setText(2, code);
-        REVENUS.setText(3, code == "40001" ? "001" : "002");
-        REVENUS.setReal(4, montant);
-        REVENUS.setReal(6, second);
+        REVENUS.setText(revenus::CODCLI, "010000071");
+        REVENUS.setText(revenus::CODE, code);
+        REVENUS.setText(revenus::SEQUENCE, code == "40001" ? "001" : "002");
+        REVENUS.setReal(revenus::MONTANT, montant);
+        REVENUS.setReal(revenus::MontantComplement, second);
         ajoute(REVENUS);
     };
     revenu("40001", 30000, 1000);

@@ -6,6 +6,7 @@
 #include "services/ContexteDossier.h"
 #include "services/WinDev.h"
 #include "services/dossier/VerrouSociete.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
@@ -58,11 +59,11 @@ protected:
                                const std::string& siret = {})
     {
         SOCIETE.clear();
-        SOCIETE.setText(1, conseiller);
-        SOCIETE.setText(2, numero);
-        SOCIETE.setText(3, nom);
-        SOCIETE.setText(21, siret);
-        SOCIETE.setText(70, "E");
+        SOCIETE.setText(societe::NUMCOMMER, conseiller);
+        SOCIETE.setText(societe::NUMSOC, numero);
+        SOCIETE.setText(societe::NOMSOCIETE, nom);
+        SOCIETE.setText(societe::SIRET, siret);
+        SOCIETE.setText(societe::ETATFICHE, "E");
         HAjoute("SOCIETE");
         EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
         return conseiller + numero;
@@ -93,7 +94,7 @@ protected:
     static std::string codeDe(const std::string& nom)
     {
         for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
-            if (SOCIETE.text(3) == nom)
+            if (SOCIETE.text(societe::NOMSOCIETE) == nom)
                 return SOCIETE.keyText(1);
         return {};
     }

@@ -3,6 +3,7 @@
 #include "services/dossier/TablesLegales.h"
 
 #include "ShellTestSupport.h"
+#include "services/tables/Champs.h"
 
 #include <gtest/gtest.h>
 
@@ -118,10 +119,10 @@ protected:
     static void ajoutePlafond(const std::string& annee, float annuel, float deuxieme, float troisieme)
     {
         PLAFSECU.clear();
-        PLAFSECU.setText(1, annee);
-        PLAFSECU.setReal(2, annuel);
-        PLAFSECU.setReal(3, deuxieme);
-        PLAFSECU.setReal(4, troisieme);
+        PLAFSECU.setText(plafsecu::ANNEE, annee);
+        PLAFSECU.setReal(plafsecu::PLAFOND, annuel);
+        PLAFSECU.setReal(plafsecu::PlafondM1, deuxieme);
+        PLAFSECU.setReal(plafsecu::PlafondM2, troisieme);
         ajoute(PLAFSECU);
     }
 };
@@ -189,14 +190,14 @@ TEST_F(PlafondsTest, QuartersValidatedByAnIncome)
 TEST_F(PlafondsTest, CorporateTaxRateKeepsTheCallersCompany)
 {
     ajouteSociete("01000001", "PREMIERE");
-    SOCIETE.setReal(68, 0.15f);
+    SOCIETE.setReal(societe::TAUXIS, 0.15f);
     HModifie("SOCIETE");
     ajouteSociete("01000002", "SECONDE");
 
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
-    ASSERT_EQ(SOCIETE.text(3), "SECONDE");
+    ASSERT_EQ(SOCIETE.text(societe::NOMSOCIETE), "SECONDE");
     EXPECT_NEAR(TauxImpotSociete("01000001"), 0.15, 1e-6);
-    EXPECT_EQ(SOCIETE.text(3), "SECONDE");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "SECONDE");
     EXPECT_DOUBLE_EQ(TauxImpotSociete("01000002"), 0.25); // no rate stored
     EXPECT_DOUBLE_EQ(TauxImpotSociete("09999999"), 0.25); // no company
 }

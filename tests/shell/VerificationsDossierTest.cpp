@@ -7,6 +7,7 @@
 #include "services/DonneesReference.h"
 #include "services/WinDev.h"
 #include "services/dossier/MessagesErreur.h"
+#include "services/tables/Champs.h"
 
 #include <map>
 
@@ -85,9 +86,9 @@ protected:
         DossierShellTest::SetUp();
         DateTravail = "20250601";
         CLISOC.clear();
-        CLISOC.setText(1, personne);
-        CLISOC.setText(2, societe);
-        CLISOC.setText(62, "19800101");
+        CLISOC.setText(clisoc::CODCLI, personne);
+        CLISOC.setText(clisoc::CODSOC, societe);
+        CLISOC.setText(clisoc::DateNaiss, "19800101");
         ajoute(CLISOC);
         periode("PROF1", "20100101", "20151231", "N");
         periode("PROF1", "20200101", "", "O");
@@ -110,20 +111,20 @@ protected:
                  const std::string& enCours)
     {
         PERIOCLI.clear();
-        PERIOCLI.setText(1, personne);
-        PERIOCLI.setText(10, societe);
-        PERIOCLI.setText(2, profession);
-        PERIOCLI.setText(3, debut);
-        PERIOCLI.setText(4, fin);
-        PERIOCLI.setText(5, enCours);
+        PERIOCLI.setText(periocli::CODCLI, personne);
+        PERIOCLI.setText(periocli::CODSOC, societe);
+        PERIOCLI.setText(periocli::PROFESSION, profession);
+        PERIOCLI.setText(periocli::DEBUT, debut);
+        PERIOCLI.setText(periocli::FIN, fin);
+        PERIOCLI.setText(periocli::ENCOURS, enCours);
         ajoute(PERIOCLI);
     }
 
     static void message(const std::string& code, const std::string& texte)
     {
         MESSAGES.clear();
-        MESSAGES.setText(1, code);
-        MESSAGES.setText(2, texte);
+        MESSAGES.setText(messages::CODRUBR, code);
+        MESSAGES.setText(messages::TEXTE, texte);
         ajoute(MESSAGES);
     }
 };
@@ -159,7 +160,7 @@ TEST_F(PeriodeTest, FaultsAreListedAndTheCursorGoesToTheFirstFaultyDate)
         gateway.runtime().log.clear();
         fenetre = {{"DATEDEB", c.debut}, {"YES_NO", c.enCours}, {"DATEFIN", c.fin}};
         PERIOCLI.clear();
-        PERIOCLI.setText(1, "GARDE");
+        PERIOCLI.setText(periocli::CODCLI, "GARDE");
         const std::vector<uint8_t> avant = PERIOCLI.save();
         EXPECT_EQ(VerifiePeriode(cle, c.mode), c.shown.empty());
         EXPECT_EQ(commandes({"TABLE,AJOUTE", "ECRAN,PREMIER"}), c.shown);

@@ -5,6 +5,7 @@
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/KeptRecord_p.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -39,7 +40,7 @@ void EtatCommentaire(const std::string& cle)
 {
     bool vide = true;
     parcourt(prefixeCommentaire(cle), [&] {
-        if (!SupprimeEspaces(COMMENTE.text(5)).empty())
+        if (!SupprimeEspaces(COMMENTE.text(commente::TEXTE)).empty())
             vide = false;
     });
     if (vide) {
@@ -57,7 +58,7 @@ void ProchainNumeroCommentaire(std::string& cle)
     int32_t plusHaut = 0;
     {
         KeptRecord garde(COMMENTE, "CODCOM");
-        parcourt(proprietaire, [&] { plusHaut = std::max(plusHaut, ChaineEnEntier(COMMENTE.text(3))); });
+        parcourt(proprietaire, [&] { plusHaut = std::max(plusHaut, ChaineEnEntier(COMMENTE.text(commente::NumeroCommentaire))); });
     }
     cle = proprietaire + "1" + EntierEnChaine(plusHaut + 1, 5) + "000";
 }
@@ -66,7 +67,7 @@ void AfficheCommentaire(const std::string& cle)
 {
     ExecuteWinDev("TABLE,SUPPRIME,TABLE1,*");
     parcourt(prefixeCommentaire(cle),
-             [] { ExecuteWinDev(CoupeCaracteres("TABLE,AJOUTE,TABLE1=" + COMMENTE.text(5), 90)); });
+             [] { ExecuteWinDev(CoupeCaracteres("TABLE,AJOUTE,TABLE1=" + COMMENTE.text(commente::TEXTE), 90)); });
     ExecuteWinDev("EXECUTE,REMPLIR.CLIC");
 }
 
@@ -96,12 +97,12 @@ void EnregistreCommentaire(std::string& cle)
     int numeroLigne = 0;
     for (size_t debut = 0; debut < points.size(); debut += kLongueurLigne, ++numeroLigne) {
         COMMENTE.clear();
-        COMMENTE.setText(1, Gauche(cle, 8));
-        COMMENTE.setText(2, Milieu(cle, 9, 8) + "1");
-        COMMENTE.setText(3, Milieu(cle, 18, 5));
-        COMMENTE.setText(4, EntierEnChaine(numeroLigne, 3));
-        COMMENTE.setText(5, DepuisCodePoints(points.substr(debut, kLongueurLigne)));
-        COMMENTE.setText(6, "E");
+        COMMENTE.setText(commente::Proprietaire, Gauche(cle, 8));
+        COMMENTE.setText(commente::SuiteProprietaire, Milieu(cle, 9, 8) + "1");
+        COMMENTE.setText(commente::NumeroCommentaire, Milieu(cle, 18, 5));
+        COMMENTE.setText(commente::NumeroLigne, EntierEnChaine(numeroLigne, 3));
+        COMMENTE.setText(commente::TEXTE, DepuisCodePoints(points.substr(debut, kLongueurLigne)));
+        COMMENTE.setText(commente::MARQUE, "E");
         HAjoute("COMMENTE");
     }
 }

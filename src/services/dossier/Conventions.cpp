@@ -100,9 +100,9 @@ void RemplitListeConventions(const std::string& CodeConvention)
     int32_t ligne = 1;
     int32_t choisie = 0;
     const std::string activite = activiteSociete();
-    for (HLitRecherche("NAF", "APE", activite); !HEnDehors() && NAF.text(1) == activite; HLitSuivant("NAF", "APE")) {
+    for (HLitRecherche("NAF", "APE", activite); !HEnDehors() && NAF.text(naf::APE) == activite; HLitSuivant("NAF", "APE")) {
         ++ligne;
-        const std::string code = NAF.text(2);
+        const std::string code = NAF.text(naf::CODCCN);
         if (code == CodeConvention)
             choisie = ligne;
         HLitRecherche("CCN", "CCN", code);
@@ -167,13 +167,13 @@ void LitConvention(std::string& CodeConvention)
         const std::string activite = activiteSociete();
         HLitRecherche("NAF", "APE", activite);
         int32_t rang = 1;
-        while (!HEnDehors() && NAF.text(1) == activite && rang < voulue) {
+        while (!HEnDehors() && NAF.text(naf::APE) == activite && rang < voulue) {
             HLitSuivant("NAF", "APE");
             ++rang;
         }
         // The row reached must still be one of the activity's.
-        if (!HEnDehors() && NAF.text(1) == activite && rang == voulue)
-            resultat = NAF.text(2);
+        if (!HEnDehors() && NAF.text(naf::APE) == activite && rang == voulue)
+            resultat = NAF.text(naf::CODCCN);
     } else if (ModeListeConventions == "1") {
         pointeSurFichierStandard();
         HLitPremier("CCN", "LIBLONG");

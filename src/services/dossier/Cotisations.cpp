@@ -20,17 +20,6 @@ bool TauxNonCadresSignales = false;
 
 namespace {
 
-// SOCIETE
-constexpr int kChampCSG_DE = 64; // PARAM field 25
-// PARAM
-constexpr int kChampMAL_ST = 2;
-constexpr int kChampTA_ST = 16;
-// CHARSOC
-constexpr int kChampSituation = 2;
-constexpr int kChampTauxSaisis = 6;
-constexpr int kChampCodeTauxRente = 35;
-constexpr int kChampCodeConverti = 44;
-
 // Copies `nombre` fields byte for byte, field by field.
 void copieChamps(const RecordBuffer& source, int premierSource, RecordBuffer& cible, int premierCible, int nombre)
 {
@@ -44,10 +33,10 @@ void copieChamps(const RecordBuffer& source, int premierSource, RecordBuffer& ci
 // The rate code of a CHARSOC row converted once, and marked converted.
 void convertitCodeTaux(RecordBuffer& ligne)
 {
-    const bool dejaConverti = ligne.fieldBytes(kChampCodeConverti)[0] != 0;
-    ligne.setInteger(kChampCodeTauxRente,
-                     static_cast<int16_t>(ConvertitCodeTaux(ligne.integer(kChampCodeTauxRente), dejaConverti)));
-    ligne.fieldBytes(kChampCodeConverti)[0] = 1;
+    const bool dejaConverti = ligne.fieldBytes(charsoc::CodeTauxConverti)[0] != 0;
+    ligne.setInteger(charsoc::CodeTauxRente,
+                     static_cast<int16_t>(ConvertitCodeTaux(ligne.integer(charsoc::CodeTauxRente), dejaConverti)));
+    ligne.fieldBytes(charsoc::CodeTauxConverti)[0] = 1;
 }
 
 std::string cleCharSoc(char situation)
@@ -75,15 +64,15 @@ void Lecture_cotisations(bool SansEnregistrer)
         HLit("PARAM", 1);
         const std::string departement = Gauche(SOCIETE.text(societe::CODPTT), 2);
         if (departement == "57" || departement == "67" || departement == "68") {
-            PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieTotal, 1);
-            PARAM.setReal(kChampMAL_ST, ConstantesPaie::AlsaceMoselleMaladieSalarie, 3);
-            PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 1);
-            PARAM.setReal(kChampTA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 2);
+            PARAM.setReal(param::MAL_ST, ConstantesPaie::AlsaceMoselleMaladieTotal, 1);
+            PARAM.setReal(param::MAL_ST, ConstantesPaie::AlsaceMoselleMaladieSalarie, 3);
+            PARAM.setReal(param::TA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 1);
+            PARAM.setReal(param::TA_ST, ConstantesPaie::AlsaceMoselleApprentissage, 2);
         }
         copieChamps(PARAM, 1, SOCIETE, societe::PremierTaux, 26);
         SOCIETE.setText(societe::ETATFICHE, "E");
         if (!SansEnregistrer) {
-            if (SOCIETE.text(1) + SOCIETE.text(2) == CodeSocieteCourante) {
+            if (SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) == CodeSocieteCourante) {
                 HModifie("SOCIETE");
             } else {
                 ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : Lecture_cotisations");
@@ -96,10 +85,10 @@ void Lecture_cotisations(bool SansEnregistrer)
     copieChamps(SOCIETE, societe::PremierTaux, PARAM, 1, 24);
     bool tousA680 = true;
     for (int i = 1; i <= 3; ++i)
-        tousA680 = tousA680 && Arrondi(SOCIETE.real(kChampCSG_DE, i) * 10000) == 680;
+        tousA680 = tousA680 && Arrondi(SOCIETE.real(societe::CSG_DE, i) * 10000) == 680;
     if (tousA680)
-        SOCIETE.setReal(kChampCSG_DE, 0, 2);
-    copieChamps(SOCIETE, kChampCSG_DE, PARAM, 25, 2);
+        SOCIETE.setReal(societe::CSG_DE, 0, 2);
+    copieChamps(SOCIETE, societe::CSG_DE, PARAM, param::CSG_DE, 2);
 }
 
 bool VerifieTauxCotisations()
@@ -119,7 +108,7 @@ bool VerifieTauxCotisations()
     }
     CharSocCourant.restore(CHARSOC.save());
 
-    if (!trouvee || CHARSOC.real(kChampTauxSaisis, 4) == 0) {
+    if (!trouvee || CHARSOC.real(charsoc::ARR_TA, charsoc::TauxSalarie) == 0) {
         struct Categorie {
             const char* code;
             int effectif;
@@ -154,14 +143,14 @@ bool VerifieTauxCotisations()
         CharSocSimule.restore(CHARSOC.save());
     } else {
         CharSocSimule.restore(CharSocCourant.save());
-        CharSocSimule.setText(kChampSituation, "S");
+        CharSocSimule.setText(charsoc::Situation, "S");
         for (int champ = 10; champ <= 25; ++champ) {
             if (champ == 21)
                 continue;
             for (int i = 1; i <= 3; ++i)
                 CharSocSimule.setReal(champ, 0, i);
         }
-        CharSocSimule.setInteger(kChampCodeTauxRente, 0);
+        CharSocSimule.setInteger(charsoc::CodeTauxRente, 0);
     }
     return true;
 }

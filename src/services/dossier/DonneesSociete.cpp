@@ -3,6 +3,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/dossier/VerrouSociete.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -117,15 +118,15 @@ void SupprimeDonneesSociete()
     // the company code) and those of its rates ("CHARSOC", a category, then
     // the company code).
     for (HLitPremier("COMMENTE", "CODCOM"); !HEnDehors(); HLitSuivant("COMMENTE", "CODCOM")) {
-        const bool duTaux = Gauche(COMMENTE.text(1), 7) == "CHARSOC" && Gauche(COMMENTE.text(2), 8) == code;
-        if (COMMENTE.text(1) == code || duTaux)
+        const bool duTaux = Gauche(COMMENTE.text(commente::Proprietaire), 7) == "CHARSOC" && Gauche(COMMENTE.text(commente::SuiteProprietaire), 8) == code;
+        if (COMMENTE.text(commente::Proprietaire) == code || duTaux)
             HSupprime("COMMENTE");
     }
 
     // Persons, each after its own rows.
-    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && memeCode(CLISOC.text(2), code);
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && memeCode(CLISOC.text(clisoc::CODSOC), code);
          HLitSuivant("CLISOC", "CODSOC")) {
-        const std::string personne = CLISOC.text(1);
+        const std::string personne = CLISOC.text(clisoc::CODCLI);
         supprimePersonne(personne, code);
         HSupprime("CLISOC");
     }

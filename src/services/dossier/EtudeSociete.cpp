@@ -60,11 +60,11 @@ void CompleteDatesExercice()
 bool LitParametresEtude()
 {
     HLitRecherche("DIVSOC", "CODSOC", codeOuvert());
-    if (HEnDehors() || DIVSOC.text(1) != codeOuvert()) {
+    if (HEnDehors() || DIVSOC.text(divsoc::CODSOC) != codeOuvert()) {
         ExecuteWinDev("Erreur,Vous n'avez pas saisi les paramètres de l'etude !");
         return false;
     }
-    const bool milliers = DIVSOC.text(8) == "2";
+    const bool milliers = DIVSOC.text(divsoc::UniteMontant) == "2";
     UniteMontant = milliers ? 1000 : 1;
     AfficheChamp("MONUNITE", milliers ? "1000" : "1");
     return true;

@@ -135,13 +135,13 @@ void SelectionDirigeants(const std::string&, const std::string& titre, std::stri
     CodePersonneCourante.clear();
     NbPersonnesListe = 0;
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
-    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(2) == societe;
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
          HLitSuivant("CLISOC", "CODSOC")) {
-        if (CLISOC.text(6) != CategorieCourante)
+        if (CLISOC.text(clisoc::CATEGORIE) != CategorieCourante)
             continue;
         ++NbPersonnesListe;
         ExecuteWinDev("Table,Ajoute,LSTSAL=" + sansBlancsFinaux(CLISOC.text(clisoc::NOM)) + " "
-                      + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + "\t" + CLISOC.text(1));
+                      + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + "\t" + CLISOC.text(clisoc::CODCLI));
     }
     if (NbPersonnesListe > 0) {
         ExecuteWinDev("Ecran,Selection,+,SELECT");

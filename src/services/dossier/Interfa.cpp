@@ -1,16 +1,11 @@
 #include "services/dossier/Interfa.h"
 
 #include "services/Conversions.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
 namespace {
-
-constexpr int kChampCode = 1;
-constexpr int kChampMotClef = 2;
-constexpr int kChampNumero1 = 3;
-constexpr int kChampNumero2 = 4;
-constexpr int kChampEtat = 6;
 
 std::string sansBlancsFinaux(const std::string& texte)
 {
@@ -28,7 +23,7 @@ void SupprimeLignesInterfa(const std::string& MotClef)
 {
     const std::string mot = MajusculeSansAccent(sansBlancsFinaux(Gauche(MotClef, 12)));
     for (HLitRecherche("INTERFA", "MOTCLEF", mot); !HEnDehors(); HLitSuivant("INTERFA", "MOTCLEF")) {
-        const std::string stocke = MajusculeSansAccent(INTERFA.text(kChampMotClef));
+        const std::string stocke = MajusculeSansAccent(INTERFA.text(interfa::MOTCLEF));
         if (stocke.compare(0, mot.size(), mot) != 0)
             break;
         HSupprime("INTERFA");
@@ -39,11 +34,11 @@ void AjouteLigneInterfa(const std::string& MotClef, const std::string& Code, int
                         const std::string& Texte)
 {
     INTERFA.clear();
-    INTERFA.setText(kChampMotClef, Gauche(MajusculeSansAccent(sansBlancsFinaux(MotClef)), 12));
-    INTERFA.setText(kChampCode, Gauche(MajusculeSansAccent(sansBlancsFinaux(Code)), 14));
-    INTERFA.setText(kChampNumero1, numero(Numero1));
-    INTERFA.setText(kChampNumero2, numero(Numero2));
+    INTERFA.setText(interfa::MOTCLEF, Gauche(MajusculeSansAccent(sansBlancsFinaux(MotClef)), 12));
+    INTERFA.setText(interfa::CODE, Gauche(MajusculeSansAccent(sansBlancsFinaux(Code)), 14));
+    INTERFA.setText(interfa::NUMERO1, numero(Numero1));
+    INTERFA.setText(interfa::NUMERO2, numero(Numero2));
     INTERFA.setLongText(Texte);
-    INTERFA.setText(kChampEtat, "E");
+    INTERFA.setText(interfa::MARQUE, "E");
     HAjoute("INTERFA");
 }

@@ -2,6 +2,7 @@
 
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr size_t kCodesMax = 100;
 constexpr size_t kLignesMax = 256;
-constexpr int kCode = 1;
-constexpr int kTexte = 2;
 // A line of text may start with "ÿ" (character 255) as a filler; it is not shown.
 const std::string kRemplissage = "\xC3\xBF";
 
@@ -32,7 +31,7 @@ std::string codeMessage(const std::string& code)
 bool premiereLigne(const std::string& code)
 {
     HLitRecherche("MESSAGES", "CODRUBR", code);
-    return !HEnDehors() && NettoieChaine(MESSAGES.text(kCode), 2) == code;
+    return !HEnDehors() && NettoieChaine(MESSAGES.text(messages::CODRUBR), 2) == code;
 }
 
 } // namespace
@@ -64,12 +63,12 @@ void AfficheMessages()
         if (lignes.size() >= kLignesMax)
             break;
         for (bool trouve = premiereLigne(code); trouve && lignes.size() < kLignesMax;) {
-            std::string ligne = MESSAGES.text(kTexte);
+            std::string ligne = MESSAGES.text(messages::TEXTE);
             if (ligne.rfind(kRemplissage, 0) == 0)
                 ligne.erase(0, kRemplissage.size());
             lignes.push_back(std::move(ligne));
             HLitSuivant("MESSAGES", "CODRUBR");
-            trouve = !HEnDehors() && NettoieChaine(MESSAGES.text(kCode), 2) == code;
+            trouve = !HEnDehors() && NettoieChaine(MESSAGES.text(messages::CODRUBR), 2) == code;
         }
     }
     if (lignes.empty())

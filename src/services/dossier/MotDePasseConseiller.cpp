@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "services/Conversions.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -20,7 +21,6 @@ constexpr const char* kCreation = "CREATE TABLE IF NOT EXISTS CONSEILLER_MDP ("
                                   "NUMCOMMER TEXT PRIMARY KEY, SEL BLOB NOT NULL, EMPREINTE BLOB NOT NULL, ITERATIONS INTEGER NOT NULL)";
 constexpr int kIterations = 100000;
 constexpr int kOctetsSel = 16;
-constexpr int kChampMotDePasse = 13;
 
 struct FermeBase {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -167,12 +167,12 @@ bool VerifieMotDePasseConseiller(const std::string& numero, const std::string& s
 
 bool RetireMotDePasseEnClair()
 {
-    const std::string clair = UTILISAT.text(kChampMotDePasse);
+    const std::string clair = UTILISAT.text(utilisat::MotDePasse);
     if (clair.empty())
         return false;
-    if (!NettoieChaine(clair, 3).empty() && !EnregistreMotDePasseConseiller(UTILISAT.text(1), clair))
+    if (!NettoieChaine(clair, 3).empty() && !EnregistreMotDePasseConseiller(UTILISAT.text(utilisat::NUMCOMMER), clair))
         return false;
-    UTILISAT.setText(kChampMotDePasse, "");
+    UTILISAT.setText(utilisat::MotDePasse, "");
     return true;
 }
 

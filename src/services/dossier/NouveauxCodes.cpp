@@ -3,6 +3,7 @@
 #include "services/Conversions.h"
 #include "services/ParamDTA.h"
 #include "services/dossier/KeptRecord_p.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -26,8 +27,8 @@ void NouveauCodeSociete(const std::string& conseiller, std::string& code)
         // Only the adviser's own row holds the adviser's counter; the search
         // may stop on another adviser's row.
         HLitRecherche("UTILISAT", "NUMCOMMER", conseiller);
-        const bool ligneConseiller = !HEnDehors() && UTILISAT.text(1) == conseiller;
-        std::string dernier = ligneConseiller ? UTILISAT.text(24) : std::string();
+        const bool ligneConseiller = !HEnDehors() && UTILISAT.text(utilisat::NUMCOMMER) == conseiller;
+        std::string dernier = ligneConseiller ? UTILISAT.text(utilisat::DernierNumeroSociete) : std::string();
         if (EstVide(dernier)) {
             TTableParam parametres;
             LitListeParamDTA("NUMSOC", parametres);
@@ -47,8 +48,8 @@ void NouveauCodeSociete(const std::string& conseiller, std::string& code)
         // Without a row of its own the adviser has no counter to write: the
         // scan above keeps the codes apart.
         if (ligneConseiller) {
-            UTILISAT.setText(24, sixChiffres(sequence));
-            UTILISAT.setText(27, "E");
+            UTILISAT.setText(utilisat::DernierNumeroSociete, sixChiffres(sequence));
+            UTILISAT.setText(utilisat::MARQUE, "E");
             HModifie("UTILISAT");
         }
     }
@@ -63,7 +64,7 @@ void NouveauCodeClient(const std::string& societe, std::string& cle)
         KeptRecord garde(CLISOC, "CODCLISOC");
         for (HLitRecherche("CLISOC", "CODSOCCLI", compagnie);
              !HEnDehors() && Gauche(CLISOC.keyText(3), 8) == compagnie; HLitSuivant("CLISOC", "CODSOCCLI"))
-            plusHaut = std::max(plusHaut, ChaineEnEntier(Milieu(CLISOC.text(1), 3, 6)));
+            plusHaut = std::max(plusHaut, ChaineEnEntier(Milieu(CLISOC.text(clisoc::CODCLI), 3, 6)));
     }
     cle = CleClientApres(societe, plusHaut);
 }

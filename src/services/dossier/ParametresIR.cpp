@@ -3,6 +3,7 @@
 #include "services/ChampsFenetre.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -22,9 +23,9 @@ struct Tranche {
 std::vector<Tranche> tranchesDuBareme(const std::string& code)
 {
     std::vector<Tranche> tranches;
-    for (HLitRecherche("BARIMPOT", "CODBARIMP", code); !HEnDehors() && BARIMPOT.text(1) == code;
+    for (HLitRecherche("BARIMPOT", "CODBARIMP", code); !HEnDehors() && BARIMPOT.text(barimpot::CodeBareme) == code;
          HLitSuivant("BARIMPOT", "CODBARIMP"))
-        tranches.push_back({ChaineEnEntier(BARIMPOT.text(2)), BARIMPOT.real(5)});
+        tranches.push_back({ChaineEnEntier(BARIMPOT.text(barimpot::Tranche)), BARIMPOT.real(barimpot::TauxMarginal)});
     return tranches;
 }
 
@@ -41,13 +42,13 @@ void ChargeParametresIR(const std::string& annee)
     if (ParametresIR.Annee == voulue)
         return;
     HLitRecherche("PARAMIR", "ANNEE", voulue);
-    if (HEnDehors() || PARAMIR.text(1) != voulue)
+    if (HEnDehors() || PARAMIR.text(paramir::ANNEE) != voulue)
         HLitDernier("PARAMIR", "ANNEE");
     if (HEnDehors())
         PARAMIR.clear();
-    ParametresIR.Annee = PARAMIR.text(1);
+    ParametresIR.Annee = PARAMIR.text(paramir::ANNEE);
     for (size_t i = 0; i < ParametresIR.Valeurs.size(); ++i)
-        ParametresIR.Valeurs[i] = PARAMIR.real(2, static_cast<int>(i) + 1);
+        ParametresIR.Valeurs[i] = PARAMIR.real(paramir::Valeurs, static_cast<int>(i) + 1);
 }
 
 void RemplitListeTranches(const std::string& code, bool parTaux, std::string& ligne, float valeur)
@@ -56,7 +57,7 @@ void RemplitListeTranches(const std::string& code, bool parTaux, std::string& li
     if (tranches.empty()) {
         HLitDernier("BARIMPOT", "CODBARIMP");
         if (!HEnDehors())
-            tranches = tranchesDuBareme(BARIMPOT.text(1));
+            tranches = tranchesDuBareme(BARIMPOT.text(barimpot::CodeBareme));
     }
 
     ExecuteWinDev("LISTE, SUPPRIME, LSTTMI, *");

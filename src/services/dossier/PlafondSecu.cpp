@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "services/Conversions.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -25,16 +26,16 @@ void ChargePlafondSecu(const std::string& annee, const std::string& mode)
 {
     const std::string voulue = Gauche(annee, 4);
     HLitRecherche("PLAFSECU", "ANNEE", voulue);
-    if (HEnDehors() || PLAFSECU.text(1) != voulue)
+    if (HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != voulue)
         HLitDernier("PLAFSECU", "ANNEE");
     if (HEnDehors())
         PLAFSECU.clear();
     if (mode == "A")
-        Plafond1 = PLAFSECU.real(2);
+        Plafond1 = PLAFSECU.real(plafsecu::PLAFOND);
     else if (mode == "M1")
-        Plafond1 = PLAFSECU.real(3) / 6.0;
+        Plafond1 = PLAFSECU.real(plafsecu::PlafondM1) / 6.0;
     else if (mode == "M2")
-        Plafond1 = PLAFSECU.real(4) / 6.0;
+        Plafond1 = PLAFSECU.real(plafsecu::PlafondM2) / 6.0;
     Plafond4 = 4.0 * Plafond1;
     Plafond8 = 8.0 * Plafond1;
 }

@@ -10,6 +10,7 @@
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 #include "services/dossier/MotDePasseConseiller.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -28,16 +29,10 @@ constexpr const char* kNetworkDTA = "..\\NETWORK.DTA";
 constexpr const char* kSection = "COMPOSANTS";
 constexpr const char* kDossierAnalyse = "D:\\DEDEVE";
 
-// UTILISAT fields.
-constexpr int kNumero = 1;
-constexpr int kMotDePasse = 13;
-constexpr int kLogin = 20;
-constexpr int kCompteur1 = 23;
-constexpr int kCompteur2 = 24;
-constexpr int kPoste = 25;
-constexpr int kPas = 26;
 // Identity fields that the station's own row brings to the server.
-constexpr int kChampsIdentite[] = {6, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19};
+constexpr int kChampsIdentite[] = {utilisat::CODPTT, utilisat::TELEPHONE, utilisat::TELECOPIE, utilisat::Identite10,
+                                   utilisat::Identite11, utilisat::QUALCONS, utilisat::NOMCONS, utilisat::Identite16,
+                                   utilisat::Identite17, utilisat::AdressesCons, utilisat::VilleCons};
 
 constexpr int kEchecsMax = 3;
 
@@ -71,7 +66,7 @@ std::string nouvelIdentifiant()
 bool litUtilisateur(const std::string& nom)
 {
     HLitRecherche("UTILISAT", "LOGIN", nom);
-    return !HEnDehors() && !nom.empty() && nettoie(UTILISAT.text(kLogin)) == nom;
+    return !HEnDehors() && !nom.empty() && nettoie(UTILISAT.text(utilisat::LOGIN)) == nom;
 }
 
 // The password typed for the row in the UTILISAT buffer, checked against the
@@ -84,7 +79,7 @@ bool motDePasseAccepte(std::string& saisie)
         HModifie("UTILISAT");
         EffaceAnciensMotsDePasse();
     }
-    const std::string numero = Gauche(UTILISAT.text(kNumero), 2);
+    const std::string numero = Gauche(UTILISAT.text(utilisat::NUMCOMMER), 2);
     if (!MotDePasseConseillerDefini(numero))
         return nettoie(saisie).empty();
     return VerifieMotDePasseConseiller(numero, saisie);
@@ -196,9 +191,9 @@ bool ConnexionUtilisateur(std::string& numero)
     HLit("UTILISAT", 1);
     const bool localLu = !HEnDehors();
     const std::vector<uint8_t> local = localLu ? UTILISAT.save() : std::vector<uint8_t>{};
-    const std::string loginLocal = localLu ? nettoie(UTILISAT.text(kLogin)) : std::string();
-    const int32_t compteursLocaux[2] = {localLu ? compteur(UTILISAT, kCompteur1) : 0,
-                                        localLu ? compteur(UTILISAT, kCompteur2) : 0};
+    const std::string loginLocal = localLu ? nettoie(UTILISAT.text(utilisat::LOGIN)) : std::string();
+    const int32_t compteursLocaux[2] = {localLu ? compteur(UTILISAT, utilisat::CompteurSecond) : 0,
+                                        localLu ? compteur(UTILISAT, utilisat::DernierNumeroSociete) : 0};
     const bool serveur = TesteDossierReseau(false);
 
     ExecuteWinDev("Ouvre,LPE");
@@ -213,7 +208,7 @@ bool ConnexionUtilisateur(std::string& numero)
             ExecuteWinDev("Ferme");
             return false;
         }
-        AfficheChamp("NOMUSER", UTILISAT.text(kLogin));
+        AfficheChamp("NOMUSER", UTILISAT.text(utilisat::LOGIN));
         ExecuteWinDev("Ecran,Selection,-,NOMUSER");
     }
 
@@ -240,7 +235,7 @@ bool ConnexionUtilisateur(std::string& numero)
             ExecuteWinDev("ECRAN,PREMIER,NOMUSER");
             continue;
         }
-        const std::string poste = nettoie(SupprimeCaractere(UTILISAT.text(kPoste), std::string(1, '\0')));
+        const std::string poste = nettoie(SupprimeCaractere(UTILISAT.text(utilisat::POSTE), std::string(1, '\0')));
         if (poste.empty() || poste == IdentPoste) {
             accepte = true;
             continue;
@@ -248,10 +243,10 @@ bool ConnexionUtilisateur(std::string& numero)
         ++echecs;
         ExecuteWinDev("OUINON,Cet utilisateur est déjà connecté, confirmez-vous la connexion ?");
         if (ValeurRetourWinDev == 1) {
-            double pas = UTILISAT.real(kPas);
+            double pas = UTILISAT.real(utilisat::PasCompteur);
             if (pas == 0)
                 pas = 5;
-            for (const int champ : {kCompteur1, kCompteur2})
+            for (const int champ : {utilisat::CompteurSecond, utilisat::DernierNumeroSociete})
                 UTILISAT.setText(champ, EntierEnChaineZero(compteur(UTILISAT, champ) + Arrondi(pas), 6));
             accepte = true;
             force = true;
@@ -262,18 +257,18 @@ bool ConnexionUtilisateur(std::string& numero)
     ExecuteWinDev("Ferme");
 
     if (accepte) {
-        const std::string login = nettoie(UTILISAT.text(kLogin));
-        const std::string numeroConseiller = Gauche(UTILISAT.text(kNumero), 2);
+        const std::string login = nettoie(UTILISAT.text(utilisat::LOGIN));
+        const std::string numeroConseiller = Gauche(UTILISAT.text(utilisat::NUMCOMMER), 2);
         // The station's own row brings its identity and counters, never a
         // password, once its adviser has signed in.
         if (serveur && localLu && loginLocal == login && !force) {
             for (const int champ : kChampsIdentite)
                 copieChamp(UTILISAT, local, champ);
-            UTILISAT.setText(kCompteur1, EntierEnChaineZero(std::max(compteur(UTILISAT, kCompteur1), compteursLocaux[0]), 6));
-            UTILISAT.setText(kCompteur2, EntierEnChaineZero(std::max(compteur(UTILISAT, kCompteur2), compteursLocaux[1]), 6));
+            UTILISAT.setText(utilisat::CompteurSecond, EntierEnChaineZero(std::max(compteur(UTILISAT, utilisat::CompteurSecond), compteursLocaux[0]), 6));
+            UTILISAT.setText(utilisat::DernierNumeroSociete, EntierEnChaineZero(std::max(compteur(UTILISAT, utilisat::DernierNumeroSociete), compteursLocaux[1]), 6));
         }
-        UTILISAT.setText(kPoste, IdentPoste);
-        UTILISAT.setText(kMotDePasse, "");
+        UTILISAT.setText(utilisat::POSTE, IdentPoste);
+        UTILISAT.setText(utilisat::MotDePasse, "");
         std::vector<uint8_t> copie = UTILISAT.save();
         if (serveur) {
             if (litUtilisateur(login)) {
@@ -283,8 +278,8 @@ bool ConnexionUtilisateur(std::string& numero)
             BasculeServeur(false);
             HCreation("UTILISAT");
             UTILISAT.restore(copie);
-            if (UTILISAT.real(kPas) == 0)
-                UTILISAT.setReal(kPas, 5);
+            if (UTILISAT.real(utilisat::PasCompteur) == 0)
+                UTILISAT.setReal(utilisat::PasCompteur, 5);
             HAjoute("UTILISAT");
             // The adviser's password, as the server knows it, for sign-ins
             // without the server.
@@ -306,10 +301,10 @@ void LibereUtilisateurServeur()
     const EcritureLibre libre;
     BasculeServeur(true);
     HLitRecherche("UTILISAT", "NUMCOMMER", NumeroUtilisateur);
-    if (!HEnDehors() && Gauche(UTILISAT.text(kNumero), 2) == Gauche(NumeroUtilisateur, 2)) {
-        const std::string poste = nettoie(UTILISAT.text(kPoste));
+    if (!HEnDehors() && Gauche(UTILISAT.text(utilisat::NUMCOMMER), 2) == Gauche(NumeroUtilisateur, 2)) {
+        const std::string poste = nettoie(UTILISAT.text(utilisat::POSTE));
         if (!poste.empty() && (poste == IdentPoste || poste == Gauche(NomOrdinateur(), 8))) {
-            UTILISAT.setText(kPoste, "");
+            UTILISAT.setText(utilisat::POSTE, "");
             HModifie("UTILISAT");
         }
     }

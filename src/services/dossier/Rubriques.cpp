@@ -10,15 +10,8 @@
 
 namespace {
 
-// RETSURCO
-constexpr int kChampPersonne = 1;
-constexpr int kChampRubrique = 2;
-constexpr int kChampSequence = 3;
-constexpr int kChampFamille = 14;
-constexpr int kChampSociete = 15;
-constexpr int kChampEtat = 18;
+// RETSURCO key text 2: company, person, rubric.
 constexpr int kCleSocieteRubrique = 2;
-// CLISOC
 
 // Key texts are blank-filled to their widths.
 std::string cleRubrique(const std::string& societe, const std::string& personne, const std::string& rubrique)
@@ -59,17 +52,17 @@ void LitRubriquesSurcomplementaires(const std::string& Mode, const std::string& 
     if (!trouvee) {
         const std::string famille = codeFamille();
         RETSURCO.clear();
-        RETSURCO.setText(kChampFamille, famille);
+        RETSURCO.setText(retsurco::FAMILLE, famille);
         if (Mode == "NEW") {
             std::string cle;
             ProchaineCleRubrique(CompleteChaine(Societe, 8) + CompleteChaine(Personne, 9), Rubrique, cle);
             RETSURCO.clear();
-            RETSURCO.setText(kChampSociete, Societe);
-            RETSURCO.setText(kChampPersonne, Personne);
-            RETSURCO.setText(kChampRubrique, Rubrique);
-            RETSURCO.setText(kChampSequence, FinChaine(cle, 23));
-            RETSURCO.setText(kChampFamille, famille);
-            RETSURCO.setText(kChampEtat, "E");
+            RETSURCO.setText(retsurco::CODSOC, Societe);
+            RETSURCO.setText(retsurco::CODCLI, Personne);
+            RETSURCO.setText(retsurco::RUBRIQUE, Rubrique);
+            RETSURCO.setText(retsurco::SEQUENCE, FinChaine(cle, 23));
+            RETSURCO.setText(retsurco::FAMILLE, famille);
+            RETSURCO.setText(retsurco::MARQUE, "E");
             HAjoute("RETSURCO");
         }
     }

@@ -11,6 +11,7 @@
 #include "services/dossier/Conventions.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/ParametresIR.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -159,9 +160,9 @@ void RecupereRemunerationSalarie()
     HLitRecherche("CHARSOC", "CODCHAR", cle);
     if (HEnDehors() || CHARSOC.keyText(1) != cle)
         return;
-    const double r1 = CHARSOC.real(6, 1);
-    const double r2 = CHARSOC.real(6, 2);
-    const double r3 = CHARSOC.real(6, 3);
+    const double r1 = CHARSOC.real(charsoc::ARR_TA, 1);
+    const double r2 = CHARSOC.real(charsoc::ARR_TA, 2);
+    const double r3 = CHARSOC.real(charsoc::ARR_TA, 3);
     const bool cadre = CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1");
     const double taux[4] = {r1, cadre ? 0 : r2, cadre ? r2 : 0, cadre ? r3 : 0};
     for (int i = 0; i < 4; ++i)

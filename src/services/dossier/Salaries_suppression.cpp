@@ -6,6 +6,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -64,8 +65,8 @@ void supprimeRevenus(const std::string& personne, const std::string& societe)
 {
     const std::string valeur = CompleteChaine(NettoieChaine(personne, 2), 9);
     HLitRecherche("REVENUS", "CODCLEF", valeur);
-    while (!HEnDehors() && memeCode(REVENUS.text(1), personne)) {
-        if (memeCode(REVENUS.text(14), societe)) {
+    while (!HEnDehors() && memeCode(REVENUS.text(revenus::CODCLI), personne)) {
+        if (memeCode(REVENUS.text(revenus::CODSOC), societe)) {
             HSupprime("REVENUS");
             if (hfLastWriteStatus() != HFWriteStatus::Done)
                 return;

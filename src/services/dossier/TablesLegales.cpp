@@ -4,6 +4,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/KeptRecord_p.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -101,9 +102,9 @@ int32_t TrimestresValides(int32_t annee, const std::string& dateDepart, float re
 {
     const std::string texteAnnee = EntierEnChaine(annee, 4);
     HLitRecherche("PLAFSECU", "ANNEE", texteAnnee);
-    if (HEnDehors() || PLAFSECU.text(1) != texteAnnee)
+    if (HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != texteAnnee)
         HLitDernier("PLAFSECU", "ANNEE");
-    const double plafond = HEnDehors() ? 0.0 : PLAFSECU.real(2);
+    const double plafond = HEnDehors() ? 0.0 : PLAFSECU.real(plafsecu::PLAFOND);
 
     int32_t trimestres = 4;
     if (revenu < plafond) {
@@ -141,7 +142,7 @@ double TauxImpotSociete(const std::string& societe)
         KeptRecord garde(SOCIETE, "CODSOC");
         HLitRecherche("SOCIETE", "CODSOC", societe);
         if (!HEnDehors() && SOCIETE.keyText(1) == societe)
-            taux = SOCIETE.real(68);
+            taux = SOCIETE.real(societe::TAUXIS);
     }
     const int32_t pourcent = Arrondi(taux * 100.0);
     if (pourcent == 0 || pourcent > 100)

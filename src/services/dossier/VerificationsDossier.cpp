@@ -33,12 +33,6 @@ constexpr CategorieEffectif kCategories[] = {
 const char* const kFaussePeriode = "0062";
 const char* const kChevauchement = "0071";
 
-// PERIOCLI fields.
-constexpr int kDebutPeriode = 3;
-constexpr int kFinPeriode = 4;
-constexpr int kPeriodeEnCours = 5;
-// CLISOC: date of birth.
-
 int32_t entierFenetre(const std::string& champ)
 {
     std::string valeur;
@@ -98,8 +92,8 @@ bool VerifiePeriode(const std::string& cle, const std::string& mode)
             const std::string prefixe = CompleteChaine(cle, 22);
             HLitRecherche("PERIOCLI", "CODCLISOCPER", prefixe);
             while (!HEnDehors() && Gauche(PERIOCLI.keyText(1), 22) == prefixe) {
-                const std::string autreDebut = PERIOCLI.text(kDebutPeriode);
-                const std::string autreFin = PERIOCLI.text(kPeriodeEnCours) == "O" ? aujourdhui : PERIOCLI.text(kFinPeriode);
+                const std::string autreDebut = PERIOCLI.text(periocli::DEBUT);
+                const std::string autreFin = PERIOCLI.text(periocli::ENCOURS) == "O" ? aujourdhui : PERIOCLI.text(periocli::FIN);
                 const bool avant = debut < autreDebut && fin < autreDebut;
                 const bool apres = debut > autreFin && fin > autreFin;
                 if (!avant && !apres)

@@ -3,6 +3,7 @@
 #include "platform/hf/RecordLocks.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -34,13 +35,13 @@ std::string codeSur8(const std::string& code)
 int64_t ligneBlocage(const std::string& code)
 {
     HLitRecherche("BLOCAGES", "CODSOC", code);
-    if (!HEnDehors() && NettoieChaine(BLOCAGES.text(1), 2) == NettoieChaine(code, 2))
+    if (!HEnDehors() && NettoieChaine(BLOCAGES.text(blocages::CODSOC), 2) == NettoieChaine(code, 2))
         return HNumEnr();
     const bool lectureSeule = LectureSeule;
     LectureSeule = false; // the lock row is not dossier data
     HRaz("BLOCAGES");
-    BLOCAGES.setText(1, code);
-    BLOCAGES.setText(3, "E");
+    BLOCAGES.setText(blocages::CODSOC, code);
+    BLOCAGES.setText(blocages::MARQUE, "E");
     HAjoute("BLOCAGES");
     LectureSeule = lectureSeule;
     if (hfLastWriteStatus() != HFWriteStatus::Done)

@@ -247,6 +247,16 @@ const TableLayout* findTableLayout(std::string_view name)
             map.emplace(t.name, &t);
         return map;
     }();
+    // A name written as the catalogue writes it is found without normalising.
+    static const std::unordered_map<std::string, const TableLayout*> asWritten = [] {
+        std::unordered_map<std::string, const TableLayout*> map;
+        for (const auto& [nom, t] : byName)
+            if (normaliseTableName(nom) == nom)
+                map.emplace(nom, t);
+        return map;
+    }();
+    if (const auto it = asWritten.find(std::string(name)); it != asWritten.end())
+        return it->second;
     const auto it = byName.find(normaliseTableName(name));
     return it == byName.end() ? nullptr : it->second;
 }

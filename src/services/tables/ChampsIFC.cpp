@@ -3,7 +3,6 @@
 #include "services/tables/Enregistrement.h"
 
 static_assert(octetOptionConvention(OptionConvention::NonTraitee) == kOctetDrapeauConventionNonTraitee);
-static_assert(ccn::OptionsConvention == kChampDrapeauConventionNonTraitee);
 
 std::string optionConvention(const RecordBuffer& tampon, OptionConvention option)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/text/Encodage.h"
 #include "services/tables/CatalogueTables.h"
+#include "services/tables/Champs.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,6 +31,14 @@ std::string readBufferText(const uint8_t* bytes, int capacity)
 void writeBufferText(uint8_t* bytes, int capacity, std::string_view utf8)
 {
     // One Windows-1252 byte per character: cutting the bytes cuts characters.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // The text may lie in the bytes written: moved before the rest is cleared.
+        const size_t n = std::min(utf8.size(), static_cast<size_t>(std::max(capacity, 0)));
+        std::memmove(bytes + 1, utf8.data(), n);
+        bytes[0] = static_cast<uint8_t>(n);
+        std::memset(bytes + 1 + n, 0, static_cast<size_t>(std::max(capacity, 0)) - n);
+        return;
+    }
     std::string encoded = Utf8VersCp1252(utf8);
     if (static_cast<int>(encoded.size()) > capacity)
         encoded.resize(static_cast<size_t>(capacity));
@@ -201,7 +210,7 @@ void RecordBuffer::setLongText(std::string_view value, int n)
 
 std::string drapeauConventionNonTraitee(const RecordBuffer& ccn)
 {
-    const std::span<const uint8_t> bloc = ccn.fieldBytes(kChampDrapeauConventionNonTraitee);
+    const std::span<const uint8_t> bloc = ccn.fieldBytes(ccn::OptionsConvention);
     if (bloc.size() < kOctetDrapeauConventionNonTraitee + 2u)
         return {};
     return readBufferText(bloc.data() + kOctetDrapeauConventionNonTraitee, 1);
@@ -209,7 +218,7 @@ std::string drapeauConventionNonTraitee(const RecordBuffer& ccn)
 
 void setDrapeauConventionNonTraitee(RecordBuffer& ccn, std::string_view drapeau)
 {
-    const std::span<uint8_t> bloc = ccn.fieldBytes(kChampDrapeauConventionNonTraitee);
+    const std::span<uint8_t> bloc = ccn.fieldBytes(ccn::OptionsConvention);
     if (bloc.size() >= kOctetDrapeauConventionNonTraitee + 2u)
         writeBufferText(bloc.data() + kOctetDrapeauConventionNonTraitee, 1, drapeau);
 }

@@ -73,11 +73,10 @@ RecordBuffer* recordBuffer(std::string_view table);
 std::string readBufferText(const uint8_t* bytes, int capacity);
 void writeBufferText(uint8_t* bytes, int capacity, std::string_view utf8);
 
-// CCN field 4 is a block of 1-character texts read by the IFC computations; the
-// one whose length byte is byte 3 of the block flags an agreement that cannot
-// be processed automatically ("O" or "N"). Every reader and writer of the flag
-// goes through these.
-inline constexpr int kChampDrapeauConventionNonTraitee = 4;
+// CCN OptionsConvention (services/tables/Champs.h) is a block of 1-character
+// texts read by the IFC computations; the one whose length byte is byte 3 of
+// the block flags an agreement that cannot be processed automatically ("O" or
+// "N"). Every reader and writer of the flag goes through these.
 inline constexpr int kOctetDrapeauConventionNonTraitee = 3;
 std::string drapeauConventionNonTraitee(const RecordBuffer& ccn);
 void setDrapeauConventionNonTraitee(RecordBuffer& ccn, std::string_view drapeau);

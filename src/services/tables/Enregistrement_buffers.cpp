@@ -23,6 +23,16 @@ RecordBuffer* recordBuffer(std::string_view table)
             map.emplace(b->tableName(), b);
         return map;
     }();
+    // A name written as the catalogue writes it is found without normalising.
+    static const std::unordered_map<std::string, RecordBuffer*> asWritten = [] {
+        std::unordered_map<std::string, RecordBuffer*> map;
+        for (const auto& [nom, b] : byName)
+            if (normaliseTableName(nom) == nom)
+                map.emplace(nom, b);
+        return map;
+    }();
+    if (const auto it = asWritten.find(std::string(table)); it != asWritten.end())
+        return it->second;
     const auto it = byName.find(normaliseTableName(table));
     return it == byName.end() ? nullptr : it->second;
 }

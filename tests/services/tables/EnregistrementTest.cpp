@@ -1,5 +1,6 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/CatalogueTables.h"
+#include "services/tables/Champs.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,8 @@ TEST(Enregistrement, TextsAreCutByCharactersAndStoredAsWindows1252)
         EXPECT_EQ(SOCIETE.text(c.field), c.kept);
     }
     // é is one byte 0xE9 in the buffer; the bytes after a text are zeros.
-    SOCIETE.setText(3, "LONG NAME");
-    SOCIETE.setText(3, "\xC3\xA9t");
+    SOCIETE.setText(societe::NOMSOCIETE, "LONG NAME");
+    SOCIETE.setText(societe::NOMSOCIETE, "\xC3\xA9t");
     const std::span<const uint8_t> f3 = std::as_const(SOCIETE).fieldBytes(3);
     ASSERT_EQ(f3.size(), 31u);
     EXPECT_EQ(f3[0], 2);
@@ -52,12 +53,12 @@ TEST(Enregistrement, SeveralTextsInOneFieldAndOneByteCodes)
 {
     BufferGuard guard{SOCIETE};
     SOCIETE.clear();
-    SOCIETE.setText(22, "line one", 1);
-    SOCIETE.setText(22, std::string(35, 'e'), 5);
-    SOCIETE.setText(22, "ignored", 6);
-    EXPECT_EQ(SOCIETE.text(22, 1), "line one");
-    EXPECT_EQ(SOCIETE.text(22, 5), std::string(30, 'e'));
-    EXPECT_EQ(SOCIETE.text(22, 6), "");
+    SOCIETE.setText(societe::OBJET, "line one", 1);
+    SOCIETE.setText(societe::OBJET, std::string(35, 'e'), 5);
+    SOCIETE.setText(societe::OBJET, "ignored", 6);
+    EXPECT_EQ(SOCIETE.text(societe::OBJET, 1), "line one");
+    EXPECT_EQ(SOCIETE.text(societe::OBJET, 5), std::string(30, 'e'));
+    EXPECT_EQ(SOCIETE.text(societe::OBJET, 6), "");
     EXPECT_EQ(SOCIETE.data()[271 + 4 * 31], 30);
 
     BufferGuard client{CLISOC};
@@ -72,25 +73,25 @@ TEST(Enregistrement, NumbersAreLittleEndianAtTheirOffsets)
 {
     BufferGuard guard{SOCIETE};
     SOCIETE.clear();
-    SOCIETE.setInteger(23, -2, 7); // w14: seven int16
+    SOCIETE.setInteger(societe::NBDIR, -2, 7); // w14: seven int16
     EXPECT_EQ(SOCIETE.data()[426 + 12], 0xFE);
     EXPECT_EQ(SOCIETE.data()[426 + 13], 0xFF);
-    EXPECT_EQ(SOCIETE.integer(23, 7), -2);
-    SOCIETE.setInteger(23, 5, 8); // outside the field: nothing written
+    EXPECT_EQ(SOCIETE.integer(societe::NBDIR, 7), -2);
+    SOCIETE.setInteger(societe::NBDIR, 5, 8); // outside the field: nothing written
     EXPECT_EQ(SOCIETE.data()[440], 0);
-    EXPECT_EQ(SOCIETE.integer(23, 8), 0);
+    EXPECT_EQ(SOCIETE.integer(societe::NBDIR, 8), 0);
 
-    SOCIETE.setReal(40, 1.5, 3); // r12: three float32
-    EXPECT_EQ(SOCIETE.real(40, 3), 1.5);
+    SOCIETE.setReal(societe::PremierTaux, 1.5, 3); // r12: three float32
+    EXPECT_EQ(SOCIETE.real(societe::PremierTaux, 3), 1.5);
     const uint8_t onePointFive[4] = {0x00, 0x00, 0xC0, 0x3F};
     EXPECT_EQ(std::memcmp(SOCIETE.data() + 638 + 8, onePointFive, 4), 0);
 
-    SOCIETE.setReal(34, 0.1); // the one 8-byte real keeps double precision
-    EXPECT_EQ(SOCIETE.real(34), 0.1);
-    SOCIETE.setReal(14, 0.1);
-    EXPECT_EQ(SOCIETE.real(14), static_cast<double>(0.1f));
+    SOCIETE.setReal(societe::VALECO, 0.1); // the one 8-byte real keeps double precision
+    EXPECT_EQ(SOCIETE.real(societe::VALECO), 0.1);
+    SOCIETE.setReal(societe::CAPITAL, 0.1);
+    EXPECT_EQ(SOCIETE.real(societe::CAPITAL), static_cast<double>(0.1f));
 
-    EXPECT_EQ(SOCIETE.text(14), ""); // wrong kind reads nothing
+    EXPECT_EQ(SOCIETE.text(societe::CAPITAL), ""); // wrong kind reads nothing
     EXPECT_EQ(SOCIETE.real(200), 0);
 }
 

@@ -42,10 +42,10 @@ protected:
     static void addPerson(const std::string& person, const std::string& company, const std::string& name)
     {
         CLISOC.clear();
-        CLISOC.setText(1, person);
-        CLISOC.setText(2, company);
-        CLISOC.setText(53, name);
-        CLISOC.setText(81, "E");
+        CLISOC.setText(clisoc::CODCLI, person);
+        CLISOC.setText(clisoc::CODSOC, company);
+        CLISOC.setText(clisoc::NOM, name);
+        CLISOC.setText(clisoc::CleSimulation, "E");
         HAjoute("CLISOC");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }
@@ -53,8 +53,8 @@ protected:
     static void addAgreement(const std::string& table, const std::string& code, const std::string& label)
     {
         CCN.clear();
-        CCN.setText(1, code);
-        CCN.setText(2, label);
+        CCN.setText(ccn::CCN, code);
+        CCN.setText(ccn::LIBLONG, label);
         HAjoute(table);
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }
@@ -78,16 +78,16 @@ TEST_F(HFTest, SearchPositionsOnTheFirstKeyAtLeastTheValue)
         addAgreement("CCN", code, "Convention");
     HLitRecherche("ccn", "ccn", "10000");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(CCN.text(1), "10000");
+    EXPECT_EQ(CCN.text(ccn::CCN), "10000");
     HLitRecherche("CCN", "CCN", "0999");
-    EXPECT_EQ(CCN.text(1), "09999");
+    EXPECT_EQ(CCN.text(ccn::CCN), "09999");
     HLitRecherche("CCN", "CCN", "3");
     EXPECT_TRUE(HEnDehors());
     HLitSuivant("CCN", "CCN"); // past the end, a walk stays out
     EXPECT_TRUE(HEnDehors());
 
     // Deleting every agreement from "10000" on, as the start-up does.
-    for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors() && CCN.text(1) >= "10000"; HLitSuivant("CCN", "CCN"))
+    for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors() && CCN.text(ccn::CCN) >= "10000"; HLitSuivant("CCN", "CCN"))
         HSupprime("CCN");
     EXPECT_EQ(walk("CCN", "CCN", 1), (std::vector<std::string>{"00100", "09999"}));
 }
@@ -101,11 +101,11 @@ TEST_F(HFTest, TextKeysIgnoreCaseAndAccents)
     addPerson("P5", "01000001", "Dupont sa");
     std::vector<std::string> seen;
     for (HLitRecherche("CLISOC", "NOMCLI", "dup"); !HEnDehors(); HLitSuivant("CLISOC", "NOMCLI"))
-        seen.push_back(CLISOC.text(53));
+        seen.push_back(CLISOC.text(clisoc::NOM));
     // Equal keys follow the record number.
     EXPECT_EQ(seen, (std::vector<std::string>{"DUPONT SA", "Dupont sa", "dupr\xC3\xA9", "Dupuis", "MARTIN"}));
     HLitRecherche("CLISOC", "NOMCLI", "DUPRE");
-    EXPECT_EQ(CLISOC.text(53), "dupr\xC3\xA9");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "dupr\xC3\xA9");
     EXPECT_EQ(CLISOC.keyText(1), "P3       01000001"); // the hook ran after the read
 }
 
@@ -131,18 +131,18 @@ TEST_F(HFTest, WalksSurviveDeletesAndChanges)
         for (HLitPremier("CLISOC", "CODCLI"); !HEnDehors(); HLitSuivant("CLISOC", "CODCLI")) {
             ++visited;
             if (c.change) {
-                CLISOC.setText(58, "changed");
+                CLISOC.setText(clisoc::Adresse1, "changed");
                 HModifie("CLISOC");
             } else if ((visited - 1) % c.every == 0) {
                 HSupprime("CLISOC");
-                EXPECT_EQ(CLISOC.text(1), ""); // a delete clears the buffer
+                EXPECT_EQ(CLISOC.text(clisoc::CODCLI), ""); // a delete clears the buffer
             }
         }
         EXPECT_EQ(visited, 5);
         EXPECT_EQ(walk("CLISOC", "CODCLI", 1), c.left);
         if (c.change) {
             HLitRecherche("CLISOC", "CODCLI", "E");
-            EXPECT_EQ(CLISOC.text(58), "changed");
+            EXPECT_EQ(CLISOC.text(clisoc::Adresse1), "changed");
         }
     }
 }
@@ -169,20 +169,20 @@ TEST_F(HFTest, ChangesAndDeletesNeedACurrentRecord)
 TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnFourTables)
 {
     SOCIETE.clear();
-    SOCIETE.setText(1, "01");
-    SOCIETE.setText(2, "000001");
-    SOCIETE.setText(3, "AVANT");
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000001");
+    SOCIETE.setText(societe::NOMSOCIETE, "AVANT");
     HAjoute("SOCIETE");
     addPerson("P1", "01000001", "X");
     INTERFA.clear();
-    INTERFA.setText(1, "CODE");
+    INTERFA.setText(interfa::CODE, "CODE");
     INTERFA.setLongText("avant");
     HAjoute("INTERFA");
 
     LectureSeule = true;
     HLitRecherche("SOCIETE", "CODSOC", "01000001");
-    SOCIETE.setText(3, "APRES");
-    SOCIETE.setText(2, "2");
+    SOCIETE.setText(societe::NOMSOCIETE, "APRES");
+    SOCIETE.setText(societe::NUMSOC, "2");
     HModifie("SOCIETE");
     EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::SkippedReadOnly);
     EXPECT_EQ(SOCIETE.keyText(1), "012     "); // keys rebuilt all the same
@@ -202,7 +202,7 @@ TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnFourTables)
 
     LectureSeule = false;
     HLitRecherche("SOCIETE", "CODSOC", "01000001");
-    EXPECT_EQ(SOCIETE.text(3), "AVANT");
+    EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "AVANT");
     HLitRecherche("INTERFA", "CODINT", "CODE");
     EXPECT_EQ(INTERFA.longText(), "apr\xC3\xA8s");
     EXPECT_EQ(count("CLISOC"), 1);
@@ -233,17 +233,17 @@ TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
     MemoLecturesHF memo;
     const auto nom = [](const std::string& personne) {
         HLitRecherche("CLISOC", "CODCLISOC", personne);
-        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(53);
+        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(clisoc::NOM);
     };
     EXPECT_EQ(nom("P1"), "MARTIN");
     EXPECT_EQ(nom("P1"), "MARTIN");
     const int32_t numero = HNumEnr();
     // A walk goes on from the row remembered.
     HLitSuivant("CLISOC", "CODCLISOC");
-    EXPECT_EQ(CLISOC.text(53), "DURAND");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DURAND");
     EXPECT_EQ(nom("P1"), "MARTIN");
     EXPECT_EQ(HNumEnr(), numero);
-    CLISOC.setText(53, "MARTIN-DUBOIS");
+    CLISOC.setText(clisoc::NOM, "MARTIN-DUBOIS");
     HModifie("CLISOC");
     EXPECT_EQ(nom("P1"), "MARTIN-DUBOIS");
     EXPECT_EQ(nom("P3"), "(aucun)");
@@ -252,7 +252,7 @@ TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
     {
         TransactionHF unite;
         nom("P2");
-        CLISOC.setText(53, "DURAND-LEROY");
+        CLISOC.setText(clisoc::NOM, "DURAND-LEROY");
         HModifie("CLISOC");
         EXPECT_EQ(nom("P2"), "DURAND-LEROY");
         unite.annule();
@@ -272,7 +272,7 @@ TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
     EXPECT_EQ(HNumEnr(), 4);
     HLit("CCN", 3);
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(CCN.text(1), "C");
+    EXPECT_EQ(CCN.text(ccn::CCN), "C");
     HLit("CCN", 2);
     EXPECT_TRUE(HEnDehors());
 
@@ -310,14 +310,14 @@ TEST_F(HFTest, StoresBuffersByteExact)
 
     // Through the database, with ordinary values.
     SOCIETE.clear();
-    SOCIETE.setText(1, "01");
-    SOCIETE.setText(2, "000007");
-    SOCIETE.setText(3, "Soci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
-    SOCIETE.setText(22, "ligne 2", 2);
-    SOCIETE.setReal(14, -0.0);
-    SOCIETE.setReal(15, 12.5);
-    SOCIETE.setReal(34, 0.1);
-    SOCIETE.setInteger(23, -7, 3);
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000007");
+    SOCIETE.setText(societe::NOMSOCIETE, "Soci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
+    SOCIETE.setText(societe::OBJET, "ligne 2", 2);
+    SOCIETE.setReal(societe::CAPITAL, -0.0);
+    SOCIETE.setReal(societe::CAPLIB, 12.5);
+    SOCIETE.setReal(societe::VALECO, 0.1);
+    SOCIETE.setInteger(societe::NBDIR, -7, 3);
     SOCIETE.setInteger(69, 1234);
     HAjoute("SOCIETE");
     const std::vector<uint8_t> written = SOCIETE.save();
@@ -353,7 +353,7 @@ TEST_F(HFTest, FailuresShowOneClearMessage)
     ASSERT_EQ(gateway.log().size(), before + 1);
     EXPECT_NE(gateway.log().back().find("ERREUR,Le fichier de données"), std::string::npos);
     EXPECT_NE(gateway.log().back().find("endommagé"), std::string::npos);
-    CCN.setText(1, "A");
+    CCN.setText(ccn::CCN, "A");
     HAjoute("CCN");
     EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
     EXPECT_EQ(gateway.log().size(), before + 2);
@@ -416,7 +416,7 @@ pid_t otherProcessHolds(const std::filesystem::path& folder, const char* table, 
 TEST_F(HFTest, LockedReadsSeeRecordsHeldByAnotherProcess)
 {
     BLOCAGES.clear();
-    BLOCAGES.setText(1, "01000001");
+    BLOCAGES.setText(blocages::CODSOC, "01000001");
     HAjoute("BLOCAGES");
     const int32_t number = HNumEnr();
 
@@ -426,7 +426,7 @@ TEST_F(HFTest, LockedReadsSeeRecordsHeldByAnotherProcess)
     BLOCAGES.setText(2, "inchang\xC3\xA9");
     HLitRechercheBloque("BLOCAGES", "CODSOC", "01000001");
     EXPECT_TRUE(HDejaBloque());
-    EXPECT_EQ(BLOCAGES.text(1), ""); // buffer left unfilled
+    EXPECT_EQ(BLOCAGES.text(blocages::CODSOC), ""); // buffer left unfilled
     EXPECT_EQ(BLOCAGES.text(2), "inchang\xC3\xA9");
     HModifie("BLOCAGES");
     EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::NoCurrentRecord);
@@ -435,7 +435,7 @@ TEST_F(HFTest, LockedReadsSeeRecordsHeldByAnotherProcess)
 
     HLitRechercheBloque("BLOCAGES", "CODSOC", "01000001");
     EXPECT_FALSE(HDejaBloque());
-    EXPECT_EQ(BLOCAGES.text(1), "01000001");
+    EXPECT_EQ(BLOCAGES.text(blocages::CODSOC), "01000001");
     EXPECT_FALSE(otherProcessLocks(dir.path(), "BLOCAGES", number));
     HFerme("BLOCAGES"); // closing the table releases its locks
     EXPECT_TRUE(otherProcessLocks(dir.path(), "BLOCAGES", number));
@@ -577,7 +577,7 @@ TEST_F(HFTest, ASharedFolderTakesWritesFromSeveralProcesses)
         int failures = 0;
         for (int i = 0; i < 40; ++i) {
             CCN.clear();
-            CCN.setText(1, "C" + std::to_string(1000 + i));
+            CCN.setText(ccn::CCN, "C" + std::to_string(1000 + i));
             HAjoute("CCN");
             failures += hfLastWriteStatus() != HFWriteStatus::Done;
         }
@@ -586,7 +586,7 @@ TEST_F(HFTest, ASharedFolderTakesWritesFromSeveralProcesses)
     HSubstRep("D:\\DEDEVE", server.path().string());
     for (int i = 0; i < 40; ++i) {
         CCN.clear();
-        CCN.setText(1, "P" + std::to_string(1000 + i));
+        CCN.setText(ccn::CCN, "P" + std::to_string(1000 + i));
         HAjoute("CCN");
         EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }

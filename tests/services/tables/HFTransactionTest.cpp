@@ -1,4 +1,5 @@
 #include "services/tables/Enregistrement.h"
+#include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
 
@@ -43,8 +44,8 @@ std::string integrity(const std::filesystem::path& folder)
 void addAgreement(const std::string& code)
 {
     CCN.clear();
-    CCN.setText(1, code);
-    CCN.setText(2, "Convention " + code);
+    CCN.setText(ccn::CCN, code);
+    CCN.setText(ccn::LIBLONG, "Convention " + code);
     HAjoute("CCN");
 }
 
@@ -73,7 +74,7 @@ TEST_F(HFTransactionTest, NestedUnitsCommitOnceAtTheOutermostEnd)
     // Reads inside see the unit's writes; another connection sees none yet.
     HLitRecherche("CCN", "CCN", "A2");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(CCN.text(1), "A2");
+    EXPECT_EQ(CCN.text(ccn::CCN), "A2");
     EXPECT_EQ(seenElsewhere(), 1);
     EXPECT_TRUE(HTransactionFin());
     EXPECT_EQ(hfTransactionProfondeur(), 0);
@@ -92,7 +93,7 @@ TEST_F(HFTransactionTest, CancellingRollsBackTheWholeUnit)
         HTransactionDebut();
         addAgreement("B1");
         HLitRecherche("CCN", "CCN", "AVANT");
-        CCN.setText(2, "changée");
+        CCN.setText(ccn::LIBLONG, "changée");
         HModifie("CCN");
         HTransactionDebut();
         addAgreement("B2");
@@ -107,9 +108,9 @@ TEST_F(HFTransactionTest, CancellingRollsBackTheWholeUnit)
         EXPECT_EQ(hfTransactionProfondeur(), 0);
         EXPECT_EQ(seenElsewhere(), 1);
         HLitRecherche("CCN", "CCN", "AVANT");
-        EXPECT_EQ(CCN.text(2), "Convention AVANT");
+        EXPECT_EQ(CCN.text(ccn::LIBLONG), "Convention AVANT");
         HLitRecherche("CCN", "CCN", "B");
-        EXPECT_TRUE(HEnDehors() || CCN.text(1)[0] != 'B');
+        EXPECT_TRUE(HEnDehors() || CCN.text(ccn::CCN)[0] != 'B');
     }
     // Writes after the units are plain writes again.
     addAgreement("C1");
@@ -136,7 +137,7 @@ TEST_F(HFTransactionTest, AWriteFailureRollsBackTheUnitAndRefusesItsLaterWrites)
 {
     const auto addLock = [](const std::string& company) {
         BLOCAGES.clear();
-        BLOCAGES.setText(1, company);
+        BLOCAGES.setText(blocages::CODSOC, company);
         HAjoute("BLOCAGES");
     };
     addLock("01000001");
@@ -151,7 +152,7 @@ TEST_F(HFTransactionTest, AWriteFailureRollsBackTheUnitAndRefusesItsLaterWrites)
     TransactionHF unit;
     addLock("01000002");
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
-    CCN.setText(2, "changée");
+    CCN.setText(ccn::LIBLONG, "changée");
     HModifie("CCN");
     EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
     ASSERT_FALSE(gateway.log().empty());
@@ -186,7 +187,7 @@ TEST_F(HFTransactionTest, AScopeLeftWithoutValidatingRollsBack)
     EXPECT_EQ(seenElsewhere(), 1);
     HLitPremier("CCN", "CCN");
     ASSERT_FALSE(HEnDehors());
-    EXPECT_EQ(CCN.text(1), "AVANT");
+    EXPECT_EQ(CCN.text(ccn::CCN), "AVANT");
 }
 
 TEST_F(HFTransactionTest, AProcessKilledInsideAUnitLeavesTheDataAsBefore)
@@ -204,9 +205,9 @@ TEST_F(HFTransactionTest, AProcessKilledInsideAUnitLeavesTheDataAsBefore)
         HTransactionDebut();
         for (int i = 0; i < 1000; ++i) {
             CLISOC.clear();
-            CLISOC.setText(1, "P" + std::to_string(1000000 + i));
-            CLISOC.setText(2, "01000001");
-            CLISOC.setText(53, std::string(60, 'N'));
+            CLISOC.setText(clisoc::CODCLI, "P" + std::to_string(1000000 + i));
+            CLISOC.setText(clisoc::CODSOC, "01000001");
+            CLISOC.setText(clisoc::NOM, std::string(60, 'N'));
             HAjoute("CLISOC");
             if (hfLastWriteStatus() != HFWriteStatus::Done)
                 ::_exit(3);

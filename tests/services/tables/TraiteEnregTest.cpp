@@ -1,4 +1,5 @@
 #include "services/BoiteMessage.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Real48.h"
 #include "services/tables/TraiteEnreg.h"
@@ -26,35 +27,35 @@ TEST(TraiteEnreg, BuildsKeyTextsFromFieldsCutOrBlankFilled)
 {
     BufferGuard societe{SOCIETE};
     SOCIETE.clear();
-    SOCIETE.setText(1, "AB");
-    SOCIETE.setText(2, "123");
+    SOCIETE.setText(societe::NUMCOMMER, "AB");
+    SOCIETE.setText(societe::NUMSOC, "123");
     TraiteEnreg("SOCIETE", "HLITRECHERCHE", false);
     EXPECT_EQ(SOCIETE.keyText(1), "AB123   ");
-    SOCIETE.setText(2, "");
+    SOCIETE.setText(societe::NUMSOC, "");
     TraiteEnreg("societe", "HAJOUTE", false);
     EXPECT_EQ(SOCIETE.keyText(1), "AB      ");
 
     BufferGuard charsoc{CHARSOC};
     CHARSOC.clear();
-    CHARSOC.setText(1, "SOC1");
-    CHARSOC.setText(2, "A");
-    CHARSOC.setText(3, "B");
+    CHARSOC.setText(charsoc::CODSOC, "SOC1");
+    CHARSOC.setText(charsoc::Situation, "A");
+    CHARSOC.setText(charsoc::CATEGORIE, "B");
     TraiteEnreg("charsoc", "HMODIFIE", false);
     EXPECT_EQ(CHARSOC.keyText(1), "SOC1AB");
 
     BufferGuard dosent{DOSENT};
     DOSENT.clear();
-    DOSENT.setText(1, "01");
-    DOSENT.setText(3, "SOCIETE DES TRANSPORTS REUNIS");
+    DOSENT.setText(dosent::NUMCOMMER, "01");
+    DOSENT.setText(dosent::NOMSOCIETE, "SOCIETE DES TRANSPORTS REUNIS");
     TraiteEnreg("DOSENT", "HAJOUTE", false);
     EXPECT_EQ(DOSENT.keyText(2), "01SOCIETE DES TRANSPOR");
 
     BufferGuard clisoc{CLISOC};
     CLISOC.clear();
-    CLISOC.setText(1, "P1");
-    CLISOC.setText(2, "01000001");
-    CLISOC.setText(53, "DUPONT");
-    CLISOC.setText(54, "Jean");
+    CLISOC.setText(clisoc::CODCLI, "P1");
+    CLISOC.setText(clisoc::CODSOC, "01000001");
+    CLISOC.setText(clisoc::NOM, "DUPONT");
+    CLISOC.setText(clisoc::PRENOM, "Jean");
     TraiteEnreg("CLISOC", "HLITSUIVANT", false);
     EXPECT_EQ(CLISOC.keyText(1), "P1       01000001");
     EXPECT_EQ(CLISOC.keyText(2), "DUPONT              Jean                ");
@@ -82,9 +83,9 @@ TEST(TraiteEnreg, ClearsTheWholeBufferOnAFailedReadAndOnDelete)
 
     // Tables the hook ignores keep their buffer.
     BufferGuard utilisat{UTILISAT};
-    UTILISAT.setText(2, "kept");
+    UTILISAT.setText(utilisat::NOM, "kept");
     TraiteEnreg("UTILISAT", "HSUPPRIME", true);
-    EXPECT_EQ(UTILISAT.text(2), "kept");
+    EXPECT_EQ(UTILISAT.text(utilisat::NOM), "kept");
     TraiteEnreg("NOT A TABLE", "HSUPPRIME", true);
 }
 
