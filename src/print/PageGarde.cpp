@@ -307,7 +307,7 @@ std::vector<std::string> lignesModele()
 void BandeauTitre(Tsimpression& impression, const std::string& texte)
 {
     const std::vector<std::string> p = parties(texte);
-    const std::string titre = Majuscule(p[0]);
+    const std::string titre = MajusculeAffichage(p[0]);
     if (StyleImpression2015)
         bandeau2015(impression, titre, p[1]);
     else
@@ -317,7 +317,7 @@ void BandeauTitre(Tsimpression& impression, const std::string& texte)
 void IntercalaireClassique(Tsimpression& impression, const std::string& texte)
 {
     const std::vector<std::string> p = parties(texte);
-    const std::string titre = Majuscule(p[1]);
+    const std::string titre = MajusculeAffichage(p[1]);
     Timp_rtf_document& document = impression.document();
     PageCanvas& canevas = document.Canevas;
 
@@ -418,7 +418,7 @@ void TitreEtLogoCouverture(Tsimpression& impression, const std::string& haut, co
 void Intercalaire2015(Tsimpression& impression, const std::string& texte)
 {
     const std::vector<std::string> p = parties(texte);
-    const std::string titre = Majuscule(p[1]);
+    const std::string titre = MajusculeAffichage(p[1]);
     Timp_rtf_document& document = impression.document();
 
     std::string haut, bas;

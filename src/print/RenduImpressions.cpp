@@ -22,7 +22,7 @@ bool ligneEntete(const std::string& ligne)
 std::string titreDocument(const std::string& code)
 {
     const std::string libelle = LibelleImpression(code);
-    return libelle.empty() ? Majuscule(code) : Majuscule(libelle);
+    return libelle.empty() ? Majuscule(code) : MajusculeAffichage(libelle);
 }
 
 } // namespace

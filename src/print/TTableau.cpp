@@ -267,10 +267,10 @@ TTableau::TTableau(TableDocument& document, int placement)
 TTableau& TTableau::NouveauTableau()
 {
     lignes_.clear();
-    ligneTitre_ = 0;
     titreVu_ = false;
+    finEntete_ = -1;
     premiereFermeture_ = 0;
-    blocPremier_ = blocDernier_ = 0;
+    blocPremier_ = blocDernier_ = -1;
     horsSousTitres_ = true;
     masqueTextes_ = false;
     genre_ = GenreLigne::Aucun;
@@ -503,11 +503,15 @@ void TTableau::addLine(const LineCode& code, const std::vector<std::string>& tex
     l.Genre = code.genre;
     l.Police = code.police;
     if (l.Genre == GenreLigne::Titre) {
+        // The lines up to the title, and the title lines right after it
+        // (the column headings), head every page of the table.
         if (titreVu_) {
             l.Genre = GenreLigne::Corps;
+            if (finEntete_ == index - 1)
+                finEntete_ = index;
         } else {
-            ligneTitre_ = index;
             titreVu_ = true;
+            finEntete_ = index;
         }
     }
     if (estFermeture(l.Genre) && premiereFermeture_ == 0)
@@ -591,7 +595,7 @@ void TTableau::drawLines(int de, int a)
     for (int p = de; p <= fin; ++p) {
         switch (coupureAvant(lignes_[p].Genre, document_.PositionY(), LimiteBasPage)) {
         case CoupureAvant::Saut: pageBreak(); break;
-        case CoupureAvant::FermetureEtSaut: closeAndBreak(); break;
+        case CoupureAvant::FermetureEtSaut: closeAndBreak(p); break;
         case CoupureAvant::Aucune: break;
         }
         drawByKind(p);
@@ -620,7 +624,7 @@ void TTableau::drawByKind(int p)
     horsSousTitres_ = genre != GenreLigne::SousTitre;
 }
 
-void TTableau::closeAndBreak()
+void TTableau::closeAndBreak(int suivante)
 {
     masqueTextes_ = true;
     for (int i = premiereFermeture_; i < static_cast<int>(lignes_.size()); ++i)
@@ -629,16 +633,13 @@ void TTableau::closeAndBreak()
     document_.ReinitMarges();
     titreVu_ = false;
     pageBreak();
-    // Line 0 also stands for "no title line", so a title in line 0 is not
-    // drawn again.
-    if (ligneTitre_ != 0) {
-        for (int i = 0; i <= ligneTitre_; ++i) {
-            if (lignes_[i].Genre == GenreLigne::Titre)
-                document_.DebutTableau();
-            drawRow(i);
-        }
+    // The heading lines not drawn yet come in their turn.
+    for (int i = 0; i <= std::min(finEntete_, suivante - 1); ++i) {
+        if (lignes_[i].Genre == GenreLigne::Titre)
+            document_.DebutTableau();
+        drawRow(i);
     }
-    if (blocPremier_ <= blocDernier_ && blocPremier_ > 0) {
+    if (blocPremier_ >= 0 && blocPremier_ <= blocDernier_) {
         for (int i = blocPremier_; i <= blocDernier_; ++i)
             drawRow(i);
     }

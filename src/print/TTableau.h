@@ -143,18 +143,18 @@ private:
     void drawLines(int de, int a);
     void drawByKind(int p);
     void drawRow(int p);
-    void closeAndBreak();
+    void closeAndBreak(int suivante); // before line `suivante`
     void pageBreak();
     void evenOut();
     int tableWidth() const;
 
     TableDocument& document_;
     std::vector<TLigne> lignes_;
-    int ligneTitre_ = 0;
     bool titreVu_ = false;
+    int finEntete_ = -1; // last line repeated after a page break; -1: none
     int premiereFermeture_ = 0;
-    int blocPremier_ = 0; // latest run of sub-heading lines drawn
-    int blocDernier_ = 0;
+    int blocPremier_ = -1; // latest run of sub-heading lines drawn; -1: none
+    int blocDernier_ = -1;
     bool horsSousTitres_ = true;
     bool masqueTextes_ = false;
     int largeurTable_ = 0; // in mm, the widest line, fixed while drawing

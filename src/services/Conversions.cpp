@@ -359,6 +359,28 @@ std::string Majuscule(std::string_view texte)
     return out;
 }
 
+std::string MajusculeAffichage(std::string_view texte)
+{
+    // Windows-1252 and Unicode share à..þ (less ÷); œ, š and ž sit elsewhere.
+    auto majuscule = [](char32_t c, bool unicode) -> char32_t {
+        if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            return c - 0x20;
+        if (unicode)
+            return c == 0x153 || c == 0x161 || c == 0x17E ? c - 1 : c;
+        return c == 0x9C || c == 0x9A || c == 0x9E ? c - 0x10 : c;
+    };
+    if (!EstUtf8Valide(texte)) {
+        std::string out(texte);
+        for (char& c : out)
+            c = static_cast<char>(majuscule(static_cast<unsigned char>(c), false));
+        return out;
+    }
+    std::u32string points = VersCodePoints(texte);
+    for (char32_t& c : points)
+        c = majuscule(c, true);
+    return DepuisCodePoints(points);
+}
+
 std::string Minuscule(std::string_view texte)
 {
     std::string out(texte);

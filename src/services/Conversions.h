@@ -17,6 +17,10 @@
 std::string SupprimeAccents(std::string_view texte);
 // "a" to "z" upper-cased; accented letters unchanged.
 std::string Majuscule(std::string_view texte);
+// Upper case for a text shown or printed: "a" to "z" and the accented letters
+// ("é" → "É", "œ" → "Œ"). "ÿ" (a blank) and "ß" stay. A text that is not
+// UTF-8 is taken as Windows-1252 bytes and stays in that code page.
+std::string MajusculeAffichage(std::string_view texte);
 // "A" to "Z" lower-cased; accented letters unchanged.
 std::string Minuscule(std::string_view texte);
 // SupprimeAccents, then "a" to "z" upper-cased.

@@ -3,6 +3,7 @@
 #include "platform/process/Ressources.h"
 #include "platform/text/Encodage.h"
 #include "services/tables/CatalogueTables.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -23,7 +24,7 @@ int champEtat(const std::string& table)
 // start-up; only the codes below are shipped rows.
 bool estLigneStandard(const std::string& table, const RecordBuffer& b)
 {
-    return table != "CCN" || b.text(1) < "10000";
+    return table != "CCN" || b.text(ccn::CCN) < "10000";
 }
 
 // PARAM has no key: its one record is read by number.

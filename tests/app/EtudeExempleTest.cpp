@@ -172,6 +172,9 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         "LES HOMMES / Répartition de l'effectif",
         "LES HOMMES / Listes des salariés",
         "LE PASSIF SOCIAL / Généralités",
+        // The divider's list goes on on the next page, under its heading.
+        "LE PASSIF SOCIAL / Tables de mortalité",
+        "LE PASSIF SOCIAL / Généralités",
         "LE PASSIF SOCIAL / Fiscalité pour le salarié",
         "LE PASSIF SOCIAL / Fiscalité pour l'entreprise",
         "LE PASSIF SOCIAL / Table de mortalité",
@@ -181,12 +184,12 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         "LE PASSIF SOCIAL / Récapitulatif",
         "LES INDEMNITES DE FIN DE CARRIERE / Engagement de l'entreprise",
         "LES INDEMNITES DE FIN DE CARRIERE / Plan de financement",
-        "MéDAILLES DU TRAVAIL / Paramètres des gratifications",
+        "MÉDAILLES DU TRAVAIL / Paramètres des gratifications",
         "LE PASSIF SOCIAL / Médaille du travail",
-        "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / Récapitulatif",
-        "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES) / MENUISERIE DES CANUTS",
+        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / Récapitulatif",
+        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / MENUISERIE DES CANUTS",
     };
-    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE", "MéDAILLES DU TRAVAIL", "RéCAPITULATIF DU PASSIF (IFC + MéDAILLES)"}),
+    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE", "MÉDAILLES DU TRAVAIL", "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES)"}),
               attendus);
 }
 

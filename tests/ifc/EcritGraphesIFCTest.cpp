@@ -34,14 +34,7 @@ protected:
         PARAM.clear();
         CharSocCourant.clear();
         CharSocSimule.clear();
-        ajoutePlafond("2025", 47100);
-        for (const char* categorie : {"1", "2", "3"}) {
-            CHARSOC.clear();
-            CHARSOC.setText(charsoc::CODSOC, kSociete);
-            CHARSOC.setText(charsoc::Situation, "E");
-            CHARSOC.setText(charsoc::CATEGORIE, categorie);
-            ajoute("CHARSOC");
-        }
+        ajouteBaseValorisation();
         const char* bin = std::getenv("IFCSOCIAL_BIN");
         setGrapherProgram(bin ? bin : std::string(IFC_BINARY_DIR) + "/ifcsocial");
         setMessageBoxResponder([this](const std::string&, const std::string& texte, uint16_t) {

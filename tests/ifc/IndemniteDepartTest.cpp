@@ -23,14 +23,7 @@ protected:
         PARAM.clear();
         CharSocCourant.clear();
         CharSocSimule.clear();
-        ajoutePlafond("2025", 47100);
-        for (const char* categorie : {"1", "2", "3"}) {
-            CHARSOC.clear();
-            CHARSOC.setText(charsoc::CODSOC, kSociete);
-            CHARSOC.setText(charsoc::Situation, "E");
-            CHARSOC.setText(charsoc::CATEGORIE, categorie);
-            ajoute("CHARSOC");
-        }
+        ajouteBaseValorisation();
         SOCIETE.clear();
         SOCIETE.setText(societe::NUMCOMMER, "01");
         SOCIETE.setText(societe::NUMSOC, "000001");

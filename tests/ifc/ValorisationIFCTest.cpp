@@ -21,14 +21,7 @@ protected:
         PARAM.clear();
         CharSocCourant.clear();
         CharSocSimule.clear();
-        ajoutePlafond("2025", 47100);
-        for (const char* categorie : {"1", "2", "3"}) {
-            CHARSOC.clear();
-            CHARSOC.setText(charsoc::CODSOC, kSociete);
-            CHARSOC.setText(charsoc::Situation, "E");
-            CHARSOC.setText(charsoc::CATEGORIE, categorie);
-            ajoute("CHARSOC");
-        }
+        ajouteBaseValorisation();
     }
     void TearDown() override
     {
@@ -54,29 +47,6 @@ protected:
             SOCIETE.setReal(societe::TauxTurnover, taux2, (categorie - 1) * 7 + bande2);
         ajoute("SOCIETE");
         CodeSocieteCourante = kSociete;
-    }
-
-    // A stored rule row.
-    static void regleStockee(const std::string& code, const std::string& sequence, const std::string& qualification,
-                             const std::string& type, int16_t ancDeb, float a, float b = 0, float anDeb = 0,
-                             float max = 999)
-    {
-        IFC.clear();
-        IFC.setText(ifc::CODE, code);
-        IFC.setText(ifc::SEQUENCE, sequence);
-        IFC.setText(ifc::Qualification, qualification);
-        IFC.setText(ifc::TypeDepart, type);
-        IFC.setInteger(ifc::AGE, 0, ifc::AGEDEB);
-        IFC.setInteger(ifc::AGE, 99, ifc::AGEFIN);
-        IFC.setInteger(ifc::ANC, ancDeb, ifc::ANCDEB);
-        IFC.setInteger(ifc::ANC, 99, ifc::ANCFIN);
-        IFC.setInteger(ifc::ANCCAT, 0, ifc::ANCCATDEB);
-        IFC.setInteger(ifc::ANCCAT, 99, ifc::ANCCATFIN);
-        IFC.setReal(ifc::NBMOIS, a, ifc::NBMOISA);
-        IFC.setReal(ifc::NBMOIS, b, ifc::NBMOISB);
-        IFC.setReal(ifc::ANDEB, anDeb);
-        IFC.setReal(ifc::MAX, max);
-        ajoute("IFC");
     }
 
     struct Attendu {

@@ -213,6 +213,25 @@ TEST(Conversions, TextTools)
     EXPECT_EQ(SupprimeAccents("\xC3\x84\xC3\x85\xC3\x87\xC3\x96\xC3\x9C\xC3\xBB"), "aacouu");
 }
 
+// Titles shown or printed keep their accents in upper case; Majuscule, which
+// builds keys and compares codes, folds "a" to "z" only.
+TEST(Conversions, UpperCasesShownTextsWithTheirAccents)
+{
+    const std::pair<std::string, std::string> cas[] = {
+        {"Médailles du travail", "MÉDAILLES DU TRAVAIL"},
+        {"Complément DADS", "COMPLÉMENT DADS"},
+        {"àâäçèéêëîïôöùûüæœšž øåñ", "ÀÂÄÇÈÉÊËÎÏÔÖÙÛÜÆŒŠŽ ØÅÑ"},
+        {"déjà MIS", "DÉJÀ MIS"},
+        {"x ÷ 2, straße", "X ÷ 2, STRAßE"},
+        {"fin" + k255, "FIN" + k255}, // "ÿ" is a blank
+        {"", ""},
+        {"\xE9t\xE9 \x9C", "\xC9T\xC9 \x8C"}, // Windows-1252 bytes stay so
+    };
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(MajusculeAffichage(texte), attendu) << texte;
+    EXPECT_EQ(Majuscule("Médailles"), "MéDAILLES");
+}
+
 TEST(Conversions, SplitsLists)
 {
     std::vector<std::string> t = {"w", "x", "y", "z"};

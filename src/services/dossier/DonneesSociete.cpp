@@ -94,11 +94,11 @@ void supprimePersonne(const std::string& personne, const std::string& societe)
         };
         supprimeLignes(t.table, t.cle, cle, deLaPersonne, deLaPersonne);
     }
-    // Incomes are keyed by person only; the company code sits in field 14.
+    // Incomes are keyed by person only; the company code sits in CODSOC.
     supprimeLignes(
         "REVENUS", "CODCLEF", CompleteChaine(sansBlancsFinaux(personne), 9),
-        [&](const RecordBuffer& b) { return memeCode(b.text(1), personne); },
-        [&](const RecordBuffer& b) { return memeCode(b.text(14), societe); });
+        [&](const RecordBuffer& b) { return memeCode(b.text(revenus::CODCLI), personne); },
+        [&](const RecordBuffer& b) { return memeCode(b.text(revenus::CODSOC), societe); });
 }
 
 } // namespace
@@ -135,7 +135,7 @@ void SupprimeDonneesSociete()
     if (!HEnDehors() && SOCIETE.keyText(1) == code)
         HSupprime("SOCIETE");
 
-    const auto deLaSociete = [&](const RecordBuffer& b) { return memeCode(b.text(1), code); };
+    const auto deLaSociete = [&](const RecordBuffer& b) { return memeCode(b.text(blocages::CODSOC), code); };
     supprimeLignes("BLOCAGES", "CODSOC", code, deLaSociete, deLaSociete);
     unite.valide();
     if (SocieteBloquee() == code)

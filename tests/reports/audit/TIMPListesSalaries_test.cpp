@@ -122,9 +122,13 @@ TEST(TIMPDADS, AThousandLinesAllPrintAcrossPages)
     for (size_t p = tout.find("SALARIE "); p != std::string::npos; p = tout.find("SALARIE ", p + 1))
         ++lignes;
     EXPECT_EQ(lignes, 1000u);
-    // Each page after the first goes on with the next lines.
-    for (size_t p = 2; p < b.nombrePages(); ++p)
-        EXPECT_NE(b.texteDePage(p).find("SALARIE "), std::string::npos) << p;
+    // Each page after the first goes on with the next lines, under the
+    // column headings again.
+    for (size_t p = 2; p < b.nombrePages(); ++p) {
+        const std::string page = b.texteDePage(p);
+        EXPECT_NE(page.find("SALARIE "), std::string::npos) << p;
+        EXPECT_LT(page.find("Evolution"), page.find("SALARIE ")) << p;
+    }
 }
 
 TEST(TIMPDADS, BothListsAsPdfThroughTheDispatcher)
@@ -136,8 +140,8 @@ TEST(TIMPDADS, BothListsAsPdfThroughTheDispatcher)
     ligneComplement(b, 1, "DURAND Luc");
     TrieVariables();
     for (const auto& [code, attendus] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-             {"IWIMPDADS", {"MENT DADS", "DUPONT Jean", "12/04/1965"}},
-             {"IWIMPCOMPLE", {"MENT IFC", "DURAND Luc", "1-09-2010"}}}) {
+             {"IWIMPDADS", {"COMPLÉMENT DADS", "DUPONT Jean", "12/04/1965"}},
+             {"IWIMPCOMPLE", {"COMPLÉMENT IFC", "DURAND Luc", "1-09-2010"}}}) {
         SCOPED_TRACE(code);
         b.canevas.clear();
         b.titres.clear();
@@ -146,7 +150,6 @@ TEST(TIMPDADS, BothListsAsPdfThroughTheDispatcher)
         doc->Imprimer("");
         TempDir dir;
         const std::string texte = texteDuPdf(b.pages(), dir.path() / (code + ".pdf"));
-        // The title band upper-cases "a" to "z" only ("COMPLéMENT").
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const std::string& attendu : attendus)
