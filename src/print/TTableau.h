@@ -118,7 +118,7 @@ public:
     void EcritCellule(int n, std::string_view texte);
 
     // Page-break hook, called between rows while the table draws.
-    virtual void SautDePage(bool reimprime, int orientation) { }
+    virtual void SautDePage(bool /*reimprime*/, int /*orientation*/) { }
 
     float LimiteBasPage = 0; // in mm: no line starts at or below it
     // 0 or 1 at the frame's left edge, 2 right-aligned, 3 centred, above 3 an

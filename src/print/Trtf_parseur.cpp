@@ -393,7 +393,7 @@ void hexadecimal(std::vector<std::string>& corps, std::string_view octets, size_
 
 } // namespace
 
-void Trtf_parseur::Image(int position, int largeur, int positionVerticale, int hauteur, std::string_view metafichier,
+void Trtf_parseur::Image(int position, int largeur, int /*positionVerticale*/, int hauteur, std::string_view metafichier,
                          bool aTabulation)
 {
     if (aTabulation)

@@ -62,9 +62,11 @@ TEST_F(ArchiveGenereeTest, TheImportedCompanyIsTheExportedOneRowForRow)
     exporte();
     const auto seconds = membres(archive);
     ASSERT_EQ(seconds.size(), premiers.size());
-    for (const auto& [nom, octets] : premiers)
-        if (nom != "SOCIETE.EXT")
+    for (const auto& [nom, octets] : premiers) {
+        if (nom != "SOCIETE.EXT") {
             EXPECT_EQ(seconds.at(nom), octets) << nom;
+        }
+    }
 }
 
 // What the program exports it imports back: a company of more than 9,999

@@ -244,8 +244,15 @@ TEST_F(EcransCalculIFCTest, RecapitulationLinesTotalsAndPrint)
     ajoutePersonne({.code = "M", .nom = "blanc", .prenom = "Med", .categorie = "3"});
     ajoutePersonne({.code = "B", .nom = "CARRE", .prenom = "Both", .categorie = "3"});
     NbSalariesIFC = 2;
-    TableauxIFC[1] = EntreeIFC{.Code = "I", .Categorie = "1", .Passif = 1500};
-    TableauxIFC[2] = EntreeIFC{.Code = "B", .Categorie = "3", .Passif = 1001};
+    const auto entree = [](const char* code, const char* categorie, float passif) {
+        EntreeIFC e;
+        e.Code = code;
+        e.Categorie = categorie;
+        e.Passif = passif;
+        return e;
+    };
+    TableauxIFC[1] = entree("I", "1", 1500);
+    TableauxIFC[2] = entree("B", "3", 1001);
     NbSalariesMedailles = 2;
     MedaillesSalaries[1].Code = "M";
     MedaillesSalaries[1].Categorie = "3";

@@ -488,7 +488,8 @@ TEST(PageGarde, TheWordDocumentLaysOutLikeThePdf)
         EXPECT_GT(sous->y0, titre->y1);
         // The older band's text box is 760 twips (38 points) high from 5
         // points above its title: the line beneath starts below it.
-        if (!jeu2015)
+        if (!jeu2015) {
             EXPECT_GT(sous->y0, titre->y0 - 5 + 38);
+        }
     }
 }

@@ -118,7 +118,7 @@ public:
         StyleImpression2015 = styleAvant_;
         ThemeCouleur.Nom = themeAvant_;
     }
-    void SautDePage(bool reimprime, int orientation) override
+    void SautDePage(bool /*reimprime*/, int /*orientation*/) override
     {
         doc.journal.push_back("saut");
         doc.y = 20;

@@ -229,7 +229,7 @@ TEST_F(BulletinSimulation, ComparisonShowsEmployerTotalsUnderTOTCOT3)
     EXPECT_EQ(compte(r, "EXECUTE,CALCUL.CLIC"), 1);
     // Differences: simulation minus existing, each of the four.
     const std::map<std::string, std::string> v = comparaison(r);
-    for (const std::string& nom : {"TOTCOT3", "TOTCOT2", "SALNET", "NETFISC"}) {
+    for (const std::string nom : {"TOTCOT3", "TOTCOT2", "SALNET", "NETFISC"}) {
         const std::string espace = nom.rfind("TOTCOT", 0) == 0 ? "" : " ";
         EXPECT_NEAR(nombre(v.at(nom + "_2" + espace)),
                     nombre(v.at(nom + "_1" + espace)) - nombre(v.at(nom + espace)), 0.011)

@@ -510,7 +510,7 @@ private:
         return true;
     }
 
-    int bindRow(sqlite3_stmt* st, const TableSpec& schema, const Row& row)
+    int bindRow(sqlite3_stmt* st, const TableSpec& /*schema*/, const Row& row)
     {
         int i = 0;
         for (const Value& v : row.values) {

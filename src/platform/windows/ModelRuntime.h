@@ -44,7 +44,7 @@ protected:
     // The project procedure "ChangerLogo": the user chooses a picture,
     // starting in `folder` (empty: where the last choice was). The path
     // chosen, empty when none.
-    virtual std::string choosePicture(const std::string& folder) { return {}; }
+    virtual std::string choosePicture(const std::string& /*folder*/) { return {}; }
 
 private:
     WindowModel model_;

@@ -118,7 +118,7 @@ SaisieChamp date(const std::string& nom, std::string_view saisie, ChiffresDate h
     if (!dateCalendaire(jour, mois, annee))
         return refus("Le champ " + nom + " attend une date du calendrier : le « " + std::string(saisie)
                      + " » n'existe pas.");
-    char texte[16];
+    char texte[40]; // room for any int: GCC checks the worst case
     std::snprintf(texte, sizeof texte, "%04d%02d%02d", annee, mois, jour);
     s.valeur = texte;
     return s;

@@ -26,7 +26,7 @@ public:
     virtual void stop() { }
     // A line for the command log from the system's own windows (the wait
     // window): it needs no answer and is not a window command.
-    virtual void note(const std::string& ligne) { }
+    virtual void note(const std::string& /*ligne*/) { }
 };
 
 // Raised by a runtime that must stop the program: a window script that does

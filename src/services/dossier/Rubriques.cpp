@@ -69,6 +69,6 @@ void LitRubriquesSurcomplementaires(const std::string& Mode, const std::string& 
     CLISOC.restore(personneSauvee);
 }
 
-void ChargeContratsRetraite(const std::string& Societe, const std::string& Personne)
+void ChargeContratsRetraite(const std::string& /*Societe*/, const std::string& /*Personne*/)
 {
 }

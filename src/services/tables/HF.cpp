@@ -595,7 +595,7 @@ void HCreationSiInexistant(const std::string& table)
     createTable(table, false);
 }
 
-void HSubstRep(const std::string& ancien, const std::string& nouveau)
+void HSubstRep(const std::string& /*ancien*/, const std::string& nouveau)
 {
     Engine& e = engine();
     const std::string folder = nouveau == "?" ? std::string() : nativeFolder(nouveau);

@@ -112,9 +112,11 @@ TEST(TIMPRETG, PensionTablesRowsShadingAndTotals)
         for (size_t page = 0; page < 2; ++page) {
             const auto* total = b.texte(page, "Total des cotisations");
             ASSERT_NE(total, nullptr);
-            for (const auto* t : b.textes(page))
-                if (t != total && t->yMm == total->yMm)
+            for (const auto* t : b.textes(page)) {
+                if (t != total && t->yMm == total->yMm) {
                     EXPECT_EQ(t->text.find_first_not_of(' '), std::string::npos) << t->text;
+                }
+            }
         }
         if (jeu2015) {
             EXPECT_EQ(b.ombrageDeLigne("E11"), b.ombrageDeLigne("E21"));
