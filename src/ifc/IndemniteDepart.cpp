@@ -68,6 +68,7 @@ struct Plafond {
 Plafond plafond;
 
 std::vector<std::string> avertissements;
+int muets = 0; // live AvertissementsIFCMuets
 
 std::string cleSalarie(const std::string& personne)
 {
@@ -134,8 +135,20 @@ const std::vector<std::string>& AvertissementsIFC()
     return avertissements;
 }
 
+AvertissementsIFCMuets::AvertissementsIFCMuets()
+{
+    ++muets;
+}
+
+AvertissementsIFCMuets::~AvertissementsIFCMuets()
+{
+    --muets;
+}
+
 void AfficheAvertissementsIFC()
 {
+    if (muets > 0)
+        avertissements.clear();
     if (avertissements.empty())
         return;
     std::string message = "INFO,Calcul des IFC : points à vérifier";

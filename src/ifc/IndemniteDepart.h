@@ -100,3 +100,12 @@ void AjouteAvertissementIFC(const std::string& texte);
 const std::vector<std::string>& AvertissementsIFC();
 // Sends the gathered warnings (if any) in one "INFO," message and empties them.
 void AfficheAvertissementsIFC();
+// While one lives, AfficheAvertissementsIFC drops the warnings instead: the
+// print path (the study's preparation and fill) values the staff silently.
+class AvertissementsIFCMuets {
+public:
+    AvertissementsIFCMuets();
+    ~AvertissementsIFCMuets();
+    AvertissementsIFCMuets(const AvertissementsIFCMuets&) = delete;
+    AvertissementsIFCMuets& operator=(const AvertissementsIFCMuets&) = delete;
+};

@@ -2,6 +2,7 @@
 
 #include "ifc/DonneesSocieteIFC.h"
 #include "ifc/ImpMedailles.h"
+#include "ifc/IndemniteDepart.h"
 #include "ifc/RapportsPassifIFC.h"
 #include "ifc/TablesRapportIFC.h"
 #include "ifc/TableauxIFC.h"
@@ -168,6 +169,7 @@ void bulletins(Etude& etude)
 
 void ImpEtudeIFC(const std::string& argument)
 {
+    const AvertissementsIFCMuets muets; // a print shows no message
     Etude etude;
     etude.nomSociete = nomSociete();
     std::vector<std::string> items(64);

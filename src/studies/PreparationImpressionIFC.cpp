@@ -1,6 +1,7 @@
 #include "studies/ImpressionsIFC.h"
 
 #include "ifc/EcritGraphesIFC.h"
+#include "ifc/IndemniteDepart.h"
 #include "ifc/TableauxIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
@@ -167,6 +168,7 @@ void prepareSyntheses()
 
 void PrepareImpressionIFC()
 {
+    const AvertissementsIFCMuets muets; // a print shows no message
     if (coche("EHOMMES"))
         GraphePyramideAges("1", "0");
     if (coche("EIFCG3")) {

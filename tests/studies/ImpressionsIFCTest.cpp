@@ -1,5 +1,9 @@
 #include "ifc/IFCTestSupport.h"
 
+#include "ifc/IndemniteDepart.h"
+#include "ifc/TableauxIFC.h"
+#include "ifc/ValorisationIFC.h"
+
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
 #include "platform/ini/IniFile.h"
@@ -272,6 +276,34 @@ TEST_F(ImpressionsIFCTest, AnExecutiveWithoutStatementIsNamedAndTheStudyGoesOn)
         return l.rfind("ERREUR,", 0) == 0 && l.find("C2") != std::string::npos;
     }));
     LibereVariables();
+}
+
+// The valuation's "points à vérifier" message belongs to the IFC windows: the
+// print's preparation and fill value the same staff without it.
+TEST_F(ImpressionsIFCTest, ThePrintValuesTheStaffWithoutTheValuationMessage)
+{
+    ajouteSociete();
+    ajouteBaseValorisation();
+    // Two departure ages: valued at the retirement by the employer, with a warning.
+    ajoutePersonne({.code = "A", .nom = "DEUXAGES", .volontaire = 62, .miseRetraite = 65});
+    ScriptedRuntime& r = fenetre({"PASSIF", "passifindemnite", "EIFCG3", "EIFCG3Qualite,3"});
+    auto messages = [&] {
+        return std::count_if(r.log().begin(), r.log().end(), [](const std::string& l) {
+            return l.rfind("INFO,Calcul des IFC : points à vérifier", 0) == 0;
+        });
+    };
+    PrepareImpressionIFC();
+    InitVariables();
+    ImpEtudeIFC("20260101000000");
+    LibereVariables();
+    EXPECT_EQ(messages(), 0);
+    EXPECT_TRUE(AvertissementsIFC().empty());
+
+    // The IFC windows' valuation shows it.
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    LibereTableauxIFC();
+    EXPECT_EQ(messages(), 1);
 }
 
 // From the tools menu's entry: the ticks, the print, the ticks kept and the
