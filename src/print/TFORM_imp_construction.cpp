@@ -113,7 +113,7 @@ TFORM_imp::TFORM_imp(QWidget* parent)
                               [this] { sortie(SortieApercu::ParametresImprimante); });
     menuImpression->addAction(QString::fromUtf8("Nombre de copie ..."), this, [this] { nombreDeCopies(); });
     connect(menuImpression, &QMenu::aboutToShow, this, [this] { prendCopies(); });
-    EncartaButton4->OnClick = [this, menuImpression](TEncartaButton* b) {
+    EncartaButton4->OnClick = [menuImpression](TEncartaButton* b) {
         menuImpression->popup(b->mapToGlobal(QPoint(0, b->height())));
     };
     auto* menuEnregistrement = new QMenu(this);

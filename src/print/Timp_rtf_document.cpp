@@ -74,14 +74,13 @@ constexpr double kMargeTabulation = 4 * 0.254;
 } // namespace
 
 Timp_rtf_document::Timp_rtf_document(std::string code, platform::page::PageCanvas& canevas, Trtf_parseur& rtf,
-                                     QObject* rich, std::vector<std::string>& listeTitres, std::string texte, std::string prefixe)
+                                     QObject* /*rich*/, std::vector<std::string>& listeTitres, std::string texte, std::string prefixe)
     : Code(std::move(code))
     , LibelleProgression("en cours... ")
     , PrefixeDocument(std::move(prefixe))
     , Canevas(canevas)
     , Rtf(rtf)
     , ListeTitres(listeTitres)
-    , rich_(rich)
     , texte_(std::move(texte))
 {
     // Prefixes are plain ASCII keys; the cut never splits a character.

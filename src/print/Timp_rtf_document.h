@@ -130,7 +130,6 @@ private:
     void cadreCorps();
     void texteEnteteOuPied(const std::string& texte, int position, bool entete);
 
-    QObject* rich_;
     std::string texte_;
     int largeurPage_ = 210, hauteurPage_ = 297;
     float haut_ = 0, bas_ = 0, droite_ = 0, gauche_ = 0; // body margins, in mm

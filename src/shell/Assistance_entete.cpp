@@ -9,8 +9,8 @@ void EcritEnteteAide(std::vector<std::string>& Lignes)
     const std::string image = editeur ? "..\\IMAGES\\TitreAideML.jpg" : "..\\IMAGES\\TitreAide.jpg";
 
     const char* const debut[] = {
-        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">",
+        ("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"),
         "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
         "<head>",
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\" />",
