@@ -35,27 +35,12 @@ std::string champ(const char* nom)
     return valeur;
 }
 
+// clang-format off
 enum Colonne {
-    CIVILITE,
-    NOM,
-    NOMJF,
-    PRENOM,
-    ADR1,
-    ADR2,
-    CP,
-    VILLE,
-    TEL,
-    NAISSANCE,
-    SITFAM,
-    EMPLOI,
-    ENTREE,
-    CATEGORIE,
-    DIRIGEANT,
-    SALAIRE,
-    COTISATION,
-    EEO,
-    kNbColonnes
+    CIVILITE, NOM, NOMJF, PRENOM, ADR1, ADR2, CP, VILLE, TEL, NAISSANCE, SITFAM, EMPLOI, ENTREE, CATEGORIE,
+    DIRIGEANT, SALAIRE, COTISATION, EEO, kNbColonnes
 };
+// clang-format on
 
 const std::map<std::string, Colonne>& nomsColonnes()
 {

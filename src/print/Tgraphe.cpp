@@ -46,24 +46,12 @@ std::string policeDuTitre(int code)
 
 CouleurWindows CouleurDescripteur(const std::string& texte)
 {
+    // clang-format off
     static constexpr CouleurWindows kPalette[16] = {
-        0x000000,
-        0x800000,
-        0x008000,
-        0x808000,
-        0x000080,
-        0x800080,
-        0x008080,
-        0xC0C0C0,
-        0x808080,
-        0xFF0000,
-        0x00FF00,
-        0xFFFF00,
-        0x0000FF,
-        0xFF00FF,
-        0x00FFFF,
-        0xFFFFFF,
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
     };
+    // clang-format on
     for (int i = 0; i < 16; ++i)
         if (texte == std::to_string(i))
             return kPalette[i];

@@ -15,24 +15,12 @@ std::vector<std::string> ListeOrdreImpression;
 
 namespace {
 
+// clang-format off
 constexpr std::string_view ordreParDefaut[] = {
-    "IMPGENE",
-    "IMPPAT",
-    "IMPFLUX",
-    "IMPREND",
-    "IMPIRPP",
-    "IMPISF",
-    "IMPSIMISF",
-    "IMPRETRA",
-    "IMPPUPP",
-    "IMPPREVO",
-    "IMPPRECO",
-    "IMPSUCC",
-    "IMPSUCC2",
-    "IMPEVOL",
-    "IMPSYFI",
-    "SIMULATION",
+    "IMPGENE", "IMPPAT", "IMPFLUX", "IMPREND", "IMPIRPP", "IMPISF", "IMPSIMISF", "IMPRETRA",
+    "IMPPUPP", "IMPPREVO", "IMPPRECO", "IMPSUCC", "IMPSUCC2", "IMPEVOL", "IMPSYFI", "SIMULATION",
 };
+// clang-format on
 
 // Lines end with CR LF, LF or CR; a last line without an ending still counts,
 // an ending at the end of the file adds no empty line.

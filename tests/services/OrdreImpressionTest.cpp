@@ -21,24 +21,12 @@ std::string enFichier(const std::vector<std::string>& lignes)
     return octets;
 }
 
+// clang-format off
 const std::vector<std::string> ordreParDefaut = {
-    "IMPGENE",
-    "IMPPAT",
-    "IMPFLUX",
-    "IMPREND",
-    "IMPIRPP",
-    "IMPISF",
-    "IMPSIMISF",
-    "IMPRETRA",
-    "IMPPUPP",
-    "IMPPREVO",
-    "IMPPRECO",
-    "IMPSUCC",
-    "IMPSUCC2",
-    "IMPEVOL",
-    "IMPSYFI",
-    "SIMULATION",
+    "IMPGENE", "IMPPAT", "IMPFLUX", "IMPREND", "IMPIRPP", "IMPISF", "IMPSIMISF", "IMPRETRA",
+    "IMPPUPP", "IMPPREVO", "IMPPRECO", "IMPSUCC", "IMPSUCC2", "IMPEVOL", "IMPSYFI", "SIMULATION",
 };
+// clang-format on
 
 TEST(OrdreImpression, CreatesOrCompletesThePrintOrderFile)
 {
@@ -135,53 +123,17 @@ TEST(LibelleImpression, TitlesOfReportKindsAndSections)
 
 TEST(LibelleImpression, EveryReportKindOfTheDispatcherHasATitle)
 {
+    // clang-format off
     const char* genres[] = {
-        "IWPEE",
-        "IWPERCO",
-        "IW831",
-        "IW832",
-        "IW833",
-        "IW834",
-        "IWETATC",
-        "IWETATCS",
-        "IWPIMRETG",
-        "IWPPGARDE",
-        "IWPSOCIAL",
-        "IWPIMPSOC",
-        "IWPIMPHOM",
-        "IWPIMPREMU",
-        "IWPIFC",
-        "IWPIFC2",
-        "IWPIMPCCA",
-        "IWPIMRETP",
-        "IWPIMPPERT",
-        "IWPIMPFIN",
-        "IWPIMPEVA",
-        "IWPMRGDISPO",
-        "IWIMPMRGDISP",
-        "IWPIMPMRGN",
-        "IWPMARGETNS",
-        "IWIMPPREVG",
-        "IWIMPPREVP",
-        "IWIMPPREVP0",
-        "IWIMPTURN",
-        "IWIMPMORT",
-        "IWIMPCOMPLE",
-        "IWIMPDADS",
-        "IWIMPIFCP",
-        "IWPETATREM",
-        "IWPGSC",
-        "IWIMPPRPA",
-        "IWIMPPRPAD",
-        "IWIMPPERE",
-        "IWIMPMED",
-        "IWIMPRECMED",
-        "IWIMPIFCMED",
-        "IWIMPDIVSAL",
-        "IWIMPGDIVSAL",
-        "IWIMPSALTNS",
-        "IWIMPSIMMAD",
+        "IWPEE", "IWPERCO", "IW831", "IW832", "IW833", "IW834", "IWETATC", "IWETATCS",
+        "IWPIMRETG", "IWPPGARDE", "IWPSOCIAL", "IWPIMPSOC", "IWPIMPHOM", "IWPIMPREMU", "IWPIFC",
+        "IWPIFC2", "IWPIMPCCA", "IWPIMRETP", "IWPIMPPERT", "IWPIMPFIN", "IWPIMPEVA", "IWPMRGDISPO",
+        "IWIMPMRGDISP", "IWPIMPMRGN", "IWPMARGETNS", "IWIMPPREVG", "IWIMPPREVP", "IWIMPPREVP0",
+        "IWIMPTURN", "IWIMPMORT", "IWIMPCOMPLE", "IWIMPDADS", "IWIMPIFCP", "IWPETATREM", "IWPGSC",
+        "IWIMPPRPA", "IWIMPPRPAD", "IWIMPPERE", "IWIMPMED", "IWIMPRECMED", "IWIMPIFCMED",
+        "IWIMPDIVSAL", "IWIMPGDIVSAL", "IWIMPSALTNS", "IWIMPSIMMAD",
     };
+    // clang-format on
     EXPECT_EQ(std::size(genres), 45u);
     for (const char* g : genres)
         EXPECT_NE(LibelleImpression(g), "") << g;

@@ -460,22 +460,12 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
 
 CouleurWindows CouleurAutomatique(int n)
 {
+    // clang-format off
     static constexpr CouleurWindows kCouleurs[] = {
-        0x0000FF,
-        0x00FF00,
-        0xFFFF00,
-        0x00FFFF,
-        0xFF00FF,
-        0x000000,
-        0x808000,
-        0x008080,
-        0x800080,
-        0x000080,
-        0x008000,
-        0x800000,
-        0xC0C0C0,
-        0x808080,
+        0x0000FF, 0x00FF00, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x000000, 0x808000,
+        0x008080, 0x800080, 0x000080, 0x008000, 0x800000, 0xC0C0C0, 0x808080,
     };
+    // clang-format on
     return kCouleurs[static_cast<size_t>(std::max(0, n)) % std::size(kCouleurs)];
 }
 

@@ -19,25 +19,12 @@
 //
 // Values (after "=", "~", "message ") are taken literally, blanks included.
 struct ScriptInstruction {
+    // clang-format off
     enum class Kind {
-        Set,
-        Select,
-        SetCell,
-        Delete,
-        Answer,
-        Yes,
-        No,
-        Box,
-        File,
-        Folder,
-        Preview,
-        ExpectWindow,
-        ExpectField,
-        ExpectMessage,
-        ExpectFile,
-        ExpectLines,
-        ExpectLine,
+        Set, Select, SetCell, Delete, Answer, Yes, No, Box, File, Folder, Preview,
+        ExpectWindow, ExpectField, ExpectMessage, ExpectFile, ExpectLines, ExpectLine,
     };
+    // clang-format on
     Kind kind;
     int line = 0; // from 1
     std::string text; // the line as written
