@@ -173,15 +173,15 @@ void writeEarlierTable(const std::filesystem::path& file, const TableSpec& earli
     }
 }
 
-void expectSameRows(platform::hf::TableStore& store, const TableSpec& spec)
+void expectSameRows(platform::hf::TableStore& store, const TableSpec& table)
 {
     Row row;
-    ASSERT_EQ(store.first(spec, 0, row), platform::hf::Outcome::Found);
+    ASSERT_EQ(store.first(table, 0, row), platform::hf::Outcome::Found);
     EXPECT_EQ(row.number, 2);
     EXPECT_EQ(row.values[0].integer, 'A');
     EXPECT_EQ(row.values[1].bytes, "libell\xC3\xA9 A");
     EXPECT_EQ(row.keys[0], "A");
-    ASSERT_EQ(store.byNumber(spec, 1, row), platform::hf::Outcome::Found);
+    ASSERT_EQ(store.byNumber(table, 1, row), platform::hf::Outcome::Found);
     EXPECT_EQ(row.values[1].bytes, "libell\xC3\xA9 B");
 }
 
