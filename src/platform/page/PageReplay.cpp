@@ -1,5 +1,6 @@
 #include "platform/page/PageReplay.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -57,6 +58,134 @@ QPen qtPen(const Pen& pen, double pxPerMm)
     return p;
 }
 
+// Where a page already shows something other than white, so that a white
+// background laid on blank paper can be left out: the cell backgrounds of the
+// tables are a large part of what a report draws and show nothing there. Each
+// area is grown by a margin covering glyphs past their font box, the pixel
+// a thin line takes at least, and antialiased edges.
+class PaintedAreas {
+public:
+    void start(double pageHeightMm, double k, int pageCount)
+    {
+        k_ = k;
+        pageCount_ = pageCount;
+        whole_ = false;
+        areas_.clear();
+        bands_.assign(static_cast<size_t>(std::max(pageHeightMm, 0.0) / kBandMm) + 1, {});
+    }
+
+    void text(const TextOp& op)
+    {
+        const double em = op.font.sizePt * 25.4 / 72;
+        add({op.xMm, op.yMm - 1.25 * em, op.xMm, op.yMm + 0.5 * em, &op});
+    }
+
+    void line(const LineOp& op)
+    {
+        if (op.pen.style == PenStyle::None)
+            return;
+        const double h = halfPen(op.pen);
+        add({std::min(op.x1Mm, op.x2Mm) - h, std::min(op.y1Mm, op.y2Mm) - h, std::max(op.x1Mm, op.x2Mm) + h,
+             std::max(op.y1Mm, op.y2Mm) + h, nullptr});
+    }
+
+    // False when the rectangle draws nothing but white.
+    bool rect(const RectOp& op)
+    {
+        const QRectF r = op.rectMm.normalized();
+        if (op.pen.style == PenStyle::None) {
+            if (!op.brush.filled)
+                return true;
+            if (op.brush.color.rgba() == 0xFFFFFFFF)
+                return false;
+            add({r.left(), r.top(), r.right(), r.bottom(), nullptr});
+            return true;
+        }
+        const double h = halfPen(op.pen);
+        add({r.left() - h, r.top() - h, r.right() + h, r.bottom() + h, nullptr});
+        return true;
+    }
+
+    // Pictures may draw anywhere: nothing after them is left out.
+    void picture() { whole_ = true; }
+
+    // Whether a white rectangle would cover something drawn before it.
+    bool covers(const RectOp& op)
+    {
+        if (whole_)
+            return true;
+        const QRectF r = op.rectMm.normalized();
+        const auto [first, last] = bandsOf(r.top(), r.bottom());
+        for (size_t b = first; b <= last; ++b)
+            for (const size_t i : bands_[b])
+                if (meets(areas_[i], r))
+                    return true;
+        return false;
+    }
+
+private:
+    static constexpr double kBandMm = 5;
+    static constexpr double kMarginMm = 0.5;
+
+    // A text's extent across the line is known from its font; along the
+    // line, from its measured width, taken when a white area comes near.
+    struct Area {
+        double left, top, right, bottom;
+        const TextOp* text;
+    };
+
+    double halfPen(const Pen& pen) const { return std::max(pen.widthMm, 1 / k_) / 2; }
+
+    std::pair<size_t, size_t> bandsOf(double top, double bottom) const
+    {
+        const auto band = [&](double y) {
+            return static_cast<size_t>(std::clamp(y / kBandMm, 0.0, static_cast<double>(bands_.size() - 1)));
+        };
+        return {band(top - kMarginMm), band(bottom + kMarginMm)};
+    }
+
+    void add(const Area& area)
+    {
+        const auto [first, last] = bandsOf(area.top, area.bottom);
+        for (size_t b = first; b <= last; ++b)
+            bands_[b].push_back(areas_.size());
+        areas_.push_back(area);
+    }
+
+    bool meets(Area& a, const QRectF& r)
+    {
+        if (a.bottom + kMarginMm <= r.top() || r.bottom() <= a.top - kMarginMm)
+            return false;
+        if (a.text) {
+            const TextOp& op = *a.text;
+            std::string buffer;
+            const double width = TextMetrics::widthMm(op.font, withPageCount(op.text, pageCount_, buffer));
+            const double em = op.font.sizePt * 25.4 / 72;
+            double left = op.xMm;
+            double right = op.xMm + width;
+            if (op.align == Align::Right) {
+                left = op.xMm - width;
+                right = op.xMm;
+            } else if (op.align == Align::Center) {
+                left = op.xMm - width / 2;
+                right = op.xMm + width / 2;
+            } else if (op.align == Align::Justify) {
+                right = op.xMm + std::max(width, op.widthMm);
+            }
+            a.left = left - 0.5 * em;
+            a.right = right + 0.5 * em;
+            a.text = nullptr;
+        }
+        return a.right + kMarginMm > r.left() && r.right() > a.left - kMarginMm;
+    }
+
+    double k_ = 1;
+    int pageCount_ = 0;
+    bool whole_ = false;
+    std::vector<Area> areas_;
+    std::vector<std::vector<size_t>> bands_;
+};
+
 // What a replay keeps from one op to the next: the fonts already built, and
 // the font the painter holds.
 struct ReplayState {
@@ -66,6 +195,7 @@ struct ReplayState {
     };
     std::map<std::tuple<std::string, double, bool, bool, bool>, Face> faces;
     const Face* current = nullptr;
+    PaintedAreas painted;
 
     const Face& face(const FontSpec& spec)
     {
@@ -146,15 +276,20 @@ void paintOps(QPainter& painter, const RecordedPage& page, double k, int pageCou
 {
     painter.save();
     state.current = nullptr;
+    state.painted.start(page.heightMm, k, pageCount);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const PageOp& op : page.ops) {
         if (const auto* t = std::get_if<TextOp>(&op)) {
             drawText(painter, *t, k, pageCount, state);
+            state.painted.text(*t);
         } else if (const auto* l = std::get_if<LineOp>(&op)) {
+            state.painted.line(*l);
             painter.setPen(qtPen(l->pen, k));
             painter.drawLine(QPointF(l->x1Mm * k, l->y1Mm * k), QPointF(l->x2Mm * k, l->y2Mm * k));
         } else if (const auto* r = std::get_if<RectOp>(&op)) {
+            if (!state.painted.rect(*r) && !state.painted.covers(*r))
+                continue;
             painter.setPen(qtPen(r->pen, k));
             painter.setBrush(r->brush.filled ? QBrush(r->brush.color) : QBrush(Qt::NoBrush));
             const QRectF& m = r->rectMm;
@@ -163,6 +298,7 @@ void paintOps(QPainter& painter, const RecordedPage& page, double k, int pageCou
             const QRectF& m = p->rectMm;
             p->picture->draw(painter, QRectF(m.left() * k, m.top() * k, m.width() * k, m.height() * k));
             state.current = nullptr;
+            state.painted.picture();
         }
     }
     painter.restore();
