@@ -50,6 +50,9 @@ struct RememberedSeek {
     hf::Outcome outcome = hf::Outcome::NotFound;
     hf::Row row;
     std::string upTo; // the row's key value
+    // The buffer as the last read answered with this row left it: a buffer
+    // still holding exactly that is what unpacking the row would give again.
+    std::vector<uint8_t> image;
 };
 
 // What a MemoLecturesHF remembers of one table: the seeks, and the last rows
@@ -81,6 +84,8 @@ struct Engine {
     // physical table, then by key index and the folded value sought.
     int memoDepth = 0;
     std::map<std::string, TableReads> memo;
+    RememberedSeek* answered = nullptr; // the remembered seek of the read in progress
+    bool unchanged = false; // its buffer already held the row read
 };
 
 Engine& engine()
@@ -148,6 +153,7 @@ std::string memoTable(const std::string& folder, const std::string& physical)
 void forgetReads(const std::string* physical)
 {
     Engine& e = engine();
+    e.answered = nullptr;
     if (!physical)
         e.memo.clear();
     else
@@ -168,9 +174,10 @@ hf::Outcome seek(hf::TableStore& store, const std::string& physical, const hf::T
     // The nearest value sought at or before this one, with the same key.
     if (auto it = reads.upper_bound({key, value}); it != reads.begin()) {
         --it;
-        const RememberedSeek& r = it->second;
+        RememberedSeek& r = it->second;
         if (it->first.first == key && (r.outcome == hf::Outcome::NotFound || value <= r.upTo)) {
             found = &r.row;
+            e.answered = &it->second;
             return r.outcome;
         }
     }
@@ -190,6 +197,7 @@ hf::Outcome seek(hf::TableStore& store, const std::string& physical, const hf::T
         place.row = std::move(*recent);
         memo.recent.erase(std::next(recent).base());
         found = &place.row;
+        e.answered = &place;
         return hf::Outcome::Found;
     }
     const hf::Outcome outcome = store.seek(schema, key, value, row);
@@ -205,6 +213,7 @@ hf::Outcome seek(hf::TableStore& store, const std::string& physical, const hf::T
         auto& place = reads[{key, value}];
         place = std::move(r);
         found = &place.row;
+        e.answered = &place;
     }
     return outcome;
 }
@@ -311,6 +320,8 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     e.enDehors = true;
     e.dejaBloque = false;
     e.numEnr = 0;
+    e.answered = nullptr;
+    e.unchanged = false;
     Target t;
     const bool reachable = readTarget(table, t);
     Cursor* cursor = t.layout ? &cursorOf(*t.layout) : nullptr;
@@ -353,6 +364,7 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     }
     const hf::Row& row = *found;
     if (lock && !t.folder->locks->tryLock(t.physical, row.number)) {
+        e.answered = nullptr;
         e.enDehors = false;
         e.dejaBloque = true;
         cursor->current = false; // a change must not fall on the record read before
@@ -360,7 +372,12 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     }
     if (lock)
         t.folder->held.emplace(t.physical, row.number);
-    unpackRow(*t.layout, row, *recordBuffer(t.layout->name));
+    RecordBuffer& buffer = *recordBuffer(t.layout->name);
+    const RememberedSeek* r = e.answered;
+    if (r && r->image.size() == buffer.size() && std::equal(r->image.begin(), r->image.end(), buffer.data()))
+        e.unchanged = true;
+    else
+        unpackRow(*t.layout, row, buffer);
     setPosition(*cursor, row);
     e.enDehors = false;
     e.numEnr = row.number;
@@ -372,7 +389,16 @@ void readWithHook(const std::string& table, const char* operation, ReadKind kind
                   const std::string& value, int64_t number, bool lock)
 {
     read(table, kind, key, value, number, lock);
-    TraiteEnreg(table, operation, engine().enDehors);
+    Engine& e = engine();
+    // A buffer that already held the row read stays as the hook left it.
+    if (!e.unchanged) {
+        TraiteEnreg(table, operation, e.enDehors);
+        if (e.answered && !e.enDehors)
+            if (const RecordBuffer* b = recordBuffer(table))
+                e.answered->image = b->save();
+    }
+    e.answered = nullptr;
+    e.unchanged = false;
 }
 
 bool writableWhileReadOnly(const std::string& table)

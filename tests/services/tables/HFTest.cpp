@@ -275,6 +275,8 @@ TEST_F(HFTest, RememberedSeeksBetweenRowsFindTheNextRow)
     };
     for (int tour = 0; tour < 2; ++tour) {
         SCOPED_TRACE(tour);
+        // A buffer changed since is filled again.
+        CLISOC.setText(clisoc::NOM, "AUTRE");
         EXPECT_EQ(nom("P2"), "DURAND");
         EXPECT_EQ(nom("P25"), "DURAND");
         EXPECT_EQ(nom("P3"), "DURAND");
