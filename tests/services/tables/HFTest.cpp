@@ -295,6 +295,15 @@ TEST_F(HFTest, RememberedSeeksBetweenRowsFindTheNextRow)
     EXPECT_EQ(nom("P35"), "LEROY");
     EXPECT_EQ(nom("P7"), "MOREAU");
     EXPECT_EQ(nom("P25"), "DURAND");
+    // A table missing, then created by a write.
+    for (int tour = 0; tour < 2; ++tour) {
+        HLitPremier("CCN", "CCN");
+        EXPECT_TRUE(HEnDehors());
+    }
+    addAgreement("CCN", "A", "x");
+    HLitPremier("CCN", "CCN");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CCN.text(ccn::CCN), "A");
 }
 
 // A seek of the key value of a row a walk has just read finds that row,
