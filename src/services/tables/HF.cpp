@@ -161,6 +161,21 @@ void forgetReads(const std::string* physical)
         e.memo.erase(memoTable(e.folder, *physical));
 }
 
+// Before a write of record `number` (0 for a new one): the table's seeks
+// are forgotten (rows may move in key order) and so is that record; the other
+// rows remembered are still the file's.
+void forgetWrite(const std::string& physical, int64_t number)
+{
+    Engine& e = engine();
+    e.answered = nullptr;
+    const auto it = e.memo.find(memoTable(e.folder, physical));
+    if (it == e.memo.end())
+        return;
+    it->second.seeks.clear();
+    it->second.absent = false;
+    std::erase_if(it->second.recent, [&](const hf::Row& r) { return r.number == number; });
+}
+
 // A seek, answered from memory while a MemoLecturesHF lives: `found` is
 // then the remembered row, else `row`.
 hf::Outcome seek(hf::TableStore& store, TableReads* remembered, const hf::TableSpec& schema, int key,
@@ -509,7 +524,7 @@ void write(const std::string& table, WriteKind kind)
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
-    forgetReads(&physical);
+    forgetWrite(physical, kind == WriteKind::Add ? 0 : cursor.number);
     if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)) {
         writeFailed(table, what, error);
         return;
@@ -537,6 +552,9 @@ void write(const std::string& table, WriteKind kind)
     }
     e.enDehors = false;
     e.numEnr = row.number ? row.number : cursor.number;
+    // The row written is the row the file now holds.
+    if (e.memoDepth > 0 && kind != WriteKind::Delete)
+        remember(e.memo[memoTable(e.folder, physical)], std::move(row));
 }
 
 void releaseLocks(Folder& f, const std::string* physical)

@@ -334,8 +334,10 @@ TEST_F(HFTest, RememberedWalkRowsAnswerSeeksOfTheirKey)
     HLit("CLISOC", 2);
     CLISOC.setText(clisoc::NOM, "DURAND-LEROY");
     HModifie("CLISOC");
-    HLit("CLISOC", 2);
+    CLISOC.clear();
     EXPECT_EQ(nom("P2"), "DURAND-LEROY/2");
+    HSupprime("CLISOC");
+    EXPECT_EQ(nom("P2"), "(aucun)");
 }
 
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
