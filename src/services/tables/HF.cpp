@@ -374,7 +374,19 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
         break;
     case ReadKind::First: outcome = store.first(*t.schema, k, lu); break;
     case ReadKind::Last: outcome = store.last(*t.schema, k, lu); break;
-    case ReadKind::Number: outcome = store.byNumber(*t.schema, number, lu); break;
+    case ReadKind::Number:
+        if (t.memo) {
+            // A row just read otherwise.
+            const auto& recent = t.memo->recent;
+            const auto r = std::find_if(recent.rbegin(), recent.rend(), [&](const hf::Row& x) { return x.number == number; });
+            if (r != recent.rend()) {
+                found = &*r;
+                outcome = hf::Outcome::Found;
+                break;
+            }
+        }
+        outcome = store.byNumber(*t.schema, number, lu);
+        break;
     case ReadKind::Next:
         if (cursor->positioned && cursor->atEnd)
             break; // past the end, HLitSuivant stays out

@@ -338,6 +338,20 @@ TEST_F(HFTest, RememberedWalkRowsAnswerSeeksOfTheirKey)
     EXPECT_EQ(nom("P2"), "DURAND-LEROY/2");
     HSupprime("CLISOC");
     EXPECT_EQ(nom("P2"), "(aucun)");
+    // Reads by number of rows just walked, one of them changed meanwhile.
+    HLitPremier("CLISOC", "NOMCLI");
+    HLitSuivant("CLISOC", "NOMCLI");
+    ASSERT_EQ(CLISOC.text(clisoc::NOM), "MARTIN");
+    HLit("CLISOC", 3);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DOUBLON");
+    CLISOC.setText(clisoc::NOM, "DOUBLE");
+    HModifie("CLISOC");
+    HLit("CLISOC", 1);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "MARTIN");
+    HLit("CLISOC", 3);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DOUBLE");
+    HLit("CLISOC", 2);
+    EXPECT_TRUE(HEnDehors());
 }
 
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
