@@ -3,6 +3,7 @@
 #include "print/Couleurs.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -107,10 +108,16 @@ public:
     bool Enregistre(const std::filesystem::path& fichier);
 
     // Lines written by the caller itself (table cells, drawing objects).
-    void AjouteLigne(std::string ligne) { corps_.push_back(std::move(ligne)); }
-    void VideCorps() { corps_.clear(); }
-    const std::vector<std::string>& Corps() const { return corps_; }
-    bool CorpsVide() const { return corps_.empty(); }
+    void AjouteLigne(std::string_view ligne);
+    void VideCorps()
+    {
+        corps_.clear();
+        longueurs_.clear();
+        lignesAJour_ = false;
+    }
+    // The body's lines, one string each (built when asked after a change).
+    const std::vector<std::string>& Corps() const;
+    bool CorpsVide() const { return longueurs_.empty(); }
 
     // The whole document as it would be saved (UTF-8, lines joined by CR LF).
     std::string Document() const;
@@ -124,11 +131,22 @@ public:
 
 private:
     std::vector<std::string> lignes() const;
+    // One body line made of these pieces (texts and integers).
+    template <typename... Morceaux>
+    void ajoute(const Morceaux&... morceaux);
+    // Ends the line begun at that offset of the body.
+    void finLigne(size_t debut);
+    void ajouteHexadecimal(std::string_view octets, size_t debut);
 
     std::string tablePolices_ = "{\\fonttbl";
     std::string sectionAvecFin_;
     std::string sectionSansFin_;
-    std::vector<std::string> corps_;
+    // The body: the lines end to end, and the length of each (millions of
+    // lines in a long study: one block instead of one string each).
+    std::string corps_;
+    std::vector<std::uint32_t> longueurs_;
+    mutable std::vector<std::string> lignesCorps_;
+    mutable bool lignesAJour_ = false;
     Rpolice police_;
     int taille_ = 0;
     int style_ = 0;
