@@ -93,12 +93,38 @@ bool ascii(std::string_view texte)
 
 } // namespace
 
+constexpr size_t kTailleBloc = 1 << 20;
+
 template <typename... Morceaux>
 void Trtf_parseur::ajoute(const Morceaux&... morceaux)
 {
-    const size_t avant = corps_.size();
-    (ajouteMorceau(corps_, morceaux), ...);
+    std::string& bloc = blocCourant();
+    const size_t avant = bloc.size();
+    (ajouteMorceau(bloc, morceaux), ...);
     finLigne(avant);
+}
+
+std::string& Trtf_parseur::blocCourant()
+{
+    if (blocsUtilises_ == 0 || blocs_[blocsUtilises_ - 1].texte.size() >= kTailleBloc) {
+        if (blocsUtilises_ == blocs_.size()) {
+            blocs_.emplace_back();
+            blocs_.back().texte.reserve(kTailleBloc + kTailleBloc / 16);
+        }
+        ++blocsUtilises_;
+    }
+    return blocs_[blocsUtilises_ - 1].texte;
+}
+
+void Trtf_parseur::VideCorps()
+{
+    for (size_t i = 0; i < blocsUtilises_; ++i) {
+        blocs_[i].texte.clear();
+        blocs_[i].longueurs.clear();
+    }
+    blocsUtilises_ = 0;
+    lignes_ = 0;
+    lignesAJour_ = false;
 }
 
 void Trtf_parseur::AjouteLigne(std::string_view ligne)
@@ -108,8 +134,23 @@ void Trtf_parseur::AjouteLigne(std::string_view ligne)
 
 void Trtf_parseur::finLigne(size_t debut)
 {
-    longueurs_.push_back(static_cast<std::uint32_t>(corps_.size() - debut));
+    Bloc& bloc = blocs_[blocsUtilises_ - 1];
+    bloc.longueurs.push_back(static_cast<std::uint32_t>(bloc.texte.size() - debut));
+    ++lignes_;
     lignesAJour_ = false;
+}
+
+template <typename F>
+void Trtf_parseur::chaqueLigne(F&& f) const
+{
+    for (size_t b = 0; b < blocsUtilises_; ++b) {
+        const std::string_view texte = blocs_[b].texte;
+        size_t position = 0;
+        for (const std::uint32_t longueur : blocs_[b].longueurs) {
+            f(texte.substr(position, longueur));
+            position += longueur;
+        }
+    }
 }
 
 int MmVersTwips(double mm)
@@ -295,17 +336,29 @@ void Trtf_parseur::Tabulation(double positionMm, int genre)
     const std::string taquet = std::string(genre == 2 ? "\\tqr" : "\\tql") + "\\tx" + std::to_string(MmVersTwips(positionMm));
     // Word processors that read tab stops only at the start of a paragraph
     // find them there too.
-    size_t debut = longueurs_.size();
-    size_t position = corps_.size();
-    while (debut > 0) {
-        const size_t longueur = longueurs_[debut - 1];
-        if (ouvreParagraphe(std::string_view(corps_).substr(position - longueur, longueur)))
+    blocCourant();
+    size_t b = blocsUtilises_ - 1;
+    size_t debut = blocs_[b].longueurs.size();
+    size_t position = blocs_[b].texte.size();
+    while (true) {
+        if (debut == 0) {
+            if (b == 0)
+                break;
+            --b;
+            debut = blocs_[b].longueurs.size();
+            position = blocs_[b].texte.size();
+            continue;
+        }
+        const size_t longueur = blocs_[b].longueurs[debut - 1];
+        if (ouvreParagraphe(std::string_view(blocs_[b].texte).substr(position - longueur, longueur)))
             break;
         position -= longueur;
         --debut;
     }
-    corps_.insert(position, taquet);
-    longueurs_.insert(longueurs_.begin() + static_cast<std::ptrdiff_t>(debut), static_cast<std::uint32_t>(taquet.size()));
+    blocs_[b].texte.insert(position, taquet);
+    blocs_[b].longueurs.insert(blocs_[b].longueurs.begin() + static_cast<std::ptrdiff_t>(debut),
+                               static_cast<std::uint32_t>(taquet.size()));
+    ++lignes_;
     ajoute(taquet, " \\tab");
 }
 
@@ -370,31 +423,32 @@ void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bor
     limiteDroite_ = static_cast<float>(limiteDroite_ + static_cast<long double>(largeurMm) * 56.7L);
     const long limite = static_cast<long>(limiteDroite_);
     const std::string_view mot = styleBordure == 2 ? "\\brdrdb" : "\\brdrs";
-    const size_t avant = corps_.size();
+    std::string& corps = blocCourant();
+    const size_t avant = corps.size();
     if (premiere)
-        corps_ += "\\trql";
-    corps_ += "\\clvertalt ";
+        corps += "\\trql";
+    corps += "\\clvertalt ";
     static constexpr std::string_view kCotes[] = {"\\clbrdrt", "\\clbrdrb", "\\clbrdrr", "\\clbrdrl"};
     for (int i = 0; i < 4; ++i)
         if (cotes & (1 << i)) {
-            corps_ += kCotes[i];
-            corps_ += mot;
-            corps_ += "\\brdrw";
-            ajouteMorceau(corps_, largeurBordure);
-            corps_ += "\\brdrcf";
-            corps_ += bordure.Index;
+            corps += kCotes[i];
+            corps += mot;
+            corps += "\\brdrw";
+            ajouteMorceau(corps, largeurBordure);
+            corps += "\\brdrcf";
+            corps += bordure.Index;
         }
     if (ombrage > 0) {
-        corps_ += "\\clcfpat";
-        corps_ += fond.Index;
-        corps_ += "\\clshdng";
-        ajouteMorceau(corps_, (100 - ombrage) * 100);
+        corps += "\\clcfpat";
+        corps += fond.Index;
+        corps += "\\clshdng";
+        ajouteMorceau(corps, (100 - ombrage) * 100);
     } else if (ombrage == 0) {
-        corps_ += "\\clcbpat";
-        corps_ += fond.Index;
+        corps += "\\clcbpat";
+        corps += fond.Index;
     }
-    corps_ += "\\cellx";
-    ajouteMorceau(corps_, limite);
+    corps += "\\cellx";
+    ajouteMorceau(corps, limite);
     finLigne(avant);
 }
 
@@ -450,13 +504,14 @@ void Trtf_parseur::ajouteHexadecimal(std::string_view octets, size_t debut)
     static const char* const digits = "0123456789ABCDEF";
     for (size_t morceau = 0; morceau < octets.size(); morceau += 512) {
         const size_t fin = std::min(octets.size(), morceau + 512);
-        const size_t avant = corps_.size();
+        std::string& corps = blocCourant();
+        const size_t avant = corps.size();
         for (size_t i = std::max(morceau, debut); i < fin; ++i) {
             const unsigned char b = static_cast<unsigned char>(octets[i]);
-            corps_ += digits[b >> 4];
-            corps_ += digits[b & 0xF];
+            corps += digits[b >> 4];
+            corps += digits[b & 0xF];
         }
-        if (corps_.size() > avant)
+        if (corps.size() > avant)
             finLigne(avant);
     }
 }
@@ -497,16 +552,12 @@ std::vector<std::string> Trtf_parseur::lignes() const
         couleurs += CouleursRTF[i].DefRTF;
     const std::string entete = "{\\rtf\\ansi\\ansicpg1252\\deff0\\deflang1036\\deflangfe1036\\deftab708";
     std::vector<std::string> tout;
-    tout.reserve(longueurs_.size() + 3);
+    tout.reserve(lignes_ + 3);
     tout.push_back(entete + tablePolices_ + "}" + couleurs + ";}");
     tout.push_back("\\paperw" + std::to_string(largeurPapier_) + "\\paperh" + std::to_string(hauteurPapier_)
                    + "\\margl" + std::to_string(margeGauche_) + "\\margr" + std::to_string(margeDroite_) + "\\margt"
                    + std::to_string(margeHaut_) + "\\margb" + std::to_string(margeBas_));
-    size_t position = 0;
-    for (const std::uint32_t longueur : longueurs_) {
-        tout.emplace_back(corps_, position, longueur);
-        position += longueur;
-    }
+    chaqueLigne([&](std::string_view ligne) { tout.emplace_back(ligne); });
     tout.push_back("}");
     return tout;
 }
@@ -515,12 +566,8 @@ const std::vector<std::string>& Trtf_parseur::Corps() const
 {
     if (!lignesAJour_) {
         lignesCorps_.clear();
-        lignesCorps_.reserve(longueurs_.size());
-        size_t position = 0;
-        for (const std::uint32_t longueur : longueurs_) {
-            lignesCorps_.emplace_back(corps_, position, longueur);
-            position += longueur;
-        }
+        lignesCorps_.reserve(lignes_);
+        chaqueLigne([&](std::string_view ligne) { lignesCorps_.emplace_back(ligne); });
         lignesAJour_ = true;
     }
     return lignesCorps_;
