@@ -230,6 +230,8 @@ double PageRecorder::lineTop() const
 
 double PageRecorder::textWidthMm(std::string_view text) const
 {
+    if (text.find(kPageCountMark) == std::string_view::npos)
+        return TextMetrics::widthMm(font_, text);
     return TextMetrics::widthMm(font_, withCountSample(text));
 }
 
