@@ -196,6 +196,10 @@ std::string TexteVersRTF(std::string_view texte)
             out += ' ';
         } else if (c < 0x80) {
             out += static_cast<char>(c);
+        } else if (c > 0xA0 && c <= 0xFF) { // the same byte in code page 1252
+            out += "\\'";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
         } else {
             std::string utf8 = DepuisCodePoints(std::u32string_view(&c, 1));
             const std::string octet = Utf8VersCp1252(utf8);
