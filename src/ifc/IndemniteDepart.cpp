@@ -205,8 +205,9 @@ void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const 
     double assure = annees(dateEntree, aujourdhui) + anneesAvant;
     int x = AgeEnAnnees(naissance, aujourdhui, 0);
     int y = ChaineEnEntier(Gauche(aujourdhui, 4));
+    // The quarters required depend on the birth year alone, not on the year y.
+    const double requis = TrimestresRequis(Gauche(naissance, 4), EntierEnChaine(y, 4)) / 4.0;
     for (;;) {
-        const double requis = TrimestresRequis(Gauche(naissance, 4), EntierEnChaine(y, 4)) / 4.0;
         if ((assure < requis && x < tauxPlein) || x < 60) {
             ++x;
             ++y;

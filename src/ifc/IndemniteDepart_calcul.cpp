@@ -55,9 +55,10 @@ void chargeTauxCategorie()
 
 bool regleApplicable(const RegleIFC& r, const std::string& code, const std::string& type)
 {
-    return NettoieChaine(r.CodeConvention, 3) == code && r.Qualification == calcul.qualification
-        && r.TypeDepart == type && r.AGEDEB <= calcul.depart && calcul.depart < r.AGEFIN
-        && r.ANCDEB <= calcul.anciennete && calcul.anciennete < r.ANCFIN;
+    // The bands first: most rows fail there, before any text is compared.
+    return r.AGEDEB <= calcul.depart && calcul.depart < r.AGEFIN && r.ANCDEB <= calcul.anciennete
+        && calcul.anciennete < r.ANCFIN && r.TypeDepart == type && r.Qualification == calcul.qualification
+        && NettoieChaine(r.CodeConvention, 3) == code;
 }
 
 // Months rounded to three decimals, an exact half to the even neighbour.
@@ -82,7 +83,8 @@ long double salaireDepart()
 {
     long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire))) - salarie.rubrique82001);
     const long double taux = 1.0L + static_cast<float>(CLISOC.real(clisoc::TauxProgression));
-    for (int a = ChaineEnEntier(anneeTravail()) + 1; a <= ChaineEnEntier(calcul.anneeDepart); ++a)
+    const int depart = ChaineEnEntier(calcul.anneeDepart);
+    for (int a = ChaineEnEntier(anneeTravail()) + 1; a <= depart; ++a)
         w *= taux;
     return w;
 }

@@ -153,21 +153,18 @@ void remplitListe(int32_t n)
     e.MarqueLicenciement = colonne == 2 ? ResultatIndemnite.MarqueLicenciement : "";
 }
 
-// A person of the open company, as one walk in CODSOCCLI order finds it.
+// A person of the open company, as the walk in CODSOCCLI order finds it.
 struct PersonneSociete {
     std::string cle; // CODCLISOC
     std::string code;
     std::string categorie;
     bool exclue = false;
+    int32_t numero = 0; // record number
 };
 
-std::vector<PersonneSociete> personnesSociete(const std::string& societe)
+PersonneSociete personneLue()
 {
-    std::vector<PersonneSociete> v;
-    for (HLitRecherche("CLISOC", "CODSOCCLI", societe);
-         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe; HLitSuivant("CLISOC", "CODSOCCLI"))
-        v.push_back({CLISOC.keyText(1), CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CATEGORIE), exclu()});
-    return v;
+    return {CLISOC.keyText(1), CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CATEGORIE), exclu(), HNumEnr()};
 }
 
 // Reads the person into CLISOC; false when it is no longer there.
@@ -176,6 +173,20 @@ bool lit(const PersonneSociete& p)
     HLitRecherche("CLISOC", "CODCLISOC", p.cle);
     return !HEnDehors() && CLISOC.keyText(1) == p.cle;
 }
+
+// The category pass (1 to 3) of a person, 0 for none.
+int passe(const PersonneSociete& p)
+{
+    return p.exclue || p.categorie.size() != 1 || p.categorie < "1" || p.categorie > "3" ? 0 : p.categorie[0] - '0';
+}
+
+// A person valued in its category pass.
+struct Valorisee {
+    int categorie = 0;
+    size_t rang = 0; // in walk order
+    int32_t entree = 0; // 0: departed before the working year, listed later
+    std::vector<std::string> avertissements;
+};
 
 // The run's caches, freed on every way out.
 struct CachesRun {
@@ -187,6 +198,10 @@ struct CachesRun {
     }
     CachesValorisationIFC caches;
 };
+
+// Persons the walk reads before valuing them: their rows are still in the
+// engine's memory when each is read again by its key.
+constexpr size_t kLot = 24;
 
 } // namespace
 
@@ -204,29 +219,110 @@ void CalculeIFCSalaries()
     {
         CachesRun caches;
         CacheConventions conventions;
-        std::unordered_set<std::string> listes;
         TransactionHF transaction;
-        // The category and exclusion of a person do not change during the
-        // run: one walk finds the persons of each pass.
-        const std::vector<PersonneSociete> personnes = personnesSociete(societe);
-        for (const char* categorie : {"1", "2", "3"}) {
-            CategorieCourante = categorie;
-            for (const PersonneSociete& p : personnes) {
-                if (p.categorie != categorie || p.exclue || !lit(p))
-                    continue;
-                if (!valorise(conventions)) {
-                    reussi = false;
+        std::vector<PersonneSociete> personnes;
+        std::vector<Valorisee> valorisees;
+        const size_t avertissementsAvant = AvertissementsIFC().size();
+        // A category's rates are loaded by its first person valued: that
+        // happens in category order, as one pass per category would do.
+        bool tauxCharges[4] = {true, false, false, false};
+        const auto valoriseEnPasse = [&](size_t rang) {
+            const PersonneSociete& p = personnes[rang];
+            CategorieCourante = p.categorie;
+            if (!lit(p))
+                return true;
+            const size_t avertissements = AvertissementsIFC().size();
+            if (!valorise(conventions))
+                return false;
+            Valorisee v;
+            v.categorie = passe(p);
+            v.rang = rang;
+            tauxCharges[v.categorie] = true;
+            if (ResultatIndemnite.AnneeDepart >= anneeTravail) {
+                nouvelleEntree(aujourdhui);
+                remplitMontants(NbSalariesIFC);
+                v.entree = NbSalariesIFC;
+            }
+            const std::vector<std::string>& tous = AvertissementsIFC();
+            v.avertissements.assign(tous.begin() + static_cast<std::ptrdiff_t>(avertissements), tous.end());
+            valorisees.push_back(std::move(v));
+            return true;
+        };
+
+        // One walk values the persons of the three category passes as it
+        // reads them (the category and exclusion of a person do not change
+        // during the run), a few at a time; a person whose lower categories
+        // have not been valued yet waits for the end of the walk.
+        std::vector<size_t> enAttente;
+        HLitRecherche("CLISOC", "CODSOCCLI", societe);
+        bool fin = false;
+        while (reussi && !fin) {
+            const size_t debut = personnes.size();
+            for (;;) {
+                if (HEnDehors() || CLISOC.text(clisoc::CODSOC) != societe) {
+                    fin = true;
                     break;
                 }
-                if (ResultatIndemnite.AnneeDepart < anneeTravail)
-                    continue;
-                nouvelleEntree(aujourdhui);
-                listes.insert(TableauxIFC[NbSalariesIFC].Code);
-                remplitMontants(NbSalariesIFC);
+                personnes.push_back(personneLue());
+                if (personnes.size() - debut == kLot)
+                    break;
+                HLitSuivant("CLISOC", "CODSOCCLI");
             }
-            if (!reussi)
-                break;
+            for (size_t rang = debut; reussi && rang < personnes.size(); ++rang) {
+                const int c = passe(personnes[rang]);
+                if (c == 0)
+                    continue;
+                if (!std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }))
+                    enAttente.push_back(rang);
+                else
+                    reussi = valoriseEnPasse(rang);
+            }
+            if (reussi && !fin) {
+                // The walk goes on from the last person read.
+                HLit("CLISOC", personnes.back().numero);
+                if (!HEnDehors()) {
+                    HLitSuivant("CLISOC", "CODSOCCLI");
+                    continue;
+                }
+                // Gone meanwhile: the walk starts again past the persons read.
+                std::unordered_set<int32_t> lus;
+                for (const PersonneSociete& p : personnes)
+                    lus.insert(p.numero);
+                for (HLitRecherche("CLISOC", "CODSOCCLI", societe);
+                     !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe && lus.count(HNumEnr());
+                     HLitSuivant("CLISOC", "CODSOCCLI")) { }
+            }
         }
+        std::stable_sort(enAttente.begin(), enAttente.end(),
+                         [&](size_t a, size_t b) { return passe(personnes[a]) < passe(personnes[b]); });
+        for (size_t i = 0; reussi && i < enAttente.size(); ++i)
+            reussi = valoriseEnPasse(enAttente[i]);
+
+        std::unordered_set<std::string> listes;
+        const size_t dernier = valorisees.empty() ? 0 : valorisees.back().rang;
+        if (reussi) {
+            // Entries and warnings in the order of the three passes.
+            std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
+                return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
+            });
+            std::vector<std::string> avertissements(AvertissementsIFC().begin(),
+                                                    AvertissementsIFC().begin() + static_cast<std::ptrdiff_t>(avertissementsAvant));
+            std::vector<int32_t> ordre;
+            for (Valorisee& v : valorisees) {
+                for (std::string& a : v.avertissements)
+                    avertissements.push_back(std::move(a));
+                if (v.entree > 0) {
+                    ordre.push_back(v.entree);
+                    listes.insert(TableauxIFC[v.entree].Code);
+                }
+            }
+            TableauxIFC.reordonne(ordre);
+            VideAvertissementsIFC();
+            for (const std::string& a : avertissements)
+                AjouteAvertissementIFC(a);
+            CategorieCourante = "3";
+        }
+        bool listeVide = true;
         if (reussi)
             for (const PersonneSociete& p : personnes) {
                 if (p.exclue || listes.count(p.code) || !lit(p))
@@ -235,9 +331,23 @@ void CalculeIFCSalaries()
                     reussi = false;
                     break;
                 }
+                listeVide = false;
                 nouvelleEntree(aujourdhui);
                 remplitListe(NbSalariesIFC);
             }
+        // Without a listed person, the last person of the last pass is
+        // valued again when another one came last: the run leaves the same
+        // person, agreement and rates loaded as passes in category order do.
+        if (reussi && listeVide && !valorisees.empty() && valorisees.back().rang != dernier) {
+            const std::vector<std::string> avertissements = AvertissementsIFC();
+            const PersonneSociete& p = personnes[valorisees.back().rang];
+            CategorieCourante = p.categorie;
+            if (lit(p))
+                reussi = valorise(conventions);
+            VideAvertissementsIFC();
+            for (const std::string& a : avertissements)
+                AjouteAvertissementIFC(a);
+        }
         if (reussi)
             reussi = transaction.valide();
         else

@@ -81,6 +81,26 @@ Texte nettoie(Texte s, int mode)
     return s;
 }
 
+// An ASCII text that nettoie would give back as it is (modes 0 to 3): no
+// blank where the mode removes one.
+bool dejaNettoyee(std::string_view s, int mode)
+{
+    if (mode < 0 || mode > 3)
+        return false;
+    if (s.empty())
+        return true;
+    if ((mode == 0 || mode == 3) && s.front() == ' ')
+        return false;
+    if ((mode == 2 || mode == 3) && s.back() == ' ')
+        return false;
+    // A run's first space stays; so does the character after the first one.
+    if (mode == 1 || mode == 3)
+        for (size_t i = 2; i < s.size(); ++i)
+            if (s[i] == ' ' && s[i - 1] == ' ')
+                return false;
+    return true;
+}
+
 // True when every byte is ASCII: its code points are its bytes, and a
 // routine may then work on the bytes alone.
 bool estAscii(std::string_view texte)
@@ -592,7 +612,7 @@ std::string AjusteLongueur(std::string_view texte, int longueur)
 std::string NettoieChaine(std::string_view texte, int mode)
 {
     if (estAscii(texte))
-        return nettoie(std::string(texte), mode);
+        return dejaNettoyee(texte, mode) ? std::string(texte) : nettoie(std::string(texte), mode);
     return DepuisCodePoints(nettoie(VersCodePoints(texte), mode));
 }
 

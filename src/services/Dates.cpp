@@ -1,5 +1,6 @@
 #include "services/Dates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -45,6 +46,19 @@ Jma partiesDe(std::string_view date, int ordre)
 // whatever order the caller's own dates use.
 Jma dateDeDuree(std::string_view texte, int ordre)
 {
+    // Eight digits, not all zero: the parts are read off the digits.
+    if (texte.size() >= 8 && std::all_of(texte.begin(), texte.begin() + 8, [](char c) { return c >= '0' && c <= '9'; })
+        && texte.substr(0, 8) != "00000000") {
+        const auto nombre = [&](size_t debut, size_t longueur) {
+            int32_t n = 0;
+            for (size_t i = debut; i < debut + longueur; ++i)
+                n = n * 10 + (texte[i] - '0');
+            return n;
+        };
+        if (ordre != 0)
+            return {nombre(0, 2), nombre(2, 2), nombre(4, 4)};
+        return {nombre(6, 2), nombre(4, 2), nombre(0, 4)};
+    }
     std::string date = CoupeCaracteres(texte, 8);
     if (ChaineEnEntier(date) == 0) {
         date = DateDuJour(0);

@@ -1,30 +1,69 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "services/Conversions.h"
 
 namespace {
 
-// One line of the store, "KEY=value"; the key part with its "=" is what the
-// sort and the search compare, so a value never takes part in the order.
+// One line of the store, "KEY=value", in the store's blocks; the key part with
+// its "=" is what the sort and the search compare, so a value never takes
+// part in the order.
 struct Ligne {
-    std::string texte;
-    size_t longueurCle; // key length including the "="
+    const char* texte;
+    uint32_t longueurCle; // key length including the "="
+    uint32_t longueur;
 
-    std::string_view cle() const { return std::string_view(texte).substr(0, longueurCle); }
-    std::string_view valeur() const { return std::string_view(texte).substr(longueurCle); }
+    std::string_view cle() const { return {texte, longueurCle}; }
+    std::string_view valeur() const { return {texte + longueurCle, longueur - longueurCle}; }
+    std::string_view tout() const { return {texte, longueur}; }
+};
+
+// The lines' texts, packed in blocks that never move: one allocation per
+// block instead of one per line.
+class Blocs {
+public:
+    char* reserve(size_t taille)
+    {
+        if (taille > reste_) {
+            const size_t capacite = std::max(taille, kBloc);
+            blocs_.push_back(std::make_unique_for_overwrite<char[]>(capacite));
+            libre_ = blocs_.back().get();
+            reste_ = capacite;
+        }
+        char* p = libre_;
+        libre_ += taille;
+        reste_ -= taille;
+        return p;
+    }
+
+    void vide()
+    {
+        blocs_.clear();
+        libre_ = nullptr;
+        reste_ = 0;
+    }
+
+private:
+    static constexpr size_t kBloc = size_t{1} << 20;
+    std::vector<std::unique_ptr<char[]>> blocs_;
+    char* libre_ = nullptr;
+    size_t reste_ = 0;
 };
 
 struct Etat {
     std::vector<Ligne> lignes;
+    Blocs blocs;
     // Lines [0, triees) are in key order, the later ones were written since the
     // last sort and are searched apart.
     size_t triees = 0;
     std::vector<std::string> impressions;
     size_t rangImpression = 0;
     std::string codeCourant;
+    std::string cle; // the key of the last read, reused
 };
 
 Etat& etat()
@@ -33,19 +72,33 @@ Etat& etat()
     return e;
 }
 
-// The key followed by "=", upper-cased.
-std::string cleRecherche(std::string_view prefixe, std::string_view nom, std::string_view indice1,
-                         std::string_view indice2)
+char majuscule(char c)
 {
-    std::string cle;
-    cle.reserve(prefixe.size() + nom.size() + indice1.size() + indice2.size() + 1);
-    cle.append(prefixe).append(nom).append(indice1).append(indice2);
-    cle = Majuscule(cle);
-    cle.push_back('=');
-    return cle;
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool avant(const Ligne& a, const Ligne& b) { return CompareVariables(a.cle(), b.cle()) < 0; }
+// Copies `partie` upper-cased to `p`; returns the end.
+char* copieMajuscule(char* p, std::string_view partie)
+{
+    for (const char c : partie)
+        *p++ = majuscule(c);
+    return p;
+}
+
+// The key followed by "=", upper-cased, into `cle`.
+void cleRecherche(std::string& cle, std::string_view prefixe, std::string_view nom, std::string_view indice1,
+                  std::string_view indice2)
+{
+    cle.resize(prefixe.size() + nom.size() + indice1.size() + indice2.size() + 1);
+    char* p = cle.data();
+    p = copieMajuscule(p, prefixe);
+    p = copieMajuscule(p, nom);
+    p = copieMajuscule(p, indice1);
+    p = copieMajuscule(p, indice2);
+    *p = '=';
+}
+
+bool avant(const Ligne& a, const Ligne& b) { return a.cle() < b.cle(); }
 
 } // namespace
 
@@ -61,7 +114,7 @@ std::vector<std::string> LignesVariables()
     std::vector<std::string> v;
     v.reserve(etat().lignes.size());
     for (const Ligne& l : etat().lignes)
-        v.push_back(l.texte);
+        v.emplace_back(l.tout());
     return v;
 }
 
@@ -69,6 +122,7 @@ void InitVariables()
 {
     Etat& e = etat();
     e.lignes.clear();
+    e.blocs.vide();
     e.triees = 0;
     e.impressions.clear();
     e.rangImpression = 0;
@@ -80,6 +134,7 @@ void LibereVariables()
     Etat& e = etat();
     std::vector<std::string>().swap(e.impressions);
     std::vector<Ligne>().swap(e.lignes);
+    e.blocs.vide();
     e.triees = 0;
     e.rangImpression = 0;
 }
@@ -111,10 +166,19 @@ std::string ImpressionSuivante()
 bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_view valeur,
                    std::string_view indice1, std::string_view indice2)
 {
-    Ligne l{cleRecherche(prefixe, nom, indice1, indice2), 0};
-    l.longueurCle = l.texte.size();
-    l.texte.append(valeur);
-    etat().lignes.push_back(std::move(l));
+    Etat& e = etat();
+    const size_t longueurCle = prefixe.size() + nom.size() + indice1.size() + indice2.size() + 1;
+    const size_t longueur = longueurCle + valeur.size();
+    char* const texte = e.blocs.reserve(longueur);
+    char* p = texte;
+    p = copieMajuscule(p, prefixe);
+    p = copieMajuscule(p, nom);
+    p = copieMajuscule(p, indice1);
+    p = copieMajuscule(p, indice2);
+    *p++ = '=';
+    if (!valeur.empty())
+        std::memcpy(p, valeur.data(), valeur.size());
+    e.lignes.push_back({texte, static_cast<uint32_t>(longueurCle), static_cast<uint32_t>(longueur)});
     return true;
 }
 
@@ -144,7 +208,8 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
     Etat& e = etat();
     if (!prefixe.empty())
         e.codeCourant = std::string(prefixe);
-    const std::string cle = cleRecherche(e.codeCourant, nom, indice1, indice2);
+    cleRecherche(e.cle, e.codeCourant, nom, indice1, indice2);
+    const std::string_view cle = e.cle;
 
     // Lines written since the sort are newer than any sorted line: newest first.
     for (size_t i = e.lignes.size(); i > e.triees; --i) {
@@ -154,9 +219,7 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
     }
     const auto debut = e.lignes.begin();
     const auto fin = debut + static_cast<std::ptrdiff_t>(e.triees);
-    const auto apres = std::upper_bound(debut, fin, cle, [](const std::string& k, const Ligne& l) {
-        return CompareVariables(k, l.cle()) < 0;
-    });
+    const auto apres = std::upper_bound(debut, fin, cle, [](std::string_view k, const Ligne& l) { return k < l.cle(); });
     if (apres != debut && (apres - 1)->cle() == cle)
         return std::string((apres - 1)->valeur());
     return {};

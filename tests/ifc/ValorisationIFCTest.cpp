@@ -183,6 +183,49 @@ TEST_F(ValorisationIFCTest, SortByYearOrByNameTiesInWalkOrder)
     EXPECT_EQ(ordre(), "24135");
 }
 
+// Persons of the three categories mixed in walk order: entries (equal names
+// keep their order), warnings and the rate notices come in category order,
+// and the run ends on the last person of the last category.
+TEST_F(ValorisationIFCTest, CategoriesComeInOrderWhateverTheWalkOrder)
+{
+    societe(0);
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    for (const int champ : {societe::NBCAD, societe::NBART36, societe::NBNCAD})
+        SOCIETE.setInteger(champ, 1, 1);
+    HModifie("SOCIETE");
+    EffaceSignalementsTaux();
+    struct P {
+        const char* code;
+        const char* categorie;
+        const char* qualification;
+        int16_t age;
+    };
+    // An age out of range names itself in a warning.
+    const P personnes[] = {{"1", "3", "4", 76}, {"2", "1", "2", 64}, {"3", "2", "3", 78}, {"4", "3", "4", 64}, {"5", "1", "2", 64}};
+    for (const P& p : personnes)
+        ajoutePersonne({.code = p.code, .categorie = p.categorie, .qualification = p.qualification, .volontaire = p.age});
+    const size_t debut = gateway.log().size();
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    std::string codes;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        codes += TableauxIFC[i].Code;
+    EXPECT_EQ(codes, "25314");
+    EXPECT_EQ(CodePersonneCourante, "4");
+    EXPECT_EQ(CategorieCourante, "3");
+    std::vector<std::string> taux;
+    std::string ages;
+    for (size_t i = debut; i < gateway.log().size(); ++i) {
+        const std::string& l = gateway.log()[i];
+        if (l.find("taux de cotisations") != std::string::npos)
+            taux.push_back(l);
+        for (size_t p = l.find("départ de "); p != std::string::npos; p = l.find("départ de ", p + 1))
+            ages += l.substr(p + 11, 2) + " ";
+    }
+    EXPECT_EQ(taux, (std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations cadres !", "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !", "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"}));
+    EXPECT_EQ(ages, "78 76 ");
+}
+
 TEST_F(ValorisationIFCTest, AFailedWriteLeavesEveryPersonAsItWas)
 {
     societe(0);

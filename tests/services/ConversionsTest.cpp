@@ -178,6 +178,29 @@ TEST(Conversions, TrimsByMode)
     EXPECT_FALSE(EstVide(" x "));
 }
 
+// Every arrangement of spaces and letters up to 7 characters: an ASCII text
+// is trimmed as the same text with its letters accented (worked on as code
+// points) is.
+TEST(Conversions, TrimsAsciiAsCodePoints)
+{
+    const std::string e = "\xC3\xA9"; // é
+    for (int longueur = 0; longueur <= 7; ++longueur)
+        for (int motif = 0; motif < (1 << longueur); ++motif) {
+            std::string ascii, accentue;
+            for (int i = 0; i < longueur; ++i) {
+                const bool espace = (motif >> i) & 1;
+                ascii += espace ? " " : "a";
+                accentue += espace ? " " : e;
+            }
+            for (int mode = 0; mode <= 5; ++mode) {
+                std::string attendu = NettoieChaine(accentue, mode);
+                for (size_t p = attendu.find(e); p != std::string::npos; p = attendu.find(e))
+                    attendu.replace(p, e.size(), "a");
+                EXPECT_EQ(NettoieChaine(ascii, mode), attendu) << '"' << ascii << "\" mode " << mode;
+            }
+        }
+}
+
 TEST(Conversions, TextTools)
 {
     EXPECT_EQ(SupprimeEspaces(std::string("A B\0", 4)), "AB");

@@ -66,6 +66,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 struct TableSql {
     std::string insert, update, remove, byNumber;
     std::vector<std::string> seek, first, last, next; // seek, first, next run on as walks
+    std::vector<std::string> seekNumber; // the record number seek would find
     std::string columnList; // NUMENR, columns, key columns
 };
 
@@ -94,6 +95,7 @@ TableSql buildSql(const TableSpec& schema)
         const std::string key = quoted(k);
         const std::string asc = " ORDER BY " + key + ", NUMENR";
         s.seek.push_back(select + " WHERE " + key + " >= ?" + asc);
+        s.seekNumber.push_back("SELECT NUMENR FROM " + t + " WHERE " + key + " >= ?" + asc + " LIMIT 1");
         s.first.push_back(select + asc);
         s.last.push_back(select + " ORDER BY " + key + " DESC, NUMENR DESC LIMIT 1");
         s.next.push_back(select + " WHERE (" + key + ", NUMENR) > (?, ?)" + asc);
@@ -251,6 +253,24 @@ public:
             return failedRead();
         sqlite3_bind_int64(st, 1, number);
         return fetch(schema, st, row);
+    }
+
+    Outcome seekNumber(const TableSpec& schema, int key, std::string_view value, int64_t& number) override
+    {
+        sqlite3_stmt* st = statement(sql(schema).seekNumber.at(static_cast<size_t>(key)));
+        if (!st)
+            return failedRead();
+        sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            number = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            lastError_ = frenchError(db_, rc);
+            return failedRead();
+        }
+        readError_.clear();
+        return rc == SQLITE_ROW ? Outcome::Found : Outcome::NotFound;
     }
 
     bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) override

@@ -99,6 +99,9 @@ public:
     // position need not exist any more.
     virtual Outcome next(const TableSpec& schema, int key, std::string_view value, int64_t number, Row& row) = 0;
     virtual Outcome byNumber(const TableSpec& schema, int64_t number, Row& row) = 0;
+    // The record number that seek would find, from the key's index alone:
+    // no row is read and no walk starts or ends.
+    virtual Outcome seekNumber(const TableSpec& schema, int key, std::string_view value, int64_t& number) = 0;
 
     // Outside a transaction each write is its own. insert sets `number`.
     virtual bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) = 0;

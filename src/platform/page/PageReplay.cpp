@@ -1,5 +1,11 @@
 #include "platform/page/PageReplay.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <tuple>
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -9,18 +15,27 @@
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform::page {
 
 namespace {
 
-std::string withPageCount(const std::string& text, int pageCount)
+// The text with its page-count marks replaced; the recorded text itself when
+// it holds none (most texts).
+std::string_view withPageCount(const std::string& text, int pageCount, std::string& buffer)
 {
-    std::string s = text;
     const std::string mark = kPageCountMark;
+    size_t pos = text.find(mark);
+    if (pos == std::string::npos)
+        return text;
+    buffer = text;
     const std::string count = std::to_string(pageCount);
-    for (size_t pos = 0; (pos = s.find(mark, pos)) != std::string::npos; pos += count.size())
-        s.replace(pos, mark.size(), count);
-    return s;
+    for (; (pos = buffer.find(mark, pos)) != std::string::npos; pos += count.size())
+        buffer.replace(pos, mark.size(), count);
+    return buffer;
 }
 
 Qt::PenStyle qtStyle(PenStyle s)
@@ -43,21 +58,180 @@ QPen qtPen(const Pen& pen, double pxPerMm)
     return p;
 }
 
-void drawText(QPainter& painter, const TextOp& op, double k, int pageCount)
+// Where a page already shows something other than white, so that a white
+// background laid on blank paper can be left out: the cell backgrounds of the
+// tables are a large part of what a report draws and show nothing there. Each
+// area is grown by a margin covering glyphs past their font box, the pixel
+// a thin line takes at least, and antialiased edges.
+class PaintedAreas {
+public:
+    void start(double pageHeightMm, double k, int pageCount)
+    {
+        k_ = k;
+        pageCount_ = pageCount;
+        whole_ = false;
+        areas_.clear();
+        bands_.assign(static_cast<size_t>(std::max(pageHeightMm, 0.0) / kBandMm) + 1, {});
+    }
+
+    void text(const TextOp& op)
+    {
+        const double em = op.font.sizePt * 25.4 / 72;
+        add({op.xMm, op.yMm - 1.25 * em, op.xMm, op.yMm + 0.5 * em, &op});
+    }
+
+    void line(const LineOp& op)
+    {
+        if (op.pen.style == PenStyle::None)
+            return;
+        const double h = halfPen(op.pen);
+        add({std::min(op.x1Mm, op.x2Mm) - h, std::min(op.y1Mm, op.y2Mm) - h, std::max(op.x1Mm, op.x2Mm) + h,
+             std::max(op.y1Mm, op.y2Mm) + h, nullptr});
+    }
+
+    // False when the rectangle draws nothing but white.
+    bool rect(const RectOp& op)
+    {
+        const QRectF r = op.rectMm.normalized();
+        if (op.pen.style == PenStyle::None) {
+            if (!op.brush.filled)
+                return true;
+            if (op.brush.color.rgba() == 0xFFFFFFFF)
+                return false;
+            add({r.left(), r.top(), r.right(), r.bottom(), nullptr});
+            return true;
+        }
+        const double h = halfPen(op.pen);
+        add({r.left() - h, r.top() - h, r.right() + h, r.bottom() + h, nullptr});
+        return true;
+    }
+
+    // Pictures may draw anywhere: nothing after them is left out.
+    void picture() { whole_ = true; }
+
+    // Whether a white rectangle would cover something drawn before it.
+    bool covers(const RectOp& op)
+    {
+        if (whole_)
+            return true;
+        const QRectF r = op.rectMm.normalized();
+        const auto [first, last] = bandsOf(r.top(), r.bottom());
+        for (size_t b = first; b <= last; ++b)
+            for (const size_t i : bands_[b])
+                if (meets(areas_[i], r))
+                    return true;
+        return false;
+    }
+
+private:
+    static constexpr double kBandMm = 5;
+    static constexpr double kMarginMm = 0.5;
+
+    // A text's extent across the line is known from its font; along the
+    // line, from its measured width, taken when a white area comes near.
+    struct Area {
+        double left, top, right, bottom;
+        const TextOp* text;
+    };
+
+    double halfPen(const Pen& pen) const { return std::max(pen.widthMm, 1 / k_) / 2; }
+
+    std::pair<size_t, size_t> bandsOf(double top, double bottom) const
+    {
+        const auto band = [&](double y) {
+            return static_cast<size_t>(std::clamp(y / kBandMm, 0.0, static_cast<double>(bands_.size() - 1)));
+        };
+        return {band(top - kMarginMm), band(bottom + kMarginMm)};
+    }
+
+    void add(const Area& area)
+    {
+        const auto [first, last] = bandsOf(area.top, area.bottom);
+        for (size_t b = first; b <= last; ++b)
+            bands_[b].push_back(areas_.size());
+        areas_.push_back(area);
+    }
+
+    bool meets(Area& a, const QRectF& r)
+    {
+        if (a.bottom + kMarginMm <= r.top() || r.bottom() <= a.top - kMarginMm)
+            return false;
+        if (a.text) {
+            const TextOp& op = *a.text;
+            std::string buffer;
+            const double width = TextMetrics::widthMm(op.font, withPageCount(op.text, pageCount_, buffer));
+            const double em = op.font.sizePt * 25.4 / 72;
+            double left = op.xMm;
+            double right = op.xMm + width;
+            if (op.align == Align::Right) {
+                left = op.xMm - width;
+                right = op.xMm;
+            } else if (op.align == Align::Center) {
+                left = op.xMm - width / 2;
+                right = op.xMm + width / 2;
+            } else if (op.align == Align::Justify) {
+                right = op.xMm + std::max(width, op.widthMm);
+            }
+            a.left = left - 0.5 * em;
+            a.right = right + 0.5 * em;
+            a.text = nullptr;
+        }
+        return a.right + kMarginMm > r.left() && r.right() > a.left - kMarginMm;
+    }
+
+    double k_ = 1;
+    int pageCount_ = 0;
+    bool whole_ = false;
+    std::vector<Area> areas_;
+    std::vector<std::vector<size_t>> bands_;
+};
+
+// What a replay keeps from one op to the next: the fonts already built, and
+// the font the painter holds.
+struct ReplayState {
+    struct Face {
+        QFont font;
+        bool symbols = false; // letters drawn as the symbols they stand for
+    };
+    std::map<std::tuple<std::string, double, bool, bool, bool>, Face> faces;
+    const Face* current = nullptr;
+    PaintedAreas painted;
+
+    const Face& face(const FontSpec& spec)
+    {
+        auto key = std::make_tuple(spec.face, spec.sizePt, spec.bold, spec.italic, spec.underline);
+        auto it = faces.find(key);
+        if (it == faces.end())
+            it = faces.emplace(std::move(key), Face{TextMetrics::qfont(spec), TextMetrics::isSymbolFace(spec.face)})
+                     .first;
+        return it->second;
+    }
+};
+
+void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, ReplayState& state)
 {
-    const std::string text = withPageCount(op.text, pageCount);
-    painter.setFont(TextMetrics::qfont(op.font));
+    std::string buffer;
+    const std::string_view text = withPageCount(op.text, pageCount, buffer);
+    const ReplayState::Face& face = state.face(op.font);
+    if (state.current != &face) {
+        painter.setFont(face.font);
+        state.current = &face;
+    }
     painter.setPen(op.font.color);
+    const auto shown = [&](std::string_view t) {
+        return face.symbols ? TextMetrics::displayText(op.font, t)
+                            : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    };
     // Positions come from the reference metrics, so every device breaks and
     // aligns the text the same way.
-    const double width = TextMetrics::widthMm(op.font, text);
     double x = op.xMm;
     if (op.align == Align::Right)
-        x -= width;
+        x -= TextMetrics::widthMm(op.font, text);
     else if (op.align == Align::Center)
-        x -= width / 2;
+        x -= TextMetrics::widthMm(op.font, text) / 2;
     else if (op.align == Align::Justify) {
-        const QString all = QString::fromStdString(text);
+        const double width = TextMetrics::widthMm(op.font, text);
+        const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         const QStringList words = all.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.size() > 1 && width < op.widthMm) {
             double wordsWidth = 0;
@@ -66,13 +240,14 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount)
             const double gap = (op.widthMm - wordsWidth) / (words.size() - 1);
             double cx = op.xMm;
             for (const QString& w : words) {
-                painter.drawText(QPointF(cx * k, op.yMm * k), TextMetrics::displayText(op.font, w.toStdString()));
-                cx += TextMetrics::widthMm(op.font, w.toStdString()) + gap;
+                const std::string word = w.toStdString();
+                painter.drawText(QPointF(cx * k, op.yMm * k), shown(word));
+                cx += TextMetrics::widthMm(op.font, word) + gap;
             }
             return;
         }
     }
-    painter.drawText(QPointF(x * k, op.yMm * k), TextMetrics::displayText(op.font, text));
+    painter.drawText(QPointF(x * k, op.yMm * k), shown(text));
 }
 
 std::vector<int> selection(const RecordedDocument& document, const std::vector<int>& pages)
@@ -97,6 +272,39 @@ QPageLayout layoutFor(const RecordedPage& page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+void paintOps(QPainter& painter, const RecordedPage& page, double k, int pageCount, ReplayState& state)
+{
+    painter.save();
+    state.current = nullptr;
+    state.painted.start(page.heightMm, k, pageCount);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PageOp& op : page.ops) {
+        if (const auto* t = std::get_if<TextOp>(&op)) {
+            drawText(painter, *t, k, pageCount, state);
+            state.painted.text(*t);
+        } else if (const auto* l = std::get_if<LineOp>(&op)) {
+            state.painted.line(*l);
+            painter.setPen(qtPen(l->pen, k));
+            painter.drawLine(QPointF(l->x1Mm * k, l->y1Mm * k), QPointF(l->x2Mm * k, l->y2Mm * k));
+        } else if (const auto* r = std::get_if<RectOp>(&op)) {
+            if (!state.painted.rect(*r) && !state.painted.covers(*r))
+                continue;
+            painter.setPen(qtPen(r->pen, k));
+            painter.setBrush(r->brush.filled ? QBrush(r->brush.color) : QBrush(Qt::NoBrush));
+            const QRectF& m = r->rectMm;
+            painter.drawRect(QRectF(m.left() * k, m.top() * k, m.width() * k, m.height() * k));
+        } else if (const auto* p = std::get_if<PictureOp>(&op)) {
+            const QRectF& m = p->rectMm;
+            p->picture->draw(painter, QRectF(m.left() * k, m.top() * k, m.width() * k, m.height() * k));
+            state.current = nullptr;
+            state.painted.picture();
+        }
+    }
+    painter.restore();
+    state.current = nullptr;
+}
+
 bool paintOnDevice(QPagedPaintDevice& device, double dpi, const RecordedDocument& document,
                    const std::vector<int>& pages, std::string& error)
 {
@@ -113,6 +321,7 @@ bool paintOnDevice(QPagedPaintDevice& device, double dpi, const RecordedDocument
     }
     const int count = static_cast<int>(document.pages.size());
     const double k = dpi / 25.4;
+    ReplayState state;
     for (size_t n = 0; n < chosen.size(); ++n) {
         const RecordedPage& page = document.pages[chosen[n]];
         if (n > 0) {
@@ -123,7 +332,7 @@ bool paintOnDevice(QPagedPaintDevice& device, double dpi, const RecordedDocument
                 return false;
             }
         }
-        paintPage(painter, page, k, count);
+        paintOps(painter, page, k, count, state);
     }
     if (!painter.end()) {
         error = "la sortie n'a pas pu être terminée";
@@ -132,30 +341,27 @@ bool paintOnDevice(QPagedPaintDevice& device, double dpi, const RecordedDocument
     return true;
 }
 
+// QPdfWriter compresses each page through two buffers of 10 MB it allocates
+// and frees again. With glibc's adaptive thresholds they are handed back to
+// the system after every page and mapped and faulted in anew on the next one,
+// which costs more than drawing the page. Keep them in the heap.
+void keepPageBuffers()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    });
+#endif
+}
+
 } // namespace
 
 void paintPage(QPainter& painter, const RecordedPage& page, double k, int pageCount)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const PageOp& op : page.ops) {
-        if (const auto* t = std::get_if<TextOp>(&op)) {
-            drawText(painter, *t, k, pageCount);
-        } else if (const auto* l = std::get_if<LineOp>(&op)) {
-            painter.setPen(qtPen(l->pen, k));
-            painter.drawLine(QPointF(l->x1Mm * k, l->y1Mm * k), QPointF(l->x2Mm * k, l->y2Mm * k));
-        } else if (const auto* r = std::get_if<RectOp>(&op)) {
-            painter.setPen(qtPen(r->pen, k));
-            painter.setBrush(r->brush.filled ? QBrush(r->brush.color) : QBrush(Qt::NoBrush));
-            const QRectF& m = r->rectMm;
-            painter.drawRect(QRectF(m.left() * k, m.top() * k, m.width() * k, m.height() * k));
-        } else if (const auto* p = std::get_if<PictureOp>(&op)) {
-            const QRectF& m = p->rectMm;
-            p->picture->draw(painter, QRectF(m.left() * k, m.top() * k, m.width() * k, m.height() * k));
-        }
-    }
-    painter.restore();
+    ReplayState state;
+    paintOps(painter, page, k, pageCount, state);
 }
 
 QImage renderPage(const RecordedDocument& document, int index, double dpi)
@@ -178,6 +384,7 @@ QImage renderPage(const RecordedDocument& document, int index, double dpi)
 bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
               const std::vector<int>& pages)
 {
+    keepPageBuffers();
     QPdfWriter writer(QString::fromStdString(file.string()));
     constexpr int kDpi = 1200;
     writer.setResolution(kDpi);

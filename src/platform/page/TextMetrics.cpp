@@ -217,6 +217,11 @@ QFont TextMetrics::qfont(const FontSpec& font)
     return f;
 }
 
+bool TextMetrics::isSymbolFace(std::string_view face)
+{
+    return isWingdings(face);
+}
+
 QString TextMetrics::displayText(const FontSpec& font, std::string_view text)
 {
     QString s = QString::fromUtf8(text.data(), static_cast<int>(text.size()));

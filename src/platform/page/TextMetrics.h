@@ -25,6 +25,8 @@ public:
     static QFont qfont(const FontSpec& font);
     // The text as it is drawn (Wingdings letters become their symbols).
     static QString displayText(const FontSpec& font, std::string_view text);
+    // Whether displayText changes the letters of this face.
+    static bool isSymbolFace(std::string_view face);
 
     static double widthMm(const FontSpec& font, std::string_view text);
     static double lineSpacingMm(const FontSpec& font);

@@ -112,16 +112,29 @@ std::string Utf8VersCp1252(std::string_view texte)
 {
     if (estAscii(texte))
         return std::string(texte);
-    std::string out;
-    out.reserve(texte.size());
+    // One byte out per character in: never longer than the text.
+    std::string out(texte.size(), '\0');
+    size_t taille = 0;
     for (size_t i = 0; i < texte.size();) {
+        const auto c = static_cast<unsigned char>(texte[i]);
+        if (c < 0x80) {
+            out[taille++] = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // U+0080 to U+00FF, two bytes: the byte is the code point.
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < texte.size() && (static_cast<unsigned char>(texte[i + 1]) & 0xC0) == 0x80) {
+            out[taille++] = static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(texte[i + 1]) & 0x3F));
+            i += 2;
+            continue;
+        }
         char32_t cp;
         bool valide;
         const size_t n = litPoint(texte, i, cp, valide);
         if (!valide) {
-            out += texte[i];
+            out[taille++] = texte[i];
         } else if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
+            out[taille++] = static_cast<char>(cp);
         } else {
             char o = '?';
             for (int k = 0; k < 32; ++k) {
@@ -132,10 +145,11 @@ std::string Utf8VersCp1252(std::string_view texte)
             }
             if (cp >= 0x80 && cp < 0xA0) // unassigned bytes round-trip
                 o = static_cast<char>(cp);
-            out += o;
+            out[taille++] = o;
         }
         i += n;
     }
+    out.resize(taille);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "services/Conversions.h"
 #include "services/tables/CatalogueTables_p.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -231,6 +232,10 @@ const std::vector<TableLayout>& catalogueTables()
 
 std::string normaliseTableName(std::string_view name)
 {
+    // Already upper-case letters, digits and underscores: nothing to change.
+    if (std::all_of(name.begin(), name.end(),
+                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }))
+        return std::string(name);
     std::string kept;
     kept.reserve(name.size());
     for (char c : name)

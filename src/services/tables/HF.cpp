@@ -10,6 +10,7 @@
 #include "services/tables/HFKeys.h"
 #include "services/tables/TraiteEnreg.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,6 +43,25 @@ struct Cursor {
     std::vector<std::string> keys; // folded key values of that record
 };
 
+// A seek answered while a MemoLecturesHF lives. The row found is the first
+// at or after the value sought, so every value from that one up to the row's
+// key finds it too; a seek that found nothing finds nothing from its value on.
+struct RememberedSeek {
+    hf::Outcome outcome = hf::Outcome::NotFound;
+    hf::Row row;
+    std::string upTo; // the row's key value
+    // The buffer as the last read answered with this row left it: a buffer
+    // still holding exactly that is what unpacking the row would give again.
+    std::vector<uint8_t> image;
+};
+
+// What a MemoLecturesHF remembers of one table: the seeks, and the last rows
+// that other reads (walks, reads by number) found.
+struct TableReads {
+    std::map<std::pair<int, std::string>, RememberedSeek> seeks;
+    std::vector<hf::Row> recent;
+};
+
 struct Engine {
     std::string folder; // native path, "" when none
     std::set<std::string> sharedFolders;
@@ -61,9 +81,11 @@ struct Engine {
     bool unitCancelled = false; // an inner HTransactionAnnule: the end rolls back
     bool unitFailed = false; // a write failed: already rolled back, later writes refused
     // Keyed reads remembered while a MemoLecturesHF lives: by folder and
-    // physical table, then by key index and folded value.
+    // physical table, then by key index and the folded value sought.
     int memoDepth = 0;
-    std::map<std::string, std::unordered_map<std::string, std::pair<hf::Outcome, hf::Row>>> memo;
+    std::map<std::string, TableReads> memo;
+    RememberedSeek* answered = nullptr; // the remembered seek of the read in progress
+    bool unchanged = false; // its buffer already held the row read
 };
 
 Engine& engine()
@@ -118,7 +140,8 @@ Folder* currentFolder()
     return &f;
 }
 
-constexpr size_t kMemoRows = 64; // rows remembered per table
+constexpr size_t kMemoRows = 64; // seeks remembered per table
+constexpr size_t kRecentRows = 32; // rows of other reads remembered per table
 
 std::string memoTable(const std::string& folder, const std::string& physical)
 {
@@ -130,6 +153,7 @@ std::string memoTable(const std::string& folder, const std::string& physical)
 void forgetReads(const std::string* physical)
 {
     Engine& e = engine();
+    e.answered = nullptr;
     if (!physical)
         e.memo.clear();
     else
@@ -145,21 +169,64 @@ hf::Outcome seek(hf::TableStore& store, const std::string& physical, const hf::T
     found = &row;
     if (e.memoDepth == 0)
         return store.seek(schema, key, value, row);
-    auto& reads = e.memo[memoTable(e.folder, physical)];
-    std::string name = std::to_string(key) + '\x1F' + value;
-    if (const auto it = reads.find(name); it != reads.end()) {
-        found = &it->second.second;
-        return it->second.first;
+    TableReads& memo = e.memo[memoTable(e.folder, physical)];
+    auto& reads = memo.seeks;
+    // The nearest value sought at or before this one, with the same key.
+    if (auto it = reads.upper_bound({key, value}); it != reads.begin()) {
+        --it;
+        RememberedSeek& r = it->second;
+        if (it->first.first == key && (r.outcome == hf::Outcome::NotFound || value <= r.upTo)) {
+            found = &r.row;
+            e.answered = &it->second;
+            return r.outcome;
+        }
+    }
+    // Recent reads are the ones read again: a bounded memory.
+    if (reads.size() >= kMemoRows)
+        reads.clear();
+    // A row a walk has just read, with that very key value: when the key's
+    // index finds that row first, it is the answer.
+    const auto recent = std::find_if(memo.recent.rbegin(), memo.recent.rend(), [&](const hf::Row& r) {
+        return static_cast<size_t>(key) < r.keys.size() && r.keys[static_cast<size_t>(key)] == value;
+    });
+    if (int64_t number = 0; recent != memo.recent.rend()
+        && store.seekNumber(schema, key, value, number) == hf::Outcome::Found && number == recent->number) {
+        RememberedSeek& place = reads[{key, value}];
+        place.outcome = hf::Outcome::Found;
+        place.upTo = value;
+        place.row = std::move(*recent);
+        memo.recent.erase(std::next(recent).base());
+        found = &place.row;
+        e.answered = &place;
+        return hf::Outcome::Found;
     }
     const hf::Outcome outcome = store.seek(schema, key, value, row);
     if (outcome != hf::Outcome::Failed) {
-        // Recent reads are the ones read again: a bounded memory.
-        if (reads.size() >= kMemoRows)
-            reads.clear();
-        const auto it = reads.emplace(std::move(name), std::make_pair(outcome, std::move(row))).first;
-        found = &it->second.second;
+        RememberedSeek r;
+        r.outcome = outcome;
+        if (outcome == hf::Outcome::Found) {
+            const std::string& cle = row.keys.at(static_cast<size_t>(key));
+            // Keys compare as SQLite compares texts: bytes, then length.
+            r.upTo = cle > value ? cle : value;
+        }
+        r.row = std::move(row);
+        auto& place = reads[{key, value}];
+        place = std::move(r);
+        found = &place.row;
+        e.answered = &place;
     }
     return outcome;
+}
+
+// A row a read other than a remembered seek found, while a MemoLecturesHF
+// lives.
+void remember(const std::string& physical, hf::Row&& row)
+{
+    Engine& e = engine();
+    std::vector<hf::Row>& recent = e.memo[memoTable(e.folder, physical)].recent;
+    if (recent.size() >= kRecentRows)
+        recent.erase(recent.begin());
+    recent.push_back(std::move(row));
 }
 
 std::string physicalName(const TableLayout& t)
@@ -253,6 +320,8 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     e.enDehors = true;
     e.dejaBloque = false;
     e.numEnr = 0;
+    e.answered = nullptr;
+    e.unchanged = false;
     Target t;
     const bool reachable = readTarget(table, t);
     Cursor* cursor = t.layout ? &cursorOf(*t.layout) : nullptr;
@@ -295,6 +364,7 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     }
     const hf::Row& row = *found;
     if (lock && !t.folder->locks->tryLock(t.physical, row.number)) {
+        e.answered = nullptr;
         e.enDehors = false;
         e.dejaBloque = true;
         cursor->current = false; // a change must not fall on the record read before
@@ -302,17 +372,33 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     }
     if (lock)
         t.folder->held.emplace(t.physical, row.number);
-    unpackRow(*t.layout, row, *recordBuffer(t.layout->name));
+    RecordBuffer& buffer = *recordBuffer(t.layout->name);
+    const RememberedSeek* r = e.answered;
+    if (r && r->image.size() == buffer.size() && std::equal(r->image.begin(), r->image.end(), buffer.data()))
+        e.unchanged = true;
+    else
+        unpackRow(*t.layout, row, buffer);
     setPosition(*cursor, row);
     e.enDehors = false;
     e.numEnr = row.number;
+    if (e.memoDepth > 0 && !lock && found == &lu)
+        remember(t.physical, std::move(lu));
 }
 
 void readWithHook(const std::string& table, const char* operation, ReadKind kind, const std::string& key,
                   const std::string& value, int64_t number, bool lock)
 {
     read(table, kind, key, value, number, lock);
-    TraiteEnreg(table, operation, engine().enDehors);
+    Engine& e = engine();
+    // A buffer that already held the row read stays as the hook left it.
+    if (!e.unchanged) {
+        TraiteEnreg(table, operation, e.enDehors);
+        if (e.answered && !e.enDehors)
+            if (const RecordBuffer* b = recordBuffer(table))
+                e.answered->image = b->save();
+    }
+    e.answered = nullptr;
+    e.unchanged = false;
 }
 
 bool writableWhileReadOnly(const std::string& table)

@@ -345,3 +345,45 @@ TEST(PageReplay, ShadedRowNeverCoversTheRuleAbove)
     EXPECT_GT(pixel.red(), 150) << pixel.name().toStdString();
     EXPECT_LT(pixel.green(), 90) << pixel.name().toStdString();
 }
+
+// White backgrounds on blank paper are left out of the replay; one laid over
+// a rule, a text, a coloured box or a picture still hides what is beneath.
+TEST(PageReplay, WhiteBackgroundsStillHideWhatIsBeneath)
+{
+    PageRecorder r;
+    r.setPen(Qt::black, PenStyle::Solid, 1);
+    r.line(20, 30, 180, 30);
+    r.setFont("Arial", 20);
+    r.gotoXY(20, 60);
+    r.printLeft("MMMMMMMM", 20);
+    r.setPen(Qt::black, PenStyle::None, 0);
+    r.setBrush(QColor(0, 0, 200));
+    r.rectangle(20, 90, 180, 110);
+    r.setBrush(Qt::white);
+    r.rectangle(150, 10, 170, 20); // blank paper
+    r.rectangle(60, 25, 100, 35); // over the rule
+    r.rectangle(40, 45, 80, 70); // over the text
+    r.rectangle(60, 95, 100, 105); // over the box
+    r.newPage();
+    QImage black(10, 10, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    r.drawPicture(Picture::fromImage(black), 20, 20, 60, 60);
+    r.setBrush(Qt::white);
+    r.rectangle(30, 30, 50, 50); // over the picture
+
+    const double dpi = 100;
+    const auto allWhite = [&](const QImage& image, double x1, double y1, double x2, double y2) {
+        for (int y = static_cast<int>(y1 * dpi / 25.4) + 1; y < static_cast<int>(y2 * dpi / 25.4); ++y)
+            for (int x = static_cast<int>(x1 * dpi / 25.4) + 1; x < static_cast<int>(x2 * dpi / 25.4); ++x)
+                if (image.pixelColor(x, y) != QColor(Qt::white))
+                    return false;
+        return true;
+    };
+    const QImage first = renderPage(r.document(), 0, dpi);
+    EXPECT_TRUE(allWhite(first, 60, 25, 100, 35));
+    EXPECT_TRUE(allWhite(first, 40, 45, 80, 70));
+    EXPECT_TRUE(allWhite(first, 60, 95, 100, 105));
+    EXPECT_FALSE(allWhite(first, 20, 25, 60, 35)); // the rule is drawn
+    EXPECT_FALSE(allWhite(first, 20, 45, 40, 70)); // and the text
+    EXPECT_TRUE(allWhite(renderPage(r.document(), 1, dpi), 30, 30, 50, 50));
+}

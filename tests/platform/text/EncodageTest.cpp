@@ -24,4 +24,34 @@ TEST(EstUtf8Valide, AFaultAnywhereInALongTextIsSeen)
     EXPECT_TRUE(EstUtf8Valide(""));
 }
 
+// Every Windows-1252 byte comes back from its UTF-8 form, alone and among
+// others; bytes that are not UTF-8 stay as they are; a character outside
+// Windows-1252 becomes '?'.
+TEST(Utf8VersCp1252, EveryByteAndEveryFault)
+{
+    std::string tous;
+    for (int b = 1; b < 256; ++b) {
+        const std::string octet(1, static_cast<char>(b));
+        EXPECT_EQ(Utf8VersCp1252(Cp1252VersUtf8(octet)), octet) << b;
+        tous += octet;
+    }
+    EXPECT_EQ(Utf8VersCp1252(Cp1252VersUtf8(tous)), tous);
+    const struct {
+        std::string utf8, cp1252;
+    } cas[] = {
+        {"\xC3", "\xC3"},
+        {"a\xC3", "a\xC3"},
+        {"\xC3(", "\xC3("},
+        {"\xC2\xC2\x80", "\xC2\x80"},
+        {"\xC1\xA9", "\xC1\xA9"},
+        {"\xE2\x82", "\xE2\x82"},
+        {"\xE2\x82\xAC\xC3\xA9", "\x80\xE9"},
+        {"\xC4\x80z", "?z"},
+        {"\xF0\x9F\x98\x80", "?"},
+        {"\xED\xA0\x80", "\xED\xA0\x80"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Utf8VersCp1252(c.utf8), c.cp1252) << c.utf8;
+}
+
 } // namespace

@@ -260,6 +260,75 @@ TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
     EXPECT_EQ(nom("P2"), "DURAND");
 }
 
+// Seeks of values between the rows, remembered: each finds the first row at
+// or after its value, never a row remembered for a lower value beyond that,
+// and a row added in between is found.
+TEST_F(HFTest, RememberedSeeksBetweenRowsFindTheNextRow)
+{
+    addPerson("P1", "01000001", "MARTIN");
+    addPerson("P3", "01000001", "DURAND");
+    addPerson("P5", "01000001", "PETIT");
+    MemoLecturesHF memo;
+    const auto nom = [](const std::string& valeur) {
+        HLitRecherche("CLISOC", "CODCLISOC", valeur);
+        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(clisoc::NOM);
+    };
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        // A buffer changed since is filled again.
+        CLISOC.setText(clisoc::NOM, "AUTRE");
+        EXPECT_EQ(nom("P2"), "DURAND");
+        EXPECT_EQ(nom("P25"), "DURAND");
+        EXPECT_EQ(nom("P3"), "DURAND");
+        EXPECT_EQ(nom("P4"), "PETIT");
+        EXPECT_EQ(nom("P35"), "PETIT");
+        EXPECT_EQ(nom("P6"), "(aucun)");
+        EXPECT_EQ(nom("P7"), "(aucun)");
+        EXPECT_EQ(nom("P0"), "MARTIN");
+    }
+    // A walk goes on from a row found between values.
+    nom("P25");
+    HLitSuivant("CLISOC", "CODCLISOC");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "PETIT");
+    addPerson("P4", "01000001", "LEROY");
+    addPerson("P8", "01000001", "MOREAU");
+    EXPECT_EQ(nom("P35"), "LEROY");
+    EXPECT_EQ(nom("P7"), "MOREAU");
+    EXPECT_EQ(nom("P25"), "DURAND");
+}
+
+// A seek of the key value of a row a walk has just read finds that row,
+// unless another row of the same value comes first; a change made meanwhile
+// is seen.
+TEST_F(HFTest, RememberedWalkRowsAnswerSeeksOfTheirKey)
+{
+    addPerson("P1", "01000001", "MARTIN");
+    addPerson("P2", "01000001", "DURAND");
+    addPerson("P1", "01000001", "DOUBLON");
+    MemoLecturesHF memo;
+    const auto cle = [](const std::string& personne) { return personne + std::string(9 - personne.size(), ' ') + "01000001"; };
+    const auto nom = [&](const std::string& personne) {
+        HLitRecherche("CLISOC", "CODCLISOC", cle(personne));
+        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(clisoc::NOM) + "/" + std::to_string(HNumEnr());
+    };
+    // The walk by name reads DOUBLON (record 3), then DURAND, then MARTIN.
+    HLitPremier("CLISOC", "NOMCLI");
+    ASSERT_EQ(CLISOC.text(clisoc::NOM), "DOUBLON");
+    EXPECT_EQ(nom("P1"), "MARTIN/1");
+    HLitPremier("CLISOC", "NOMCLI");
+    HLitSuivant("CLISOC", "NOMCLI");
+    ASSERT_EQ(CLISOC.text(clisoc::NOM), "DURAND");
+    EXPECT_EQ(nom("P2"), "DURAND/2");
+    // The walk goes on from the row found.
+    HLitSuivant("CLISOC", "CODCLISOC");
+    EXPECT_TRUE(HEnDehors());
+    HLit("CLISOC", 2);
+    CLISOC.setText(clisoc::NOM, "DURAND-LEROY");
+    HModifie("CLISOC");
+    HLit("CLISOC", 2);
+    EXPECT_EQ(nom("P2"), "DURAND-LEROY/2");
+}
+
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
 {
     for (const char* code : {"A", "B", "C"})
