@@ -1,8 +1,11 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "services/Conversions.h"
@@ -54,8 +57,50 @@ private:
     size_t reste_ = 0;
 };
 
+// The lines in write order, then in key order: grown by realloc, which can
+// extend a large block in place or remap it instead of copying it.
+class TableLignes {
+public:
+    TableLignes() = default;
+    TableLignes(const TableLignes&) = delete;
+    TableLignes& operator=(const TableLignes&) = delete;
+    ~TableLignes() { std::free(lignes_); }
+
+    void push_back(const Ligne& l)
+    {
+        if (taille_ == capacite_) {
+            const size_t capacite = std::max<size_t>(1024, capacite_ * 2);
+            void* p = std::realloc(lignes_, capacite * sizeof(Ligne));
+            if (!p)
+                throw std::bad_alloc();
+            lignes_ = static_cast<Ligne*>(p);
+            capacite_ = capacite;
+        }
+        lignes_[taille_++] = l;
+    }
+    void clear() { taille_ = 0; }
+    void libere()
+    {
+        std::free(lignes_);
+        lignes_ = nullptr;
+        taille_ = capacite_ = 0;
+    }
+    size_t size() const { return taille_; }
+    Ligne* begin() { return lignes_; }
+    Ligne* end() { return lignes_ + taille_; }
+    const Ligne* begin() const { return lignes_; }
+    const Ligne* end() const { return lignes_ + taille_; }
+    const Ligne& operator[](size_t i) const { return lignes_[i]; }
+
+private:
+    static_assert(std::is_trivially_copyable_v<Ligne>);
+    Ligne* lignes_ = nullptr;
+    size_t taille_ = 0;
+    size_t capacite_ = 0;
+};
+
 struct Etat {
-    std::vector<Ligne> lignes;
+    TableLignes lignes;
     Blocs blocs;
     // Lines [0, triees) are in key order, the later ones were written since the
     // last sort and are searched apart.
@@ -133,7 +178,7 @@ void LibereVariables()
 {
     Etat& e = etat();
     std::vector<std::string>().swap(e.impressions);
-    std::vector<Ligne>().swap(e.lignes);
+    e.lignes.libere();
     e.blocs.vide();
     e.triees = 0;
     e.rangImpression = 0;
