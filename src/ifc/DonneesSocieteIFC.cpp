@@ -261,12 +261,13 @@ void ImpHommes(const std::string& argument)
         s.textes[5] = DateEnLettres(p.naissance, false, false, 2, true);
         s.textes[6] = EntierEnChaine(AgeEnAnnees(p.naissance, "", 0), 0);
         s.textes[7] = ReelEnChaine(0, 2, AgeEnAnnees(p.entree, "", 0));
-        // Before the first listed name equal to or after this one: the later
-        // of two equal names comes first.
-        std::vector<Salarie>& liste = listes[static_cast<size_t>(p.categorie)];
-        const auto place = std::lower_bound(liste.begin(), liste.end(), s.textes[0],
-                                            [](const Salarie& a, const std::string& nom) { return a.textes[0] < nom; });
-        liste.insert(place, std::move(s));
+        listes[static_cast<size_t>(p.categorie)].push_back(std::move(s));
+    }
+    // By name, the later of two equal names first.
+    for (std::vector<Salarie>& liste : listes) {
+        std::reverse(liste.begin(), liste.end());
+        std::stable_sort(liste.begin(), liste.end(),
+                         [](const Salarie& a, const Salarie& b) { return a.textes[0] < b.textes[0]; });
     }
 
     for (int j = 0; j <= 3; ++j) {

@@ -23,6 +23,7 @@
 #include <array>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -85,6 +86,79 @@ std::string nomTrimme(const RecordBuffer& personne)
 {
     return NettoieChaine(personne.text(clisoc::NOM), 3) + " " + NettoieChaine(personne.text(clisoc::PRENOM), 3);
 }
+
+// A name of each person of the open company, as `forme` makes it of the
+// person's CLISOC row: for a loop that names many persons and reads nothing
+// else of them. The company's rows are read in one walk the first time a
+// name is asked for; a person the walk did not meet once exactly is read by
+// its key (litPersonne), as a person not found, whose name is made of the
+// emptied buffer. `termine` reads the last person asked for again, leaving
+// CLISOC as a litPersonne of each would have.
+class NomsPersonnes {
+public:
+    using Forme = std::string (*)(const RecordBuffer&);
+    explicit NomsPersonnes(Forme forme)
+        : forme_(forme)
+    {
+    }
+
+    // The person's name; `trouve` as litPersonne returns it.
+    std::string nom(const std::string& code, bool* trouve = nullptr)
+    {
+        if (!lu_)
+            litSociete();
+        dernier_ = code;
+        demande_ = true;
+        const auto it = noms_.find(cle(code));
+        if (it != noms_.end() && it->second.unique) {
+            if (trouve)
+                *trouve = true;
+            return it->second.nom;
+        }
+        const bool lu = litPersonne(code);
+        if (trouve)
+            *trouve = lu;
+        return forme_(CLISOC);
+    }
+
+    void termine()
+    {
+        if (demande_)
+            litPersonne(dernier_);
+        demande_ = false;
+    }
+
+private:
+    struct Nom {
+        std::string nom;
+        bool unique = true;
+    };
+
+    static std::string cle(const std::string& code)
+    {
+        return CompleteChaine(Gauche(code, 9), 9) + CompleteChaine(CodeSocieteCourante, 8);
+    }
+
+    void litSociete()
+    {
+        lu_ = true;
+        const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+        for (HLitRecherche("CLISOC", "CODSOC", societe);
+             !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC")) {
+            const auto [it, nouveau] = noms_.try_emplace(CLISOC.keyText(1));
+            if (nouveau)
+                it->second.nom = forme_(CLISOC);
+            else
+                it->second.unique = false;
+        }
+    }
+
+    Forme forme_;
+    bool lu_ = false;
+    bool demande_ = false;
+    std::string dernier_;
+    std::unordered_map<std::string, Nom> noms_;
+};
 
 // Byte order of the Windows-1252 forms: blank, upper case, lower case, accented letters.
 bool avant(const std::string& a, const std::string& b)
@@ -150,13 +224,15 @@ void PrepareIFCIndemnites(const std::string& argument)
     // Rows of each category in array order, then sorted by name with the
     // later of equal names first.
     std::array<std::vector<LigneIndemnite>, 4> listes;
+    NomsPersonnes noms([](const RecordBuffer& p) {
+        return NettoieChaine(p.text(clisoc::NOM), 2) + " " + NettoieChaine(p.text(clisoc::PRENOM), 2);
+    });
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         if (!retenue(a, e.Categorie))
             continue;
-        litPersonne(e.Code);
         LigneIndemnite l;
-        l.nom = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
+        l.nom = noms.nom(e.Code);
         auto& t = l.textes;
         t[2] = NettoieChaine(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois), 3);
         t[3] = montant9(e.SalaireTerme);
@@ -171,6 +247,7 @@ void PrepareIFCIndemnites(const std::string& argument)
         t[12] = e.MarqueLicenciement;
         listes[static_cast<size_t>(e.Categorie[0] - '0')].push_back(std::move(l));
     }
+    noms.termine();
     for (int c = 1; c <= 3; ++c) {
         auto& liste = listes[static_cast<size_t>(c)];
         std::reverse(liste.begin(), liste.end());
@@ -277,14 +354,14 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
     std::vector<std::string> lignes;
     for (bool lu = true; lu; lu = ligneSuivante("IFC1"))
         lignes.push_back(INTERFA.longText());
+    NomsPersonnes noms(nomTrimme);
     for (const std::string& texte : lignes) {
         const auto p = parties(texte);
         if (!retenue(a, p[2]))
             continue;
-        litPersonne(p[1]);
         const auto c = static_cast<size_t>(p[2][0] - '0');
         const std::string fin = p[2] + rowNumber(compteurs[c]);
-        EcritVariable(prefixe, "COL1" + fin, nomTrimme(CLISOC));
+        EcritVariable(prefixe, "COL1" + fin, noms.nom(p[1]));
         EcritVariable(prefixe, "COL2" + fin, p[5]);
         EcritVariable(prefixe, "COL3" + fin, p[6]);
         EcritVariable(prefixe, "COL4" + fin, p[7]);
@@ -294,6 +371,7 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
         EcritVariable(prefixe, "COL8" + fin, p[11]);
         ++compteurs[c];
     }
+    noms.termine();
     for (int c = 1; c <= 3; ++c)
         EcritVariableEntier(prefixe, "NOMBRE", compteurs[static_cast<size_t>(c)], std::to_string(c));
 }
@@ -455,13 +533,18 @@ void PrepareIFCPassif(const std::string& argument)
 std::vector<R_PassifSocial> ListePassifSocial()
 {
     std::vector<R_PassifSocial> liste;
-    const auto nom = [] { return MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3); };
+    NomsPersonnes noms([](const RecordBuffer& p) {
+        return MajusculeSansAccent(NettoieChaine(p.text(clisoc::NOM), 3)) + " " + NettoieChaine(p.text(clisoc::PRENOM), 3);
+    });
+    const auto nom = [&noms](const std::string& code) {
+        bool trouve = false;
+        std::string n = noms.nom(code, &trouve);
+        return trouve ? n : std::string();
+    };
     std::map<std::string, size_t> parCode;
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
-        R_PassifSocial l{i, 0, e.Categorie, e.Code, {}};
-        if (litPersonne(e.Code))
-            l.Nom = nom();
+        R_PassifSocial l{i, 0, e.Categorie, e.Code, nom(e.Code)};
         parCode.emplace(e.Code, liste.size());
         liste.push_back(std::move(l));
     }
@@ -472,12 +555,11 @@ std::vector<R_PassifSocial> ListePassifSocial()
             liste[trouve->second].IndiceMedaille = m;
             continue;
         }
-        R_PassifSocial l{0, m, r.Categorie, r.Code, {}};
-        if (litPersonne(r.Code))
-            l.Nom = nom();
+        R_PassifSocial l{0, m, r.Categorie, r.Code, nom(r.Code)};
         parCode.emplace(r.Code, liste.size());
         liste.push_back(std::move(l));
     }
+    noms.termine();
     std::stable_sort(liste.begin(), liste.end(),
                      [](const R_PassifSocial& x, const R_PassifSocial& y) { return avant(x.Nom, y.Nom); });
     return liste;

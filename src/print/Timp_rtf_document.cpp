@@ -1,5 +1,7 @@
 #include "print/Timp_rtf_document.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/page/PageCanvas.h"
@@ -515,8 +517,12 @@ float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
     const char* mot = alignement == 2 ? "\\qr" : alignement == 3 ? "\\qc"
         : alignement == 4                                        ? "\\qj"
                                                                  : "\\ql";
-    const std::string cellule = SupprimeCaractere("\xC2\xA0" + texte + "\xC2\xA0", "¤");
-    Rtf.AjouteLigne(std::string("{") + mot + " " + TexteVersRTF(cellule) + " \\cell }");
+    // The text between no-break spaces, without "¤". A text of ASCII
+    // characters has none: its escapes go between those of the spaces.
+    const bool ascii = std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string rtf = ascii ? "\\~" + TexteVersRTF(texte) + "\\~"
+                                  : TexteVersRTF(SupprimeCaractere("\xC2\xA0" + texte + "\xC2\xA0", "¤"));
+    Rtf.AjouteLigne(std::string("{") + mot + " " + rtf + " \\cell }");
     Canevas.printTab(texte);
     if (celluleCourante_ < colonneSuivante_)
         ++celluleCourante_;

@@ -1,6 +1,7 @@
 #include "print/Trtf_parseur.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -68,32 +69,137 @@ std::string styleMots(int bits)
     return s;
 }
 
+void ajouteMorceau(std::string& corps, std::string_view texte)
+{
+    corps.append(texte);
+}
+
+void ajouteMorceau(std::string& corps, long n)
+{
+    char chiffres[24];
+    const auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr;
+    corps.append(chiffres, fin);
+}
+
+void ajouteMorceau(std::string& corps, int n)
+{
+    ajouteMorceau(corps, static_cast<long>(n));
+}
+
+bool ascii(std::string_view texte)
+{
+    return std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
+
+constexpr size_t kTailleBloc = 1 << 20;
+
+template <typename... Morceaux>
+void Trtf_parseur::ajoute(const Morceaux&... morceaux)
+{
+    std::string& bloc = blocCourant();
+    const size_t avant = bloc.size();
+    (ajouteMorceau(bloc, morceaux), ...);
+    finLigne(avant);
+}
+
+std::string& Trtf_parseur::blocCourant()
+{
+    if (blocsUtilises_ == 0 || blocs_[blocsUtilises_ - 1].texte.size() >= kTailleBloc) {
+        if (blocsUtilises_ == blocs_.size()) {
+            blocs_.emplace_back();
+            blocs_.back().texte.reserve(kTailleBloc + kTailleBloc / 16);
+        }
+        ++blocsUtilises_;
+    }
+    return blocs_[blocsUtilises_ - 1].texte;
+}
+
+void Trtf_parseur::VideCorps()
+{
+    for (size_t i = 0; i < blocsUtilises_; ++i) {
+        blocs_[i].texte.clear();
+        blocs_[i].longueurs.clear();
+    }
+    blocsUtilises_ = 0;
+    lignes_ = 0;
+    lignesAJour_ = false;
+}
+
+void Trtf_parseur::AjouteLigne(std::string_view ligne)
+{
+    ajoute(ligne);
+}
+
+void Trtf_parseur::finLigne(size_t debut)
+{
+    Bloc& bloc = blocs_[blocsUtilises_ - 1];
+    bloc.longueurs.push_back(static_cast<std::uint32_t>(bloc.texte.size() - debut));
+    ++lignes_;
+    lignesAJour_ = false;
+}
+
+template <typename F>
+void Trtf_parseur::chaqueLigne(F&& f) const
+{
+    for (size_t b = 0; b < blocsUtilises_; ++b) {
+        const std::string_view texte = blocs_[b].texte;
+        size_t position = 0;
+        for (const std::uint32_t longueur : blocs_[b].longueurs) {
+            f(texte.substr(position, longueur));
+            position += longueur;
+        }
+    }
+}
 
 int MmVersTwips(double mm)
 {
     return static_cast<int>(std::nearbyint(static_cast<long double>(mm) * 56.7L));
 }
 
+namespace {
+
+// The escape of a character that RTF writes as a control word; false for
+// the others.
+bool echappe(std::string& out, char32_t c)
+{
+    switch (c) {
+    case '\\': out += "\\\\"; return true;
+    case '{': out += "\\{"; return true;
+    case '}': out += "\\}"; return true;
+    case '"': out += "\\'ab\\~"; return true;
+    case '\'': out += "\\rquote "; return true;
+    case 0xA0: out += "\\~"; return true;
+    case '\t': out += "\\tab "; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 std::string TexteVersRTF(std::string_view texte)
 {
     std::string out;
     out.reserve(texte.size() + 8);
+    if (ascii(texte)) {
+        // Every byte a character: no code point list to build.
+        for (const char c : texte)
+            if (!echappe(out, static_cast<unsigned char>(c)))
+                out += c < 0x20 || c == 0x7F ? ' ' : c;
+        return out;
+    }
     for (const char32_t c : VersCodePoints(texte)) {
-        switch (c) {
-        case '\\': out += "\\\\"; continue;
-        case '{': out += "\\{"; continue;
-        case '}': out += "\\}"; continue;
-        case '"': out += "\\'ab\\~"; continue;
-        case '\'': out += "\\rquote "; continue;
-        case 0xA0: out += "\\~"; continue;
-        case '\t': out += "\\tab "; continue;
-        default: break;
-        }
+        if (echappe(out, c))
+            continue;
         if (c < 0x20 || c == 0x7F) {
             out += ' ';
         } else if (c < 0x80) {
             out += static_cast<char>(c);
+        } else if (c > 0xA0 && c <= 0xFF) { // the same byte in code page 1252
+            out += "\\'";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
         } else {
             std::string utf8 = DepuisCodePoints(std::u32string_view(&c, 1));
             const std::string octet = Utf8VersCp1252(utf8);
@@ -140,17 +246,17 @@ void Trtf_parseur::Section(int haut, int bas, int gauche, int droite, int orient
         margeGauche_ = l;
         margeDroite_ = r;
         premiereSection_ = false;
-        corps_.push_back(" \\fet0\\sectd ");
+        ajoute(" \\fet0\\sectd ");
     } else {
-        corps_.push_back("\\sect ");
-        corps_.push_back("\\sectd ");
+        ajoute("\\sect ");
+        ajoute("\\sectd ");
     }
     definition += "\\pghsxn" + std::to_string(hauteurPapier_) + "\\pgwsxn" + std::to_string(largeurPapier_)
         + "\\marglsxn" + std::to_string(l) + "\\margrsxn" + std::to_string(r) + "\\margtsxn"
         + std::to_string(t) + "\\margbsxn" + std::to_string(b);
     sectionSansFin_ = definition;
     sectionAvecFin_ = definition + "\\endnhere ";
-    corps_.push_back(sectionAvecFin_);
+    ajoute(sectionAvecFin_);
 }
 
 void Trtf_parseur::AjoutePolice(const Rpolice& police)
@@ -176,19 +282,19 @@ void Trtf_parseur::ChoisitPolice(const Rpolice& police)
 void Trtf_parseur::Taille(int points)
 {
     taille_ = points;
-    corps_.push_back("\\fs" + std::to_string(points * 2));
+    ajoute("\\fs", points * 2);
 }
 
 void Trtf_parseur::Style(int bits)
 {
-    corps_.push_back(styleMots(bits));
+    ajoute(styleMots(bits));
     style_ = bits;
 }
 
 void Trtf_parseur::Couleur(const Rcouleur& couleur)
 {
     couleur_ = couleur;
-    corps_.push_back("\\cf" + couleur.Index);
+    ajoute("\\cf", couleur.Index);
 }
 
 void Trtf_parseur::Alignement(int code)
@@ -196,21 +302,16 @@ void Trtf_parseur::Alignement(int code)
     alignement_ = code;
     if (taille_ == 0)
         taille_ = 12;
-    std::string ligne = police_.CodeRTF + "\\fs" + std::to_string(taille_ * 2);
-    switch (code) {
-    case 1: ligne += "\\ql"; break;
-    case 2: ligne += "\\qr"; break;
-    case 3: ligne += "\\qc"; break;
-    case 4: ligne += "\\qj"; break;
-    default: break;
-    }
-    ligne += "\\cf" + couleur_.Index + styleMots(style_) + "\\ri0\\li0\\fi0";
-    corps_.push_back(std::move(ligne));
+    const char* mot = code == 1 ? "\\ql" : code == 2 ? "\\qr"
+        : code == 3                                  ? "\\qc"
+        : code == 4                                  ? "\\qj"
+                                                     : "";
+    ajoute(police_.CodeRTF, "\\fs", taille_ * 2, mot, "\\cf", couleur_.Index, styleMots(style_), "\\ri0\\li0\\fi0");
 }
 
 void Trtf_parseur::EcritTexte(std::string_view texte)
 {
-    corps_.push_back(TexteVersRTF(texte));
+    ajoute(TexteVersRTF(texte));
 }
 
 namespace {
@@ -233,17 +334,36 @@ bool ouvreParagraphe(std::string_view ligne)
 void Trtf_parseur::Tabulation(double positionMm, int genre)
 {
     if (positionMm == 0) {
-        corps_.emplace_back();
+        ajoute();
         return;
     }
     const std::string taquet = std::string(genre == 2 ? "\\tqr" : "\\tql") + "\\tx" + std::to_string(MmVersTwips(positionMm));
     // Word processors that read tab stops only at the start of a paragraph
     // find them there too.
-    size_t debut = corps_.size();
-    while (debut > 0 && !ouvreParagraphe(corps_[debut - 1]))
+    blocCourant();
+    size_t b = blocsUtilises_ - 1;
+    size_t debut = blocs_[b].longueurs.size();
+    size_t position = blocs_[b].texte.size();
+    while (true) {
+        if (debut == 0) {
+            if (b == 0)
+                break;
+            --b;
+            debut = blocs_[b].longueurs.size();
+            position = blocs_[b].texte.size();
+            continue;
+        }
+        const size_t longueur = blocs_[b].longueurs[debut - 1];
+        if (ouvreParagraphe(std::string_view(blocs_[b].texte).substr(position - longueur, longueur)))
+            break;
+        position -= longueur;
         --debut;
-    corps_.insert(corps_.begin() + static_cast<std::ptrdiff_t>(debut), taquet);
-    corps_.push_back(taquet + " \\tab");
+    }
+    blocs_[b].texte.insert(position, taquet);
+    blocs_[b].longueurs.insert(blocs_[b].longueurs.begin() + static_cast<std::ptrdiff_t>(debut),
+                               static_cast<std::uint32_t>(taquet.size()));
+    ++lignes_;
+    ajoute(taquet, " \\tab");
 }
 
 void Trtf_parseur::FinParagraphe()
@@ -257,12 +377,12 @@ void Trtf_parseur::FinParagraphe()
     case 4: ligne += "\\qj"; break;
     default: break;
     }
-    corps_.push_back(std::move(ligne));
+    ajoute(ligne);
 }
 
 void Trtf_parseur::Marque(std::string_view texte)
 {
-    corps_.push_back("{/flag " + std::string(texte) + " flag/}");
+    ajoute("{/flag ", texte, " flag/}");
 }
 
 void Trtf_parseur::ReinitialiseCellule()
@@ -280,7 +400,7 @@ void Trtf_parseur::ReinitialiseCellule()
 void Trtf_parseur::DebutLigneTableau()
 {
     nouvelleRangee_ = true;
-    corps_.push_back("\\trowd\\trql ");
+    ajoute("\\trowd\\trql ");
 }
 
 void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bordure, int cotes, int largeurBordure,
@@ -295,131 +415,138 @@ void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bor
     celluleStyleBordure_ = styleBordure;
     celluleAlignement_ = alignementLigne;
 
-    std::string ligne;
+    bool premiere = false;
     if (nouvelleRangee_) {
         nouvelleRangee_ = false;
         limiteDroite_ = 0;
-        corps_.push_back("\\tgraph85\\trleft-85 \\trpaddl45\\trpaddr45\\trpaddfl3\\trpaddfr3 ");
-        ligne = "\\trql";
+        ajoute("\\tgraph85\\trleft-85 \\trpaddl45\\trpaddr45\\trpaddfl3\\trpaddfr3 ");
+        premiere = true;
     }
     // Running sum kept in single precision and truncated: the cell edges of
     // long rows drift exactly as documents written before did.
     limiteDroite_ = static_cast<float>(limiteDroite_ + static_cast<long double>(largeurMm) * 56.7L);
     const long limite = static_cast<long>(limiteDroite_);
-    const std::string mot = styleBordure == 2 ? "\\brdrdb" : "\\brdrs";
-    const std::string suite = mot + "\\brdrw" + std::to_string(largeurBordure) + "\\brdrcf" + bordure.Index;
-    ligne += "\\clvertalt ";
-    if (cotes & 1)
-        ligne += "\\clbrdrt" + suite;
-    if (cotes & 2)
-        ligne += "\\clbrdrb" + suite;
-    if (cotes & 4)
-        ligne += "\\clbrdrr" + suite;
-    if (cotes & 8)
-        ligne += "\\clbrdrl" + suite;
-    if (ombrage > 0)
-        ligne += "\\clcfpat" + fond.Index + "\\clshdng" + std::to_string((100 - ombrage) * 100);
-    else if (ombrage == 0)
-        ligne += "\\clcbpat" + fond.Index;
-    ligne += "\\cellx" + std::to_string(limite);
-    corps_.push_back(std::move(ligne));
+    const std::string_view mot = styleBordure == 2 ? "\\brdrdb" : "\\brdrs";
+    std::string& corps = blocCourant();
+    const size_t avant = corps.size();
+    if (premiere)
+        corps += "\\trql";
+    corps += "\\clvertalt ";
+    static constexpr std::string_view kCotes[] = {"\\clbrdrt", "\\clbrdrb", "\\clbrdrr", "\\clbrdrl"};
+    for (int i = 0; i < 4; ++i)
+        if (cotes & (1 << i)) {
+            corps += kCotes[i];
+            corps += mot;
+            corps += "\\brdrw";
+            ajouteMorceau(corps, largeurBordure);
+            corps += "\\brdrcf";
+            corps += bordure.Index;
+        }
+    if (ombrage > 0) {
+        corps += "\\clcfpat";
+        corps += fond.Index;
+        corps += "\\clshdng";
+        ajouteMorceau(corps, (100 - ombrage) * 100);
+    } else if (ombrage == 0) {
+        corps += "\\clcbpat";
+        corps += fond.Index;
+    }
+    corps += "\\cellx";
+    ajouteMorceau(corps, limite);
+    finLigne(avant);
 }
 
 void Trtf_parseur::DebutTexteCellule()
 {
-    corps_.push_back("\\pard\\widctpar\\intbl");
+    ajoute("\\pard\\widctpar\\intbl");
 }
 
 void Trtf_parseur::FinLigneTableau()
 {
-    corps_.push_back("\\widctpar\\intbl\\row\\pard");
+    ajoute("\\widctpar\\intbl\\row\\pard");
 }
 
 void Trtf_parseur::FinTableau() { }
 
 void Trtf_parseur::DebutSectionColonnes()
 {
-    corps_.push_back("\\sect ");
-    corps_.push_back("\\sectd\\sbknone ");
+    ajoute("\\sect ");
+    ajoute("\\sectd\\sbknone ");
 }
 
 void Trtf_parseur::DeuxColonnes(double premiereMm, double secondeMm, double espaceMm)
 {
     const std::string espace = std::to_string(MmVersTwips(espaceMm));
-    corps_.push_back(sectionAvecFin_ + "\\cols2\\colsx" + espace + "\\endnhere \\colno1\\colw"
-                     + std::to_string(MmVersTwips(premiereMm)) + "\\colsr" + espace + " \\colno2\\colw"
-                     + std::to_string(MmVersTwips(secondeMm)) + "\\endnhere ");
+    ajoute(sectionAvecFin_ + "\\cols2\\colsx" + espace + "\\endnhere \\colno1\\colw"
+           + std::to_string(MmVersTwips(premiereMm)) + "\\colsr" + espace + " \\colno2\\colw"
+           + std::to_string(MmVersTwips(secondeMm)) + "\\endnhere ");
 }
 
 void Trtf_parseur::OuvreGroupe()
 {
-    corps_.push_back("{");
+    ajoute("{");
 }
 
 void Trtf_parseur::ColonneSuivante()
 {
-    corps_.push_back(" \\column ");
+    ajoute(" \\column ");
 }
 
 void Trtf_parseur::FinSection()
 {
-    corps_.push_back("\\sect }");
+    ajoute("\\sect }");
 }
 
 void Trtf_parseur::FinColonnes()
 {
-    corps_.push_back("\\sectd" + sectionSansFin_ + "\\sbknone \\endnhere ");
+    ajoute("\\sectd", sectionSansFin_, "\\sbknone \\endnhere ");
 }
 
-namespace {
-
 // The bytes from `debut` on in upper-case hexadecimal, one line a 512-byte chunk.
-void hexadecimal(std::vector<std::string>& corps, std::string_view octets, size_t debut)
+void Trtf_parseur::ajouteHexadecimal(std::string_view octets, size_t debut)
 {
     static const char* const digits = "0123456789ABCDEF";
     for (size_t morceau = 0; morceau < octets.size(); morceau += 512) {
         const size_t fin = std::min(octets.size(), morceau + 512);
-        std::string ligne;
-        ligne.reserve(1024);
+        std::string& corps = blocCourant();
+        const size_t avant = corps.size();
         for (size_t i = std::max(morceau, debut); i < fin; ++i) {
             const unsigned char b = static_cast<unsigned char>(octets[i]);
-            ligne += digits[b >> 4];
-            ligne += digits[b & 0xF];
+            corps += digits[b >> 4];
+            corps += digits[b & 0xF];
         }
-        if (!ligne.empty())
-            corps.push_back(std::move(ligne));
+        if (corps.size() > avant)
+            finLigne(avant);
     }
 }
-
-} // namespace
 
 void Trtf_parseur::Image(int position, int largeur, int /*positionVerticale*/, int hauteur, std::string_view metafichier,
                          bool aTabulation)
 {
     if (aTabulation)
-        corps_.push_back("\\pard \\ql  \\tx" + std::to_string(position) + " \\tab ");
+        ajoute("\\pard \\ql  \\tx", position, " \\tab ");
     else
-        corps_.push_back(" \\pard \\qc");
-    corps_.push_back("{\\pict\\wmetafile3\\picscalex98\\picw" + std::to_string(largeur) + "\\pich"
-                     + std::to_string(hauteur));
+        ajoute(" \\pard \\qc");
+    ajoute("{\\pict\\wmetafile3\\picscalex98\\picw" + std::to_string(largeur) + "\\pich"
+           + std::to_string(hauteur));
     constexpr size_t kEntete = 22; // placeable-metafile header, not part of an RTF picture
-    hexadecimal(corps_, metafichier, kEntete);
-    corps_.push_back("}");
+    ajouteHexadecimal(metafichier, kEntete);
+    ajoute("}");
 }
 
 void Trtf_parseur::ImageCompressee(int position, int largeur, int hauteur, std::string_view octets, bool jpeg,
                                    int pixelsLargeur, int pixelsHauteur, bool aTabulation)
 {
     if (aTabulation)
-        corps_.push_back("\\pard \\ql  \\tx" + std::to_string(position) + " \\tab ");
+        ajoute("\\pard \\ql  \\tx", position, " \\tab ");
     else
-        corps_.push_back(" \\pard \\qc");
+        ajoute(" \\pard \\qc");
     // Sizes in hundredths of a millimetre; the goal sizes are in twips.
-    corps_.push_back(std::string("{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw"
-                     + std::to_string(pixelsLargeur) + "\\pich" + std::to_string(pixelsHauteur) + "\\picwgoal"
-                     + std::to_string(MmVersTwips(largeur / 100.0)) + "\\pichgoal" + std::to_string(MmVersTwips(hauteur / 100.0)));
-    hexadecimal(corps_, octets, 0);
-    corps_.push_back("}");
+    ajoute(std::string("{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw"
+           + std::to_string(pixelsLargeur) + "\\pich" + std::to_string(pixelsHauteur) + "\\picwgoal"
+           + std::to_string(MmVersTwips(largeur / 100.0)) + "\\pichgoal" + std::to_string(MmVersTwips(hauteur / 100.0)));
+    ajouteHexadecimal(octets, 0);
+    ajoute("}");
 }
 
 std::vector<std::string> Trtf_parseur::lignes() const
@@ -429,14 +556,25 @@ std::vector<std::string> Trtf_parseur::lignes() const
         couleurs += CouleursRTF[i].DefRTF;
     const std::string entete = "{\\rtf\\ansi\\ansicpg1252\\deff0\\deflang1036\\deflangfe1036\\deftab708";
     std::vector<std::string> tout;
-    tout.reserve(corps_.size() + 3);
+    tout.reserve(lignes_ + 3);
     tout.push_back(entete + tablePolices_ + "}" + couleurs + ";}");
     tout.push_back("\\paperw" + std::to_string(largeurPapier_) + "\\paperh" + std::to_string(hauteurPapier_)
                    + "\\margl" + std::to_string(margeGauche_) + "\\margr" + std::to_string(margeDroite_) + "\\margt"
                    + std::to_string(margeHaut_) + "\\margb" + std::to_string(margeBas_));
-    tout.insert(tout.end(), corps_.begin(), corps_.end());
+    chaqueLigne([&](std::string_view ligne) { tout.emplace_back(ligne); });
     tout.push_back("}");
     return tout;
+}
+
+const std::vector<std::string>& Trtf_parseur::Corps() const
+{
+    if (!lignesAJour_) {
+        lignesCorps_.clear();
+        lignesCorps_.reserve(lignes_);
+        chaqueLigne([&](std::string_view ligne) { lignesCorps_.emplace_back(ligne); });
+        lignesAJour_ = true;
+    }
+    return lignesCorps_;
 }
 
 std::string Trtf_parseur::Document() const

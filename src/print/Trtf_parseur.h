@@ -3,6 +3,7 @@
 #include "print/Couleurs.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -107,10 +108,12 @@ public:
     bool Enregistre(const std::filesystem::path& fichier);
 
     // Lines written by the caller itself (table cells, drawing objects).
-    void AjouteLigne(std::string ligne) { corps_.push_back(std::move(ligne)); }
-    void VideCorps() { corps_.clear(); }
-    const std::vector<std::string>& Corps() const { return corps_; }
-    bool CorpsVide() const { return corps_.empty(); }
+    void AjouteLigne(std::string_view ligne);
+    // Empties the body; its blocks stay for the next document.
+    void VideCorps();
+    // The body's lines, one string each (built when asked after a change).
+    const std::vector<std::string>& Corps() const;
+    bool CorpsVide() const { return lignes_ == 0; }
 
     // The whole document as it would be saved (UTF-8, lines joined by CR LF).
     std::string Document() const;
@@ -124,11 +127,33 @@ public:
 
 private:
     std::vector<std::string> lignes() const;
+    // One body line made of these pieces (texts and integers).
+    template <typename... Morceaux>
+    void ajoute(const Morceaux&... morceaux);
+    // The block the next line goes into (a new one when the last is full).
+    std::string& blocCourant();
+    // Ends the line begun at that offset of the current block.
+    void finLigne(size_t debut);
+    // Each body line in order.
+    template <typename F>
+    void chaqueLigne(F&& f) const;
+    void ajouteHexadecimal(std::string_view octets, size_t debut);
 
     std::string tablePolices_ = "{\\fonttbl";
     std::string sectionAvecFin_;
     std::string sectionSansFin_;
-    std::vector<std::string> corps_;
+    // The body: blocks of about a megabyte, each holding whole lines end to
+    // end and the length of each (millions of lines in a long study: no
+    // string each, no copy of the whole body when it grows).
+    struct Bloc {
+        std::string texte;
+        std::vector<std::uint32_t> longueurs;
+    };
+    std::vector<Bloc> blocs_;
+    size_t blocsUtilises_ = 0; // the others are empty, kept for reuse
+    size_t lignes_ = 0;
+    mutable std::vector<std::string> lignesCorps_;
+    mutable bool lignesAJour_ = false;
     Rpolice police_;
     int taille_ = 0;
     int style_ = 0;

@@ -1,30 +1,126 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "services/Conversions.h"
 
 namespace {
 
-// One line of the store, "KEY=value"; the key part with its "=" is what the
-// sort and the search compare, so a value never takes part in the order.
+// One line of the store, "KEY=value", in the store's blocks; the key part with
+// its "=" is what the sort and the search compare, so a value never takes
+// part in the order.
 struct Ligne {
-    std::string texte;
-    size_t longueurCle; // key length including the "="
+    const char* texte;
+    uint32_t longueurCle; // key length including the "="
+    uint32_t longueur;
 
-    std::string_view cle() const { return std::string_view(texte).substr(0, longueurCle); }
-    std::string_view valeur() const { return std::string_view(texte).substr(longueurCle); }
+    std::string_view cle() const { return {texte, longueurCle}; }
+    std::string_view valeur() const { return {texte + longueurCle, longueur - longueurCle}; }
+    std::string_view tout() const { return {texte, longueur}; }
 };
 
+// The lines' texts, packed in blocks that never move: one allocation per
+// block instead of one per line.
+class Blocs {
+public:
+    char* reserve(size_t taille)
+    {
+        if (taille > reste_) {
+            const size_t capacite = std::max(taille, kBloc);
+            blocs_.push_back(std::make_unique_for_overwrite<char[]>(capacite));
+            libre_ = blocs_.back().get();
+            reste_ = capacite;
+        }
+        char* p = libre_;
+        libre_ += taille;
+        reste_ -= taille;
+        return p;
+    }
+
+    void vide()
+    {
+        blocs_.clear();
+        libre_ = nullptr;
+        reste_ = 0;
+    }
+
+private:
+    static constexpr size_t kBloc = size_t{1} << 20;
+    std::vector<std::unique_ptr<char[]>> blocs_;
+    char* libre_ = nullptr;
+    size_t reste_ = 0;
+};
+
+// The lines in write order, then in key order: grown by realloc, which can
+// extend a large block in place or remap it instead of copying it.
+class TableLignes {
+public:
+    TableLignes() = default;
+    TableLignes(const TableLignes&) = delete;
+    TableLignes& operator=(const TableLignes&) = delete;
+    ~TableLignes() { std::free(lignes_); }
+
+    void push_back(const Ligne& l)
+    {
+        if (taille_ == capacite_) {
+            const size_t capacite = std::max<size_t>(1024, capacite_ * 2);
+            void* p = std::realloc(lignes_, capacite * sizeof(Ligne));
+            if (!p)
+                throw std::bad_alloc();
+            lignes_ = static_cast<Ligne*>(p);
+            capacite_ = capacite;
+        }
+        lignes_[taille_++] = l;
+    }
+    void clear() { taille_ = 0; }
+    void libere()
+    {
+        std::free(lignes_);
+        lignes_ = nullptr;
+        taille_ = capacite_ = 0;
+    }
+    size_t size() const { return taille_; }
+    Ligne* begin() { return lignes_; }
+    Ligne* end() { return lignes_ + taille_; }
+    const Ligne* begin() const { return lignes_; }
+    const Ligne* end() const { return lignes_ + taille_; }
+    const Ligne& operator[](size_t i) const { return lignes_[i]; }
+
+private:
+    static_assert(std::is_trivially_copyable_v<Ligne>);
+    Ligne* lignes_ = nullptr;
+    size_t taille_ = 0;
+    size_t capacite_ = 0;
+};
+
+// Beyond this many runs, the lines are sorted as a whole.
+constexpr size_t kSuitesMax = 4096;
+
 struct Etat {
-    std::vector<Ligne> lignes;
+    TableLignes lignes;
+    Blocs blocs;
     // Lines [0, triees) are in key order, the later ones were written since the
     // last sort and are searched apart.
     size_t triees = 0;
+    // Runs of lines written one after another under one prefix (a document),
+    // in write order; the sort orders each run apart first.
+    struct Suite {
+        size_t debut;
+        size_t longueurPrefixe; // the upper-cased prefix all its keys begin with
+    };
+    std::vector<Suite> suites;
+    bool suiteOuverte = false; // the next line may extend the last run
+    std::string prefixeSuite; // the prefix of the last run, upper-cased
     std::vector<std::string> impressions;
     size_t rangImpression = 0;
     std::string codeCourant;
+    std::string cle; // the key of the last read, reused
 };
 
 Etat& etat()
@@ -33,19 +129,33 @@ Etat& etat()
     return e;
 }
 
-// The key followed by "=", upper-cased.
-std::string cleRecherche(std::string_view prefixe, std::string_view nom, std::string_view indice1,
-                         std::string_view indice2)
+char majuscule(char c)
 {
-    std::string cle;
-    cle.reserve(prefixe.size() + nom.size() + indice1.size() + indice2.size() + 1);
-    cle.append(prefixe).append(nom).append(indice1).append(indice2);
-    cle = Majuscule(cle);
-    cle.push_back('=');
-    return cle;
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool avant(const Ligne& a, const Ligne& b) { return CompareVariables(a.cle(), b.cle()) < 0; }
+// Copies `partie` upper-cased to `p`; returns the end.
+char* copieMajuscule(char* p, std::string_view partie)
+{
+    for (const char c : partie)
+        *p++ = majuscule(c);
+    return p;
+}
+
+// The key followed by "=", upper-cased, into `cle`.
+void cleRecherche(std::string& cle, std::string_view prefixe, std::string_view nom, std::string_view indice1,
+                  std::string_view indice2)
+{
+    cle.resize(prefixe.size() + nom.size() + indice1.size() + indice2.size() + 1);
+    char* p = cle.data();
+    p = copieMajuscule(p, prefixe);
+    p = copieMajuscule(p, nom);
+    p = copieMajuscule(p, indice1);
+    p = copieMajuscule(p, indice2);
+    *p = '=';
+}
+
+bool avant(const Ligne& a, const Ligne& b) { return a.cle() < b.cle(); }
 
 } // namespace
 
@@ -61,7 +171,7 @@ std::vector<std::string> LignesVariables()
     std::vector<std::string> v;
     v.reserve(etat().lignes.size());
     for (const Ligne& l : etat().lignes)
-        v.push_back(l.texte);
+        v.emplace_back(l.tout());
     return v;
 }
 
@@ -69,7 +179,10 @@ void InitVariables()
 {
     Etat& e = etat();
     e.lignes.clear();
+    e.blocs.vide();
     e.triees = 0;
+    e.suites.clear();
+    e.suiteOuverte = false;
     e.impressions.clear();
     e.rangImpression = 0;
     e.codeCourant.clear();
@@ -79,8 +192,11 @@ void LibereVariables()
 {
     Etat& e = etat();
     std::vector<std::string>().swap(e.impressions);
-    std::vector<Ligne>().swap(e.lignes);
+    e.lignes.libere();
+    e.blocs.vide();
     e.triees = 0;
+    std::vector<Etat::Suite>().swap(e.suites);
+    e.suiteOuverte = false;
     e.rangImpression = 0;
 }
 
@@ -111,10 +227,25 @@ std::string ImpressionSuivante()
 bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_view valeur,
                    std::string_view indice1, std::string_view indice2)
 {
-    Ligne l{cleRecherche(prefixe, nom, indice1, indice2), 0};
-    l.longueurCle = l.texte.size();
-    l.texte.append(valeur);
-    etat().lignes.push_back(std::move(l));
+    Etat& e = etat();
+    const size_t longueurCle = prefixe.size() + nom.size() + indice1.size() + indice2.size() + 1;
+    const size_t longueur = longueurCle + valeur.size();
+    char* const texte = e.blocs.reserve(longueur);
+    char* p = texte;
+    p = copieMajuscule(p, prefixe);
+    p = copieMajuscule(p, nom);
+    p = copieMajuscule(p, indice1);
+    p = copieMajuscule(p, indice2);
+    *p++ = '=';
+    if (!valeur.empty())
+        std::memcpy(p, valeur.data(), valeur.size());
+    const std::string_view prefixeEcrit(texte, prefixe.size());
+    if (e.suites.size() <= kSuitesMax && (!e.suiteOuverte || prefixeEcrit != e.prefixeSuite)) {
+        e.suites.push_back({e.lignes.size(), prefixe.size()});
+        e.prefixeSuite.assign(prefixeEcrit);
+        e.suiteOuverte = true;
+    }
+    e.lignes.push_back({texte, static_cast<uint32_t>(longueurCle), static_cast<uint32_t>(longueur)});
     return true;
 }
 
@@ -128,8 +259,32 @@ void TrieVariables()
 {
     Etat& e = etat();
     // Stable, so that among lines of one key the last written stays last.
-    std::stable_sort(e.lignes.begin(), e.lignes.end(), avant);
+    // Each run first, its keys compared after their common prefix; the runs
+    // of a print follow one another in key order, else the whole store is
+    // sorted again (which keeps each key's lines in write order, as the runs
+    // did).
+    Ligne* const lignes = e.lignes.begin();
+    if (e.suites.size() > kSuitesMax) // prefixes interleaved: no runs worth sorting apart
+        e.suites = {{0, 0}};
+    for (size_t i = 0; i < e.suites.size(); ++i) {
+        const size_t debut = e.suites[i].debut;
+        const size_t fin = i + 1 < e.suites.size() ? e.suites[i + 1].debut : e.lignes.size();
+        const size_t commun = e.suites[i].longueurPrefixe;
+        std::stable_sort(lignes + debut, lignes + fin, [commun](const Ligne& a, const Ligne& b) {
+            return a.cle().substr(commun) < b.cle().substr(commun);
+        });
+    }
+    for (size_t i = 1; i < e.suites.size(); ++i)
+        if (avant(lignes[e.suites[i].debut], lignes[e.suites[i].debut - 1])) {
+            std::stable_sort(e.lignes.begin(), e.lignes.end(), avant);
+            break;
+        }
     e.triees = e.lignes.size();
+    // The sorted lines are one run with no common prefix.
+    e.suites.clear();
+    if (e.triees > 0)
+        e.suites.push_back({0, 0});
+    e.suiteOuverte = false;
 }
 
 bool FixeCodeCourant(std::string_view prefixe)
@@ -144,7 +299,8 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
     Etat& e = etat();
     if (!prefixe.empty())
         e.codeCourant = std::string(prefixe);
-    const std::string cle = cleRecherche(e.codeCourant, nom, indice1, indice2);
+    cleRecherche(e.cle, e.codeCourant, nom, indice1, indice2);
+    const std::string_view cle = e.cle;
 
     // Lines written since the sort are newer than any sorted line: newest first.
     for (size_t i = e.lignes.size(); i > e.triees; --i) {
@@ -154,9 +310,7 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
     }
     const auto debut = e.lignes.begin();
     const auto fin = debut + static_cast<std::ptrdiff_t>(e.triees);
-    const auto apres = std::upper_bound(debut, fin, cle, [](const std::string& k, const Ligne& l) {
-        return CompareVariables(k, l.cle()) < 0;
-    });
+    const auto apres = std::upper_bound(debut, fin, cle, [](std::string_view k, const Ligne& l) { return k < l.cle(); });
     if (apres != debut && (apres - 1)->cle() == cle)
         return std::string((apres - 1)->valeur());
     return {};

@@ -170,6 +170,7 @@ void bulletins(Etude& etude)
 void ImpEtudeIFC(const std::string& argument)
 {
     const AvertissementsIFCMuets muets; // a print shows no message
+    const MemoLecturesHF lectures;
     Etude etude;
     etude.nomSociete = nomSociete();
     std::vector<std::string> items(64);

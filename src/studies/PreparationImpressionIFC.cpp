@@ -169,6 +169,8 @@ void prepareSyntheses()
 void PrepareImpressionIFC()
 {
     const AvertissementsIFCMuets muets; // a print shows no message
+    // The statements re-read the person and the rates of each person.
+    const MemoLecturesHF lectures;
     if (coche("EHOMMES"))
         GraphePyramideAges("1", "0");
     if (coche("EIFCG3")) {

@@ -84,6 +84,41 @@ TEST(Trtf_parseur, WritesTheLinesOfEachOperation)
     EXPECT_EQ(rtf.tablePolices(), "{\\fonttbl" + PolicesRTF[1].DefRTF + PolicesRTF[8].DefRTF);
 }
 
+TEST(Trtf_parseur, ALongBodyKeepsItsLinesInOrderAndTabStopsFindTheirParagraph)
+{
+    // Over a megabyte of lines: the tab stop goes back past that much text to
+    // the line after the paragraph's start.
+    Trtf_parseur rtf;
+    rtf.FinParagraphe();
+    std::vector<std::string> attendu = {"\\par\\pard"};
+    for (int i = 0; i < 2500; ++i) {
+        const std::string texte = std::to_string(i) + std::string(500, 'x');
+        rtf.EcritTexte(texte);
+        attendu.push_back(texte);
+    }
+    rtf.Tabulation(20, 1);
+    attendu.insert(attendu.begin() + 1, "\\tql\\tx1134");
+    attendu.push_back("\\tql\\tx1134 \\tab");
+    EXPECT_EQ(rtf.Corps(), attendu);
+    rtf.FinParagraphe();
+    rtf.Tabulation(30, 2);
+    attendu.push_back("\\par\\pard");
+    attendu.push_back("\\tqr\\tx1701");
+    attendu.push_back("\\tqr\\tx1701 \\tab");
+    EXPECT_EQ(rtf.Corps(), attendu);
+    const std::string document = rtf.Document();
+    EXPECT_NE(document.find("\r\n0" + std::string(500, 'x') + "\r\n1" + std::string(500, 'x') + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(document.find("\\tql\\tx1134 \\tab\r\n\\par\\pard\r\n\\tqr\\tx1701\r\n"), std::string::npos);
+
+    rtf.VideCorps();
+    EXPECT_TRUE(rtf.CorpsVide());
+    EXPECT_TRUE(rtf.Corps().empty());
+    rtf.Taille(10);
+    EXPECT_FALSE(rtf.CorpsVide());
+    EXPECT_EQ(rtf.Corps(), std::vector<std::string>{"\\fs20"});
+}
+
 TEST(Trtf_parseur, TableRowsSumCellEdgesInSinglePrecision)
 {
     Trtf_parseur rtf;

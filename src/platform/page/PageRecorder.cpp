@@ -91,6 +91,10 @@ void PageRecorder::placeFills() const
     if (fills_.empty())
         return;
     std::vector<PageOp>& ops = document_.pages.back().ops;
+    // Grown to the exact size: an insertion past the capacity would take
+    // twice the room and move every op twice.
+    if (ops.capacity() < ops.size() + fills_.size())
+        ops.reserve(ops.size() + fills_.size());
     ops.insert(ops.begin() + static_cast<std::ptrdiff_t>(cellFillAt_), std::make_move_iterator(fills_.begin()),
                std::make_move_iterator(fills_.end()));
     cellFillAt_ += fills_.size();
@@ -126,6 +130,9 @@ void PageRecorder::newPage()
     RecordedPage p;
     p.widthMm = orientation_ == 0 ? 210 : 297;
     p.heightMm = orientation_ == 0 ? 297 : 210;
+    // Pages of a report hold about as many ops as the one before: room for
+    // them at once instead of the doublings of a growing list.
+    p.ops.reserve(page().ops.size());
     document_.pages.push_back(std::move(p));
     cellFillAt_ = 0;
     home();
@@ -223,6 +230,8 @@ double PageRecorder::lineTop() const
 
 double PageRecorder::textWidthMm(std::string_view text) const
 {
+    if (text.find(kPageCountMark) == std::string_view::npos)
+        return TextMetrics::widthMm(font_, text);
     return TextMetrics::widthMm(font_, withCountSample(text));
 }
 

@@ -1,7 +1,10 @@
 #include "platform/page/TextMetrics.h"
 
+#include <array>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -88,6 +91,107 @@ const QFontMetricsF& metricsFor(const FontSpec& font)
 
 constexpr double kPxToMm = 25.4 / TextMetrics::kReferenceDpi;
 
+// Characters measured one by one: printable Latin letters and punctuation,
+// and a few signs of amounts and typography. Drawn without shaping, kerning
+// or ligatures, a text of these is exactly as wide as the sum of their
+// advances (each a whole number of 64ths of a pixel).
+constexpr char32_t kLatinFin = 0x250;
+constexpr char32_t kSignes[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC};
+constexpr size_t kAvances = kLatinFin + std::size(kSignes);
+
+// The place of a character in a face's table; kAvances for the others
+// (control characters, the soft hyphen, and characters Qt may lay out with
+// other faces or marks).
+size_t rangAvance(char32_t c)
+{
+    if (c < kLatinFin)
+        return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD ? kAvances : c;
+    for (size_t i = 0; i < std::size(kSignes); ++i)
+        if (kSignes[i] == c)
+            return kLatinFin + i;
+    return kAvances;
+}
+
+struct Avances {
+    std::array<double, kAvances> px{};
+};
+
+// The advances of one face, size and style, measured once and never changed
+// afterwards (so read without a lock).
+const Avances& avancesDe(const FontSpec& font)
+{
+    static std::map<Key, std::unique_ptr<const Avances>> tables;
+    static std::mutex lock;
+    const std::lock_guard guard(lock);
+    auto& table = tables[Key{font.face, font.sizePt, font.bold, font.italic}];
+    if (!table) {
+        auto a = std::make_unique<Avances>();
+        const QFontMetricsF& m = metricsFor(font);
+        for (char32_t c = 0; c < kLatinFin; ++c)
+            if (rangAvance(c) == c)
+                a->px[c] = m.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        for (size_t i = 0; i < std::size(kSignes); ++i)
+            a->px[kLatinFin + i] = m.horizontalAdvance(QChar(static_cast<char16_t>(kSignes[i])));
+        table = std::move(a);
+    }
+    return *table;
+}
+
+// The width in pixels of a text of table characters, summed advance by
+// advance; nothing when it holds another character or is not well-formed
+// UTF-8 (Qt measures those).
+std::optional<double> largeurParAvances(const Avances& a, std::string_view text)
+{
+    double px = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        char32_t c;
+        if (b0 < 0x80) {
+            c = b0;
+            i += 1;
+        } else if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            c = (char32_t(b0 & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            i += 2;
+        } else if (b0 == 0xE2 && i + 2 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80
+                   && (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+            c = (char32_t(b0 & 0x0F) << 12) | (char32_t(static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6)
+                | (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+            i += 3;
+        } else {
+            return std::nullopt;
+        }
+        const size_t rang = rangAvance(c);
+        if (rang == kAvances)
+            return std::nullopt;
+        px += a.px[rang];
+    }
+    return px;
+}
+
+// The advances of the font, kept for the last font asked for on this thread
+// (reports measure cell after cell in one font); none for Wingdings, whose
+// letters are drawn as symbols.
+const Avances* avancesEnCours(const FontSpec& font)
+{
+    thread_local struct {
+        bool connu = false;
+        std::string face;
+        double sizePt = 0;
+        bool bold = false, italic = false;
+        const Avances* avances = nullptr;
+    } dernier;
+    if (!dernier.connu || dernier.sizePt != font.sizePt || dernier.bold != font.bold || dernier.italic != font.italic
+        || dernier.face != font.face) {
+        dernier.avances = isWingdings(font.face) ? nullptr : &avancesDe(font);
+        dernier.face = font.face;
+        dernier.sizePt = font.sizePt;
+        dernier.bold = font.bold;
+        dernier.italic = font.italic;
+        dernier.connu = true;
+    }
+    return dernier.avances;
+}
+
 } // namespace
 
 QString TextMetrics::family(std::string_view face)
@@ -136,8 +240,11 @@ QString TextMetrics::displayText(const FontSpec& font, std::string_view text)
 
 double TextMetrics::widthMm(const FontSpec& font, std::string_view text)
 {
-    // Reports measure the same short texts over and over (cells, blanks,
-    // amounts): each width is shaped once. Bounded: emptied when full.
+    if (const Avances* avances = avancesEnCours(font))
+        if (const auto px = largeurParAvances(*avances, text))
+            return *px * kPxToMm;
+    // Other texts: the same ones come over and over (cells, blanks,
+    // amounts), each is shaped once. Bounded: emptied when full.
     struct WidthKey {
         std::string face;
         double sizePt;

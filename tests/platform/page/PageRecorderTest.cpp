@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <cstdio>
@@ -65,6 +67,43 @@ TEST(TextMetrics, ReportFacesMapToMetricCompatibleFonts)
     const size_t n = TextMetrics::fittingChars(arial, "Indemnités de fin de carrière", w + 0.01);
     EXPECT_EQ(n, 10u);
     EXPECT_GT(TextMetrics::lineSpacingMm(arial), TextMetrics::ascentMm(arial));
+}
+
+TEST(TextMetrics, WidthsSummedCharacterByCharacterAreQtsLayoutWidths)
+{
+    // Latin texts are measured from each character's advance; the width must
+    // be the one Qt lays out for the whole text, to the last bit, in every
+    // report face and style (pairs such as "AV" or "To" get no kerning).
+    QImage device(1, 1, QImage::Format_ARGB32);
+    const int dpm = static_cast<int>(TextMetrics::kReferenceDpi / 0.0254 + 0.5);
+    device.setDotsPerMeterX(dpm);
+    device.setDotsPerMeterY(dpm);
+    std::vector<std::string> textes = {"AVAWAY To Ta Te Yo LT W.A.V.", "1 234 567,89 € – « Société » œuvre…",
+                                       "fi fl ffi Æ Ø ß ŒÿĀăĘžǅ", "Wingdings-free \xC2\xA0nbsp", "", "'\"’“”•—"};
+    std::string latin;
+    for (char32_t c = 0x20; c < 0x250; ++c)
+        if (c < 0x7F || (c >= 0xA0 && c != 0xAD))
+            latin += QString::fromUcs4(&c, 1).toStdString();
+    textes.push_back(latin);
+    // Texts Qt measures itself: control characters, the soft hyphen, other
+    // scripts, malformed UTF-8.
+    textes.insert(textes.end(), {"a\tb", "co\xC2\xADop", "Ω日本", "bad \xC3(", "\xF0\x9F\x98\x80"});
+    for (const char* face : {"Arial", "Calibri", "Times New Roman", "Arial Narrow", "Courier New", "Verdana"})
+        for (const double taille : {6.5, 9.0, 14.0})
+            for (int style = 0; style < 4; ++style) {
+                FontSpec f;
+                f.face = face;
+                f.sizePt = taille;
+                f.bold = style & 1;
+                f.italic = style & 2;
+                const QFontMetricsF qt(TextMetrics::qfont(f), &device);
+                for (const std::string& t : textes) {
+                    SCOPED_TRACE(std::string(face) + " " + std::to_string(taille) + " " + std::to_string(style) + " " + t);
+                    EXPECT_EQ(TextMetrics::widthMm(f, t),
+                              qt.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<int>(t.size())))
+                                  * (25.4 / TextMetrics::kReferenceDpi));
+                }
+            }
 }
 
 TEST(PageRecorder, CursorLinesAndTabs)
