@@ -567,18 +567,27 @@ private:
         }
         const size_t columns = schema.columns.size();
         row.number = sqlite3_column_int64(st, 0);
+        // A row read before is filled again in place: its texts keep their
+        // storage, and every value ends as a fresh one would.
         row.values.resize(columns);
         for (size_t c = 0; c < columns; ++c) {
             const int i = static_cast<int>(c) + 1;
             Value& v = row.values[c];
-            switch (sqlite3_column_type(st, i)) {
+            const int type = sqlite3_column_type(st, i);
+            if (type != SQLITE_INTEGER)
+                v.integer = 0;
+            if (type != SQLITE_FLOAT)
+                v.real = 0;
+            switch (type) {
             case SQLITE_INTEGER:
                 v.type = Value::Type::Integer;
                 v.integer = sqlite3_column_int64(st, i);
+                v.bytes.clear();
                 break;
             case SQLITE_FLOAT:
                 v.type = Value::Type::Real;
                 v.real = sqlite3_column_double(st, i);
+                v.bytes.clear();
                 break;
             case SQLITE_TEXT:
                 v.type = Value::Type::Text;

@@ -85,6 +85,9 @@ std::span<const uint8_t> RecordBuffer::fieldBytes(int field) const
 
 void RecordBuffer::clear()
 {
+    // A buffer already clear (a missing table read again) is only read.
+    if (!bytes_.empty() && bytes_[0] == 0 && std::memcmp(bytes_.data(), bytes_.data() + 1, bytes_.size() - 1) == 0)
+        return;
     std::fill(bytes_.begin(), bytes_.end(), 0);
 }
 

@@ -63,6 +63,13 @@ struct TableReads {
     bool absent = false; // the folder has no such table
 };
 
+// Folder and physical table, looked up without copying either.
+struct MemoKeyLess {
+    using is_transparent = void;
+    using Key = std::pair<std::string_view, std::string_view>;
+    bool operator()(Key a, Key b) const { return a < b; }
+};
+
 struct Engine {
     std::string folder; // native path, "" when none
     std::set<std::string> sharedFolders;
@@ -84,15 +91,26 @@ struct Engine {
     // Keyed reads remembered while a MemoLecturesHF lives: by folder and
     // physical table, then by key index and the folded value sought.
     int memoDepth = 0;
-    std::map<std::string, TableReads> memo;
+    std::map<std::pair<std::string, std::string>, TableReads, MemoKeyLess> memo;
     RememberedSeek* answered = nullptr; // the remembered seek of the read in progress
     bool unchanged = false; // its buffer already held the row read
+    std::vector<hf::Row> spares; // rows no longer kept: reads fill their storage again
 };
 
 Engine& engine()
 {
     static Engine e;
     return e;
+}
+
+constexpr size_t kSpareRows = 128;
+
+// A row no longer kept, for a later read to fill again.
+void giveBack(hf::Row&& row)
+{
+    std::vector<hf::Row>& spares = engine().spares;
+    if (spares.size() < kSpareRows && !row.values.empty())
+        spares.push_back(std::move(row));
 }
 
 // A data folder written the Windows way ("..\DONNEES\") as a native path.
@@ -144,9 +162,20 @@ Folder* currentFolder()
 constexpr size_t kMemoRows = 64; // seeks remembered per table
 constexpr size_t kRecentRows = 32; // rows of other reads remembered per table
 
-std::string memoTable(const std::string& folder, const std::string& physical)
+// The remembered reads of a table of the current folder (null: none yet).
+TableReads* memoOf(const std::string& physical)
 {
-    return folder + '\x1F' + physical;
+    Engine& e = engine();
+    const auto it = e.memo.find(MemoKeyLess::Key(e.folder, physical));
+    return it == e.memo.end() ? nullptr : &it->second;
+}
+
+TableReads& memoTable(const std::string& physical)
+{
+    if (TableReads* memo = memoOf(physical))
+        return *memo;
+    Engine& e = engine();
+    return e.memo.try_emplace({e.folder, physical}).first->second;
 }
 
 // Forgets the remembered reads of one table of the current folder (all of
@@ -157,8 +186,8 @@ void forgetReads(const std::string* physical)
     e.answered = nullptr;
     if (!physical)
         e.memo.clear();
-    else
-        e.memo.erase(memoTable(e.folder, *physical));
+    else if (const auto it = e.memo.find(MemoKeyLess::Key(e.folder, *physical)); it != e.memo.end())
+        e.memo.erase(it);
 }
 
 // Before a write of record `number` (0 for a new one): the table's seeks
@@ -168,12 +197,12 @@ void forgetWrite(const std::string& physical, int64_t number)
 {
     Engine& e = engine();
     e.answered = nullptr;
-    const auto it = e.memo.find(memoTable(e.folder, physical));
-    if (it == e.memo.end())
+    TableReads* memo = memoOf(physical);
+    if (!memo)
         return;
-    it->second.seeks.clear();
-    it->second.absent = false;
-    std::erase_if(it->second.recent, [&](const hf::Row& r) { return r.number == number; });
+    memo->seeks.clear();
+    memo->absent = false;
+    std::erase_if(memo->recent, [&](const hf::Row& r) { return r.number == number; });
 }
 
 // A seek, answered from memory while a MemoLecturesHF lives: `found` is
@@ -198,8 +227,11 @@ hf::Outcome seek(hf::TableStore& store, TableReads* remembered, const hf::TableS
         }
     }
     // Recent reads are the ones read again: a bounded memory.
-    if (reads.size() >= kMemoRows)
+    if (reads.size() >= kMemoRows) {
+        for (auto& [sought, r] : reads)
+            giveBack(std::move(r.row));
         reads.clear();
+    }
     // A row a walk has just read, with that very key value: when the key's
     // index finds that row first, it is the answer.
     const auto recent = std::find_if(memo.recent.rbegin(), memo.recent.rend(), [&](const hf::Row& r) {
@@ -224,8 +256,8 @@ hf::Outcome seek(hf::TableStore& store, TableReads* remembered, const hf::TableS
             const std::string& cle = row.keys.at(static_cast<size_t>(key));
             // Keys compare as SQLite compares texts: bytes, then length.
             r.upTo = cle > value ? cle : value;
+            r.row = std::move(row);
         }
-        r.row = std::move(row);
         auto& place = reads[{key, value}];
         place = std::move(r);
         found = &place.row;
@@ -235,14 +267,36 @@ hf::Outcome seek(hf::TableStore& store, TableReads* remembered, const hf::TableS
 }
 
 // A row a read other than a remembered seek found, while a MemoLecturesHF
-// lives.
-void remember(TableReads& memo, hf::Row&& row)
+// lives. `row` is left holding the row forgotten to make room, if any.
+void remember(TableReads& memo, hf::Row& row)
 {
     std::vector<hf::Row>& recent = memo.recent;
-    if (recent.size() >= kRecentRows)
-        recent.erase(recent.begin());
-    recent.push_back(std::move(row));
+    if (recent.size() < kRecentRows) {
+        recent.push_back(std::move(row));
+        row = hf::Row();
+        return;
+    }
+    std::rotate(recent.begin(), recent.begin() + 1, recent.end());
+    std::swap(recent.back(), row);
 }
+
+// The row a read fills: the storage of a row given up, so that its texts
+// are copied into place instead of allocated again. Given back at the end of
+// the read unless kept.
+struct SpareRow {
+    hf::Row row;
+    SpareRow()
+    {
+        std::vector<hf::Row>& spares = engine().spares;
+        if (!spares.empty()) {
+            row = std::move(spares.back());
+            spares.pop_back();
+        }
+    }
+    ~SpareRow() { giveBack(std::move(row)); }
+    SpareRow(const SpareRow&) = delete;
+    SpareRow& operator=(const SpareRow&) = delete;
+};
 
 std::string physicalName(const TableLayout& t)
 {
@@ -311,7 +365,7 @@ bool readTarget(const std::string& table, Target& target, bool lock)
     Engine& e = engine();
     // A locked read sees the file as it is now.
     if (e.memoDepth > 0 && !lock) {
-        target.memo = &e.memo[memoTable(e.folder, target.physical)];
+        target.memo = &memoTable(target.physical);
         // A table found missing stays missing for the memory's reads.
         if (target.memo->absent)
             return false;
@@ -359,7 +413,8 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
             setOut(*cursor);
         return;
     }
-    hf::Row lu;
+    SpareRow spare;
+    hf::Row& lu = spare.row;
     const hf::Row* found = &lu;
     hf::Outcome outcome = hf::Outcome::NotFound;
     hf::TableStore& store = *t.folder->store;
@@ -422,7 +477,7 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     e.enDehors = false;
     e.numEnr = row.number;
     if (t.memo && !lock && found == &lu)
-        remember(*t.memo, std::move(lu));
+        remember(*t.memo, lu);
 }
 
 void readWithHook(const std::string& table, const char* operation, ReadKind kind, const std::string& key,
@@ -565,8 +620,10 @@ void write(const std::string& table, WriteKind kind)
     e.enDehors = false;
     e.numEnr = row.number ? row.number : cursor.number;
     // The row written is the row the file now holds.
-    if (e.memoDepth > 0 && kind != WriteKind::Delete)
-        remember(e.memo[memoTable(e.folder, physical)], std::move(row));
+    if (e.memoDepth > 0 && kind != WriteKind::Delete) {
+        remember(memoTable(physical), row);
+        giveBack(std::move(row));
+    }
 }
 
 void releaseLocks(Folder& f, const std::string* physical)
@@ -893,8 +950,10 @@ MemoLecturesHF::MemoLecturesHF()
 
 MemoLecturesHF::~MemoLecturesHF()
 {
-    if (--engine().memoDepth == 0)
+    if (--engine().memoDepth == 0) {
         forgetReads(nullptr);
+        engine().spares.clear();
+    }
 }
 
 void HFTermineCTX()

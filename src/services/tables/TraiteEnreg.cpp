@@ -21,10 +21,11 @@ std::string_view fieldChars(const RecordBuffer& buffer, const FieldLayout& f)
 void setRawText(uint8_t* p, int capacity, std::string_view chars)
 {
     const size_t n = std::min(chars.size(), static_cast<size_t>(capacity));
-    const std::string kept(chars.substr(0, n)); // chars may lie in the bytes written
-    std::memset(p, 0, static_cast<size_t>(capacity) + 1);
+    // chars may lie in the bytes written: moved before the rest is cleared.
+    if (n > 0)
+        std::memmove(p + 1, chars.data(), n);
     p[0] = static_cast<uint8_t>(n);
-    std::memcpy(p + 1, kept.data(), n);
+    std::memset(p + 1 + n, 0, static_cast<size_t>(capacity) - n);
 }
 
 void setFieldChars(RecordBuffer& buffer, const FieldLayout& f, std::string_view chars)
@@ -41,14 +42,22 @@ std::string fitted(std::string_view chars, int width)
 
 void buildKeyTexts(RecordBuffer& buffer, const TableLayout& t)
 {
+    thread_local std::string key;
     for (size_t k = 0; k < t.keyTexts.size(); ++k) {
-        std::string key;
+        key.clear();
         for (const KeyComponent& c : t.keyTexts[k]) {
             const FieldLayout* f = t.field(c.field);
             if (!f || f->kind != FieldKind::Text)
                 continue;
             const std::string_view chars = fieldChars(buffer, *f);
-            key += c.width ? fitted(chars, c.width) : std::string(chars);
+            if (c.width) {
+                // Cut or padded with spaces to the width.
+                const size_t width = static_cast<size_t>(c.width);
+                key.append(chars.substr(0, width));
+                key.append(width - std::min(chars.size(), width), ' ');
+            } else {
+                key.append(chars);
+            }
         }
         setRawText(buffer.data() + t.keyTextOffsets[k], kKeyTextBytes - 1, key);
     }

@@ -108,6 +108,61 @@ TEST(TableStore, OrdersKeysThenRecordNumbers)
     EXPECT_EQ(error, "l'enregistrement n'existe plus");
 }
 
+// Reads fill a row used before in place: whatever it held, the row ends as a
+// fresh read leaves it.
+TEST(TableStore, ARowReadAgainEndsAsAFreshRead)
+{
+    TempDir dir;
+    std::string error;
+    auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
+    const std::vector<std::vector<Value>> stored = {
+        {Value::ofInteger(7), Value::ofText("un libellé plus long qu'une petite chaîne")},
+        {Value(), Value::ofBlob(std::string("\0\1\2", 3))},
+        {Value::ofReal(2.5), Value()},
+        {Value::ofInteger(-3), Value::ofText("")},
+    };
+    for (size_t i = 0; i < stored.size(); ++i) {
+        Row row;
+        row.values = stored[i];
+        row.keys = {std::string(1, static_cast<char>('A' + i))};
+        int64_t number = 0;
+        ASSERT_TRUE(store->insert(schema(), row, number, error)) << error;
+    }
+    const auto same = [](const Row& a, const Row& b) {
+        if (a.number != b.number || a.keys != b.keys || a.values.size() != b.values.size())
+            return false;
+        for (size_t c = 0; c < a.values.size(); ++c) {
+            const Value& x = a.values[c];
+            const Value& y = b.values[c];
+            if (x.type != y.type || x.integer != y.integer || x.real != y.real || x.bytes != y.bytes)
+                return false;
+        }
+        return true;
+    };
+    Row used;
+    used.number = 99;
+    used.values = {Value::ofText("reste"), Value::ofReal(1.5), Value::ofInteger(4)};
+    used.keys = {"X", "Y"};
+    for (int64_t number = 1; number <= 4; ++number) {
+        for (int64_t other = 1; other <= 4; ++other) {
+            Row fresh;
+            ASSERT_EQ(store->byNumber(schema(), number, fresh), platform::hf::Outcome::Found);
+            ASSERT_EQ(store->byNumber(schema(), other, used), platform::hf::Outcome::Found);
+            ASSERT_EQ(store->byNumber(schema(), number, used), platform::hf::Outcome::Found);
+            EXPECT_TRUE(same(used, fresh)) << number << " after " << other;
+        }
+        Row walked = used;
+        ASSERT_EQ(store->first(schema(), 0, walked), platform::hf::Outcome::Found);
+        for (int64_t n = 2; n <= number; ++n)
+            ASSERT_EQ(store->next(schema(), 0, walked.keys[0], walked.number, walked), platform::hf::Outcome::Found);
+        Row fresh;
+        ASSERT_EQ(store->byNumber(schema(), number, fresh), platform::hf::Outcome::Found);
+        EXPECT_TRUE(same(walked, fresh)) << number;
+    }
+}
+
 TEST(TableStore, ATableFoundMissingIsFoundOnceCreated)
 {
     TempDir dir;
