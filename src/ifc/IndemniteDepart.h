@@ -69,6 +69,8 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
 // statements is read once too (OuvreCachePlafondAnnuel).
 void OuvreCacheTauxIFC();
 void FermeCacheTauxIFC();
+// While that cache is open: the rates of `categorie` have been loaded.
+bool TauxCategorieChargesIFC(const std::string& categorie);
 
 // The caches of one valuation run, held by a scope: the rate cache above and
 // the engine's memo of keyed reads (MemoLecturesHF), closed on every way out

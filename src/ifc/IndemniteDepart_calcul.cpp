@@ -139,6 +139,11 @@ void OuvreCacheTauxIFC()
     OuvreCachePlafondAnnuel();
 }
 
+bool TauxCategorieChargesIFC(const std::string& categorie)
+{
+    return cacheTaux.categories.count(categorie) > 0;
+}
+
 void FermeCacheTauxIFC()
 {
     cacheTaux = CacheTaux{};

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -52,23 +53,29 @@ bool exclu(const std::string& categorie)
     return categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
 }
 
-// A person of the open company, as one walk in CODSOC order finds it.
+// A person of the open company, as the walk in CODSOC order finds it.
 struct PersonneSociete {
     int32_t numero = 0;
     std::string categorie;
     bool exclue = false;
 };
 
-std::vector<PersonneSociete> personnesSociete(const std::string& societe)
+// The category pass (1 to 3) of a person, 0 for none.
+int passe(const PersonneSociete& p)
 {
-    std::vector<PersonneSociete> v;
-    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
-         HLitSuivant("CLISOC", "CODSOC")) {
-        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-        v.push_back({HNumEnr(), categorie, exclu(categorie)});
-    }
-    return v;
+    return p.exclue || p.categorie.size() != 1 || p.categorie < "1" || p.categorie > "3" ? 0 : p.categorie[0] - '0';
 }
+
+// A person valued in its category pass.
+struct Valorisee {
+    int categorie = 0;
+    size_t rang = 0; // in walk order
+    int32_t ligne = 0; // its row, 0 without a medal
+};
+
+// Persons the walk reads before valuing them: their rows are still in the
+// engine's memory when each is read again.
+constexpr size_t kLot = 24;
 
 } // namespace
 
@@ -218,28 +225,106 @@ void CalculeMedaillesSalaries()
         ChargeMortaliteIFC();
         CachesValorisationIFC caches;
         TransactionHF transaction;
-        // The category and exclusion of a person do not change during the
-        // run: one walk finds the persons of each pass, each read again by
-        // its record number.
-        const std::vector<PersonneSociete> personnes = personnesSociete(societe);
-        for (const char* categorie : {"1", "2", "3"}) {
-            CategorieCourante = categorie;
-            for (const PersonneSociete& p : personnes) {
-                if (p.categorie != categorie || p.exclue)
-                    continue;
-                HLit("CLISOC", p.numero);
-                if (HEnDehors())
-                    continue;
-                CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
-                ChargeSalarieIFCLu();
-                if (EcritureSalarieIFCEchouee()) {
-                    reussi = false;
+        std::vector<PersonneSociete> personnes;
+        std::vector<Valorisee> valorisees;
+        // Values a person for its category pass into row `nombre` + 1;
+        // false when its write failed.
+        const auto valorise = [&](size_t rang, int32_t& nombre) {
+            const PersonneSociete& p = personnes[rang];
+            CategorieCourante = p.categorie;
+            HLit("CLISOC", p.numero);
+            if (HEnDehors())
+                return true;
+            CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
+            ChargeSalarieIFCLu();
+            if (EcritureSalarieIFCEchouee())
+                return false;
+            const int32_t avant = nombre;
+            CalculeMedaillesSalarie(nombre);
+            valorisees.push_back({passe(p), rang, nombre > avant ? nombre : 0});
+            return true;
+        };
+        // A category's rates are loaded by its first statement: that happens
+        // in category order, as one pass per category would do.
+        const auto tauxCharges = [](int c) {
+            for (int d = 1; d < c; ++d)
+                if (!TauxCategorieChargesIFC(std::string(1, static_cast<char>('0' + d))))
+                    return false;
+            return true;
+        };
+
+        // One walk values the persons of the three category passes as it
+        // reads them (the category and exclusion of a person do not change
+        // during the run), a few at a time; a person whose lower categories
+        // have no rates loaded yet waits for the end of the walk.
+        std::vector<size_t> enAttente;
+        HLitRecherche("CLISOC", "CODSOC", societe);
+        bool fin = false;
+        while (reussi && !fin) {
+            const size_t debut = personnes.size();
+            for (;;) {
+                if (HEnDehors() || CLISOC.text(clisoc::CODSOC) != societe) {
+                    fin = true;
                     break;
                 }
-                CalculeMedaillesSalarie(NbSalariesMedailles);
+                const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+                personnes.push_back({HNumEnr(), categorie, exclu(categorie)});
+                if (personnes.size() - debut == kLot)
+                    break;
+                HLitSuivant("CLISOC", "CODSOC");
             }
-            if (!reussi)
-                break;
+            for (size_t rang = debut; reussi && rang < personnes.size(); ++rang) {
+                const int c = passe(personnes[rang]);
+                if (c == 0)
+                    continue;
+                if (!tauxCharges(c))
+                    enAttente.push_back(rang);
+                else
+                    reussi = valorise(rang, NbSalariesMedailles);
+            }
+            if (reussi && !fin) {
+                // The walk goes on from the last person read.
+                HLit("CLISOC", personnes.back().numero);
+                if (!HEnDehors()) {
+                    HLitSuivant("CLISOC", "CODSOC");
+                    continue;
+                }
+                // Gone meanwhile: the walk starts again past the persons read.
+                std::unordered_set<int32_t> lus;
+                for (const PersonneSociete& p : personnes)
+                    lus.insert(p.numero);
+                for (HLitRecherche("CLISOC", "CODSOC", societe);
+                     !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe && lus.count(HNumEnr());
+                     HLitSuivant("CLISOC", "CODSOC")) { }
+            }
+        }
+        std::stable_sort(enAttente.begin(), enAttente.end(),
+                         [&](size_t a, size_t b) { return passe(personnes[a]) < passe(personnes[b]); });
+        for (size_t i = 0; reussi && i < enAttente.size(); ++i)
+            reussi = valorise(enAttente[i], NbSalariesMedailles);
+
+        if (reussi && !valorisees.empty()) {
+            // Rows in the order of the three passes.
+            const size_t dernier = valorisees.back().rang;
+            std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
+                return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
+            });
+            std::vector<int32_t> ordre;
+            for (const Valorisee& v : valorisees)
+                if (v.ligne > 0)
+                    ordre.push_back(v.ligne);
+            MedaillesSalaries.reordonne(ordre);
+            // The last person of the last pass is valued again when another
+            // one came last: the run leaves the same person and rates loaded
+            // as passes in category order do. Its row is not kept twice.
+            if (valorisees.back().rang != dernier) {
+                int32_t nombre = NbSalariesMedailles;
+                const size_t rang = valorisees.back().rang;
+                valorisees.pop_back();
+                reussi = valorise(rang, nombre);
+                if (nombre > NbSalariesMedailles)
+                    MedaillesSalaries[nombre] = R_SALMed{};
+            }
         }
         if (reussi)
             reussi = transaction.valide();

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string_view>
 
 using namespace ConstantesPaie;
 using namespace BlocTauxGeneraux;
@@ -36,9 +38,16 @@ constexpr size_t kOctetAbondementPERCO = 1271;
 constexpr int P = TripletTaux::Patronal;
 constexpr int S = TripletTaux::Salarial;
 
-std::string libelle(const std::string& texte, int espaces = 3)
+// A line's label: no-break spaces, then the text (a literal); built once,
+// the statement being drawn up again for every person of a valuation.
+const std::string& libelle(const char* texte, int espaces = 3)
 {
-    return EspacesInsecables(espaces) + texte;
+    static std::map<std::pair<std::string_view, int>, std::string> libelles;
+    const auto trouve = libelles.find({std::string_view(texte), espaces});
+    if (trouve != libelles.end())
+        return trouve->second;
+    return libelles.emplace(std::make_pair(std::string_view(texte), espaces), EspacesInsecables(espaces) + texte)
+        .first->second;
 }
 
 bool arrondiPositif(double v)
@@ -216,8 +225,15 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         ChargeProduitPEEPEI();
         CodePersonneCourante = personneCourante;
         const std::string annee = Gauche(DateDuJour(0), 4);
+        // Most entries hold the same year (0 when unused): each written once.
+        int32_t derniere = 0;
+        bool dansAnnee = EntierEnChaine(0, 4) == annee;
         for (int i = 1; i <= TProduitPEEPEI::kEntrees; ++i) {
-            if (EntierEnChaine(ProduitPEEPEI.annee(i), 4) != annee)
+            if (const int32_t a = ProduitPEEPEI.annee(i); a != derniere) {
+                derniere = a;
+                dansAnnee = EntierEnChaine(a, 4) == annee;
+            }
+            if (!dansAnnee)
                 continue;
             const double a = ProduitPEEPEI.abondement(i);
             AjouteLigneEtat("35", libelle(". PEE Abondement"), a, 1, 0);

@@ -43,9 +43,11 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants)
 {
     int nombre = NbSalariesEtat < 0 ? 100 : NbSalariesEtat;
     nombre = std::min(nombre, NombreLignesEtat);
-    // A code that reads back as itself is compared on the stored bytes.
-    const std::string octets = Utf8VersCp1252(Code);
-    const bool parOctets = octets.size() <= 2 && Cp1252VersUtf8(octets) == Code;
+    // A code that reads back as itself is compared on the stored bytes (an
+    // ASCII code of two characters at most is such a code).
+    const bool ascii = Code.size() <= 2 && std::all_of(Code.begin(), Code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string octets = ascii ? Code : Utf8VersCp1252(Code);
+    const bool parOctets = ascii || (octets.size() <= 2 && Cp1252VersUtf8(octets) == Code);
     float total = 0;
     for (int i = 1; i <= nombre; ++i) {
         const LigneEtat& ligne = TableSalariesEtat[i];

@@ -99,12 +99,24 @@ private:
     size_t capacite_ = 0;
 };
 
+// Beyond this many runs, the lines are sorted as a whole.
+constexpr size_t kSuitesMax = 4096;
+
 struct Etat {
     TableLignes lignes;
     Blocs blocs;
     // Lines [0, triees) are in key order, the later ones were written since the
     // last sort and are searched apart.
     size_t triees = 0;
+    // Runs of lines written one after another under one prefix (a document),
+    // in write order; the sort orders each run apart first.
+    struct Suite {
+        size_t debut;
+        size_t longueurPrefixe; // the upper-cased prefix all its keys begin with
+    };
+    std::vector<Suite> suites;
+    bool suiteOuverte = false; // the next line may extend the last run
+    std::string prefixeSuite; // the prefix of the last run, upper-cased
     std::vector<std::string> impressions;
     size_t rangImpression = 0;
     std::string codeCourant;
@@ -169,6 +181,8 @@ void InitVariables()
     e.lignes.clear();
     e.blocs.vide();
     e.triees = 0;
+    e.suites.clear();
+    e.suiteOuverte = false;
     e.impressions.clear();
     e.rangImpression = 0;
     e.codeCourant.clear();
@@ -181,6 +195,8 @@ void LibereVariables()
     e.lignes.libere();
     e.blocs.vide();
     e.triees = 0;
+    std::vector<Etat::Suite>().swap(e.suites);
+    e.suiteOuverte = false;
     e.rangImpression = 0;
 }
 
@@ -223,6 +239,12 @@ bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_v
     *p++ = '=';
     if (!valeur.empty())
         std::memcpy(p, valeur.data(), valeur.size());
+    const std::string_view prefixeEcrit(texte, prefixe.size());
+    if (e.suites.size() <= kSuitesMax && (!e.suiteOuverte || prefixeEcrit != e.prefixeSuite)) {
+        e.suites.push_back({e.lignes.size(), prefixe.size()});
+        e.prefixeSuite.assign(prefixeEcrit);
+        e.suiteOuverte = true;
+    }
     e.lignes.push_back({texte, static_cast<uint32_t>(longueurCle), static_cast<uint32_t>(longueur)});
     return true;
 }
@@ -237,8 +259,32 @@ void TrieVariables()
 {
     Etat& e = etat();
     // Stable, so that among lines of one key the last written stays last.
-    std::stable_sort(e.lignes.begin(), e.lignes.end(), avant);
+    // Each run first, its keys compared after their common prefix; the runs
+    // of a print follow one another in key order, else the whole store is
+    // sorted again (which keeps each key's lines in write order, as the runs
+    // did).
+    Ligne* const lignes = e.lignes.begin();
+    if (e.suites.size() > kSuitesMax) // prefixes interleaved: no runs worth sorting apart
+        e.suites = {{0, 0}};
+    for (size_t i = 0; i < e.suites.size(); ++i) {
+        const size_t debut = e.suites[i].debut;
+        const size_t fin = i + 1 < e.suites.size() ? e.suites[i + 1].debut : e.lignes.size();
+        const size_t commun = e.suites[i].longueurPrefixe;
+        std::stable_sort(lignes + debut, lignes + fin, [commun](const Ligne& a, const Ligne& b) {
+            return a.cle().substr(commun) < b.cle().substr(commun);
+        });
+    }
+    for (size_t i = 1; i < e.suites.size(); ++i)
+        if (avant(lignes[e.suites[i].debut], lignes[e.suites[i].debut - 1])) {
+            std::stable_sort(e.lignes.begin(), e.lignes.end(), avant);
+            break;
+        }
     e.triees = e.lignes.size();
+    // The sorted lines are one run with no common prefix.
+    e.suites.clear();
+    if (e.triees > 0)
+        e.suites.push_back({0, 0});
+    e.suiteOuverte = false;
 }
 
 bool FixeCodeCourant(std::string_view prefixe)

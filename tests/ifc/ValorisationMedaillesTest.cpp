@@ -174,6 +174,39 @@ TEST_F(ValorisationMedaillesTest, WalkExclusionsAndSortByName)
     EXPECT_EQ(MedaillesSalaries[1].Nom, "DUPRE Anne");
 }
 
+// Persons of the three categories mixed in walk order: rows (equal names
+// keep their order) and rate notices come in category order, and the run
+// ends on the last person of the last category.
+TEST_F(ValorisationMedaillesTest, CategoriesComeInOrderWhateverTheWalkOrder)
+{
+    societe();
+    medailles({20, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, "N");
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    for (const int champ : {societe::NBCAD, societe::NBART36, societe::NBNCAD})
+        SOCIETE.setInteger(champ, 1, 1);
+    HModifie("SOCIETE");
+    EffaceSignalementsTaux();
+    const std::pair<const char*, const char*> personnes[] = {{"1", "3"}, {"2", "1"}, {"3", "2"}, {"4", "3"}, {"5", "1"}};
+    for (const auto& [code, categorie] : personnes) {
+        Personne p = femme(code);
+        p.categorie = categorie;
+        ajoutePersonne(p);
+    }
+    const size_t debut = gateway.log().size();
+    CalculeMedaillesSalaries();
+    std::string codes;
+    for (int32_t i = 1; i <= NbSalariesMedailles; ++i)
+        codes += MedaillesSalaries[i].Code;
+    EXPECT_EQ(codes, "25314");
+    EXPECT_EQ(MedaillesSalaries[NbSalariesMedailles + 1].Code, "");
+    EXPECT_EQ(CodePersonneCourante, "4");
+    std::vector<std::string> taux;
+    for (size_t i = debut; i < gateway.log().size(); ++i)
+        if (gateway.log()[i].find("taux de cotisations") != std::string::npos)
+            taux.push_back(gateway.log()[i]);
+    EXPECT_EQ(taux, (std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations cadres !", "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !", "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"}));
+}
+
 TEST_F(ValorisationMedaillesTest, AFailedWriteLeavesNoRowAndEveryPersonAsItWas)
 {
     societe();

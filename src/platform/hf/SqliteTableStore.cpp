@@ -124,7 +124,7 @@ public:
         // (any connection's creation changes its version).
         const auto absent = absent_.find(schema.name);
         if (!create && absent != absent_.end() && absent->second == schemaVersion()) {
-            error = "table absente";
+            error = kTableAbsente;
             return false;
         }
         if (exists(schema.name)) {
@@ -137,7 +137,7 @@ public:
         if (!create) {
             if (const int64_t version = schemaVersion(); version >= 0)
                 absent_[schema.name] = version;
-            error = "table absente";
+            error = kTableAbsente;
             return false;
         }
         absent_.erase(schema.name);

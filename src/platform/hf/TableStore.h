@@ -80,6 +80,9 @@ enum class Outcome { Found,
                      NotFound,
                      Failed };
 
+// The error of prepareTable for a table the file does not have.
+inline constexpr const char* kTableAbsente = "table absente";
+
 class TableStore {
 public:
     virtual ~TableStore() = default;

@@ -5,10 +5,14 @@
 #include <mutex>
 #include <string_view>
 #include <tuple>
+#include <optional>
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -186,25 +190,129 @@ private:
     std::vector<std::vector<size_t>> bands_;
 };
 
-// What a replay keeps from one op to the next: the fonts already built, and
-// the font the painter holds.
+// What a replay keeps from one op to the next: the fonts already built, the
+// font the painter holds, and the texts waiting to be drawn together.
 struct ReplayState {
+    // A text's glyphs in one font, placed from its baseline origin.
+    struct Shaped {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
     struct Face {
         QFont font;
         bool symbols = false; // letters drawn as the symbols they stand for
+        std::optional<QRawFont> raw; // the font's outlines on the device
+        bool direct = false; // plain text placed from the font's tables
     };
     std::map<std::tuple<std::string, double, bool, bool, bool>, Face> faces;
     const Face* current = nullptr;
     PaintedAreas painted;
 
-    const Face& face(const FontSpec& spec)
+    // Consecutive texts in one font and colour go to the device as one glyph
+    // run: the same glyphs at the same places, without the state a device
+    // writes around every text (a PDF page holds half as many bytes).
+    Shaped shaped; // buffers reused from one text to the next
+    QRawFont batchFont;
+    QColor batchColor;
+    QList<quint32> batchGlyphs;
+    QList<QPointF> batchPositions;
+
+    Face& face(const FontSpec& spec)
     {
         auto key = std::make_tuple(spec.face, spec.sizePt, spec.bold, spec.italic, spec.underline);
         auto it = faces.find(key);
         if (it == faces.end())
-            it = faces.emplace(std::move(key), Face{TextMetrics::qfont(spec), TextMetrics::isSymbolFace(spec.face)})
+            it = faces.emplace(std::move(key), Face{TextMetrics::qfont(spec), TextMetrics::isSymbolFace(spec.face), {}})
                      .first;
         return it->second;
+    }
+
+    // Latin text without controls is shaped by the font's own tables; any
+    // other text goes through the full layout.
+    static bool plainLatin(const QString& text)
+    {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u > 0x17F)
+                return false;
+        }
+        return true;
+    }
+
+    // The text's glyphs in one font from its baseline origin; false when it
+    // needs more than the face's font.
+    bool shape(Face& face, const QString& text, QPaintDevice* device, Shaped& shaped)
+    {
+        if (!face.raw) {
+            face.raw = QRawFont::fromFont(QFont(face.font, device));
+            // The font's tables place the glyphs as the layout does unless the
+            // layout adjusts pairs itself: checked once on pairs fonts kern.
+            const QString probe = QStringLiteral("AVATAR To Ty Wa Yo LT ff fi r. y, P. 1/4");
+            Shaped fast, full;
+            face.direct = shapeDirect(*face.raw, probe, fast) && layOut(face, probe, device, full) && fast.glyphs == full.glyphs && fast.positions == full.positions;
+        }
+        if (face.direct && plainLatin(text) && shapeDirect(*face.raw, text, shaped))
+            return true;
+        return layOut(face, text, device, shaped);
+    }
+
+    static bool shapeDirect(const QRawFont& font, const QString& text, Shaped& shaped)
+    {
+        shaped.font = font;
+        shaped.glyphs = font.glyphIndexesForString(text);
+        if (shaped.glyphs.size() != text.size() || shaped.glyphs.contains(0u))
+            return false;
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(shaped.glyphs, QRawFont::SeparateAdvances);
+        shaped.positions.resize(advances.size());
+        QPointF at;
+        for (qsizetype i = 0; i < advances.size(); ++i) {
+            shaped.positions[i] = at;
+            at += advances[i];
+        }
+        return true;
+    }
+
+    static bool layOut(const Face& face, const QString& text, QPaintDevice* device, Shaped& shaped)
+    {
+        QTextLayout layout(text, face.font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        bool single = false;
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            line.setPosition(QPointF(0, 0));
+            const QList<QGlyphRun> runs = line.glyphRuns();
+            if (runs.size() == 1 && !runs.front().overline() && !runs.front().underline() && !runs.front().strikeOut()) {
+                const QGlyphRun& run = runs.front();
+                shaped.font = run.rawFont();
+                shaped.glyphs = run.glyphIndexes();
+                shaped.positions = run.positions();
+                const qreal baseline = line.ascent();
+                for (QPointF& p : shaped.positions)
+                    p.ry() -= baseline;
+                single = true;
+            }
+        }
+        layout.endLayout();
+        return single;
+    }
+
+    void flush(QPainter& painter)
+    {
+        if (batchGlyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(batchFont);
+        run.setGlyphIndexes(batchGlyphs);
+        run.setPositions(batchPositions);
+        painter.setPen(batchColor);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        batchGlyphs.clear();
+        batchPositions.clear();
     }
 };
 
@@ -212,12 +320,7 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
 {
     std::string buffer;
     const std::string_view text = withPageCount(op.text, pageCount, buffer);
-    const ReplayState::Face& face = state.face(op.font);
-    if (state.current != &face) {
-        painter.setFont(face.font);
-        state.current = &face;
-    }
-    painter.setPen(op.font.color);
+    ReplayState::Face& face = state.face(op.font);
     const auto shown = [&](std::string_view t) {
         return face.symbols ? TextMetrics::displayText(op.font, t)
                             : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
@@ -234,6 +337,12 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
         const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         const QStringList words = all.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.size() > 1 && width < op.widthMm) {
+            state.flush(painter);
+            if (state.current != &face) {
+                painter.setFont(face.font);
+                state.current = &face;
+            }
+            painter.setPen(op.font.color);
             double wordsWidth = 0;
             for (const QString& w : words)
                 wordsWidth += TextMetrics::widthMm(op.font, w.toStdString());
@@ -247,7 +356,30 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
             return;
         }
     }
-    painter.drawText(QPointF(x * k, op.yMm * k), shown(text));
+    if (text.empty())
+        return;
+    const QPointF origin(x * k, op.yMm * k);
+    if (!face.symbols) {
+        ReplayState::Shaped& shaped = state.shaped;
+        if (state.shape(face, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), painter.device(),
+                        shaped)) {
+            if (!state.batchGlyphs.isEmpty() && (state.batchFont != shaped.font || state.batchColor != op.font.color))
+                state.flush(painter);
+            state.batchFont = shaped.font;
+            state.batchColor = op.font.color;
+            state.batchGlyphs.append(shaped.glyphs);
+            for (const QPointF& p : shaped.positions)
+                state.batchPositions.append(origin + p);
+            return;
+        }
+    }
+    state.flush(painter);
+    if (state.current != &face) {
+        painter.setFont(face.font);
+        state.current = &face;
+    }
+    painter.setPen(op.font.color);
+    painter.drawText(origin, shown(text));
 }
 
 std::vector<int> selection(const RecordedDocument& document, const std::vector<int>& pages)
@@ -284,23 +416,27 @@ void paintOps(QPainter& painter, const RecordedPage& page, double k, int pageCou
             drawText(painter, *t, k, pageCount, state);
             state.painted.text(*t);
         } else if (const auto* l = std::get_if<LineOp>(&op)) {
+            state.flush(painter);
             state.painted.line(*l);
             painter.setPen(qtPen(l->pen, k));
             painter.drawLine(QPointF(l->x1Mm * k, l->y1Mm * k), QPointF(l->x2Mm * k, l->y2Mm * k));
         } else if (const auto* r = std::get_if<RectOp>(&op)) {
             if (!state.painted.rect(*r) && !state.painted.covers(*r))
                 continue;
+            state.flush(painter);
             painter.setPen(qtPen(r->pen, k));
             painter.setBrush(r->brush.filled ? QBrush(r->brush.color) : QBrush(Qt::NoBrush));
             const QRectF& m = r->rectMm;
             painter.drawRect(QRectF(m.left() * k, m.top() * k, m.width() * k, m.height() * k));
         } else if (const auto* p = std::get_if<PictureOp>(&op)) {
+            state.flush(painter);
             const QRectF& m = p->rectMm;
             p->picture->draw(painter, QRectF(m.left() * k, m.top() * k, m.width() * k, m.height() * k));
             state.current = nullptr;
             state.painted.picture();
         }
     }
+    state.flush(painter);
     painter.restore();
     state.current = nullptr;
 }

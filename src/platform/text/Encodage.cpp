@@ -210,6 +210,9 @@ size_t NbCaracteres(std::string_view texte)
 
 std::string CoupeCaracteres(std::string_view texte, size_t n)
 {
+    // No more bytes than characters wanted: nothing to cut.
+    if (texte.size() <= n)
+        return std::string(texte);
     size_t i = 0;
     for (size_t k = 0; k < n && i < texte.size(); ++k) {
         char32_t cp;

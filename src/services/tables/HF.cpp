@@ -60,6 +60,7 @@ struct RememberedSeek {
 struct TableReads {
     std::map<std::pair<int, std::string>, RememberedSeek> seeks;
     std::vector<hf::Row> recent;
+    bool absent = false; // the folder has no such table
 };
 
 struct Engine {
@@ -160,16 +161,31 @@ void forgetReads(const std::string* physical)
         e.memo.erase(memoTable(e.folder, *physical));
 }
 
+// Before a write of record `number` (0 for a new one): the table's seeks
+// are forgotten (rows may move in key order) and so is that record; the other
+// rows remembered are still the file's.
+void forgetWrite(const std::string& physical, int64_t number)
+{
+    Engine& e = engine();
+    e.answered = nullptr;
+    const auto it = e.memo.find(memoTable(e.folder, physical));
+    if (it == e.memo.end())
+        return;
+    it->second.seeks.clear();
+    it->second.absent = false;
+    std::erase_if(it->second.recent, [&](const hf::Row& r) { return r.number == number; });
+}
+
 // A seek, answered from memory while a MemoLecturesHF lives: `found` is
 // then the remembered row, else `row`.
-hf::Outcome seek(hf::TableStore& store, const std::string& physical, const hf::TableSpec& schema, int key,
+hf::Outcome seek(hf::TableStore& store, TableReads* remembered, const hf::TableSpec& schema, int key,
                  const std::string& value, hf::Row& row, const hf::Row*& found)
 {
     Engine& e = engine();
     found = &row;
-    if (e.memoDepth == 0)
+    if (!remembered)
         return store.seek(schema, key, value, row);
-    TableReads& memo = e.memo[memoTable(e.folder, physical)];
+    TableReads& memo = *remembered;
     auto& reads = memo.seeks;
     // The nearest value sought at or before this one, with the same key.
     if (auto it = reads.upper_bound({key, value}); it != reads.begin()) {
@@ -220,10 +236,9 @@ hf::Outcome seek(hf::TableStore& store, const std::string& physical, const hf::T
 
 // A row a read other than a remembered seek found, while a MemoLecturesHF
 // lives.
-void remember(const std::string& physical, hf::Row&& row)
+void remember(TableReads& memo, hf::Row&& row)
 {
-    Engine& e = engine();
-    std::vector<hf::Row>& recent = e.memo[memoTable(e.folder, physical)].recent;
+    std::vector<hf::Row>& recent = memo.recent;
     if (recent.size() >= kRecentRows)
         recent.erase(recent.begin());
     recent.push_back(std::move(row));
@@ -279,10 +294,11 @@ struct Target {
     Folder* folder = nullptr;
     const hf::TableSpec* schema = nullptr;
     std::string physical;
+    TableReads* memo = nullptr; // while a MemoLecturesHF lives
 };
 
 // The table behind a logical name, ready for reading (false: nothing to read).
-bool readTarget(const std::string& table, Target& target)
+bool readTarget(const std::string& table, Target& target, bool lock)
 {
     target.layout = findTableLayout(table);
     if (!target.layout)
@@ -292,8 +308,20 @@ bool readTarget(const std::string& table, Target& target)
         return false;
     target.physical = physicalName(*target.layout);
     target.schema = &tableSpec(*target.layout, target.physical);
+    Engine& e = engine();
+    // A locked read sees the file as it is now.
+    if (e.memoDepth > 0 && !lock) {
+        target.memo = &e.memo[memoTable(e.folder, target.physical)];
+        // A table found missing stays missing for the memory's reads.
+        if (target.memo->absent)
+            return false;
+    }
     std::string error;
-    return target.folder->store->prepareTable(*target.schema, false, error);
+    if (target.folder->store->prepareTable(*target.schema, false, error))
+        return true;
+    if (target.memo && error == hf::kTableAbsente)
+        target.memo->absent = true;
+    return false;
 }
 
 int keyIndex(const TableLayout& t, const std::string& key)
@@ -323,7 +351,7 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     e.answered = nullptr;
     e.unchanged = false;
     Target t;
-    const bool reachable = readTarget(table, t);
+    const bool reachable = readTarget(table, t, lock);
     Cursor* cursor = t.layout ? &cursorOf(*t.layout) : nullptr;
     const int k = t.layout ? keyIndex(*t.layout, key) : -1;
     if (!reachable || (kind != ReadKind::Number && k < 0)) {
@@ -342,11 +370,23 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
         if (lock)
             outcome = store.seek(*t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu);
         else
-            outcome = seek(store, t.physical, *t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu, found);
+            outcome = seek(store, t.memo, *t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu, found);
         break;
     case ReadKind::First: outcome = store.first(*t.schema, k, lu); break;
     case ReadKind::Last: outcome = store.last(*t.schema, k, lu); break;
-    case ReadKind::Number: outcome = store.byNumber(*t.schema, number, lu); break;
+    case ReadKind::Number:
+        if (t.memo) {
+            // A row just read otherwise.
+            const auto& recent = t.memo->recent;
+            const auto r = std::find_if(recent.rbegin(), recent.rend(), [&](const hf::Row& x) { return x.number == number; });
+            if (r != recent.rend()) {
+                found = &*r;
+                outcome = hf::Outcome::Found;
+                break;
+            }
+        }
+        outcome = store.byNumber(*t.schema, number, lu);
+        break;
     case ReadKind::Next:
         if (cursor->positioned && cursor->atEnd)
             break; // past the end, HLitSuivant stays out
@@ -381,8 +421,8 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     setPosition(*cursor, row);
     e.enDehors = false;
     e.numEnr = row.number;
-    if (e.memoDepth > 0 && !lock && found == &lu)
-        remember(t.physical, std::move(lu));
+    if (t.memo && !lock && found == &lu)
+        remember(*t.memo, std::move(lu));
 }
 
 void readWithHook(const std::string& table, const char* operation, ReadKind kind, const std::string& key,
@@ -496,7 +536,7 @@ void write(const std::string& table, WriteKind kind)
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
-    forgetReads(&physical);
+    forgetWrite(physical, kind == WriteKind::Add ? 0 : cursor.number);
     if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)) {
         writeFailed(table, what, error);
         return;
@@ -524,6 +564,9 @@ void write(const std::string& table, WriteKind kind)
     }
     e.enDehors = false;
     e.numEnr = row.number ? row.number : cursor.number;
+    // The row written is the row the file now holds.
+    if (e.memoDepth > 0 && kind != WriteKind::Delete)
+        remember(e.memo[memoTable(e.folder, physical)], std::move(row));
 }
 
 void releaseLocks(Folder& f, const std::string* physical)

@@ -77,9 +77,12 @@ private:
 
 // While an object of this class lives, a keyed read (HLitRecherche) that
 // the current folder has already answered is answered again from memory,
-// with the same row, position and outcome. A write, a creation or a rollback
-// forgets what was remembered of the tables it touches. For a run that reads
-// the same rows many times; objects nest.
+// with the same row, position and outcome; so is a seek of the key value of
+// a row just read otherwise, once the key's index finds that row first, and
+// a read by number of such a row; a table found missing stays missing. A write, a creation or a rollback
+// forgets what was remembered of the tables it touches; locked reads read
+// the file. For a run that reads the same rows many times: what another
+// process changes meanwhile is seen once the object is gone. Objects nest.
 class MemoLecturesHF {
 public:
     MemoLecturesHF();

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <cstdio>
 #include <fstream>
@@ -386,4 +387,69 @@ TEST(PageReplay, WhiteBackgroundsStillHideWhatIsBeneath)
     EXPECT_FALSE(allWhite(first, 20, 25, 60, 35)); // the rule is drawn
     EXPECT_FALSE(allWhite(first, 20, 45, 40, 70)); // and the text
     EXPECT_TRUE(allWhite(renderPage(r.document(), 1, dpi), 30, 30, 50, 50));
+}
+
+// Texts go to the device in runs of glyphs: an image of the page is the one
+// QPainter::drawText gives, text by text, whatever the font, colour, accents,
+// symbols or underline.
+TEST(PageReplay, TextsLookAsDrawnOneByOne)
+{
+    struct Texte {
+        double x, y;
+        const char* text;
+        FontSpec font;
+    };
+    FontSpec gras{"Arial", 10, true};
+    FontSpec bleu{"Calibri", 9};
+    bleu.color = QColor(40, 60, 160);
+    FontSpec souligne{"Times New Roman", 11};
+    souligne.underline = true;
+    const std::vector<Texte> textes = {
+        {20, 30, "Ligne ordinaire, avec chiffres 0123456789 et accents éàçÉ.", FontSpec{}},
+        {20, 36, "AVATAR To Ty Wa Yo ff fi", FontSpec{}},
+        {20, 42, "Total", gras},
+        {60, 42, "1 234,56 € → fin", gras},
+        {20, 48, "Catégorie", bleu},
+        {60, 48, "Cadres", bleu},
+        {20, 54, "Souligné", souligne},
+        {20, 60, "", FontSpec{}},
+        {20, 66, "Suite après un texte vide", FontSpec{}},
+    };
+    RecordedDocument document;
+    document.pages.emplace_back();
+    for (const Texte& t : textes)
+        document.pages[0].ops.emplace_back(TextOp{t.x, t.y, Align::Left, 0, t.text, t.font});
+
+    const double dpi = 150;
+    const double k = dpi / 25.4;
+    QImage expected(static_cast<int>(210 * k + 0.5), static_cast<int>(297 * k + 0.5), QImage::Format_RGB32);
+    const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
+    expected.setDotsPerMeterX(dpm);
+    expected.setDotsPerMeterY(dpm);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        for (const Texte& t : textes) {
+            painter.setFont(TextMetrics::qfont(t.font));
+            painter.setPen(t.font.color);
+            painter.drawText(QPointF(t.x * k, t.y * k), QString::fromUtf8(t.text));
+        }
+    }
+    const QImage image = renderPage(document, 0, dpi);
+    ASSERT_EQ(image.size(), expected.size());
+    int differences = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differences += image.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differences, 0);
+
+    TempDir dir;
+    std::string err;
+    ASSERT_TRUE(writePdf(document, dir.path() / "textes.pdf", err)) << err;
+    IFC_REQUIRE_TOOL("pdftotext");
+    const std::string text = pdfText(dir.path() / "textes.pdf");
+    for (const Texte& t : textes)
+        EXPECT_NE(text.find(t.text), std::string::npos) << t.text;
 }

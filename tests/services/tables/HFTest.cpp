@@ -295,6 +295,15 @@ TEST_F(HFTest, RememberedSeeksBetweenRowsFindTheNextRow)
     EXPECT_EQ(nom("P35"), "LEROY");
     EXPECT_EQ(nom("P7"), "MOREAU");
     EXPECT_EQ(nom("P25"), "DURAND");
+    // A table missing, then created by a write.
+    for (int tour = 0; tour < 2; ++tour) {
+        HLitPremier("CCN", "CCN");
+        EXPECT_TRUE(HEnDehors());
+    }
+    addAgreement("CCN", "A", "x");
+    HLitPremier("CCN", "CCN");
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(CCN.text(ccn::CCN), "A");
 }
 
 // A seek of the key value of a row a walk has just read finds that row,
@@ -325,8 +334,24 @@ TEST_F(HFTest, RememberedWalkRowsAnswerSeeksOfTheirKey)
     HLit("CLISOC", 2);
     CLISOC.setText(clisoc::NOM, "DURAND-LEROY");
     HModifie("CLISOC");
-    HLit("CLISOC", 2);
+    CLISOC.clear();
     EXPECT_EQ(nom("P2"), "DURAND-LEROY/2");
+    HSupprime("CLISOC");
+    EXPECT_EQ(nom("P2"), "(aucun)");
+    // Reads by number of rows just walked, one of them changed meanwhile.
+    HLitPremier("CLISOC", "NOMCLI");
+    HLitSuivant("CLISOC", "NOMCLI");
+    ASSERT_EQ(CLISOC.text(clisoc::NOM), "MARTIN");
+    HLit("CLISOC", 3);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DOUBLON");
+    CLISOC.setText(clisoc::NOM, "DOUBLE");
+    HModifie("CLISOC");
+    HLit("CLISOC", 1);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "MARTIN");
+    HLit("CLISOC", 3);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DOUBLE");
+    HLit("CLISOC", 2);
+    EXPECT_TRUE(HEnDehors());
 }
 
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
