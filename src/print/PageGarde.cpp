@@ -148,7 +148,9 @@ void bandeau2015(Tsimpression& impression, const std::string& titre, const std::
     impression.AppliqueStyle("GARDE6");
     impression.LimiteBasPage = 280;
     impression.Colonnes("DEBUT", "100,90");
-    const std::string image2 = cheminImage2();
+    if (!impression.LogoBandeau)
+        impression.LogoBandeau = cheminImage2();
+    const std::string& image2 = *impression.LogoBandeau;
     const TailleImage taille = TailleLogo(image2);
     if (taille.largeur != 0 && taille.hauteur != 0) {
         const Picture image = logo(image2);

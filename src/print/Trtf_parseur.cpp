@@ -261,12 +261,17 @@ void Trtf_parseur::Section(int haut, int bas, int gauche, int droite, int orient
 
 void Trtf_parseur::AjoutePolice(const Rpolice& police)
 {
+    // A code found once stays in the table (which only grows).
+    if (std::find(policesTrouvees_.begin(), policesTrouvees_.end(), police.CodeRTF) != policesTrouvees_.end())
+        return;
     // "\f1" must not match "\f14": look for the code followed by a non-digit.
     size_t pos = 0;
     while ((pos = tablePolices_.find(police.CodeRTF, pos)) != std::string::npos) {
         const size_t fin = pos + police.CodeRTF.size();
-        if (fin >= tablePolices_.size() || !std::isdigit(static_cast<unsigned char>(tablePolices_[fin])))
+        if (fin >= tablePolices_.size() || !std::isdigit(static_cast<unsigned char>(tablePolices_[fin]))) {
+            policesTrouvees_.push_back(police.CodeRTF);
             return;
+        }
         pos = fin;
     }
     tablePolices_ += police.DefRTF;
@@ -387,13 +392,6 @@ void Trtf_parseur::Marque(std::string_view texte)
 
 void Trtf_parseur::ReinitialiseCellule()
 {
-    celluleFond_ = RTF_NOIR;
-    celluleBordure_ = RTF_NOIR;
-    celluleCotes_ = 15;
-    celluleLargeurBordure_ = 1;
-    celluleLargeur_ = 0;
-    celluleOmbrage_ = 1000;
-    celluleStyleBordure_ = 1;
     nouvelleRangee_ = true;
 }
 
@@ -404,17 +402,8 @@ void Trtf_parseur::DebutLigneTableau()
 }
 
 void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bordure, int cotes, int largeurBordure,
-                                       float largeurMm, int ombrage, int styleBordure, int alignementLigne)
+                                       float largeurMm, int ombrage, int styleBordure, int /*alignementLigne*/)
 {
-    celluleFond_ = fond;
-    celluleBordure_ = bordure;
-    celluleCotes_ = cotes;
-    celluleLargeurBordure_ = largeurBordure;
-    celluleLargeur_ = largeurMm;
-    celluleOmbrage_ = ombrage;
-    celluleStyleBordure_ = styleBordure;
-    celluleAlignement_ = alignementLigne;
-
     bool premiere = false;
     if (nouvelleRangee_) {
         nouvelleRangee_ = false;

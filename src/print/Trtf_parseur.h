@@ -140,6 +140,7 @@ private:
     void ajouteHexadecimal(std::string_view octets, size_t debut);
 
     std::string tablePolices_ = "{\\fonttbl";
+    std::vector<std::string> policesTrouvees_; // codes known to be in the table
     std::string sectionAvecFin_;
     std::string sectionSansFin_;
     // The body: blocks of about a megabyte, each holding whole lines end to
@@ -160,14 +161,6 @@ private:
     Rcouleur couleur_;
     int alignement_ = 0;
 
-    Rcouleur celluleFond_;
-    Rcouleur celluleBordure_;
-    int celluleCotes_ = 15;
-    int celluleLargeurBordure_ = 1;
-    float celluleLargeur_ = 0;
-    int celluleAlignement_ = 1;
-    int celluleOmbrage_ = 1000;
-    int celluleStyleBordure_ = 1;
     bool nouvelleRangee_ = false;
     float limiteDroite_ = 0; // in twips
 

@@ -4,6 +4,7 @@
 #include "print/TTableau.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Timp_rtf_document;
@@ -61,6 +62,9 @@ public:
     std::string TitreChapitre; // heading;subtitle;colour of the title band
     std::string DernierTitre; // subtitle of the last "TITRE"
     std::string StyleCourant; // named style applied last
+    // The logo of the title band ("IMAGE2" of the parameter file), read at
+    // the first band: every page of a long chapter has one.
+    std::optional<std::string> LogoBandeau;
 
     Timp_rtf_document& document() const { return document_; }
 

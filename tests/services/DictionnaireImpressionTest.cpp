@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,6 +108,76 @@ TEST(DictionnaireImpression, FindsEveryKeyOfALargeShuffledStore)
     for (const char* absent : {"", "V", "V10008", "V99999", "W", "ETUDE", "0"})
         EXPECT_EQ(LitVariableCode("ETUDE", absent), "") << absent;
     LibereVariables();
+}
+
+// The store's order after a sort is one stable sort of every line written by
+// its key, whatever order the documents were written in, and stays so after
+// more lines and a second sort.
+TEST(DictionnaireImpression, SortedLinesAreOneStableSortOfEveryLine)
+{
+    struct Schema {
+        const char* nom;
+        std::vector<std::string> prefixes; // the document of each batch of lines, in writing order
+        int parDocument; // lines per batch (1: prefixes alternate line by line)
+    };
+    std::vector<Schema> schemas = {
+        {"documents in key order", {"20250101000001", "20250101000002", "20250101000003"}, 300},
+        {"documents in reverse order", {"20250101000003", "20250101000002", "20250101000001"}, 300},
+        {"a document written again later", {"D1", "D2", "D1", "D3", "D2"}, 200},
+        {"prefixes of different lengths", {"P1", "P10", "P2", "P", "p1"}, 200},
+        {"no prefix", {""}, 500},
+    };
+    Schema alternes{"prefixes alternating line by line", {}, 1};
+    for (int i = 0; i < 9000; ++i)
+        alternes.prefixes.push_back("A" + std::to_string(i % 3));
+    schemas.push_back(alternes);
+
+    for (const Schema& s : schemas) {
+        SCOPED_TRACE(s.nom);
+        std::mt19937 alea(7);
+        std::vector<std::string> attendu;
+        const auto ecritLot = [&](const std::string& prefixe, int lot) {
+            for (int i = 0; i < s.parDocument; ++i) {
+                // Few names, so that keys repeat within and across batches.
+                const std::string nom = "Col" + std::to_string(alea() % 97);
+                const std::string valeur = std::to_string(lot) + "." + std::to_string(i);
+                EcritVariable(prefixe, nom, valeur);
+                std::string cle = prefixe + nom;
+                for (char& c : cle)
+                    if (c >= 'a' && c <= 'z')
+                        c = static_cast<char>(c - 'a' + 'A');
+                attendu.push_back(cle + "=" + valeur);
+            }
+        };
+        const auto trie = [&] {
+            std::stable_sort(attendu.begin(), attendu.end(), [](const std::string& a, const std::string& b) {
+                return std::string_view(a).substr(0, a.find('=') + 1) < std::string_view(b).substr(0, b.find('=') + 1);
+            });
+        };
+
+        InitVariables();
+        int lot = 0;
+        for (const std::string& p : s.prefixes)
+            ecritLot(p, lot++);
+        TrieVariables();
+        trie();
+        ASSERT_EQ(LignesVariables(), attendu);
+
+        ecritLot(s.prefixes.front(), lot++);
+        ecritLot("0" + s.prefixes.back(), lot++);
+        TrieVariables();
+        trie();
+        ASSERT_EQ(LignesVariables(), attendu);
+        for (size_t i = 0; i < attendu.size(); i += 37) {
+            const size_t egal = attendu[i].find('=');
+            // The last line of a key is the one read.
+            const auto dernier = std::find_if(attendu.rbegin(), attendu.rend(), [&](const std::string& l) {
+                return l.compare(0, egal + 1, attendu[i], 0, egal + 1) == 0;
+            });
+            EXPECT_EQ(LitVariableCode("", attendu[i].substr(0, egal)), dernier->substr(egal + 1));
+        }
+        LibereVariables();
+    }
 }
 
 TEST(DictionnaireImpression, ExplicitPrefixBecomesTheCurrentOne)
