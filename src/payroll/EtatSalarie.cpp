@@ -38,16 +38,16 @@ constexpr size_t kOctetAbondementPERCO = 1271;
 constexpr int P = TripletTaux::Patronal;
 constexpr int S = TripletTaux::Salarial;
 
-// A line's label: no-break spaces, then the text (a literal); built once,
-// the statement being drawn up again for every person of a valuation.
+// A line's label: no-break spaces, then the text; built once, the statement
+// being drawn up again for every person of a valuation. `texte` is a literal:
+// its address is the key.
 const std::string& libelle(const char* texte, int espaces = 3)
 {
-    static std::map<std::pair<std::string_view, int>, std::string> libelles;
-    const auto trouve = libelles.find({std::string_view(texte), espaces});
+    static std::map<std::pair<const char*, int>, std::string> libelles;
+    const auto trouve = libelles.find({texte, espaces});
     if (trouve != libelles.end())
         return trouve->second;
-    return libelles.emplace(std::make_pair(std::string_view(texte), espaces), EspacesInsecables(espaces) + texte)
-        .first->second;
+    return libelles.emplace(std::make_pair(texte, espaces), EspacesInsecables(espaces) + texte).first->second;
 }
 
 bool arrondiPositif(double v)

@@ -19,7 +19,11 @@ LigneEtat* nouvelleLigne(const std::string& code, const std::string& libelle)
     LigneEtat& ligne = TableSalariesEtat[NbSalariesEtat];
     ligne = LigneEtat{};
     ligne.FixeCode(code);
-    ligne.FixeLibelle(CoupeCaracteres(libelle, 60));
+    // No more bytes than the cut: nothing to cut.
+    if (libelle.size() <= 60)
+        ligne.FixeLibelle(libelle);
+    else
+        ligne.FixeLibelle(CoupeCaracteres(libelle, 60));
     return &ligne;
 }
 

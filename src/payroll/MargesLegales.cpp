@@ -53,7 +53,11 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants)
         const LigneEtat& ligne = TableSalariesEtat[i];
         if (parOctets) {
             const size_t longueur = std::min<size_t>(ligne.CodeOctets[0], 2);
-            if (longueur != octets.size() || std::memcmp(ligne.CodeOctets + 1, octets.data(), longueur) != 0)
+            if (longueur != octets.size())
+                continue;
+            if (longueur > 0 && ligne.CodeOctets[1] != static_cast<uint8_t>(octets[0]))
+                continue;
+            if (longueur > 1 && ligne.CodeOctets[2] != static_cast<uint8_t>(octets[1]))
                 continue;
         } else if (ligne.Code() != Code) {
             continue;
