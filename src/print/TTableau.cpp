@@ -44,6 +44,20 @@ std::vector<std::string> troisParties(std::string_view texte, char separateur)
 
 bool commenceParChiffre(const std::string& s) { return !s.empty() && s[0] >= '1' && s[0] <= '9'; }
 
+// Majuscule(mot) == nom (nom in upper case), without building the copy:
+// cells look their keywords up one by one.
+bool egalMajuscule(std::string_view mot, std::string_view nom)
+{
+    if (mot.size() != nom.size())
+        return false;
+    for (size_t i = 0; i < mot.size(); ++i) {
+        const char c = mot[i] >= 'a' && mot[i] <= 'z' ? static_cast<char>(mot[i] - 'a' + 'A') : mot[i];
+        if (c != nom[i])
+            return false;
+    }
+    return true;
+}
+
 struct Cotes {
     bool haut = false, bas = false, droite = false, gauche = false;
 };
@@ -648,9 +662,13 @@ void TTableau::closeAndBreak(int suivante)
 void TTableau::drawRow(int p)
 {
     const TLigne& l = lignes_[p];
+    std::vector<int> tailles;
+    tailles.reserve(l.Colonnes.size());
     int taille = 0;
-    for (const TColonne& c : l.Colonnes)
-        taille = std::max(taille, ChaineVersEntier(c.Police.Taille));
+    for (const TColonne& c : l.Colonnes) {
+        tailles.push_back(ChaineVersEntier(c.Police.Taille));
+        taille = std::max(taille, tailles.back());
+    }
     document_.DebutRangee(static_cast<float>(taille + 1));
 
     const int cadre = static_cast<int>(std::lround(document_.frameRight() - document_.frameLeft()));
@@ -682,9 +700,10 @@ void TTableau::drawRow(int p)
         document_.CouleurTexte(tableFontColor(premiere.Couleur));
         document_.EcritCelluleTableau("");
     }
-    for (const TColonne& c : l.Colonnes) {
+    for (size_t i = 0; i < l.Colonnes.size(); ++i) {
+        const TColonne& c = l.Colonnes[i];
         document_.ChoisitPoliceNom(c.Police.Nom);
-        document_.Taille(ChaineVersEntier(c.Police.Taille));
+        document_.Taille(tailles[i]);
         document_.StylePolice(8 | 16 | 32); // bold, italic and underline off
         document_.StylePolice(tableStyleBits(c.Police.Style));
         document_.CouleurTexte(tableFontColor(c.Police.Couleur));
@@ -728,9 +747,8 @@ int tableBorderFlags(std::string_view motCle)
         {"BOXLINENORIGHT", 13},
         {"BOXLINENOLEFT", 14},
     };
-    const std::string cle = Majuscule(motCle);
     for (const auto& [nom, drapeaux] : table)
-        if (nom == cle)
+        if (egalMajuscule(motCle, nom))
             return drapeaux;
     return 0;
 }
@@ -772,9 +790,8 @@ constexpr MotCouleur motsCouleur[] = {
 
 const MotCouleur* motCouleur(std::string_view motCle)
 {
-    const std::string cle = Majuscule(motCle);
     for (const MotCouleur& m : motsCouleur)
-        if (m.nom == cle)
+        if (egalMajuscule(motCle, m.nom))
             return &m;
     return nullptr;
 }
@@ -800,12 +817,11 @@ TableColor tableFontColor(std::string_view motCle)
 
 int tableAlignment(std::string_view mot)
 {
-    const std::string m = Majuscule(mot);
-    if (m == "CENTRE" || m == "C")
+    if (egalMajuscule(mot, "CENTRE") || egalMajuscule(mot, "C"))
         return 3;
-    if (m == "DROITE" || m == "D")
+    if (egalMajuscule(mot, "DROITE") || egalMajuscule(mot, "D"))
         return 2;
-    if (m == "GAUCHE" || m == "G")
+    if (egalMajuscule(mot, "GAUCHE") || egalMajuscule(mot, "G"))
         return 1;
     return 0;
 }
@@ -813,19 +829,22 @@ int tableAlignment(std::string_view mot)
 int tableStyleBits(std::string_view mots)
 {
     int bits = 0;
-    for (const std::string& mot : decoupe(Majuscule(mots), '+')) {
-        if (mot == "GRAS")
+    for (size_t debut = 0; debut < mots.size();) {
+        const size_t fin = std::min(mots.find('+', debut), mots.size());
+        const std::string_view mot = mots.substr(debut, fin - debut);
+        if (egalMajuscule(mot, "GRAS"))
             bits += 1;
-        else if (mot == "ITALIQUE")
+        else if (egalMajuscule(mot, "ITALIQUE"))
             bits += 2;
-        else if (mot == "SOULIGNE")
+        else if (egalMajuscule(mot, "SOULIGNE"))
             bits += 4;
-        else if (mot == "NONGRAS")
+        else if (egalMajuscule(mot, "NONGRAS"))
             bits += 8;
-        else if (mot == "NONITALIQUE")
+        else if (egalMajuscule(mot, "NONITALIQUE"))
             bits += 16;
-        else if (mot == "NONSOULIGNE")
+        else if (egalMajuscule(mot, "NONSOULIGNE"))
             bits += 32;
+        debut = fin + 1;
     }
     return bits;
 }
