@@ -85,6 +85,11 @@ hf::Value packNumber(const FieldLayout& f, std::string_view raw)
 void unpackValue(const FieldLayout& f, const hf::Value& v, RecordBuffer& b)
 {
     uint8_t* p = b.data() + f.offset;
+    // A text of one slot fills every byte of its field.
+    if (v.type == hf::Value::Type::Text && f.kind == FieldKind::Text && f.size > 1 && !f.textSlot) {
+        writeBufferText(p, f.size - 1, v.bytes);
+        return;
+    }
     const size_t size = static_cast<size_t>(f.size);
     std::memset(p, 0, size);
     switch (v.type) {
