@@ -568,12 +568,14 @@ private:
         const size_t columns = schema.columns.size();
         row.number = sqlite3_column_int64(st, 0);
         // A row read before is filled again in place: its texts keep their
-        // storage, and every value ends as a fresh one would.
+        // storage, and every value ends as a fresh one would. Each column is
+        // read through its value (the connection is used by one thread), as
+        // stored: no conversion.
         row.values.resize(columns);
         for (size_t c = 0; c < columns; ++c) {
-            const int i = static_cast<int>(c) + 1;
+            sqlite3_value* column = sqlite3_column_value(st, static_cast<int>(c) + 1);
             Value& v = row.values[c];
-            const int type = sqlite3_column_type(st, i);
+            const int type = sqlite3_value_type(column);
             if (type != SQLITE_INTEGER)
                 v.integer = 0;
             if (type != SQLITE_FLOAT)
@@ -581,23 +583,24 @@ private:
             switch (type) {
             case SQLITE_INTEGER:
                 v.type = Value::Type::Integer;
-                v.integer = sqlite3_column_int64(st, i);
+                v.integer = sqlite3_value_int64(column);
                 v.bytes.clear();
                 break;
             case SQLITE_FLOAT:
                 v.type = Value::Type::Real;
-                v.real = sqlite3_column_double(st, i);
+                v.real = sqlite3_value_double(column);
                 v.bytes.clear();
                 break;
-            case SQLITE_TEXT:
+            case SQLITE_TEXT: {
                 v.type = Value::Type::Text;
-                v.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                               static_cast<size_t>(sqlite3_column_bytes(st, i)));
+                const unsigned char* p = sqlite3_value_text(column);
+                v.bytes.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_value_bytes(column)));
                 break;
+            }
             case SQLITE_BLOB: {
                 v.type = Value::Type::Blob;
-                const void* p = sqlite3_column_blob(st, i);
-                v.bytes.assign(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+                const void* p = sqlite3_value_blob(column);
+                v.bytes.assign(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_value_bytes(column)));
                 break;
             }
             default:
