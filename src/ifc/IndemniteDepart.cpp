@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using namespace indemnite;
 
@@ -319,3 +320,37 @@ void prepareSalarie(bool dejaLu)
 }
 
 } // namespace
+
+bool ParcourtSocieteParLots(const char* cle, const std::string& societe, size_t lot,
+                            const std::function<void()>& lis, const std::function<bool()>& traite)
+{
+    std::vector<int32_t> lus; // record numbers, in walk order
+    HLitRecherche("CLISOC", cle, societe);
+    for (;;) {
+        bool fin = false;
+        for (size_t n = 0;;) {
+            if (HEnDehors() || CLISOC.text(clisoc::CODSOC) != societe) {
+                fin = true;
+                break;
+            }
+            lus.push_back(HNumEnr());
+            lis();
+            if (++n == lot)
+                break;
+            HLitSuivant("CLISOC", cle);
+        }
+        if (!traite())
+            return false;
+        if (fin)
+            return true;
+        HLit("CLISOC", lus.back());
+        if (!HEnDehors()) {
+            HLitSuivant("CLISOC", cle);
+            continue;
+        }
+        const std::unordered_set<int32_t> deja(lus.begin(), lus.end());
+        for (HLitRecherche("CLISOC", cle, societe);
+             !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe && deja.count(HNumEnr());
+             HLitSuivant("CLISOC", cle)) { }
+    }
+}

@@ -3,6 +3,7 @@
 #include "services/tables/HF.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,15 @@ public:
 private:
     MemoLecturesHF lectures_;
 };
+// Walks the persons of `societe` in CLISOC `cle` order (a key that starts with
+// CODSOC) by batches of `lot`, the shape of both valuation runs: `lis` takes
+// the person the buffer holds, `traite` values the batch just read (false
+// stops the walk: false returned). The walk then goes on from the last person
+// read; when that one is gone meanwhile, it starts again past every person
+// read, so nobody is read twice or dropped.
+bool ParcourtSocieteParLots(const char* cle, const std::string& societe, size_t lot,
+                            const std::function<void()>& lis, const std::function<bool()>& traite);
+
 // Loads the contribution rates of CategorieCourante for the statements of a
 // valuation (VerifieTauxCotisations), from that cache while a run holds it.
 void ChargeTauxCategorieIFC();

@@ -254,45 +254,22 @@ void CalculeIFCSalaries()
         // during the run), a few at a time; a person whose lower categories
         // have not been valued yet waits for the end of the walk.
         std::vector<size_t> enAttente;
-        HLitRecherche("CLISOC", "CODSOCCLI", societe);
-        bool fin = false;
-        while (reussi && !fin) {
-            const size_t debut = personnes.size();
-            for (;;) {
-                if (HEnDehors() || CLISOC.text(clisoc::CODSOC) != societe) {
-                    fin = true;
-                    break;
+        size_t debut = 0;
+        reussi = ParcourtSocieteParLots(
+            "CODSOCCLI", societe, kLot, [&] { personnes.push_back(personneLue()); },
+            [&] {
+                for (size_t rang = debut; rang < personnes.size(); ++rang) {
+                    const int c = passe(personnes[rang]);
+                    if (c == 0)
+                        continue;
+                    if (!std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }))
+                        enAttente.push_back(rang);
+                    else if (!valoriseEnPasse(rang))
+                        return false;
                 }
-                personnes.push_back(personneLue());
-                if (personnes.size() - debut == kLot)
-                    break;
-                HLitSuivant("CLISOC", "CODSOCCLI");
-            }
-            for (size_t rang = debut; reussi && rang < personnes.size(); ++rang) {
-                const int c = passe(personnes[rang]);
-                if (c == 0)
-                    continue;
-                if (!std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }))
-                    enAttente.push_back(rang);
-                else
-                    reussi = valoriseEnPasse(rang);
-            }
-            if (reussi && !fin) {
-                // The walk goes on from the last person read.
-                HLit("CLISOC", personnes.back().numero);
-                if (!HEnDehors()) {
-                    HLitSuivant("CLISOC", "CODSOCCLI");
-                    continue;
-                }
-                // Gone meanwhile: the walk starts again past the persons read.
-                std::unordered_set<int32_t> lus;
-                for (const PersonneSociete& p : personnes)
-                    lus.insert(p.numero);
-                for (HLitRecherche("CLISOC", "CODSOCCLI", societe);
-                     !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe && lus.count(HNumEnr());
-                     HLitSuivant("CLISOC", "CODSOCCLI")) { }
-            }
-        }
+                debut = personnes.size();
+                return true;
+            });
         std::stable_sort(enAttente.begin(), enAttente.end(),
                          [&](size_t a, size_t b) { return passe(personnes[a]) < passe(personnes[b]); });
         for (size_t i = 0; reussi && i < enAttente.size(); ++i)

@@ -258,46 +258,26 @@ void CalculeMedaillesSalaries()
         // during the run), a few at a time; a person whose lower categories
         // have no rates loaded yet waits for the end of the walk.
         std::vector<size_t> enAttente;
-        HLitRecherche("CLISOC", "CODSOC", societe);
-        bool fin = false;
-        while (reussi && !fin) {
-            const size_t debut = personnes.size();
-            for (;;) {
-                if (HEnDehors() || CLISOC.text(clisoc::CODSOC) != societe) {
-                    fin = true;
-                    break;
-                }
+        size_t debut = 0;
+        reussi = ParcourtSocieteParLots(
+            "CODSOC", societe, kLot,
+            [&] {
                 const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
                 personnes.push_back({HNumEnr(), categorie, exclu(categorie)});
-                if (personnes.size() - debut == kLot)
-                    break;
-                HLitSuivant("CLISOC", "CODSOC");
-            }
-            for (size_t rang = debut; reussi && rang < personnes.size(); ++rang) {
-                const int c = passe(personnes[rang]);
-                if (c == 0)
-                    continue;
-                if (!tauxCharges(c))
-                    enAttente.push_back(rang);
-                else
-                    reussi = valorise(rang, NbSalariesMedailles);
-            }
-            if (reussi && !fin) {
-                // The walk goes on from the last person read.
-                HLit("CLISOC", personnes.back().numero);
-                if (!HEnDehors()) {
-                    HLitSuivant("CLISOC", "CODSOC");
-                    continue;
+            },
+            [&] {
+                for (size_t rang = debut; rang < personnes.size(); ++rang) {
+                    const int c = passe(personnes[rang]);
+                    if (c == 0)
+                        continue;
+                    if (!tauxCharges(c))
+                        enAttente.push_back(rang);
+                    else if (!valorise(rang, NbSalariesMedailles))
+                        return false;
                 }
-                // Gone meanwhile: the walk starts again past the persons read.
-                std::unordered_set<int32_t> lus;
-                for (const PersonneSociete& p : personnes)
-                    lus.insert(p.numero);
-                for (HLitRecherche("CLISOC", "CODSOC", societe);
-                     !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe && lus.count(HNumEnr());
-                     HLitSuivant("CLISOC", "CODSOC")) { }
-            }
-        }
+                debut = personnes.size();
+                return true;
+            });
         std::stable_sort(enAttente.begin(), enAttente.end(),
                          [&](size_t a, size_t b) { return passe(personnes[a]) < passe(personnes[b]); });
         for (size_t i = 0; reussi && i < enAttente.size(); ++i)
