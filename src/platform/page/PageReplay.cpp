@@ -218,12 +218,12 @@ struct ReplayState {
     QList<quint32> batchGlyphs;
     QList<QPointF> batchPositions;
 
-    Face& face(const FontSpec& spec)
+    Face& face(const FontSpec& police)
     {
-        auto key = std::make_tuple(spec.face, spec.sizePt, spec.bold, spec.italic, spec.underline);
+        auto key = std::make_tuple(police.face, police.sizePt, police.bold, police.italic, police.underline);
         auto it = faces.find(key);
         if (it == faces.end())
-            it = faces.emplace(std::move(key), Face{TextMetrics::qfont(spec), TextMetrics::isSymbolFace(spec.face), {}})
+            it = faces.emplace(std::move(key), Face{TextMetrics::qfont(police), TextMetrics::isSymbolFace(police.face), {}})
                      .first;
         return it->second;
     }
