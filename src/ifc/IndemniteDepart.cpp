@@ -321,8 +321,11 @@ void prepareSalarie(bool dejaLu)
 
 } // namespace
 
-bool ParcourtSocieteParLots(const char* cle, const std::string& societe, size_t lot,
-                            const std::function<void()>& lis, const std::function<bool()>& traite)
+namespace {
+
+// The walk by batches: `traite` values the batch just read (false stops).
+bool parcourtParLots(const char* cle, const std::string& societe, size_t lot, const std::function<void()>& lis,
+                     const std::function<bool()>& traite)
 {
     std::vector<int32_t> lus; // record numbers, in walk order
     HLitRecherche("CLISOC", cle, societe);
@@ -353,4 +356,42 @@ bool ParcourtSocieteParLots(const char* cle, const std::string& societe, size_t 
              !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe && deja.count(HNumEnr());
              HLitSuivant("CLISOC", cle)) { }
     }
+}
+
+} // namespace
+
+bool ValorisePassesSociete(const char* cle, const std::string& societe, size_t lot,
+                           const std::function<void()>& lis, const std::function<int(size_t rang)>& passe,
+                           const std::function<bool(int passe)>& pret,
+                           const std::function<bool(size_t rang)>& valorise)
+{
+    std::vector<size_t> enAttente;
+    size_t lus = 0;
+    size_t debut = 0;
+    const bool reussi = parcourtParLots(
+        cle, societe, lot,
+        [&] {
+            lis();
+            ++lus;
+        },
+        [&] {
+            for (size_t rang = debut; rang < lus; ++rang) {
+                const int c = passe(rang);
+                if (c == 0)
+                    continue;
+                if (!pret(c))
+                    enAttente.push_back(rang);
+                else if (!valorise(rang))
+                    return false;
+            }
+            debut = lus;
+            return true;
+        });
+    if (!reussi)
+        return false;
+    std::stable_sort(enAttente.begin(), enAttente.end(), [&](size_t a, size_t b) { return passe(a) < passe(b); });
+    for (const size_t rang : enAttente)
+        if (!valorise(rang))
+            return false;
+    return true;
 }

@@ -86,14 +86,20 @@ public:
 private:
     MemoLecturesHF lectures_;
 };
-// Walks the persons of `societe` in CLISOC `cle` order (a key that starts with
-// CODSOC) by batches of `lot`, the shape of both valuation runs: `lis` takes
-// the person the buffer holds, `traite` values the batch just read (false
-// stops the walk: false returned). The walk then goes on from the last person
-// read; when that one is gone meanwhile, it starts again past every person
-// read, so nobody is read twice or dropped.
-bool ParcourtSocieteParLots(const char* cle, const std::string& societe, size_t lot,
-                            const std::function<void()>& lis, const std::function<bool()>& traite);
+// The three category passes of a valuation run, in one walk of the persons
+// of `societe` in CLISOC `cle` order (a key that starts with CODSOC), read by
+// batches of `lot`. `lis` takes the person the buffer holds (its rank is the
+// count of persons read before it); `passe` gives a person's pass (1 to 3, 0
+// for none); `pret` tells whether a pass may be valued now (the lower
+// categories' rates are loaded), else the person waits for the end of the
+// walk and the waiting ones go in pass order; `valorise` values a person
+// (false stops the run: false returned). When the last person of a batch is
+// gone meanwhile, the walk starts again past every person read, so nobody is
+// read twice or dropped.
+bool ValorisePassesSociete(const char* cle, const std::string& societe, size_t lot,
+                           const std::function<void()>& lis, const std::function<int(size_t rang)>& passe,
+                           const std::function<bool(int passe)>& pret,
+                           const std::function<bool(size_t rang)>& valorise);
 
 // Loads the contribution rates of CategorieCourante for the statements of a
 // valuation (VerifieTauxCotisations), from that cache while a run holds it.

@@ -253,27 +253,11 @@ void CalculeIFCSalaries()
         // reads them (the category and exclusion of a person do not change
         // during the run), a few at a time; a person whose lower categories
         // have not been valued yet waits for the end of the walk.
-        std::vector<size_t> enAttente;
-        size_t debut = 0;
-        reussi = ParcourtSocieteParLots(
+        reussi = ValorisePassesSociete(
             "CODSOCCLI", societe, kLot, [&] { personnes.push_back(personneLue()); },
-            [&] {
-                for (size_t rang = debut; rang < personnes.size(); ++rang) {
-                    const int c = passe(personnes[rang]);
-                    if (c == 0)
-                        continue;
-                    if (!std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }))
-                        enAttente.push_back(rang);
-                    else if (!valoriseEnPasse(rang))
-                        return false;
-                }
-                debut = personnes.size();
-                return true;
-            });
-        std::stable_sort(enAttente.begin(), enAttente.end(),
-                         [&](size_t a, size_t b) { return passe(personnes[a]) < passe(personnes[b]); });
-        for (size_t i = 0; reussi && i < enAttente.size(); ++i)
-            reussi = valoriseEnPasse(enAttente[i]);
+            [&](size_t rang) { return passe(personnes[rang]); },
+            [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); },
+            valoriseEnPasse);
 
         std::unordered_set<std::string> listes;
         const size_t dernier = valorisees.empty() ? 0 : valorisees.back().rang;

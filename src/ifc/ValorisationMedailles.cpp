@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -257,31 +256,14 @@ void CalculeMedaillesSalaries()
         // reads them (the category and exclusion of a person do not change
         // during the run), a few at a time; a person whose lower categories
         // have no rates loaded yet waits for the end of the walk.
-        std::vector<size_t> enAttente;
-        size_t debut = 0;
-        reussi = ParcourtSocieteParLots(
+        reussi = ValorisePassesSociete(
             "CODSOC", societe, kLot,
             [&] {
                 const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
                 personnes.push_back({HNumEnr(), categorie, exclu(categorie)});
             },
-            [&] {
-                for (size_t rang = debut; rang < personnes.size(); ++rang) {
-                    const int c = passe(personnes[rang]);
-                    if (c == 0)
-                        continue;
-                    if (!tauxCharges(c))
-                        enAttente.push_back(rang);
-                    else if (!valorise(rang, NbSalariesMedailles))
-                        return false;
-                }
-                debut = personnes.size();
-                return true;
-            });
-        std::stable_sort(enAttente.begin(), enAttente.end(),
-                         [&](size_t a, size_t b) { return passe(personnes[a]) < passe(personnes[b]); });
-        for (size_t i = 0; reussi && i < enAttente.size(); ++i)
-            reussi = valorise(enAttente[i], NbSalariesMedailles);
+            [&](size_t rang) { return passe(personnes[rang]); }, tauxCharges,
+            [&](size_t rang) { return valorise(rang, NbSalariesMedailles); });
 
         if (reussi && !valorisees.empty()) {
             // Rows in the order of the three passes.
