@@ -145,6 +145,20 @@ std::string runtimeText(const std::string& text)
     return NbCaracteres(text) >= 255 ? CoupeCaracteres(text, 254) : text;
 }
 
+// A value sought as the keys hold it: stored text, folded. An ASCII text
+// shorter than the storage's cut is its own stored text, and folding raises
+// its small letters alone.
+std::string soughtKey(const std::string& value)
+{
+    if (value.size() >= 255 || !std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return foldKey(Utf8VersCp1252(runtimeText(value)));
+    std::string folded(value);
+    for (char& c : folded)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return folded;
+}
+
 void showError(const std::string& message)
 {
     ExecuteWinDev("ERREUR," + message);
@@ -446,9 +460,9 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     switch (kind) {
     case ReadKind::Seek:
         if (lock)
-            outcome = store.seek(*t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu);
+            outcome = store.seek(*t.schema, k, soughtKey(value), lu);
         else
-            outcome = seek(store, t.memo, *t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu, found);
+            outcome = seek(store, t.memo, *t.schema, k, soughtKey(value), lu, found);
         break;
     case ReadKind::First: outcome = store.first(*t.schema, k, lu); break;
     case ReadKind::Last: outcome = store.last(*t.schema, k, lu); break;
