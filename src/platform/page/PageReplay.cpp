@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <string_view>
-#include <tuple>
 #include <optional>
+#include <string_view>
+#include <thread>
+#include <tuple>
+
+#include <QBuffer>
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,7 +18,9 @@
 #include <QTextLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
+#include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
 
@@ -517,19 +522,102 @@ QImage renderPage(const RecordedDocument& document, int index, double dpi)
     return image;
 }
 
-bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
-              const std::vector<int>& pages)
+namespace {
+
+constexpr int kPdfDpi = 1200;
+
+// Pages fewer than this in a slice are not worth a writer of their own.
+constexpr size_t kMinSlicePages = 50;
+constexpr unsigned kMaxSlices = 8;
+
+void setUpPdf(QPdfWriter& writer)
 {
-    keepPageBuffers();
-    QPdfWriter writer(QString::fromStdString(file.string()));
-    constexpr int kDpi = 1200;
-    writer.setResolution(kDpi);
+    writer.setResolution(kPdfDpi);
     writer.setCreator(QStringLiteral("ifcsocial"));
-    if (!paintOnDevice(writer, kDpi, document, pages, error)) {
+}
+
+bool writeWholePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+                   const std::vector<int>& pages)
+{
+    QPdfWriter writer(QString::fromStdString(file.string()));
+    setUpPdf(writer);
+    if (!paintOnDevice(writer, kPdfDpi, document, pages, error)) {
         error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + error;
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+                      const std::vector<int>& pages, int slices)
+{
+    keepPageBuffers();
+    const std::vector<int> chosen = selection(document, pages);
+    const size_t count = std::min(static_cast<size_t>(std::max(slices, 1)), std::max<size_t>(chosen.size(), 1));
+    if (count <= 1)
+        return writeWholePdf(document, file, error, pages);
+
+    // Each slice is replayed into a PDF of its own in memory, side by side
+    // (a replay keeps its fonts to itself); the slices are then joined.
+    std::vector<QByteArray> parts(count);
+    std::vector<std::string> errors(count);
+    std::vector<char> written(count, 0);
+    const auto writeSlice = [&](size_t s) {
+        try {
+            const std::vector<int> mine(chosen.begin() + static_cast<std::ptrdiff_t>(chosen.size() * s / count),
+                                        chosen.begin() + static_cast<std::ptrdiff_t>(chosen.size() * (s + 1) / count));
+            QBuffer buffer(&parts[s]);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            setUpPdf(writer);
+            written[s] = paintOnDevice(writer, kPdfDpi, document, mine, errors[s]);
+        } catch (const std::exception& e) {
+            errors[s] = e.what();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t s = 1; s < count; ++s)
+        threads.emplace_back(writeSlice, s);
+    writeSlice(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t s = 0; s < count; ++s)
+        if (!written[s]) {
+            error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + errors[s];
+            return false;
+        }
+
+    std::vector<std::string_view> views;
+    for (const QByteArray& part : parts)
+        views.emplace_back(part.constData(), static_cast<size_t>(part.size()));
+    std::string joined;
+    int joinedPages = 0;
+    std::string why;
+    if (!joinPdf(views, joined, joinedPages, why) || joinedPages != static_cast<int>(chosen.size())) {
+        // A layout the joiner does not know: the document is written whole.
+        parts.clear();
+        return writeWholePdf(document, file, error, pages);
+    }
+    parts.clear();
+    QSaveFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(joined.data(), static_cast<qint64>(joined.size())) != static_cast<qint64>(joined.size())
+        || !out.commit()) {
+        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + out.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+              const std::vector<int>& pages)
+{
+    const size_t chosen = selection(document, pages).size();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t slices = std::min<size_t>({cores, kMaxSlices, std::max<size_t>(chosen / kMinSlicePages, 1)});
+    return writePdfInSlices(document, file, error, pages, static_cast<int>(slices));
 }
 
 bool printPages(const RecordedDocument& document, QPrinter& printer, std::string& error, const std::vector<int>& pages)
