@@ -19,6 +19,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QThread>
 
 #include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
@@ -528,7 +529,7 @@ constexpr int kPdfDpi = 1200;
 
 // Pages fewer than this in a slice are not worth a writer of their own.
 constexpr size_t kMinSlicePages = 50;
-constexpr unsigned kMaxSlices = 8;
+constexpr size_t kMaxSlices = 8;
 
 void setUpPdf(QPdfWriter& writer)
 {
@@ -561,13 +562,29 @@ bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::p
 
     // Each slice is replayed into a PDF of its own in memory, side by side
     // (a replay keeps its fonts to itself); the slices are then joined.
+    // Slices of about as many ops each, so that they end together; every
+    // slice keeps at least one page.
+    std::vector<size_t> bounds(count + 1, chosen.size());
+    {
+        size_t total = 0;
+        for (const int i : chosen)
+            total += document.pages[i].ops.size() + 1;
+        size_t done = 0, page = 0;
+        bounds[0] = 0;
+        for (size_t s = 1; s < count; ++s) {
+            const size_t target = total * s / count;
+            while (page < chosen.size() - (count - s) && (page < bounds[s - 1] + 1 || done < target))
+                done += document.pages[chosen[page++]].ops.size() + 1;
+            bounds[s] = page;
+        }
+    }
     std::vector<QByteArray> parts(count);
     std::vector<std::string> errors(count);
     std::vector<char> written(count, 0);
     const auto writeSlice = [&](size_t s) {
         try {
-            const std::vector<int> mine(chosen.begin() + static_cast<std::ptrdiff_t>(chosen.size() * s / count),
-                                        chosen.begin() + static_cast<std::ptrdiff_t>(chosen.size() * (s + 1) / count));
+            const std::vector<int> mine(chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s]),
+                                        chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s + 1]));
             QBuffer buffer(&parts[s]);
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter writer(&buffer);
@@ -615,7 +632,8 @@ bool writePdf(const RecordedDocument& document, const std::filesystem::path& fil
               const std::vector<int>& pages)
 {
     const size_t chosen = selection(document, pages).size();
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The processors this process may run on.
+    const size_t cores = static_cast<size_t>(std::max(QThread::idealThreadCount(), 1));
     const size_t slices = std::min<size_t>({cores, kMaxSlices, std::max<size_t>(chosen / kMinSlicePages, 1)});
     return writePdfInSlices(document, file, error, pages, static_cast<int>(slices));
 }
