@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <tuple>
 
@@ -562,8 +563,8 @@ bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::p
 
     // Each slice is replayed into a PDF of its own in memory, side by side
     // (a replay keeps its fonts to itself); the slices are then joined.
-    // Slices of about as many ops each, so that they end together; every
-    // slice keeps at least one page.
+    // Slices hold about as many ops each, so that they end together, and at
+    // least one page.
     std::vector<size_t> bounds(count + 1, chosen.size());
     {
         size_t total = 0;
@@ -592,12 +593,21 @@ bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::p
             written[s] = paintOnDevice(writer, kPdfDpi, document, mine, errors[s]);
         } catch (const std::exception& e) {
             errors[s] = e.what();
+        } catch (...) {
+            errors[s] = "erreur inattendue";
         }
     };
     std::vector<std::thread> threads;
-    for (size_t s = 1; s < count; ++s)
-        threads.emplace_back(writeSlice, s);
-    writeSlice(0);
+    std::vector<size_t> here{0};
+    for (size_t s = 1; s < count; ++s) {
+        try {
+            threads.emplace_back(writeSlice, s);
+        } catch (const std::system_error&) {
+            here.push_back(s); // no thread to be had: written by this one
+        }
+    }
+    for (const size_t s : here)
+        writeSlice(s);
     for (std::thread& t : threads)
         t.join();
     for (size_t s = 0; s < count; ++s)
@@ -614,6 +624,7 @@ bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::p
     std::string why;
     if (!joinPdf(views, joined, joinedPages, why) || joinedPages != static_cast<int>(chosen.size())) {
         // A layout the joiner does not know: the document is written whole.
+        qWarning("PDF slices not joined (%s): written whole", why.c_str());
         parts.clear();
         return writeWholePdf(document, file, error, pages);
     }
