@@ -122,7 +122,9 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     if (HEnDehors() || CLISOC.keyText(1) != cle)
         CLISOC.clear();
     const bool dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
-    CHARSOC.restore(EtatSimule ? CharSocSimule.save() : CharSocCourant.save());
+    const RecordBuffer& taux = EtatSimule ? CharSocSimule : CharSocCourant;
+    if (taux.size() == CHARSOC.size())
+        std::copy(taux.data(), taux.data() + taux.size(), CHARSOC.data());
     ChargePlafondSecu(AnneeParametres, "A");
     EffaceEtat();
 

@@ -49,8 +49,10 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants)
     const std::string octets = ascii ? Code : Utf8VersCp1252(Code);
     const bool parOctets = ascii || (octets.size() <= 2 && Cp1252VersUtf8(octets) == Code);
     float total = 0;
+    // Lines 1 to 101 lie one after the other.
+    const LigneEtat* lignes = nombre >= 1 ? &TableSalariesEtat[1] : nullptr;
     for (int i = 1; i <= nombre; ++i) {
-        const LigneEtat& ligne = TableSalariesEtat[i];
+        const LigneEtat& ligne = lignes[i - 1];
         if (parOctets) {
             const size_t longueur = std::min<size_t>(ligne.CodeOctets[0], 2);
             if (longueur != octets.size())
