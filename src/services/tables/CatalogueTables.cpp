@@ -4,6 +4,7 @@
 #include "services/tables/CatalogueTables_p.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -260,8 +261,22 @@ const TableLayout* findTableLayout(std::string_view name)
                 map.emplace(nom, t);
         return map;
     }();
+    // The names asked last: the same few tables are asked again and again.
+    struct Trouve {
+        std::string nom;
+        const TableLayout* table = nullptr;
+    };
+    thread_local std::array<Trouve, 8> derniers;
+    thread_local size_t prochain = 0;
+    for (const Trouve& d : derniers)
+        if (d.table && d.nom == name)
+            return d.table;
+    const TableLayout* table = nullptr;
     if (const auto it = asWritten.find(std::string(name)); it != asWritten.end())
-        return it->second;
-    const auto it = byName.find(normaliseTableName(name));
-    return it == byName.end() ? nullptr : it->second;
+        table = it->second;
+    else if (const auto n = byName.find(normaliseTableName(name)); n != byName.end())
+        table = n->second;
+    if (table)
+        derniers[prochain++ % derniers.size()] = {std::string(name), table};
+    return table;
 }

@@ -3,6 +3,9 @@
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/ListeTampons.h"
 
+#include <array>
+#include <string>
+
 #include <unordered_map>
 
 // One buffer per described table, sized as its layout, zero at load.
@@ -31,8 +34,22 @@ RecordBuffer* recordBuffer(std::string_view table)
                 map.emplace(nom, b);
         return map;
     }();
+    // The names asked last: the same few buffers are asked again and again.
+    struct Trouve {
+        std::string nom;
+        RecordBuffer* tampon = nullptr;
+    };
+    thread_local std::array<Trouve, 8> derniers;
+    thread_local size_t prochain = 0;
+    for (const Trouve& d : derniers)
+        if (d.tampon && d.nom == table)
+            return d.tampon;
+    RecordBuffer* tampon = nullptr;
     if (const auto it = asWritten.find(std::string(table)); it != asWritten.end())
-        return it->second;
-    const auto it = byName.find(normaliseTableName(table));
-    return it == byName.end() ? nullptr : it->second;
+        tampon = it->second;
+    else if (const auto n = byName.find(normaliseTableName(table)); n != byName.end())
+        tampon = n->second;
+    if (tampon)
+        derniers[prochain++ % derniers.size()] = {std::string(table), tampon};
+    return tampon;
 }

@@ -11,6 +11,7 @@
 #include "services/tables/TraiteEnreg.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -104,6 +105,15 @@ struct Engine {
     // physical table, then by key index and the folded value sought.
     int memoDepth = 0;
     std::map<std::pair<std::string, std::string>, TableReads, MemoKeyLess> memo;
+    // The entries of `memo` found last, by folder and physical table: the
+    // same few tables are read again and again.
+    struct MemoFound {
+        std::string folder;
+        std::string physical;
+        TableReads* reads = nullptr;
+    };
+    std::array<MemoFound, 8> memoFound;
+    size_t memoNext = 0;
     RememberedSeek* answered = nullptr; // the remembered seek of the read in progress
     RecentRow* kept = nullptr; // the row the read in progress found and kept
     const TableLayout* layout = nullptr; // the table of the read in progress
@@ -197,8 +207,17 @@ constexpr size_t kRecentRows = 32; // rows of other reads remembered per table
 TableReads* memoOf(const std::string& physical)
 {
     Engine& e = engine();
+    for (const Engine::MemoFound& f : e.memoFound)
+        if (f.reads && f.physical == physical && f.folder == e.folder)
+            return f.reads;
     const auto it = e.memo.find(MemoKeyLess::Key(e.folder, physical));
-    return it == e.memo.end() ? nullptr : &it->second;
+    if (it == e.memo.end())
+        return nullptr;
+    Engine::MemoFound& f = e.memoFound[e.memoNext++ % e.memoFound.size()];
+    f.folder = e.folder;
+    f.physical = physical;
+    f.reads = &it->second;
+    return f.reads;
 }
 
 TableReads& memoTable(const std::string& physical)
@@ -215,6 +234,8 @@ void forgetReads(const std::string* physical)
 {
     Engine& e = engine();
     e.answered = nullptr;
+    for (Engine::MemoFound& f : e.memoFound)
+        f.reads = nullptr;
     if (!physical)
         e.memo.clear();
     else if (const auto it = e.memo.find(MemoKeyLess::Key(e.folder, *physical)); it != e.memo.end())
