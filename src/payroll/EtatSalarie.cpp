@@ -18,6 +18,7 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -44,10 +45,21 @@ constexpr int S = TripletTaux::Salarial;
 const std::string& libelle(const char* texte, int espaces = 3)
 {
     static std::map<std::pair<const char*, int>, std::string> libelles;
-    const auto trouve = libelles.find({texte, espaces});
-    if (trouve != libelles.end())
-        return trouve->second;
-    return libelles.emplace(std::make_pair(texte, espaces), EspacesInsecables(espaces) + texte).first->second;
+    // A slot per address remembers the label last found there.
+    struct Place {
+        const char* texte = nullptr;
+        int espaces = 0;
+        const std::string* libelle = nullptr;
+    };
+    static std::array<Place, 128> places;
+    Place& p = places[(reinterpret_cast<uintptr_t>(texte) >> 2) % places.size()];
+    if (p.texte == texte && p.espaces == espaces)
+        return *p.libelle;
+    auto trouve = libelles.find({texte, espaces});
+    if (trouve == libelles.end())
+        trouve = libelles.emplace(std::make_pair(texte, espaces), EspacesInsecables(espaces) + texte).first;
+    p = {texte, espaces, &trouve->second};
+    return trouve->second;
 }
 
 bool arrondiPositif(double v)
