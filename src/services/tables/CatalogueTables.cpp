@@ -203,6 +203,14 @@ const FieldLayout* TableLayout::field(int number) const
 
 const SearchKey* TableLayout::searchKey(std::string_view name) const
 {
+    // Upper-case letters, digits and underscores: the name as normalised.
+    if (std::all_of(name.begin(), name.end(),
+                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; })) {
+        for (const SearchKey& k : searchKeys)
+            if (k.name == name)
+                return &k;
+        return nullptr;
+    }
     const std::string wanted = normaliseTableName(name);
     for (const SearchKey& k : searchKeys)
         if (k.name == wanted)

@@ -114,6 +114,17 @@ struct Engine {
     };
     std::array<MemoFound, 8> memoFound;
     size_t memoNext = 0;
+    // The physical tables and schemas of the layouts read last.
+    struct LayoutFound {
+        const TableLayout* layout = nullptr;
+        std::string physical;
+        const hf::TableSpec* schema = nullptr;
+    };
+    std::array<LayoutFound, 8> layoutFound;
+    size_t layoutNext = 0;
+    // The current folder's entry, found last for that path.
+    Folder* folderFound = nullptr;
+    std::string folderFoundPath;
     RememberedSeek* answered = nullptr; // the remembered seek of the read in progress
     RecentRow* kept = nullptr; // the row the read in progress found and kept
     const TableLayout* layout = nullptr; // the table of the read in progress
@@ -179,7 +190,11 @@ Folder* currentFolder()
     Engine& e = engine();
     if (e.folder.empty())
         return nullptr;
-    Folder& f = e.folders[e.folder];
+    if (!e.folderFound || e.folderFoundPath != e.folder) {
+        e.folderFound = &e.folders[e.folder];
+        e.folderFoundPath = e.folder;
+    }
+    Folder& f = *e.folderFound;
     if (!f.store && f.openError.empty()) {
         const std::filesystem::path dir(e.folder);
         std::string error;
@@ -415,9 +430,22 @@ bool readTarget(const std::string& table, Target& target, bool lock)
     target.folder = currentFolder();
     if (!target.folder)
         return false;
-    target.physical = physicalName(*target.layout);
-    target.schema = &tableSpec(*target.layout, target.physical);
     Engine& e = engine();
+    const Engine::LayoutFound* found = nullptr;
+    for (const Engine::LayoutFound& f : e.layoutFound)
+        if (f.layout == target.layout) {
+            found = &f;
+            break;
+        }
+    if (!found) {
+        Engine::LayoutFound& f = e.layoutFound[e.layoutNext++ % e.layoutFound.size()];
+        f.layout = target.layout;
+        f.physical = physicalName(*target.layout);
+        f.schema = &tableSpec(*target.layout, f.physical);
+        found = &f;
+    }
+    target.physical = found->physical;
+    target.schema = found->schema;
     // A locked read sees the file as it is now.
     if (e.memoDepth > 0 && !lock) {
         target.memo = &memoTable(target.physical);
@@ -938,6 +966,8 @@ void HSubstNom(const std::string& logique, const std::string& physique)
         e.physicalNames.erase(layout->name);
     else
         e.physicalNames[layout->name] = physical;
+    for (Engine::LayoutFound& f : e.layoutFound)
+        f.layout = nullptr;
     e.cursors.erase(layout->name);
 }
 
