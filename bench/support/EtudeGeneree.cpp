@@ -115,6 +115,7 @@ bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, Etap
     etapes.remplissage = chrono.duree();
 
     Trtf_parseur rtf;
+    rtf.GardeCorps(false); // as the preview form's: a PDF output reads no RTF
     TRenduImpressions rendu(rtf);
     chrono.depuis();
     platform::page::PageRecorder apercu;

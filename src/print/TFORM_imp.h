@@ -104,8 +104,10 @@ public:
     // rendering on `canevas`, selections emptied. The page list and the
     // viewer stay as they are.
     void RendPourSortie(platform::page::PageRecorder& canevas);
+    // The current RTF writer: read only after NouveauRtf. The first one
+    // keeps no body (nothing reads the preview's RTF).
     Trtf_parseur& Rtf() { return *rtf_; }
-    // A fresh, empty RTF writer (before each Word output).
+    // A fresh, empty RTF writer keeping its body (before each Word output).
     void NouveauRtf();
     int NombreCopies() const { return copies_; }
     void setNombreCopies(int n) { copies_ = n < 1 ? 1 : n; }

@@ -66,6 +66,9 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     , rendu_(std::make_unique<TRenduImpressions>(*rtf_, this))
     , FluxApercu(std::make_unique<platform::page::PageRecorder>())
 {
+    // Only the writer of a Word output is read (NouveauRtf makes one just
+    // before): the preview and the other outputs draw without an RTF body.
+    rtf_->GardeCorps(false);
     TMonHint::installForApplication();
     RepertoireInitial = QDir::currentPath();
     setWindowTitle(q("Visualisation - " + CodeLogiciel));

@@ -513,16 +513,21 @@ void Timp_rtf_document::NouvelleLigneTableau()
 float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
 {
     cadreCorps();
-    const int alignement = celluleCourante_ <= 15 ? colonnes_[celluleCourante_ - 1].alignment : 1;
-    const char* mot = alignement == 2 ? "\\qr" : alignement == 3 ? "\\qc"
-        : alignement == 4                                        ? "\\qj"
-                                                                 : "\\ql";
-    // The text between no-break spaces, without "¤". A text of ASCII
-    // characters has none: its escapes go between those of the spaces.
-    const bool ascii = std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::string rtf = ascii ? "\\~" + TexteVersRTF(texte) + "\\~"
-                                  : TexteVersRTF(SupprimeCaractere("\xC2\xA0" + texte + "\xC2\xA0", "¤"));
-    Rtf.AjouteLigne(std::string("{") + mot + " " + rtf + " \\cell }");
+    if (Rtf.CorpsGarde()) {
+        const int alignement = celluleCourante_ <= 15 ? colonnes_[celluleCourante_ - 1].alignment : 1;
+        const char* mot = alignement == 2 ? "\\qr" : alignement == 3 ? "\\qc"
+            : alignement == 4                                        ? "\\qj"
+                                                                     : "\\ql";
+        // The text between no-break spaces, without "¤". A text of ASCII
+        // characters has none: its escapes go between those of the spaces.
+        const bool ascii
+            = std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const std::string rtf = ascii ? "\\~" + TexteVersRTF(texte) + "\\~"
+                                      : TexteVersRTF(SupprimeCaractere("\xC2\xA0" + texte + "\xC2\xA0", "¤"));
+        Rtf.AjouteLigne(std::string("{") + mot + " " + rtf + " \\cell }");
+    } else {
+        Rtf.AjouteLigne({}); // counted only
+    }
     Canevas.printTab(texte);
     if (celluleCourante_ < colonneSuivante_)
         ++celluleCourante_;

@@ -98,6 +98,10 @@ constexpr size_t kTailleBloc = 1 << 20;
 template <typename... Morceaux>
 void Trtf_parseur::ajoute(const Morceaux&... morceaux)
 {
+    if (!garde_) {
+        ++lignes_;
+        return;
+    }
     std::string& bloc = blocCourant();
     const size_t avant = bloc.size();
     (ajouteMorceau(bloc, morceaux), ...);
@@ -316,6 +320,10 @@ void Trtf_parseur::Alignement(int code)
 
 void Trtf_parseur::EcritTexte(std::string_view texte)
 {
+    if (!garde_) {
+        ++lignes_;
+        return;
+    }
     ajoute(TexteVersRTF(texte));
 }
 
@@ -340,6 +348,10 @@ void Trtf_parseur::Tabulation(double positionMm, int genre)
 {
     if (positionMm == 0) {
         ajoute();
+        return;
+    }
+    if (!garde_) {
+        lignes_ += 2;
         return;
     }
     const std::string taquet = std::string(genre == 2 ? "\\tqr" : "\\tql") + "\\tx" + std::to_string(MmVersTwips(positionMm));
@@ -414,6 +426,10 @@ void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bor
     // Running sum kept in single precision and truncated: the cell edges of
     // long rows drift exactly as documents written before did.
     limiteDroite_ = static_cast<float>(limiteDroite_ + static_cast<long double>(largeurMm) * 56.7L);
+    if (!garde_) {
+        ++lignes_;
+        return;
+    }
     const long limite = static_cast<long>(limiteDroite_);
     const std::string_view mot = styleBordure == 2 ? "\\brdrdb" : "\\brdrs";
     std::string& corps = blocCourant();
@@ -495,6 +511,11 @@ void Trtf_parseur::FinColonnes()
 void Trtf_parseur::ajouteHexadecimal(std::string_view octets, size_t debut)
 {
     static const char* const digits = "0123456789ABCDEF";
+    if (!garde_) {
+        for (size_t morceau = 0; morceau < octets.size(); morceau += 512)
+            lignes_ += std::max(morceau, debut) < std::min(octets.size(), morceau + 512);
+        return;
+    }
     for (size_t morceau = 0; morceau < octets.size(); morceau += 512) {
         const size_t fin = std::min(octets.size(), morceau + 512);
         std::string& corps = blocCourant();

@@ -111,6 +111,11 @@ public:
     void AjouteLigne(std::string_view ligne);
     // Empties the body; its blocks stay for the next document.
     void VideCorps();
+    // A writer whose document is never read (the preview's, a PDF's) keeps
+    // no body: each line is only counted, and every setting still follows
+    // the calls (CorpsVide and the settings answer as when the body is kept).
+    void GardeCorps(bool garde) { garde_ = garde; }
+    bool CorpsGarde() const { return garde_; }
     // The body's lines, one string each (built when asked after a change).
     const std::vector<std::string>& Corps() const;
     bool CorpsVide() const { return lignes_ == 0; }
@@ -153,6 +158,7 @@ private:
     std::vector<Bloc> blocs_;
     size_t blocsUtilises_ = 0; // the others are empty, kept for reuse
     size_t lignes_ = 0;
+    bool garde_ = true;
     mutable std::vector<std::string> lignesCorps_;
     mutable bool lignesAJour_ = false;
     Rpolice police_;

@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,12 @@ TEST(SortiesApercu, ScriptStepsRunTheOutputs)
     const fs::path pdf = dir.path() / "etude.pdf";
     ASSERT_TRUE(fs::is_regular_file(pdf));
     ASSERT_TRUE(fs::is_regular_file(dir.path() / "etude.doc"));
+    // The preview and the PDF drew with a writer keeping no RTF body; the
+    // Word output has one of its own, in full.
+    std::ifstream doc(dir.path() / "etude.doc", std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(doc)), std::istreambuf_iterator<char>());
+    EXPECT_NE(rtf.find("Cotisations"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Synth\\'e8se"), std::string::npos) << rtf;
     ASSERT_TRUE(fs::is_regular_file(dir.path() / "travail" / "Dossier_PDF_IFC.pdf"));
     EXPECT_EQ(lances, (std::vector<std::string>{"xdg-email", "--attach", (dir.path() / "travail" / "Dossier_PDF_IFC.pdf").string()}));
     IFC_REQUIRE_TOOL("pdfinfo");

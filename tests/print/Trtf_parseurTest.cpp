@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -257,4 +258,77 @@ TEST(Trtf_parseur, ParagraphsStartAfreshAndDeclareTheirTabStopsFirst)
     rtf.Tabulation(170, 1);
     rtf.EcritTexte("x");
     EXPECT_EQ(rtf.Corps(), (std::vector<std::string>{"avant", "\\par\\pard", "\\tql\\tx9639", "\\tqr\\tx8505", "Cadres", "\\cf1", "\\tqr\\tx8505 \\tab", "45 000,00", "\\tql\\tx9639 \\tab", "x"}));
+}
+
+// A writer that keeps no body (the preview's: its RTF is never read) follows
+// every setting as one that keeps it, and is empty or not after the same
+// calls: the page drawing reads both (page breaks on an empty body).
+TEST(Trtf_parseur, AWriterWithoutBodyAnswersAsOneWithIt)
+{
+    using Appel = std::function<void(Trtf_parseur&)>;
+    const std::string image = petitMetafichier() + std::string(1100, '\x01');
+    const std::vector<std::pair<const char*, Appel>> appels = {
+        {"section", [](Trtf_parseur& r) { r.Section(15, 15, 20, 10, 1); }},
+        {"police", [](Trtf_parseur& r) { r.ChoisitPolice(PolicesRTF[8]); }},
+        {"table des polices", [](Trtf_parseur& r) { r.AjoutePolice(PolicesRTF[3]); }},
+        {"taille", [](Trtf_parseur& r) { r.Taille(9); }},
+        {"style", [](Trtf_parseur& r) { r.Style(1 | 4); }},
+        {"couleur", [](Trtf_parseur& r) { r.Couleur(RTF_ROUGE); }},
+        {"alignement", [](Trtf_parseur& r) { r.Alignement(3); }},
+        {"texte", [](Trtf_parseur& r) { r.EcritTexte("Été \"1\""); }},
+        {"texte vide", [](Trtf_parseur& r) { r.EcritTexte(""); }},
+        {"tabulation", [](Trtf_parseur& r) { r.Tabulation(20, 2); }},
+        {"tabulation nulle", [](Trtf_parseur& r) { r.Tabulation(0, 1); }},
+        {"paragraphe", [](Trtf_parseur& r) { r.FinParagraphe(); }},
+        {"marque", [](Trtf_parseur& r) { r.Marque("X"); }},
+        {"cellule remise", [](Trtf_parseur& r) { r.ReinitialiseCellule(); }},
+        {"rangée", [](Trtf_parseur& r) { r.DebutLigneTableau(); }},
+        {"colonne", [](Trtf_parseur& r) { r.DefinitLigneTableau(RTF_BLANC, RTF_NOIR, 15, -20, 20.0f, 100, 1, 1); }},
+        {"texte de cellule", [](Trtf_parseur& r) { r.DebutTexteCellule(); }},
+        {"fin de rangée", [](Trtf_parseur& r) { r.FinLigneTableau(); }},
+        {"fin de table", [](Trtf_parseur& r) { r.FinTableau(); }},
+        {"colonnes", [](Trtf_parseur& r) {
+             r.DebutSectionColonnes();
+             r.DeuxColonnes(10, 80, 90);
+             r.OuvreGroupe();
+             r.ColonneSuivante();
+             r.FinSection();
+             r.FinColonnes();
+         }},
+        {"image", [&](Trtf_parseur& r) { r.Image(100, 3200, 0, 2100, image, true); }},
+        {"image compressée", [](Trtf_parseur& r) { r.ImageCompressee(0, 100, 100, "\xFF\xD8", true, 2, 2, false); }},
+        {"ligne", [](Trtf_parseur& r) { r.AjouteLigne("{\\header{"); }},
+        {"ligne vide", [](Trtf_parseur& r) { r.AjouteLigne(""); }},
+    };
+    Trtf_parseur garde, sans;
+    sans.GardeCorps(false);
+    EXPECT_TRUE(garde.CorpsGarde());
+    EXPECT_FALSE(sans.CorpsGarde());
+    auto memes = [&](const char* quoi) {
+        EXPECT_EQ(sans.CorpsVide(), garde.CorpsVide()) << quoi;
+        EXPECT_EQ(sans.alignement(), garde.alignement()) << quoi;
+        EXPECT_EQ(sans.taille(), garde.taille()) << quoi;
+        EXPECT_EQ(sans.style(), garde.style()) << quoi;
+        EXPECT_EQ(sans.police().CodeRTF, garde.police().CodeRTF) << quoi;
+        EXPECT_EQ(sans.couleur().Index, garde.couleur().Index) << quoi;
+        EXPECT_EQ(sans.tablePolices(), garde.tablePolices()) << quoi;
+        EXPECT_TRUE(sans.Corps().empty()) << quoi;
+    };
+    // Each call alone on an emptied body, then all of them in a row.
+    for (const auto& [quoi, appel] : appels) {
+        garde.VideCorps();
+        sans.VideCorps();
+        memes(quoi);
+        appel(garde);
+        appel(sans);
+        memes(quoi);
+    }
+    garde.VideCorps();
+    sans.VideCorps();
+    for (const auto& [quoi, appel] : appels) {
+        appel(garde);
+        appel(sans);
+        memes(quoi);
+    }
+    EXPECT_GT(garde.Corps().size(), appels.size());
 }

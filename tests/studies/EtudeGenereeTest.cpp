@@ -7,9 +7,13 @@
 #include "ifc/IFCTestSupport.h"
 
 #include "ifc/ValorisationIFC.h"
+#include "platform/page/PageCanvas.h"
+#include "platform/page/Picture.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Grapheur.h"
+#include "print/Numerotation.h"
+#include "print/RenduImpressions.h"
 #include "print/Sorties.h"
 #include "print/SysVek.h"
 #include "print/TFORM_imp.h"
@@ -18,6 +22,7 @@
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/BoiteMessage.h"
 #include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/Horloge.h"
@@ -75,6 +80,50 @@ std::string sortieDe(const std::string& commande)
         pclose(p);
     }
     return texte;
+}
+
+// The first op that differs between two recordings ("" when none): kind,
+// places, texts, fonts, pens, brushes, pictures' sizes.
+std::string premiereDifference(const platform::page::RecordedDocument& a, const platform::page::RecordedDocument& b)
+{
+    namespace pg = platform::page;
+    if (a.pages.size() != b.pages.size())
+        return "pages: " + std::to_string(a.pages.size()) + " / " + std::to_string(b.pages.size());
+    auto memePlume = [](const pg::Pen& x, const pg::Pen& y) {
+        return x.color == y.color && x.style == y.style && x.widthMm == y.widthMm;
+    };
+    for (size_t p = 0; p < a.pages.size(); ++p) {
+        const pg::RecordedPage &x = a.pages[p], &y = b.pages[p];
+        const std::string ici = "page " + std::to_string(p + 1);
+        if (x.widthMm != y.widthMm || x.heightMm != y.heightMm || x.ops.size() != y.ops.size())
+            return ici;
+        for (size_t i = 0; i < x.ops.size(); ++i) {
+            const pg::PageOp &o = x.ops[i], &q = y.ops[i];
+            bool meme = o.index() == q.index();
+            if (meme && std::holds_alternative<pg::TextOp>(o)) {
+                const auto &t = std::get<pg::TextOp>(o), &u = std::get<pg::TextOp>(q);
+                meme = t.xMm == u.xMm && t.yMm == u.yMm && t.align == u.align && t.widthMm == u.widthMm
+                    && t.text == u.text && t.font == u.font;
+            } else if (meme && std::holds_alternative<pg::LineOp>(o)) {
+                const auto &l = std::get<pg::LineOp>(o), &m = std::get<pg::LineOp>(q);
+                meme = l.x1Mm == m.x1Mm && l.y1Mm == m.y1Mm && l.x2Mm == m.x2Mm && l.y2Mm == m.y2Mm
+                    && memePlume(l.pen, m.pen);
+            } else if (meme && std::holds_alternative<pg::RectOp>(o)) {
+                const auto &r = std::get<pg::RectOp>(o), &s = std::get<pg::RectOp>(q);
+                meme = r.rectMm == s.rectMm && memePlume(r.pen, s.pen) && r.brush.color == s.brush.color
+                    && r.brush.filled == s.brush.filled;
+            } else if (meme) {
+                const auto &r = std::get<pg::PictureOp>(o), &s = std::get<pg::PictureOp>(q);
+                meme = r.rectMm == s.rectMm && !r.picture == !s.picture
+                    && (!r.picture
+                        || (r.picture->widthMm() == s.picture->widthMm()
+                            && r.picture->heightMm() == s.picture->heightMm()));
+            }
+            if (!meme)
+                return ici + ", op " + std::to_string(i + 1);
+        }
+    }
+    return {};
 }
 
 class EtudeGenereeTest : public IFCTest {
@@ -198,6 +247,43 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
     ASSERT_EQ(syntheses.size(), 3u);
     for (const auto& [prefixe, noms] : syntheses)
         EXPECT_TRUE(noms == personnes) << prefixe;
+}
+
+// The preview and the PDF output draw with a writer that keeps no RTF body
+// (nothing reads it): the whole study draws the same pages, op for op, as
+// with the body kept, and its Word document is still written in full.
+TEST_F(EtudeGenereeTest, ThePagesDoNotDependOnTheRtfBodyBeingKept)
+{
+    generateur::CocheEtudeComplete(script(""), kBulletins);
+    PrepareImpressionIFC();
+    OptionsNumerotation.CompteurPage = std::string("0");
+    InitVariables();
+    CodeMonnaie = "E";
+    ImpEtudeIFC("20250101000000");
+    TrieVariables();
+
+    Trtf_parseur garde, sans;
+    sans.GardeCorps(false);
+    TRenduImpressions renduGarde(garde), renduSans(sans);
+    platform::page::PageRecorder apercuGarde, apercuSans, sortieGarde, sortieSans;
+    renduGarde.ConstruitListePages(apercuGarde);
+    renduSans.ConstruitListePages(apercuSans);
+    EXPECT_EQ(premiereDifference(apercuGarde.document(), apercuSans.document()), "");
+    ASSERT_GT(apercuGarde.document().pages.size(), 20u);
+    EXPECT_TRUE(sans.Corps().empty());
+    EXPECT_FALSE(sans.CorpsVide());
+    // The output, the Word writer made fresh in between as a Word output does.
+    Trtf_parseur word;
+    renduGarde.ChangeRtf(word);
+    renduGarde.RenduSortie(sortieGarde);
+    renduSans.RenduSortie(sortieSans);
+    EXPECT_EQ(premiereDifference(sortieGarde.document(), sortieSans.document()), "");
+    EXPECT_EQ(premiereDifference(sortieGarde.document(), apercuGarde.document()), "");
+    const std::string document = word.Document();
+    EXPECT_NE(document.find("\\cell }"), std::string::npos);
+    EXPECT_NE(document.find("\\header"), std::string::npos);
+    EXPECT_TRUE(sans.Corps().empty());
+    LibereVariables();
 }
 
 } // namespace
