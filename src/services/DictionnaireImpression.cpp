@@ -1,12 +1,13 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "services/Conversions.h"
 
@@ -57,21 +58,24 @@ private:
     size_t reste_ = 0;
 };
 
-// The lines in write order, then in key order: grown by realloc, which can
-// extend a large block in place or remap it instead of copying it.
+// The lines in write order, then in key order, in pages of their own: grown
+// by remapping them, never by copying them (a study writes over a million
+// lines).
 class TableLignes {
 public:
     TableLignes() = default;
     TableLignes(const TableLignes&) = delete;
     TableLignes& operator=(const TableLignes&) = delete;
-    ~TableLignes() { std::free(lignes_); }
+    ~TableLignes() { libere(); }
 
     void push_back(const Ligne& l)
     {
         if (taille_ == capacite_) {
-            const size_t capacite = std::max<size_t>(1024, capacite_ * 2);
-            void* p = std::realloc(lignes_, capacite * sizeof(Ligne));
-            if (!p)
+            const size_t capacite = std::max<size_t>(kMinimum, capacite_ * 2);
+            void* p = lignes_ ? mremap(lignes_, capacite_ * sizeof(Ligne), capacite * sizeof(Ligne), MREMAP_MAYMOVE)
+                              : mmap(nullptr, capacite * sizeof(Ligne), PROT_READ | PROT_WRITE,
+                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
                 throw std::bad_alloc();
             lignes_ = static_cast<Ligne*>(p);
             capacite_ = capacite;
@@ -81,7 +85,8 @@ public:
     void clear() { taille_ = 0; }
     void libere()
     {
-        std::free(lignes_);
+        if (lignes_)
+            munmap(lignes_, capacite_ * sizeof(Ligne));
         lignes_ = nullptr;
         taille_ = capacite_ = 0;
     }
@@ -94,6 +99,7 @@ public:
 
 private:
     static_assert(std::is_trivially_copyable_v<Ligne>);
+    static constexpr size_t kMinimum = 4096; // lines: 64 KB, whole pages
     Ligne* lignes_ = nullptr;
     size_t taille_ = 0;
     size_t capacite_ = 0;
