@@ -19,7 +19,7 @@
 #include <QTextLayout>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QFile>
 #include <QThread>
 
 #include "platform/page/PdfJoin.h"
@@ -619,24 +619,39 @@ bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::p
     std::vector<std::string_view> views;
     for (const QByteArray& part : parts)
         views.emplace_back(part.constData(), static_cast<size_t>(part.size()));
-    std::string joined;
+    // The file is opened once the slices have been read whole, and removed
+    // if it cannot be written to the end.
+    QFile out(QString::fromStdString(file.string()));
+    bool attempted = false, opened = false;
+    const auto write = [&](std::string_view bytes) {
+        if (!attempted) {
+            attempted = true;
+            opened = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        }
+        return opened && out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    };
     int joinedPages = 0;
     std::string why;
-    if (!joinPdf(views, joined, joinedPages, why) || joinedPages != static_cast<int>(chosen.size())) {
-        // A layout the joiner does not know: the document is written whole.
-        qWarning("PDF slices not joined (%s): written whole", why.c_str());
-        parts.clear();
-        return writeWholePdf(document, file, error, pages);
+    const bool joined = joinPdf(views, write, joinedPages, why);
+    const bool complete = joined && joinedPages == static_cast<int>(chosen.size());
+    const bool flushed = opened && out.flush();
+    if (complete && flushed) {
+        out.close();
+        return true;
     }
-    parts.clear();
-    QSaveFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(joined.data(), static_cast<qint64>(joined.size())) != static_cast<qint64>(joined.size())
-        || !out.commit()) {
+    if (attempted && (!joined || complete)) {
         error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + out.errorString().toStdString();
+        if (opened) {
+            out.close();
+            out.remove();
+        }
         return false;
     }
-    return true;
+    // A layout the joiner does not know: the document is written whole.
+    out.close();
+    qWarning("PDF slices not joined (%s): written whole", joined ? "pages missing" : why.c_str());
+    parts.clear();
+    return writeWholePdf(document, file, error, pages);
 }
 
 bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace platform::page {
 
@@ -543,10 +545,56 @@ private:
     std::vector<long long> kids_;
 };
 
+// The joined file goes out in pieces: small ones gathered, large ones (the
+// stream data) handed over as they are.
+class Sink {
+public:
+    explicit Sink(const PdfWrite& write)
+        : write_(write)
+    {
+    }
+
+    void append(std::string_view s)
+    {
+        if (s.size() >= kDirect) {
+            flush();
+            put(s);
+            return;
+        }
+        buffer_.append(s);
+        if (buffer_.size() >= kChunk)
+            flush();
+    }
+    size_t size() const { return done_ + buffer_.size(); }
+    bool flush()
+    {
+        if (!buffer_.empty()) {
+            put(buffer_);
+            buffer_.clear();
+        }
+        return ok_;
+    }
+
+private:
+    static constexpr size_t kDirect = 64 << 10;
+    static constexpr size_t kChunk = 1 << 20;
+
+    void put(std::string_view s)
+    {
+        ok_ = ok_ && write_(s);
+        done_ += s.size();
+    }
+
+    const PdfWrite& write_;
+    std::string buffer_;
+    size_t done_ = 0;
+    bool ok_ = true;
+};
+
 // The source of a value with its references renumbered; a subset font's
 // six-letter tag (QPdfWriter's "Q" and five letters of the descriptor's
 // number) is made again from the new number, so tags stay unique.
-void appendRenumbered(std::string& out, std::string_view src, size_t begin, const Value& value, size_t end,
+void appendRenumbered(Sink& out, std::string_view src, size_t begin, const Value& value, size_t end,
                       const std::vector<long long>& numbers, long long tree, long long newTree, long long self)
 {
     std::vector<std::pair<const Value*, std::string>> edits;
@@ -579,21 +627,38 @@ void appendRenumbered(std::string& out, std::string_view src, size_t begin, cons
 
 } // namespace
 
-bool joinPdf(const std::vector<std::string_view>& sources, std::string& out, int& pageCount, std::string& error)
+bool joinPdf(const std::vector<std::string_view>& sources, const PdfWrite& write, int& pageCount, std::string& error)
 {
-    out.clear();
     pageCount = 0;
     if (sources.empty()) {
         error = "aucune partie à assembler";
         return false;
     }
+    // The parts are read side by side, whole, before anything is written.
     std::vector<Part> parts;
     parts.reserve(sources.size());
-    for (size_t i = 0; i < sources.size(); ++i) {
+    for (size_t i = 0; i < sources.size(); ++i)
         parts.emplace_back(sources[i], i);
-        if (!parts.back().read(error))
-            return false;
+    std::vector<std::string> errors(parts.size());
+    std::vector<char> read(parts.size(), 0);
+    {
+        std::vector<std::thread> readers;
+        for (size_t i = 1; i < parts.size(); ++i) {
+            try {
+                readers.emplace_back([&, i] { read[i] = parts[i].read(errors[i]); });
+            } catch (const std::system_error&) {
+                read[i] = parts[i].read(errors[i]);
+            }
+        }
+        read[0] = parts[0].read(errors[0]);
+        for (std::thread& t : readers)
+            t.join();
     }
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (!read[i]) {
+            error = errors[i];
+            return false;
+        }
     // Every page tree must say the same apart from its pages.
     const auto otherEntries = [](const Part& p) {
         std::vector<std::pair<std::string_view, std::string_view>> entries;
@@ -645,7 +710,6 @@ bool joinPdf(const std::vector<std::string_view>& sources, std::string& out, int
     std::vector<std::vector<long long>> numbers(parts.size());
     std::vector<std::vector<long long>> order(parts.size());
     long long next = 1;
-    size_t bytes = parts.front().headerEnd() + 1024;
     for (size_t i = 0; i < parts.size(); ++i) {
         numbers[i].assign(parts[i].size(), 0);
         for (size_t n = 1; n < parts[i].size(); ++n)
@@ -655,12 +719,11 @@ bool joinPdf(const std::vector<std::string_view>& sources, std::string& out, int
                   [&](long long a, long long b) { return parts[i].offsetOf(a) < parts[i].offsetOf(b); });
         for (const long long n : order[i])
             numbers[i][n] = next++;
-        bytes += parts[i].src().size();
     }
     const long long tree = next++;
 
     std::vector<size_t> offsets(static_cast<size_t>(next), 0);
-    out.reserve(bytes + static_cast<size_t>(next) * 20);
+    Sink out(write);
     out.append(parts.front().src().substr(0, parts.front().headerEnd()));
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& p = parts[i];
@@ -714,6 +777,10 @@ bool joinPdf(const std::vector<std::string_view>& sources, std::string& out, int
         out.append("/Info " + std::to_string(numbers[0][first.info()]) + " 0 R\n");
     out.append("/Root " + std::to_string(numbers[0][first.root()]) + " 0 R\n>>\nstartxref\n" + std::to_string(xref)
                + " \n%%EOF\n");
+    if (!out.flush()) {
+        error = "écriture du document assemblé impossible";
+        return false;
+    }
     return true;
 }
 

@@ -180,6 +180,11 @@ TEST(PdfSlices, JoinedFileHoldsEveryPageInOrderWithItsFonts)
         EXPECT_TRUE(a == readFile(dir.path() / ("s" + page + ".ppm"))) << "page " << p;
     }
 
+    // A file that cannot be written: a message naming it, nothing left.
+    EXPECT_FALSE(writePdfInSlices(d, dir.path() / "absent" / "x.pdf", err, {}, 3));
+    EXPECT_NE(err.find("x.pdf"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "absent"));
+
     // A selection of pages, cut into slices too.
     const auto chosen = dir.path() / "chosen.pdf";
     ASSERT_TRUE(writePdfInSlices(d, chosen, err, {12, 2, 7, 99, 3}, 3)) << err;
@@ -198,8 +203,12 @@ TEST(PdfSlices, JoinRefusesWhatItCannotReadSafely)
     const std::string a(one.constData(), static_cast<size_t>(one.size()));
     const std::string b(two.constData(), static_cast<size_t>(two.size()));
     std::string out, error;
+    const PdfWrite write = [&](std::string_view bytes) {
+        out.append(bytes);
+        return true;
+    };
     int pages = 0;
-    ASSERT_TRUE(joinPdf({a, b}, out, pages, error)) << error;
+    ASSERT_TRUE(joinPdf({a, b}, write, pages, error)) << error;
     EXPECT_EQ(pages, 5);
     EXPECT_TRUE(out.starts_with("%PDF-1.4"));
 
@@ -232,10 +241,11 @@ TEST(PdfSlices, JoinRefusesWhatItCannotReadSafely)
         {"open dictionary", replaced(">>\nendobj", "> \nendobj")},
     };
     for (const auto& c : cases) {
-        out = "x";
+        out.clear();
         error.clear();
-        EXPECT_FALSE(joinPdf({a, c.part}, out, pages, error)) << c.why;
-        EXPECT_TRUE(out.empty()) << c.why;
+        EXPECT_FALSE(joinPdf({a, c.part}, write, pages, error)) << c.why;
+        EXPECT_TRUE(out.empty()) << c.why; // nothing written
+
         EXPECT_NE(error.find("partie 2"), std::string::npos) << c.why << ": " << error;
     }
 }
