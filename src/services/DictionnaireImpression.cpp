@@ -1,13 +1,12 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
-
-#include <sys/mman.h>
 
 #include "services/Conversions.h"
 
@@ -58,24 +57,21 @@ private:
     size_t reste_ = 0;
 };
 
-// The lines in write order, then in key order, in pages of their own: grown
-// by remapping them, never by copying them (a study writes over a million
-// lines).
+// The lines in write order, then in key order: grown by realloc, which can
+// extend a large block in place or remap it instead of copying it.
 class TableLignes {
 public:
     TableLignes() = default;
     TableLignes(const TableLignes&) = delete;
     TableLignes& operator=(const TableLignes&) = delete;
-    ~TableLignes() { libere(); }
+    ~TableLignes() { std::free(lignes_); }
 
     void push_back(const Ligne& l)
     {
         if (taille_ == capacite_) {
-            const size_t capacite = std::max<size_t>(kMinimum, capacite_ * 2);
-            void* p = lignes_ ? mremap(lignes_, capacite_ * sizeof(Ligne), capacite * sizeof(Ligne), MREMAP_MAYMOVE)
-                              : mmap(nullptr, capacite * sizeof(Ligne), PROT_READ | PROT_WRITE,
-                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p == MAP_FAILED)
+            const size_t capacite = std::max<size_t>(1024, capacite_ * 2);
+            void* p = std::realloc(lignes_, capacite * sizeof(Ligne));
+            if (!p)
                 throw std::bad_alloc();
             lignes_ = static_cast<Ligne*>(p);
             capacite_ = capacite;
@@ -85,8 +81,7 @@ public:
     void clear() { taille_ = 0; }
     void libere()
     {
-        if (lignes_)
-            munmap(lignes_, capacite_ * sizeof(Ligne));
+        std::free(lignes_);
         lignes_ = nullptr;
         taille_ = capacite_ = 0;
     }
@@ -99,7 +94,6 @@ public:
 
 private:
     static_assert(std::is_trivially_copyable_v<Ligne>);
-    static constexpr size_t kMinimum = 4096; // lines: 64 KB, whole pages
     Ligne* lignes_ = nullptr;
     size_t taille_ = 0;
     size_t capacite_ = 0;
