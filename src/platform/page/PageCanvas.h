@@ -212,6 +212,7 @@ private:
     double x_ = 0, y_ = 0;
     double lineHeight_ = 0;
     FontSpec font_;
+    FontRef fontRef_; // font_ when the last text was recorded
     std::map<int, FontSpec> savedFonts_;
     std::vector<TabStop> tabs_;
     size_t nextTab_ = 0;
