@@ -196,8 +196,11 @@ public:
 
 private:
     RecordedPage& page();
-    void add(PageOp op);
-    void addCell(PageOp op);
+    // The op built in place at the end of the page (no copy of a whole op).
+    template <typename Op>
+    void add(Op&& op);
+    template <typename Op>
+    void addCell(Op&& op);
     void addCellFill(PageOp op);
     // The pending cell backgrounds into the page's ops at cellFillAt_.
     void placeFills() const;

@@ -99,16 +99,18 @@ RecordedPage& PageRecorder::page()
     return document_.pages.back();
 }
 
-void PageRecorder::add(PageOp op)
+template <typename Op>
+void PageRecorder::add(Op&& op)
 {
     placeFills();
-    page().ops.push_back(std::move(op));
+    page().ops.emplace_back(std::forward<Op>(op));
     cellFillAt_ = page().ops.size();
 }
 
-void PageRecorder::addCell(PageOp op)
+template <typename Op>
+void PageRecorder::addCell(Op&& op)
 {
-    page().ops.push_back(std::move(op));
+    page().ops.emplace_back(std::forward<Op>(op));
 }
 
 void PageRecorder::addCellFill(PageOp op)
@@ -166,8 +168,9 @@ void PageRecorder::newPage()
     p.widthMm = orientation_ == 0 ? 210 : 297;
     p.heightMm = orientation_ == 0 ? 297 : 210;
     // Pages of a report hold about as many ops as the one before: room for
-    // them at once instead of the doublings of a growing list.
-    p.ops.reserve(page().ops.size());
+    // them at once (and an eighth more, never touched when not used) instead
+    // of the doublings of a growing list.
+    p.ops.reserve(page().ops.size() + page().ops.size() / 8);
     document_.pages.push_back(std::move(p));
     cellFillAt_ = 0;
     home();
