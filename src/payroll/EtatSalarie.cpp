@@ -354,10 +354,15 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
 
     // 17. CSG and CRDS.
     blanc();
+    // Their labels, built once.
     struct Contribution {
         const char* code;
-        const char* texte;
+        std::string texte;
         int entree;
+        std::string jusquA4 = texte + " (1 à 4 PASS)";
+        std::string auDelaDe4 = texte + " (> 4 PASS)";
+        std::string retraite = texte + " (Retraite supplémentaire)";
+        std::string groupe = texte + " (Assurance groupe)";
     };
     static const Contribution contributions[] = {
         {"01", "CSG non déductible", CsgNonDeductible},
@@ -365,15 +370,14 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         {"41", "CRDS", CRDS},
     };
     for (const Contribution& c : contributions) {
-        const std::string texte = c.texte;
         if (B < Plafond4) {
-            general(c.code, texte, AssietteCsgCrds * B, c.entree);
+            general(c.code, c.texte, AssietteCsgCrds * B, c.entree);
         } else {
-            general(c.code, texte + " (1 à 4 PASS)", AssietteCsgCrds * Plafond4, c.entree);
-            general(c.code, texte + " (> 4 PASS)", B - Plafond4, c.entree);
+            general(c.code, c.jusquA4, AssietteCsgCrds * Plafond4, c.entree);
+            general(c.code, c.auDelaDe4, B - Plafond4, c.entree);
         }
-        general(c.code, texte + " (Retraite supplémentaire)", RS, c.entree);
-        general(c.code, texte + " (Assurance groupe)", PG, c.entree);
+        general(c.code, c.retraite, RS, c.entree);
+        general(c.code, c.groupe, PG, c.entree);
     }
 
     // 18. CSG and CRDS on the top-ups, paid by the employer.

@@ -4,9 +4,39 @@
 #include "services/Conversions.h"
 #include "platform/text/Encodage.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr int kLignesMaximum = LigneTotaux - 1;
+
+// Writes the label of a line. The same labels come back in every statement:
+// the bytes last written for a text are kept, in a slot chosen by the text's
+// address, and copied again when the slot holds that very text.
+void fixeLibelle(LigneEtat& ligne, const std::string& libelle)
+{
+    struct Libelle {
+        std::string texte;
+        bool ecrit = false;
+        uint8_t octets[sizeof ligne.LibelleOctets]{};
+    };
+    static std::array<Libelle, 64> derniers;
+    Libelle& d = derniers[(reinterpret_cast<uintptr_t>(libelle.data()) >> 3) % derniers.size()];
+    if (!d.ecrit || d.texte != libelle) {
+        // No more bytes than the cut: nothing to cut.
+        if (libelle.size() <= 60)
+            ligne.FixeLibelle(libelle);
+        else
+            ligne.FixeLibelle(CoupeCaracteres(libelle, 60));
+        d.texte = libelle;
+        d.ecrit = true;
+        std::memcpy(d.octets, ligne.LibelleOctets, sizeof d.octets);
+        return;
+    }
+    std::memcpy(ligne.LibelleOctets, d.octets, sizeof d.octets);
+}
 
 // The next free line, or nullptr when the 99 lines are in use.
 LigneEtat* nouvelleLigne(const std::string& code, const std::string& libelle)
@@ -19,11 +49,7 @@ LigneEtat* nouvelleLigne(const std::string& code, const std::string& libelle)
     LigneEtat& ligne = TableSalariesEtat[NbSalariesEtat];
     ligne = LigneEtat{};
     ligne.FixeCode(code);
-    // No more bytes than the cut: nothing to cut.
-    if (libelle.size() <= 60)
-        ligne.FixeLibelle(libelle);
-    else
-        ligne.FixeLibelle(CoupeCaracteres(libelle, 60));
+    fixeLibelle(ligne, libelle);
     return &ligne;
 }
 

@@ -1,12 +1,13 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "services/Conversions.h"
 
@@ -57,21 +58,24 @@ private:
     size_t reste_ = 0;
 };
 
-// The lines in write order, then in key order: grown by realloc, which can
-// extend a large block in place or remap it instead of copying it.
+// The lines in write order, then in key order, in pages of their own: grown
+// by remapping them, never by copying them (a study writes over a million
+// lines).
 class TableLignes {
 public:
     TableLignes() = default;
     TableLignes(const TableLignes&) = delete;
     TableLignes& operator=(const TableLignes&) = delete;
-    ~TableLignes() { std::free(lignes_); }
+    ~TableLignes() { libere(); }
 
     void push_back(const Ligne& l)
     {
         if (taille_ == capacite_) {
-            const size_t capacite = std::max<size_t>(1024, capacite_ * 2);
-            void* p = std::realloc(lignes_, capacite * sizeof(Ligne));
-            if (!p)
+            const size_t capacite = std::max<size_t>(kMinimum, capacite_ * 2);
+            void* p = lignes_ ? mremap(lignes_, capacite_ * sizeof(Ligne), capacite * sizeof(Ligne), MREMAP_MAYMOVE)
+                              : mmap(nullptr, capacite * sizeof(Ligne), PROT_READ | PROT_WRITE,
+                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
                 throw std::bad_alloc();
             lignes_ = static_cast<Ligne*>(p);
             capacite_ = capacite;
@@ -81,7 +85,8 @@ public:
     void clear() { taille_ = 0; }
     void libere()
     {
-        std::free(lignes_);
+        if (lignes_)
+            munmap(lignes_, capacite_ * sizeof(Ligne));
         lignes_ = nullptr;
         taille_ = capacite_ = 0;
     }
@@ -94,6 +99,7 @@ public:
 
 private:
     static_assert(std::is_trivially_copyable_v<Ligne>);
+    static constexpr size_t kMinimum = 4096; // lines: 64 KB, whole pages
     Ligne* lignes_ = nullptr;
     size_t taille_ = 0;
     size_t capacite_ = 0;
@@ -101,6 +107,96 @@ private:
 
 // Beyond this many runs, the lines are sorted as a whole.
 constexpr size_t kSuitesMax = 4096;
+
+// The places of the last reads in the sorted lines. A report reads its
+// columns row after row: each column's next key is at or just after that
+// column's last place, and the columns come back in the same turn, so each
+// place also remembers which place the read after it used.
+class Doigts {
+public:
+    // The last line carrying `cle` among `lignes[0, n)`, or -1 when none;
+    // `cle` ends with the "=" of the lines' keys.
+    std::ptrdiff_t cherche(const Ligne* lignes, std::ptrdiff_t n, std::string_view cle)
+    {
+        ++horloge_;
+        std::ptrdiff_t trouvee = -1;
+        if (dernier_ >= 0) {
+            const int prevu = places_[dernier_].suivante;
+            if (prevu >= 0 && essaie(prevu, lignes, n, cle, trouvee))
+                return trouvee;
+            for (int i = 0; i < kPlaces; ++i)
+                if (i != prevu && essaie(i, lignes, n, cle, trouvee))
+                    return trouvee;
+        }
+        const Ligne* const apres = std::upper_bound(lignes, lignes + n, cle,
+                                                    [](std::string_view k, const Ligne& l) { return k < l.cle(); });
+        const std::ptrdiff_t avant = (apres - lignes) - 1;
+        // The place used least recently gives way.
+        int i = 0;
+        for (int j = 1; j < kPlaces; ++j)
+            if (places_[j].usage < places_[i].usage)
+                i = j;
+        places_[i] = {avant, -1, 0};
+        suit(i);
+        return avant >= 0 && lignes[avant].cle() == cle ? avant : -1;
+    }
+
+    void oublie() { *this = Doigts(); }
+
+private:
+    static constexpr int kPlaces = 16;
+
+    // Whether the key falls at place `i` or between it and the next line:
+    // then `trouvee` is the last line of the key, or -1 when no line carries
+    // it, and the place moves to the line at or before the key.
+    bool essaie(int i, const Ligne* lignes, std::ptrdiff_t n, std::string_view cle, std::ptrdiff_t& trouvee)
+    {
+        const std::ptrdiff_t place = places_[i].ligne;
+        if (place < -1)
+            return false;
+        const std::ptrdiff_t suivante = place + 1;
+        if (suivante < n) {
+            const int c = cle.compare(lignes[suivante].cle());
+            if (c > 0)
+                return false;
+            if (c == 0) {
+                if (suivante + 1 < n && lignes[suivante + 1].cle() == cle)
+                    return false; // not the key's last line: searched
+                places_[i].ligne = trouvee = suivante;
+                suit(i);
+                return true;
+            }
+        }
+        // The key sorts before the next line.
+        if (place >= 0) {
+            const int c = cle.compare(lignes[place].cle());
+            if (c < 0)
+                return false;
+            trouvee = c == 0 ? place : -1;
+        } else {
+            trouvee = -1;
+        }
+        suit(i);
+        return true;
+    }
+
+    void suit(int i)
+    {
+        if (dernier_ >= 0)
+            places_[dernier_].suivante = i;
+        dernier_ = i;
+        places_[i].usage = horloge_;
+    }
+
+    struct Place {
+        std::ptrdiff_t ligne = -2; // the last line at or before the key sought (-1: none; -2: unused)
+        int suivante = -1; // the place the next read used
+        uint64_t usage = 0; // when last used
+    };
+    Place places_[kPlaces];
+    int dernier_ = -1;
+    uint64_t horloge_ = 0;
+};
 
 struct Etat {
     TableLignes lignes;
@@ -121,6 +217,7 @@ struct Etat {
     size_t rangImpression = 0;
     std::string codeCourant;
     std::string cle; // the key of the last read, reused
+    Doigts doigts; // within the sorted lines
 };
 
 Etat& etat()
@@ -186,6 +283,7 @@ void InitVariables()
     e.impressions.clear();
     e.rangImpression = 0;
     e.codeCourant.clear();
+    e.doigts.oublie();
 }
 
 void LibereVariables()
@@ -198,6 +296,7 @@ void LibereVariables()
     std::vector<Etat::Suite>().swap(e.suites);
     e.suiteOuverte = false;
     e.rangImpression = 0;
+    e.doigts.oublie();
 }
 
 bool AjouteImpression(std::string_view code, std::string_view prefixe, std::string_view selection)
@@ -280,6 +379,7 @@ void TrieVariables()
             break;
         }
     e.triees = e.lignes.size();
+    e.doigts.oublie();
     // The sorted lines are one run with no common prefix.
     e.suites.clear();
     if (e.triees > 0)
@@ -308,11 +408,9 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
         if (l.cle() == cle)
             return std::string(l.valeur());
     }
-    const auto debut = e.lignes.begin();
-    const auto fin = debut + static_cast<std::ptrdiff_t>(e.triees);
-    const auto apres = std::upper_bound(debut, fin, cle, [](std::string_view k, const Ligne& l) { return k < l.cle(); });
-    if (apres != debut && (apres - 1)->cle() == cle)
-        return std::string((apres - 1)->valeur());
+    const std::ptrdiff_t i = e.doigts.cherche(e.lignes.begin(), static_cast<std::ptrdiff_t>(e.triees), cle);
+    if (i >= 0)
+        return std::string(e.lignes[static_cast<size_t>(i)].valeur());
     return {};
 }
 

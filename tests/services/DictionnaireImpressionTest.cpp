@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -107,6 +108,56 @@ TEST(DictionnaireImpression, FindsEveryKeyOfALargeShuffledStore)
         ASSERT_EQ(LitVariableCode("ETUDE", n), "val" + n) << n;
     for (const char* absent : {"", "V", "V10008", "V99999", "W", "ETUDE", "0"})
         EXPECT_EQ(LitVariableCode("ETUDE", absent), "") << absent;
+    LibereVariables();
+}
+
+// Reads in the orders reports use (columns row after row, a column read
+// twice, rows backwards, keys missing between present ones) and at random
+// find the value written last of each key, or nothing.
+TEST(DictionnaireImpression, ReadsInAnyOrderFindTheLastValueOfEachKey)
+{
+    const int colonnes = 20, lignes = 300;
+    // Row numbers of equal width, so that a column's rows follow one another.
+    const auto cle = [](int c, int l) { return "COL" + std::to_string(c) + "L" + std::to_string(1000 + l); };
+    std::map<std::string, std::string> attendu;
+    InitVariables();
+    for (int l = 0; l < lignes; ++l)
+        for (int c = 0; c < colonnes; ++c) {
+            if ((c * 7 + l) % 11 == 0)
+                continue; // missing cell
+            const std::string nom = cle(c, l);
+            EcritVariable("DOC", nom, "v" + nom);
+            if ((c + l) % 5 == 0)
+                EcritVariable("DOC", nom, "w" + nom); // rewritten: the last wins
+            attendu[nom] = (c + l) % 5 == 0 ? "w" + nom : "v" + nom;
+        }
+    EcritVariable("DOC", "COL0L", "premier");
+    EcritVariable("DOC", cle(9, 9), "dernier-doublon");
+    attendu[cle(9, 9)] = "dernier-doublon";
+    TrieVariables();
+
+    std::vector<std::string> ordre;
+    const std::vector<std::vector<int>> tours = {{0, 1, 2, 3}, {5, 2, 0, 3, 2, 4}, {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}};
+    for (const std::vector<int>& tour : tours) {
+        for (int l = 0; l < lignes; ++l)
+            for (const int c : tour)
+                ordre.push_back(cle(c, l));
+        for (int l = lignes - 1; l >= 0; --l)
+            for (const int c : tour)
+                ordre.push_back(cle(c, l));
+    }
+    std::vector<std::string> hasard(ordre.begin(), ordre.begin() + 2000);
+    std::mt19937 alea(7);
+    std::shuffle(hasard.begin(), hasard.end(), alea);
+    ordre.insert(ordre.end(), hasard.begin(), hasard.end());
+    for (const std::string& nom : ordre) {
+        const auto it = attendu.find(nom);
+        ASSERT_EQ(LitVariableCode("DOC", nom), it == attendu.end() ? "" : it->second) << nom;
+        ASSERT_EQ(LitVariableCode("DOC", nom + "X"), "") << nom;
+    }
+    EXPECT_EQ(LitVariableCode("DOC", "COL0L"), "premier");
+    EXPECT_EQ(LitVariableCode("DOC", "A"), "");
+    EXPECT_EQ(LitVariableCode("DOC", "Z"), "");
     LibereVariables();
 }
 

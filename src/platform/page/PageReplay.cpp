@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <string_view>
-#include <tuple>
 #include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <tuple>
+
+#include <QBuffer>
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,7 +19,10 @@
 #include <QTextLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QThread>
 
+#include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
 
@@ -517,19 +524,129 @@ QImage renderPage(const RecordedDocument& document, int index, double dpi)
     return image;
 }
 
-bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
-              const std::vector<int>& pages)
+namespace {
+
+constexpr int kPdfDpi = 1200;
+
+// Pages fewer than this in a slice are not worth a writer of their own.
+constexpr size_t kMinSlicePages = 50;
+constexpr size_t kMaxSlices = 8;
+
+void setUpPdf(QPdfWriter& writer)
 {
-    keepPageBuffers();
-    QPdfWriter writer(QString::fromStdString(file.string()));
-    constexpr int kDpi = 1200;
-    writer.setResolution(kDpi);
+    writer.setResolution(kPdfDpi);
     writer.setCreator(QStringLiteral("ifcsocial"));
-    if (!paintOnDevice(writer, kDpi, document, pages, error)) {
+}
+
+bool writeWholePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+                   const std::vector<int>& pages)
+{
+    QPdfWriter writer(QString::fromStdString(file.string()));
+    setUpPdf(writer);
+    if (!paintOnDevice(writer, kPdfDpi, document, pages, error)) {
         error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + error;
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+                      const std::vector<int>& pages, int slices)
+{
+    keepPageBuffers();
+    const std::vector<int> chosen = selection(document, pages);
+    const size_t count = std::min(static_cast<size_t>(std::max(slices, 1)), std::max<size_t>(chosen.size(), 1));
+    if (count <= 1)
+        return writeWholePdf(document, file, error, pages);
+
+    // Each slice is replayed into a PDF of its own in memory, side by side
+    // (a replay keeps its fonts to itself); the slices are then joined.
+    // Slices hold about as many ops each, so that they end together, and at
+    // least one page.
+    std::vector<size_t> bounds(count + 1, chosen.size());
+    {
+        size_t total = 0;
+        for (const int i : chosen)
+            total += document.pages[i].ops.size() + 1;
+        size_t done = 0, page = 0;
+        bounds[0] = 0;
+        for (size_t s = 1; s < count; ++s) {
+            const size_t target = total * s / count;
+            while (page < chosen.size() - (count - s) && (page < bounds[s - 1] + 1 || done < target))
+                done += document.pages[chosen[page++]].ops.size() + 1;
+            bounds[s] = page;
+        }
+    }
+    std::vector<QByteArray> parts(count);
+    std::vector<std::string> errors(count);
+    std::vector<char> written(count, 0);
+    const auto writeSlice = [&](size_t s) {
+        try {
+            const std::vector<int> mine(chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s]),
+                                        chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s + 1]));
+            QBuffer buffer(&parts[s]);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            setUpPdf(writer);
+            written[s] = paintOnDevice(writer, kPdfDpi, document, mine, errors[s]);
+        } catch (const std::exception& e) {
+            errors[s] = e.what();
+        } catch (...) {
+            errors[s] = "erreur inattendue";
+        }
+    };
+    std::vector<std::thread> threads;
+    std::vector<size_t> here{0};
+    for (size_t s = 1; s < count; ++s) {
+        try {
+            threads.emplace_back(writeSlice, s);
+        } catch (const std::system_error&) {
+            here.push_back(s); // no thread to be had: written by this one
+        }
+    }
+    for (const size_t s : here)
+        writeSlice(s);
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t s = 0; s < count; ++s)
+        if (!written[s]) {
+            error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + errors[s];
+            return false;
+        }
+
+    std::vector<std::string_view> views;
+    for (const QByteArray& part : parts)
+        views.emplace_back(part.constData(), static_cast<size_t>(part.size()));
+    std::string joined;
+    int joinedPages = 0;
+    std::string why;
+    if (!joinPdf(views, joined, joinedPages, why) || joinedPages != static_cast<int>(chosen.size())) {
+        // A layout the joiner does not know: the document is written whole.
+        qWarning("PDF slices not joined (%s): written whole", why.c_str());
+        parts.clear();
+        return writeWholePdf(document, file, error, pages);
+    }
+    parts.clear();
+    QSaveFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(joined.data(), static_cast<qint64>(joined.size())) != static_cast<qint64>(joined.size())
+        || !out.commit()) {
+        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + out.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+              const std::vector<int>& pages)
+{
+    const size_t chosen = selection(document, pages).size();
+    // The processors this process may run on.
+    const size_t cores = static_cast<size_t>(std::max(QThread::idealThreadCount(), 1));
+    const size_t slices = std::min<size_t>({cores, kMaxSlices, std::max<size_t>(chosen / kMinSlicePages, 1)});
+    return writePdfInSlices(document, file, error, pages, static_cast<int>(slices));
 }
 
 bool printPages(const RecordedDocument& document, QPrinter& printer, std::string& error, const std::vector<int>& pages)

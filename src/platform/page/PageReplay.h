@@ -26,6 +26,13 @@ QImage renderPage(const RecordedDocument& document, int index, double dpi);
 bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
               const std::vector<int>& pages = {});
 
+// writePdf with the pages cut into `slices` runs of pages in order, each
+// written by its own thread and the files joined (writePdf takes one slice
+// per processor, at most 8, none under 50 pages; one slice is a single
+// writer). Page-count marks still count the whole document.
+bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+                      const std::vector<int>& pages, int slices);
+
 // The given pages on a printer.
 bool printPages(const RecordedDocument& document, QPrinter& printer, std::string& error,
                 const std::vector<int>& pages = {});

@@ -77,11 +77,12 @@ const QImage& referenceDevice()
 
 using Key = std::tuple<std::string, double, bool, bool>;
 
+// Per thread: a QFontMetricsF caches its font engine in its shared font,
+// which may not be used by two threads at once (PDF slices are written side
+// by side).
 const QFontMetricsF& metricsFor(const FontSpec& font)
 {
-    static std::map<Key, QFontMetricsF> cache;
-    static std::mutex lock;
-    const std::lock_guard guard(lock);
+    thread_local std::map<Key, QFontMetricsF> cache;
     const Key key{font.face, font.sizePt, font.bold, font.italic};
     auto it = cache.find(key);
     if (it == cache.end())

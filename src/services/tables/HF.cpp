@@ -55,11 +55,18 @@ struct RememberedSeek {
     std::vector<uint8_t> image;
 };
 
+// A row that a read other than a remembered seek found, and the buffer as
+// that read left it (empty when the read did not keep it).
+struct RecentRow {
+    hf::Row row;
+    std::vector<uint8_t> image;
+};
+
 // What a MemoLecturesHF remembers of one table: the seeks, and the last rows
 // that other reads (walks, reads by number) found.
 struct TableReads {
     std::map<std::pair<int, std::string>, RememberedSeek> seeks;
-    std::vector<hf::Row> recent;
+    std::vector<RecentRow> recent;
     bool absent = false; // the folder has no such table
 };
 
@@ -68,6 +75,11 @@ struct MemoKeyLess {
     using is_transparent = void;
     using Key = std::pair<std::string_view, std::string_view>;
     bool operator()(Key a, Key b) const { return a < b; }
+};
+
+struct LeftAlone {
+    bool rowAlone = false; // every byte written depends on the row alone
+    std::vector<size_t> bytes; // bytes neither the unpacking nor the hook write
 };
 
 struct Engine {
@@ -93,7 +105,12 @@ struct Engine {
     int memoDepth = 0;
     std::map<std::pair<std::string, std::string>, TableReads, MemoKeyLess> memo;
     RememberedSeek* answered = nullptr; // the remembered seek of the read in progress
+    RecentRow* kept = nullptr; // the row the read in progress found and kept
+    const TableLayout* layout = nullptr; // the table of the read in progress
     bool unchanged = false; // its buffer already held the row read
+    // Per table, whether a read of a row and its hook write bytes that
+    // depend on the row alone, and the bytes they leave as they were.
+    std::unordered_map<const TableLayout*, LeftAlone> leftAlone;
     std::vector<hf::Row> spares; // rows no longer kept: reads fill their storage again
 };
 
@@ -126,6 +143,20 @@ std::string nativeFolder(const std::string& path)
 std::string runtimeText(const std::string& text)
 {
     return NbCaracteres(text) >= 255 ? CoupeCaracteres(text, 254) : text;
+}
+
+// A value sought as the keys hold it: stored text, folded. An ASCII text
+// shorter than the storage's cut is its own stored text, and folding raises
+// its small letters alone.
+std::string soughtKey(const std::string& value)
+{
+    if (value.size() >= 255 || !std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return foldKey(Utf8VersCp1252(runtimeText(value)));
+    std::string folded(value);
+    for (char& c : folded)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return folded;
 }
 
 void showError(const std::string& message)
@@ -202,7 +233,7 @@ void forgetWrite(const std::string& physical, int64_t number)
         return;
     memo->seeks.clear();
     memo->absent = false;
-    std::erase_if(memo->recent, [&](const hf::Row& r) { return r.number == number; });
+    std::erase_if(memo->recent, [&](const RecentRow& r) { return r.row.number == number; });
 }
 
 // A seek, answered from memory while a MemoLecturesHF lives: `found` is
@@ -234,15 +265,16 @@ hf::Outcome seek(hf::TableStore& store, TableReads* remembered, const hf::TableS
     }
     // A row a walk has just read, with that very key value: when the key's
     // index finds that row first, it is the answer.
-    const auto recent = std::find_if(memo.recent.rbegin(), memo.recent.rend(), [&](const hf::Row& r) {
-        return static_cast<size_t>(key) < r.keys.size() && r.keys[static_cast<size_t>(key)] == value;
+    const auto recent = std::find_if(memo.recent.rbegin(), memo.recent.rend(), [&](const RecentRow& r) {
+        return static_cast<size_t>(key) < r.row.keys.size() && r.row.keys[static_cast<size_t>(key)] == value;
     });
     if (int64_t number = 0; recent != memo.recent.rend()
-        && store.seekNumber(schema, key, value, number) == hf::Outcome::Found && number == recent->number) {
+        && store.seekNumber(schema, key, value, number) == hf::Outcome::Found && number == recent->row.number) {
         RememberedSeek& place = reads[{key, value}];
         place.outcome = hf::Outcome::Found;
         place.upTo = value;
-        place.row = std::move(*recent);
+        place.row = std::move(recent->row);
+        place.image = std::move(recent->image);
         memo.recent.erase(std::next(recent).base());
         found = &place.row;
         e.answered = &place;
@@ -268,16 +300,18 @@ hf::Outcome seek(hf::TableStore& store, TableReads* remembered, const hf::TableS
 
 // A row a read other than a remembered seek found, while a MemoLecturesHF
 // lives. `row` is left holding the row forgotten to make room, if any.
-void remember(TableReads& memo, hf::Row& row)
+RecentRow& remember(TableReads& memo, hf::Row& row)
 {
-    std::vector<hf::Row>& recent = memo.recent;
+    std::vector<RecentRow>& recent = memo.recent;
     if (recent.size() < kRecentRows) {
-        recent.push_back(std::move(row));
+        recent.push_back({std::move(row), {}});
         row = hf::Row();
-        return;
+        return recent.back();
     }
     std::rotate(recent.begin(), recent.begin() + 1, recent.end());
-    std::swap(recent.back(), row);
+    std::swap(recent.back().row, row);
+    recent.back().image.clear();
+    return recent.back();
 }
 
 // The row a read fills: the storage of a row given up, so that its texts
@@ -403,6 +437,8 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     e.dejaBloque = false;
     e.numEnr = 0;
     e.answered = nullptr;
+    e.kept = nullptr;
+    e.layout = nullptr;
     e.unchanged = false;
     Target t;
     const bool reachable = readTarget(table, t, lock);
@@ -417,15 +453,16 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     hf::Row& lu = spare.row;
     const hf::Row* found = &lu;
     hf::Outcome outcome = hf::Outcome::NotFound;
+    const std::vector<uint8_t>* image = nullptr; // the buffer as a read of the row found left it
     hf::TableStore& store = *t.folder->store;
     if (lock)
         store.releaseReads(); // a locked read sees the latest rows, not an open walk's snapshot
     switch (kind) {
     case ReadKind::Seek:
         if (lock)
-            outcome = store.seek(*t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu);
+            outcome = store.seek(*t.schema, k, soughtKey(value), lu);
         else
-            outcome = seek(store, t.memo, *t.schema, k, foldKey(Utf8VersCp1252(runtimeText(value))), lu, found);
+            outcome = seek(store, t.memo, *t.schema, k, soughtKey(value), lu, found);
         break;
     case ReadKind::First: outcome = store.first(*t.schema, k, lu); break;
     case ReadKind::Last: outcome = store.last(*t.schema, k, lu); break;
@@ -433,9 +470,10 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
         if (t.memo) {
             // A row just read otherwise.
             const auto& recent = t.memo->recent;
-            const auto r = std::find_if(recent.rbegin(), recent.rend(), [&](const hf::Row& x) { return x.number == number; });
+            const auto r = std::find_if(recent.rbegin(), recent.rend(), [&](const RecentRow& x) { return x.row.number == number; });
             if (r != recent.rend()) {
-                found = &*r;
+                found = &r->row;
+                image = &r->image;
                 outcome = hf::Outcome::Found;
                 break;
             }
@@ -468,16 +506,73 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
     if (lock)
         t.folder->held.emplace(t.physical, row.number);
     RecordBuffer& buffer = *recordBuffer(t.layout->name);
-    const RememberedSeek* r = e.answered;
-    if (r && r->image.size() == buffer.size() && std::equal(r->image.begin(), r->image.end(), buffer.data()))
-        e.unchanged = true;
-    else
+    if (e.answered)
+        image = &e.answered->image;
+    if (image && image->size() == buffer.size()) {
+        // The buffer as a read of this row left it: unpacking and the hook
+        // would give these bytes again when they depend on the row alone.
+        if (std::equal(image->begin(), image->end(), buffer.data())) {
+            e.unchanged = true;
+        } else if (const auto known = e.leftAlone.find(t.layout); known != e.leftAlone.end() && known->second.rowAlone) {
+            // The bytes a read leaves alone stay as the buffer holds them.
+            uint8_t* bytes = buffer.data();
+            thread_local std::vector<uint8_t> kept;
+            kept.clear();
+            for (const size_t i : known->second.bytes)
+                kept.push_back(bytes[i]);
+            std::copy(image->begin(), image->end(), bytes);
+            for (size_t k = 0; k < kept.size(); ++k)
+                bytes[known->second.bytes[k]] = kept[k];
+            e.unchanged = true;
+        }
+    }
+    if (!e.unchanged)
         unpackRow(*t.layout, row, buffer);
     setPosition(*cursor, row);
     e.enDehors = false;
     e.numEnr = row.number;
+    e.layout = t.layout;
     if (t.memo && !lock && found == &lu)
-        remember(*t.memo, lu);
+        e.kept = &remember(*t.memo, lu);
+}
+
+// Whether the buffer of `t`, after a row is read into it and the hook has
+// run, holds bytes that depend on that row alone, apart from bytes that
+// neither writes (the reserved byte): found once per table by reading `row`
+// again into the buffer filled three ways; the buffer ends as it was.
+bool rowAlone(const TableLayout& t, const std::string& table, const hf::Row& row, RecordBuffer& buffer)
+{
+    Engine& e = engine();
+    if (const auto known = e.leftAlone.find(&t); known != e.leftAlone.end())
+        return known->second.rowAlone;
+    const std::vector<uint8_t> read = buffer.save();
+    const size_t n = read.size();
+    std::vector<std::vector<uint8_t>> results;
+    const auto fill = [](size_t way, size_t i) {
+        return static_cast<uint8_t>(way == 0 ? 0x00 : way == 1 ? 0xFF
+                                                               : (i * 131 + 7) % 251);
+    };
+    for (size_t way = 0; way < 3; ++way) {
+        for (size_t i = 0; i < n; ++i)
+            buffer.data()[i] = fill(way, i);
+        unpackRow(t, row, buffer);
+        TraiteEnreg(table, "HLitRecherche", false);
+        results.push_back(buffer.save());
+    }
+    buffer.restore(read);
+    LeftAlone found;
+    found.rowAlone = true;
+    for (size_t i = 0; i < n && found.rowAlone; ++i) {
+        if (results[0][i] == results[1][i] && results[0][i] == results[2][i])
+            continue;
+        // A byte that differs must be one left as it was, in all three.
+        for (size_t way = 0; way < 3; ++way)
+            found.rowAlone = found.rowAlone && results[way][i] == fill(way, i);
+        found.bytes.push_back(i);
+    }
+    if (!found.rowAlone)
+        found.bytes.clear();
+    return e.leftAlone.emplace(&t, std::move(found)).first->second.rowAlone;
 }
 
 void readWithHook(const std::string& table, const char* operation, ReadKind kind, const std::string& key,
@@ -488,11 +583,20 @@ void readWithHook(const std::string& table, const char* operation, ReadKind kind
     // A buffer that already held the row read stays as the hook left it.
     if (!e.unchanged) {
         TraiteEnreg(table, operation, e.enDehors);
-        if (e.answered && !e.enDehors)
-            if (const RecordBuffer* b = recordBuffer(table))
-                e.answered->image = b->save();
+        if (!e.enDehors)
+            if (RecordBuffer* b = recordBuffer(table)) {
+                if (e.answered)
+                    e.answered->image = b->save();
+                const hf::Row* row = e.answered ? &e.answered->row : e.kept ? &e.kept->row
+                                                                            : nullptr;
+                // A row kept for later reads keeps the bytes it gave.
+                if (row && e.layout && rowAlone(*e.layout, table, *row, *b) && e.kept)
+                    e.kept->image.assign(b->data(), b->data() + b->size());
+            }
     }
     e.answered = nullptr;
+    e.kept = nullptr;
+    e.layout = nullptr;
     e.unchanged = false;
 }
 

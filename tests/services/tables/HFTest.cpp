@@ -354,6 +354,56 @@ TEST_F(HFTest, RememberedWalkRowsAnswerSeeksOfTheirKey)
     EXPECT_TRUE(HEnDehors());
 }
 
+TEST_F(HFTest, RowsReadAgainFromMemoryGiveTheBytesOfTheFile)
+{
+    addPerson("P1", "01000001", "MARTIN");
+    addPerson("P2", "01000001", "DURAND");
+    addPerson("P3", "01000001", "LEROY");
+    const auto cle = [](const std::string& personne) { return personne + std::string(9 - personne.size(), ' ') + "01000001"; };
+    // Each read starts from a buffer full of other bytes (the reserved byte
+    // that no read writes included): a read from memory must leave the same
+    // bytes as a read from the file.
+    const auto lis = [&](bool parCle, int numero) {
+        for (size_t i = 0; i < CLISOC.size(); ++i)
+            CLISOC.data()[i] = static_cast<uint8_t>(i * 7 + static_cast<size_t>(numero) * 13 + (parCle ? 1 : 2));
+        if (parCle)
+            HLitRecherche("CLISOC", "CODCLISOC", cle("P" + std::to_string(numero)));
+        else
+            HLit("CLISOC", numero);
+        return HEnDehors() ? std::vector<uint8_t>() : CLISOC.save();
+    };
+    std::vector<std::vector<uint8_t>> fichier;
+    for (const bool parCle : {true, false})
+        for (int n = 1; n <= 3; ++n)
+            fichier.push_back(lis(parCle, n));
+
+    std::vector<std::vector<uint8_t>> memoire;
+    std::vector<uint8_t> change;
+    {
+        MemoLecturesHF memo;
+        for (HLitPremier("CLISOC", "NOMCLI"); !HEnDehors(); HLitSuivant("CLISOC", "NOMCLI")) { }
+        // Twice: rows just walked, then rows remembered by the first reads.
+        for (int fois = 0; fois < 2; ++fois)
+            for (const bool parCle : {true, false})
+                for (int n = 1; n <= 3; ++n)
+                    memoire.push_back(lis(parCle, n));
+        HLit("CLISOC", 2);
+        CLISOC.setText(clisoc::NOM, "DURAND-LEROY");
+        HModifie("CLISOC");
+        for (HLitPremier("CLISOC", "NOMCLI"); !HEnDehors(); HLitSuivant("CLISOC", "NOMCLI")) { }
+        change = lis(true, 2);
+        EXPECT_EQ(lis(false, 2), lis(false, 2));
+    }
+    ASSERT_EQ(memoire.size(), 2 * fichier.size());
+    for (size_t i = 0; i < memoire.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(memoire[i].empty());
+        EXPECT_EQ(memoire[i], fichier[i % fichier.size()]);
+    }
+    EXPECT_EQ(change, lis(true, 2));
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DURAND-LEROY");
+}
+
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
 {
     for (const char* code : {"A", "B", "C"})

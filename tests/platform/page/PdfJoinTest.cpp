@@ -1,0 +1,241 @@
+#include "platform/page/PageReplay.h"
+#include "platform/page/PdfJoin.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace platform::page;
+
+namespace {
+
+struct Output {
+    std::string out;
+    std::string err;
+};
+
+// A command's standard output and error.
+Output run(const std::string& command)
+{
+    TempDir dir;
+    const std::filesystem::path err = dir.path() / "err.txt";
+    Output o;
+    if (FILE* p = popen((command + " 2>'" + err.string() + "'").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            o.out.append(buf, n);
+        pclose(p);
+    }
+    std::ifstream in(err, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    o.err = s.str();
+    return o;
+}
+
+std::string quoted(const std::filesystem::path& p)
+{
+    return "'" + p.string() + "'";
+}
+
+std::string readFile(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Pages of texts in several faces, styles and colours, with a coloured box
+// and the page count; page n says which page it is.
+RecordedDocument document(int pages)
+{
+    RecordedDocument d;
+    const FontSpec faces[] = {FontSpec{"Arial", 10}, FontSpec{"Calibri", 9, true}, FontSpec{"Times New Roman", 11, false, true}};
+    for (int p = 1; p <= pages; ++p) {
+        RecordedPage page;
+        if (p % 5 == 0)
+            std::swap(page.widthMm, page.heightMm);
+        FontSpec titre{"Arial", 12, true};
+        titre.color = QColor(40, 60, 160);
+        page.ops.emplace_back(TextOp{20, 20, Align::Left, 0, "Page " + std::to_string(p) + " sur " + kPageCountMark, titre});
+        page.ops.emplace_back(RectOp{QRectF(20, 30, 40, 10), Pen{}, Brush{QColor(255, 102, 0), true}});
+        for (int l = 0; l < 6; ++l) {
+            const FontSpec& f = faces[(p + l) % 3];
+            page.ops.emplace_back(TextOp{20, 50.0 + 8 * l, Align::Left, 0, "Ligne " + std::to_string(l) + " de la page " + std::to_string(p) + ", éàç 1 234,56 €", f});
+            page.ops.emplace_back(TextOp{190, 50.0 + 8 * l, Align::Right, 0, std::to_string(p * 100 + l), f});
+        }
+        d.pages.push_back(std::move(page));
+    }
+    return d;
+}
+
+// A field of pdfinfo's report, without its padding.
+std::string field(const std::string& report, const std::string& name)
+{
+    const size_t at = report.find(name + ":");
+    if (at == std::string::npos)
+        return "?";
+    const size_t from = report.find_first_not_of(' ', at + name.size() + 1);
+    return report.substr(from, report.find('\n', at) - from);
+}
+
+int fontRows(const std::string& pdffonts, int& embedded)
+{
+    std::istringstream in(pdffonts);
+    std::string line;
+    int rows = 0;
+    embedded = 0;
+    for (int n = 0; std::getline(in, line); ++n) {
+        if (n < 2 || line.empty())
+            continue;
+        ++rows;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;)
+            w.push_back(x);
+        // name type [encoding...] emb sub uni object ID
+        if (w.size() >= 6 && w[w.size() - 5] == "yes")
+            ++embedded;
+    }
+    return rows;
+}
+
+QByteArray pdfOf(const RecordedDocument& d)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    for (size_t i = 0; i < d.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintPage(painter, d.pages[i], 300 / 25.4, static_cast<int>(d.pages.size()));
+    }
+    painter.end();
+    return bytes;
+}
+
+} // namespace
+
+TEST(PdfSlices, JoinedFileHoldsEveryPageInOrderWithItsFonts)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    IFC_REQUIRE_TOOL("pdfinfo");
+    IFC_REQUIRE_TOOL("pdffonts");
+    IFC_REQUIRE_TOOL("pdftoppm");
+    const int pages = 13;
+    const RecordedDocument d = document(pages);
+    TempDir dir;
+    const auto whole = dir.path() / "whole.pdf";
+    const auto sliced = dir.path() / "sliced.pdf";
+    std::string err;
+    ASSERT_TRUE(writePdfInSlices(d, whole, err, {}, 1)) << err;
+    ASSERT_TRUE(writePdfInSlices(d, sliced, err, {}, 4)) << err;
+
+    const Output info = run("pdfinfo " + quoted(sliced));
+    EXPECT_EQ(info.err, "");
+    EXPECT_EQ(field(info.out, "Pages"), "13");
+    EXPECT_EQ(field(info.out, "Creator"), "ifcsocial");
+    EXPECT_EQ(field(info.out, "PDF version"), "1.4");
+    const Output infoWhole = run("pdfinfo " + quoted(whole));
+    for (const char* name : {"Title", "Producer", "Creator", "Page size", "Page rot", "PDF version", "Tagged", "Encrypted"})
+        EXPECT_EQ(field(info.out, name), field(infoWhole.out, name)) << name;
+
+    // Every page in its place, with the page count of the whole document.
+    for (int p = 1; p <= pages; ++p) {
+        const Output text = run("pdftotext -layout -f " + std::to_string(p) + " -l " + std::to_string(p) + " " + quoted(sliced) + " -");
+        EXPECT_EQ(text.err, "");
+        EXPECT_NE(text.out.find("Page " + std::to_string(p) + " sur 13"), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find("Ligne 5 de la page " + std::to_string(p) + ", éàç 1 234,56 €"), std::string::npos);
+    }
+    EXPECT_EQ(run("pdftotext -layout " + quoted(sliced) + " -").out, run("pdftotext -layout " + quoted(whole) + " -").out);
+
+    // Each slice embeds the subsets it uses: more font entries than one
+    // writer makes (the file was joined, not written whole), all embedded.
+    int embedded = 0, embeddedWhole = 0;
+    const Output fonts = run("pdffonts " + quoted(sliced));
+    EXPECT_EQ(fonts.err, "");
+    const int rows = fontRows(fonts.out, embedded);
+    const int rowsWhole = fontRows(run("pdffonts " + quoted(whole)).out, embeddedWhole);
+    EXPECT_EQ(rowsWhole, 4);
+    EXPECT_GT(rows, rowsWhole);
+    EXPECT_EQ(embedded, rows) << fonts.out;
+
+    // The pages look the same as the single writer's, landscape ones too.
+    for (const int p : {1, 4, 5, 10, 13}) {
+        const std::string page = std::to_string(p);
+        run("pdftoppm -r 40 -f " + page + " -l " + page + " -singlefile " + quoted(whole) + " " + quoted(dir.path() / ("w" + page)));
+        run("pdftoppm -r 40 -f " + page + " -l " + page + " -singlefile " + quoted(sliced) + " " + quoted(dir.path() / ("s" + page)));
+        const std::string a = readFile(dir.path() / ("w" + page + ".ppm"));
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == readFile(dir.path() / ("s" + page + ".ppm"))) << "page " << p;
+    }
+
+    // A selection of pages, cut into slices too.
+    const auto chosen = dir.path() / "chosen.pdf";
+    ASSERT_TRUE(writePdfInSlices(d, chosen, err, {12, 2, 7, 99, 3}, 3)) << err;
+    const Output text = run("pdftotext -layout " + quoted(chosen) + " -");
+    const size_t a = text.out.find("Page 13 sur 13"), b = text.out.find("Page 3 sur 13"), c = text.out.find("Page 8 sur 13"),
+                 e = text.out.find("Page 4 sur 13");
+    ASSERT_NE(e, std::string::npos) << text.out;
+    EXPECT_TRUE(a < b && b < c && c < e) << text.out;
+    EXPECT_EQ(field(run("pdfinfo " + quoted(chosen)).out, "Pages"), "4");
+}
+
+TEST(PdfSlices, JoinRefusesWhatItCannotReadSafely)
+{
+    const QByteArray one = pdfOf(document(2));
+    const QByteArray two = pdfOf(document(3));
+    const std::string a(one.constData(), static_cast<size_t>(one.size()));
+    const std::string b(two.constData(), static_cast<size_t>(two.size()));
+    std::string out, error;
+    int pages = 0;
+    ASSERT_TRUE(joinPdf({a, b}, out, pages, error)) << error;
+    EXPECT_EQ(pages, 5);
+    EXPECT_TRUE(out.starts_with("%PDF-1.4"));
+
+    const auto replaced = [&](std::string what, std::string by) {
+        std::string s = b;
+        const size_t at = s.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        if (at != std::string::npos)
+            s.replace(at, what.size(), by);
+        return s;
+    };
+    const size_t xref = b.rfind("\nxref\n") + 1;
+    const size_t entry = b.find("65535 f \n", xref) + 9; // the first object's offset
+    std::string moved = b;
+    moved[entry + 9] = static_cast<char>(moved[entry + 9] + 1);
+    const struct {
+        const char* why;
+        std::string part;
+    } cases[] = {
+        {"truncated", b.substr(0, b.size() / 2)},
+        {"no end", b.substr(0, b.size() - 7)},
+        {"no header", replaced("%PDF-", "%PDX-")},
+        {"object moved", moved},
+        {"startxref off", replaced("startxref\n" + std::to_string(xref), "startxref\n" + std::to_string(xref + 1))},
+        {"stream longer than said", replaced("endstream", "endstreax")},
+        {"encrypted", replaced("/Root", "/Encrypt 1 0 R\n/Root")},
+        {"not a page tree", replaced("/Pages 3 0 R", "/Pages 1 0 R")},
+        {"dangling reference", replaced("/Root 2 0 R", "/Root 99999 0 R")},
+        {"size differs", replaced("/Size ", "/Size 1")},
+        {"open dictionary", replaced(">>\nendobj", "> \nendobj")},
+    };
+    for (const auto& c : cases) {
+        out = "x";
+        error.clear();
+        EXPECT_FALSE(joinPdf({a, c.part}, out, pages, error)) << c.why;
+        EXPECT_TRUE(out.empty()) << c.why;
+        EXPECT_NE(error.find("partie 2"), std::string::npos) << c.why << ": " << error;
+    }
+}
