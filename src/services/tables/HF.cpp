@@ -526,6 +526,17 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
                 outcome = hf::Outcome::Found;
                 break;
             }
+            // A row a remembered seek found.
+            const auto& seeks = t.memo->seeks;
+            const auto s = std::find_if(seeks.begin(), seeks.end(), [&](const auto& x) {
+                return x.second.outcome == hf::Outcome::Found && x.second.row.number == number;
+            });
+            if (s != seeks.end()) {
+                found = &s->second.row;
+                image = &s->second.image;
+                outcome = hf::Outcome::Found;
+                break;
+            }
         }
         outcome = store.byNumber(*t.schema, number, lu);
         break;
