@@ -530,6 +530,7 @@ void TTableau::addLine(const LineCode& code, const std::vector<std::string>& tex
     }
     if (estFermeture(l.Genre) && premiereFermeture_ == 0)
         premiereFermeture_ = index;
+    l.Colonnes.reserve(code.largeurs.size());
     for (size_t i = 0; i < code.largeurs.size(); ++i) {
         TColonne c;
         c.Largeur = ChaineVersEntier(code.largeurs[i]);

@@ -1,13 +1,12 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
-
-#include <sys/mman.h>
 
 #include "services/Conversions.h"
 
@@ -58,24 +57,21 @@ private:
     size_t reste_ = 0;
 };
 
-// The lines in write order, then in key order, in pages of their own: grown
-// by remapping them, never by copying them (a study writes over a million
-// lines).
+// The lines in write order, then in key order: grown by realloc, which can
+// extend a large block in place or remap it instead of copying it.
 class TableLignes {
 public:
     TableLignes() = default;
     TableLignes(const TableLignes&) = delete;
     TableLignes& operator=(const TableLignes&) = delete;
-    ~TableLignes() { libere(); }
+    ~TableLignes() { std::free(lignes_); }
 
     void push_back(const Ligne& l)
     {
         if (taille_ == capacite_) {
-            const size_t capacite = std::max<size_t>(kMinimum, capacite_ * 2);
-            void* p = lignes_ ? mremap(lignes_, capacite_ * sizeof(Ligne), capacite * sizeof(Ligne), MREMAP_MAYMOVE)
-                              : mmap(nullptr, capacite * sizeof(Ligne), PROT_READ | PROT_WRITE,
-                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p == MAP_FAILED)
+            const size_t capacite = std::max<size_t>(1024, capacite_ * 2);
+            void* p = std::realloc(lignes_, capacite * sizeof(Ligne));
+            if (!p)
                 throw std::bad_alloc();
             lignes_ = static_cast<Ligne*>(p);
             capacite_ = capacite;
@@ -85,8 +81,7 @@ public:
     void clear() { taille_ = 0; }
     void libere()
     {
-        if (lignes_)
-            munmap(lignes_, capacite_ * sizeof(Ligne));
+        std::free(lignes_);
         lignes_ = nullptr;
         taille_ = capacite_ = 0;
     }
@@ -99,7 +94,6 @@ public:
 
 private:
     static_assert(std::is_trivially_copyable_v<Ligne>);
-    static constexpr size_t kMinimum = 4096; // lines: 64 KB, whole pages
     Ligne* lignes_ = nullptr;
     size_t taille_ = 0;
     size_t capacite_ = 0;
@@ -254,6 +248,40 @@ void cleRecherche(std::string& cle, std::string_view prefixe, std::string_view n
 
 bool avant(const Ligne& a, const Ligne& b) { return a.cle() < b.cle(); }
 
+// A line to sort with the first 16 bytes of its key after the prefix its run
+// shares, as two big-endian numbers, zeros past the end: heads that differ
+// order their keys as the keys do; equal heads leave it to the keys.
+struct ATrier {
+    uint64_t tete;
+    uint64_t suite;
+    Ligne ligne;
+};
+
+// Stable sort of lines whose keys all begin with the same `commun` bytes.
+void trieSuite(Ligne* debut, Ligne* fin, size_t commun, std::vector<ATrier>& tampon)
+{
+    tampon.resize(static_cast<size_t>(fin - debut));
+    ATrier* t = tampon.data();
+    for (const Ligne* l = debut; l != fin; ++l, ++t) {
+        const std::string_view reste = l->cle().substr(commun);
+        uint64_t tete = 0, suite = 0;
+        for (size_t i = 0; i < 8; ++i)
+            tete = (tete << 8) | (i < reste.size() ? static_cast<unsigned char>(reste[i]) : 0u);
+        for (size_t i = 8; i < 16; ++i)
+            suite = (suite << 8) | (i < reste.size() ? static_cast<unsigned char>(reste[i]) : 0u);
+        *t = {tete, suite, *l};
+    }
+    std::stable_sort(tampon.begin(), tampon.end(), [commun](const ATrier& a, const ATrier& b) {
+        if (a.tete != b.tete)
+            return a.tete < b.tete;
+        if (a.suite != b.suite)
+            return a.suite < b.suite;
+        return a.ligne.cle().substr(commun) < b.ligne.cle().substr(commun);
+    });
+    for (const ATrier& a : tampon)
+        *debut++ = a.ligne;
+}
+
 } // namespace
 
 int CompareVariables(std::string_view a, std::string_view b)
@@ -363,19 +391,17 @@ void TrieVariables()
     // sorted again (which keeps each key's lines in write order, as the runs
     // did).
     Ligne* const lignes = e.lignes.begin();
+    std::vector<ATrier> tampon;
     if (e.suites.size() > kSuitesMax) // prefixes interleaved: no runs worth sorting apart
         e.suites = {{0, 0}};
     for (size_t i = 0; i < e.suites.size(); ++i) {
         const size_t debut = e.suites[i].debut;
         const size_t fin = i + 1 < e.suites.size() ? e.suites[i + 1].debut : e.lignes.size();
-        const size_t commun = e.suites[i].longueurPrefixe;
-        std::stable_sort(lignes + debut, lignes + fin, [commun](const Ligne& a, const Ligne& b) {
-            return a.cle().substr(commun) < b.cle().substr(commun);
-        });
+        trieSuite(lignes + debut, lignes + fin, e.suites[i].longueurPrefixe, tampon);
     }
     for (size_t i = 1; i < e.suites.size(); ++i)
         if (avant(lignes[e.suites[i].debut], lignes[e.suites[i].debut - 1])) {
-            std::stable_sort(e.lignes.begin(), e.lignes.end(), avant);
+            trieSuite(e.lignes.begin(), e.lignes.end(), 0, tampon);
             break;
         }
     e.triees = e.lignes.size();

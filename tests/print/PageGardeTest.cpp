@@ -118,10 +118,10 @@ TEST(BandeauTitre, OlderLookSplitsTheSubtitleAndDrawsTheSquaresInRtf)
     ASSERT_NE(texte("LE PASSIF SOCIAL "), t.end());
     EXPECT_DOUBLE_EQ((*texte("LE PASSIF SOCIAL "))->xMm, 35);
     EXPECT_DOUBLE_EQ((*texte("LE PASSIF SOCIAL "))->yMm, 19);
-    EXPECT_TRUE((*texte("LE PASSIF SOCIAL "))->font.bold);
+    EXPECT_TRUE((*texte("LE PASSIF SOCIAL "))->font->bold);
     ASSERT_NE(texte(" Les engagements"), t.end());
     ASSERT_NE(texte(" au 31/12"), t.end());
-    EXPECT_TRUE((*texte(" au 31/12"))->font.italic);
+    EXPECT_TRUE((*texte(" au 31/12"))->font->italic);
     EXPECT_DOUBLE_EQ((*texte(" au 31/12"))->xMm, 35);
     EXPECT_DOUBLE_EQ((*texte(" au 31/12"))->yMm, 24);
 

@@ -204,10 +204,10 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
     const TextOp* titre = texte(d.pages[0], "Indemnités de fin");
     ASSERT_NE(titre, nullptr);
     EXPECT_DOUBLE_EQ(titre->xMm, 20);
-    EXPECT_EQ(titre->font.face, "Calibri");
-    EXPECT_TRUE(titre->font.bold);
-    EXPECT_EQ(titre->font.sizePt, 14);
-    EXPECT_EQ(titre->font.color, QColor(0, 0, 255));
+    EXPECT_EQ(titre->font->face, "Calibri");
+    EXPECT_TRUE(titre->font->bold);
+    EXPECT_EQ(titre->font->sizePt, 14);
+    EXPECT_EQ(titre->font->color, QColor(0, 0, 255));
     EXPECT_GT(titre->yMm, 15);
     const TextOp* droite = texte(d.pages[0], "Montant à droite");
     ASSERT_NE(droite, nullptr);

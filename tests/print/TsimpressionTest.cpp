@@ -546,8 +546,8 @@ TEST(Tsimpression, UnknownTextColourIsBlack)
     const auto ligne = std::find_if(t.begin(), t.end(), [](const TextOp* x) { return x->text == "Ligne rouge"; });
     ASSERT_NE(titre, t.end());
     ASSERT_NE(ligne, t.end());
-    EXPECT_EQ((*titre)->font.color, QColor(Qt::white));
-    EXPECT_EQ((*ligne)->font.color, QColor(Qt::black));
+    EXPECT_EQ((*titre)->font->color, QColor(Qt::white));
+    EXPECT_EQ((*ligne)->font->color, QColor(Qt::black));
 }
 
 std::vector<std::string> definitionsDesRapports()

@@ -189,8 +189,10 @@ TEST(DictionnaireImpression, SortedLinesAreOneStableSortOfEveryLine)
         std::vector<std::string> attendu;
         const auto ecritLot = [&](const std::string& prefixe, int lot) {
             for (int i = 0; i < s.parDocument; ++i) {
-                // Few names, so that keys repeat within and across batches.
-                const std::string nom = "Col" + std::to_string(alea() % 97);
+                // Few names, so that keys repeat within and across batches;
+                // half of them long, alike over their first 16 bytes.
+                const unsigned n = alea() % 97;
+                const std::string nom = (n % 2 ? "Col" : "ColonneDuTableauDesCharges") + std::to_string(n);
                 const std::string valeur = std::to_string(lot) + "." + std::to_string(i);
                 EcritVariable(prefixe, nom, valeur);
                 std::string cle = prefixe + nom;

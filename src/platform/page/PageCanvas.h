@@ -196,8 +196,11 @@ public:
 
 private:
     RecordedPage& page();
-    void add(PageOp op);
-    void addCell(PageOp op);
+    // The op built in place at the end of the page (no copy of a whole op).
+    template <typename Op>
+    void add(Op&& op);
+    template <typename Op>
+    void addCell(Op&& op);
     void addCellFill(PageOp op);
     // The pending cell backgrounds into the page's ops at cellFillAt_.
     void placeFills() const;
@@ -212,6 +215,7 @@ private:
     double x_ = 0, y_ = 0;
     double lineHeight_ = 0;
     FontSpec font_;
+    FontRef fontRef_; // font_ when the last text was recorded
     std::map<int, FontSpec> savedFonts_;
     std::vector<TabStop> tabs_;
     size_t nextTab_ = 0;

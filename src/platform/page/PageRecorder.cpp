@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 
 namespace platform::page {
 
@@ -29,7 +31,40 @@ std::string withCountSample(std::string_view text)
     return s;
 }
 
+struct FontHash {
+    size_t operator()(const FontSpec& f) const
+    {
+        size_t h = std::hash<std::string>()(f.face);
+        const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<double>()(f.sizePt));
+        mix(static_cast<size_t>(f.bold) | static_cast<size_t>(f.italic) << 1 | static_cast<size_t>(f.underline) << 2);
+        mix(static_cast<size_t>(f.color.spec()));
+        mix(static_cast<size_t>(f.color.rgba64()));
+        return h;
+    }
+};
+
+const FontSpec* intern(const FontSpec& font)
+{
+    // Never freed: texts of any document may point into it until the end.
+    static std::mutex* guard = new std::mutex;
+    static auto* fonts = new std::unordered_set<FontSpec, FontHash>;
+    std::lock_guard lock(*guard);
+    return &*fonts->insert(font).first;
+}
+
 } // namespace
+
+FontRef::FontRef()
+{
+    static const FontSpec* const defaultFont = intern(FontSpec{});
+    spec_ = defaultFont;
+}
+
+FontRef::FontRef(const FontSpec& font)
+    : spec_(intern(font))
+{
+}
 
 PageRecorder::PageRecorder()
 {
@@ -64,16 +99,18 @@ RecordedPage& PageRecorder::page()
     return document_.pages.back();
 }
 
-void PageRecorder::add(PageOp op)
+template <typename Op>
+void PageRecorder::add(Op&& op)
 {
     placeFills();
-    page().ops.push_back(std::move(op));
+    page().ops.emplace_back(std::forward<Op>(op));
     cellFillAt_ = page().ops.size();
 }
 
-void PageRecorder::addCell(PageOp op)
+template <typename Op>
+void PageRecorder::addCell(Op&& op)
 {
-    page().ops.push_back(std::move(op));
+    page().ops.emplace_back(std::forward<Op>(op));
 }
 
 void PageRecorder::addCellFill(PageOp op)
@@ -131,8 +168,9 @@ void PageRecorder::newPage()
     p.widthMm = orientation_ == 0 ? 210 : 297;
     p.heightMm = orientation_ == 0 ? 297 : 210;
     // Pages of a report hold about as many ops as the one before: room for
-    // them at once instead of the doublings of a growing list.
-    p.ops.reserve(page().ops.size());
+    // them at once (and an eighth more, never touched when not used) instead
+    // of the doublings of a growing list.
+    p.ops.reserve(page().ops.size() + page().ops.size() / 8);
     document_.pages.push_back(std::move(p));
     cellFillAt_ = 0;
     home();
@@ -239,7 +277,10 @@ void PageRecorder::text(std::string_view s, double xMm, Align align, double widt
 {
     const double w = textWidthMm(s);
     if (!s.empty()) {
-        TextOp op{xMm, y_, align, widthMm, std::string(s), font_};
+        // The font is looked up again only when it changed since the last text.
+        if (!(*fontRef_ == font_))
+            fontRef_ = FontRef(font_);
+        TextOp op{xMm, y_, align, widthMm, std::string(s), fontRef_};
         cell ? addCell(std::move(op)) : add(std::move(op));
     }
     switch (align) {

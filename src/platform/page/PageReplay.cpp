@@ -87,7 +87,7 @@ public:
 
     void text(const TextOp& op)
     {
-        const double em = op.font.sizePt * 25.4 / 72;
+        const double em = op.font->sizePt * 25.4 / 72;
         add({op.xMm, op.yMm - 1.25 * em, op.xMm, op.yMm + 0.5 * em, &op});
     }
 
@@ -171,7 +171,7 @@ private:
             const TextOp& op = *a.text;
             std::string buffer;
             const double width = TextMetrics::widthMm(op.font, withPageCount(op.text, pageCount_, buffer));
-            const double em = op.font.sizePt * 25.4 / 72;
+            const double em = op.font->sizePt * 25.4 / 72;
             double left = op.xMm;
             double right = op.xMm + width;
             if (op.align == Align::Right) {
@@ -349,7 +349,7 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
                 painter.setFont(face.font);
                 state.current = &face;
             }
-            painter.setPen(op.font.color);
+            painter.setPen(op.font->color);
             double wordsWidth = 0;
             for (const QString& w : words)
                 wordsWidth += TextMetrics::widthMm(op.font, w.toStdString());
@@ -370,10 +370,10 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
         ReplayState::Shaped& shaped = state.shaped;
         if (state.shape(face, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), painter.device(),
                         shaped)) {
-            if (!state.batchGlyphs.isEmpty() && (state.batchFont != shaped.font || state.batchColor != op.font.color))
+            if (!state.batchGlyphs.isEmpty() && (state.batchFont != shaped.font || state.batchColor != op.font->color))
                 state.flush(painter);
             state.batchFont = shaped.font;
-            state.batchColor = op.font.color;
+            state.batchColor = op.font->color;
             state.batchGlyphs.append(shaped.glyphs);
             for (const QPointF& p : shaped.positions)
                 state.batchPositions.append(origin + p);
@@ -385,7 +385,7 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
         painter.setFont(face.font);
         state.current = &face;
     }
-    painter.setPen(op.font.color);
+    painter.setPen(op.font->color);
     painter.drawText(origin, shown(text));
 }
 

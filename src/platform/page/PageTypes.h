@@ -31,6 +31,22 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
+// A recorded text's font: one shared copy of each distinct font, kept for
+// the life of the process (a document uses a few dozen), so that each text
+// holds a pointer instead of a whole font. Equal fonts give the same pointer.
+class FontRef {
+public:
+    FontRef(); // the default font
+    FontRef(const FontSpec& font); // NOLINT: a font stands for its reference
+    const FontSpec& operator*() const { return *spec_; }
+    const FontSpec* operator->() const { return spec_; }
+    operator const FontSpec&() const { return *spec_; } // NOLINT
+    bool operator==(const FontRef& other) const { return spec_ == other.spec_; }
+
+private:
+    const FontSpec* spec_;
+};
+
 enum class PenStyle { Solid,
                       Dash,
                       Dot,
@@ -59,7 +75,7 @@ struct TextOp {
     Align align = Align::Left;
     double widthMm = 0;
     std::string text;
-    FontSpec font;
+    FontRef font;
 };
 
 struct LineOp {

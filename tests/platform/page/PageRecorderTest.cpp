@@ -158,6 +158,53 @@ TEST(PageRecorder, CursorLinesAndTabs)
     EXPECT_EQ(r.font().face, "Calibri");
 }
 
+// Recorded texts share one copy of each font: the font each text was drawn
+// in, every field of it, whatever changed between texts.
+TEST(PageRecorder, TextsKeepTheirFontsSharedOncePerFont)
+{
+    PageRecorder r;
+    r.setFont("Calibri", 9);
+    r.printLeft("a", 10);
+    r.setBold(true);
+    r.printLeft("b", 10);
+    r.setBold(false);
+    r.printLeft("c", 10);
+    r.setFontColor(QColor(1, 2, 3));
+    r.printLeft("d", 10);
+    r.setFontColor(QColor(1, 2, 4));
+    r.setItalic(true);
+    r.setUnderline(true);
+    r.setFontSize(9.5);
+    r.printLeft("e", 10);
+    r.saveFont(1);
+    r.resetState();
+    r.printLeft("f", 10);
+    r.restoreFont(1);
+    r.printLeft("g", 10);
+    const platform::page::RecordedDocument copie = r.document();
+    r.clear();
+    std::vector<const TextOp*> t;
+    for (const auto& op : copie.pages[0].ops)
+        t.push_back(&std::get<TextOp>(op));
+    ASSERT_EQ(t.size(), 7u);
+    FontSpec f;
+    f.face = "Calibri";
+    f.sizePt = 9;
+    EXPECT_EQ(*t[0]->font, f);
+    EXPECT_TRUE(t[1]->font->bold);
+    EXPECT_TRUE(t[0]->font == t[2]->font);
+    EXPECT_FALSE(t[0]->font == t[1]->font);
+    EXPECT_EQ(t[3]->font->color, QColor(1, 2, 3));
+    f.color = QColor(1, 2, 4);
+    f.italic = f.underline = true;
+    f.sizePt = 9.5;
+    EXPECT_EQ(*t[4]->font, f);
+    EXPECT_EQ(*t[5]->font, FontSpec{});
+    EXPECT_TRUE(t[5]->font == platform::page::FontRef());
+    EXPECT_TRUE(t[6]->font == t[4]->font);
+    EXPECT_TRUE(platform::page::FontRef(f) == t[4]->font);
+}
+
 TEST(PageRecorder, JobOrientationAndPages)
 {
     PageRecorder r;

@@ -48,9 +48,9 @@ TEST(TIMPIFCP, RedLinesLegalMinimumAndTotals)
     b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
 
     ASSERT_NE(premier(b, "NOM1"), nullptr) << b.toutLeTexte();
-    EXPECT_EQ(premier(b, "NOM1")->font.color, QColor(Qt::red));
-    EXPECT_NE(premier(b, "NOM2")->font.color, QColor(Qt::red));
-    EXPECT_NE(premier(b, "NOM3")->font.color, QColor(Qt::red));
+    EXPECT_EQ(premier(b, "NOM1")->font->color, QColor(Qt::red));
+    EXPECT_NE(premier(b, "NOM2")->font->color, QColor(Qt::red));
+    EXPECT_NE(premier(b, "NOM3")->font->color, QColor(Qt::red));
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("\n25 000\n"), std::string::npos) << "column 3 thousands-separated";
     EXPECT_NE(texte.find("\n* 2.50\n"), std::string::npos) << "column 2 as read";

@@ -40,7 +40,7 @@ TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
     }
     EXPECT_EQ(texte.find("Médaille d'or"), std::string::npos);
     EXPECT_EQ(texte.find(": 35"), std::string::npos);
-    EXPECT_TRUE(b.texte(1, "Médaille d'argent") && b.texte(1, "Médaille d'argent")->font.bold);
+    EXPECT_TRUE(b.texte(1, "Médaille d'argent") && b.texte(1, "Médaille d'argent")->font->bold);
     EXPECT_EQ(b.titres,
               (std::vector<std::string>{"IMP_Médailles du travail", "Entête de chapitre...;IWIMPMED;1", "Médaille;IWIMPMED;2"}));
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
