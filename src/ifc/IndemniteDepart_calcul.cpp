@@ -103,11 +103,18 @@ void cadresAvant1977()
 void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque)
 {
     std::string sorte = type;
+    // Rows 1 to NbReglesIFC lie one after the other once the table holds
+    // them (reading the last one grows it, as the scan below would).
+    const RegleIFC* regles = nullptr;
+    if (NbReglesIFC >= 1) {
+        (void)ReglesIFC[NbReglesIFC];
+        regles = &ReglesIFC[1];
+    }
     if (type == "1") {
         bool trouve = false;
         if (calcul.anneeDepart < "2010" || calcul.tauxPlein <= calcul.depart)
             for (int32_t i = 1; i <= NbReglesIFC && !trouve; ++i)
-                trouve = regleApplicable(ReglesIFC[i], code, "1");
+                trouve = regleApplicable(regles[i - 1], code, type);
         if (!trouve) {
             if (calcul.tauxPlein > calcul.depart) {
                 marque = "O";
@@ -118,7 +125,7 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
         }
     }
     for (int32_t i = 1; i <= NbReglesIFC; ++i) {
-        const RegleIFC& r = ReglesIFC[i];
+        const RegleIFC& r = regles[i - 1];
         if (!regleApplicable(r, code, sorte))
             continue;
         long double mois = r.NBMOISA;
