@@ -11,6 +11,21 @@
 
 namespace {
 
+// ChaineVersEntier of a size or a width: the plain digits most hold are read
+// here, without its code point round trip; anything else goes through it.
+int32_t entier(std::string_view texte)
+{
+    if (texte.empty() || texte.size() > 9)
+        return ChaineVersEntier(texte);
+    int32_t n = 0;
+    for (const char c : texte) {
+        if (c < '0' || c > '9')
+            return ChaineVersEntier(texte);
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 // Pieces of a text cut at every separator; a separator at the very end adds
 // no empty piece.
 std::vector<std::string> decoupe(std::string_view texte, char separateur)
@@ -533,7 +548,7 @@ void TTableau::addLine(const LineCode& code, const std::vector<std::string>& tex
     l.Colonnes.reserve(code.largeurs.size());
     for (size_t i = 0; i < code.largeurs.size(); ++i) {
         TColonne c;
-        c.Largeur = ChaineVersEntier(code.largeurs[i]);
+        c.Largeur = entier(code.largeurs[i]);
         c.Alignement = i < code.alignements.size() ? code.alignements[i] : std::string();
         c.Texte = i < textes.size() ? textes[i] : std::string();
         const LineCode::Cellule& k = code.cellules[std::min(i, code.cellules.size() - 1)];
@@ -667,7 +682,7 @@ void TTableau::drawRow(int p)
     tailles.reserve(l.Colonnes.size());
     int taille = 0;
     for (const TColonne& c : l.Colonnes) {
-        tailles.push_back(ChaineVersEntier(c.Police.Taille));
+        tailles.push_back(entier(c.Police.Taille));
         taille = std::max(taille, tailles.back());
     }
     document_.DebutRangee(static_cast<float>(taille + 1));

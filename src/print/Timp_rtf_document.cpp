@@ -484,8 +484,6 @@ void Timp_rtf_document::AjouteColonneTableau(const Rcouleur& fond, const Rcouleu
     Canevas.setTabShadeColor(toQColor(fond.Couleur));
     if (colonneSuivante_ <= 15) {
         Rrtf_cellule& c = colonnes_[colonneSuivante_ - 1];
-        c.shading = fond;
-        c.lineColor = trait;
         c.penStyle = style;
         c.borders = bordures;
         c.lineWidth = epaisseur;

@@ -21,10 +21,9 @@ struct Tpolice {
     Rpolice Police;
 };
 
-// One column of the table row being defined.
+// One column of the table row being defined (its colours go straight to the
+// canvas and the RTF writer).
 struct Rrtf_cellule {
-    Rcouleur shading = RTF_BLANC;
-    Rcouleur lineColor = RTF_NOIR;
     std::uint8_t penStyle = 0;
     int borders = 15; // 1 left, 2 right, 4 top, 8 bottom
     float lineWidth = -1;

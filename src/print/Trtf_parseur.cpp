@@ -296,8 +296,12 @@ void Trtf_parseur::Taille(int points)
 
 void Trtf_parseur::Style(int bits)
 {
-    ajoute(styleMots(bits));
     style_ = bits;
+    if (!garde_) {
+        ++lignes_;
+        return;
+    }
+    ajoute(styleMots(bits));
 }
 
 void Trtf_parseur::Couleur(const Rcouleur& couleur)
@@ -311,6 +315,10 @@ void Trtf_parseur::Alignement(int code)
     alignement_ = code;
     if (taille_ == 0)
         taille_ = 12;
+    if (!garde_) {
+        ++lignes_;
+        return;
+    }
     const char* mot = code == 1 ? "\\ql" : code == 2 ? "\\qr"
         : code == 3                                  ? "\\qc"
         : code == 4                                  ? "\\qj"
@@ -387,6 +395,10 @@ void Trtf_parseur::FinParagraphe()
 {
     // The next paragraph starts from the default tab stops, keeping the
     // alignment: the stops set by tabbed writes stay in their own paragraph.
+    if (!garde_) {
+        ++lignes_;
+        return;
+    }
     std::string ligne = "\\par\\pard";
     switch (alignement_) {
     case 2: ligne += "\\qr"; break;

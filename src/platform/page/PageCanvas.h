@@ -202,7 +202,8 @@ private:
     template <typename Op>
     void addCell(Op&& op);
     void addCellFill(PageOp op);
-    // The pending cell backgrounds into the page's ops at cellFillAt_.
+    // The pending cell backgrounds into the page's ops at cellFillAt_, then
+    // the cell ops waiting behind them.
     void placeFills() const;
     void text(std::string_view text, double xMm, Align align, double widthMm = 0, bool cell = false);
     double lineTop() const;
@@ -227,6 +228,9 @@ private:
     // run ends (instead of one insertion, moving every later op, each).
     mutable size_t cellFillAt_ = 0;
     mutable std::vector<PageOp> fills_;
+    // The cell ops recorded after the run's first pending background, in
+    // order: they go in after the backgrounds.
+    mutable std::vector<PageOp> cells_;
 };
 
 } // namespace platform::page

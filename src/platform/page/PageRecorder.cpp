@@ -79,6 +79,7 @@ void PageRecorder::clear()
     document_.pages.push_back(RecordedPage{});
     cellFillAt_ = 0;
     fills_.clear();
+    cells_.clear();
     savedFonts_.clear();
     marginLeft_ = marginTop_ = marginRight_ = marginBottom_ = 0;
     resetState();
@@ -110,7 +111,12 @@ void PageRecorder::add(Op&& op)
 template <typename Op>
 void PageRecorder::addCell(Op&& op)
 {
-    page().ops.emplace_back(std::forward<Op>(op));
+    // Behind pending backgrounds, a cell op waits with them: it would
+    // otherwise be moved up when they go in before it.
+    if (fills_.empty())
+        page().ops.emplace_back(std::forward<Op>(op));
+    else
+        cells_.emplace_back(std::forward<Op>(op));
 }
 
 void PageRecorder::addCellFill(PageOp op)
@@ -130,12 +136,16 @@ void PageRecorder::placeFills() const
     std::vector<PageOp>& ops = document_.pages.back().ops;
     // Grown to the exact size: an insertion past the capacity would take
     // twice the room and move every op twice.
-    if (ops.capacity() < ops.size() + fills_.size())
-        ops.reserve(ops.size() + fills_.size());
+    if (ops.capacity() < ops.size() + fills_.size() + cells_.size())
+        ops.reserve(ops.size() + fills_.size() + cells_.size());
+    // Only the cell ops recorded before the first background (none in most
+    // runs) move up; those recorded after it follow the backgrounds.
     ops.insert(ops.begin() + static_cast<std::ptrdiff_t>(cellFillAt_), std::make_move_iterator(fills_.begin()),
                std::make_move_iterator(fills_.end()));
     cellFillAt_ += fills_.size();
     fills_.clear();
+    ops.insert(ops.end(), std::make_move_iterator(cells_.begin()), std::make_move_iterator(cells_.end()));
+    cells_.clear();
 }
 
 void PageRecorder::setOrientation(int orientation)

@@ -105,6 +105,9 @@ struct Engine {
     // physical table, then by key index and the folded value sought.
     int memoDepth = 0;
     std::map<std::pair<std::string, std::string>, TableReads, MemoKeyLess> memo;
+    // Times the memory forgot every table, and each table (HFVersionTable).
+    uint64_t versionToutes = 0;
+    std::map<std::pair<std::string, std::string>, uint64_t, MemoKeyLess> versions;
     // The entries of `memo` found last, by folder and physical table: the
     // same few tables are read again and again.
     struct MemoFound {
@@ -245,7 +248,7 @@ TableReads& memoTable(const std::string& physical)
 
 // Forgets the remembered reads of one table of the current folder (all of
 // them when `physical` is null).
-void forgetReads(const std::string* physical)
+void forgetMemo(const std::string* physical)
 {
     Engine& e = engine();
     e.answered = nullptr;
@@ -257,6 +260,17 @@ void forgetReads(const std::string* physical)
         e.memo.erase(it);
 }
 
+// forgetMemo, and the tables forgotten change version.
+void forgetReads(const std::string* physical)
+{
+    Engine& e = engine();
+    if (physical)
+        ++e.versions[{e.folder, *physical}];
+    else
+        ++e.versionToutes;
+    forgetMemo(physical);
+}
+
 // Before a write of record `number` (0 for a new one): the table's seeks
 // are forgotten (rows may move in key order) and so is that record; the other
 // rows remembered are still the file's.
@@ -264,6 +278,7 @@ void forgetWrite(const std::string& physical, int64_t number)
 {
     Engine& e = engine();
     e.answered = nullptr;
+    ++e.versions[{e.folder, physical}];
     TableReads* memo = memoOf(physical);
     if (!memo)
         return;
@@ -949,8 +964,10 @@ void HSubstRep(const std::string& /*ancien*/, const std::string& nouveau)
 {
     Engine& e = engine();
     const std::string folder = nouveau == "?" ? std::string() : nativeFolder(nouveau);
-    if (folder != e.folder)
+    if (folder != e.folder) {
         e.cursors.clear();
+        ++e.versionToutes;
+    }
     e.folder = folder;
     // A folder that could not be opened is tried again when chosen again.
     if (!folder.empty()) {
@@ -972,7 +989,10 @@ void HSubstNom(const std::string& logique, const std::string& physique)
     if (physical != layout->name && physical != layout->name + "_U")
         return;
     Engine& e = engine();
-    forgetReads(nullptr);
+    forgetMemo(nullptr);
+    // Only this table reads other rows now.
+    ++e.versions[{e.folder, physicalName(*layout)}];
+    ++e.versions[{e.folder, physical}];
     if (physical == layout->name)
         e.physicalNames.erase(layout->name);
     else
@@ -1107,6 +1127,16 @@ void TransactionHF::annule()
     if (ouverte_)
         HTransactionAnnule();
     ouverte_ = false;
+}
+
+uint64_t HFVersionTable(const std::string& table)
+{
+    Engine& e = engine();
+    const TableLayout* layout = findTableLayout(table);
+    if (e.memoDepth == 0 || !layout)
+        return 0;
+    const auto it = e.versions.find(MemoKeyLess::Key(e.folder, physicalName(*layout)));
+    return 1 + e.versionToutes + (it == e.versions.end() ? 0 : it->second);
 }
 
 MemoLecturesHF::MemoLecturesHF()

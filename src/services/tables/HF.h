@@ -91,6 +91,14 @@ public:
     MemoLecturesHF& operator=(const MemoLecturesHF&) = delete;
 };
 
+// While a MemoLecturesHF lives, a number that changes whenever this process
+// may read other rows of `table` in the current folder (a write to it, its
+// creation, a rollback, the end of the memory, another folder, another
+// physical name for it); 0 when none lives or the table is unknown. Two equal
+// non-zero numbers: the table's rows read the same between them, within the
+// memory's limits (another process's changes are not seen).
+uint64_t HFVersionTable(const std::string& table);
+
 bool HEnDehors();
 bool HDejaBloque();
 int32_t HNumEnr();

@@ -363,6 +363,55 @@ TEST(Picture, ChartMetafilesAreDrawnAsVectors)
     EXPECT_EQ(img.pixelColor(static_cast<int>(150 * 50 / 25.4), static_cast<int>(45 * 50 / 25.4)), QColor(Qt::white));
 }
 
+// The backgrounds of a run of table cells come first in the page, in order,
+// then the run's borders and texts in the order drawn: unshaded cells before
+// the first background, a read of the document in the middle of the run, a
+// new page or a plain op ending the run.
+TEST(PageRecorder, CellBackgroundsGoBeneathTheirWholeRun)
+{
+    PageRecorder r;
+    r.setFont("Arial", 10);
+    r.gotoXY(20, 40);
+    r.printLeft("avant", 20);
+    const auto rangee = [&r](const std::string& texte, int ombrage) {
+        r.clearTabs();
+        r.setPen(Qt::black, PenStyle::Solid, 0.2);
+        r.setTabShadeColor(Qt::black);
+        r.setTab(20.0, Align::Left, 50, 1, 8, ombrage);
+        r.printTab(texte);
+        r.newLine();
+    };
+    rangee("a", 0);
+    rangee("b", 10);
+    rangee("c", 0);
+    ASSERT_EQ(r.document().pages[0].ops.size(), 8u); // read in the middle of the run
+    rangee("d", 20);
+    rangee("e", 30);
+    r.printLeft("après", 20);
+    rangee("f", 40);
+    r.newPage();
+    rangee("g", 0);
+    rangee("h", 50);
+
+    const auto suite = [](const std::vector<PageOp>& ops) {
+        std::string s;
+        for (const PageOp& op : ops) {
+            if (const auto* t = std::get_if<TextOp>(&op))
+                s += t->text;
+            else if (const auto* f = std::get_if<RectOp>(&op))
+                s += "F" + std::to_string(100 - qRound(f->brush.color.red() / 2.55)) + " ";
+            else
+                s += "|";
+            s += " ";
+        }
+        return s;
+    };
+    const RecordedDocument& d = r.document();
+    ASSERT_EQ(d.pages.size(), 2u);
+    EXPECT_EQ(suite(d.pages[0].ops), "avant F10  F20  F30  | a | b | c | d | e après F40  | f ");
+    EXPECT_EQ(suite(d.pages[1].ops), "F50  | g | h ");
+}
+
 // A row's bottom rule stays visible when the next row, shaded, touches it:
 // the fill of a table row lies beneath the rules of the rows around it.
 TEST(PageReplay, ShadedRowNeverCoversTheRuleAbove)

@@ -226,6 +226,59 @@ TEST_F(HFTest, SubstitutedNamesSwitchTheFileBehindATable)
     EXPECT_EQ(walk("CCN", "CCN", 2), (std::vector<std::string>{"standard"}));
 }
 
+// A table's version moves with every change this process may read in it,
+// and only with those; none outside a memory.
+TEST_F(HFTest, TableVersionMovesWithTheChangesOfThatTable)
+{
+    addPerson("P1", "01000001", "MARTIN");
+    EXPECT_EQ(HFVersionTable("CLISOC"), 0u);
+    uint64_t avant = 0;
+    {
+        MemoLecturesHF memo;
+        const auto change = [&avant](const char* quoi, bool attendu) {
+            const uint64_t v = HFVersionTable("CLISOC");
+            EXPECT_NE(v, 0u) << quoi;
+            EXPECT_EQ(v != avant, attendu) << quoi;
+            avant = v;
+        };
+        change("first", true);
+        HLitRecherche("CLISOC", "CODCLISOC", "P1");
+        HLitSuivant("CLISOC", "CODCLISOC");
+        change("reads", false);
+        INTERFA.clear();
+        INTERFA.setText(interfa::CODE, "CODE");
+        HAjoute("INTERFA");
+        HSubstNom("CCN", "CCN_U");
+        change("another table written or renamed", false);
+        addPerson("P2", "01000001", "DURAND");
+        change("row added", true);
+        HLitRecherche("CLISOC", "CODCLISOC", "P2");
+        CLISOC.setText(clisoc::NOM, "DURAND-LEROY");
+        HModifie("CLISOC");
+        change("row changed", true);
+        {
+            TransactionHF unite;
+            INTERFA.clear();
+            HAjoute("INTERFA");
+            unite.annule();
+        }
+        change("rollback", true);
+        HSubstNom("CLISOC", "CLISOC_U");
+        change("other physical name", true);
+        HSubstNom("CLISOC", "CLISOC");
+        change("own name again", true);
+        {
+            MemoLecturesHF dedans;
+            change("nested memory", false);
+        }
+        change("nested memory ended", false);
+    }
+    EXPECT_EQ(HFVersionTable("CLISOC"), 0u);
+    MemoLecturesHF memo;
+    EXPECT_NE(HFVersionTable("CLISOC"), avant);
+    EXPECT_EQ(HFVersionTable("TABLEINCONNUE"), 0u);
+}
+
 TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
 {
     addPerson("P1", "01000001", "MARTIN");
