@@ -22,6 +22,9 @@ struct CacheMortalite {
     bool charge = false;
     std::string dossier; // data folder the rows came from
     std::unordered_map<std::string, int32_t> survivants;
+    // The same rows for "M" then "F" and the ages 0 to kAges - 1.
+    static constexpr int kAges = 150;
+    std::vector<int32_t> parAge;
 };
 
 CacheMortalite& cache()
@@ -152,6 +155,11 @@ void ChargeMortaliteIFC()
             break;
         c.survivants.emplace(cle, Arrondi(MORTALIT.real(mortalit::SURVIVANTS)));
     }
+    c.parAge.assign(2 * CacheMortalite::kAges, 0);
+    for (int s = 0; s < 2; ++s)
+        for (int age = 0; age < CacheMortalite::kAges; ++age)
+            if (const auto trouve = c.survivants.find(cleMortalite(s == 0 ? "M" : "F", age)); trouve != c.survivants.end())
+                c.parAge[static_cast<size_t>(s * CacheMortalite::kAges + age)] = trouve->second;
 }
 
 int32_t SurvivantsMortaliteIFC(const std::string& sexe, int age)
@@ -159,6 +167,8 @@ int32_t SurvivantsMortaliteIFC(const std::string& sexe, int age)
     CacheMortalite& c = cache();
     if (!c.charge || c.dossier != hfDataFolder())
         ChargeMortaliteIFC();
+    if ((sexe == "M" || sexe == "F") && age >= 0 && age < CacheMortalite::kAges)
+        return c.parAge[static_cast<size_t>((sexe == "M" ? 0 : 1) * CacheMortalite::kAges + age)];
     const auto trouve = c.survivants.find(cleMortalite(sexe, age));
     return trouve == c.survivants.end() ? 0 : trouve->second;
 }
