@@ -92,9 +92,11 @@ long double salaireDepart()
 // 3 months instead of 2 for an executive entered before 3 November 1977.
 void cadresAvant1977()
 {
+    if (!optionActive(CCN, OptionConvention::CadresAvant1977))
+        return;
     const std::string entree = CLISOC.text(clisoc::DateEntreprise);
-    if (optionActive(CCN, OptionConvention::CadresAvant1977) && CLISOC.text(clisoc::CATEGORIE) == "1"
-        && !EstVide(entree) && entree < "19771103" && std::llround(calcul.totalConvention * 1000) == 2000)
+    if (CLISOC.text(clisoc::CATEGORIE) == "1" && !EstVide(entree) && entree < "19771103"
+        && std::llround(calcul.totalConvention * 1000) == 2000)
         calcul.totalConvention = 3;
 }
 
