@@ -109,7 +109,12 @@ void joinLongTexts(RecordBuffer& buffer, const TableLayout& t)
 
 void TraiteEnreg(const std::string& table, const std::string& operation, bool rienTrouve)
 {
-    const std::string op = normaliseTableName(operation);
+    // The operations named are few: the last one's normal form is kept.
+    thread_local std::string derniere, op;
+    if (op.empty() || operation != derniere) {
+        op = normaliseTableName(operation);
+        derniere = operation;
+    }
     const bool write = op == "HMODIFIE" || op == "HAJOUTE";
     bool build = write || !rienTrouve;
     if (op == "HSUPPRIME")
