@@ -8,7 +8,12 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <map>
+#include <span>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,7 +61,7 @@ float actualisation(int age, int fin)
 
 // Probability of staying from age + 1 to fin. Ages of 70 and more take the
 // last band; a category outside "1" to "3" has no rates and gives 1.
-float turnover(const std::string& categorie, int age, int fin)
+float turnoverCalcule(const std::string& categorie, int age, int fin)
 {
     const int c = ChaineEnEntier(categorie);
     float p = 1.0f;
@@ -68,6 +73,36 @@ float turnover(const std::string& categorie, int age, int fin)
         }
     }
     TextesFacteurs.Turnover = sixDecimales(p);
+    return p;
+}
+
+// The probabilities worked out, with their texts, while the company's
+// turnover rates keep the same bytes.
+struct CacheTurnover {
+    std::vector<uint8_t> taux;
+    struct Resultat {
+        float p = 0;
+        std::string texte;
+    };
+    std::map<std::tuple<int, int, std::string>, Resultat, std::less<>> resultats;
+};
+
+float turnover(const std::string& categorie, int age, int fin)
+{
+    static CacheTurnover cache;
+    const std::span<const uint8_t> taux = std::as_const(SOCIETE).fieldBytes(societe::TauxTurnover);
+    if (!std::equal(taux.begin(), taux.end(), cache.taux.begin(), cache.taux.end())) {
+        cache.taux.assign(taux.begin(), taux.end());
+        cache.resultats.clear();
+    }
+    if (const auto trouve = cache.resultats.find(std::forward_as_tuple(age, fin, categorie)); trouve != cache.resultats.end()) {
+        TextesFacteurs.Turnover = trouve->second.texte;
+        return trouve->second.p;
+    }
+    const float p = turnoverCalcule(categorie, age, fin);
+    if (cache.resultats.size() >= 4096)
+        cache.resultats.clear();
+    cache.resultats.emplace(std::make_tuple(age, fin, categorie), CacheTurnover::Resultat{p, TextesFacteurs.Turnover});
     return p;
 }
 

@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 using namespace indemnite;
 
@@ -39,15 +42,44 @@ std::string anneeTravail()
     return Gauche(DateDuJour(0), 4);
 }
 
+namespace {
+
+// The birth date of the person in CLISOC's buffer, asked many times per
+// person: its year and its month and day, worked out again only when the
+// field's bytes change.
+struct DateNaissance {
+    std::vector<uint8_t> octets;
+    bool connue = false;
+    int annee = 0;
+    std::string moisJour;
+};
+
+const DateNaissance& dateNaissance()
+{
+    static DateNaissance d;
+    const std::span<const uint8_t> octets = std::as_const(CLISOC).fieldBytes(clisoc::DateNaiss);
+    if (!d.connue || !std::equal(octets.begin(), octets.end(), d.octets.begin(), d.octets.end())) {
+        const std::string date = CLISOC.text(clisoc::DateNaiss);
+        d.octets.assign(octets.begin(), octets.end());
+        d.annee = ChaineEnEntier(Gauche(date, 4));
+        d.moisJour = Milieu(date, 5, 4);
+        d.connue = true;
+    }
+    return d;
+}
+
+} // namespace
+
 int anneeNaissance()
 {
-    return ChaineEnEntier(Gauche(CLISOC.text(clisoc::DateNaiss), 4));
+    return dateNaissance().annee;
 }
 
 // The person's birthday at age x: birth year + x, then the birth month and day.
 std::string anniversaire(int age)
 {
-    return EntierEnChaine(anneeNaissance() + age, 4) + Milieu(CLISOC.text(clisoc::DateNaiss), 5, 4);
+    const DateNaissance& d = dateNaissance();
+    return EntierEnChaine(d.annee + age, 4) + d.moisJour;
 }
 
 double annees(const std::string& debut, const std::string& fin)

@@ -79,6 +79,10 @@ namespace {
 struct CachePlafond {
     bool actif = false;
     std::map<std::string, double> parAnnee;
+    // The working date of the last answer (set, not blank) and that answer:
+    // the year depends on that date alone.
+    std::string dateTravail;
+    double dernier = 0;
 };
 CachePlafond cachePlafond;
 
@@ -97,18 +101,26 @@ void FermeCachePlafondAnnuel()
 
 double PlafondAnnuelSecu()
 {
+    if (cachePlafond.actif && !cachePlafond.dateTravail.empty() && DateTravail == cachePlafond.dateTravail)
+        return cachePlafond.dernier;
     const std::string annee = Gauche(DateDuJour(0), 4);
-    if (cachePlafond.actif) {
-        const auto trouve = cachePlafond.parAnnee.find(annee);
-        if (trouve != cachePlafond.parAnnee.end())
-            return trouve->second;
+    double plafond = 0;
+    const auto trouve = cachePlafond.actif ? cachePlafond.parAnnee.find(annee) : cachePlafond.parAnnee.end();
+    if (trouve != cachePlafond.parAnnee.end()) {
+        plafond = trouve->second;
+    } else {
+        HLitRecherche("PLAFSECU", "ANNEE", annee);
+        if (HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != annee)
+            HLitDernier("PLAFSECU", "ANNEE");
+        plafond = HEnDehors() ? 0 : PLAFSECU.real(plafsecu::PLAFOND);
+        if (cachePlafond.actif)
+            cachePlafond.parAnnee[annee] = plafond;
     }
-    HLitRecherche("PLAFSECU", "ANNEE", annee);
-    if (HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != annee)
-        HLitDernier("PLAFSECU", "ANNEE");
-    const double plafond = HEnDehors() ? 0 : PLAFSECU.real(plafsecu::PLAFOND);
-    if (cachePlafond.actif)
-        cachePlafond.parAnnee[annee] = plafond;
+    // A working date that is set gives the year without the clock.
+    if (cachePlafond.actif && DateTravail.find_first_not_of(std::string_view(" \0", 2)) != std::string::npos) {
+        cachePlafond.dateTravail = DateTravail;
+        cachePlafond.dernier = plafond;
+    }
     return plafond;
 }
 

@@ -101,6 +101,46 @@ bool dejaNettoyee(std::string_view s, int mode)
     return true;
 }
 
+// True for valid UTF-8 (no stray, cut, overlong or surrogate sequence)
+// holding no U+00FF, the other blank.
+bool utf8SansBlanc255(std::string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        char32_t v = 0;
+        if ((c & 0xE0) == 0xC0) {
+            n = 2;
+            v = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 3;
+            v = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 4;
+            v = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            v = (v << 6) | (d & 0x3F);
+        }
+        if ((n == 2 && v < 0x80) || (n == 3 && v < 0x800) || (n == 4 && v < 0x10000) || v > 0x10FFFF
+            || (v >= 0xD800 && v <= 0xDFFF) || v == kBlanc255)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 // True when every byte is ASCII: its code points are its bytes, and a
 // routine may then work on the bytes alone.
 bool estAscii(std::string_view texte)
@@ -613,6 +653,10 @@ std::string NettoieChaine(std::string_view texte, int mode)
 {
     if (estAscii(texte))
         return dejaNettoyee(texte, mode) ? std::string(texte) : nettoie(std::string(texte), mode);
+    // Valid UTF-8 without U+00FF: its blanks are its space bytes, and its code
+    // points give its bytes back.
+    if (utf8SansBlanc255(texte) && dejaNettoyee(texte, mode))
+        return std::string(texte);
     return DepuisCodePoints(nettoie(VersCodePoints(texte), mode));
 }
 

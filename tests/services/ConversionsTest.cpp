@@ -169,6 +169,12 @@ TEST(Conversions, TrimsByMode)
         {"(SA) ATELIERS", 5, " ATELIERS"},
         {"SANS", 5, "SANS"},
         {"\xC3\xA9t\xC3\xA9  \xC3\xA9t\xC3\xA9 ", 3, "\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9"},
+        // Trimmed already but for a blank U+00FF, or a stray byte read as a
+        // Windows-1252 character: the text changes.
+        {"\xC3\xA9t\xC3\xA9 " + k255, 3, "\xC3\xA9t\xC3\xA9"},
+        {"\xC3\xA9 \xFF", 2, "\xC3\xA9"},
+        {"\xC3\xA9t\xE9", 3, "\xC3\xA9t\xC3\xA9"},
+        {"\xC3\xA9t\xE2\x82", 0, "\xC3\xA9t\xC3\xA2\xE2\x80\x9A"},
     };
     for (const Cas& c : cas) {
         EXPECT_EQ(NettoieChaine(c.texte, c.mode), c.attendu) << c.texte << " mode " << c.mode;

@@ -23,5 +23,9 @@ void setOptionConvention(RecordBuffer& tampon, OptionConvention option, std::str
 
 bool optionActive(const RecordBuffer& tampon, OptionConvention option)
 {
-    return optionConvention(tampon, option) == "O";
+    // The option's text is "O" exactly when its one byte is 'O' (ASCII): no
+    // other Windows-1252 byte reads as "O".
+    const std::span<const uint8_t> bloc = tampon.fieldBytes(ccn::OptionsConvention);
+    const auto octet = static_cast<size_t>(octetOptionConvention(option));
+    return bloc.size() >= octet + 2 && bloc[octet] >= 1 && bloc[octet + 1] == 'O';
 }

@@ -1,11 +1,9 @@
 #include "services/tables/Real48.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr double kMantissaScale = 549755813888.0; // 2^39
 constexpr uint64_t kMantissaMask = (uint64_t(1) << 39) - 1;
 
 void store(uint8_t bytes[6], int exponent, uint64_t mantissa, bool negative)
@@ -29,26 +27,40 @@ double real48ToDouble(const uint8_t bytes[6])
     for (int i = 5; i >= 1; --i)
         mantissa = (mantissa << 8) | bytes[i];
     mantissa &= kMantissaMask;
-    const double magnitude = std::ldexp(1.0 + static_cast<double>(mantissa) / kMantissaScale, bytes[0] - 129);
-    return (bytes[5] & 0x80) ? -magnitude : magnitude;
+    // (1 + mantissa / 2^39) * 2^(exponent - 129), always a normal double:
+    // its bits are put together directly.
+    uint64_t bits = (static_cast<uint64_t>(bytes[0] - 129 + 1023) << 52) | (mantissa << 13);
+    if (bytes[5] & 0x80)
+        bits |= uint64_t(1) << 63;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 void doubleToReal48(double value, uint8_t bytes[6])
 {
     std::memset(bytes, 0, 6);
-    if (value == 0.0 || std::isnan(value))
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int e = static_cast<int>((bits >> 52) & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+    // Zero and the subnormals are below the smallest magnitude.
+    if (e == 0)
         return;
-    const bool negative = value < 0;
-    if (std::isinf(value)) {
-        store(bytes, 255, kMantissaMask, negative);
+    if (e == 0x7FF) {
+        if (fraction == 0) // infinity; not a number stays 0
+            store(bytes, 255, kMantissaMask, negative);
         return;
     }
-    int e2 = 0;
-    const double fraction = std::frexp(std::fabs(value), &e2); // [0.5, 1)
-    // |value| = (2 * fraction) * 2^(e2 - 1), so the biased exponent is e2 + 128.
-    int exponent = e2 + 128;
-    double m = std::nearbyint((2.0 * fraction - 1.0) * kMantissaScale);
-    if (m >= kMantissaScale) {
+    // |value| = (1 + fraction / 2^52) * 2^(e - 1023), so the biased exponent
+    // is e - 1023 + 129; the 52 bits rounded to 39, an exact half to even.
+    int exponent = e - 1023 + 129;
+    uint64_t m = fraction >> 13;
+    const uint64_t rest = fraction & 0x1FFF;
+    if (rest > 0x1000 || (rest == 0x1000 && (m & 1) != 0))
+        ++m;
+    if (m > kMantissaMask) {
         m = 0;
         ++exponent;
     }
@@ -58,5 +70,5 @@ void doubleToReal48(double value, uint8_t bytes[6])
         store(bytes, 255, kMantissaMask, negative);
         return;
     }
-    store(bytes, exponent, static_cast<uint64_t>(m), negative);
+    store(bytes, exponent, m, negative);
 }
