@@ -168,20 +168,21 @@ void RemplitListesSalariesIFC()
     RestaureCochagesIFC();
     SupprimeLignesInterfa("III");
     const std::string societe = CodeSocieteCourante;
-    for (int c = 1; c <= 3; ++c) {
-        std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
+    for (std::vector<SalarieCoche>& liste : ListesSalariesIFC)
         liste.clear();
-        const std::string categorie = std::to_string(c);
-        for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
-             HLitSuivant("CLISOC", "CODSOC")) {
-            if (CLISOC.text(clisoc::CATEGORIE) != categorie)
-                continue;
-            SalarieCoche s{NettoieChaine(CLISOC.text(clisoc::NOM), 2), NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
-                           CLISOC.text(clisoc::CODCLI), 0};
-            ExecuteWinDev("Liste,Ajoute,LISTE" + categorie + "=" + s.Nom + " " + s.Prenom);
-            liste.push_back(std::move(s));
-        }
+    // One walk of the company for the three lists, each filled in CLISOC order.
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOC")) {
+        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+        if (categorie != "1" && categorie != "2" && categorie != "3")
+            continue;
+        ListesSalariesIFC[static_cast<size_t>(categorie[0] - '1')].push_back(
+            {NettoieChaine(CLISOC.text(clisoc::NOM), 2), NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
+             CLISOC.text(clisoc::CODCLI), 0});
     }
+    for (int c = 1; c <= 3; ++c)
+        for (const SalarieCoche& s : ListesSalariesIFC[static_cast<size_t>(c - 1)])
+            ExecuteWinDev("Liste,Ajoute,LISTE" + std::to_string(c) + "=" + s.Nom + " " + s.Prenom);
 }
 
 void LitSelectionsSalariesIFC()

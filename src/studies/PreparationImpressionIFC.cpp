@@ -17,6 +17,8 @@
 #include "studies/GraphePyramideAges.h"
 #include "studies/LignesRemuneration.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -129,28 +131,47 @@ void prepareBulletins()
     }
 }
 
+struct PersonneSynthese {
+    std::string code, nom;
+};
+
+// The persons of the company in CLISOC order, by category ("1" to "3").
+void litPersonnesSyntheses(const std::string& societe, std::array<std::vector<PersonneSynthese>, 3>& personnes)
+{
+    for (std::vector<PersonneSynthese>& p : personnes)
+        p.clear();
+    for (HLitRecherche("CLISOC", "CODSOC", societe);
+         !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC")) {
+        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+        if (categorie == "1" || categorie == "2" || categorie == "3")
+            personnes[static_cast<size_t>(categorie[0] - '1')].push_back(
+                {CLISOC.text(clisoc::CODCLI),
+                 NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)});
+    }
+}
+
 void prepareSyntheses()
 {
     SupprimeLignesInterfa("BZ");
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+    // The statements move the CLISOC cursor: the persons are gathered first,
+    // in one walk for the three categories while CLISOC stays as it was.
+    std::array<std::vector<PersonneSynthese>, 3> lues;
+    uint64_t version = 0;
     for (int c = 1; c <= 3; ++c) {
         if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
             continue;
         const std::string categorie = std::to_string(c);
         CategorieCourante = categorie;
         VerifieTauxCotisations();
-        // The statements move the CLISOC cursor: the persons are gathered first.
-        struct Personne {
-            std::string code, nom;
-        };
-        std::vector<Personne> personnes;
-        for (HLitRecherche("CLISOC", "CODSOC", societe);
-             !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe;
-             HLitSuivant("CLISOC", "CODSOC"))
-            if (CLISOC.text(clisoc::CATEGORIE) == categorie)
-                personnes.push_back({CLISOC.text(clisoc::CODCLI), NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)});
+        const std::vector<PersonneSynthese>& personnes = lues[static_cast<size_t>(c - 1)];
+        // A category without persons walks again: CLISOC is left as its walk leaves it.
+        if (version == 0 || HFVersionTable("CLISOC") != version || personnes.empty()) {
+            litPersonnesSyntheses(societe, lues);
+            version = HFVersionTable("CLISOC");
+        }
         TransactionHF unite;
-        for (const Personne& personne : personnes) {
+        for (const PersonneSynthese& personne : personnes) {
             CodePersonneCourante = personne.code;
             const Remuneration r = remuneration(personne.code);
             calculeEtat(personne.code, r, false);
