@@ -194,13 +194,6 @@ TableLayout build(const RawTable& raw)
 
 } // namespace
 
-const FieldLayout* TableLayout::field(int number) const
-{
-    if (number < 1 || number > static_cast<int>(fields.size()))
-        return nullptr;
-    return &fields[static_cast<size_t>(number - 1)];
-}
-
 const SearchKey* TableLayout::searchKey(std::string_view name) const
 {
     // Upper-case letters, digits and underscores: the name as normalised.

@@ -70,7 +70,13 @@ struct TableLayout {
         int recordSizePassed, fieldCount, describedBytes, keyAreas, bufferBytes, exportBytes;
     } stated{};
 
-    const FieldLayout* field(int number) const;
+    // Read on every access to a buffer's field: written here to be inlined.
+    const FieldLayout* field(int number) const
+    {
+        if (number < 1 || number > static_cast<int>(fields.size()))
+            return nullptr;
+        return &fields[static_cast<size_t>(number - 1)];
+    }
     const SearchKey* searchKey(std::string_view name) const; // name upper-cased
 };
 
