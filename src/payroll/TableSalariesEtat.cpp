@@ -36,7 +36,7 @@ void LigneEtat::FixeLibelle(std::string_view libelle)
     writeBufferText(LibelleOctets, 50, libelle);
 }
 
-LigneEtat& TTableSalariesEtat::operator[](int numero)
+LigneEtat& TTableSalariesEtat::autreLigne(int numero)
 {
     if (numero < 1 || numero > NombreLignesEtat) {
         horsLimites_ = LigneEtat{};

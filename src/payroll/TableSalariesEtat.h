@@ -52,7 +52,13 @@ class TTableSalariesEtat {
 public:
     // Line `numero`, 1 to 101. Any other number gives a scratch line that
     // nothing else reads (zeroed at each such call).
-    LigneEtat& operator[](int numero);
+    LigneEtat& operator[](int numero)
+    {
+        // Read for every line of every statement: the common case inline.
+        if (numero >= 1 && numero <= NombreLignesEtat && lignes_)
+            return (*lignes_)[static_cast<size_t>(numero - 1)];
+        return autreLigne(numero);
+    }
 
     // A fresh zero-filled buffer (the previous one is released).
     void allocate();
@@ -63,6 +69,8 @@ public:
     void clear();
 
 private:
+    LigneEtat& autreLigne(int numero);
+
     std::unique_ptr<std::array<LigneEtat, NombreLignesEtat>> lignes_;
     LigneEtat horsLimites_{};
 };
