@@ -48,6 +48,7 @@
 #include "services/tables/HF.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -147,7 +148,10 @@ int main(int argc, char** argv)
     runtime->keepLog(false);
     ScriptedRuntime& fenetres = *runtime;
     installWindowRuntime(std::move(runtime));
-    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    // The PDF is written in slices, one thread per processor this process may use
+    // (fewer than the machine's when pinned to some of them).
+    std::printf("cores: %u, usable by this process: %d\n", std::thread::hardware_concurrency(),
+                QThread::idealThreadCount());
 
     Chronometre chrono;
     generateur::GenereSociete(nombre);
