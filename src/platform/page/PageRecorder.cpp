@@ -38,7 +38,6 @@ struct FontHash {
         const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
         mix(std::hash<double>()(f.sizePt));
         mix(static_cast<size_t>(f.bold) | static_cast<size_t>(f.italic) << 1 | static_cast<size_t>(f.underline) << 2);
-        mix(static_cast<size_t>(f.color.spec()));
         mix(static_cast<size_t>(f.color.rgba64()));
         return h;
     }
