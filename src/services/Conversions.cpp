@@ -101,44 +101,11 @@ bool dejaNettoyee(std::string_view s, int mode)
     return true;
 }
 
-// True for valid UTF-8 (no stray, cut, overlong or surrogate sequence)
-// holding no U+00FF, the other blank.
+// True for valid UTF-8 holding no U+00FF, the other blank (in valid UTF-8,
+// C3 BF is that code point and nothing else).
 bool utf8SansBlanc255(std::string_view s)
 {
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t n = 0;
-        char32_t v = 0;
-        if ((c & 0xE0) == 0xC0) {
-            n = 2;
-            v = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 3;
-            v = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 4;
-            v = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n > s.size())
-            return false;
-        for (size_t k = 1; k < n; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            v = (v << 6) | (d & 0x3F);
-        }
-        if ((n == 2 && v < 0x80) || (n == 3 && v < 0x800) || (n == 4 && v < 0x10000) || v > 0x10FFFF
-            || (v >= 0xD800 && v <= 0xDFFF) || v == kBlanc255)
-            return false;
-        i += n;
-    }
-    return true;
+    return EstUtf8Valide(s) && s.find("\xC3\xBF") == std::string_view::npos;
 }
 
 // True when every byte is ASCII: its code points are its bytes, and a
