@@ -22,6 +22,33 @@ protected:
         ajoute(CLISOC);
     }
 
+    // A private client, a man of the given marital status; the CLIENT buffer
+    // holds the row for further fields (then HModifie).
+    static void ajouteClient(const std::string& personne, const std::string& naissance, int16_t ageRetraite,
+                             const std::string& situation)
+    {
+        CLIENT.clear();
+        CLIENT.setText(client::NUMCOMMER, personne.substr(0, 2));
+        CLIENT.setText(client::NUMCLI, personne.substr(2, 6));
+        CLIENT.setText(client::TYPECLI, personne.substr(8, 1));
+        CLIENT.setText(client::SituationFamille, situation);
+        CLIENT.setText(client::Sexe, "1");
+        CLIENT.setText(client::DateNaiss, naissance);
+        CLIENT.setInteger(client::AgeRetraitePrevu, ageRetraite);
+        ajoute(CLIENT);
+    }
+
+    // A yearly income of a private client's household member.
+    static void ajouteRevenu(const std::string& personne, const std::string& code, double montant)
+    {
+        REVENUS.clear();
+        REVENUS.setText(revenus::CODCLI, personne);
+        REVENUS.setText(revenus::CODE, code);
+        REVENUS.setText(revenus::SEQUENCE, "001");
+        REVENUS.setReal(revenus::MONTANT, montant);
+        ajoute(REVENUS);
+    }
+
     static void ajoutePeriode(const std::string& personne, const std::string& societe, const std::string& profession,
                               const std::string& debut, const std::string& fin, bool enCours = false)
     {

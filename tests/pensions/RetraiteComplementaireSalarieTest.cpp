@@ -318,14 +318,7 @@ TEST_F(RetraiteComplementaireSalarieTest, PrivateClientArrangements)
         DataFolder propre;
         reference();
         CodeSocieteCourante = blanc;
-        CLIENT.clear();
-        CLIENT.setText(client::NUMCOMMER, "01");
-        CLIENT.setText(client::NUMCLI, "000005");
-        CLIENT.setText(client::TYPECLI, "1");
-        CLIENT.setText(client::SituationFamille, "C");
-        CLIENT.setText(client::Sexe, "1");
-        CLIENT.setText(client::DateNaiss, "19700101");
-        CLIENT.setInteger(client::AgeRetraitePrevu, 64);
+        ajouteClient(kPersonne, "19700101", 64, "C");
         for (int i = 0; i < 3; ++i)
             CLIENT.setReal(client::AnciensTaux, c.anciens[static_cast<size_t>(i)], i + 1);
         for (int i = 0; i < 4; ++i)
@@ -335,13 +328,8 @@ TEST_F(RetraiteComplementaireSalarieTest, PrivateClientArrangements)
         CLIENT.setReal(client::TauxUnifieT2, c.unifie[2]);
         CLIENT.setText(client::CAISSES, "00099", 1);
         CLIENT.setText(client::CAISSES, "01000", 2);
-        ajoute(CLIENT);
-        REVENUS.clear();
-        REVENUS.setText(revenus::CODCLI, kPersonne);
-        REVENUS.setText(revenus::CODE, "40001");
-        REVENUS.setText(revenus::SEQUENCE, "001");
-        REVENUS.setReal(revenus::MONTANT, 5 * P);
-        ajoute(REVENUS);
+        HModifie("CLIENT");
+        ajouteRevenu(kPersonne, "40001", 5 * P);
         ajouteLigneProfession(kPersonne, blanc, "03000", true);
 
         const Resultats r = calcule(blanc);

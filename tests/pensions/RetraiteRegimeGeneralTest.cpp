@@ -307,26 +307,14 @@ TEST_F(RetraiteRegimeGeneralTest, PrivateClientSpouseWithIncomesOfAProfession)
         CodeSocieteCourante = blanc;
         ajoutePlafond("2026", 48060);
         auto client = [&](const std::string& code, const std::string& naissance, const std::string& metier) {
-            CLIENT.clear();
-            CLIENT.setText(client::NUMCOMMER, code.substr(0, 2));
-            CLIENT.setText(client::NUMCLI, code.substr(2, 6));
-            CLIENT.setText(client::TYPECLI, code.substr(8, 1));
-            CLIENT.setText(client::SituationFamille, "M");
-            CLIENT.setText(client::Sexe, "1");
-            CLIENT.setText(client::DateNaiss, naissance);
+            ajouteClient(code, naissance, 64, "M");
             CLIENT.setText(client::DateMariage, "19900601");
-            CLIENT.setInteger(client::AgeRetraitePrevu, 64);
             CLIENT.setText(client::PROFESSION, metier);
-            ajoute(CLIENT);
+            HModifie("CLIENT");
         };
         client(kPersonne, "19620101", "03000");
         client("010000052", "19630101", profession);
-        REVENUS.clear();
-        REVENUS.setText(revenus::CODCLI, "010000052");
-        REVENUS.setText(revenus::CODE, "40001");
-        REVENUS.setText(revenus::SEQUENCE, "001");
-        REVENUS.setReal(revenus::MONTANT, 30000);
-        ajoute(REVENUS);
+        ajouteRevenu("010000052", "40001", 30000);
         ajouteLigneProfession(kPersonne, blanc, "03000");
         ajoutePeriode(kPersonne, blanc, "03000", "19860101", "20251231");
         for (int annee = 1986; annee <= 2025; ++annee)
