@@ -12,8 +12,8 @@ namespace {
 
 using namespace resultat;
 constexpr ResultatRetraite kBase[] = {RBACQUIS, RBFUTUR, RBDECOTE, RBMAJOR, RBRESERVE1, RBRESERVE2, RBREVERS, RBREVRET};
-constexpr ResultatRetraite kComplementaire[] = {RCACQUIS, RCFUTUR,  RC2ACQUIS, RC2FUTUR,  RCDECOTE,
-                                                RCMAJOR,  RCREVERS, RCREVRET,  RC2REVERS, RC2REVRET};
+constexpr ResultatRetraite kComplementaire[] = {RCACQUIS, RCFUTUR, RC2ACQUIS, RC2FUTUR, RCDECOTE,
+                                                RCMAJOR, RCREVERS, RCREVRET, RC2REVERS, RC2REVRET};
 constexpr ResultatRetraite kSupplementaire[] = {RSACQUIS, RSFUTUR, RSDECOTE, RSMAJOR, RSREVERS, RSREVRET};
 
 } // namespace
@@ -125,10 +125,15 @@ int32_t CalculRetraite::ageAnneeRetraite(const std::string& date) const
 
 PartsReversion CalculRetraite::partsReversion() const
 {
+    return partsReversion(situation_.marriageYears);
+}
+
+PartsReversion CalculRetraite::partsReversion(int32_t anterieuresSaisies) const
+{
     PartsReversion parts;
     if (!AvecReversion)
         return parts;
-    const int32_t anterieures = std::max(situation_.marriageYears, 0);
+    const int32_t anterieures = std::max(anterieuresSaisies, 0);
     const int32_t maintenant = ageAujourdhui(situation_.marriageDate);
     if (maintenant <= 0)
         return parts;

@@ -54,7 +54,9 @@ inline constexpr ResultatRetraite PTSBASE{profcli::PTSBASE};
 } // namespace resultat
 
 // The results of one layer of pensions, cleared together.
-enum class CoucheRetraite { Base, Complementaire, Supplementaire };
+enum class CoucheRetraite { Base,
+                            Complementaire,
+                            Supplementaire };
 // Base: RBACQUIS to RBREVRET; complementary: RCACQUIS to RC2REVRET but the
 // points; supplementary: RSACQUIS to RSREVRET.
 std::span<const ResultatRetraite> ResultatsCouche(CoucheRetraite couche);
@@ -125,6 +127,8 @@ public:
     // has lasted a whole year: then years of this marriage over years of all
     // the person's marriages, now and at the retirement year.
     PartsReversion partsReversion() const;
+    // The same with `anterieures` years of earlier marriages.
+    PartsReversion partsReversion(int32_t anterieures) const;
     // Whole years from `date` to the working date.
     int32_t ageAujourdhui(const std::string& date) const;
     // Whole years from `date` to its month and day in the retirement year.
