@@ -177,42 +177,29 @@ float indemniteJournaliere(const HistoriqueSalaires& h, const PlafondsSecu& plaf
     return simple(d / 720);
 }
 
-void ajouteIndemnite(Prestations& p, const HistoriqueSalaires& h, const PlafondsSecu& plafonds)
-{
-    p.indemniteJournaliere = indemniteJournaliere(h, plafonds);
-    p.carence = 15;
-    p.dureeMax = 365;
-}
-
-Prestations code07000(const CalculRetraite& calcul, float revenu)
+// "07000" and "08000": the same death capital; invalidity up to 60 ("07000",
+// from the best revalued years) or before 60 ("08000", fixed); the daily
+// allowance with exactly one ("07000") or at least one running period.
+Prestations salarie(const CalculRetraite& calcul, float revenu, bool code07000)
 {
     Prestations p;
     p.capitalDeces = 9237.6f;
     const PlafondsSecu plafonds;
     const int32_t enCoursNb = periodesEnCours(calcul);
     const HistoriqueSalaires h = historique(calcul, plafonds, revenu);
-    if (calcul.ageActuel() <= 60) {
+    const int32_t age = calcul.ageActuel();
+    if (code07000 && age <= 60) {
         const long double grade2 = std::max(0.5L * moyenneMeilleures(h.revalorises), 4023.51L);
         p.invalidite = {0, simple(grade2), simple(grade2 + 15457.56L)};
-    }
-    if (enCoursNb == 1)
-        ajouteIndemnite(p, h, plafonds);
-    return p;
-}
-
-Prestations code08000(const CalculRetraite& calcul, float revenu)
-{
-    Prestations p;
-    p.capitalDeces = 9237.6f;
-    const PlafondsSecu plafonds;
-    const int32_t enCoursNb = periodesEnCours(calcul);
-    const HistoriqueSalaires h = historique(calcul, plafonds, revenu);
-    if (calcul.ageActuel() < 60) {
+    } else if (!code07000 && age < 60) {
         constexpr float kGrade2 = 8744.28f;
         p.invalidite = {0, kGrade2, simple(kGrade2 + 15457.56L)};
     }
-    if (enCoursNb >= 1)
-        ajouteIndemnite(p, h, plafonds);
+    if (code07000 ? enCoursNb == 1 : enCoursNb >= 1) {
+        p.indemniteJournaliere = indemniteJournaliere(h, plafonds);
+        p.carence = 15;
+        p.dureeMax = 365;
+    }
     return p;
 }
 
@@ -387,12 +374,12 @@ long double montantClasse(const std::string& personne, const std::string& societ
 
 void PrevoyanceCode07000(const std::string& cle, float revenu)
 {
-    calcule(cle, [revenu](const CalculRetraite& c, const LigneProfession&) { return code07000(c, revenu); });
+    calcule(cle, [revenu](const CalculRetraite& c, const LigneProfession&) { return salarie(c, revenu, true); });
 }
 
 void PrevoyanceCode08000(const std::string& cle, float revenu)
 {
-    calcule(cle, [revenu](const CalculRetraite& c, const LigneProfession&) { return code08000(c, revenu); });
+    calcule(cle, [revenu](const CalculRetraite& c, const LigneProfession&) { return salarie(c, revenu, false); });
 }
 
 void PrevoyanceMedecins(const std::string& cle, float /*revenu*/)
