@@ -4,10 +4,14 @@
 #include "print/TTableau.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 class Timp_rtf_document;
+namespace platform::page {
+class Picture;
+}
 
 // Holds the table model's view of the document, built before the table part
 // of Tsimpression that draws through it.
@@ -65,6 +69,10 @@ public:
     // The logo of the title band ("IMAGE2" of the parameter file), read at
     // the first band: every page of a long chapter has one.
     std::optional<std::string> LogoBandeau;
+    // That logo read, scaled to its printed size, and the size it prints at
+    // (mm), once for the run: each band shares the same picture.
+    std::shared_ptr<const platform::page::Picture> LogoBandeauImage;
+    float LogoBandeauLargeur = 0, LogoBandeauHauteur = 0;
 
     Timp_rtf_document& document() const { return document_; }
 
