@@ -2,6 +2,7 @@
 
 #include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
+#include "platform/process/TexteErreur.h"
 #include "services/DonneesReference.h"
 #include "services/ParamDTA.h"
 #include "services/tables/CatalogueTables.h"
@@ -44,7 +45,7 @@ bool creeDossier(const fs::path& dossier, std::string& erreur)
         if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
             ec = std::error_code(errno, std::generic_category());
     if (ec || !fs::is_directory(dossier)) {
-        erreur = "Impossible de créer le dossier " + dossier.string() + (ec ? " : " + ec.message() : "") + ".";
+        erreur = "Impossible de créer le dossier " + dossier.string() + (ec ? " : " + texteErreurSysteme(ec) : "") + ".";
         return false;
     }
     return true;
@@ -215,7 +216,7 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
         // Another first start may have put its database there meanwhile: it is kept.
         cree = !ec || DossierDonneesExiste(dossier);
         if (!cree)
-            erreur = "Impossible de créer la base de données dans " + cible.string() + " : " + ec.message() + ".";
+            erreur = "Impossible de créer la base de données dans " + cible.string() + " : " + texteErreurSysteme(ec) + ".";
     } else {
         erreur = "Impossible de créer les tables dans le dossier " + cible.string() + ".";
     }
