@@ -49,6 +49,7 @@ int processeursUtilisables()
 double demarre(const fs::path& programme, const fs::path& racine, const fs::path& journal)
 {
     const std::string script = (fs::path(IFC_SOURCE_DIR) / "examples" / "demarrage.txt").string();
+    std::fflush(stdout); // the child must not write this process's buffer again
     const Clock::time_point debut = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
