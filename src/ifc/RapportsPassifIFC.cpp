@@ -141,21 +141,6 @@ private:
         return CompleteChaine(Gauche(code, 9), 9) + CompleteChaine(CodeSocieteCourante, 8);
     }
 
-    // The company's CLISOC rows as the last walk read them (first key and
-    // buffer), while the engine's memory says that this process left CLISOC
-    // as it was since: the reports of a print name the same persons.
-    struct LignesSociete {
-        uint64_t version = 0;
-        std::string societe;
-        std::vector<std::pair<std::string, std::vector<uint8_t>>> lignes;
-    };
-
-    static LignesSociete& lignesSociete()
-    {
-        static LignesSociete lues;
-        return lues;
-    }
-
     void ajoute(const std::string& cle)
     {
         const auto [it, nouveau] = noms_.try_emplace(cle);
@@ -169,29 +154,9 @@ private:
     {
         lu_ = true;
         const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
-        const uint64_t version = HFVersionTable("CLISOC");
-        LignesSociete& lues = lignesSociete();
-        if (version != 0 && lues.version == version && lues.societe == societe) {
-            for (const auto& [cle, ligne] : lues.lignes) {
-                CLISOC.restore(ligne);
-                ajoute(cle);
-            }
-            return;
-        }
-        lues = {};
         for (HLitRecherche("CLISOC", "CODSOC", societe);
-             !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC")) {
-            const std::string cle = CLISOC.keyText(1);
-            ajoute(cle);
-            if (version != 0)
-                lues.lignes.emplace_back(cle, CLISOC.save());
-        }
-        if (version != 0 && HFVersionTable("CLISOC") == version) {
-            lues.version = version;
-            lues.societe = societe;
-        } else {
-            lues = {};
-        }
+             !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC"))
+            ajoute(CLISOC.keyText(1));
     }
 
     Forme forme_;

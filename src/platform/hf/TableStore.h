@@ -126,6 +126,13 @@ public:
     // Ends the walks left open by seek, first and next (they hold a read
     // snapshot until then).
     virtual void releaseReads() = 0;
+
+    // A number that changes when another connection (another process, another
+    // station) has committed a change to the file since it was last asked;
+    // this store's own writes leave it as it is. An open walk holds its
+    // snapshot: the number is the snapshot's until releaseReads. 0 when the
+    // file cannot tell.
+    virtual uint64_t dataVersion() = 0;
 };
 
 // Opens (creating when missing) the database file. WAL on a local folder; the

@@ -334,3 +334,110 @@ TEST(TableStore, ReadsAnEarlierReadOnlyFileAsItIs)
 }
 
 } // namespace
+
+namespace {
+
+// Every row of table T as a text, in record-number order.
+std::string contenu(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    std::string texte;
+    if (sqlite3_prepare_v2(db, "SELECT NUMENR, quote(N), quote(LIBELLE), quote(MONTANT), quote(CLE_N), quote(CLE_L) FROM T ORDER BY NUMENR", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 6; ++c)
+                texte += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))) + "|";
+            texte += "\n";
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return texte;
+}
+
+} // namespace
+
+// An update writes only the columns whose value changes. Checked against
+// the plain path: the same updates on a copy of the file, every column
+// written, give the same rows; an unchanged row, a changed key, a value
+// of another type, a row gone.
+TEST(TableStore, AnUpdateWritesWhatChangedAndEndsAsAFullOne)
+{
+    const TableSpec t{"T", {{"N", "INTEGER"}, {"LIBELLE", "TEXT"}, {"MONTANT", "REAL"}}, {"CLE_N", "CLE_L"}};
+    TempDir dir;
+    const auto fichier = dir.path() / "tables.db";
+    std::string error;
+    auto store = platform::hf::openSqliteStore(fichier, false, error);
+    ASSERT_TRUE(store && store->prepareTable(t, true, error)) << error;
+    const auto ligne = [](int64_t numero, int64_t n, const std::string& libelle, double montant) {
+        Row r;
+        r.number = numero;
+        r.values = {Value::ofInteger(n), Value::ofText(libelle), Value::ofReal(montant)};
+        r.keys = {std::to_string(n), libelle};
+        return r;
+    };
+    for (int i = 1; i <= 4; ++i) {
+        int64_t numero = 0;
+        ASSERT_TRUE(store->insert(t, ligne(0, i, "L" + std::to_string(i), i * 1.5), numero, error)) << error;
+    }
+    std::vector<Row> changes = {
+        ligne(1, 1, "L1", 1.5), // nothing changes
+        ligne(2, 2, "L2", -0.0), // a real alone (0 and -0 are two values)
+        ligne(3, 30, "L3", 4.5), // a key column
+        ligne(4, 4, "QUATRE", 9.25), // a text and its key, a real
+    };
+    Row autreType = ligne(1, 1, "L1", 1.5);
+    autreType.values[0] = Value::ofText("1");
+    changes.push_back(autreType);
+    Row nulle = ligne(2, 2, "L2", -0.0);
+    nulle.values[1] = Value();
+    changes.push_back(nulle);
+
+    // Closed first: the copy holds every row written.
+    store.reset();
+    const auto copie = dir.path() / "copie.db";
+    std::filesystem::copy_file(fichier, copie);
+    store = platform::hf::openSqliteStore(fichier, false, error);
+    ASSERT_TRUE(store && store->prepareTable(t, true, error)) << error;
+    for (const Row& r : changes)
+        EXPECT_TRUE(store->update(t, r, error)) << error;
+    // The plain path: every column of each row written.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(copie.c_str(), &db), SQLITE_OK);
+    for (const Row& r : changes) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE T SET N = ?, LIBELLE = ?, MONTANT = ?, CLE_N = ?, CLE_L = ? WHERE NUMENR = ?", -1, &st, nullptr), SQLITE_OK);
+        int i = 0;
+        for (const Value& v : r.values) {
+            ++i;
+            if (v.type == Value::Type::Integer)
+                sqlite3_bind_int64(st, i, v.integer);
+            else if (v.type == Value::Type::Real)
+                sqlite3_bind_double(st, i, v.real);
+            else if (v.type == Value::Type::Text)
+                sqlite3_bind_text(st, i, v.bytes.c_str(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(st, i);
+        }
+        for (const std::string& k : r.keys)
+            sqlite3_bind_text(st, ++i, k.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, ++i, r.number);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    store.reset();
+    EXPECT_EQ(contenu(fichier), contenu(copie));
+
+    store = platform::hf::openSqliteStore(fichier, false, error);
+    ASSERT_TRUE(store && store->prepareTable(t, true, error)) << error;
+    Row trouve;
+    EXPECT_EQ(store->seek(t, 0, "30", trouve), platform::hf::Outcome::Found);
+    EXPECT_EQ(trouve.number, 3);
+    EXPECT_EQ(store->seek(t, 1, "QUATRE", trouve), platform::hf::Outcome::Found);
+    EXPECT_EQ(trouve.number, 4);
+    // A row gone, changed or not: the write says so.
+    ASSERT_TRUE(store->remove(t, 4, error)) << error;
+    EXPECT_FALSE(store->update(t, ligne(4, 4, "QUATRE", 9.25), error));
+    EXPECT_EQ(error, "l'enregistrement n'existe plus");
+}
