@@ -233,6 +233,7 @@ void PrepareIFCIndemnites(const std::string& argument)
     NomsPersonnes noms([](const RecordBuffer& p) {
         return NettoieChaine(p.text(clisoc::NOM), 2) + " " + NettoieChaine(p.text(clisoc::PRENOM), 2);
     });
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         if (!retenue(a, e.Categorie))
@@ -244,11 +245,11 @@ void PrepareIFCIndemnites(const std::string& argument)
         t[3] = montant9(e.SalaireTerme);
         t[4] = montant9(static_cast<double>(e.Indemnite) - e.Charges);
         t[5] = montant9(e.Charges);
-        TexteSurvie(i, t[6]);
-        TexteTurnover(i, t[7]);
-        TexteActualisation(i, t[8]);
+        TexteSurvie(facteursSociete, i, t[6]);
+        TexteTurnover(facteursSociete, i, t[7]);
+        TexteActualisation(facteursSociete, i, t[8]);
         t[9] = montant9(e.ValeurActuelle);
-        TexteProrata(i, t[10]);
+        TexteProrata(facteursSociete, i, t[10]);
         t[11] = montant9(e.Passif);
         t[12] = e.MarqueLicenciement;
         listes[static_cast<size_t>(e.Categorie[0] - '0')].push_back(std::move(l));
@@ -389,6 +390,7 @@ int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
 {
     int32_t premiere = 0, derniere = 0;
     std::map<int32_t, std::pair<Reel48, Reel48>> sommes; // year: commitment, corrected commitment
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         const int32_t annee = ChaineEnEntier(e.AnneeDepart);
@@ -398,7 +400,7 @@ int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
         derniere = std::max(derniere, annee);
         auto& [engagement, corrige] = sommes[annee];
         engagement.fixe(engagement.valeur() + static_cast<long double>(e.Indemnite));
-        const long double terme = static_cast<long double>(ProbaTurnover(i)) * e.Indemnite * static_cast<long double>(ProbaSurvie(i));
+        const long double terme = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * e.Indemnite * static_cast<long double>(ProbaSurvie(facteursSociete, i));
         corrige.fixe(static_cast<double>(corrige.valeur() + terme));
     }
     if (premiere == 0) {

@@ -114,18 +114,42 @@ std::string clePersonne(const std::string& personne)
 
 } // namespace
 
-void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                             double Salaire, double Art82a, double Art82b)
+namespace {
+
+void etatRemuneration(const ContexteEtats* run, const std::string& Personne, const std::string& Drapeau1,
+                      const std::string& Drapeau2, double Salaire, double Art82a, double Art82b)
 {
     ExcedentSocial = 0;
     ExcedentFiscal = 0;
-    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial);
+    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run);
     if (Arrondi(ExcedentSocial) > 1)
-        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial);
+        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial, run);
+}
+
+} // namespace
+
+ContexteEtats ContexteEtats::lu()
+{
+    ContexteEtats c;
+    c.plafondAnnuelSecu = PlafondAnnuelSecu();
+    return c;
+}
+
+void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+                             double Salaire, double Art82a, double Art82b)
+{
+    etatRemuneration(nullptr, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b);
+}
+
+void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
+                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b)
+{
+    etatRemuneration(&run, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b);
 }
 
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social)
+                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
+                        const ContexteEtats* run)
 {
     // 1. The person (an ordinary employee when absent), the rates, the ceilings.
     const std::vector<uint8_t> personneSauvee = CLISOC.save();
@@ -292,20 +316,22 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     FS += art83 <= margeSociale ? art83 : margeSociale;
 
     // 12. Excesses of supplementary pensions (first pass).
+    // The ceiling of the legal margins (first pass).
+    const double pass = Passe != 1 ? 0 : run ? run->plafondAnnuelSecu : PlafondAnnuelSecu();
     if (Passe == 1) {
         const float p = static_cast<float>(perco);
-        const float m = MargeSocialeRetraite(static_cast<float>(B), p);
+        const float m = MargeSocialeRetraite(static_cast<float>(B), p, pass);
         if (arrondiNegatif(m)) {
             Social = art82 + art83;
         } else {
-            const float m2 = MargeSocialeRetraite(static_cast<float>(B), p + art82 + art83);
+            const float m2 = MargeSocialeRetraite(static_cast<float>(B), p + art82 + art83, pass);
             Social = arrondiNegatif(m2) ? std::fabs(m2) : 0.0f;
         }
-        const float f = MargeFiscaleRetraite(static_cast<float>(B), p);
+        const float f = MargeFiscaleRetraite(static_cast<float>(B), p, pass);
         if (arrondiNegatif(f)) {
             Fiscal = art82 + art83;
         } else {
-            const float f2 = MargeFiscaleRetraite(static_cast<float>(B), p + art82 + art83);
+            const float f2 = MargeFiscaleRetraite(static_cast<float>(B), p + art82 + art83, pass);
             Fiscal = arrondiNegatif(f2) ? std::fabs(f2) : 0.0f;
         }
     }
@@ -326,11 +352,11 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     // 14. Excesses of provident contributions (first pass).
     if (Passe == 1) {
         const float pe = employeur({"26", "27", "29"});
-        const float ms = MargeSocialePrevoyance(static_cast<float>(B), pe);
+        const float ms = MargeSocialePrevoyance(static_cast<float>(B), pe, pass);
         if (arrondiNegatif(ms))
             Social += std::fabs(ms);
         const float pt = pe + TotalLignesEtat("26", 1) + TotalLignesEtat("27", 1) + TotalLignesEtat("29", 1);
-        const float mf = MargeFiscalePrevoyance(static_cast<float>(B), pt);
+        const float mf = MargeFiscalePrevoyance(static_cast<float>(B), pt, pass);
         if (arrondiNegatif(mf))
             Fiscal += std::fabs(mf);
     }
