@@ -153,15 +153,15 @@ float FacteurActualisationIFC(float taux, int age, int fin)
 
 float ProbaTurnoverIFC(const TauxTurnoverIFC& taux, int categorie, int age, int fin)
 {
-    float p = 1.0f;
     if (categorie < 1 || categorie > 3)
-        return p;
+        return 1.0f;
+    // The running product stays in extended precision and becomes a single once.
+    long double produit = 1.0L;
     for (int k = age + 1; k <= fin; ++k) {
         const int bande = std::clamp(k / 10, 0, kBandesTurnoverIFC - 1);
-        const float t = taux[static_cast<size_t>((categorie - 1) * kBandesTurnoverIFC + bande)];
-        p = static_cast<float>(p * (1.0L - t));
+        produit *= 1.0L - taux[static_cast<size_t>((categorie - 1) * kBandesTurnoverIFC + bande)];
     }
-    return p;
+    return static_cast<float>(produit);
 }
 
 float ProbaSurvieIFC(int32_t lxAge, int32_t lxFin)
