@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payroll/LignesEtat.h"
+
 #include <string>
 
 // The salaried remuneration statement: every employer and employee
@@ -23,9 +25,11 @@ extern CotisationsChomage CotisationsChomageTheoriques;
 
 // What the statements of one run read once: a valuation draws up one or two
 // statements per person. The annual social-security ceiling of the working
-// date's year (PlafondAnnuelSecu), which the legal margins use.
+// date's year (PlafondAnnuelSecu), which the legal margins use; the labels of
+// the lines, made once for the run's statements.
 struct ContexteEtats {
     double plafondAnnuelSecu = 0;
+    mutable LibellesEtat libelles;
     static ContexteEtats lu();
 };
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -65,8 +64,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 
 // Statements of one table, built once from its schema.
 struct TableSql {
-    std::string table; // quoted
-    std::vector<std::string> setColumns; // quoted: columns, then key columns
     std::string insert, update, remove, byNumber;
     std::vector<std::string> seek, first, last, next; // seek, first, next run on as walks
     std::vector<std::string> seekNumber; // the record number seek would find
@@ -88,11 +85,6 @@ TableSql buildSql(const TableSpec& schema)
         marks += ", ?";
         sets += (sets.empty() ? "" : ", ") + quoted(k) + " = ?";
     }
-    s.table = t;
-    for (const Column& c : schema.columns)
-        s.setColumns.push_back(quoted(c.name));
-    for (const std::string& k : schema.keyColumns)
-        s.setColumns.push_back(quoted(k));
     s.columnList = "NUMENR" + cols;
     const std::string select = "SELECT " + s.columnList + " FROM " + t;
     s.insert = "INSERT INTO " + t + " (" + cols.substr(2) + ") VALUES (" + marks.substr(2) + ")";
@@ -113,8 +105,9 @@ TableSql buildSql(const TableSpec& schema)
 
 class SqliteStore final : public TableStore {
 public:
-    explicit SqliteStore(sqlite3* db)
+    SqliteStore(sqlite3* db, std::filesystem::path file)
         : db_(db)
+        , file_(std::move(file))
     {
     }
     ~SqliteStore() override
@@ -122,6 +115,8 @@ public:
         for (auto& [sql, stmt] : statements_)
             sqlite3_finalize(stmt);
         sqlite3_close_v2(db_);
+        sqlite3_finalize(watchVersion_);
+        sqlite3_close_v2(watcher_);
     }
 
     bool prepareTable(const TableSpec& schema, bool create, std::string& error) override
@@ -297,15 +292,6 @@ public:
     bool update(const TableSpec& schema, const Row& row, std::string& error) override
     {
         releaseReads();
-        // Only the columns whose value changes are written: an index none of
-        // whose columns is written is left as it is.
-        std::vector<size_t> changed;
-        if (changedColumns(schema, row, changed)) {
-            if (changed.empty())
-                return true;
-            if (changed.size() < sql(schema).setColumns.size())
-                return updateColumns(schema, row, changed, error);
-        }
         sqlite3_stmt* st = statement(sql(schema).update);
         if (!st)
             return fail(error);
@@ -326,13 +312,24 @@ public:
 
     const std::string& readError() const override { return readError_; }
 
+    // Asked of a connection of its own, which never holds a snapshot: the
+    // walks of this one may (and PRAGMA data_version ignores this
+    // connection's own commits).
     uint64_t dataVersion() override
     {
-        sqlite3_stmt* st = statement("PRAGMA data_version");
-        if (!st)
-            return 0;
-        const uint64_t version = sqlite3_step(st) == SQLITE_ROW ? static_cast<uint64_t>(sqlite3_column_int64(st, 0)) : 0;
-        sqlite3_reset(st);
+        if (!watcher_) {
+            if (sqlite3_open_v2(file_.c_str(), &watcher_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+                || sqlite3_prepare_v3(watcher_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &watchVersion_, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(watchVersion_);
+                sqlite3_close_v2(watcher_);
+                watchVersion_ = nullptr;
+                watcher_ = nullptr;
+                return 0;
+            }
+            sqlite3_busy_timeout(watcher_, 10000);
+        }
+        const uint64_t version = sqlite3_step(watchVersion_) == SQLITE_ROW ? static_cast<uint64_t>(sqlite3_column_int64(watchVersion_, 0)) : 0;
+        sqlite3_reset(watchVersion_);
         return version;
     }
 
@@ -662,74 +659,6 @@ private:
         return false;
     }
 
-    static bool sameValue(const Value& a, const Value& b)
-    {
-        if (a.type != b.type)
-            return false;
-        switch (a.type) {
-        case Value::Type::Null: return true;
-        case Value::Type::Integer: return a.integer == b.integer;
-        case Value::Type::Real: return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
-        case Value::Type::Text:
-        case Value::Type::Blob: return a.bytes == b.bytes;
-        }
-        return false;
-    }
-
-    // The columns (values, then keys) of `row` whose stored value differs;
-    // false when the stored row cannot be read (then every column is written,
-    // and the write says why it fails).
-    bool changedColumns(const TableSpec& schema, const Row& row, std::vector<size_t>& changed)
-    {
-        sqlite3_stmt* st = statement(sql(schema).byNumber);
-        if (!st)
-            return false;
-        sqlite3_bind_int64(st, 1, row.number);
-        const std::string readError = readError_;
-        const Outcome outcome = fetch(schema, st, stored_);
-        readError_ = readError;
-        if (outcome != Outcome::Found || stored_.values.size() != row.values.size() || stored_.keys.size() != row.keys.size())
-            return false;
-        for (size_t c = 0; c < row.values.size(); ++c)
-            if (!sameValue(stored_.values[c], row.values[c]))
-                changed.push_back(c);
-        for (size_t k = 0; k < row.keys.size(); ++k)
-            if (stored_.keys[k] != row.keys[k])
-                changed.push_back(row.values.size() + k);
-        return true;
-    }
-
-    bool updateColumns(const TableSpec& schema, const Row& row, const std::vector<size_t>& changed, std::string& error)
-    {
-        const TableSql& q = sql(schema);
-        std::string text = "UPDATE " + q.table + " SET ";
-        for (size_t i = 0; i < changed.size(); ++i)
-            text += (i ? ", " : "") + q.setColumns.at(changed[i]) + " = ?";
-        text += " WHERE NUMENR = ?";
-        sqlite3_stmt* st = statement(text);
-        if (!st)
-            return fail(error);
-        int i = 0;
-        for (const size_t c : changed) {
-            ++i;
-            if (c >= row.values.size()) {
-                const std::string& k = row.keys[c - row.values.size()];
-                sqlite3_bind_text(st, i, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-                continue;
-            }
-            const Value& v = row.values[c];
-            switch (v.type) {
-            case Value::Type::Null: sqlite3_bind_null(st, i); break;
-            case Value::Type::Integer: sqlite3_bind_int64(st, i, v.integer); break;
-            case Value::Type::Real: sqlite3_bind_double(st, i, v.real); break;
-            case Value::Type::Text: sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
-            case Value::Type::Blob: sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
-            }
-        }
-        sqlite3_bind_int64(st, i + 1, row.number);
-        return stepOneRow(st, error);
-    }
-
     // A change or delete of one record: false when the record is gone.
     bool stepOneRow(sqlite3_stmt* st, std::string& error)
     {
@@ -761,8 +690,10 @@ private:
     }
 
     sqlite3* db_;
+    std::filesystem::path file_;
+    sqlite3* watcher_ = nullptr; // opened on the first dataVersion
+    sqlite3_stmt* watchVersion_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
-    Row stored_; // the row an update reads first, its storage reused
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
     std::unordered_map<std::string, int64_t> absent_; // table -> schema version when found missing
@@ -806,7 +737,7 @@ std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, b
         sqlite3_close_v2(db);
         return nullptr;
     }
-    auto store = std::make_unique<SqliteStore>(db);
+    auto store = std::make_unique<SqliteStore>(db, file);
     if (!store->configure(shared || isNetworkFolder(file.parent_path()), error))
         return nullptr;
     return store;

@@ -127,11 +127,10 @@ public:
     // snapshot until then).
     virtual void releaseReads() = 0;
 
-    // A number that changes when another connection (another process, another
-    // station) has committed a change to the file since it was last asked;
-    // this store's own writes leave it as it is. An open walk holds its
-    // snapshot: the number is the snapshot's until releaseReads. 0 when the
-    // file cannot tell.
+    // A number that changes whenever a connection (this store, another
+    // process, another station) has committed a change to the file since it
+    // was last asked. Asked apart from the walks: an open walk still reads
+    // its snapshot until releaseReads. 0 when the file cannot tell.
     virtual uint64_t dataVersion() = 0;
 };
 

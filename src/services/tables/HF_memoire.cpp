@@ -175,6 +175,12 @@ SpareRow::~SpareRow()
     giveBack(std::move(row));
 }
 
+void ownChangesSeen(Folder& folder)
+{
+    if (folder.store && folder.versionSeen)
+        folder.dataVersion = folder.store->dataVersion();
+}
+
 const std::vector<size_t>& leftAloneByRead(const TableLayout& t)
 {
     auto& known = engine().leftAlone;
@@ -185,21 +191,21 @@ const std::vector<size_t>& leftAloneByRead(const TableLayout& t)
 }
 
 // Outside a unit of work, another connection may have committed since the
-// memory last looked: what it holds of this folder is forgotten then. Inside
-// a unit the memory stands as it is (its reads see the unit's writes).
+// memory last looked: what it holds of this folder is forgotten then, and the
+// open walks end (they would read their snapshot). Inside a unit the memory
+// stands as it is (its reads see the unit's writes).
 void followOtherProcesses(Folder& folder)
 {
     Engine& e = engine();
     if (e.unitDepth > 0 || !folder.store)
         return;
-    // An open walk would answer for its own snapshot.
-    folder.store->releaseReads();
     const uint64_t version = folder.store->dataVersion();
     const bool changed = folder.versionSeen && version != folder.dataVersion;
     folder.dataVersion = version;
     folder.versionSeen = true;
     if (!changed)
         return;
+    folder.store->releaseReads();
     ++e.memoEpoch;
     for (auto it = e.memo.begin(); it != e.memo.end();)
         it = it->first.first == e.folder ? e.memo.erase(it) : std::next(it);

@@ -8,8 +8,8 @@
 // - HF_memoire.cpp, the read memory: while a MemoLecturesHF lives, keyed
 //   reads and the rows other reads found are answered again from memory.
 //   Outside a unit of work the memory asks the database first whether
-//   another process committed since (PRAGMA data_version): rows changed
-//   elsewhere are seen at the next read.
+//   another process committed since (PRAGMA data_version, on a connection
+//   of its own): rows changed elsewhere are seen at the next read.
 // - HF_unite.cpp, the unit of work: writes, HTransactionDebut .. Fin, the
 //   rollback of every folder a unit touched. A write forgets what the memory
 //   holds of its table.
@@ -208,6 +208,9 @@ RecentRow& remember(TableReads& memo, hf::Row& row);
 // Outside a unit of work: forgets the folder's remembered reads when another
 // connection has committed to its database since the last look.
 void followOtherProcesses(Folder& folder);
+// After this process's own commit to the folder: the version it moved to is
+// not another connection's.
+void ownChangesSeen(Folder& folder);
 // The row a read fills: the storage of a row given up, so that its texts
 // are copied into place instead of allocated again. Given back at the end of
 // the read unless kept.

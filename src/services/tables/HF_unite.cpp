@@ -125,6 +125,8 @@ void write(const std::string& table, WriteKind kind)
     }
     e.enDehors = false;
     e.numEnr = row.number ? row.number : cursor.number;
+    if (e.unitDepth == 0)
+        ownChangesSeen(*folder);
     // The row written is the row the file now holds.
     if (e.memoDepth > 0 && kind != WriteKind::Delete) {
         remember(memoTable(physical), row);
@@ -175,6 +177,7 @@ bool HTransactionFin()
                     o.store->rollback();
             break;
         }
+        ownChangesSeen(f);
     }
     e.unitFolders.clear();
     e.unitFailed = e.unitCancelled = false;
