@@ -1,4 +1,4 @@
-#include "shell/Salaries.h"
+#include "shell/EcransSalaries.h"
 
 #include "services/dossier/PersonnesTestSupport.h"
 #include "services/Conversions.h"

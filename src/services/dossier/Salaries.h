@@ -5,7 +5,7 @@
 // The persons of the open company (CLISOC rows: its non-salaried directors
 // and its employees of three categories): the fields of the person window,
 // the spouse window and the deletion of a person (the list and the person
-// window themselves: shell/Salaries.h). Adding or
+// window themselves: shell/EcransSalaries.h). Adding or
 // deleting a person keeps the company's headcounts (SOCIETE) in step.
 
 // The remuneration read from the person window at the last read-back; the

@@ -1,6 +1,6 @@
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
-#include "shell/Salaries.h"
+#include "shell/EcransSalaries.h"
 
 #include "services/dossier/PersonnesTestSupport.h"
 
