@@ -323,3 +323,23 @@ TEST_F(PrevoyanceObligatoireTest, GeneralForAPrivateClient)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrevoyanceObligatoireTest, APrivateClientIsMarriedByHisOwnSituation)
+{
+    // A single person of the company computed first, then a married private
+    // client whose spouse has no CLIENT row (so no activity).
+    personne({});
+    ligneStale("10001", true);
+    PrevoyanceCode10001(cle("10001"), 0);
+    EXPECT_MONTANT(lit("10001").capital, 18144);
+
+    const std::string prive = "020000011";
+    ajouteClient(prive, "19700101", 63, "M");
+    ligneStale("10001", true, 0, 0, prive, "");
+    PrevoyanceCode10001(CleCalculRetraite(prive, "", "10001"), 0);
+    compare(lit("10001", prive, "        "), {36288, 10080, 0, {15120, 22680, 15120}, 65.52, 0, 91, 365});
+}
+
+} // namespace
