@@ -58,6 +58,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -112,6 +116,11 @@ void pagesTexte(platform::page::PageRecorder& canevas, int pages)
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // The heap thresholds the program's main sets for its PDF writer.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     if (argc == 3 && std::string(argv[1]) == "--grapher") {
         // The study's charts come back here, as to the program itself.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

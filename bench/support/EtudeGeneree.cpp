@@ -118,15 +118,15 @@ bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, Etap
     rtf.GardeCorps(false); // as the preview form's: a PDF output reads no RTF
     TRenduImpressions rendu(rtf);
     chrono.depuis();
-    platform::page::PageRecorder apercu;
+    platform::page::PageRecorder apercu(platform::page::PageRecorder::Keep::File);
     rendu.ConstruitListePages(apercu);
     etapes.apercu = chrono.duree();
 
     chrono.depuis();
-    platform::page::PageRecorder sortie;
+    platform::page::PageRecorder sortie(platform::page::PageRecorder::Keep::File);
     rendu.RenduSortie(sortie);
     etapes.sortie = chrono.duree();
-    etapes.pages = static_cast<int>(sortie.document().pages.size());
+    etapes.pages = sortie.pageCount();
     etapes.documents = static_cast<int>(rendu.ListeDocuments.size());
     etapes.indisponibles = etapes.erreurs = 0;
     for (const DocumentImpression& d : rendu.ListeDocuments) {
@@ -135,7 +135,7 @@ bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, Etap
     }
 
     chrono.depuis();
-    const bool ecrit = platform::page::writePdf(sortie.document(), pdf, erreur);
+    const bool ecrit = platform::page::writePdf(sortie.pages(), pdf, erreur);
     etapes.pdf = chrono.duree();
 
     if (variables)

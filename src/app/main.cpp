@@ -21,6 +21,10 @@
 #include <optional>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 const char* const kUsage = "ifcsocial [--root DIR] [--script FILE [--log FILE]] [--date YYYYMMDD] [--grapher FILE]\n";
@@ -66,6 +70,15 @@ int ExecuteSession(const std::optional<std::filesystem::path>& racine)
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // The PDF writer compresses each page through two buffers of 10 MB that
+    // it allocates and frees again. With glibc's adaptive thresholds they go
+    // back to the system after every page and are mapped and faulted in anew
+    // for the next one, which costs more than drawing the page: blocks that
+    // large stay in the heap, and the heap is trimmed past 64 MB only.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
