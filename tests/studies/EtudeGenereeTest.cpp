@@ -33,6 +33,10 @@
 #include <cstdio>
 #include <map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -283,6 +287,64 @@ TEST_F(EtudeGenereeTest, ThePagesDoNotDependOnTheRtfBodyBeingKept)
     EXPECT_NE(document.find("\\cell }"), std::string::npos);
     EXPECT_NE(document.find("\\header"), std::string::npos);
     EXPECT_TRUE(sans.Corps().empty());
+    LibereVariables();
+}
+
+// Bytes of the heap in use (0 when the allocator does not tell, as under
+// the sanitizers).
+size_t tasUtilise()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+// A long study (a payslip statement for every person) recorded on a page
+// file: the pages are the ones recorded in memory, op for op, and the heap
+// the rendering holds does not grow with its pages, at any document's start
+// nor at its end; in memory it does.
+TEST_F(EtudeGenereeTest, ALongStudyIsRecordedInBoundedMemory)
+{
+    generateur::CocheEtudeComplete(script(""), -1);
+    PrepareImpressionIFC();
+    OptionsNumerotation.CompteurPage = std::string("0");
+    InitVariables();
+    CodeMonnaie = "E";
+    ImpEtudeIFC("20250101000000");
+    TrieVariables();
+
+    Trtf_parseur rtf;
+    rtf.GardeCorps(false);
+    TRenduImpressions rendu(rtf);
+    size_t depart = 0, pic = 0;
+    rendu.Progression = [&](int, const std::string&) { pic = std::max(pic, tasUtilise()); };
+    const auto mesure = [&](platform::page::PageRecorder& canevas) {
+        rendu.ConstruitListePages(canevas); // documents and titles of a first rendering
+        canevas.clear();
+        depart = pic = tasUtilise();
+        rendu.RenduSortie(canevas);
+        pic = std::max(pic, tasUtilise());
+        return std::pair<size_t, size_t>{pic - std::min(pic, depart), tasUtilise() - std::min(tasUtilise(), depart)};
+    };
+    platform::page::PageRecorder memoire;
+    const auto [picMemoire, finMemoire] = mesure(memoire);
+    platform::page::PageRecorder fichier(platform::page::PageRecorder::Keep::File);
+    const auto [picFichier, finFichier] = mesure(fichier);
+
+    const int pages = fichier.pageCount();
+    EXPECT_GT(pages, 300);
+    EXPECT_EQ(premiereDifference(platform::page::copyPages(fichier.pages()), memoire.document()), "");
+    std::printf("%d pages; heap growth in memory: %zu KiB at most, %zu KiB at the end; on a page file: %zu KiB, %zu KiB\n",
+                pages, picMemoire >> 10, finMemoire >> 10, picFichier >> 10, finFichier >> 10);
+    if (tasUtilise() == 0)
+        GTEST_SKIP() << "the allocator does not tell the heap in use";
+    // In memory, tens of kilobytes a page; on the file, about one page.
+    EXPECT_GT(finMemoire, static_cast<size_t>(pages) * 10000);
+    EXPECT_LT(picFichier, 2u << 20);
+    EXPECT_LT(finFichier, 2u << 20);
     LibereVariables();
 }
 
