@@ -41,39 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The preview's PDF output as the outputs unit runs it, the value store kept
-// as it stands at that moment.
-class SortiePdfRelevee final : public SortiesApercu {
-public:
-    explicit SortiePdfRelevee(std::vector<std::string>& variables)
-        : variables_(variables)
-    {
-    }
-    void Execute(TFORM_imp& forme, SortieApercu, const fs::path& chemin) override
-    {
-        class Source final : public SourceSortie {
-        public:
-            explicit Source(TFORM_imp& f)
-                : forme(f)
-            {
-            }
-            void Rendu(platform::page::PageRecorder& canevas) override { forme.RendPourSortie(canevas); }
-            Trtf_parseur& NouveauRtf() override
-            {
-                forme.NouveauRtf();
-                return forme.Rtf();
-            }
-            TFORM_imp& forme;
-        } source(forme);
-        variables_ = LignesVariables();
-        GenerePDF(source, chemin, false);
-    }
-    void ChargeDerniersDocuments(TFORM_imp&) override { }
-
-private:
-    std::vector<std::string>& variables_;
-};
-
 std::string sortieDe(const std::string& commande)
 {
     std::string texte;
@@ -182,21 +149,18 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
 {
     IFC_REQUIRE_TOOL("pdftotext");
     // The user's print: every switch ticked, two statements per category,
-    // the preview's PDF output.
-    std::string session = "expect window PAGEIMPRESSIONIFC\nset NVIMP=1\n";
-    for (const std::string& c : generateur::CochesEtudeComplete())
-        session += "set " + c + "=1\n";
-    for (int c = 1; c <= 3; ++c)
-        session += "select LISTE" + std::to_string(c) + "=1,2\n";
+    // the preview's PDF output, as the benchmark runs it.
     const fs::path imprime = data.path() / "imprime.pdf";
-    session += "answer TF0\npreview pdf " + imprime.string() + "\npreview close\n";
     std::vector<std::string> variablesImprimees;
-    installeSortiesApercu(std::make_unique<SortiePdfRelevee>(variablesImprimees));
-    ScriptedRuntime& r = script(session);
-    LanceImpressions();
+    ScriptedRuntime& r = script(generateur::ScriptImpressionEtude(kBulletins, imprime));
+    const generateur::ImpressionFenetre fenetre = generateur::ImprimeEtudeParFenetre(imprime, &variablesImprimees);
     EXPECT_NO_THROW(r.finish());
     ASSERT_TRUE(fs::is_regular_file(imprime));
     ASSERT_FALSE(variablesImprimees.empty());
+    EXPECT_TRUE(fenetre.ecrit);
+    EXPECT_EQ(fenetre.indisponibles + fenetre.erreurs, 0);
+    EXPECT_EQ(fenetre.pagesSortie, fenetre.pagesApercu);
+    EXPECT_GT(fenetre.picMemoireKo, 0);
 
     // The benchmark's path, under the key the print took.
     const std::string cle = CleSimulation();
@@ -213,6 +177,8 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
     ASSERT_TRUE(generateur::ImprimeEtude(cle, mesure, etapes, &variables, erreur)) << erreur;
     EXPECT_EQ(etapes.indisponibles, 0);
     EXPECT_EQ(etapes.erreurs, 0);
+    EXPECT_EQ(etapes.documents, fenetre.documents);
+    EXPECT_EQ(etapes.pages, fenetre.pagesSortie);
     EXPECT_TRUE(variables == variablesImprimees);
 
     // The same pages, page for page.
