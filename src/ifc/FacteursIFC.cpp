@@ -63,18 +63,20 @@ float actualisation(int age, int fin)
 }
 
 // Probability of staying from age + 1 to fin. Ages of 70 and more take the
-// last band; a category outside "1" to "3" has no rates and gives 1.
+// last band; a category outside "1" to "3" has no rates and gives 1. The
+// running product stays in extended precision and becomes a single once.
 float turnoverCalcule(const std::string& categorie, int age, int fin)
 {
     const int c = ChaineEnEntier(categorie);
-    float p = 1.0f;
+    long double produit = 1.0L;
     if (c >= 1 && c <= 3) {
         for (int k = age + 1; k <= fin; ++k) {
             const int bande = std::clamp(k / 10, 0, societe::kBandesTurnover - 1) + 1;
             const float taux = static_cast<float>(SOCIETE.real(societe::TauxTurnover, (c - 1) * societe::kBandesTurnover + bande));
-            p = static_cast<float>(p * (1.0L - taux));
+            produit *= 1.0L - taux;
         }
     }
+    const float p = static_cast<float>(produit);
     TextesFacteurs.Turnover = sixDecimales(p);
     return p;
 }

@@ -201,7 +201,8 @@ void ImpEtudeIFC(const std::string& argument)
         etude.nomme(p);
     }
     if (coche("EBULPAIZ"))
-        // Each ticked category has its summary.
+        // One summary: it holds every category, so the first ticked one
+        // prepares it and the others add nothing.
         for (int c = 1; c <= 3; ++c) {
             if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
                 continue;
@@ -213,6 +214,7 @@ void ImpEtudeIFC(const std::string& argument)
                 ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",S");
                 etude.nomme(p);
             }
+            break;
         }
     bulletins(etude);
 

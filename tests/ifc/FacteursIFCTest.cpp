@@ -78,6 +78,9 @@ TEST_F(FacteursIFCTest, FactorsAndTextsOfOneEntry)
         {.nom = "lx missing at the departure age only", .sexe = "2", .age = 60, .depart = 62, .survie = 0, .texteSurvie = "00000/96000"},
         {.nom = "seniority at departure below one half year", .actuelle = 0.2f, .depart_ = 0.49f, .prorata = 1, .texteProrata = ""},
         {.nom = "category 2 from 68 to 70, band 7 at 0.05", .categorie = "2", .age = 68, .depart = 70, .turnover = {0, 0, 0, 0, 0, 0, 0, 0.05f}, .turn = 0.9025, .texteTurnover = "0.902500"},
+        // 22 years at 5 %: 0.3235335... A product rounded to a single at
+        // each step drifts to 0.323533.
+        {.nom = "category 3, 5 % in every band, 45 leaving at 67", .categorie = "3", .age = 45, .depart = 67, .turnover = {0, .05f, .05f, .05f, .05f, .05f, .05f, .05f}, .texteTurnover = "0.323534"},
         {.nom = "category 5", .categorie = "5", .turn = 1, .texteTurnover = "1.000000"},
         {.nom = "category 0", .categorie = "0", .turn = 1},
     };
@@ -94,8 +97,10 @@ TEST_F(FacteursIFCTest, FactorsAndTextsOfOneEntry)
                 EXPECT_EQ(texte, c.texteActualisation);
             }
         }
-        if (c.turn >= 0) {
-            EXPECT_NEAR(ProbaTurnover(1), c.turn, 5e-7);
+        if (c.turn >= 0 || c.texteTurnover) {
+            if (c.turn >= 0) {
+                EXPECT_NEAR(ProbaTurnover(1), c.turn, 5e-7);
+            }
             TexteTurnover(1, texte);
             if (c.texteTurnover) {
                 EXPECT_EQ(texte, c.texteTurnover);
@@ -163,6 +168,23 @@ TEST_F(FacteursIFCTest, MedalMembersOnOneRow)
     EXPECT_EQ(texte, "");
     // lx missing at the medal's age.
     EXPECT_EQ(ProbaSurvieMedaille(1, 2), 0.0f);
+    MedaillesSalaries.clear();
+}
+
+TEST_F(FacteursIFCTest, MedalTurnoverKeepsItsProductUnrounded)
+{
+    // 48 years at 2 %: 0.3791852..., 0.379186 when rounded at each step.
+    SOCIETE.clear();
+    for (int b = 1; b <= 7; ++b)
+        SOCIETE.setReal(societe::TauxTurnover, 0.02f, 7 + b); // category 2
+    MedaillesSalaries.clear();
+    R_SALMed& r = MedaillesSalaries[1];
+    r.Categorie = "2";
+    r.Age = 19;
+    r.AgeMedaille[4] = 67;
+    std::string texte;
+    TexteTurnoverMedaille(1, 4, texte);
+    EXPECT_EQ(texte, "0.379185");
     MedaillesSalaries.clear();
 }
 

@@ -188,7 +188,8 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
 
     // Every valued person in the IFC and medal summaries of the value store
     // (the liability chapter's and the section of its own) and in the PDF;
-    // every person of the company in the charge summaries of the categories.
+    // every person of the company in the one charges summary, which holds
+    // every category however many are ticked.
     AlloueTableauxIFC();
     CalculeIFCSalaries();
     ASSERT_GT(NbSalariesIFC, kPersonnes * 9 / 10);
@@ -214,7 +215,7 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
     ASSERT_EQ(recapitulatifs.size(), 2u);
     for (const auto& [prefixe, noms] : recapitulatifs)
         EXPECT_TRUE(noms == attendus) << prefixe;
-    ASSERT_EQ(syntheses.size(), 3u);
+    ASSERT_EQ(syntheses.size(), 1u);
     for (const auto& [prefixe, noms] : syntheses)
         EXPECT_TRUE(noms == personnes) << prefixe;
 }

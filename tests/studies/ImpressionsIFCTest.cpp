@@ -222,8 +222,12 @@ TEST_F(ImpressionsIFCTest, DriverQueuesTheTickedSectionsUnderConsecutivePrefixes
         {{"EPAGEGARDE", "EHOMMES"}, {"IWPPGARDE,11", "IWPIMPHOM,12"}},
         {{"PASSIF", "EIFCG3"}, {"IWPIFC,11", "IWPIFC2,12"}},
         {{"EENTREPRISE", "EIFCG3", "EMED"}, {"IWPIMPSOC,11", "IWPIFC2,12", "IWIMPMED,13"}},
+        // One charges summary holds every category, however many are ticked.
         {{"EBULPAIZ", "EBULPAIZQUALITE,2", "EBULPAIZQUALITE,3", "EMEDRECAP", "EMEDRECAPIFC"},
-         {"IWETATCS,11", "IWETATCS,12", "IWIMPRECMED,13", "IWIMPIFCMED,14"}},
+         {"IWETATCS,11", "IWIMPRECMED,12", "IWIMPIFCMED,13"}},
+        {{"EBULPAIZ", "EBULPAIZQUALITE,1", "EBULPAIZQUALITE,3"}, {"IWETATCS,11"}},
+        {{"EBULPAIZ", "EBULPAIZQUALITE,1", "EBULPAIZQUALITE,2", "EBULPAIZQUALITE,3", "EHOMMES"}, {"IWPIMPHOM,11", "IWETATCS,12"}},
+        {{"EBULPAIZ"}, {}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.coches.empty() ? std::string("rien") : c.coches[0]);

@@ -2,7 +2,7 @@
 
 #include "services/Conversions.h"
 #include "services/Dates.h"
-#include "services/dossier/KeptRecord_p.h"
+#include "services/tables/KeptRecord.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -66,8 +66,7 @@ void personneDeSociete(RecSituationClient& s, std::string personne, const std::s
         s.income40017 = salaire;
     else
         s.salaries = salaire;
-    if (s.familySituation == "M")
-        AvecReversion = true;
+    AvecReversion = s.familySituation == "M";
 }
 
 void clientPrive(RecSituationClient& s, std::string personne)
