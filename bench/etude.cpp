@@ -34,6 +34,7 @@
 #include "ifc/ValorisationMedailles.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
+#include "platform/page/PdfJoin.h"
 #include "platform/process/NativePath.h"
 #include "platform/process/Ressources.h"
 #include "platform/windows/ScriptedRuntime.h"
@@ -52,10 +53,6 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "studies/ImpressionsIFC.h"
-
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QApplication>
 #include <QThread>
@@ -109,19 +106,6 @@ int lignesInterfa()
     for (HLitPremier("INTERFA", "CODINT"); !HEnDehors(); HLitSuivant("INTERFA", "CODINT"))
         ++n;
     return n;
-}
-
-// Pages of a PDF file, read back; -1 when it cannot be read.
-int pagesPdf(const fs::path& fichier)
-{
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(fichier.c_str());
-        return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
-    } catch (const std::exception&) {
-        return -1;
-    }
 }
 
 bool verifie(bool condition, const std::string& quoi, int& echecs)
@@ -289,7 +273,7 @@ int main(int argc, char** argv)
     const Duree refPdf = chrono.duree();
 
     // The result against the generated data.
-    const int pagesFichier = pagesPdf(fichierPdf);
+    const int pagesFichier = platform::page::pdfPageCount(fichierPdf);
     verifie(etude.ecrit, "the PDF output succeeded", echecs);
     verifie(etude.documents > 0 && etude.indisponibles == 0 && etude.erreurs == 0,
             "every document requested has its class and drew without failure", echecs);

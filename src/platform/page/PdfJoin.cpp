@@ -183,4 +183,17 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
     return false;
 }
 
+int pdfPageCount(const std::filesystem::path& file)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.setAttemptRecovery(false);
+        pdf.processFile(file.c_str());
+        return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 } // namespace platform::page

@@ -17,4 +17,7 @@ namespace platform::page {
 bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
                   int& pageCount, std::string& error);
 
+// The pages of a PDF file read back with qpdf; -1 when it cannot be read.
+int pdfPageCount(const std::filesystem::path& file);
+
 } // namespace platform::page
