@@ -98,8 +98,7 @@ void TRenduImpressions::pageErreur(DocumentImpression& d, size_t debutTitres, co
     for (size_t i = ListeTitres.size(); i-- > debutTitres && lignesDePage() > pages;)
         if (!ligneEntete(ListeTitres[i]))
             ListeTitres.erase(ListeTitres.begin() + static_cast<std::ptrdiff_t>(i));
-    const auto* enregistreur = dynamic_cast<const pg::PageRecorder*>(canevas_);
-    const bool premiereVide = lignesDePage() == 0 && pages == 1 && enregistreur && enregistreur->currentPageEmpty();
+    const bool premiereVide = lignesDePage() == 0 && pages == 1 && canevas_->pageIsBlank();
     if (!premiereVide)
         while (lignesDePage() < pages)
             ListeTitres.push_back(titre + ";" + d.Code + ";0");
@@ -181,6 +180,9 @@ void TRenduImpressions::Rendu(platform::page::PageRecorder& canevas)
     debutRendu_ = 0;
     CreeImpressions(canevas);
     GenereImpressions();
+    // A page break after the last chapter leaves a blank page: it goes.
+    if (rtf_->PageVierge() && canevas.dropBlankLastPage())
+        rtf_->RetirePageVierge();
 }
 
 void TRenduImpressions::ConstruitListePages(platform::page::PageRecorder& flux)

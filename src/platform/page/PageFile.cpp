@@ -116,6 +116,7 @@ void PageFile::add(const RecordedPage& page)
             put(out, t->yMm);
             put(out, t->widthMm);
             put(out, t->align);
+            put(out, t->footer);
             put(out, &*t->font); // a shared copy, kept for the life of the process
             put(out, static_cast<std::uint32_t>(t->text.size()));
             out.append(t->text);
@@ -183,6 +184,7 @@ const RecordedPage& PageFile::page(int index, RecordedPage& buffer) const
             t.yMm = in.get<double>();
             t.widthMm = in.get<double>();
             t.align = in.get<Align>();
+            t.footer = in.get<bool>();
             t.font = FontRef(in.get<const FontSpec*>());
             t.text = in.bytes(in.get<std::uint32_t>());
             break;

@@ -33,7 +33,8 @@ std::string dump(const RecordedPage& page)
     for (const PageOp& op : page.ops) {
         if (const auto* t = std::get_if<TextOp>(&op))
             s += "T " + number(t->xMm) + " " + number(t->yMm) + " " + std::to_string(static_cast<int>(t->align)) + " "
-                + number(t->widthMm) + " " + std::to_string(reinterpret_cast<uintptr_t>(&*t->font)) + " " + t->text;
+                + number(t->widthMm) + " " + std::to_string(reinterpret_cast<uintptr_t>(&*t->font)) + " "
+                + std::to_string(t->footer) + " " + t->text;
         else if (const auto* l = std::get_if<LineOp>(&op))
             s += "L " + number(l->x1Mm) + " " + number(l->y1Mm) + " " + number(l->x2Mm) + " " + number(l->y2Mm) + " "
                 + colour(l->pen.color) + " " + std::to_string(static_cast<int>(l->pen.style)) + " " + number(l->pen.widthMm);
@@ -99,12 +100,27 @@ void draw(PageRecorder& r, const std::function<void()>& pause)
             if (row == 5 && p % 2 == 1)
                 pause(); // backgrounds of the run still pending
         }
+        if (p % 3 == 2) {
+            r.gotoFooter();
+            r.printFooter("Page " + std::to_string(p), Align::Center);
+        }
         if (p == 6)
             pause(); // at the end of a page
     }
     pause();
     r.restartJob(1); // the last page changes once read
     r.printLeft("fin", 20);
+    // A page break after the last text leaves a blank page: it goes, and the
+    // page before is drawn on again, once with the blank page read, once not.
+    r.newPage();
+    pause();
+    EXPECT_TRUE(r.dropBlankLastPage());
+    EXPECT_EQ(r.orientation(), 1);
+    r.printLeft("suite", 40);
+    r.newPage();
+    EXPECT_TRUE(r.dropBlankLastPage());
+    EXPECT_FALSE(r.dropBlankLastPage());
+    r.printLeft("fin de la suite", 40);
 }
 
 } // namespace
@@ -123,10 +139,10 @@ TEST(PageFile, RecordsTheSamePagesAsMemory)
         EXPECT_EQ(dump(pages.page(pages.pageCount() - 1, buffer)), dump(copyPages(pages).pages.back()));
         ++reads;
     });
-    EXPECT_EQ(reads, 7);
+    EXPECT_EQ(reads, 8);
     EXPECT_EQ(file.pageCount(), 9);
     EXPECT_EQ(file.currentPage(), 9);
-    EXPECT_FALSE(file.currentPageEmpty());
+    EXPECT_FALSE(file.pageIsBlank());
     EXPECT_THROW(file.document(), std::logic_error);
 
     const std::vector<std::string> expected = dumps(memory.pages());
@@ -173,6 +189,6 @@ TEST(PageFile, RecordsTheSamePagesAsMemory)
     // A new job starts an empty file.
     file.clear();
     EXPECT_EQ(file.pageCount(), 1);
-    EXPECT_TRUE(file.currentPageEmpty());
+    EXPECT_TRUE(file.pageIsBlank());
     EXPECT_EQ(file.pages().pageCount(), 1);
 }
