@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -70,6 +72,10 @@ int ExecuteSession(const std::optional<std::filesystem::path>& racine)
 
 int main(int argc, char** argv)
 {
+    // Every file the program makes is its owner's only, like the data: what
+    // a person saves (the PDF, the Word document, the exported archive, the
+    // session log) holds salaries and birth dates too.
+    ::umask(077);
 #if defined(__GLIBC__)
     // The PDF writer compresses each page through two buffers of 10 MB that
     // it allocates and frees again. With glibc's adaptive thresholds they go

@@ -3,6 +3,8 @@
 
 #include "platform/page/PdfJoin.h"
 
+#include "platform/process/TexteErreur.h"
+
 #include <cerrno>
 #include <exception>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
 
 namespace platform::page {
@@ -175,6 +178,8 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
         writer.write();
         pageCount = static_cast<int>(all.size());
         return true;
+    } catch (const QPDFSystemError& e) {
+        error = texteErreurSysteme(e.getErrno()); // the file cannot be made or written
     } catch (const std::exception& e) {
         error = e.what();
     }
