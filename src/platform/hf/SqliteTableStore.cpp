@@ -128,8 +128,9 @@ TableSql buildSql(const TableSpec& schema)
 
 class SqliteStore final : public TableStore {
 public:
-    explicit SqliteStore(sqlite3* db)
+    SqliteStore(sqlite3* db, std::filesystem::path file)
         : db_(db)
+        , file_(std::move(file))
     {
     }
     ~SqliteStore() override
@@ -137,6 +138,8 @@ public:
         for (auto& [sql, stmt] : statements_)
             sqlite3_finalize(stmt);
         sqlite3_close_v2(db_);
+        sqlite3_finalize(watchVersion_);
+        sqlite3_close_v2(watcher_);
     }
 
     bool prepareTable(const TableSpec& schema, bool create, std::string& error) override
@@ -205,7 +208,10 @@ public:
     bool begin(std::string& error) override
     {
         releaseReads();
-        return exec("BEGIN IMMEDIATE", error);
+        if (!exec("BEGIN IMMEDIATE", error))
+            return false;
+        schemaAtBegin_ = schemaVersion();
+        return true;
     }
 
     bool commit(std::string& error) override
@@ -213,8 +219,10 @@ public:
         releaseReads();
         if (!inTransaction())
             return true;
-        if (exec("COMMIT", error))
+        if (exec("COMMIT", error)) {
+            schemaAtBegin_ = -1;
             return true;
+        }
         rollback();
         return false;
     }
@@ -222,14 +230,20 @@ public:
     void rollback() override
     {
         releaseReads();
+        // Tables created inside the transaction are gone again, and a table
+        // dropped or renamed inside it is back as it was: what is known of the
+        // tables holds only when the schema did not change inside it.
+        bool schemaChanged = true;
         if (inTransaction()) {
+            schemaChanged = schemaAtBegin_ < 0 || schemaVersion() != schemaAtBegin_;
             std::string ignored;
             exec("ROLLBACK", ignored);
         }
-        // Tables created inside the transaction are gone again, and a table
-        // dropped inside it is back.
-        known_.clear();
-        absent_.clear();
+        schemaAtBegin_ = -1;
+        if (schemaChanged) {
+            known_.clear();
+            absent_.clear();
+        }
     }
 
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
@@ -331,6 +345,27 @@ public:
     }
 
     const std::string& readError() const override { return readError_; }
+
+    // Asked of a connection of its own, which never holds a snapshot: the
+    // walks of this one may (and PRAGMA data_version ignores this
+    // connection's own commits).
+    uint64_t dataVersion() override
+    {
+        if (!watcher_) {
+            if (sqlite3_open_v2(file_.c_str(), &watcher_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+                || sqlite3_prepare_v3(watcher_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &watchVersion_, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(watchVersion_);
+                sqlite3_close_v2(watcher_);
+                watchVersion_ = nullptr;
+                watcher_ = nullptr;
+                return 0;
+            }
+            sqlite3_busy_timeout(watcher_, 10000);
+        }
+        const uint64_t version = sqlite3_step(watchVersion_) == SQLITE_ROW ? static_cast<uint64_t>(sqlite3_column_int64(watchVersion_, 0)) : 0;
+        sqlite3_reset(watchVersion_);
+        return version;
+    }
 
     uint64_t readSteps() const override { return readSteps_; }
 
@@ -712,9 +747,13 @@ private:
     }
 
     sqlite3* db_;
+    std::filesystem::path file_;
+    sqlite3* watcher_ = nullptr; // opened on the first dataVersion
+    sqlite3_stmt* watchVersion_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
+    int64_t schemaAtBegin_ = -1; // schema version when the transaction began
     std::unordered_map<std::string, int64_t> absent_; // table -> schema version when found missing
     std::unordered_map<std::string, std::vector<std::string>> namesInFile_; // read-only files under other names
     std::unordered_map<std::string, Walk> walks_;
@@ -757,7 +796,7 @@ std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, b
         sqlite3_close_v2(db);
         return nullptr;
     }
-    auto store = std::make_unique<SqliteStore>(db);
+    auto store = std::make_unique<SqliteStore>(db, file);
     if (!store->configure(shared || isNetworkFolder(file.parent_path()), error))
         return nullptr;
     return store;
