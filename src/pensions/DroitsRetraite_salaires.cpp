@@ -151,7 +151,6 @@ void SaisieSalairesPeriode(const std::string& profession, bool unePersonne, std:
         for (int an = std::max(derniere + 1, premiere); an <= anneeRetraite; ++an) {
             const std::string texte = EntierEnChaine(an, 4);
             const double plafond = LitPlafondSecu(texte);
-            litParChamp("PLAFSECU", "ANNEE", plafsecu::ANNEE, texte);
             if (!litExact("SALCLI", "CODCLISOCSAL", prefixe + texte)) {
                 const bool auPlafond = revenu > plafond;
                 SALCLI.setText(salcli::PLAFOND, auPlafond ? "O" : "N");
@@ -159,6 +158,7 @@ void SaisieSalairesPeriode(const std::string& profession, bool unePersonne, std:
                 SALCLI.fieldBytes(salcli::TRIMESTRES)[0] =
                     static_cast<uint8_t>(TrimestresValides(an, depart, static_cast<float>(revenu)));
             }
+            litParChamp("PLAFSECU", "ANNEE", plafsecu::ANNEE, texte);
             ajouteLigne(texte, p.trimestres);
         }
     }
