@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -290,6 +291,8 @@ struct Object {
     size_t valueBegin = 0; // just after "n 0 obj"
     Value value;
     bool stream = false;
+    size_t data = 0; // a stream's data and its length
+    size_t dataSize = 0;
 };
 
 class Part {
@@ -518,6 +521,8 @@ private:
             }
             if (bytes < 0 || static_cast<unsigned long long>(bytes) > o.end - data)
                 return fail(error, where + "longueur du flux absente ou hors de l'objet");
+            o.data = data;
+            o.dataSize = static_cast<size_t>(bytes);
             lx.seek(data + static_cast<size_t>(bytes));
             k = lx.next();
             if (k.type != Token::Regular || lx.text(k) != "endstream")
@@ -625,6 +630,30 @@ void appendRenumbered(Sink& out, std::string_view src, size_t begin, const Value
     out.append(src.substr(at, end - at));
 }
 
+// What makes an image the same as another: its dictionary (its length
+// written out) and its data. Only an image that refers to nothing but its
+// length qualifies; nullopt for any other object.
+std::optional<std::string> imageContent(const Part& p, const Object& o)
+{
+    const Value* subtype = o.value.get("Subtype");
+    if (!o.stream || !subtype || !subtype->isName("Image"))
+        return std::nullopt;
+    std::vector<const Value*> refs;
+    collectRefs(o.value, refs);
+    const Value* length = o.value.get("Length");
+    if (refs.size() > 1 || (refs.size() == 1 && refs.front() != length))
+        return std::nullopt;
+    const std::string_view src = p.src();
+    std::string content;
+    content.reserve(o.value.end - o.value.begin + o.dataSize + 16);
+    content.append(src.substr(o.value.begin, length->begin - o.value.begin));
+    content.append(std::to_string(o.dataSize));
+    content.append(src.substr(length->end, o.value.end - length->end));
+    content.push_back('\n');
+    content.append(src.substr(o.data, o.dataSize));
+    return content;
+}
+
 } // namespace
 
 bool joinPdf(const std::vector<std::string_view>& sources, const PdfWrite& write, int& pageCount, std::string& error)
@@ -676,7 +705,12 @@ bool joinPdf(const std::vector<std::string_view>& sources, const PdfWrite& write
 
     // The objects kept: the first part's information and catalog, every page
     // and what they refer to; each part's page tree becomes the joined one.
+    // An image the same as one met before (each part draws the pictures it
+    // shares with the others, a logo on every page) is not kept: its
+    // references go to the first one, so the file holds it once.
     std::vector<std::vector<char>> kept(parts.size());
+    std::map<std::string, std::pair<size_t, long long>> images; // content -> part, number
+    std::vector<std::map<long long, std::pair<size_t, long long>>> sameAs(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& p = parts[i];
         kept[i].assign(p.size(), 0);
@@ -694,6 +728,15 @@ bool joinPdf(const std::vector<std::string_view>& sources, const PdfWrite& write
             const Object* o = nullptr;
             if (!p.object(n, o, error))
                 return false;
+            if (sameAs[i].count(n))
+                continue;
+            if (std::optional<std::string> content = imageContent(p, *o)) {
+                const auto [first, added] = images.try_emplace(std::move(*content), i, n);
+                if (!added) {
+                    sameAs[i][n] = first->second;
+                    continue;
+                }
+            }
             kept[i][n] = 1;
             std::vector<const Value*> refs;
             collectRefs(o->value, refs);
@@ -720,6 +763,9 @@ bool joinPdf(const std::vector<std::string_view>& sources, const PdfWrite& write
         for (const long long n : order[i])
             numbers[i][n] = next++;
     }
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (const auto& [n, first] : sameAs[i])
+            numbers[i][n] = numbers[first.first][first.second];
     const long long tree = next++;
 
     std::vector<size_t> offsets(static_cast<size_t>(next), 0);
