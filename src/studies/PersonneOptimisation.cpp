@@ -6,6 +6,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/IdentiteClient.h"
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
@@ -69,24 +70,6 @@ struct Qualite {
 constexpr Qualite kQualites[] = {
     {"1", "1", "1"}, {"2", "1", "0"}, {"3", "2", "1"}, {"4", "2", "0"}, {"5", "0", "1"},
 };
-
-// Row of "SITFAM" by family situation; 0 for none.
-int ligneSituation(const std::string& situation)
-{
-    if (situation == "C")
-        return 1;
-    if (situation == "M" || situation == "P" || situation == "N")
-        return 2;
-    if (situation == "D")
-        return 3;
-    if (situation == "S")
-        return 4;
-    if (situation == "V")
-        return 5;
-    if (situation == "U")
-        return 6;
-    return 0;
-}
 
 int annee(const std::string& date)
 {
@@ -201,7 +184,7 @@ void AffichePersonneOptimisation(const EtatPersonneOptimisation& etat)
             qualite = q.code;
     AfficheChamp("QUALITE", qualite);
 
-    if (const int ligne = ligneSituation(p.text(clisoc::SituationFamille)); ligne > 0)
+    if (const int ligne = LigneSituationFamille(p.text(clisoc::SituationFamille)); ligne > 0)
         ExecuteWinDev("Liste,Select,+,SitFam," + std::to_string(ligne));
     AfficheChamp("DTEENT", p.text(clisoc::DateEntreprise));
     AfficheChamp("AGERET", std::to_string(p.integer(clisoc::AgeRetraitePrevu)));
