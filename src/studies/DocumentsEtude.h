@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the fill callbacks of the printed studies share: the study key that
+// gives each document its prefix, the company name written under every
+// prefix, and the person rows and statement rows of INTERFA.
+
+// The study key of one fill and the company name of its documents.
+struct EtudeEnCours {
+    std::string cle; // 14 characters: 9, then the document counter
+    std::string nomSociete;
+
+    // Advances the key by `pas`; the new key is the next document's prefix.
+    std::string prefixe(int pas = 1);
+    // Moves the key past the last document queued under its first 9
+    // characters, so that the next prefix follows the documents a preparer
+    // queued under prefixes of its own.
+    void suitDocuments();
+    // "NOMSOCIETE" under `prefixe`.
+    void nomme(const std::string& prefixe) const;
+};
+
+// The open company's name, trailing blanks removed; empty when its SOCIETE
+// row is missing.
+std::string NomSocieteEtude();
+
+// True when the OPTIMP row of `motClef` carries the selection flag "O"; a
+// keyword without row reads as not ticked (its buffer is cleared).
+bool OptionEtudeCochee(const std::string& motClef);
+
+// The person codes (the first 9 characters of the text, trailing blanks
+// removed) of the INTERFA rows whose code is `code`, in CODINT order.
+std::vector<std::string> PersonnesInterfa(const std::string& code);
+
+// Items 3 and 4 (two decimals) of the person's "BSE" statement heading row;
+// false when the row is missing.
+bool MontantsEtatSalarie(const std::string& personne, std::string& a, std::string& b);
