@@ -1,9 +1,13 @@
 #include "studies/DocumentsEtude.h"
 
+#include "ifc/DonneesSocieteIFC.h"
+#include "ifc/ImpMedailles.h"
+#include "payroll/ImpEtatCharges.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/WinDev.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -78,4 +82,59 @@ bool MontantsEtatSalarie(const std::string& personne, std::string& a, std::strin
     a = ReelEnChaine(1, 2, ChaineEnReel(items[2]));
     b = ReelEnChaine(1, 2, ChaineEnReel(items[3]));
     return true;
+}
+
+EtudeEnCours OuvreEtude(const std::string& argument)
+{
+    EtudeEnCours etude;
+    etude.nomSociete = NomSocieteEtude();
+    std::vector<std::string> items(64);
+    DecoupeCaractere(argument, items, ",", 64);
+    etude.cle = items[0];
+    return etude;
+}
+
+void DocumentEntreprise(EtudeEnCours& etude)
+{
+    const std::string p = etude.prefixe();
+    ImpSociete(p);
+    PrepareCapitalSocial(p);
+    ImpMedailles(p);
+    etude.nomme(p);
+}
+
+void DocumentsSynthese(EtudeEnCours& etude, int categorie)
+{
+    std::string p = etude.prefixe();
+    ImpEtatChargesSynthese(p + "," + std::to_string(categorie) + ",E");
+    etude.nomme(p);
+    if (CodeLogiciel != "IFC") {
+        p = etude.prefixe();
+        ImpEtatChargesSynthese(p + "," + std::to_string(categorie) + ",S");
+        etude.nomme(p);
+    }
+}
+
+void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string& code, bool existants,
+                           bool simules, std::string& a, std::string& b)
+{
+    // The persons first: the statements read INTERFA themselves.
+    for (const std::string& personne : PersonnesInterfa(code)) {
+        CodePersonneCourante = personne;
+        if (categorie == 1 && !MontantsEtatSalarie(personne, a, b)) {
+            ExecuteWinDev("ERREUR,L'état de rémunération de " + SupprimeEspaces(personne)
+                          + " n'a pas été préparé : il n'est pas imprimé.");
+            continue;
+        }
+        if (existants) {
+            const std::string p = etude.prefixe();
+            ImpEtatCharges(p + ",0," + a + "," + b);
+            etude.nomme(p);
+        }
+        if (simules) {
+            const std::string p = etude.prefixe();
+            ImpEtatCharges(p + ",-1," + a + "," + b);
+            etude.nomme(p);
+        }
+    }
 }

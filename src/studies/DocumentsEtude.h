@@ -22,6 +22,25 @@ struct EtudeEnCours {
     void nomme(const std::string& prefixe) const;
 };
 
+// The fill's study key (item 1 of the callback's argument) and the open
+// company's name.
+EtudeEnCours OuvreEtude(const std::string& argument);
+
+// The company document: identity, capital and the medal parameters (values
+// only), under one prefix.
+void DocumentEntreprise(EtudeEnCours& etude);
+
+// The charges summary of category `categorie`, existing, then simulated
+// unless the edition is "IFC".
+void DocumentsSynthese(EtudeEnCours& etude, int categorie);
+
+// The charges statements of the persons of the INTERFA rows `code`, existing
+// and/or simulated; a category-1 person's amounts come from his statement
+// row, and he is named and skipped without one. `a` and `b` carry the last
+// amounts read to the next persons.
+void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string& code, bool existants,
+                           bool simules, std::string& a, std::string& b);
+
 // The open company's name, trailing blanks removed; empty when its SOCIETE
 // row is missing.
 std::string NomSocieteEtude();

@@ -8,14 +8,12 @@
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
-#include "payroll/ImpEtatCharges.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/ParamDTA.h"
-#include "services/WinDev.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -99,34 +97,14 @@ void passifSocial(EtudeEnCours& etude)
     etude.nomme(p);
 }
 
-// The payslip statements of the selected persons; a category-1 person
-// without statement row is named and skipped.
+// The payslip statements of the selected persons.
 void bulletins(EtudeEnCours& etude)
 {
     std::string a = "0.00";
     std::string b = "0.00";
-    for (int c = 1; c <= 3; ++c) {
-        if (!coche("EBULPAIQUALITE," + std::to_string(c)))
-            continue;
-        const std::string code = "EBULPAI" + std::to_string(c);
-        // The persons first: the statements read INTERFA themselves.
-        for (const std::string& personne : PersonnesInterfa(code)) {
-            CodePersonneCourante = personne;
-            if (c == 1 && !MontantsEtatSalarie(personne, a, b)) {
-                ExecuteWinDev("ERREUR,L'état de rémunération de " + SupprimeEspaces(personne)
-                              + " n'a pas été préparé : il n'est pas imprimé.");
-                continue;
-            }
-            std::string p = etude.prefixe();
-            ImpEtatCharges(p + ",0," + a + "," + b);
-            etude.nomme(p);
-            if (CodeLogiciel != "IFC") {
-                p = etude.prefixe();
-                ImpEtatCharges(p + ",-1," + a + "," + b);
-                etude.nomme(p);
-            }
-        }
-    }
+    for (int c = 1; c <= 3; ++c)
+        if (coche("EBULPAIQUALITE," + std::to_string(c)))
+            DocumentsEtatsCharges(etude, c, "EBULPAI" + std::to_string(c), true, CodeLogiciel != "IFC", a, b);
 }
 
 } // namespace
@@ -135,22 +113,13 @@ void ImpEtudeIFC(const std::string& argument)
 {
     const AvertissementsIFCMuets muets; // a print shows no message
     const MemoLecturesHF lectures;
-    EtudeEnCours etude;
-    etude.nomSociete = NomSocieteEtude();
-    std::vector<std::string> items(64);
-    DecoupeCaractere(argument, items, ",", 64);
-    etude.cle = items[0];
+    EtudeEnCours etude = OuvreEtude(argument);
     styleImpression();
 
     if (coche("EPAGEGARDE"))
         ImpPageGarde(etude.prefixe());
-    if (coche("EENTREPRISE")) {
-        const std::string p = etude.prefixe();
-        ImpSociete(p);
-        PrepareCapitalSocial(p);
-        ImpMedailles(p);
-        etude.nomme(p);
-    }
+    if (coche("EENTREPRISE"))
+        DocumentEntreprise(etude);
     if (coche("EHOMMES")) {
         const std::string p = etude.prefixe();
         ImpHommes(p);
@@ -170,14 +139,7 @@ void ImpEtudeIFC(const std::string& argument)
         for (int c = 1; c <= 3; ++c) {
             if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
                 continue;
-            std::string p = etude.prefixe();
-            ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",E");
-            etude.nomme(p);
-            if (CodeLogiciel != "IFC") {
-                p = etude.prefixe();
-                ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",S");
-                etude.nomme(p);
-            }
+            DocumentsSynthese(etude, c);
             break;
         }
     bulletins(etude);

@@ -8,11 +8,9 @@
 #include "ifc/TablesRapportIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
-#include "payroll/ImpEtatCharges.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
-#include "services/WinDev.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -101,36 +99,16 @@ void passifSocial(EtudeEnCours& etude, const std::vector<std::string>& items)
     etude.nomme(p);
 }
 
-// The payslip statements of the persons ticked by category; a category-1
-// person without statement row is named and skipped.
+// The payslip statements of the persons ticked by category.
 void bulletins(EtudeEnCours& etude)
 {
     std::string a = "0.00";
     std::string b = "0.00";
     for (int c = 1; c <= 3; ++c) {
         const std::string code = "EBULPAI" + std::to_string(c);
-        if (!OptionEtudeCochee(code))
-            continue;
-        const bool existants = OptionEtudeCochee(code + "E");
-        const bool simules = OptionEtudeCochee(code + "S") && CodeLogiciel != "IFC";
-        for (const std::string& personne : PersonnesInterfa(code)) {
-            CodePersonneCourante = personne;
-            if (c == 1 && !MontantsEtatSalarie(personne, a, b)) {
-                ExecuteWinDev("ERREUR,L'état de rémunération de " + SupprimeEspaces(personne)
-                              + " n'a pas été préparé : il n'est pas imprimé.");
-                continue;
-            }
-            if (existants) {
-                const std::string p = etude.prefixe();
-                ImpEtatCharges(p + ",0," + a + "," + b);
-                etude.nomme(p);
-            }
-            if (simules) {
-                const std::string p = etude.prefixe();
-                ImpEtatCharges(p + ",-1," + a + "," + b);
-                etude.nomme(p);
-            }
-        }
+        if (OptionEtudeCochee(code))
+            DocumentsEtatsCharges(etude, c, code, OptionEtudeCochee(code + "E"),
+                                  OptionEtudeCochee(code + "S") && CodeLogiciel != "IFC", a, b);
     }
 }
 
@@ -140,23 +118,14 @@ void ImpEtudeSociale(const std::string& argument)
 {
     const AvertissementsIFCMuets muets; // a print shows no message
     const MemoLecturesHF lectures;
-    EtudeEnCours etude;
-    etude.nomSociete = NomSocieteEtude();
-    std::vector<std::string> items(64);
-    DecoupeCaractere(argument, items, ",", 64);
-    etude.cle = items[0];
+    EtudeEnCours etude = OuvreEtude(argument);
 
     if (OptionEtudeCochee("EPAGEGARDE")) {
         ImpPageGarde(etude.prefixe());
         etude.suitDocuments();
     }
-    if (OptionEtudeCochee("EENTREPRISE")) {
-        const std::string p = etude.prefixe();
-        ImpSociete(p);
-        PrepareCapitalSocial(p);
-        ImpMedailles(p);
-        etude.nomme(p);
-    }
+    if (OptionEtudeCochee("EENTREPRISE"))
+        DocumentEntreprise(etude);
     if (OptionEtudeCochee("EHOMMES")) {
         const std::string p = etude.prefixe();
         ImpHommes(p);
@@ -220,14 +189,7 @@ void ImpEtudeSociale(const std::string& argument)
         for (int c = 1; c <= 3; ++c) {
             if (!OptionEtudeCochee("EBULPAIZ" + std::to_string(c)))
                 continue;
-            std::string p = etude.prefixe();
-            ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",E");
-            etude.nomme(p);
-            if (CodeLogiciel != "IFC") {
-                p = etude.prefixe();
-                ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",S");
-                etude.nomme(p);
-            }
+            DocumentsSynthese(etude, c);
             break;
         }
     if (OptionEtudeCochee("EPERE"))
