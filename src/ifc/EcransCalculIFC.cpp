@@ -133,6 +133,20 @@ int32_t anneesAvantEntreprise(const std::string& code, const std::string& entree
     return std::max<int32_t>(0, static_cast<int32_t>(std::trunc(q)));
 }
 
+// The detail window of the current person. "XYZ" leaves it for the
+// simulation pop-up (PileFermee set): the detail window closes then, so that
+// the caller closes its own and the pop-up's works find the window stack free.
+// True in that case.
+bool detailVersMenu()
+{
+    EcranDetailIFC();
+    if (!PileFermee)
+        return false;
+    FermeFenetrePile(kPileDetail, "ESC");
+    PileFermee = true;
+    return true;
+}
+
 std::string ligneAge(int16_t age)
 {
     const TResultatIndemnite& r = ResultatIndemnite;
@@ -248,8 +262,10 @@ void EcranResultatsIFC(std::string& reponse)
         } else if (reponse == "SOL") {
             SolutionIFC(passif);
         }
-        if (reponse == "SEL" || detailOuvert())
-            EcranDetailIFC();
+        if ((reponse == "SEL" || detailOuvert()) && detailVersMenu()) {
+            reponse = "XYZ";
+            break;
+        }
     } while (reponse != "ESC" && reponse != "MED");
     FermeFenetreListe();
 }
@@ -262,7 +278,7 @@ void EcranCalculIFC(std::string& code)
     CalculeIFCSalaries();
     SolutionIFC(passif);
     if (detailOuvert())
-        EcranDetailIFC();
+        detailVersMenu();
     code = "ESC";
     FermeFenetreListe();
     LibereTableauxIFC();
