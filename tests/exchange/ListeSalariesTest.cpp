@@ -346,6 +346,26 @@ TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNew
     EXPECT_EQ(SOCIETE.integer(societe::NBDIR, 1), 1);
 }
 
+// The list's rows are the stored persons: the table lets no row be removed or
+// added (a removed person came back at the next opening); deletion goes
+// through "SUP" and "SPT" and their questions.
+TEST_F(ListeDADSTest, ARowCannotBeRemovedOrAddedInTheTable)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "", 20000});
+    salarie({"000000003", "MARTIN", "Paul", "3", "4", "M", 1, "19851130", "", 21000});
+    for (const char* geste : {"delete TABLE2,1\n", "set TABLE2,3,COL1=NOUVEAU\n"}) {
+        SCOPED_TRACE(geste);
+        script(std::string("expect window DADS2_IFC\n") + geste + "answer TF0\n");
+        EXPECT_THROW(GereListeSalaries("DADS2"), WindowRuntimeStop);
+        installWindowRuntime(nullptr);
+    }
+    EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("000000001/") + kCode, std::string("000000003/") + kCode}));
+    // A cell of an existing row is still typed and saved.
+    fenetre("set TABLE2,2,COL8=25000\nanswer TF0\n");
+    ASSERT_TRUE(litSalarie("000000003"));
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 25000);
+}
+
 TEST_F(ListeDADSTest, EscapeSavesNothing)
 {
     salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "", 20000});
