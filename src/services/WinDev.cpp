@@ -48,7 +48,7 @@ std::string ReecritCommandeWinDev(const std::string& source)
         return commande;
     }
 
-    // ASCII lower-casing keeps byte positions, so a position found in the
+    // Lower-casing keeps byte positions, so a position found in the
     // lower-cased text is the same in the command.
     const std::string minuscule = Minuscule(commande);
     if (minuscule.rfind("executer", 0) == 0)

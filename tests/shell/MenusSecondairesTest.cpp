@@ -184,6 +184,8 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         {"cancel, keep", "", 1, "/images/ancien.jpg" + virgules, "ancien.jpg"},
         {"new picture", "/images/nouveau.bmp", 0, "/images/nouveau.bmp" + virgules, ""},
         {"cancel, remove", "", 0, virgules, "nouveau.bmp"},
+        // A relative path is stored absolute, from the folder it was chosen in.
+        {"relative path", "logos/logo.jpg", 0, (currentFolder() / "logos" / "logo.jpg").string() + virgules, ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
