@@ -8,7 +8,7 @@
 #include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 #include "services/dossier/Rubriques.h"
-#include "services/dossier/Salaries_p.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"

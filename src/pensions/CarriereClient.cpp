@@ -6,7 +6,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "services/dossier/KeptRecord_p.h"
+#include "services/tables/KeptRecord.h"
 #include "services/dossier/SituationClient.h"
 
 #include <algorithm>

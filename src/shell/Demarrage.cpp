@@ -31,7 +31,7 @@
 #include "services/tables/HF.h"
 #include "shell/Installation.h"
 #include "shell/MenuPrincipal.h"
-#include "shell/Salaries.h"
+#include "shell/EcransSalaries.h"
 #include "shell/Tampons.h"
 
 #include <fstream>

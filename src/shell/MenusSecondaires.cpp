@@ -13,7 +13,7 @@
 #include "shell/Assistance.h"
 #include "shell/Conseiller.h"
 #include "shell/FenetrePyramide.h"
-#include "shell/Salaries.h"
+#include "shell/EcransSalaries.h"
 #include "studies/BulletinSimulation.h"
 #include "studies/ImpressionsIFC.h"
 

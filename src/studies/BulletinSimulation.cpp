@@ -17,7 +17,7 @@
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Rubriques.h"
-#include "services/dossier/Salaries_p.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"

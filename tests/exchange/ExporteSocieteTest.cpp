@@ -2,7 +2,6 @@
 
 #include "EchangeTestSupport.h"
 #include "platform/zip/ZipArchive.h"
-#include "shell/MenuPrincipal.h"
 #include "services/Horloge.h"
 
 #include <chrono>
@@ -183,22 +182,4 @@ TEST_F(ExporteSocieteTest, TheMailSenderGetsTheArchiveNamedByCompanyAndDate)
     std::ofstream(CheminParamDTA, std::ios::trunc) << "[COMPOSANTS]\r\nENVOIMAIL=/absent/envoi,%FICHIER%,\r\n";
     exporte(0);
     EXPECT_TRUE(envoye(passerelle.log(), "ERREUR,Le programme d'envoi de mail /absent/envoi n'a pas pu être lancé."));
-}
-
-TEST_F(ExporteSocieteTest, TheMainMenuReachesTheExportAndTheMail)
-{
-    societe(kCode, "ACME");
-    CodeSocieteCourante = kCode;
-    CheminParamDTA = (sorties.path() / "PARAM.DTA").string();
-    std::ofstream(CheminParamDTA) << "[COMPOSANTS]\r\nENVOIMAIL=true,%FICHIER%,\r\n";
-    ScopedFixedClock horloge{ClockReading{2026, 12, 5, 10, 0, 0, 0}};
-    const fs::path cible = sorties.path() / "menu.zip";
-    ScriptedRuntime& r = script("answer EN5\nexpect window EXPORT_IFC\nset directori2=" + cible.string()
-                                + "\nanswer TF0\nanswer EN6\nanswer ESC\nyes\n");
-    ExecuteWinDev("Ouvre,MENUPI");
-    std::string code;
-    BoucleMenuPrincipal(code);
-    EXPECT_NO_THROW(r.finish());
-    EXPECT_EQ(noms(unzip(cible)).size(), 10u);
-    EXPECT_TRUE(fs::exists(travail.path() / "ACME  5-12-2026.ZIP"));
 }

@@ -5,7 +5,6 @@
 #include "platform/zip/ZipArchive.h"
 #include "platform/process/NativePath.h"
 #include "services/tables/Champs.h"
-#include "shell/MenuPrincipal.h"
 #include "services/dossier/Reseau.h"
 
 #include <sqlite3.h>
@@ -148,11 +147,9 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
         + "\nanswer TF0\nexpect window DADSSOC\nexpect field NOM=ATELIERS DUPONT\nexpect field SIRET=12345678900011\n"
           "answer TF0\n";
 
-    // Through the main menu, answered yes: the company keeps its code.
-    ScriptedRuntime& r = script("answer E45\n" + dialogue + "yes\nanswer ESC\nyes\n");
-    ExecuteWinDev("Ouvre,MENUPI");
-    std::string code;
-    BoucleMenuPrincipal(code);
+    // Answered yes: the company keeps its code.
+    ScriptedRuntime& r = script(dialogue + "yes\n");
+    ASSERT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r.finish());
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déja présente "
                                 "en local. Voulez-vous la remplacer?"));

@@ -1,7 +1,6 @@
 #include "ifc/ConventionsIFC.h"
 #include "ifc/EcransIFC.h"
 #include "services/tables/Champs.h"
-#include "shell/MenusSecondaires.h"
 #include "services/dossier/PileFenetres.h"
 
 #include "IFCTestSupport.h"
@@ -418,7 +417,9 @@ TEST_F(ConventionsIFCTest, Deleting)
     }
 }
 
-TEST_F(ConventionsIFCTest, SessionFromTheSimulationMenu)
+// A whole session on the agreement screens (the simulation menu opens them:
+// tests/shell/MenusSecondairesTest.cpp).
+TEST_F(ConventionsIFCTest, SessionOnTheAgreementScreens)
 {
     CodeSocieteCourante = "01000001";
     SOCIETE.clear();
@@ -427,11 +428,7 @@ TEST_F(ConventionsIFCTest, SessionFromTheSimulationMenu)
     ajoute("SOCIETE");
     ListeFenetreFermee = true;
     PileFermee = false;
-    std::string menu = "SIM";
-    ScriptedRuntime& r = joue("expect window MNUSIM_I\n"
-                              "select Poste=~Conventions collectives\n"
-                              "answer TF0\n"
-                              "expect window LSTCCN2_IFC\n"
+    ScriptedRuntime& r = joue("expect window LSTCCN2_IFC\n"
                               "expect field CORRIGEIFC=0\n"
                               "select CCN=~01486\n"
                               "answer UPD\n"
@@ -460,7 +457,7 @@ TEST_F(ConventionsIFCTest, SessionFromTheSimulationMenu)
                               "no\n"
                               "expect line CCN,5=10002\tNOUVELLE\n"
                               "answer ESC\n",
-                              [&] { MenuSimulations(menu); });
+                              [] { EcranConventionsCollectives(); });
     EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ouvre,IFCSAI_IFC"), 3);
     const std::vector<std::string> u = regles("IFC_U");
     EXPECT_NE(std::find(u.begin(), u.end(), "10002 001 11 60-99 0-99 cat 0-99 1 0 0 999"), u.end());

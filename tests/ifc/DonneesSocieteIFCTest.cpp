@@ -2,8 +2,6 @@
 
 #include "ifc/DonneesSocieteIFC.h"
 #include "platform/process/NativePath.h"
-#include "reports/ReportBench.h"
-#include "reports/audit/TIMPHOM.h"
 #include "services/DictionnaireImpression.h"
 #include "services/ParamDTA.h"
 #include "services/RowNumber.h"
@@ -345,32 +343,6 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     EXPECT_EQ(valeur("NOCONVENTION"), "09999");
     EXPECT_EQ(valeur("CONVENTION"), "");
     EXPECT_EQ(valeur("capital"), "");
-}
-
-// The workforce report reads back every name the preparer writes.
-TEST_F(DonneesSocieteIFCTest, WorkforceReportPrintsThePreparedValues)
-{
-    ajouteSociete();
-    effectifs({0, 1, 0, 1, 0, 0});
-    for (const auto& [code, nom, categorie] : {std::tuple{"A1", "DUPONT", "1"}, std::tuple{"A2", "DURAND", "3"},
-                                               std::tuple{"A3", "MARTIN", "0"}}) {
-        Personne p;
-        p.code = code;
-        p.nom = nom;
-        p.categorie = categorie;
-        ajoutePersonne(p);
-    }
-    ReportBench b;
-    ImpHommes(kPrefixeBanc);
-    b.imprime<TIMPHOM>("IWPIMPHOM", "");
-    const std::string texte = b.toutLeTexte();
-    for (const char* attendu : {"SOCIETE TEST", "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans.",
-                                "Total effectif salarié", "DUPONT Jean", "DURAND Jean", " 1-01-2005", "30 000", "Les cadres",
-                                "Les non cadres"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
-                                                          << texte;
-    EXPECT_EQ(texte.find("MARTIN"), std::string::npos);
-    EXPECT_EQ(texte.find("Les articles 36"), std::string::npos);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/tables/Champs.h"
-#include "shell/DossierTest.h"
+#include "services/dossier/DossierTest.h"
 
 #include <cmath>
 #include <map>

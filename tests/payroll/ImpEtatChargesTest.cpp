@@ -6,7 +6,7 @@
 #include "services/DictionnaireImpression.h"
 #include "services/dossier/Interfa.h"
 #include "services/tables/Champs.h"
-#include "shell/DossierTest.h"
+#include "services/dossier/DossierTest.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #include "payroll/ProduitsEpargne.h"
 
 #include "services/tables/Champs.h"
-#include "shell/DossierTest.h"
+#include "services/dossier/DossierTest.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/tables/Champs.h"
-#include "shell/DossierTest.h"
+#include "services/dossier/DossierTest.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/tables/Champs.h"
-#include "shell/ShellTestSupport.h"
+#include "services/dossier/ShellTestSupport.h"
 
 #include <cstdint>
 #include <string>

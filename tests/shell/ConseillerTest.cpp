@@ -1,6 +1,6 @@
 #include "shell/Conseiller.h"
 
-#include "DossierTest.h"
+#include "services/dossier/DossierTest.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
 #include "services/dossier/MotDePasseConseiller.h"

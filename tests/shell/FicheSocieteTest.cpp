@@ -1,6 +1,6 @@
 #include "shell/FicheSociete.h"
 
-#include "SocietesTestSupport.h"
+#include "services/dossier/SocietesTestSupport.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 

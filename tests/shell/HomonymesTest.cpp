@@ -1,6 +1,6 @@
-#include "shell/Salaries.h"
+#include "shell/EcransSalaries.h"
 
-#include "PersonnesTestSupport.h"
+#include "services/dossier/PersonnesTestSupport.h"
 #include "services/Conversions.h"
 #include "services/tables/Champs.h"
 

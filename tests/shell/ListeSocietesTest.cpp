@@ -1,6 +1,6 @@
 #include "shell/ListeSocietes.h"
 
-#include "SocietesTestSupport.h"
+#include "services/dossier/SocietesTestSupport.h"
 #include "platform/hf/RecordLocks.h"
 #include "platform/process/NativePath.h"
 #include "services/tables/Champs.h"

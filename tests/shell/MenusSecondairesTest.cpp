@@ -1,6 +1,6 @@
 #include "shell/MenusSecondaires.h"
 
-#include "SocietesTestSupport.h"
+#include "services/dossier/SocietesTestSupport.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/NativePath.h"
 #include "services/dossier/Cotisations.h"
@@ -139,6 +139,26 @@ TEST_F(Societes, TheSimulationAndToolListsCloseOnEscapeAndOnAChoice)
             EXPECT_EQ(ReponseWinDev, "ESC");
         }
     }
+}
+
+// The agreements' post of the simulation list opens the agreement screens
+// (their session: tests/ifc/ConventionsIFCTest.cpp).
+TEST_F(Societes, TheAgreementsPostOpensTheAgreementList)
+{
+    societe("01", "000001", "DUPONT SA", "");
+    CodeSocieteCourante = "01000001";
+    ListeFenetreFermee = true;
+    PileFermee = false;
+    ScriptedRuntime& r = installeScript("expect window MNUSIM_I\n"
+                                        "select Poste=~Conventions collectives\n"
+                                        "answer TF0\n"
+                                        "expect window LSTCCN2_IFC\n"
+                                        "answer ESC\n",
+                                        dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    std::string menu = "SIM";
+    MenuSimulations(menu);
+    EXPECT_EQ(r.pending(), nullptr);
+    EXPECT_NO_THROW(r.finish());
 }
 
 TEST_F(Societes, ThePopUpLoopEndsOnItsEndCodeOrEscape)

@@ -1,6 +1,6 @@
 #include "shell/FenetrePyramide.h"
 
-#include "ShellTestSupport.h"
+#include "services/dossier/ShellTestSupport.h"
 #include "platform/chart/Metafile.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowNames.h"

@@ -13,7 +13,7 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/PileFenetres.h"
-#include "shell/DossierTest.h"
+#include "services/dossier/DossierTest.h"
 
 #include <algorithm>
 #include <map>

@@ -8,7 +8,7 @@
 #include "payroll/TaxeSalaires.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
-#include "shell/DossierTest.h"
+#include "services/dossier/DossierTest.h"
 
 #include <utility>
 

@@ -1,33 +1,10 @@
 #include "support/TestSupport.h"
 
-#include "services/WinDev.h"
-#include "services/tables/HF.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
-
-GatewayRecorder::GatewayRecorder()
-{
-    auto runtime = std::make_unique<RecordingRuntime>();
-    runtime_ = runtime.get();
-    installWindowRuntime(std::move(runtime));
-    ModuleWinDevDemarre = false;
-    ReponseWinDev.clear();
-    TexteRetourWinDev.clear();
-    ChampCourantWinDev.clear();
-    TexteLongWinDev.clear();
-    ValeurRetourWinDev = 0;
-    ValeurReelleWinDev = 0;
-}
-
-GatewayRecorder::~GatewayRecorder()
-{
-    installWindowRuntime(nullptr);
-    ModuleWinDevDemarre = false;
-}
 
 TempDir::TempDir()
 {
@@ -44,25 +21,6 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ec);
 }
 
-DataFolder::DataFolder()
-{
-    while (hfTransactionProfondeur() > 0)
-        HTransactionAnnule();
-    HFerme("");
-    HSubstNom("CCN", "CCN");
-    LectureSeule = false;
-    HSubstRep("D:\\DEDEVE", dir_.path().string());
-}
-
-DataFolder::~DataFolder()
-{
-    while (hfTransactionProfondeur() > 0)
-        HTransactionAnnule();
-    HFerme("");
-    LectureSeule = false;
-    HSubstRep("D:\\DEDEVE", "?");
-}
-
 std::string readBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -75,17 +33,6 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes)
 {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
-}
-
-ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem::path& dossier,
-                                const std::filesystem::path& descriptions)
-{
-    auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dossier / "session.txt"), descriptions);
-    ScriptedRuntime& r = *runtime;
-    installWindowRuntime(std::move(runtime));
-    ModuleWinDevDemarre = false;
-    ReponseWinDev.clear();
-    return r;
 }
 
 void ecritDescription(const std::filesystem::path& descriptions, const std::string& code, const std::string& json)

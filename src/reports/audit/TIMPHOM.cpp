@@ -14,6 +14,10 @@
 namespace {
 
 const std::string kTitreListes = "Listes des salariés";
+// The bottom limit of the staff lists' pages, in mm.
+constexpr float kBasPageListesMm = 250;
+// A category's list starting lower than this (mm) starts a new page.
+constexpr float kDebutListeMaxMm = 150;
 
 // Cell k (0 the label, 1 the headcount, 2 to 7 the age bands) of row r of the
 // workforce table.
@@ -130,7 +134,7 @@ void TIMPHOM::ChapitreRepartitionEffectif()
 void TIMPHOM::ChapitreListeSalaries()
 {
     Tsimpression impression(*this);
-    openChapter(impression, "Les hommes ;" + kTitreListes + ";ORANGE", kTitreListes, 250, false, 3);
+    openChapter(impression, "Les hommes ;" + kTitreListes + ";ORANGE", kTitreListes, kBasPageListesMm, false, 3);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
 
@@ -142,9 +146,9 @@ void TIMPHOM::ChapitreListeSalaries()
         const int nombre = ChaineEnEntier(LitVariable("HOMqualites" + categorie)); // the employees plus one
         if (nombre <= 1)
             continue;
-        if (PositionY() > 150) {
+        if (PositionY() > kDebutListeMaxMm) {
             impression.SautDePage(true, 0);
-            impression.LimiteBasPage = 250;
+            impression.LimiteBasPage = kBasPageListesMm;
             impression.AppliqueStyle("TEXTE2");
             SautLignes(3);
         }

@@ -4,6 +4,7 @@
 #include "print/PageGarde.h"
 #include "print/ThemeCouleur.h"
 #include "print/Tsimpression.h"
+#include "reports/audit/PagesPaysage.h"
 #include "reports/audit/TIMPIFCPMED.h"
 #include "reports/audit/TIMPRECAPMED.h"
 #include "services/ConstantesAnnuelles.h"
@@ -55,6 +56,10 @@ std::string policeFiscale(Timp_rtf_document& doc)
 const std::string kMortLargeurs = "15,25,15,25,15,25";
 const std::string kTurnLargeurs = "25,20,20,20,20,20,20";
 const std::string kIfcLargeurs = "45,20,20,20,20,22,25,20,20,20,20"; // 252 mm: landscape only
+// The width, in mm, of the category's title row and of the notes under its table.
+const std::string kIfcLargeurTitreMm = "232";
+// A female table starting lower than this (mm) would not fit: it starts a new page.
+constexpr float kDebutTableFeminineMaxMm = 200;
 const std::string kIfcEntete = kIfcLargeurs + "/c,c,c,c,c,c,c,c,c,c,c";
 const std::string kIfcCorps = kIfcLargeurs + "/g,d,d,d,d,d,d,d,d,d,d";
 
@@ -321,7 +326,7 @@ void TIMPIFC::ChapitreTableMortalite()
     const std::string entete = "TMG/" + kMortLargeurs + "/c,c,c,c,c,c";
     const std::string corps = kMortLargeurs + "/c,d,c,d,c,d";
     for (const char sexe : {'M', 'F'}) {
-        if (sexe == 'F' && PositionY() > 200) {
+        if (sexe == 'F' && PositionY() > kDebutTableFeminineMaxMm) {
             impression.SautDePage(true, 0);
             impression.AppliqueStyle("TEXTE2");
             SautLignes(2);
@@ -405,7 +410,7 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
 {
     Tsimpression impression(*this);
     openChapter(impression, "LE PASSIF SOCIAL;Indemnité de fin de carrière;ORANGE", "Indemnités de fin de carrière",
-                170, false, 6);
+                kBasPagePaysageMm, false, 6);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
 
@@ -423,17 +428,17 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
     // such a line.
     const bool style2015 = StyleImpression2015;
     for (int q = 1; q <= 3; ++q) {
-        if (PositionY() > 110) {
+        if (PositionY() > kDebutTableauPaysageMaxMm) {
             impression.AppliqueStyle("TEXTE2");
             float avant = PositionY();
-            while (PositionY() < 170) {
+            while (PositionY() < kBasPagePaysageMm) {
                 LigneSuivante();
                 if (PositionY() <= avant)
                     break; // a new page began
                 avant = PositionY();
             }
             if (style2015)
-                impression.LimiteBasPage = 170;
+                impression.LimiteBasPage = kBasPagePaysageMm;
         }
         const std::string categorie = std::to_string(q);
         const int nombre = ChaineEnEntier(LitVariable("IFCINDQUALITE" + categorie));
@@ -442,7 +447,8 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
 
         impression.NouveauTableau();
         impression.PlacementTableau = 3;
-        const std::string titreLigne = style2015 ? "(T)(B)(AGC#RTF_G#13)/232/c" : "(T)(G100)(AG13)/232/c";
+        const std::string titreLigne = style2015 ? "(T)(B)(AGC#RTF_G#13)/" + kIfcLargeurTitreMm + "/c"
+                                                 : "(T)(G100)(AG13)/" + kIfcLargeurTitreMm + "/c";
         impression.DefinitColonnes(titreLigne, " ");
         impression.EcritCellule(1, q == 1 ? "Les cadres" : q == 2 ? "Les articles 36"
                                                                   : "Les non cadres");
@@ -495,12 +501,16 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
                                              : "(A)(G90)(A3)(1B)(" + ThemeCouleur.Nom + ")/" + kIfcCorps,
                                    " ");
         if (minimumLegal) {
-            impression.DefinitColonnes(style2015 ? "(A)(B)(TC#RTF_G#9)()/232/g" : "(A)(G100)(T9)()/232/g", " ");
+            impression.DefinitColonnes(style2015 ? "(A)(B)(TC#RTF_G#9)()/" + kIfcLargeurTitreMm + "/g"
+                                                 : "(A)(G100)(T9)()/" + kIfcLargeurTitreMm + "/g",
+                                       " ");
             impression.EcritCellule(1, "(*) Le minimum légal est plus favorable.");
         }
         if (ligneRouge) {
             impression.DefinitColonnes(
-                style2015 ? "(A)(B)(TC#RTF_OR#9)()()/232/g" : "(A)(G100)(TC#RTF_ROUGE#9)()(RTF_ROSE)/232/g", " ");
+                style2015 ? "(A)(B)(TC#RTF_OR#9)()()/" + kIfcLargeurTitreMm + "/g"
+                          : "(A)(G100)(TC#RTF_ROUGE#9)()(RTF_ROSE)/" + kIfcLargeurTitreMm + "/g",
+                " ");
             impression.EcritCellule(1, "Une ligne rouge indique que les calculs ont été effectués sur la base "
                                        "d'une indemnité de licenciement.");
         }
@@ -523,7 +533,7 @@ void TIMPIFC::ChapitreRecapitulatif()
 void TIMPIFC::ChapitreMedailleTravail()
 {
     Tsimpression impression(*this);
-    openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", 170, true, 7);
+    openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", kBasPagePaysageMm, true, 7);
     TIMPRECAPMED::ecritPassifMedailles(*this, impression, true);
     newPageFlag = true;
 }

@@ -19,6 +19,8 @@ const std::string kTitreEngagement = "LES INDEMNITES DE FIN DE CARRIERE ;Engagem
 const std::string kTitreFinancement = "LES INDEMNITES DE FIN DE CARRIERE ;Plan de financement;ORANGE";
 
 const std::string kLargeurs = "40,20,20,20,20,20,20";
+// A chart starting lower than this (mm) would not fit on the page: it starts a new one.
+constexpr float kDebutGrapheMaxMm = 150;
 constexpr std::array<const char*, 7> kTitres1 = {"Salarié", "Age de", "Année de", " ", " ", "Charges", "Engagement"};
 constexpr std::array<const char*, 7> kTitres2
     = {" ", "retraite", "retraite", "Nb. mois", "Indemnité", "sociales", "corrigé"};
@@ -114,7 +116,7 @@ void TIMPIFC2::dessineGraphe(Tsimpression& impression, const std::vector<std::st
 {
     Tgraphe constructeur;
     const MetafileWindows graphe = constructeur.ConstruitGraphe(descripteur);
-    if (PositionY() > 150) {
+    if (PositionY() > kDebutGrapheMaxMm) {
         impression.SautDePage(true, 0);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);

@@ -1,6 +1,7 @@
 #include "reports/audit/TIMPIFCP.h"
 
 #include "print/Tsimpression.h"
+#include "reports/audit/PagesPaysage.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/RowNumber.h"
@@ -47,7 +48,7 @@ void TIMPIFCP::ChapitreIFC()
 {
     Tsimpression impression(*this);
     const std::string titre = LitVariable("IFCPLG2");
-    openChapter(impression, "IFC ; " + titre + ";ORANGE", titre, 170, true);
+    openChapter(impression, "IFC ; " + titre + ";ORANGE", titre, kBasPagePaysageMm, true);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
     impression.EcritTexte(LitVariable("IFCPLG3"));

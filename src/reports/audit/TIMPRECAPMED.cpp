@@ -1,6 +1,7 @@
 #include "reports/audit/TIMPRECAPMED.h"
 
 #include "print/Tsimpression.h"
+#include "reports/audit/PagesPaysage.h"
 #include "reports/audit/PhraseCategories.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -77,7 +78,7 @@ ReportFrame::Settings TIMPRECAPMED::settings()
 void TIMPRECAPMED::ChapitrePassifMedailles()
 {
     Tsimpression impression(*this);
-    openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", 170, true);
+    openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", kBasPagePaysageMm, true);
     ecritPassifMedailles(*this, impression, false);
     newPageFlag = true;
 }
@@ -116,21 +117,21 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
     const int employes = ChaineEnEntier(LitVariable("MEDNbCliMed"));
     int categoriesImprimees = 0;
     for (int k = 1; k <= 3; ++k) {
-        // Past 110 mm a table would not fit: fill the page down to the break
-        // line, then start the category on a new page.
-        if (PositionY() > 110) {
+        // Too low for a table: fill the page down to the break line, then
+        // start the category on a new page.
+        if (PositionY() > kDebutTableauPaysageMaxMm) {
             impression.AppliqueStyle("TEXTE2");
-            for (int n = 0; n < 200 && PositionY() < 170; ++n)
+            for (int n = 0; n < 200 && PositionY() < kBasPagePaysageMm; ++n)
                 LigneSuivante();
             if (variante2015)
-                impression.LimiteBasPage = 170;
+                impression.LimiteBasPage = kBasPagePaysageMm;
         }
         if (!imprimee(k))
             continue;
         ++categoriesImprimees;
-        if (PositionY() > 110) {
+        if (PositionY() > kDebutTableauPaysageMaxMm) {
             impression.SautDePage(true, 1);
-            impression.LimiteBasPage = 170;
+            impression.LimiteBasPage = kBasPagePaysageMm;
         }
         LigneSuivante();
         impression.AppliqueStyle("TEXTE2");
@@ -189,7 +190,7 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
 
     if (categoriesImprimees > 1) {
         impression.SautDePage(true, 0);
-        impression.LimiteBasPage = 170;
+        impression.LimiteBasPage = kBasPagePaysageMm;
         impression.AppliqueStyle("TITRE GRAPHE");
         impression.EcritTexte("Toutes les catégories");
         LigneSuivante();

@@ -18,6 +18,10 @@
 
 namespace {
 
+// A block (agreement remarks, a category's scale) starting lower than this
+// (mm) starts a new page.
+constexpr float kDebutBlocMaxMm = 200;
+
 constexpr const char* kTitresCategories[6]
     = {"", "CADRES SUPERIEURS", "CADRES", "AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"};
 constexpr const char* kIdentique[6] = {"", "     Identique Cadres supérieurs.", "     Identique Cadres.",
@@ -272,7 +276,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
 
 void TIMPSOC::pageBasse(Tsimpression& impression)
 {
-    if (PositionY() <= 200)
+    if (PositionY() <= kDebutBlocMaxMm)
         return;
     impression.SautDePage(true, Orientation);
     impression.AppliqueStyle("TEXTE4");

@@ -2,7 +2,7 @@
 
 #include "services/Conversions.h"
 #include "services/ParamDTA.h"
-#include "services/dossier/KeptRecord_p.h"
+#include "services/tables/KeptRecord.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"

@@ -5,7 +5,7 @@
 // The persons of the open company (CLISOC rows: its non-salaried directors
 // and its employees of three categories): the fields of the person window,
 // the spouse window and the deletion of a person (the list and the person
-// window themselves: shell/Salaries.h). Adding or
+// window themselves: shell/EcransSalaries.h). Adding or
 // deleting a person keeps the company's headcounts (SOCIETE) in step.
 
 // The remuneration read from the person window at the last read-back; the
@@ -31,3 +31,37 @@ void SaisieConjoint(const std::string& cle);
 // The element of a headcount array (2 to 7) that counts a person of that age:
 // 2 under 20 (and for a missing birth date), then one per ten years, 7 from 60.
 int ElementTrancheAge(double age);
+
+// Steps of the person window, shared by the persons' screens and by the
+// statements that read a person.
+
+namespace salaries {
+
+// Person code (9) and company code (8): the key "CODCLISOC".
+std::string clePersonne(const std::string& personne, const std::string& societe);
+// Reads the person of that key into CLISOC; a missing person leaves the
+// buffer cleared. True when found.
+bool litPersonne(const std::string& cle);
+// Reads the open company into SOCIETE; a missing company clears the buffer
+// and empties CodeSocieteCourante. True when found.
+bool litSociete();
+// The company code rebuilt from the SOCIETE buffer equals `societe`.
+bool codeSocieteVerifie(const std::string& societe);
+
+// Shows "COTPREV" for the regime "3", "COTCNBF" for "9", each with the
+// class of the CLISOC buffer, and hides the other.
+void afficheClasses(const std::string& regime);
+
+void AfficheRemunerationSalarie();
+void AfficheFicheSalarie();
+void RecupereFicheSalarie();
+void RecupereRemunerationSalarie();
+
+// Adds `sens` (1 or -1) to the headcounts of `categorie` for a person born on
+// `naissance`, when the list count allows it, and writes SOCIETE behind the
+// company-code check; on a failed check shows the error naming `routine`
+// with the category's point (1 to 4) and writes nothing.
+void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
+                     const std::string& routine);
+
+} // namespace salaries

@@ -1,10 +1,10 @@
 #include "services/dossier/Salaries.h"
-#include "services/dossier/Salaries_p.h"
 
 #include "services/ChampsFenetre.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 

@@ -1,5 +1,4 @@
 #include "services/dossier/Salaries.h"
-#include "services/dossier/Salaries_p.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "services/ConstantesAnnuelles.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
-#include "services/dossier/KeptRecord_p.h"
+#include "services/tables/KeptRecord.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"

@@ -4,7 +4,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
-#include "services/dossier/KeptRecord_p.h"
+#include "services/tables/KeptRecord.h"
 #include "services/dossier/MessagesErreur.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"

@@ -1,6 +1,6 @@
 #include "payroll/MargesLegales.h"
 
-#include "DossierTest.h"
+#include "services/dossier/DossierTest.h"
 #include "payroll/TableSalariesEtat.h"
 #include "services/tables/Champs.h"
 

@@ -1,10 +1,9 @@
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "studies/EtatRemuneration.h"
-#include "shell/Salaries.h"
 #include "studies/ImpEtatRemuneration.h"
 
-#include "PersonnesTestSupport.h"
+#include "services/dossier/PersonnesTestSupport.h"
 #include "payroll/EtatTNS.h"
 #include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
@@ -12,7 +11,6 @@
 #include "print/TFORM_imp.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/DictionnaireImpression.h"
-#include "shell/Tampons.h"
 
 #include <algorithm>
 #include <variant>
@@ -29,7 +27,8 @@ protected:
     void SetUp() override
     {
         PersonnesTest::SetUp();
-        AlloueTampons();
+        TableSalariesEtat.allocate();
+        NbSalariesEtat = -1;
         CategorieCourante = "0";
         ajoutePersonne(kDirigeant, kSociete, "0", "LEROY");
         HLitRecherche("CLISOC", "CODCLISOC", kDirigeant + std::string(kSociete));
@@ -39,7 +38,8 @@ protected:
     }
     void TearDown() override
     {
-        LibereTampons();
+        TableSalariesEtat.release();
+        NbSalariesEtat = -1;
         PersonnesTest::TearDown();
     }
 };

@@ -1,6 +1,7 @@
-#include "services/dossier/Salaries_p.h"
+#include "shell/EcransSalaries.h"
+
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
-#include "shell/Salaries.h"
 
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"

@@ -1,8 +1,8 @@
-#include "services/dossier/Salaries_p.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
-#include "shell/Salaries.h"
+#include "shell/EcransSalaries.h"
 
-#include "PersonnesTestSupport.h"
+#include "services/dossier/PersonnesTestSupport.h"
 
 #include <array>
 

@@ -3,9 +3,6 @@
 #include "platform/chart/Metafile.h"
 #include "services/BoiteMessage.h"
 #include "services/ContexteDossier.h"
-#include "services/tables/Champs.h"
-#include "services/tables/Enregistrement.h"
-#include "studies/GraphePyramideAges.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -173,38 +170,6 @@ TEST(CommandesGrapheur, GrapherWritesTheChartTheFileNames)
 
     EXPECT_EQ(ExecuteGrapheurExterne((dir.path() / "absent.txt").string(), erreur), 1);
     EXPECT_NE(erreur.find("introuvable"), std::string::npos);
-}
-
-// The whole channel: the descriptor of the age pyramid, the grapher program
-// started and waited for, the chart in the work folder.
-TEST_F(GrapheurTest, AgePyramidThroughTheExternalGrapher)
-{
-    const char* programme = std::getenv("IFCSOCIAL_BIN");
-    if (!programme || !fs::exists(programme))
-        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
-    setGrapherProgram(programme);
-
-    SOCIETE.clear();
-    SOCIETE.setInteger(societe::NBCAD, 12, 3); // 12 executives aged 20 to 30
-    SOCIETE.setInteger(societe::NBDIR, 1, 6);
-    EXPECT_TRUE(GraphePyramideAges("0", "1"));
-    EXPECT_TRUE(messages.empty()) << messages.front();
-    const std::vector<std::string> lues = lignes(litOctets(fichierCommandes()));
-    EXPECT_EQ(lues.size(), 65u);
-    EXPECT_EQ(lues.front(), "'#PARAMETRES','IMPRIMESANSVOIR=0'\r");
-    EXPECT_EQ(lues[1], "'#PARAMETRES','NOMGRAPHE=" + RepertoireTravail + "PYRAMIDE'\r");
-    EXPECT_EQ(lues[18], "'#VALEURS','#1 0'\r");
-    EXPECT_EQ(lues[21], "'#VALEURS','#1 1'\r");
-    EXPECT_EQ(lues[24], "'#VALEURS','#2 12'\r");
-    EXPECT_EQ(lues.back(), "'#SERIES','#5 AUTRES'\r");
-    EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(dir.path() / "PYRAMIDE.WMF").octets()));
-
-    // Printing without showing: no title, no file flag, no series titles.
-    EXPECT_TRUE(GraphePyramideAges("1", "0"));
-    const std::string texte = litOctets(fichierCommandes());
-    EXPECT_EQ(lignes(texte).size(), 58u);
-    EXPECT_EQ(texte.find("TITREFENETRE"), std::string::npos);
-    EXPECT_EQ(texte.find("#SERIES"), std::string::npos);
 }
 
 TEST_F(GrapheurTest, GrapherFailureIsReported)

@@ -1,241 +1,15 @@
-#include "services/dossier/Reseau.h"
-
-#include "SocietesTestSupport.h"
 #include "exchange/DossiersServeur.h"
-#include "platform/process/NativePath.h"
+
 #include "platform/zip/ZipArchive.h"
-#include "services/BoiteMessage.h"
-#include "services/Conversions.h"
 #include "services/Fichiers.h"
-#include "services/dossier/MotDePasseConseiller.h"
-#include "services/tables/Champs.h"
+#include "services/dossier/ReseauTestSupport.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <fstream>
-
 namespace fs = std::filesystem;
 
 namespace {
-
-// A network installation: parameter file naming a server folder, the local
-// data folder of the fixture, a work folder and this station's identifier.
-class Reseau : public Societes {
-protected:
-    void SetUp() override
-    {
-        Societes::SetUp();
-        fs::create_directories(dir.path() / "racine" / "PROG");
-        fs::create_directories(dir.path() / "racine" / "FIC01");
-        serveur = dir.path() / "serveur";
-        fs::create_directories(serveur);
-        std::ofstream(serveur / "DosEnt.fic").put('\0');
-        std::ofstream(dir.path() / "racine" / "FIC01" / "PARAM.DTA")
-            << "[COMPOSANTS]\nRESEAU=1,\nDISTANT=" << serveur.string() << ",\n";
-        setInstallationRoot(dir.path() / "racine");
-        RepertoireDonnees = dir.path().string() + "/";
-        RepertoireTravail = (dir.path() / "travail").string() + "/";
-        IdentPoste = "POSTEA";
-        ASSERT_TRUE(LitConfigReseau());
-        ASSERT_EQ(ModeReseau, 1);
-        ASSERT_TRUE(TesteDossierReseau(true));
-        describe("LPE", R"({"title":"Connexion","fields":[{"name":"NOMUSER","kind":"text"},{"name":"PASSWORD","kind":"text"}]})");
-    }
-    void TearDown() override
-    {
-        setMessageBoxResponder({});
-        BasculeServeur(false);
-        resetInstallationRoot();
-        IdentPoste.clear();
-        DossierReseauAccessible = false;
-        Societes::TearDown();
-    }
-
-    // An adviser row in the current folder, with its password.
-    static void conseiller(const std::string& numero, const std::string& login, const std::string& motDePasse,
-                           const std::string& poste = {}, const std::string& c1 = "000100",
-                           const std::string& c2 = "000200")
-    {
-        UTILISAT.clear();
-        UTILISAT.setText(utilisat::NUMCOMMER, numero);
-        UTILISAT.setText(utilisat::CODPTT, "VILLE-" + login);
-        UTILISAT.setText(utilisat::LOGIN, login);
-        UTILISAT.setText(utilisat::CompteurSecond, c1);
-        UTILISAT.setText(utilisat::DernierNumeroSociete, c2);
-        UTILISAT.setText(utilisat::POSTE, poste);
-        HAjoute("UTILISAT");
-        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
-        ASSERT_TRUE(EnregistreMotDePasseConseiller(numero, motDePasse));
-    }
-
-    // The UTILISAT row of `login` in the current folder (buffer); false when none.
-    static bool litConseiller(const std::string& login)
-    {
-        HLitRecherche("UTILISAT", "LOGIN", login);
-        return !HEnDehors() && NettoieChaine(UTILISAT.text(utilisat::LOGIN), 3) == login;
-    }
-
-    static int nombre(const char* table, const char* cle)
-    {
-        int n = 0;
-        for (HLitPremier(table, cle); !HEnDehors(); HLitSuivant(table, cle))
-            ++n;
-        return n;
-    }
-
-    // The server's index row of `code` in the DOSENT buffer; false when none.
-    bool litIndex(const std::string& code)
-    {
-        BasculeServeur(true);
-        HLitRecherche("DOSENT", "CODSOC", code);
-        const bool trouve = !HEnDehors() && DOSENT.keyText(1) == code;
-        BasculeServeur(false);
-        return trouve;
-    }
-
-    void changeIndex(const std::string& code, const std::string& poste, int16_t archive = 0)
-    {
-        BasculeServeur(true);
-        HLitRecherche("DOSENT", "CODSOC", code);
-        ASSERT_FALSE(HEnDehors());
-        DOSENT.setText(dosent::POSTE, poste);
-        DOSENT.setInteger(dosent::ARCHIVE, archive);
-        HModifie("DOSENT");
-        BasculeServeur(false);
-    }
-
-    // A local company with one person and one salary row.
-    std::string societeAvecPersonne(const std::string& numero, const std::string& nom, const std::string& siret)
-    {
-        const std::string code = societe("01", numero, nom, siret);
-        ligne("CLISOC", {{1, "010000001"}, {2, code}, {3, "MARTIN"}, {27, "E"}});
-        ligne("SALCLI", {{1, "010000001"}, {10, code}, {7, "E"}});
-        return code;
-    }
-
-    static bool journalContient(const std::vector<std::string>& log, const std::string& texte)
-    {
-        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(texte) != std::string::npos; });
-    }
-
-    fs::path serveur;
-};
-
-} // namespace
-
-TEST_F(Reseau, SignInChecksThePasswordAgainstTheServerAndKeepsOnlyTheAdviserLocally)
-{
-    conseiller("01", "LOCAL", "");
-    BasculeServeur(true);
-    conseiller("03", "DUPONT", "Secret1", "", "000120", "000340");
-    conseiller("04", "DURAND", "autre");
-    BasculeServeur(false);
-
-    ScriptedRuntime& r = script("expect window LPE\n"
-                                "set NOMUSER=DUPONT\nset PASSWORD=mauvais\nanswer TF0\n"
-                                "expect message Nom ou mot de passe incorrect !\n"
-                                "set NOMUSER=DUPONT\nset PASSWORD=secret1\nanswer TF0\n");
-    std::string numero = "zz";
-    EXPECT_TRUE(ConnexionUtilisateur(numero));
-    r.finish();
-    EXPECT_EQ(numero, "03");
-    EXPECT_FALSE(journalContient(r.log(), "ecret1"));
-
-    BasculeServeur(true);
-    ASSERT_TRUE(litConseiller("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "POSTEA");
-    EXPECT_EQ(UTILISAT.text(utilisat::MotDePasse), "");
-    BasculeServeur(false);
-    // The local table holds the signed-in adviser only, whose password now
-    // works without the server.
-    EXPECT_EQ(nombre("UTILISAT", "LOGIN"), 1);
-    ASSERT_TRUE(litConseiller("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "POSTEA");
-    EXPECT_DOUBLE_EQ(UTILISAT.real(utilisat::PasCompteur), 5);
-    EXPECT_TRUE(VerifieMotDePasseConseiller("03", "SECRET1"));
-    EXPECT_FALSE(VerifieMotDePasseConseiller("03", "mauvais"));
-    EXPECT_EQ(hfDataFolder(), nativePath(dir.path().string()).string());
-}
-
-TEST_F(Reseau, ARefusedSignInGivesAdviserOneAndChangesNothing)
-{
-    BasculeServeur(true);
-    conseiller("03", "DUPONT", "Secret1");
-    BasculeServeur(false);
-    const char* scripts[] = {
-        "set NOMUSER=DUPONT\nset PASSWORD=x\nanswer TF0\n"
-        "set NOMUSER=DUPONT\nset PASSWORD=y\nanswer TF0\n"
-        "set NOMUSER=INCONNU\nset PASSWORD=Secret1\nanswer TF0\n",
-        "set NOMUSER=DUPONT\nset PASSWORD=x\nanswer TF0\nanswer ESC\n",
-    };
-    for (const char* texte : scripts) {
-        ScriptedRuntime& r = script(texte);
-        std::string numero = "03";
-        EXPECT_FALSE(ConnexionUtilisateur(numero)) << texte;
-        r.finish();
-        EXPECT_EQ(numero, "01");
-        BasculeServeur(true);
-        ASSERT_TRUE(litConseiller("DUPONT"));
-        EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "");
-        BasculeServeur(false);
-        EXPECT_EQ(nombre("UTILISAT", "LOGIN"), 0);
-    }
-}
-
-TEST_F(Reseau, ConfirmingAnAdviserSignedInElsewhereAdvancesBothCounters)
-{
-    BasculeServeur(true);
-    conseiller("03", "DUPONT", "", "AUTRE", "000120", "000340");
-    BasculeServeur(false);
-    ScriptedRuntime& r = script("set NOMUSER=DUPONT\nanswer TF0\nyes\n");
-    std::string numero;
-    EXPECT_TRUE(ConnexionUtilisateur(numero));
-    r.finish();
-    BasculeServeur(true);
-    ASSERT_TRUE(litConseiller("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(utilisat::CompteurSecond), "000125");
-    EXPECT_EQ(UTILISAT.text(utilisat::DernierNumeroSociete), "000345");
-    EXPECT_EQ(UTILISAT.text(utilisat::POSTE), "POSTEA");
-    BasculeServeur(false);
-    ASSERT_TRUE(litConseiller("DUPONT"));
-    EXPECT_EQ(UTILISAT.text(utilisat::CompteurSecond), "000125");
-}
-
-TEST_F(Reseau, WithoutTheServerOnlyTheStationsAdviserSignsIn)
-{
-    DossierReseauAccessible = false;
-    {
-        ScriptedRuntime& r = script("");
-        std::string numero = "07";
-        EXPECT_FALSE(ConnexionUtilisateur(numero));
-        r.finish();
-        EXPECT_EQ(numero, "07");
-        EXPECT_TRUE(journalContient(r.log(), "Aucun utilisateur n'est défini sur votre ordinateur"));
-    }
-    conseiller("02", "LOCAL", "pass");
-    ScriptedRuntime& r = script("expect field NOMUSER=LOCAL\nset PASSWORD=PASS\nanswer TF0\n");
-    std::string numero;
-    EXPECT_TRUE(ConnexionUtilisateur(numero));
-    r.finish();
-    EXPECT_EQ(numero, "02");
-    EXPECT_TRUE(journalContient(r.log(), "Ecran,Selection,-,NOMUSER"));
-}
-
-TEST_F(Reseau, APasswordLongerThanEightCharactersIsCheckedWhole)
-{
-    DossierReseauAccessible = false;
-    conseiller("02", "LOCAL", "");
-    ASSERT_TRUE(EnregistreMotDePasseConseiller("02", "Motdepasse2025"));
-    ScriptedRuntime& r = script("expect field NOMUSER=LOCAL\nset PASSWORD=MOTDEPAS\nanswer TF0\n"
-                                "expect message Nom ou mot de passe incorrect !\n"
-                                "set PASSWORD=motdepasse2025 \nanswer TF0\n");
-    std::string numero;
-    EXPECT_TRUE(ConnexionUtilisateur(numero));
-    r.finish();
-    EXPECT_EQ(numero, "02");
-}
 
 TEST_F(Reseau, CheckInAndCheckOutMoveTheCompanyAndKeepTheIndexRight)
 {
@@ -391,17 +165,6 @@ TEST_F(Reseau, CodesThatCouldLeaveTheServerFolderAreRefused)
     EXPECT_FALSE(fs::exists(dir.path() / "12345.CXT"));
 }
 
-TEST_F(Reseau, StationIdentifierIsMadeOnceAndKept)
-{
-    IdentPoste.clear();
-    LitIdentPoste();
-    const std::string premier = IdentPoste;
-    EXPECT_EQ(premier.size(), 8u);
-    EXPECT_TRUE(fs::exists(dir.path() / "racine" / "NETWORK.DTA"));
-    LitIdentPoste();
-    EXPECT_EQ(IdentPoste, premier);
-}
-
 // Two stations are two processes on one server folder, each with its own
 // data folder: both take the same company at once; one holds it, the other is
 // offered a read-only copy.
@@ -478,3 +241,5 @@ TEST_F(Reseau, TwoStationsTakingTheSameCompany)
     const std::string poste = DOSENT.text(dosent::POSTE);
     EXPECT_TRUE(poste == "POSTE0" || poste == "POSTE1") << poste;
 }
+
+} // namespace

@@ -1,8 +1,5 @@
 #pragma once
 
-// Not API: shared by the shell routines that read a table another routine
-// may be walking.
-
 #include "services/Conversions.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -11,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// Keeps a table's record buffer for the life of the object. On leaving it
+// For a routine that reads a table another routine may be walking: keeps a
+// table's record buffer for the life of the object. On leaving it
 // re-reads the row the buffer held (by `cle` and the buffer's first key text,
 // when that names a row) so that the table's position is back on it, then
 // puts the saved bytes back.

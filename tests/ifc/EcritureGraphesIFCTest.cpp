@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "services/dossier/ShellTestSupport.h"
 
 #include "ifc/RapportsPassifIFC.h"
 #include "ifc/TableauxIFC.h"

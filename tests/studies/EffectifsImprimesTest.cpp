@@ -1,0 +1,68 @@
+#include "ifc/DonneesSocieteIFC.h"
+#include "ifc/IFCTestSupport.h"
+#include "reports/ReportBench.h"
+#include "reports/audit/TIMPHOM.h"
+#include "services/DictionnaireImpression.h"
+#include "services/tables/Champs.h"
+
+#include <array>
+#include <tuple>
+
+namespace {
+
+// The company data that the IFC preparers write, printed by the audit's
+// reports.
+class EffectifsImprimes : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        InitVariables();
+        DateTravail = "20250615";
+    }
+    void TearDown() override
+    {
+        LibereVariables();
+        IFCTest::TearDown();
+    }
+    // Headcounts of the row "Total effectif salarié", bands 2 to 7.
+    static void effectifs(const std::array<int16_t, 6>& bandes)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        int16_t total = 0;
+        for (int b = 2; b <= 7; ++b) {
+            SOCIETE.setInteger(societe::TOTEFF, bandes[static_cast<size_t>(b - 2)], b);
+            total = static_cast<int16_t>(total + bandes[static_cast<size_t>(b - 2)]);
+        }
+        SOCIETE.setInteger(societe::TOTEFF, total, 1);
+        HModifie("SOCIETE");
+    }
+};
+
+// The workforce report reads back every name the preparer writes.
+TEST_F(EffectifsImprimes, WorkforceReportPrintsThePreparedValues)
+{
+    ajouteSociete();
+    effectifs({0, 1, 0, 1, 0, 0});
+    for (const auto& [code, nom, categorie] : {std::tuple{"A1", "DUPONT", "1"}, std::tuple{"A2", "DURAND", "3"},
+                                               std::tuple{"A3", "MARTIN", "0"}}) {
+        Personne p;
+        p.code = code;
+        p.nom = nom;
+        p.categorie = categorie;
+        ajoutePersonne(p);
+    }
+    ReportBench b;
+    ImpHommes(kPrefixeBanc);
+    b.imprime<TIMPHOM>("IWPIMPHOM", "");
+    const std::string texte = b.toutLeTexte();
+    for (const char* attendu : {"SOCIETE TEST", "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans.",
+                                "Total effectif salarié", "DUPONT Jean", "DURAND Jean", " 1-01-2005", "30 000", "Les cadres",
+                                "Les non cadres"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                          << texte;
+    EXPECT_EQ(texte.find("MARTIN"), std::string::npos);
+    EXPECT_EQ(texte.find("Les articles 36"), std::string::npos);
+}
+
+} // namespace

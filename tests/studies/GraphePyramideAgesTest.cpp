@@ -1,0 +1,87 @@
+#include "studies/GraphePyramideAges.h"
+
+#include "platform/chart/Metafile.h"
+#include "print/Grapheur.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> lignes(const std::string& texte)
+{
+    std::vector<std::string> resultat;
+    std::istringstream flux(texte);
+    for (std::string l; std::getline(flux, l);)
+        resultat.push_back(l);
+    return resultat;
+}
+
+class GraphePyramideAgesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetDossierContext();
+        RepertoireTravail = dir.path().string() + "/";
+        setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
+            messages.push_back(message);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        NomGraphe.clear();
+        resetDossierContext();
+    }
+
+    GatewayRecorder gateway;
+    TempDir dir;
+    std::vector<std::string> messages;
+};
+
+// The whole channel: the descriptor of the age pyramid, the grapher program
+// started and waited for, the chart in the work folder.
+TEST_F(GraphePyramideAgesTest, ThroughTheExternalGrapher)
+{
+    const char* programme = std::getenv("IFCSOCIAL_BIN");
+    if (!programme || !fs::exists(programme))
+        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
+    setGrapherProgram(programme);
+
+    SOCIETE.clear();
+    SOCIETE.setInteger(societe::NBCAD, 12, 3); // 12 executives aged 20 to 30
+    SOCIETE.setInteger(societe::NBDIR, 1, 6);
+    EXPECT_TRUE(GraphePyramideAges("0", "1"));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const fs::path commandes = dir.path() / "fichier1.txt";
+    const std::vector<std::string> lues = lignes(readBytes(commandes));
+    EXPECT_EQ(lues.size(), 65u);
+    EXPECT_EQ(lues.front(), "'#PARAMETRES','IMPRIMESANSVOIR=0'\r");
+    EXPECT_EQ(lues[1], "'#PARAMETRES','NOMGRAPHE=" + RepertoireTravail + "PYRAMIDE'\r");
+    EXPECT_EQ(lues[18], "'#VALEURS','#1 0'\r");
+    EXPECT_EQ(lues[21], "'#VALEURS','#1 1'\r");
+    EXPECT_EQ(lues[24], "'#VALEURS','#2 12'\r");
+    EXPECT_EQ(lues.back(), "'#SERIES','#5 AUTRES'\r");
+    EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(dir.path() / "PYRAMIDE.WMF").octets()));
+
+    // Printing without showing: no title, no file flag, no series titles.
+    EXPECT_TRUE(GraphePyramideAges("1", "0"));
+    const std::string texte = readBytes(commandes);
+    EXPECT_EQ(lignes(texte).size(), 58u);
+    EXPECT_EQ(texte.find("TITREFENETRE"), std::string::npos);
+    EXPECT_EQ(texte.find("#SERIES"), std::string::npos);
+}
+
+} // namespace

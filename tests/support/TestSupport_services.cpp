@@ -1,0 +1,56 @@
+// The helpers over the gateway and the tables (support/TestSupport.h): they
+// need the services' library, which the platform's tests do not link.
+#include "support/TestSupport.h"
+
+#include "services/WinDev.h"
+#include "services/tables/HF.h"
+
+GatewayRecorder::GatewayRecorder()
+{
+    auto runtime = std::make_unique<RecordingRuntime>();
+    runtime_ = runtime.get();
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+    TexteRetourWinDev.clear();
+    ChampCourantWinDev.clear();
+    TexteLongWinDev.clear();
+    ValeurRetourWinDev = 0;
+    ValeurReelleWinDev = 0;
+}
+
+GatewayRecorder::~GatewayRecorder()
+{
+    installWindowRuntime(nullptr);
+    ModuleWinDevDemarre = false;
+}
+
+DataFolder::DataFolder()
+{
+    while (hfTransactionProfondeur() > 0)
+        HTransactionAnnule();
+    HFerme("");
+    HSubstNom("CCN", "CCN");
+    LectureSeule = false;
+    HSubstRep("D:\\DEDEVE", dir_.path().string());
+}
+
+DataFolder::~DataFolder()
+{
+    while (hfTransactionProfondeur() > 0)
+        HTransactionAnnule();
+    HFerme("");
+    LectureSeule = false;
+    HSubstRep("D:\\DEDEVE", "?");
+}
+
+ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem::path& dossier,
+                                const std::filesystem::path& descriptions)
+{
+    auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dossier / "session.txt"), descriptions);
+    ScriptedRuntime& r = *runtime;
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+    return r;
+}
