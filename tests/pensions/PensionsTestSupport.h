@@ -22,6 +22,33 @@ protected:
         ajoute(CLISOC);
     }
 
+    // A private client, a man of the given marital status; the CLIENT buffer
+    // holds the row for further fields (then HModifie).
+    static void ajouteClient(const std::string& personne, const std::string& naissance, int16_t ageRetraite,
+                             const std::string& situation)
+    {
+        CLIENT.clear();
+        CLIENT.setText(client::NUMCOMMER, personne.substr(0, 2));
+        CLIENT.setText(client::NUMCLI, personne.substr(2, 6));
+        CLIENT.setText(client::TYPECLI, personne.substr(8, 1));
+        CLIENT.setText(client::SituationFamille, situation);
+        CLIENT.setText(client::Sexe, "1");
+        CLIENT.setText(client::DateNaiss, naissance);
+        CLIENT.setInteger(client::AgeRetraitePrevu, ageRetraite);
+        ajoute(CLIENT);
+    }
+
+    // A yearly income of a private client's household member.
+    static void ajouteRevenu(const std::string& personne, const std::string& code, double montant)
+    {
+        REVENUS.clear();
+        REVENUS.setText(revenus::CODCLI, personne);
+        REVENUS.setText(revenus::CODE, code);
+        REVENUS.setText(revenus::SEQUENCE, "001");
+        REVENUS.setReal(revenus::MONTANT, montant);
+        ajoute(REVENUS);
+    }
+
     static void ajoutePeriode(const std::string& personne, const std::string& societe, const std::string& profession,
                               const std::string& debut, const std::string& fin, bool enCours = false)
     {
@@ -35,8 +62,9 @@ protected:
         ajoute(PERIOCLI);
     }
 
+    // A year of salary; `auPlafond`: the year is taken at the ceiling.
     static void ajouteSalaire(const std::string& personne, const std::string& societe, const std::string& profession,
-                              const std::string& annee, uint8_t trimestres)
+                              const std::string& annee, uint8_t trimestres, double salaire = 0, bool auPlafond = false)
     {
         SALCLI.clear();
         SALCLI.setText(salcli::CODCLI, personne);
@@ -44,14 +72,74 @@ protected:
         SALCLI.setText(salcli::PROFESSION, profession);
         SALCLI.setText(salcli::ANNEE, annee);
         SALCLI.fieldBytes(salcli::TRIMESTRES)[0] = trimestres;
+        SALCLI.setReal(salcli::SALAIRE, salaire);
+        SALCLI.setText(salcli::PLAFOND, auPlafond ? "O" : "N");
         ajoute(SALCLI);
     }
 
-    static void ajoutePlafond(const std::string& annee, double plafond)
+    static void ajoutePlafond(const std::string& annee, double plafond, double coefficient = 0)
     {
         PLAFSECU.clear();
         PLAFSECU.setText(plafsecu::ANNEE, annee);
         PLAFSECU.setReal(plafsecu::PLAFOND, plafond);
+        PLAFSECU.setReal(plafsecu::COEFREVAL, coefficient);
         ajoute(PLAFSECU);
+    }
+
+    // A profession and its base, complementary and supplementary schemes
+    // (texts of 5, as stored).
+    static void ajouteProfession(const std::string& code, const std::string& base, const std::string& complementaire,
+                                 const std::string& supplementaire)
+    {
+        PROFES.clear();
+        PROFES.setText(profes::CODPROF1, code.substr(0, 2));
+        PROFES.setText(profes::CODPROF2, code.substr(2));
+        PROFES.setText(profes::REGIMES, base, profes::REGBASE);
+        PROFES.setText(profes::REGIMES, complementaire, profes::REGCOMPL);
+        PROFES.setText(profes::REGIMES, supplementaire, profes::REGSUPPL);
+        ajoute(PROFES);
+    }
+
+    // The PROFCLI row of a profession of the person; `projette`: COTFUTURE "O".
+    static void ajouteLigneProfession(const std::string& personne, const std::string& societe,
+                                      const std::string& profession, bool projette = false)
+    {
+        PROFCLI.clear();
+        PROFCLI.setText(profcli::CODCLI, personne);
+        PROFCLI.setText(profcli::CODSOC, societe);
+        PROFCLI.setText(profcli::CODPROF, profession);
+        PROFCLI.setText(profcli::COTFUTURE, projette ? "O" : "N");
+        ajoute(PROFCLI);
+    }
+
+    // Reads the PROFCLI row of the person, company and profession into its
+    // buffer; false when there is none.
+    static bool litLigneProfession(const std::string& personne, const std::string& societe,
+                                   const std::string& profession)
+    {
+        const std::string cle = personne + societe + profession;
+        HLitRecherche("PROFCLI", "CODCLISOCPROF", cle);
+        return !HEnDehors() && PROFCLI.keyText(1) == cle;
+    }
+
+    static void ajouteCaisse(const std::string& code, double valeurPoint, double salaireReference)
+    {
+        CAISSRET.clear();
+        CAISSRET.setText(caissret::CODRUBR, code);
+        CAISSRET.setReal(caissret::VALPOINT, valeurPoint);
+        CAISSRET.setReal(caissret::SALREF, salaireReference);
+        ajoute(CAISSRET);
+    }
+
+    // Points of the person in a complementary fund.
+    static void ajoutePoints(const std::string& personne, const std::string& societe, const std::string& caisse,
+                             double points)
+    {
+        RETCOSAL.clear();
+        RETCOSAL.setText(retcosal::CODCLI, personne);
+        RETCOSAL.setText(retcosal::CODSOC, societe);
+        RETCOSAL.setText(retcosal::CODRUBR, caisse);
+        RETCOSAL.setReal(retcosal::NBPOINTS, points);
+        ajoute(RETCOSAL);
     }
 };

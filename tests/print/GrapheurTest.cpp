@@ -1,63 +1,15 @@
 #include "print/Grapheur.h"
 
+#include "GrapheurTestSupport.h"
 #include "platform/chart/Metafile.h"
-#include "services/BoiteMessage.h"
-#include "services/ContexteDossier.h"
-#include "support/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string litOctets(const fs::path& chemin)
-{
-    std::ifstream entree(chemin, std::ios::binary);
-    std::ostringstream flux;
-    flux << entree.rdbuf();
-    return flux.str();
-}
-
-std::vector<std::string> lignes(const std::string& texte)
-{
-    std::vector<std::string> resultat;
-    std::istringstream flux(texte);
-    for (std::string l; std::getline(flux, l);)
-        resultat.push_back(l);
-    return resultat;
-}
-
-class GrapheurTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetDossierContext();
-        RepertoireTravail = dir.path().string() + "/";
-        setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
-            messages.push_back(message);
-            return 1;
-        });
-    }
-    void TearDown() override
-    {
-        setMessageBoxResponder({});
-        setGrapherProgram({});
-        NomGraphe.clear();
-        resetDossierContext();
-    }
-
-    fs::path fichierCommandes() const { return dir.path() / "fichier1.txt"; }
-
-    GatewayRecorder gateway;
-    TempDir dir;
-    std::vector<std::string> messages;
-};
 
 TEST_F(GrapheurTest, ExternalModeWritesOneLinePerCommandBetweenInitAndEnd)
 {
@@ -67,15 +19,15 @@ TEST_F(GrapheurTest, ExternalModeWritesOneLinePerCommandBetweenInitAndEnd)
     Grapheur("#VALEURS", "#1 10", false, 90, 120);
     Grapheur("#SERIES", "#1 L'été", false, 90, 120);
     ASSERT_TRUE(messages.empty());
-    EXPECT_EQ(litOctets(fichierCommandes()),
+    EXPECT_EQ(readBytes(fichierCommandes()),
               "'#PARAMETRES','TYPEGRAPHE=2'\r\n'#VALEURS','#1 10'\r\n'#SERIES','#1 L'\xE9t\xE9'\r\n");
 
     Grapheur("FIN", "!", false, 90, 120);
     EXPECT_EQ(messages, std::vector<std::string>{"Erreur sur lancement du grapheur"});
-    EXPECT_EQ(lignes(litOctets(fichierCommandes())).size(), 3u); // "FIN" is not written
+    EXPECT_EQ(lignes(readBytes(fichierCommandes())).size(), 3u); // "FIN" is not written
 
     Grapheur("INIT", "!", false, 90, 120); // a new chart empties the file
-    EXPECT_EQ(litOctets(fichierCommandes()), "");
+    EXPECT_EQ(readBytes(fichierCommandes()), "");
 }
 
 TEST_F(GrapheurTest, UnwritableCommandFileIsReportedNotThrown)

@@ -1,43 +1,14 @@
-#include "ifc/DonneesSocieteIFC.h"
-#include "ifc/IFCTestSupport.h"
+#include "ifc/DonneesSocieteIFCTestSupport.h"
 #include "reports/ReportBench.h"
 #include "reports/audit/TIMPHOM.h"
-#include "services/DictionnaireImpression.h"
-#include "services/tables/Champs.h"
 
-#include <array>
 #include <tuple>
 
 namespace {
 
 // The company data that the IFC preparers write, printed by the audit's
 // reports.
-class EffectifsImprimes : public IFCTest {
-protected:
-    void SetUp() override
-    {
-        IFCTest::SetUp();
-        InitVariables();
-        DateTravail = "20250615";
-    }
-    void TearDown() override
-    {
-        LibereVariables();
-        IFCTest::TearDown();
-    }
-    // Headcounts of the row "Total effectif salarié", bands 2 to 7.
-    static void effectifs(const std::array<int16_t, 6>& bandes)
-    {
-        HLitRecherche("SOCIETE", "CODSOC", kSociete);
-        int16_t total = 0;
-        for (int b = 2; b <= 7; ++b) {
-            SOCIETE.setInteger(societe::TOTEFF, bandes[static_cast<size_t>(b - 2)], b);
-            total = static_cast<int16_t>(total + bandes[static_cast<size_t>(b - 2)]);
-        }
-        SOCIETE.setInteger(societe::TOTEFF, total, 1);
-        HModifie("SOCIETE");
-    }
-};
+using EffectifsImprimes = DonneesSocieteIFCTest;
 
 // The workforce report reads back every name the preparer writes.
 TEST_F(EffectifsImprimes, WorkforceReportPrintsThePreparedValues)

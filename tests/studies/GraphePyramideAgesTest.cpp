@@ -1,55 +1,18 @@
 #include "studies/GraphePyramideAges.h"
 
 #include "platform/chart/Metafile.h"
-#include "print/Grapheur.h"
-#include "services/BoiteMessage.h"
-#include "services/ContexteDossier.h"
+#include "print/GrapheurTestSupport.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
-#include "support/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lignes(const std::string& texte)
-{
-    std::vector<std::string> resultat;
-    std::istringstream flux(texte);
-    for (std::string l; std::getline(flux, l);)
-        resultat.push_back(l);
-    return resultat;
-}
-
-class GraphePyramideAgesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetDossierContext();
-        RepertoireTravail = dir.path().string() + "/";
-        setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
-            messages.push_back(message);
-            return 1;
-        });
-    }
-    void TearDown() override
-    {
-        setMessageBoxResponder({});
-        setGrapherProgram({});
-        NomGraphe.clear();
-        resetDossierContext();
-    }
-
-    GatewayRecorder gateway;
-    TempDir dir;
-    std::vector<std::string> messages;
-};
+using GraphePyramideAgesTest = GrapheurTest;
 
 // The whole channel: the descriptor of the age pyramid, the grapher program
 // started and waited for, the chart in the work folder.
@@ -65,7 +28,7 @@ TEST_F(GraphePyramideAgesTest, ThroughTheExternalGrapher)
     SOCIETE.setInteger(societe::NBDIR, 1, 6);
     EXPECT_TRUE(GraphePyramideAges("0", "1"));
     EXPECT_TRUE(messages.empty()) << messages.front();
-    const fs::path commandes = dir.path() / "fichier1.txt";
+    const fs::path commandes = fichierCommandes();
     const std::vector<std::string> lues = lignes(readBytes(commandes));
     EXPECT_EQ(lues.size(), 65u);
     EXPECT_EQ(lues.front(), "'#PARAMETRES','IMPRIMESANSVOIR=0'\r");

@@ -66,8 +66,7 @@ void personneDeSociete(RecSituationClient& s, std::string personne, const std::s
         s.income40017 = salaire;
     else
         s.salaries = salaire;
-    if (s.familySituation == "M")
-        AvecReversion = true;
+    AvecReversion = s.familySituation == "M";
 }
 
 void clientPrive(RecSituationClient& s, std::string personne)

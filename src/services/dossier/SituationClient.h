@@ -47,8 +47,8 @@ struct RecSituationClient {
     float income40017 = 0;
 };
 
-// Set when a person of a company is married ("M"); read by the pension
-// calculators.
+// Whether the person of a company loaded last is married ("M"): set and
+// cleared by ChargeSituationClient; read by the pension calculators.
 extern bool AvecReversion;
 
 // Fills `situation` for `personne` (empty: the person of the CLISOC, resp.
