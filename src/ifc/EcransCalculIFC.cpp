@@ -66,8 +66,9 @@ bool detailOuvert()
 }
 
 // The liability of the company valued afresh: the sum of prorata x indemnity
-// x turnover x survival x discount, each partial sum kept as a 6-byte real.
-// Only in the short layout; 0 otherwise.
+// x turnover x survival x discount, each partial sum kept as a 6-byte real,
+// in the order of the names. Only in the short layout (0 otherwise); the
+// entries are then left valued, in the order of the layout.
 double totalPassif()
 {
     if (!AffichageSyntheseIFC)
@@ -81,6 +82,7 @@ double totalPassif()
         total.fixe(static_cast<double>(total.valeur() + terme));
     }
     AffichageSyntheseIFC = true;
+    TrieSalariesIFC();
     return total.valeur();
 }
 
@@ -133,20 +135,6 @@ int32_t anneesAvantEntreprise(const std::string& code, const std::string& entree
     return std::max<int32_t>(0, static_cast<int32_t>(std::trunc(q)));
 }
 
-// The detail window of the current person. "XYZ" leaves it for the
-// simulation pop-up (PileFermee set): the detail window closes then, so that
-// the caller closes its own and the pop-up's works find the window stack free.
-// True in that case.
-bool detailVersMenu()
-{
-    EcranDetailIFC();
-    if (!PileFermee)
-        return false;
-    FermeFenetrePile(kPileDetail, "ESC");
-    PileFermee = true;
-    return true;
-}
-
 std::string ligneAge(int16_t age)
 {
     const TResultatIndemnite& r = ResultatIndemnite;
@@ -159,9 +147,9 @@ std::string ligneAge(int16_t age)
     return ligne;
 }
 
-} // namespace
-
-void EcranDetailIFC()
+// The detail window; the options are applied again on leaving when they
+// changed since `suivi` last applied them.
+void detail(SuiviOptionsIFC& suivi)
 {
     OuvreFenetrePile(fenetre("IFC3"), kPileDetail);
     AfficheImageEditeur();
@@ -231,38 +219,65 @@ void EcranDetailIFC()
             CLISOC.setText(clisoc::IFCMANUEL, manuel ? "O" : "N");
             const int32_t choix = ChaineEnEntier(colonne);
             const auto age = static_cast<int16_t>(ChaineEnEntier(ligne) + 59);
-            // Without a chosen cell the stored ages stay.
+            // Without a chosen cell the stored ages stay. Ages chosen other
+            // than the stored ones are the person's own from now on: the
+            // company's options no longer set them.
             if (choix == 1 || choix == 2) {
-                CLISOC.setInteger(clisoc::AgeDepartVolontaire, choix == 1 ? age : int16_t{0});
-                CLISOC.setInteger(clisoc::AgeMiseRetraite, choix == 2 ? age : int16_t{0});
+                const int16_t nouveauVolontaire = choix == 1 ? age : int16_t{0};
+                const int16_t nouvelleMiseRetraite = choix == 2 ? age : int16_t{0};
+                if (nouveauVolontaire != volontaire || nouvelleMiseRetraite != miseRetraite)
+                    CLISOC.setText(clisoc::IFCMANUEL, "O");
+                CLISOC.setInteger(clisoc::AgeDepartVolontaire, nouveauVolontaire);
+                CLISOC.setInteger(clisoc::AgeMiseRetraite, nouvelleMiseRetraite);
             }
             CLISOC.setText(clisoc::MARQUE, "E");
             HModifie("CLISOC");
         }
     }
-    Recalcule_Options_generales();
+    Recalcule_Options_generales(&suivi);
     FermeFenetrePile(kPileDetail, reponse);
 }
 
-void EcranResultatsIFC(std::string& reponse)
+// The detail window of the current person. "XYZ" leaves it for the
+// simulation pop-up (PileFermee set): the detail window closes then, so that
+// the caller closes its own and the pop-up's works find the window stack free.
+// True in that case.
+bool detailVersMenu(SuiviOptionsIFC& suivi)
 {
-    Recalcule_Options_generales();
+    detail(suivi);
+    if (!PileFermee)
+        return false;
+    FermeFenetrePile(kPileDetail, "ESC");
+    PileFermee = true;
+    return true;
+}
+
+// The results window of one session: the persons' ages follow the options
+// once, when `suivi` has not applied them yet; the company is valued once on
+// entry (its warnings shown once), then after each answer.
+void resultats(std::string& reponse, SuiviOptionsIFC& suivi)
+{
+    Recalcule_Options_generales(&suivi);
+    const bool value = AffichageSyntheseIFC;
     const double passif = totalPassif();
     ouvreFenetreResultats();
+    bool aValoriser = !value;
     do {
-        CalculeIFCSalaries();
+        if (aValoriser)
+            CalculeIFCSalaries();
+        aValoriser = true;
         AfficheResultatsIFC(reponse);
         if (reponse == "QUA") {
             relitCategories();
         } else if (reponse == "OPT") {
             std::string options;
-            Options_generales(options);
+            Options_generales(options, &suivi);
         } else if (reponse == "GRA") {
             AfficheGrapheIFC();
         } else if (reponse == "SOL") {
             SolutionIFC(passif);
         }
-        if ((reponse == "SEL" || detailOuvert()) && detailVersMenu()) {
+        if ((reponse == "SEL" || detailOuvert()) && detailVersMenu(suivi)) {
             reponse = "XYZ";
             break;
         }
@@ -270,15 +285,33 @@ void EcranResultatsIFC(std::string& reponse)
     FermeFenetreListe();
 }
 
+} // namespace
+
+void EcranDetailIFC()
+{
+    SuiviOptionsIFC suivi;
+    detail(suivi);
+}
+
+void EcranResultatsIFC(std::string& reponse)
+{
+    SuiviOptionsIFC suivi;
+    resultats(reponse, suivi);
+}
+
 void EcranCalculIFC(std::string& code)
 {
     AlloueTableauxIFC();
+    const bool value = AffichageSyntheseIFC;
     const double passif = totalPassif();
     ouvreFenetreResultats();
-    CalculeIFCSalaries();
+    if (!value)
+        CalculeIFCSalaries();
     SolutionIFC(passif);
-    if (detailOuvert())
-        detailVersMenu();
+    if (detailOuvert()) {
+        SuiviOptionsIFC suivi;
+        detailVersMenu(suivi);
+    }
     code = "ESC";
     FermeFenetreListe();
     LibereTableauxIFC();
@@ -374,12 +407,13 @@ void EcranRecapitulatifIFC(std::string& reponse)
 void AssistantPassifSocial()
 {
     AlloueTableauxIFC();
+    SuiviOptionsIFC suivi;
     int etape = 1;
     std::string reponse;
     while (etape != 0) {
         switch (etape) {
         case 1:
-            EcranResultatsIFC(reponse);
+            resultats(reponse, suivi);
             etape = reponse == "MED" ? 2 : 0;
             break;
         case 2:

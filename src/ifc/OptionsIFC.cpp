@@ -4,6 +4,7 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/SocieteVerifiee.h"
@@ -63,6 +64,8 @@ bool recalculePersonnes(const OptionDepartIFC& option)
             volontaire = tauxPlein;
         else
             volontaire = option.age1;
+        if (CLISOC.integer(clisoc::AgeDepartVolontaire) == volontaire && CLISOC.integer(clisoc::AgeMiseRetraite) == miseRetraite)
+            continue;
         CLISOC.setInteger(clisoc::AgeDepartVolontaire, volontaire);
         CLISOC.setInteger(clisoc::AgeMiseRetraite, miseRetraite);
         CLISOC.setText(clisoc::MARQUE, "E");
@@ -73,9 +76,16 @@ bool recalculePersonnes(const OptionDepartIFC& option)
     return true;
 }
 
+// What the persons' ages follow: the company, its options, the working date
+// (the full-pension ages depend on it).
+std::string cleOptions(const OptionDepartIFC& o)
+{
+    return CodeSocieteCourante + '\x1F' + o.choix + '\x1F' + std::to_string(o.age1) + '\x1F' + std::to_string(o.age2) + '\x1F' + DateDuJour(0);
+}
+
 } // namespace
 
-void Options_generales(std::string& reponse)
+void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
 {
     ExecuteWinDev(CodeLogiciel == "IFC" ? "OUVRE,IFC_OPT_IFC" : "Ouvre,IFC_OPT");
     AfficheImageDistributeur();
@@ -108,19 +118,26 @@ void Options_generales(std::string& reponse)
         SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(age1), societe::AGEIFC1);
         SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(age2), societe::AGEIFC2);
         SOCIETE.setText(societe::ETATFICHE, "E");
-        if (ModifieSocieteVerifiee("Options_generales"))
-            Recalcule_Options_generales();
+        if (ModifieSocieteVerifiee("Options_generales")) {
+            if (suivi)
+                *suivi = SuiviOptionsIFC();
+            Recalcule_Options_generales(suivi);
+        }
     }
     ExecuteWinDev("Ferme");
 }
 
-void Recalcule_Options_generales()
+void Recalcule_Options_generales(SuiviOptionsIFC* suivi)
 {
     TransactionHF transaction;
     litSociete();
     normalise();
+    const OptionDepartIFC option = OptionDepartSocieteIFC();
+    const std::string cle = cleOptions(option);
+    if (suivi && suivi->aJour(cle))
+        return;
     if (!ModifieSocieteVerifiee("Recalcule_Options_generales"))
         return;
-    if (recalculePersonnes(OptionDepartSocieteIFC()))
-        transaction.valide();
+    if (recalculePersonnes(option) && transaction.valide() && suivi)
+        suivi->retient(cle);
 }

@@ -4,20 +4,41 @@
 
 // The IFC general options window and the financing window.
 
+// The departure options the persons' ages were last set from, in one session
+// of the IFC windows (the assistant, the financing entry): the company, its
+// choice and ages, and the working date. Owned by the session; a new session
+// sets the ages once again.
+class SuiviOptionsIFC {
+public:
+    // True when this session set the ages from these options already.
+    bool aJour(const std::string& cle) const { return connu_ && cle == cle_; }
+    void retient(const std::string& cle)
+    {
+        cle_ = cle;
+        connu_ = true;
+    }
+
+private:
+    std::string cle_;
+    bool connu_ = false;
+};
+
 // Runs the options window ("IFC_OPT_IFC"): the company's departure-age
 // choice ("1" to "4"), its two ages and the discount rate ACTU, shown as a
 // percentage. Unless the answer is "ESC", saves them (marker "E") and runs
 // Recalcule_Options_generales. `reponse` receives the answer code.
-void Options_generales(std::string& reponse);
+void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi = nullptr);
 
 // Normalises and saves the open company's choice and ages, then gives every
 // person of the company not entered by hand (IFCMANUEL "O") the departure age
 // the choice says, in one unit of work:
 //   "1" AgeMiseRetraite = the person's full-pension age, "2" = age 2,
 //   "3" AgeDepartVolontaire = the full-pension age, "4" = age 1;
-// the other age 0. A SOCIETE record that does not carry the open company's
-// code is not written: the user is told and the company closed.
-void Recalcule_Options_generales();
+// the other age 0 (a person whose ages are already those is not written).
+// A SOCIETE record that does not carry the open company's code is not
+// written: the user is told and the company closed. With `suivi`, nothing is
+// done when the session set the ages from the same options already.
+void Recalcule_Options_generales(SuiviOptionsIFC* suivi = nullptr);
 
 // Runs the financing window ("IFC_SOL_IFC") on the entries of TableauxIFC:
 // the three solutions for the company's financing parameters, recomputed

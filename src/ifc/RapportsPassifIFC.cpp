@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <numeric>
@@ -460,6 +461,30 @@ int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
     return derniere;
 }
 
+// A parameter of the financing contract; 0 is written as a value ("0 €",
+// "0.00 %"), not left empty.
+std::string parametreFinancement(int k, const std::string& texte)
+{
+    if (k == 1) {
+        const std::string montant = FormatMontant(true, ChaineEnReel(texte));
+        return montant.empty() ? "0 " + LibelleMonnaie(false) : montant;
+    }
+    const std::string taux = FormatPourcentage(texte, true, 2);
+    return taux.empty() ? ReelEnChaine(1, 2, 0.0) + " %" : taux;
+}
+
+// A fund's balance at the end of a year, "0" where the fund is exhausted.
+// The premiums are searched to the euro, so the balance a plan leaves after
+// its last payout is a residue of a few euros around 0, below it when the
+// premium found is the one just short; the search itself takes a balance
+// above -100 as covered.
+std::string soldeFonds(double solde)
+{
+    if (solde > -100 && std::nearbyint(solde) <= 0)
+        return "0";
+    return FormatMontant(false, solde);
+}
+
 // The financing figures of the "IFC2" rows (the buffer on the parameter row)
 // and the financing chart of a fresh computation.
 void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t anneeTravail, int32_t derniere)
@@ -474,8 +499,7 @@ void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t 
         const std::string nom = "PFCOL" + std::to_string(k);
         EcritVariable(prefixe, nom + "0", libelles[static_cast<size_t>(k - 1)]);
         const std::string& p = parametres[static_cast<size_t>(k)];
-        EcritVariable(prefixe, nom + "1",
-                      k == 1 ? FormatMontant(true, ChaineEnReel(p)) : FormatPourcentage(p, true, 2));
+        EcritVariable(prefixe, nom + "1", parametreFinancement(k, p));
     }
 
     std::array<int32_t, 6> totaux{};
@@ -488,8 +512,12 @@ void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t 
             const auto p = parties(INTERFA.longText());
             const std::string ligne = rowNumber(n);
             EcritVariable(prefixe, "PFCOL1" + ligne, p[1]);
-            for (size_t k = 2; k <= 7; ++k)
-                EcritVariable(prefixe, "PFCOL" + std::to_string(k) + ligne, FormatMontant(false, ChaineEnReel(p[k])));
+            // Columns 4, 6 and 7 are the funds' balances.
+            for (size_t k = 2; k <= 7; ++k) {
+                const double valeur = ChaineEnReel(p[k]);
+                EcritVariable(prefixe, "PFCOL" + std::to_string(k) + ligne,
+                              k == 4 || k == 6 || k == 7 ? soldeFonds(valeur) : FormatMontant(false, valeur));
+            }
         }
         EcritVariableEntier(prefixe, "PFNOMBRE", n - 1);
     } else {

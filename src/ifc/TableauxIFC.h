@@ -32,6 +32,7 @@ struct EntreeIFC {
     std::string MarqueLicenciement; // "O" retirement by the employer valued on the dismissal basis
     float AncienneteDepart = 0; // seniority at departure, years
     float AncienneteActuelle = 0; // seniority at the working date, years
+    int32_t Rang = 0; // place in the valuation's order: the sort keeps it among equal keys
 };
 
 // Entries 1 to NbSalariesIFC. Writing entry n grows the table to n entries;

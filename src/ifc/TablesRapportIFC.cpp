@@ -57,6 +57,18 @@ int ecritGroupes(const std::vector<AgeSurvivants>& lignes,
     return r;
 }
 
+// A figure right-aligned on `largeur` characters, 0 written as a figure too
+// (not as blanks): a rate or an age of 0 is a value of the table.
+std::string chiffre(int largeur, int decimales, double valeur)
+{
+    if (valeur != 0)
+        return ReelEnChaine(-largeur, decimales, valeur);
+    const std::string zero = ReelEnChaine(1, decimales, 0.0);
+    return std::string(zero.size() < static_cast<size_t>(largeur) ? static_cast<size_t>(largeur) - zero.size() : 0,
+                       ' ')
+        + zero;
+}
+
 } // namespace
 
 namespace {
@@ -87,7 +99,7 @@ void PrepareTurnover(const std::string& prefixe)
     for (int cat = 1; cat <= 3; ++cat) {
         for (int c = 2; c <= 7; ++c) {
             const double taux = SOCIETE.real(societe::TauxTurnover, (cat - 1) * societe::kBandesTurnover + c);
-            EcritVariable(prefixe, "TUOVCOL" + std::to_string(c) + rowNumber(cat + 2), ReelEnChaine(-5, 2, taux * 100));
+            EcritVariable(prefixe, "TUOVCOL" + std::to_string(c) + rowNumber(cat + 2), chiffre(5, 2, taux * 100));
         }
     }
 }
@@ -103,9 +115,8 @@ void PrepareMortalite(const std::string& prefixe)
         const auto lignes = lignesMortalite(sexe);
         const int r = ecritGroupes(lignes, [&](int c, int ligne, const AgeSurvivants* a) {
             const std::string fin = sexe + rowNumber(ligne);
-            EcritVariable(prefixe, "MORTCOL" + std::to_string(c) + fin, a ? ReelEnChaine(-3, 0, a->age) : "");
-            EcritVariable(prefixe, "MORTCOL" + std::to_string(c + 1) + fin,
-                          a ? ReelEnChaine(-6, 0, a->survivants) : "");
+            EcritVariable(prefixe, "MORTCOL" + std::to_string(c) + fin, a ? chiffre(3, 0, a->age) : "");
+            EcritVariable(prefixe, "MORTCOL" + std::to_string(c + 1) + fin, a ? chiffre(6, 0, a->survivants) : "");
         });
         EcritVariableEntier(prefixe, "MORTNB1" + sexe, r + 1);
     }

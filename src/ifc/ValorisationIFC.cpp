@@ -320,6 +320,8 @@ void CalculeIFCSalaries()
         VideAvertissementsIFC();
         return;
     }
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        TableauxIFC[i].Rang = i;
     TrieSalariesIFC();
     AfficheAvertissementsIFC();
 }
@@ -334,12 +336,12 @@ void TrieSalariesIFC()
     }
     std::vector<int32_t> ordre(static_cast<size_t>(n));
     std::iota(ordre.begin(), ordre.end(), 1);
-    // Byte order of the Windows-1252 texts: unsigned characters.
-    std::stable_sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
-        const std::string& x = cles[static_cast<size_t>(a - 1)];
-        const std::string& y = cles[static_cast<size_t>(b - 1)];
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-                                            [](char p, char q) { return static_cast<unsigned char>(p) < static_cast<unsigned char>(q); });
+    // Byte order of the Windows-1252 texts (compare: unsigned characters),
+    // then the valuation's order, whatever order the entries are in.
+    std::sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
+        const int c = cles[static_cast<size_t>(a - 1)].compare(cles[static_cast<size_t>(b - 1)]);
+        return c != 0 ? c < 0 : TableauxIFC[a].Rang != TableauxIFC[b].Rang ? TableauxIFC[a].Rang < TableauxIFC[b].Rang
+                                                                            : a < b;
     });
     TableauxIFC.reordonne(ordre);
 }

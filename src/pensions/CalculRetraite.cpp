@@ -125,10 +125,15 @@ int32_t CalculRetraite::ageAnneeRetraite(const std::string& date) const
 
 PartsReversion CalculRetraite::partsReversion() const
 {
+    return partsReversion(situation_.marriageYears);
+}
+
+PartsReversion CalculRetraite::partsReversion(int32_t anterieuresSaisies) const
+{
     PartsReversion parts;
     if (!AvecReversion)
         return parts;
-    const int32_t anterieures = std::max(situation_.marriageYears, 0);
+    const int32_t anterieures = std::max(anterieuresSaisies, 0);
     const int32_t maintenant = ageAujourdhui(situation_.marriageDate);
     if (maintenant <= 0)
         return parts;

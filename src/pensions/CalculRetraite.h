@@ -125,6 +125,8 @@ public:
     // has lasted a whole year: then years of this marriage over years of all
     // the person's marriages, now and at the retirement year.
     PartsReversion partsReversion() const;
+    // The same with `anterieures` years of earlier marriages.
+    PartsReversion partsReversion(int32_t anterieures) const;
     // Whole years from `date` to the working date.
     int32_t ageAujourdhui(const std::string& date) const;
     // Whole years from `date` to its month and day in the retirement year.

@@ -1,6 +1,9 @@
 #include "pensions/CalculeRetraites.h"
 
 #include "pensions/CalculRetraite.h"
+#include "pensions/RetraiteBaseIndependants.h"
+#include "pensions/RetraiteCaisses.h"
+#include "pensions/RetraiteCommercantsArtisans.h"
 #include "pensions/RetraiteComplementaireSalarie.h"
 #include "pensions/RetraiteRegimeGeneral.h"
 #include "services/Conversions.h"
@@ -16,55 +19,55 @@ namespace {
 
 using Calculateur = void (*)(const std::string& cle);
 
-// A scheme code of PROFES and its calculator (none yet: nothing computed).
+// A scheme code of PROFES and its calculator.
 struct Regime {
     int code;
     Calculateur calcul;
 };
 
 constexpr Regime kRegimesBase[] = {
-    {1, nullptr}, // RetraiteBasePROFLIB
-    {2, nullptr}, // RetraiteBasePROFLIB
-    {3, nullptr}, // RetraiteBaseProrata
+    {1, RetraiteBasePROFLIB},
+    {2, RetraiteBasePROFLIB},
+    {3, RetraiteBaseProrata},
     {4, RetraiteRegimeGeneral},
-    {5, nullptr}, // RetraiteBaseEXPLAGR1
+    {5, RetraiteBaseEXPLAGR1},
     {6, RetraiteRegimeGeneral},
     {7, RetraiteRegimeGeneral},
-    {8, nullptr}, // RetraiteBaseFONCTION01
+    {8, RetraiteBaseFONCTION01},
 };
 
 constexpr Regime kRegimesComplementaires[] = {
     {1, RetraiteComplementaireSalarie},
-    {2, nullptr}, // RetraiteAUXILMED
-    {3, nullptr}, // RetraiteMEDECINS
-    {4, nullptr}, // RetraiteDENTISTE
-    {5, nullptr}, // RetraiteVETERINA
-    {6, nullptr}, // RetraiteNOTAIRES
-    {7, nullptr}, // RetraiteARCHITEC
-    {8, nullptr}, // RetraiteARTISTES
-    {9, nullptr}, // RetraiteARTISTES
-    {10, nullptr}, // RetraiteARTISTES
-    {11, nullptr}, // RetraiteOFFMINIS
-    {12, nullptr}, // RetraiteAGENGENE
-    {13, nullptr}, // RetraiteEXPCOMPT
-    {14, nullptr}, // RetraiteARCHITEC
-    {15, nullptr}, // RetraiteCAVOCATS
-    {16, nullptr}, // RetraiteEXPLAGRI
-    {17, nullptr}, // RetraiteArtisans
-    {18, nullptr}, // RetraiteIndustrielsCommercants
-    {19, nullptr}, // RetraitePHARMACI
+    {2, RetraiteAUXILMED},
+    {3, RetraiteMEDECINS},
+    {4, RetraiteDENTISTE},
+    {5, RetraiteVETERINA},
+    {6, RetraiteNOTAIRES},
+    {7, RetraiteARCHITEC},
+    {8, RetraiteARTISTES},
+    {9, RetraiteARTISTES},
+    {10, RetraiteARTISTES},
+    {11, RetraiteOFFMINIS},
+    {12, RetraiteAGENGENE},
+    {13, RetraiteEXPCOMPT},
+    {14, RetraiteARCHITEC},
+    {15, RetraiteCAVOCATS},
+    {16, RetraiteEXPLAGRI},
+    {17, RetraiteArtisans},
+    {18, RetraiteIndustrielsCommercants},
+    {19, RetraitePHARMACI},
 };
 
 // Codes 7 and 8 have no supplementary scheme.
 constexpr Regime kRegimesSupplementaires[] = {
-    {1, nullptr}, // RetraiteSAGEFSUP
-    {2, nullptr}, // RetraiteAUXILSUP
-    {3, nullptr}, // RetraiteMEDECSUP
-    {4, nullptr}, // RetraiteDENTISUP
-    {5, nullptr}, // RetraitePHARMSUP
-    {6, nullptr}, // RetraiteARTISSUP
-    {9, nullptr}, // RetraiteCOMPMUSI
-    {10, nullptr}, // RetraiteCOMPDRAM
+    {1, RetraiteSAGEFSUP},
+    {2, RetraiteAUXILSUP},
+    {3, RetraiteMEDECSUP},
+    {4, RetraiteDENTISUP},
+    {5, RetraitePHARMSUP},
+    {6, RetraiteARTISSUP},
+    {9, RetraiteCOMPMUSI},
+    {10, RetraiteCOMPDRAM},
 };
 
 Calculateur calculateur(std::span<const Regime> regimes, int code)

@@ -1,5 +1,6 @@
 #include "print/PageGarde.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
+#include "platform/page/TextMetrics.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 #include "print/ThemeCouleur.h"
@@ -146,7 +148,9 @@ void bandeau2015(Tsimpression& impression, const std::string& titre, const std::
     Timp_rtf_document& document = impression.document();
     PageCanvas& canevas = document.Canevas;
     impression.AppliqueStyle("GARDE6");
-    impression.LimiteBasPage = 280;
+    // A limit the chapter set stays: the footer starts near 280 mm.
+    if (impression.LimiteBasPage <= 0)
+        impression.LimiteBasPage = 280;
     impression.Colonnes("DEBUT", "100,90");
     if (!impression.LogoBandeau)
         impression.LogoBandeau = cheminImage2();
@@ -270,8 +274,9 @@ void bandeauClassique(Tsimpression& impression, const std::string& titre, const 
     canevas.setItalic(true);
     std::vector<std::string> morceaux;
     DecoupeSeparateur(sousTitre, morceaux, 64, "@");
-    if (morceaux.empty())
-        morceaux.emplace_back();
+    // The pieces the subtitle holds, not the 64 places of the split (the
+    // empty ones would run down the page and past its bottom).
+    morceaux.resize(std::min<size_t>(64, static_cast<size_t>(std::count(sousTitre.begin(), sousTitre.end(), '@')) + 1));
     for (size_t i = 0; i < morceaux.size(); ++i) {
         if (i > 0)
             canevas.gotoXY(35, 19 + 5.0 * static_cast<double>(i));
@@ -394,7 +399,10 @@ void TitreEtLogoCouverture(Tsimpression& impression, const std::string& haut, co
     PageCanvas& canevas = document.Canevas;
     impression.LimiteBasPage = 240;
     impression.AppliqueStyle("TEXTE1");
-    impression.Colonnes("DEBUT", "145,90");
+    // The logo's column starts 145 mm right of the margin; the title's takes
+    // the 100 mm before it, so that no line of the title wraps ("LA
+    // REMUNERATION" needs more than 55 mm in this font).
+    impression.Colonnes("DEBUT", "145,45");
     impression.AppliqueStyle("GROS_TITRE");
     canevas.newLine();
     document.LigneSuivante();
@@ -439,7 +447,6 @@ void Intercalaire2015(Tsimpression& impression, const std::string& texte)
     }
 
     TitreEtLogoCouverture(impression, haut, bas);
-    document.SautLignes(16);
 
     impression.NouveauTableau();
     impression.DefinitColonnes("THG2/160/d", "");
@@ -453,6 +460,18 @@ void Intercalaire2015(Tsimpression& impression, const std::string& texte)
         impression.EcritCellule(1, ligne);
         impression.DefinitColonnes("LG", "");
     }
+    // The divider is one page: the list starts sixteen lines down, higher
+    // when its entries would not fit above the page's bottom otherwise, and
+    // never breaks (the page has no footer).
+    const double basPage = document.Canevas.bodyBottomMm();
+    const double interligne = platform::page::TextMetrics::lineSpacingMm(document.Canevas.font());
+    // The closing line and the last row's part under its baseline.
+    const double liste = impression.HauteurLignes() + 2 * interligne;
+    int blancs = 16;
+    while (blancs > 0 && document.Canevas.yPos() + blancs * interligne + liste > basPage)
+        --blancs;
+    document.SautLignes(blancs);
+    impression.LimiteBasPage = static_cast<float>(basPage);
     impression.DefinitColonnes("FB", "");
     document.LigneSuivante();
 }

@@ -182,6 +182,9 @@ void TRenduImpressions::Rendu(platform::page::PageRecorder& canevas)
     debutRendu_ = 0;
     CreeImpressions(canevas);
     GenereImpressions();
+    // A page break after the last chapter leaves a blank page: it goes.
+    if (rtf_->PageVierge() && canevas.dropBlankLastPage())
+        rtf_->RetirePageVierge();
 }
 
 void TRenduImpressions::ConstruitListePages(platform::page::PageRecorder& flux)

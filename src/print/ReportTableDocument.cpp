@@ -1,5 +1,7 @@
 #include "print/ReportTableDocument.h"
 
+#include "platform/page/PageCanvas.h"
+#include "platform/page/TextMetrics.h"
 #include "print/ThemeCouleur.h"
 #include "print/Timp_rtf_document.h"
 
@@ -94,4 +96,19 @@ void ReportTableDocument::DessineTableau()
 void ReportTableDocument::ReinitMarges()
 {
     document_.ReinitMarges();
+}
+
+float ReportTableDocument::basDePage()
+{
+    return static_cast<float>(document_.Canevas.bodyBottomMm());
+}
+
+float ReportTableDocument::interligne(const std::string& face, float taille)
+{
+    platform::page::FontSpec police = document_.Canevas.font();
+    if (!face.empty())
+        police.face = face;
+    if (taille > 0)
+        police.sizePt = taille;
+    return static_cast<float>(platform::page::TextMetrics::lineSpacingMm(police));
 }

@@ -33,6 +33,8 @@ public:
     float EcritCelluleTableau(const std::string& texte) override;
     void DessineTableau() override;
     void ReinitMarges() override;
+    float basDePage() override;
+    float interligne(const std::string& face, float taille) override;
 
     // The print colour of a table colour; black for none.
     static const Rcouleur& couleur(TableColor c);

@@ -622,14 +622,56 @@ void TTableau::drawLines(int de, int a)
         evenOut();
     largeurTable_ = tableWidth();
     const int fin = a == 0 ? static_cast<int>(lignes_.size()) - 1 : a;
+    const int derniere = static_cast<int>(lignes_.size()) - 1;
     for (int p = de; p <= fin; ++p) {
-        switch (coupureAvant(lignes_[p].Genre, document_.PositionY(), LimiteBasPage)) {
+        const GenreLigne genre = lignes_[p].Genre;
+        CoupureAvant coupure = coupureAvant(genre, document_.PositionY(), LimiteBasPage);
+        // A row that would reach the page's footer breaks as one at the
+        // limit; a body row keeps room under it for the closing rows that a
+        // break draws.
+        if (coupure == CoupureAvant::Aucune && !estFermeture(genre)) {
+            const bool tient = genre == GenreLigne::Titre || premiereFermeture_ <= p
+                ? fits(p, p)
+                : fits(p, p, rowsHeight(premiereFermeture_, derniere));
+            if (!tient)
+                coupure = genre == GenreLigne::Titre ? CoupureAvant::Saut : CoupureAvant::FermetureEtSaut;
+        }
+        switch (coupure) {
         case CoupureAvant::Saut: pageBreak(); break;
         case CoupureAvant::FermetureEtSaut: closeAndBreak(p); break;
         case CoupureAvant::Aucune: break;
         }
         drawByKind(p);
     }
+}
+
+float TTableau::rowsHeight(int de, int a)
+{
+    float hauteur = 0;
+    // Each row moves down by the larger of its own line and the line of the
+    // font the row before it left (its last cell's).
+    float precedente = document_.interligne({}, 0);
+    for (int p = de; p <= a; ++p) {
+        const TLigne& l = lignes_[p];
+        int taille = 0;
+        for (const TColonne& c : l.Colonnes)
+            taille = std::max(taille, entier(c.Police.Taille));
+        const std::string face = l.Colonnes.empty() ? std::string() : l.Colonnes.front().Police.Nom;
+        hauteur += std::max(precedente, document_.interligne(face, static_cast<float>(taille + 1)));
+        if (!l.Colonnes.empty())
+            precedente = document_.interligne(l.Colonnes.back().Police.Nom,
+                                               static_cast<float>(entier(l.Colonnes.back().Police.Taille)));
+    }
+    return hauteur;
+}
+
+bool TTableau::fits(int de, int a, float ensuite)
+{
+    const float bas = document_.basDePage();
+    if (bas == std::numeric_limits<float>::max())
+        return true;
+    // The last row's box reaches a third of a line under its baseline.
+    return document_.PositionY() + rowsHeight(de, a) + ensuite + rowsHeight(a, a) / 3 <= bas;
 }
 
 void TTableau::drawByKind(int p)
@@ -646,12 +688,37 @@ void TTableau::drawByKind(int p)
     } else if (genre == GenreLigne::Corps || genre == GenreLigne::Blanc) {
         drawRow(p);
     } else if (genre == GenreLigne::Finale) {
-        for (int i = premiereFermeture_; i <= p; ++i)
-            drawRow(i);
-        document_.ReinitMarges();
-        titreVu_ = false;
+        drawClosing(p);
     }
     horsSousTitres_ = genre != GenreLigne::SousTitre;
+}
+
+void TTableau::drawClosing(int finale)
+{
+    const int de = premiereFermeture_;
+    // The closing rows (totals, notes) go as a block: when one of them would
+    // start at or below the limit, or the block would reach the footer, the
+    // table ends on this page and the block follows the heading rows on the
+    // next. A block without text (the rules closing the frame) stays when it
+    // fits above the footer: alone on a page it would tell nothing.
+    bool texte = false;
+    for (int i = de; i <= finale && !texte; ++i)
+        for (const TColonne& c : lignes_[i].Colonnes)
+            texte = texte || c.Texte.find_first_not_of(' ') != std::string::npos;
+    const float y = document_.PositionY();
+    const bool sousLimite = texte && LimiteBasPage > 0
+        && y + (finale > de ? rowsHeight(de, finale - 1) : 0.f) >= LimiteBasPage;
+    if (sousLimite || !fits(de, finale)) {
+        document_.ReinitMarges();
+        pageBreak();
+        repeatHeading(finale);
+        if (finEntete_ < 0)
+            document_.DebutTableau();
+    }
+    for (int i = de; i <= finale; ++i)
+        drawRow(i);
+    document_.ReinitMarges();
+    titreVu_ = false;
 }
 
 void TTableau::closeAndBreak(int suivante)
@@ -663,15 +730,20 @@ void TTableau::closeAndBreak(int suivante)
     document_.ReinitMarges();
     titreVu_ = false;
     pageBreak();
+    repeatHeading(suivante);
+    if (blocPremier_ >= 0 && blocPremier_ <= blocDernier_) {
+        for (int i = blocPremier_; i <= blocDernier_; ++i)
+            drawRow(i);
+    }
+}
+
+void TTableau::repeatHeading(int suivante)
+{
     // The heading lines not drawn yet come in their turn.
     for (int i = 0; i <= std::min(finEntete_, suivante - 1); ++i) {
         if (lignes_[i].Genre == GenreLigne::Titre)
             document_.DebutTableau();
         drawRow(i);
-    }
-    if (blocPremier_ >= 0 && blocPremier_ <= blocDernier_) {
-        for (int i = blocPremier_; i <= blocDernier_; ++i)
-            drawRow(i);
     }
 }
 
@@ -799,6 +871,7 @@ constexpr MotCouleur motsCouleur[] = {
     {"RTF_JAUNEORANGE", 9, true, true},
     {"JAUNEORANGE", 9, true, true},
     {"RTF_ROUGE", 10, true, true},
+    {"RTF_OR", 10, true, true}, // the dismissal lines: red, as their note says
     {"RTF_G", 11, false, true},
     {"RTF_CADRE", 14, true, true},
     {"RTF_COULEUR", 0, true, false},

@@ -2,6 +2,7 @@
 
 #include "print/GenreLigne.h"
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,14 @@ public:
     virtual float EcritCelluleTableau(const std::string& texte) = 0;
     virtual void DessineTableau() = 0;
     virtual void ReinitMarges() = 0;
+
+    // The lowest point a row may reach on the current page: the top of its
+    // footer. None by default.
+    virtual float basDePage() { return std::numeric_limits<float>::max(); }
+    // How far a line of text in this face (empty: the current one) and size
+    // (in points; 0: the current one) moves the position down. 0 by default
+    // (rows are then not measured ahead).
+    virtual float interligne(const std::string& /*face*/, float /*taille*/) { return 0; }
 };
 
 // A cell font as a code describes it.
@@ -126,6 +135,9 @@ public:
     int PlacementTableau = 0;
 
     const std::vector<TLigne>& Lignes() const { return lignes_; }
+    // How far the lines defined so far move the position down once drawn
+    // (0 when the document does not measure lines).
+    float HauteurLignes() { return lignes_.empty() ? 0.f : rowsHeight(0, static_cast<int>(lignes_.size()) - 1); }
 
 protected:
     // Called on each line definition: the next text style must send its font
@@ -143,7 +155,15 @@ private:
     void drawLines(int de, int a);
     void drawByKind(int p);
     void drawRow(int p);
+    void drawClosing(int finale);
     void closeAndBreak(int suivante); // before line `suivante`
+    void repeatHeading(int suivante);
+    // How far rows de to a (inclusive) move the position down, each row
+    // taking at least the line height of the font the row before it left.
+    float rowsHeight(int de, int a);
+    // Whether rows de to a, drawn from here, and `ensuite` mm more end
+    // above the page's bottom.
+    bool fits(int de, int a, float ensuite = 0);
     void pageBreak();
     void evenOut();
     int tableWidth() const;

@@ -153,13 +153,23 @@ void Timp_rtf_document::NouvellePage(int orientation, float haut, float bas, flo
 {
     if (modeTableau_)
         return;
+    // A page begun and left blank (a break after a chapter that nothing
+    // followed) is set up again instead of staying as an empty page.
+    const bool vierge = Rtf.PageVierge() && Canevas.pageIsBlank();
     mesure(orientation, haut, bas, gauche, droite);
     Canevas.setOrientation(Orientation);
     Canevas.setMargins(0, 0, 0, 0);
     cadreCorps();
-    Canevas.newPage();
+    if (vierge) {
+        Rtf.RetirePageVierge();
+        Canevas.restartJob(Orientation);
+    } else {
+        Canevas.newPage();
+    }
+    const size_t avant = Rtf.NombreLignes();
     Rtf.Section(arrondi(haut_), arrondi(bas_), arrondi(gauche_), arrondi(droite_), Orientation);
     Rtf.Alignement(alignement_);
+    Rtf.PageCommencee(avant);
 }
 
 float Timp_rtf_document::PositionY() const

@@ -128,7 +128,28 @@ void Trtf_parseur::VideCorps()
     }
     blocsUtilises_ = 0;
     lignes_ = 0;
+    pageAvant_ = pageApres_ = 0;
     lignesAJour_ = false;
+}
+
+void Trtf_parseur::RetirePageVierge()
+{
+    if (!PageVierge())
+        return;
+    while (lignes_ > pageAvant_) {
+        if (garde_) {
+            while (blocsUtilises_ > 0 && blocs_[blocsUtilises_ - 1].longueurs.empty())
+                --blocsUtilises_;
+            if (blocsUtilises_ == 0)
+                break;
+            Bloc& bloc = blocs_[blocsUtilises_ - 1];
+            bloc.texte.resize(bloc.texte.size() - bloc.longueurs.back());
+            bloc.longueurs.pop_back();
+        }
+        --lignes_;
+    }
+    lignesAJour_ = false;
+    pageAvant_ = pageApres_ = 0;
 }
 
 void Trtf_parseur::AjouteLigne(std::string_view ligne)

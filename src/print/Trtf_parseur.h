@@ -116,6 +116,17 @@ public:
     // the calls (CorpsVide and the settings answer as when the body is kept).
     void GardeCorps(bool garde) { garde_ = garde; }
     bool CorpsGarde() const { return garde_; }
+    // The page begun last: the body's line count before its section, noted
+    // once its set-up is written. It is blank while nothing followed.
+    void PageCommencee(size_t lignesAvant)
+    {
+        pageAvant_ = lignesAvant;
+        pageApres_ = lignes_;
+    }
+    bool PageVierge() const { return pageApres_ != 0 && pageApres_ == lignes_; }
+    // Drops the blank page's section (nothing when the page is not blank).
+    void RetirePageVierge();
+    size_t NombreLignes() const { return lignes_; }
     // The body's lines, one string each (built when asked after a change).
     const std::vector<std::string>& Corps() const;
     bool CorpsVide() const { return lignes_ == 0; }
@@ -158,6 +169,7 @@ private:
     std::vector<Bloc> blocs_;
     size_t blocsUtilises_ = 0; // the others are empty, kept for reuse
     size_t lignes_ = 0;
+    size_t pageAvant_ = 0, pageApres_ = 0; // see PageCommencee; 0: no page noted
     bool garde_ = true;
     mutable std::vector<std::string> lignesCorps_;
     mutable bool lignesAJour_ = false;

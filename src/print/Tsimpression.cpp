@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/page/PageCanvas.h"
+#include "platform/page/TextMetrics.h"
 #include "platform/text/Encodage.h"
 #include "print/Numerotation.h"
 #include "print/PageGarde.h"
@@ -239,6 +240,8 @@ void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string
     if (!style.empty())
         AppliqueStyle(style);
     platform::page::PageCanvas& canevas = document_.Canevas;
+    if (!texte.empty())
+        placeLigne();
     if (x != 0) {
         document_.EcritA(x, genre, texte);
     } else if (alignement_ == 2) {
@@ -283,6 +286,7 @@ void Tsimpression::ecritParagraphe(const std::string& texte)
             // wider than the frame and is cut where the line is full.
             if (debutTexte_ > document_.cadreGauche() + 1e-3) {
                 canevas.newLine();
+                placeLigne();
                 debut();
                 continue;
             }
@@ -301,6 +305,7 @@ void Tsimpression::ecritParagraphe(const std::string& texte)
         }
         ecrit(ligne);
         canevas.newLine();
+        placeLigne();
         debut();
         ligne.clear();
     }
@@ -442,6 +447,37 @@ void Tsimpression::SautDePage(bool reimprime, int orientation)
     EntetePiedPage("1,1");
     BandeauTitre(*this, TitreChapitre);
     ExecuteCommande("SAUT", "9,3");
+}
+
+void Tsimpression::placeLigne()
+{
+    // Not inside a table row or a two-column block (the title band's).
+    if (document_.modeTableau() || document_.blocColonnes())
+        return;
+    const platform::page::PageCanvas& canevas = document_.Canevas;
+    const double descente = platform::page::TextMetrics::descentMm(canevas.font());
+    if (canevas.yPos() + descente > canevas.bodyBottomMm())
+        SautDePage(true, document_.Orientation);
+}
+
+void Tsimpression::ReserveHauteur(float hauteurMm)
+{
+    const platform::page::PageCanvas& canevas = document_.Canevas;
+    if (document_.modeTableau() || document_.blocColonnes())
+        return;
+    // From the top of the current line.
+    const double haut = canevas.yPos() - platform::page::TextMetrics::ascentMm(canevas.font());
+    if (haut + hauteurMm > canevas.bodyBottomMm())
+        SautDePage(true, document_.Orientation);
+}
+
+void Tsimpression::DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
+                                int placement)
+{
+    const platform::page::PageCanvas& canevas = document_.Canevas;
+    if (!document_.modeTableau() && !document_.blocColonnes() && canevas.yPos() + hauteur > canevas.bodyBottomMm())
+        SautDePage(true, document_.Orientation);
+    document_.DessineImage(image, lignesApres, largeur, hauteur, placement);
 }
 
 std::string Tsimpression::CouleurSerie(int n) const

@@ -8,6 +8,9 @@
 #include <string>
 
 class Timp_rtf_document;
+namespace platform::page {
+class Picture;
+} // namespace platform::page
 
 // Holds the table model's view of the document, built before the table part
 // of Tsimpression that draws through it.
@@ -56,6 +59,14 @@ public:
     // New page (the first page of the run is set up instead); with
     // `reimprime`, the page heading, header, footer and title band again.
     void SautDePage(bool reimprime, int orientation) override;
+    // Room for `hauteurMm` more under the current line: when they would reach
+    // the page's footer, a new page in the same orientation with the title
+    // band again. A chart or picture is moved, never shrunk.
+    void ReserveHauteur(float hauteurMm);
+    // The document's picture at the current line (placement as the
+    // document's), on the next page when it does not fit on this one.
+    void DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
+                      int placement);
     // "$" and six hexadecimal digits (blue, green, red) for chart series n.
     std::string CouleurSerie(int n) const;
 
@@ -85,6 +96,8 @@ protected:
 private:
     void appliqueDefinition(const std::string& definition);
     void ecritParagraphe(const std::string& texte);
+    // Before a line of text: a new page when the line would reach the footer.
+    void placeLigne();
     void commandeTitre(const std::string& texte);
     void commandeMontant(const std::string& texte);
     void commandeSaut(const std::string& texte);

@@ -43,22 +43,6 @@ bool contientLignesStandard(const std::string& table, const std::string& cle)
     return !HEnDehors() && estLigneStandard(table, *recordBuffer(table));
 }
 
-void retireLignesStandard(const std::string& table, const std::string& cle)
-{
-    if (sansCle(table)) {
-        HLit(table, 1);
-        if (!HEnDehors())
-            HSupprime(table);
-        return;
-    }
-    for (HLitPremier(table, cle); !HEnDehors() && estLigneStandard(table, *recordBuffer(table));
-         HLitPremier(table, cle)) {
-        HSupprime(table);
-        if (hfLastWriteStatus() != HFWriteStatus::Done)
-            return;
-    }
-}
-
 bool place(RecordBuffer& b, const ValeurReference& v)
 {
     const FieldLayout* f = b.layout().field(v.champ);
@@ -118,17 +102,22 @@ std::filesystem::path DossierDonneesReference()
 namespace {
 
 // Fills those of `tables` that hold none of their shipped rows yet, each from
-// its own files; see InstalleDonneesReference.
+// its own files, in one unit of work: a stop at any moment leaves every table
+// as it was, and one sync stands for every row; see InstalleDonneesReference.
 bool installe(const std::filesystem::path& dossier, const std::vector<std::string>& tables, std::string& erreur)
 {
     const bool lectureSeule = LectureSeule;
     LectureSeule = false;
+    TransactionHF unite;
+    bool ecrit = true;
     for (const char* table : {"CCN", "IFC"}) {
         HFerme(table);
         HSubstNom(table, table);
     }
     std::vector<std::string> fautes;
     for (const std::string& table : tables) {
+        if (!ecrit)
+            break;
         const TableLayout* schema = findTableLayout(table);
         const std::string cle = schema->searchKeys.empty() ? std::string() : schema->searchKeys.front().name;
         const bool remplie = contientLignesStandard(table, cle);
@@ -159,14 +148,17 @@ bool installe(const std::filesystem::path& dossier, const std::vector<std::strin
             remplit(*b, ligne);
             HAjoute(table);
             if (hfLastWriteStatus() != HFWriteStatus::Done) {
+                // The unit is undone: no table keeps part of its rows.
                 fautes.push_back("Données de référence non enregistrées dans la table " + table + " : " + hfLastError());
-                retireLignesStandard(table, cle);
+                ecrit = false;
                 break;
             }
         }
         b->clear();
         HFerme(table);
     }
+    if (ecrit && !unite.valide())
+        fautes.push_back("Données de référence non enregistrées : " + hfLastError());
     LectureSeule = lectureSeule;
     if (fautes.empty())
         return true;

@@ -289,6 +289,7 @@ void ReporteConventionSalaries()
     if (sansBlancsFinaux(nouvelle) == ancienne)
         return;
     const std::string code = CompleteChaine(sansBlancsFinaux(CodeSocieteCourante), 8);
+    TransactionHF unite;
     for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && sansBlancsFinaux(CLISOC.text(clisoc::CODSOC)) == sansBlancsFinaux(code);
          HLitSuivant("CLISOC", "CODSOC")) {
         if (sansBlancsFinaux(CLISOC.text(clisoc::CodeConvention)) != ancienne)
@@ -297,6 +298,7 @@ void ReporteConventionSalaries()
         CLISOC.setText(clisoc::MARQUE, "E");
         HModifie("CLISOC");
     }
+    unite.valide();
 }
 
 void RecupereConventionSociete()

@@ -108,23 +108,28 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
 
     HSubstRep(kDossierAnalyse, chantier.string());
     bool cree = true;
-    for (const TableLayout& t : catalogueTables()) {
-        HCreationSiInexistant(t.name);
-        if (!hfDataFolder().empty() && !fs::exists(chantier / HFFichierBase)) {
-            cree = false;
-            break;
+    {
+        // The tables, the lock record and the reference rows: one unit, one sync.
+        TransactionHF unite;
+        for (const TableLayout& t : catalogueTables()) {
+            HCreationSiInexistant(t.name);
+            if (!hfDataFolder().empty() && !fs::exists(chantier / HFFichierBase)) {
+                cree = false;
+                break;
+            }
         }
-    }
-    // The station lock's record.
-    if (cree) {
-        HRaz("REPFIC");
-        HAjoute("REPFIC");
-        cree = hfLastWriteStatus() == HFWriteStatus::Done;
-    }
-    if (cree) {
-        std::string probleme;
-        if (!InstalleDonneesReference(reference, probleme))
-            avis = "Les tables de référence n'ont pas été chargées : " + probleme;
+        // The station lock's record.
+        if (cree) {
+            HRaz("REPFIC");
+            HAjoute("REPFIC");
+            cree = hfLastWriteStatus() == HFWriteStatus::Done;
+        }
+        if (cree) {
+            std::string probleme;
+            if (!InstalleDonneesReference(reference, probleme))
+                avis = "Les tables de référence n'ont pas été chargées : " + probleme;
+        }
+        cree = cree && unite.valide();
     }
     HSubstRep(kDossierAnalyse, "?");
     HFTermineCTX(); // closes the new database before it moves

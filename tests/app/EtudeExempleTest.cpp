@@ -171,9 +171,8 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         "LE PASSIF SOCIAL / Option de départ et Paramètres de gratification",
         "LES HOMMES / Répartition de l'effectif",
         "LES HOMMES / Listes des salariés",
-        "LE PASSIF SOCIAL / Généralités",
-        // The divider's list goes on on the next page, under its heading.
-        "LE PASSIF SOCIAL / Tables de mortalité",
+        // The divider lists every chapter on its one page; the first
+        // chapter follows.
         "LE PASSIF SOCIAL / Généralités",
         "LE PASSIF SOCIAL / Fiscalité pour le salarié",
         "LE PASSIF SOCIAL / Fiscalité pour l'entreprise",

@@ -2,7 +2,10 @@
 
 #include "ifc/DonneesMedailles.h"
 #include "ifc/EcransIFC.h"
+#include "ifc/OptionsIFC.h"
+#include "ifc/ValorisationIFC.h"
 #include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowScript.h"
 #include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
 #include "services/DictionnaireImpression.h"
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -320,6 +325,167 @@ TEST_F(EcransCalculIFCTest, OptionsThenMedalParameters)
                                     "answer ESC\n",
                                     ParametresIFCMedailles);
     EXPECT_EQ(compte(r, "OUVRE,IFC_OPT_IFC"), 2);
+}
+
+// ------------------------------------------------------ options and valuation
+
+// A runtime that runs `avant` on each command, then lets the script answer.
+class RuntimeEspion : public WindowRuntime {
+public:
+    RuntimeEspion(std::unique_ptr<ScriptedRuntime> script, std::function<void(const std::string&)> avant)
+        : script_(std::move(script))
+        , avant_(std::move(avant))
+    {
+    }
+    void start() override { script_->start(); }
+    void stop() override { script_->stop(); }
+    void note(const std::string& ligne) override { script_->note(ligne); }
+    RuntimeAnswer execute(const std::string& commande) override
+    {
+        avant_(commande);
+        return script_->execute(commande);
+    }
+    ScriptedRuntime& script() { return *script_; }
+
+private:
+    std::unique_ptr<ScriptedRuntime> script_;
+    std::function<void(const std::string&)> avant_;
+};
+
+// The assistant sets the persons' departure ages from the company's options
+// on its first entry of the results window, not on the next entries nor on
+// leaving the detail window: an age changed meanwhile stays. Saving the
+// options sets them all again.
+TEST_F(EcransCalculIFCTest, TheAssistantAppliesTheOptionsOnceUntilTheyChange)
+{
+    personnesAB();
+    const auto changeB = [](int16_t volontaire) {
+        const std::vector<uint8_t> buffer = CLISOC.save();
+        ASSERT_TRUE(relitPersonne("B"));
+        CLISOC.setInteger(clisoc::AgeDepartVolontaire, volontaire);
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, 0);
+        HModifie("CLISOC");
+        CLISOC.restore(buffer);
+    };
+    Stocke b{}, c{};
+    auto script = std::make_unique<ScriptedRuntime>(
+        parseWindowScript("expect window IFC2_IFC\n"
+                          "answer MED\n"
+                          "expect window PASSIFMEDAILLE_IFC\n"
+                          "answer ESC\n"
+                          "expect window IFC2_IFC\n"
+                          "select TABLE1=~BLANC\n"
+                          "answer SEL\n"
+                          "expect window IFC3_IFC\n"
+                          "expect field X01=1\n"
+                          "expect field Y01=7\n"
+                          "answer TF0\n"
+                          "expect window IFC2_IFC\n"
+                          "answer OPT\n"
+                          "expect window IFC_OPT_IFC\n"
+                          "set SELECT1=4\n"
+                          "set AGEIFC1=63\n"
+                          "answer TF0\n"
+                          "expect window IFC2_IFC\n"
+                          "answer ESC\n",
+                          data.path() / "session.txt"),
+        fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    ScriptedRuntime& r = *script;
+    installWindowRuntime(std::make_unique<RuntimeEspion>(std::move(script), [&](const std::string& commande) {
+        if (commande == "Ouvre,PASSIFMEDAILLE_IFC")
+            changeB(66);
+        if (commande == "OUVRE,IFC_OPT_IFC") {
+            const std::vector<uint8_t> buffer = CLISOC.save();
+            b = relu("B");
+            c = relu("C");
+            CLISOC.restore(buffer);
+        }
+    }));
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+    AssistantPassifSocial();
+    EXPECT_EQ(r.pending(), nullptr);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(compte(r, "Ouvre,IFC2_IFC"), 2);
+    // Before the options window: the first entry applied the options ("3":
+    // voluntary departure at the full-pension age), so C is no longer retired
+    // by the employer at 62; B kept the age given while the medal window was
+    // open, through the second entry and the detail window left on the cell
+    // shown.
+    EXPECT_EQ(c.miseRetraite, 0);
+    EXPECT_GT(c.volontaire, 62);
+    EXPECT_EQ(b.volontaire, 66);
+    EXPECT_EQ(b.miseRetraite, 0);
+    EXPECT_EQ(b.manuel, "N");
+    // The options saved: voluntary departure at 63 for everyone.
+    for (const char* code : {"A", "B", "C"}) {
+        const Stocke s = relu(code);
+        EXPECT_EQ(s.volontaire, 63) << code;
+        EXPECT_EQ(s.miseRetraite, 0) << code;
+    }
+}
+
+// A departure age chosen in the detail window is the person's own from then
+// on: the options applied again leave it. Leaving on the cell shown keeps the
+// person under the options.
+TEST_F(EcransCalculIFCTest, AnAgeChosenInTheDetailSurvivesTheOptions)
+{
+    CodePersonneCourante = "C";
+    joue("expect window IFC3_IFC\nexpect field X01=2\nexpect field Y01=3\nset X01=1\nset Y01=6\nanswer TF0\n",
+         EcranDetailIFC);
+    const Stocke choisi = relu("C");
+    EXPECT_EQ(choisi.volontaire, 65);
+    EXPECT_EQ(choisi.miseRetraite, 0);
+    EXPECT_EQ(choisi.manuel, "O");
+    Recalcule_Options_generales();
+    EXPECT_EQ(relu("C").volontaire, 65);
+
+    ajoutePersonne({.code = "D", .nom = "DUVAL", .categorie = "3", .naissance = "19660101", .entree = "20100101", .miseRetraite = 62, .cotisee = 10});
+    CodePersonneCourante = "D";
+    joue("expect window IFC3_IFC\nexpect field X01=2\nanswer TF0\n", EcranDetailIFC);
+    const Stocke d = relu("D");
+    EXPECT_EQ(d.manuel, "N");
+    EXPECT_EQ(d.miseRetraite, 0); // the options ("3") applied on leaving
+    EXPECT_GT(d.volontaire, 62);
+}
+
+// Menu items 12 and 13 value the company once on entry: its warnings show
+// once. The results window's entries are in the order a valuation for that
+// window gives, equal departure years in the valuation's order.
+TEST_F(EcransCalculIFCTest, TheResultsAndFinancingWindowsValueOnceOnEntry)
+{
+    personnesAB();
+    ajoutePersonne({.code = "P1", .nom = "ZOLA", .categorie = "3", .naissance = "19700101", .entree = "20050101", .volontaire = 64});
+    ajoutePersonne({.code = "P2", .nom = "ABEL", .categorie = "3", .naissance = "19700101", .entree = "20050101", .volontaire = 64});
+    // Entered by hand, leaving at 77: a warning at each valuation.
+    ajoutePersonne({.code = "M", .nom = "MANUEL", .categorie = "3", .naissance = "19660101", .entree = "20100101", .miseRetraite = 77});
+    relitPersonne("M");
+    CLISOC.setText(clisoc::IFCMANUEL, "O");
+    HModifie("CLISOC");
+    const auto avertissements = [](const ScriptedRuntime& r) {
+        return std::count_if(r.log().begin(), r.log().end(),
+                             [](const std::string& l) { return l.rfind("INFO,Calcul des IFC", 0) == 0; });
+    };
+
+    AffichageSyntheseIFC = true;
+    std::string reponse;
+    const ScriptedRuntime& resultats = joue("expect window IFC1_IFC\nanswer ESC\n", [&] { EcranResultatsIFC(reponse); });
+    EXPECT_EQ(avertissements(resultats), 1);
+    EXPECT_TRUE(AffichageSyntheseIFC);
+    std::vector<std::string> montres;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        montres.push_back(TableauxIFC[i].Code);
+    CalculeIFCSalaries();
+    std::vector<std::string> valorises;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        valorises.push_back(TableauxIFC[i].Code);
+    EXPECT_EQ(montres, valorises);
+    const auto p1 = std::find(montres.begin(), montres.end(), "P1");
+    ASSERT_NE(p1, montres.end());
+    EXPECT_EQ(p1 + 1, std::find(montres.begin(), montres.end(), "P2"));
+
+    const ScriptedRuntime& financement = joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(reponse); });
+    EXPECT_EQ(avertissements(financement), 1);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(CalculeRetraitesTest, BaseRunsTheGeneralSchemeOnceForTheFirstProfessionTh
 {
     ligne(kPersonne, kSociete, "03000"); // base code 4
     ligne(kPersonne, kSociete, "07000"); // base code 6
-    ligne(kPersonne, kSociete, "20000"); // base code 1: no calculator yet
+    ligne(kPersonne, kSociete, "20000"); // base code 1: liberal professions, no period there
     ligne(kPersonne, kAutreSociete, "03000"); // another company: not this call's
     CalculeRetraitesBase(kPersonne, kSociete);
 
@@ -87,9 +87,10 @@ TEST_F(CalculeRetraitesTest, BaseRunsTheGeneralSchemeOnceForTheFirstProfessionTh
     for (const char* profession : {"07000", "20000"}) {
         SCOPED_TRACE(profession);
         for (ResultatRetraite r : ResultatsCouche(CoucheRetraite::Base))
-            EXPECT_EQ(lit(kSociete, profession, r), 0); // cleared, not computed
-        EXPECT_EQ(ageRet(kSociete, profession), 99);
+            EXPECT_EQ(lit(kSociete, profession, r), 0); // cleared (07000: not computed)
     }
+    EXPECT_EQ(ageRet(kSociete, "07000"), 99);
+    EXPECT_EQ(ageRet(kSociete, "20000"), 65);
     // Only the base layer of this company is touched.
     EXPECT_EQ(lit(kSociete, "03000", resultat::RCACQUIS), 777);
     EXPECT_EQ(lit(kSociete, "07000", resultat::RSACQUIS), 777);
@@ -302,6 +303,44 @@ TEST_F(CalculeRetraitesTest, AMarriedPersonThenASingleOneTheSecondGetsNoReversio
     for (ResultatRetraite r : {resultat::RBREVERS, resultat::RBREVRET, resultat::RCREVERS, resultat::RCREVRET,
                                resultat::RC2REVERS, resultat::RC2REVRET})
         EXPECT_EQ(LitResultat(r), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalculeRetraitesTest, ALiberalProfessionGetsItsBaseComplementaryAndSupplementaryPensions)
+{
+    ajouteProfession("25000", "1", "3", "3"); // liberal professions, doctors, doctors' supplement
+    ajouteProfession("26000", "9", "17", "0"); // craftsmen
+    ajoutePeriode(kPersonne, kSociete, "25000", "19900101", "", true);
+    auto ligneFonds = [](const std::string& code, double points) {
+        AUXILMED.clear();
+        AUXILMED.setText(auxilmed::CODCLI, kPersonne);
+        AUXILMED.setText(auxilmed::CODSOC, kSociete);
+        AUXILMED.setText(auxilmed::CODAUX, code);
+        AUXILMED.setText(auxilmed::CLASSE, "1");
+        AUXILMED.setReal(auxilmed::POINTS, points);
+        ajoute(AUXILMED);
+    };
+    ligneFonds("PROFLIB01", 1000);
+    ligneFonds("MEDECINS01", 100);
+    ligneFonds("MEDECSUP01", 100);
+    ligneFonds("ARTISANS0201", 100);
+    ligne(kPersonne, kSociete, "25000");
+    ligne(kPersonne, kSociete, "26000");
+    CalculeRetraitesBase(kPersonne, kSociete);
+    CalculeRetraitesComplementaires(kPersonne, kSociete, "");
+    CalculeRetraitesSupplementaires(kPersonne, kSociete);
+
+    EXPECT_NEAR(lit(kSociete, "25000", resultat::RBACQUIS), 654, 0.01);
+    EXPECT_NEAR(lit(kSociete, "25000", resultat::RCACQUIS), 7525, 0.01);
+    EXPECT_NEAR(lit(kSociete, "25000", resultat::RSACQUIS), 1171, 0.01);
+    EXPECT_EQ(ageRet(kSociete, "25000"), 60);
+    // The craftsman retiring now: the scheme's results cleared, AGERET kept.
+    EXPECT_EQ(lit(kSociete, "26000", resultat::RCACQUIS), 0);
+    EXPECT_EQ(ageRet(kSociete, "26000"), 99);
+    EXPECT_EQ(lit(kSociete, "26000", resultat::RSACQUIS), 777);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "print/PageGarde.h"
 
+#include "platform/page/LayoutCheck.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
 #include "platform/process/NativePath.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -239,7 +241,9 @@ TEST(Intercalaire, Look2015DrawsTheTitleTable)
 {
     Banc b(true);
     Intercalaire2015(b.imp, "ORANGE;Annexes;x;Hypothèses;Tables");
-    EXPECT_FLOAT_EQ(b.imp.LimiteBasPage, 240);
+    // The divider's list never breaks: its limit is the page's bottom.
+    EXPECT_FLOAT_EQ(b.imp.LimiteBasPage, static_cast<float>(b.canevas.bodyBottomMm()));
+    EXPECT_EQ(b.canevas.document().pages.size(), 1u);
     const auto t = b.textes();
     auto present = [&](const std::string& s) {
         return std::any_of(t.begin(), t.end(), [&](const TextOp* op) { return op->text == s; });
@@ -250,6 +254,55 @@ TEST(Intercalaire, Look2015DrawsTheTitleTable)
     EXPECT_TRUE(present("Hypothèses"));
     EXPECT_TRUE(present("Tables"));
     EXPECT_FALSE(present("x"));
+}
+
+// The study's divider lists up to eight chapters: all of them on its one
+// page, above the page's bottom, and the list starts lower when it is short.
+TEST(Intercalaire, Look2015KeepsEveryEntryOnItsPage)
+{
+    std::map<int, double> debut; // entries -> top of the list
+    for (const int entrees : {2, 8}) {
+        SCOPED_TRACE(entrees);
+        Banc b(true);
+        std::string texte = "ORANGE; LE PASSIF SOCIAL; MENUISERIE DES CANUTS;";
+        for (int i = 1; i <= entrees; ++i)
+            texte += "Chapitre numéro " + std::to_string(i) + ";";
+        Intercalaire2015(b.imp, texte);
+        ASSERT_EQ(b.canevas.document().pages.size(), 1u);
+        const std::vector<LayoutFault> fautes = layoutFaults(b.canevas.document());
+        EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+        double bas = 0;
+        for (const PageOp& op : b.canevas.document().pages[0].ops)
+            bas = std::max(bas, opBoundsMm(op).bottom());
+        EXPECT_LE(bas, b.canevas.sectionBottom());
+        const auto t = b.textes();
+        for (int i = 1; i <= entrees; ++i)
+            EXPECT_TRUE(std::any_of(t.begin(), t.end(), [&](const TextOp* op) {
+                return op->text == "Chapitre numéro " + std::to_string(i);
+            })) << i;
+        for (const TextOp* op : t)
+            if (op->text.find("LE PASSIF SOCIAL") != std::string::npos)
+                debut[entrees] = op->yMm;
+    }
+    ASSERT_EQ(debut.size(), 2u);
+    EXPECT_GT(debut[2], debut[8]);
+}
+
+// The title of the study on the cover and the divider stays on its two lines
+// whatever the edition (the longest, "LA REMUNERATION", included).
+TEST(Intercalaire, TheStudyTitleLinesDoNotWrap)
+{
+    for (const char* edition : {"IFC", "CALVENTO", "ENTREPRISE", "AUTRE"}) {
+        SCOPED_TRACE(edition);
+        Banc b(true);
+        CodeLogiciel = edition;
+        Intercalaire2015(b.imp, "ORANGE;Annexes;x;Hypothèses");
+        std::vector<std::string> gros;
+        for (const TextOp* op : b.textes())
+            if (op->font->sizePt == 20)
+                gros.push_back(op->text);
+        EXPECT_EQ(gros.size(), 2u) << (gros.empty() ? std::string() : gros.back());
+    }
 }
 
 TEST(PageGarde, DrawsTheCustomerPicture)

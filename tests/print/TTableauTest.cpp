@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class DocumentEnregistreur : public TableDocument {
 public:
     float y = 20;
     float hauteurRangee = 5;
+    float bas = std::numeric_limits<float>::max(); // the top of the page's footer
     float gauche = 20, droite = 200;
     std::vector<std::string> journal;
     std::vector<std::string> appels;
@@ -94,6 +96,8 @@ public:
         journal.push_back("fin");
         appels.push_back("ReinitMarges");
     }
+    float basDePage() override { return bas; }
+    float interligne(const std::string&, float) override { return hauteurRangee; }
 
 private:
     std::vector<std::string> cellules_;
@@ -428,10 +432,26 @@ TEST(TTableau, BreaksPagesBetweenRows)
          230,
          {{"SST1/40", {"S"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"FB", {"total"}}},
          {"row S", "row 1", "row ", "fin", "saut", "row S", "row 2", "row total", "fin"}},
-        {"a spacer below the limit is drawn without a break",
+        {"a spacer below the limit is drawn without a break; the closing line after it goes on the next page",
          230,
          {{"THG/40", {"A"}}, {"LV3", {" "}}, {"LV3", {" "}}, {"FB", {"total"}}},
-         {"debut", "row A", "row  ", "row  ", "row total", "fin"}},
+         {"debut", "row A", "row  ", "row  ", "fin", "saut", "debut", "row A", "row total", "fin"}},
+        {"a body ending exactly at the limit: the totals follow the headings on the next page",
+         220,
+         {{"THG/20,20", {"A", "B"}}, {"TMG", {"Nom", "Age"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}},
+          {"EFH/40", {" "}}, {"FMG/20,20", {"TOTAL", "7"}}, {"FBG/40", {" "}}},
+         {"debut", "row A|B", "row Nom|Age", "row 1|2", "row 3|4", "fin", "saut", "debut", "row A|B",
+          "row Nom|Age", "row  ", "row TOTAL|7", "row  ", "fin"}},
+        {"closing rows without text (the frame's rules) stay under the limit",
+         225,
+         {{"THG/40", {"A"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"EFH/40", {" "}}, {"FBG/40", {" "}}},
+         {"debut", "row A", "row 1", "row 2", "row  ", "row  ", "fin"}},
+        {"closing rows that would cross the limit go together (a note row included)",
+         225,
+         {{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"EFH/40", {" "}}, {"FMG/20,20", {"TOTAL", "7"}},
+          {"(A)(B)(TC#RTF_G#9)()/40/g", {"(*) note"}}, {"FB/40", {" "}}},
+         {"debut", "row A|B", "row 1|2", "fin", "saut", "debut", "row A|B", "row  ", "row TOTAL|7",
+          "row (*) note", "row  ", "fin"}},
         {"a title below the limit only breaks the page",
          240,
          {{"LV3/40", {" "}}, {"THG/40", {"A"}}, {"LB", {"1"}}, {"FB", {"total"}}},
@@ -454,6 +474,48 @@ TEST(TTableau, BreaksPagesBetweenRows)
             t.ligne(definition, cellules);
         EXPECT_EQ(doc.journal, c.attendu);
         EXPECT_EQ(t.LimiteBasPage, 240.0f);
+    }
+}
+
+// Whatever the limit, a row never reaches the page's footer: a body row
+// leaves room under it for the closing rows a break draws, and the closing
+// rows go to the next page when they would reach it.
+TEST(TTableau, KeepsRowsAboveTheFooter)
+{
+    using Lignes = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const Lignes corps = {{"THG/40", {"A"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}};
+    struct Cas {
+        const char* nom;
+        float y, bas;
+        Lignes lignes;
+        std::vector<std::string> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"everything fits above the footer", 200, 268, corps,
+         {"debut", "row A", "row 1", "row 2", "row x", "row total", "fin"}},
+        // From 245: A to 250, 1 to 255; 2 would end at 260 and its closing
+        // rows at 270, past the footer at 268.
+        {"a body row without room for the closing rows under it breaks", 245, 268, corps,
+         {"debut", "row A", "row 1", "row ", "row ", "fin", "saut", "debut", "row A", "row 2", "row x", "row total",
+          "fin"}},
+        // From 250: A to 255; the closing rows would end at 265 and a third
+        // of a row, past 265.
+        {"closing rows that would reach the footer go to the next page", 250, 265,
+         {{"THG/40", {"A"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}},
+         {"debut", "row A", "fin", "saut", "debut", "row A", "row x", "row total", "fin"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DocumentEnregistreur doc;
+        doc.y = c.y;
+        doc.bas = c.bas;
+        Tableau t(doc);
+        t.LimiteBasPage = 280; // as the 2015 title band leaves it
+        t.PlacementTableau = 0;
+        t.NouveauTableau();
+        for (const auto& [definition, cellules] : c.lignes)
+            t.ligne(definition, cellules);
+        EXPECT_EQ(doc.journal, c.attendu);
     }
 }
 
@@ -501,6 +563,9 @@ TEST(TTableau, KeywordTables)
     EXPECT_EQ(tableFontColor("RTF_CADRE"), TableColor::standard(14));
     EXPECT_EQ(tableFontColor("RTF_COULEUR"), TableColor::none());
     EXPECT_EQ(tableFontColor("AUTRE"), TableColor::none());
+    // The dismissal lines' colour: red, as the note under their table says.
+    EXPECT_EQ(tableFontColor("RTF_OR"), TableColor::standard(10));
+    EXPECT_EQ(tableFontColor("RTF_ROUGE"), TableColor::standard(10));
 
     EXPECT_EQ(tableAlignment("centre"), 3);
     EXPECT_EQ(tableAlignment("D"), 2);

@@ -539,15 +539,18 @@ TEST(Tsimpression, UnknownTextColourIsBlack)
     imp.NouveauTableau();
     imp.LimiteBasPage = 240;
     imp.DefinitColonnes("THG/80/c", "Titre");
+    imp.DefinitColonnes("(L)(B)(TC#RTF_INCONNU#9)()()/80/g", "Ligne");
     imp.DefinitColonnes("(L)(B)(TC#RTF_OR#9)()()/80/g", "Ligne rouge");
     imp.DefinitColonnes("FB", "");
     const std::vector<const TextOp*> t = textes(r.canevas.document().pages.back());
-    const auto titre = std::find_if(t.begin(), t.end(), [](const TextOp* x) { return x->text == "Titre"; });
-    const auto ligne = std::find_if(t.begin(), t.end(), [](const TextOp* x) { return x->text == "Ligne rouge"; });
-    ASSERT_NE(titre, t.end());
-    ASSERT_NE(ligne, t.end());
-    EXPECT_EQ((*titre)->font->color, QColor(Qt::white));
-    EXPECT_EQ((*ligne)->font->color, QColor(Qt::black));
+    auto texte = [&](const char* s) { return std::find_if(t.begin(), t.end(), [&](const TextOp* x) { return x->text == s; }); };
+    ASSERT_NE(texte("Titre"), t.end());
+    ASSERT_NE(texte("Ligne"), t.end());
+    ASSERT_NE(texte("Ligne rouge"), t.end());
+    EXPECT_EQ((*texte("Titre"))->font->color, QColor(Qt::white));
+    EXPECT_EQ((*texte("Ligne"))->font->color, QColor(Qt::black));
+    // The dismissal lines' keyword is red.
+    EXPECT_EQ((*texte("Ligne rouge"))->font->color, QColor(Qt::red));
 }
 
 std::vector<std::string> definitionsDesRapports()

@@ -13,6 +13,12 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const std::filesystem::path kDonnees = std::filesystem::path(IFC_SOURCE_DIR) / "data";
@@ -663,6 +669,60 @@ TEST_F(DonneesReferenceTables, ABadFileLeavesItsTableEmptyUntilItIsMended)
     EXPECT_EQ(contenu("BARIMPOT").size(), 5u);
     EXPECT_EQ(contenu("MESSAGES").size(), 7u);
     EXPECT_EQ(contenu("ANNEXE"), annexe);
+}
+
+// The reference rows load in one unit of work: a start stopped at any moment
+// while they load leaves every reference table with all its rows or none,
+// all the tables together; the next start completes them.
+TEST_F(DonneesReferenceTables, AStartKilledWhileLoadingLeavesAllTheRowsOrNone)
+{
+    const std::filesystem::path base = dir.path() / HFFichierBase;
+    const std::vector<std::string> tables = TablesDonneesReference();
+    const auto lignes = [&] {
+        std::vector<long> n;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            for (const std::string& t : tables) {
+                sqlite3_stmt* st = nullptr;
+                const bool lu = sqlite3_prepare_v2(db, ("SELECT count(*) FROM \"" + t + "\"").c_str(), -1, &st, nullptr) == SQLITE_OK
+                    && sqlite3_step(st) == SQLITE_ROW;
+                n.push_back(lu ? sqlite3_column_int64(st, 0) : 0);
+                sqlite3_finalize(st);
+            }
+        sqlite3_close(db);
+        return n;
+    };
+    std::vector<std::vector<long>> apresArret;
+    for (const int attente : {0, 100, 300, 1000, 3000, 10000, 30000}) {
+        int tube[2];
+        ASSERT_EQ(::pipe(tube), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(tube[0]);
+            const char go = 1;
+            if (::write(tube[1], &go, 1) != 1)
+                ::_exit(2);
+            std::string erreur;
+            ::_exit(InstalleDonneesReference(DossierDonneesReference(), erreur) ? 0 : 3);
+        }
+        ::close(tube[1]);
+        char go = 0;
+        ASSERT_EQ(::read(tube[0], &go, 1), 1);
+        ::close(tube[0]);
+        ::usleep(static_cast<useconds_t>(attente));
+        ::kill(pid, SIGKILL);
+        int etat = 0;
+        ::waitpid(pid, &etat, 0);
+        ASSERT_TRUE(WIFSIGNALED(etat) || (WIFEXITED(etat) && WEXITSTATUS(etat) == 0)) << attente;
+        apresArret.push_back(lignes());
+    }
+    ASSERT_TRUE(installe());
+    const std::vector<long> complet = lignes();
+    for (const long n : complet)
+        EXPECT_GT(n, 0);
+    for (const std::vector<long>& n : apresArret)
+        EXPECT_TRUE(n == complet || std::all_of(n.begin(), n.end(), [](long x) { return x == 0; }))
+            << testing::PrintToString(n);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -346,7 +347,11 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
         appliquePolice(wmf, g.axeBas, g.axeBas.angle);
         wmf.couleurTexte(0);
         wmf.alignement(g.axeBas.angle == 0 ? (TexteCentre | TexteHaut) : (TexteGauche | TexteHaut));
-        for (size_t i = 0; i < categories; ++i) {
+        double plusLarge = 0;
+        for (const std::string& e : etiquettes)
+            plusLarge = std::max(plusLarge, largeurTexte(g.axeBas, e));
+        const int pas = PasEtiquettesAxe(plusLarge, largeurCategorie, pixels(g.axeBas.taille), g.axeBas.angle);
+        for (size_t i = 0; i < categories; i += static_cast<size_t>(pas)) {
             const int x = plan.g + static_cast<int>((i + 0.5) * largeurCategorie);
             wmf.texte(x, plan.b + 4, etiquettes[i]);
         }
@@ -457,6 +462,22 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
 }
 
 } // namespace
+
+int PasEtiquettesAxe(double largeurEtiquette, double largeurCategorie, double hauteurTexte, int angleDegres)
+{
+    if (largeurCategorie <= 0 || largeurEtiquette <= 0)
+        return 1;
+    // Two labels d apart along the axis stay clear when their baselines are
+    // a text height apart (d sin a) or their texts end before the next
+    // starts (d cos a), with a gap of half a text height.
+    const double a = angleDegres * kPi / 180;
+    const double sinus = std::fabs(std::sin(a)), cosinus = std::fabs(std::cos(a));
+    const double ecart = hauteurTexte / 2;
+    double requis = cosinus > 1e-9 ? (largeurEtiquette + ecart) / cosinus : std::numeric_limits<double>::max();
+    if (sinus > 1e-9)
+        requis = std::min(requis, hauteurTexte / sinus);
+    return std::max(1, static_cast<int>(std::ceil(requis / largeurCategorie - 1e-9)));
+}
 
 CouleurWindows CouleurAutomatique(int n)
 {

@@ -78,5 +78,10 @@ struct Graphique {
 // Default colour of series or slice n (from 0) when none is given.
 CouleurWindows CouleurAutomatique(int n);
 
+// One category label in how many the bottom axis shows so that none runs
+// into the next: the widest label, the width of a category and the text's
+// height (pixels), the labels' angle in degrees.
+int PasEtiquettesAxe(double largeurEtiquette, double largeurCategorie, double hauteurTexte, int angleDegres);
+
 // Draws the chart into a placeable metafile of its size.
 MetafileWindows DessineGraphique(const Graphique& graphique);

@@ -65,10 +65,31 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 // Statements of one table, built once from its schema.
 struct TableSql {
     std::string insert, update, remove, byNumber;
-    std::vector<std::string> seek, first, last, next; // seek, first, next run on as walks
+    std::vector<std::string> seek, first, last; // seek and first run on as walks
+    std::vector<std::string> nextSame, nextAfter; // next: the rest of the key, then the keys after it
     std::vector<std::string> seekNumber; // the record number seek would find
     std::string columnList; // NUMENR, columns, key columns
 };
+
+} // namespace
+
+// Two index seeks: a row-value comparison (key, NUMENR) > (?, ?) would seek on
+// the key alone and step over every row of the same key before the position,
+// which makes a walk that writes each row of one key quadratic.
+ResumeQueries resumeQueries(const TableSpec& schema, int key)
+{
+    const std::string k = quoted(schema.keyColumns.at(static_cast<size_t>(key)));
+    std::string select = "SELECT NUMENR";
+    for (const Column& c : schema.columns)
+        select += ", " + quoted(c.name);
+    for (const std::string& name : schema.keyColumns)
+        select += ", " + quoted(name);
+    select += " FROM " + quoted(schema.name);
+    return {select + " WHERE " + k + " = ? AND NUMENR > ? ORDER BY NUMENR",
+            select + " WHERE " + k + " > ? ORDER BY " + k + ", NUMENR"};
+}
+
+namespace {
 
 TableSql buildSql(const TableSpec& schema)
 {
@@ -98,7 +119,9 @@ TableSql buildSql(const TableSpec& schema)
         s.seekNumber.push_back("SELECT NUMENR FROM " + t + " WHERE " + key + " >= ?" + asc + " LIMIT 1");
         s.first.push_back(select + asc);
         s.last.push_back(select + " ORDER BY " + key + " DESC, NUMENR DESC LIMIT 1");
-        s.next.push_back(select + " WHERE (" + key + ", NUMENR) > (?, ?)" + asc);
+        const ResumeQueries resume = resumeQueries(schema, static_cast<int>(s.nextSame.size()));
+        s.nextSame.push_back(resume.sameKey);
+        s.nextAfter.push_back(resume.laterKeys);
     }
     return s;
 }
@@ -238,12 +261,12 @@ public:
         const auto it = walks_.find(walkName(schema, key));
         if (it != walks_.end() && it->second.statement && it->second.number == number && it->second.key == value)
             return walkStep(schema, key, it->second.statement, row);
-        sqlite3_stmt* st = startWalk(schema, key, sql(schema).next.at(static_cast<size_t>(key)));
+        sqlite3_stmt* st = startWalk(schema, key, sql(schema).nextSame.at(static_cast<size_t>(key)));
         if (!st)
             return failedRead();
         sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 2, number);
-        return walkStep(schema, key, st, row);
+        return walkStep(schema, key, st, row, &value);
     }
 
     Outcome byNumber(const TableSpec& schema, int64_t number, Row& row) override
@@ -309,6 +332,8 @@ public:
 
     const std::string& readError() const override { return readError_; }
 
+    uint64_t readSteps() const override { return readSteps_; }
+
     void releaseReads() override
     {
         for (auto& [name, walk] : walks_)
@@ -342,6 +367,7 @@ private:
         sqlite3_stmt* statement = nullptr;
         std::string key;
         int64_t number = 0;
+        bool sameKey = false; // through the rest of `key` only: the later keys follow
     };
 
     static std::string walkName(const TableSpec& schema, int key) { return schema.name + '\x1F' + std::to_string(key); }
@@ -357,16 +383,35 @@ private:
         return statement(text);
     }
 
-    Outcome walkStep(const TableSpec& schema, int key, sqlite3_stmt* st, Row& row)
+    // One row of a walk. A walk through the rest of one key value
+    // (`restOf`) goes on with the values after it once that value is done.
+    Outcome walkStep(const TableSpec& schema, int key, sqlite3_stmt* st, Row& row, const std::string_view* restOf = nullptr)
     {
-        const Outcome outcome = fetch(schema, st, row, keepWalks_);
+        const std::string name = walkName(schema, key);
+        bool sameKey = restOf != nullptr;
+        std::string keyValue(sameKey ? *restOf : std::string_view());
+        if (const auto it = walks_.find(name); !sameKey && it != walks_.end() && it->second.statement == st && it->second.sameKey) {
+            sameKey = true;
+            keyValue = it->second.key;
+        }
+        Outcome outcome = fetch(schema, st, row, keepWalks_);
+        if (outcome == Outcome::NotFound && sameKey) {
+            walks_.erase(name);
+            st = statement(sql(schema).nextAfter.at(static_cast<size_t>(key)));
+            if (!st)
+                return failedRead();
+            sqlite3_bind_text(st, 1, keyValue.data(), static_cast<int>(keyValue.size()), SQLITE_TRANSIENT);
+            sameKey = false;
+            outcome = fetch(schema, st, row, keepWalks_);
+        }
         if (outcome == Outcome::Found && keepWalks_) {
-            Walk& w = walks_[walkName(schema, key)];
+            Walk& w = walks_[name];
             w.statement = st;
             w.key = row.keys.at(static_cast<size_t>(key));
             w.number = row.number;
+            w.sameKey = sameKey;
         } else {
-            walks_.erase(walkName(schema, key));
+            walks_.erase(name);
         }
         return outcome;
     }
@@ -555,6 +600,7 @@ private:
     Outcome fetch(const TableSpec& schema, sqlite3_stmt* st, Row& row, bool keepOpen = false)
     {
         const int rc = sqlite3_step(st);
+        readSteps_ += static_cast<uint64_t>(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1));
         if (rc == SQLITE_DONE) {
             sqlite3_reset(st);
             readError_.clear();
@@ -673,6 +719,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> namesInFile_; // read-only files under other names
     std::unordered_map<std::string, Walk> walks_;
     bool keepWalks_ = true;
+    uint64_t readSteps_ = 0;
     std::string lastError_;
     std::string readError_;
 };

@@ -126,7 +126,20 @@ public:
     // Ends the walks left open by seek, first and next (they hold a read
     // snapshot until then).
     virtual void releaseReads() = 0;
+
+    // The engine's steps spent by the row reads so far: a measure of their
+    // work that does not depend on the machine.
+    virtual uint64_t readSteps() const = 0;
 };
+
+// The statements with which next resumes a walk at (value, number): the rest
+// of the rows of that key value (bound: value, number), then the rows of the
+// later values (bound: value). Each is one index seek.
+struct ResumeQueries {
+    std::string sameKey;
+    std::string laterKeys;
+};
+ResumeQueries resumeQueries(const TableSpec& schema, int key);
 
 // Opens (creating when missing) the database file. WAL on a local folder; the
 // rollback journal when `shared` (a folder several stations reach) or when

@@ -45,6 +45,8 @@ public:
     virtual double pageWidthMm() const = 0;
     virtual double pageHeightMm() const = 0;
     virtual int currentPage() const = 0; // from 1
+    // Nothing drawn on the current page yet.
+    virtual bool pageIsBlank() const = 0;
     virtual int pageCount() const = 0;
     // The page-count field: a mark replaced when the pages are drawn.
     virtual std::string pageCountText() const = 0;
@@ -73,6 +75,9 @@ public:
     virtual void home() = 0; // first line and column of the section
     virtual void gotoHeader() = 0; // first line inside the margins
     virtual void gotoFooter() = 0; // last line above the bottom margin
+    // The lowest point the body of the current page may reach: the top of
+    // the footer's texts once drawn on it, else the section's bottom.
+    virtual double bodyBottomMm() const = 0;
 
     // Text. Each leaves x after the text.
     virtual void print(std::string_view text) = 0;
@@ -136,6 +141,9 @@ public:
     double pageWidthMm() const override;
     double pageHeightMm() const override;
     int currentPage() const override { return static_cast<int>(document_.pages.size()); }
+    bool pageIsBlank() const override { return page().ops.empty() && fills_.empty() && cells_.empty(); }
+    // Drops the last page when it is blank and not the only one.
+    bool dropBlankLastPage();
     int pageCount() const override { return static_cast<int>(document_.pages.size()); }
     std::string pageCountText() const override { return kPageCountMark; }
     std::string jobDateText() const override;
@@ -161,6 +169,7 @@ public:
     void home() override;
     void gotoHeader() override;
     void gotoFooter() override;
+    double bodyBottomMm() const override;
 
     void print(std::string_view text) override;
     void printLeft(std::string_view text, double xMm) override;
@@ -196,6 +205,7 @@ public:
 
 private:
     RecordedPage& page();
+    const RecordedPage& page() const { return document_.pages.back(); }
     // The op built in place at the end of the page (no copy of a whole op).
     template <typename Op>
     void add(Op&& op);
@@ -205,7 +215,8 @@ private:
     // The pending cell backgrounds into the page's ops at cellFillAt_, then
     // the cell ops waiting behind them.
     void placeFills() const;
-    void text(std::string_view text, double xMm, Align align, double widthMm = 0, bool cell = false);
+    void text(std::string_view text, double xMm, Align align, double widthMm = 0, bool cell = false,
+              bool footer = false);
     double lineTop() const;
 
     // Mutable: the const reader places the pending cell backgrounds first.
@@ -215,6 +226,8 @@ private:
     double sectionLeft_ = 0, sectionRight_ = 210, sectionTop_ = 0, sectionBottom_ = 297;
     double x_ = 0, y_ = 0;
     double lineHeight_ = 0;
+    static constexpr double kNoFooter = 1e9;
+    double footerTop_ = kNoFooter; // in mm, the top of the current page's footer texts
     FontSpec font_;
     FontRef fontRef_; // font_ when the last text was recorded
     std::map<int, FontSpec> savedFonts_;

@@ -80,6 +80,7 @@ void PageRecorder::clear()
     fills_.clear();
     cells_.clear();
     savedFonts_.clear();
+    footerTop_ = kNoFooter;
     marginLeft_ = marginTop_ = marginRight_ = marginBottom_ = 0;
     resetState();
     resetSection();
@@ -158,6 +159,7 @@ void PageRecorder::restartJob(int orientation)
     setOrientation(orientation);
     page().widthMm = orientation_ == 0 ? 210 : 297;
     page().heightMm = orientation_ == 0 ? 297 : 210;
+    footerTop_ = kNoFooter;
     home();
 }
 
@@ -182,7 +184,20 @@ void PageRecorder::newPage()
     p.ops.reserve(page().ops.size() + page().ops.size() / 8);
     document_.pages.push_back(std::move(p));
     cellFillAt_ = 0;
+    footerTop_ = kNoFooter;
     home();
+}
+
+bool PageRecorder::dropBlankLastPage()
+{
+    if (document_.pages.size() < 2 || !pageIsBlank())
+        return false;
+    document_.pages.pop_back();
+    // The page before is the current one again; its ops are complete.
+    cellFillAt_ = page().ops.size();
+    setOrientation(page().widthMm > page().heightMm ? 1 : 0);
+    footerTop_ = kNoFooter;
+    return true;
 }
 
 double PageRecorder::pageWidthMm() const
@@ -282,15 +297,17 @@ double PageRecorder::textWidthMm(std::string_view text) const
     return TextMetrics::widthMm(font_, withCountSample(text));
 }
 
-void PageRecorder::text(std::string_view s, double xMm, Align align, double widthMm, bool cell)
+void PageRecorder::text(std::string_view s, double xMm, Align align, double widthMm, bool cell, bool footer)
 {
     const double w = textWidthMm(s);
     if (!s.empty()) {
         // The font is looked up again only when it changed since the last text.
         if (!(*fontRef_ == font_))
             fontRef_ = FontRef(font_);
-        TextOp op{xMm, y_, align, widthMm, std::string(s), fontRef_};
+        TextOp op{xMm, y_, align, widthMm, std::string(s), fontRef_, footer};
         cell ? addCell(std::move(op)) : add(std::move(op));
+        if (footer)
+            footerTop_ = std::min(footerTop_, y_ - TextMetrics::ascentMm(font_));
     }
     switch (align) {
     case Align::Left: x_ = xMm + w; break;
@@ -337,7 +354,17 @@ void PageRecorder::printHeader(std::string_view s, Align align)
 
 void PageRecorder::printFooter(std::string_view s, Align align)
 {
-    printHeader(s, align);
+    const double left = marginLeft_, right = pageWidthMm() - marginRight_;
+    switch (align) {
+    case Align::Right: text(s, right, Align::Right, 0, false, true); break;
+    case Align::Center: text(s, (left + right) / 2, Align::Center, 0, false, true); break;
+    default: text(s, left, Align::Left, 0, false, true); break;
+    }
+}
+
+double PageRecorder::bodyBottomMm() const
+{
+    return std::min(footerTop_, sectionBottom_);
 }
 
 void PageRecorder::setFont(const std::string& face, double sizePt)

@@ -76,6 +76,7 @@ struct TextOp {
     double widthMm = 0;
     std::string text;
     FontRef font;
+    bool footer = false; // part of the page footer
 };
 
 struct LineOp {

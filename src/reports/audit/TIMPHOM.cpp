@@ -1,6 +1,8 @@
 #include "reports/audit/TIMPHOM.h"
 
+#include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
+#include "platform/page/TextMetrics.h"
 #include "print/Tgraphe.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
@@ -14,6 +16,7 @@
 namespace {
 
 const std::string kTitreListes = "Listes des salariés";
+constexpr float kHauteurPyramide = 90; // mm, 120 wide
 // The bottom limit of the staff lists' pages, in mm.
 constexpr float kBasPageListesMm = 250;
 // A category's list starting lower than this (mm) starts a new page.
@@ -114,6 +117,10 @@ void TIMPHOM::ChapitreRepartitionEffectif()
     SautLignes(3);
     impression.AppliqueStyle("TITRE GRAPHE");
     SautLignes(2);
+    // The caption goes with its chart: on the next page when both do not
+    // fit above this one's footer.
+    const auto ligne = static_cast<float>(platform::page::TextMetrics::lineSpacingMm(Canevas.font()));
+    impression.ReserveHauteur(3 * ligne + kHauteurPyramide);
     impression.EcritTexte("Pyramide des âges");
     SautLignes(2);
 
@@ -125,8 +132,8 @@ void TIMPHOM::ChapitreRepartitionEffectif()
     } else {
         const std::vector<uint8_t>& octets = graphe.octets();
         platform::page::Picture image = platform::page::Picture::fromMetafile(std::string(octets.begin(), octets.end()));
-        image.setSizeMm(120, 90);
-        DessineImage(image, 15, 120, 90, 3);
+        image.setSizeMm(120, kHauteurPyramide);
+        impression.DessineImage(image, 15, 120, kHauteurPyramide, 3);
     }
     impression.AppliqueStyle("S::");
 }

@@ -417,7 +417,7 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
     // A missing picture leaves its place blank.
     const Picture formule = imageFormule();
     if (!formule.isNull())
-        DessineImage(formule, 10, 147, 41, 43);
+        impression.DessineImage(formule, 10, 147, 41, 43);
     else
         SautLignes(10);
     SautLignes(4);

@@ -128,7 +128,7 @@ void TIMPIFC2::dessineGraphe(Tsimpression& impression, const std::vector<std::st
     const std::vector<uint8_t>& octets = graphe.octets();
     platform::page::Picture image = platform::page::Picture::fromMetafile(std::string(octets.begin(), octets.end()));
     image.setSizeMm(120, 90);
-    DessineImage(image, lignesApres, 120, 90, 3);
+    impression.DessineImage(image, lignesApres, 120, 90, 3);
 }
 
 void TIMPIFC2::ChapitreEngagement()

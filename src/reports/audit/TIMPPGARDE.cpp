@@ -110,7 +110,8 @@ void TIMPPGARDE::page2015(Tsimpression& impression)
                                      "Tél : " + LitVariable("TELEPHONE"), "Fax :" + LitVariable("TELECOPIE")})
         ecritLigne(impression, ligne, true);
     LigneSuivante();
-    impression.EcritTexte("Situation arrêtée au " + DateEnLettres(DateTravail, false, false, 2, false));
+    // The whole date, even on 1 January (which alone would write the year).
+    impression.EcritTexte("Situation arrêtée au " + DateEnLettres(DateTravail, false, false, 2, true));
     SautLignes(2);
 }
 

@@ -222,12 +222,13 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
                 impression.EcritCellule(n + 1, total(k, n));
             ++imprimees;
         }
-        for (const char* ligne : {"EFH/", "FHG/", "FMG/"}) {
-            impression.DefinitColonnes(ligne + corps, " ");
-            impression.EcritCellule(1, "TOTAL");
-            for (int n = 1; n <= 3; ++n)
-                impression.EcritCellule(n + 1, LitVariable("MEDTOTAL" + std::to_string(n)));
-        }
+        // The totals once, in the totals row, as in every other table.
+        impression.DefinitColonnes("EFH/" + corps, " ");
+        impression.DefinitColonnes("FHG/" + corps, " ");
+        impression.DefinitColonnes("FMG/" + corps, " ");
+        impression.EcritCellule(1, "TOTAL");
+        for (int n = 1; n <= 3; ++n)
+            impression.EcritCellule(n + 1, LitVariable("MEDTOTAL" + std::to_string(n)));
         impression.DefinitColonnes("FBG/" + corps, " ");
     }
 }

@@ -334,3 +334,125 @@ TEST(TableStore, ReadsAnEarlierReadOnlyFileAsItIs)
 }
 
 } // namespace
+
+// A walk by a key many rows share, writing or deleting each row it reads,
+// as the company routines do: every row once, in key order, on a local
+// folder (the walk stays open until a write) and on a shared one (every
+// read starts afresh).
+TEST(TableStore, AWalkThatWritesEachRowSeesEveryRowOnce)
+{
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared folder" : "local folder");
+        TempDir dir;
+        std::string error;
+        auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", shared, error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
+        ASSERT_TRUE(store->begin(error)) << error;
+        // Keys interleaved in record order: A B C A B C ...
+        for (int i = 0; i < 60; ++i) {
+            Row row;
+            row.values = {Value::ofInteger(0), Value::ofText("")};
+            row.keys = {std::string(1, static_cast<char>('A' + i % 3))};
+            int64_t number = 0;
+            ASSERT_TRUE(store->insert(schema(), row, number, error)) << error;
+        }
+        std::vector<std::pair<std::string, int64_t>> seen;
+        Row row;
+        for (auto outcome = store->seek(schema(), 0, "B", row); outcome == platform::hf::Outcome::Found;
+             outcome = store->next(schema(), 0, seen.back().first, seen.back().second, row)) {
+            seen.emplace_back(row.keys[0], row.number);
+            if (row.number % 4 == 0) {
+                ASSERT_TRUE(store->remove(schema(), row.number, error)) << error;
+            } else {
+                row.values[0] = Value::ofInteger(1);
+                ASSERT_TRUE(store->update(schema(), row, error)) << error;
+            }
+            if (row.number == 2) {
+                // A row added to the key ahead of the walk is met.
+                Row added;
+                added.values = {Value::ofInteger(0), Value::ofText("")};
+                added.keys = {"B"};
+                int64_t number = 0;
+                ASSERT_TRUE(store->insert(schema(), added, number, error)) << error;
+                ASSERT_EQ(number, 61);
+            }
+        }
+        ASSERT_TRUE(store->commit(error)) << error;
+        std::vector<std::pair<std::string, int64_t>> expected;
+        for (const char* key : {"B", "C"}) {
+            for (int64_t n = 1; n <= 60; ++n)
+                if (static_cast<char>('A' + (n - 1) % 3) == key[0])
+                    expected.emplace_back(key, n);
+            if (key[0] == 'B')
+                expected.emplace_back("B", 61);
+        }
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+// The walk resumes after a write with a seek on both the key and the record
+// number: resuming at the 90,000th row of one key costs what it costs at the
+// 10th (a seek on the key alone steps over every row before the position).
+TEST(TableStore, AWalkResumesAfterAWriteWithoutSteppingOverTheRowsBehind)
+{
+    TempDir dir;
+    const auto file = dir.path() / "tables.db";
+    std::string error;
+    auto store = platform::hf::openSqliteStore(file, false, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
+    ASSERT_TRUE(store->begin(error)) << error;
+    constexpr int kRows = 100000;
+    for (int i = 0; i < kRows; ++i) {
+        Row row;
+        row.values = {Value::ofInteger(i), Value::ofText("")};
+        row.keys = {i < kRows - 10 ? "01000001" : "01000002"};
+        int64_t number = 0;
+        ASSERT_TRUE(store->insert(schema(), row, number, error)) << error;
+    }
+    ASSERT_TRUE(store->commit(error)) << error;
+
+    // The steps of the read that resumes the walk after a change of row `at`.
+    Row row;
+    ASSERT_EQ(store->seek(schema(), 0, "01000001", row), platform::hf::Outcome::Found);
+    const auto resume = [&](int64_t at) -> uint64_t {
+        while (row.number < at)
+            if (store->next(schema(), 0, row.keys[0], row.number, row) != platform::hf::Outcome::Found)
+                return 0;
+        row.values[1] = Value::ofText("vu");
+        if (!store->update(schema(), row, error))
+            return 0;
+        const uint64_t before = store->readSteps();
+        if (store->next(schema(), 0, row.keys[0], row.number, row) != platform::hf::Outcome::Found || row.number != at + 1)
+            return 0;
+        return store->readSteps() - before;
+    };
+    const uint64_t early = resume(10);
+    const uint64_t late = resume(90000);
+    ASSERT_GT(early, 0u);
+    EXPECT_EQ(late, early);
+    // Past the last row of the key, on to the next key: a seek as well.
+    const uint64_t nextKey = resume(kRows - 10);
+    EXPECT_EQ(row.keys[0], "01000002");
+    EXPECT_GT(nextKey, 0u);
+    EXPECT_LT(nextKey, 4 * early);
+
+    // The query plan of each resume seeks in the key's index.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const platform::hf::ResumeQueries queries = platform::hf::resumeQueries(schema(), 0);
+    const auto plan = [&](const std::string& query) {
+        std::string text;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + query).c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return std::string("error: ") + sqlite3_errmsg(db);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            text += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
+        sqlite3_finalize(st);
+        return text;
+    };
+    EXPECT_EQ(plan(queries.sameKey), "SEARCH T USING INDEX T_CLE_N (CLE_N=? AND NUMENR>?)\n");
+    EXPECT_EQ(plan(queries.laterKeys), "SEARCH T USING INDEX T_CLE_N (CLE_N>?)\n");
+    sqlite3_close(db);
+}

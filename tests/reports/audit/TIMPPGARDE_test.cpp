@@ -122,13 +122,15 @@ TEST_F(TIMPPGARDETest, LogoIsFittedAndAMissingOneLeavesThePageAsItIs)
     EXPECT_EQ(b.texteDePage(0), avecLogo);
 }
 
-TEST_F(TIMPPGARDETest, FirstOfJanuaryShowsTheYearAlone)
+// The cover states the whole date of the situation, 1 January included
+// (the footers' short form writes the year alone for it).
+TEST_F(TIMPPGARDETest, FirstOfJanuaryShowsTheWholeDate)
 {
     ReportBench b(true);
     DateTravail = "20260101";
     b.imprime<TIMPPGARDE>(kCode, "");
     const std::string page = b.texteDePage(0);
-    EXPECT_NE(page.find("Situation arrêtée au 2026\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("Situation arrêtée au  1-01-2026\n"), std::string::npos) << page;
 }
 
 TEST_F(TIMPPGARDETest, SelectionGatesThePage)

@@ -1,0 +1,226 @@
+// The IFC windows of a generated company (10,000 persons by default) as a
+// person runs them, each beside a reference measured in the same run:
+// - results window: menu item 12, the social-liability assistant entered and
+//   left at once; the first session sets the persons' departure ages from the
+//   company's options and the valuation writes what it completes, a second
+//   session finds them set. Reference: one walk of the company's persons.
+//   Goal: 0.5 s for 10,000 persons, 5 s for 100,000 (first session).
+// - options saved: the options window, another choice saved with "TF0",
+//   every person's departure age set again. Reference: the company's persons
+//   walked and each written again, in one unit of work. Goal: 2 s for
+//   100,000 persons.
+// Each goal is taken in proportion to the number of persons. Not a test:
+// prints the times, the ratios, the processors, the checks and the goals.
+//
+//   bench_fenetres_ifc [persons] [folder]
+
+#include "GenerateurSociete.h"
+
+#include "ifc/EcransIFC.h"
+#include "ifc/OptionsIFC.h"
+#include "ifc/TableauxIFC.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowRuntime.h"
+#include "platform/windows/WindowScript.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/dossier/PileFenetres.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <sched.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int processeursUtilisables()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+const char* atteint(bool oui)
+{
+    return oui ? "goal met" : "goal NOT met";
+}
+
+ScriptedRuntime& joue(const std::string& script, const fs::path& dossier)
+{
+    auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(script, dossier / "session.txt"),
+                                                     fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    ScriptedRuntime& r = *runtime;
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+    return r;
+}
+
+long lignesTable(const ScriptedRuntime& r)
+{
+    long n = 0;
+    for (const std::string& l : r.log())
+        if (l.rfind("Table,Ajoute,TABLE1=", 0) == 0)
+            ++n;
+    return n;
+}
+
+long messages(const ScriptedRuntime& r)
+{
+    long n = 0;
+    for (const std::string& l : r.log())
+        if (l.rfind("INFO,", 0) == 0 || l.rfind("ERREUR,", 0) == 0)
+            ++n;
+    return n;
+}
+
+// The persons of the company: all, those whose departure year is not past
+// (the entries of the results window), those not entered by hand, and those
+// of them whose ages are (volontaire, miseRetraite).
+struct Comptes {
+    long personnes = 0, aVenir = 0, automatiques = 0, conformes = 0;
+};
+
+Comptes compte(int16_t volontaire, int16_t miseRetraite)
+{
+    Comptes c;
+    const std::string annee = DateTravail.substr(0, 4);
+    for (HLitRecherche("CLISOC", "CODSOC", generateur::kSociete);
+         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == generateur::kSociete; HLitSuivant("CLISOC", "CODSOC")) {
+        ++c.personnes;
+        const int16_t v = CLISOC.integer(clisoc::AgeDepartVolontaire), m = CLISOC.integer(clisoc::AgeMiseRetraite);
+        const int depart = m > 0 ? m : v;
+        if (depart > 0 && ChaineEnEntier(CLISOC.text(clisoc::DateNaiss).substr(0, 4)) + depart >= ChaineEnEntier(annee))
+            ++c.aVenir;
+        if (CLISOC.text(clisoc::IFCMANUEL) == "O")
+            continue;
+        ++c.automatiques;
+        if (v == volontaire && m == miseRetraite)
+            ++c.conformes;
+    }
+    HFerme("CLISOC");
+    return c;
+}
+
+double walk()
+{
+    const Clock::time_point debut = Clock::now();
+    long n = 0;
+    for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete);
+         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == generateur::kSociete; HLitSuivant("CLISOC", "CODSOCCLI"))
+        ++n;
+    HFerme("CLISOC");
+    return seconds(debut);
+}
+
+double walkAndWrite()
+{
+    const Clock::time_point debut = Clock::now();
+    TransactionHF unite;
+    for (HLitRecherche("CLISOC", "CODSOC", generateur::kSociete);
+         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == generateur::kSociete; HLitSuivant("CLISOC", "CODSOC"))
+        HModifie("CLISOC");
+    unite.valide();
+    HFerme("CLISOC");
+    return seconds(debut);
+}
+
+// One session of menu item 12 entered and left at once.
+double resultats(const fs::path& dossier, long& lignes, long& infos)
+{
+    AffichageSyntheseIFC = true;
+    PileFenetres.clear();
+    ScriptedRuntime& r = joue("expect window IFC1_IFC\nanswer ESC\n", dossier);
+    const Clock::time_point debut = Clock::now();
+    AssistantPassifSocial();
+    const double s = seconds(debut);
+    r.finish();
+    lignes = lignesTable(r);
+    infos = messages(r);
+    HFerme("");
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "bench_fenetres_ifc";
+    fs::remove_all(dossier);
+    fs::create_directories(dossier / "donnees");
+    fs::create_directories(dossier / "travail");
+    HSubstRep("D:\\DEDEVE", (dossier / "donnees").string());
+    RepertoireTravail = (dossier / "travail").string() + "/";
+    CodeLogiciel = "IFC";
+    std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
+                processeursUtilisables());
+
+    Clock::time_point debut = Clock::now();
+    generateur::GenereSociete(nombre);
+    HFerme("");
+    std::printf("generated company of %d persons: %.3f s\n", nombre, seconds(debut));
+    const double echelle = nombre / 10000.0;
+    bool tout = true;
+
+    // Results window.
+    const double refLecture = walk();
+    std::printf("reference, one walk of the persons:   %.3f s\n", refLecture);
+    long lignes = 0, infos = 0;
+    const double premier = resultats(dossier, lignes, infos);
+    HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    const Comptes apres = compte(-1, -1);
+    const bool premierAtteint = premier < 0.5 * echelle;
+    std::printf("results window, first session:        %.3f s, %.0fx the reference (goal %.2f s: %s)\n", premier,
+                premier / refLecture, 0.5 * echelle, atteint(premierAtteint));
+    std::printf("  lines shown %ld, persons leaving from this year on %ld: %s; messages %ld\n", lignes, apres.aVenir,
+                lignes == apres.aVenir ? "check passed" : "CHECK FAILED", infos);
+    tout = tout && premierAtteint && lignes == apres.aVenir;
+    const double second = resultats(dossier, lignes, infos);
+    const bool secondAtteint = second < 0.5 * echelle;
+    std::printf("results window, second session:       %.3f s, %.0fx the reference (goal %.2f s: %s)\n", second,
+                second / refLecture, 0.5 * echelle, atteint(secondAtteint));
+    std::printf("  lines shown %ld: %s\n", lignes, lignes == apres.aVenir ? "check passed" : "CHECK FAILED");
+    tout = tout && secondAtteint && lignes == apres.aVenir;
+
+    // Options saved: voluntary departure at 65 for everyone.
+    const double refEcriture = walkAndWrite();
+    std::printf("reference, every person written again: %.3f s\n", refEcriture);
+    ScriptedRuntime& r = joue("expect window IFC_OPT_IFC\nset SELECT1=4\nset AGEIFC1=65\nanswer TF0\n", dossier);
+    debut = Clock::now();
+    std::string reponse;
+    Options_generales(reponse);
+    const double options = seconds(debut);
+    r.finish();
+    HFerme("");
+    const Comptes regles = compte(65, 0);
+    const bool optionsAtteint = options < 2.0 * nombre / 100000.0;
+    std::printf("options saved:                        %.3f s, %.1fx the reference (goal %.2f s: %s)\n", options,
+                options / refEcriture, 2.0 * nombre / 100000.0, atteint(optionsAtteint));
+    std::printf("  persons set to 65: %ld of the %ld not entered by hand: %s\n", regles.conformes, regles.automatiques,
+                regles.conformes == regles.automatiques && regles.automatiques > 0 ? "check passed" : "CHECK FAILED");
+    tout = tout && optionsAtteint && regles.conformes == regles.automatiques && regles.automatiques > 0;
+
+    HFerme("");
+    installWindowRuntime(nullptr);
+    fs::remove_all(dossier);
+    return tout ? 0 : 1;
+}

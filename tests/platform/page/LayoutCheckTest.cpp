@@ -1,0 +1,118 @@
+#include "platform/page/LayoutCheck.h"
+#include "platform/page/PageCanvas.h"
+#include "platform/page/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <functional>
+
+namespace {
+
+using namespace platform::page;
+
+// A portrait page whose footer line is drawn as the reports draw theirs:
+// margins 15 mm at the bottom, the footer on the last line above them.
+void piedDePage(PageRecorder& r)
+{
+    r.setMargins(20, 5, 10, 15);
+    r.setFont("Calibri", 6);
+    r.gotoFooter();
+    r.printFooter("Le présent document reprend l'ensemble des informations", Align::Left);
+    r.setFont("Calibri", 9);
+    r.printFooter("SOCIETE EXEMPLE", Align::Right);
+    r.setFont("Calibri", 9);
+}
+
+Picture image()
+{
+    QImage q(40, 30, QImage::Format_RGB888);
+    q.fill(Qt::gray);
+    return Picture::fromImage(q);
+}
+
+TEST(LayoutCheck, FindsWhatReachesTheFooterOrLeavesThePage)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void(PageRecorder&)> dessin;
+        std::vector<LayoutFault::Kind> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"a body line well above the footer", [](PageRecorder& r) { r.printLeft("Cadres", 20); }, {}},
+        {"a text on the footer's line",
+         [](PageRecorder& r) {
+             r.gotoXY(20, 280);
+             r.printLeft("95", 20);
+         },
+         {LayoutFault::Kind::OverFooter}},
+        {"a table cell's fill and rule reaching the footer",
+         [](PageRecorder& r) {
+             r.setPen(Qt::black, PenStyle::Solid, 0.2);
+             r.rectangle(20, 270, 100, 279);
+             r.line(20, 268, 100, 268);
+         },
+         {LayoutFault::Kind::OverFooter}},
+        {"a rule along the footer's top edge does not overlap it",
+         [](PageRecorder& r) {
+             const double haut = r.bodyBottomMm();
+             r.line(20, haut, 100, haut);
+         },
+         {}},
+        {"a chart running past the page's bottom edge",
+         [](PageRecorder& r) { r.drawPicture(image(), 45, 219, 165, 309); },
+         {LayoutFault::Kind::OffPage}},
+        {"a text past the right edge", [](PageRecorder& r) { r.printLeft("Non cadres", 205); },
+         {LayoutFault::Kind::OffPage}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PageRecorder r;
+        piedDePage(r);
+        r.gotoXY(20, 100);
+        c.dessin(r);
+        const std::vector<LayoutFault> fautes = layoutFaults(r.document());
+        std::vector<LayoutFault::Kind> genres;
+        for (const LayoutFault& f : fautes) {
+            genres.push_back(f.kind);
+            EXPECT_EQ(f.page, 1);
+        }
+        EXPECT_EQ(genres, c.attendu) << describeFaults(fautes);
+    }
+}
+
+TEST(LayoutCheck, APageWithoutFooterTextHasNoFooterBand)
+{
+    PageRecorder r;
+    r.setMargins(20, 5, 10, 15);
+    r.gotoFooter();
+    r.printFooter("", Align::Left); // a divider page's empty footer
+    EXPECT_EQ(r.bodyBottomMm(), r.sectionBottom());
+    r.gotoXY(20, 280);
+    r.printLeft("Récapitulatif", 20);
+    EXPECT_TRUE(layoutFaults(r.document()).empty());
+}
+
+TEST(LayoutCheck, NamesThePageOfEachFault)
+{
+    PageRecorder r;
+    piedDePage(r);
+    const double haut = r.bodyBottomMm();
+    EXPECT_LT(haut, 282);
+    EXPECT_GT(haut, 270);
+    r.newPage();
+    piedDePage(r);
+    r.gotoXY(20, 281);
+    r.printLeft("Coût", 20);
+    const std::vector<LayoutFault> fautes = layoutFaults(r.document());
+    ASSERT_EQ(fautes.size(), 1u);
+    EXPECT_EQ(fautes[0].page, 2);
+    EXPECT_NE(describeFaults(fautes).find("page 2 : texte « Coût » sur le pied de page"), std::string::npos)
+        << describeFaults(fautes);
+    // A new page starts without a footer until one is drawn on it.
+    r.newPage();
+    EXPECT_EQ(r.bodyBottomMm(), r.sectionBottom());
+}
+
+} // namespace
