@@ -56,10 +56,10 @@ std::string codeSociete()
     return CompleteChaine(SOCIETE.text(societe::NUMCOMMER), 2) + CompleteChaine(SOCIETE.text(societe::NUMSOC), 6);
 }
 
-// The file name part made from the company name, upper-cased without its
-// French accents: accented capitals and the apostrophe stay; a character that
-// a file name cannot hold (a separator, ":", "*", "?", a quote, "<", ">",
-// "|" or a control character) becomes "_".
+// The file name part made from the company name, upper-cased once its
+// lower-case letters lost their accents: accented capitals and the apostrophe
+// stay; a character that a file name cannot hold (a separator, ":", "*", "?",
+// a quote, "<", ">", "|" or a control character) becomes "_".
 std::string nomDeFichier(const std::string& nom)
 {
     std::string sortie;

@@ -79,7 +79,7 @@ void ExecuteWinDev(const std::string& texte)
         ExecuteWinDev("EXECUTE(\"FermeFen\")");
 
     if (commencePar(commande, "OUVRE")) {
-        std::string nom = Majuscule(FinChaine(commande, 7));
+        std::string nom = MajusculeAscii(FinChaine(commande, 7));
         if (const size_t p = nom.find(".WDW"); p != std::string::npos)
             nom.resize(p);
         ExecuteWinDev("EXECUTE(\"OUVREFEN\",\"" + nom + "\")");

@@ -108,12 +108,22 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
 
 // The annual charges statement, from the staff group of the main menu and
 // from the simulation pop-up that the IFC detail window opens with "XYZ":
-// the list, a payslip and the self-employed statement of the payslip.
+// the list, a payslip and the self-employed statement of the payslip. "RET"
+// leaves a payslip for the list ("ESC" would leave the list too).
 TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
 {
     TempDir dir;
     const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
-                                                 // The executives' pension rates, which a payslip needs.
+                                                 // The pension rates of the executives and of the
+                                                 // others, which their payslips need.
+                                                 "answer S23\n"
+                                                 "expect window CHARSOC2_IFC\n"
+                                                 "set ARR_TA4=3.15\n"
+                                                 "set ARR_TA1=7.87\n"
+                                                 "set ARR_TA2=4.72\n"
+                                                 "set ARR_TA3=3.15\n"
+                                                 "answer TF0\n"
+                                                 "expect window MENUPI\n"
                                                  "answer S21\n"
                                                  "expect window CHARSOC2_IFC\n"
                                                  "set ARR_TA4=3.15\n"
@@ -127,7 +137,7 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
                                                  "select LSTSAL=1\n"
                                                  "answer SEL\n"
                                                  "expect window BULPAI\n"
-                                                 "answer ESC\n"
+                                                 "answer RET\n"
                                                  "expect window LSTSAL2\n"
                                                  "answer ESC\n"
                                                  "expect window MENUPI\n"
@@ -148,7 +158,7 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
                                                  "expect window ETATREMU\n"
                                                  "answer TF0\n"
                                                  "expect window BULPAI\n"
-                                                 "answer ESC\n"
+                                                 "answer RET\n"
                                                  "expect window LSTSAL2\n"
                                                  "answer ESC\n"
                                                  "expect window MENUPI\n"
@@ -156,7 +166,7 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
                                                  "yes\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string journal = readBytes(dir.path() / "session.log");
-    // The executives' list from the menu (no category chosen before).
+    // The executives' list from the menu (the category last worked on).
     EXPECT_NE(journal.find("Windows,TCourant,Les cadres"), std::string::npos);
     EXPECT_NE(journal.find("AFFICHE,CLINOM="), std::string::npos);
     EXPECT_NE(journal.find("AFFICHE,SALAIRE_2=Assiette cotisations sociales"), std::string::npos);

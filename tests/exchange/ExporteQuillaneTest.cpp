@@ -225,13 +225,14 @@ TEST_F(ExporteQuillaneTest, TheCountSaysHowManyFilesWereWritten)
 }
 
 // The file name keeps the company's name as the partner reads it (accented
-// capitals, apostrophe), and nothing that would lead it out of the deposit
-// folder.
+// capitals, apostrophe; lower-case letters lose their accents), and nothing
+// that would lead it out of the deposit folder. Names within the 30 characters
+// the company table holds.
 TEST_F(ExporteQuillaneTest, ANameCannotLeadTheFileOutOfTheDepositFolder)
 {
     entreprise("000001", "../../ÉVASION/x\\y:z", "1");
     entreprise("000002", "SOCIÉTÉ D'ESSAI", "1");
-    entreprise("000003", "Œuvres <sociales> | \"Lefèvre\"?*", "1");
+    entreprise("000003", "Œuvres <soc.> | \"Lefèvre\"?*", "1");
     EXPECT_TRUE(contient(exporte(tf0()), "INFO,3 entreprises exportées."));
     std::vector<std::string> n = noms(depot);
     ASSERT_EQ(n.size(), 3u);
@@ -239,7 +240,7 @@ TEST_F(ExporteQuillaneTest, ANameCannotLeadTheFileOutOfTheDepositFolder)
         nom = nom.substr(0, nom.rfind(' ')); // the dossier number and ".VEK" off
     std::sort(n.begin(), n.end());
     EXPECT_EQ(n, (std::vector<std::string>{"INTERSOC .._.._ÉVASION_X_Y_Z", "INTERSOC SOCIÉTÉ D'ESSAI",
-                                           "INTERSOC ŒUVRES _SOCIALES_ _ _LEFEVRE___"}));
+                                           "INTERSOC ŒUVRES _SOC._ _ _LEFEVRE___"}));
     int fichiers = 0;
     for (const auto& e : fs::recursive_directory_iterator(sorties.path()))
         fichiers += e.path().filename().string().rfind("INTERSOC", 0) == 0;

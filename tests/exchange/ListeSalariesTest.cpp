@@ -130,7 +130,7 @@ TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNew
     fenetre("set TABLE2,2,COL7=1\nset TABLE2,2,COL8= 25 000 \nset TABLE2,2,COL9=3\nset TABLE2,2,COL2=5\n"
             "set TABLE2,2,COL3=3.9\nset TABLE2,2,COL4=19860101\nset TABLE2,2,COL5=20100201\n"
             "set TABLE2,1,COL9=abc\nset TABLE2,1,COL3=x\nset TABLE2,1,COL2=9\nset TABLE2,1,COL7=3\n"
-            "set TABLE2,3,COL2=2\nanswer TF0\n");
+            "answer TF0\n");
 
     ASSERT_TRUE(litSalarie("000000003"));
     EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "1");
@@ -157,7 +157,7 @@ TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNew
         EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxCharges, i + 1)), static_cast<float>(nonCadre[i]))
             << i;
 
-    // The added row names nobody: skipped. The director is left alone.
+    // The director is left alone (rows cannot be added: see below).
     EXPECT_EQ(personnes().size(), 3u);
     ASSERT_TRUE(litSalarie("000000002"));
     EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "0");

@@ -14,7 +14,7 @@ const char* const kChoix = R"({ "title": "Choix",
               { "name": "UNE", "kind": "list" },
               { "name": "TAUX", "kind": "table", "columns": ["ANNEE", "TAUX"], "editable": true },
               { "name": "FIXE", "kind": "table", "columns": ["A"] },
-              { "name": "LIGNES", "kind": "table", "columns": ["A"], "editable": true, "fixedRows": true } ] })";
+              { "name": "LIGNES", "kind": "table", "columns": ["L"], "editable": true, "fixedRows": true } ] })";
 
 class ScriptInstructions : public ::testing::Test {
 protected:
@@ -65,7 +65,7 @@ TEST_F(ScriptInstructions, SelectionsAndEditedRowsReachTheProgram)
                              "set TAUX,3,ANNEE=2026\n"
                              "set TAUX,3,2=1,0\n"
                              "delete TAUX,2\n"
-                             "set LIGNES,1,A=y\n"
+                             "set LIGNES,1,L=y\n"
                              "expect lines TAUX=2\n"
                              "expect line TAUX,2=2026\t1,0\n"
                              "expect line LST,3=~amm\n"
@@ -85,7 +85,7 @@ TEST_F(ScriptInstructions, SelectionsAndEditedRowsReachTheProgram)
     EXPECT_EQ(recupere("ANNEE,1"), "2024");
     EXPECT_EQ(recupere("ANNEE,2"), "2026");
     EXPECT_EQ(recupere("TAUX,2"), "1,0");
-    EXPECT_EQ(recupere("LIGNES,1"), "y");
+    EXPECT_EQ(recupere("L,1"), "y");
 
     ExecuteWinDev("ECRAN,SAISIE");
     EXPECT_EQ(selected("LISTE", "LST"), (std::vector<int>{1, 2, 3}));
@@ -129,7 +129,7 @@ TEST_F(ScriptInstructions, ALineOrInstructionThatDiffersStopsNamingIt)
         {"set TAUX,1,MONTANT=3", "pas de colonne MONTANT"},
         {"delete TAUX,3", "n'a que 2 ligne(s)"},
         {"delete LIGNES,1", "ni d'ajouter ni de supprimer une ligne"},
-        {"set LIGNES,2,A=y", "ni d'ajouter ni de supprimer une ligne"},
+        {"set LIGNES,2,L=y", "ni d'ajouter ni de supprimer une ligne"},
     };
     for (const Cas& c : cas) {
         run("# " + c.instruction + "\n" + c.instruction + "\nanswer TF0\n");
