@@ -1,10 +1,11 @@
-// The DADS-U import of a generated file of about 100 MB (twenty companies,
-// the last one chosen in the company window), through ImporteDADSU and its
-// windows, beside a reference measured in the same run: reading the file and
-// splitting its lines alone. Each runs in a child process of its own, so
-// that its peak resident size (getrusage ru_maxrss) is its own. Not a test:
-// prints the times, the ratio, the memory, the core count and the count of
-// persons imported against the file's.
+// The DADS-U import of a generated file of about 100 MB (one company by
+// default; with several, the last one is chosen in the company window),
+// through ImporteDADSU and its windows, beside a reference measured in the
+// same run: reading the file and splitting its lines alone. Each runs in a
+// child process of its own, so that its peak resident size (getrusage
+// ru_maxrss) is its own. Not a test: prints the times, the ratio, the
+// memory, the processors, the count of persons imported against the file's,
+// and whether the goal (under 10 s and 500 MB) is met.
 //
 //   bench_dadsu [megabytes] [folder] [companies] [fingerprint file]
 //
@@ -25,10 +26,12 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -113,8 +116,9 @@ Resultat importe(const fs::path& dossier, const fs::path& fichier, const std::st
     RepertoireTravail = (dossier / "travail").string() + "/";
     CodeLogiciel = "IFC";
     NumeroUtilisateur = "01";
-    const std::string script = "expect window DADSU_IFC\nset directori2=" + fichier.string()
-        + "\nanswer TF0\nexpect window DADSU2\nselect TABLE2=~" + siren + "\nanswer TF0\n";
+    std::string script = "expect window DADSU_IFC\nset directori2=" + fichier.string() + "\nanswer TF0\n";
+    if (!siren.empty())
+        script += "expect window DADSU2\nselect TABLE2=~" + siren + "\nanswer TF0\n";
     auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(script, dossier / "session.txt"),
                                                      fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     ScriptedRuntime& r = *runtime;
@@ -156,13 +160,17 @@ int main(int argc, char** argv)
     const double megaoctets = argc > 1 ? std::atof(argv[1]) : 100;
     const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "bench_dadsu";
     generateur::DADSU d;
-    d.societes = argc > 3 ? std::atoi(argv[3]) : 20;
+    d.societes = std::max(1, argc > 3 ? std::atoi(argv[3]) : 1);
     fs::remove_all(dossier);
     fs::create_directories(dossier / "donnees");
     fs::create_directories(dossier / "travail");
     double charge = 0;
     std::ifstream("/proc/loadavg") >> charge;
-    std::printf("cores: %u, load average: %.2f\n", std::thread::hardware_concurrency(), charge);
+    cpu_set_t processeurs;
+    CPU_ZERO(&processeurs);
+    const int utilisables = sched_getaffinity(0, sizeof processeurs, &processeurs) == 0 ? CPU_COUNT(&processeurs) : 0;
+    std::printf("cores: %u, usable by this process: %d, load average: %.2f\n", std::thread::hardware_concurrency(),
+                utilisables, charge);
 
     // Employees per company for the size asked, from a sample.
     {
@@ -189,14 +197,17 @@ int main(int argc, char** argv)
     std::printf("reference (read and split the lines): %.3f s, %ld lines, peak resident size %ld MB\n", ref.secondes,
                 ref.lignes, rssReference / 1024);
     std::fflush(stdout);
-    const std::string siren = generateur::SirenDADSU(d.societes - 1);
+    const std::string siren = d.societes > 1 ? generateur::SirenDADSU(d.societes - 1) : "";
     const Resultat imp = enfant([&] { return importe(dossier, fichier, siren, argc > 4 ? argv[4] : nullptr); }, rssImport);
     std::printf("import (goal under 10 s and 500 MB): %.3f s, peak resident size %ld MB, %.1fx the reference's time, "
                 "%.1fx its memory\n",
                 imp.secondes, rssImport / 1024, imp.secondes / ref.secondes,
                 static_cast<double>(rssImport) / static_cast<double>(rssReference));
-    std::printf("persons imported: %ld of the chosen company's %d; messages: %ld\n", imp.personnes, d.salaries,
-                imp.messages);
+    const bool complet = imp.personnes == d.salaries && imp.messages == 0;
+    std::printf("persons imported: %ld of the chosen company's %d; messages: %ld: %s\n", imp.personnes, d.salaries,
+                imp.messages, complet ? "result checked" : "RESULT WRONG");
+    const bool but = imp.secondes < 10 && rssImport < 500L * 1024;
+    std::printf("goal (under 10 s and 500 MB): %s\n", but ? "met" : "NOT MET");
     fs::remove_all(dossier);
-    return imp.personnes == d.salaries ? 0 : 1;
+    return complet ? 0 : 1;
 }

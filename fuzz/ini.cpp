@@ -1,5 +1,7 @@
-// INI files (PARAM.DTA, NETWORK.DTA, "sys.vek"): every section and key read,
-// the list reader, then one write and one erase.
+// INI files (PARAM.DTA, NETWORK.DTA, "sys.vek"): the sections and keys read,
+// the value and list readers on the first keys (each read takes the whole
+// file again, so their number is bounded: the run stays linear in the
+// file), then one write and one erase of a key and of a section.
 #include "FuzzSupport.h"
 
 #include "platform/ini/IniFile.h"
@@ -10,18 +12,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto fichier = fuzzScratch() / "PARAM.DTA";
     fuzzEcrit(fichier, fuzzOctets(data, size));
     IniFile ini(fichier);
-    for (const std::string& section : ini.sections()) {
-        for (const std::string& cle : ini.cles(section)) {
-            ini.lit(section, cle);
-            ini.litEntier(section, cle, 0);
-            ini.litBooleen(section, cle, false);
+    const std::vector<std::string> sections = ini.sections();
+    int lus = 0;
+    for (size_t s = 0; s < sections.size() && lus < 8; ++s) {
+        for (const std::string& cle : ini.cles(sections[s])) {
+            if (++lus > 8)
+                break;
+            ini.lit(sections[s], cle);
+            ini.litEntier(sections[s], cle, 0);
             TTableParam table;
-            LitListeIni(fichier.string(), cle, table, section);
+            LitListeIni(fichier.string(), cle, table, sections[s]);
         }
     }
     TTableParam table;
     LitListeIni(fichier.string(), "CHEMIN", table, "COMPOSANTS");
     ini.ecrit("COMPOSANTS", "CHEMIN", "C:\\IFC\\É");
     ini.effaceCle("COMPOSANTS", "CHEMIN");
+    if (!sections.empty())
+        ini.effaceSection(sections.front());
     return 0;
 }

@@ -163,6 +163,7 @@ uint64_t EcritDADSU(std::ostream& sortie, const DADSU& d)
             }
         }
     }
+    e("S90.G01.00.001", "00000");
     return e.octets;
 }
 

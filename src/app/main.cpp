@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* const kUsage = "ifcsocial [--root DIR] [--script FILE [--log FILE]] [--date YYYYMMDD] [--grapher FILE]\n";
@@ -66,6 +68,10 @@ int ExecuteSession(const std::optional<std::filesystem::path>& racine)
 
 int main(int argc, char** argv)
 {
+    // Every file the program makes is its owner's only, like the data: what
+    // a person saves (the PDF, the Word document, the exported archive, the
+    // session log) holds salaries and birth dates too.
+    ::umask(077);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

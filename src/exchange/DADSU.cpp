@@ -11,6 +11,9 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <fstream>
 #include <iterator>
 
@@ -26,12 +29,6 @@ std::string droite(const std::string& t)
     return NettoieChaine(t, 2);
 }
 
-std::string date(const std::string& t)
-{
-    const std::string d = NettoieChaine(t, 3);
-    return d.empty() ? d : InverseDate(d, 0);
-}
-
 std::string norme(const std::string& t)
 {
     return MajusculeSansAccent(NettoieChaine(t, 3));
@@ -39,27 +36,17 @@ std::string norme(const std::string& t)
 
 bool dansListe(const std::string& valeur, const std::string& liste)
 {
-    // The same lists are asked about for every employee and period.
-    thread_local std::string derniere;
-    thread_local std::vector<std::string> items;
-    thread_local bool decoupee = false;
-    if (!decoupee || liste != derniere) {
-        items.clear();
-        DecoupeCaractere(liste, items, ",", 24);
-        derniere = liste;
-        decoupee = true;
-    }
+    std::vector<std::string> items;
+    DecoupeCaractere(liste, items, ",", 24);
     for (const std::string& i : items)
         if (!i.empty() && i == valeur)
             return true;
     return false;
 }
 
-// The category pair of a period.
-void categories(const TSequenceDADSU& s, PeriodeDADSU& p)
+// The category pair of a period from its two rubrics.
+void categories(const std::string& statut, const std::string& conv, PeriodeDADSU& p)
 {
-    const std::string statut = s.Valeur("S40.G10.05.015.002");
-    const std::string conv = s.Valeur("S40.G10.05.015.001");
     if (!statut.empty()) {
         const int v = PartieEntiere(statut);
         p.categorie = v == 1 || v == 2 ? "1" : "3";
@@ -68,12 +55,297 @@ void categories(const TSequenceDADSU& s, PeriodeDADSU& p)
     }
     if (conv.empty())
         return;
-    static const char* const kTable[8][2] = {{"3", "4"}, {"3", "4"}, {"3", "4"}, {"1", "1"}, {"1", "2"}, {"3", "3"}, {"3", "4"}, {"3", "5"}};
+    static constexpr const char* kTable[8][2] = {{"3", "4"}, {"3", "4"}, {"3", "4"}, {"1", "1"}, {"1", "2"}, {"3", "3"}, {"3", "4"}, {"3", "5"}};
     const int v = PartieEntiere(conv);
     const int i = v >= 0 && v <= 7 ? v : 0;
     p.categorie = kTable[i][0];
     p.categorieConvention = kTable[i][1];
 }
+
+// A value quoted in a message: cut, so that 400 digits stay readable.
+std::string cite(const std::string& valeur)
+{
+    return "« " + (valeur.size() > 24 ? CoupeCaracteres(valeur, 20) + "..." : valeur) + " »";
+}
+
+// A DDMMYYYY date of the calendar, years 1800 to 2199.
+bool dateDuCalendrier(const std::string& t)
+{
+    if (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int jour = std::stoi(t.substr(0, 2)), mois = std::stoi(t.substr(2, 2)), an = std::stoi(t.substr(4));
+    if (an < 1800 || an > 2199 || mois < 1 || mois > 12 || jour < 1)
+        return false;
+    static constexpr int kJours[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bissextile = (an % 4 == 0 && an % 100 != 0) || an % 400 == 0;
+    return jour <= (mois == 2 && !bissextile ? 28 : kJours[mois - 1]);
+}
+
+// An amount as the file writes it: digits, then a dot and decimals; below a
+// billion, so that its whole part is a number.
+bool montantLisible(const std::string& t)
+{
+    const size_t point = t.find('.');
+    const std::string entier = t.substr(0, point);
+    const std::string decimales = point == std::string::npos ? "" : t.substr(point + 1);
+    if (entier.empty() || entier.find_first_not_of("0123456789") != std::string::npos
+        || decimales.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const size_t chiffres = entier.size() - std::min(entier.find_first_not_of('0'), entier.size());
+    return chiffres <= 9;
+}
+
+// The rubrics the model takes, and where each goes.
+enum Champ : uint8_t {
+    Aucun,
+    // company block
+    Siren, NomSociete, Complement, Nic, DebutDeclaration, FinDeclaration, Ape, AdresseSociete1, AdresseSociete6,
+    CodePostalSociete, VilleSociete,
+    // employee block
+    Nir, NomNaissance, NomUsage, Prenoms, Naissance, Sexe, Adresse1, Adresse6, CodePostal, Ville, Entree, Idcc,
+    // period block
+    Debut, Fin, Montant1, Montant2, Montant3, Statut, CategorieConvention,
+    NombreChamps
+};
+
+struct Rubrique {
+    std::string_view code;
+    Champ champ;
+};
+
+constexpr Rubrique kRubriques[] = {
+    {"S20.G01.00.001", Siren}, {"S20.G01.00.002", NomSociete}, {"S80.G01.00.001.002", Complement},
+    {"S20.G01.00.008", Nic}, {"S20.G01.00.003.001", DebutDeclaration}, {"S20.G01.00.003.002", FinDeclaration},
+    {"S80.G01.00.006", Ape}, {"S20.G01.00.009.001", AdresseSociete1}, {"S20.G01.00.009.006", AdresseSociete6},
+    {"S20.G01.00.009.010", CodePostalSociete}, {"S20.G01.00.009.012", VilleSociete},
+    {"S30.G01.00.001", Nir}, {"S30.G01.00.002", NomNaissance}, {"S30.G01.00.004", NomUsage},
+    {"S30.G01.00.003", Prenoms}, {"S30.G01.00.009", Naissance}, {"S30.G01.00.007", Sexe},
+    {"S30.G01.00.008.001", Adresse1}, {"S30.G01.00.008.006", Adresse6}, {"S30.G01.00.008.010", CodePostal},
+    {"S30.G01.00.008.012", Ville}, {"S45.G01.00.001.001", Entree}, {"S40.G10.05.016", Idcc},
+    {"S40.G01.00.001", Debut}, {"S40.G01.00.003", Fin}, {"S40.G28.05.029.001", Montant1},
+    {"S40.G40.00.035.001", Montant2}, {"S45.G05.15.001.001", Montant3}, {"S40.G10.05.015.002", Statut},
+    {"S40.G10.05.015.001", CategorieConvention},
+};
+
+std::string_view codeDe(Champ c)
+{
+    for (const Rubrique& r : kRubriques)
+        if (r.champ == c)
+            return r.code;
+    return {};
+}
+
+Champ champDe(std::string_view code)
+{
+    for (const Rubrique& r : kRubriques)
+        if (r.code == code)
+            return r.champ;
+    return Aucun;
+}
+
+// The values of one block: the first line of each rubric gives it (a block
+// runs up to the next line that starts a block of its kind).
+struct Bloc {
+    std::array<std::string, NombreChamps> valeurs;
+    std::bitset<NombreChamps> vues;
+    void pose(Champ c, std::string_view v)
+    {
+        if (c != Aucun && !vues[c]) {
+            vues.set(c);
+            valeurs[c] = v;
+        }
+    }
+    const std::string& operator[](Champ c) const { return valeurs[c]; }
+    void vide()
+    {
+        for (size_t i = 0; i < valeurs.size(); ++i)
+            if (vues[i])
+                valeurs[i].clear();
+        vues.reset();
+    }
+};
+
+// Builds the model from the lines of a file, one at a time: companies on
+// "S20.G01.00.001", employees on "S30.G01.00.001", periods on
+// "S40.G01.00.001". What it keeps between lines is the block being read.
+class LecteurDADSU {
+public:
+    explicit LecteurDADSU(TDADSU& d)
+        : d_(d)
+        , societe_(&d)
+        , salarie_(&d)
+    {
+    }
+
+    void ligne(std::string_view l)
+    {
+        const size_t virgule = l.find(',');
+        if (virgule == std::string_view::npos)
+            return;
+        const std::string_view code = l.substr(0, virgule);
+        const std::string_view valeur
+            = l.size() > virgule + 2 ? l.substr(virgule + 2, l.size() - virgule - 3) : std::string_view();
+        if (code == "S20.G01.00.001") {
+            fermeSociete();
+            dansSociete_ = true;
+        } else if (code == "S30.G01.00.001" && dansSociete_) {
+            fermeSalarie();
+            dansSalarie_ = true;
+        } else if (code == "S40.G01.00.001" && dansSalarie_) {
+            fermePeriode();
+            dansPeriode_ = true;
+            d_.periodesPresentes = true;
+        }
+        if (!versionVue_ && code == "S10.G01.00.011") {
+            versionVue_ = true;
+            d_.FixeVersion(SupprimeEspaces(std::string(valeur)));
+        }
+        if (!natureVue_ && code == "S20.G01.00.004.001") {
+            natureVue_ = true;
+            d_.FixeNature(SupprimeEspaces(std::string(valeur)));
+        }
+        // The end record: the "S90" rubrics close the file.
+        if (code.substr(0, 4) == "S90.")
+            d_.finPresente = true;
+        else if (!code.empty() && code[0] == 'S')
+            d_.finPresente = false;
+
+        const Champ c = champDe(code);
+        if (c == Aucun)
+            return;
+        if (dansSociete_ && c <= VilleSociete)
+            societeLue_.pose(c, valeur);
+        if (dansSalarie_ && c >= Nir && c <= Idcc)
+            salarieLu_.pose(c, valeur);
+        if (dansPeriode_ && c >= Debut)
+            periodeLue_.pose(c, valeur);
+    }
+
+    void termine()
+    {
+        fermeSociete();
+        // Nothing is read from a file of a norm version not taken.
+        if (!d_.VersionAcceptee())
+            for (XSociete& s : d_.societes)
+                s = XSociete(&d_);
+    }
+
+private:
+    // The value of a date rubric as YYYYMMDD; a value that is no date is
+    // the employee's fault.
+    std::string date(const Bloc& b, Champ c)
+    {
+        const std::string t = NettoieChaine(b[c], 3);
+        if (!t.empty() && !dateDuCalendrier(t))
+            faute("date impossible " + cite(b[c]), c);
+        return t.empty() ? t : InverseDate(t, 0);
+    }
+
+    void faute(const std::string& quoi, Champ c)
+    {
+        if (salarie_.anomalie.empty())
+            salarie_.anomalie = quoi + " (" + std::string(codeDe(c)) + ")";
+    }
+
+    void fermePeriode()
+    {
+        if (!dansPeriode_)
+            return;
+        dansPeriode_ = false;
+        PeriodeDADSU p;
+        p.debut = date(periodeLue_, Debut);
+        p.fin = date(periodeLue_, Fin);
+        bool pris = false;
+        for (const Champ c : {Montant1, Montant2, Montant3}) {
+            const std::string t = NettoieChaine(periodeLue_[c], 3);
+            if (t.empty())
+                continue;
+            if (!montantLisible(t)) {
+                faute(std::string(t[0] == '-' ? "montant négatif " : "montant illisible ") + cite(periodeLue_[c]), c);
+                continue;
+            }
+            const int32_t m = PartieEntiere(t);
+            if (!pris && m != 0) {
+                p.montant = m;
+                pris = true;
+            }
+        }
+        categories(periodeLue_[Statut], periodeLue_[CategorieConvention], p);
+        salarie_.AjoutePeriode(p);
+        periodeLue_.vide();
+    }
+
+    void fermeSalarie()
+    {
+        if (!dansSalarie_)
+            return;
+        // The periods first: their faults are the employee's.
+        fermePeriode();
+        dansSalarie_ = false;
+        const Bloc& b = salarieLu_;
+        XSalarie& x = salarie_;
+        x.nir = b[Nir];
+        x.nomNaissance = b[NomNaissance];
+        x.nomUsage = b[NomUsage];
+        x.prenoms = b[Prenoms];
+        x.naissance = date(b, Naissance);
+        x.sexe = b[Sexe].empty() ? "" : std::to_string(PartieEntiere(b[Sexe]));
+        x.adresse1 = b[Adresse1];
+        x.adresse2 = b[Adresse6];
+        x.codePostal = b[CodePostal];
+        x.ville = b[Ville];
+        x.entree = date(b, Entree);
+        const std::string idcc = Gauche(droite(b[Idcc]), 4);
+        if (!idcc.empty()) {
+            const std::string c = d_.ConventionIDCC(idcc);
+            if (!c.empty())
+                x.convention = c;
+        }
+        x.ageTauxPlein = x.naissance.empty() || !x.anomalie.empty() ? 0 : AgeTauxPlein(x.naissance);
+        if (NettoieChaine(x.nomNaissance, 3).empty() && NettoieChaine(x.nomUsage, 3).empty())
+            faute("aucun nom", NomNaissance);
+        societe_.AjouteSalarie(std::move(x));
+        salarie_ = XSalarie(&d_);
+        salarieLu_.vide();
+    }
+
+    void fermeSociete()
+    {
+        if (!dansSociete_)
+            return;
+        fermeSalarie();
+        dansSociete_ = false;
+        const Bloc& b = societeLue_;
+        XSociete& s = societe_;
+        s.nom = b[NomSociete];
+        if (!b[Complement].empty()) {
+            s.siret = b[Siren] + b[Complement];
+            s.nom += " " + b[Complement];
+        } else {
+            s.siret = b[Siren] + b[Nic];
+        }
+        s.debut = b[DebutDeclaration];
+        s.fin = b[FinDeclaration];
+        s.ape = droite(b[Ape]);
+        s.adresse = NettoieChaine(droite(b[AdresseSociete1]) + " " + droite(b[AdresseSociete6]), 2);
+        s.codePostal = droite(b[CodePostalSociete]);
+        s.ville = droite(b[VilleSociete]);
+        // An employee without any period is no employee of the year.
+        for (XSalarie& x : s.salaries)
+            if (x.periodes.empty() && x.anomalie.empty())
+                x.anomalie = "aucune période d'emploi (" + std::string(codeDe(Debut)) + ")";
+        d_.societes.push_back(std::move(s));
+        societe_ = XSociete(&d_);
+        societeLue_.vide();
+    }
+
+    TDADSU& d_;
+    XSociete societe_;
+    XSalarie salarie_;
+    Bloc societeLue_, salarieLu_, periodeLue_;
+    bool dansSociete_ = false, dansSalarie_ = false, dansPeriode_ = false;
+    bool versionVue_ = false, natureVue_ = false;
+};
 
 } // namespace
 
@@ -209,50 +481,11 @@ std::vector<TSequenceDADSU> TSequenceDADSU::Decoupe(const std::string& code) con
     return blocs;
 }
 
-void XSalarie::LitIdentite(const TSequenceDADSU& s)
+std::string XSalarie::Designation() const
 {
-    if (!dadsu_->VersionAcceptee())
-        return;
-    nir = s.Valeur("S30.G01.00.001");
-    nomNaissance = s.Valeur("S30.G01.00.002");
-    nomUsage = s.Valeur("S30.G01.00.004");
-    prenoms = s.Valeur("S30.G01.00.003");
-    naissance = date(s.Valeur("S30.G01.00.009"));
-    const std::string sx = s.Valeur("S30.G01.00.007");
-    sexe = sx.empty() ? "" : std::to_string(PartieEntiere(sx));
-    adresse1 = s.Valeur("S30.G01.00.008.001");
-    adresse2 = s.Valeur("S30.G01.00.008.006");
-    codePostal = s.Valeur("S30.G01.00.008.010");
-    ville = s.Valeur("S30.G01.00.008.012");
-    entree = date(s.Valeur("S45.G01.00.001.001"));
-    const std::string idcc = Gauche(droite(s.Valeur("S40.G10.05.016")), 4);
-    if (!idcc.empty()) {
-        const std::string c = dadsu_->ConventionIDCC(idcc);
-        if (!c.empty())
-            convention = c;
-    }
-    ageTauxPlein = naissance.empty() ? 0 : AgeTauxPlein(naissance);
-    LitPeriodes(s);
-}
-
-void XSalarie::LitPeriodes(const TSequenceDADSU& s)
-{
-    for (const TSequenceDADSU& b : s.Decoupe("S40.G01.00.001")) {
-        if (!dadsu_->VersionAcceptee())
-            continue;
-        PeriodeDADSU p;
-        p.debut = date(b.Valeur("S40.G01.00.001"));
-        p.fin = date(b.Valeur("S40.G01.00.003"));
-        for (const char* code : {"S40.G28.05.029.001", "S40.G40.00.035.001", "S45.G05.15.001.001"}) {
-            const int32_t m = PartieEntiere(b.Valeur(code));
-            if (m != 0) {
-                p.montant = m;
-                break;
-            }
-        }
-        categories(b, p);
-        AjoutePeriode(p);
-    }
+    const std::string nom = NettoieChaine(nomUsage.empty() ? nomNaissance : nomUsage, 3);
+    const std::string designation = NettoieChaine(nom + " " + NettoieChaine(prenoms, 3), 3);
+    return (designation.empty() ? std::string() : designation + " ") + "(NIR " + NettoieChaine(nir, 3) + ")";
 }
 
 std::string XSalarie::DebutPeriodes() const
@@ -300,32 +533,13 @@ std::string XSalarie::CategorieConventionPeriodes(const std::string& annee) cons
     return r;
 }
 
-void XSociete::Lit(const TSequenceDADSU& s)
+void XSociete::AjouteSalarie(XSalarie x)
 {
-    if (!dadsu_->VersionAcceptee())
-        return;
-    const std::string complement = s.Valeur("S80.G01.00.001.002");
-    nom = s.Valeur("S20.G01.00.002");
-    if (!complement.empty()) {
-        siret = s.Valeur("S20.G01.00.001") + complement;
-        nom += " " + complement;
-    } else {
-        siret = s.Valeur("S20.G01.00.001") + s.Valeur("S20.G01.00.008");
-    }
-    debut = s.Valeur("S20.G01.00.003.001");
-    fin = s.Valeur("S20.G01.00.003.002");
-    ape = droite(s.Valeur("S80.G01.00.006"));
-    adresse = NettoieChaine(droite(s.Valeur("S20.G01.00.009.001")) + " " + droite(s.Valeur("S20.G01.00.009.006")), 2);
-    codePostal = droite(s.Valeur("S20.G01.00.009.010"));
-    ville = droite(s.Valeur("S20.G01.00.009.012"));
-}
-
-void XSociete::AjouteSalarie(const TSequenceDADSU& s)
-{
-    XSalarie x(dadsu_);
-    x.LitIdentite(s);
     if (XSalarie* deja = SalarieParNIR(x.nir)) {
-        deja->LitPeriodes(s);
+        for (const PeriodeDADSU& p : x.periodes)
+            deja->AjoutePeriode(p);
+        if (deja->anomalie.empty())
+            deja->anomalie = std::move(x.anomalie);
         return;
     }
     salaries.push_back(std::move(x));
@@ -462,38 +676,72 @@ void ChargeDADSU(TDADSU& d)
     }
     f.seekg(0, std::ios::end);
     const std::streamoff taille = f.tellg();
-    f.seekg(0);
     if (taille < 0 || taille > kTailleMax) {
-        ExecuteWinDev("INFO,Impossible de charger le fichier: fichier trop volumineux");
-        return;
+        d.motifErreur = "Impossible de charger le fichier : il dépasse " + std::to_string(kTailleMax / (1024 * 1024)) + " Mo.";
+        d.FixeErreur();
     }
-    std::string octets(static_cast<size_t>(taille), '\0');
-    f.read(octets.data(), taille);
-    octets.resize(static_cast<size_t>(f.gcount()));
-    d.texte = TexteDADSU(std::move(octets));
 }
 
 void AnalyseLignesDADSU(TDADSU& d)
 {
     if (d.EnErreur())
         return;
-    const TSequenceDADSU fichier = d.lignes.empty() ? TSequenceDADSU(std::move(d.texte)) : TSequenceDADSU(d.lignes);
-    d.texte = std::string();
-    d.FixeVersion(SupprimeEspaces(fichier.Valeur("S10.G01.00.011")));
-    d.FixeNature(SupprimeEspaces(fichier.Valeur("S20.G01.00.004.001")));
-    for (const TSequenceDADSU& bloc : fichier.Decoupe("S20.G01.00.001")) {
-        XSociete s(&d);
-        s.Lit(bloc);
-        for (const TSequenceDADSU& b : bloc.Decoupe("S30.G01.00.001"))
-            s.AjouteSalarie(b);
-        d.societes.push_back(std::move(s));
-    }
+    LecteurDADSU lecteur(d);
+    for (const std::string& l : d.lignes)
+        lecteur.ligne(l);
+    lecteur.termine();
+    d.lignes = std::vector<std::string>();
 }
 
 void AnalyseDADSU(TDADSU& d)
 {
     ExecuteWinDev("MESSAGE,Décryptage de la DADSU, Veuillez patienter, SVP.");
-    AnalyseLignesDADSU(d);
+    if (d.EnErreur())
+        return;
+    if (!d.lignes.empty()) {
+        AnalyseLignesDADSU(d);
+        return;
+    }
+    std::ifstream f(nativePath(d.Fichier()), std::ios::binary);
+    if (!f) {
+        d.FixeErreur();
+        return;
+    }
+    // Windows-1252 unless the file starts with a BOM or is UTF-8 throughout
+    // (a UTF-8 sequence never holds a line feed: line by line is enough).
+    std::string l;
+    bool bom = false, utf8 = true;
+    for (bool premiere = true; utf8 && std::getline(f, l); premiere = false) {
+        if (premiere && l.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            bom = true;
+            break;
+        }
+        utf8 = EstUtf8Valide(l);
+    }
+    f.clear();
+    f.seekg(0);
+    LecteurDADSU lecteur(d);
+    for (bool premiere = true; std::getline(f, l); premiere = false) {
+        if (premiere && bom)
+            l.erase(0, 3);
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        lecteur.ligne(bom || utf8 ? l : Cp1252VersUtf8(l));
+    }
+    lecteur.termine();
+}
+
+std::string RefusDADSU(const TDADSU& d)
+{
+    if (d.societes.empty())
+        return "Votre DADSU est invalide";
+    if (!d.VersionAcceptee() && !d.Version().empty())
+        return "Version de norme DADS-U non prise en charge : " + d.Version();
+    if (!d.finPresente)
+        return "Votre DADSU est invalide : elle est incomplète, son enregistrement de fin (S90) manque.";
+    if (!d.periodesPresentes)
+        return "Votre DADSU est invalide : aucun salarié n'y a de période d'emploi (S40).";
+    return {};
 }
 
 void ControleDADSU(TDADSU& d)

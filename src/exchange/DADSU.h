@@ -86,8 +86,6 @@ public:
         : dadsu_(dadsu)
     {
     }
-    void LitIdentite(const TSequenceDADSU& s);
-    void LitPeriodes(const TSequenceDADSU& s);
     void AjoutePeriode(const PeriodeDADSU& p) { periodes.push_back(p); }
     std::string DebutPeriodes() const;
     std::string FinPeriodes() const;
@@ -95,12 +93,20 @@ public:
     // Over the periods started by 1 January of `annee`.
     std::string CategoriePeriodes(const std::string& annee) const;
     std::string CategorieConventionPeriodes(const std::string& annee) const;
-    bool EstValide() const { return true; }
+    // False when the file gives the employee a value that cannot be right (a
+    // date that is no date, an amount that is no amount or is negative, no
+    // name, no period): such an employee is not imported, and `anomalie`
+    // says why.
+    bool EstValide() const { return anomalie.empty(); }
+    // The employee as a person reads it: names, first names and NIR.
+    std::string Designation() const;
 
     std::vector<PeriodeDADSU> periodes;
     std::string nir, nomNaissance, nomUsage, prenoms, naissance, sexe;
     int ageTauxPlein = 0;
     std::string adresse1, adresse2, codePostal, ville, entree, convention;
+    // The first fault found: the rubric and its value, in French.
+    std::string anomalie;
 
 private:
     const TDADSU* dadsu_;
@@ -112,8 +118,9 @@ public:
         : dadsu_(dadsu)
     {
     }
-    void Lit(const TSequenceDADSU& s);
-    void AjouteSalarie(const TSequenceDADSU& s);
+    // Adds the employee, or its periods (and faults) to the one of the same
+    // NIR declared before.
+    void AjouteSalarie(XSalarie x);
     bool ContientNIR(const std::string& nir) const { return SalarieParNIR(nir) != nullptr; }
     XSalarie* SalarieParNIR(const std::string& nir);
     const XSalarie* SalarieParNIR(const std::string& nir) const;
@@ -152,10 +159,14 @@ public:
     bool VersionDans(const std::string& liste) const;
     bool NatureDans(const std::string& liste) const;
 
+    // Why the file could not be read, when the reader knows it.
+    std::string motifErreur;
+    // Decoded lines to analyse instead of the file (tests, fuzzing).
     std::vector<std::string> lignes;
-    // The decoded file as ChargeDADSU leaves it; the analysis takes it when
-    // `lignes` is empty.
-    std::string texte;
+    // What the analysis saw of the file as a whole: its end record (an "S90"
+    // rubric after every other), and at least one period ("S40").
+    bool finPresente = false;
+    bool periodesPresentes = false;
 
 private:
     std::string fichier_, version_, nature_;
@@ -190,14 +201,18 @@ std::string TexteDADSU(std::string octets);
 // The decoded file's lines: split at each line feed, a carriage return
 // before it dropped.
 std::vector<std::string> LignesDADSU(const std::string& octets);
-// Loads the file named in the reader into `texte`; an unreadable file sets
-// the error.
+// Checks that the file named in the reader can be read and is not too large
+// to analyse; sets the error otherwise.
 void ChargeDADSU(TDADSU& d);
-// Builds the model from the loaded lines (wait window "VISU" when a window
-// system runs).
+// Builds the model from the file, read and decoded line by line: the memory
+// it takes is the model's, not the file's.
 void AnalyseDADSU(TDADSU& d);
-// The model alone, from lines, for tests and fuzzing.
+// The model from the decoded lines of `d.lignes` (tests, fuzzing).
 void AnalyseLignesDADSU(TDADSU& d);
+// The French text that says why the analysed file cannot be imported (no
+// company, a norm version not taken, no end record, no period at all); empty
+// when it can.
+std::string RefusDADSU(const TDADSU& d);
 // Checks the nature (question "Ignorer"/"Annuler") and the norm version
 // ("INFO,Version de norme DADS-U non prise en charge : ..."); sets the error.
 void ControleDADSU(TDADSU& d);

@@ -181,18 +181,16 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
         return;
     ChargeDADSU(d);
     if (d.EnErreur()) {
-        ExecuteWinDev("INFO,Votre DADSU est invalide");
+        ExecuteWinDev("INFO," + (d.motifErreur.empty() ? std::string("Votre DADSU est invalide") : d.motifErreur));
         return;
     }
     AnalyseDADSU(d);
-    if (!d.ASocietes()) {
+    // A half file, or one without any period, would make every employee a
+    // leaver or absent: it is refused before anything is asked.
+    const std::string refus = d.EnErreur() ? "Votre DADSU est invalide" : RefusDADSU(d);
+    if (!refus.empty()) {
         d.FixeErreur();
-        ExecuteWinDev("INFO,Votre DADSU est invalide");
-        return;
-    }
-    if (!d.VersionAcceptee() && !d.Version().empty()) {
-        ExecuteWinDev("INFO,Version de norme DADS-U non prise en charge : " + d.Version());
-        d.FixeErreur();
+        ExecuteWinDev("INFO," + refus);
         return;
     }
     if (!d.PlusieursSocietes()) {
@@ -296,6 +294,8 @@ std::string RechercheSalarieDADSU(const std::string& nom, const std::string& pre
 
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
 {
+    if (!x.EstValide())
+        return;
     PersonnesSociete connus;
     importeSalarie(d, x, depart, connus);
 }
@@ -400,6 +400,20 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
         d.FixeErreur();
         return;
     }
+    // Employees whose data cannot be right are left out, and named.
+    std::vector<std::string> refuses;
+    for (const XSalarie& x : s->salaries)
+        if (!x.EstValide())
+            refuses.push_back(x.Designation() + " : " + x.anomalie);
+    if (!refuses.empty()) {
+        std::string detail;
+        for (size_t i = 0; i < refuses.size() && i < kNomsMax; ++i)
+            detail += (i ? " ; " : "") + refuses[i];
+        if (refuses.size() > kNomsMax)
+            detail += " et " + std::to_string(refuses.size() - kNomsMax) + " autres";
+        ExecuteWinDev("INFO," + std::to_string(refuses.size()) + " salarié(s) non importé(s), leurs données sont impossibles : "
+                      + detail + ".");
+    }
     // Persons no longer declared; directors are not declared in a DADS-U.
     std::vector<std::pair<std::string, std::string>> absents;
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
@@ -430,6 +444,8 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
     int depart = 0;
     PersonnesSociete connus;
     for (const XSalarie& x : s->salaries) {
+        if (!x.EstValide())
+            continue;
         importeSalarie(d, x, depart, connus);
         if (d.EnErreur())
             return;

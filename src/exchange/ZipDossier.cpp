@@ -141,6 +141,10 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
         ExecuteWinDev("ERREUR,Le fichier " + r.member + " de l'archive " + archive
                       + " dépasse la taille admise : rien n'a été extrait.");
         return false;
+    case zip::ExtractStatus::Encrypted:
+        ExecuteWinDev("ERREUR,L'archive " + archive + " est protégée par un mot de passe (fichier " + r.member
+                      + " chiffré) : elle ne peut pas être importée.");
+        return false;
     case zip::ExtractStatus::Failed:
         break;
     }

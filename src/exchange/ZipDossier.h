@@ -18,10 +18,12 @@
 // archive name are shown, the older archive is kept, and the result is false.
 bool ZippeFichiers(const std::string& archive, const std::string& item, uint16_t optionsVolume);
 
-// Limits of extraction, on the bytes written.
+// Limits of extraction, on the sizes announced and the bytes written. A
+// dossier of a hundred thousand persons takes about 70 MB in its largest
+// file.
 struct LimitesDezip {
-    uint64_t parFichier = uint64_t{1} << 30;
-    uint64_t total = uint64_t{2} << 30;
+    uint64_t parFichier = uint64_t{256} << 20;
+    uint64_t total = uint64_t{1} << 30;
 };
 // The limits in force (tests lower them).
 LimitesDezip& limitesDezip();

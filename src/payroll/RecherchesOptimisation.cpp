@@ -45,6 +45,9 @@ void NomPrenomPersonne(const std::string& Cle, std::string& NomPrenom)
 
 bool EstGerantMajoritaire(std::vector<uint8_t> Octets)
 {
+    // An empty record (no person yet) or one of another layout is no one.
+    if (Octets.size() != CLISOC.size())
+        return false;
     RecordBuffer Personne{"CLISOC", Octets.size()};
     Personne.restore(Octets);
     if (sansBlancs(Personne.keyText(kCleCODSOCCLI)).empty())

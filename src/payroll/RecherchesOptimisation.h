@@ -19,6 +19,6 @@ bool ContientGerantMajoritaire(const std::string& Code);
 void NomPrenomPersonne(const std::string& Cle, std::string& NomPrenom);
 
 // True when the person of that record (the bytes of a CLISOC record, as
-// CLISOC.save() gives them) still exists and the record's category is "0".
-// The CLISOC buffer is given back as it was.
+// CLISOC.save() gives them) still exists and the record's category is "0";
+// false for an empty record. The CLISOC buffer is given back as it was.
 bool EstGerantMajoritaire(std::vector<uint8_t> Personne);

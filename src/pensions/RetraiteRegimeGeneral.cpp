@@ -2,6 +2,7 @@
 
 #include "pensions/CalculRetraite.h"
 #include "pensions/CarriereClient.h"
+#include "pensions/PlafondsSecu.h"
 #include "services/Conversions.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -93,35 +93,6 @@ constexpr long double kMinimum = 8972.28L;
 constexpr long double kTauxReversion = 0.54L;
 constexpr int32_t kAgeReversion = 55; // the spouse's minimum age for the reversion now
 
-// The yearly ceilings and revaluation coefficients, read once per calculation;
-// a year without its own row takes the last row's. A coefficient of 0 (none
-// entered) leaves the salaries as they are.
-class Plafonds {
-public:
-    Plafonds()
-    {
-        for (HLitPremier("PLAFSECU", "ANNEE"); !HEnDehors(); HLitSuivant("PLAFSECU", "ANNEE")) {
-            const double coefficient = PLAFSECU.real(plafsecu::COEFREVAL);
-            annees_[ChaineEnEntier(PLAFSECU.text(plafsecu::ANNEE))] = {PLAFSECU.real(plafsecu::PLAFOND),
-                                                                        coefficient == 0 ? 1.0 : coefficient};
-        }
-    }
-    struct Annee {
-        double plafond = 0;
-        double coefficient = 1;
-    };
-    Annee annee(int32_t annee) const
-    {
-        const auto it = annees_.find(annee);
-        if (it != annees_.end())
-            return it->second;
-        return annees_.empty() ? Annee{} : annees_.rbegin()->second;
-    }
-
-private:
-    std::map<int32_t, Annee> annees_;
-};
-
 struct AnneeCarriere {
     double montant = 0;
     bool plafond = false; // the year's salary is taken at the ceiling
@@ -143,7 +114,7 @@ bool enCours()
 // Walks the SALCLI rows of the person's salaried periods in the company, each
 // row once; `annee` gets the year, its salary (at the ceiling when flagged)
 // and its quarters. True when the person has a salaried period there.
-bool parcourtSalaires(const CalculRetraite& calcul, const Plafonds& plafonds,
+bool parcourtSalaires(const CalculRetraite& calcul, const PlafondsSecu& plafonds,
                       const std::function<void(int32_t, double, bool, int32_t)>& annee)
 {
     bool periode = false;
@@ -167,7 +138,7 @@ bool parcourtSalaires(const CalculRetraite& calcul, const Plafonds& plafonds,
                 const bool auPlafond = MajusculeSansAccent(SALCLI.text(salcli::PLAFOND)) == "O";
                 double salaire = SALCLI.real(salcli::SALAIRE);
                 if (auPlafond) {
-                    const Plafonds::Annee p = plafonds.annee(a);
+                    const PlafondsSecu::Annee p = plafonds.annee(a);
                     salaire = p.plafond * p.coefficient;
                 }
                 annee(a, salaire, auPlafond, trimestres);
@@ -197,7 +168,7 @@ Pension calcule(const CalculRetraite& calcul)
     const RecSituationClient& s = calcul.situation();
     const int32_t naissance = ChaineEnEntier(Gauche(s.birthDate, 4));
     const int32_t anneeCourante = calcul.anneeCourante();
-    const Plafonds plafonds;
+    const PlafondsSecu plafonds;
 
     // Salary history, one entry a year from the birth year.
     std::array<AnneeCarriere, kAnneesCarriere> carriere{};
@@ -223,7 +194,7 @@ Pension calcule(const CalculRetraite& calcul)
         AnneeCarriere& e = carriere[static_cast<size_t>(i)];
         e.trimestres = std::min(e.trimestres, 4);
         trimestres += e.trimestres;
-        const Plafonds::Annee p = plafonds.annee(naissance + i);
+        const PlafondsSecu::Annee p = plafonds.annee(naissance + i);
         e.montant = (e.plafond ? p.plafond : std::min(e.montant, p.plafond)) * p.coefficient;
         total += e.montant;
         if (naissance + i > anneeCourante)

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <vector>
 
+#include <QBuffer>
 #include <QImage>
 
 #include "platform/page/PageCanvas.h"
@@ -113,6 +115,24 @@ namespace {
 Picture logo(const std::string& fichier)
 {
     Picture image = ImageConvertie(fichier, 32, 21);
+    // It prints within 32 mm: scaled once to 300 dpi of that, so that no page
+    // carries the whole picture.
+    constexpr int kPixelsImprimes = 378;
+    const QImage& pixels = image.image();
+    if (!pixels.isNull() && std::max(pixels.width(), pixels.height()) > kPixelsImprimes) {
+        const QImage reduite
+            = pixels.scaled(kPixelsImprimes, kPixelsImprimes, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // A JPEG logo stays a JPEG stream, which the Word document embeds.
+        QByteArray jpeg;
+        QBuffer tampon(&jpeg);
+        Picture lue;
+        std::string erreur;
+        if (image.hasJpegStream() && tampon.open(QIODevice::WriteOnly) && reduite.save(&tampon, "JPG", 90)
+            && Picture::fromJpeg(std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size())), lue, erreur))
+            image = std::move(lue);
+        else
+            image = Picture::fromImage(reduite);
+    }
     if (!image.isNull())
         image.setSizeMm(21, 32);
     return image;
@@ -152,15 +172,18 @@ void bandeau2015(Tsimpression& impression, const std::string& titre, const std::
     if (impression.LimiteBasPage <= 0)
         impression.LimiteBasPage = 280;
     impression.Colonnes("DEBUT", "100,90");
-    if (!impression.LogoBandeau)
+    if (!impression.LogoBandeau) {
         impression.LogoBandeau = cheminImage2();
-    const std::string& image2 = *impression.LogoBandeau;
-    const TailleImage taille = TailleLogo(image2);
-    if (taille.largeur != 0 && taille.hauteur != 0) {
-        const Picture image = logo(image2);
-        if (!image.isNull())
-            document.DessineImage(image, 0, static_cast<float>(taille.largeur), static_cast<float>(taille.hauteur), 2);
+        const TailleImage taille = TailleLogo(*impression.LogoBandeau);
+        if (taille.largeur != 0 && taille.hauteur != 0) {
+            impression.LogoBandeauImage = std::make_shared<const Picture>(logo(*impression.LogoBandeau));
+            impression.LogoBandeauLargeur = static_cast<float>(taille.largeur);
+            impression.LogoBandeauHauteur = static_cast<float>(taille.hauteur);
+        }
     }
+    if (impression.LogoBandeauImage && !impression.LogoBandeauImage->isNull())
+        document.DessineImage(*impression.LogoBandeauImage, 0, impression.LogoBandeauLargeur,
+                              impression.LogoBandeauHauteur, 2);
     impression.Colonnes("CHANGE");
     document.LigneSuivante();
     canevas.newLine();

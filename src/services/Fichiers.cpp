@@ -1,5 +1,6 @@
 #include "services/Fichiers.h"
 
+#include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 #include "services/Horloge.h"
@@ -168,6 +169,17 @@ bool SupprimeRepertoire(const std::string& repertoire)
     return !fs::exists(fs::symlink_status(folder, ec));
 }
 
+namespace {
+
+// The mark of the last work folder this run made, held until the next one.
+FolderOwner& proprietaireTravail()
+{
+    static FolderOwner proprietaire;
+    return proprietaire;
+}
+
+} // namespace
+
 std::string CreeRepertoireTemporaire(std::string& nomRepertoire)
 {
     nomRepertoire.clear();
@@ -195,10 +207,16 @@ std::string CreeRepertoireTemporaire(std::string& nomRepertoire)
     if (!created)
         ExecuteWinDev("ERREUR,Impossible de créer le répertoire : " + path);
 
+    // Marked as this run's while it lives: a start that cleans up what dead
+    // runs left takes it for left behind only once this process is gone.
+    const bool marked = created && proprietaireTravail().take(folder);
+
     bool writable = false;
     const fs::path test = folder / "test.tst";
-    const int fd = ::open(test.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    const int fd = created && !marked ? -1 : ::open(test.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (created && !marked) {
+        ExecuteWinDev("ERREUR,Impossible d'écrire dans le fichier : " + path + FolderOwner::kMark);
+    } else if (fd < 0) {
         ExecuteWinDev("ERREUR,Impossible d'écrire dans le fichier : " + path + "test.tst");
     } else {
         ::close(fd);

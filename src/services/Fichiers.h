@@ -105,6 +105,12 @@ struct TailleImage {
     int hauteur = 0;
 };
 
+// Checks a picture chosen by the user before it is kept: the file exists, its
+// announced size passes neither the pixel cap nor what its bytes can hold,
+// and it reads as a bitmap, JPEG, PNG or metafile. False with a French
+// message naming the file and the fault.
+bool VerifieImage(const std::string& fichier, std::string& message);
+
 // Size of the picture (bitmap or metafile) fitted into a 32 x 21 box with its
 // proportions; 0 x 0 when the file is missing or is not a picture.
 TailleImage TailleLogo(const std::string& fichier);

@@ -1,5 +1,6 @@
 #include "services/Fichiers.h"
 
+#include "platform/page/Picture.h"
 #include "platform/process/NativePath.h"
 #include "services/ParamDTA.h"
 
@@ -140,10 +141,11 @@ bool decodeOther(const fs::path& path, RgbPicture& picture, bool headerOnly)
 {
     QImageReader reader(QString::fromStdString(path.string()));
     const QSize size = reader.size();
-    if (headerOnly && size.isValid() && size.width() > 0 && size.height() > 0) {
+    if (headerOnly) {
+        // A format that does not tell its size before its pixels is not read.
         picture.width = size.width();
         picture.height = size.height();
-        return true;
+        return size.isValid() && size.width() > 0 && size.height() > 0;
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())
@@ -159,14 +161,28 @@ bool decodeOther(const fs::path& path, RgbPicture& picture, bool headerOnly)
     return true;
 }
 
-bool loadPicture(const fs::path& path, RgbPicture& picture, bool headerOnly)
+// The size the picture announces is judged first (pixel cap, announced
+// against the file's bytes): a hostile header never gets its pixels
+// allocated. `faute` says why a picture is refused, when it is.
+bool loadPicture(const fs::path& path, RgbPicture& picture, bool headerOnly, std::string* faute = nullptr)
 {
     std::vector<uint8_t> bytes;
     if (!readFile(path, bytes) || bytes.empty())
         return false;
-    if (isJpeg(bytes))
-        return decodeJpeg(bytes, picture, headerOnly);
-    return decodeOther(path, picture, headerOnly);
+    RgbPicture entete;
+    const bool jpeg = isJpeg(bytes);
+    if (!(jpeg ? decodeJpeg(bytes, entete, true) : decodeOther(path, entete, true)))
+        return false;
+    if (std::string f = platform::page::pictureSizeFault(entete.width, entete.height, bytes.size()); !f.empty()) {
+        if (faute)
+            *faute = std::move(f);
+        return false;
+    }
+    if (headerOnly) {
+        picture = std::move(entete);
+        return true;
+    }
+    return jpeg ? decodeJpeg(bytes, picture, false) : decodeOther(path, picture, false);
 }
 
 // Nearest integer, an exact half going to the even neighbour.
@@ -329,6 +345,25 @@ void AjusteLogo(int largeurMax, int hauteurMax)
         return;
     param.Ecrit("LOGO", copy);
     encodeJpeg(resampleLanczos3(picture, width, height), nativePath(copy), 90);
+}
+
+bool VerifieImage(const std::string& fichier, std::string& message)
+{
+    const fs::path path = nativePath(fichier);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        message = "L'image " + path.string() + " est introuvable.";
+        return false;
+    }
+    RgbPicture picture;
+    std::string faute;
+    if (loadPicture(path, picture, false, &faute))
+        return true;
+    if (faute.empty() && !MetafileWindows::charge(path).vide())
+        return true;
+    message = "L'image " + path.string() + " ne peut pas être utilisée : "
+        + (faute.empty() ? "son format n'est pas reconnu (BMP, JPEG, PNG ou WMF)" : faute) + ".";
+    return false;
 }
 
 std::unique_ptr<MetafichierImage> ConvertitImage(const std::string& fichier, bool ameliore, int hauteur, int largeur)

@@ -48,6 +48,7 @@ constexpr const char* kDistributeurEditeur = "MAISONLESTRANGE";
 ParametresApplication parametres_;
 IssueApplication issue_;
 bool donneesCreees_ = false; // the data folder was made by this run
+bool premierDemarrage_ = false; // this run wrote the data folder's setting
 
 void arrete(const std::string& message)
 {
@@ -250,7 +251,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     InstalleImpressionsAudit();
     InstalleImpressionsEtudes();
     std::string erreur;
-    if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur))
+    if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur, premierDemarrage_))
         return {1, erreur};
     DemarreApplication();
     return issue_;
@@ -302,11 +303,26 @@ bool InitialiseApplication()
         MessageInformation("Erreur d'ouverture sur le chemin de la base de données. Veuillez contacter le service technique.");
         return false;
     }
+    std::string erreur, avis;
+    if (!CheminDonneesValide(repertoire, erreur)) {
+        ExecuteWinDev("ERREUR," + erreur);
+        arrete(erreur);
+        return false;
+    }
     RepertoireDonnees = repertoire;
     if (RepertoireDonnees.back() != '\\')
         RepertoireDonnees += '\\';
-    std::string erreur, avis;
     donneesCreees_ = !DossierDonneesExiste(RepertoireDonnees);
+    // A new data folder is made for a new installation, or in the root's own
+    // place; a setting that names some other folder without data is a fault,
+    // not a new empty dossier.
+    if (donneesCreees_ && !premierDemarrage_ && RepertoireDonnees != RepertoireDonneesInitial) {
+        erreur = "Le dossier de données " + nativePathText(RepertoireDonnees)
+            + " indiqué dans PARAM.DTA (REPERTOIREF) ne contient pas de base de données. Veuillez contacter le service technique.";
+        ExecuteWinDev("ERREUR," + erreur);
+        arrete(erreur);
+        return false;
+    }
     if (!PrepareDossierDonnees(RepertoireDonnees, parametres_.donneesReference, erreur, avis)) {
         ExecuteWinDev("ERREUR," + erreur);
         arrete(erreur);

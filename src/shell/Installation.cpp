@@ -1,13 +1,19 @@
 #include "shell/Installation.h"
 
+#include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
+#include "platform/process/TexteErreur.h"
 #include "services/DonneesReference.h"
 #include "services/ParamDTA.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/HF.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -39,10 +45,63 @@ bool creeDossier(const fs::path& dossier, std::string& erreur)
         if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
             ec = std::error_code(errno, std::generic_category());
     if (ec || !fs::is_directory(dossier)) {
-        erreur = "Impossible de créer le dossier " + dossier.string() + (ec ? " : " + ec.message() : "") + ".";
+        erreur = "Impossible de créer le dossier " + dossier.string() + (ec ? " : " + texteErreurSysteme(ec) : "") + ".";
         return false;
     }
     return true;
+}
+
+bool caractereControle(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+// The path as a message can show it: control characters as \xNN.
+std::string lisible(const std::string& texte)
+{
+    std::string r;
+    for (const char c : texte) {
+        if (caractereControle(static_cast<unsigned char>(c))) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+            r += code;
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+// Inside the installation root, the root itself excluded; links resolved.
+bool dansRacine(const fs::path& dossier)
+{
+    std::error_code ec;
+    const fs::path racine = fs::weakly_canonical(installationRoot(), ec);
+    if (ec)
+        return false;
+    const fs::path chemin = fs::weakly_canonical(dossier, ec);
+    if (ec || chemin == racine)
+        return false;
+    const auto [fin, suite] = std::mismatch(racine.begin(), racine.end(), chemin.begin(), chemin.end());
+    return fin == racine.end() && suite != chemin.end();
+}
+
+// Removes a folder that a run of the program made and left: only inside the
+// root, with its mark, once its owner is gone (or it is `proprietaire`'s).
+// Nothing else is ever removed from a path the settings name.
+bool retireDossierAbandonne(const fs::path& dossier, FolderOwner* proprietaire = nullptr)
+{
+    const std::string texte = dossier.native();
+    if (std::any_of(texte.begin(), texte.end(), [](char c) { return caractereControle(static_cast<unsigned char>(c)); }))
+        return false;
+    std::error_code ec;
+    if (fs::is_symlink(dossier, ec) || !fs::is_directory(dossier, ec) || !dansRacine(dossier))
+        return false;
+    FolderOwner repris;
+    if (!(proprietaire && proprietaire->held()) && !repris.takeOver(dossier))
+        return false;
+    fs::remove_all(dossier, ec);
+    return !ec;
 }
 
 bool repertoireDonneesPresent()
@@ -57,8 +116,24 @@ bool repertoireDonneesPresent()
 
 } // namespace
 
-bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference, std::string& erreur)
+bool CheminDonneesValide(const std::string& dossier, std::string& erreur)
 {
+    const size_t deuxPoints = dossier.find(':');
+    const bool lecteur = deuxPoints == 1 && std::isalpha(static_cast<unsigned char>(dossier[0]));
+    const bool caracteres = std::none_of(dossier.begin(), dossier.end(), [](char c) {
+        return caractereControle(static_cast<unsigned char>(c)) || std::string_view("*?\"<>|").find(c) != std::string_view::npos;
+    });
+    if (!dossier.empty() && caracteres && (deuxPoints == std::string::npos || (lecteur && dossier.find(':', 2) == std::string::npos)))
+        return true;
+    erreur = "Le chemin de la base de données indiqué dans PARAM.DTA (REPERTOIREF) n'est pas valide : \"" + lisible(dossier)
+        + "\". Veuillez contacter le service technique.";
+    return false;
+}
+
+bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference, std::string& erreur,
+                               bool& premierDemarrage)
+{
+    premierDemarrage = false;
     setInstallationRoot(racine);
     for (const fs::path& dossier : {installationRoot(), programFolder(), installationRoot() / "FIC01"})
         if (!creeDossier(dossier, erreur))
@@ -81,6 +156,7 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
         erreur = "Impossible d'écrire le fichier de paramètres " + nativePath(kParamDTA).string() + ".";
         return false;
     }
+    premierDemarrage = true;
     return true;
 }
 
@@ -99,12 +175,18 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
     if (!creeDossier(cible, erreur))
         return false;
 
-    // Built aside, in the same file system, then moved in whole.
+    // Built aside, in the same file system, then moved in whole; marked as
+    // this run's, so that another start leaves it alone while it is built.
     const fs::path chantier = cible.parent_path() / ("." + cible.filename().string() + ".creation." + std::to_string(::getpid()));
     std::error_code ec;
-    fs::remove_all(chantier, ec);
+    retireDossierAbandonne(chantier);
     if (!creeDossier(chantier, erreur))
         return false;
+    FolderOwner proprietaire;
+    if (!proprietaire.take(chantier)) {
+        erreur = "Impossible de créer les tables dans le dossier " + cible.string() + ".";
+        return false;
+    }
 
     HSubstRep(kDossierAnalyse, chantier.string());
     bool cree = true;
@@ -139,11 +221,11 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
         // Another first start may have put its database there meanwhile: it is kept.
         cree = !ec || DossierDonneesExiste(dossier);
         if (!cree)
-            erreur = "Impossible de créer la base de données dans " + cible.string() + " : " + ec.message() + ".";
+            erreur = "Impossible de créer la base de données dans " + cible.string() + " : " + texteErreurSysteme(ec) + ".";
     } else {
         erreur = "Impossible de créer les tables dans le dossier " + cible.string() + ".";
     }
-    fs::remove_all(chantier, ec);
+    retireDossierAbandonne(chantier, &proprietaire);
     return cree;
 }
 
@@ -156,9 +238,8 @@ void RetireRestesExecutions(const std::string& dossierDonnees, const std::string
         for (const fs::directory_entry& e : fs::directory_iterator(propre.parent_path(), ec)) {
             const std::string nom = e.path().filename().string();
             const bool horodate = !nom.empty() && nom.find_first_not_of("0123456789") == std::string::npos;
-            std::error_code ignore;
-            if (horodate && e.path() != propre && e.is_directory(ignore) && !e.is_symlink(ignore))
-                fs::remove_all(e.path(), ignore);
+            if (horodate && e.path() != propre)
+                retireDossierAbandonne(e.path());
         }
     }
     if (!dossierDonnees.empty()) {
@@ -166,10 +247,8 @@ void RetireRestesExecutions(const std::string& dossierDonnees, const std::string
         if (!donnees.has_filename())
             donnees = donnees.parent_path();
         const std::string prefixe = "." + donnees.filename().string() + ".creation.";
-        for (const fs::directory_entry& e : fs::directory_iterator(donnees.parent_path(), ec)) {
-            std::error_code ignore;
-            if (e.path().filename().string().rfind(prefixe, 0) == 0 && e.is_directory(ignore) && !e.is_symlink(ignore))
-                fs::remove_all(e.path(), ignore);
-        }
+        for (const fs::directory_entry& e : fs::directory_iterator(donnees.parent_path(), ec))
+            if (e.path().filename().string().rfind(prefixe, 0) == 0)
+                retireDossierAbandonne(e.path());
     }
 }

@@ -15,11 +15,16 @@ extern const char* const RepertoireDonneesInitial;
 // Makes the root's folders, copies the assistant's help text "AIDE_IFC.DAT"
 // of `reference` (the program's data/ folder) into "PROG" when missing and,
 // when "REPERTOIREF" is absent from the parameter file (or the file is
-// missing), writes it. Sets the installation root (setInstallationRoot)
-// first. False with a French message in `erreur` when a folder or the file
-// cannot be written.
+// missing), writes it and sets `premierDemarrage`. Sets the installation
+// root (setInstallationRoot) first. False with a French message in `erreur`
+// when a folder or the file cannot be written.
 bool PrepareRacineInstallation(const std::filesystem::path& racine, const std::filesystem::path& reference,
-                               std::string& erreur);
+                               std::string& erreur, bool& premierDemarrage);
+
+// A data-folder path as the parameter file gives it: not empty, no control
+// character (a NUL would cut the path short), none of * ? " < > | and a ":"
+// only after a drive letter. False with a French message naming it.
+bool CheminDonneesValide(const std::string& dossier, std::string& erreur);
 
 // True when the data folder (a path written with "\" or "/", relative to the
 // program folder) holds the table engine's database.
@@ -36,9 +41,10 @@ bool DossierDonneesExiste(const std::string& dossier);
 bool PrepareDossierDonnees(const std::string& dossier, const std::filesystem::path& reference, std::string& erreur,
                            std::string& avis);
 
-// What runs killed before their end left behind, removed by the run that
-// holds the station lock (no other run works on this data folder then): the
-// other work folders under the "TEMP" folder of `repertoireTravail` (the
-// folders named by a timestamp) and the half-built copies of the data folder
-// (".<name>.creation.<process>") beside it.
+// What runs killed before their end left behind: the other work folders
+// under the "TEMP" folder of `repertoireTravail` (the folders named by a
+// timestamp) and the half-built copies of the data folder
+// (".<name>.creation.<process>") beside it. A folder goes only when it lies
+// inside the installation root and carries the mark of a run that is gone
+// (FolderOwner): another run's live work folder stays, whatever its name.
 void RetireRestesExecutions(const std::string& dossierDonnees, const std::string& repertoireTravail);

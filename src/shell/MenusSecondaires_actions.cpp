@@ -171,7 +171,12 @@ void ChangeLogo()
     ExecuteWinDev("EXECUTE(\"ChangerLogo\",\"" + depart + "\")");
     const std::string choisi = TexteLongWinDev.empty() ? TexteRetourWinDev : TexteLongWinDev;
     std::string valeur;
-    if (!choisi.empty()) {
+    std::string refus;
+    if (!choisi.empty() && !VerifieImage(choisi, refus)) {
+        // A picture that cannot be printed is not kept: the stored logo stays.
+        ExecuteWinDev("ERREUR," + refus);
+        valeur = stocke + kVirgules;
+    } else if (!choisi.empty()) {
         // Stored absolute: the prints read it from other folders.
         valeur = nativePathText(choisi) + kVirgules;
     } else {

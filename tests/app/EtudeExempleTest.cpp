@@ -139,6 +139,9 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path pdf = dir.path() / "etude-ifc.pdf";
     ASSERT_TRUE(fs::exists(pdf));
+    // What the person saved is as private as the data.
+    for (const fs::path& f : {pdf, journal})
+        EXPECT_EQ(fs::status(f).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << f;
 
     IFC_REQUIRE_TOOL("pdftotext");
     const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);

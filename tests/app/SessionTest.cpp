@@ -1,3 +1,4 @@
+#include "platform/process/FolderOwner.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
@@ -365,11 +366,22 @@ TEST_F(SessionProgramme, AStartRemovesWhatKilledRunsLeftAndKeepsTheDataPrivate)
 {
     installe();
     rend();
+    // Killed runs leave their folders with a mark nobody holds; a run still
+    // going holds its mark, whatever its folder is named; a folder without a
+    // mark is no run's.
     const fs::path travailMort = racine / "PROG" / "TEMP" / "20240101120000123";
     const fs::path creation = racine / ".DONNEES.creation.99999999";
     const fs::path autre = racine / "PROG" / "TEMP" / "garde";
-    for (const fs::path& d : {travailMort, creation, autre})
+    const fs::path travailVivant = racine / "PROG" / "TEMP" / "20240101120000124";
+    const fs::path creationVivante = racine / ".DONNEES.creation.99999998";
+    const fs::path sansMarque = racine / "PROG" / "TEMP" / "20240101120000125";
+    for (const fs::path& d : {travailMort, creation, autre, travailVivant, creationVivante, sansMarque})
         fs::create_directories(d);
+    for (const fs::path& d : {travailMort, creation})
+        FolderOwner().take(d);
+    FolderOwner vivant, vivante;
+    ASSERT_TRUE(vivant.take(travailVivant));
+    ASSERT_TRUE(vivante.take(creationVivante));
     std::ofstream(travailMort / "fichier1.txt") << "x";
     std::ofstream(creation / "tables.db") << "x";
     // A shipped table emptied since: the start loads it again.
@@ -383,7 +395,8 @@ TEST_F(SessionProgramme, AStartRemovesWhatKilledRunsLeftAndKeepsTheDataPrivate)
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_FALSE(fs::exists(travailMort));
     EXPECT_FALSE(fs::exists(creation));
-    EXPECT_TRUE(fs::exists(autre));
+    for (const fs::path& d : {autre, travailVivant, creationVivante, sansMarque})
+        EXPECT_TRUE(fs::exists(d)) << d;
     EXPECT_GT(lignes(donnees / "tables.db", "MESSAGES"), 0);
 
     const fs::perms prive = fs::perms::owner_read | fs::perms::owner_write;
@@ -398,6 +411,40 @@ TEST_F(SessionProgramme, AStartRemovesWhatKilledRunsLeftAndKeepsTheDataPrivate)
     }
     for (const fs::path& d : {donnees, racine / "FIC01"})
         EXPECT_EQ(fs::status(d).permissions() & fs::perms::all, fs::perms::owner_all) << d;
+}
+
+// A data-folder setting that is no path, or names a folder without data,
+// stops the start with its message; nothing is created or removed.
+TEST_F(SessionProgramme, ADataFolderSettingThatIsNoPathRemovesNothing)
+{
+    installe();
+    rend();
+    const fs::path ailleurs = travail.path() / "ailleurs";
+    fs::create_directories(ailleurs / "garde");
+    std::ofstream(ailleurs / "garde" / "precieux.txt") << "x";
+    struct Cas {
+        const char* nom;
+        std::string chemin, message;
+    };
+    const Cas cas[] = {
+        {"a NUL inside", ailleurs.string() + "/" + std::string(1, '\0') + "x\\DONNEES\\", "n'est pas valide"},
+        {"a NUL first", std::string(1, '\0') + "x\\DONNEES\\", "n'est pas valide"},
+        {"garbage", "\x01\x02:*?<>|", "n'est pas valide"},
+        {"a folder without data", "..\\AILLEURS\\", "ne contient pas de base de données"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc | std::ios::binary)
+            << "[COMPOSANTS]\nREPERTOIREF=" << c.chemin << ",\nDATEMAJ=99991231,\n";
+        const Session s = lance(racine, "", travail.path());
+        EXPECT_EQ(s.status, 1);
+        EXPECT_NE(s.err.find(c.message), std::string::npos) << s.err;
+        EXPECT_TRUE(fs::exists(ailleurs / "garde" / "precieux.txt"));
+        EXPECT_TRUE(fs::exists(racine / "PROG" / "AIDE_IFC.DAT"));
+        EXPECT_TRUE(fs::exists(donnees / "tables.db"));
+        EXPECT_FALSE(fs::exists(racine / "AILLEURS"));
+        EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
+    }
 }
 
 TEST_F(SessionProgramme, AParameterFileThatCannotBeReadStopsTheStart)

@@ -8,7 +8,9 @@
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -99,7 +101,7 @@ std::string deuxSocietes(const std::string& version = "V01X12", const std::strin
             + ligne("S30.G01.00.009", "12041965") + ligne("S40.G01.00.001", "01042025")
             + ligne("S40.G01.00.003", "31122025") + ligne("S40.G28.05.029.001", "20000");
     }
-    return t;
+    return t + ligne("S90.G01.00.001", "00000");
 }
 
 TEST(DADSULignes, EachLineGivesACodeAndTheValueBetweenItsQuotes)
@@ -252,6 +254,105 @@ TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
     ImporteDADSU(false);
     EXPECT_FALSE(envoye(r6.log(), "Ouvre,DADSU_IFC"));
     LectureSeule = false;
+}
+
+bool contient(const std::vector<std::string>& log, const std::string& morceau)
+{
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
+}
+
+std::string lit(const fs::path& f)
+{
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file cut short, or one where nobody has a period, would make the whole
+// staff leavers or absent: it is refused before any question, and the
+// dossier stays as it was.
+TEST_F(ImporteDADSUTest, AHalfFileOrAFileWithoutPeriodsIsRefusedBeforeAnyQuestion)
+{
+    ScriptedRuntime& r0 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    EXPECT_NO_THROW(r0.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    const size_t avant = personnes(codes[0]).size();
+    ASSERT_EQ(avant, 20u);
+
+    const std::string exemple = lit(kExemple);
+    std::string sansPeriodes;
+    for (const std::string& l : LignesDADSU(exemple))
+        if (l.rfind("S40.", 0) != 0)
+            sansPeriodes += l + "\n";
+    struct Cas {
+        const char* nom;
+        std::string texte, message;
+    };
+    const Cas cas[] = {
+        {"half a file", exemple.substr(0, exemple.size() / 2), "son enregistrement de fin (S90) manque"},
+        {"a file cut in its end record", exemple.substr(0, exemple.size() - 10), "son enregistrement de fin (S90) manque"},
+        {"no period at all", sansPeriodes, "aucun salarié n'y a de période d'emploi (S40)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ScriptedRuntime& r = importe(ecrit("cas.txt", c.texte), "");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(contient(r.log(), "INFO,Votre DADSU est invalide : ") && contient(r.log(), c.message));
+        EXPECT_FALSE(contient(r.log(), "OUINON,"));
+        EXPECT_FALSE(contient(r.log(), "Ouvre,DADSU2"));
+        EXPECT_FALSE(contient(r.log(), "a quitt"));
+        EXPECT_EQ(societes(), codes);
+        EXPECT_EQ(personnes(codes[0]).size(), avant);
+    }
+}
+
+// A value that cannot be right keeps its employee out, named with the
+// rubric; the other employees come in.
+TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
+{
+    struct Cas {
+        const char* nom;
+        std::string rubrique, valeur, message;
+    };
+    const Cas cas[] = {
+        {"negative birth date", "S30.G01.00.009", "-1011965", "date impossible « -1011965 » (S30.G01.00.009)"},
+        {"one digit", "S30.G01.00.009", "1", "date impossible « 1 » (S30.G01.00.009)"},
+        {"month 00", "S30.G01.00.009", "30000101", "date impossible « 30000101 » (S30.G01.00.009)"},
+        {"31 February", "S40.G01.00.003", "31022025", "date impossible « 31022025 » (S40.G01.00.003)"},
+        {"400 digits", "S40.G28.05.029.001", std::string(400, '9'), "montant illisible « 99999999999999999999... » (S40.G28.05.029.001)"},
+        {"exponent", "S40.G28.05.029.001", "1e308", "montant illisible « 1e308 » (S40.G28.05.029.001)"},
+        {"not a number", "S40.G40.00.035.001", "nan", "montant illisible « nan » (S40.G40.00.035.001)"},
+        {"negative pay", "S40.G28.05.029.001", "-1500.00", "montant négatif « -1500.00 » (S40.G28.05.029.001)"},
+        {"no name", "S30.G01.00.002", "  ", "aucun nom (S30.G01.00.002)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::string t = ::ligne("S10.G01.00.011", "V01X12") + ::ligne("S20.G01.00.004.001", "01")
+            + ::ligne("S20.G01.00.001", "933333333") + ::ligne("S20.G01.00.002", "SOCIETE") + ::ligne("S20.G01.00.008", "00010");
+        const auto salarie = [&](const std::string& nir, const std::string& nom, bool fautif) {
+            const auto v = [&](const std::string& rubrique, const std::string& valeur) {
+                return ::ligne(rubrique, fautif && rubrique == c.rubrique ? c.valeur : valeur);
+            };
+            return ::ligne("S30.G01.00.001", nir) + v("S30.G01.00.002", nom) + ::ligne("S30.G01.00.003", "Jean")
+                + v("S30.G01.00.009", "12041965") + ::ligne("S40.G01.00.001", "01012025") + v("S40.G01.00.003", "31122025")
+                + v("S40.G28.05.029.001", "0") + v("S40.G40.00.035.001", "20000.00");
+        };
+        t += salarie("1", "BON", false) + salarie("2", "FAUTIF", true) + ::ligne("S90.G01.00.001", "00000");
+        ScriptedRuntime& r = importe(ecrit("cas.txt", t), "");
+        EXPECT_NO_THROW(r.finish());
+        const std::string attendu = c.rubrique == "S30.G01.00.002" ? "Jean (NIR 2) : " + c.message
+                                                                   : "FAUTIF Jean (NIR 2) : " + c.message;
+        EXPECT_TRUE(envoye(r.log(), "INFO,1 salarié(s) non importé(s), leurs données sont impossibles : " + attendu + "."))
+            << ::testing::PrintToString(r.log());
+        const auto codes = societes();
+        ASSERT_EQ(codes.size(), 1u);
+        const auto p = personnes(codes[0]);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].nom, "BON");
+        EXPECT_DOUBLE_EQ(p[0].salaire, 20000);
+        HLitRecherche("CLISOC", "CODSOC", codes[0]);
+        EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19650412");
+    }
 }
 
 // The benchmarks' generated file at a small size: the chosen company's

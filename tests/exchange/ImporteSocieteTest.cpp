@@ -241,6 +241,26 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
         EXPECT_FALSE(fs::exists(absolu));
     }
 
+    // An encrypted archive (the flag set on its first member) is named as
+    // such, once.
+    {
+        std::string octets = readBytes(source);
+        octets[6] = static_cast<char>(octets[6] | 1);
+        const size_t central = octets.find("PK\x01\x02");
+        ASSERT_NE(central, std::string::npos);
+        octets[central + 8] = static_cast<char>(octets[central + 8] | 1);
+        const fs::path chiffre = sorties.path() / "chiffre.CXT";
+        writeBytes(chiffre, octets);
+        limitesDezip() = {};
+        GatewayRecorder g;
+        EXPECT_FALSE(ImporteSociete(3, chiffre.string()));
+        EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1);
+        EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(), [&](const std::string& l) {
+            return l.find("est protégée par un mot de passe") != std::string::npos;
+        }));
+        EXPECT_EQ(instantane(), avant);
+    }
+
     GatewayRecorder g;
     LectureSeule = true;
     EXPECT_FALSE(ImporteSociete(3, source.string()));

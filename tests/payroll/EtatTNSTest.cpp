@@ -305,6 +305,7 @@ TEST_F(EtatTNS, Lookups)
     EXPECT_EQ(CLISOC.save(), avant);
     CLISOC.clear();
     EXPECT_FALSE(EstGerantMajoritaire(CLISOC.save())); // no key
+    EXPECT_FALSE(EstGerantMajoritaire({})); // no record at all
 }
 
 } // namespace

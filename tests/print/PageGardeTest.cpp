@@ -176,6 +176,30 @@ TEST(BandeauTitre, Look2015RaisesThePageLimitAndDrawsTheLogo)
     EXPECT_NEAR((*titre)->xMm, 200, 1e-3);
 }
 
+// A large logo is read once for the run and scaled once to what it prints
+// at: every band draws the same small picture.
+TEST(BandeauTitre, ALargeLogoIsReadOnceAndScaledToItsPrintedSize)
+{
+    TempDir images;
+    const fs::path logo = images.path() / "grand.png";
+    QImage q(1600, 1200, QImage::Format_RGB32);
+    q.fill(Qt::blue);
+    ASSERT_TRUE(q.save(QString::fromStdString(logo.string())));
+    Banc b(true, logo.string());
+    BandeauTitre(b.imp, "Le passif social;Les engagements;ORANGE");
+    fs::remove(logo); // the second band does not read it again
+    BandeauTitre(b.imp, "Les indemnités;Le détail;ORANGE");
+    std::vector<std::shared_ptr<const Picture>> dessinees;
+    for (const RecordedPage& page : b.canevas.document().pages)
+        for (const PageOp& op : page.ops)
+            if (const auto* x = std::get_if<PictureOp>(&op))
+                dessinees.push_back(x->picture);
+    ASSERT_EQ(dessinees.size(), 2u);
+    EXPECT_EQ(dessinees[0]->image().cacheKey(), dessinees[1]->image().cacheKey());
+    EXPECT_EQ(dessinees[0]->image().width(), 378);
+    EXPECT_EQ(dessinees[0]->image().height(), 283);
+}
+
 TEST(Intercalaire, OlderLookFillsTheTemplateLines)
 {
     Banc b(false);

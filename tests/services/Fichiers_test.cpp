@@ -1,5 +1,6 @@
 #include "services/Fichiers.h"
 
+#include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
 #include "services/Horloge.h"
 #include "services/ParamDTA.h"
@@ -138,7 +139,10 @@ TEST_F(FilesTest, WorkFolderIsATimestampUnderTempPrivateAndWritable)
         EXPECT_TRUE(std::all_of(nom.begin(), nom.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
         EXPECT_EQ(chemin, at(c.temp) + "/" + nom + "/");
         EXPECT_TRUE(fs::is_directory(chemin));
-        EXPECT_TRUE(fs::is_empty(chemin));
+        // Only its owner's mark, held while this run lives.
+        ASSERT_EQ(std::distance(fs::directory_iterator(chemin), fs::directory_iterator()), 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(chemin) / FolderOwner::kMark));
+        EXPECT_FALSE(FolderOwner().takeOver(chemin));
         EXPECT_EQ(fs::status(chemin).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_EQ(nom.rfind("20251231090807", 0), 0u) << nom;
         noms.push_back(nom);

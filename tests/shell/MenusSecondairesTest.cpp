@@ -7,6 +7,9 @@
 #include "services/dossier/PileFenetres.h"
 #include "services/tables/Champs.h"
 #include "shell/MenuPrincipal.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
 
 TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
 {
@@ -193,16 +196,39 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
     const std::filesystem::path parametres = dir.path() / "FIC01" / "PARAM.DTA";
     std::ofstream(parametres) << "[COMPOSANTS]\r\nIMAGE2=/images/ancien.jpg,,,,,,,,,,,,,,,,,,,,,,,\r\n";
     const std::string virgules(23, ',');
+    // A picture that reads, one too large to print, one whose header lies
+    // about its size, one that is no picture.
+    const std::filesystem::path nouveau = dir.path() / "nouveau.bmp";
+    const std::filesystem::path grand = dir.path() / "grand.png";
+    const std::filesystem::path menteur = dir.path() / "menteur.bmp";
+    const std::filesystem::path texte = dir.path() / "texte.jpg";
+    QImage petite(64, 32, QImage::Format_RGB32);
+    petite.fill(Qt::green);
+    ASSERT_TRUE(petite.save(QString::fromStdString(nouveau.string())));
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    ASSERT_TRUE(photo.save(QString::fromStdString(grand.string())));
+    std::string bmp = readBytes(nouveau).substr(0, 70);
+    // 3000 x 1000 pixels announced in 70 bytes.
+    const char annonce[] = {'\xB8', '\x0B', 0, 0, '\xE8', '\x03', 0, 0};
+    bmp.replace(18, 8, annonce, 8);
+    writeBytes(menteur, bmp);
+    writeBytes(texte, "pas une image");
     struct Cas {
         const char* nom;
         std::string choisi;
         int oui;
         std::string attendu;
         std::string question;
+        std::string refus = {};
     };
     const Cas cas[] = {
         {"cancel, keep", "", 1, "/images/ancien.jpg" + virgules, "ancien.jpg"},
-        {"new picture", "/images/nouveau.bmp", 0, "/images/nouveau.bmp" + virgules, ""},
+        {"new picture", nouveau.string(), 0, nouveau.string() + virgules, ""},
+        {"too large", grand.string(), 0, nouveau.string() + virgules, "", "l'image fait 4000 × 3000 pixels"},
+        {"lying header", menteur.string(), 0, nouveau.string() + virgules, "", "plus que son fichier de 70 octets"},
+        {"no picture", texte.string(), 0, nouveau.string() + virgules, "", "son format n'est pas reconnu"},
+        {"missing", (dir.path() / "absent.png").string(), 0, nouveau.string() + virgules, "", "est introuvable"},
         {"cancel, remove", "", 0, virgules, "nouveau.bmp"},
         // A relative path is stored absolute, from the folder it was chosen in.
         {"relative path", "logos/logo.jpg", 0, (currentFolder() / "logos" / "logo.jpg").string() + virgules, ""},
@@ -227,6 +253,12 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
                 question = l.substr(l.find(": ") + 3, l.size() - l.find(": ") - 4);
         EXPECT_EQ(question, c.question);
         EXPECT_EQ(std::count(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUOUT_I"), 0);
+        const auto erreur = std::find_if(gateway.log().begin(), gateway.log().end(),
+                                         [](const std::string& l) { return l.rfind("ERREUR,L'image ", 0) == 0; });
+        if (c.refus.empty())
+            EXPECT_EQ(erreur, gateway.log().end());
+        else
+            EXPECT_TRUE(erreur != gateway.log().end() && erreur->find(c.refus) != std::string::npos) << c.refus;
     }
     resetInstallationRoot();
 }

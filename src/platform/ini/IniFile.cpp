@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <tuple>
 
 namespace {
 
@@ -117,8 +116,7 @@ bool IniFile::effaceSection(const std::string& section)
     std::optional<IniTexte> ini = IniTexte::charge(chemin_);
     if (!ini)
         return false;
-    for (auto [first, last] = ini->section(section); first != IniTexte::npos; std::tie(first, last) = ini->section(section))
-        ini->retire(first - 1, last);
+    ini->retireSection(section);
     return ini->sauve(chemin_);
 }
 
@@ -127,12 +125,7 @@ bool IniFile::effaceCle(const std::string& section, const std::string& cle)
     std::optional<IniTexte> ini = IniTexte::charge(chemin_);
     if (!ini)
         return false;
-    const auto [first, last] = ini->section(section);
-    if (first != IniTexte::npos)
-        for (size_t i = ini->ligneCle(first, last, cle), fin = last; i != IniTexte::npos; i = ini->ligneCle(i, fin, cle)) {
-            ini->retire(i, i + 1);
-            --fin;
-        }
+    ini->retireCle(section, cle);
     return ini->sauve(chemin_);
 }
 

@@ -154,6 +154,47 @@ void IniTexte::retire(size_t first, size_t last)
         lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(first), lignes_.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
+void IniTexte::retire(const std::vector<bool>& lignes)
+{
+    size_t garde = 0;
+    for (size_t i = 0; i < lignes_.size(); ++i)
+        if (i >= lignes.size() || !lignes[i]) {
+            if (garde != i)
+                lignes_[garde] = std::move(lignes_[i]);
+            ++garde;
+        }
+    lignes_.resize(garde);
+}
+
+void IniTexte::retireSection(const std::string& nom)
+{
+    std::vector<bool> retirees(lignes_.size(), false);
+    bool dedans = false;
+    for (size_t i = 0; i < lignes_.size(); ++i) {
+        if (const auto n = nomSectionIni(ligne(i)))
+            dedans = sameNameIgnoringCase(*n, trimmed(nom));
+        retirees[i] = dedans;
+    }
+    retire(retirees);
+}
+
+void IniTexte::retireCle(const std::string& nom, const std::string& cle)
+{
+    // The first section of that name, as every read finds it.
+    const auto [first, last] = section(nom);
+    if (first == npos)
+        return;
+    std::vector<bool> retirees(lignes_.size(), false);
+    for (size_t i = first; i < last; ++i) {
+        const std::string texte = ligne(i);
+        const std::string t = trimmed(texte);
+        const size_t egal = texte.find('=');
+        retirees[i] = !t.empty() && t[0] != ';' && egal != std::string::npos
+            && sameNameIgnoringCase(trimmed(texte.substr(0, egal)), trimmed(cle));
+    }
+    retire(retirees);
+}
+
 void IniTexte::ecrit(const std::string& nom, const std::string& cle, const std::string& valeur)
 {
     const auto [first, last] = section(nom);

@@ -36,6 +36,12 @@ public:
     void remplace(size_t i, const std::string& texte);
     void insere(size_t i, const std::string& texte);
     void retire(size_t first, size_t last);
+    // Removes, in one pass, the lines whose flag is set.
+    void retire(const std::vector<bool>& lignes);
+    // Removes every section named `nom`, its header and body.
+    void retireSection(const std::string& nom);
+    // Removes every line of section `nom` that sets `cle`.
+    void retireCle(const std::string& nom, const std::string& cle);
     // Sets `cle` of `nom`: its line changes, or a new line goes after the
     // section's last non-blank line, or a new section ends the file.
     void ecrit(const std::string& nom, const std::string& cle, const std::string& valeur);

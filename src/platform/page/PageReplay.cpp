@@ -1,6 +1,7 @@
 #include "platform/page/PageReplay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
+#include "platform/process/TexteErreur.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -623,12 +625,21 @@ bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::p
     // if it cannot be written to the end.
     QFile out(QString::fromStdString(file.string()));
     bool attempted = false, opened = false;
+    int cause = 0; // the system's error, told in French
     const auto write = [&](std::string_view bytes) {
         if (!attempted) {
             attempted = true;
+            errno = 0;
             opened = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            if (!opened)
+                cause = errno;
         }
-        return opened && out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        errno = 0;
+        const bool ecrit
+            = opened && out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        if (opened && !ecrit && cause == 0)
+            cause = errno;
+        return ecrit;
     };
     int joinedPages = 0;
     std::string why;
@@ -640,7 +651,7 @@ bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::p
         return true;
     }
     if (attempted && (!joined || complete)) {
-        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + out.errorString().toStdString();
+        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + texteErreurSysteme(cause);
         if (opened) {
             out.close();
             out.remove();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <jpeglib.h>
 
@@ -55,8 +56,8 @@ bool decodeJpeg(std::string_view bytes, QImage& out, double& dpiX, double& dpiY,
     // Huffman coding spends at least one bit on each 8 x 8 block: a header
     // announcing more pixels than that is a damaged stream, not a picture.
     const uint64_t pixels = uint64_t{info.output_width} * info.output_height;
-    if (info.output_width == 0 || info.output_height == 0 || info.output_width > 30000 || info.output_height > 30000
-        || (!info.arith_code && pixels > uint64_t{512} * bytes.size())) {
+    if (info.output_width == 0 || info.output_height == 0 || info.output_width > kCoteMax || info.output_height > kCoteMax
+        || pixels > static_cast<uint64_t>(kPixelsMax) || (!info.arith_code && pixels > uint64_t{512} * bytes.size())) {
         jpeg_destroy_decompress(&info);
         error = "image JPEG de taille invalide";
         return false;
@@ -130,6 +131,22 @@ bool isPlaceable(std::string_view b)
 
 } // namespace
 
+std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes)
+{
+    if (width <= 0 || height <= 0)
+        return "taille d'image invalide";
+    const std::string taille = std::to_string(width) + " × " + std::to_string(height) + " pixels";
+    if (width > kCoteMax || height > kCoteMax || width * height > kPixelsMax)
+        return "l'image fait " + taille + ", au-delà des " + std::to_string(kPixelsMax / 1'000'000)
+            + " millions de pixels (" + std::to_string(kCoteMax) + " par côté) admis : réduisez-la";
+    // A pixel takes at least one bit, and deflate, the best packer of the
+    // formats read, packs at most about 1,030 to 1.
+    if (static_cast<uint64_t>(width * height) > fileBytes * 8 * 1100)
+        return "l'image annonce " + taille + ", plus que son fichier de " + std::to_string(fileBytes)
+            + " octets ne peut en contenir";
+    return {};
+}
+
 Picture Picture::fromImage(QImage image)
 {
     Picture p;
@@ -170,14 +187,33 @@ bool Picture::fromFile(const std::filesystem::path& file, Picture& out, std::str
             error += " (" + file.string() + ")";
             return false;
         }
+        if (const std::string faute = pictureSizeFault(out.image().width(), out.image().height(), bytes.size());
+            !faute.empty()) {
+            out = Picture();
+            error = faute + " : " + file.string();
+            return false;
+        }
         return true;
     }
     if (isPlaceable(bytes)) {
         out = fromMetafile(bytes);
         return true;
     }
+    // The size the picture announces is judged before its pixels are read.
+    QByteArray donnees = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer tampon(&donnees);
+    tampon.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&tampon);
+    const QSize annoncee = lecteur.size();
+    if (annoncee.isValid()) {
+        if (const std::string faute = pictureSizeFault(annoncee.width(), annoncee.height(), bytes.size()); !faute.empty()) {
+            error = faute + " : " + file.string();
+            return false;
+        }
+    }
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
+    if (!lecteur.read(&image) || image.isNull()
+        || !pictureSizeFault(image.width(), image.height(), bytes.size()).empty()) {
         error = "format d'image non reconnu : " + file.string();
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +13,17 @@
 class QPainter;
 
 namespace platform::page {
+
+// The most pixels a raster picture may hold, and the longest side: a logo or
+// a cover picture prints within a few centimetres, and a decoded picture
+// costs four bytes a pixel on every page that shows it.
+constexpr int64_t kPixelsMax = 4'000'000;
+constexpr int kCoteMax = 10'000;
+
+// Why a raster picture of that announced size, in a file of that many bytes,
+// cannot be taken (French, for messages); empty when it can. A picture
+// announcing more pixels than its file could hold even packed is a lie.
+std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes);
 
 // A raster picture as a word-processor document embeds it: compressed.
 struct EmbeddedPicture {
@@ -52,6 +64,8 @@ public:
     }
 
     const QImage& image() const { return image_; }
+    // Read from a JPEG stream, which word-processor documents embed as is.
+    bool hasJpegStream() const { return !jpeg_.empty(); }
     // The JPEG stream `source` was decoded from, for the same pixels read
     // another way.
     void takeJpegStream(const Picture& source) { jpeg_ = source.jpeg_; }

@@ -262,7 +262,7 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
     struct Member {
         zip_uint64_t index;
         std::string name;
-        uint64_t declared;
+        uint64_t declared; // the most it may give
     };
     std::vector<Member> members;
     uint64_t declaredTotal = 0;
@@ -285,9 +285,23 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
         }
         zip_stat_t st;
         zip_stat_init(&st);
-        const uint64_t declared = zip_stat_index(a.za, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        const bool known = zip_stat_index(a.za, i, 0, &st) == 0;
+        if (known && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+            result.status = ExtractStatus::Encrypted;
+            result.member = name;
+            return result;
+        }
+        const uint64_t declared = known && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        const uint64_t packed = known && (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         declaredTotal += declared;
-        members.push_back({i, name, declared});
+        const bool absurd = declared > (uint64_t{1} << 20) && declared / std::max<uint64_t>(packed, 1) > rules.maxRatio;
+        if (declared > rules.maxMemberBytes || declaredTotal > rules.maxTotalBytes || absurd) {
+            result.status = ExtractStatus::TooLarge;
+            result.member = name;
+            return result;
+        }
+        // A member never gives more than it announced.
+        members.push_back({i, name, known && (st.valid & ZIP_STAT_SIZE) ? declared : rules.maxMemberBytes});
     }
 
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -337,7 +351,7 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
                 break;
             size += static_cast<uint64_t>(n);
             total += static_cast<uint64_t>(n);
-            if (size > rules.maxMemberBytes || total > rules.maxTotalBytes) {
+            if (size > rules.maxMemberBytes || total > rules.maxTotalBytes || size > m.declared) {
                 zip_fclose(in);
                 ::close(out);
                 return undo(ExtractStatus::TooLarge, ZipError::Extract, m.name, {});

@@ -47,8 +47,13 @@ struct ExtractRules {
     // Members whose name this accepts are extracted; the others are passed
     // over. Empty: every member.
     std::function<bool(std::string_view name)> accept;
-    uint64_t maxMemberBytes = uint64_t{1} << 30; // counted on the bytes written
-    uint64_t maxTotalBytes = uint64_t{2} << 30;
+    // Checked on the sizes the archive announces before anything is written,
+    // then on the bytes written (a member never gives more than it announced).
+    uint64_t maxMemberBytes = uint64_t{256} << 20;
+    uint64_t maxTotalBytes = uint64_t{1} << 30;
+    // Announced size over compressed size, for members above a mebibyte:
+    // deflate gives at most about 1,030 even on zeros.
+    uint64_t maxRatio = 1000;
 };
 
 enum class ExtractStatus {
@@ -56,7 +61,9 @@ enum class ExtractStatus {
     Failed, // `error` says how
     Unsafe, // a member is not a plain file name (folder part, "..", ":", absolute path,
             // link, device) or repeats another's name: nothing was written
-    TooLarge, // a member or the whole went past the limits: what was written is removed
+    TooLarge, // a member or the whole passes the limits (announced or written), or its
+              // compression ratio: what was written is removed
+    Encrypted, // a member is encrypted: nothing was written
 };
 
 struct ExtractResult {

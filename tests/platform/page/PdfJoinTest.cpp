@@ -184,6 +184,19 @@ TEST(PdfSlices, JoinedFileHoldsEveryPageInOrderWithItsFonts)
     EXPECT_FALSE(writePdfInSlices(d, dir.path() / "absent" / "x.pdf", err, {}, 3));
     EXPECT_NE(err.find("x.pdf"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "absent"));
+    // The system's cause is told in French, not in its own English.
+    const struct {
+        std::filesystem::path fichier;
+        const char* cause;
+    } causes[] = {
+        {dir.path() / "absent" / "x.pdf", "fichier ou dossier introuvable"},
+        {dir.path() / (std::string(300, 'n') + ".pdf"), "le nom du fichier est trop long"},
+    };
+    for (const auto& c : causes) {
+        SCOPED_TRACE(c.cause);
+        EXPECT_FALSE(writePdfInSlices(d, c.fichier, err, {}, 3));
+        EXPECT_NE(err.find(std::string(" : ") + c.cause), std::string::npos) << err;
+    }
 
     // A selection of pages, cut into slices too.
     const auto chosen = dir.path() / "chosen.pdf";

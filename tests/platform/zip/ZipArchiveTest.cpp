@@ -177,6 +177,52 @@ TEST(ZipArchive, StopsAtTheSizeLimitsAndRemovesWhatItWrote)
     EXPECT_EQ(contenu(dir.path() / "c"), std::vector<std::string>{"A.EXT"});
 }
 
+// What an archive announces is judged before anything is written: a member
+// announced too large, an absurd compression ratio, an encrypted member.
+TEST(ZipArchive, RefusesWhatTheArchiveAnnouncesBeforeWriting)
+{
+    TempDir dir;
+    const fs::path archive = dir.path() / "annonce.zip";
+    archiveBrute(archive, {{"A.EXT", std::string(1000, 'a')}, {"B.EXT", std::string(3 << 20, '\0')}});
+    // Every bit of the general purpose flags 0 (encrypted) set, in the local
+    // and the central headers of the first member.
+    std::string chiffre = readBytes(archive);
+    chiffre[6] = static_cast<char>(chiffre[6] | 1);
+    const size_t central = chiffre.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    chiffre[central + 8] = static_cast<char>(chiffre[central + 8] | 1);
+    writeBytes(dir.path() / "chiffre.zip", chiffre);
+    fs::create_directories(dir.path() / "c");
+
+    struct Cas {
+        const char* nom;
+        fs::path archive;
+        uint64_t parFichier, ratio;
+        ExtractStatus attendu;
+        const char* membre;
+    };
+    const Cas cas[] = {
+        {"announced above the limit", archive, 1 << 20, 1000, ExtractStatus::TooLarge, "B.EXT"},
+        {"absurd ratio", archive, 16 << 20, 100, ExtractStatus::TooLarge, "B.EXT"},
+        {"encrypted", dir.path() / "chiffre.zip", 16 << 20, 1000, ExtractStatus::Encrypted, "A.EXT"},
+        {"within the limits", archive, 16 << 20, 5000, ExtractStatus::Done, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ExtractRules regles;
+        regles.maxMemberBytes = c.parFichier;
+        regles.maxRatio = c.ratio;
+        int rapports = 0;
+        const ExtractResult r = extractMembers(c.archive, dir.path() / "c", regles, [&](int) { ++rapports; });
+        EXPECT_EQ(r.status, c.attendu);
+        EXPECT_EQ(r.member, c.membre);
+        if (c.attendu != ExtractStatus::Done) {
+            EXPECT_EQ(rapports, 0); // refused before reading a byte
+            EXPECT_TRUE(contenu(dir.path() / "c").empty());
+        }
+    }
+}
+
 TEST(ZipArchive, TellsWhyAnArchiveCannotBeRead)
 {
     TempDir dir;

@@ -1,0 +1,45 @@
+// DADS-U files through the import into the table engine: the file read line
+// by line, refused or its company chosen and checked, the company and its employees
+// written, in a unit of work that is rolled back after each input so that
+// every run starts from the same data folder. Every question is answered yes.
+#include "FuzzSupport.h"
+
+#include "exchange/DADSU.h"
+#include "exchange/ImporteDADSU.h"
+#include "services/ContexteDossier.h"
+#include "services/tables/HF.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzPasserelleMuette();
+    const auto donnees = fuzzScratch() / "donnees";
+    std::filesystem::create_directories(donnees);
+    HSubstRep("D:\\DEDEVE", donnees.string());
+    CodeLogiciel = "IFC";
+    NumeroUtilisateur = "01";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto fichier = fuzzScratch() / "dadsu.txt";
+    fuzzEcrit(fichier, fuzzOctets(data, size));
+    LectureSeule = false;
+    ModeReseau = 0;
+    CodeSocieteCourante.clear();
+    TDADSU d;
+    d.FixeFichier(fichier.string());
+    // As the company choice does, without its window: the last byte picks
+    // the company of a file that holds several.
+    ChargeDADSU(d);
+    AnalyseDADSU(d);
+    if (d.EnErreur() || !RefusDADSU(d).empty())
+        return 0;
+    d.siretChoisi = d.societes[size > 0 ? data[size - 1] % d.societes.size() : 0].siret;
+    ControleDADSU(d);
+    HTransactionDebut();
+    RechercheSociete(d);
+    InsereSalariesDADSU(d, false);
+    HTransactionAnnule();
+    return 0;
+}
