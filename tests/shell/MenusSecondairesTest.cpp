@@ -231,7 +231,8 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         {"missing", (dir.path() / "absent.png").string(), 0, nouveau.string() + virgules, "", "est introuvable"},
         {"cancel, remove", "", 0, virgules, "nouveau.bmp"},
         // A relative path is stored absolute, from the folder it was chosen in.
-        {"relative path", "logos/logo.jpg", 0, (currentFolder() / "logos" / "logo.jpg").string() + virgules, ""},
+        {"relative path", std::filesystem::relative(nouveau, currentFolder()).string(), 0, nouveau.string() + virgules,
+         ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
