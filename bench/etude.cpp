@@ -1,17 +1,22 @@
 // The whole printed IFC study of a generated company (10,000 persons by
-// default), from the print button to the PDF file, step by step, each step
-// beside a reference measured in the same run:
-// - window: the print window's lists filled and the selections read back;
-//   reference: the same persons walked in CLISOC order;
-// - preparation: reference: the same number of INTERFA rows written in one
-//   unit of work;
-// - fill: reference: the same number of values written into the value store
-//   and sorted, and beside it one IFC and one medal valuation (the fill runs
-//   two and four);
-// - preview and output renderings: reference: the same number of pages of
-//   plain text (60 lines of 80 characters) drawn on a page recorder;
-// - PDF: reference: those plain pages written to a PDF file.
-// Not a test: prints the times, the ratios, the core count and the pages.
+// default) as a user prints it: the print entry, its selection window with
+// every switch ticked (and the first `statements` persons of each category
+// chosen for their payslip statement), the preview, its "save as PDF". The
+// steps, each beside a reference measured in the same run:
+// - print entry to preview shown (the window's lists, the preparation, the
+//   fill and the preview's rendering); reference: the same persons walked
+//   in CLISOC order, as many INTERFA rows written in one unit of work, as
+//   many values written into the value store and sorted, and as many pages
+//   of plain text (60 lines of 80 characters) drawn on a page recorder;
+// - the output's rendering; reference: those plain pages drawn;
+// - the PDF file written; reference: those plain pages written to a PDF.
+// The study date is 2024-12-31 (the company's study date, which the
+// program takes when the company is opened). The result is checked: every
+// document drawn, the PDF's pages those of the output and of the preview's
+// list, every valued person in the IFC and medal summary, as many payslip
+// statements as chosen. Prints the times, the processors, the peak memory
+// and whether the goals are met. Not a test; exit status 1 when a check
+// fails.
 //
 //   bench_etude [persons] [folder] [value store file] [statements] [PDF file]
 //
@@ -29,6 +34,7 @@
 #include "ifc/ValorisationMedailles.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
+#include "platform/page/PdfJoin.h"
 #include "platform/process/NativePath.h"
 #include "platform/process/Ressources.h"
 #include "platform/windows/ScriptedRuntime.h"
@@ -46,6 +52,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "studies/ImpressionsIFC.h"
 
 #include <QApplication>
 #include <QThread>
@@ -54,9 +61,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -84,12 +98,23 @@ void ligne(const char* etape, Duree temps, const char* reference, Duree ref)
                 ref.cpu, ref.cpu > 0 ? temps.cpu / ref.cpu : 0.0);
 }
 
+constexpr const char* kDateEtude = "20241231";
+
 int lignesInterfa()
 {
     int n = 0;
     for (HLitPremier("INTERFA", "CODINT"); !HEnDehors(); HLitSuivant("INTERFA", "CODINT"))
         ++n;
     return n;
+}
+
+bool verifie(bool condition, const std::string& quoi, int& echecs)
+{
+    if (!condition) {
+        std::printf("CHECK FAILED: %s\n", quoi.c_str());
+        ++echecs;
+    }
+    return condition;
 }
 
 // `pages` pages of 60 lines of 80 characters on a page recorder.
@@ -112,6 +137,11 @@ void pagesTexte(platform::page::PageRecorder& canevas, int pages)
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // The heap thresholds the program's main sets for its PDF writer.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     if (argc == 3 && std::string(argv[1]) == "--grapher") {
         // The study's charts come back here, as to the program itself.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -143,7 +173,9 @@ int main(int argc, char** argv)
     installClock(std::make_unique<FixedClock>(ClockReading{2025, 1, 1, 12, 0, 0, 0}));
     InstalleImpressionsAudit();
     InstalleImpressionsEtudes();
-    auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript("", dossier / "session.txt"),
+    // The print the user runs, played when the print entry opens its window.
+    auto runtime = std::make_unique<ScriptedRuntime>(
+        parseWindowScript(generateur::ScriptImpressionEtude(bulletins, fichierPdf), dossier / "session.txt"),
                                                      CheminRessource(fs::path("resources") / "windows"));
     runtime->keepLog(false);
     ScriptedRuntime& fenetres = *runtime;
@@ -156,28 +188,30 @@ int main(int argc, char** argv)
     Chronometre chrono;
     generateur::GenereSociete(nombre);
     std::printf("generated company of %d persons: %.3f s\n", nombre, chrono.duree().mur);
+    // The company's study date, which the program takes as its working date
+    // when the company is opened.
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    SOCIETE.setText(societe::DATESIT, kDateEtude);
+    HModifie("SOCIETE");
+    DateTravail = kDateEtude;
 
-    // The print window as the user leaves it.
+    // The print, as the user runs it.
+    const int interfaAvant = lignesInterfa();
+    std::vector<std::string> variables;
     chrono.depuis();
-    generateur::CocheEtudeComplete(fenetres, bulletins);
-    const Duree fenetre = chrono.duree();
+    const generateur::ImpressionFenetre etude = generateur::ImprimeEtudeParFenetre(fichierPdf, &variables);
+    const Duree total = chrono.duree();
+    const int ecrites = lignesInterfa() - interfaAvant;
+    int echecs = 0;
+    try {
+        fenetres.finish();
+    } catch (const std::exception& e) {
+        verifie(false, std::string("the print window's script: ") + e.what(), echecs);
+    }
     int selectionnes = 0;
     for (const auto& liste : ListesSalariesIFC)
         for (const SalarieCoche& s : liste)
             selectionnes += s.Coche;
-
-    const int interfaAvant = lignesInterfa();
-    generateur::EtapesEtude etapes;
-    std::vector<std::string> variables;
-    std::string erreur;
-    chrono.depuis();
-    if (!generateur::ImprimeEtude("20250101000000", fichierPdf, etapes, &variables, erreur)) {
-        std::fprintf(stderr, "PDF not written: %s\n", erreur.c_str());
-        return 1;
-    }
-    const Duree etude = chrono.duree();
-    const int ecrites = lignesInterfa() - interfaAvant;
     if (!fichierVariables.empty()) {
         std::ofstream f(fichierVariables, std::ios::binary);
         for (const std::string& v : variables)
@@ -200,7 +234,11 @@ int main(int argc, char** argv)
         unite.valide();
     }
     const Duree refPreparation = chrono.duree();
-    SupprimeLignesInterfa("ZZREF");
+    {
+        TransactionHF unite;
+        SupprimeLignesInterfa("ZZREF");
+        unite.valide();
+    }
 
     chrono.depuis();
     InitVariables();
@@ -217,6 +255,7 @@ int main(int argc, char** argv)
     chrono.depuis();
     CalculeIFCSalaries();
     const Duree valorisation = chrono.duree();
+    const int valorises = NbSalariesIFC;
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     CopieParametresMedailles();
     chrono.depuis();
@@ -224,41 +263,67 @@ int main(int argc, char** argv)
     const Duree medailles = chrono.duree();
     LibereTableauxIFC();
 
-    platform::page::PageRecorder texte;
+    platform::page::PageRecorder texte(platform::page::PageRecorder::Keep::File);
     chrono.depuis();
-    pagesTexte(texte, etapes.pages);
+    pagesTexte(texte, etude.pagesSortie);
     const Duree refRendu = chrono.duree();
     chrono.depuis();
-    const bool refEcrit = platform::page::writePdf(texte.document(), dossier / "reference.pdf", erreur);
+    std::string erreur;
+    const bool refEcrit = platform::page::writePdf(texte.pages(), dossier / "reference.pdf", erreur);
     const Duree refPdf = chrono.duree();
 
-    std::printf("persons: %d, payslip statements selected: %d, documents: %d (%d without class, %d failed), "
-                "pages: %d, value store lines: %zu, INTERFA rows written: %d\n",
-                nombre, selectionnes, etapes.documents, etapes.indisponibles, etapes.erreurs, etapes.pages,
-                variables.size(), ecrites);
+    // The result against the generated data.
+    const int pagesFichier = platform::page::pdfPageCount(fichierPdf);
+    verifie(etude.ecrit, "the PDF output succeeded", echecs);
+    verifie(etude.documents > 0 && etude.indisponibles == 0 && etude.erreurs == 0,
+            "every document requested has its class and drew without failure", echecs);
+    verifie(pagesFichier == etude.pagesSortie && etude.pagesSortie == etude.pagesApercu,
+            "the PDF holds the output's pages and the preview's list as many", echecs);
+    verifie(parcourus == nombre, "the company holds every person generated", echecs);
+    verifie(selectionnes == 3 * std::max(bulletins, 0) || bulletins < 0, "the payslip statements chosen", echecs);
+    // Every valued person once in each of the two IFC and medal summaries.
+    std::map<std::string, int> recapitulatifs;
+    for (const std::string& v : variables)
+        if (std::string_view(v).substr(14).rfind("EMEDRECAPIFCCOL1", 0) == 0)
+            ++recapitulatifs[v.substr(0, 14)];
+    verifie(recapitulatifs.size() == 2, "two IFC and medal summaries", echecs);
+    for (const auto& [prefixe, lignes] : recapitulatifs)
+        verifie(lignes == valorises, "every valued person in the summary " + prefixe + " (" + std::to_string(lignes) + " of "
+                    + std::to_string(valorises) + ")", echecs);
+
+    std::printf("persons: %d (valued: %d), study date %s, payslip statements selected: %d, documents: %d (%d without "
+                "class, %d failed), pages: %d (PDF file: %d), value store lines: %zu, INTERFA rows written: %d\n",
+                nombre, valorises, kDateEtude, selectionnes, etude.documents, etude.indisponibles, etude.erreurs,
+                etude.pagesSortie, pagesFichier, variables.size(), ecrites);
     std::printf("%-21s %8s %8s   %-40s %8s %8s   %7s\n", "step (s)", "wall", "cpu", "reference", "wall", "cpu",
                 "ratio");
-    ligne("print window", fenetre, "walk of the persons in CLISOC order", refFenetre);
-    ligne("preparation", etapes.preparation, "as many INTERFA rows in one unit", refPreparation);
-    ligne("fill", etapes.remplissage, "as many values written and sorted", refRemplissage);
+    const Duree refApercu = refFenetre + refPreparation + refRemplissage + refRendu;
+    ligne("entry to preview", etude.jusquApercu, "walk, rows, values, plain pages drawn", refApercu);
     const Duree valorisations = 4 * valorisation + 2 * medailles;
     std::printf("  in the fill: the IFC valuation 4 times (2 in the chart preparers), the medal valuation twice;\n"
                 "  one of each measured alone: %.3f and %.3f s wall, %.3f and %.3f s cpu; %.3f s wall, %.3f s cpu in "
                 "all\n",
                 valorisation.mur, medailles.mur, valorisation.cpu, medailles.cpu, valorisations.mur, valorisations.cpu);
-    ligne("preview rendering", etapes.apercu, "as many plain text pages drawn", refRendu);
-    ligne("output rendering", etapes.sortie, "as many plain text pages drawn", refRendu);
-    ligne("PDF", etapes.pdf, refEcrit ? "those plain pages to PDF" : "those plain pages to PDF (failed)", refPdf);
-    ligne("study (prep. to PDF)", etude, "sum of the references", refPreparation + refRemplissage + 2 * refRendu + refPdf);
-    std::printf("goal: the study under 10 s for 10,000 persons; %d persons in %.3f s (%.3f s cpu; the charts are "
-                "drawn by child processes, not counted in cpu)\n",
-                nombre, etude.mur, etude.cpu);
-    if (parcourus < 0)
-        return 1;
+    ligne("output rendering", etude.sortie, "as many plain text pages drawn", refRendu);
+    ligne("PDF", etude.pdf, refEcrit ? "those plain pages to PDF" : "those plain pages to PDF (failed)", refPdf);
+    ligne("study (entry to PDF)", total, "sum of the references", refApercu + refRendu + refPdf);
+
+    // Goals: 10 s and 400 MB for 10,000 persons, the time growing linearly
+    // beyond; 1 GB for 100,000.
+    const double secondes = 10.0 * std::max(nombre, 10000) / 10000;
+    const long limiteMo = nombre <= 10000 ? 400 : 1000;
+    const double memoireMo = etude.picMemoireKo / 1024.0;
+    std::printf("goal: the study under %.0f s (10 s for 10,000 persons, linearly beyond): %.3f s wall, %.3f s cpu (the "
+                "charts are drawn by child processes, not counted in cpu): %s\n",
+                secondes, total.mur, total.cpu,
+                nombre < 10000 ? "not judged under 10,000 persons" : total.mur < secondes ? "met" : "NOT MET");
+    std::printf("goal: peak memory under %ld MB (400 MB up to 10,000 persons, 1 GB up to 100,000): %.0f MB: %s\n",
+                limiteMo, memoireMo, nombre > 100000 ? "no goal at this size" : memoireMo < limiteMo ? "met" : "NOT MET");
+    std::printf("checks: %s\n", echecs ? "FAILED" : "passed");
 
     HFerme("");
     installWindowRuntime(nullptr);
     if (argc <= 2)
         fs::remove_all(dossier);
-    return 0;
+    return echecs ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/WinDev.h"
 
@@ -25,11 +26,21 @@ public:
     }
 };
 
+// A folder in memory when the system has one: the targets write each input
+// to a file, and on a disk file system a truncated write costs milliseconds.
+fs::path racineScratch()
+{
+    const fs::path memoire = "/dev/shm";
+    if (::access(memoire.c_str(), W_OK | X_OK) == 0 && fs::is_directory(memoire))
+        return memoire;
+    return fs::temp_directory_path();
+}
+
 struct Scratch {
     fs::path chemin;
     Scratch()
     {
-        chemin = fs::temp_directory_path() / ("ifcsocial-fuzz-" + std::to_string(::getpid()));
+        chemin = racineScratch() / ("ifcsocial-fuzz-" + std::to_string(::getpid()));
         std::error_code ec;
         fs::remove_all(chemin, ec);
         fs::create_directories(chemin);
@@ -78,6 +89,9 @@ void fuzzEcrit(const fs::path& file, std::string_view bytes)
 void fuzzPasserelleMuette()
 {
     installWindowRuntime(std::make_unique<PasserelleMuette>());
+    // Closed, as without windows, and not written to the error output at
+    // every input.
+    setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 0; });
     ModuleWinDevDemarre = false;
     ReponseWinDev.clear();
 }

@@ -12,7 +12,8 @@
 // Creates the offscreen application once (fonts, images, painting).
 void fuzzInitialiseQt();
 
-// The process's scratch folder, created once and removed at exit.
+// The process's scratch folder (in memory when /dev/shm is there), created
+// once and removed at exit.
 const std::filesystem::path& fuzzScratch();
 
 // Empties `folder` (created when missing).
@@ -22,7 +23,8 @@ void fuzzVide(const std::filesystem::path& folder);
 void fuzzEcrit(const std::filesystem::path& file, std::string_view bytes);
 
 // Installs a gateway that answers every question with "yes" and records
-// nothing: readers that show a message or ask run without windows.
+// nothing, and closes every message box unseen: readers that show a message
+// or ask run without windows.
 void fuzzPasserelleMuette();
 
 inline std::string_view fuzzOctets(const uint8_t* data, size_t size)

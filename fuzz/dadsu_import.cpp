@@ -2,21 +2,32 @@
 // by line, refused or its company chosen and checked, the company and its employees
 // written, in a unit of work that is rolled back after each input so that
 // every run starts from the same data folder. Every question is answered yes.
+// The tables are created once, before the first input: created inside the
+// rolled-back unit, they were made again (and every statement prepared
+// again) at each run. The clock stands still: the company's stamp waits
+// for no real time.
 #include "FuzzSupport.h"
 
 #include "exchange/DADSU.h"
 #include "exchange/ImporteDADSU.h"
 #include "services/ContexteDossier.h"
+#include "services/Horloge.h"
+#include "services/tables/CatalogueTables.h"
 #include "services/tables/HF.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzPasserelleMuette();
+    installClock(std::make_unique<FixedClock>(ClockReading{2025, 6, 15, 10, 0, 0, 0}));
     const auto donnees = fuzzScratch() / "donnees";
     std::filesystem::create_directories(donnees);
     HSubstRep("D:\\DEDEVE", donnees.string());
     CodeLogiciel = "IFC";
     NumeroUtilisateur = "01";
+    HTransactionDebut();
+    for (const TableLayout& t : catalogueTables())
+        HCreationSiInexistant(t.name);
+    HTransactionFin();
     return 0;
 }
 

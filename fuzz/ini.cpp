@@ -1,7 +1,8 @@
 // INI files (PARAM.DTA, NETWORK.DTA, "sys.vek"): the sections and keys read,
-// the value and list readers on the first keys (each read takes the whole
-// file again, so their number is bounded: the run stays linear in the
-// file), then one write and one erase of a key and of a section.
+// the integer reader (which reads the value as text) and the list reader on
+// the first keys (each read takes the whole file again, so their number is
+// bounded: the run stays linear in the file, and a few keys reach what more
+// would), then one write and one erase of a key and of a section.
 #include "FuzzSupport.h"
 
 #include "platform/ini/IniFile.h"
@@ -14,11 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IniFile ini(fichier);
     const std::vector<std::string> sections = ini.sections();
     int lus = 0;
-    for (size_t s = 0; s < sections.size() && lus < 8; ++s) {
+    for (size_t s = 0; s < sections.size() && lus < 4; ++s) {
         for (const std::string& cle : ini.cles(sections[s])) {
-            if (++lus > 8)
+            if (++lus > 4)
                 break;
-            ini.lit(sections[s], cle);
             ini.litEntier(sections[s], cle, 0);
             TTableParam table;
             LitListeIni(fichier.string(), cle, table, sections[s]);

@@ -5,6 +5,8 @@
 #include "platform/windows/ModelRuntime.h"
 #include "print/Numerotation.h"
 #include "print/RenduImpressions.h"
+#include "print/Sorties.h"
+#include "print/TFORM_imp.h"
 #include "print/Trtf_parseur.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+
+#include <sys/resource.h>
 
 namespace generateur {
 
@@ -118,15 +122,15 @@ bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, Etap
     rtf.GardeCorps(false); // as the preview form's: a PDF output reads no RTF
     TRenduImpressions rendu(rtf);
     chrono.depuis();
-    platform::page::PageRecorder apercu;
+    platform::page::PageRecorder apercu(platform::page::PageRecorder::Keep::File);
     rendu.ConstruitListePages(apercu);
     etapes.apercu = chrono.duree();
 
     chrono.depuis();
-    platform::page::PageRecorder sortie;
+    platform::page::PageRecorder sortie(platform::page::PageRecorder::Keep::File);
     rendu.RenduSortie(sortie);
     etapes.sortie = chrono.duree();
-    etapes.pages = static_cast<int>(sortie.document().pages.size());
+    etapes.pages = sortie.pageCount();
     etapes.documents = static_cast<int>(rendu.ListeDocuments.size());
     etapes.indisponibles = etapes.erreurs = 0;
     for (const DocumentImpression& d : rendu.ListeDocuments) {
@@ -135,13 +139,109 @@ bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, Etap
     }
 
     chrono.depuis();
-    const bool ecrit = platform::page::writePdf(sortie.document(), pdf, erreur);
+    const bool ecrit = platform::page::writePdf(sortie.pages(), pdf, erreur);
     etapes.pdf = chrono.duree();
 
     if (variables)
         *variables = LignesVariables();
     LibereVariables();
     return ecrit;
+}
+
+std::string ScriptImpressionEtude(int bulletins, const std::filesystem::path& pdf)
+{
+    std::string script = "expect window PAGEIMPRESSIONIFC\nset NVIMP=1\n";
+    for (const std::string& c : CochesEtudeComplete())
+        script += "set " + c + "=1\n";
+    std::string lignes = bulletins < 0 ? "*" : "";
+    for (int l = 1; l <= bulletins; ++l)
+        lignes += (l > 1 ? "," : "") + std::to_string(l);
+    for (int c = 1; c <= 3; ++c)
+        script += "select LISTE" + std::to_string(c) + "=" + lignes + "\n";
+    script += "answer TF0\npreview pdf " + pdf.string() + "\npreview close\n";
+    return script;
+}
+
+namespace {
+
+// The preview's "save as PDF", as the program's outputs run it, with the
+// times of the output's rendering and of the file written.
+class SortiePdfMesuree final : public SortiesApercu {
+public:
+    SortiePdfMesuree(ImpressionFenetre& mesure, Chronometre& depuisImpression, std::vector<std::string>* variables)
+        : mesure_(mesure)
+        , chrono_(depuisImpression)
+        , variables_(variables)
+    {
+    }
+
+    void Execute(TFORM_imp& forme, SortieApercu, const std::filesystem::path& chemin) override
+    {
+        mesure_.jusquApercu = chrono_.duree();
+        const TRenduImpressions& rendu = forme.Impressions();
+        mesure_.documents = static_cast<int>(rendu.ListeDocuments.size());
+        for (const DocumentImpression& d : rendu.ListeDocuments) {
+            mesure_.indisponibles += !d.Document;
+            mesure_.erreurs += !d.Erreur.empty();
+        }
+        mesure_.pagesApercu = rendu.ListePages.NombrePages();
+
+        class Source final : public SourceSortie {
+        public:
+            Source(TFORM_imp& f, ImpressionFenetre& m)
+                : forme_(f)
+                , mesure_(m)
+            {
+            }
+            void Rendu(platform::page::PageRecorder& canevas) override
+            {
+                Chronometre chrono;
+                forme_.RendPourSortie(canevas);
+                mesure_.sortie = chrono.duree();
+                mesure_.pagesSortie = canevas.pageCount();
+                debutPdf.depuis();
+            }
+            Trtf_parseur& NouveauRtf() override
+            {
+                forme_.NouveauRtf();
+                return forme_.Rtf();
+            }
+            void Progression(int pas, const std::string& texte) override { forme_.Progression(pas, texte); }
+            void InitProgression(int maximum) override { forme_.InitProgression(maximum); }
+            Chronometre debutPdf;
+
+        private:
+            TFORM_imp& forme_;
+            ImpressionFenetre& mesure_;
+        } source(forme, mesure_);
+        mesure_.ecrit = EnregistrerPdf(source, chemin, false);
+        mesure_.pdf = source.debutPdf.duree();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        mesure_.picMemoireKo = usage.ru_maxrss;
+        if (variables_)
+            *variables_ = LignesVariables();
+    }
+    void ChargeDerniersDocuments(TFORM_imp&) override { }
+
+private:
+    ImpressionFenetre& mesure_;
+    Chronometre& chrono_;
+    std::vector<std::string>* variables_;
+};
+
+} // namespace
+
+ImpressionFenetre ImprimeEtudeParFenetre(const std::filesystem::path& pdf, std::vector<std::string>* variables)
+{
+    ImpressionFenetre mesure;
+    Chronometre chrono;
+    installeSortiesApercu(std::make_unique<SortiePdfMesuree>(mesure, chrono, variables));
+    std::error_code ignore;
+    std::filesystem::remove(pdf, ignore); // no question about replacing it
+    LanceImpressions();
+    installeSortiesApercu(nullptr);
+    return mesure;
 }
 
 } // namespace generateur

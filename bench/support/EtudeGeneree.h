@@ -62,4 +62,31 @@ struct EtapesEtude {
 bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, EtapesEtude& etapes,
                   std::vector<std::string>* variables, std::string& erreur);
 
+// The script of the print a user runs from the print selection window:
+// every switch ticked (2015 print style), in each category list the first
+// `bulletins` persons selected for their payslip statement (all when
+// negative; each list must hold that many), the print button, then the
+// preview's "save as PDF" into `pdf` and its closing.
+std::string ScriptImpressionEtude(int bulletins, const std::filesystem::path& pdf);
+
+// One study printed as the program does, from the print entry
+// (LanceImpressions, the window driven by ScriptImpressionEtude, already
+// installed on a scripted runtime) to the PDF file, with the times of its
+// steps and what the preview and the output hold.
+struct ImpressionFenetre {
+    Duree jusquApercu; // print entry to preview shown: window, preparation, fill, preview rendering
+    Duree sortie; // the output's rendering
+    Duree pdf; // the PDF written
+    int documents = 0; // documents of the preview
+    int indisponibles = 0; // without a class
+    int erreurs = 0; // whose drawing failed
+    int pagesApercu = 0; // pages of the preview's list
+    int pagesSortie = 0; // pages the output drew
+    bool ecrit = false; // the PDF output succeeded
+    long picMemoireKo = 0; // the process's peak resident memory once the PDF is written
+};
+// `variables` (when given) receives the value store's lines once the PDF is
+// written, before the preview closes.
+ImpressionFenetre ImprimeEtudeParFenetre(const std::filesystem::path& pdf, std::vector<std::string>* variables);
+
 } // namespace generateur

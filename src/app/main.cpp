@@ -23,6 +23,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 const char* const kUsage = "ifcsocial [--root DIR] [--script FILE [--log FILE]] [--date YYYYMMDD] [--grapher FILE]\n";
@@ -72,6 +76,15 @@ int main(int argc, char** argv)
     // a person saves (the PDF, the Word document, the exported archive, the
     // session log) holds salaries and birth dates too.
     ::umask(077);
+#if defined(__GLIBC__)
+    // The PDF writer compresses each page through two buffers of 10 MB that
+    // it allocates and frees again. With glibc's adaptive thresholds they go
+    // back to the system after every page and are mapped and faulted in anew
+    // for the next one, which costs more than drawing the page: blocks that
+    // large stay in the heap, and the heap is trimmed past 64 MB only.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

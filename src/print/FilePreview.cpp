@@ -18,7 +18,7 @@ FilePreview::FilePreview(QWidget* parent)
 {
 }
 
-void FilePreview::setDocument(const platform::page::RecordedDocument* document)
+void FilePreview::setDocument(const platform::page::PageSource* document)
 {
     document_ = document;
     page_ = 1;
@@ -30,7 +30,7 @@ void FilePreview::setDocument(const platform::page::RecordedDocument* document)
 
 int FilePreview::pageCount() const
 {
-    return document_ ? static_cast<int>(document_->pages.size()) : 0;
+    return document_ ? document_->pageCount() : 0;
 }
 
 void FilePreview::setPage(int page)
@@ -58,21 +58,22 @@ QSize FilePreview::taillePage() const
 {
     double l = 210, h = 297;
     if (page_ >= 1 && page_ <= pageCount()) {
-        l = document_->pages[page_ - 1].widthMm;
-        h = document_->pages[page_ - 1].heightMm;
+        const QSizeF taille = document_->pageSizeMm(page_ - 1);
+        l = taille.width();
+        h = taille.height();
     }
     return QSize(static_cast<int>(std::lround(l * pxParMm())) + 20, static_cast<int>(std::lround(h * pxParMm())) + 20);
 }
 
 double FilePreview::zoomForWidth(int viewportWidth) const
 {
-    const double l = page_ <= pageCount() && page_ >= 1 ? document_->pages[page_ - 1].widthMm : 210;
+    const double l = page_ <= pageCount() && page_ >= 1 ? document_->pageSizeMm(page_ - 1).width() : 210;
     return std::max(1.0, (viewportWidth - 20) / (l * kEcranDpi / 25.4) * 100);
 }
 
 double FilePreview::zoomForPage(const QSize& viewport) const
 {
-    const double h = page_ <= pageCount() && page_ >= 1 ? document_->pages[page_ - 1].heightMm : 297;
+    const double h = page_ <= pageCount() && page_ >= 1 ? document_->pageSizeMm(page_ - 1).height() : 297;
     return std::min(zoomForWidth(viewport.width()), std::max(1.0, (viewport.height() - 20) / (h * kEcranDpi / 25.4) * 100));
 }
 

@@ -98,9 +98,7 @@ void TRenduImpressions::pageErreur(DocumentImpression& d, size_t debutTitres, co
     for (size_t i = ListeTitres.size(); i-- > debutTitres && lignesDePage() > pages;)
         if (!ligneEntete(ListeTitres[i]))
             ListeTitres.erase(ListeTitres.begin() + static_cast<std::ptrdiff_t>(i));
-    const auto* enregistreur = dynamic_cast<const pg::PageRecorder*>(canevas_);
-    const bool premiereVide = lignesDePage() == 0 && pages == 1 && enregistreur
-        && enregistreur->document().pages.back().ops.empty();
+    const bool premiereVide = lignesDePage() == 0 && pages == 1 && canevas_->pageIsBlank();
     if (!premiereVide)
         while (lignesDePage() < pages)
             ListeTitres.push_back(titre + ";" + d.Code + ";0");

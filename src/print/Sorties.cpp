@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include <exception>
+#include <memory>
 
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
@@ -215,14 +216,24 @@ std::vector<std::string> CommandeMail(const std::string& fichier)
 
 bool ImprimeCopies(SourceSortie& source, QPrinter& imprimante, int copies)
 {
-    platform::page::PageRecorder cliche;
-    if (!rendu(source, cliche)) {
+    std::unique_ptr<platform::page::PageRecorder> cliche;
+    try {
+        cliche = std::make_unique<platform::page::PageRecorder>(platform::page::PageRecorder::Keep::File);
+    } catch (const std::exception&) {
+    }
+    if (!cliche || !rendu(source, *cliche)) {
         erreur("L'impression n'a pas pu être préparée.");
         return false;
     }
     imprimante.setCopyCount(copies < 1 ? 1 : copies);
     std::string message;
-    if (!platform::page::printPages(cliche.document(), imprimante, message)) {
+    bool imprime = false;
+    try {
+        imprime = platform::page::printPages(cliche->pages(), imprimante, message);
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    if (!imprime) {
         erreur("Impossible d'imprimer sur " + imprimante.printerName().toStdString() + " : " + message + ".");
         return false;
     }
@@ -245,8 +256,12 @@ namespace {
 bool sauveWord(SourceSortie& source, const fs::path& chemin)
 {
     Trtf_parseur& rtf = source.NouveauRtf();
-    platform::page::PageRecorder cliche;
-    return rendu(source, cliche) && rtf.Enregistre(chemin);
+    try {
+        platform::page::PageRecorder cliche(platform::page::PageRecorder::Keep::File);
+        return rendu(source, cliche) && rtf.Enregistre(chemin);
+    } catch (const std::exception&) {
+        return false; // no room for the pages
+    }
 }
 
 } // namespace
@@ -284,9 +299,14 @@ fs::path GenerePDF(SourceSortie& source, const fs::path& chemin, bool ouvrir)
     const fs::path fichier = chemin.empty() ? FichierTemporaireSortie(".pdf") : chemin;
     source.InitProgression(0);
     source.Progression(0, "Préparation du document PDF...");
-    platform::page::PageRecorder cliche;
-    std::string message;
-    const bool ecrit = rendu(source, cliche) && platform::page::writePdf(cliche.document(), fichier, message);
+    bool ecrit = false;
+    try {
+        platform::page::PageRecorder cliche(platform::page::PageRecorder::Keep::File);
+        std::string message;
+        ecrit = rendu(source, cliche) && platform::page::writePdf(cliche.pages(), fichier, message);
+    } catch (const std::exception&) {
+        ecrit = false; // no room for the pages
+    }
     source.InitProgression(100);
     source.Progression(0, " ");
     if (!ecrit) {

@@ -88,9 +88,9 @@ TFORM_imp::~TFORM_imp()
         forme = nullptr;
 }
 
-const platform::page::RecordedDocument& TFORM_imp::Apercu() const
+const platform::page::PageSource& TFORM_imp::Apercu() const
 {
-    return FluxApercu->document();
+    return FluxApercu->pages();
 }
 
 void TFORM_imp::PrepareVisualisation()
@@ -100,6 +100,8 @@ void TFORM_imp::PrepareVisualisation()
     synchro_ = true;
     treeview1->clear();
     synchro_ = false;
+    // The pages shown go with the next rendering.
+    FilePreview1->setDocument(nullptr);
     ScrollBox1->hide();
     Label2->show();
 }
@@ -160,7 +162,7 @@ void TFORM_imp::Remplit()
     bar->setValue(0);
     Label2->hide();
     ScrollBox1->show();
-    FilePreview1->setDocument(&FluxApercu->document());
+    FilePreview1->setDocument(&FluxApercu->pages());
     PleineLargeur();
     AfficheNbPages();
 

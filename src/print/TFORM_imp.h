@@ -28,6 +28,7 @@ class Trtf_parseur;
 class FilePreview;
 namespace platform::page {
 class PageRecorder;
+class PageSource;
 }
 
 // The fill callback of a print run: computes the study of the key, writes
@@ -99,7 +100,7 @@ public:
 
     // The dispatcher of the renderings and the page list.
     TRenduImpressions& Impressions() { return *rendu_; }
-    const platform::page::RecordedDocument& Apercu() const;
+    const platform::page::PageSource& Apercu() const;
     // An output's rendering: hook, selections from the ticks, a full
     // rendering on `canevas`, selections emptied. The page list and the
     // viewer stay as they are.

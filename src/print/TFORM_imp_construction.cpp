@@ -64,7 +64,7 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     : QDialog(parent)
     , rtf_(std::make_unique<Trtf_parseur>())
     , rendu_(std::make_unique<TRenduImpressions>(*rtf_, this))
-    , FluxApercu(std::make_unique<platform::page::PageRecorder>())
+    , FluxApercu(std::make_unique<platform::page::PageRecorder>(platform::page::PageRecorder::Keep::File))
 {
     // Only the writer of a Word output is read (NouveauRtf makes one just
     // before): the preview and the other outputs draw without an RTF body.

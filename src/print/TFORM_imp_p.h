@@ -20,7 +20,7 @@ class FilePreview : public QWidget {
 public:
     explicit FilePreview(QWidget* parent = nullptr);
 
-    void setDocument(const platform::page::RecordedDocument* document);
+    void setDocument(const platform::page::PageSource* document);
     int pageCount() const;
     int page() const { return page_; } // from 1
     void setPage(int page);
@@ -39,7 +39,7 @@ private:
     QSize taillePage() const; // pixels at the current zoom
     double pxParMm() const;
 
-    const platform::page::RecordedDocument* document_ = nullptr;
+    const platform::page::PageSource* document_ = nullptr;
     int page_ = 1;
     double zoom_ = 100;
     QImage cache_;

@@ -124,7 +124,9 @@ TEST_F(Repartiteur, AFailingReportGetsAnErrorPageAndTheOthersStillPrint)
     const int erreur = rendu.ListePages.IndexDePage(3);
     ASSERT_GE(erreur, 0);
     EXPECT_EQ(rendu.ListePages.Entrees[static_cast<size_t>(erreur)].Page.Chapitre, 0);
-    EXPECT_NE(textesPages({{pages[2]}, {}}).find("n'a pas pu"), std::string::npos);
+    platform::page::RecordedDocument troisieme;
+    troisieme.pages = {pages[2]};
+    EXPECT_NE(textesPages(troisieme).find("n'a pas pu"), std::string::npos);
 
     // The failed report keeps its default selection at the output; the
     // other one gets its rebuilt flags.

@@ -153,7 +153,7 @@ TEST_F(Apercu, ASecondRunShowsOnlyItsOwnStudy)
     Visualiser([](const std::string&) { AjouteImpression("IW834", "B", ""); }, "B");
     TFORM_imp* forme = FormeApercu();
     EXPECT_EQ(forme->treeview1->count(), 2);
-    EXPECT_EQ(forme->Apercu().pages.size(), 1u);
+    EXPECT_EQ(forme->Apercu().pageCount(), 1);
     EXPECT_NO_THROW(runtime_->finish());
 }
 

@@ -103,7 +103,7 @@ TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)
     // The preview shows the statement: its lines, their amounts and the totals.
     ASSERT_NE(FormeApercu(), nullptr);
     std::vector<std::string> textes;
-    for (const auto& page : FormeApercu()->Apercu().pages)
+    for (const auto& page : platform::page::copyPages(FormeApercu()->Apercu()).pages)
         for (const auto& op : page.ops)
             if (const auto* t = std::get_if<platform::page::TextOp>(&op))
                 textes.push_back(t->text);

@@ -33,42 +33,13 @@
 #include <cstdio>
 #include <map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// The preview's PDF output as the outputs unit runs it, the value store kept
-// as it stands at that moment.
-class SortiePdfRelevee final : public SortiesApercu {
-public:
-    explicit SortiePdfRelevee(std::vector<std::string>& variables)
-        : variables_(variables)
-    {
-    }
-    void Execute(TFORM_imp& forme, SortieApercu, const fs::path& chemin) override
-    {
-        class Source final : public SourceSortie {
-        public:
-            explicit Source(TFORM_imp& f)
-                : forme(f)
-            {
-            }
-            void Rendu(platform::page::PageRecorder& canevas) override { forme.RendPourSortie(canevas); }
-            Trtf_parseur& NouveauRtf() override
-            {
-                forme.NouveauRtf();
-                return forme.Rtf();
-            }
-            TFORM_imp& forme;
-        } source(forme);
-        variables_ = LignesVariables();
-        GenerePDF(source, chemin, false);
-    }
-    void ChargeDerniersDocuments(TFORM_imp&) override { }
-
-private:
-    std::vector<std::string>& variables_;
-};
 
 std::string sortieDe(const std::string& commande)
 {
@@ -178,21 +149,18 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
 {
     IFC_REQUIRE_TOOL("pdftotext");
     // The user's print: every switch ticked, two statements per category,
-    // the preview's PDF output.
-    std::string session = "expect window PAGEIMPRESSIONIFC\nset NVIMP=1\n";
-    for (const std::string& c : generateur::CochesEtudeComplete())
-        session += "set " + c + "=1\n";
-    for (int c = 1; c <= 3; ++c)
-        session += "select LISTE" + std::to_string(c) + "=1,2\n";
+    // the preview's PDF output, as the benchmark runs it.
     const fs::path imprime = data.path() / "imprime.pdf";
-    session += "answer TF0\npreview pdf " + imprime.string() + "\npreview close\n";
     std::vector<std::string> variablesImprimees;
-    installeSortiesApercu(std::make_unique<SortiePdfRelevee>(variablesImprimees));
-    ScriptedRuntime& r = script(session);
-    LanceImpressions();
+    ScriptedRuntime& r = script(generateur::ScriptImpressionEtude(kBulletins, imprime));
+    const generateur::ImpressionFenetre fenetre = generateur::ImprimeEtudeParFenetre(imprime, &variablesImprimees);
     EXPECT_NO_THROW(r.finish());
     ASSERT_TRUE(fs::is_regular_file(imprime));
     ASSERT_FALSE(variablesImprimees.empty());
+    EXPECT_TRUE(fenetre.ecrit);
+    EXPECT_EQ(fenetre.indisponibles + fenetre.erreurs, 0);
+    EXPECT_EQ(fenetre.pagesSortie, fenetre.pagesApercu);
+    EXPECT_GT(fenetre.picMemoireKo, 0);
 
     // The benchmark's path, under the key the print took.
     const std::string cle = CleSimulation();
@@ -209,6 +177,8 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
     ASSERT_TRUE(generateur::ImprimeEtude(cle, mesure, etapes, &variables, erreur)) << erreur;
     EXPECT_EQ(etapes.indisponibles, 0);
     EXPECT_EQ(etapes.erreurs, 0);
+    EXPECT_EQ(etapes.documents, fenetre.documents);
+    EXPECT_EQ(etapes.pages, fenetre.pagesSortie);
     EXPECT_TRUE(variables == variablesImprimees);
 
     // The same pages, page for page.
@@ -284,6 +254,64 @@ TEST_F(EtudeGenereeTest, ThePagesDoNotDependOnTheRtfBodyBeingKept)
     EXPECT_NE(document.find("\\cell }"), std::string::npos);
     EXPECT_NE(document.find("\\header"), std::string::npos);
     EXPECT_TRUE(sans.Corps().empty());
+    LibereVariables();
+}
+
+// Bytes of the heap in use (0 when the allocator does not tell, as under
+// the sanitizers).
+size_t tasUtilise()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+// A long study (a payslip statement for every person) recorded on a page
+// file: the pages are the ones recorded in memory, op for op, and the heap
+// the rendering holds does not grow with its pages, at any document's start
+// nor at its end; in memory it does.
+TEST_F(EtudeGenereeTest, ALongStudyIsRecordedInBoundedMemory)
+{
+    generateur::CocheEtudeComplete(script(""), -1);
+    PrepareImpressionIFC();
+    OptionsNumerotation.CompteurPage = std::string("0");
+    InitVariables();
+    CodeMonnaie = "E";
+    ImpEtudeIFC("20250101000000");
+    TrieVariables();
+
+    Trtf_parseur rtf;
+    rtf.GardeCorps(false);
+    TRenduImpressions rendu(rtf);
+    size_t depart = 0, pic = 0;
+    rendu.Progression = [&](int, const std::string&) { pic = std::max(pic, tasUtilise()); };
+    const auto mesure = [&](platform::page::PageRecorder& canevas) {
+        rendu.ConstruitListePages(canevas); // documents and titles of a first rendering
+        canevas.clear();
+        depart = pic = tasUtilise();
+        rendu.RenduSortie(canevas);
+        pic = std::max(pic, tasUtilise());
+        return std::pair<size_t, size_t>{pic - std::min(pic, depart), tasUtilise() - std::min(tasUtilise(), depart)};
+    };
+    platform::page::PageRecorder memoire;
+    const auto [picMemoire, finMemoire] = mesure(memoire);
+    platform::page::PageRecorder fichier(platform::page::PageRecorder::Keep::File);
+    const auto [picFichier, finFichier] = mesure(fichier);
+
+    const int pages = fichier.pageCount();
+    EXPECT_GT(pages, 300);
+    EXPECT_EQ(premiereDifference(platform::page::copyPages(fichier.pages()), memoire.document()), "");
+    std::printf("%d pages; heap growth in memory: %zu KiB at most, %zu KiB at the end; on a page file: %zu KiB, %zu KiB\n",
+                pages, picMemoire >> 10, finMemoire >> 10, picFichier >> 10, finFichier >> 10);
+    if (tasUtilise() == 0)
+        GTEST_SKIP() << "the allocator does not tell the heap in use";
+    // In memory, tens of kilobytes a page; on the file, about one page.
+    EXPECT_GT(finMemoire, static_cast<size_t>(pages) * 10000);
+    EXPECT_LT(picFichier, 2u << 20);
+    EXPECT_LT(finFichier, 2u << 20);
     LibereVariables();
 }
 

@@ -205,7 +205,10 @@ public:
     bool begin(std::string& error) override
     {
         releaseReads();
-        return exec("BEGIN IMMEDIATE", error);
+        if (!exec("BEGIN IMMEDIATE", error))
+            return false;
+        schemaAtBegin_ = schemaVersion();
+        return true;
     }
 
     bool commit(std::string& error) override
@@ -213,8 +216,10 @@ public:
         releaseReads();
         if (!inTransaction())
             return true;
-        if (exec("COMMIT", error))
+        if (exec("COMMIT", error)) {
+            schemaAtBegin_ = -1;
             return true;
+        }
         rollback();
         return false;
     }
@@ -222,14 +227,20 @@ public:
     void rollback() override
     {
         releaseReads();
+        // Tables created inside the transaction are gone again, and a table
+        // dropped or renamed inside it is back as it was: what is known of the
+        // tables holds only when the schema did not change inside it.
+        bool schemaChanged = true;
         if (inTransaction()) {
+            schemaChanged = schemaAtBegin_ < 0 || schemaVersion() != schemaAtBegin_;
             std::string ignored;
             exec("ROLLBACK", ignored);
         }
-        // Tables created inside the transaction are gone again, and a table
-        // dropped inside it is back.
-        known_.clear();
-        absent_.clear();
+        schemaAtBegin_ = -1;
+        if (schemaChanged) {
+            known_.clear();
+            absent_.clear();
+        }
     }
 
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
@@ -715,6 +726,7 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
+    int64_t schemaAtBegin_ = -1; // schema version when the transaction began
     std::unordered_map<std::string, int64_t> absent_; // table -> schema version when found missing
     std::unordered_map<std::string, std::vector<std::string>> namesInFile_; // read-only files under other names
     std::unordered_map<std::string, Walk> walks_;

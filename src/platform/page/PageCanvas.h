@@ -3,6 +3,7 @@
 #include "platform/page/PageTypes.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 namespace platform::page {
 
+class PageFile;
 class Picture;
 
 // A tab stop of the current line: a table cell when it has borders or shading.
@@ -117,17 +119,26 @@ public:
     virtual void drawPicture(const Picture& picture, double x1Mm, double y1Mm, double x2Mm, double y2Mm) = 0;
 };
 
-// The canvas that records every page as a display list: the in-memory
-// snapshot replayed on screen, printer and PDF.
+// The canvas that records every page as a display list: the snapshot
+// replayed on screen, printer and PDF. It keeps its pages in memory, or, on a
+// page file, writes each page there once the next one starts and keeps only
+// the current page in memory, so that a rendering of any length takes the
+// same room.
 class PageRecorder final : public PageCanvas {
 public:
-    PageRecorder();
+    enum class Keep { Memory,
+                      File };
+    explicit PageRecorder(Keep keep = Keep::Memory);
+    ~PageRecorder() override;
+    PageRecorder(PageRecorder&&) noexcept;
+    PageRecorder& operator=(PageRecorder&&) noexcept;
 
-    const RecordedDocument& document() const
-    {
-        placeFills();
-        return document_;
-    }
+    // Every page recorded so far, the current one included; the recorder may
+    // go on drawing afterwards. Throws std::runtime_error when the page file
+    // cannot be written.
+    const PageSource& pages() const;
+    // The pages in memory (Keep::Memory only; std::logic_error otherwise).
+    const RecordedDocument& document() const;
     RecordedDocument takeDocument();
     // Starts an empty job (the pages of a previous rendering are dropped).
     void clear();
@@ -140,11 +151,11 @@ public:
     void newPage() override;
     double pageWidthMm() const override;
     double pageHeightMm() const override;
-    int currentPage() const override { return static_cast<int>(document_.pages.size()); }
+    int currentPage() const override { return filed_ + static_cast<int>(document_.pages.size()); }
     bool pageIsBlank() const override { return page().ops.empty() && fills_.empty() && cells_.empty(); }
     // Drops the last page when it is blank and not the only one.
     bool dropBlankLastPage();
-    int pageCount() const override { return static_cast<int>(document_.pages.size()); }
+    int pageCount() const override { return currentPage(); }
     std::string pageCountText() const override { return kPageCountMark; }
     std::string jobDateText() const override;
 
@@ -221,6 +232,12 @@ private:
 
     // Mutable: the const reader places the pending cell backgrounds first.
     mutable RecordedDocument document_;
+    // Keep::File: the finished pages; the current page is written there too
+    // when the pages are read (currentFiled_), and taken back before it changes.
+    Keep keep_;
+    std::unique_ptr<PageFile> file_;
+    int filed_ = 0; // pages in the file before the current one
+    mutable bool currentFiled_ = false;
     int orientation_ = 0;
     double marginLeft_ = 0, marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0;
     double sectionLeft_ = 0, sectionRight_ = 210, sectionTop_ = 0, sectionBottom_ = 297;

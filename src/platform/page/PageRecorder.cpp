@@ -1,10 +1,12 @@
 #include "platform/page/PageCanvas.h"
+#include "platform/page/PageFile.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace platform::page {
@@ -65,13 +67,24 @@ FontRef::FontRef(const FontSpec& font)
 {
 }
 
-PageRecorder::PageRecorder()
+PageRecorder::PageRecorder(Keep keep)
+    : keep_(keep)
 {
     clear();
 }
 
+PageRecorder::~PageRecorder() = default;
+PageRecorder::PageRecorder(PageRecorder&&) noexcept = default;
+PageRecorder& PageRecorder::operator=(PageRecorder&&) noexcept = default;
+
 void PageRecorder::clear()
 {
+    if (keep_ == Keep::File) {
+        file_.reset(); // the previous job's file goes first
+        file_ = std::make_unique<PageFile>();
+    }
+    filed_ = 0;
+    currentFiled_ = false;
     document_ = RecordedDocument{};
     document_.jobDate = QDate::currentDate();
     orientation_ = 0;
@@ -87,16 +100,40 @@ void PageRecorder::clear()
     home();
 }
 
-RecordedDocument PageRecorder::takeDocument()
+const PageSource& PageRecorder::pages() const
 {
     placeFills();
-    RecordedDocument d = std::move(document_);
+    if (keep_ == Keep::Memory)
+        return document_;
+    if (!currentFiled_) {
+        file_->add(document_.pages.back());
+        currentFiled_ = true;
+    }
+    return *file_;
+}
+
+const RecordedDocument& PageRecorder::document() const
+{
+    if (keep_ != Keep::Memory)
+        throw std::logic_error("PageRecorder::document: the pages are in a file");
+    placeFills();
+    return document_;
+}
+
+RecordedDocument PageRecorder::takeDocument()
+{
+    RecordedDocument d = std::move(const_cast<RecordedDocument&>(document()));
     clear();
     return d;
 }
 
 RecordedPage& PageRecorder::page()
 {
+    // The current page changes: its copy in the file is taken back.
+    if (currentFiled_) {
+        file_->dropLast();
+        currentFiled_ = false;
+    }
     return document_.pages.back();
 }
 
@@ -175,14 +212,29 @@ void PageRecorder::resetState()
 void PageRecorder::newPage()
 {
     placeFills();
-    RecordedPage p;
-    p.widthMm = orientation_ == 0 ? 210 : 297;
-    p.heightMm = orientation_ == 0 ? 297 : 210;
-    // Pages of a report hold about as many ops as the one before: room for
-    // them at once (and an eighth more, never touched when not used) instead
-    // of the doublings of a growing list.
-    p.ops.reserve(page().ops.size() + page().ops.size() / 8);
-    document_.pages.push_back(std::move(p));
+    const double width = orientation_ == 0 ? 210 : 297;
+    const double height = orientation_ == 0 ? 297 : 210;
+    RecordedPage& current = document_.pages.back();
+    if (keep_ == Keep::File) {
+        // The finished page goes to the file (unless it is there as it is);
+        // the next one is drawn in its room.
+        if (!currentFiled_)
+            file_->add(current);
+        currentFiled_ = false;
+        ++filed_;
+        current.ops.clear();
+        current.widthMm = width;
+        current.heightMm = height;
+    } else {
+        RecordedPage p;
+        p.widthMm = width;
+        p.heightMm = height;
+        // Pages of a report hold about as many ops as the one before: room for
+        // them at once (and an eighth more, never touched when not used) instead
+        // of the doublings of a growing list.
+        p.ops.reserve(current.ops.size() + current.ops.size() / 8);
+        document_.pages.push_back(std::move(p));
+    }
     cellFillAt_ = 0;
     footerTop_ = kNoFooter;
     home();
@@ -190,9 +242,24 @@ void PageRecorder::newPage()
 
 bool PageRecorder::dropBlankLastPage()
 {
-    if (document_.pages.size() < 2 || !pageIsBlank())
+    if (currentPage() < 2 || !pageIsBlank())
         return false;
-    document_.pages.pop_back();
+    if (keep_ == Keep::File) {
+        // The blank page leaves the file if it was put there; the page before
+        // comes back from the file as the current one, in the same room.
+        if (currentFiled_) {
+            file_->dropLast();
+            currentFiled_ = false;
+        }
+        RecordedPage& current = document_.pages.back();
+        RecordedPage previous;
+        file_->page(filed_ - 1, previous);
+        file_->dropLast();
+        --filed_;
+        current = std::move(previous);
+    } else {
+        document_.pages.pop_back();
+    }
     // The page before is the current one again; its ops are complete.
     cellFillAt_ = page().ops.size();
     setOrientation(page().widthMm > page().heightMm ? 1 : 0);

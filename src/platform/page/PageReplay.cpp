@@ -1,17 +1,14 @@
 #include "platform/page/PageReplay.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <tuple>
 
-#include <QBuffer>
-
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QGlyphRun>
@@ -20,17 +17,13 @@
 #include <QTextLayout>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
-#include "platform/process/TexteErreur.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace platform::page {
 
@@ -391,24 +384,25 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
     painter.drawText(origin, shown(text));
 }
 
-std::vector<int> selection(const RecordedDocument& document, const std::vector<int>& pages)
+std::vector<int> selection(const PageSource& document, const std::vector<int>& pages)
 {
     std::vector<int> out;
+    const int count = document.pageCount();
     if (pages.empty()) {
-        for (int i = 0; i < static_cast<int>(document.pages.size()); ++i)
+        for (int i = 0; i < count; ++i)
             out.push_back(i);
     } else {
         for (const int i : pages)
-            if (i >= 0 && i < static_cast<int>(document.pages.size()))
+            if (i >= 0 && i < count)
                 out.push_back(i);
     }
     return out;
 }
 
-QPageLayout layoutFor(const RecordedPage& page)
+QPageLayout layoutFor(const QSizeF& size)
 {
-    const bool landscape = page.widthMm > page.heightMm;
-    const QSizeF portrait(std::min(page.widthMm, page.heightMm), std::max(page.widthMm, page.heightMm));
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait(std::min(size.width(), size.height()), std::max(size.width(), size.height()));
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
@@ -450,27 +444,28 @@ void paintOps(QPainter& painter, const RecordedPage& page, double k, int pageCou
     state.current = nullptr;
 }
 
-bool paintOnDevice(QPagedPaintDevice& device, double dpi, const RecordedDocument& document,
-                   const std::vector<int>& pages, std::string& error)
+bool paintOnDevice(QPagedPaintDevice& device, double dpi, const PageSource& document, const std::vector<int>& pages,
+                   std::string& error)
 {
     const std::vector<int> chosen = selection(document, pages);
     if (chosen.empty()) {
         error = "aucune page à imprimer";
         return false;
     }
-    device.setPageLayout(layoutFor(document.pages[chosen.front()]));
+    device.setPageLayout(layoutFor(document.pageSizeMm(chosen.front())));
     QPainter painter;
     if (!painter.begin(&device)) {
         error = "impossible d'ouvrir la sortie";
         return false;
     }
-    const int count = static_cast<int>(document.pages.size());
+    const int count = document.pageCount();
     const double k = dpi / 25.4;
     ReplayState state;
+    RecordedPage buffer;
     for (size_t n = 0; n < chosen.size(); ++n) {
-        const RecordedPage& page = document.pages[chosen[n]];
+        const RecordedPage& page = document.page(chosen[n], buffer);
         if (n > 0) {
-            device.setPageLayout(layoutFor(page));
+            device.setPageLayout(layoutFor(QSizeF(page.widthMm, page.heightMm)));
             if (!device.newPage()) {
                 error = "impossible de commencer une nouvelle page";
                 painter.end();
@@ -486,21 +481,6 @@ bool paintOnDevice(QPagedPaintDevice& device, double dpi, const RecordedDocument
     return true;
 }
 
-// QPdfWriter compresses each page through two buffers of 10 MB it allocates
-// and frees again. With glibc's adaptive thresholds they are handed back to
-// the system after every page and mapped and faulted in anew on the next one,
-// which costs more than drawing the page. Keep them in the heap.
-void keepPageBuffers()
-{
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    });
-#endif
-}
-
 } // namespace
 
 void paintPage(QPainter& painter, const RecordedPage& page, double k, int pageCount)
@@ -509,11 +489,12 @@ void paintPage(QPainter& painter, const RecordedPage& page, double k, int pageCo
     paintOps(painter, page, k, pageCount, state);
 }
 
-QImage renderPage(const RecordedDocument& document, int index, double dpi)
+QImage renderPage(const PageSource& document, int index, double dpi)
 {
-    if (index < 0 || index >= static_cast<int>(document.pages.size()))
+    if (index < 0 || index >= document.pageCount())
         return {};
-    const RecordedPage& page = document.pages[index];
+    RecordedPage buffer;
+    const RecordedPage& page = document.page(index, buffer);
     const double k = dpi / 25.4;
     QImage image(static_cast<int>(page.widthMm * k + 0.5), static_cast<int>(page.heightMm * k + 0.5),
                  QImage::Format_RGB32);
@@ -522,7 +503,7 @@ QImage renderPage(const RecordedDocument& document, int index, double dpi)
     image.setDotsPerMeterY(dpm);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintPage(painter, page, k, static_cast<int>(document.pages.size()));
+    paintPage(painter, page, k, document.pageCount());
     return image;
 }
 
@@ -540,13 +521,15 @@ void setUpPdf(QPdfWriter& writer)
     writer.setCreator(QStringLiteral("ifcsocial"));
 }
 
-bool writeWholePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+bool writeWholePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
                    const std::vector<int>& pages)
 {
     QPdfWriter writer(QString::fromStdString(file.string()));
     setUpPdf(writer);
     if (!paintOnDevice(writer, kPdfDpi, document, pages, error)) {
         error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + error;
+        std::error_code ignore;
+        std::filesystem::remove(file, ignore);
         return false;
     }
     return true;
@@ -554,43 +537,48 @@ bool writeWholePdf(const RecordedDocument& document, const std::filesystem::path
 
 } // namespace
 
-bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+bool writePdfInSlices(const PageSource& document, const std::filesystem::path& file, std::string& error,
                       const std::vector<int>& pages, int slices)
 {
-    keepPageBuffers();
     const std::vector<int> chosen = selection(document, pages);
     const size_t count = std::min(static_cast<size_t>(std::max(slices, 1)), std::max<size_t>(chosen.size(), 1));
     if (count <= 1)
         return writeWholePdf(document, file, error, pages);
 
-    // Each slice is replayed into a PDF of its own in memory, side by side
-    // (a replay keeps its fonts to itself); the slices are then joined.
-    // Slices hold about as many ops each, so that they end together, and at
+    // Each slice is replayed into a PDF file of its own, side by side (a
+    // replay keeps its fonts to itself); the files are then joined. Slices
+    // hold about as much drawing each, so that they end together, and at
     // least one page.
     std::vector<size_t> bounds(count + 1, chosen.size());
     {
         size_t total = 0;
         for (const int i : chosen)
-            total += document.pages[i].ops.size() + 1;
+            total += document.pageWeight(i);
         size_t done = 0, page = 0;
         bounds[0] = 0;
         for (size_t s = 1; s < count; ++s) {
             const size_t target = total * s / count;
             while (page < chosen.size() - (count - s) && (page < bounds[s - 1] + 1 || done < target))
-                done += document.pages[chosen[page++]].ops.size() + 1;
+                done += document.pageWeight(chosen[page++]);
             bounds[s] = page;
         }
     }
-    std::vector<QByteArray> parts(count);
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ifcsocial-pdf-XXXXXX"));
+    if (!folder.isValid()) {
+        error = "Impossible d'écrire le fichier PDF " + file.string() + " : pas de dossier temporaire ("
+            + folder.errorString().toStdString() + ")";
+        return false;
+    }
+    std::vector<std::filesystem::path> parts(count);
+    for (size_t s = 0; s < count; ++s)
+        parts[s] = std::filesystem::path(folder.path().toStdString()) / ("partie" + std::to_string(s + 1) + ".pdf");
     std::vector<std::string> errors(count);
     std::vector<char> written(count, 0);
     const auto writeSlice = [&](size_t s) {
         try {
             const std::vector<int> mine(chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s]),
                                         chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s + 1]));
-            QBuffer buffer(&parts[s]);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
+            QPdfWriter writer(QString::fromStdString(parts[s].string()));
             setUpPdf(writer);
             written[s] = paintOnDevice(writer, kPdfDpi, document, mine, errors[s]);
         } catch (const std::exception& e) {
@@ -618,54 +606,23 @@ bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::p
             return false;
         }
 
-    std::vector<std::string_view> views;
-    for (const QByteArray& part : parts)
-        views.emplace_back(part.constData(), static_cast<size_t>(part.size()));
-    // The file is opened once the slices have been read whole, and removed
-    // if it cannot be written to the end.
-    QFile out(QString::fromStdString(file.string()));
-    bool attempted = false, opened = false;
-    int cause = 0; // the system's error, told in French
-    const auto write = [&](std::string_view bytes) {
-        if (!attempted) {
-            attempted = true;
-            errno = 0;
-            opened = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            if (!opened)
-                cause = errno;
-        }
-        errno = 0;
-        const bool ecrit
-            = opened && out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-        if (opened && !ecrit && cause == 0)
-            cause = errno;
-        return ecrit;
-    };
     int joinedPages = 0;
     std::string why;
-    const bool joined = joinPdf(views, write, joinedPages, why);
-    const bool complete = joined && joinedPages == static_cast<int>(chosen.size());
-    const bool flushed = opened && out.flush();
-    if (complete && flushed) {
-        out.close();
-        return true;
-    }
-    if (attempted && (!joined || complete)) {
-        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + texteErreurSysteme(cause);
-        if (opened) {
-            out.close();
-            out.remove();
-        }
+    if (!joinPdfFiles(parts, file, joinedPages, why)) {
+        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + why;
         return false;
     }
-    // A layout the joiner does not know: the document is written whole.
-    out.close();
-    qWarning("PDF slices not joined (%s): written whole", joined ? "pages missing" : why.c_str());
-    parts.clear();
-    return writeWholePdf(document, file, error, pages);
+    if (joinedPages != static_cast<int>(chosen.size())) {
+        std::error_code ignore;
+        std::filesystem::remove(file, ignore);
+        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + std::to_string(joinedPages)
+            + " pages jointes sur " + std::to_string(chosen.size());
+        return false;
+    }
+    return true;
 }
 
-bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+bool writePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
               const std::vector<int>& pages)
 {
     const size_t chosen = selection(document, pages).size();
@@ -675,7 +632,7 @@ bool writePdf(const RecordedDocument& document, const std::filesystem::path& fil
     return writePdfInSlices(document, file, error, pages, static_cast<int>(slices));
 }
 
-bool printPages(const RecordedDocument& document, QPrinter& printer, std::string& error, const std::vector<int>& pages)
+bool printPages(const PageSource& document, QPrinter& printer, std::string& error, const std::vector<int>& pages)
 {
     printer.setFullPage(true);
     return paintOnDevice(printer, printer.resolution(), document, pages, error);

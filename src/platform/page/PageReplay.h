@@ -19,22 +19,23 @@ namespace platform::page {
 void paintPage(QPainter& painter, const RecordedPage& page, double pxPerMm, int pageCount);
 
 // One page as an image at dpi (white background).
-QImage renderPage(const RecordedDocument& document, int index, double dpi);
+QImage renderPage(const PageSource& document, int index, double dpi);
 
 // The given pages (indexes from 0; empty: all pages) to a PDF file, each page
 // at its own size. False with a message when the file cannot be written.
-bool writePdf(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+bool writePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
               const std::vector<int>& pages = {});
 
 // writePdf with the pages cut into `slices` runs of pages in order, each
-// written by its own thread and the files joined (writePdf takes one slice
-// per processor, at most 8, none under 50 pages; one slice is a single
-// writer). Page-count marks still count the whole document.
-bool writePdfInSlices(const RecordedDocument& document, const std::filesystem::path& file, std::string& error,
+// written by its own thread into a temporary file, and the files joined
+// (writePdf takes one slice per processor, at most 8, none under 50 pages;
+// one slice is a single writer). Page-count marks still count the whole
+// document.
+bool writePdfInSlices(const PageSource& document, const std::filesystem::path& file, std::string& error,
                       const std::vector<int>& pages, int slices);
 
 // The given pages on a printer.
-bool printPages(const RecordedDocument& document, QPrinter& printer, std::string& error,
+bool printPages(const PageSource& document, QPrinter& printer, std::string& error,
                 const std::vector<int>& pages = {});
 
 } // namespace platform::page

@@ -8,10 +8,12 @@
 #include <QColor>
 #include <QDate>
 #include <QRectF>
+#include <QSizeF>
 
 namespace platform::page {
 
 class Picture;
+class PageFile;
 
 enum class Align { Left,
                    Right,
@@ -44,6 +46,11 @@ public:
     bool operator==(const FontRef& other) const { return spec_ == other.spec_; }
 
 private:
+    friend class PageFile; // reads back the pointers it wrote
+    explicit FontRef(const FontSpec* interned)
+        : spec_(interned)
+    {
+    }
     const FontSpec* spec_;
 };
 
@@ -103,11 +110,33 @@ struct RecordedPage {
     std::vector<PageOp> ops;
 };
 
+// Where replays take the pages of a rendering from: the pages in memory, or
+// a page file. Pages may be read from several threads at once.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    virtual QSizeF pageSizeMm(int index) const = 0;
+    // About how much drawing the page holds, to share pages out evenly.
+    virtual size_t pageWeight(int index) const = 0;
+    // The page at index (from 0, in range); `buffer` holds it when it has to
+    // be read back, so the reference lives as long as the buffer and the source.
+    virtual const RecordedPage& page(int index, RecordedPage& buffer) const = 0;
+};
+
 // The in-memory snapshot of a rendering: every page with its display list.
-struct RecordedDocument {
+struct RecordedDocument final : PageSource {
     std::vector<RecordedPage> pages;
     QDate jobDate;
+
+    int pageCount() const override { return static_cast<int>(pages.size()); }
+    QSizeF pageSizeMm(int index) const override { return {pages[index].widthMm, pages[index].heightMm}; }
+    size_t pageWeight(int index) const override { return pages[index].ops.size() + 1; }
+    const RecordedPage& page(int index, RecordedPage&) const override { return pages[index]; }
 };
+
+// Every page of a source in memory (small documents and tests).
+RecordedDocument copyPages(const PageSource& source);
 
 // Stands in a recorded text for the page count, known only at the end.
 inline constexpr const char* kPageCountMark = "\xEE\x80\x80"; // U+E000

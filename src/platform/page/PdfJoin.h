@@ -1,23 +1,23 @@
 #pragma once
 
-#include <functional>
+#include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform::page {
 
-// Where a joined document goes, piece after piece; false stops the writing.
-using PdfWrite = std::function<bool(std::string_view bytes)>;
+// Joins PDF files into `target` with qpdf: the pages of each part in order
+// under one page tree, the first part's document information and catalog,
+// what the pages use copied along, streams as they are (not decoded). The
+// font subsets of the parts after the first get subset tags of their own,
+// so that no two subsets share a name. A part qpdf cannot read as it stands
+// (nothing is repaired) stops the join before the file is written. False
+// with a message naming the part or the file; a file not written to the
+// end is removed. `pageCount` receives the pages joined.
+bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
+                  int& pageCount, std::string& error);
 
-// Joins PDF documents written by QPdfWriter into one: the pages of each part
-// in order under one page tree, the first part's document information and
-// catalog, every other object of each part renumbered. Only the plain layout
-// QPdfWriter writes is read (numbered objects delimited by one classic
-// cross-reference table, streams by their length, a flat page tree, no
-// encryption); every part is read whole first, and anything else is refused
-// with a message before a byte is written. `pageCount` receives the number of
-// pages joined.
-bool joinPdf(const std::vector<std::string_view>& parts, const PdfWrite& write, int& pageCount, std::string& error);
+// The pages of a PDF file read back with qpdf; -1 when it cannot be read.
+int pdfPageCount(const std::filesystem::path& file);
 
 } // namespace platform::page

@@ -195,6 +195,51 @@ TEST(TableStore, ATableFoundMissingIsFoundOnceCreated)
     EXPECT_TRUE(store->prepareTable(u, false, error)) << error;
 }
 
+// A unit of work that only wrote rows and rolls back leaves the table as it
+// was, still usable without being looked up again; one that made a table
+// leaves it absent again.
+TEST(TableStore, ARolledBackUnitLeavesItsTablesAsTheyWere)
+{
+    TempDir dir;
+    std::string error;
+    auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
+    const auto insere = [&](const std::string& cle) {
+        Row row;
+        row.values = {Value::ofInteger(cle[0]), Value::ofText(cle)};
+        row.keys = {cle};
+        int64_t number = 0;
+        return store->insert(schema(), row, number, error);
+    };
+    const auto cles = [&] {
+        std::string vues;
+        Row row;
+        for (auto o = store->first(schema(), 0, row); o == platform::hf::Outcome::Found;
+             o = store->next(schema(), 0, row.keys[0], row.number, row))
+            vues += row.keys[0];
+        return vues;
+    };
+    ASSERT_TRUE(insere("A")) << error;
+    const TableSpec u{"U", {{"N", "INTEGER"}}, {"CLE_N"}};
+    for (const bool creeUneTable : {false, true}) {
+        SCOPED_TRACE(creeUneTable ? "a table made inside" : "rows only");
+        ASSERT_TRUE(store->begin(error)) << error;
+        ASSERT_TRUE(insere("B")) << error;
+        if (creeUneTable) {
+            ASSERT_TRUE(store->prepareTable(u, true, error)) << error;
+        }
+        store->rollback();
+        EXPECT_FALSE(store->prepareTable(u, false, error));
+        ASSERT_TRUE(store->prepareTable(schema(), false, error)) << error;
+        EXPECT_EQ(cles(), creeUneTable ? "AC" : "A");
+        ASSERT_TRUE(store->begin(error)) << error;
+        ASSERT_TRUE(insere(creeUneTable ? "D" : "C")) << error;
+        ASSERT_TRUE(store->commit(error)) << error;
+    }
+    EXPECT_EQ(cles(), "ACD");
+}
+
 std::vector<std::string> columnsOf(const std::filesystem::path& file, const std::string& table)
 {
     sqlite3* db = nullptr;

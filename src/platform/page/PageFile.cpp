@@ -1,0 +1,220 @@
+#include "platform/page/PageFile.h"
+
+#include "platform/page/Picture.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+
+namespace platform::page {
+
+namespace {
+
+// Lines and boxes are plain values, written as their bytes; texts and
+// pictures field by field.
+static_assert(std::is_trivially_copyable_v<LineOp>);
+static_assert(std::is_trivially_copyable_v<RectOp>);
+static_assert(std::is_trivially_copyable_v<QRectF>);
+
+enum Kind : char { kText = 'T',
+                   kLine = 'L',
+                   kRect = 'R',
+                   kPicture = 'P' };
+
+template <typename T>
+void put(std::string& out, const T& value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Reads from a page's bytes; any read past their end throws.
+class Reader {
+public:
+    Reader(const char* data, size_t size)
+        : at_(data)
+        , end_(data + size)
+    {
+    }
+    bool done() const { return at_ == end_; }
+    template <typename T>
+    T get()
+    {
+        T value;
+        std::memcpy(&value, take(sizeof value), sizeof value);
+        return value;
+    }
+    std::string_view bytes(size_t n) { return {take(n), n}; }
+
+private:
+    const char* take(size_t n)
+    {
+        if (static_cast<size_t>(end_ - at_) < n)
+            throw std::runtime_error("page illisible dans le fichier des pages");
+        const char* p = at_;
+        at_ += n;
+        return p;
+    }
+    const char* at_;
+    const char* end_;
+};
+
+std::string systemError(const char* what)
+{
+    return std::string(what) + " : " + std::strerror(errno);
+}
+
+int temporaryFile()
+{
+    const QByteArray dir = QDir::tempPath().toLocal8Bit();
+#ifdef O_TMPFILE
+    const int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+#endif
+    // A named file removed at once where unnamed ones are not supported.
+    std::string name = dir.toStdString() + "/ifcsocial-pages-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(name.c_str());
+    return named;
+}
+
+} // namespace
+
+PageFile::PageFile()
+    : fd_(temporaryFile())
+{
+    if (fd_ < 0)
+        throw std::runtime_error(systemError("impossible de créer le fichier des pages"));
+}
+
+PageFile::~PageFile()
+{
+    ::close(fd_);
+}
+
+void PageFile::add(const RecordedPage& page)
+{
+    Entry entry;
+    entry.offset = end_;
+    entry.pictures = static_cast<std::uint32_t>(pictures_.size());
+    entry.widthMm = page.widthMm;
+    entry.heightMm = page.heightMm;
+    std::string& out = bytes_;
+    out.clear();
+    for (const PageOp& op : page.ops) {
+        if (const auto* t = std::get_if<TextOp>(&op)) {
+            out.push_back(kText);
+            put(out, t->xMm);
+            put(out, t->yMm);
+            put(out, t->widthMm);
+            put(out, t->align);
+            put(out, t->footer);
+            put(out, &*t->font); // a shared copy, kept for the life of the process
+            put(out, static_cast<std::uint32_t>(t->text.size()));
+            out.append(t->text);
+        } else if (const auto* l = std::get_if<LineOp>(&op)) {
+            out.push_back(kLine);
+            put(out, *l);
+        } else if (const auto* r = std::get_if<RectOp>(&op)) {
+            out.push_back(kRect);
+            put(out, *r);
+        } else if (const auto* p = std::get_if<PictureOp>(&op)) {
+            out.push_back(kPicture);
+            put(out, p->rectMm);
+            put(out, static_cast<std::uint32_t>(pictures_.size()));
+            pictures_.push_back(p->picture);
+        }
+    }
+    for (size_t done = 0; done < out.size();) {
+        const ssize_t n = ::pwrite(fd_, out.data() + done, out.size() - done, static_cast<off_t>(end_ + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            pictures_.resize(entry.pictures);
+            throw std::runtime_error(systemError("impossible d'écrire le fichier des pages"));
+        }
+        done += static_cast<size_t>(n);
+    }
+    entry.bytes = static_cast<std::uint32_t>(out.size());
+    end_ += out.size();
+    index_.push_back(entry);
+    // A page far larger than the others does not keep its room.
+    if (out.capacity() > (1u << 22))
+        std::string().swap(out);
+}
+
+void PageFile::dropLast()
+{
+    if (index_.empty())
+        return;
+    end_ = index_.back().offset;
+    pictures_.resize(index_.back().pictures);
+    index_.pop_back();
+}
+
+const RecordedPage& PageFile::page(int index, RecordedPage& buffer) const
+{
+    const Entry& entry = index_.at(static_cast<size_t>(index));
+    std::string bytes(entry.bytes, '\0');
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(entry.offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::runtime_error(systemError("impossible de relire le fichier des pages"));
+        done += static_cast<size_t>(n);
+    }
+    buffer.widthMm = entry.widthMm;
+    buffer.heightMm = entry.heightMm;
+    buffer.ops.clear();
+    Reader in(bytes.data(), bytes.size());
+    while (!in.done()) {
+        switch (in.get<char>()) {
+        case kText: {
+            TextOp& t = std::get<TextOp>(buffer.ops.emplace_back(std::in_place_type<TextOp>));
+            t.xMm = in.get<double>();
+            t.yMm = in.get<double>();
+            t.widthMm = in.get<double>();
+            t.align = in.get<Align>();
+            t.footer = in.get<bool>();
+            t.font = FontRef(in.get<const FontSpec*>());
+            t.text = in.bytes(in.get<std::uint32_t>());
+            break;
+        }
+        case kLine: buffer.ops.emplace_back(in.get<LineOp>()); break;
+        case kRect: buffer.ops.emplace_back(in.get<RectOp>()); break;
+        case kPicture: {
+            const QRectF rect = in.get<QRectF>();
+            buffer.ops.emplace_back(PictureOp{rect, pictures_.at(in.get<std::uint32_t>())});
+            break;
+        }
+        default: throw std::runtime_error("page illisible dans le fichier des pages");
+        }
+    }
+    return buffer;
+}
+
+RecordedDocument copyPages(const PageSource& source)
+{
+    RecordedDocument d;
+    d.pages.resize(static_cast<size_t>(source.pageCount()));
+    for (int i = 0; i < source.pageCount(); ++i) {
+        RecordedPage buffer;
+        const RecordedPage& p = source.page(i, buffer);
+        if (&p == &buffer)
+            d.pages[static_cast<size_t>(i)] = std::move(buffer);
+        else
+            d.pages[static_cast<size_t>(i)] = p;
+    }
+    return d;
+}
+
+} // namespace platform::page

@@ -1,0 +1,194 @@
+#include "platform/page/PageCanvas.h"
+#include "platform/page/PageFile.h"
+#include "platform/page/PageReplay.h"
+#include "platform/page/Picture.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace platform::page;
+
+namespace {
+
+std::string number(double v)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return b;
+}
+
+std::string colour(const QColor& c)
+{
+    return std::to_string(c.spec()) + ":" + std::to_string(c.rgba64());
+}
+
+// Every field of every op, so that two recordings compare exactly.
+std::string dump(const RecordedPage& page)
+{
+    std::string s = number(page.widthMm) + "x" + number(page.heightMm) + "\n";
+    for (const PageOp& op : page.ops) {
+        if (const auto* t = std::get_if<TextOp>(&op))
+            s += "T " + number(t->xMm) + " " + number(t->yMm) + " " + std::to_string(static_cast<int>(t->align)) + " "
+                + number(t->widthMm) + " " + std::to_string(reinterpret_cast<uintptr_t>(&*t->font)) + " "
+                + std::to_string(t->footer) + " " + t->text;
+        else if (const auto* l = std::get_if<LineOp>(&op))
+            s += "L " + number(l->x1Mm) + " " + number(l->y1Mm) + " " + number(l->x2Mm) + " " + number(l->y2Mm) + " "
+                + colour(l->pen.color) + " " + std::to_string(static_cast<int>(l->pen.style)) + " " + number(l->pen.widthMm);
+        else if (const auto* r = std::get_if<RectOp>(&op))
+            s += "R " + number(r->rectMm.x()) + " " + number(r->rectMm.y()) + " " + number(r->rectMm.width()) + " "
+                + number(r->rectMm.height()) + " " + colour(r->pen.color) + " " + std::to_string(static_cast<int>(r->pen.style))
+                + " " + number(r->pen.widthMm) + " " + colour(r->brush.color) + std::to_string(r->brush.filled);
+        else if (const auto* p = std::get_if<PictureOp>(&op))
+            s += "P " + number(p->rectMm.x()) + " " + number(p->rectMm.y()) + " " + number(p->rectMm.width()) + " "
+                + number(p->rectMm.height()) + " " + number(p->picture->widthMm()) + "x" + number(p->picture->heightMm());
+        s += "\n";
+    }
+    return s;
+}
+
+std::vector<std::string> dumps(const PageSource& source)
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < source.pageCount(); ++i) {
+        RecordedPage buffer;
+        v.push_back(dump(source.page(i, buffer)));
+    }
+    return v;
+}
+
+// A report's drawing: texts in several fonts and colours, table rows whose
+// shaded cells wait beneath their run, lines, boxes, a picture, landscape
+// pages, the page count. `pause` is called in the middle of pages, where
+// the preview or an output may read the pages before the drawing goes on.
+void draw(PageRecorder& r, const std::function<void()>& pause)
+{
+    const Picture logo = Picture::fromImage([] {
+        QImage i(8, 8, QImage::Format_RGB32);
+        i.fill(QColor(0, 90, 160));
+        return i;
+    }());
+    for (int p = 1; p <= 9; ++p) {
+        if (p > 1) {
+            r.setOrientation(p % 4 == 0 ? 1 : 0);
+            r.newPage();
+        }
+        r.setFont("Arial", 12);
+        r.setBold(p % 2 == 0);
+        r.setFontColor(QColor(40, 60, p * 20));
+        r.gotoXY(20, 20);
+        r.printLeft("Page " + std::to_string(p) + " sur " + r.pageCountText() + ", éàç €", 20);
+        r.setPen(QColor(200, 0, 0), PenStyle::Dash, 0.3);
+        r.line(20, 25, 190, 25);
+        r.setBrush(QColor(255, 102, 0));
+        r.rectangle(20, 30, 60, 40);
+        if (p == 3)
+            r.drawPicture(logo, 150, 30, 170, 50);
+        r.clearTabs();
+        r.setTabShadeColor(QColor(220, 220, 240));
+        r.setTab(20, Align::Left, 60, 1, 15, p % 3 == 0 ? 0 : 30);
+        r.setTab(std::nullopt, Align::Right, 40, 1, 15, 20);
+        r.gotoXY(20, 60);
+        for (int row = 0; row < 12; ++row) {
+            r.newLine();
+            r.setFont("Calibri", 9);
+            r.printTab("Ligne " + std::to_string(row));
+            r.printTab(std::to_string(p * 1000 + row) + ",50");
+            if (row == 5 && p % 2 == 1)
+                pause(); // backgrounds of the run still pending
+        }
+        if (p % 3 == 2) {
+            r.gotoFooter();
+            r.printFooter("Page " + std::to_string(p), Align::Center);
+        }
+        if (p == 6)
+            pause(); // at the end of a page
+    }
+    pause();
+    r.restartJob(1); // the last page changes once read
+    r.printLeft("fin", 20);
+    // A page break after the last text leaves a blank page: it goes, and the
+    // page before is drawn on again, once with the blank page read, once not.
+    r.newPage();
+    pause();
+    EXPECT_TRUE(r.dropBlankLastPage());
+    EXPECT_EQ(r.orientation(), 1);
+    r.printLeft("suite", 40);
+    r.newPage();
+    EXPECT_TRUE(r.dropBlankLastPage());
+    EXPECT_FALSE(r.dropBlankLastPage());
+    r.printLeft("fin de la suite", 40);
+}
+
+} // namespace
+
+TEST(PageFile, RecordsTheSamePagesAsMemory)
+{
+    PageRecorder memory;
+    PageRecorder file(PageRecorder::Keep::File);
+    draw(memory, [] { });
+    int reads = 0;
+    draw(file, [&] {
+        // A read in the middle of a page: it shows the page as drawn so far.
+        const PageSource& pages = file.pages();
+        EXPECT_EQ(pages.pageCount(), file.pageCount());
+        RecordedPage buffer;
+        EXPECT_EQ(dump(pages.page(pages.pageCount() - 1, buffer)), dump(copyPages(pages).pages.back()));
+        ++reads;
+    });
+    EXPECT_EQ(reads, 8);
+    EXPECT_EQ(file.pageCount(), 9);
+    EXPECT_EQ(file.currentPage(), 9);
+    EXPECT_FALSE(file.pageIsBlank());
+    EXPECT_THROW(file.document(), std::logic_error);
+
+    const std::vector<std::string> expected = dumps(memory.pages());
+    ASSERT_EQ(expected.size(), 9u);
+    EXPECT_EQ(dumps(file.pages()), expected);
+    for (int i = 0; i < 9; ++i) {
+        const QSizeF size = file.pages().pageSizeMm(i);
+        EXPECT_EQ(size, memory.pages().pageSizeMm(i)) << i;
+        EXPECT_GT(file.pages().pageWeight(i), 0u);
+    }
+
+    // Read from several threads at once, as the PDF slices do.
+    std::vector<std::vector<std::string>> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& s : seen)
+        threads.emplace_back([&file, &s] { s = dumps(file.pages()); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& s : seen)
+        EXPECT_EQ(s, expected);
+
+    // The same images and the same PDF text, the page count included.
+    for (const int i : {0, 2, 3, 8})
+        EXPECT_EQ(renderPage(file.pages(), i, 30), renderPage(memory.pages(), i, 30)) << i;
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(writePdfInSlices(memory.pages(), dir.path() / "m.pdf", error, {}, 1)) << error;
+    ASSERT_TRUE(writePdfInSlices(file.pages(), dir.path() / "f.pdf", error, {}, 3)) << error;
+    const auto text = [](const std::filesystem::path& p) {
+        std::string out;
+        if (FILE* f = popen(("pdftotext -layout '" + p.string() + "' - 2>&1").c_str(), "r")) {
+            char b[4096];
+            for (size_t n; (n = fread(b, 1, sizeof b, f)) > 0;)
+                out.append(b, n);
+            pclose(f);
+        }
+        return out;
+    };
+    const std::string m = text(dir.path() / "m.pdf");
+    EXPECT_NE(m.find("Page 9 sur 9"), std::string::npos) << m;
+    EXPECT_EQ(text(dir.path() / "f.pdf"), m);
+
+    // A new job starts an empty file.
+    file.clear();
+    EXPECT_EQ(file.pageCount(), 1);
+    EXPECT_TRUE(file.pageIsBlank());
+    EXPECT_EQ(file.pages().pageCount(), 1);
+}
