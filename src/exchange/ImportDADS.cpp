@@ -16,7 +16,9 @@
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/KeptRecord.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -268,21 +270,61 @@ void TauxComplementaires()
         CLISOC.setReal(clisoc::TauxCharges, taux[i], i + 1);
 }
 
+namespace {
+
+std::string identite(const std::string& nom, const std::string& prenom, const std::string& naissance)
+{
+    const std::string n = NettoieChaine(Majuscule(nom), 2);
+    return std::to_string(n.size()) + ":" + n + NettoieChaine(Majuscule(prenom + " " + naissance), 3);
+}
+
+} // namespace
+
+void PersonnesConnues::ouvre()
+{
+    if (ouverte_ && societe_ == CodeSocieteCourante)
+        return;
+    societe_ = CodeSocieteCourante;
+    ouverte_ = true;
+    cles_.clear();
+    plusHaut_ = 0;
+    KeptRecord garde(CLISOC, "CODCLISOC");
+    for (HLitRecherche("CLISOC", "CODSOC", societe_); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe_;
+         HLitSuivant("CLISOC", "CODSOC"))
+        retient();
+}
+
+std::string PersonnesConnues::cherche(const std::string& nom, const std::string& prenom, const std::string& naissance)
+{
+    ouvre();
+    const auto it = cles_.find(identite(nom, prenom, naissance));
+    return it == cles_.end() ? std::string() : it->second;
+}
+
+void PersonnesConnues::retient()
+{
+    // The first row of an identity is the one found: a later one is not kept.
+    cles_.emplace(identite(CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), CLISOC.text(clisoc::DateNaiss)),
+                  CLISOC.keyText(1));
+    plusHaut_ = std::max(plusHaut_, ChaineEnEntier(Milieu(CLISOC.text(clisoc::CODCLI), 3, 6)));
+}
+
+std::string PersonnesConnues::nouvelleCle()
+{
+    ouvre();
+    return CleClientApres(CodeSocieteCourante, plusHaut_);
+}
+
 bool FusionneSalarie(Contexte& c)
 {
     RecordBuffer entrant("CLISOC", CLISOC.size());
     entrant.restore(CLISOC.save());
-    const std::string nom = NettoieChaine(Majuscule(entrant.text(clisoc::NOM)), 2);
-    const std::string reste = NettoieChaine(Majuscule(entrant.text(clisoc::PRENOM) + " " + entrant.text(clisoc::DateNaiss)), 3);
     bool trouve = false;
-    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
-         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC")) {
-        if (NettoieChaine(Majuscule(CLISOC.text(clisoc::NOM)), 2) == nom
-            && NettoieChaine(Majuscule(CLISOC.text(clisoc::PRENOM) + " " + CLISOC.text(clisoc::DateNaiss)), 3)
-                == reste) {
-            trouve = true;
-            break;
-        }
+    const std::string connu
+        = c.personnes.cherche(entrant.text(clisoc::NOM), entrant.text(clisoc::PRENOM), entrant.text(clisoc::DateNaiss));
+    if (!connu.empty()) {
+        HLitRecherche("CLISOC", "CODCLISOC", connu);
+        trouve = !HEnDehors() && CLISOC.keyText(1) == connu;
     }
     if (trouve) {
         for (int f : {clisoc::Adresse1, clisoc::Adresse2, clisoc::CodePostal, clisoc::Ville})
@@ -298,8 +340,7 @@ bool FusionneSalarie(Contexte& c)
             }
         }
     } else {
-        std::string cle;
-        NouveauCodeClient(CodeSocieteCourante, cle);
+        const std::string cle = c.personnes.nouvelleCle();
         if (cle.size() < 17) {
             ExecuteWinDev("ERREUR,Aucun numéro de salarié n'a pu être attribué : import annulé.");
             return false;
@@ -310,7 +351,10 @@ bool FusionneSalarie(Contexte& c)
     }
     CLISOC.setText(clisoc::MARQUE, c.monnaie);
     CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
-    return EcritSalarie(c);
+    if (!EcritSalarie(c))
+        return false;
+    c.personnes.retient();
+    return true;
 }
 
 bool EcritSalarie(Contexte& c)

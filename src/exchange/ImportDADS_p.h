@@ -7,9 +7,33 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace import_dads {
+
+// The persons of the open company as FusionneSalarie looks for them: by
+// name, first name and birth date, the first in CODSOC order (the order of
+// their rows); and their highest number, for the new person codes. One walk
+// of the company when it becomes the open one, then kept up to date by the
+// import's own writes, instead of two walks for each person imported.
+class PersonnesConnues {
+public:
+    // The record key (CODCLISOC) of the person of that identity in the open
+    // company, or "".
+    std::string cherche(const std::string& nom, const std::string& prenom, const std::string& naissance);
+    // The person of the CLISOC buffer, as just written in the open company.
+    void retient();
+    // As NouveauCodeClient for the open company.
+    std::string nouvelleCle();
+
+private:
+    void ouvre();
+    std::string societe_;
+    bool ouverte_ = false;
+    std::unordered_map<std::string, std::string> cles_; // identity -> CODCLISOC
+    int32_t plusHaut_ = 0;
+};
 
 // The state of one call of ImportDADS.
 struct Contexte {
@@ -25,6 +49,7 @@ struct Contexte {
     bool colonneSalaire = false, colonneCotisation = false, colonneCategorie = false;
     std::vector<std::string> datesRefusees; // persons whose list date was not read
     bool arret = false; // a write failed or the company record was not the open one
+    PersonnesConnues personnes;
 };
 
 // Writes the company of the SOCIETE buffer. False (after

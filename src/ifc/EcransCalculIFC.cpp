@@ -77,8 +77,9 @@ double totalPassif()
     CalculeIFCSalaries();
     Reel48 total;
     total.fixe(0);
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const long double terme = static_cast<long double>(ProrataAnciennete(i)) * TableauxIFC[i].Indemnite * ProbaTurnover(i) * ProbaSurvie(i) * FacteurActualisation(i);
+        const long double terme = static_cast<long double>(ProrataAnciennete(facteursSociete, i)) * TableauxIFC[i].Indemnite * ProbaTurnover(facteursSociete, i) * ProbaSurvie(facteursSociete, i) * FacteurActualisation(facteursSociete, i);
         total.fixe(static_cast<double>(total.valeur() + terme));
     }
     AffichageSyntheseIFC = true;

@@ -126,6 +126,7 @@ void AfficheResultatsMedailles(std::string& reponse)
     double totaux[3] = {0, 0, 0};
     ExecuteWinDev("Table,Supprime,TABLE1,*");
 
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesMedailles; ++i) {
         const R_SALMed& r = MedaillesSalaries[i];
         if (r.Categorie != "1" && r.Categorie != "2" && r.Categorie != "3")
@@ -135,10 +136,10 @@ void AfficheResultatsMedailles(std::string& reponse)
         for (int m = r.PremiereMedaille; m >= 1 && m <= r.DerniereMedaille; ++m) {
             const size_t k = static_cast<size_t>(m);
             std::array<std::string, 4> facteurs;
-            TexteProrataMedaille(i, m, facteurs[0]);
-            TexteSurvieMedaille(i, m, facteurs[1]);
-            TexteTurnoverMedaille(i, m, facteurs[2]);
-            TexteActualisationMedaille(i, m, facteurs[3]);
+            TexteProrataMedaille(facteursSociete, i, m, facteurs[0]);
+            TexteSurvieMedaille(facteursSociete, i, m, facteurs[1]);
+            TexteTurnoverMedaille(facteursSociete, i, m, facteurs[2]);
+            TexteActualisationMedaille(facteursSociete, i, m, facteurs[3]);
             const std::array<std::string, 14> cellules = {
                 m == r.PremiereMedaille ? r.Nom : std::string(" "),
                 NomMedaille(m),

@@ -42,8 +42,13 @@ void vide(const std::string& fichier)
 
 std::string LigneSalarieIFC(int32_t i)
 {
+    return LigneSalarieIFC(FacteursSociete::lus(), i);
+}
+
+std::string LigneSalarieIFC(const FacteursSociete& facteurs, int32_t i)
+{
     const EntreeIFC& e = TableauxIFC[i];
-    const long double attendu = static_cast<long double>(e.Indemnite) * ProbaTurnover(i) * ProbaSurvie(i);
+    const long double attendu = static_cast<long double>(e.Indemnite) * ProbaTurnover(facteurs, i) * ProbaSurvie(facteurs, i);
     return e.Code + "," + e.Categorie + "," + champ(2, 0, e.Age) + e.Sexe + "," + champ(2, 0, e.AgeDepart)
         + e.AnneeDepart + "," + e.MarqueMinimum + champ(5, 2, e.NbMois) + champ(9, 0, e.Indemnite)
         + champ(9, 0, static_cast<double>(attendu)) + champ(9, 0, e.Charges) + e.MarqueLicenciement + ",";
@@ -101,8 +106,9 @@ void EcritGraphesIFC()
     TransactionHF transaction;
     SupprimeLignesInterfa("IFC1");
     SupprimeLignesInterfa("IFC2");
+    const FacteursSociete facteurs = FacteursSociete::lus();
     for (int32_t i = 1; i <= n; ++i)
-        AjouteLigneInterfa("IFC1", societe, i, 0, LigneSalarieIFC(i));
+        AjouteLigneInterfa("IFC1", societe, i, 0, LigneSalarieIFC(facteurs, i));
     if (finance) {
         AjouteLigneInterfa("IFC2", societe, 0, 0, LigneParametresFinancementIFC());
         AjouteLigneInterfa("IFC2", societe, 0, 1, LigneTotauxSolutionsIFC());

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+struct FacteursSociete;
+
 // The IFC material of a printed study: values the open company's staff of
 // the categories ticked in QualitesRetenues (entries sorted by departure
 // year), computes the financing solutions, draws "IFC.WMF" and "IFC_S.WMF"
@@ -24,6 +26,8 @@ void EcritGraphesIFC();
 // marker and months, indemnity, indemnity times turnover and survival,
 // charges, dismissal marker.
 std::string LigneSalarieIFC(int32_t i);
+// The same on the company's factors read once by the caller.
+std::string LigneSalarieIFC(const FacteursSociete& facteurs, int32_t i);
 // ENCOMPTE, then PU_FRAIS, PP_FRAIS, PP_IND, PP_REND as percentages.
 std::string LigneParametresFinancementIFC();
 // Single premium, payouts, periodic premiums, combination premium and total.

@@ -8,133 +8,40 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
-#include <map>
-#include <span>
-#include <tuple>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace {
-
-// The cached rows: key text ("TD1416M045") to lx rounded.
-struct CacheMortalite {
-    bool charge = false;
-    std::string dossier; // data folder the rows came from
-    std::unordered_map<std::string, int32_t> survivants;
-    // The same rows for "M" then "F" and the ages 0 to kAges - 1.
-    static constexpr int kAges = 150;
-    std::vector<int32_t> parAge;
-};
-
-CacheMortalite& cache()
-{
-    static CacheMortalite c;
-    return c;
-}
 
 std::string cleMortalite(const std::string& lettre, int age)
 {
     return std::string(kTableMortaliteIFC) + lettre + EntierEnChaine(age, 3);
 }
 
-std::string lettreSexe(const std::string& sexe)
+// lx of one key read from MORTALIT; 0 when the row found does not carry
+// exactly that key.
+int32_t lxLu(const std::string& lettre, int age)
 {
-    return sexe == "1" ? "M" : "F";
+    const std::string cle = cleMortalite(lettre, age);
+    HLitRecherche("MORTALIT", "SIGLE", cle);
+    if (HEnDehors() || MORTALIT.keyText(1) != cle)
+        return 0;
+    return Arrondi(MORTALIT.real(mortalit::SURVIVANTS));
 }
 
-std::string sixDecimales(float valeur)
+TauxTurnoverIFC turnoverSociete()
 {
-    return ReelEnChaine(1, 6, valeur);
+    TauxTurnoverIFC taux{};
+    for (size_t k = 0; k < taux.size(); ++k)
+        taux[k] = static_cast<float>(SOCIETE.real(societe::TauxTurnover, static_cast<int>(k) + 1));
+    return taux;
 }
 
-// f = 1 / (1 + ACTU)^(fin - age), the product stored back to a single at
-// each step.
-float actualisation(int age, int fin)
+// The company's rates alone: survival is read row by row.
+FacteursSociete tauxSociete()
 {
-    const long double taux = 1.0L + static_cast<float>(SOCIETE.real(societe::ACTU));
-    float f = 1.0f;
-    for (int k = age + 1; k <= fin; ++k)
-        f = static_cast<float>(f * taux);
-    if (f != 0.0f)
-        f = static_cast<float>(1.0L / f);
-    TextesFacteurs.Actualisation = sixDecimales(f);
+    FacteursSociete f;
+    f.actu = static_cast<float>(SOCIETE.real(societe::ACTU));
+    f.turnover = turnoverSociete();
     return f;
-}
-
-// Probability of staying from age + 1 to fin. Ages of 70 and more take the
-// last band; a category outside "1" to "3" has no rates and gives 1. The
-// running product stays in extended precision and becomes a single once.
-float turnoverCalcule(const std::string& categorie, int age, int fin)
-{
-    const int c = ChaineEnEntier(categorie);
-    long double produit = 1.0L;
-    if (c >= 1 && c <= 3) {
-        for (int k = age + 1; k <= fin; ++k) {
-            const int bande = std::clamp(k / 10, 0, societe::kBandesTurnover - 1) + 1;
-            const float taux = static_cast<float>(SOCIETE.real(societe::TauxTurnover, (c - 1) * societe::kBandesTurnover + bande));
-            produit *= 1.0L - taux;
-        }
-    }
-    const float p = static_cast<float>(produit);
-    TextesFacteurs.Turnover = sixDecimales(p);
-    return p;
-}
-
-// The probabilities worked out, with their texts, while the company's
-// turnover rates keep the same bytes.
-struct CacheTurnover {
-    std::vector<uint8_t> taux;
-    struct Resultat {
-        float p = 0;
-        std::string texte;
-    };
-    std::map<std::tuple<int, int, std::string>, Resultat, std::less<>> resultats;
-};
-
-float turnover(const std::string& categorie, int age, int fin)
-{
-    static CacheTurnover cache;
-    const std::span<const uint8_t> taux = std::as_const(SOCIETE).fieldBytes(societe::TauxTurnover);
-    if (!std::equal(taux.begin(), taux.end(), cache.taux.begin(), cache.taux.end())) {
-        cache.taux.assign(taux.begin(), taux.end());
-        cache.resultats.clear();
-    }
-    if (const auto trouve = cache.resultats.find(std::forward_as_tuple(age, fin, categorie)); trouve != cache.resultats.end()) {
-        TextesFacteurs.Turnover = trouve->second.texte;
-        return trouve->second.p;
-    }
-    const float p = turnoverCalcule(categorie, age, fin);
-    if (cache.resultats.size() >= 4096)
-        cache.resultats.clear();
-    cache.resultats.emplace(std::make_tuple(age, fin, categorie), CacheTurnover::Resultat{p, TextesFacteurs.Turnover});
-    return p;
-}
-
-// lx(fin) / lx(age); 1 with an empty text when lx(age) is missing.
-float survie(const std::string& sexe, int age, int fin)
-{
-    const std::string lettre = lettreSexe(sexe);
-    const int32_t lxAge = SurvivantsMortaliteIFC(lettre, age);
-    const int32_t lxFin = SurvivantsMortaliteIFC(lettre, fin);
-    if (lxAge <= 0) {
-        TextesFacteurs.Survie.clear();
-        return 1.0f;
-    }
-    TextesFacteurs.Survie = EntierEnChaine(lxFin, 5) + "/" + EntierEnChaine(lxAge, 5);
-    return static_cast<float>(static_cast<long double>(lxFin) / lxAge);
-}
-
-// actuelle / denominateur; 1 with an empty text when the denominator rounds
-// to 0.
-float prorata(float actuelle, float denominateur)
-{
-    if (Arrondi(denominateur) == 0) {
-        TextesFacteurs.Prorata.clear();
-        return 1.0f;
-    }
-    TextesFacteurs.Prorata = ReelEnChaine(1, 2, actuelle) + "/" + ReelEnChaine(1, 2, denominateur);
-    return static_cast<float>(static_cast<long double>(actuelle) / denominateur);
 }
 
 bool medailleValide(int medaille)
@@ -142,48 +49,186 @@ bool medailleValide(int medaille)
     return medaille >= 1 && medaille <= kMedailles;
 }
 
+// The factors of one entry or medal, their texts left in TextesFacteurs.
+float actualisation(float taux, int age, int fin)
+{
+    const float f = FacteurActualisationIFC(taux, age, fin);
+    TextesFacteurs.Actualisation = TexteFacteurIFC(f);
+    return f;
+}
+
+float turnover(const TauxTurnoverIFC& taux, const std::string& categorie, int age, int fin)
+{
+    const float p = ProbaTurnoverIFC(taux, ChaineEnEntier(categorie), age, fin);
+    TextesFacteurs.Turnover = TexteFacteurIFC(p);
+    return p;
+}
+
+float survie(int32_t lxAge, int32_t lxFin)
+{
+    TextesFacteurs.Survie = TexteSurvieIFC(lxAge, lxFin);
+    return ProbaSurvieIFC(lxAge, lxFin);
+}
+
+float survie(const SurvivantsIFC& s, const std::string& sexe, int age, int fin)
+{
+    const std::string lettre = LettreSexeIFC(sexe);
+    return survie(s.lx(lettre, age), s.lx(lettre, fin));
+}
+
+float survieLue(const std::string& sexe, int age, int fin)
+{
+    const std::string lettre = LettreSexeIFC(sexe);
+    return survie(lxLu(lettre, age), lxLu(lettre, fin));
+}
+
+float prorata(float actuelle, float denominateur)
+{
+    TextesFacteurs.Prorata = TexteProrataIFC(actuelle, denominateur);
+    return ProrataIFC(actuelle, denominateur);
+}
+
+// The age at which medal m of row r falls; the row's age for another m.
+int ageMedaille(const R_SALMed& r, int medaille)
+{
+    return medailleValide(medaille) ? r.AgeMedaille[static_cast<size_t>(medaille)] : r.Age;
+}
+
+float seuilMedaille(const R_SALMed& r, int medaille)
+{
+    return medailleValide(medaille) ? r.SeuilMedaille[static_cast<size_t>(medaille)] : 0.0f;
+}
+
 } // namespace
 
-void ChargeMortaliteIFC()
+void SurvivantsIFC::fixe(const std::string& lettre, int age, int32_t survivants)
 {
-    CacheMortalite& c = cache();
-    c.survivants.clear();
-    c.dossier = hfDataFolder();
-    c.charge = true;
+    parCle_[cleMortalite(lettre, age)] = survivants;
+    if ((lettre == "M" || lettre == "F") && age >= 0 && age < kAges)
+        parAge_[static_cast<size_t>((lettre == "M" ? 0 : kAges) + age)] = survivants;
+}
+
+int32_t SurvivantsIFC::lx(const std::string& lettre, int age) const
+{
+    if ((lettre == "M" || lettre == "F") && age >= 0 && age < kAges)
+        return parAge_[static_cast<size_t>((lettre == "M" ? 0 : kAges) + age)];
+    const auto trouve = parCle_.find(cleMortalite(lettre, age));
+    return trouve == parCle_.end() ? 0 : trouve->second;
+}
+
+SurvivantsIFC SurvivantsIFC::lus()
+{
+    SurvivantsIFC s;
     const std::string table = kTableMortaliteIFC;
     for (HLitRecherche("MORTALIT", "SIGLE", table); !HEnDehors(); HLitSuivant("MORTALIT", "SIGLE")) {
         const std::string cle = MORTALIT.keyText(1);
         if (cle.compare(0, table.size(), table) != 0)
             break;
-        c.survivants.emplace(cle, Arrondi(MORTALIT.real(mortalit::SURVIVANTS)));
+        s.parCle_.emplace(cle, Arrondi(MORTALIT.real(mortalit::SURVIVANTS)));
     }
-    c.parAge.assign(2 * CacheMortalite::kAges, 0);
-    for (int s = 0; s < 2; ++s)
-        for (int age = 0; age < CacheMortalite::kAges; ++age)
-            if (const auto trouve = c.survivants.find(cleMortalite(s == 0 ? "M" : "F", age)); trouve != c.survivants.end())
-                c.parAge[static_cast<size_t>(s * CacheMortalite::kAges + age)] = trouve->second;
+    for (int sexe = 0; sexe < 2; ++sexe)
+        for (int age = 0; age < kAges; ++age)
+            if (const auto trouve = s.parCle_.find(cleMortalite(sexe == 0 ? "M" : "F", age)); trouve != s.parCle_.end())
+                s.parAge_[static_cast<size_t>(sexe * kAges + age)] = trouve->second;
+    return s;
 }
 
-int32_t SurvivantsMortaliteIFC(const std::string& sexe, int age)
+FacteursSociete FacteursSociete::lus()
 {
-    CacheMortalite& c = cache();
-    if (!c.charge || c.dossier != hfDataFolder())
-        ChargeMortaliteIFC();
-    if ((sexe == "M" || sexe == "F") && age >= 0 && age < CacheMortalite::kAges)
-        return c.parAge[static_cast<size_t>((sexe == "M" ? 0 : 1) * CacheMortalite::kAges + age)];
-    const auto trouve = c.survivants.find(cleMortalite(sexe, age));
-    return trouve == c.survivants.end() ? 0 : trouve->second;
+    FacteursSociete f = tauxSociete();
+    f.survivants = SurvivantsIFC::lus();
+    return f;
 }
 
-void VideMortaliteIFC()
+float FacteurActualisationIFC(float taux, int age, int fin)
 {
-    cache() = CacheMortalite{};
+    const long double facteur = 1.0L + taux;
+    float f = 1.0f;
+    for (int k = age + 1; k <= fin; ++k)
+        f = static_cast<float>(f * facteur);
+    if (f != 0.0f)
+        f = static_cast<float>(1.0L / f);
+    return f;
+}
+
+float ProbaTurnoverIFC(const TauxTurnoverIFC& taux, int categorie, int age, int fin)
+{
+    if (categorie < 1 || categorie > 3)
+        return 1.0f;
+    // The running product stays in extended precision and becomes a single once.
+    long double produit = 1.0L;
+    for (int k = age + 1; k <= fin; ++k) {
+        const int bande = std::clamp(k / 10, 0, kBandesTurnoverIFC - 1);
+        produit *= 1.0L - taux[static_cast<size_t>((categorie - 1) * kBandesTurnoverIFC + bande)];
+    }
+    return static_cast<float>(produit);
+}
+
+float ProbaSurvieIFC(int32_t lxAge, int32_t lxFin)
+{
+    if (lxAge <= 0)
+        return 1.0f;
+    return static_cast<float>(static_cast<long double>(lxFin) / lxAge);
+}
+
+float ProrataIFC(float actuelle, float denominateur)
+{
+    if (Arrondi(denominateur) == 0)
+        return 1.0f;
+    return static_cast<float>(static_cast<long double>(actuelle) / denominateur);
+}
+
+std::string LettreSexeIFC(const std::string& sexe)
+{
+    return sexe == "1" ? "M" : "F";
+}
+
+std::string TexteFacteurIFC(float facteur)
+{
+    return ReelEnChaine(1, 6, facteur);
+}
+
+std::string TexteSurvieIFC(int32_t lxAge, int32_t lxFin)
+{
+    if (lxAge <= 0)
+        return {};
+    return EntierEnChaine(lxFin, 5) + "/" + EntierEnChaine(lxAge, 5);
+}
+
+std::string TexteProrataIFC(float actuelle, float denominateur)
+{
+    if (Arrondi(denominateur) == 0)
+        return {};
+    return ReelEnChaine(1, 2, actuelle) + "/" + ReelEnChaine(1, 2, denominateur);
+}
+
+float FacteurActualisation(const FacteursSociete& f, int32_t i)
+{
+    const EntreeIFC& e = TableauxIFC[i];
+    return actualisation(f.actu, e.Age, e.AgeDepart);
+}
+
+float ProrataAnciennete(const FacteursSociete&, int32_t i)
+{
+    const EntreeIFC& e = TableauxIFC[i];
+    return prorata(e.AncienneteActuelle, e.AncienneteDepart);
+}
+
+float ProbaTurnover(const FacteursSociete& f, int32_t i)
+{
+    const EntreeIFC& e = TableauxIFC[i];
+    return turnover(f.turnover, e.Categorie, e.Age, e.AgeDepart);
+}
+
+float ProbaSurvie(const FacteursSociete& f, int32_t i)
+{
+    const EntreeIFC& e = TableauxIFC[i];
+    return survie(f.survivants, e.Sexe, e.Age, e.AgeDepart);
 }
 
 float FacteurActualisation(int32_t i)
 {
-    const EntreeIFC& e = TableauxIFC[i];
-    return actualisation(e.Age, e.AgeDepart);
+    return FacteurActualisation(tauxSociete(), i);
 }
 
 float ProrataAnciennete(int32_t i)
@@ -195,13 +240,13 @@ float ProrataAnciennete(int32_t i)
 float ProbaTurnover(int32_t i)
 {
     const EntreeIFC& e = TableauxIFC[i];
-    return turnover(e.Categorie, e.Age, e.AgeDepart);
+    return turnover(turnoverSociete(), e.Categorie, e.Age, e.AgeDepart);
 }
 
 float ProbaSurvie(int32_t i)
 {
     const EntreeIFC& e = TableauxIFC[i];
-    return survie(e.Sexe, e.Age, e.AgeDepart);
+    return survieLue(e.Sexe, e.Age, e.AgeDepart);
 }
 
 void TexteActualisation(int32_t i, std::string& texte)
@@ -228,32 +273,74 @@ void TexteSurvie(int32_t i, std::string& texte)
     texte = TextesFacteurs.Survie;
 }
 
-float FacteurActualisationMedaille(int32_t i, int medaille)
+void TexteActualisation(const FacteursSociete& f, int32_t i, std::string& texte)
+{
+    FacteurActualisation(f, i);
+    texte = TextesFacteurs.Actualisation;
+}
+
+void TexteProrata(const FacteursSociete& f, int32_t i, std::string& texte)
+{
+    ProrataAnciennete(f, i);
+    texte = TextesFacteurs.Prorata;
+}
+
+void TexteTurnover(const FacteursSociete& f, int32_t i, std::string& texte)
+{
+    ProbaTurnover(f, i);
+    texte = TextesFacteurs.Turnover;
+}
+
+void TexteSurvie(const FacteursSociete& f, int32_t i, std::string& texte)
+{
+    ProbaSurvie(f, i);
+    texte = TextesFacteurs.Survie;
+}
+
+float FacteurActualisationMedaille(const FacteursSociete& f, int32_t i, int medaille)
 {
     const R_SALMed& r = MedaillesSalaries[i];
-    const int fin = medailleValide(medaille) ? r.AgeMedaille[static_cast<size_t>(medaille)] : r.Age;
-    return actualisation(r.Age, fin);
+    return actualisation(f.actu, r.Age, ageMedaille(r, medaille));
+}
+
+float ProrataMedaille(const FacteursSociete&, int32_t i, int medaille)
+{
+    return ProrataMedaille(i, medaille);
+}
+
+float ProbaTurnoverMedaille(const FacteursSociete& f, int32_t i, int medaille)
+{
+    const R_SALMed& r = MedaillesSalaries[i];
+    return turnover(f.turnover, r.Categorie, r.Age, ageMedaille(r, medaille));
+}
+
+float ProbaSurvieMedaille(const FacteursSociete& f, int32_t i, int medaille)
+{
+    const R_SALMed& r = MedaillesSalaries[i];
+    return survie(f.survivants, r.Sexe, r.Age, ageMedaille(r, medaille));
+}
+
+float FacteurActualisationMedaille(int32_t i, int medaille)
+{
+    return FacteurActualisationMedaille(tauxSociete(), i, medaille);
 }
 
 float ProrataMedaille(int32_t i, int medaille)
 {
     const R_SALMed& r = MedaillesSalaries[i];
-    const float seuil = medailleValide(medaille) ? r.SeuilMedaille[static_cast<size_t>(medaille)] : 0.0f;
-    return prorata(r.AncienneteActuelle, seuil);
+    return prorata(r.AncienneteActuelle, seuilMedaille(r, medaille));
 }
 
 float ProbaTurnoverMedaille(int32_t i, int medaille)
 {
     const R_SALMed& r = MedaillesSalaries[i];
-    const int fin = medailleValide(medaille) ? r.AgeMedaille[static_cast<size_t>(medaille)] : r.Age;
-    return turnover(r.Categorie, r.Age, fin);
+    return turnover(turnoverSociete(), r.Categorie, r.Age, ageMedaille(r, medaille));
 }
 
 float ProbaSurvieMedaille(int32_t i, int medaille)
 {
     const R_SALMed& r = MedaillesSalaries[i];
-    const int fin = medailleValide(medaille) ? r.AgeMedaille[static_cast<size_t>(medaille)] : r.Age;
-    return survie(r.Sexe, r.Age, fin);
+    return survieLue(r.Sexe, r.Age, ageMedaille(r, medaille));
 }
 
 void TexteActualisationMedaille(int32_t i, int medaille, std::string& texte)
@@ -277,5 +364,29 @@ void TexteTurnoverMedaille(int32_t i, int medaille, std::string& texte)
 void TexteSurvieMedaille(int32_t i, int medaille, std::string& texte)
 {
     ProbaSurvieMedaille(i, medaille);
+    texte = TextesFacteurs.Survie;
+}
+
+void TexteActualisationMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte)
+{
+    FacteurActualisationMedaille(f, i, medaille);
+    texte = TextesFacteurs.Actualisation;
+}
+
+void TexteProrataMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte)
+{
+    ProrataMedaille(f, i, medaille);
+    texte = TextesFacteurs.Prorata;
+}
+
+void TexteTurnoverMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte)
+{
+    ProbaTurnoverMedaille(f, i, medaille);
+    texte = TextesFacteurs.Turnover;
+}
+
+void TexteSurvieMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte)
+{
+    ProbaSurvieMedaille(f, i, medaille);
     texte = TextesFacteurs.Survie;
 }

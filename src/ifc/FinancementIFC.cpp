@@ -108,6 +108,7 @@ void EcheancierIFC()
 {
     S.Echeances.assign(kAnneesSolutionIFC, 0.0f);
     const int32_t annee = AnneeTravailIFC();
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         const int32_t depart = std::atoi(e.AnneeDepart.c_str());
@@ -118,7 +119,7 @@ void EcheancierIFC()
         if (QualitesRetenues[static_cast<size_t>(e.Categorie[0] - '0')] != "O")
             continue;
         const int32_t k = std::min(depart - annee, kAnneesSolutionIFC - 1);
-        const Etendu v = static_cast<Etendu>(ProbaTurnover(i)) * e.Indemnite * ProbaSurvie(i);
+        const Etendu v = static_cast<Etendu>(ProbaTurnover(facteursSociete, i)) * e.Indemnite * ProbaSurvie(facteursSociete, i);
         S.Echeances[static_cast<size_t>(k)] = static_cast<float>(S.Echeances[static_cast<size_t>(k)] + v);
     }
 }

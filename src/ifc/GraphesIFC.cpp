@@ -109,6 +109,7 @@ bool GenereGrapheIFC(const std::string&)
     const int32_t anneeTravail = AnneeTravailIFC();
     int32_t premiere = 9999, derniere = 0;
     std::map<int32_t, Annee> annees;
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         const int32_t depart = std::atoi(e.AnneeDepart.c_str());
@@ -120,7 +121,7 @@ bool GenereGrapheIFC(const std::string&)
             continue;
         Annee& a = annees[depart];
         a.indemnites += e.Indemnite;
-        a.corrigees += static_cast<long double>(ProbaTurnover(i)) * e.Indemnite * ProbaSurvie(i);
+        a.corrigees += static_cast<long double>(ProbaTurnover(facteursSociete, i)) * e.Indemnite * ProbaSurvie(facteursSociete, i);
     }
 
     const bool toutes = derniere - premiere <= 25;

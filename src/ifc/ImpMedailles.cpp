@@ -115,6 +115,7 @@ void ImpRecapMedailles(const std::string& texte)
 
     // [0] overall, [1..3] by category; gratuities, charges, liabilities.
     double sommes[4][3] = {};
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t m = 1; m <= NbSalariesMedailles; ++m) {
         const R_SALMed& r = MedaillesSalaries[m];
         if (r.Categorie != "1" && r.Categorie != "2" && r.Categorie != "3")
@@ -129,10 +130,10 @@ void ImpRecapMedailles(const std::string& texte)
             const size_t k = static_cast<size_t>(j);
             const std::string cle = ligne + rowNumber(j, 4);
             std::array<std::string, 4> facteurs;
-            TexteProrataMedaille(m, j, facteurs[0]);
-            TexteSurvieMedaille(m, j, facteurs[1]);
-            TexteTurnoverMedaille(m, j, facteurs[2]);
-            TexteActualisationMedaille(m, j, facteurs[3]);
+            TexteProrataMedaille(facteursSociete, m, j, facteurs[0]);
+            TexteSurvieMedaille(facteursSociete, m, j, facteurs[1]);
+            TexteTurnoverMedaille(facteursSociete, m, j, facteurs[2]);
+            TexteActualisationMedaille(facteursSociete, m, j, facteurs[3]);
             const std::array<std::string, 12> colonnes = {
                 j == r.PremiereMedaille ? r.Nom : std::string(" "),
                 NomMedaille(j),

@@ -42,44 +42,10 @@ std::string anneeTravail()
     return Gauche(DateDuJour(0), 4);
 }
 
-namespace {
-
-// The birth date of the person in CLISOC's buffer, asked many times per
-// person: its year and its month and day, worked out again only when the
-// field's bytes change.
-struct DateNaissance {
-    std::vector<uint8_t> octets;
-    bool connue = false;
-    int annee = 0;
-    std::string moisJour;
-};
-
-const DateNaissance& dateNaissance()
-{
-    static DateNaissance d;
-    const std::span<const uint8_t> octets = std::as_const(CLISOC).fieldBytes(clisoc::DateNaiss);
-    if (!d.connue || !std::equal(octets.begin(), octets.end(), d.octets.begin(), d.octets.end())) {
-        const std::string date = CLISOC.text(clisoc::DateNaiss);
-        d.octets.assign(octets.begin(), octets.end());
-        d.annee = ChaineEnEntier(Gauche(date, 4));
-        d.moisJour = Milieu(date, 5, 4);
-        d.connue = true;
-    }
-    return d;
-}
-
-} // namespace
-
-int anneeNaissance()
-{
-    return dateNaissance().annee;
-}
-
 // The person's birthday at age x: birth year + x, then the birth month and day.
 std::string anniversaire(int age)
 {
-    const DateNaissance& d = dateNaissance();
-    return EntierEnChaine(d.annee + age, 4) + d.moisJour;
+    return EntierEnChaine(calcul.anneeNaissance + age, 4) + calcul.moisJourNaissance;
 }
 
 double annees(const std::string& debut, const std::string& fin)
@@ -93,12 +59,16 @@ namespace {
 
 const std::string kRubriqueArticle82 = "82001";
 
-struct Plafond {
-    std::string annee;
-    double valeur = 0;
-    bool lu = false;
-};
-Plafond plafond;
+// The company's departure ages (choices "2" and "4") lie in this range; an
+// age outside it is taken as the default one.
+constexpr int16_t kAgeDepartSocieteMinimum = 45;
+constexpr int16_t kAgeDepartSocieteMaximum = 70;
+constexpr int16_t kAgeDepartSocieteParDefaut = 67;
+// No full pension before this age, whatever the quarters insured.
+constexpr int kAgeRetraiteMinimum = 60;
+// A departure age outside this range is valued but named in a warning.
+constexpr int16_t kAgeDepartPlausibleMinimum = 45;
+constexpr int16_t kAgeDepartPlausibleMaximum = 75;
 
 std::vector<std::string> avertissements;
 int muets = 0; // live AvertissementsIFCMuets
@@ -193,17 +163,7 @@ void AfficheAvertissementsIFC()
 
 double PlafondEtudeIFC()
 {
-    if (!plafond.lu || plafond.annee != AnneeParametres) {
-        plafond.annee = AnneeParametres;
-        plafond.valeur = LitPlafondSecu(AnneeParametres);
-        plafond.lu = true;
-    }
-    return plafond.valeur;
-}
-
-void VidePlafondEtudeIFC()
-{
-    plafond = Plafond{};
+    return LitPlafondSecu(AnneeParametres);
 }
 
 int16_t AgeDepartSalarie()
@@ -220,10 +180,10 @@ OptionDepartIFC OptionDepartSocieteIFC()
         o.choix = "3";
     o.age1 = SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1);
     o.age2 = SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2);
-    if (o.choix == "2" && (o.age2 < 45 || o.age2 > 70))
-        o.age2 = 67;
-    if (o.choix == "4" && (o.age1 < 45 || o.age1 > 70))
-        o.age1 = 67;
+    if (o.choix == "2" && (o.age2 < kAgeDepartSocieteMinimum || o.age2 > kAgeDepartSocieteMaximum))
+        o.age2 = kAgeDepartSocieteParDefaut;
+    if (o.choix == "4" && (o.age1 < kAgeDepartSocieteMinimum || o.age1 > kAgeDepartSocieteMaximum))
+        o.age1 = kAgeDepartSocieteParDefaut;
     return o;
 }
 
@@ -241,7 +201,7 @@ void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const 
     // The quarters required depend on the birth year alone, not on the year y.
     const double requis = TrimestresRequis(Gauche(naissance, 4), EntierEnChaine(y, 4)) / 4.0;
     for (;;) {
-        if ((assure < requis && x < tauxPlein) || x < 60) {
+        if ((assure < requis && x < tauxPlein) || x < kAgeRetraiteMinimum) {
             ++x;
             ++y;
             assure += 1;
@@ -338,9 +298,10 @@ void prepareSalarie(bool dejaLu)
             AjouteAvertissementIFC(nom + " : deux âges de départ saisis (" + EntierEnTexte(volontaire) + " et "
                                    + EntierEnTexte(miseRetraite) + " ans), la mise à la retraite à "
                                    + EntierEnTexte(miseRetraite) + " ans est retenue.");
-        if (depart < 45 || depart > 75)
-            AjouteAvertissementIFC(nom + " : âge de départ de " + EntierEnTexte(depart)
-                                   + " ans, hors de la plage de 45 à 75 ans.");
+        if (depart < kAgeDepartPlausibleMinimum || depart > kAgeDepartPlausibleMaximum)
+            AjouteAvertissementIFC(nom + " : âge de départ de " + EntierEnTexte(depart) + " ans, hors de la plage de "
+                                   + EntierEnTexte(kAgeDepartPlausibleMinimum) + " à "
+                                   + EntierEnTexte(kAgeDepartPlausibleMaximum) + " ans.");
         if (static_cast<float>(CLISOC.real(clisoc::Salaire)) < salarie.rubrique82001)
             AjouteAvertissementIFC(nom + " : la rubrique " + kRubriqueArticle82
                                    + " dépasse le salaire, le salaire retenu est ramené à 0.");

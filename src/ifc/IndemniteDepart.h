@@ -1,11 +1,11 @@
 #pragma once
 
-#include "services/tables/HF.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class ContexteValorisationIFC;
 
 // The end-of-career indemnity of one person of the open company for one
 // departure age, in two columns of ResultatIndemnite (ifc/TableauxIFC.h):
@@ -53,8 +53,11 @@ OptionDepartIFC OptionDepartSocieteIFC();
 int16_t AgeDepartSalarie();
 
 // Fills ResultatIndemnite for the person prepared by ChargeSalarieIFC and the
-// departure age `age`.
+// departure age `age`: the category's rates, the ceilings and the statement
+// read for this person alone.
 void CalculeIndemniteDepart(int16_t age);
+// The same within a valuation run, on what the run has read once.
+void CalculeIndemniteDepart(ContexteValorisationIFC& run, int16_t age);
 
 // Inside CalculeIndemniteDepart: adds the months of the matching rows of
 // agreement `code` and departure kind `type` to the agreement total (or to
@@ -64,28 +67,6 @@ void CalculeIndemniteDepart(int16_t age);
 // ("3") and sets `marque` to "O".
 void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque);
 
-// While a valuation run holds it open, the category rates that
-// CalculeIndemniteDepart loads (VerifieTauxCotisations) are read once per
-// category and restored from memory afterwards; the annual ceiling of the
-// statements is read once too (OuvreCachePlafondAnnuel).
-void OuvreCacheTauxIFC();
-void FermeCacheTauxIFC();
-// While that cache is open: the rates of `categorie` have been loaded.
-bool TauxCategorieChargesIFC(const std::string& categorie);
-
-// The caches of one valuation run, held by a scope: the rate cache above and
-// the engine's memo of keyed reads (MemoLecturesHF), closed on every way out
-// of the run, an exception included.
-class CachesValorisationIFC {
-public:
-    CachesValorisationIFC();
-    ~CachesValorisationIFC();
-    CachesValorisationIFC(const CachesValorisationIFC&) = delete;
-    CachesValorisationIFC& operator=(const CachesValorisationIFC&) = delete;
-
-private:
-    MemoLecturesHF lectures_;
-};
 // The three category passes of a valuation run, in one walk of the persons
 // of `societe` in CLISOC `cle` order (a key that starts with CODSOC), read by
 // batches of `lot`. `lis` takes the person the buffer holds (its rank is the
@@ -101,15 +82,9 @@ bool ValorisePassesSociete(const char* cle, const std::string& societe, size_t l
                            const std::function<bool(int passe)>& pret,
                            const std::function<bool(size_t rang)>& valorise);
 
-// Loads the contribution rates of CategorieCourante for the statements of a
-// valuation (VerifieTauxCotisations), from that cache while a run holds it.
-void ChargeTauxCategorieIFC();
-
 // The ceiling of the study year (AnneeParametres) that the agreement rules
-// use, read once per year asked.
+// use, read from PLAFSECU (ContexteValorisationIFC::plafondEtude in a run).
 double PlafondEtudeIFC();
-// Forgets the ceiling read (a valuation calls it when it starts).
-void VidePlafondEtudeIFC();
 
 // Warnings of a valuation run: each names a person; the run shows them once,
 // at its end, in one "INFO," message.

@@ -1,6 +1,7 @@
 #include "ifc/IndemniteDepart.h"
 #include "ifc/IndemniteDepart_p.h"
 
+#include "ifc/ContexteValorisationIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "payroll/MargesLegales.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 using namespace indemnite;
@@ -25,33 +25,26 @@ namespace {
 
 const std::string kConventionLegale = "00000";
 
-// Category rates of a valuation run: the two working copies that
-// VerifieTauxCotisations loads, kept per category while a run is open.
-struct TauxCategorie {
-    std::vector<uint8_t> courant;
-    std::vector<uint8_t> simule;
-};
-struct CacheTaux {
-    bool actif = false;
-    std::map<std::string, TauxCategorie> categories;
-};
-CacheTaux cacheTaux;
-
-void chargeTauxCategorie()
-{
-    if (!cacheTaux.actif) {
-        VerifieTauxCotisations();
-        return;
-    }
-    const auto trouve = cacheTaux.categories.find(CategorieCourante);
-    if (trouve != cacheTaux.categories.end()) {
-        CharSocCourant.restore(trouve->second.courant);
-        CharSocSimule.restore(trouve->second.simule);
-        return;
-    }
-    VerifieTauxCotisations();
-    cacheTaux.categories[CategorieCourante] = {CharSocCourant.save(), CharSocSimule.save()};
-}
+// Retirement at the employer's initiative before the full-rate age: from this
+// departure year on, always valued on the dismissal rows.
+const std::string kAnneeLicenciementAvantTauxPlein = "2010";
+// The agreement whose retirement months grow by a fifth for each year the
+// departure comes before the full-rate age.
+const std::string kConventionMajoreeAvantTauxPlein = "00047";
+constexpr double kMajorationParAnneeAvantTauxPlein = 0.2;
+// The employer's contribution on a retirement indemnity at the employer's
+// initiative: 25 % for a departure in 2007 or 2008, 50 % from 2009.
+const std::string kPremiereAnneeContribution = "2007";
+const std::string kDerniereAnneeContributionReduite = "2008";
+constexpr long double kContributionReduite = 0.25L;
+const std::string kPremiereAnneeContributionPleine = "2009";
+constexpr long double kContributionPleine = 0.5L;
+// Executives entered before 3 November 1977: 3 months instead of 2.
+const std::string kEntreeCadresAvant1977 = "19771103";
+constexpr double kMoisCadresAvant1977Avant = 2;
+constexpr double kMoisCadresAvant1977Apres = 3;
+// The voluntary departure of DepartVolontaire60a65: seniority runs to this age.
+constexpr int kAgeFinDepartVolontaire60a65 = 65;
 
 bool regleApplicable(const RegleIFC& r, const std::string& code, const std::string& type)
 {
@@ -95,9 +88,9 @@ void cadresAvant1977()
     if (!optionActive(CCN, OptionConvention::CadresAvant1977))
         return;
     const std::string entree = CLISOC.text(clisoc::DateEntreprise);
-    if (CLISOC.text(clisoc::CATEGORIE) == "1" && !EstVide(entree) && entree < "19771103"
-        && std::llround(calcul.totalConvention * 1000) == 2000)
-        calcul.totalConvention = 3;
+    if (CLISOC.text(clisoc::CATEGORIE) == "1" && !EstVide(entree) && entree < kEntreeCadresAvant1977
+        && std::llround(calcul.totalConvention * 1000) == std::llround(kMoisCadresAvant1977Avant * 1000))
+        calcul.totalConvention = kMoisCadresAvant1977Apres;
 }
 
 } // namespace
@@ -114,7 +107,7 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
     }
     if (type == "1") {
         bool trouve = false;
-        if (calcul.anneeDepart < "2010" || calcul.tauxPlein <= calcul.depart)
+        if (calcul.anneeDepart < kAnneeLicenciementAvantTauxPlein || calcul.tauxPlein <= calcul.depart)
             for (int32_t i = 1; i <= NbReglesIFC && !trouve; ++i)
                 trouve = regleApplicable(regles[i - 1], code, type);
         if (!trouve) {
@@ -141,42 +134,32 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
     }
 }
 
-void OuvreCacheTauxIFC()
-{
-    cacheTaux = CacheTaux{};
-    cacheTaux.actif = true;
-    OuvreCachePlafondAnnuel();
-}
+namespace {
 
-bool TauxCategorieChargesIFC(const std::string& categorie)
-{
-    return cacheTaux.categories.count(categorie) > 0;
-}
+void calculeIndemnite(ContexteValorisationIFC* run, int16_t d);
 
-void FermeCacheTauxIFC()
-{
-    cacheTaux = CacheTaux{};
-    FermeCachePlafondAnnuel();
-}
-
-CachesValorisationIFC::CachesValorisationIFC()
-{
-    OuvreCacheTauxIFC();
-}
-
-CachesValorisationIFC::~CachesValorisationIFC()
-{
-    FermeCacheTauxIFC();
-}
-
-void ChargeTauxCategorieIFC()
-{
-    chargeTauxCategorie();
-}
+} // namespace
 
 void CalculeIndemniteDepart(int16_t d)
 {
-    chargeTauxCategorie();
+    calculeIndemnite(nullptr, d);
+}
+
+void CalculeIndemniteDepart(ContexteValorisationIFC& run, int16_t d)
+{
+    calculeIndemnite(&run, d);
+}
+
+namespace {
+
+// `run`: the rates, ceilings and statements of a valuation run; null for one
+// person alone (everything read again).
+void calculeIndemnite(ContexteValorisationIFC* run, int16_t d)
+{
+    if (run)
+        run->chargeTauxCategorie();
+    else
+        VerifieTauxCotisations();
 
     const std::string aujourdhui = DateDuJour(0);
     const std::string entree = CLISOC.text(clisoc::DateEntreprise);
@@ -188,7 +171,10 @@ void CalculeIndemniteDepart(int16_t d)
     calcul = Calcul{};
     calcul.depart = d;
     calcul.tauxPlein = AgeTauxPlein(CLISOC.text(clisoc::DateNaiss));
-    calcul.anneeDepart = EntierEnChaine(anneeNaissance() + d, 4);
+    const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+    calcul.anneeNaissance = ChaineEnEntier(Gauche(naissance, 4));
+    calcul.moisJourNaissance = Milieu(naissance, 5, 4);
+    calcul.anneeDepart = EntierEnChaine(calcul.anneeNaissance + d, 4);
     calcul.qualification = CLISOC.text(clisoc::Qualification);
     calcul.categorie = categorie >= 1 && categorie <= 3 ? categorie : 0;
     const int16_t T = calcul.tauxPlein;
@@ -197,7 +183,7 @@ void CalculeIndemniteDepart(int16_t d)
     res = TResultatIndemnite{};
     res.AgeDepart = d;
     res.AnneeDepart = calcul.anneeDepart;
-    const double P = PlafondEtudeIFC();
+    const double P = run ? run->plafondEtude() : PlafondEtudeIFC();
 
     const auto option = [](OptionConvention o) { return optionActive(CCN, o); };
     const std::string debutAnneeEntree = Gauche(entree, 4) + "0101";
@@ -220,8 +206,8 @@ void CalculeIndemniteDepart(int16_t d)
                 depart = annees(debutAnneeEntree, finAnneeDepart);
             if (option(OptionConvention::SansPresenceApresAgeLegal) && d > R)
                 depart = annees(entree, anniversaire(R));
-            if (option(OptionConvention::DepartVolontaire60a65) && R <= d && d <= 65)
-                depart = annees(entree, anniversaire(65));
+            if (option(OptionConvention::DepartVolontaire60a65) && R <= d && d <= kAgeFinDepartVolontaire60a65)
+                depart = annees(entree, anniversaire(kAgeFinDepartVolontaire60a65));
             if (anneesConvention > 0) {
                 actuelle += anneesConvention;
                 depart += anneesConvention;
@@ -263,7 +249,10 @@ void CalculeIndemniteDepart(int16_t d)
     EtatSimule = false;
     {
         const std::vector<uint8_t> copie = CLISOC.save();
-        CalculeEtatRemuneration(CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
+        if (run)
+            CalculeEtatRemuneration(run->etats(), CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
+        else
+            CalculeEtatRemuneration(CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
         CLISOC.restore(copie);
     }
     const long double C = TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
@@ -309,8 +298,8 @@ void CalculeIndemniteDepart(int16_t d)
             CumuleMoisRegles(kConventionLegale, "1", marqueLegale);
         }
     }
-    if (convention == "00047" && T > d)
-        calcul.totalConvention = reel48(calcul.totalConvention * (1 + 0.2 * (T - d)));
+    if (convention == kConventionMajoreeAvantTauxPlein && T > d)
+        calcul.totalConvention = reel48(calcul.totalConvention * (1 + kMajorationParAnneeAvantTauxPlein * (T - d)));
     cadresAvant1977();
     W = salaireDepart();
     A = calcul.totalConvention;
@@ -332,12 +321,14 @@ void CalculeIndemniteDepart(int16_t d)
         res.MarqueLicenciement = marqueLegale;
     }
     long double charges = 0;
-    if (calcul.anneeDepart == "2007" || calcul.anneeDepart == "2008")
-        charges = montant * 0.25L;
-    else if (calcul.anneeDepart >= "2009")
-        charges = montant * 0.5L;
+    if (calcul.anneeDepart == kPremiereAnneeContribution || calcul.anneeDepart == kDerniereAnneeContributionReduite)
+        charges = montant * kContributionReduite;
+    else if (calcul.anneeDepart >= kPremiereAnneeContributionPleine)
+        charges = montant * kContributionPleine;
     retraite.NbMois.fixe(mois);
     retraite.Montant.fixe(static_cast<double>(montant + charges));
     retraite.Salaire.fixe(static_cast<double>(base));
     retraite.Charges.fixe(static_cast<double>(charges));
 }
+
+} // namespace

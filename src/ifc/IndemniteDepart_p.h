@@ -18,6 +18,8 @@ extern SalariePrepare salarie;
 struct Calcul {
     int16_t depart = 0; // d
     int16_t tauxPlein = 0; // T
+    int anneeNaissance = 0; // of the person in CLISOC
+    std::string moisJourNaissance; // MMDD
     std::string anneeDepart; // birth year + d
     std::string qualification; // the person's
     int categorie = 0; // slot of ResultatIndemnite, 0 outside 1 to 3
@@ -31,9 +33,8 @@ extern Calcul calcul;
 double reel48(double valeur);
 // Working year, 4 digits.
 std::string anneeTravail();
-// Birth year of the person in CLISOC.
-int anneeNaissance();
-// The person's birthday at age x: birth year + x, then the birth month and day.
+// The person's birthday at age x: birth year + x, then the birth month and
+// day (calcul's).
 std::string anniversaire(int age);
 // Years between two dates, both end days counted, on the 365-day calendar.
 double annees(const std::string& debut, const std::string& fin);

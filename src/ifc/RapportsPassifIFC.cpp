@@ -142,21 +142,6 @@ private:
         return CompleteChaine(Gauche(code, 9), 9) + CompleteChaine(CodeSocieteCourante, 8);
     }
 
-    // The company's CLISOC rows as the last walk read them (first key and
-    // buffer), while the engine's memory says that this process left CLISOC
-    // as it was since: the reports of a print name the same persons.
-    struct LignesSociete {
-        uint64_t version = 0;
-        std::string societe;
-        std::vector<std::pair<std::string, std::vector<uint8_t>>> lignes;
-    };
-
-    static LignesSociete& lignesSociete()
-    {
-        static LignesSociete lues;
-        return lues;
-    }
-
     void ajoute(const std::string& cle)
     {
         const auto [it, nouveau] = noms_.try_emplace(cle);
@@ -170,29 +155,9 @@ private:
     {
         lu_ = true;
         const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
-        const uint64_t version = HFVersionTable("CLISOC");
-        LignesSociete& lues = lignesSociete();
-        if (version != 0 && lues.version == version && lues.societe == societe) {
-            for (const auto& [cle, ligne] : lues.lignes) {
-                CLISOC.restore(ligne);
-                ajoute(cle);
-            }
-            return;
-        }
-        lues = {};
         for (HLitRecherche("CLISOC", "CODSOC", societe);
-             !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC")) {
-            const std::string cle = CLISOC.keyText(1);
-            ajoute(cle);
-            if (version != 0)
-                lues.lignes.emplace_back(cle, CLISOC.save());
-        }
-        if (version != 0 && HFVersionTable("CLISOC") == version) {
-            lues.version = version;
-            lues.societe = societe;
-        } else {
-            lues = {};
-        }
+             !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC"))
+            ajoute(CLISOC.keyText(1));
     }
 
     Forme forme_;
@@ -269,6 +234,7 @@ void PrepareIFCIndemnites(const std::string& argument)
     NomsPersonnes noms([](const RecordBuffer& p) {
         return NettoieChaine(p.text(clisoc::NOM), 2) + " " + NettoieChaine(p.text(clisoc::PRENOM), 2);
     });
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         if (!retenue(a, e.Categorie))
@@ -280,11 +246,11 @@ void PrepareIFCIndemnites(const std::string& argument)
         t[3] = montant9(e.SalaireTerme);
         t[4] = montant9(static_cast<double>(e.Indemnite) - e.Charges);
         t[5] = montant9(e.Charges);
-        TexteSurvie(i, t[6]);
-        TexteTurnover(i, t[7]);
-        TexteActualisation(i, t[8]);
+        TexteSurvie(facteursSociete, i, t[6]);
+        TexteTurnover(facteursSociete, i, t[7]);
+        TexteActualisation(facteursSociete, i, t[8]);
         t[9] = montant9(e.ValeurActuelle);
-        TexteProrata(i, t[10]);
+        TexteProrata(facteursSociete, i, t[10]);
         t[11] = montant9(e.Passif);
         t[12] = e.MarqueLicenciement;
         listes[static_cast<size_t>(e.Categorie[0] - '0')].push_back(std::move(l));
@@ -425,6 +391,7 @@ int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
 {
     int32_t premiere = 0, derniere = 0;
     std::map<int32_t, std::pair<Reel48, Reel48>> sommes; // year: commitment, corrected commitment
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         const int32_t annee = ChaineEnEntier(e.AnneeDepart);
@@ -434,7 +401,7 @@ int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
         derniere = std::max(derniere, annee);
         auto& [engagement, corrige] = sommes[annee];
         engagement.fixe(engagement.valeur() + static_cast<long double>(e.Indemnite));
-        const long double terme = static_cast<long double>(ProbaTurnover(i)) * e.Indemnite * static_cast<long double>(ProbaSurvie(i));
+        const long double terme = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * e.Indemnite * static_cast<long double>(ProbaSurvie(facteursSociete, i));
         corrige.fixe(static_cast<double>(corrige.valeur() + terme));
     }
     if (premiere == 0) {

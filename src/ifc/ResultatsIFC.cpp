@@ -92,6 +92,7 @@ void AfficheResultatsIFC(std::string& reponse)
     const bool synthese = AffichageSyntheseIFC;
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     int32_t k = 0;
+    const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         if (!categorieMontree(e.Categorie))
@@ -126,15 +127,15 @@ void AfficheResultatsIFC(std::string& reponse)
             // The indemnity weighted by turnover and survival, not discounted,
             // under its own column; the liability keeps the name "MNTCOR" that
             // the print reads.
-            probable = static_cast<long double>(ProbaTurnover(i)) * indemnite * ProbaSurvie(i);
+            probable = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * indemnite * ProbaSurvie(facteursSociete, i);
             cellules = {nom, age, e.AnneeDepart, mois, montant(9, static_cast<double>(horsCharges)),
                         montant(9, e.Charges), montant(9, static_cast<double>(probable)), montant(9, e.Passif), e.Code};
         } else {
             std::string survie, turnover, actualisation, prorata;
-            TexteSurvie(i, survie);
-            TexteTurnover(i, turnover);
-            TexteActualisation(i, actualisation);
-            TexteProrata(i, prorata);
+            TexteSurvie(facteursSociete, i, survie);
+            TexteTurnover(facteursSociete, i, turnover);
+            TexteActualisation(facteursSociete, i, actualisation);
+            TexteProrata(facteursSociete, i, prorata);
             cellules = {nom, age, mois, montant(9, e.SalaireTerme), montant(9, static_cast<double>(horsCharges)),
                         montant(9, e.Charges), survie, turnover, actualisation, montant(9, e.ValeurActuelle),
                         prorata, montant(9, e.Passif), e.AnneeDepart, e.Code, e.MarqueLicenciement};

@@ -1,5 +1,6 @@
 #include "ifc/ValorisationIFC.h"
 
+#include "ifc/ContexteValorisationIFC.h"
 #include "ifc/ConventionsIFC.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
@@ -75,14 +76,14 @@ float arrondi(long double valeur)
 
 // Prepares and values the person of the CLISOC row read; false when a write
 // of the person failed.
-bool valorise(CacheConventions& conventions)
+bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions)
 {
     CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
     ChargeSalarieIFCLu();
     if (EcritureSalarieIFCEchouee())
         return false;
     conventions.charge(CLISOC.text(clisoc::CodeConvention));
-    CalculeIndemniteDepart(AgeDepartSalarie());
+    CalculeIndemniteDepart(run, AgeDepartSalarie());
     return true;
 }
 
@@ -112,7 +113,7 @@ int colonneRetenue()
     return CLISOC.integer(clisoc::AgeDepartVolontaire) > 0 ? 1 : 0;
 }
 
-void remplitMontants(int32_t n)
+void remplitMontants(const FacteursSociete& facteurs, int32_t n)
 {
     EntreeIFC& e = TableauxIFC[n];
     const int colonne = colonneRetenue();
@@ -128,10 +129,11 @@ void remplitMontants(int32_t n)
     e.AncienneteDepart = ResultatIndemnite.AncienneteDepart;
     e.AncienneteActuelle = ResultatIndemnite.AncienneteActuelle;
     const long double indemnite = e.Indemnite;
-    const long double actualisation = FacteurActualisation(n);
-    const long double survie = ProbaSurvie(n);
-    const long double turnover = ProbaTurnover(n);
-    const long double prorata = ProrataAnciennete(n);
+    const std::string lettre = LettreSexeIFC(e.Sexe);
+    const long double actualisation = FacteurActualisationIFC(facteurs.actu, e.Age, e.AgeDepart);
+    const long double survie = ProbaSurvieIFC(facteurs.survivants.lx(lettre, e.Age), facteurs.survivants.lx(lettre, e.AgeDepart));
+    const long double turnover = ProbaTurnoverIFC(facteurs.turnover, ChaineEnEntier(e.Categorie), e.Age, e.AgeDepart);
+    const long double prorata = ProrataIFC(e.AncienneteActuelle, e.AncienneteDepart);
     e.ValeurActuelle = arrondi(actualisation * (survie * (turnover * indemnite)));
     e.Passif = arrondi(actualisation * (survie * (turnover * (prorata * indemnite))));
     if (e.Indemnite == 0) {
@@ -188,17 +190,6 @@ struct Valorisee {
     std::vector<std::string> avertissements;
 };
 
-// The run's caches, freed on every way out.
-struct CachesRun {
-    CachesRun()
-    {
-        VideAvertissementsIFC();
-        VidePlafondEtudeIFC();
-        ChargeMortaliteIFC();
-    }
-    CachesValorisationIFC caches;
-};
-
 // Persons the walk reads before valuing them: their rows are still in the
 // engine's memory when each is read again by its key.
 constexpr size_t kLot = 24;
@@ -217,7 +208,8 @@ void CalculeIFCSalaries()
 
     bool reussi = true;
     {
-        CachesRun caches;
+        VideAvertissementsIFC();
+        ContexteValorisationIFC run;
         CacheConventions conventions;
         TransactionHF transaction;
         std::vector<PersonneSociete> personnes;
@@ -232,7 +224,7 @@ void CalculeIFCSalaries()
             if (!lit(p))
                 return true;
             const size_t avertissements = AvertissementsIFC().size();
-            if (!valorise(conventions))
+            if (!valorise(run, conventions))
                 return false;
             Valorisee v;
             v.categorie = passe(p);
@@ -240,7 +232,7 @@ void CalculeIFCSalaries()
             tauxCharges[v.categorie] = true;
             if (ResultatIndemnite.AnneeDepart >= anneeTravail) {
                 nouvelleEntree(aujourdhui);
-                remplitMontants(NbSalariesIFC);
+                remplitMontants(run.facteurs(), NbSalariesIFC);
                 v.entree = NbSalariesIFC;
             }
             const std::vector<std::string>& tous = AvertissementsIFC();
@@ -288,7 +280,7 @@ void CalculeIFCSalaries()
             for (const PersonneSociete& p : personnes) {
                 if (p.exclue || listes.count(p.code) || !lit(p))
                     continue;
-                if (!valorise(conventions)) {
+                if (!valorise(run, conventions)) {
                     reussi = false;
                     break;
                 }
@@ -304,7 +296,7 @@ void CalculeIFCSalaries()
             const PersonneSociete& p = personnes[valorisees.back().rang];
             CategorieCourante = p.categorie;
             if (lit(p))
-                reussi = valorise(conventions);
+                reussi = valorise(run, conventions);
             VideAvertissementsIFC();
             for (const std::string& a : avertissements)
                 AjouteAvertissementIFC(a);

@@ -1,5 +1,6 @@
 #include "ifc/ValorisationMedailles.h"
 
+#include "ifc/ContexteValorisationIFC.h"
 #include "ifc/DonneesMedailles.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
@@ -9,6 +10,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/SocieteVerifiee.h"
@@ -39,10 +41,13 @@ bool litSocieteOuverte()
 }
 
 // The employer total of the person's statement on `base`.
-long double chargesPatronales(double base)
+long double chargesPatronales(const ContexteValorisationIFC* run, double base)
 {
     const std::vector<uint8_t> copie = CLISOC.save();
-    CalculeEtatRemuneration(CodePersonneCourante, "", "", base, 0, 0);
+    if (run)
+        CalculeEtatRemuneration(run->etats(), CodePersonneCourante, "", "", base, 0, 0);
+    else
+        CalculeEtatRemuneration(CodePersonneCourante, "", "", base, 0, 0);
     CLISOC.restore(copie);
     return TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
 }
@@ -121,7 +126,25 @@ bool EnregistreParametresMedailles()
     return ModifieSocieteVerifiee("EnregistreParametresMedailles");
 }
 
+namespace {
+void calculeMedailles(ContexteValorisationIFC* run, const FacteursSociete& facteurs, int32_t& nombre);
+} // namespace
+
 void CalculeMedaillesSalarie(int32_t& nombre)
+{
+    calculeMedailles(nullptr, FacteursSociete::lus(), nombre);
+}
+
+void CalculeMedaillesSalarie(ContexteValorisationIFC& run, int32_t& nombre)
+{
+    calculeMedailles(&run, run.facteurs(), nombre);
+}
+
+namespace {
+
+// `run`: the rates and statements of a valuation run; null for one person
+// alone (everything read again).
+void calculeMedailles(ContexteValorisationIFC* run, const FacteursSociete& facteurs, int32_t& nombre)
 {
     const std::vector<uint8_t> copie = CLISOC.save();
     const std::string aujourdhui = DateDuJour(0);
@@ -153,11 +176,14 @@ void CalculeMedaillesSalarie(int32_t& nombre)
     const auto patronal = [&](double salaire) {
         if (!tauxCharges) {
             CategorieCourante = r.Categorie;
-            ChargeTauxCategorieIFC();
+            if (run)
+                run->chargeTauxCategorie();
+            else
+                VerifieTauxCotisations();
             EtatSimule = false;
             tauxCharges = true;
         }
-        return chargesPatronales(salaire);
+        return chargesPatronales(run, salaire);
     };
 
     for (int m = 1; m <= kMedailles; ++m) {
@@ -201,15 +227,19 @@ void CalculeMedaillesSalarie(int32_t& nombre)
             const size_t k = static_cast<size_t>(m);
             R_SALMed& ligne = MedaillesSalaries[n];
             const long double brut = static_cast<long double>(ligne.MontantMedaille[k]) + ligne.ChargesMedaille[k];
-            const long double prorata = ProrataMedaille(n, m);
-            const long double turnover = ProbaTurnoverMedaille(n, m);
-            const long double survie = ProbaSurvieMedaille(n, m);
-            const long double actualisation = FacteurActualisationMedaille(n, m);
+            const int fin = ligne.AgeMedaille[k];
+            const std::string lettre = LettreSexeIFC(ligne.Sexe);
+            const long double prorata = ProrataIFC(ligne.AncienneteActuelle, ligne.SeuilMedaille[k]);
+            const long double turnover = ProbaTurnoverIFC(facteurs.turnover, ChaineEnEntier(ligne.Categorie), ligne.Age, fin);
+            const long double survie = ProbaSurvieIFC(facteurs.survivants.lx(lettre, ligne.Age), facteurs.survivants.lx(lettre, fin));
+            const long double actualisation = FacteurActualisationIFC(facteurs.actu, ligne.Age, fin);
             ligne.PassifMedaille[k] = static_cast<float>(brut * prorata * turnover * survie * actualisation);
         }
     }
     CLISOC.restore(copie);
 }
+
+} // namespace
 
 void CalculeMedaillesSalaries()
 {
@@ -221,8 +251,7 @@ void CalculeMedaillesSalaries()
     bool reussi = true;
     {
         VideAvertissementsIFC();
-        ChargeMortaliteIFC();
-        CachesValorisationIFC caches;
+        ContexteValorisationIFC run;
         TransactionHF transaction;
         std::vector<PersonneSociete> personnes;
         std::vector<Valorisee> valorisees;
@@ -239,15 +268,15 @@ void CalculeMedaillesSalaries()
             if (EcritureSalarieIFCEchouee())
                 return false;
             const int32_t avant = nombre;
-            CalculeMedaillesSalarie(nombre);
+            CalculeMedaillesSalarie(run, nombre);
             valorisees.push_back({passe(p), rang, nombre > avant ? nombre : 0});
             return true;
         };
         // A category's rates are loaded by its first statement: that happens
         // in category order, as one pass per category would do.
-        const auto tauxCharges = [](int c) {
+        const auto tauxCharges = [&run](int c) {
             for (int d = 1; d < c; ++d)
-                if (!TauxCategorieChargesIFC(std::string(1, static_cast<char>('0' + d))))
+                if (!run.tauxCharges(std::string(1, static_cast<char>('0' + d))))
                     return false;
             return true;
         };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class ContexteValorisationIFC;
+
 // The long-service medal valuation of the open company: for each person, the
 // medals that fall between the seniority reached today and the departure,
 // each valued as its gratuity plus employer charges, times the seniority
@@ -28,6 +30,8 @@ bool EnregistreParametresMedailles();
 // row: `nombre` + 1 becomes the row written and the new count. The charges
 // come from the person's statements on the rates of its own category.
 void CalculeMedaillesSalarie(int32_t& nombre);
+// The same within a valuation run, on what the run has read once.
+void CalculeMedaillesSalarie(ContexteValorisationIFC& run, int32_t& nombre);
 
 // Values every person of categories "1" to "3" of the open company (directors
 // of category "1" left out) into rows 1 to NbSalariesMedailles, sorted by

@@ -39,29 +39,6 @@ constexpr size_t kOctetAbondementPERCO = 1271;
 constexpr int P = TripletTaux::Patronal;
 constexpr int S = TripletTaux::Salarial;
 
-// A line's label: no-break spaces, then the text; built once, the statement
-// being drawn up again for every person of a valuation. `texte` is a literal:
-// its address is the key.
-const std::string& libelle(const char* texte, int espaces = 3)
-{
-    static std::map<std::pair<const char*, int>, std::string> libelles;
-    // A slot per address remembers the label last found there.
-    struct Place {
-        const char* texte = nullptr;
-        int espaces = 0;
-        const std::string* libelle = nullptr;
-    };
-    static std::array<Place, 128> places;
-    Place& p = places[(reinterpret_cast<uintptr_t>(texte) >> 2) % places.size()];
-    if (p.texte == texte && p.espaces == espaces)
-        return *p.libelle;
-    auto trouve = libelles.find({texte, espaces});
-    if (trouve == libelles.end())
-        trouve = libelles.emplace(std::make_pair(texte, espaces), EspacesInsecables(espaces) + texte).first;
-    p = {texte, espaces, &trouve->second};
-    return trouve->second;
-}
-
 bool arrondiPositif(double v)
 {
     return Arrondi(v) > 0;
@@ -73,20 +50,21 @@ bool arrondiNegatif(double v)
 }
 
 // A contribution of an entry of the general block on `base`.
-void general(const char* code, const std::string& texte, double base, int entree)
+void general(LibellesEtat& libelles, const char* code, const std::string& texte, double base, int entree)
 {
-    AjouteLigneEtat(code, texte, base, TauxPatronalGeneral(entree), TauxSalarialGeneral(entree));
+    AjouteLigneEtat(libelles, code, texte, base, TauxPatronalGeneral(entree), TauxSalarialGeneral(entree));
 }
 
 // A contribution of a CHARSOC field (employer and employee shares) on `base`.
-void categorie(const char* code, const std::string& texte, double base, const RecordBuffer& taux, int champ)
+void categorie(LibellesEtat& libelles, const char* code, const std::string& texte, double base,
+               const RecordBuffer& taux, int champ)
 {
-    AjouteLigneEtat(code, texte, base, taux.real(champ, P), taux.real(champ, S));
+    AjouteLigneEtat(libelles, code, texte, base, taux.real(champ, P), taux.real(champ, S));
 }
 
-void blanc()
+void blanc(LibellesEtat& libelles)
 {
-    AjouteTitreEtat("00", " ");
+    AjouteTitreEtat(libelles, "00", " ");
 }
 
 float employeur(std::initializer_list<const char*> codes)
@@ -114,19 +92,46 @@ std::string clePersonne(const std::string& personne)
 
 } // namespace
 
-void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                             double Salaire, double Art82a, double Art82b)
+namespace {
+
+void etatRemuneration(const ContexteEtats* run, const std::string& Personne, const std::string& Drapeau1,
+                      const std::string& Drapeau2, double Salaire, double Art82a, double Art82b)
 {
     ExcedentSocial = 0;
     ExcedentFiscal = 0;
-    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial);
+    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run);
     if (Arrondi(ExcedentSocial) > 1)
-        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial);
+        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial, run);
+}
+
+} // namespace
+
+ContexteEtats ContexteEtats::lu()
+{
+    ContexteEtats c;
+    c.plafondAnnuelSecu = PlafondAnnuelSecu();
+    return c;
+}
+
+void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+                             double Salaire, double Art82a, double Art82b)
+{
+    etatRemuneration(nullptr, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b);
+}
+
+void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
+                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b)
+{
+    etatRemuneration(&run, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b);
 }
 
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social)
+                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
+                        const ContexteEtats* run)
 {
+    // The labels: the run's, or this statement's own.
+    LibellesEtat propres;
+    LibellesEtat& libelles = run ? run->libelles : propres;
     // 1. The person (an ordinary employee when absent), the rates, the ceilings.
     const std::vector<uint8_t> personneSauvee = CLISOC.save();
     const std::string cle = clePersonne(Personne);
@@ -150,51 +155,51 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     const double E = Passe == 2 && arrondiPositif(Social) ? Social : 0.0;
     double B = Salaire + Art82a + Art82b + E;
     if (Passe == 2 && arrondiPositif(Fiscal))
-        AjouteLigneEtat("99", "Réintégration de l'excédent fiscal", 0, 0, Fiscal, GenreLigneEtat::ExcedentFiscal);
+        AjouteLigneEtat(libelles, "99", "Réintégration de l'excédent fiscal", 0, 0, Fiscal, GenreLigneEtat::ExcedentFiscal);
 
     // 4. 5. Social security.
-    AjouteTitreEtat("00", "COTISATIONS DE SECURITE SOCIALE");
+    AjouteTitreEtat(libelles, "00", "COTISATIONS DE SECURITE SOCIALE");
     if (!soumis1)
         B -= Art82a;
     if (!soumis2)
         B -= Art82b;
     RepartitTranchesPlafond(B);
-    AjouteLigneEtat("02", libelle(". Maladie"), B,
+    AjouteLigneEtat(libelles, "02", libelles.libelle(". Maladie"), B,
                     B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : TauxPatronalGeneral(Maladie),
                     TauxSalarialGeneral(Maladie));
-    general("03", libelle(". Veuvage"), B, Veuvage);
-    general("04", libelle(". Vieillesse"), TrancheA, VieillesseTrancheA);
-    general("05", libelle(". Vieillesse"), B, VieillesseTotalite);
+    general(libelles, "03", libelles.libelle(". Veuvage"), B, Veuvage);
+    general(libelles, "04", libelles.libelle(". Vieillesse"), TrancheA, VieillesseTrancheA);
+    general(libelles, "05", libelles.libelle(". Vieillesse"), B, VieillesseTotalite);
     if (!dirigeant)
-        AjouteMontantsEtat("06", libelle(". Réduction bas salaire"), -double(ReductionBasSalaire(B)), 0);
+        AjouteMontantsEtat(libelles, "06", libelles.libelle(". Réduction bas salaire"), -double(ReductionBasSalaire(B)), 0);
     if (!dirigeant && B <= FamilleSeuilReduit)
-        AjouteLigneEtat("07", libelle(". Allocations familiales"), B, FamilleTauxReduit, 0);
+        AjouteLigneEtat(libelles, "07", libelles.libelle(". Allocations familiales"), B, FamilleTauxReduit, 0);
     else
-        general("07", libelle(". Allocations familiales"), B, AllocationsFamiliales);
-    AjouteLigneEtat("08", libelle(". Contribution solidarité autonomie"), B, SolidariteAutonomie, 0);
+        general(libelles, "07", libelles.libelle(". Allocations familiales"), B, AllocationsFamiliales);
+    AjouteLigneEtat(libelles, "08", libelles.libelle(". Contribution solidarité autonomie"), B, SolidariteAutonomie, 0);
     if (!dirigeant)
-        AjouteLigneEtat("09", libelle(". Contribution au dialogue social"), B, DialogueSocial, 0);
-    categorie("10", libelle(". Accident du travail"), B, CHARSOC, charsoc::ACT_ST);
+        AjouteLigneEtat(libelles, "09", libelles.libelle(". Contribution au dialogue social"), B, DialogueSocial, 0);
+    categorie(libelles, "10", libelles.libelle(". Accident du travail"), B, CHARSOC, charsoc::ACT_ST);
     if (!cinquanteEtPlus)
-        general("11", libelle(". Aide au logement  Tranche A"), TrancheA, LogementTrancheA);
+        general(libelles, "11", libelles.libelle(". Aide au logement  Tranche A"), TrancheA, LogementTrancheA);
     else
-        general("11", libelle(". Aide au logement  Totalité du salaire "), B, LogementTotalite);
+        general(libelles, "11", libelles.libelle(". Aide au logement  Totalité du salaire "), B, LogementTotalite);
     if (onzeEtPlus)
-        categorie("12", libelle("Versement de transport"), B, CHARSOC, charsoc::TRAN_ST);
+        categorie(libelles, "12", libelles.libelle("Versement de transport"), B, CHARSOC, charsoc::TRAN_ST);
 
     // 6. Unemployment: none for an executive director, whose theoretical
     // contributions are kept aside.
-    blanc();
-    AjouteTitreEtat("00", "ASSURANCE CHOMAGE");
+    blanc(libelles);
+    AjouteTitreEtat(libelles, "00", "ASSURANCE CHOMAGE");
     if (dirigeant) {
         CotisationsChomageTheoriques.Patronal = TrancheA * TauxPatronalGeneral(ChomageTrancheA)
             + TrancheB * TauxPatronalGeneral(ChomageTrancheB) + (TrancheA + TrancheB) * TauxPatronalGeneral(AGS);
         CotisationsChomageTheoriques.Salarial = TrancheA * TauxSalarialGeneral(ChomageTrancheA)
             + TrancheB * TauxSalarialGeneral(ChomageTrancheB) + (TrancheA + TrancheB) * TauxSalarialGeneral(AGS);
     } else {
-        general("13", libelle(". Chomage  Tranche A"), TrancheA, ChomageTrancheA);
-        general("14", libelle(". Chomage  Tranche B"), TrancheB, ChomageTrancheB);
-        general("15", libelle(". A.G.S."), TrancheA + TrancheB, AGS);
+        general(libelles, "13", libelles.libelle(". Chomage  Tranche A"), TrancheA, ChomageTrancheA);
+        general(libelles, "14", libelles.libelle(". Chomage  Tranche B"), TrancheB, ChomageTrancheB);
+        general(libelles, "15", libelles.libelle(". A.G.S."), TrancheA + TrancheB, AGS);
     }
 
     // 7. Complementary retirement.
@@ -203,24 +208,24 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     if (soumis2)
         B -= Art82b;
     RepartitTranchesPlafond(B);
-    blanc();
-    AjouteTitreEtat("00", "RETRAITE COMPLEMENTAIRE");
-    categorie("16", libelle(". Régime unifié  Tranche 1"), TrancheA, CHARSOC, charsoc::ARR_TA);
+    blanc(libelles);
+    AjouteTitreEtat(libelles, "00", "RETRAITE COMPLEMENTAIRE");
+    categorie(libelles, "16", libelles.libelle(". Régime unifié  Tranche 1"), TrancheA, CHARSOC, charsoc::ARR_TA);
     if (CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1")) {
-        categorie("17", libelle(". Régime unifié  Tranche 2"), TrancheB + TrancheC, CHARSOC, charsoc::AGI_TB);
+        categorie(libelles, "17", libelles.libelle(". Régime unifié  Tranche 2"), TrancheB + TrancheC, CHARSOC, charsoc::AGI_TB);
         if (B >= PlafondSecu)
-            general("46", libelle(". C.E.T."), TrancheA + TrancheB + TrancheC, CET);
-        AjouteLigneEtat("43", libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
-        AjouteLigneEtat("44", libelle(". C.E.G.   Tranche 2"), TrancheB + TrancheC, CegTranche2Patronal,
+            general(libelles, "46", libelles.libelle(". C.E.T."), TrancheA + TrancheB + TrancheC, CET);
+        AjouteLigneEtat(libelles, "43", libelles.libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        AjouteLigneEtat(libelles, "44", libelles.libelle(". C.E.G.   Tranche 2"), TrancheB + TrancheC, CegTranche2Patronal,
                         CegTranche2Salarial);
     } else {
         const double t2 = B <= PlafondSecu ? 0.0 : std::min(B, 3 * PlafondSecu) - PlafondSecu;
-        categorie("16", libelle("> 1 PSS", 23), t2, CHARSOC, charsoc::AGI_TB);
-        AjouteLigneEtat("43", libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
-        AjouteLigneEtat("44", libelle(". C.E.G.   Tranche 2"), t2, CegTranche2Patronal, CegTranche2Salarial);
+        categorie(libelles, "16", libelles.libelle("> 1 PSS", 23), t2, CHARSOC, charsoc::AGI_TB);
+        AjouteLigneEtat(libelles, "43", libelles.libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        AjouteLigneEtat(libelles, "44", libelles.libelle(". C.E.G.   Tranche 2"), t2, CegTranche2Patronal, CegTranche2Salarial);
     }
     if (CategorieCourante == "1")
-        general("19", libelle(". A.P.E.C."), TrancheA + TrancheB, APEC);
+        general(libelles, "19", libelles.libelle(". A.P.E.C."), TrancheA + TrancheB, APEC);
 
     // 8. Savings top-ups; FS is the base of the forfait social.
     double FS = 0;
@@ -229,7 +234,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         double a = ProduitPEE.abondement();
         if (a > 0) {
             a = std::min(a, PlafondAbondementPEE);
-            AjouteLigneEtat("35", libelle(". PEE Abondement"), a, 1, 0);
+            AjouteLigneEtat(libelles, "35", libelles.libelle(". PEE Abondement"), a, 1, 0);
             FS += a;
         }
     } else {
@@ -250,7 +255,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             if (!dansAnnee)
                 continue;
             const double a = ProduitPEEPEI.abondement(i);
-            AjouteLigneEtat("35", libelle(". PEE Abondement"), a, 1, 0);
+            AjouteLigneEtat(libelles, "35", libelles.libelle(". PEE Abondement"), a, 1, 0);
             FS += a;
         }
     }
@@ -258,17 +263,17 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     double perco = 0;
     if (abondementPERCO() > 0) {
         perco = std::min<double>(abondementPERCO(), PlafondAbondementPERCO);
-        AjouteLigneEtat("33", libelle(". PERCO Abondement"), perco, 1, 0);
+        AjouteLigneEtat(libelles, "33", libelles.libelle(". PERCO Abondement"), perco, 1, 0);
         FS += perco;
         if (perco > SeuilContributionPERCO)
-            AjouteLigneEtat("34", libelle(". PERCO Cotisation sociale spéciale"), perco - SeuilContributionPERCO,
+            AjouteLigneEtat(libelles, "34", libelles.libelle(". PERCO Cotisation sociale spéciale"), perco - SeuilContributionPERCO,
                             ContributionSpecialePERCO, 0);
     }
 
     // 9. 10. Article 82, on the pay alone.
     B -= E;
     RepartitTranchesPlafond(B);
-    AjouteMontantsEtat("21", libelle(". Article 82"), Art82a + Art82b, 0);
+    AjouteMontantsEtat(libelles, "21", libelles.libelle(". Article 82"), Art82a + Art82b, 0);
     const float art82 = TotalLignesEtat("21", 2);
 
     // 11. Article 83: the simulated rates when they hold any.
@@ -277,60 +282,62 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         for (int rang = 1; rang <= 3; ++rang)
             somme83 += CharSocSimule.real(champ, rang);
     const RecordBuffer& taux83 = EtatSimule && Arrondi(somme83 * 1000) != 0 ? CharSocSimule : CharSocCourant;
-    categorie("22", libelle(". Article 83"), PlafondSecu, taux83, charsoc::ART83_PSS);
-    categorie("23", libelle(". Article 83  Tranche A"), TrancheA, taux83, charsoc::ART83_TA);
-    categorie("24",
-              taux83.real(charsoc::ART83_TA, 1) == 0 ? libelle(". Article 83  Tranche B") : libelle("Tranche B", 21),
+    categorie(libelles, "22", libelles.libelle(". Article 83"), PlafondSecu, taux83, charsoc::ART83_PSS);
+    categorie(libelles, "23", libelles.libelle(". Article 83  Tranche A"), TrancheA, taux83, charsoc::ART83_TA);
+    categorie(libelles, "24",
+              taux83.real(charsoc::ART83_TA, 1) == 0 ? libelles.libelle(". Article 83  Tranche B") : libelles.libelle("Tranche B", 21),
               TrancheB, taux83, charsoc::ART83_TB);
-    categorie("25",
+    categorie(libelles, "25",
               taux83.real(charsoc::ART83_TA, 1) + taux83.real(charsoc::ART83_TB, 1) == 0
-                  ? libelle(". Article 83  Tranche C")
-                  : libelle("Tranche C", 21),
+                  ? libelles.libelle(". Article 83  Tranche C")
+                  : libelles.libelle("Tranche C", 21),
               TrancheC, taux83, charsoc::ART83_TC);
     const float art83 = employeur({"22", "23", "24", "25"});
     const float margeSociale = MargeSocialeRetraite(static_cast<float>(B), 0);
     FS += art83 <= margeSociale ? art83 : margeSociale;
 
     // 12. Excesses of supplementary pensions (first pass).
+    // The ceiling of the legal margins (first pass).
+    const double pass = Passe != 1 ? 0 : run ? run->plafondAnnuelSecu : PlafondAnnuelSecu();
     if (Passe == 1) {
         const float p = static_cast<float>(perco);
-        const float m = MargeSocialeRetraite(static_cast<float>(B), p);
+        const float m = MargeSocialeRetraite(static_cast<float>(B), p, pass);
         if (arrondiNegatif(m)) {
             Social = art82 + art83;
         } else {
-            const float m2 = MargeSocialeRetraite(static_cast<float>(B), p + art82 + art83);
+            const float m2 = MargeSocialeRetraite(static_cast<float>(B), p + art82 + art83, pass);
             Social = arrondiNegatif(m2) ? std::fabs(m2) : 0.0f;
         }
-        const float f = MargeFiscaleRetraite(static_cast<float>(B), p);
+        const float f = MargeFiscaleRetraite(static_cast<float>(B), p, pass);
         if (arrondiNegatif(f)) {
             Fiscal = art82 + art83;
         } else {
-            const float f2 = MargeFiscaleRetraite(static_cast<float>(B), p + art82 + art83);
+            const float f2 = MargeFiscaleRetraite(static_cast<float>(B), p + art82 + art83, pass);
             Fiscal = arrondiNegatif(f2) ? std::fabs(f2) : 0.0f;
         }
     }
 
     // 13. Provident cover: the simulated rates when they hold any.
-    blanc();
-    AjouteTitreEtat("00", "PREVOYANCE");
+    blanc(libelles);
+    AjouteTitreEtat(libelles, "00", "PREVOYANCE");
     double sommePrevoyance = 0;
     for (int champ = charsoc::PREV_TA; champ <= charsoc::PREV_TC; ++champ)
         sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
     const RecordBuffer& tauxPrevoyance = EtatSimule && sommePrevoyance != 0 ? CharSocSimule : CharSocCourant;
-    categorie("26", libelle(". Décès  Inc.  Inv.    Tranche 1"), TrancheA, tauxPrevoyance, charsoc::PREV_TA);
-    categorie("27", libelle("Tranche 2", 33), TrancheB + TrancheC, tauxPrevoyance, charsoc::PREV_TB);
-    categorie("29", libelle(". Complémentaire maladie"), PlafondSecu, tauxPrevoyance, charsoc::CM_STP);
+    categorie(libelles, "26", libelles.libelle(". Décès  Inc.  Inv.    Tranche 1"), TrancheA, tauxPrevoyance, charsoc::PREV_TA);
+    categorie(libelles, "27", libelles.libelle("Tranche 2", 33), TrancheB + TrancheC, tauxPrevoyance, charsoc::PREV_TB);
+    categorie(libelles, "29", libelles.libelle(". Complémentaire maladie"), PlafondSecu, tauxPrevoyance, charsoc::CM_STP);
     const double RS = art83;
     const double PG = employeur({"26", "27", "29"});
 
     // 14. Excesses of provident contributions (first pass).
     if (Passe == 1) {
         const float pe = employeur({"26", "27", "29"});
-        const float ms = MargeSocialePrevoyance(static_cast<float>(B), pe);
+        const float ms = MargeSocialePrevoyance(static_cast<float>(B), pe, pass);
         if (arrondiNegatif(ms))
             Social += std::fabs(ms);
         const float pt = pe + TotalLignesEtat("26", 1) + TotalLignesEtat("27", 1) + TotalLignesEtat("29", 1);
-        const float mf = MargeFiscalePrevoyance(static_cast<float>(B), pt);
+        const float mf = MargeFiscalePrevoyance(static_cast<float>(B), pt, pass);
         if (arrondiNegatif(mf))
             Fiscal += std::fabs(mf);
     }
@@ -342,12 +349,12 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         B += Art82b;
     B += E;
     RepartitTranchesPlafond(B);
-    blanc();
-    AjouteTitreEtat("00", "TAXES ET PARTICIPATION");
+    blanc(libelles);
+    AjouteTitreEtat(libelles, "00", "TAXES ET PARTICIPATION");
     if (cinquanteEtPlus)
-        general("30", libelle(". Participation à la construction"), B, Construction);
-    general("31", libelle(". Taxe d'apprentissage"), B, Apprentissage);
-    general("32", libelle(". Formation professionnelle"), B, onzeEtPlus ? FormationOnzeEtPlus : FormationMoinsDeOnze);
+        general(libelles, "30", libelles.libelle(". Participation à la construction"), B, Construction);
+    general(libelles, "31", libelles.libelle(". Taxe d'apprentissage"), B, Apprentissage);
+    general(libelles, "32", libelles.libelle(". Formation professionnelle"), B, onzeEtPlus ? FormationOnzeEtPlus : FormationMoinsDeOnze);
 
     // 16. Forfait social and payroll tax.
     if (!soumis1)
@@ -356,18 +363,18 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         B += Art82b;
     RepartitTranchesPlafond(B);
     if (onzeEtPlus) {
-        general("42", libelle(". Forfait social sur prévoyance de groupe"), PG, ForfaitPrevoyance);
+        general(libelles, "42", libelles.libelle(". Forfait social sur prévoyance de groupe"), PG, ForfaitPrevoyance);
         if (arrondiPositif(FS))
-            AjouteLigneEtat("50", libelle(". Forfait social"), FS, ForfaitSocial, 0);
+            AjouteLigneEtat(libelles, "50", libelles.libelle(". Forfait social"), FS, ForfaitSocial, 0);
     }
     if (SOCIETE.text(societe::TAXESAL) == "1") {
         if (Arrondi(ProportionTaxeSalaires * 10000.0) == 0)
             ProportionTaxeSalaires = 1.0f;
-        AjouteMontantsEtat("47", libelle(". Taxe sur les salaires"), CalculeTaxeSalaires(B), 0);
+        AjouteMontantsEtat(libelles, "47", libelles.libelle(". Taxe sur les salaires"), CalculeTaxeSalaires(B), 0);
     }
 
     // 17. CSG and CRDS.
-    blanc();
+    blanc(libelles);
     // Their labels, built once.
     struct Contribution {
         const char* code;
@@ -385,13 +392,13 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     };
     for (const Contribution& c : contributions) {
         if (B < Plafond4) {
-            general(c.code, c.texte, AssietteCsgCrds * B, c.entree);
+            general(libelles, c.code, c.texte, AssietteCsgCrds * B, c.entree);
         } else {
-            general(c.code, c.jusquA4, AssietteCsgCrds * Plafond4, c.entree);
-            general(c.code, c.auDelaDe4, B - Plafond4, c.entree);
+            general(libelles, c.code, c.jusquA4, AssietteCsgCrds * Plafond4, c.entree);
+            general(libelles, c.code, c.auDelaDe4, B - Plafond4, c.entree);
         }
-        general(c.code, c.retraite, RS, c.entree);
-        general(c.code, c.groupe, PG, c.entree);
+        general(libelles, c.code, c.retraite, RS, c.entree);
+        general(libelles, c.code, c.groupe, PG, c.entree);
     }
 
     // 18. CSG and CRDS on the top-ups, paid by the employer.
@@ -400,10 +407,10 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     ChargeProduitPEE(Personne, EtatSimule ? "SIM" : "SOC");
     if (ProduitPEE.abondement() > 0) {
         const double a = std::min<double>(ProduitPEE.abondement(), PlafondAbondementPEE);
-        AjouteLigneEtat("49", "CSG & CRDS sur PEE", AssietteCsgCrds * a, tauxCsgCrds, 0);
+        AjouteLigneEtat(libelles, "49", "CSG & CRDS sur PEE", AssietteCsgCrds * a, tauxCsgCrds, 0);
     }
     if (perco > 0)
-        AjouteLigneEtat("49", "CSG & CRDS sur PERCO", AssietteCsgCrds * perco, tauxCsgCrds, 0);
+        AjouteLigneEtat(libelles, "49", "CSG & CRDS sur PERCO", AssietteCsgCrds * perco, tauxCsgCrds, 0);
 
     // 19.
     CLISOC.restore(personneSauvee);

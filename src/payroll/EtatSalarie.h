@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payroll/LignesEtat.h"
+
 #include <string>
 
 // The salaried remuneration statement: every employer and employee
@@ -21,14 +23,29 @@ struct CotisationsChomage {
 };
 extern CotisationsChomage CotisationsChomageTheoriques;
 
+// What the statements of one run read once: a valuation draws up one or two
+// statements per person. The annual social-security ceiling of the working
+// date's year (PlafondAnnuelSecu), which the legal margins use; the labels of
+// the lines, made once for the run's statements.
+struct ContexteEtats {
+    double plafondAnnuelSecu = 0;
+    mutable LibellesEtat libelles;
+    static ContexteEtats lu();
+};
+
 // The statement of `Personne` for the yearly pay `Salaire` (without the two
 // article 82 contributions `Art82a` and `Art82b`, whose flags "O" say they
 // are subject to social contributions). Runs a second pass when the social
 // excess of the first rounds above 1, so that the excess joins the bases.
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b);
+// The same within a run, on what the run has read once.
+void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
+                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b);
 
 // One pass (1 or 2). Pass 1 computes the two excesses; pass 2 adds the social
 // excess to the bases and writes the fiscal-excess line.
+// `run`: what a run has read once; null outside a run.
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social);
+                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
+                        const ContexteEtats* run = nullptr);

@@ -12,34 +12,18 @@ namespace {
 
 constexpr int kLignesMaximum = LigneTotaux - 1;
 
-// Writes the label of a line. The same labels come back in every statement:
-// the bytes last written for a text are kept, in a slot chosen by the text's
-// address, and copied again when the slot holds that very text.
+// Writes the label of a line, cut to 60 characters.
 void fixeLibelle(LigneEtat& ligne, const std::string& libelle)
 {
-    struct Libelle {
-        std::string texte;
-        bool ecrit = false;
-        uint8_t octets[sizeof ligne.LibelleOctets]{};
-    };
-    static std::array<Libelle, 64> derniers;
-    Libelle& d = derniers[(reinterpret_cast<uintptr_t>(libelle.data()) >> 3) % derniers.size()];
-    if (!d.ecrit || d.texte != libelle) {
-        // No more bytes than the cut: nothing to cut.
-        if (libelle.size() <= 60)
-            ligne.FixeLibelle(libelle);
-        else
-            ligne.FixeLibelle(CoupeCaracteres(libelle, 60));
-        d.texte = libelle;
-        d.ecrit = true;
-        std::memcpy(d.octets, ligne.LibelleOctets, sizeof d.octets);
-        return;
-    }
-    std::memcpy(ligne.LibelleOctets, d.octets, sizeof d.octets);
+    // No more bytes than the cut: nothing to cut.
+    if (libelle.size() <= 60)
+        ligne.FixeLibelle(libelle);
+    else
+        ligne.FixeLibelle(CoupeCaracteres(libelle, 60));
 }
 
 // The next free line, or nullptr when the 99 lines are in use.
-LigneEtat* nouvelleLigne(const std::string& code, const std::string& libelle)
+LigneEtat* nouvelleLigne(LibellesEtat* libelles, const std::string& code, const std::string& libelle)
 {
     if (NbSalariesEtat < 0)
         NbSalariesEtat = 0;
@@ -49,7 +33,10 @@ LigneEtat* nouvelleLigne(const std::string& code, const std::string& libelle)
     LigneEtat& ligne = TableSalariesEtat[NbSalariesEtat];
     ligne = LigneEtat{};
     ligne.FixeCode(code);
-    fixeLibelle(ligne, libelle);
+    if (libelles)
+        libelles->fixe(ligne, libelle);
+    else
+        fixeLibelle(ligne, libelle);
     return &ligne;
 }
 
@@ -66,8 +53,10 @@ void EffaceEtat()
     NbSalariesEtat = 0;
 }
 
-void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double Base, double TauxPatronal,
-                     double TauxSalarial, GenreLigneEtat Genre)
+namespace {
+
+void ajouteLigne(LibellesEtat* libelles, const std::string& Code, const std::string& Libelle, double Base,
+                 double TauxPatronal, double TauxSalarial, GenreLigneEtat Genre)
 {
     LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
     switch (Genre) {
@@ -79,17 +68,17 @@ void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double
         return;
     }
     case GenreLigneEtat::AutreMontant:
-        if (LigneEtat* ligne = nouvelleLigne(Code, Libelle))
+        if (LigneEtat* ligne = nouvelleLigne(libelles, Code, Libelle))
             ligne->MontantAutre.fixe(TauxSalarial);
         ajoute(totaux.MontantAutre, TauxSalarial);
         return;
     case GenreLigneEtat::Titre:
-        nouvelleLigne(Code, Libelle);
+        nouvelleLigne(libelles, Code, Libelle);
         return;
     case GenreLigneEtat::Montants:
         if (TauxPatronal == 0 && TauxSalarial == 0)
             return;
-        if (LigneEtat* ligne = nouvelleLigne(Code, Libelle)) {
+        if (LigneEtat* ligne = nouvelleLigne(libelles, Code, Libelle)) {
             ligne->MontantSalarial.fixe(TauxSalarial);
             ligne->MontantPatronal.fixe(TauxPatronal);
         }
@@ -103,7 +92,7 @@ void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double
         return;
     const long double salarial = static_cast<long double>(Base) * TauxSalarial;
     const long double patronal = static_cast<long double>(Base) * TauxPatronal;
-    if (LigneEtat* ligne = nouvelleLigne(Code, Libelle)) {
+    if (LigneEtat* ligne = nouvelleLigne(libelles, Code, Libelle)) {
         ligne->Base.fixe(Base);
         ligne->TauxSalarial.fixe(TauxSalarial);
         ligne->MontantSalarial.fixe(static_cast<double>(salarial));
@@ -112,6 +101,53 @@ void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double
     }
     ajoute(totaux.MontantSalarial, static_cast<double>(salarial));
     ajoute(totaux.MontantPatronal, static_cast<double>(patronal));
+}
+
+} // namespace
+
+const std::string& LibellesEtat::libelle(const char* texte, int espaces)
+{
+    auto trouve = libelles_.find({texte, espaces});
+    if (trouve == libelles_.end())
+        trouve = libelles_.emplace(std::make_pair(texte, espaces), EspacesInsecables(espaces) + texte).first;
+    return trouve->second;
+}
+
+void LibellesEtat::fixe(LigneEtat& ligne, const std::string& libelle)
+{
+    static_assert(sizeof ligne.LibelleOctets == std::tuple_size_v<decltype(Octets::octets)>);
+    Octets& d = octets_[(reinterpret_cast<uintptr_t>(libelle.data()) >> 3) % octets_.size()];
+    if (!d.ecrit || d.texte != libelle) {
+        fixeLibelle(ligne, libelle);
+        d.texte = libelle;
+        d.ecrit = true;
+        std::memcpy(d.octets.data(), ligne.LibelleOctets, d.octets.size());
+        return;
+    }
+    std::memcpy(ligne.LibelleOctets, d.octets.data(), d.octets.size());
+}
+
+void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double Base, double TauxPatronal,
+                     double TauxSalarial, GenreLigneEtat Genre)
+{
+    ajouteLigne(nullptr, Code, Libelle, Base, TauxPatronal, TauxSalarial, Genre);
+}
+
+void AjouteLigneEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle, double Base,
+                     double TauxPatronal, double TauxSalarial, GenreLigneEtat Genre)
+{
+    ajouteLigne(&libelles, Code, Libelle, Base, TauxPatronal, TauxSalarial, Genre);
+}
+
+void AjouteTitreEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle)
+{
+    ajouteLigne(&libelles, Code, Libelle, 0, 0, 0, GenreLigneEtat::Titre);
+}
+
+void AjouteMontantsEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle,
+                        double MontantPatronal, double MontantSalarial)
+{
+    ajouteLigne(&libelles, Code, Libelle, 0, MontantPatronal, MontantSalarial, GenreLigneEtat::Montants);
 }
 
 void AjouteTitreEtat(const std::string& Code, const std::string& Libelle)

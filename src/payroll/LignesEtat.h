@@ -1,6 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+
+struct LigneEtat;
 
 // Filling the statement table (TableSalariesEtat) line by line.
 
@@ -11,6 +17,29 @@ enum class GenreLigneEtat {
     AutreMontant, // the third amount (Madelin, savings top-ups of the self-employed)
     Titre, // a heading or a blank separator
     ExcedentFiscal, // line 101: its employee amount, outside the count and the totals
+};
+
+// The labels of the statement lines as a run draws up statement after
+// statement: the label of a literal (no-break spaces, then the words) made
+// once, and the bytes each label gives a line kept per text. Owned by what
+// draws the statements up (a valuation run's ContexteEtats, or one
+// statement), never by the code: it dies with its owner.
+class LibellesEtat {
+public:
+    // `espaces` no-break spaces then `texte`, a literal (its address is the key).
+    const std::string& libelle(const char* texte, int espaces = 3);
+    // Writes the label into the line's bytes (cut to 60 characters).
+    void fixe(LigneEtat& ligne, const std::string& libelle);
+
+private:
+    std::map<std::pair<const char*, int>, std::string> libelles_;
+    // A slot per address of the text last written there, with its bytes.
+    struct Octets {
+        std::string texte;
+        bool ecrit = false;
+        std::array<uint8_t, 51> octets{};
+    };
+    std::array<Octets, 64> octets_{};
 };
 
 // Empties the whole table and sets NbSalariesEtat to 0.
@@ -30,3 +59,9 @@ void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double
 void AjouteTitreEtat(const std::string& Code, const std::string& Libelle);
 void AjouteMontantsEtat(const std::string& Code, const std::string& Libelle, double MontantPatronal,
                         double MontantSalarial);
+// The same, the labels' bytes taken from `libelles`.
+void AjouteLigneEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle, double Base,
+                     double TauxPatronal, double TauxSalarial, GenreLigneEtat Genre = GenreLigneEtat::Taux);
+void AjouteTitreEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle);
+void AjouteMontantsEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle,
+                        double MontantPatronal, double MontantSalarial);

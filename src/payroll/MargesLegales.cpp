@@ -74,78 +74,53 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants)
     return total;
 }
 
-namespace {
-
-struct CachePlafond {
-    bool actif = false;
-    std::map<std::string, double> parAnnee;
-    // The working date of the last answer (set, not blank) and that answer:
-    // the year depends on that date alone.
-    std::string dateTravail;
-    double dernier = 0;
-};
-CachePlafond cachePlafond;
-
-} // namespace
-
-void OuvreCachePlafondAnnuel()
-{
-    cachePlafond = CachePlafond{};
-    cachePlafond.actif = true;
-}
-
-void FermeCachePlafondAnnuel()
-{
-    cachePlafond = CachePlafond{};
-}
-
 double PlafondAnnuelSecu()
 {
-    if (cachePlafond.actif && !cachePlafond.dateTravail.empty() && DateTravail == cachePlafond.dateTravail)
-        return cachePlafond.dernier;
     const std::string annee = Gauche(DateDuJour(0), 4);
-    double plafond = 0;
-    const auto trouve = cachePlafond.actif ? cachePlafond.parAnnee.find(annee) : cachePlafond.parAnnee.end();
-    if (trouve != cachePlafond.parAnnee.end()) {
-        plafond = trouve->second;
-    } else {
-        HLitRecherche("PLAFSECU", "ANNEE", annee);
-        if (HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != annee)
-            HLitDernier("PLAFSECU", "ANNEE");
-        plafond = HEnDehors() ? 0 : PLAFSECU.real(plafsecu::PLAFOND);
-        if (cachePlafond.actif)
-            cachePlafond.parAnnee[annee] = plafond;
-    }
-    // A working date that is set gives the year without the clock.
-    if (cachePlafond.actif && DateTravail.find_first_not_of(std::string_view(" \0", 2)) != std::string::npos) {
-        cachePlafond.dateTravail = DateTravail;
-        cachePlafond.dernier = plafond;
-    }
-    return plafond;
+    HLitRecherche("PLAFSECU", "ANNEE", annee);
+    if (HEnDehors() || PLAFSECU.text(plafsecu::ANNEE) != annee)
+        HLitDernier("PLAFSECU", "ANNEE");
+    return HEnDehors() ? 0 : PLAFSECU.real(plafsecu::PLAFOND);
+}
+
+float MargeFiscaleRetraite(float Salaire, float DejaVerse, double pass)
+{
+    return static_cast<float>(0.08 * std::min<double>(Salaire, 8 * pass) - DejaVerse);
+}
+
+float MargeFiscalePrevoyance(float Salaire, float DejaVerse, double pass)
+{
+    return static_cast<float>(0.07 * pass + 0.03 * std::min<double>(Salaire, 8 * pass) - DejaVerse);
+}
+
+float MargeSocialeRetraite(float Salaire, float DejaVerse, double pass)
+{
+    return static_cast<float>(0.05 * std::clamp<double>(Salaire, pass, 5 * pass) - DejaVerse);
+}
+
+float MargeSocialePrevoyance(float Salaire, float DejaVerse, double pass)
+{
+    return static_cast<float>(std::min(0.06 * pass + 0.015 * Salaire, 0.12 * pass) - DejaVerse);
 }
 
 float MargeFiscaleRetraite(float Salaire, float DejaVerse)
 {
-    const double pass = PlafondAnnuelSecu();
-    return static_cast<float>(0.08 * std::min<double>(Salaire, 8 * pass) - DejaVerse);
+    return MargeFiscaleRetraite(Salaire, DejaVerse, PlafondAnnuelSecu());
 }
 
 float MargeFiscalePrevoyance(float Salaire, float DejaVerse)
 {
-    const double pass = PlafondAnnuelSecu();
-    return static_cast<float>(0.07 * pass + 0.03 * std::min<double>(Salaire, 8 * pass) - DejaVerse);
+    return MargeFiscalePrevoyance(Salaire, DejaVerse, PlafondAnnuelSecu());
 }
 
 float MargeSocialeRetraite(float Salaire, float DejaVerse)
 {
-    const double pass = PlafondAnnuelSecu();
-    return static_cast<float>(0.05 * std::clamp<double>(Salaire, pass, 5 * pass) - DejaVerse);
+    return MargeSocialeRetraite(Salaire, DejaVerse, PlafondAnnuelSecu());
 }
 
 float MargeSocialePrevoyance(float Salaire, float DejaVerse)
 {
-    const double pass = PlafondAnnuelSecu();
-    return static_cast<float>(std::min(0.06 * pass + 0.015 * Salaire, 0.12 * pass) - DejaVerse);
+    return MargeSocialePrevoyance(Salaire, DejaVerse, PlafondAnnuelSecu());
 }
 
 std::string TProduitPERCO::prefixeCle() const

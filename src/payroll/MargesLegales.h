@@ -17,20 +17,21 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants);
 // The annual social-security ceiling (PASS) of the working date's year, or of
 // the last year of the table when that year is missing; 0 for an empty table.
 double PlafondAnnuelSecu();
-// While open (a valuation run), PlafondAnnuelSecu reads each year's row once
-// and gives the same value again without reading PLAFSECU.
-void OuvreCachePlafondAnnuel();
-void FermeCachePlafondAnnuel();
 
 // Each margin is the legal limit less what is already paid (negative when
-// more was paid):
+// more was paid), for the PASS `pass` (the forms without it read
+// PlafondAnnuelSecu):
 // 8 % of the salary held at most 8 PASS;
+float MargeFiscaleRetraite(float Salaire, float DejaVerse, double pass);
 float MargeFiscaleRetraite(float Salaire, float DejaVerse);
 // 7 % of the PASS plus 3 % of the salary held at most 8 PASS;
+float MargeFiscalePrevoyance(float Salaire, float DejaVerse, double pass);
 float MargeFiscalePrevoyance(float Salaire, float DejaVerse);
 // 5 % of the salary held between 1 and 5 PASS;
+float MargeSocialeRetraite(float Salaire, float DejaVerse, double pass);
 float MargeSocialeRetraite(float Salaire, float DejaVerse);
 // 6 % of the PASS plus 1.5 % of the salary, at most 12 % of the PASS.
+float MargeSocialePrevoyance(float Salaire, float DejaVerse, double pass);
 float MargeSocialePrevoyance(float Salaire, float DejaVerse);
 
 // The leading 2149 bytes of a PRODUITS row of key "PERCO" + plan type +

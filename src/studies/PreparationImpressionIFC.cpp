@@ -157,7 +157,6 @@ void prepareSyntheses()
     // The statements move the CLISOC cursor: the persons are gathered first,
     // in one walk for the three categories while CLISOC stays as it was.
     std::array<std::vector<PersonneSynthese>, 3> lues;
-    uint64_t version = 0;
     for (int c = 1; c <= 3; ++c) {
         if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
             continue;
@@ -165,11 +164,9 @@ void prepareSyntheses()
         CategorieCourante = categorie;
         VerifieTauxCotisations();
         const std::vector<PersonneSynthese>& personnes = lues[static_cast<size_t>(c - 1)];
-        // A category without persons walks again: CLISOC is left as its walk leaves it.
-        if (version == 0 || HFVersionTable("CLISOC") != version || personnes.empty()) {
-            litPersonnesSyntheses(societe, lues);
-            version = HFVersionTable("CLISOC");
-        }
+        // Each category walks the persons again: CLISOC is left as the walk
+        // and the category's statements leave it.
+        litPersonnesSyntheses(societe, lues);
         TransactionHF unite;
         for (const PersonneSynthese& personne : personnes) {
             CodePersonneCourante = personne.code;

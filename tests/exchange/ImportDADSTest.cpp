@@ -1,7 +1,10 @@
 #include "exchange/ImportDADS.h"
 
 #include "EchangeTestSupport.h"
+#include "exchange/ImportDADS_p.h"
+#include "services/dossier/NouveauxCodes.h"
 #include "exchange/LectureDADS.h"
+#include "services/Conversions.h"
 #include "services/tables/Champs.h"
 
 #include <fstream>
@@ -412,6 +415,106 @@ TEST_F(ImportDADSTest, AnEmployeeListBecomesThePersonsOfTheNamedCompany)
     ImportDADS("VEK");
     EXPECT_NO_THROW(r2.finish());
     EXPECT_EQ(societes().size(), 1u);
+}
+
+// The person an import merges with, found as a walk of the company finds it:
+// the first row of the company whose name and first name with birth date,
+// in capitals and trimmed, are the same.
+std::string chercheParcours(const std::string& societe, const std::string& nom, const std::string& prenom,
+                            const std::string& naissance)
+{
+    const std::string n = NettoieChaine(Majuscule(nom), 2);
+    const std::string reste = NettoieChaine(Majuscule(prenom + " " + naissance), 3);
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOC"))
+        if (NettoieChaine(Majuscule(CLISOC.text(clisoc::NOM)), 2) == n
+            && NettoieChaine(Majuscule(CLISOC.text(clisoc::PRENOM) + " " + CLISOC.text(clisoc::DateNaiss)), 3) == reste)
+            return CLISOC.keyText(1);
+    return {};
+}
+
+void ajoutePersonne(const std::string& societe, int numero, const std::string& nom, const std::string& prenom,
+                    const std::string& naissance)
+{
+    const std::string cle = CleClientApres(societe, numero - 1);
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, cle.substr(0, 9));
+    CLISOC.setText(clisoc::CODSOC, cle.substr(9, 8));
+    CLISOC.setText(clisoc::NOM, nom);
+    CLISOC.setText(clisoc::PRENOM, prenom);
+    CLISOC.setText(clisoc::DateNaiss, naissance);
+    HAjoute("CLISOC");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+}
+
+TEST_F(ImportDADSTest, EachPersonMergesWithThePersonAWalkOfItsCompanyFinds)
+{
+    // Company A from a file (MARTIN, DURAND, PETIT), with rows added by hand:
+    // a second MARTIN Claire in other case and spaces (after the first one),
+    // a " MARTIN" whose leading space counts, a high person number; company B
+    // holds a MARTIN Claire of its own.
+    const fs::path f = ecrit("dads.txt", fichierDeuxEtablissements());
+    EXPECT_NO_THROW(importe(f, 2).finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string a = societes()[0];
+    const std::string b = CompleteChaine(a.substr(0, 2) + "999", static_cast<int>(a.size()));
+    ajoutePersonne(a, 50, "martin  ", "claire", "19650412");
+    ajoutePersonne(a, 950, " MARTIN", "CLAIRE", "19650412");
+    ajoutePersonne(b, 7, "MARTIN", "CLAIRE", "19650412");
+
+    const struct {
+        const char* societe; // "A" or "B"
+        const char* nom;
+        const char* prenom;
+        const char* naissance;
+        bool connu; // before the merge
+    } entrants[] = {
+        {"A", "MARTIN", "CLAIRE", "19650412", true},
+        {"A", "Martin ", " claire", "19650412", true},
+        {"A", " MARTIN", "CLAIRE", "19650412", true},
+        {"A", "NOUVEAU", "JEAN", "19800101", false},
+        {"A", "NOUVEAU", "JEAN", "19800101", true}, // twice in one file
+        {"B", "MARTIN", "CLAIRE", "19650412", true},
+        {"B", "NOUVEAU", "JEAN", "19800101", false},
+        {"A", "DURAND", "PAUL", "19900201", true},
+        {"A", "DURAND", "PAULE", "19900201", false},
+        {"A", "PETIT", "LUC", "", false},
+    };
+    import_dads::Contexte c;
+    c.mode = "DADS";
+    int rang = 0;
+    for (const auto& e : entrants) {
+        SCOPED_TRACE(std::to_string(rang) + " " + e.nom + " " + e.prenom);
+        const std::string societe = std::string(e.societe) == "A" ? a : b;
+        CodeSocieteCourante = societe;
+        const std::string attendu = chercheParcours(societe, e.nom, e.prenom, e.naissance);
+        EXPECT_EQ(!attendu.empty(), e.connu);
+        std::string nouvelle;
+        NouveauCodeClient(societe, nouvelle);
+        CLISOC.clear();
+        CLISOC.setText(clisoc::NOM, e.nom);
+        CLISOC.setText(clisoc::PRENOM, e.prenom);
+        CLISOC.setText(clisoc::DateNaiss, e.naissance);
+        CLISOC.setText(clisoc::Adresse1, "RUE " + std::to_string(rang));
+        ASSERT_TRUE(import_dads::FusionneSalarie(c));
+        const std::string cle = CLISOC.keyText(1);
+        if (e.connu)
+            EXPECT_EQ(cle, attendu);
+        else
+            EXPECT_EQ(CLISOC.text(clisoc::CODCLI), nouvelle.substr(0, 9));
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        ASSERT_EQ(CLISOC.keyText(1), cle);
+        EXPECT_EQ(CLISOC.text(clisoc::Adresse1), "RUE " + std::to_string(rang));
+        ++rang;
+    }
+    // Nobody counted twice: 5 rows in A before, 3 new; 1 in B, 1 new.
+    size_t lignesA = 0, lignesB = 0;
+    for (HLitRecherche("CLISOC", "CODSOC", a); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == a; HLitSuivant("CLISOC", "CODSOC"))
+        ++lignesA;
+    for (HLitRecherche("CLISOC", "CODSOC", b); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == b; HLitSuivant("CLISOC", "CODSOC"))
+        ++lignesB;
+    EXPECT_EQ(lignesA, 8u);
+    EXPECT_EQ(lignesB, 2u);
 }
 
 } // namespace

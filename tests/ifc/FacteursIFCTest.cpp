@@ -39,7 +39,6 @@ protected:
         ajouteMortalite("M", 68, 70000);
         ajouteMortalite("M", 70, 60000);
         ajouteMortalite("F", 30, 99000);
-        ChargeMortaliteIFC();
     }
 
     void prepare(const CasFacteur& c)
@@ -123,6 +122,55 @@ TEST_F(FacteursIFCTest, FactorsAndTextsOfOneEntry)
     }
 }
 
+// The factors as functions of their arguments alone: no buffer, no table.
+TEST(FacteursIFC, PureFactorsOfTheirArguments)
+{
+    TauxTurnoverIFC taux{};
+    taux[5] = 0.1f; // category 1, ages 50-59
+    taux[6] = 1.0f; // category 1, ages 60-69
+    taux[kBandesTurnoverIFC + 6] = 0.05f; // category 2, ages 60-69
+    struct Cas {
+        const char* nom;
+        int categorie, age, fin;
+        double turnover;
+    };
+    const Cas turnover[] = {
+        {"two years in band 6", 1, 55, 57, 0.81},
+        {"departure at the present age", 1, 55, 55, 1},
+        {"departure below the present age", 1, 55, 50, 1},
+        {"a rate of 1 crossed", 1, 58, 61, 0},
+        {"ages of 70 and more take band 7", 2, 68, 72, std::pow(0.95, 4)},
+        {"category 2 has its own rates", 2, 55, 57, 1},
+        {"no rates outside categories 1 to 3", 4, 55, 60, 1},
+        {"category 0", 0, 55, 60, 1},
+    };
+    for (const Cas& c : turnover) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_NEAR(ProbaTurnoverIFC(taux, c.categorie, c.age, c.fin), c.turnover, 5e-7);
+    }
+
+    EXPECT_NEAR(FacteurActualisationIFC(0.03f, 60, 65), 0.862609, 5e-7);
+    EXPECT_EQ(FacteurActualisationIFC(0.03f, 60, 60), 1.0f);
+    EXPECT_EQ(FacteurActualisationIFC(0.03f, 60, 50), 1.0f);
+    EXPECT_EQ(FacteurActualisationIFC(0, 20, 65), 1.0f);
+    EXPECT_EQ(TexteFacteurIFC(FacteurActualisationIFC(0.03f, 60, 65)), "0.862609");
+
+    EXPECT_FLOAT_EQ(ProbaSurvieIFC(90000, 81000), 0.9f);
+    EXPECT_EQ(ProbaSurvieIFC(0, 81000), 1.0f); // missing at the present age
+    EXPECT_EQ(ProbaSurvieIFC(90000, 0), 0.0f); // missing at the departure age
+    EXPECT_EQ(TexteSurvieIFC(90000, 81000), "81000/90000");
+    EXPECT_EQ(TexteSurvieIFC(90000, 0), "00000/90000");
+    EXPECT_EQ(TexteSurvieIFC(0, 81000), "");
+
+    EXPECT_FLOAT_EQ(ProrataIFC(12.35f, 30.1f), 12.35f / 30.1f);
+    EXPECT_EQ(ProrataIFC(0.2f, 0.49f), 1.0f); // rounds to 0
+    EXPECT_EQ(TexteProrataIFC(12.35f, 30.1f), "12.35/30.10");
+    EXPECT_EQ(TexteProrataIFC(0.2f, 0.49f), "");
+    EXPECT_EQ(LettreSexeIFC("1"), "M");
+    EXPECT_EQ(LettreSexeIFC("2"), "F");
+    EXPECT_EQ(LettreSexeIFC(""), "F");
+}
+
 TEST_F(FacteursIFCTest, DiscountProductIsStoredAsASingleAtEachStep)
 {
     CasFacteur c{.nom = "40 years at 4.5 %", .age = 20, .depart = 60, .actu = 0.045f};
@@ -188,25 +236,28 @@ TEST_F(FacteursIFCTest, MedalTurnoverKeepsItsProductUnrounded)
     MedaillesSalaries.clear();
 }
 
-TEST_F(FacteursIFCTest, MortalityIsReadOnceIntoTheCache)
+// The survivors a run reads once: the rows of table "TD1416" alone, by sex
+// letter and age, as the mortality rows hold them then.
+TEST_F(FacteursIFCTest, SurvivorsAreTheRowsOfTheValuationsTable)
 {
-    EXPECT_EQ(SurvivantsMortaliteIFC("M", 55), 90000);
-    EXPECT_EQ(SurvivantsMortaliteIFC("M", 67), 81000);
-    EXPECT_EQ(SurvivantsMortaliteIFC("M", 56), 0);
-    // Rows added after the load are not seen until the next load.
-    ajouteMortalite("M", 56, 89000);
-    EXPECT_EQ(SurvivantsMortaliteIFC("M", 56), 0);
-    ChargeMortaliteIFC();
-    EXPECT_EQ(SurvivantsMortaliteIFC("M", 56), 89000);
-    // Another table's rows are not taken.
     MORTALIT.clear();
     MORTALIT.setText(mortalit::TABLE, "TD8890");
     MORTALIT.setText(mortalit::SEXE, "M");
     MORTALIT.setText(mortalit::AGE, "057");
     MORTALIT.setReal(mortalit::SURVIVANTS, 5);
     ajoute("MORTALIT");
-    ChargeMortaliteIFC();
-    EXPECT_EQ(SurvivantsMortaliteIFC("M", 57), 0);
+    const SurvivantsIFC lus = SurvivantsIFC::lus();
+    EXPECT_EQ(lus.lx("M", 55), 90000);
+    EXPECT_EQ(lus.lx("M", 67), 81000);
+    EXPECT_EQ(lus.lx("F", 60), 96000);
+    EXPECT_EQ(lus.lx("M", 56), 0);
+    EXPECT_EQ(lus.lx("M", 57), 0); // another table's row
+    EXPECT_EQ(lus.lx("M", -1), 0);
+    EXPECT_EQ(lus.lx("X", 55), 0);
+    // Rows added later are the next reading's.
+    ajouteMortalite("M", 56, 89000);
+    EXPECT_EQ(lus.lx("M", 56), 0);
+    EXPECT_EQ(SurvivantsIFC::lus().lx("M", 56), 89000);
 }
 
 } // namespace

@@ -22,14 +22,12 @@ protected:
         resetDossierContext();
         AlloueTableauxIFC();
         TextesFacteurs = {};
-        VideMortaliteIFC();
         for (RecordBuffer* b : {&SOCIETE, &CLISOC, &CCN, &IFC, &MORTALIT})
             b->clear();
     }
     void TearDown() override
     {
         LibereTableauxIFC();
-        VideMortaliteIFC();
         resetDossierContext();
     }
 

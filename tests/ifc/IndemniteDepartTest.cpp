@@ -1,5 +1,6 @@
 #include "IFCTestSupport.h"
 
+#include "ifc/ContexteValorisationIFC.h"
 #include "ifc/IndemniteDepart.h"
 #include "payroll/MargesLegales.h"
 #include "services/dossier/Cotisations.h"
@@ -19,7 +20,6 @@ protected:
         DateTravail = "20250101";
         AnneeParametres = "2025";
         VideAvertissementsIFC();
-        VidePlafondEtudeIFC();
         PARAM.clear();
         CharSocCourant.clear();
         CharSocSimule.clear();
@@ -206,20 +206,30 @@ TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)
     EXPECT_GT(ResultatIndemnite.AncienneteDepart, 30.0f);
 }
 
-TEST_F(IndemniteDepartTest, RunCachesCloseOnEveryWayOut)
+// A run reads the ceilings once, at its start, and keeps them for its
+// persons; the next run, and a person valued alone, read them again.
+TEST_F(IndemniteDepartTest, ARunReadsTheCeilingsOnceAndTheNextRunAgain)
 {
-    try {
-        CachesValorisationIFC caches;
-        EXPECT_EQ(PlafondAnnuelSecu(), 47100);
-        throw std::runtime_error("run interrupted");
-    } catch (const std::runtime_error&) {
+    ajoutePersonne({.code = "1", .naissance = "19600101", .entree = "19900101", .miseRetraite = 67});
+    CodePersonneCourante = "1";
+    ChargeSalarieIFC();
+    CalculeIndemniteDepart(AgeDepartSalarie());
+    const TResultatIndemnite seul = ResultatIndemnite;
+    {
+        ContexteValorisationIFC run;
+        EXPECT_EQ(run.etats().plafondAnnuelSecu, 47100);
+        EXPECT_EQ(run.plafondEtude(), PlafondEtudeIFC());
+        CalculeIndemniteDepart(run, AgeDepartSalarie());
+        EXPECT_EQ(ResultatIndemnite.Colonne[2].Montant.valeur(), seul.Colonne[2].Montant.valeur());
+        EXPECT_EQ(ResultatIndemnite.Colonne[1].Montant.valeur(), seul.Colonne[1].Montant.valeur());
+        HLitRecherche("PLAFSECU", "ANNEE", "2025");
+        ASSERT_FALSE(HEnDehors());
+        PLAFSECU.setReal(plafsecu::PLAFOND, 48000, 1);
+        HModifie("PLAFSECU");
+        EXPECT_EQ(run.etats().plafondAnnuelSecu, 47100);
     }
-    HLitRecherche("PLAFSECU", "ANNEE", "2025");
-    ASSERT_FALSE(HEnDehors());
-    PLAFSECU.setReal(plafsecu::PLAFOND, 48000, 1);
-    HModifie("PLAFSECU");
-    // The ceiling is read again, not taken from the interrupted run.
     EXPECT_EQ(PlafondAnnuelSecu(), 48000);
+    EXPECT_EQ(ContexteValorisationIFC().etats().plafondAnnuelSecu, 48000);
 }
 
 } // namespace

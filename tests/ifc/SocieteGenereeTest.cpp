@@ -6,6 +6,7 @@
 
 #include "ifc/ConventionsIFC.h"
 #include "ifc/DonneesMedailles.h"
+#include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
@@ -86,6 +87,13 @@ TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
         EXPECT_EQ(e.Indemnite, static_cast<float>(std::nearbyint(c.Montant.valeur())));
         EXPECT_EQ(e.Charges, static_cast<float>(std::nearbyint(c.Charges.valeur())));
         EXPECT_FLOAT_EQ(e.NbMois, static_cast<float>(c.NbMois.valeur()));
+        // The run's factors, from the rates and survivors read once, are those
+        // of the entry read from the company's row and the mortality rows.
+        const long double indemnite = e.Indemnite;
+        const long double actualisation = FacteurActualisation(i), survie = ProbaSurvie(i);
+        const long double turnover = ProbaTurnover(i), prorata = ProrataAnciennete(i);
+        EXPECT_EQ(e.ValeurActuelle, static_cast<float>(std::nearbyint(actualisation * (survie * (turnover * indemnite)))));
+        EXPECT_EQ(e.Passif, static_cast<float>(std::nearbyint(actualisation * (survie * (turnover * (prorata * indemnite))))));
     }
     EXPECT_GT(valorises, kPersonnes / 2);
 

@@ -128,8 +128,9 @@ TableSql buildSql(const TableSpec& schema)
 
 class SqliteStore final : public TableStore {
 public:
-    explicit SqliteStore(sqlite3* db)
+    SqliteStore(sqlite3* db, std::filesystem::path file)
         : db_(db)
+        , file_(std::move(file))
     {
     }
     ~SqliteStore() override
@@ -137,6 +138,8 @@ public:
         for (auto& [sql, stmt] : statements_)
             sqlite3_finalize(stmt);
         sqlite3_close_v2(db_);
+        sqlite3_finalize(watchVersion_);
+        sqlite3_close_v2(watcher_);
     }
 
     bool prepareTable(const TableSpec& schema, bool create, std::string& error) override
@@ -342,6 +345,27 @@ public:
     }
 
     const std::string& readError() const override { return readError_; }
+
+    // Asked of a connection of its own, which never holds a snapshot: the
+    // walks of this one may (and PRAGMA data_version ignores this
+    // connection's own commits).
+    uint64_t dataVersion() override
+    {
+        if (!watcher_) {
+            if (sqlite3_open_v2(file_.c_str(), &watcher_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+                || sqlite3_prepare_v3(watcher_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &watchVersion_, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(watchVersion_);
+                sqlite3_close_v2(watcher_);
+                watchVersion_ = nullptr;
+                watcher_ = nullptr;
+                return 0;
+            }
+            sqlite3_busy_timeout(watcher_, 10000);
+        }
+        const uint64_t version = sqlite3_step(watchVersion_) == SQLITE_ROW ? static_cast<uint64_t>(sqlite3_column_int64(watchVersion_, 0)) : 0;
+        sqlite3_reset(watchVersion_);
+        return version;
+    }
 
     uint64_t readSteps() const override { return readSteps_; }
 
@@ -723,6 +747,9 @@ private:
     }
 
     sqlite3* db_;
+    std::filesystem::path file_;
+    sqlite3* watcher_ = nullptr; // opened on the first dataVersion
+    sqlite3_stmt* watchVersion_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
@@ -769,7 +796,7 @@ std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, b
         sqlite3_close_v2(db);
         return nullptr;
     }
-    auto store = std::make_unique<SqliteStore>(db);
+    auto store = std::make_unique<SqliteStore>(db, file);
     if (!store->configure(shared || isNetworkFolder(file.parent_path()), error))
         return nullptr;
     return store;

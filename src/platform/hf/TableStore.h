@@ -127,6 +127,12 @@ public:
     // snapshot until then).
     virtual void releaseReads() = 0;
 
+    // A number that changes whenever a connection (this store, another
+    // process, another station) has committed a change to the file since it
+    // was last asked. Asked apart from the walks: an open walk still reads
+    // its snapshot until releaseReads. 0 when the file cannot tell.
+    virtual uint64_t dataVersion() = 0;
+
     // The engine's steps spent by the row reads so far: a measure of their
     // work that does not depend on the machine.
     virtual uint64_t readSteps() const = 0;

@@ -79,10 +79,13 @@ private:
 // the current folder has already answered is answered again from memory,
 // with the same row, position and outcome; so is a seek of the key value of
 // a row just read otherwise, once the key's index finds that row first, and
-// a read by number of such a row; a table found missing stays missing. A write, a creation or a rollback
-// forgets what was remembered of the tables it touches; locked reads read
-// the file. For a run that reads the same rows many times: what another
-// process changes meanwhile is seen once the object is gone. Objects nest.
+// a read by number of such a row; a table found missing stays missing. A
+// write, a creation or a rollback forgets what was remembered of the tables
+// it touches; locked reads read the file. For a run that reads the same rows
+// many times. Outside a unit of work, what another process or station has
+// committed meanwhile is seen at the next read (the memory of that folder is
+// forgotten then); inside a unit, once the unit or the object is gone.
+// Objects nest.
 class MemoLecturesHF {
 public:
     MemoLecturesHF();
@@ -90,14 +93,6 @@ public:
     MemoLecturesHF(const MemoLecturesHF&) = delete;
     MemoLecturesHF& operator=(const MemoLecturesHF&) = delete;
 };
-
-// While a MemoLecturesHF lives, a number that changes whenever this process
-// may read other rows of `table` in the current folder (a write to it, its
-// creation, a rollback, the end of the memory, another folder, another
-// physical name for it); 0 when none lives or the table is unknown. Two equal
-// non-zero numbers: the table's rows read the same between them, within the
-// memory's limits (another process's changes are not seen).
-uint64_t HFVersionTable(const std::string& table);
 
 bool HEnDehors();
 bool HDejaBloque();

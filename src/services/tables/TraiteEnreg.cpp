@@ -4,6 +4,7 @@
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -137,6 +138,29 @@ void TraiteEnreg(const std::string& table, const std::string& operation, bool ri
         splitLongTexts(*buffer, *t);
     else
         joinLongTexts(*buffer, *t);
+}
+
+std::vector<size_t> OctetsLaissesParLecture(const TableLayout& t)
+{
+    std::vector<bool> ecrit(static_cast<size_t>(t.bufferBytes), false);
+    const auto marque = [&ecrit](int debut, int taille) {
+        for (int i = std::max(debut, 0); i < debut + taille && i < static_cast<int>(ecrit.size()); ++i)
+            ecrit[static_cast<size_t>(i)] = true;
+    };
+    for (const FieldLayout& f : t.fields)
+        if (f.kind != FieldKind::KeyArea)
+            marque(f.offset, f.size);
+    if (t.hook == HookKind::Keys) {
+        for (const int offset : t.keyTextOffsets)
+            marque(offset, kKeyTextBytes);
+        for (const int offset : t.longTextOffsets)
+            marque(offset, kLongTextBytes);
+    }
+    std::vector<size_t> laisses;
+    for (size_t i = 0; i < ecrit.size(); ++i)
+        if (!ecrit[i])
+            laisses.push_back(i);
+    return laisses;
 }
 
 int32_t TailleEnreg(const std::string& table)

@@ -226,59 +226,6 @@ TEST_F(HFTest, SubstitutedNamesSwitchTheFileBehindATable)
     EXPECT_EQ(walk("CCN", "CCN", 2), (std::vector<std::string>{"standard"}));
 }
 
-// A table's version moves with every change this process may read in it,
-// and only with those; none outside a memory.
-TEST_F(HFTest, TableVersionMovesWithTheChangesOfThatTable)
-{
-    addPerson("P1", "01000001", "MARTIN");
-    EXPECT_EQ(HFVersionTable("CLISOC"), 0u);
-    uint64_t avant = 0;
-    {
-        MemoLecturesHF memo;
-        const auto change = [&avant](const char* quoi, bool attendu) {
-            const uint64_t v = HFVersionTable("CLISOC");
-            EXPECT_NE(v, 0u) << quoi;
-            EXPECT_EQ(v != avant, attendu) << quoi;
-            avant = v;
-        };
-        change("first", true);
-        HLitRecherche("CLISOC", "CODCLISOC", "P1");
-        HLitSuivant("CLISOC", "CODCLISOC");
-        change("reads", false);
-        INTERFA.clear();
-        INTERFA.setText(interfa::CODE, "CODE");
-        HAjoute("INTERFA");
-        HSubstNom("CCN", "CCN_U");
-        change("another table written or renamed", false);
-        addPerson("P2", "01000001", "DURAND");
-        change("row added", true);
-        HLitRecherche("CLISOC", "CODCLISOC", "P2");
-        CLISOC.setText(clisoc::NOM, "DURAND-LEROY");
-        HModifie("CLISOC");
-        change("row changed", true);
-        {
-            TransactionHF unite;
-            INTERFA.clear();
-            HAjoute("INTERFA");
-            unite.annule();
-        }
-        change("rollback", true);
-        HSubstNom("CLISOC", "CLISOC_U");
-        change("other physical name", true);
-        HSubstNom("CLISOC", "CLISOC");
-        change("own name again", true);
-        {
-            MemoLecturesHF dedans;
-            change("nested memory", false);
-        }
-        change("nested memory ended", false);
-    }
-    EXPECT_EQ(HFVersionTable("CLISOC"), 0u);
-    MemoLecturesHF memo;
-    EXPECT_NE(HFVersionTable("CLISOC"), avant);
-    EXPECT_EQ(HFVersionTable("TABLEINCONNUE"), 0u);
-}
-
 TEST_F(HFTest, RememberedReadsFollowWritesAndRollbacks)
 {
     addPerson("P1", "01000001", "MARTIN");
@@ -455,6 +402,64 @@ TEST_F(HFTest, RowsReadAgainFromMemoryGiveTheBytesOfTheFile)
     }
     EXPECT_EQ(change, lis(true, 2));
     EXPECT_EQ(CLISOC.text(clisoc::NOM), "DURAND-LEROY");
+}
+
+// Another station (here another connection to the folder's database) changes
+// persons while this process reads them from its memory: outside a unit of
+// work, the next read of each sees the change, whatever the kind of read.
+TEST_F(HFTest, AnotherStationsChangeIsSeenAtTheNextReadOutsideAUnit)
+{
+    addPerson("P1", "01000001", "MARTIN");
+    addPerson("P2", "01000001", "DURAND");
+    const TableLayout& layout = *findTableLayout("CLISOC");
+    const platform::hf::TableSpec schema = buildTableSpec(layout, "CLISOC");
+    size_t colonne = 0;
+    for (const FieldLayout& f : layout.fields)
+        if (f.kind != FieldKind::KeyArea && f.number < clisoc::NOM)
+            ++colonne;
+    const auto autreStation = [&](int64_t numero, const std::string& nom) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "UPDATE CLISOC SET \"" + schema.columns.at(colonne).name + "\" = ? WHERE NUMENR = ?";
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_bind_text(st, 1, nom.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, numero);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    };
+    const auto nom = [](const std::string& personne) {
+        HLitRecherche("CLISOC", "CODCLISOC", personne);
+        return HEnDehors() ? std::string("(aucun)") : CLISOC.text(clisoc::NOM);
+    };
+
+    MemoLecturesHF memo;
+    EXPECT_EQ(nom("P1"), "MARTIN");
+    const int32_t p1 = HNumEnr();
+    EXPECT_EQ(nom("P2"), "DURAND");
+    const int32_t p2 = HNumEnr();
+    EXPECT_EQ(nom("P1"), "MARTIN"); // answered from memory
+    autreStation(p1, "MOREAU");
+    EXPECT_EQ(nom("P1"), "MOREAU");
+    autreStation(p1, "MOREAU-PETIT");
+    HLit("CLISOC", p1);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "MOREAU-PETIT");
+    // A walk in progress, then a row it will reach is changed.
+    HLitPremier("CLISOC", "CODCLISOC");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "MOREAU-PETIT");
+    autreStation(p2, "DURAND-LEROY");
+    HLitSuivant("CLISOC", "CODCLISOC");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "DURAND-LEROY");
+    EXPECT_EQ(HNumEnr(), p2);
+    EXPECT_EQ(nom("P2"), "DURAND-LEROY");
+    // This process's own writes are the memory's as before.
+    CLISOC.setText(clisoc::NOM, "LEROY");
+    HModifie("CLISOC");
+    EXPECT_EQ(nom("P2"), "LEROY");
+    EXPECT_EQ(nom("P1"), "MOREAU-PETIT");
 }
 
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)

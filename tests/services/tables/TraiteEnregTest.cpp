@@ -1,6 +1,9 @@
+#include "platform/hf/TableStore.h"
 #include "services/BoiteMessage.h"
+#include "services/tables/CatalogueTables.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
+#include "services/tables/HFKeys.h"
 #include "services/tables/Real48.h"
 #include "services/tables/TraiteEnreg.h"
 
@@ -153,6 +156,58 @@ TEST(TraiteEnreg, NormalisesTheClientStampAndReference)
         EXPECT_EQ(CLIENT.text(84), c.kept);
         EXPECT_EQ(CLIENT.text(82), "REF           ");
     }
+}
+
+// The engine gives a row read again its bytes without unpacking it, on the
+// word of the hook's declaration: after a read, every byte of every table's
+// buffer is a function of the row, apart from the bytes declared left alone,
+// which keep what the buffer held. Checked the plain way: the same row read
+// into the buffer filled three ways.
+TEST(TraiteEnreg, AReadLeavesExactlyTheDeclaredBytesAsTheyWere)
+{
+    for (const TableLayout& t : catalogueTables()) {
+        SCOPED_TRACE(t.name);
+        RecordBuffer& b = *recordBuffer(t.name);
+        BufferGuard garde{b};
+        // A row of varied values: each field's bytes from its position.
+        for (size_t i = 0; i < b.size(); ++i)
+            b.data()[i] = static_cast<uint8_t>('A' + (i * 7) % 26);
+        for (const FieldLayout& f : t.fields)
+            if (f.kind == FieldKind::Text && f.size > 1 && !f.textSlot)
+                b.data()[f.offset] = static_cast<uint8_t>(std::min(f.size - 1, 3 + f.number % 9));
+        TraiteEnreg(t.name, "HAJOUTE", false);
+        platform::hf::Row row;
+        packRow(t, b, row);
+
+        const std::vector<size_t> laisses = OctetsLaissesParLecture(t);
+        EXPECT_TRUE(std::is_sorted(laisses.begin(), laisses.end()));
+        const auto remplissage = [](int facon, size_t i) {
+            return static_cast<uint8_t>(facon == 0 ? 0x00 : facon == 1 ? 0xFF : (i * 131 + 7) % 251);
+        };
+        std::vector<std::vector<uint8_t>> lus;
+        for (int facon = 0; facon < 3; ++facon) {
+            for (size_t i = 0; i < b.size(); ++i)
+                b.data()[i] = remplissage(facon, i);
+            unpackRow(t, row, b);
+            TraiteEnreg(t.name, "HLIT", false);
+            lus.push_back(b.save());
+        }
+        size_t ecartes = 0;
+        for (size_t i = 0; i < b.size(); ++i) {
+            const bool laisse = std::binary_search(laisses.begin(), laisses.end(), i);
+            for (int facon = 0; facon < 3; ++facon)
+                if (laisse)
+                    ecartes += lus[static_cast<size_t>(facon)][i] != remplissage(facon, i);
+                else
+                    ecartes += lus[static_cast<size_t>(facon)][i] != lus[0][i];
+        }
+        EXPECT_EQ(ecartes, 0u);
+    }
+    // The reserved byte of a table with key areas is one of them.
+    const TableLayout& clisoc = *findTableLayout("CLISOC");
+    const std::vector<size_t> laisses = OctetsLaissesParLecture(clisoc);
+    ASSERT_GE(clisoc.reservedOffset, 0);
+    EXPECT_TRUE(std::binary_search(laisses.begin(), laisses.end(), static_cast<size_t>(clisoc.reservedOffset)));
 }
 
 TEST(TailleEnreg, GivesExportBytesOrWarns)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ifc/FacteursIFC.h"
+#include "payroll/EtatSalarie.h"
+#include "services/tables/HF.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The context of one company valuation (the IFC run, the medal run): what
+// the run reads once, at its start, as plain values, and what it gathers as
+// it goes. Made by the run, passed to what the run calls, gone with it: no
+// state of a run outlives it.
+//
+// - the factors: the company's discount and turnover rates (SOCIETE buffer,
+//   the open company's row) and the survivors of the mortality table;
+// - the ceiling of the study year that the agreement rules use
+//   (AnneeParametres) and what the statements read once (the annual ceiling
+//   of the working year);
+// - the contribution rates of each category, read the first time a person of
+//   that category is valued and restored into the statement's working copies
+//   afterwards;
+// - the engine's memory of keyed reads (MemoLecturesHF): the persons, their
+//   rubrics and the agreement rows the run reads again come from memory.
+class ContexteValorisationIFC {
+public:
+    ContexteValorisationIFC();
+    ContexteValorisationIFC(const ContexteValorisationIFC&) = delete;
+    ContexteValorisationIFC& operator=(const ContexteValorisationIFC&) = delete;
+
+    const FacteursSociete& facteurs() const { return facteurs_; }
+    const ContexteEtats& etats() const { return etats_; }
+    double plafondEtude() const { return plafondEtude_; }
+
+    // The contribution rates of CategorieCourante in CharSocCourant and
+    // CharSocSimule (VerifieTauxCotisations the first time for a category).
+    void chargeTauxCategorie();
+    // The rates of `categorie` have been loaded during the run.
+    bool tauxCharges(const std::string& categorie) const;
+
+private:
+    MemoLecturesHF lectures_;
+    double plafondEtude_ = 0;
+    ContexteEtats etats_;
+    FacteursSociete facteurs_;
+    struct Taux {
+        std::vector<uint8_t> courant;
+        std::vector<uint8_t> simule;
+    };
+    std::map<std::string, Taux> taux_;
+};

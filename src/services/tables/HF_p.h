@@ -1,0 +1,235 @@
+#pragma once
+
+// Not API: the table engine's state, shared by its three parts (included by
+// HF.cpp, HF_memoire.cpp and HF_unite.cpp only).
+//
+// - HF.cpp, the facade: the H... wrappers, the data folders, the cursors and
+//   the reads (a read fills the table's buffer and runs the record hook).
+// - HF_memoire.cpp, the read memory: while a MemoLecturesHF lives, keyed
+//   reads and the rows other reads found are answered again from memory.
+//   Outside a unit of work the memory asks the database first whether
+//   another process committed since (PRAGMA data_version, on a connection
+//   of its own): rows changed elsewhere are seen at the next read.
+// - HF_unite.cpp, the unit of work: writes, HTransactionDebut .. Fin, the
+//   rollback of every folder a unit touched. A write forgets what the memory
+//   holds of its table.
+
+#include "services/tables/HF.h"
+
+#include "platform/hf/RecordLocks.h"
+#include "platform/hf/TableStore.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class RecordBuffer;
+struct TableLayout;
+
+namespace hfengine {
+
+namespace hf = platform::hf;
+
+// One data folder: its database and its record locks. Both stay open for the
+// whole run, so a lock taken there outlives a change of folder.
+struct Folder {
+    std::unique_ptr<hf::TableStore> store;
+    std::unique_ptr<hf::RecordLocks> locks;
+    std::string openError;
+    bool errorShown = false;
+    std::set<std::pair<std::string, int64_t>> held; // physical table, record
+    // The database's data version when the read memory last looked
+    // (followOtherProcesses); `versionSeen` false before the first look.
+    uint64_t dataVersion = 0;
+    bool versionSeen = false;
+};
+
+// Walk position and current record of one logical table.
+struct Cursor {
+    bool positioned = false; // a read or add happened since the table was opened
+    bool atEnd = false; // the last read found nothing
+    bool current = false; // a record HModifie and HSupprime may act on
+    int64_t number = 0;
+    std::vector<std::string> keys; // folded key values of that record
+};
+
+// A seek answered while a MemoLecturesHF lives. The row found is the first
+// at or after the value sought, so every value from that one up to the row's
+// key finds it too; a seek that found nothing finds nothing from its value on.
+struct RememberedSeek {
+    hf::Outcome outcome = hf::Outcome::NotFound;
+    hf::Row row;
+    std::string upTo; // the row's key value
+    // The buffer as the last read answered with this row left it: a buffer
+    // still holding exactly that is what unpacking the row would give again.
+    std::vector<uint8_t> image;
+};
+
+// A row that a read other than a remembered seek found, and the buffer as
+// that read left it (empty when the read did not keep it).
+struct RecentRow {
+    hf::Row row;
+    std::vector<uint8_t> image;
+};
+
+// What a MemoLecturesHF remembers of one table: the seeks, and the last rows
+// that other reads (walks, reads by number) found.
+struct TableReads {
+    std::map<std::pair<int, std::string>, RememberedSeek> seeks;
+    std::vector<RecentRow> recent;
+    bool absent = false; // the folder has no such table
+};
+
+// Folder and physical table, looked up without copying either.
+struct MemoKeyLess {
+    using is_transparent = void;
+    using Key = std::pair<std::string_view, std::string_view>;
+    bool operator()(Key a, Key b) const { return a < b; }
+};
+
+// A pointer to a remembered seek or row, or to a table's entry of the
+// memory, taken by a read and used by the same read. It is valid while the
+// memory erased or moved nothing: every erasure, clear or move of a
+// remembered element moves `Engine::memoEpoch` on, and a handle taken before
+// gives null. (The folders and schemas are never erased: plain pointers.)
+template <class T>
+class MemoHandle {
+public:
+    MemoHandle() = default;
+    MemoHandle(T* p, uint64_t epoch)
+        : p_(p)
+        , epoch_(epoch)
+    {
+    }
+    T* get(uint64_t epoch) const { return epoch == epoch_ ? p_ : nullptr; }
+
+private:
+    T* p_ = nullptr;
+    uint64_t epoch_ = 0;
+};
+
+struct Engine {
+    std::string folder; // native path, "" when none
+    std::set<std::string> sharedFolders;
+    std::map<std::string, Folder> folders;
+    std::unordered_map<std::string, std::string> physicalNames; // logical -> physical
+    std::unordered_map<std::string, hf::TableSpec> specs; // physical -> schema
+    std::unordered_map<std::string, Cursor> cursors; // logical -> cursor
+    bool enDehors = true;
+    bool dejaBloque = false;
+    int64_t numEnr = 0;
+    HFWriteStatus writeStatus = HFWriteStatus::Done;
+    std::string lastError;
+    // The unit of work (HTransactionDebut .. HTransactionFin): its depth, the
+    // folders whose database has joined it, and why it cannot commit.
+    int unitDepth = 0;
+    std::vector<std::string> unitFolders;
+    bool unitCancelled = false; // an inner HTransactionAnnule: the end rolls back
+    bool unitFailed = false; // a write failed: already rolled back, later writes refused
+    // Keyed reads remembered while a MemoLecturesHF lives: by folder and
+    // physical table, then by key index and the folded value sought.
+    int memoDepth = 0;
+    std::map<std::pair<std::string, std::string>, TableReads, MemoKeyLess> memo;
+    // The entries of `memo` found last, by folder and physical table: the
+    // same few tables are read again and again.
+    struct MemoFound {
+        std::string folder;
+        std::string physical;
+        MemoHandle<TableReads> reads;
+    };
+    std::array<MemoFound, 8> memoFound;
+    size_t memoNext = 0;
+    // The physical tables and schemas of the layouts read last.
+    struct LayoutFound {
+        const TableLayout* layout = nullptr;
+        std::string physical;
+        const hf::TableSpec* schema = nullptr;
+    };
+    std::array<LayoutFound, 8> layoutFound;
+    size_t layoutNext = 0;
+    // The current folder's entry, found last for that path (folders are
+    // never erased).
+    Folder* folderFound = nullptr;
+    std::string folderFoundPath;
+    // Moves on whenever the memory erases, clears or moves what it holds.
+    uint64_t memoEpoch = 0;
+    MemoHandle<RememberedSeek> answered; // the remembered seek of the read in progress
+    MemoHandle<RecentRow> kept; // the row the read in progress found and kept
+    const TableLayout* layout = nullptr; // the table of the read in progress
+    bool unchanged = false; // its buffer already held the row read
+    // Per table, the buffer bytes that neither a read nor its hook write
+    // (OctetsLaissesParLecture).
+    std::unordered_map<const TableLayout*, std::vector<size_t>> leftAlone;
+    std::vector<hf::Row> spares; // rows no longer kept: reads fill their storage again
+};
+
+
+// The engine of this process (one thread).
+Engine& engine();
+
+// ---- facade (HF.cpp)
+void showError(const std::string& message);
+// The current folder, opened on first use; null (error shown once) when it
+// cannot be opened.
+Folder* currentFolder();
+std::string nativeFolder(const std::string& path);
+std::string physicalName(const TableLayout& t);
+const hf::TableSpec& tableSpec(const TableLayout& t, const std::string& physical);
+Cursor& cursorOf(const TableLayout& t);
+void setPosition(Cursor& c, const hf::Row& row);
+
+// ---- read memory (HF_memoire.cpp)
+// A row no longer kept, for a later read to fill again.
+void giveBack(hf::Row&& row);
+// The remembered reads of a table of the current folder: null when none yet;
+// memoTable makes the entry.
+TableReads* memoOf(const std::string& physical);
+TableReads& memoTable(const std::string& physical);
+// Forgets the remembered reads of one table of the current folder (all of
+// them when `physical` is null).
+void forgetMemo(const std::string* physical);
+// The same for a creation, a rollback or the end of the memory.
+void forgetReads(const std::string* physical);
+// Before a write of record `number` (0 for a new one).
+void forgetWrite(const std::string& physical, int64_t number);
+// A seek, answered from memory when `remembered` is set: `found` is then the
+// remembered row, else `row`.
+hf::Outcome seekRemembered(hf::TableStore& store, TableReads* remembered, const hf::TableSpec& schema, int key,
+                           const std::string& value, hf::Row& row, const hf::Row*& found);
+// A row a read other than a remembered seek found. `row` is left holding the
+// row forgotten to make room, if any.
+RecentRow& remember(TableReads& memo, hf::Row& row);
+// Outside a unit of work: forgets the folder's remembered reads when another
+// connection has committed to its database since the last look.
+void followOtherProcesses(Folder& folder);
+// After this process's own commit to the folder: the version it moved to is
+// not another connection's.
+void ownChangesSeen(Folder& folder);
+// The row a read fills: the storage of a row given up, so that its texts
+// are copied into place instead of allocated again. Given back at the end of
+// the read unless kept.
+struct SpareRow {
+    hf::Row row;
+    SpareRow();
+    ~SpareRow();
+    SpareRow(const SpareRow&) = delete;
+    SpareRow& operator=(const SpareRow&) = delete;
+};
+// The bytes of the buffer of `t` that a read leaves as they were.
+const std::vector<size_t>& leftAloneByRead(const TableLayout& t);
+
+// ---- unit of work (HF_unite.cpp)
+// Inside a unit, the folder's database joins it before its first change.
+bool joinUnit(Folder& folder, std::string& error);
+enum class WriteKind { Add,
+                       Change,
+                       Delete };
+void write(const std::string& table, WriteKind kind);
+
+} // namespace hfengine

@@ -1,0 +1,243 @@
+#include "services/tables/HF_p.h"
+
+#include "services/tables/CatalogueTables.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HFKeys.h"
+
+namespace hfengine {
+
+bool writableWhileReadOnly(const std::string& table)
+{
+    const std::string name = normaliseTableName(table);
+    return name == "INTERFA" || name == "CLIPART" || name == "DOSSIER" || name == "DOSENT";
+}
+
+// Rolls back every folder of the unit. The records read or added in it may
+// be gone: a change or delete needs a new read.
+void rollbackUnit()
+{
+    Engine& e = engine();
+    if (e.unitDepth == 0)
+        e.unitFailed = e.unitCancelled = false;
+    for (const std::string& path : e.unitFolders) {
+        const auto it = e.folders.find(path);
+        if (it != e.folders.end() && it->second.store)
+            it->second.store->rollback();
+    }
+    e.unitFolders.clear();
+    forgetReads(nullptr);
+    for (auto& [name, cursor] : e.cursors)
+        cursor.current = false;
+}
+
+void writeFailed(const std::string& table, const std::string& what, const std::string& detail)
+{
+    Engine& e = engine();
+    e.writeStatus = HFWriteStatus::Failed;
+    e.lastError = what + " dans la table " + normaliseTableName(table) + (detail.empty() ? "" : " : " + detail) + ".";
+    if (e.unitDepth > 0 && !e.unitFailed) {
+        rollbackUnit();
+        e.unitFailed = true;
+        e.lastError += " Toutes les modifications de l'opération en cours sont annulées.";
+    }
+    showError(e.lastError);
+}
+
+// Inside a unit, the folder's database joins it before its first change.
+bool joinUnit(Folder& folder, std::string& error)
+{
+    Engine& e = engine();
+    if (e.unitDepth == 0 || folder.store->inTransaction())
+        return true;
+    if (!folder.store->begin(error))
+        return false;
+    e.unitFolders.push_back(e.folder);
+    return true;
+}
+
+void write(const std::string& table, WriteKind kind)
+{
+    Engine& e = engine();
+    e.lastError.clear();
+    e.writeStatus = HFWriteStatus::Done;
+    e.dejaBloque = false;
+    if (LectureSeule && !writableWhileReadOnly(table)) {
+        e.writeStatus = HFWriteStatus::SkippedReadOnly;
+        return;
+    }
+    const char* what = kind == WriteKind::Add ? "Impossible d'ajouter l'enregistrement"
+        : kind == WriteKind::Change           ? "Impossible de modifier l'enregistrement"
+                                              : "Impossible de supprimer l'enregistrement";
+    const TableLayout* layout = findTableLayout(table);
+    if (!layout) {
+        writeFailed(table, what, "table inconnue");
+        return;
+    }
+    Cursor& cursor = cursorOf(*layout);
+    if (kind != WriteKind::Add && !cursor.current) {
+        e.writeStatus = HFWriteStatus::NoCurrentRecord;
+        return;
+    }
+    if (e.folder.empty()) {
+        writeFailed(table, what, "aucun dossier de données n'est choisi");
+        return;
+    }
+    Folder* folder = currentFolder();
+    if (!folder) {
+        writeFailed(table, what, e.folders[e.folder].openError);
+        return;
+    }
+    if (e.unitDepth > 0 && e.unitFailed) {
+        // Refused quietly: the failure that cancelled the unit was shown.
+        e.writeStatus = HFWriteStatus::Failed;
+        e.lastError = std::string(what) + " dans la table " + normaliseTableName(table)
+            + " : l'opération en cours a été annulée.";
+        return;
+    }
+    const std::string physical = physicalName(*layout);
+    const hf::TableSpec& schema = tableSpec(*layout, physical);
+    std::string error;
+    forgetWrite(physical, kind == WriteKind::Add ? 0 : cursor.number);
+    if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)) {
+        writeFailed(table, what, error);
+        return;
+    }
+    hf::Row row;
+    bool ok = false;
+    if (kind == WriteKind::Delete) {
+        ok = folder->store->remove(schema, cursor.number, error);
+        if (ok)
+            cursor.current = false; // the walk goes on from its key position
+    } else {
+        packRow(*layout, *recordBuffer(layout->name), row);
+        if (kind == WriteKind::Add) {
+            ok = folder->store->insert(schema, row, row.number, error);
+        } else {
+            row.number = cursor.number;
+            ok = folder->store->update(schema, row, error);
+        }
+        if (ok)
+            setPosition(cursor, row);
+    }
+    if (!ok) {
+        writeFailed(table, what, error);
+        return;
+    }
+    e.enDehors = false;
+    e.numEnr = row.number ? row.number : cursor.number;
+    if (e.unitDepth == 0)
+        ownChangesSeen(*folder);
+    // The row written is the row the file now holds.
+    if (e.memoDepth > 0 && kind != WriteKind::Delete) {
+        remember(memoTable(physical), row);
+        giveBack(std::move(row));
+    }
+}
+
+} // namespace hfengine
+
+using namespace hfengine;
+
+bool HTransactionDebut()
+{
+    Engine& e = engine();
+    if (e.unitDepth++ == 0) {
+        e.unitFolders.clear();
+        e.unitCancelled = false;
+        e.unitFailed = false;
+    }
+    return true;
+}
+
+bool HTransactionFin()
+{
+    Engine& e = engine();
+    if (e.unitDepth == 0) {
+        showError("Fin de transaction sans début de transaction : aucune modification n'est validée.");
+        return false;
+    }
+    if (--e.unitDepth > 0)
+        return !e.unitFailed;
+    if (e.unitFailed || e.unitCancelled) {
+        rollbackUnit();
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& path : e.unitFolders) {
+        Folder& f = e.folders[path];
+        std::string error;
+        if (f.store && !f.store->commit(error)) {
+            // A folder that cannot commit has rolled back; the folders after
+            // it roll back too.
+            showError("Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
+                      + ". Elles sont annulées.");
+            ok = false;
+            for (const std::string& other : e.unitFolders)
+                if (Folder& o = e.folders[other]; o.store && o.store->inTransaction())
+                    o.store->rollback();
+            break;
+        }
+        ownChangesSeen(f);
+    }
+    e.unitFolders.clear();
+    e.unitFailed = e.unitCancelled = false;
+    if (!ok) {
+        forgetReads(nullptr);
+        for (auto& [name, cursor] : e.cursors)
+            cursor.current = false;
+    }
+    return ok;
+}
+
+bool HTransactionAnnule()
+{
+    Engine& e = engine();
+    if (e.unitDepth == 0) {
+        showError("Annulation de transaction sans début de transaction : rien n'est annulé.");
+        return false;
+    }
+    e.unitCancelled = true;
+    if (--e.unitDepth == 0)
+        rollbackUnit();
+    return true;
+}
+
+int hfTransactionProfondeur()
+{
+    return engine().unitDepth;
+}
+
+TransactionHF::TransactionHF()
+{
+    HTransactionDebut();
+}
+
+TransactionHF::~TransactionHF()
+{
+    if (ouverte_)
+        HTransactionAnnule();
+}
+
+bool TransactionHF::valide()
+{
+    if (!ouverte_)
+        return false;
+    ouverte_ = false;
+    return HTransactionFin();
+}
+
+void TransactionHF::annule()
+{
+    if (ouverte_)
+        HTransactionAnnule();
+    ouverte_ = false;
+}
+HFWriteStatus hfLastWriteStatus()
+{
+    return engine().writeStatus;
+}
+
+const std::string& hfLastError()
+{
+    return engine().lastError;
+}
