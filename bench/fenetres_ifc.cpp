@@ -32,13 +32,16 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -74,13 +77,30 @@ ScriptedRuntime& joue(const std::string& script, const fs::path& dossier)
     return r;
 }
 
-long lignesTable(const ScriptedRuntime& r)
+// The persons of the results window's lines (its table's code column), each
+// with the number of lines it has.
+std::map<std::string, int> lignesTable(const ScriptedRuntime& r)
 {
-    long n = 0;
-    for (const std::string& l : r.log())
-        if (l.rfind("Table,Ajoute,TABLE1=", 0) == 0)
-            ++n;
-    return n;
+    std::map<std::string, int> codes;
+    const std::string debut = "Table,Ajoute,TABLE1=";
+    for (const std::string& l : r.log()) {
+        if (l.rfind(debut, 0) != 0)
+            continue;
+        // Name, age, departure year, months, amount, charges, corrected amount, code.
+        std::vector<std::string> cellules(1);
+        for (size_t i = debut.size(); i < l.size(); ++i)
+            if (l[i] == '\t')
+                cellules.emplace_back();
+            else
+                cellules.back().push_back(l[i]);
+        ++codes[cellules.size() > 7 ? NettoieChaine(cellules[7], 2) : std::string("?")];
+    }
+    return codes;
+}
+
+bool unique(const std::map<std::string, int>& codes)
+{
+    return std::all_of(codes.begin(), codes.end(), [](const auto& c) { return c.second == 1; });
 }
 
 long messages(const ScriptedRuntime& r)
@@ -92,24 +112,28 @@ long messages(const ScriptedRuntime& r)
     return n;
 }
 
-// The persons of the company: all, those whose departure year is not past
-// (the entries of the results window), those not entered by hand, and those
-// of them whose ages are (volontaire, miseRetraite).
+// The persons of the company: all, those the results window lists (the
+// valuation's entries: every person of a ticked category 1 to 3 but the
+// managers of category 1, with amounts when leaving from this year on, with
+// none otherwise), those not entered by hand, and those of them whose ages
+// are (volontaire, miseRetraite).
 struct Comptes {
-    long personnes = 0, aVenir = 0, automatiques = 0, conformes = 0;
+    long personnes = 0, automatiques = 0, conformes = 0;
+    std::map<std::string, int> listees; // code -> 1
 };
 
 Comptes compte(int16_t volontaire, int16_t miseRetraite)
 {
     Comptes c;
-    const std::string annee = DateTravail.substr(0, 4);
     for (HLitRecherche("CLISOC", "CODSOC", generateur::kSociete);
          !HEnDehors() && CLISOC.text(clisoc::CODSOC) == generateur::kSociete; HLitSuivant("CLISOC", "CODSOC")) {
         ++c.personnes;
+        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+        if ((categorie == "1" || categorie == "2" || categorie == "3")
+            && QualitesRetenues[static_cast<size_t>(categorie[0] - '0')] == "O"
+            && !(categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1"))
+            c.listees[NettoieChaine(CLISOC.text(clisoc::CODCLI), 2)] = 1;
         const int16_t v = CLISOC.integer(clisoc::AgeDepartVolontaire), m = CLISOC.integer(clisoc::AgeMiseRetraite);
-        const int depart = m > 0 ? m : v;
-        if (depart > 0 && ChaineEnEntier(CLISOC.text(clisoc::DateNaiss).substr(0, 4)) + depart >= ChaineEnEntier(annee))
-            ++c.aVenir;
         if (CLISOC.text(clisoc::IFCMANUEL) == "O")
             continue;
         ++c.automatiques;
@@ -144,7 +168,7 @@ double walkAndWrite()
 }
 
 // One session of menu item 12 entered and left at once.
-double resultats(const fs::path& dossier, long& lignes, long& infos)
+double resultats(const fs::path& dossier, std::map<std::string, int>& lignes, long& infos)
 {
     AffichageSyntheseIFC = true;
     PileFenetres.clear();
@@ -184,22 +208,24 @@ int main(int argc, char** argv)
     // Results window.
     const double refLecture = walk();
     std::printf("reference, one walk of the persons:   %.3f s\n", refLecture);
-    long lignes = 0, infos = 0;
+    std::map<std::string, int> lignes;
+    long infos = 0;
     const double premier = resultats(dossier, lignes, infos);
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     const Comptes apres = compte(-1, -1);
     const bool premierAtteint = premier < 0.5 * echelle;
     std::printf("results window, first session:        %.3f s, %.0fx the reference (goal %.2f s: %s)\n", premier,
                 premier / refLecture, 0.5 * echelle, atteint(premierAtteint));
-    std::printf("  lines shown %ld, persons leaving from this year on %ld: %s; messages %ld\n", lignes, apres.aVenir,
-                lignes == apres.aVenir ? "check passed" : "CHECK FAILED", infos);
-    tout = tout && premierAtteint && lignes == apres.aVenir;
+    std::printf("  persons shown %zu (each once: %s), persons listed by the valuation %zu: %s; messages %ld\n",
+                lignes.size(), unique(lignes) ? "yes" : "NO", apres.listees.size(),
+                lignes == apres.listees ? "check passed" : "CHECK FAILED", infos);
+    tout = tout && premierAtteint && lignes == apres.listees;
     const double second = resultats(dossier, lignes, infos);
     const bool secondAtteint = second < 0.5 * echelle;
     std::printf("results window, second session:       %.3f s, %.0fx the reference (goal %.2f s: %s)\n", second,
                 second / refLecture, 0.5 * echelle, atteint(secondAtteint));
-    std::printf("  lines shown %ld: %s\n", lignes, lignes == apres.aVenir ? "check passed" : "CHECK FAILED");
-    tout = tout && secondAtteint && lignes == apres.aVenir;
+    std::printf("  persons shown %zu: %s\n", lignes.size(), lignes == apres.listees ? "check passed" : "CHECK FAILED");
+    tout = tout && secondAtteint && lignes == apres.listees;
 
     // Options saved: voluntary departure at 65 for everyone.
     const double refEcriture = walkAndWrite();

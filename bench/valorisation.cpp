@@ -1,7 +1,14 @@
 // The IFC and medal valuations of a generated company (10,000 persons by
 // default), beside a straightforward in-memory loop over the same persons
-// with the same factors. Not a test: prints the times, the ratios and the
-// core count.
+// with the same factors measured in the same run. The first IFC run is the
+// one a person meets: it writes what it completes of the persons. Goal: the
+// first run of 10,000 persons under 0.2 s, in proportion to the number of
+// persons. Checks: the IFC entries are the company's persons but the
+// excluded ones (category 0, managers of category 1), each once, and the
+// second run gives the same entries as the first; each medal row is a person
+// of the company, none twice. Not a test: prints the times, the ratios, the
+// processors, the checks and the goal; exit status 1 when a check fails or
+// the goal is not met.
 //
 //   bench_valorisation [persons] [folder] [fingerprint file]
 //
@@ -33,6 +40,8 @@
 #include <thread>
 #include <vector>
 
+#include <QThread>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -43,6 +52,8 @@ double seconds(Clock::time_point start)
 }
 
 struct Personne {
+    std::string code;
+    bool exclue = false; // not valued: category 0, or a manager of category 1
     int age = 0, depart = 0, categorie = 0;
     bool homme = false;
     double anciennete = 0, salaire = 0, progression = 0;
@@ -64,6 +75,9 @@ double reference(std::vector<Personne>& personnes, double& total)
     personnes.clear();
     for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI")) {
         Personne p;
+        p.code = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
+        p.exclue = CLISOC.text(clisoc::CATEGORIE) == "0"
+            || (CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1");
         p.age = AgeEnAnnees(CLISOC.text(clisoc::DateNaiss), DateTravail, 0);
         const int16_t v = CLISOC.integer(clisoc::AgeDepartVolontaire), m = CLISOC.integer(clisoc::AgeMiseRetraite);
         p.depart = m > 0 ? m : v > 0 ? v
@@ -95,6 +109,21 @@ double reference(std::vector<Personne>& personnes, double& total)
     return seconds(debut);
 }
 
+// The codes of `n` rows, each with its number of rows.
+template <typename Code>
+std::map<std::string, int> codes(int32_t n, Code code)
+{
+    std::map<std::string, int> c;
+    for (int32_t i = 1; i <= n; ++i)
+        ++c[NettoieChaine(code(i), 2)];
+    return c;
+}
+
+const char* verdict(bool ok)
+{
+    return ok ? "check passed" : "CHECK FAILED";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,7 +133,8 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(dossier);
     std::filesystem::create_directories(dossier);
     HSubstRep("D:\\DEDEVE", dossier.string());
-    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
+                QThread::idealThreadCount());
 
     Clock::time_point debut = Clock::now();
     generateur::GenereSociete(nombre);
@@ -114,20 +144,32 @@ int main(int argc, char** argv)
     double total = 0;
     const double ref = reference(personnes, total);
     std::printf("reference in-memory loop:          %.4f s (%zu persons)\n", ref, personnes.size());
+    std::map<std::string, int> valorisables, tous;
+    for (const Personne& p : personnes) {
+        ++tous[p.code];
+        if (!p.exclue)
+            ++valorisables[p.code];
+    }
 
+    const double but = 0.2 * nombre / 10000.0;
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     AlloueTableauxIFC();
     debut = Clock::now();
     CalculeIFCSalaries();
     const double premier = seconds(debut);
-    std::printf("IFC valuation, first run (writes): %.3f s, %d entries, %.0fx the reference\n", premier,
-                NbSalariesIFC, premier / ref);
+    const bool atteint = premier < but;
+    std::printf("IFC valuation, first run (writes): %.3f s, %d entries, %.0fx the reference (goal %.3f s: %s)\n",
+                premier, NbSalariesIFC, premier / ref, but, atteint ? "goal met" : "goal NOT met");
+    const std::string ifc = generateur::EmpreinteIFC();
+    const bool entrees = codes(NbSalariesIFC, [](int32_t i) { return TableauxIFC[i].Code; }) == valorisables;
+    std::printf("  entries: the %zu persons valued, each once: %s\n", valorisables.size(), verdict(entrees));
     debut = Clock::now();
     CalculeIFCSalaries();
     const double second = seconds(debut);
-    std::printf("IFC valuation, second run:         %.3f s, %d entries, %.0fx the reference (goal 0.2 s)\n", second,
+    std::printf("IFC valuation, second run:         %.3f s, %d entries, %.0fx the reference\n", second,
                 NbSalariesIFC, second / ref);
-    const std::string ifc = generateur::EmpreinteIFC();
+    const bool memes = generateur::EmpreinteIFC() == ifc;
+    std::printf("  entries equal to the first run's: %s\n", verdict(memes));
 
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     CopieParametresMedailles();
@@ -136,9 +178,14 @@ int main(int argc, char** argv)
     const double medailles = seconds(debut);
     std::printf("medal valuation:                   %.3f s, %d rows, %.0fx the reference\n", medailles,
                 NbSalariesMedailles, medailles / ref);
+    const std::map<std::string, int> lignes
+        = codes(NbSalariesMedailles, [](int32_t i) { return MedaillesSalaries[i].Code; });
+    const bool medaillesJustes = NbSalariesMedailles > 0
+        && std::all_of(lignes.begin(), lignes.end(), [&](const auto& l) { return l.second == 1 && tous.count(l.first); });
+    std::printf("  rows: persons of the company, each once: %s\n", verdict(medaillesJustes));
     if (argc > 3)
         std::ofstream(argv[3], std::ios::binary) << ifc << generateur::EmpreinteMedailles();
     HFerme("");
     std::filesystem::remove_all(dossier);
-    return 0;
+    return atteint && entrees && memes && medaillesJustes ? 0 : 1;
 }
