@@ -360,6 +360,9 @@ void Timp_rtf_document::DebutEntete()
     Canevas.setMargins(enteteGauche_, enteteHaut_, enteteDroite_, enteteBas_);
     Canevas.gotoHeader();
     Rtf.AjouteLigne("{\\header{");
+    // Some word processors start a header or footer from their defaults, not
+    // from the body's format: the current font, size and colour are restated.
+    Rtf.RappelleFormat();
 }
 
 void Timp_rtf_document::FinEntete()
@@ -373,6 +376,9 @@ void Timp_rtf_document::DebutPied()
     Canevas.setMargins(enteteGauche_, enteteHaut_, enteteDroite_, enteteBas_);
     Canevas.gotoFooter();
     Rtf.AjouteLigne("{\\footer{");
+    // Some word processors start a header or footer from their defaults, not
+    // from the body's format: the current font, size and colour are restated.
+    Rtf.RappelleFormat();
 }
 
 void Timp_rtf_document::FinPied()

@@ -430,6 +430,21 @@ void Trtf_parseur::FinParagraphe()
     ajoute(ligne);
 }
 
+void Trtf_parseur::RappelleFormat()
+{
+    std::string format = police_.CodeRTF;
+    if (taille_ > 0)
+        format += "\\fs" + std::to_string(taille_ * 2);
+    if (!couleur_.Index.empty())
+        format += "\\cf" + couleur_.Index;
+    if (format.empty())
+        return;
+    format += (style_ & 1) ? "\\b" : "\\b0";
+    format += (style_ & 2) ? "\\i" : "\\i0";
+    format += (style_ & 4) ? "\\ul" : "\\ulnone";
+    ajoute(format);
+}
+
 void Trtf_parseur::Marque(std::string_view texte)
 {
     ajoute("{/flag ", texte, " flag/}");
@@ -527,7 +542,10 @@ void Trtf_parseur::OuvreGroupe()
 
 void Trtf_parseur::ColonneSuivante()
 {
-    ajoute(" \\column ");
+    // The paragraph ends first: some word processors take a column break as
+    // "the paragraph it is in starts the next column", which would move the
+    // whole paragraph, or do nothing in a section's first one.
+    ajoute("\\par \\column ");
 }
 
 void Trtf_parseur::FinSection()

@@ -75,6 +75,10 @@ public:
     void Tabulation(double positionMm, int genre);
     void FinParagraphe();
     void Marque(std::string_view texte);
+    // The current font, size, colour and style written again (nothing when
+    // none was chosen yet), for a group that some readers start from their
+    // defaults (headers and footers).
+    void RappelleFormat();
 
     // Table rows: DebutLigneTableau, one DefinitLigneTableau per column,
     // DebutTexteCellule, the cells (written by the caller), FinLigneTableau.

@@ -9,6 +9,7 @@
 #include "platform/process/NativePath.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/SortiesApercuImpression.h"
+#include "print/TFORM_imp.h"
 #include "print/ThemeCouleur.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
@@ -247,7 +248,10 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
         std::string reponse;
         Saisie_Salarie(reponse);
     };
-    InstalleSortiesImpression();
+    if (parametres.sorties)
+        installeSortiesApercu(parametres.sorties());
+    else
+        InstalleSortiesImpression();
     InstalleImpressionsAudit();
     InstalleImpressionsEtudes();
     std::string erreur;

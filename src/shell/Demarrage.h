@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+
+class SortiesApercu;
 
 // Start-up and shutdown: the whole run of the application. DemarreApplication
 // prepares the run (work folder, parameter file, window library, data
@@ -14,6 +18,9 @@ struct ParametresApplication {
     std::filesystem::path racine; // installation root, made on first start
     std::filesystem::path donneesReference; // the program's reference tables (data/)
     std::filesystem::path fichierProgramme; // the program file whose date makes the version label
+    // The preview's outputs; when empty, the printer and the PDF and Word
+    // files (a session that keeps the documents it saves gives its own).
+    std::function<std::unique_ptr<SortiesApercu>()> sorties;
 };
 
 // How the run ended: 0 when it ran and shut down normally; otherwise 1 and

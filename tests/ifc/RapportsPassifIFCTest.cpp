@@ -493,6 +493,28 @@ TEST_F(PassifTest, FinancingFromTheRowsAndAFreshComputation)
     EXPECT_GE(std::stod(valeur("P", "PFVALEURS#30001").substr(12)), 20000);
 }
 
+// The financing assumptions print their value when it is 0; a fund's balance
+// that the premium search leaves just under 0 (above -100, the search's own
+// tolerance) is an exhausted fund and prints 0, a real shortfall prints.
+TEST_F(PassifTest, FinancingZerosAndExhaustedFunds)
+{
+    lignesEchange(false);
+    const std::string& s = CodeSocieteCourante;
+    SupprimeLignesInterfa("IFC2");
+    AjouteLigneInterfa("IFC2", s, 0, 0, "        0, 0.00, 0.00, 0.00, 0.00,");
+    AjouteLigneInterfa("IFC2", s, 0, 1, "    50000,    60000,    70000,   20000,    65000,");
+    AjouteLigneInterfa("IFC2", s, 1, 0, "2025,     1000,     0,      -12,     0,    -99.6,     -100,");
+    AjouteLigneInterfa("IFC2", s, 2, 0, "2026,     1000,     0,      0.4,     0,     -250,        5,");
+    PrepareIFCPassif("P,O,O,O");
+    const std::map<std::string, std::string> attendus = {
+        {"PFCOL11", "0 €"}, {"PFCOL21", "0.00 %"}, {"PFCOL51", "0.00 %"},
+        {"PFCOL2001", "1 000"}, {"PFCOL3001", ""}, // not a balance: unchanged
+        {"PFCOL4001", "0"}, {"PFCOL6001", "0"}, {"PFCOL7001", "- 100"},
+        {"PFCOL4002", "0"}, {"PFCOL6002", "- 250"}, {"PFCOL7002", "5"}};
+    for (const auto& [nom, attendu] : attendus)
+        EXPECT_EQ(valeur("P", nom), attendu) << nom;
+}
+
 TEST_F(PassifTest, EveryDepartureBeforeTheWorkingYear)
 {
     lignesEchange();

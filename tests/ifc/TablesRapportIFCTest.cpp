@@ -115,6 +115,25 @@ TEST_F(TablesRapportIFCTest, TurnoverRatesArePercentagesOfBandsTwoToSeven)
     EXPECT_EQ(valeur("P", "TUOVCOL7" + rowNumber(2)), "> 60 ans");
 }
 
+// A rate, an age or a number of survivors of 0 is a figure of the table, as
+// the windows show it: "0.00" and "0", never an empty cell.
+TEST_F(TablesRapportIFCTest, ZerosArePrintedAsFigures)
+{
+    ajouteSociete();
+    PrepareTurnover("P");
+    for (int ligne = 3; ligne <= 5; ++ligne)
+        for (int c = 2; c <= 7; ++c)
+            EXPECT_EQ(valeur("P", "TUOVCOL" + std::to_string(c) + rowNumber(ligne)), " 0.00") << ligne << " " << c;
+    ajouteMortalite("M", 0, 100000);
+    ajouteMortalite("M", 1, 0);
+    PrepareMortalite("P");
+    EXPECT_EQ(valeur("P", "MORTCOL1M" + rowNumber(1)), "  0");
+    EXPECT_EQ(valeur("P", "MORTCOL2M" + rowNumber(1)), "100000");
+    EXPECT_EQ(valeur("P", "MORTCOL3M" + rowNumber(1)), "  1");
+    EXPECT_EQ(valeur("P", "MORTCOL4M" + rowNumber(1)), "     0");
+    EXPECT_EQ(valeur("P", "MORTCOL5M" + rowNumber(1)), "") << "no third age: an empty cell";
+}
+
 // A rate typed with a comma is stored as a fraction; an untouched field keeps
 // its stored precision.
 TEST_F(TablesRapportIFCTest, TurnoverWindowStoresTypedRates)

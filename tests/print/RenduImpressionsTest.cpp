@@ -14,6 +14,29 @@ using platform::page::TextOp;
 
 namespace {
 
+// A report whose chapters each end with a page break, as the per-employee
+// IFC table before its divider: nothing follows the last one; the second
+// chapter's break is asked twice.
+class SautsDePage : public Timp_rtf_document {
+public:
+    using Timp_rtf_document::Timp_rtf_document;
+    void Imprimer(const std::string&) override
+    {
+        AjouteTitre("IMP_SAUTS");
+        for (int c = 1; c <= 2; ++c) {
+            AjouteTitre("Chapitre " + std::to_string(c) + ";" + Code + ";" + std::to_string(c));
+            Canevas.gotoXY(20, 30);
+            Canevas.printLeft("Chapitre " + std::to_string(c), 20);
+            Rtf.EcritTexte("Chapitre " + std::to_string(c));
+            Rtf.FinParagraphe();
+            for (int saut = 0; saut < c; ++saut)
+                NouvellePage(0, 15, 15, 20, 10);
+        }
+    }
+    void EnTete(int) override { }
+    void PiedPage(int) override { }
+};
+
 // Fake classes for "IWPIFC" and "IWIMPTURN"; "IWPSOCIAL" is a known kind
 // whose class is not built here.
 std::unique_ptr<Timp_rtf_document> fabrique(const std::string& code, platform::page::PageCanvas& canevas,
@@ -136,6 +159,29 @@ TEST_F(Repartiteur, AFailingReportGetsAnErrorPageAndTheOthersStillPrint)
     ASSERT_EQ(appelsFaux().size(), 2u);
     EXPECT_EQ(appelsFaux()[0].selection, "");
     EXPECT_EQ(appelsFaux()[1].selection, "IWPIFC,1,O,O,O,N,");
+}
+
+// A page break that nothing follows leaves no blank page, in the pages or
+// in the Word document; two breaks in a row make one.
+TEST_F(Repartiteur, NoBlankPageIsLeftByABreakThatNothingFollows)
+{
+    rendu.Fabrique = [](const std::string& code, platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich,
+                        std::vector<std::string>& titres, const std::string& texte,
+                        const std::string& prefixe) -> std::unique_ptr<Timp_rtf_document> {
+        return std::make_unique<SautsDePage>(code, canevas, rtf, rich, titres, texte, prefixe);
+    };
+    AjouteImpression("IWPIFC", "K1", "");
+    TrieVariables();
+    rendu.ConstruitListePages(flux);
+    EXPECT_EQ(textesPages(flux.document()), "Chapitre 1|Chapitre 2|");
+    const std::string document = rtf.Document();
+    const size_t dernier = document.rfind("Chapitre 2");
+    ASSERT_NE(dernier, std::string::npos);
+    EXPECT_EQ(document.find("\\sectd", dernier), std::string::npos) << document.substr(dernier);
+    size_t sections = 0;
+    for (size_t p = document.find("\\sectd"); p != std::string::npos; p = document.find("\\sectd", p + 1))
+        ++sections;
+    EXPECT_LE(sections, 2u);
 }
 
 TEST_F(Repartiteur, EveryRenderingRestartsThePageCounter)

@@ -373,6 +373,39 @@ TEST(Timp_rtf_document, HeaderAndFooterFields)
               (std::vector<std::string>{"{\\header{", "\\tqr\\tx10206", "\\tqr\\tx10206 \\tab", "Titre", "\\par }}"}));
 }
 
+// A word processor may start a header or a footer from its own defaults:
+// each restates the body's font, size, colour and style where it begins.
+TEST(Timp_rtf_document, HeadersAndFootersRestateTheFormat)
+{
+    DocumentVide v;
+    v.canevas.newPage();
+    Tpolice calibri;
+    calibri.PoliceCanevas = v.doc.CreePolice("Calibri");
+    calibri.Police = PolicesRTF[7];
+    v.doc.AjoutePolice(calibri);
+    ASSERT_TRUE(v.doc.ChoisitPolice(1));
+    v.doc.Taille(9);
+    v.doc.CouleurTexte(RTF_ROUGE);
+    v.doc.StylePolice(2);
+    v.doc.Marges(5, 15, 20, 10);
+    for (const bool entete : {true, false}) {
+        SCOPED_TRACE(entete ? "header" : "footer");
+        const size_t avant = v.rtf.Corps().size();
+        if (entete)
+            v.doc.DebutEntete();
+        else
+            v.doc.DebutPied();
+        const auto& c = v.rtf.Corps();
+        ASSERT_GE(c.size(), avant + 2);
+        EXPECT_EQ(c[avant], entete ? "{\\header{" : "{\\footer{");
+        EXPECT_EQ(c[avant + 1], PolicesRTF[7].CodeRTF + "\\fs18\\cf10\\b0\\i\\ulnone");
+        if (entete)
+            v.doc.FinEntete();
+        else
+            v.doc.FinPied();
+    }
+}
+
 TEST(Timp_rtf_document, PageSetUpFontsTitlesAndColumns)
 {
     DocumentVide v;

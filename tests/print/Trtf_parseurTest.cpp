@@ -232,7 +232,7 @@ TEST(Trtf_parseur, PicturesAndColumns)
     const std::vector<std::string> attendu = {"\\sect ", "\\sectd\\sbknone ",
                                               "\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\endnhere "
                                               "\\cols2\\colsx5103\\endnhere \\colno1\\colw567\\colsr5103 \\colno2\\colw4536\\endnhere ",
-                                              "{", " \\column ", "\\sect }",
+                                              "{", "\\par \\column ", "\\sect }",
                                               "\\sectd\\pghsxn16840\\pgwsxn11907\\marglsxn1134\\margrsxn567\\margtsxn850\\margbsxn850\\sbknone \\endnhere "};
     EXPECT_EQ(rtf.Corps(), attendu);
 }

@@ -28,6 +28,11 @@
 #include "services/WinDev.h"
 #include "studies/ImpressionsIFC.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
 namespace fs = std::filesystem;
 namespace pg = platform::page;
 
@@ -107,6 +112,55 @@ TEST_F(MiseEnPageEtudeTest, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
     ASSERT_GT(d.pages.size(), 20u);
     const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(d);
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
+}
+
+// The Word document as a word processor lays it out: as many pages as our
+// PDF, and each title of a band or of the cover on its own line, whole (a
+// column break the word processor misread split them: "L'EN" ... "TREPRISE").
+TEST_F(MiseEnPageEtudeTest, TheWordDocumentOpensOnAsManyPagesWithItsTitlesWhole)
+{
+    IFC_REQUIRE_TOOL("soffice");
+    IFC_REQUIRE_TOOL("pdftotext");
+    Trtf_parseur rtf;
+    const pg::RecordedDocument d = etude(true, rtf);
+    TempDir dossier;
+    ASSERT_TRUE(rtf.Enregistre(dossier.path() / "etude.doc"));
+    std::string erreur;
+    ASSERT_TRUE(pg::writePdf(d, dossier.path() / "notre.pdf", erreur)) << erreur;
+    const std::string profil = "-env:UserInstallation=file://" + (dossier.path() / "profil").string();
+    const std::string commande = "cd '" + dossier.path().string() + "' && soffice " + profil
+        + " --headless --convert-to pdf etude.doc >/dev/null 2>&1";
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    auto lignes = [&](const std::string& pdf) {
+        std::vector<std::string> l;
+        std::string texte;
+        if (FILE* p = popen(("pdftotext '" + (dossier.path() / pdf).string() + "' - 2>/dev/null").c_str(), "r")) {
+            char tampon[4096];
+            for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
+                texte.append(tampon, n);
+            pclose(p);
+        }
+        std::istringstream in(texte);
+        for (std::string ligne; std::getline(in, ligne);) {
+            ligne.erase(std::remove(ligne.begin(), ligne.end(), '\f'), ligne.end());
+            // The word processor writes the apostrophe as a typographic one.
+            for (size_t q; (q = ligne.find("\u2019")) != std::string::npos;)
+                ligne.replace(q, 3, "'");
+            l.push_back(ligne);
+        }
+        return std::pair{l, std::count(texte.begin(), texte.end(), '\f')};
+    };
+    const auto [nous, pagesNous] = lignes("notre.pdf");
+    const auto [lui, pagesLui] = lignes("etude.pdf");
+    EXPECT_EQ(pagesLui, pagesNous);
+    EXPECT_EQ(pagesNous, static_cast<long>(d.pages.size()));
+    for (const char* titre : {"INDEMNITES DE", "FIN DE CARRIERE", "L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL",
+                              "MÉDAILLES DU TRAVAIL"}) {
+        SCOPED_TRACE(titre);
+        const long chezNous = std::count(nous.begin(), nous.end(), titre);
+        EXPECT_GT(chezNous, 0);
+        EXPECT_EQ(std::count(lui.begin(), lui.end(), titre), chezNous);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,13 @@ TEST(TIMPRECAPMED, SeveralCategoriesEndOnThePortraitSummary)
                                 "G1", "G3", "160"})
         EXPECT_NE(resume.find(attendu), std::string::npos) << attendu << "\n"
                                                            << resume;
+    // The totals once, in the totals row, as in every other table.
+    auto fois = [&](const std::string& t) {
+        const auto textes = b.textes(pages.pages.size() - 1);
+        return std::count_if(textes.begin(), textes.end(), [&](const TextOp* op) { return op->text == t; });
+    };
+    EXPECT_EQ(fois("TOTAL"), 1);
+    EXPECT_EQ(fois("G1"), 1);
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("Salarié 1-1-1"), std::string::npos);
     EXPECT_NE(texte.find("Salarié 3-2-1"), std::string::npos);

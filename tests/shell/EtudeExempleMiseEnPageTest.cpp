@@ -1,0 +1,114 @@
+// The example study (examples/etude-ifc.txt, as scripts/exemple plays it)
+// played inside the test, so that the pages it saves as a PDF can be read
+// as recorded: nothing drawn over a page's footer or off the page.
+
+#include "support/TestSupport.h"
+
+#include "platform/page/LayoutCheck.h"
+#include "platform/page/PageCanvas.h"
+#include "platform/page/PageReplay.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowRuntime.h"
+#include "platform/windows/WindowScript.h"
+#include "print/Grapheur.h"
+#include "print/TFORM_imp.h"
+#include "services/BoiteMessage.h"
+#include "services/DonneesReference.h"
+#include "services/Horloge.h"
+#include "services/WinDev.h"
+#include "shell/Demarrage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace pg = platform::page;
+
+namespace {
+
+// The preview's outputs of the session: a saved PDF is written and its pages
+// kept as recorded.
+class SortiesRelevees final : public SortiesApercu {
+public:
+    explicit SortiesRelevees(std::vector<pg::RecordedDocument>& documents)
+        : documents_(documents)
+    {
+    }
+    void Execute(TFORM_imp& forme, SortieApercu sortie, const fs::path& chemin) override
+    {
+        if (sortie != SortieApercu::EnregistrerPdf && sortie != SortieApercu::EnregistrerVisualiserPdf)
+            return;
+        pg::PageRecorder canevas;
+        forme.RendPourSortie(canevas);
+        documents_.push_back(canevas.takeDocument());
+        std::string erreur;
+        EXPECT_TRUE(pg::writePdf(documents_.back(), chemin, erreur)) << erreur;
+    }
+    void ChargeDerniersDocuments(TFORM_imp&) override { }
+
+private:
+    std::vector<pg::RecordedDocument>& documents_;
+};
+
+// The charts are drawn by the program's grapher: run in the test, the
+// grapher would be the test program itself, which would play this test
+// again, and so on without end.
+fs::path programme()
+{
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    return bin && *bin ? fs::path(bin) : fs::path(IFC_BINARY_DIR) / "ifcsocial";
+}
+
+TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePage)
+{
+    ASSERT_TRUE(fs::exists(programme())) << programme();
+    TempDir dir;
+    const fs::path exemples = fs::path(IFC_SOURCE_DIR) / "examples";
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(exemples / f, dir.path() / f);
+
+    installClock(std::make_unique<DatedClock>(2025, 12, 31));
+    setGrapherProgram(programme().string());
+    auto script = std::make_unique<ScriptedRuntime>(readWindowScript(dir.path() / "etude-ifc.txt"),
+                                                    fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    ScriptedRuntime* runtime = script.get();
+    installWindowRuntime(std::move(script));
+    setMessageBoxResponder([runtime](const std::string& titre, const std::string& message, uint16_t) {
+        return runtime->nextBox("la boîte de message « " + titre + " » : " + message).value_or(0);
+    });
+    std::vector<pg::RecordedDocument> documents;
+    ParametresApplication parametres;
+    parametres.racine = dir.path() / "racine";
+    parametres.donneesReference = DossierDonneesReference();
+    parametres.fichierProgramme = programme();
+    parametres.sorties = [&] { return std::make_unique<SortiesRelevees>(documents); };
+    std::string arret;
+    IssueApplication issue;
+    try {
+        issue = LanceApplication(parametres);
+        TermineWinDev();
+        runtime->finish();
+    } catch (const WindowRuntimeStop& e) {
+        arret = e.what();
+    }
+    installWindowRuntime(nullptr);
+    setMessageBoxResponder({});
+    setGrapherProgram({});
+    installClock(nullptr);
+    installeSortiesApercu(nullptr);
+
+    ASSERT_TRUE(arret.empty()) << arret;
+    ASSERT_EQ(issue.statut, 0) << issue.message;
+    ASSERT_EQ(documents.size(), 1u);
+    const pg::RecordedDocument& etude = documents.front();
+    EXPECT_GT(etude.pages.size(), 40u);
+    const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(etude);
+    EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
+}
+
+} // namespace
