@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +95,19 @@ public:
         }
     }
     ~Raw() { sqlite3_close_v2(db_); }
+
+    // The update of two columns only, for the rows of later calls of update2.
+    void prepareUpdate2(const std::string& a, const std::string& b)
+    {
+        update2_ = prepare("UPDATE T SET \"" + a + "\" = ?, \"" + b + "\" = ? WHERE NUMENR = ?");
+    }
+    void update2(double a, int64_t b, int64_t number)
+    {
+        sqlite3_bind_double(update2_, 1, a);
+        sqlite3_bind_int64(update2_, 2, b);
+        sqlite3_bind_int64(update2_, 3, number);
+        stepDone(update2_);
+    }
 
     void begin() { exec("BEGIN IMMEDIATE"); }
     void commit() { exec("COMMIT"); }
@@ -192,7 +206,7 @@ private:
 
     platform::hf::TableSpec spec_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *insert_ = nullptr, *update_ = nullptr, *remove_ = nullptr;
+    sqlite3_stmt *insert_ = nullptr, *update_ = nullptr, *remove_ = nullptr, *update2_ = nullptr;
     std::vector<sqlite3_stmt*> walk_, seek_;
     size_t sink_ = 0;
 };
@@ -306,6 +320,52 @@ int main(int argc, char** argv)
         raw.update(row, raw.seek(1, row.keys[1]));
     }
     report("search and change", changes, layerChange, seconds(t));
+
+    // Two columns changed per row in one unit, as a valuation writes the
+    // persons back: the whole row without the read memory, the changed
+    // columns with it (it holds the row read); raw SQLite the same two ways.
+    {
+        const auto colonne = [&](int field) {
+            size_t c = 0;
+            for (const FieldLayout& f : layout.fields)
+                if (f.kind != FieldKind::KeyArea && f.number < field)
+                    ++c;
+            return schema.columns.at(c).name;
+        };
+        raw.prepareUpdate2(colonne(12), colonne(17));
+        const auto layerTwo = [&](bool memoire) {
+            std::optional<MemoLecturesHF> memo;
+            if (memoire)
+                memo.emplace();
+            const auto debut = Clock::now();
+            HTransactionDebut();
+            for (int i = 0; i < changes; ++i) {
+                const Person& p = all[probes[static_cast<size_t>(i)]];
+                HLitRecherche("CLISOC", "CODCLISOC", p.person + p.company);
+                CLISOC.setReal(12, 40000.0 + i + (memoire ? 0.5 : 0));
+                CLISOC.setInteger(17, static_cast<int16_t>(60 + i % 8));
+                HModifie("CLISOC");
+            }
+            HTransactionFin();
+            return seconds(debut);
+        };
+        const auto rawTwo = [&](bool colonnes) {
+            const auto debut = Clock::now();
+            raw.begin();
+            for (int i = 0; i < changes; ++i) {
+                const auto& row = packed[probes[static_cast<size_t>(i)]];
+                const int64_t number = raw.seek(1, row.keys[1]);
+                if (colonnes)
+                    raw.update2(40000.0 + i, 60 + i % 8, number);
+                else
+                    raw.update(row, number);
+            }
+            raw.commit();
+            return seconds(debut);
+        };
+        report("2 columns, unit, whole row", changes, layerTwo(false), rawTwo(false));
+        report("2 columns, unit, memory", changes, layerTwo(true), rawTwo(true));
+    }
 
     t = Clock::now();
     for (int i = 0; i < changes; ++i) {

@@ -27,5 +27,4 @@ void MenuChargesSociales(std::string& code)
     PileFermee = false;
 }
 
-void SaisieEntrepriseOptimisation(std::string&) { }
 void SaisieDossierOptimisation(std::string&) { }

@@ -9,6 +9,5 @@
 // the rates of CategorieCourante, given to the category's employees when the
 // window was validated. The code is kept in ChoixCourant.
 void MenuChargesSociales(std::string& code);
-// Company and dossier entries of the two other editions ("NEW"/"UPD", "UPD"/"DLT").
-void SaisieEntrepriseOptimisation(std::string& mode);
+// Dossier entry of the MERIDOCASTEL edition ("UPD"/"DLT").
 void SaisieDossierOptimisation(std::string& mode);

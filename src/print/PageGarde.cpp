@@ -112,7 +112,7 @@ namespace {
 
 // The logo of "IMAGE2": a picture object 21 mm wide and 32 mm high whatever
 // the file holds; a null picture when it cannot be read.
-Picture logo(const std::string& fichier)
+Picture logoReduit(const std::string& fichier)
 {
     Picture image = ImageConvertie(fichier, 32, 21);
     // It prints within 32 mm: scaled once to 300 dpi of that, so that no page
@@ -136,6 +136,39 @@ Picture logo(const std::string& fichier)
     if (!image.isNull())
         image.setSizeMm(21, 32);
     return image;
+}
+
+// The logo of the print, read at the first band or cover that draws it:
+// "IMAGE2" of the parameter file, the picture and the size it prints at.
+const ImagesImpression::Logo& logoImpression(Timp_rtf_document& document)
+{
+    std::optional<ImagesImpression::Logo>& logo = document.Images().logo;
+    if (!logo) {
+        ImagesImpression::Logo lu;
+        lu.fichier = cheminImage2();
+        const TailleImage taille = lu.fichier.empty() ? TailleImage{} : TailleLogo(lu.fichier);
+        if (taille.largeur != 0 && taille.hauteur != 0) {
+            auto image = std::make_shared<const Picture>(logoReduit(lu.fichier));
+            if (!image->isNull()) {
+                lu.image = std::move(image);
+                lu.largeur = static_cast<float>(taille.largeur);
+                lu.hauteur = static_cast<float>(taille.hauteur);
+            }
+        }
+        logo = std::move(lu);
+    }
+    return *logo;
+}
+
+// The picture of a file as it is (a cover or divider picture), read once for
+// the print; null when it cannot be read.
+std::shared_ptr<const Picture> imageFichier(Timp_rtf_document& document, const fs::path& fichier)
+{
+    return document.Images().image("fichier:" + fichier.string(), [&] {
+        Picture image;
+        std::string erreur;
+        return Picture::fromFile(fichier, image, erreur) ? image : Picture();
+    });
 }
 
 // The canvas font `numero` of the document with the text colour kept.
@@ -172,18 +205,8 @@ void bandeau2015(Tsimpression& impression, const std::string& titre, const std::
     if (impression.LimiteBasPage <= 0)
         impression.LimiteBasPage = 280;
     impression.Colonnes("DEBUT", "100,90");
-    if (!impression.LogoBandeau) {
-        impression.LogoBandeau = cheminImage2();
-        const TailleImage taille = TailleLogo(*impression.LogoBandeau);
-        if (taille.largeur != 0 && taille.hauteur != 0) {
-            impression.LogoBandeauImage = std::make_shared<const Picture>(logo(*impression.LogoBandeau));
-            impression.LogoBandeauLargeur = static_cast<float>(taille.largeur);
-            impression.LogoBandeauHauteur = static_cast<float>(taille.hauteur);
-        }
-    }
-    if (impression.LogoBandeauImage && !impression.LogoBandeauImage->isNull())
-        document.DessineImage(*impression.LogoBandeauImage, 0, impression.LogoBandeauLargeur,
-                              impression.LogoBandeauHauteur, 2);
+    if (const ImagesImpression::Logo& logo = logoImpression(document); logo.image)
+        document.DessineImage(*logo.image, 0, logo.largeur, logo.hauteur, 2);
     impression.Colonnes("CHANGE");
     document.LigneSuivante();
     canevas.newLine();
@@ -375,10 +398,9 @@ void IntercalaireClassique(Tsimpression& impression, const std::string& texte)
     }
 
     const double y = canevas.yPos();
-    Picture image;
-    std::string erreur;
-    if (Picture::fromFile(FichierImpression("impimage.vek"), image, erreur))
-        canevas.drawPicture(image, 71, y, 122, y + 33);
+    if (const std::string fichier = FichierImpression("impimage.vek"); !fichier.empty())
+        if (const auto image = imageFichier(document, fichier); !image->isNull())
+            canevas.drawPicture(*image, 71, y, 122, y + 33);
     canevas.gotoXY(20, y + 33);
     for (int i = 0; i < 4; ++i)
         canevas.newLine();
@@ -435,13 +457,8 @@ void TitreEtLogoCouverture(Tsimpression& impression, const std::string& haut, co
     impression.Colonnes("CHANGE");
     impression.AppliqueStyle("ANNULE");
     impression.EcritTexte("");
-    const std::string image2 = cheminImage2();
-    if (!image2.empty() && FichierExiste(image2)) {
-        const TailleImage taille = TailleLogo(image2);
-        const Picture image = logo(image2);
-        if (taille.largeur != 0 && taille.hauteur != 0 && !image.isNull())
-            document.DessineImage(image, 0, static_cast<float>(taille.largeur), static_cast<float>(taille.hauteur), 1);
-    }
+    if (const ImagesImpression::Logo& logo = logoImpression(document); logo.image)
+        document.DessineImage(*logo.image, 0, logo.largeur, logo.hauteur, 1);
     impression.Colonnes("FIN");
     impression.AppliqueStyle("TEXTE1");
     for (int i = 0; i < 10; ++i)
@@ -506,10 +523,8 @@ void PageGarde(Tsimpression& impression, const std::string& texte)
     impression.AppliqueStyle("TEXTE1");
     document.Canevas.newLine();
     if (!p[10].empty()) {
-        Picture image;
-        std::string erreur;
-        if (Picture::fromFile(nativePath(p[10]), image, erreur)) {
-            document.DessineImage(image, 6, 32, 21, 43);
+        if (const auto image = imageFichier(document, nativePath(p[10])); !image->isNull()) {
+            document.DessineImage(*image, 6, 32, 21, 43);
         } else {
             // An unreadable picture keeps its place on the page.
             for (int i = 0; i < 6; ++i)

@@ -61,6 +61,8 @@ void TRenduImpressions::CreeImpressions(platform::page::PageCanvas& canevas)
 
     PremiereImpression();
     initProgression(100);
+    // The pictures of this print, read once for all its documents.
+    const auto images = std::make_shared<ImagesImpression>();
     std::vector<std::string> champs;
     for (std::string ligne = ImpressionSuivante(); !ligne.empty(); ligne = ImpressionSuivante()) {
         champs.clear();
@@ -75,6 +77,8 @@ void TRenduImpressions::CreeImpressions(platform::page::PageCanvas& canevas)
         d.Prefixe = prefixe;
         d.Document = Fabrique ? Fabrique(code, canevas, *rtf_, rich_, ListeTitres, {}, prefixe)
                               : CreeDocumentImpression(code, canevas, *rtf_, rich_, ListeTitres, {}, prefixe);
+        if (d.Document)
+            d.Document->PartageImages(images);
         ListeDocuments.push_back(std::move(d));
     }
 }

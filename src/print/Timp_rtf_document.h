@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/page/PageTypes.h"
+#include "print/ImagesImpression.h"
 #include "print/Trtf_parseur.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,10 @@ public:
     void SautLignes(int n);
     void DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
                       int placement);
+    // The pictures of the print this document belongs to, read once for it.
+    ImagesImpression& Images() { return *images_; }
+    // Shares the store of the other documents of a rendering.
+    void PartageImages(std::shared_ptr<ImagesImpression> images) { images_ = std::move(images); }
 
     void DebutColonnes(float pas, float ecart);
     void ColonneSuivante();
@@ -144,4 +150,5 @@ private:
     std::array<Rrtf_cellule, 15> colonnes_;
     int colonneSuivante_ = 1;
     int celluleCourante_ = 1;
+    std::shared_ptr<ImagesImpression> images_ = std::make_shared<ImagesImpression>();
 };

@@ -74,13 +74,6 @@ public:
     std::string TitreChapitre; // heading;subtitle;colour of the title band
     std::string DernierTitre; // subtitle of the last "TITRE"
     std::string StyleCourant; // named style applied last
-    // The logo of the title band ("IMAGE2" of the parameter file), read at
-    // the first band: every page of a long chapter has one.
-    std::optional<std::string> LogoBandeau;
-    // That logo read, scaled to its printed size, and the size it prints at
-    // (mm), once for the run: each band shares the same picture.
-    std::shared_ptr<const platform::page::Picture> LogoBandeauImage;
-    float LogoBandeauLargeur = 0, LogoBandeauHauteur = 0;
 
     Timp_rtf_document& document() const { return document_; }
 

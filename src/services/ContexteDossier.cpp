@@ -28,6 +28,7 @@ int32_t PeriodiciteRente;
 bool TauxParAnnee;
 bool LectureSeule;
 std::string ChoixCourant;
+std::string OrigineEcran;
 std::string CodeMonnaie;
 
 namespace {
@@ -61,6 +62,7 @@ void setInitialValues()
     TauxParAnnee = true;
     LectureSeule = false;
     ChoixCourant.clear();
+    OrigineEcran.clear();
     // Euros from the start: amounts that a preparation formats before the
     // first preview shows would otherwise come out in francs.
     CodeMonnaie = "E";

@@ -37,6 +37,7 @@ extern int32_t PeriodiciteRente; // payment frequency of the annuity conversion 
 extern bool TauxParAnnee; // the yearly rates follow the year
 extern bool LectureSeule; // the open company is read-only
 extern std::string ChoixCourant; // code of the current list or choice of a screen
+extern std::string OrigineEcran; // 10: where the statement screens were opened from ("SRO": the person window)
 extern std::string CodeMonnaie; // display currency: first letter "E" euros, anything else francs
 
 // Puts every variable above back to its initial value.

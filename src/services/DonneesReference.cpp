@@ -327,6 +327,16 @@ const std::vector<SchemaTable>& schemas()
              {2, 0, -1, "TEXTE", T, 50, true},
          },
          {1, 2}},
+        {"PROFES",
+         {
+             {1, 0, -1, "CODPROF1", T, 2, true},
+             {2, 0, -1, "CODPROF2", T, 3, true},
+             {3, 0, -1, "LIBELLE", T, 30, true},
+             {5, 1, -1, "REGBASE", T, 5, true},
+             {5, 2, -1, "REGCOMPL", T, 5, true},
+             {5, 3, -1, "REGSUPPL", T, 5, true},
+         },
+         {1, 2}},
     };
     return liste;
 }
@@ -408,6 +418,7 @@ const std::vector<SourceReference>& SourcesDonneesReference()
         {"BARIMPOT", "tables/BARIMPOT.csv", FormeFichierReference::TableDonnees},
         {"PARAM", "param/param-2025.csv", FormeFichierReference::TauxGeneraux},
         {"MESSAGES", "tables/MESSAGES.csv", FormeFichierReference::TableDonnees},
+        {"PROFES", "tables/PROFES.csv", FormeFichierReference::TableDonnees},
     };
     return sources;
 }

@@ -1,6 +1,5 @@
 #include "shell/FicheSociete.h"
 
-#include "payroll/ChargesSociales.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
@@ -18,6 +17,7 @@
 #include "services/tables/HF.h"
 #include "shell/FenetrePyramide.h"
 #include "shell/FicheSociete_p.h"
+#include "studies/EntrepriseOptimisation.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,6 @@
 
 #include "shell/FicheSociete.h"
 
-#include "payroll/ChargesSociales.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -15,6 +14,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "shell/FicheSociete_p.h"
+#include "studies/EntrepriseOptimisation.h"
 
 #include <cmath>
 

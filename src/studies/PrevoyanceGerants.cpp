@@ -38,11 +38,9 @@ std::string societeOuverte()
     return CompleteChaine(CodeSocieteCourante, 8);
 }
 
-// The company whose majority managers the window lists: the directors'
-// optimisation company, which is the open one.
-std::string societeGerants()
+std::string societeGerants(const EtatPrevoyanceGerants& etat)
 {
-    return CompleteChaine(CodeSocieteCourante, 8);
+    return CompleteChaine(etat.societeGerants, 8);
 }
 
 std::string champPersonne(const std::vector<uint8_t>& personne, int champ)
@@ -117,7 +115,7 @@ void rechargeGaranties(EtatPrevoyanceGerants& etat)
 void listeGerants(EtatPrevoyanceGerants& etat)
 {
     etat.gerants.clear();
-    const std::string societe = societeGerants();
+    const std::string societe = societeGerants(etat);
     for (HLitRecherche("CLISOC", "CODSOC", societe);
          !HEnDehors() && CLISOC.text(clisoc::CODSOC) == NettoieChaine(societe, 2) && etat.gerants.size() < kMaxGerants;
          HLitSuivant("CLISOC", "CODSOC"))
@@ -208,7 +206,7 @@ void AffichePrevoyanceGerants(const EtatPrevoyanceGerants& etat)
     if (etat.modeGerant) {
         ExecuteWinDev("Exécute(\"ChangeMode\",\"1\")");
         ExecuteWinDev(std::string("Table,Supprime,") + kTable + ",*");
-        const std::string societe = societeGerants();
+        const std::string societe = societeGerants(etat);
         for (const std::vector<uint8_t>& gerant : etat.gerants) {
             std::string nom;
             NomPrenomPersonne(societe + CompleteChaine(champPersonne(gerant, clisoc::CODCLI), 9), nom);

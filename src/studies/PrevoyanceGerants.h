@@ -37,6 +37,9 @@ struct EtatPrevoyanceGerants {
     Contrat85001 contrat;
     std::string personneContrat; // whose contract `contrat` holds (9); empty when none is loaded
     GarantiesPrevoyance garanties;
+    // The company whose majority managers are listed: that of the working
+    // company record of the optimisation company window, which sets it.
+    std::string societeGerants;
 };
 
 inline constexpr size_t kMaxGerants = 999;

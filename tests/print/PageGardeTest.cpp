@@ -176,8 +176,9 @@ TEST(BandeauTitre, Look2015RaisesThePageLimitAndDrawsTheLogo)
     EXPECT_NEAR((*titre)->xMm, 200, 1e-3);
 }
 
-// A large logo is read once for the run and scaled once to what it prints
-// at: every band draws the same small picture.
+// A large logo is read once for the print and scaled once to what it prints
+// at: every band, of every chapter (each its own interpreter), and the cover
+// draw the same small picture.
 TEST(BandeauTitre, ALargeLogoIsReadOnceAndScaledToItsPrintedSize)
 {
     TempDir images;
@@ -187,15 +188,19 @@ TEST(BandeauTitre, ALargeLogoIsReadOnceAndScaledToItsPrintedSize)
     ASSERT_TRUE(q.save(QString::fromStdString(logo.string())));
     Banc b(true, logo.string());
     BandeauTitre(b.imp, "Le passif social;Les engagements;ORANGE");
-    fs::remove(logo); // the second band does not read it again
+    fs::remove(logo); // neither the next band nor the next chapter reads it again
     BandeauTitre(b.imp, "Les indemnités;Le détail;ORANGE");
+    Tsimpression chapitre(b.doc);
+    BandeauTitre(chapitre, "Les médailles;Le détail;ORANGE");
+    Intercalaire2015(chapitre, "ORANGE;Annexes;x;Hypothèses");
     std::vector<std::shared_ptr<const Picture>> dessinees;
     for (const RecordedPage& page : b.canevas.document().pages)
         for (const PageOp& op : page.ops)
             if (const auto* x = std::get_if<PictureOp>(&op))
                 dessinees.push_back(x->picture);
-    ASSERT_EQ(dessinees.size(), 2u);
-    EXPECT_EQ(dessinees[0]->image().cacheKey(), dessinees[1]->image().cacheKey());
+    ASSERT_EQ(dessinees.size(), 4u);
+    for (const auto& d : dessinees)
+        EXPECT_EQ(d->image().cacheKey(), dessinees[0]->image().cacheKey());
     EXPECT_EQ(dessinees[0]->image().width(), 378);
     EXPECT_EQ(dessinees[0]->image().height(), 283);
 }
@@ -343,6 +348,13 @@ TEST(PageGarde, DrawsTheCustomerPicture)
     EXPECT_NEAR(images2[0]->rectMm.left(), 20 + 43, 1e-6);
     EXPECT_NEAR(images2[0]->rectMm.width(), 32, 1e-6);
     EXPECT_NEAR(images2[0]->rectMm.height(), 21, 1e-6);
+    // Read once for the print: another cover of it draws the same picture.
+    fs::remove(photo);
+    Tsimpression autre(b.doc);
+    PageGarde(autre, ";;;;;;;;;;" + photo.string());
+    const auto ensuite = b.ops<PictureOp>();
+    ASSERT_EQ(ensuite.size(), 2u);
+    EXPECT_EQ(ensuite[1]->picture->image().cacheKey(), ensuite[0]->picture->image().cacheKey());
 
     Banc sans(true);
     PageGarde(sans.imp, "a;b");

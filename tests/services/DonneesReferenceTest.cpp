@@ -115,8 +115,8 @@ TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
     std::map<std::string, int> parTable;
     for (const auto& l : lignes)
         ++parTable[l.table];
-    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485}, {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1}, {"MESSAGES", 7}}));
-    EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE", "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES"}));
+    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485}, {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1}, {"MESSAGES", 7}, {"PROFES", 13}}));
+    EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE", "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES", "PROFES"}));
 
     std::map<std::string, double> survivants;
     for (const auto& l : deLaTable(lignes, "MORTALIT"))
@@ -165,6 +165,26 @@ TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
     for (const auto& l : deLaTable(lignes, "CAISSRET"))
         caisses.push_back(l.texte(1));
     EXPECT_EQ(caisses, (std::vector<std::string>{"00099", "01000"}));
+
+    // The professions of the career-period list, in its order; the
+    // complementary code chooses a liberal profession's fund window.
+    std::vector<std::string> professions;
+    std::map<std::string, std::string> regimes;
+    for (const auto& l : deLaTable(lignes, "PROFES")) {
+        const std::string code = l.texte(1) + l.texte(2);
+        professions.push_back(code);
+        regimes[code] = l.texte(5, 1) + "," + l.texte(5, 2) + "," + l.texte(5, 3);
+    }
+    EXPECT_EQ(professions, (std::vector<std::string>{"03000", "07000", "08000", "09030", "09043", "09006", "09025",
+                                                     "09022", "09023", "10001", "10003", "10006", "09009"}));
+    EXPECT_EQ(regimes.at("03000"), "00004,00001,00000");
+    EXPECT_EQ(regimes.at("07000"), "00006,00017,00000");
+    EXPECT_EQ(regimes.at("09006"), "00001,00014,00000");
+    EXPECT_EQ(regimes.at("09023"), "00001,00013,00000");
+    EXPECT_EQ(regimes.at("10001"), "00001,00002,00002");
+    EXPECT_EQ(regimes.at("10003"), "00001,00004,00004");
+    EXPECT_EQ(regimes.at("10006"), "00001,00003,00003");
+    EXPECT_EQ(regimes.at("09009"), "00003,00015,00000");
 }
 
 TEST(DonneesReference, AgreementsInForceCarryTheirIdccAndTheLegalMinimumFlag)

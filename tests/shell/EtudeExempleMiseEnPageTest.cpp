@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -64,13 +65,20 @@ fs::path programme()
     return bin && *bin ? fs::path(bin) : fs::path(IFC_BINARY_DIR) / "ifcsocial";
 }
 
-TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePage)
+// The example played with the print style chosen on the print window; the
+// pages of the PDF it saved.
+void joueExemple(bool style2015, std::vector<pg::RecordedDocument>& documents)
 {
     ASSERT_TRUE(fs::exists(programme())) << programme();
     TempDir dir;
     const fs::path exemples = fs::path(IFC_SOURCE_DIR) / "examples";
-    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
-        fs::copy_file(exemples / f, dir.path() / f);
+    fs::copy_file(exemples / "salaries-dadsu.txt", dir.path() / "salaries-dadsu.txt");
+    std::string texte = readBytes(exemples / "etude-ifc.txt");
+    const std::string fenetre = "expect window PAGEIMPRESSIONIFC\n";
+    const size_t p = texte.find(fenetre);
+    ASSERT_NE(p, std::string::npos);
+    texte.insert(p + fenetre.size(), std::string("set NVIMP=") + (style2015 ? "O" : "N") + "\n");
+    writeBytes(dir.path() / "etude-ifc.txt", texte);
 
     installClock(std::make_unique<DatedClock>(2025, 12, 31));
     setGrapherProgram(programme().string());
@@ -81,7 +89,6 @@ TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePage)
     setMessageBoxResponder([runtime](const std::string& titre, const std::string& message, uint16_t) {
         return runtime->nextBox("la boîte de message « " + titre + " » : " + message).value_or(0);
     });
-    std::vector<pg::RecordedDocument> documents;
     ParametresApplication parametres;
     parametres.racine = dir.path() / "racine";
     parametres.donneesReference = DossierDonneesReference();
@@ -104,9 +111,38 @@ TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePage)
 
     ASSERT_TRUE(arret.empty()) << arret;
     ASSERT_EQ(issue.statut, 0) << issue.message;
+}
+
+// The older band writes " > " after the chapter's title.
+bool bandeauClassique(const pg::RecordedDocument& d)
+{
+    for (const pg::RecordedPage& page : d.pages)
+        for (const pg::PageOp& op : page.ops)
+            if (const auto* t = std::get_if<pg::TextOp>(&op); t && t->text == " > ")
+                return true;
+    return false;
+}
+
+TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePage2015)
+{
+    std::vector<pg::RecordedDocument> documents;
+    joueExemple(true, documents);
     ASSERT_EQ(documents.size(), 1u);
     const pg::RecordedDocument& etude = documents.front();
     EXPECT_GT(etude.pages.size(), 40u);
+    EXPECT_FALSE(bandeauClassique(etude));
+    const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(etude);
+    EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
+}
+
+TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
+{
+    std::vector<pg::RecordedDocument> documents;
+    joueExemple(false, documents);
+    ASSERT_EQ(documents.size(), 1u);
+    const pg::RecordedDocument& etude = documents.front();
+    EXPECT_GT(etude.pages.size(), 40u);
+    EXPECT_TRUE(bandeauClassique(etude));
     const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(etude);
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
 }

@@ -8,6 +8,7 @@
 
 #include "ifc/ValorisationIFC.h"
 #include "platform/page/PageCanvas.h"
+#include "platform/page/PageReplay.h"
 #include "platform/page/Picture.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/ScriptedRuntime.h"
@@ -29,9 +30,14 @@
 #include "services/WinDev.h"
 #include "studies/ImpressionsIFC.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -313,6 +319,82 @@ TEST_F(EtudeGenereeTest, ALongStudyIsRecordedInBoundedMemory)
     EXPECT_LT(picFichier, 2u << 20);
     EXPECT_LT(finFichier, 2u << 20);
     LibereVariables();
+}
+
+// A study whose parameter file names a large logo ("IMAGE2"): the logo is
+// read once for the print and scaled once to what it prints at, so the PDF
+// holds one picture that every title band and divider draws, and the Word
+// document embeds it at its printed size, never the file's 1600 x 1200.
+TEST_F(EtudeGenereeTest, TheLogoIsEmbeddedOnceAtItsPrintedSize)
+{
+    IFC_REQUIRE_TOOL("pdfimages");
+    const fs::path logo = data.path() / "logo.png";
+    QImage q(1600, 1200, QImage::Format_RGB32);
+    q.fill(QColor(20, 120, 60));
+    ASSERT_TRUE(q.save(QString::fromStdString(logo.string())));
+    fs::create_directories(data.path() / "PROG");
+    fs::create_directories(data.path() / "FIC01");
+    std::ofstream(data.path() / "FIC01" / "PARAM.DTA") << "[COMPOSANTS]\r\nIMAGE2=" << logo.string() << ",\r\n";
+    FixeDossierProgramme(data.path() / "PROG");
+
+    generateur::CocheEtudeComplete(script(""), kBulletins);
+    PrepareImpressionIFC();
+    OptionsNumerotation.CompteurPage = std::string("0");
+    InitVariables();
+    CodeMonnaie = "E";
+    ImpEtudeIFC("20250101000000");
+    TrieVariables();
+    Trtf_parseur word;
+    TRenduImpressions rendu(word);
+    platform::page::PageRecorder sortie;
+    rendu.RenduSortie(sortie);
+    LibereVariables();
+    const fs::path pdf = data.path() / "etude.pdf";
+    std::string erreur;
+    ASSERT_TRUE(platform::page::writePdf(sortie.document(), pdf, erreur)) << erreur;
+
+    // pdfimages -list: page num type width height color comp bpc enc interp
+    // object generation x-ppi y-ppi size ratio, one line per drawing.
+    std::istringstream liste(sortieDe("pdfimages -list '" + pdf.string() + "' 2>/dev/null"));
+    std::set<std::string> objetsLogo;
+    std::set<int> pagesLogo;
+    int dessinsLogo = 0;
+    int grandes = 0;
+    for (std::string ligne; std::getline(liste, ligne);) {
+        std::istringstream champs(ligne);
+        int page = 0, numero = 0, largeur = 0, hauteur = 0, objet = 0, generation = 0;
+        std::string type, couleur, comp, bpc, enc, interp;
+        if (!(champs >> page >> numero >> type >> largeur >> hauteur >> couleur >> comp >> bpc >> enc >> interp >> objet
+              >> generation))
+            continue;
+        if (largeur == 378 && hauteur == 283) {
+            ++dessinsLogo;
+            objetsLogo.insert(std::to_string(objet) + " " + std::to_string(generation));
+            pagesLogo.insert(page);
+        }
+        grandes += largeur >= 1600;
+    }
+    EXPECT_GT(pagesLogo.size(), 10u);
+    EXPECT_EQ(objetsLogo.size(), 1u);
+    EXPECT_EQ(grandes, 0);
+
+    // The Word document: every picture at most 300 dpi of the size it prints
+    // at (goal sizes in twips), the logo (4:3) at each of its drawings.
+    const std::string document = word.Document();
+    int logos = 0;
+    // Raster pictures only (JPEG or PNG): a chart is a metafile, sized in mm.
+    for (size_t i = document.find("blip\\picw"); i != std::string::npos; i = document.find("blip\\picw", i + 1)) {
+        i += 4;
+        int largeur = 0, hauteur = 0, butLargeur = 0, butHauteur = 0;
+        ASSERT_EQ(std::sscanf(document.c_str() + i, "\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d", &largeur, &hauteur,
+                              &butLargeur, &butHauteur),
+                  4)
+            << document.substr(i, 60);
+        EXPECT_LE(largeur, butLargeur * 300 / 1440 + 1) << document.substr(i, 60);
+        EXPECT_LE(hauteur, butHauteur * 300 / 1440 + 1) << document.substr(i, 60);
+        logos += std::abs(largeur * 3 - hauteur * 4) <= 4;
+    }
+    EXPECT_EQ(logos, dessinsLogo);
 }
 
 } // namespace

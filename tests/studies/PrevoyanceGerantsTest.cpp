@@ -217,6 +217,7 @@ TEST_F(PrevoyanceGerantsTest, PersonsNameWithOrWithoutCivility)
 TEST_F(PrevoyanceGerantsTest, CompanyModeShowsTheDefaultsThenStoresThreeRowsOnce)
 {
     EtatPrevoyanceGerants etat;
+    etat.societeGerants = kSociete;
     ScriptedRuntime& r = joue(etat, kSalarie,
                               "expect window PREVSOC0\n"
                               "expect field MALCVDS_1=2.00\n"
@@ -264,6 +265,7 @@ TEST_F(PrevoyanceGerantsTest, CompanyModeLoadsRowOneWithoutAMajorityManagerAndRo
     ligneGaranties("0", 1.1f);
     ligneGaranties("1", 2.2f);
     EtatPrevoyanceGerants etat;
+    etat.societeGerants = kSociete;
     joue(etat, kSalarie, "expect field MALCVDS_1=2.20\nanswer ESC\n");
     personne(kGerant1, "0", "MARTIN", "Paul", "1");
     joue(etat, kSalarie, "expect field MALCVDS_1=1.10\nanswer ESC\n");
@@ -274,6 +276,7 @@ TEST_F(PrevoyanceGerantsTest, ManagerModeChoosesAManagerAndGoesBackToTheFirst)
     gerants();
     contrat(kGerant2, "Mutuelle Alpha", 1200);
     EtatPrevoyanceGerants etat;
+    etat.societeGerants = kSociete;
     ScriptedRuntime& r = joue(etat, kGerant1,
                               "expect window PREVSOC0\n"
                               "expect lines TBL_GERANTMAJO=2\n"
@@ -305,6 +308,7 @@ TEST_F(PrevoyanceGerantsTest, ManagerModeStoresTheContractFieldsOnValidation)
 {
     gerants();
     EtatPrevoyanceGerants etat;
+    etat.societeGerants = kSociete;
     joue(etat, kGerant1,
          "set SAI_SOCIETE=Prévoyance Gamma\n"
          "set SAI_DATE=20250115\n"
@@ -328,6 +332,7 @@ TEST_F(PrevoyanceGerantsTest, TheChosenManagerSurvivesAndOnlyTheShownContractIsS
     gerants();
     contrat(kGerant2, "Mutuelle Alpha", 1200);
     EtatPrevoyanceGerants etat;
+    etat.societeGerants = kSociete;
     joue(etat, kGerant1, "select TBL_GERANTMAJO=2\nanswer MGM\nanswer ESC\n");
     EXPECT_EQ(etat.position, 2);
 
@@ -351,6 +356,7 @@ TEST_F(PrevoyanceGerantsTest, TheChosenManagerSurvivesAndOnlyTheShownContractIsS
 TEST_F(PrevoyanceGerantsTest, FirstManagerWhenThereIsNone)
 {
     EtatPrevoyanceGerants etat;
+    etat.societeGerants = kSociete;
     ScriptedRuntime& r = joue(etat, kSalarie,
                               "answer APM\n"
                               "no\n"
@@ -369,6 +375,7 @@ TEST_F(PrevoyanceGerantsTest, FirstManagerWhenThereIsNone)
 TEST_F(PrevoyanceGerantsTest, RefreshWritesTheDefaultsAndNothingForAnUnknownCompany)
 {
     EtatPrevoyanceGerants etat;
+    etat.societeGerants = kSociete;
     CodeSocieteCourante = "09999999";
     ActualisePrevoyanceGerants(etat);
     EXPECT_EQ(lignesGaranties(), 0);

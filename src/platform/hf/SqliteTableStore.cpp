@@ -65,6 +65,10 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 // Statements of one table, built once from its schema.
 struct TableSql {
     std::string insert, update, remove, byNumber;
+    // updateColumns: "UPDATE t SET ", one "column = ?" per column then per
+    // key column, and the check that a record is there.
+    std::string updateHead, exists;
+    std::vector<std::string> sets;
     std::vector<std::string> seek, first, last; // seek and first run on as walks
     std::vector<std::string> nextSame, nextAfter; // next: the rest of the key, then the keys after it
     std::vector<std::string> seekNumber; // the record number seek would find
@@ -100,16 +104,20 @@ TableSql buildSql(const TableSpec& schema)
         cols += ", " + quoted(c.name);
         marks += ", ?";
         sets += (sets.empty() ? "" : ", ") + quoted(c.name) + " = ?";
+        s.sets.push_back(quoted(c.name) + " = ?");
     }
     for (const std::string& k : schema.keyColumns) {
         cols += ", " + quoted(k);
         marks += ", ?";
         sets += (sets.empty() ? "" : ", ") + quoted(k) + " = ?";
+        s.sets.push_back(quoted(k) + " = ?");
     }
     s.columnList = "NUMENR" + cols;
     const std::string select = "SELECT " + s.columnList + " FROM " + t;
     s.insert = "INSERT INTO " + t + " (" + cols.substr(2) + ") VALUES (" + marks.substr(2) + ")";
     s.update = "UPDATE " + t + " SET " + sets + " WHERE NUMENR = ?";
+    s.updateHead = "UPDATE " + t + " SET ";
+    s.exists = "SELECT 1 FROM " + t + " WHERE NUMENR = ?";
     s.remove = "DELETE FROM " + t + " WHERE NUMENR = ?";
     s.byNumber = select + " WHERE NUMENR = ?";
     for (const std::string& k : schema.keyColumns) {
@@ -330,6 +338,62 @@ public:
         if (!st)
             return fail(error);
         const int n = bindRow(st, schema, row);
+        sqlite3_bind_int64(st, n + 1, row.number);
+        return stepOneRow(st, error);
+    }
+
+    bool updateColumns(const TableSpec& schema, const Row& row, const std::vector<bool>& changed,
+                       std::string& error) override
+    {
+        releaseReads();
+        const TableSql& s = sql(schema);
+        if (changed.size() != s.sets.size() || row.values.size() + row.keys.size() != s.sets.size())
+            return update(schema, row, error);
+        std::string& text = partialText_;
+        text.clear();
+        for (size_t i = 0; i < changed.size(); ++i)
+            if (changed[i]) {
+                text += text.empty() ? s.updateHead : ", ";
+                text += s.sets[i];
+            }
+        if (text.empty()) {
+            sqlite3_stmt* st = statement(s.exists);
+            if (!st)
+                return fail(error);
+            sqlite3_bind_int64(st, 1, row.number);
+            const int rc = step(st, error);
+            if (rc == SQLITE_ROW)
+                return true;
+            if (rc == SQLITE_DONE)
+                error = "l'enregistrement n'existe plus";
+            return false;
+        }
+        text += " WHERE NUMENR = ?";
+        if (!partial_.count(text)) {
+            // Each set of columns is a statement of its own: a bounded number.
+            if (partial_.size() >= kPartialUpdates) {
+                for (const std::string& p : partial_)
+                    if (const auto it = statements_.find(p); it != statements_.end()) {
+                        sqlite3_finalize(it->second);
+                        statements_.erase(it);
+                    }
+                partial_.clear();
+            }
+            partial_.insert(text);
+        }
+        sqlite3_stmt* st = statement(text);
+        if (!st)
+            return fail(error);
+        int n = 0;
+        for (size_t i = 0; i < changed.size(); ++i)
+            if (changed[i]) {
+                if (i < row.values.size())
+                    bindValue(st, ++n, row.values[i]);
+                else {
+                    const std::string& k = row.keys[i - row.values.size()];
+                    sqlite3_bind_text(st, ++n, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+                }
+            }
         sqlite3_bind_int64(st, n + 1, row.number);
         return stepOneRow(st, error);
     }
@@ -561,6 +625,7 @@ private:
             return;
         for (auto s = statements_.begin(); s != statements_.end();) {
             if (s->first.find(quoted(table)) != std::string::npos) {
+                partial_.erase(s->first);
                 sqlite3_finalize(s->second);
                 s = statements_.erase(s);
             } else {
@@ -610,23 +675,26 @@ private:
         return true;
     }
 
+    static void bindValue(sqlite3_stmt* st, int i, const Value& v)
+    {
+        switch (v.type) {
+        case Value::Type::Null: sqlite3_bind_null(st, i); break;
+        case Value::Type::Integer: sqlite3_bind_int64(st, i, v.integer); break;
+        case Value::Type::Real: sqlite3_bind_double(st, i, v.real); break;
+        case Value::Type::Text:
+            sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+            break;
+        case Value::Type::Blob:
+            sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+
     int bindRow(sqlite3_stmt* st, const TableSpec& /*schema*/, const Row& row)
     {
         int i = 0;
-        for (const Value& v : row.values) {
-            ++i;
-            switch (v.type) {
-            case Value::Type::Null: sqlite3_bind_null(st, i); break;
-            case Value::Type::Integer: sqlite3_bind_int64(st, i, v.integer); break;
-            case Value::Type::Real: sqlite3_bind_double(st, i, v.real); break;
-            case Value::Type::Text:
-                sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-                break;
-            case Value::Type::Blob:
-                sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-                break;
-            }
-        }
+        for (const Value& v : row.values)
+            bindValue(st, ++i, v);
         for (const std::string& k : row.keys)
             sqlite3_bind_text(st, ++i, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
         return i;
@@ -751,6 +819,9 @@ private:
     sqlite3* watcher_ = nullptr; // opened on the first dataVersion
     sqlite3_stmt* watchVersion_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    static constexpr size_t kPartialUpdates = 64;
+    std::unordered_set<std::string> partial_; // texts of updateColumns among statements_
+    std::string partialText_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
     int64_t schemaAtBegin_ = -1; // schema version when the transaction began

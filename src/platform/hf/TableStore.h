@@ -109,6 +109,12 @@ public:
     // Outside a transaction each write is its own. insert sets `number`.
     virtual bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) = 0;
     virtual bool update(const TableSpec& schema, const Row& row, std::string& error) = 0;
+    // update of the columns `changed` marks (the columns in schema order,
+    // then the key columns); the others keep what the file holds. Nothing
+    // marked: only checks that the record is there. A mark list of another
+    // length writes the whole row.
+    virtual bool updateColumns(const TableSpec& schema, const Row& row, const std::vector<bool>& changed,
+                               std::string& error) = 0;
     virtual bool remove(const TableSpec& schema, int64_t number, std::string& error) = 0;
 
     // A transaction around many writes, taking the write lock at once: the

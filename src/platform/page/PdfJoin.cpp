@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <exception>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -115,6 +117,58 @@ void descriptors(QPDFPageObjectHelper& page, std::vector<QPDFObjectHandle>& out)
     }
 }
 
+// What makes an image the same as another: its dictionary, its length
+// left out, and its data as stored; nullopt for anything but an image.
+std::optional<std::string> imageContent(QPDFObjectHandle& x)
+{
+    if (!x.isStream())
+        return std::nullopt;
+    QPDFObjectHandle dict = x.getDict();
+    QPDFObjectHandle subtype = dict.getKey("/Subtype");
+    if (!subtype.isName() || subtype.getName() != "/Image")
+        return std::nullopt;
+    std::string content;
+    for (auto& [key, value] : dict.ditems())
+        if (key != "/Length")
+            content += key + " " + value.unparse() + "\n";
+    const std::shared_ptr<Buffer> data = x.getRawStreamData();
+    content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    return content;
+}
+
+// Each part embeds the pictures its pages draw: a picture of every page (a
+// logo) is in every part. The pages draw the first one met, so the file holds
+// it once.
+void shareImages(std::vector<QPDFPageObjectHelper>& pages)
+{
+    std::map<std::string, QPDFObjectHandle> byContent;
+    std::map<QPDFObjGen, QPDFObjectHandle> drawnAs; // image -> the one kept
+    for (QPDFPageObjectHelper& page : pages) {
+        QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+        if (!resources.isDictionary())
+            continue;
+        QPDFObjectHandle xobjects = resources.getKey("/XObject");
+        if (!xobjects.isDictionary())
+            continue;
+        std::vector<std::pair<std::string, QPDFObjectHandle>> changes;
+        for (auto& [name, x] : xobjects.ditems()) {
+            if (!x.isIndirect())
+                continue;
+            auto known = drawnAs.find(x.getObjGen());
+            if (known == drawnAs.end()) {
+                QPDFObjectHandle kept = x;
+                if (std::optional<std::string> content = imageContent(x))
+                    kept = byContent.try_emplace(std::move(*content), x).first->second;
+                known = drawnAs.emplace(x.getObjGen(), kept).first;
+            }
+            if (known->second.getObjGen() != x.getObjGen())
+                changes.emplace_back(name, known->second);
+        }
+        for (auto& [name, kept] : changes)
+            xobjects.replaceKey(name, kept);
+    }
+}
+
 } // namespace
 
 bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
@@ -170,6 +224,8 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
                              QPDFObjectHandle::newName("/" + tagOf(d.getObjectID()) + name.getName().substr(7)));
             }
         }
+
+        shareImages(all);
 
         QPDFWriter writer(joined, target.c_str());
         writer.setDecodeLevel(qpdf_dl_none);

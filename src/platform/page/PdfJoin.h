@@ -8,7 +8,9 @@ namespace platform::page {
 
 // Joins PDF files into `target` with qpdf: the pages of each part in order
 // under one page tree, the first part's document information and catalog,
-// what the pages use copied along, streams as they are (not decoded). The
+// what the pages use copied along, streams as they are (not decoded), an
+// image the same as one already taken (dictionary and data) drawn from that
+// one, so that a picture every part embeds is held once. The
 // font subsets of the parts after the first get subset tags of their own,
 // so that no two subsets share a name. A part qpdf cannot read as it stands
 // (nothing is repaired) stops the join before the file is written. False

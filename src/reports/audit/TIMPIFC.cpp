@@ -86,15 +86,18 @@ std::string ligneCorps(int r)
     return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r);
 }
 
-Picture imageFormule()
+// The formula's picture, read once for the print; null when missing.
+std::shared_ptr<const Picture> imageFormule(Timp_rtf_document& document)
 {
     const std::string fichier = TIMPIFC::fichierFormule();
     if (fichier.empty())
-        return {};
-    Picture image = ImageConvertie(fichier, 210, 740);
-    if (!image.isNull())
-        image.setSizeMm(147, 41);
-    return image;
+        return std::make_shared<const Picture>();
+    return document.Images().image("formule:" + fichier, [&] {
+        Picture image = ImageConvertie(fichier, 210, 740);
+        if (!image.isNull())
+            image.setSizeMm(147, 41);
+        return image;
+    });
 }
 
 } // namespace
@@ -415,9 +418,9 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
     SautLignes(5);
 
     // A missing picture leaves its place blank.
-    const Picture formule = imageFormule();
-    if (!formule.isNull())
-        impression.DessineImage(formule, 10, 147, 41, 43);
+    const std::shared_ptr<const Picture> formule = imageFormule(*this);
+    if (!formule->isNull())
+        impression.DessineImage(*formule, 10, 147, 41, 43);
     else
         SautLignes(10);
     SautLignes(4);

@@ -30,17 +30,20 @@ std::pair<std::string, std::string> titreEtude()
     return {"RETRAITE", "EN ENTREPRISE"};
 }
 
-// The picture of the file at `x` mm, `largeur` x `hauteur` mm; the position
-// moves down five lines whether or not the file could be read.
+// The picture of the file (read once for the print) at `x` mm, `largeur` x
+// `hauteur` mm; the position moves down five lines whether or not the file
+// could be read.
 void image(Timp_rtf_document& doc, const std::string& fichier, float largeur, float hauteur, int x)
 {
-    const platform::page::Picture p = fichier.empty() ? platform::page::Picture() : ImageConvertie(fichier, 0, 0);
-    if (p.isNull()) {
+    const std::shared_ptr<const platform::page::Picture> p = fichier.empty()
+        ? std::make_shared<const platform::page::Picture>()
+        : doc.Images().image("convertie:" + fichier, [&] { return ImageConvertie(fichier, 0, 0); });
+    if (p->isNull()) {
         for (int i = 0; i < 5; ++i)
             doc.Canevas.newLine();
         return;
     }
-    doc.DessineImage(p, 5, largeur, hauteur, x);
+    doc.DessineImage(*p, 5, largeur, hauteur, x);
 }
 
 // The text, then a new line when asked; an empty text writes nothing (the

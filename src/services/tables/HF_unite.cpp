@@ -96,26 +96,32 @@ void write(const std::string& table, WriteKind kind)
     }
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
+    hf::Row row;
+    std::vector<bool> changed;
+    if (kind != WriteKind::Delete)
+        packRow(*layout, *recordBuffer(layout->name), row);
+    if (kind == WriteKind::Change) {
+        row.number = cursor.number;
+        changed = changedColumns(physical, row);
+    }
     std::string error;
     forgetWrite(physical, kind == WriteKind::Add ? 0 : cursor.number);
     if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)) {
         writeFailed(table, what, error);
         return;
     }
-    hf::Row row;
     bool ok = false;
     if (kind == WriteKind::Delete) {
         ok = folder->store->remove(schema, cursor.number, error);
         if (ok)
             cursor.current = false; // the walk goes on from its key position
     } else {
-        packRow(*layout, *recordBuffer(layout->name), row);
-        if (kind == WriteKind::Add) {
+        if (kind == WriteKind::Add)
             ok = folder->store->insert(schema, row, row.number, error);
-        } else {
-            row.number = cursor.number;
+        else if (changed.empty())
             ok = folder->store->update(schema, row, error);
-        }
+        else
+            ok = folder->store->updateColumns(schema, row, changed, error);
         if (ok)
             setPosition(cursor, row);
     }

@@ -163,6 +163,54 @@ TEST(TableStore, ARowReadAgainEndsAsAFreshRead)
     }
 }
 
+// updateColumns writes the marked columns only, a key column with its index;
+// nothing marked checks that the record is there; marks of another length
+// write the whole row.
+TEST(TableStore, AChangeOfSomeColumnsLeavesTheOthersAsTheFileHasThem)
+{
+    TempDir dir;
+    std::string error;
+    auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
+    Row avant;
+    avant.values = {Value::ofInteger(1), Value::ofText("UN")};
+    avant.keys = {"1"};
+    ASSERT_TRUE(store->insert(schema(), avant, avant.number, error)) << error;
+    Row apres = avant;
+    apres.values = {Value::ofInteger(2), Value::ofText("DEUX")};
+    apres.keys = {"2"};
+    struct Cas {
+        std::vector<bool> marques;
+        int64_t n;
+        std::string libelle, cle;
+    };
+    const Cas cas[] = {
+        {{false, true, false}, 1, "DEUX", "1"},
+        {{true, false, true}, 2, "UN", "2"},
+        {{false, false, false}, 1, "UN", "1"},
+        {{true, true}, 2, "DEUX", "2"},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_TRUE(store->update(schema(), avant, error)) << error;
+        EXPECT_TRUE(store->updateColumns(schema(), apres, c.marques, error)) << error;
+        Row lu;
+        ASSERT_EQ(store->byNumber(schema(), avant.number, lu), platform::hf::Outcome::Found);
+        EXPECT_EQ(lu.values.at(0).integer, c.n) << c.marques.size();
+        EXPECT_EQ(lu.values.at(1).bytes, c.libelle) << c.marques.size();
+        EXPECT_EQ(lu.keys.at(0), c.cle) << c.marques.size();
+        int64_t trouve = 0;
+        EXPECT_EQ(store->seekNumber(schema(), 0, "2", trouve),
+                  c.cle == "2" ? platform::hf::Outcome::Found : platform::hf::Outcome::NotFound);
+    }
+    ASSERT_TRUE(store->remove(schema(), avant.number, error)) << error;
+    for (const std::vector<bool>& marques : {std::vector<bool>{false, false, false}, std::vector<bool>{false, true, false}}) {
+        error.clear();
+        EXPECT_FALSE(store->updateColumns(schema(), apres, marques, error));
+        EXPECT_EQ(error, "l'enregistrement n'existe plus");
+    }
+}
+
 TEST(TableStore, ATableFoundMissingIsFoundOnceCreated)
 {
     TempDir dir;

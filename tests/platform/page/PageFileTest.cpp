@@ -23,7 +23,8 @@ std::string number(double v)
 
 std::string colour(const QColor& c)
 {
-    return std::to_string(c.spec()) + ":" + std::to_string(c.rgba64());
+    // Valid, held as RGB, and the components: a colour read back must match on all three.
+    return std::to_string(c.isValid()) + ":" + std::to_string(c == c.toRgb()) + ":" + std::to_string(c.rgba64());
 }
 
 // Every field of every op, so that two recordings compare exactly.

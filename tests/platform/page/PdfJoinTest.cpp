@@ -1,13 +1,19 @@
 #include "platform/page/PageReplay.h"
 #include "platform/page/PdfJoin.h"
+#include "platform/page/Picture.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 
 using namespace platform::page;
@@ -207,6 +213,48 @@ TEST(PdfSlices, JoinedFileHoldsEveryPageInOrderWithItsFonts)
     ASSERT_NE(e, std::string::npos) << text.out;
     EXPECT_TRUE(a < b && b < c && c < e) << text.out;
     EXPECT_EQ(field(run("pdfinfo " + quoted(chosen)).out, "Pages"), "4");
+}
+
+// A picture drawn on every page is held once by the joined file, as by one
+// writer: each slice embeds it, the join keeps the first. Another picture
+// stays apart, and every page still shows its own.
+TEST(PdfSlices, APictureOnEveryPageIsHeldOnce)
+{
+    IFC_REQUIRE_TOOL("pdfimages");
+    IFC_REQUIRE_TOOL("pdftotext");
+    QImage logo(120, 90, QImage::Format_RGB32);
+    logo.fill(QColor(20, 120, 60));
+    QImage autre(120, 90, QImage::Format_RGB32);
+    autre.fill(QColor(200, 30, 30));
+    const auto logoPartage = std::make_shared<const Picture>(Picture::fromImage(logo));
+    RecordedDocument d = document(12);
+    for (size_t p = 0; p < d.pages.size(); ++p) {
+        d.pages[p].ops.emplace_back(PictureOp{QRectF(150, 10, 32, 24), logoPartage});
+        if (p == 7)
+            d.pages[p].ops.emplace_back(PictureOp{QRectF(20, 200, 32, 24), std::make_shared<const Picture>(Picture::fromImage(autre))});
+    }
+    TempDir dir;
+    const auto sliced = dir.path() / "sliced.pdf";
+    std::string err;
+    ASSERT_TRUE(writePdfInSlices(d, sliced, err, {}, 4)) << err;
+    // page num type width height color comp bpc enc interp object generation ...
+    std::istringstream liste(run("pdfimages -list " + quoted(sliced)).out);
+    std::map<std::string, std::set<int>> pagesParObjet;
+    for (std::string ligne; std::getline(liste, ligne);) {
+        std::istringstream champs(ligne);
+        int page = 0, objet = 0;
+        std::string x, generation;
+        if (champs >> page >> x >> x >> x >> x >> x >> x >> x >> x >> x >> objet >> generation)
+            pagesParObjet[std::to_string(objet) + " " + generation].insert(page);
+    }
+    ASSERT_EQ(pagesParObjet.size(), 2u);
+    std::vector<size_t> pages;
+    for (const auto& [objet, p] : pagesParObjet)
+        pages.push_back(p.size());
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (std::vector<size_t>{1, 12}));
+    const std::string texte = run("pdftotext -layout " + quoted(sliced) + " -").out;
+    EXPECT_NE(texte.find("Page 12 sur 12"), std::string::npos);
 }
 
 TEST(PdfSlices, JoinRefusesWhatItCannotReadAsItStands)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include <csignal>
@@ -460,6 +461,100 @@ TEST_F(HFTest, AnotherStationsChangeIsSeenAtTheNextReadOutsideAUnit)
     HModifie("CLISOC");
     EXPECT_EQ(nom("P2"), "LEROY");
     EXPECT_EQ(nom("P1"), "MOREAU-PETIT");
+}
+
+// A change of a record the memory holds writes only the columns that differ
+// from it: the file ends as the whole-row write leaves it, for changes by key,
+// by walk, of a key, of a record changed just before, and for none; a column
+// this process left alone keeps what another station wrote meanwhile.
+TEST_F(HFTest, AChangeUnderTheMemoryLeavesTheFileAsTheWholeRowWriteDoes)
+{
+    const auto contenu = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
+        std::string lignes;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
+                lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
+                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
+            }
+            lignes += '\n';
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return lignes;
+    };
+    const auto modifie = [] {
+        HModifie("CLISOC");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    };
+    const auto scenario = [&] {
+        HCreation("CLISOC");
+        for (const char* p : {"P1", "P2", "P3", "P4"})
+            addPerson(p, "01000001", std::string("NOM ") + p);
+        HLitRecherche("CLISOC", "CODCLISOC", "P1");
+        CLISOC.setText(clisoc::NOM, "MARTIN");
+        CLISOC.setText(clisoc::CODCLI, "P9"); // a key
+        modifie();
+        HLitRecherche("CLISOC", "CODCLISOC", "P9");
+        CLISOC.setReal(clisoc::Salaire, 2345.5);
+        modifie();
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, int16_t{65}); // the record just written
+        modifie();
+        HLitRecherche("CLISOC", "CODCLISOC", "P2");
+        modifie(); // nothing changed
+        TransactionHF unite;
+        for (HLitPremier("CLISOC", "NOMCLI"); !HEnDehors(); HLitSuivant("CLISOC", "NOMCLI"))
+            if (CLISOC.text(clisoc::CODCLI) == "P3") {
+                CLISOC.setText(clisoc::NOM, "AAA"); // its place in the walk's key
+                CLISOC.setReal(clisoc::Salaire, -0.0);
+                modifie();
+            }
+        EXPECT_TRUE(unite.valide());
+    };
+    scenario();
+    const std::string entier = contenu();
+    {
+        MemoLecturesHF memo;
+        scenario();
+    }
+    EXPECT_EQ(contenu(), entier);
+    HLitRecherche("CLISOC", "CODCLISOC", "P9");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "MARTIN");
+    EXPECT_EQ(walk("CLISOC", "NOMCLI", clisoc::CODCLI), (std::vector<std::string>{"P3", "P9", "P2", "P4"}));
+
+    // Another station writes the first name of P4 between this process's read
+    // and its change of the name: only the memory's write leaves it.
+    const auto prenomAilleurs = [&](int64_t numero) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        const TableLayout& layout = *findTableLayout("CLISOC");
+        const platform::hf::TableSpec schema = buildTableSpec(layout, "CLISOC");
+        size_t colonne = 0;
+        for (const FieldLayout& f : layout.fields)
+            if (f.kind != FieldKind::KeyArea && f.number < clisoc::PRENOM)
+                ++colonne;
+        const std::string sql = "UPDATE CLISOC SET \"" + schema.columns.at(colonne).name + "\" = 'JEANNE' WHERE NUMENR = "
+            + std::to_string(numero);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    for (const bool memoire : {false, true}) {
+        std::optional<MemoLecturesHF> memo;
+        if (memoire)
+            memo.emplace();
+        HLitRecherche("CLISOC", "CODCLISOC", "P4");
+        prenomAilleurs(HNumEnr());
+        CLISOC.setText(clisoc::NOM, memoire ? "AVEC" : "SANS");
+        modifie();
+        memo.reset();
+        HLitRecherche("CLISOC", "CODCLISOC", "P4");
+        EXPECT_EQ(CLISOC.text(clisoc::NOM), memoire ? "AVEC" : "SANS");
+        EXPECT_EQ(CLISOC.text(clisoc::PRENOM), memoire ? "JEANNE" : "") << memoire;
+    }
 }
 
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
