@@ -5,6 +5,7 @@
 #include "ifc/ValorisationIFC.h"
 
 #include "payroll/EtatSalarie.h"
+#include "payroll/ImpEtatCharges.h"
 #include "payroll/TableSalariesEtat.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/NativePath.h"

@@ -523,23 +523,28 @@ void setUpPdf(QPdfWriter& writer)
 }
 
 // The writer dates the file from the system clock, in its information
-// dictionary near the start: "/CreationDate (D:" and 14 digits. They become
-// those of `created`, digit for digit, so that no offset of the file moves.
+// dictionary near the start: "/CreationDate (D:", 14 digits, then "Z" when
+// they are in universal time. They become those of `created`, digit for
+// digit, so that no offset of the file moves.
 bool stampCreation(const std::filesystem::path& file, const QDateTime& created, std::string& error)
 {
     if (!created.isValid())
         return true;
-    const QByteArray digits = created.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
     QFile pdf(QString::fromStdString(file.string()));
-    if (digits.size() != 14 || !pdf.open(QIODevice::ReadWrite)) {
+    if (!pdf.open(QIODevice::ReadWrite)) {
         error = "date de création non écrite (" + pdf.errorString().toStdString() + ")";
         return false;
     }
     const QByteArray head = pdf.read(8192);
     const QByteArray key = "/CreationDate (D:";
     const qsizetype at = head.indexOf(key);
-    if (at < 0)
+    if (at < 0 || at + key.size() + 15 > head.size())
         return true; // nothing dated
+    const bool universal = head.at(at + key.size() + 14) == 'Z';
+    const QByteArray digits
+        = (universal ? created.toUTC() : created.toLocalTime()).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    if (digits.size() != 14) // a year past 9999
+        return true;
     if (!pdf.seek(at + key.size()) || pdf.write(digits) != digits.size() || !pdf.flush()) {
         error = "date de création non écrite (" + pdf.errorString().toStdString() + ")";
         return false;
