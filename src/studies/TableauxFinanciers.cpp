@@ -27,64 +27,6 @@ double LigneFinanciere::Montant(int colonne) const
     return colonne >= 1 && colonne <= kMontantsLigne ? Montants[static_cast<size_t>(colonne - 1)] : 0.0;
 }
 
-RubriqueFinanciere& TTableRubriques::operator[](int numero)
-{
-    if (numero < 1 || numero > kMaxRubriques) {
-        horsLimites_ = RubriqueFinanciere{};
-        return horsLimites_;
-    }
-    if (!entrees_)
-        allocate();
-    return (*entrees_)[static_cast<size_t>(numero - 1)];
-}
-
-void TTableRubriques::allocate()
-{
-    entrees_ = std::make_unique<std::array<RubriqueFinanciere, kMaxRubriques>>();
-}
-
-void TTableRubriques::release()
-{
-    entrees_.reset();
-}
-
-void TTableRubriques::clear()
-{
-    if (!entrees_)
-        allocate();
-    else
-        entrees_->fill(RubriqueFinanciere{});
-}
-
-LigneFinanciere& TTableauFinancier::operator[](int numero)
-{
-    if (numero < 1 || numero > kLignesTableau) {
-        horsLimites_ = LigneFinanciere{};
-        return horsLimites_;
-    }
-    if (!lignes_)
-        allocate();
-    return (*lignes_)[static_cast<size_t>(numero - 1)];
-}
-
-void TTableauFinancier::allocate()
-{
-    lignes_ = std::make_unique<std::array<LigneFinanciere, kLignesTableau>>();
-}
-
-void TTableauFinancier::release()
-{
-    lignes_.reset();
-}
-
-void TTableauFinancier::clear()
-{
-    if (!lignes_)
-        allocate();
-    else
-        lignes_->fill(LigneFinanciere{});
-}
-
 void AlloueTablesFinancieres()
 {
     TableRubriques.allocate();

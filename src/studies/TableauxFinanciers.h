@@ -55,36 +55,41 @@ private:
     double horsLimites_ = 0;
 };
 
-class TTableRubriques {
+// A work table of N entries numbered from 1. Entry `numero` outside 1 to N
+// gives a scratch entry that nothing else reads (reset at each such call).
+template <typename Entree, int N>
+class TableTravail {
 public:
-    // Entry `numero`, 1 to 1000; any other number gives a scratch entry.
-    RubriqueFinanciere& operator[](int numero);
+    Entree& operator[](int numero)
+    {
+        if (numero < 1 || numero > N) {
+            horsLimites_ = Entree{};
+            return horsLimites_;
+        }
+        if (!entrees_)
+            allocate();
+        return (*entrees_)[static_cast<size_t>(numero - 1)];
+    }
 
     // A fresh zero-filled table (the previous one is released).
-    void allocate();
-    void release();
+    void allocate() { entrees_ = std::make_unique<std::array<Entree, N>>(); }
+    void release() { entrees_.reset(); }
     bool allocated() const { return entrees_ != nullptr; }
-    void clear();
+    void clear()
+    {
+        if (!entrees_)
+            allocate();
+        else
+            entrees_->fill(Entree{});
+    }
 
 private:
-    std::unique_ptr<std::array<RubriqueFinanciere, kMaxRubriques>> entrees_;
-    RubriqueFinanciere horsLimites_;
+    std::unique_ptr<std::array<Entree, N>> entrees_;
+    Entree horsLimites_{};
 };
 
-class TTableauFinancier {
-public:
-    // Line `numero`, 1 to 44; any other number gives a scratch line.
-    LigneFinanciere& operator[](int numero);
-
-    void allocate();
-    void release();
-    bool allocated() const { return lignes_ != nullptr; }
-    void clear();
-
-private:
-    std::unique_ptr<std::array<LigneFinanciere, kLignesTableau>> lignes_;
-    LigneFinanciere horsLimites_;
-};
+using TTableRubriques = TableTravail<RubriqueFinanciere, kMaxRubriques>;
+using TTableauFinancier = TableTravail<LigneFinanciere, kLignesTableau>;
 
 extern TTableRubriques TableRubriques;
 extern int16_t NbRubriques; // entries kept by the last ChargeRubriques, at most 1000
