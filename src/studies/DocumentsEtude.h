@@ -45,9 +45,17 @@ void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string
 // row is missing.
 std::string NomSocieteEtude();
 
+// The first character of the selection flag of the OPTIMP row of `motClef`;
+// empty when no row carries that very keyword (a row of another keyword found
+// by the search never answers; the buffer is then cleared).
+std::string DrapeauOptionEtude(const std::string& motClef);
 // True when the OPTIMP row of `motClef` carries the selection flag "O"; a
-// keyword without row reads as not ticked (its buffer is cleared).
+// keyword without row reads as not ticked.
 bool OptionEtudeCochee(const std::string& motClef);
+
+// The amount unit of the finance and valuation documents, "K€" or "€"; set by
+// the document driver before its sections run.
+extern std::string LibelleUnite;
 
 // The person codes (the first 9 characters of the text, trailing blanks
 // removed) of the INTERFA rows whose code is `code`, in CODINT order.

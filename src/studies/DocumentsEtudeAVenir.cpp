@@ -1,9 +1,5 @@
 #include "studies/DocumentsEtudeAVenir.h"
 
-void ImpFinances(const std::string& /*prefixe*/)
-{
-}
-
 void ImpEvaluation(const std::string& /*prefixe*/)
 {
 }

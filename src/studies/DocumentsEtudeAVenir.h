@@ -9,8 +9,6 @@
 // prefixes from its own with IncrementeCle; the study driver's next prefix
 // follows the last one queued.
 
-// "IWPIMPFIN": the financial statements of the ticked sections.
-void ImpFinances(const std::string& prefixe);
 // "IWPIMPEVA": the company valuation.
 void ImpEvaluation(const std::string& prefixe);
 // "IWPIMRETP": the retirement study of CodePersonneCourante.
