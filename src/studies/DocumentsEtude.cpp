@@ -49,15 +49,20 @@ std::string NomSocieteEtude()
     return NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2);
 }
 
-bool OptionEtudeCochee(const std::string& motClef)
+std::string DrapeauOptionEtude(const std::string& motClef)
 {
     const std::string cherche = Majuscule(NettoieChaine(motClef, 2));
     HLitRecherche("OPTIMP", "MOTCLEF", cherche);
     if (HEnDehors() || Majuscule(NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2)) != cherche) {
         OPTIMP.clear();
-        return false;
+        return {};
     }
-    return OPTIMP.text(optimp::SELECTION) == "O";
+    return OPTIMP.text(optimp::SELECTION);
+}
+
+bool OptionEtudeCochee(const std::string& motClef)
+{
+    return DrapeauOptionEtude(motClef) == "O";
 }
 
 std::vector<std::string> PersonnesInterfa(const std::string& code)

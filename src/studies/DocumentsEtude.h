@@ -45,6 +45,11 @@ void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string
 // row is missing.
 std::string NomSocieteEtude();
 
+// The selection flag of the OPTIMP row of `motClef` (a keyword taken
+// without its trailing blanks); empty when there is no such row (its buffer
+// is cleared).
+std::string DrapeauOptionEtude(const std::string& motClef);
+
 // True when the OPTIMP row of `motClef` carries the selection flag "O"; a
 // keyword without row reads as not ticked (its buffer is cleared).
 bool OptionEtudeCochee(const std::string& motClef);

@@ -1,0 +1,105 @@
+#include "studies/CalculsEtudeAVenir.h"
+
+// --- Finance rubric store ---
+
+void ChargeBilan()
+{
+}
+
+void ChargeCompteResultat()
+{
+}
+
+void ChargeBilanDetail()
+{
+}
+
+void EcritTableauFinancier()
+{
+}
+
+void EcritTableauFinancier2()
+{
+}
+
+// --- end of the finance rubric store's block ---
+
+void GrapheBilan(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
+{
+}
+
+void GrapheCompteResultat(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
+{
+}
+
+void GrapheFondsRoulement(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
+{
+}
+
+void GrapheLiquidite(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
+{
+}
+
+void ValeursFondsRoulement(const std::string& /*drapeau*/)
+{
+}
+
+void ValeursLiquidite(const std::string& /*drapeau*/)
+{
+}
+
+void ChargeAnnexe1()
+{
+}
+
+void ChargeAnnexe2()
+{
+}
+
+void ChargeAnnexe3()
+{
+}
+
+void ChargeAnnexe4()
+{
+}
+
+void CalculeActifNet()
+{
+}
+
+void CalculeGoodwill()
+{
+}
+
+void CalculeValeurRendement()
+{
+}
+
+void CalculeValeurProductivite()
+{
+}
+
+void CalculeValeurMixte()
+{
+}
+
+void CalculeCashFlows()
+{
+}
+
+void CalculeValeurPER()
+{
+}
+
+void CalculeEtudeCCA()
+{
+}
+
+void CalculeRetraitesSalaries(const std::string& /*categorie*/, const std::string& /*personne*/)
+{
+}
+
+void GrapheRetraite(const std::string& /*imprimeSansVoir*/, const std::string& /*personne*/, bool /*simule*/)
+{
+}

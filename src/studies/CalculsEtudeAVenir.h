@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Computations of the company and director studies that the full study's
+// preparation runs before its preview, still to be written: each does
+// nothing yet. They load the open company's figures into the financial
+// tables, INTERFA rows and chart files that the study's documents read.
+
+// --- Finance rubric store: condensed statements and their INTERFA rows ---
+// (to be replaced by the finance rubric store's own header)
+void ChargeBilan();
+void ChargeCompteResultat();
+void ChargeBilanDetail();
+void EcritTableauFinancier();
+void EcritTableauFinancier2();
+// --- end of the finance rubric store's block ---
+
+// Charts of one amount column (1 to 3) of a fiscal year; `imprimeSansVoir`
+// "1" writes the file only.
+void GrapheBilan(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);
+void GrapheCompteResultat(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);
+void GrapheFondsRoulement(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);
+void GrapheLiquidite(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);
+// Functional and liquidity balance-sheet amounts; the flag is not used.
+void ValeursFondsRoulement(const std::string& drapeau);
+void ValeursLiquidite(const std::string& drapeau);
+
+// Key figures and ratio tables.
+void ChargeAnnexe1();
+void ChargeAnnexe2();
+void ChargeAnnexe3();
+void ChargeAnnexe4();
+
+// Company valuation methods, each writing its results to INTERFA.
+void CalculeActifNet();
+void CalculeGoodwill();
+void CalculeValeurRendement();
+void CalculeValeurProductivite();
+void CalculeValeurMixte();
+void CalculeCashFlows();
+void CalculeValeurPER();
+
+// The associates' current-account study, into INTERFA.
+void CalculeEtudeCCA();
+
+// The pensions and supplementary contracts of the persons of a category
+// (empty: all) or of one person (empty: all).
+void CalculeRetraitesSalaries(const std::string& categorie, const std::string& personne);
+
+// The salary, retirement and reversion chart of a person, existing or
+// simulated.
+void GrapheRetraite(const std::string& imprimeSansVoir, const std::string& personne, bool simule);
