@@ -38,23 +38,6 @@ bool marieOuAssimile(const std::string& situation)
     return situation == "M" || situation == "P" || situation == "N";
 }
 
-int ligneSituation(const std::string& situation)
-{
-    if (situation == "C")
-        return 1;
-    if (marieOuAssimile(situation))
-        return 2;
-    if (situation == "D")
-        return 3;
-    if (situation == "S")
-        return 4;
-    if (situation == "V")
-        return 5;
-    if (situation == "U")
-        return 6;
-    return 0;
-}
-
 std::string lit(const char* nom, int largeur)
 {
     std::string valeur;
@@ -76,6 +59,23 @@ std::string sansBlancsFinaux(const std::string& texte)
 
 } // namespace
 
+int LigneSituationFamille(const std::string& situation)
+{
+    if (situation == "C")
+        return 1;
+    if (marieOuAssimile(situation))
+        return 2;
+    if (situation == "D")
+        return 3;
+    if (situation == "S")
+        return 4;
+    if (situation == "V")
+        return 5;
+    if (situation == "U")
+        return 6;
+    return 0;
+}
+
 void AfficheIdentiteClient()
 {
     for (const ChampTexte& c : kTextes)
@@ -86,7 +86,7 @@ void AfficheIdentiteClient()
     AfficheChamp("nbannee", EntierEnChaineCourte(CLISOC.integer(clisoc::AnneesMariage), 2));
 
     const std::string situation = CLISOC.text(clisoc::SituationFamille);
-    if (const int ligne = ligneSituation(situation))
+    if (const int ligne = LigneSituationFamille(situation))
         ExecuteWinDev("Liste,Select,+,SitFam," + std::to_string(ligne));
     if (marieOuAssimile(situation)) {
         ExecuteWinDev("Ecran,Selection,+,DATEMAR");

@@ -13,6 +13,10 @@ extern int32_t NbPersonnesListe;
 // Shows the person of the CLISOC buffer in the identity fields of the current
 // window and adapts the window to the family situation and the sex code.
 void AfficheIdentiteClient();
+// The line of the family-situation list "SITFAM" of a situation code: "C" 1;
+// "M", "P" or "N" 2; "D" 3; "S" 4; "V" 5; "U" 6; 0 for any other.
+int LigneSituationFamille(const std::string& situation);
+
 // Reads the identity fields back into the CLISOC buffer.
 void RecupereIdentiteClient();
 
