@@ -92,10 +92,6 @@ void CalculeValeurPER()
 {
 }
 
-void CalculeEtudeCCA()
-{
-}
-
 void CalculeRetraitesSalaries(const std::string& /*categorie*/, const std::string& /*personne*/)
 {
 }

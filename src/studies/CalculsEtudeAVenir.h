@@ -42,9 +42,6 @@ void CalculeValeurMixte();
 void CalculeCashFlows();
 void CalculeValeurPER();
 
-// The associates' current-account study, into INTERFA.
-void CalculeEtudeCCA();
-
 // The pensions and supplementary contracts of the persons of a category
 // (empty: all) or of one person (empty: all).
 void CalculeRetraitesSalaries(const std::string& categorie, const std::string& personne);

@@ -449,7 +449,7 @@ void ChargePersonnesEtude(SelectionEtude& selection)
         selection.personnes[static_cast<size_t>(c)].push_back({CLISOC.text(clisoc::CODCLI), nom});
         double comptes = 0;
         for (int i = 1; i <= 4; ++i)
-            comptes += static_cast<float>(CLISOC.real(clisoc::Montants1, i));
+            comptes += static_cast<float>(CLISOC.real(clisoc::Montants2, i));
         if (CLISOC.text(clisoc::Associe) == "O" && std::lround(comptes) > 0)
             selection.associes.push_back(
                 {CLISOC.keyText(1), nom + " " + ReelEnChaine(-8, 0, comptes)});

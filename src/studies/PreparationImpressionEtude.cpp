@@ -12,6 +12,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "studies/CalculeEtudeCCA.h"
 #include "studies/CalculsEtudeAVenir.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/EtatsSalariesEtude.h"

@@ -106,7 +106,7 @@ protected:
     {
         ajoutePersonne({.code = code, .nom = nom, .categorie = "0"});
         CLISOC.setText(clisoc::Associe, "O");
-        CLISOC.setReal(clisoc::Montants1, compte, 2);
+        CLISOC.setReal(clisoc::Montants2, compte, 2);
         HModifie("CLISOC");
     }
 
@@ -126,7 +126,7 @@ TEST_F(ImpressionsEtudeTest, AssociatesAndTheHumanStudyOnPageThree)
     ajoutePersonne({.code = "X1", .nom = "SANSCAT", .categorie = "7"});
     ajoutePersonne({.code = "A4", .nom = "ASSOCIE QUATRE", .categorie = "1"});
     CLISOC.setText(clisoc::Associe, "O");
-    CLISOC.setReal(clisoc::Montants1, 10, 4);
+    CLISOC.setReal(clisoc::Montants2, 10, 4);
     HModifie("CLISOC");
     for (int i = 1; i <= 4; ++i)
         ajoutePersonne({.code = "C" + std::to_string(i), .nom = "CADRE" + std::to_string(i), .categorie = "1"});
@@ -236,7 +236,13 @@ TEST_F(ImpressionsEtudeTest, RowsWrittenOnPrint)
     LanceImpressions();
     EXPECT_NO_THROW(r.finish());
     EXPECT_EQ(drapeau("ECCA"), "O");
-    EXPECT_EQ(rangeesIII(), std::vector<std::string>{"||1,"});
+    // The "1," row; no associate row (the study's own company row, numbered
+    // 0, comes from the current-account computation).
+    const std::vector<std::string> rangees = rangeesIII();
+    ASSERT_FALSE(rangees.empty());
+    EXPECT_EQ(rangees[0], "||1,");
+    for (const std::string& r : rangees)
+        EXPECT_EQ(r.find("ECCA|0"), std::string::npos) << r;
     EXPECT_EQ(drapeau("EPAGESOCIAL"), "N");
 
     fixeDrapeau("EIFCG3", "O");
