@@ -110,8 +110,9 @@ private:
     void afficheListes(int page);
     void litPage(int page);
     void litListes(int page);
-    // The positions (from 1) selected in a list, rank by rank until -1.
-    std::vector<int> selectionnees(const std::string& liste) const;
+    // The positions (from 1) selected in a list, rank by rank until -1, at
+    // most one a line.
+    std::vector<int> selectionnees(const std::string& liste, size_t lignes) const;
     void marque(const std::string& liste, std::vector<bool>& coches) const;
     void imprime();
     void ecritRangees() const;
@@ -259,10 +260,10 @@ void AssistantEtude::litPage(int page)
     unite.valide();
 }
 
-std::vector<int> AssistantEtude::selectionnees(const std::string& liste) const
+std::vector<int> AssistantEtude::selectionnees(const std::string& liste, size_t lignes) const
 {
     std::vector<int> positions;
-    for (int rang = 1;; ++rang) {
+    for (int rang = 1; static_cast<size_t>(rang) <= lignes; ++rang) {
         ExecuteWinDev("Liste,Select,?," + liste + "," + EntierEnChaineCourte(rang, 2));
         if (ValeurRetourWinDev < 1)
             break;
@@ -273,7 +274,7 @@ std::vector<int> AssistantEtude::selectionnees(const std::string& liste) const
 
 void AssistantEtude::marque(const std::string& liste, std::vector<bool>& coches) const
 {
-    for (int p : selectionnees(liste))
+    for (int p : selectionnees(liste, coches.size()))
         // A position outside the list is not the window's to give.
         if (p <= static_cast<int>(coches.size()))
             coches[static_cast<size_t>(p - 1)] = true;
