@@ -9,12 +9,17 @@
 // tables, INTERFA rows and chart files that the study's documents read.
 
 // --- Finance rubric store: condensed statements and their INTERFA rows ---
-// (to be replaced by the finance rubric store's own header)
+// Declared here until the finance rubric store's own header exists; then
+// that header is the one used, and this block is to be deleted.
+#if __has_include("studies/TableauxFinanciers.h")
+#include "studies/TableauxFinanciers.h"
+#else
 void ChargeBilan();
 void ChargeCompteResultat();
 void ChargeBilanDetail();
 void EcritTableauFinancier();
 void EcritTableauFinancier2();
+#endif
 // --- end of the finance rubric store's block ---
 
 // Charts of one amount column (1 to 3) of a fiscal year; `imprimeSansVoir`
