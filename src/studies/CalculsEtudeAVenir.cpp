@@ -1,30 +1,5 @@
 #include "studies/CalculsEtudeAVenir.h"
 
-// --- Finance rubric store ---
-#if !__has_include("studies/TableauxFinanciers.h")
-
-void ChargeBilan()
-{
-}
-
-void ChargeCompteResultat()
-{
-}
-
-void ChargeBilanDetail()
-{
-}
-
-void EcritTableauFinancier()
-{
-}
-
-void EcritTableauFinancier2()
-{
-}
-#endif
-// --- end of the finance rubric store's block ---
-
 void GrapheBilan(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
 {
 }

@@ -8,20 +8,6 @@
 // nothing yet. They load the open company's figures into the financial
 // tables, INTERFA rows and chart files that the study's documents read.
 
-// --- Finance rubric store: condensed statements and their INTERFA rows ---
-// Declared here until the finance rubric store's own header exists; then
-// that header is the one used, and this block is to be deleted.
-#if __has_include("studies/TableauxFinanciers.h")
-#include "studies/TableauxFinanciers.h"
-#else
-void ChargeBilan();
-void ChargeCompteResultat();
-void ChargeBilanDetail();
-void EcritTableauFinancier();
-void EcritTableauFinancier2();
-#endif
-// --- end of the finance rubric store's block ---
-
 // Charts of one amount column (1 to 3) of a fiscal year; `imprimeSansVoir`
 // "1" writes the file only.
 void GrapheBilan(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);

@@ -20,6 +20,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "studies/ImpressionsEtude.h"
+#include "studies/TableauxFinanciers.h"
 
 #include <memory>
 
@@ -130,10 +131,13 @@ void LanceImpressions()
     ChargeThemeCouleurs();
     ConstruitTableCouleursRTF();
     const std::string categorie = CategorieCourante;
+    // The finance work tables live for the print selection only.
+    AlloueTablesFinancieres();
     if (CodeLogiciel == "IFC")
         ChoixImpressionsIFC();
     else
         ChoixImpressionsEtude();
+    LibereTablesFinancieres();
     CategorieCourante = categorie;
 }
 

@@ -18,6 +18,7 @@
 #include "studies/EtatsSalariesEtude.h"
 #include "studies/GraphePyramideAges.h"
 #include "studies/LignesRemuneration.h"
+#include "studies/TableauxFinanciers.h"
 
 #include <initializer_list>
 #include <string>

@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,57 @@ TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
     // The person records written by the first run: the second gives the same.
     CalculeIFCSalaries();
     EXPECT_EQ(generateur::EmpreinteIFC(), premier);
+}
+
+// The run prepares the persons from the values its walk read and writes
+// what it completed once, at its end: the rows it leaves are those that the
+// single-person path, writing each person as it prepares it, leaves.
+TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
+{
+    using Lignes = std::map<int32_t, std::vector<uint8_t>>;
+    const auto lignes = [] {
+        Lignes l;
+        for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors();
+             HLitSuivant("CLISOC", "CODSOCCLI"))
+            l[HNumEnr()] = CLISOC.save();
+        return l;
+    };
+    const Lignes avant = lignes();
+    CalculeIFCSalaries();
+    ASSERT_GT(NbSalariesIFC, 0);
+    const Lignes apresRun = lignes();
+    int changees = 0;
+    for (const auto& [numero, ligne] : avant)
+        changees += apresRun.at(numero) != ligne;
+    EXPECT_GT(changees, kPersonnes / 4);
+
+    {
+        TransactionHF remise;
+        for (const auto& [numero, ligne] : avant) {
+            HLit("CLISOC", numero);
+            ASSERT_FALSE(HEnDehors());
+            CLISOC.restore(ligne);
+            HModifie("CLISOC");
+        }
+        ASSERT_TRUE(remise.valide());
+    }
+    ASSERT_EQ(lignes(), avant);
+    VideAvertissementsIFC();
+    for (const auto& [numero, ligne] : avant) {
+        CLISOC.restore(ligne);
+        if (CLISOC.text(clisoc::CATEGORIE) == "0"
+            || (CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1"))
+            continue;
+        CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
+        ChargeSalarieIFC();
+        ASSERT_FALSE(EcritureSalarieIFCEchouee());
+    }
+    VideAvertissementsIFC();
+    const Lignes apresSeul = lignes();
+    for (const auto& [numero, ligne] : apresRun) {
+        SCOPED_TRACE(numero);
+        EXPECT_EQ(apresSeul.at(numero), ligne);
+    }
 }
 
 TEST_F(SocieteGenereeTest, MedalRunMatchesThePersonByPersonPath)
