@@ -122,11 +122,14 @@ void AfficheResultatsIFC(std::string& reponse)
         const long double horsCharges = indemnite - e.Charges;
 
         std::vector<std::string> cellules;
-        long double corrige = 0;
+        long double probable = 0;
         if (synthese) {
-            corrige = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * indemnite * ProbaSurvie(facteursSociete, i);
+            // The indemnity weighted by turnover and survival, not discounted,
+            // under its own column; the liability keeps the name "MNTCOR" that
+            // the print reads.
+            probable = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * indemnite * ProbaSurvie(facteursSociete, i);
             cellules = {nom, age, e.AnneeDepart, mois, montant(9, static_cast<double>(horsCharges)),
-                        montant(9, e.Charges), montant(9, static_cast<double>(corrige)), e.Code};
+                        montant(9, e.Charges), montant(9, static_cast<double>(probable)), montant(9, e.Passif), e.Code};
         } else {
             std::string survie, turnover, actualisation, prorata;
             TexteSurvie(facteursSociete, i, survie);
@@ -148,12 +151,8 @@ void AfficheResultatsIFC(std::string& reponse)
         }
         totaux[1] = reel48(totaux[1] + horsCharges);
         totaux[2] = reel48(totaux[2] + e.Charges);
-        if (synthese) {
-            totaux[3] = reel48(totaux[3] + corrige);
-        } else {
-            totaux[3] = reel48(totaux[3] + e.Passif);
-            totaux[4] = reel48(totaux[4] + e.ValeurActuelle);
-        }
+        totaux[3] = reel48(totaux[3] + e.Passif);
+        totaux[4] = reel48(totaux[4] + (synthese ? probable : e.ValeurActuelle));
     }
     for (int t = 1; t <= 4; ++t)
         AfficheChamp("TOTAL," + std::to_string(t), montant(9, static_cast<double>(totaux[t])));

@@ -63,8 +63,11 @@ float csgCrds()
 
 // A summary row's text: the name, then the six amounts of the statement just
 // computed. Commas of the name become blanks so that the amounts keep their
-// places.
-std::string texteSynthese(const std::string& nom, const Remuneration& r)
+// places. Then what the summary's notes need: the article 82 mark (empty
+// without a premium, else the existing rubric's option "O" or "N", as the
+// person's own statement reads it), "1" for a director, and the unemployment
+// contribution the statement would have carried.
+std::string texteSynthese(const std::string& nom, const Remuneration& r, bool simule, bool dirigeant)
 {
     const LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
     const double ts = totaux.MontantSalarial.valeur();
@@ -82,17 +85,22 @@ std::string texteSynthese(const std::string& nom, const Remuneration& r)
     texte += ReelEnChaine(-7, 2, ts) + ",";
     texte += ReelEnChaine(-5, 2, tp) + ",";
     texte += ReelEnChaine(-7, 2, ts + tp) + ",";
+    const double article82 = r.existante.montant + (simule ? r.simulee.montant : 0);
+    texte += std::string(article82 > 0 ? (r.existante.option == "O" ? "O" : "N") : "") + ",";
+    texte += std::string(dirigeant ? "1" : "0") + ",";
+    texte += ReelEnChaine(-7, 2, CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial) + ",";
     return texte;
 }
 
-// The name of a summary row, from the person's CLISOC row (empty when the
-// person has none).
-std::string nomSynthese(const std::string& personne)
+// The name of a summary row and the director mark, from the person's CLISOC
+// row (empty and not a director when the person has none).
+std::string nomSynthese(const std::string& personne, bool& dirigeant)
 {
     const std::string cle = CompleteChaine(personne, 9) + CompleteChaine(CodeSocieteCourante, 8);
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     if (HEnDehors() || CLISOC.keyText(1) != cle)
         CLISOC.clear();
+    dirigeant = CLISOC.text(clisoc::Dirigeant) == "1";
     return NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
 }
 
@@ -116,10 +124,11 @@ void EcritSynthesesRemuneration(int categorie, const std::string& personne)
     const std::string c = std::to_string(categorie);
     const Remuneration r = remuneration(personne);
     calculeEtat(personne, r, false);
-    const std::string nom = nomSynthese(personne);
-    AjouteLigneInterfa("BZE" + c, "", categorie, 0, texteSynthese(nom, r));
+    bool dirigeant = false;
+    const std::string nom = nomSynthese(personne, dirigeant);
+    AjouteLigneInterfa("BZE" + c, "", categorie, 0, texteSynthese(nom, r, false, dirigeant));
     if (CodeLogiciel != "IFC") {
         calculeEtat(personne, r, true);
-        AjouteLigneInterfa("BZS" + c, "", categorie, 0, texteSynthese(nom, r));
+        AjouteLigneInterfa("BZS" + c, "", categorie, 0, texteSynthese(nom, r, true, dirigeant));
     }
 }

@@ -14,5 +14,6 @@ void EcritEtatsRemuneration(const std::string& personne);
 
 // The summary rows "BZE" + category and "BZS" + category: name and first
 // name (empty when the person has no CLISOC row), then the salary, the net
-// pays, the employee and employer totals of each statement.
+// pays, the employee and employer totals of each statement, the article 82
+// mark, the director mark and the unemployment contribution.
 void EcritSynthesesRemuneration(int categorie, const std::string& personne);
