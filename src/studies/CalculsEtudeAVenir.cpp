@@ -68,6 +68,8 @@ void CalculeValeurPER()
 {
 }
 
+// --- Pension walk and retirement chart ---
+#if !__has_include("studies/RetraitesPersonnes.h")
 void CalculeRetraitesSalaries(const std::string& /*categorie*/, const std::string& /*personne*/)
 {
 }
@@ -75,3 +77,5 @@ void CalculeRetraitesSalaries(const std::string& /*categorie*/, const std::strin
 void GrapheRetraite(const std::string& /*imprimeSansVoir*/, const std::string& /*personne*/, bool /*simule*/)
 {
 }
+#endif
+// --- end of the pension walk's block ---
