@@ -68,6 +68,22 @@ std::string valeurCourte(int serie, double montant)
     return "#" + EntierEnChaineCourte(serie, 1) + " " + ReelEnChaineCourte(-9, 0, montant);
 }
 
+// A RESULTAT rubric and the (bar, series) of TableauGraphe that takes it.
+struct Emplacement {
+    const char* rubrique;
+    int barre, serie;
+};
+
+// The rubrics of the last three study years into columns 1 to 3.
+void chargeResultats(std::initializer_list<Emplacement> emplacements)
+{
+    for (const Emplacement& e : emplacements) {
+        ChargeRubriqueResultat(e.rubrique);
+        for (int c = 1; c <= 3; ++c)
+            FixeTableauGraphe(e.barre, e.serie, c, TableauFinancier[kLigneRubriqueResultat].Montant(c));
+    }
+}
+
 } // namespace
 
 void GrapheBilan(const std::string& ImprimeSansVoir, int16_t Colonne, int16_t Annee)
@@ -153,14 +169,7 @@ void ValeursFondsRoulement(const std::string&)
     const char* libelles[] = {" ACTIF", " BFR", " F R", " PASSIF"};
     for (int n = 1; n <= 4; ++n)
         FixeLibelleGraphe(n, libelles[n - 1]);
-    // RESULTAT rubrics into (bar, series), columns 1 to 3.
-    constexpr std::pair<const char*, std::pair<int, int>> kRubriques[] = {
-        {"42000", {1, 1}}, {"41000", {1, 4}}, {"44000", {4, 2}}, {"43000", {4, 5}}};
-    for (const auto& [rubrique, place] : kRubriques) {
-        ChargeRubriqueResultat(rubrique);
-        for (int c = 1; c <= 3; ++c)
-            FixeTableauGraphe(place.first, place.second, c, TableauFinancier[kLigneRubriqueResultat].Montant(c));
-    }
+    chargeResultats({{"42000", 1, 1}, {"41000", 1, 4}, {"44000", 4, 2}, {"43000", 4, 5}});
 
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     for (int c = 1; c <= 3; ++c) {
@@ -236,13 +245,7 @@ void ValeursLiquidite(const std::string&)
     const char* libelles[] = {" ACTIF", " FR Fin.", " PASSIF"};
     for (int n = 1; n <= 3; ++n)
         FixeLibelleGraphe(n, libelles[n - 1]);
-    constexpr std::pair<const char*, std::pair<int, int>> kRubriques[] = {
-        {"46000", {1, 1}}, {"45000", {1, 3}}, {"48000", {3, 2}}, {"47000", {3, 4}}};
-    for (const auto& [rubrique, place] : kRubriques) {
-        ChargeRubriqueResultat(rubrique);
-        for (int c = 1; c <= 3; ++c)
-            FixeTableauGraphe(place.first, place.second, c, TableauFinancier[kLigneRubriqueResultat].Montant(c));
-    }
+    chargeResultats({{"46000", 1, 1}, {"45000", 1, 3}, {"48000", 3, 2}, {"47000", 3, 4}});
     for (int c = 1; c <= 3; ++c) {
         const double actif = TableauGraphe(1, 1, c);
         const double passif = TableauGraphe(3, 2, c);

@@ -1,6 +1,6 @@
 #include "studies/TableauxFinanciers.h"
 
-#include "services/dossier/ShellTestSupport.h"
+#include "FinancesTestSupport.h"
 
 #include "services/tables/Champs.h"
 
@@ -8,29 +8,16 @@
 
 namespace {
 
-const std::string kSociete = "01000001";
-
 // The key-figure and ratio lists, their RESULTAT rows and their lines.
-class AnnexesFinancieresTest : public DossierShellTest {
+class AnnexesFinancieresTest : public FinancesTest {
 protected:
     void SetUp() override
     {
-        DossierShellTest::SetUp();
-        CodeSocieteCourante = kSociete;
-        AnneeDebutEtude = 2021;
-        AnneeFinEtude = 2023;
-        UniteMontant = 1;
-        AlloueTablesFinancieres();
+        FinancesTest::SetUp();
         for (const char* code : {"49001", "49002", "49003", "49004", "49005", "49006", "50001", "50003", "50005",
                                  "52001", "52003", "52005", "52007", "52009", "52011", "52013", "52015", "52017",
                                  "52019", "54001", "54003", "54005", "54007", "54009", "54011", "54013"})
             element(code, std::string("Ligne ") + code);
-    }
-    void TearDown() override
-    {
-        LibereTablesFinancieres();
-        LectureSeule = false;
-        DossierShellTest::TearDown();
     }
 
     static void element(const std::string& code, const std::string& libelle)
@@ -45,14 +32,7 @@ protected:
     static void ligne(RecordBuffer& table, const std::string& rubrique, int annee, double net,
                       double amortissement = 0, int16_t classe = 0)
     {
-        table.clear();
-        table.setText(finances::CODSOC, kSociete);
-        table.setText(finances::RUBRIQUE, rubrique);
-        table.setText(finances::ANNEE, std::to_string(annee));
-        table.setReal(finances::MONTANT, net);
-        table.setReal(finances::AMORTISSEMENT, amortissement);
-        table.setInteger(finances::ECHEANCE, classe);
-        ajoute(table);
+        ligneFinance(table, rubrique, annee, net, amortissement, classe);
     }
 
     // RESULTAT rows of the open company: rubric + year -> net amount.
@@ -64,8 +44,6 @@ protected:
                 vues[RESULTAT.text(resultat::RUBRIQUE) + RESULTAT.text(resultat::ANNEE)] = RESULTAT.real(resultat::MONTANT);
         return vues;
     }
-
-    static double montant(int l, int c) { return TableauFinancier[l].Montant(c); }
 };
 
 TEST_F(AnnexesFinancieresTest, KeyFiguresAndTheRatiosThatReadThem)
