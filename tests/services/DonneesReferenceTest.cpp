@@ -94,7 +94,8 @@ const CasMois kCasMois[] = {
     {"2", 62, 15, 1},
     {"2", 62, 25, 1.5},
     {"2", 62, 40, 2},
-    {"2", 65, 40, 0}, // voluntary departure up to 65
+    {"2", 65, 40, 2}, // voluntary departure at any age: no upper bound
+    {"2", 70, 25, 1.5},
 };
 
 void verifieMoisLegaux(const std::vector<Regle>& regles)
@@ -290,7 +291,7 @@ TEST(DonneesReference, LegalRowsPrintAsTheLegalMinimumChapter)
                            "de 1 à 10 ans | 0.250 mois par année",
                            "au delà de 10 ans | 2.5 mois + 0.333 mois par année",
                            " | à partir de la 11e année.",
-                           "Départ volontaire jusqu'à 65 ans",
+                           "Départ volontaire",
                            "de 10 à 15 ans | 0.5 mois",
                            "de 15 à 20 ans | 1 mois",
                            "de 20 à 30 ans | 1.5 mois",
