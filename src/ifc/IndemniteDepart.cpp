@@ -93,11 +93,11 @@ bool litSalarie(const std::string& personne, bool dejaLu)
     return true;
 }
 
-std::string nomSalarie()
+std::string nomSalarie(const SalarieIFC& s)
 {
-    std::string nom = NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
+    std::string nom = NettoieChaine(s.nom, 3) + " " + NettoieChaine(s.prenom, 3);
     nom = NettoieChaine(nom, 3);
-    return nom.empty() ? NettoieChaine(CLISOC.text(clisoc::CODCLI), 3) : nom;
+    return nom.empty() ? NettoieChaine(s.code, 3) : nom;
 }
 
 bool ecritureEchouee = false;
@@ -117,6 +117,85 @@ void ecritSalarie()
 namespace {
 void prepareSalarie(bool dejaLu);
 } // namespace
+
+void PrepareSalarieIFC(SalarieIFC& s)
+{
+    s.modifie = false;
+    const bool trouve = s.trouve;
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
+    s.rubrique82001 = static_cast<float>(RETSURCO.real(retsurco::MONTANT));
+    const std::string nom = nomSalarie(s);
+
+    if (trouve && EstVide(s.convention) && !EstVide(SOCIETE.text(societe::CODCCN))) {
+        s.convention = SOCIETE.text(societe::CODCCN);
+        s.modifie = true;
+    }
+    if (trouve && ChaineEnEntier(s.qualification) == 0) {
+        const char* qualification = s.categorie == "1" ? "2" : s.categorie == "2" ? "3"
+            : s.categorie == "3"                                                  ? "4"
+                                                                                  : nullptr;
+        if (qualification) {
+            s.qualification = qualification;
+            s.modifie = true;
+        }
+    }
+    if (trouve && s.ageVolontaire == 0 && s.ageMiseRetraite == 0) {
+        if (s.anneesCotisees == 0) {
+            const int32_t trimestres = TrimestresActivite(CodePersonneCourante, CodeSocieteCourante);
+            const double dansEntreprise = std::floor(annees(s.entree, DateDuJour(0)) * 4);
+            const double avant = std::max(0.0, std::floor(trimestres - dansEntreprise) / 4);
+            s.anneesCotisees = static_cast<int16_t>(std::floor(avant));
+        }
+        const int16_t prevu = s.ageRetraitePrevu;
+        if (prevu != 0) {
+            if (AgeTauxPlein(s.naissance) > prevu)
+                s.ageVolontaire = prevu;
+            else
+                s.ageMiseRetraite = prevu;
+        } else {
+            // No age at all: the company's departure option decides.
+            const OptionDepartIFC option = OptionDepartSocieteIFC();
+            std::string annee;
+            int16_t retraite = 0;
+            if (option.choix == "1" || option.choix == "3")
+                AgeRetraiteIFC(s.naissance, s.anneesCotisees, s.entree, annee, retraite);
+            if (option.choix == "1")
+                s.ageMiseRetraite = retraite;
+            else if (option.choix == "2")
+                s.ageMiseRetraite = option.age2;
+            else if (option.choix == "3")
+                s.ageVolontaire = retraite;
+            else
+                s.ageVolontaire = option.age1;
+            AjouteAvertissementIFC(nom + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
+                                         "l'entreprise est retenue ("
+                                   + EntierEnTexte(s.ageDepart()) + " ans).");
+        }
+        s.modifie = true;
+    }
+
+    if (trouve) {
+        const int16_t volontaire = s.ageVolontaire;
+        const int16_t miseRetraite = s.ageMiseRetraite;
+        const int16_t depart = s.ageDepart();
+        if (volontaire > 0 && miseRetraite > 0)
+            AjouteAvertissementIFC(nom + " : deux âges de départ saisis (" + EntierEnTexte(volontaire) + " et "
+                                   + EntierEnTexte(miseRetraite) + " ans), la mise à la retraite à "
+                                   + EntierEnTexte(miseRetraite) + " ans est retenue.");
+        if (depart < kAgeDepartPlausibleMinimum || depart > kAgeDepartPlausibleMaximum)
+            AjouteAvertissementIFC(nom + " : âge de départ de " + EntierEnTexte(depart) + " ans, hors de la plage de "
+                                   + EntierEnTexte(kAgeDepartPlausibleMinimum) + " à "
+                                   + EntierEnTexte(kAgeDepartPlausibleMaximum) + " ans.");
+        if (static_cast<float>(s.salaire) < s.rubrique82001)
+            AjouteAvertissementIFC(nom + " : la rubrique " + kRubriqueArticle82
+                                   + " dépasse le salaire, le salaire retenu est ramené à 0.");
+    }
+
+    AgeRetraiteIFC(s.naissance, s.anneesCotisees, s.entree, s.anneeRetraite, s.ageRetraite);
+    AnneeRetraiteSalarie = s.anneeRetraite;
+    AgeRetraiteSalarie = s.ageRetraite;
+    CategorieCourante = s.categorie;
+}
 
 bool EcritureSalarieIFCEchouee()
 {
@@ -166,6 +245,46 @@ double PlafondEtudeIFC()
     return LitPlafondSecu(AnneeParametres);
 }
 
+SalarieIFC SalarieIFCDuTampon(bool trouve)
+{
+    SalarieIFC s;
+    s.trouve = trouve;
+    s.code = CLISOC.text(clisoc::CODCLI);
+    s.nom = CLISOC.text(clisoc::NOM);
+    s.prenom = CLISOC.text(clisoc::PRENOM);
+    s.categorie = CLISOC.text(clisoc::CATEGORIE);
+    s.dirigeant = CLISOC.text(clisoc::Dirigeant);
+    s.sexe = CLISOC.text(clisoc::Sexe);
+    s.manuel = CLISOC.text(clisoc::IFCMANUEL);
+    s.naissance = CLISOC.text(clisoc::DateNaiss);
+    s.entree = CLISOC.text(clisoc::DateEntreprise);
+    s.convention = CLISOC.text(clisoc::CodeConvention);
+    s.qualification = CLISOC.text(clisoc::Qualification);
+    s.ageVolontaire = CLISOC.integer(clisoc::AgeDepartVolontaire);
+    s.ageMiseRetraite = CLISOC.integer(clisoc::AgeMiseRetraite);
+    s.ageRetraitePrevu = CLISOC.integer(clisoc::AgeRetraitePrevu);
+    s.anneesCotisees = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee);
+    s.anneesConvention = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbAnciennete);
+    s.salaire = CLISOC.real(clisoc::Salaire);
+    s.progression = CLISOC.real(clisoc::TauxProgression);
+    return s;
+}
+
+void CopieSalarieIFC(const SalarieIFC& s)
+{
+    if (CLISOC.text(clisoc::CodeConvention) != s.convention)
+        CLISOC.setText(clisoc::CodeConvention, s.convention);
+    if (CLISOC.text(clisoc::Qualification) != s.qualification)
+        CLISOC.setText(clisoc::Qualification, s.qualification);
+    if (CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee) != s.anneesCotisees)
+        CLISOC.setInteger(clisoc::AnneesAnterieures, s.anneesCotisees, clisoc::NbCotisee);
+    if (CLISOC.integer(clisoc::AgeDepartVolontaire) != s.ageVolontaire)
+        CLISOC.setInteger(clisoc::AgeDepartVolontaire, s.ageVolontaire);
+    if (CLISOC.integer(clisoc::AgeMiseRetraite) != s.ageMiseRetraite)
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, s.ageMiseRetraite);
+    CLISOC.setText(clisoc::MARQUE, "E");
+}
+
 int16_t AgeDepartSalarie()
 {
     const int16_t miseRetraite = CLISOC.integer(clisoc::AgeMiseRetraite);
@@ -193,6 +312,13 @@ void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const 
     const std::vector<uint8_t> copie = CLISOC.save();
     litSalarie(personne, true);
     const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+    CLISOC.restore(copie);
+    AgeRetraiteIFC(naissance, anneesAvant, dateEntree, annee, age);
+}
+
+void AgeRetraiteIFC(const std::string& naissance, int16_t anneesAvant, const std::string& dateEntree,
+                    std::string& annee, int16_t& age)
+{
     const std::string aujourdhui = DateDuJour(0);
     const int16_t tauxPlein = AgeTauxPlein(naissance);
     double assure = annees(dateEntree, aujourdhui) + anneesAvant;
@@ -211,7 +337,6 @@ void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const 
     }
     if (x > tauxPlein)
         x = tauxPlein;
-    CLISOC.restore(copie);
     annee = EntierEnChaine(y, 4);
     age = static_cast<int16_t>(x);
 }
@@ -232,84 +357,13 @@ void prepareSalarie(bool dejaLu)
 {
     salarie = SalariePrepare{};
     ecritureEchouee = false;
-    bool modifie = false;
-    const bool trouve = litSalarie(CodePersonneCourante, dejaLu);
-    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
-    salarie.rubrique82001 = static_cast<float>(RETSURCO.real(retsurco::MONTANT));
-    const std::string nom = nomSalarie();
-
-    if (trouve && EstVide(CLISOC.text(clisoc::CodeConvention)) && !EstVide(SOCIETE.text(societe::CODCCN))) {
-        CLISOC.setText(clisoc::CodeConvention, SOCIETE.text(societe::CODCCN));
-        modifie = true;
-    }
-    if (trouve && ChaineEnEntier(CLISOC.text(clisoc::Qualification)) == 0) {
-        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-        const char* qualification = categorie == "1" ? "2" : categorie == "2" ? "3"
-            : categorie == "3"                                                ? "4"
-                                                                              : nullptr;
-        if (qualification) {
-            CLISOC.setText(clisoc::Qualification, qualification);
-            modifie = true;
-        }
-    }
-    if (trouve && CLISOC.integer(clisoc::AgeDepartVolontaire) == 0 && CLISOC.integer(clisoc::AgeMiseRetraite) == 0) {
-        if (CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee) == 0) {
-            const int32_t trimestres = TrimestresActivite(CodePersonneCourante, CodeSocieteCourante);
-            const double dansEntreprise = std::floor(annees(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0)) * 4);
-            const double avant = std::max(0.0, std::floor(trimestres - dansEntreprise) / 4);
-            CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(std::floor(avant)), clisoc::NbCotisee);
-        }
-        const int16_t prevu = CLISOC.integer(clisoc::AgeRetraitePrevu);
-        if (prevu != 0) {
-            if (AgeTauxPlein(CLISOC.text(clisoc::DateNaiss)) > prevu)
-                CLISOC.setInteger(clisoc::AgeDepartVolontaire, prevu);
-            else
-                CLISOC.setInteger(clisoc::AgeMiseRetraite, prevu);
-        } else {
-            // No age at all: the company's departure option decides.
-            const OptionDepartIFC option = OptionDepartSocieteIFC();
-            std::string annee;
-            int16_t retraite = 0;
-            if (option.choix == "1" || option.choix == "3")
-                CalculeAgeRetraite(CodePersonneCourante, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
-                                   CLISOC.text(clisoc::DateEntreprise), annee, retraite);
-            if (option.choix == "1")
-                CLISOC.setInteger(clisoc::AgeMiseRetraite, retraite);
-            else if (option.choix == "2")
-                CLISOC.setInteger(clisoc::AgeMiseRetraite, option.age2);
-            else if (option.choix == "3")
-                CLISOC.setInteger(clisoc::AgeDepartVolontaire, retraite);
-            else
-                CLISOC.setInteger(clisoc::AgeDepartVolontaire, option.age1);
-            AjouteAvertissementIFC(nom + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
-                                         "l'entreprise est retenue ("
-                                   + EntierEnTexte(AgeDepartSalarie()) + " ans).");
-        }
-        modifie = true;
-    }
-    if (modifie)
+    SalarieIFC s = SalarieIFCDuTampon(litSalarie(CodePersonneCourante, dejaLu));
+    PrepareSalarieIFC(s);
+    salarie.rubrique82001 = s.rubrique82001;
+    if (s.modifie) {
+        CopieSalarieIFC(s);
         ecritSalarie();
-
-    if (trouve) {
-        const int16_t volontaire = CLISOC.integer(clisoc::AgeDepartVolontaire);
-        const int16_t miseRetraite = CLISOC.integer(clisoc::AgeMiseRetraite);
-        const int16_t depart = AgeDepartSalarie();
-        if (volontaire > 0 && miseRetraite > 0)
-            AjouteAvertissementIFC(nom + " : deux âges de départ saisis (" + EntierEnTexte(volontaire) + " et "
-                                   + EntierEnTexte(miseRetraite) + " ans), la mise à la retraite à "
-                                   + EntierEnTexte(miseRetraite) + " ans est retenue.");
-        if (depart < kAgeDepartPlausibleMinimum || depart > kAgeDepartPlausibleMaximum)
-            AjouteAvertissementIFC(nom + " : âge de départ de " + EntierEnTexte(depart) + " ans, hors de la plage de "
-                                   + EntierEnTexte(kAgeDepartPlausibleMinimum) + " à "
-                                   + EntierEnTexte(kAgeDepartPlausibleMaximum) + " ans.");
-        if (static_cast<float>(CLISOC.real(clisoc::Salaire)) < salarie.rubrique82001)
-            AjouteAvertissementIFC(nom + " : la rubrique " + kRubriqueArticle82
-                                   + " dépasse le salaire, le salaire retenu est ramené à 0.");
     }
-
-    CalculeAgeRetraite(CodePersonneCourante, CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
-                       CLISOC.text(clisoc::DateEntreprise), AnneeRetraiteSalarie, AgeRetraiteSalarie);
-    CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
 }
 
 } // namespace

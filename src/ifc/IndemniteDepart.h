@@ -17,6 +17,48 @@ class ContexteValorisationIFC;
 // person's agreement (rules in ReglesIFC, the agreement row in the CCN
 // buffer), then CalculeIndemniteDepart.
 
+// A person of the open company as the indemnity reads it: the CLISOC
+// columns that the preparation completes and the computation uses, as the
+// buffer gives them, and what the preparation adds.
+struct SalarieIFC {
+    bool trouve = false; // the row exists (a missing person is an empty one)
+    std::string code; // CODCLI
+    std::string nom, prenom;
+    std::string categorie, dirigeant, sexe;
+    std::string manuel; // IFCMANUEL: "O" when the settings were entered by hand
+    std::string naissance, entree; // DateNaiss, DateEntreprise (YYYYMMDD)
+    std::string convention, qualification; // CodeConvention, Qualification
+    int16_t ageVolontaire = 0; // AgeDepartVolontaire
+    int16_t ageMiseRetraite = 0; // AgeMiseRetraite
+    int16_t ageRetraitePrevu = 0; // AgeRetraitePrevu
+    int16_t anneesCotisees = 0; // AnneesAnterieures NbCotisee
+    int16_t anneesConvention = 0; // AnneesAnterieures NbAnciennete
+    double salaire = 0; // Salaire
+    double progression = 0; // TauxProgression
+    // Set by PrepareSalarieIFC.
+    double rubrique82001 = 0; // amount of the person's rubric 82001
+    std::string anneeRetraite; // full-pension year and age
+    int16_t ageRetraite = 0;
+    bool modifie = false; // columns completed: the row is to be written
+
+    // AgeMiseRetraite when above 0, else AgeDepartVolontaire.
+    int16_t ageDepart() const { return ageMiseRetraite > 0 ? ageMiseRetraite : ageVolontaire; }
+    // Excluded from the valuations: category 0, or a manager of category 1.
+    bool exclu() const { return categorie == "0" || (categorie == "1" && dirigeant == "1"); }
+};
+// The person the CLISOC buffer holds; `trouve` tells whether it is a row.
+SalarieIFC SalarieIFCDuTampon(bool trouve);
+// Puts into the CLISOC buffer the columns of `s` that the preparation
+// completes, where they differ from the buffer's, and the marker "E".
+void CopieSalarieIFC(const SalarieIFC& s);
+// The preparation of ChargeSalarieIFC on a person read already, for
+// CodePersonneCourante of CodeSocieteCourante: the amount of rubric 82001,
+// the missing agreement code, qualification or departure ages filled in
+// `s` (s.modifie set; nothing written), the run warnings, the full-pension
+// age (also in AgeRetraiteSalarie and AnneeRetraiteSalarie) and
+// CategorieCourante.
+void PrepareSalarieIFC(SalarieIFC& s);
+
 // Prepares CodePersonneCourante of CodeSocieteCourante: reads the person into
 // the CLISOC buffer (cleared when missing) and the amount of rubric 82001,
 // fills a missing agreement code (only an empty or blank one takes the
@@ -37,6 +79,9 @@ bool EcritureSalarieIFCEchouee();
 // it was.
 void CalculeAgeRetraite(const std::string& personne, int16_t annees, const std::string& dateEntree,
                         std::string& annee, int16_t& age);
+// The same for the person born on `naissance` (YYYYMMDD).
+void AgeRetraiteIFC(const std::string& naissance, int16_t annees, const std::string& dateEntree, std::string& annee,
+                    int16_t& age);
 
 // The company's departure option in the SOCIETE buffer, normalised: a choice
 // outside "1" to "4" (compared as texts) is "3"; with choice "2" an age 2
@@ -58,6 +103,10 @@ int16_t AgeDepartSalarie();
 void CalculeIndemniteDepart(int16_t age);
 // The same within a valuation run, on what the run has read once.
 void CalculeIndemniteDepart(ContexteValorisationIFC& run, int16_t age);
+// The same for the person `s` prepared by PrepareSalarieIFC: its dates, pay
+// and agreement come from `s`, not from the CLISOC buffer (the statement of
+// the charges still reads the person's row by its code).
+void CalculeIndemniteDepart(ContexteValorisationIFC& run, const SalarieIFC& s, int16_t age);
 
 // Inside CalculeIndemniteDepart: adds the months of the matching rows of
 // agreement `code` and departure kind `type` to the agreement total (or to

@@ -72,10 +72,10 @@ void fixeAnciennete(double actuelle, double depart)
 
 // Salary base at departure: the salary without rubric 82001 (never below 0),
 // grown each year from the year after the working year to the departure year.
-long double salaireDepart()
+long double salaireDepart(const SalarieIFC& s)
 {
-    long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire))) - salarie.rubrique82001);
-    const long double taux = 1.0L + static_cast<float>(CLISOC.real(clisoc::TauxProgression));
+    long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(s.salaire)) - s.rubrique82001);
+    const long double taux = 1.0L + static_cast<float>(s.progression);
     const int depart = ChaineEnEntier(calcul.anneeDepart);
     for (int a = ChaineEnEntier(anneeTravail()) + 1; a <= depart; ++a)
         w *= taux;
@@ -83,12 +83,12 @@ long double salaireDepart()
 }
 
 // 3 months instead of 2 for an executive entered before 3 November 1977.
-void cadresAvant1977()
+void cadresAvant1977(const SalarieIFC& s)
 {
     if (!optionActive(CCN, OptionConvention::CadresAvant1977))
         return;
-    const std::string entree = CLISOC.text(clisoc::DateEntreprise);
-    if (CLISOC.text(clisoc::CATEGORIE) == "1" && !EstVide(entree) && entree < kEntreeCadresAvant1977
+    const std::string& entree = s.entree;
+    if (s.categorie == "1" && !EstVide(entree) && entree < kEntreeCadresAvant1977
         && std::llround(calcul.totalConvention * 1000) == std::llround(kMoisCadresAvant1977Avant * 1000))
         calcul.totalConvention = kMoisCadresAvant1977Apres;
 }
@@ -136,25 +136,41 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
 
 namespace {
 
-void calculeIndemnite(ContexteValorisationIFC* run, int16_t d);
+void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t d);
+
+// The person the CLISOC buffer holds, with what the last ChargeSalarieIFC
+// prepared.
+SalarieIFC salarieDuTampon()
+{
+    SalarieIFC s = SalarieIFCDuTampon(true);
+    s.rubrique82001 = salarie.rubrique82001;
+    s.ageRetraite = AgeRetraiteSalarie;
+    s.anneeRetraite = AnneeRetraiteSalarie;
+    return s;
+}
 
 } // namespace
 
 void CalculeIndemniteDepart(int16_t d)
 {
-    calculeIndemnite(nullptr, d);
+    calculeIndemnite(nullptr, salarieDuTampon(), d);
 }
 
 void CalculeIndemniteDepart(ContexteValorisationIFC& run, int16_t d)
 {
-    calculeIndemnite(&run, d);
+    calculeIndemnite(&run, salarieDuTampon(), d);
+}
+
+void CalculeIndemniteDepart(ContexteValorisationIFC& run, const SalarieIFC& s, int16_t d)
+{
+    calculeIndemnite(&run, s, d);
 }
 
 namespace {
 
 // `run`: the rates, ceilings and statements of a valuation run; null for one
 // person alone (everything read again).
-void calculeIndemnite(ContexteValorisationIFC* run, int16_t d)
+void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t d)
 {
     if (run)
         run->chargeTauxCategorie();
@@ -162,20 +178,20 @@ void calculeIndemnite(ContexteValorisationIFC* run, int16_t d)
         VerifieTauxCotisations();
 
     const std::string aujourdhui = DateDuJour(0);
-    const std::string entree = CLISOC.text(clisoc::DateEntreprise);
-    const std::string convention = NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3);
-    const int16_t anneesConvention = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbAnciennete);
-    const int categorie = ChaineEnEntier(CLISOC.text(clisoc::CATEGORIE));
-    const int16_t R = AgeRetraiteSalarie;
+    const std::string& entree = s.entree;
+    const std::string convention = NettoieChaine(s.convention, 3);
+    const int16_t anneesConvention = s.anneesConvention;
+    const int categorie = ChaineEnEntier(s.categorie);
+    const int16_t R = s.ageRetraite;
 
     calcul = Calcul{};
     calcul.depart = d;
-    calcul.tauxPlein = AgeTauxPlein(CLISOC.text(clisoc::DateNaiss));
-    const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+    calcul.tauxPlein = AgeTauxPlein(s.naissance);
+    const std::string& naissance = s.naissance;
     calcul.anneeNaissance = ChaineEnEntier(Gauche(naissance, 4));
     calcul.moisJourNaissance = Milieu(naissance, 5, 4);
     calcul.anneeDepart = EntierEnChaine(calcul.anneeNaissance + d, 4);
-    calcul.qualification = CLISOC.text(clisoc::Qualification);
+    calcul.qualification = s.qualification;
     calcul.categorie = categorie >= 1 && categorie <= 3 ? categorie : 0;
     const int16_t T = calcul.tauxPlein;
 
@@ -223,8 +239,8 @@ void calculeIndemnite(ContexteValorisationIFC* run, int16_t d)
             CumuleMoisRegles(passe == 1 ? convention : kConventionLegale, "2", marque);
         }
     }
-    cadresAvant1977();
-    long double W = salaireDepart();
+    cadresAvant1977(s);
+    long double W = salaireDepart(s);
     double A = calcul.totalConvention;
     double L = calcul.totalLegal;
     long double base = W;
@@ -247,14 +263,12 @@ void calculeIndemnite(ContexteValorisationIFC* run, int16_t d)
         marqueMinimum = "*";
     }
     EtatSimule = false;
-    {
-        const std::vector<uint8_t> copie = CLISOC.save();
-        if (run)
-            CalculeEtatRemuneration(run->etats(), CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
-        else
-            CalculeEtatRemuneration(CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
-        CLISOC.restore(copie);
-    }
+    // The statement reads the person's row by its code and gives the CLISOC
+    // buffer back as it was.
+    if (run)
+        CalculeEtatRemuneration(run->etats(), CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
+    else
+        CalculeEtatRemuneration(CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
     const long double C = TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
     ColonneIndemnite& volontaire = res.Colonne[1];
     volontaire.NbMois.fixe(mois);
@@ -300,8 +314,8 @@ void calculeIndemnite(ContexteValorisationIFC* run, int16_t d)
     }
     if (convention == kConventionMajoreeAvantTauxPlein && T > d)
         calcul.totalConvention = reel48(calcul.totalConvention * (1 + kMajorationParAnneeAvantTauxPlein * (T - d)));
-    cadresAvant1977();
-    W = salaireDepart();
+    cadresAvant1977(s);
+    W = salaireDepart(s);
     A = calcul.totalConvention;
     L = calcul.totalLegal;
     long double montant = 0;

@@ -63,42 +63,60 @@ private:
     std::unordered_map<std::string, ConventionLue> lues_;
 };
 
-bool exclu()
-{
-    const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-    return categorie == "0" || (categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1");
-}
-
 float arrondi(long double valeur)
 {
     return static_cast<float>(std::nearbyint(valeur));
 }
 
-// Prepares and values the person of the CLISOC row read; false when a write
-// of the person failed.
-bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions)
+// A person of the open company, as the walk in CODSOCCLI order finds it:
+// its row as plain values, prepared by its first valuation.
+struct PersonneSociete {
+    std::string cle; // CODCLISOC
+    int32_t numero = 0; // record number
+    SalarieIFC salarie;
+};
+
+// Writes what the preparation completed of the person's row (only the
+// columns that changed: the read memory holds the row the walk has just
+// read); false when the write failed (the engine has shown why).
+bool ecrit(const PersonneSociete& p)
 {
-    CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
-    ChargeSalarieIFCLu();
-    if (EcritureSalarieIFCEchouee())
+    HLit("CLISOC", p.numero);
+    if (HEnDehors() || CLISOC.keyText(1) != p.cle)
+        return true;
+    CopieSalarieIFC(p.salarie);
+    HModifie("CLISOC");
+    return hfLastWriteStatus() != HFWriteStatus::Failed && hfLastWriteStatus() != HFWriteStatus::NoCurrentRecord;
+}
+
+// Prepares and values the person `p`; its row is written when the
+// preparation completed it (its first valuation only). False when the write
+// failed.
+bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions, PersonneSociete& p)
+{
+    CodePersonneCourante = NettoieChaine(p.salarie.code, 2);
+    PrepareSalarieIFC(p.salarie);
+    if (p.salarie.modifie && !ecrit(p))
         return false;
-    conventions.charge(CLISOC.text(clisoc::CodeConvention));
-    CalculeIndemniteDepart(run, AgeDepartSalarie());
+    conventions.charge(p.salarie.convention);
+    CalculeIndemniteDepart(run, p.salarie, p.salarie.ageDepart());
     return true;
 }
 
 // A new entry with the person's identity and departure.
-EntreeIFC& nouvelleEntree(const std::string& aujourdhui)
+EntreeIFC& nouvelleEntree(const SalarieIFC& s, const std::string& aujourdhui)
 {
     const int32_t n = ++NbSalariesIFC;
     EntreeIFC& e = TableauxIFC[n];
     e = EntreeIFC{};
-    e.Code = CLISOC.text(clisoc::CODCLI);
-    e.Nom = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " "
-        + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
-    e.Categorie = CLISOC.text(clisoc::CATEGORIE);
-    e.Age = static_cast<int16_t>(AgeEnAnnees(CLISOC.text(clisoc::DateNaiss), aujourdhui, 0));
-    e.Sexe = CLISOC.text(clisoc::Sexe);
+    e.Code = s.code;
+    e.Nom = MajusculeSansAccent(NettoieChaine(s.nom, 3)) + " " + NettoieChaine(s.prenom, 3);
+    e.Categorie = s.categorie;
+    e.Age = static_cast<int16_t>(AgeEnAnnees(s.naissance, aujourdhui, 0));
+    e.Sexe = s.sexe;
+    e.PersonneLue = true;
+    e.NomPrenom = NettoieChaine(s.nom, 2) + " " + NettoieChaine(s.prenom, 2);
+    e.Manuel = s.manuel == "O";
     e.AnneeDepart = ResultatIndemnite.AnneeDepart;
     e.AgeDepart = ResultatIndemnite.AgeDepart;
     return e;
@@ -106,17 +124,17 @@ EntreeIFC& nouvelleEntree(const std::string& aujourdhui)
 
 // The column that applies: [2] for a retirement by the employer, [1] for a
 // voluntary departure, 0 without departure age.
-int colonneRetenue()
+int colonneRetenue(const SalarieIFC& s)
 {
-    if (CLISOC.integer(clisoc::AgeMiseRetraite) > 0)
+    if (s.ageMiseRetraite > 0)
         return 2;
-    return CLISOC.integer(clisoc::AgeDepartVolontaire) > 0 ? 1 : 0;
+    return s.ageVolontaire > 0 ? 1 : 0;
 }
 
-void remplitMontants(const FacteursSociete& facteurs, int32_t n)
+void remplitMontants(const FacteursSociete& facteurs, const SalarieIFC& s, int32_t n)
 {
     EntreeIFC& e = TableauxIFC[n];
-    const int colonne = colonneRetenue();
+    const int colonne = colonneRetenue(s);
     if (colonne == 0)
         return;
     const ColonneIndemnite& c = ResultatIndemnite.Colonne[static_cast<size_t>(colonne)];
@@ -143,10 +161,10 @@ void remplitMontants(const FacteursSociete& facteurs, int32_t n)
 }
 
 // A listed person: zero amounts, the column's marks kept.
-void remplitListe(int32_t n)
+void remplitListe(const SalarieIFC& s, int32_t n)
 {
     EntreeIFC& e = TableauxIFC[n];
-    const int colonne = colonneRetenue();
+    const int colonne = colonneRetenue(s);
     if (colonne == 0)
         return;
     e.NbMois = e.Indemnite = e.SalaireTerme = e.Charges = 0;
@@ -155,18 +173,13 @@ void remplitListe(int32_t n)
     e.MarqueLicenciement = colonne == 2 ? ResultatIndemnite.MarqueLicenciement : "";
 }
 
-// A person of the open company, as the walk in CODSOCCLI order finds it.
-struct PersonneSociete {
-    std::string cle; // CODCLISOC
-    std::string code;
-    std::string categorie;
-    bool exclue = false;
-    int32_t numero = 0; // record number
-};
-
 PersonneSociete personneLue()
 {
-    return {CLISOC.keyText(1), CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CATEGORIE), exclu(), HNumEnr()};
+    PersonneSociete p;
+    p.cle = CLISOC.keyText(1);
+    p.numero = HNumEnr();
+    p.salarie = SalarieIFCDuTampon(true);
+    return p;
 }
 
 // Reads the person into CLISOC; false when it is no longer there.
@@ -179,7 +192,8 @@ bool lit(const PersonneSociete& p)
 // The category pass (1 to 3) of a person, 0 for none.
 int passe(const PersonneSociete& p)
 {
-    return p.exclue || p.categorie.size() != 1 || p.categorie < "1" || p.categorie > "3" ? 0 : p.categorie[0] - '0';
+    const std::string& categorie = p.salarie.categorie;
+    return p.salarie.exclu() || categorie.size() != 1 || categorie < "1" || categorie > "3" ? 0 : categorie[0] - '0';
 }
 
 // A person valued in its category pass.
@@ -191,7 +205,7 @@ struct Valorisee {
 };
 
 // Persons the walk reads before valuing them: their rows are still in the
-// engine's memory when each is read again by its key.
+// engine's memory when the statement of the charges reads each by its key.
 constexpr size_t kLot = 24;
 
 } // namespace
@@ -214,25 +228,25 @@ void CalculeIFCSalaries()
         TransactionHF transaction;
         std::vector<PersonneSociete> personnes;
         std::vector<Valorisee> valorisees;
+        size_t dernierValorise = SIZE_MAX; // rank of the last person valued
         const size_t avertissementsAvant = AvertissementsIFC().size();
         // A category's rates are loaded by its first person valued: that
         // happens in category order, as one pass per category would do.
         bool tauxCharges[4] = {true, false, false, false};
         const auto valoriseEnPasse = [&](size_t rang) {
-            const PersonneSociete& p = personnes[rang];
-            CategorieCourante = p.categorie;
-            if (!lit(p))
-                return true;
+            PersonneSociete& p = personnes[rang];
+            CategorieCourante = p.salarie.categorie;
             const size_t avertissements = AvertissementsIFC().size();
-            if (!valorise(run, conventions))
+            if (!valorise(run, conventions, p))
                 return false;
+            dernierValorise = rang;
             Valorisee v;
             v.categorie = passe(p);
             v.rang = rang;
             tauxCharges[v.categorie] = true;
             if (ResultatIndemnite.AnneeDepart >= anneeTravail) {
-                nouvelleEntree(aujourdhui);
-                remplitMontants(run.facteurs(), NbSalariesIFC);
+                nouvelleEntree(p.salarie, aujourdhui);
+                remplitMontants(run.facteurs(), p.salarie, NbSalariesIFC);
                 v.entree = NbSalariesIFC;
             }
             const std::vector<std::string>& tous = AvertissementsIFC();
@@ -277,30 +291,35 @@ void CalculeIFCSalaries()
         }
         bool listeVide = true;
         if (reussi)
-            for (const PersonneSociete& p : personnes) {
-                if (p.exclue || listes.count(p.code) || !lit(p))
+            for (PersonneSociete& p : personnes) {
+                if (p.salarie.exclu() || listes.count(p.salarie.code))
                     continue;
-                if (!valorise(run, conventions)) {
+                if (!valorise(run, conventions, p)) {
                     reussi = false;
                     break;
                 }
                 listeVide = false;
-                nouvelleEntree(aujourdhui);
-                remplitListe(NbSalariesIFC);
+                nouvelleEntree(p.salarie, aujourdhui);
+                remplitListe(p.salarie, NbSalariesIFC);
+                dernierValorise = static_cast<size_t>(&p - personnes.data());
             }
         // Without a listed person, the last person of the last pass is
         // valued again when another one came last: the run leaves the same
         // person, agreement and rates loaded as passes in category order do.
         if (reussi && listeVide && !valorisees.empty() && valorisees.back().rang != dernier) {
             const std::vector<std::string> avertissements = AvertissementsIFC();
-            const PersonneSociete& p = personnes[valorisees.back().rang];
-            CategorieCourante = p.categorie;
-            if (lit(p))
-                reussi = valorise(run, conventions);
+            PersonneSociete& p = personnes[valorisees.back().rang];
+            CategorieCourante = p.salarie.categorie;
+            reussi = valorise(run, conventions, p);
+            dernierValorise = valorisees.back().rang;
             VideAvertissementsIFC();
             for (const std::string& a : avertissements)
                 AjouteAvertissementIFC(a);
         }
+        // The buffer left holding the last person valued, as its row now
+        // stands.
+        if (reussi && dernierValorise < personnes.size())
+            lit(personnes[dernierValorise]);
         if (reussi)
             reussi = transaction.valide();
         else

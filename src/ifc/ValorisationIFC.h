@@ -7,10 +7,14 @@
 // Persons of category "0" and directors of category "1" are left out. No cap
 // on the number of persons.
 //
-// The run is one unit of work: the person records that ChargeSalarieIFC
-// writes land together at the end. A write that fails rolls them all back
+// The run reads each person's row once, in one walk, into plain values
+// (SalarieIFC), prepares and values it from them, and writes what the
+// preparation completed of a row once (only the columns that changed), as
+// the person is first valued, in its one unit of work. A write that fails
+// stops the run and rolls them all back
 // (the engine has said why) and leaves NbSalariesIFC at 0. The warnings of
-// the run are shown once, at its end.
+// the run are shown once, at its end. The CLISOC buffer is left holding the
+// last person valued.
 //
 // Callers allocate the arrays first (AlloueTableauxIFC) and read entries 1 to
 // NbSalariesIFC afterwards.

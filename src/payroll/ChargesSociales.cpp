@@ -26,5 +26,3 @@ void MenuChargesSociales(std::string& code)
     }
     PileFermee = false;
 }
-
-void SaisieDossierOptimisation(std::string&) { }

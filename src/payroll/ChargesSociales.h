@@ -9,5 +9,3 @@
 // the rates of CategorieCourante, given to the category's employees when the
 // window was validated. The code is kept in ChoixCourant.
 void MenuChargesSociales(std::string& code);
-// Dossier entry of the MERIDOCASTEL edition ("UPD"/"DLT").
-void SaisieDossierOptimisation(std::string& mode);

@@ -7,6 +7,7 @@
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/Commentaires.h"
+#include "services/dossier/Cotisations.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 
@@ -253,6 +254,24 @@ EtatTauxOptimisation::EtatTauxOptimisation(RecordBuffer& s, std::function<void()
     , enregistreSociete(std::move(enregistre))
     , taux("CHARSOC", CHARSOC.size())
 {
+}
+
+void setOptimisationCompanyDefaults(RecordBuffer& s)
+{
+    s.setText(societe::OrigineTaux, "O");
+    s.setText(societe::NUMFORME, "01002");
+    s.setText(societe::IRIS, "2");
+    s.setText(societe::ETATFICHE, "E");
+    SOCIETE.restore(s.save());
+    Lecture_cotisations(true);
+    for (int entree = 1; entree <= 26; ++entree) {
+        const auto source = SOCIETE.fieldBytes(champTaux(entree));
+        const auto cible = s.fieldBytes(champTaux(entree));
+        std::copy(source.begin(), source.end(), cible.begin());
+    }
+    s.setText(societe::CAISSES, "00099", societe::CODARRCO);
+    s.setText(societe::CAISSES, "01000", societe::CODAGIRC);
+    SOCIETE.restore(s.save());
 }
 
 void EcritLigneTauxOptimisation(RecordBuffer& taux, const std::string& categorie)

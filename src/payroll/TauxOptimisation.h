@@ -32,6 +32,12 @@ struct EtatTauxDossierOptimisation : EtatTauxOptimisation {
     std::string caisse; // the dossier's contribution fund, "1" to "9"
 };
 
+// A new optimisation company's defaults in its working SOCIETE record: rate
+// origin "O" (the standard rates), SARL, IRIS "2", change marker "E", the
+// standard general rates (through the SOCIETE buffer, left holding the
+// record) and the complementary funds "00099" and "01000".
+void setOptimisationCompanyDefaults(RecordBuffer& societe);
+
 // One row: the working record's category becomes `categorie` and the row
 // "company + E + category" is changed, or added when missing. The row's
 // change marker is "E".

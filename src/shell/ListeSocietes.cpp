@@ -2,7 +2,7 @@
 
 #include "exchange/DossiersServeur.h"
 #include "exchange/EchangeDossier.h"
-#include "payroll/ChargesSociales.h"
+#include "payroll/DossierOptimisation.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"

@@ -6,7 +6,6 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
-#include "services/dossier/Cotisations.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "studies/PersonneOptimisation.h"
@@ -21,7 +20,6 @@ constexpr int kCleCODSOCCLI = 3;
 constexpr const char* kListe = "LSTSAL";
 constexpr const char* kFormes = "FORMEJUR";
 constexpr const char* kGroupeFormes = "01";
-constexpr int kDernierTaux = societe::PremierTaux + 25;
 
 std::string sansBlancs(const std::string& texte)
 {
@@ -108,21 +106,7 @@ EtatEntrepriseOptimisation::EtatEntrepriseOptimisation()
 
 void InitSocieteEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
 {
-    RecordBuffer& s = etat.SocieteEntrepriseOptimisation;
-    s.setText(societe::OrigineTaux, "O");
-    s.setText(societe::NUMFORME, kFormeSARL);
-    s.setText(societe::IRIS, "2");
-    s.setText(societe::ETATFICHE, "E");
-    // The default general rates, through the company buffer.
-    SOCIETE.restore(s.save());
-    Lecture_cotisations(true);
-    for (int champ = societe::PremierTaux; champ <= kDernierTaux; ++champ) {
-        const auto source = SOCIETE.fieldBytes(champ);
-        const auto cible = s.fieldBytes(champ);
-        std::copy(source.begin(), source.end(), cible.begin());
-    }
-    s.setText(societe::CAISSES, "00099", societe::CODARRCO);
-    s.setText(societe::CAISSES, "01000", societe::CODAGIRC);
+    setOptimisationCompanyDefaults(etat.SocieteEntrepriseOptimisation);
 }
 
 void ChargeEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)

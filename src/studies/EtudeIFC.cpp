@@ -8,17 +8,16 @@
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
-#include "payroll/ImpEtatCharges.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/ParamDTA.h"
-#include "services/WinDev.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "studies/DocumentsEtude.h"
 
 #include <string>
 #include <vector>
@@ -55,24 +54,6 @@ void toutesCategories()
     QualitesRetenues[1] = QualitesRetenues[2] = QualitesRetenues[3] = "O";
 }
 
-struct Etude {
-    std::string cle;
-    std::string nomSociete;
-
-    // The next document prefix.
-    std::string prefixe() { return IncrementeCle(cle, 1); }
-    void nomme(const std::string& prefixe) const { EcritVariable(prefixe, "NOMSOCIETE", nomSociete); }
-};
-
-std::string nomSociete()
-{
-    const std::string code = CompleteChaine(CodeSocieteCourante, 8);
-    HLitRecherche("SOCIETE", "CODSOC", code);
-    if (HEnDehors() || SOCIETE.keyText(1) != code)
-        return {};
-    return NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2);
-}
-
 void styleImpression()
 {
     if (champ("NVIMP") == "O") {
@@ -85,7 +66,7 @@ void styleImpression()
     }
 }
 
-void passifSocial(Etude& etude)
+void passifSocial(EtudeEnCours& etude)
 {
     std::string selection = "O,O,O,";
     for (size_t i = 0; i < kChapitresPassif.size(); ++i)
@@ -116,53 +97,14 @@ void passifSocial(Etude& etude)
     etude.nomme(p);
 }
 
-// The statement totals a and b of a person's "BSE" heading row; false when
-// the row is missing.
-bool montantsEtat(const std::string& personne, std::string& a, std::string& b)
-{
-    const std::string motClef = "BSE" + personne;
-    HLitRecherche("INTERFA", "CODINT", std::string(14, ' ') + motClef);
-    if (HEnDehors() || Gauche(INTERFA.text(interfa::MOTCLEF), 12) != Gauche(motClef, 12))
-        return false;
-    std::vector<std::string> items(8);
-    DecoupeCaractere(INTERFA.longText(), items, ",", 8);
-    a = ReelEnChaine(1, 2, ChaineEnReel(items[2]));
-    b = ReelEnChaine(1, 2, ChaineEnReel(items[3]));
-    return true;
-}
-
-// The payslip statements of the selected persons; a category-1 person
-// without statement row is named and skipped.
-void bulletins(Etude& etude)
+// The payslip statements of the selected persons.
+void bulletins(EtudeEnCours& etude)
 {
     std::string a = "0.00";
     std::string b = "0.00";
-    for (int c = 1; c <= 3; ++c) {
-        if (!coche("EBULPAIQUALITE," + std::to_string(c)))
-            continue;
-        const std::string code = "EBULPAI" + std::to_string(c);
-        // The persons first: the statements read INTERFA themselves.
-        std::vector<std::string> personnes;
-        for (HLitRecherche("INTERFA", "CODINT", code);
-             !HEnDehors() && SupprimeEspaces(INTERFA.text(interfa::CODE)) == code; HLitSuivant("INTERFA", "CODINT"))
-            personnes.push_back(NettoieChaine(Gauche(INTERFA.longText().substr(0, INTERFA.longText().find(',')), 9), 2));
-        for (const std::string& personne : personnes) {
-            CodePersonneCourante = personne;
-            if (c == 1 && !montantsEtat(personne, a, b)) {
-                ExecuteWinDev("ERREUR,L'état de rémunération de " + SupprimeEspaces(personne)
-                              + " n'a pas été préparé : il n'est pas imprimé.");
-                continue;
-            }
-            std::string p = etude.prefixe();
-            ImpEtatCharges(p + ",0," + a + "," + b);
-            etude.nomme(p);
-            if (CodeLogiciel != "IFC") {
-                p = etude.prefixe();
-                ImpEtatCharges(p + ",-1," + a + "," + b);
-                etude.nomme(p);
-            }
-        }
-    }
+    for (int c = 1; c <= 3; ++c)
+        if (coche("EBULPAIQUALITE," + std::to_string(c)))
+            DocumentsEtatsCharges(etude, c, "EBULPAI" + std::to_string(c), true, CodeLogiciel != "IFC", a, b);
 }
 
 } // namespace
@@ -171,22 +113,13 @@ void ImpEtudeIFC(const std::string& argument)
 {
     const AvertissementsIFCMuets muets; // a print shows no message
     const MemoLecturesHF lectures;
-    Etude etude;
-    etude.nomSociete = nomSociete();
-    std::vector<std::string> items(64);
-    DecoupeCaractere(argument, items, ",", 64);
-    etude.cle = items[0];
+    EtudeEnCours etude = OuvreEtude(argument);
     styleImpression();
 
     if (coche("EPAGEGARDE"))
         ImpPageGarde(etude.prefixe());
-    if (coche("EENTREPRISE")) {
-        const std::string p = etude.prefixe();
-        ImpSociete(p);
-        PrepareCapitalSocial(p);
-        ImpMedailles(p);
-        etude.nomme(p);
-    }
+    if (coche("EENTREPRISE"))
+        DocumentEntreprise(etude);
     if (coche("EHOMMES")) {
         const std::string p = etude.prefixe();
         ImpHommes(p);
@@ -206,14 +139,7 @@ void ImpEtudeIFC(const std::string& argument)
         for (int c = 1; c <= 3; ++c) {
             if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
                 continue;
-            std::string p = etude.prefixe();
-            ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",E");
-            etude.nomme(p);
-            if (CodeLogiciel != "IFC") {
-                p = etude.prefixe();
-                ImpEtatChargesSynthese(p + "," + std::to_string(c) + ",S");
-                etude.nomme(p);
-            }
+            DocumentsSynthese(etude, c);
             break;
         }
     bulletins(etude);

@@ -79,7 +79,7 @@ protected:
         RETSURCO.setText(retsurco::DATECONTRAT, "20200101");
         for (int i = 1; i <= 6; ++i)
             RETSURCO.setReal(retsurco::VALEURS, 100 * i, i);
-        RETSURCO.setText(retsurco::FAMILLE, "05");
+        RETSURCO.setText(retsurco::CODETAUXOPTION, "05");
         RETSURCO.setText(retsurco::OPTION, "O");
         ajoute("RETSURCO");
     }
@@ -182,7 +182,7 @@ TEST_F(PrevoyanceGerantsTest, StoringAContractChangesOnlyItsKeptFields)
     for (int i = 1; i <= 5; ++i)
         EXPECT_FLOAT_EQ(static_cast<float>(RETSURCO.real(retsurco::VALEURS, i)), static_cast<float>(i));
     EXPECT_FLOAT_EQ(static_cast<float>(RETSURCO.real(retsurco::VALEURS, 6)), 600);
-    EXPECT_EQ(RETSURCO.text(retsurco::FAMILLE), "05");
+    EXPECT_EQ(RETSURCO.text(retsurco::CODETAUXOPTION), "05");
     EXPECT_EQ(RETSURCO.text(retsurco::OPTION), "O");
     EXPECT_EQ(RETSURCO.text(retsurco::SEQUENCE), "001");
 

@@ -19,7 +19,7 @@ std::string cleRubrique(const std::string& societe, const std::string& personne,
     return CompleteChaine(societe, 8) + CompleteChaine(personne, 9) + CompleteChaine(rubrique, 5);
 }
 
-std::string codeFamille()
+std::string codeTauxOptionDefaut()
 {
     const std::string situation = CLISOC.text(clisoc::SituationFamille);
     return situation == "M" || situation == "P" || situation == "N" ? "05" : "04";
@@ -50,9 +50,9 @@ void LitRubriquesSurcomplementaires(const std::string& Mode, const std::string& 
     HLitRecherche("RETSURCO", "SOCCLIRUBR", cherchee);
     const bool trouvee = !HEnDehors() && RETSURCO.keyText(kCleSocieteRubrique).compare(0, cherchee.size(), cherchee) == 0;
     if (!trouvee) {
-        const std::string famille = codeFamille();
+        const std::string codeDefaut = codeTauxOptionDefaut();
         RETSURCO.clear();
-        RETSURCO.setText(retsurco::FAMILLE, famille);
+        RETSURCO.setText(retsurco::CODETAUXOPTION, codeDefaut);
         if (Mode == "NEW") {
             std::string cle;
             ProchaineCleRubrique(CompleteChaine(Societe, 8) + CompleteChaine(Personne, 9), Rubrique, cle);
@@ -61,7 +61,7 @@ void LitRubriquesSurcomplementaires(const std::string& Mode, const std::string& 
             RETSURCO.setText(retsurco::CODCLI, Personne);
             RETSURCO.setText(retsurco::RUBRIQUE, Rubrique);
             RETSURCO.setText(retsurco::SEQUENCE, FinChaine(cle, 23));
-            RETSURCO.setText(retsurco::FAMILLE, famille);
+            RETSURCO.setText(retsurco::CODETAUXOPTION, codeDefaut);
             RETSURCO.setText(retsurco::MARQUE, "E");
             HAjoute("RETSURCO");
         }

@@ -7,7 +7,7 @@
 // sequence (3)).
 
 // Reads the person's CLISOC row and the rubric's RETSURCO row. A missing
-// rubric leaves a cleared RETSURCO buffer whose family field (14) says "05"
+// rubric leaves a cleared RETSURCO buffer whose rate-and-option code (14) says "05"
 // for a married, civil-partnership or "N" person, else "04"; with `Mode`
 // "NEW" that row is also created with the next sequence. The CLISOC buffer is
 // given back as it was.

@@ -59,7 +59,7 @@ TEST_F(Rubriques, ReadsTheRubricOrCreatesItAndKeepsThePersonBuffer)
     };
     for (const Cas& c : std::vector<Cas>{{"010000011", "05"}, {"010000022", "04"}, {"010000099", "04"}}) {
         LitRubriquesSurcomplementaires("UPD", "01000001", c.personne, "82001");
-        EXPECT_EQ(RETSURCO.text(retsurco::FAMILLE), c.famille) << c.personne;
+        EXPECT_EQ(RETSURCO.text(retsurco::CODETAUXOPTION), c.famille) << c.personne;
         EXPECT_EQ(RETSURCO.text(retsurco::RUBRIQUE), "") << c.personne;
     }
     EXPECT_EQ(parcours("RETSURCO", "SOCCLIRUBR", 2), std::vector<std::string>{"85001"});
@@ -69,7 +69,7 @@ TEST_F(Rubriques, ReadsTheRubricOrCreatesItAndKeepsThePersonBuffer)
     EXPECT_EQ(parcours("RETSURCO", "SOCCLIRUBR", 2), (std::vector<std::string>{"82001", "85001"}));
     HLitRecherche("RETSURCO", "SOCCLIRUBR", "0100000101000001182001");
     EXPECT_EQ(RETSURCO.text(retsurco::SEQUENCE), "001");
-    EXPECT_EQ(RETSURCO.text(retsurco::FAMILLE), "05");
+    EXPECT_EQ(RETSURCO.text(retsurco::CODETAUXOPTION), "05");
     EXPECT_EQ(RETSURCO.text(retsurco::CODSOC), "01000001");
     EXPECT_EQ(RETSURCO.text(retsurco::MARQUE), "E");
     EXPECT_EQ(CLISOC.text(clisoc::NOM), "en cours");

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the fill callbacks of the printed studies share: the study key that
+// gives each document its prefix, the company name written under every
+// prefix, and the person rows and statement rows of INTERFA.
+
+// The study key of one fill and the company name of its documents.
+struct EtudeEnCours {
+    std::string cle; // 14 characters: 9, then the document counter
+    std::string nomSociete;
+
+    // Advances the key by `pas`; the new key is the next document's prefix.
+    std::string prefixe(int pas = 1);
+    // Moves the key past the last document queued under its first 9
+    // characters, so that the next prefix follows the documents a preparer
+    // queued under prefixes of its own.
+    void suitDocuments();
+    // "NOMSOCIETE" under `prefixe`.
+    void nomme(const std::string& prefixe) const;
+};
+
+// The fill's study key (item 1 of the callback's argument) and the open
+// company's name.
+EtudeEnCours OuvreEtude(const std::string& argument);
+
+// The company document: identity, capital and the medal parameters (values
+// only), under one prefix.
+void DocumentEntreprise(EtudeEnCours& etude);
+
+// The charges summary of category `categorie`, existing, then simulated
+// unless the edition is "IFC".
+void DocumentsSynthese(EtudeEnCours& etude, int categorie);
+
+// The charges statements of the persons of the INTERFA rows `code`, existing
+// and/or simulated; a category-1 person's amounts come from his statement
+// row, and he is named and skipped without one. `a` and `b` carry the last
+// amounts read to the next persons.
+void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string& code, bool existants,
+                           bool simules, std::string& a, std::string& b);
+
+// The open company's name, trailing blanks removed; empty when its SOCIETE
+// row is missing.
+std::string NomSocieteEtude();
+
+// True when the OPTIMP row of `motClef` carries the selection flag "O"; a
+// keyword without row reads as not ticked (its buffer is cleared).
+bool OptionEtudeCochee(const std::string& motClef);
+
+// The person codes (the first 9 characters of the text, trailing blanks
+// removed) of the INTERFA rows whose code is `code`, in CODINT order.
+std::vector<std::string> PersonnesInterfa(const std::string& code);
+
+// Items 3 and 4 (two decimals) of the person's "BSE" statement heading row;
+// false when the row is missing.
+bool MontantsEtatSalarie(const std::string& personne, std::string& a, std::string& b);

@@ -1,0 +1,33 @@
+#include "studies/DocumentsEtudeAVenir.h"
+
+void ImpFinances(const std::string& /*prefixe*/)
+{
+}
+
+void ImpEvaluation(const std::string& /*prefixe*/)
+{
+}
+
+void ImpRetraiteDirigeant(const std::string& /*prefixe*/)
+{
+}
+
+void ImpCCA(const std::string& /*prefixe*/)
+{
+}
+
+void ImpPERE(const std::string& /*argument*/)
+{
+}
+
+void ImpPerteExploitation(const std::string& /*prefixe*/)
+{
+}
+
+void ImpPrevoyanceGlobale(const std::string& /*prefixe*/)
+{
+}
+
+void ImpPrevoyancePersonnelle(const std::string& /*prefixe*/)
+{
+}

@@ -1,0 +1,214 @@
+#include "studies/EtudeSociale.h"
+
+#include "ifc/DonneesSocieteIFC.h"
+#include "ifc/ImpMedailles.h"
+#include "ifc/IndemniteDepart.h"
+#include "ifc/RapportsPassifIFC.h"
+#include "ifc/TableauxIFC.h"
+#include "ifc/TablesRapportIFC.h"
+#include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationMedailles.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "studies/DocumentsEtude.h"
+#include "studies/DocumentsEtudeAVenir.h"
+#include "studies/RetraiteSalaries.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kToutesRubriques = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+
+void toutesCategories()
+{
+    QualitesRetenues[1] = QualitesRetenues[2] = QualitesRetenues[3] = "O";
+}
+
+// The items of the INTERFA choice row of `code` (1-based: slot 0 unused);
+// false when there is no such row.
+bool choix(const std::string& code, std::vector<std::string>& items)
+{
+    HLitRecherche("INTERFA", "CODINT", code);
+    if (HEnDehors() || SupprimeEspaces(INTERFA.text(interfa::CODE)) != code)
+        return false;
+    std::vector<std::string> lus(64);
+    DecoupeCaractere(INTERFA.longText(), lus, ",", 64);
+    items.assign(1, std::string());
+    items.insert(items.end(), lus.begin(), lus.end());
+    return true;
+}
+
+// A chapter flag of a choice row: "O" or "N" (a missing item is "N").
+std::string drapeau(const std::vector<std::string>& items, size_t i)
+{
+    return i < items.size() && items[i] == "O" ? "O" : "N";
+}
+
+std::string trois(const std::vector<std::string>& items, size_t premier)
+{
+    auto item = [&](size_t i) { return i < items.size() ? items[i] : std::string(); };
+    return item(premier) + "," + item(premier + 1) + "," + item(premier + 2);
+}
+
+void section(EtudeEnCours& etude, void (*preparateur)(const std::string&))
+{
+    const std::string p = etude.prefixe();
+    preparateur(p);
+    etude.suitDocuments();
+    etude.nomme(p);
+}
+
+// Items of the "PASSIF" row: 1 the tick; chapters 2 general, 3 tax, 4
+// mortality table, 5 turnover, 6 indemnities, 10 medals, 14 recapitulation,
+// 15 company tax; 7 to 9 the IFC categories, 11 to 13 the medal categories.
+void passifSocial(EtudeEnCours& etude, const std::vector<std::string>& items)
+{
+    std::string selection = "O,O,O";
+    for (size_t i : {2, 3, 15, 4, 5, 6, 10, 14})
+        selection += "," + drapeau(items, i);
+    const std::string p = etude.prefixe();
+    AjouteImpression("IWPIFC", p, selection);
+    const std::string categoriesIFC = p + "," + trois(items, 7);
+    const std::string categoriesMedailles = p + "," + trois(items, 11);
+    PrepareIFCPassif(categoriesIFC);
+    if (drapeau(items, 4) == "O")
+        PrepareMortalite(p);
+    if (drapeau(items, 5) == "O")
+        PrepareTurnover(p);
+    AlloueTableauxIFC();
+    toutesCategories();
+    CalculeIFCSalaries();
+    if (drapeau(items, 6) == "O")
+        PrepareIFCIndemnites(categoriesIFC);
+    toutesCategories();
+    CalculeMedaillesSalaries();
+    if (drapeau(items, 10) == "O")
+        ImpRecapMedailles(categoriesMedailles);
+    // The recapitulation only reads the valued rows: a second medal
+    // valuation would give the same rows.
+    toutesCategories();
+    if (drapeau(items, 14) == "O")
+        ImpRecapIFCMedailles(categoriesMedailles);
+    LibereTableauxIFC();
+    etude.nomme(p);
+}
+
+// The payslip statements of the persons ticked by category.
+void bulletins(EtudeEnCours& etude)
+{
+    std::string a = "0.00";
+    std::string b = "0.00";
+    for (int c = 1; c <= 3; ++c) {
+        const std::string code = "EBULPAI" + std::to_string(c);
+        if (OptionEtudeCochee(code))
+            DocumentsEtatsCharges(etude, c, code, OptionEtudeCochee(code + "E"),
+                                  OptionEtudeCochee(code + "S") && CodeLogiciel != "IFC", a, b);
+    }
+}
+
+} // namespace
+
+void ImpEtudeSociale(const std::string& argument)
+{
+    const AvertissementsIFCMuets muets; // a print shows no message
+    const MemoLecturesHF lectures;
+    EtudeEnCours etude = OuvreEtude(argument);
+
+    if (OptionEtudeCochee("EPAGEGARDE")) {
+        ImpPageGarde(etude.prefixe());
+        etude.suitDocuments();
+    }
+    if (OptionEtudeCochee("EENTREPRISE"))
+        DocumentEntreprise(etude);
+    if (OptionEtudeCochee("EHOMMES")) {
+        const std::string p = etude.prefixe();
+        ImpHommes(p);
+        etude.nomme(p);
+    }
+    if (OptionEtudeCochee("EFINANCES"))
+        section(etude, ImpFinances);
+    if (OptionEtudeCochee("EEVALUATION"))
+        section(etude, ImpEvaluation);
+    if (OptionEtudeCochee("ECCA"))
+        section(etude, ImpCCA);
+    if (OptionEtudeCochee("EPERTEEXP"))
+        section(etude, ImpPerteExploitation);
+    if (OptionEtudeCochee("EPAGESOCIAL")) {
+        const std::string p = etude.prefixe();
+        AjouteImpression("IWPSOCIAL", p, kToutesRubriques);
+        etude.nomme(p);
+    }
+
+    for (const char* c : {"1", "2", "3"})
+        if (OptionEtudeCochee(std::string("ERETRAITEG") + c)) {
+            CategorieCourante = c;
+            section(etude, ImpRetraiteSalaries);
+        }
+    for (const char* c : {"1", "2", "3"}) {
+        const std::string code = std::string("ERETRAITEP") + c;
+        if (!OptionEtudeCochee(code))
+            continue;
+        CategorieCourante = c;
+        for (const std::string& personne : PersonnesInterfa(code)) {
+            CodePersonneCourante = personne;
+            section(etude, ImpRetraiteDirigeant);
+        }
+    }
+    for (const char* c : {"1", "2", "3"})
+        if (OptionEtudeCochee(std::string("EPREVOYANG") + c)) {
+            CategorieCourante = c;
+            // The simulated variant goes under the counter after the
+            // prefix: the next document starts past both.
+            const std::string p = etude.prefixe(2);
+            ImpPrevoyanceGlobale(p);
+            etude.suitDocuments();
+            if (etude.cle == p)
+                etude.prefixe();
+            etude.nomme(p);
+        }
+    for (const char* c : {"0", "1", "2", "3"}) {
+        const std::string code = std::string("EPREVOYANP") + c;
+        if (!OptionEtudeCochee(code))
+            continue;
+        for (const std::string& personne : PersonnesInterfa(code)) {
+            CodePersonneCourante = personne;
+            CategorieCourante = c;
+            section(etude, ImpPrevoyancePersonnelle);
+        }
+    }
+
+    // The charges summary holds every category: the first ticked one
+    // prepares it.
+    if (OptionEtudeCochee("EBULPAIZ"))
+        for (int c = 1; c <= 3; ++c) {
+            if (!OptionEtudeCochee("EBULPAIZ" + std::to_string(c)))
+                continue;
+            DocumentsSynthese(etude, c);
+            break;
+        }
+    if (OptionEtudeCochee("EPERE"))
+        for (int e = 1; e <= 3; ++e)
+            for (const std::string& personne : PersonnesInterfa("EPERE" + std::to_string(e))) {
+                const std::string p = etude.prefixe();
+                ImpPERE(p + "," + personne);
+                etude.suitDocuments();
+            }
+
+    std::vector<std::string> choixPassif;
+    if (choix("PASSIF", choixPassif))
+        passifSocial(etude, choixPassif);
+    std::vector<std::string> choixIFC;
+    if (choix("EIFCG3", choixIFC)) {
+        const std::string p = etude.prefixe();
+        AjouteImpression("IWPIFC2", p, kToutesRubriques);
+        PrepareIFCPassif(p + "," + trois(choixIFC, 1));
+        etude.nomme(p);
+    }
+    bulletins(etude);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// The preview's fill callback of the full social-audit study: one document
+// per ticked section of OPTIMP (and per person row of INTERFA for the person
+// sections), each under a prefix of its own taken from the study key (item 1
+// of `argument`), in a fixed order: cover page, company, workforce, finances,
+// valuation, current accounts, business interruption, social divider,
+// employee and director retirement, provident, charges summary, PERE, social
+// liability, IFC valuation, payslip statements.
+void ImpEtudeSociale(const std::string& argument);

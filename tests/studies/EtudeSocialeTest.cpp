@@ -1,0 +1,182 @@
+#include "ifc/IFCTestSupport.h"
+
+#include "ifc/RapportsPassifIFC.h"
+#include "services/DictionnaireImpression.h"
+#include "services/dossier/Interfa.h"
+#include "studies/EtudeSociale.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCle = "20260101000010";
+
+// The prefix of counter n of the study key.
+std::string prefixe(int n)
+{
+    std::string c = std::to_string(n);
+    return kCle.substr(0, 9) + std::string(5 - c.size(), '0') + c;
+}
+
+class EtudeSocialeTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20260101";
+        CodeLogiciel = "CALVENTO";
+        ajouteSociete();
+        InitVariables();
+    }
+    void TearDown() override
+    {
+        LibereVariables();
+        IFCTest::TearDown();
+    }
+
+    static void options(const std::vector<std::string>& cochees, const std::vector<std::string>& nonCochees = {})
+    {
+        for (const auto& [motsClefs, drapeau] : {std::pair{cochees, "O"}, std::pair{nonCochees, "N"}})
+            for (const std::string& m : motsClefs) {
+                OPTIMP.clear();
+                OPTIMP.setText(optimp::MOTCLEF, m);
+                OPTIMP.setText(optimp::SELECTION, drapeau);
+                ajoute("OPTIMP");
+            }
+    }
+    static void rangee(const std::string& code, const std::string& texte)
+    {
+        AjouteLigneInterfa(std::string("III") + kSociete, code, 0, 0, texte);
+    }
+
+    // "CODE,counter" for each request of the run.
+    static std::vector<std::string> requetes()
+    {
+        std::vector<std::string> v;
+        PremiereImpression();
+        for (std::string l = ImpressionSuivante(); !l.empty(); l = ImpressionSuivante()) {
+            const size_t virgule = l.find(',');
+            v.push_back(l.substr(0, virgule + 1) + std::to_string(std::stoi(l.substr(virgule + 10))));
+        }
+        return v;
+    }
+    // The names written under a prefix.
+    static std::vector<std::string> noms(const std::string& p)
+    {
+        std::vector<std::string> v;
+        for (const std::string& l : LignesVariables())
+            if (l.rfind(p, 0) == 0)
+                v.push_back(l.substr(p.size(), l.find('=') - p.size()));
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+};
+
+// The company sections, the social divider, the employee retirement and the
+// collective provident (whose simulated variant takes the counter after its
+// prefix) each under a prefix of its own, in order.
+TEST_F(EtudeSocialeTest, SectionsTakeConsecutivePrefixes)
+{
+    options({"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "EFINANCES", "EEVALUATION", "ECCA", "EPERTEEXP", "EPAGESOCIAL",
+             "ERETRAITEG3", "EPREVOYANG1", "EPREVOYANG2", "EBULPAIZ", "EBULPAIZ1", "EBULPAIZ3"},
+            {"ERETRAITEG1", "EBULPAIZ2"});
+    ImpEtudeSociale(kCle);
+    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWPPGARDE,11", "IWPIMPSOC,12", "IWPIMPHOM,13", "IWPSOCIAL,18",
+                                                    "IWPIMRETG,19", "IWETATCS,26", "IWETATCS,27"}));
+    TrieVariables();
+    for (int n : {12, 13, 14, 15, 16, 17, 18, 19, 21, 24, 26, 27}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(LitVariableCode(prefixe(n), "NOMSOCIETE"), "SOCIETE TEST");
+    }
+    // Nothing under the counters the provident documents skip or reserve.
+    for (int n : {20, 22, 23, 25})
+        EXPECT_TRUE(noms(prefixe(n)).empty()) << n;
+    EXPECT_EQ(LitVariableCode(prefixe(26), "IWCODE"), LitVariableCode(prefixe(27), "IWCODE"));
+    EXPECT_EQ(CategorieCourante, "2");
+}
+
+// A liability row with every chapter off: the eleven flags and the values of
+// the commitment preparer alone.
+TEST_F(EtudeSocialeTest, LiabilityRowWithEveryChapterOff)
+{
+    rangee("passif", "O,N,N,N,N,N,N,N,N,N,N,N,N,N,");
+    ImpEtudeSociale(kCle);
+    EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIFC,11"});
+    TrieVariables();
+    EXPECT_EQ(LitVariableCode(prefixe(11), "IWCODE"), "O,O,O,N,N,N,N,N,N,N,N");
+    std::vector<std::string> ecrits = noms(prefixe(11));
+    LibereVariables();
+
+    InitVariables();
+    PrepareIFCPassif(prefixe(11) + ",N,N,N");
+    AjouteImpression("IWPIFC", prefixe(11), "");
+    EcritVariable(prefixe(11), "NOMSOCIETE", "SOCIETE TEST");
+    EXPECT_EQ(ecrits, noms(prefixe(11)));
+}
+
+// The chapters of the liability row in the report's order, the company-tax
+// chapter sixth; the IFC valuation row after it.
+TEST_F(EtudeSocialeTest, LiabilityChaptersAndTheIfcValuation)
+{
+    // Items: tick, general, tax, table, turnover, indemnities, categories,
+    // medals, medal categories, recapitulation, company tax.
+    rangee("passif", "O,O,N,O,N,N,O,O,O,N,O,O,O,O,O,");
+    rangee("EIFCG3", "O,,O,");
+    ImpEtudeSociale(kCle);
+    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWPIFC,11", "IWPIFC2,12"}));
+    TrieVariables();
+    EXPECT_EQ(LitVariableCode(prefixe(11), "IWCODE"), "O,O,O,O,N,O,O,N,N,N,O");
+    EXPECT_EQ(LitVariableCode(prefixe(12), "NOMSOCIETE"), "SOCIETE TEST");
+}
+
+// Payslips: the simulated statements alone when only they are ticked; a
+// cadre without statement row is named and skipped, the next one printed.
+TEST_F(EtudeSocialeTest, PayslipStatementsByKind)
+{
+    ajoutePersonne({.code = "C1", .nom = "PREMIER", .categorie = "1"});
+    ajoutePersonne({.code = "C2", .nom = "SECOND", .categorie = "1"});
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "2"});
+    options({"EBULPAI1", "EBULPAI1E", "EBULPAI2", "EBULPAI2S"}, {"EBULPAI2E", "EBULPAI1S"});
+    rangee("EBULPAI1", "C1,");
+    rangee("EBULPAI1", "C2,");
+    rangee("EBULPAI2", "N1,");
+    AjouteLigneInterfa("BSEC2", "", 0, 0, "E,01,30000.00,100.00,");
+    ImpEtudeSociale(kCle);
+    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWETATC,11", "IWETATC,12"}));
+    TrieVariables();
+    EXPECT_EQ(LitVariableCode(prefixe(11), "letype"), "Existant");
+    EXPECT_EQ(LitVariableCode(prefixe(12), "letype"), "Simulé");
+    EXPECT_EQ(CodePersonneCourante, "N1");
+    const auto& log = gateway.log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0 && l.find("C1") != std::string::npos; }),
+              1);
+}
+
+// Person sections: one document per person row, with the person and the
+// category set; nothing ticked, nothing queued.
+TEST_F(EtudeSocialeTest, PersonRowsAndNothingTicked)
+{
+    ImpEtudeSociale(kCle);
+    EXPECT_TRUE(requetes().empty());
+    LibereVariables();
+    InitVariables();
+
+    options({"ERETRAITEP2", "EPREVOYANP0", "EPERE"});
+    rangee("ERETRAITEP2", "D1,");
+    rangee("ERETRAITEP2", "D2,");
+    rangee("EPREVOYANP0", "T1,");
+    rangee("EPERE3", "P1,");
+    ImpEtudeSociale(kCle);
+    TrieVariables();
+    // Retirement of D1 and D2, provident of T1 (category "0"), PERE of P1.
+    for (int n : {11, 12, 13})
+        EXPECT_EQ(LitVariableCode(prefixe(n), "NOMSOCIETE"), "SOCIETE TEST") << n;
+    EXPECT_TRUE(noms(prefixe(14)).empty());
+    EXPECT_EQ(CodePersonneCourante, "T1");
+    EXPECT_EQ(CategorieCourante, "0");
+}
+
+} // namespace
