@@ -1,45 +1,5 @@
 #include "studies/CalculsEtudeAVenir.h"
 
-void GrapheBilan(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
-{
-}
-
-void GrapheCompteResultat(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
-{
-}
-
-void GrapheFondsRoulement(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
-{
-}
-
-void GrapheLiquidite(const std::string& /*imprimeSansVoir*/, int16_t /*colonne*/, int16_t /*annee*/)
-{
-}
-
-void ValeursFondsRoulement(const std::string& /*drapeau*/)
-{
-}
-
-void ValeursLiquidite(const std::string& /*drapeau*/)
-{
-}
-
-void ChargeAnnexe1()
-{
-}
-
-void ChargeAnnexe2()
-{
-}
-
-void ChargeAnnexe3()
-{
-}
-
-void ChargeAnnexe4()
-{
-}
-
 void CalculeActifNet()
 {
 }

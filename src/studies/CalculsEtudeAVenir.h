@@ -1,28 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Computations of the company and director studies that the full study's
 // preparation runs before its preview, still to be written: each does
 // nothing yet. They load the open company's figures into the financial
 // tables, INTERFA rows and chart files that the study's documents read.
-
-// Charts of one amount column (1 to 3) of a fiscal year; `imprimeSansVoir`
-// "1" writes the file only.
-void GrapheBilan(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);
-void GrapheCompteResultat(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);
-void GrapheFondsRoulement(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);
-void GrapheLiquidite(const std::string& imprimeSansVoir, int16_t colonne, int16_t annee);
-// Functional and liquidity balance-sheet amounts; the flag is not used.
-void ValeursFondsRoulement(const std::string& drapeau);
-void ValeursLiquidite(const std::string& drapeau);
-
-// Key figures and ratio tables.
-void ChargeAnnexe1();
-void ChargeAnnexe2();
-void ChargeAnnexe3();
-void ChargeAnnexe4();
 
 // Company valuation methods, each writing its results to INTERFA.
 void CalculeActifNet();

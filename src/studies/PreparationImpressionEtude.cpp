@@ -17,6 +17,7 @@
 #include "studies/DocumentsEtude.h"
 #include "studies/EtatsSalariesEtude.h"
 #include "studies/GraphePyramideAges.h"
+#include "studies/GraphesFinanciers.h"
 #include "studies/LignesRemuneration.h"
 #include "studies/TableauxFinanciers.h"
 
