@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ std::string LigneCommandeGrapheur(const std::string& commande, const std::string
 // executable; tests point it at the built program.
 void setGrapherProgram(const std::string& programme);
 std::string grapherProgram();
+
+// How long the external mode waits for the grapher: two minutes unless set
+// (zero or less puts the two minutes back). A grapher still running then is
+// ended and the person told; Escape ends the wait sooner.
+void setGrapherTimeLimit(std::chrono::milliseconds delai);
 
 // The grapher itself (`ifcsocial --grapher FILE`): reads a command file,
 // builds the chart and writes it beside the command file (the work folder)
