@@ -56,18 +56,17 @@ std::string codeSociete()
     return CompleteChaine(SOCIETE.text(societe::NUMCOMMER), 2) + CompleteChaine(SOCIETE.text(societe::NUMSOC), 6);
 }
 
-// The file name part made from the company name: letters, digits, blanks,
-// "-" and "_" kept, any other character (a UTF-8 sequence counting as one) "_".
+// The file name part made from the company name, upper-cased once its
+// lower-case letters lost their accents: accented capitals and the apostrophe
+// stay; a character that a file name cannot hold (a separator, ":", "*", "?",
+// a quote, "<", ">", "|" or a control character) becomes "_".
 std::string nomDeFichier(const std::string& nom)
 {
     std::string sortie;
     for (const char c : MajusculeSansAccent(NettoieChaine(nom, 3))) {
         const auto u = static_cast<unsigned char>(c);
-        if ((u & 0xC0) == 0x80)
-            continue;
-        const bool garde = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '
-            || c == '-' || c == '_';
-        sortie += garde ? c : '_';
+        const bool interdit = u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        sortie += interdit ? '_' : c;
     }
     return sortie;
 }

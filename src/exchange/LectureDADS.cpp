@@ -164,13 +164,10 @@ Salarie LitSalarie(const Enregistrement& e, int anneeCourante)
         s.nom = usage;
         s.nomJeuneFille = naissance;
     }
-    std::string prenom = finSansBlancs(champ(e, 117, 20), 20);
-    for (char& c : prenom)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (!prenom.empty() && prenom[0] >= 'a' && prenom[0] <= 'z')
-        prenom[0] = static_cast<char>(prenom[0] - 'a' + 'A');
-    s.prenom = prenom;
+    // Lower case, then the first letter in upper case ("CÉLINE": "Céline").
+    const std::string prenom = Minuscule(finSansBlancs(champ(e, 117, 20), 20));
+    const std::string initiale = CoupeCaracteres(prenom, 1);
+    s.prenom = Majuscule(initiale) + prenom.substr(initiale.size());
     s.adresse2 = nettoye(e, 167, 32, 30);
     s.adresse1 = nettoye(e, 200, 32, 30);
     s.ville = blanc(e, 238) ? finSansBlancs(champ(e, 270, 26), 30) : finSansBlancs(champ(e, 238, 26), 30);

@@ -239,6 +239,20 @@ void detail(SuiviOptionsIFC& suivi)
     FermeFenetrePile(kPileDetail, reponse);
 }
 
+// The detail window of the current person. "XYZ" leaves it for the
+// simulation pop-up (PileFermee set): the detail window closes then, so that
+// the caller closes its own and the pop-up's works find the window stack free.
+// True in that case.
+bool detailVersMenu(SuiviOptionsIFC& suivi)
+{
+    detail(suivi);
+    if (!PileFermee)
+        return false;
+    FermeFenetrePile(kPileDetail, "ESC");
+    PileFermee = true;
+    return true;
+}
+
 // The results window of one session: the persons' ages follow the options
 // once, when `suivi` has not applied them yet; the company is valued once on
 // entry (its warnings shown once), then after each answer.
@@ -264,8 +278,10 @@ void resultats(std::string& reponse, SuiviOptionsIFC& suivi)
         } else if (reponse == "SOL") {
             SolutionIFC(passif);
         }
-        if (reponse == "SEL" || detailOuvert())
-            detail(suivi);
+        if ((reponse == "SEL" || detailOuvert()) && detailVersMenu(suivi)) {
+            reponse = "XYZ";
+            break;
+        }
     } while (reponse != "ESC" && reponse != "MED");
     FermeFenetreListe();
 }
@@ -295,7 +311,7 @@ void EcranCalculIFC(std::string& code)
     SolutionIFC(passif);
     if (detailOuvert()) {
         SuiviOptionsIFC suivi;
-        detail(suivi);
+        detailVersMenu(suivi);
     }
     code = "ESC";
     FermeFenetreListe();

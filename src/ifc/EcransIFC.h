@@ -23,11 +23,14 @@ void ParametresIFCMedailles();
 void AssistantPassifSocial();
 
 // The steps of the assistant; `reponse` receives the answer that ended each.
-// IFC results: options, charts, financing, person detail ("SEL").
+// IFC results: options, charts, financing, person detail ("SEL"). A detail
+// left with "XYZ" closes the detail and results windows and answers "XYZ",
+// with PileFermee set: the simulation menu then shows its pop-up.
 void EcranResultatsIFC(std::string& reponse);
 // One person's indemnity at each departure age from 60 to 75 (window "IFC3",
 // stack code "IFC**1") for CodePersonneCourante; "TF0" or "XYZ" stores the
-// years before the company, the manual flag and the chosen departure age.
+// years before the company, the manual flag and the chosen departure age;
+// "XYZ" leaves the window open with PileFermee set.
 void EcranDetailIFC();
 void EcranPassifMedailles(std::string& reponse);
 void EcranRecapitulatifIFC(std::string& reponse);

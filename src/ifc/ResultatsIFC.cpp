@@ -98,10 +98,17 @@ void AfficheResultatsIFC(std::string& reponse)
         if (!categorieMontree(e.Categorie))
             continue;
         ++k;
-        const std::string cle = CompleteChaine(e.Code, 9) + societe;
-        HLitRecherche("CLISOC", "CODCLISOC", cle);
-        if (HEnDehors() || CLISOC.keyText(1) != cle)
-            CLISOC.clear();
+        // The name and mark as the valuation read them, else from the row.
+        bool manuel = e.Manuel;
+        std::string nom = e.NomPrenom;
+        if (!e.PersonneLue) {
+            const std::string cle = CompleteChaine(e.Code, 9) + societe;
+            HLitRecherche("CLISOC", "CODCLISOC", cle);
+            if (HEnDehors() || CLISOC.keyText(1) != cle)
+                CLISOC.clear();
+            manuel = CLISOC.text(clisoc::IFCMANUEL) == "O";
+            nom = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
+        }
         if (e.MarqueMinimum == "*") {
             ExecuteWinDev("Ecran,selection,+,libelle17");
             ExecuteWinDev("Ecran,selection,+,libelle18");
@@ -111,22 +118,24 @@ void AfficheResultatsIFC(std::string& reponse)
             ExecuteWinDev("ECRAN,SELECTION,+,MEDAILLE");
         }
         std::string age = montant(2, e.AgeDepart);
-        if (CLISOC.text(clisoc::IFCMANUEL) == "O") {
+        if (manuel) {
             age = "**" + age;
             ExecuteWinDev("ECRAN,SELECTION,+,LIB1MANUEL");
             ExecuteWinDev("ECRAN,SELECTION,+,LIB2MANUEL");
         }
-        const std::string nom = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
         const std::string mois = NettoieChaine(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois), 3);
         const long double indemnite = e.Indemnite;
         const long double horsCharges = indemnite - e.Charges;
 
         std::vector<std::string> cellules;
-        long double corrige = 0;
+        long double probable = 0;
         if (synthese) {
-            corrige = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * indemnite * ProbaSurvie(facteursSociete, i);
+            // The indemnity weighted by turnover and survival, not discounted,
+            // under its own column; the liability keeps the name "MNTCOR" that
+            // the print reads.
+            probable = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * indemnite * ProbaSurvie(facteursSociete, i);
             cellules = {nom, age, e.AnneeDepart, mois, montant(9, static_cast<double>(horsCharges)),
-                        montant(9, e.Charges), montant(9, static_cast<double>(corrige)), e.Code};
+                        montant(9, e.Charges), montant(9, static_cast<double>(probable)), montant(9, e.Passif), e.Code};
         } else {
             std::string survie, turnover, actualisation, prorata;
             TexteSurvie(facteursSociete, i, survie);
@@ -148,12 +157,8 @@ void AfficheResultatsIFC(std::string& reponse)
         }
         totaux[1] = reel48(totaux[1] + horsCharges);
         totaux[2] = reel48(totaux[2] + e.Charges);
-        if (synthese) {
-            totaux[3] = reel48(totaux[3] + corrige);
-        } else {
-            totaux[3] = reel48(totaux[3] + e.Passif);
-            totaux[4] = reel48(totaux[4] + e.ValeurActuelle);
-        }
+        totaux[3] = reel48(totaux[3] + e.Passif);
+        totaux[4] = reel48(totaux[4] + (synthese ? probable : e.ValeurActuelle));
     }
     for (int t = 1; t <= 4; ++t)
         AfficheChamp("TOTAL," + std::to_string(t), montant(9, static_cast<double>(totaux[t])));

@@ -3,7 +3,10 @@
 #include <string>
 
 // The IFC result window ("IFC1" short layout, "IFC2" detailed, as
-// AffichageSyntheseIFC says) and the per-employee report "IWIMPIFCP".
+// AffichageSyntheseIFC says) and the per-employee report "IWIMPIFCP". Both
+// layouts show the liability under "MNTCOR" and its total in "TOTAL,3"; the
+// short one adds the indemnity weighted by turnover and survival, not
+// discounted ("MNTPROB", total in "TOTAL,4").
 
 // Fills the current IFC window from TableauxIFC (the categories ticked in
 // QualitesRetenues only), with the legends, the red lines and the totals,

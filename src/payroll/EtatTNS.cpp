@@ -58,7 +58,7 @@ double interpole(double revenu, const double (&points)[3], const double (&taux)[
 
 constexpr double kPoints[3] = {MaladiePoint1, MaladiePoint2, MaladiePoint3};
 
-double rubrique(const std::string& personne, const char* code)
+double montantRubriquePersonne(const std::string& personne, const char* code)
 {
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, code);
     return RETSURCO.real(retsurco::MONTANT);
@@ -166,10 +166,10 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
     EffaceEtat();
 
     double i0 = static_cast<float>(revenu);
-    const double madelinExistant = rubrique(personne, "84001");
-    const double madelinSimule = EtatSimule ? rubrique(personne, "84002") : 0.0;
-    const double madelin85 = rubrique(personne, "85001");
-    const double madelin86 = rubrique(personne, "86001");
+    const double madelinExistant = montantRubriquePersonne(personne, "84001");
+    const double madelinSimule = EtatSimule ? montantRubriquePersonne(personne, "84002") : 0.0;
+    const double madelin85 = montantRubriquePersonne(personne, "85001");
+    const double madelin86 = montantRubriquePersonne(personne, "86001");
     double I = revenu + madelin85 + madelin86 + madelinExistant + madelinSimule;
 
     if (dividendes > 1) {

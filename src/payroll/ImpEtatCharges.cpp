@@ -234,6 +234,10 @@ void ImpEtatChargesSynthese(const std::string& texte)
                                             "ETCSChargesSalariales", "ETCSChargesPatronales", "ETCSTotalCharges"};
     std::array<std::array<double, 6>, 3> sommes{};
     bool trouvee = false;
+    // The notes: article 82 premiums with and without the charges, directors
+    // and the unemployment contribution they would have paid.
+    bool avecCharges = false, sansCharges = false, dirigeant = false;
+    double chomage = 0;
 
     for (int s = 1; s <= 3; ++s) {
         const std::string categorie = std::to_string(s);
@@ -252,6 +256,13 @@ void ImpEtatChargesSynthese(const std::string& texte)
             for (size_t k = 0; k < 6; ++k) {
                 EcritVariable(prefixe, categorie + kColonnes[k] + numero, FormatMilliersDecimales(v[k + 1]));
                 somme[k] += ChaineEnReel(v[k + 1]);
+            }
+            const std::string article82 = NettoieChaine(v[7], 3);
+            avecCharges = avecCharges || article82 == "O";
+            sansCharges = sansCharges || article82 == "N";
+            if (NettoieChaine(v[8], 3) == "1") {
+                dirigeant = true;
+                chomage += ChaineEnReel(v[9]);
             }
         } while (ligneSuivante(motClef));
         EcritVariableEntier(prefixe, categorie + "ETCSNOMBRE", p);
@@ -275,4 +286,14 @@ void ImpEtatChargesSynthese(const std::string& texte)
     for (size_t k = 0; k < 6; ++k)
         EcritVariable(prefixe, "4ETCSFIN" + std::to_string(k + 1),
                       deuxDecimales(sommes[0][k] + sommes[1][k] + sommes[2][k]));
+
+    if (avecCharges || sansCharges)
+        EcritVariable(prefixe, "FINTAB1",
+                      !sansCharges   ? "* Charges URSSAF comprises"
+                          : !avecCharges ? "* Charges URSSAF non prises en compte"
+                                         : "* Charges URSSAF comprises ou non selon l'option de chaque salarié");
+    if (dirigeant) {
+        EcritVariable(prefixe, "FINTAB2", kFinTab2);
+        EcritVariable(prefixe, "FINTAB3", kFinTab3 + FormatMontant(true, chomage) + ".");
+    }
 }

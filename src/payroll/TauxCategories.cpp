@@ -24,9 +24,6 @@ namespace {
 // The SOCIETE field of an entry of the general block.
 constexpr int champTaux(int entree) { return societe::PremierTaux + entree - 1; }
 
-const std::string kCaisseArrco = "00099";
-const std::string kCaisseAgirc = "01000";
-
 std::string derniereReponse;
 
 enum class Genre { Cadres,
@@ -92,6 +89,21 @@ bool chercheCaisse(const std::string& code, const std::string& liste)
         return false;
     ExecuteWinDev("Liste,Cherche," + liste + "," + NettoieChaine(CAISSRET.text(caissret::NOMCAISSE), 2));
     return true;
+}
+
+// The code of the fund chosen in the window's list (its line is the fund's
+// name); `actuel` when no line is chosen or CAISSRET has no fund of that name.
+std::string caisseChoisie(const std::string& liste, const std::string& actuel)
+{
+    std::string nom;
+    ChoixListe(liste, 1, nom);
+    nom = NettoieChaine(nom, 3);
+    if (nom.empty())
+        return actuel;
+    for (HLitPremier("CAISSRET", "codrubr"); !HEnDehors(); HLitSuivant("CAISSRET", "codrubr"))
+        if (NettoieChaine(CAISSRET.text(caissret::NOMCAISSE), 3) == nom)
+            return CAISSRET.text(caissret::CODRUBR);
+    return actuel;
 }
 
 void afficheApec()
@@ -242,9 +254,13 @@ void fenetreCategorie(const Fenetre& f)
     if (reponse == "TF0") {
         // The company, the category's rows and their copies land together.
         TransactionHF unite;
-        SOCIETE.setText(societe::CAISSES, kCaisseArrco, societe::CODARRCO);
+        // The funds chosen in the lists.
+        SOCIETE.setText(societe::CAISSES, caisseChoisie("CAISARRCO", SOCIETE.text(societe::CAISSES, societe::CODARRCO)),
+                        societe::CODARRCO);
         if (agirc)
-            SOCIETE.setText(societe::CAISSES, kCaisseAgirc, societe::CODAGIRC);
+            SOCIETE.setText(societe::CAISSES,
+                            caisseChoisie("CAISAGIRC", SOCIETE.text(societe::CAISSES, societe::CODAGIRC)),
+                            societe::CODAGIRC);
         if (cadres) {
             for (int i = 1; i <= 3; ++i) {
                 SOCIETE.setReal(champTaux(APEC), litTaux(nomChamp("APE_TBC", i)), i);

@@ -5,6 +5,7 @@
 #include "platform/windows/WindowRuntime.h"
 #include "print/ClassesImpression.h"
 #include "print/Numerotation.h"
+#include "print/Sorties.h"
 #include "print/Trtf_parseur.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -180,6 +181,7 @@ void TRenduImpressions::Rendu(platform::page::PageRecorder& canevas)
 {
     OptionsNumerotation.CompteurPage = std::string("0"); // not the literal: a false -Wrestrict in GCC 12
     canevas.clear();
+    canevas.setJobDate(MomentHorloge().date());
     ListeTitres.clear();
     debutRendu_ = 0;
     CreeImpressions(canevas);

@@ -101,6 +101,13 @@ void EcritModeExport(int mode)
     SysVek().ecrit(kSectionMode, "Image1", std::to_string(mode));
 }
 
+QDateTime MomentHorloge()
+{
+    const ClockReading maintenant = currentClock().now();
+    return QDateTime(QDate(maintenant.annee, maintenant.mois, maintenant.jour),
+                     QTime(maintenant.heure, maintenant.minute, maintenant.seconde));
+}
+
 void EnregistreDocumentRecent(const std::string& chemin)
 {
     IniFile reglages = SysVek();
@@ -108,11 +115,7 @@ void EnregistreDocumentRecent(const std::string& chemin)
     for (int i = 1; i <= 3; ++i)
         if (reglages.lit(kSectionRing, "EnregW" + std::to_string(i)) == chemin)
             emplacement = i;
-    const ClockReading maintenant = currentClock().now();
-    const std::string date = QDateTime(QDate(maintenant.annee, maintenant.mois, maintenant.jour),
-                                       QTime(maintenant.heure, maintenant.minute, maintenant.seconde))
-                                 .toString(kFormatDate)
-                                 .toStdString();
+    const std::string date = MomentHorloge().toString(kFormatDate).toStdString();
     bool avance = false;
     if (emplacement == 0) {
         emplacement = static_cast<int>(ChaineVersEntier(reglages.lit(kSectionRing, "Enreg", "1")));
@@ -303,7 +306,7 @@ fs::path GenerePDF(SourceSortie& source, const fs::path& chemin, bool ouvrir)
     try {
         platform::page::PageRecorder cliche(platform::page::PageRecorder::Keep::File);
         std::string message;
-        ecrit = rendu(source, cliche) && platform::page::writePdf(cliche.pages(), fichier, message);
+        ecrit = rendu(source, cliche) && platform::page::writePdf(cliche.pages(), fichier, message, {}, MomentHorloge());
     } catch (const std::exception&) {
         ecrit = false; // no room for the pages
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
+
 class QPrinter;
 class QWidget;
 class Trtf_parseur;
@@ -52,6 +54,10 @@ void EcritModeExport(int mode);
 // Records a saved document: its slot again when its path is already in the
 // ring, else the slot "Enreg" names, which then moves on (3 back to 1).
 void EnregistreDocumentRecent(const std::string& chemin);
+
+// The program's clock now (the day of "--date" when the run was given one):
+// the date printed on the pages and the PDF's creation date.
+QDateTime MomentHorloge();
 
 struct DocumentRecent {
     std::string chemin;

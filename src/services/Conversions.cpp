@@ -377,7 +377,65 @@ std::string SupprimeAccents(std::string_view texte)
     return DepuisCodePoints(points);
 }
 
+namespace {
+
+// Upper and lower case of the letters of Windows-1252: "a" to "z", "à" to
+// "þ" (less "÷"), "œ", "š" and "ž". "ÿ" (a blank), "Ÿ" and "ß" keep their
+// case. `unicode`: code points; else Windows-1252 bytes.
+char32_t enMajuscule(char32_t c, bool unicode)
+{
+    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 0x20;
+    if (unicode)
+        return c == 0x153 || c == 0x161 || c == 0x17E ? c - 1 : c;
+    return c == 0x9C || c == 0x9A || c == 0x9E ? c - 0x10 : c;
+}
+
+char32_t enMinuscule(char32_t c, bool unicode)
+{
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    if (unicode)
+        return c == 0x152 || c == 0x160 || c == 0x17D ? c + 1 : c;
+    return c == 0x8C || c == 0x8A || c == 0x8E ? c + 0x10 : c;
+}
+
+// Every character through `casse`. In UTF-8 a letter and its other case have
+// the same length, so positions in bytes are kept; a text that is not UTF-8 is
+// taken as Windows-1252 bytes and stays in that code page.
+std::string changeCasse(std::string_view texte, char32_t (*casse)(char32_t, bool))
+{
+    if (estAscii(texte)) {
+        std::string out(texte);
+        for (char& c : out)
+            c = static_cast<char>(casse(static_cast<unsigned char>(c), true));
+        return out;
+    }
+    if (!EstUtf8Valide(texte)) {
+        std::string out(texte);
+        for (char& c : out)
+            c = static_cast<char>(casse(static_cast<unsigned char>(c), false));
+        return out;
+    }
+    std::u32string points = VersCodePoints(texte);
+    for (char32_t& c : points)
+        c = casse(c, true);
+    return DepuisCodePoints(points);
+}
+
+} // namespace
+
 std::string Majuscule(std::string_view texte)
+{
+    return changeCasse(texte, enMajuscule);
+}
+
+std::string MajusculeAffichage(std::string_view texte)
+{
+    return Majuscule(texte);
+}
+
+std::string MajusculeAscii(std::string_view texte)
 {
     std::string out(texte);
     for (char& c : out)
@@ -386,35 +444,9 @@ std::string Majuscule(std::string_view texte)
     return out;
 }
 
-std::string MajusculeAffichage(std::string_view texte)
-{
-    // Windows-1252 and Unicode share à..þ (less ÷); œ, š and ž sit elsewhere.
-    auto majuscule = [](char32_t c, bool unicode) -> char32_t {
-        if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-            return c - 0x20;
-        if (unicode)
-            return c == 0x153 || c == 0x161 || c == 0x17E ? c - 1 : c;
-        return c == 0x9C || c == 0x9A || c == 0x9E ? c - 0x10 : c;
-    };
-    if (!EstUtf8Valide(texte)) {
-        std::string out(texte);
-        for (char& c : out)
-            c = static_cast<char>(majuscule(static_cast<unsigned char>(c), false));
-        return out;
-    }
-    std::u32string points = VersCodePoints(texte);
-    for (char32_t& c : points)
-        c = majuscule(c, true);
-    return DepuisCodePoints(points);
-}
-
 std::string Minuscule(std::string_view texte)
 {
-    std::string out(texte);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return changeCasse(texte, enMinuscule);
 }
 
 std::string MajusculeSansAccent(std::string_view texte)
@@ -699,8 +731,7 @@ std::string PremiereMajuscule(std::string_view texte)
     for (char32_t& c : s) {
         if (c == U' ')
             continue;
-        if (c >= U'a' && c <= U'z')
-            c = c - U'a' + U'A';
+        c = enMajuscule(c, true);
         break;
     }
     return DepuisCodePoints(s);

@@ -15,15 +15,20 @@
 // Accent table: ÄÅàáâäå→a, Çç→c, èéêë→e, ìíîï→i, Öòôö→o, Üùúû→u; every other
 // character (other upper-case accented letters included) is unchanged.
 std::string SupprimeAccents(std::string_view texte);
-// "a" to "z" upper-cased; accented letters unchanged.
+// Upper case of the letters of Windows-1252: "a" to "z" and the accented
+// letters ("é" → "É", "œ" → "Œ"); "ÿ" (a blank) and "ß" stay. A text that is
+// not UTF-8 is taken as Windows-1252 bytes and stays in that code page. Texts
+// compared in upper case are both upper-cased at the comparison, so a text
+// stored before (as "LEFèVRE") still matches.
 std::string Majuscule(std::string_view texte);
-// Upper case for a text shown or printed: "a" to "z" and the accented letters
-// ("é" → "É", "œ" → "Œ"). "ÿ" (a blank) and "ß" stay. A text that is not
-// UTF-8 is taken as Windows-1252 bytes and stays in that code page.
+// The same (the name of the shown and printed texts' callers).
 std::string MajusculeAffichage(std::string_view texte);
-// "A" to "Z" lower-cased; accented letters unchanged.
+// "a" to "z" alone upper-cased: for what was stored in that form (the
+// adviser's password digest, the server folder).
+std::string MajusculeAscii(std::string_view texte);
+// Lower case of the same letters ("É" → "é", "Œ" → "œ"); "Ÿ" stays.
 std::string Minuscule(std::string_view texte);
-// SupprimeAccents, then "a" to "z" upper-cased.
+// SupprimeAccents, then Majuscule.
 std::string MajusculeSansAccent(std::string_view texte);
 
 // --- Text to number -------------------------------------------------------
@@ -102,7 +107,7 @@ std::string RemplaceCaractere(std::string_view texte, std::string_view ancien, s
 // turns "a" into "c").
 std::string ConvertitCaracteres(std::string_view texte, std::string_view source, std::string_view cible,
                                 int debut);
-// The first character that is not a space, upper-cased ("a" to "z" only).
+// The first character that is not a space, upper-cased (Majuscule).
 std::string PremiereMajuscule(std::string_view texte);
 // Characters by position (from 1); what is available when the text is shorter.
 std::string Gauche(std::string_view texte, int n);

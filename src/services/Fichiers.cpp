@@ -3,18 +3,16 @@
 #include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
+#include "services/Horloge.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
-#include <chrono>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -41,19 +39,16 @@ void makeWritable(const fs::path& p)
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow, ec);
 }
 
-// 17 digits, year to milliseconds, of the local clock; pauses 5 ms so that two
-// stamps taken one after the other differ.
+// 17 digits, year to milliseconds, of the program's clock (the date of
+// "--date" when it is fixed); pauses 5 ms so that two stamps taken one after
+// the other differ.
 std::string timestamp()
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const ClockReading l = currentClock().now();
     char text[64];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%03d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%03d", l.annee, l.mois, l.jour, l.heure, l.minute,
+                  l.seconde, l.milliseconde);
+    currentClock().pause(5);
     return text;
 }
 
@@ -203,7 +198,6 @@ std::string CreeRepertoireTemporaire(std::string& nomRepertoire)
     do {
         stamp = timestamp();
         folder = base / stamp;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (fs::exists(fs::symlink_status(folder, ec)));
 
     const std::string path = folder.string() + "/";

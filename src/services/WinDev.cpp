@@ -48,7 +48,7 @@ std::string ReecritCommandeWinDev(const std::string& source)
         return commande;
     }
 
-    // ASCII lower-casing keeps byte positions, so a position found in the
+    // Lower-casing keeps byte positions, so a position found in the
     // lower-cased text is the same in the command.
     const std::string minuscule = Minuscule(commande);
     if (minuscule.rfind("executer", 0) == 0)
@@ -79,7 +79,7 @@ void ExecuteWinDev(const std::string& texte)
         ExecuteWinDev("EXECUTE(\"FermeFen\")");
 
     if (commencePar(commande, "OUVRE")) {
-        std::string nom = Majuscule(FinChaine(commande, 7));
+        std::string nom = MajusculeAscii(FinChaine(commande, 7));
         if (const size_t p = nom.find(".WDW"); p != std::string::npos)
             nom.resize(p);
         ExecuteWinDev("EXECUTE(\"OUVREFEN\",\"" + nom + "\")");

@@ -217,7 +217,7 @@ void travail(std::string& code)
         code = "UPD";
     } else if (code == "NET") {
         openWithDesktop(SiteEditeur);
-    } else if (code.rfind("HO", 0) == 0) {
+    } else if (code.rfind("HO", 0) == 0 || code == "IRB") {
         ActualiseVerrouSociete();
         MenuHommes(code);
     } else if (code.rfind("S", 0) == 0) {

@@ -103,6 +103,14 @@ void MenuHommes(std::string& code)
             ChoixHommes = n;
     if (sansSociete())
         return;
+    if (code == "IRB") {
+        // The annual charges statement: the persons of the category last
+        // worked on (the executives when none), then each one's payslip.
+        if (CategorieCourante != "1" && CategorieCourante != "2" && CategorieCourante != "3")
+            CategorieCourante = "1";
+        EtatChargesAnnuelles(code);
+        return;
+    }
     switch (ChoixHommes) {
     case 1: AffichePyramide("HP"); break;
     case 2: ListeSalaries("HC", "1"); break;

@@ -12,7 +12,9 @@ extern int16_t ChoixHommes;
 extern int16_t ChoixSimulation;
 extern int16_t ChoixOutils;
 
-// Each takes the 3-character answer code of the main menu.
+// Each takes the 3-character answer code of the main menu. MenuHommes also
+// runs the annual charges statement ("IRB") on the persons of the category
+// last worked on (CategorieCourante; the executives when it names none).
 void MenuHommes(std::string& code);
 void MenuSimulations(std::string& code);
 void MenuOutils(std::string& code);

@@ -177,7 +177,8 @@ void ChangeLogo()
         ExecuteWinDev("ERREUR," + refus);
         valeur = stocke + kVirgules;
     } else if (!choisi.empty()) {
-        valeur = choisi + kVirgules;
+        // Stored absolute: the prints read it from other folders.
+        valeur = nativePathText(choisi) + kVirgules;
     } else {
         const std::string nomFichier = std::filesystem::path(nativePathText(stocke)).filename().string();
         ExecuteWinDev("OuiNon,Voulez-vous conserver l'image actuelle : \"" + nomFichier + "\"");

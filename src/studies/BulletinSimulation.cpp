@@ -333,7 +333,9 @@ void EtatChargesAnnuelles(const std::string& code)
     do {
         if (PileFenetres == liste)
             SelectionDirigeants("LSTSAL2", " -- Etat des charges annuelles --", reponse);
-        if (reponse == "SEL" || PileFenetres.find("BULPAI") != std::string::npos || PileFermee)
+        // A payslip left open by "XYZ" is in the stack; PileFermee alone (set
+        // by another window's "XYZ") opens none.
+        if (reponse == "SEL" || PileFenetres.find("BULPAI") != std::string::npos)
             SimulationBulletin("9", reponse);
     } while (reponse != "ESC" && PileFenetres == liste);
     FermeFenetreListe();

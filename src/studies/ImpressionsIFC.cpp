@@ -19,6 +19,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "studies/TableauxFinanciers.h"
 
 #include <memory>
 
@@ -129,10 +130,13 @@ void LanceImpressions()
     ChargeThemeCouleurs();
     ConstruitTableCouleursRTF();
     const std::string categorie = CategorieCourante;
+    // The finance work tables live for the print selection only.
+    AlloueTablesFinancieres();
     if (CodeLogiciel == "IFC")
         ChoixImpressionsIFC();
     else
         FonctionNonDisponible("choix des impressions de l'étude");
+    LibereTablesFinancieres();
     CategorieCourante = categorie;
 }
 

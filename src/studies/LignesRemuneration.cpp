@@ -44,7 +44,7 @@ struct Resultat {
 };
 
 // The totals of the statement just computed and the taxable income of `brut`.
-Resultat resultat(double brut)
+Resultat resultatEtat(double brut)
 {
     const LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
     const double salarial = totaux.MontantSalarial.valeur();
@@ -107,10 +107,10 @@ void EcritEcartArticle82(const std::string& Personne)
     // The statement without the simulated premium is the existing one.
     EtatSimule = false;
     CalculeEtatRemuneration(Personne, existante.option, "N", r, existante.montant, 0);
-    const Resultat sans = resultat(r + existante.montant);
+    const Resultat sans = resultatEtat(r + existante.montant);
     EtatSimule = true;
     CalculeEtatRemuneration(Personne, existante.option, simulee.option, r, existante.montant, simulee.montant);
-    const Resultat avec = resultat(r + existante.montant + simulee.montant);
+    const Resultat avec = resultatEtat(r + existante.montant + simulee.montant);
 
     // The employer totals already hold the payroll-tax line of a company
     // subject to it: the tax difference is in them once.

@@ -78,8 +78,11 @@ float csgCrds()
 
 // A summary row's text: the name, then the six amounts of the statement just
 // computed. Commas of the name become blanks so that the amounts keep their
-// places.
-std::string texteSynthese(const std::string& nom, const Remuneration& r)
+// places. Then what the summary's notes need: the article 82 mark (empty
+// without a premium, else the existing rubric's option "O" or "N", as the
+// person's own statement reads it), "1" for a director, and the unemployment
+// contribution the statement would have carried.
+std::string texteSynthese(const std::string& nom, const Remuneration& r, bool simule, bool dirigeant)
 {
     const LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
     const double ts = totaux.MontantSalarial.valeur();
@@ -97,6 +100,10 @@ std::string texteSynthese(const std::string& nom, const Remuneration& r)
     texte += ReelEnChaine(-7, 2, ts) + ",";
     texte += ReelEnChaine(-5, 2, tp) + ",";
     texte += ReelEnChaine(-7, 2, ts + tp) + ",";
+    const double article82 = r.existante.montant + (simule ? r.simulee.montant : 0);
+    texte += std::string(article82 > 0 ? (r.existante.option == "O" ? "O" : "N") : "") + ",";
+    texte += std::string(dirigeant ? "1" : "0") + ",";
+    texte += ReelEnChaine(-7, 2, CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial) + ",";
     return texte;
 }
 
@@ -133,6 +140,7 @@ void prepareBulletins()
 
 struct PersonneSynthese {
     std::string code, nom;
+    bool dirigeant = false;
 };
 
 // The persons of the company in CLISOC order, by category ("1" to "3").
@@ -146,7 +154,8 @@ void litPersonnesSyntheses(const std::string& societe, std::array<std::vector<Pe
         if (categorie == "1" || categorie == "2" || categorie == "3")
             personnes[static_cast<size_t>(categorie[0] - '1')].push_back(
                 {CLISOC.text(clisoc::CODCLI),
-                 NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)});
+                 NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
+                 CLISOC.text(clisoc::Dirigeant) == "1"});
     }
 }
 
@@ -172,10 +181,10 @@ void prepareSyntheses()
             CodePersonneCourante = personne.code;
             const Remuneration r = remuneration(personne.code);
             calculeEtat(personne.code, r, false);
-            AjouteLigneInterfa("BZE" + categorie, "", c, 0, texteSynthese(personne.nom, r));
+            AjouteLigneInterfa("BZE" + categorie, "", c, 0, texteSynthese(personne.nom, r, false, personne.dirigeant));
             if (CodeLogiciel != "IFC") {
                 calculeEtat(personne.code, r, true);
-                AjouteLigneInterfa("BZS" + categorie, "", c, 0, texteSynthese(personne.nom, r));
+                AjouteLigneInterfa("BZS" + categorie, "", c, 0, texteSynthese(personne.nom, r, true, personne.dirigeant));
             }
         }
         unite.valide();

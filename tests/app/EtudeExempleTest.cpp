@@ -21,9 +21,11 @@ struct Sortie {
     std::string err;
 };
 
-Sortie execute(const QString& programme, const QStringList& arguments, int delaiMs)
+Sortie execute(const QString& programme, const QStringList& arguments, int delaiMs,
+               const QProcessEnvironment& environnement = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(environnement);
     p.start(programme, arguments);
     if (!p.waitForFinished(delaiMs)) {
         p.kill();
@@ -131,10 +133,13 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         fs::copy_file(kExemples / f, dir.path() / f);
     const fs::path journal = dir.path() / "etude-ifc.log";
     const char* bin = std::getenv("IFCSOCIAL_BIN");
+    // In universal time, the day of "--date" is the day the PDF is dated.
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     const Sortie r = execute(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"),
                              {"--root", q(dir.path() / "racine"), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231", "--log",
                               q(journal)},
-                             180000);
+                             180000, environnement);
     // The script's own expectations (imported staff, valuation totals) hold.
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path pdf = dir.path() / "etude-ifc.pdf";
@@ -148,6 +153,13 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     ASSERT_EQ(t.status, 0) << t.err;
     const std::string& texte = t.out;
     EXPECT_NE(texte.find("MENUISERIE DES CANUTS"), std::string::npos);
+    // The file is dated by the run's day, not the system's.
+    IFC_REQUIRE_TOOL("pdfinfo");
+    const Sortie info = execute("pdfinfo", {"-isodates", q(pdf)}, 60000, environnement);
+    ASSERT_EQ(info.status, 0) << info.err;
+    const size_t date = info.out.find("CreationDate:");
+    ASSERT_NE(date, std::string::npos) << info.out;
+    EXPECT_EQ(info.out.substr(info.out.find_first_not_of(' ', date + 13), 11), "2025-12-31T") << info.out;
 
     // The totals of the valuation screens are the printed ones: the
     // recapitulation (IFC liability, the four medals, all), whose IFC

@@ -4,6 +4,8 @@
 #include "services/ParamDTA.h"
 #include "services/tables/Champs.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -123,7 +125,7 @@ TEST_F(ExporteQuillaneTest, TheTickedCompanyGetsItsIdentityFileAndKeepsItsNumber
 
     const std::string numero = "20260304090807065"
                                "01000001";
-    const fs::path fichier = depot / ("INTERSOC SOCIETE GENERALE D_ETUDES " + numero + ".VEK");
+    const fs::path fichier = depot / ("INTERSOC SOCIETE GENERALE D'ETUDES " + numero + ".VEK");
     EXPECT_EQ(noms(depot), (std::vector<std::string>{fichier.filename().string()}));
     const std::vector<std::string> attendues = {
         "NUMDOSSIER;" + numero,
@@ -222,17 +224,27 @@ TEST_F(ExporteQuillaneTest, TheCountSaysHowManyFilesWereWritten)
     }
 }
 
+// The file name keeps the company's name as the partner reads it (accented
+// capitals, apostrophe; lower-case letters lose their accents), and nothing
+// that would lead it out of the deposit folder. Names within the 30 characters
+// the company table holds.
 TEST_F(ExporteQuillaneTest, ANameCannotLeadTheFileOutOfTheDepositFolder)
 {
     entreprise("000001", "../../ÉVASION/x\\y:z", "1");
-    EXPECT_TRUE(contient(exporte(tf0()), "INFO,1 entreprise exportée."));
-    const std::vector<std::string> n = noms(depot);
-    ASSERT_EQ(n.size(), 1u);
-    EXPECT_EQ(n[0].rfind("INTERSOC _______VASION_X_Y_Z 2", 0), 0u) << n[0];
+    entreprise("000002", "SOCIÉTÉ D'ESSAI", "1");
+    entreprise("000003", "Œuvres <soc.> | \"Lefèvre\"?*", "1");
+    EXPECT_TRUE(contient(exporte(tf0()), "INFO,3 entreprises exportées."));
+    std::vector<std::string> n = noms(depot);
+    ASSERT_EQ(n.size(), 3u);
+    for (std::string& nom : n)
+        nom = nom.substr(0, nom.rfind(' ')); // the dossier number and ".VEK" off
+    std::sort(n.begin(), n.end());
+    EXPECT_EQ(n, (std::vector<std::string>{"INTERSOC .._.._ÉVASION_X_Y_Z", "INTERSOC SOCIÉTÉ D'ESSAI",
+                                           "INTERSOC ŒUVRES _SOC._ _ _LEFEVRE___"}));
     int fichiers = 0;
     for (const auto& e : fs::recursive_directory_iterator(sorties.path()))
         fichiers += e.path().filename().string().rfind("INTERSOC", 0) == 0;
-    EXPECT_EQ(fichiers, 1);
+    EXPECT_EQ(fichiers, 3);
 }
 
 TEST_F(ExporteQuillaneTest, AnUnusableDepositFolderIsRefusedAndNothingIsStored)

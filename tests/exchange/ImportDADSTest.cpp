@@ -200,6 +200,11 @@ TEST_F(ImportDADSTest, IncompleteOrMisnumberedRecordsAreSkippedAndCounted)
     EXPECT_EQ(d.nom, "USAGE");
     EXPECT_EQ(d.nomJeuneFille, "A");
     EXPECT_EQ(d.prenom, "Jean-marc");
+    // Windows-1252 accented capitals: the name as written, the first name in
+    // lower case with its initial in upper case.
+    const dads::Salarie accents = lit(salarie("LEF\xC8VRE", "\xC9LODIE-C\xC9LINE", "120465", 'C'));
+    EXPECT_EQ(accents.nom, "LEFÈVRE");
+    EXPECT_EQ(accents.prenom, "Élodie-céline");
     EXPECT_EQ(d.civilite, "2");
     EXPECT_TRUE(d.dirigeant);
     EXPECT_EQ(d.categorie, "1");

@@ -130,7 +130,7 @@ TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNew
     fenetre("set TABLE2,2,COL7=1\nset TABLE2,2,COL8= 25 000 \nset TABLE2,2,COL9=3\nset TABLE2,2,COL2=5\n"
             "set TABLE2,2,COL3=3.9\nset TABLE2,2,COL4=19860101\nset TABLE2,2,COL5=20100201\n"
             "set TABLE2,1,COL9=abc\nset TABLE2,1,COL3=x\nset TABLE2,1,COL2=9\nset TABLE2,1,COL7=3\n"
-            "set TABLE2,3,COL2=2\nanswer TF0\n");
+            "answer TF0\n");
 
     ASSERT_TRUE(litSalarie("000000003"));
     EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "1");
@@ -157,7 +157,7 @@ TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNew
         EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxCharges, i + 1)), static_cast<float>(nonCadre[i]))
             << i;
 
-    // The added row names nobody: skipped. The director is left alone.
+    // The director is left alone (rows cannot be added: see below).
     EXPECT_EQ(personnes().size(), 3u);
     ASSERT_TRUE(litSalarie("000000002"));
     EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "0");
@@ -168,6 +168,26 @@ TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNew
     EXPECT_EQ(SOCIETE.integer(societe::NBCAD, 1), 1);
     EXPECT_EQ(SOCIETE.integer(societe::NBNCAD, 1), 1);
     EXPECT_EQ(SOCIETE.integer(societe::NBDIR, 1), 1);
+}
+
+// The list's rows are the stored persons: the table lets no row be removed or
+// added (a removed person came back at the next opening); deletion goes
+// through "SUP" and "SPT" and their questions.
+TEST_F(ListeDADSTest, ARowCannotBeRemovedOrAddedInTheTable)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "", 20000});
+    salarie({"000000003", "MARTIN", "Paul", "3", "4", "M", 1, "19851130", "", 21000});
+    for (const char* geste : {"delete TABLE2,1\n", "set TABLE2,3,COL1=NOUVEAU\n"}) {
+        SCOPED_TRACE(geste);
+        script(std::string("expect window DADS2_IFC\n") + geste + "answer TF0\n");
+        EXPECT_THROW(GereListeSalaries("DADS2"), WindowRuntimeStop);
+        installWindowRuntime(nullptr);
+    }
+    EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("000000001/") + kCode, std::string("000000003/") + kCode}));
+    // A cell of an existing row is still typed and saved.
+    fenetre("set TABLE2,2,COL8=25000\nanswer TF0\n");
+    ASSERT_TRUE(litSalarie("000000003"));
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 25000);
 }
 
 TEST_F(ListeDADSTest, EscapeSavesNothing)

@@ -176,18 +176,37 @@ TEST_F(ResultatsIFCTest, DetailedRowsRedLineTotalsAndSelection)
     EXPECT_EQ(valeur(p, "IFCPLG3"), "Indemnités calculées pour les cadres, et les non cadres.");
 }
 
-TEST_F(ResultatsIFCTest, ShortLayout)
+// The short layout shows the liability under its name beside the indemnity
+// weighted by turnover and survival (not discounted), and its print carries
+// the liability the window shows, row by row and in total.
+TEST_F(ResultatsIFCTest, ShortLayoutAndItsPrintShowTheLiability)
 {
     AffichageSyntheseIFC = true;
     entree("A", "1", 23209, 7736);
+    entree("B", "3", 40000, 10000);
     ScriptedRuntime& r = ouvre("answer ESC\n");
     std::string reponse;
     AfficheResultatsIFC(reponse);
+    // Turnover 1, survival 81000/90000: 20888 and 36000; liabilities 5802 and 10000.
     EXPECT_EQ(commencant(r, "Table,Ajoute,TABLE1="),
-              (std::vector<std::string>{"Table,Ajoute,TABLE1= \t67\t2037\t2.50\t    15473\t     7736\t    20888\tA"}));
+              (std::vector<std::string>{"Table,Ajoute,TABLE1= \t67\t2037\t2.50\t    15473\t     7736\t    20888\t     5802\tA",
+                                        "Table,Ajoute,TABLE1= \t67\t2037\t2.50\t    30000\t    10000\t    36000\t    10000\tB"}));
     EXPECT_EQ(compte(r, "ECRAN,SELECTION,+,MEDAILLE"), 0);
-    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,3=    20888"), 1);
-    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,4="), 1);
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,3=    15802"), 1);
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,4=    56888"), 1);
+
+    ImpIFCPersonnel("");
+    const std::string p = dernierPrefixe();
+    EXPECT_EQ(valeur(p, "IFCPNB1"), "3");
+    for (int ligne = 1; ligne <= 2; ++ligne) {
+        SCOPED_TRACE(ligne);
+        std::string passif;
+        RecupereChamp("MNTCOR," + std::to_string(ligne), 0, passif);
+        EXPECT_EQ(valeur(p, "IFCPLCOL11" + rowNumber(ligne)), passif);
+    }
+    EXPECT_EQ(valeur(p, "IFCPLCOL11001"), "     5802");
+    EXPECT_EQ(valeur(p, "IFCPLCOL11003"), "15 802");
+    EXPECT_EQ(valeur(p, "IFCPLCOL4003"), "45 473");
 }
 
 TEST_F(ResultatsIFCTest, CategoryTextOfThePrint)

@@ -2,6 +2,7 @@
 
 #include "ifc/IndemniteDepart.h"
 #include "ifc/ValorisationIFC.h"
+#include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/tables/Champs.h"
 
@@ -112,6 +113,59 @@ TEST_F(ValorisationIFCTest, VoluntaryDepartureOfANonExecutive)
     ASSERT_EQ(NbSalariesIFC, 1);
     EXPECT_EQ(TableauxIFC[1].Nom, "BERANGER Anne");
     verifie(1, {20348, 348, 80000, 16809, 15758, " ", ""});
+}
+
+// The legal rows as shipped, and a company whose agreement has none: a
+// person leaving of their own will at 67 gets the legal voluntary-departure
+// months of their seniority, whatever their age.
+TEST_F(ValorisationIFCTest, ShippedLegalRowsGiveTheVoluntaryIndemnityAtAnyAge)
+{
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    ASSERT_TRUE(LitTableDonnees(DossierDonneesReference() / "tables" / "IFC.csv", "IFC", lignes, erreur)) << erreur;
+    for (const LigneReference& l : lignes) {
+        IFC.clear();
+        IFC.setText(ifc::CODE, l.texte(1));
+        IFC.setText(ifc::SEQUENCE, l.texte(2));
+        IFC.setText(ifc::Qualification, l.texte(3));
+        IFC.setText(ifc::TypeDepart, l.texte(4));
+        const auto entier = [&](int champ, int indice) { return static_cast<int16_t>(l.nombre(champ, indice)); };
+        IFC.setInteger(ifc::AGE, entier(5, 1), ifc::AGEDEB);
+        IFC.setInteger(ifc::AGE, entier(5, 2), ifc::AGEFIN);
+        IFC.setInteger(ifc::ANC, entier(6, 1), ifc::ANCDEB);
+        IFC.setInteger(ifc::ANC, entier(6, 2), ifc::ANCFIN);
+        IFC.setInteger(ifc::ANCCAT, entier(7, 1), ifc::ANCCATDEB);
+        IFC.setInteger(ifc::ANCCAT, entier(7, 2), ifc::ANCCATFIN);
+        IFC.setReal(ifc::NBMOIS, static_cast<float>(l.nombre(8, 1)), ifc::NBMOISA);
+        IFC.setReal(ifc::NBMOIS, static_cast<float>(l.nombre(8, 2)), ifc::NBMOISB);
+        IFC.setReal(ifc::ANDEB, static_cast<float>(l.nombre(9, 0)));
+        IFC.setReal(ifc::MAX, static_cast<float>(l.nombre(10, 0)));
+        ajoute("IFC");
+    }
+    societe(0.03f);
+    struct Cas {
+        const char* code;
+        const char* naissance;
+        const char* entree;
+        int16_t volontaire;
+        float mois;
+    };
+    // 66 at the working date, leaving at the full-rate age of 67 after 26
+    // years; 60 leaving at 64 after 16 years; 55 leaving at 70 after 35.
+    const Cas cas[] = {{"A", "19590101", "20000101", 67, 1.5f}, {"B", "19650101", "20120101", 64, 1}, {"C", "19700101", "20000101", 70, 2}};
+    for (const Cas& c : cas)
+        ajoutePersonne({.code = c.code, .naissance = c.naissance, .entree = c.entree, .volontaire = c.volontaire, .salaire = 36000});
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    ASSERT_EQ(NbSalariesIFC, 3);
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+        const EntreeIFC& e = TableauxIFC[i];
+        const Cas& c = cas[e.Code[0] - 'A'];
+        SCOPED_TRACE(e.Code);
+        EXPECT_EQ(e.AgeDepart, c.volontaire);
+        EXPECT_FLOAT_EQ(e.NbMois, c.mois);
+        EXPECT_GT(e.Passif, 0);
+    }
 }
 
 TEST_F(ValorisationIFCTest, RetirementValuedOnTheDismissalBasis)

@@ -207,6 +207,37 @@ TEST_F(ValorisationMedaillesTest, CategoriesComeInOrderWhateverTheWalkOrder)
     EXPECT_EQ(taux, (std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations cadres !", "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !", "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"}));
 }
 
+// Two persons stored under one person code (as an old dossier or an archive
+// may hold them): the run ends and values each of them.
+TEST_F(ValorisationMedaillesTest, TwoPersonsUnderOnePersonCode)
+{
+    societe();
+    medailles({20, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, "O");
+    const std::pair<const char*, const char*> personnes[] = {{"Martin", "2"}, {"Bernard", "2"}, {"Petit", "3"}};
+    for (const auto& [nom, categorie] : personnes) {
+        Personne p = femme("7");
+        p.nom = nom;
+        p.categorie = categorie;
+        ajoutePersonne(p);
+    }
+    for (int i = 0; i < 60; ++i) {
+        Personne autre = femme(i % 2 ? "8" : "9");
+        autre.nom = "Zola";
+        autre.convention = "";
+        ajoutePersonne(autre);
+    }
+    CalculeMedaillesSalaries();
+    std::vector<std::string> noms;
+    for (int32_t i = 1; i <= 3; ++i)
+        noms.push_back(MedaillesSalaries[i].Code + " " + MedaillesSalaries[i].Nom);
+    EXPECT_EQ(noms, (std::vector<std::string>{"7 BERNARD Anne", "7 MARTIN Anne", "7 PETIT Anne"}));
+    EXPECT_EQ(NbSalariesMedailles, 63);
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    EXPECT_EQ(NbSalariesIFC, 63);
+    LibereTableauxIFC();
+}
+
 TEST_F(ValorisationMedaillesTest, AFailedWriteLeavesNoRowAndEveryPersonAsItWas)
 {
     societe();

@@ -9,6 +9,8 @@
 #include "services/dossier/DossierTest.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +276,47 @@ TEST_F(ImpEtatChargesTest, SynthesisOfTheNonCadresOnly)
     EXPECT_EQ(lit("4ETCSNOMBRE"), "");
     EXPECT_EQ(lit("4ETCSSALAIRE0001"), "");
     LibereVariables();
+}
+
+// The summary's notes gather those of the persons' statements: the article
+// 82 premiums with or without their charges, and the directors with the
+// unemployment contribution they would have paid, summed.
+TEST_F(ImpEtatChargesTest, SynthesisNotesGatherThePersonsNotes)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> queues; // pieces 8 to 10 of each row
+        const char* fintab1;
+        const char* fintab3;
+    };
+    const std::vector<Cas> cas = {
+        {"none", {",0,0,", "", ""}, "", ""},
+        {"rows of before", {"", ""}, "", ""},
+        {"charges in", {"O,0,0,", ",0,0,"}, "* Charges URSSAF comprises", ""},
+        {"charges out", {"N,0,0,"}, "* Charges URSSAF non prises en compte", ""},
+        {"both", {"O,0,0,", "N,0,0,"}, "* Charges URSSAF comprises ou non selon l'option de chaque salarié", ""},
+        {"directors", {",1,1200.40,", ",0,999,", "N,1,800,"}, "* Charges URSSAF non prises en compte",
+         "La cotisation ASSEDIC aurait été de 2 000 €."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        SupprimeLignesInterfa("BZ");
+        int n = 0;
+        for (const std::string& queue : c.queues) {
+            ++n;
+            AjouteLigneInterfa(n == 2 ? "BZE1" : "BZE3", "", n, 0,
+                               "P" + std::to_string(n) + ",1000,800,800,200,400,600," + queue);
+        }
+        InitVariables();
+        ImpEtatChargesSynthese(kCle + ",,E");
+        TrieVariables();
+        const auto lit = [](const std::string& nom) { return LitVariableCode(kCle, nom); };
+        EXPECT_EQ(lit("ETCSTOTAL"), "total");
+        EXPECT_EQ(lit("FINTAB1"), c.fintab1);
+        EXPECT_EQ(lit("FINTAB2"), *c.fintab3 ? "Les cadres dirigeants ne bénéficient pas de l'assurance chômage. " : "");
+        EXPECT_EQ(lit("FINTAB3"), c.fintab3);
+        LibereVariables();
+    }
 }
 
 } // namespace

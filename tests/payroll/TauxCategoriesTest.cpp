@@ -209,8 +209,10 @@ TEST_F(TauxCategories, CadresStoreTrancheCFromTrancheBAndReachTheirEmployees)
     EXPECT_EQ(quatre(8), (Quatre{0.2159f, 0.1295f, 0.0864f, 0.0604f}));
     EXPECT_EQ(CHARSOC.text(charsoc::MARQUE), "E");
 
+    // The funds as the lists show them: ARRCO chosen, no AGIRC line (its
+    // code is unknown), so the stored code stays.
     EXPECT_EQ(SOCIETE.text(societe::CAISSES, 1), "00099");
-    EXPECT_EQ(SOCIETE.text(societe::CAISSES, 2), "01000");
+    EXPECT_EQ(SOCIETE.text(societe::CAISSES, 2), "00002");
     EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::APEC, 2), 0.00036f);
     EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::ForfaitsAPEC, 2), 20.5f);
     EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "E");
@@ -222,6 +224,38 @@ TEST_F(TauxCategories, CadresStoreTrancheCFromTrancheBAndReachTheirEmployees)
     }
     EXPECT_EQ(tauxSalarie("000000003"), (Quatre{9, 9, 9, 9}));
     EXPECT_EQ(tauxSalarie("000000005", "01000002"), (Quatre{9, 9, 9, 9}));
+}
+
+// What the person chose is what is stored: the funds of the lists, and the
+// rate origin ("N", the company's own rates) only once a rate was typed.
+TEST_F(TauxCategories, FundsAndRateOriginFollowTheWindow)
+{
+    struct Cas {
+        const char* nom;
+        const char* script;
+        const char* arrco;
+        const char* agirc;
+        const char* origine;
+    };
+    const Cas cas[] = {
+        {"nothing changed", "", "00099", "00002", "O"},
+        {"AGIRC chosen, a rate typed", "select CAISAGIRC=~AGIRC\nset APE_TBC1=2\n", "00099", "01000", "N"},
+        {"AGIRC line chosen in the ARRCO list", "select CAISARRCO=~AGIRC\n", "01000", "00002", "O"},
+        {"an amount typed", "set CM_ST1F=12\n", "00099", "00002", "N"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+        SOCIETE.setText(societe::CAISSES, "00099", 1);
+        SOCIETE.setText(societe::CAISSES, "00002", 2);
+        SOCIETE.setText(societe::OrigineTaux, "O");
+        HModifie("SOCIETE");
+        joue("1", std::string("expect window CHARSOC2_IFC\n") + c.script + "answer TF0\n");
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+        EXPECT_EQ(SOCIETE.text(societe::CAISSES, 1), c.arrco);
+        EXPECT_EQ(SOCIETE.text(societe::CAISSES, 2), c.agirc);
+        EXPECT_EQ(SOCIETE.text(societe::OrigineTaux), c.origine);
+    }
 }
 
 TEST_F(TauxCategories, DefaultRatesComeBackOnlyWhenTheUserAgrees)
@@ -298,7 +332,7 @@ TEST_F(TauxCategories, Articles36FollowTheAgircExtension)
                                                       "expect window CHARSOC2_IFC\n"
                                                       "answer TF0\n");
         EXPECT_EQ(SOCIETE.text(societe::StatutArticle36), c.extension);
-        EXPECT_EQ(SOCIETE.text(societe::CAISSES, 2), "01000");
+        EXPECT_EQ(SOCIETE.text(societe::CAISSES, 2), "00002"); // no AGIRC fund chosen: the stored one stays
         EXPECT_EQ(envoye(r, "Ecran,Selection,i,LIB_AGIRC"), c.extension != "1");
         EXPECT_EQ(tauxSalarie("000000003"), c.attendu);
         EXPECT_EQ(tauxSalarie("000000001"), (Quatre{9, 9, 9, 9}));

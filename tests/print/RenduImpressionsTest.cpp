@@ -6,6 +6,7 @@
 #include "print/RenduImpressions.h"
 #include "print/Trtf_parseur.h"
 #include "services/DictionnaireImpression.h"
+#include "services/Horloge.h"
 
 #include <gtest/gtest.h>
 
@@ -217,3 +218,18 @@ TEST_F(Repartiteur, RegisteredClassesAreCreatedByKind)
 }
 
 } // namespace
+
+// The date a header or footer prints is the program's clock's ("--date"),
+// for the preview and for each output.
+TEST_F(Repartiteur, TheJobDateIsTheProgramsClock)
+{
+    AjouteImpression("IWPIFC", "K1", "");
+    TrieVariables();
+    ScopedFixedClock horloge({2025, 12, 31, 23, 59, 58, 0});
+    rendu.ConstruitListePages(flux);
+    EXPECT_EQ(flux.jobDateText(), "31/12/25");
+    horloge.fixed().set({2024, 2, 29, 8, 0, 0, 0});
+    PageRecorder sortie;
+    rendu.RenduSortie(sortie);
+    EXPECT_EQ(sortie.jobDateText(), "29/02/24");
+}

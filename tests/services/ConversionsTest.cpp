@@ -235,19 +235,20 @@ TEST(Conversions, TextTools)
     EXPECT_EQ(ConvertitCaracteres("aaxa", "ab", "bc", 3), "aaxc");
 
     EXPECT_EQ(PremiereMajuscule("  jean"), "  Jean");
-    EXPECT_EQ(PremiereMajuscule("\xC3\xA9mile"), "\xC3\xA9mile");
+    EXPECT_EQ(PremiereMajuscule("\xC3\xA9mile"), "\xC3\x89mile");
     EXPECT_EQ(PremiereMajuscule(""), "");
 
     EXPECT_EQ(MajusculeSansAccent("\xC3\xA9l\xC3\xA8ve \xC3\xA0 l'\xC3\xA9"
                                   "cole"),
               "ELEVE A L'ECOLE");
     EXPECT_EQ(MajusculeSansAccent("\xC3\x89T\xC3\x89"), "\xC3\x89T\xC3\x89");
-    EXPECT_EQ(MajusculeSansAccent("\xC3\xB3"), "\xC3\xB3");
+    EXPECT_EQ(MajusculeSansAccent("\xC3\xB3"), "\xC3\x93"); // not in the accent table: upper-cased
     EXPECT_EQ(SupprimeAccents("\xC3\x84\xC3\x85\xC3\x87\xC3\x96\xC3\x9C\xC3\xBB"), "aacouu");
 }
 
-// Titles shown or printed keep their accents in upper case; Majuscule, which
-// builds keys and compares codes, folds "a" to "z" only.
+// Upper and lower case cover the accented letters of Windows-1252, both
+// ways, in UTF-8 and in Windows-1252 bytes; MajusculeAscii (stored digests)
+// folds "a" to "z" only.
 TEST(Conversions, UpperCasesShownTextsWithTheirAccents)
 {
     const std::pair<std::string, std::string> cas[] = {
@@ -260,9 +261,29 @@ TEST(Conversions, UpperCasesShownTextsWithTheirAccents)
         {"", ""},
         {"\xE9t\xE9 \x9C", "\xC9T\xC9 \x8C"}, // Windows-1252 bytes stay so
     };
-    for (const auto& [texte, attendu] : cas)
+    for (const auto& [texte, attendu] : cas) {
+        EXPECT_EQ(Majuscule(texte), attendu) << texte;
         EXPECT_EQ(MajusculeAffichage(texte), attendu) << texte;
-    EXPECT_EQ(Majuscule("Médailles"), "MéDAILLES");
+    }
+    EXPECT_EQ(MajusculeAscii("Médailles"), "MéDAILLES");
+
+    const std::pair<std::string, std::string> minuscules[] = {
+        {"LEFÈVRE", "lefèvre"},
+        {"CÉLINE", "céline"},
+        {"ÀÂÄÇÈÉÊËÎÏÔÖÙÛÜÆŒŠŽ ØÅÑ", "àâäçèéêëîïôöùûüæœšž øåñ"},
+        {"X × 2, Ÿ", "x × 2, Ÿ"}, // "ÿ" is a blank: "Ÿ" keeps its case
+        {"\xC9T\xC9 \x8C", "\xE9t\xE9 \x9C"}, // Windows-1252 bytes
+    };
+    for (const auto& [texte, attendu] : minuscules)
+        EXPECT_EQ(Minuscule(texte), attendu) << texte;
+    // Round trips of a name and a first name as the imports write them.
+    EXPECT_EQ(Majuscule("Lefèvre"), "LEFÈVRE");
+    EXPECT_EQ(Majuscule(Minuscule("LEFÈVRE")), "LEFÈVRE");
+    EXPECT_EQ(PremiereMajuscule(Minuscule("CÉLINE")), "Céline");
+    EXPECT_EQ(Minuscule(Majuscule("Céline")), "céline");
+    // What was stored with the former upper case is found again by a
+    // comparison that upper-cases both sides.
+    EXPECT_EQ(Majuscule("LEFèVRE"), Majuscule("Lefèvre"));
 }
 
 TEST(Conversions, SplitsLists)

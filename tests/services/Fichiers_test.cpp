@@ -2,6 +2,7 @@
 
 #include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
+#include "services/Horloge.h"
 #include "services/ParamDTA.h"
 #include "support/TestSupport.h"
 
@@ -123,7 +124,11 @@ TEST_F(FilesTest, WorkFolderIsATimestampUnderTempPrivateAndWritable)
         const char* current;
         const char* temp;
     };
+    // The program's clock names it (the date of "--date" when fixed); two
+    // folders made at the same reading stay apart.
+    ScopedFixedClock horloge({2025, 12, 31, 9, 8, 7, 65});
     const Case cases[] = {{"APP/SOURCES", "APP/TEMP"}, {"APP", "APP/TEMP"}, {"APP/sources", "APP/TEMP"}};
+    std::vector<std::string> noms;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         fs::create_directories(at(c.current));
@@ -139,7 +144,10 @@ TEST_F(FilesTest, WorkFolderIsATimestampUnderTempPrivateAndWritable)
         EXPECT_TRUE(fs::is_regular_file(fs::path(chemin) / FolderOwner::kMark));
         EXPECT_FALSE(FolderOwner().takeOver(chemin));
         EXPECT_EQ(fs::status(chemin).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_EQ(nom.rfind("20251231090807", 0), 0u) << nom;
+        noms.push_back(nom);
     }
+    EXPECT_NE(noms[0], noms[1]); // APP/SOURCES and APP share APP/TEMP
     EXPECT_TRUE(gateway.log().empty());
 
     // A file named TEMP where the folder should go.

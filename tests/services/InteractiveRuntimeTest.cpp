@@ -661,4 +661,46 @@ TEST_F(InteractiveSession, MultiSelectionListsAndEditableTablesReachTheProgram)
     EXPECT_EQ(option, "O");
 }
 
+// A table whose rows are fixed lets the user change its cells only; typing a
+// number sets the window's change marker, and nothing else does.
+TEST_F(InteractiveSession, FixedRowsAndTheChangeMarker)
+{
+    ecritDescription(dir.path() / "windows", "LISTE", R"({ "title": "Liste", "modified": "CHAMPMODIF",
+      "fields": [ { "name": "TABLE2", "kind": "table", "columns": ["NOM", "SAL"], "editable": true, "fixedRows": true },
+                  { "name": "TAUX", "kind": "number" }, { "name": "NOTE", "kind": "text" },
+                  { "name": "CHAMPMODIF", "kind": "hidden" } ],
+      "buttons": [ { "label": "Valider", "code": "TF0" } ] })");
+    InteractiveRuntime& ir = interactive(dir.path() / "windows");
+    ExecuteWinDev("OUVRE,LISTE");
+    ExecuteWinDev("TABLE,AJOUTE,TABLE2=DURAND\t1000");
+    ExecuteWinDev("TABLE,AJOUTE,TABLE2=MARTIN\t2000");
+    int attente = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        auto* table = form.findChild<QTableWidget*>("TABLE2");
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(table->actions().isEmpty());
+        if (attente++ == 0) {
+            table->item(1, 1)->setText("2500");
+            tape(form, "NOTE", "texte");
+        } else {
+            tape(form, "TAUX", "1,5");
+        }
+        cliqueBouton(form, "TF0");
+    });
+    const auto marque = [] {
+        std::string v;
+        RecupereChamp("CHAMPMODIF", -1, v);
+        return v;
+    };
+    AfficheChamp("CHAMPMODIF", "N");
+    ExecuteWinDev("ECRAN,SAISIE");
+    ExecuteWinDev("TABLE,OCCURENCE,TABLE2");
+    EXPECT_EQ(ValeurRetourWinDev, 2);
+    ExecuteWinDev("TABLE,RECUPERE,SAL,2");
+    EXPECT_EQ(TexteRetourWinDev, "2500");
+    EXPECT_EQ(marque(), "N");
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(marque(), "O");
+}
+
 } // namespace

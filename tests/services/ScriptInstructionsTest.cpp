@@ -13,7 +13,8 @@ const char* const kChoix = R"({ "title": "Choix",
   "fields": [ { "name": "LST", "kind": "list", "multi": true },
               { "name": "UNE", "kind": "list" },
               { "name": "TAUX", "kind": "table", "columns": ["ANNEE", "TAUX"], "editable": true },
-              { "name": "FIXE", "kind": "table", "columns": ["A"] } ] })";
+              { "name": "FIXE", "kind": "table", "columns": ["A"] },
+              { "name": "LIGNES", "kind": "table", "columns": ["L"], "editable": true, "fixedRows": true } ] })";
 
 class ScriptInstructions : public ::testing::Test {
 protected:
@@ -29,6 +30,7 @@ protected:
         ExecuteWinDev("TABLE,AJOUTE,TAUX=2024\t1,5");
         ExecuteWinDev("TABLE,AJOUTE,TAUX=2025\t2,0");
         ExecuteWinDev("TABLE,AJOUTE,FIXE=x");
+        ExecuteWinDev("TABLE,AJOUTE,LIGNES=x");
         return r;
     }
     // The lines of LST the system reads back, rank by rank.
@@ -63,6 +65,7 @@ TEST_F(ScriptInstructions, SelectionsAndEditedRowsReachTheProgram)
                              "set TAUX,3,ANNEE=2026\n"
                              "set TAUX,3,2=1,0\n"
                              "delete TAUX,2\n"
+                             "set LIGNES,1,L=y\n"
                              "expect lines TAUX=2\n"
                              "expect line TAUX,2=2026\t1,0\n"
                              "expect line LST,3=~amm\n"
@@ -82,6 +85,7 @@ TEST_F(ScriptInstructions, SelectionsAndEditedRowsReachTheProgram)
     EXPECT_EQ(recupere("ANNEE,1"), "2024");
     EXPECT_EQ(recupere("ANNEE,2"), "2026");
     EXPECT_EQ(recupere("TAUX,2"), "1,0");
+    EXPECT_EQ(recupere("L,1"), "y");
 
     ExecuteWinDev("ECRAN,SAISIE");
     EXPECT_EQ(selected("LISTE", "LST"), (std::vector<int>{1, 2, 3}));
@@ -124,6 +128,8 @@ TEST_F(ScriptInstructions, ALineOrInstructionThatDiffersStopsNamingIt)
         {"set TAUX,4,ANNEE=2030", "n'a que 2 ligne(s)"},
         {"set TAUX,1,MONTANT=3", "pas de colonne MONTANT"},
         {"delete TAUX,3", "n'a que 2 ligne(s)"},
+        {"delete LIGNES,1", "ni d'ajouter ni de supprimer une ligne"},
+        {"set LIGNES,2,L=y", "ni d'ajouter ni de supprimer une ligne"},
     };
     for (const Cas& c : cas) {
         run("# " + c.instruction + "\n" + c.instruction + "\nanswer TF0\n");

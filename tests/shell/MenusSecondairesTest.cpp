@@ -230,6 +230,9 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         {"no picture", texte.string(), 0, nouveau.string() + virgules, "", "son format n'est pas reconnu"},
         {"missing", (dir.path() / "absent.png").string(), 0, nouveau.string() + virgules, "", "est introuvable"},
         {"cancel, remove", "", 0, virgules, "nouveau.bmp"},
+        // A relative path is stored absolute, from the folder it was chosen in.
+        {"relative path", std::filesystem::relative(nouveau, currentFolder()).string(), 0, nouveau.string() + virgules,
+         ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -5,6 +5,7 @@
 #include "ifc/ValorisationIFC.h"
 
 #include "payroll/EtatSalarie.h"
+#include "payroll/ImpEtatCharges.h"
 #include "payroll/TableSalariesEtat.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/NativePath.h"
@@ -150,6 +151,7 @@ TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatemen
     ajouteSociete();
     ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3", .salaire = 30000});
     ajoutePersonne({.code = "N2", .nom = "DU, PONT", .categorie = "3", .salaire = 20000});
+    ajoutePersonne({.code = "N3", .nom = "GERANT", .categorie = "3", .dirigeant = "1", .salaire = 40000});
     ScriptedRuntime& r = fenetre({"EIFCG3", "EIFCG3QUALITE,2", "EBULPAI", "EBULPAIQUALITE,3", "EBULPAIZ",
                                   "EBULPAIZQUALITE,3"});
     ListesSalariesIFC[2][1].Coche = 1;
@@ -166,16 +168,30 @@ TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatemen
     EXPECT_TRUE(rangees("BSS").empty());
     EXPECT_TRUE(rangees("BZS").empty());
     const auto bze = rangees("BZE3");
-    ASSERT_EQ(bze.size(), 2u);
+    ASSERT_EQ(bze.size(), 3u);
     std::vector<std::string> textes;
     for (const auto& [motClef, texte] : bze)
         textes.push_back(texte);
     // The salary on 7 places; the comma of a name is a blank.
     EXPECT_EQ(textes[0].substr(0, 22), "NONCADRE Jean,  30000,");
     EXPECT_EQ(textes[1].substr(0, 22), "DU  PONT Jean,  20000,");
-    std::vector<std::string> items(8);
-    DecoupeCaractere(textes[0], items, ",", 8);
-    EXPECT_EQ(items.size(), 8u);
+    // Then no article 82 premium, the director mark and the unemployment
+    // contribution, which the summary's notes read.
+    for (size_t i = 0; i < 3; ++i) {
+        std::vector<std::string> items;
+        DecoupeCaractere(textes[i], items, ",", 20);
+        ASSERT_GE(items.size(), 10u) << textes[i];
+        EXPECT_EQ(items[7], "") << textes[i];
+        EXPECT_EQ(items[8], i == 2 ? "1" : "0") << textes[i];
+    }
+    InitVariables();
+    ImpEtatChargesSynthese("20251231SYNTHE,,E");
+    TrieVariables();
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB1"), "");
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB2"),
+              "Les cadres dirigeants ne bénéficient pas de l'assurance chômage. ");
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB3").rfind("La cotisation ASSEDIC aurait été de ", 0), 0u);
+    LibereVariables();
     EXPECT_NO_THROW(r.finish());
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QGlyphRun>
@@ -521,12 +522,46 @@ void setUpPdf(QPdfWriter& writer)
     writer.setCreator(QStringLiteral("ifcsocial"));
 }
 
-bool writeWholePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
-                   const std::vector<int>& pages)
+// The writer dates the file from the system clock, in its information
+// dictionary near the start: "/CreationDate (D:", 14 digits, then "Z" when
+// they are in universal time. They become those of `created`, digit for
+// digit, so that no offset of the file moves.
+bool stampCreation(const std::filesystem::path& file, const QDateTime& created, std::string& error)
 {
-    QPdfWriter writer(QString::fromStdString(file.string()));
-    setUpPdf(writer);
-    if (!paintOnDevice(writer, kPdfDpi, document, pages, error)) {
+    if (!created.isValid())
+        return true;
+    QFile pdf(QString::fromStdString(file.string()));
+    if (!pdf.open(QIODevice::ReadWrite)) {
+        error = "date de création non écrite (" + pdf.errorString().toStdString() + ")";
+        return false;
+    }
+    const QByteArray head = pdf.read(8192);
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype at = head.indexOf(key);
+    if (at < 0 || at + key.size() + 15 > head.size())
+        return true; // nothing dated
+    const bool universal = head.at(at + key.size() + 14) == 'Z';
+    const QByteArray digits
+        = (universal ? created.toUTC() : created.toLocalTime()).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    if (digits.size() != 14) // a year past 9999
+        return true;
+    if (!pdf.seek(at + key.size()) || pdf.write(digits) != digits.size() || !pdf.flush()) {
+        error = "date de création non écrite (" + pdf.errorString().toStdString() + ")";
+        return false;
+    }
+    return true;
+}
+
+bool writeWholePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
+                   const std::vector<int>& pages, const QDateTime& created)
+{
+    bool painted = false;
+    {
+        QPdfWriter writer(QString::fromStdString(file.string()));
+        setUpPdf(writer);
+        painted = paintOnDevice(writer, kPdfDpi, document, pages, error);
+    }
+    if (!painted || !stampCreation(file, created, error)) {
         error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + error;
         std::error_code ignore;
         std::filesystem::remove(file, ignore);
@@ -538,12 +573,12 @@ bool writeWholePdf(const PageSource& document, const std::filesystem::path& file
 } // namespace
 
 bool writePdfInSlices(const PageSource& document, const std::filesystem::path& file, std::string& error,
-                      const std::vector<int>& pages, int slices)
+                      const std::vector<int>& pages, int slices, const QDateTime& created)
 {
     const std::vector<int> chosen = selection(document, pages);
     const size_t count = std::min(static_cast<size_t>(std::max(slices, 1)), std::max<size_t>(chosen.size(), 1));
     if (count <= 1)
-        return writeWholePdf(document, file, error, pages);
+        return writeWholePdf(document, file, error, pages, created);
 
     // Each slice is replayed into a PDF file of its own, side by side (a
     // replay keeps its fonts to itself); the files are then joined. Slices
@@ -578,9 +613,13 @@ bool writePdfInSlices(const PageSource& document, const std::filesystem::path& f
         try {
             const std::vector<int> mine(chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s]),
                                         chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s + 1]));
-            QPdfWriter writer(QString::fromStdString(parts[s].string()));
-            setUpPdf(writer);
-            written[s] = paintOnDevice(writer, kPdfDpi, document, mine, errors[s]);
+            {
+                QPdfWriter writer(QString::fromStdString(parts[s].string()));
+                setUpPdf(writer);
+                written[s] = paintOnDevice(writer, kPdfDpi, document, mine, errors[s]);
+            }
+            // The joined document keeps the first part's dates.
+            written[s] = written[s] && stampCreation(parts[s], created, errors[s]);
         } catch (const std::exception& e) {
             errors[s] = e.what();
         } catch (...) {
@@ -623,13 +662,13 @@ bool writePdfInSlices(const PageSource& document, const std::filesystem::path& f
 }
 
 bool writePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
-              const std::vector<int>& pages)
+              const std::vector<int>& pages, const QDateTime& created)
 {
     const size_t chosen = selection(document, pages).size();
     // The processors this process may run on.
     const size_t cores = static_cast<size_t>(std::max(QThread::idealThreadCount(), 1));
     const size_t slices = std::min<size_t>({cores, kMaxSlices, std::max<size_t>(chosen / kMinSlicePages, 1)});
-    return writePdfInSlices(document, file, error, pages, static_cast<int>(slices));
+    return writePdfInSlices(document, file, error, pages, static_cast<int>(slices), created);
 }
 
 bool printPages(const PageSource& document, QPrinter& printer, std::string& error, const std::vector<int>& pages)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
 #include <QImage>
 
 class QPainter;
@@ -23,8 +24,10 @@ QImage renderPage(const PageSource& document, int index, double dpi);
 
 // The given pages (indexes from 0; empty: all pages) to a PDF file, each page
 // at its own size. False with a message when the file cannot be written.
+// `created`, when valid, is the creation date the file carries (the system
+// clock's otherwise).
 bool writePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
-              const std::vector<int>& pages = {});
+              const std::vector<int>& pages = {}, const QDateTime& created = {});
 
 // writePdf with the pages cut into `slices` runs of pages in order, each
 // written by its own thread into a temporary file, and the files joined
@@ -32,7 +35,7 @@ bool writePdf(const PageSource& document, const std::filesystem::path& file, std
 // one slice is a single writer). Page-count marks still count the whole
 // document.
 bool writePdfInSlices(const PageSource& document, const std::filesystem::path& file, std::string& error,
-                      const std::vector<int>& pages, int slices);
+                      const std::vector<int>& pages, int slices, const QDateTime& created = {});
 
 // The given pages on a printer.
 bool printPages(const PageSource& document, QPrinter& printer, std::string& error,

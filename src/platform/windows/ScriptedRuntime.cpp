@@ -132,10 +132,14 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
         // and the field keeps what it held.
         if (decrit) {
             const SaisieChamp saisie = verifieSaisie(*decrit, i.value);
-            if (!saisie.acceptee)
+            if (!saisie.acceptee) {
                 model().addMessage("ERREUR", saisie.message);
-            else
+            } else {
                 model().setField(i.name, saisie.valeur);
+                // The change marker of the window, as the interactive form sets it.
+                if (memeNom(decrit->kind, "number") && !w->description->modified.empty())
+                    model().setField(w->description->modified, "O");
+            }
             return;
         }
         model().setField(i.name, i.value);
@@ -149,6 +153,8 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
             fail(i, "la fenêtre " + w->code + " n'a pas de table " + i.name);
         WindowList& t = l ? *l : w->lists[i.name];
         t.table = true;
+        if (decrit && decrit->fixedRows && (i.kind == Kind::Delete || i.number > t.size()))
+            fail(i, "la table " + i.name + " de " + w->code + " ne permet ni d'ajouter ni de supprimer une ligne");
         if (i.kind == Kind::Delete) {
             if (i.number > t.size())
                 fail(i, i.name + " n'a que " + std::to_string(t.size()) + " ligne(s)");

@@ -70,6 +70,8 @@ WindowField champ(const nlohmann::json& f)
         c.multi = it->get<bool>();
     if (const auto it = f.find("editable"); it != f.end() && it->is_boolean())
         c.editable = it->get<bool>();
+    if (const auto it = f.find("fixedRows"); it != f.end() && it->is_boolean())
+        c.fixedRows = it->get<bool>();
     c.when = textes(f, "when");
     if (const auto it = f.find("min"); it != f.end() && it->is_number())
         c.minimum = it->get<double>();
@@ -115,6 +117,7 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
         if (!racine.is_object())
             throw std::runtime_error("un objet JSON est attendu");
         d.title = texte(racine, "title");
+        d.modified = texte(racine, "modified");
         if (const auto it = racine.find("fields"); it != racine.end())
             for (const auto& f : *it)
                 d.fields.push_back(champ(f));

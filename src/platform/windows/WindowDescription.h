@@ -19,6 +19,7 @@
 //     "menu": [ { "group": "Fichier", "label": "Quitter", "code": "ESC", "when": ["DOSSIER"] } ],
 //     "keys": [ { "key": "Return", "code": "TF0" } ],
 //     "states": { "COTPREV": "I" },
+//     "modified": "CHAMPMODIF",
 //     "events": [ { "name": "REMPLIR.CLIC", "join": "TABLE1", "into": "COMMENTE" },
 //                 { "name": "BTN1.CLIC", "rank": { "list": "LISTE", "suffix": "IndiceTableau",
 //                                                  "field": "Valretour" } } ] }
@@ -27,7 +28,9 @@
 // picture, html, label (shown, not typed), hidden (kept, not shown).
 // What a user types in a date, number or text field is checked against its
 // kind (SaisieChamp.h); a number field may give its range ("min", "max").
-// A control with "change" ends the entry with that code when the user
+// An editable table with "fixedRows" keeps its rows: the user changes cells
+// only. "modified" names a hidden field set to "O" when the user changes a
+// number field. A control with "change" ends the entry with that code when the user
 // changes it, one with "exit" when the user leaves it after changing it; a
 // list or table with "activate" when the user double-clicks a line. The
 // "items" of a list are its lines when the window opens; those of a combo
@@ -53,6 +56,7 @@ struct WindowField {
     bool readOnly = false;
     bool multi = false; // lists and tables: several lines may be selected
     bool editable = false; // tables: the user types into cells, adds and removes rows
+    bool fixedRows = false; // editable tables: the user types into cells but adds and removes no row
     std::vector<std::string> fixed; // editable tables: the columns the user cannot type into
     std::vector<std::string> when; // state words, as for the actions below
     std::optional<double> minimum; // numbers: "min" and "max", the range typed values must lie in
@@ -116,6 +120,9 @@ struct WindowDescription {
     // ("I": hidden until the system shows them).
     std::vector<std::pair<std::string, std::string>> states;
     std::vector<WindowEvent> events;
+    // A hidden field that the runtime sets to "O" when the user changes a
+    // number field ("modified": "CHAMPMODIF").
+    std::string modified;
 
     const WindowField* field(std::string_view name) const; // case-insensitive
 };

@@ -283,6 +283,7 @@ void WindowForm::collect()
     OpenWindow* w = model_.current();
     if (!w)
         return;
+    bool nombreModifie = false;
     for (FormControl& c : controls_) {
         if (!c.dirty || !c.editor)
             continue;
@@ -291,6 +292,7 @@ void WindowForm::collect()
             const SaisieChamp saisie = verifieSaisie(c.field, *texte, ChiffresDate::JourMoisAnnee);
             if (saisie.acceptee)
                 model_.setField(c.name, saisie.valeur);
+            nombreModifie = nombreModifie || (saisie.acceptee && c.kind == "number");
         } else if (auto* b = qobject_cast<QCheckBox*>(c.editor)) {
             model_.setField(c.name, b->isChecked() ? "1" : "0");
         } else if (auto* combo = qobject_cast<QComboBox*>(c.editor)) {
@@ -309,6 +311,9 @@ void WindowForm::collect()
                 l->select(table->currentRow() + 1, false);
         }
     }
+    // The window's change marker: the user edited a number (a rate).
+    if (nombreModifie && description_ && !description_->modified.empty())
+        model_.setField(description_->modified, "O");
     if (!answerControl_.empty())
         w->focus = answerControl_;
     focusShown_ = w->focus;
@@ -500,7 +505,9 @@ QWidget* WindowForm::makeEditor(FormControl& c)
         table->setEditTriggers(c.field.editable ? QAbstractItemView::DoubleClicked
                                        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                                 : QAbstractItemView::NoEditTriggers);
-        if (c.field.editable) {
+        if (c.field.editable && c.field.fixedRows) {
+            connect(table, &QTableWidget::itemChanged, this, [this, &c] { changed(c); });
+        } else if (c.field.editable) {
             // Rows are added and removed from the table's context menu.
             table->setContextMenuPolicy(Qt::ActionsContextMenu);
             auto* ajoute = new QAction(QString::fromUtf8("Ajouter une ligne"), table);

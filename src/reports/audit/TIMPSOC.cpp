@@ -217,7 +217,7 @@ void TIMPSOC::ChapitreMinimumLegal()
     impression.AppliqueStyle("TEXTE4");
     LigneSuivante();
 
-    impression.EcritTexte("      Départ volontaire jusqu'à 65 ans");
+    impression.EcritTexte("      Départ volontaire");
     LigneSuivante();
     baremeLegal(impression, styles,
                 {{"de 10 à 15 ans", "0.5 mois"}, {"de 15 à 20 ans", "1 mois"}, {"de 20 à 30 ans", "1.5 mois"}, {"au delà de 30 ans", "2 mois"}});

@@ -61,7 +61,8 @@ Requete prepare(sqlite3* db, const char* sql)
 // The text that is compared: upper-cased, trailing blanks removed.
 QByteArray normalise(const std::string& motDePasse)
 {
-    return QByteArray::fromStdString(NettoieChaine(Majuscule(motDePasse), 2));
+    // "a" to "z" only: the digests stored were made so.
+    return QByteArray::fromStdString(NettoieChaine(MajusculeAscii(motDePasse), 2));
 }
 
 // PBKDF2 with HMAC-SHA256, one 32-byte block.

@@ -174,7 +174,7 @@ void BasculeServeur(bool serveur)
 {
     HFerme("");
     if (serveur) {
-        const std::string dossier = Majuscule(RepertoireServeur);
+        const std::string dossier = MajusculeAscii(RepertoireServeur);
         // Several stations open it at once.
         hfSetSharedFolder(dossier);
         HSubstRep(kDossierAnalyse, dossier);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTimeZone>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -90,6 +91,12 @@ std::string field(const std::string& report, const std::string& name)
         return "?";
     const size_t from = report.find_first_not_of(' ', at + name.size() + 1);
     return report.substr(from, report.find('\n', at) - from);
+}
+
+// A date as pdfinfo -isodates shows it, in the writer's zone or with "Z".
+QDateTime dateIso(const std::string& text)
+{
+    return QDateTime::fromString(QString::fromStdString(text), Qt::ISODate);
 }
 
 int fontRows(const std::string& pdffonts, int& embedded)
@@ -213,6 +220,34 @@ TEST(PdfSlices, JoinedFileHoldsEveryPageInOrderWithItsFonts)
     ASSERT_NE(e, std::string::npos) << text.out;
     EXPECT_TRUE(a < b && b < c && c < e) << text.out;
     EXPECT_EQ(field(run("pdfinfo " + quoted(chosen)).out, "Pages"), "4");
+}
+
+// The file carries the creation date it is given (the program's clock, which
+// may be a fixed day), whole or joined from slices, and still reads as a PDF.
+TEST(PdfSlices, TheFileIsDatedAsGiven)
+{
+    IFC_REQUIRE_TOOL("pdfinfo");
+    IFC_REQUIRE_TOOL("pdftotext");
+    const RecordedDocument d = document(9);
+    const QDateTime jour(QDate(2025, 12, 31), QTime(23, 59, 58), QTimeZone::utc());
+    TempDir dir;
+    for (const int slices : {1, 3}) {
+        SCOPED_TRACE(slices);
+        const auto file = dir.path() / ("dated" + std::to_string(slices) + ".pdf");
+        std::string err;
+        ASSERT_TRUE(writePdfInSlices(d, file, err, {}, slices, jour)) << err;
+        const Output info = run("pdfinfo -isodates " + quoted(file));
+        EXPECT_EQ(info.err, "");
+        EXPECT_EQ(dateIso(field(info.out, "CreationDate")), jour) << info.out;
+        EXPECT_EQ(field(info.out, "Pages"), "9");
+        EXPECT_NE(run("pdftotext " + quoted(file) + " -").out.find("Page 9 sur 9"), std::string::npos);
+    }
+    // writePdf too, on a selection of pages.
+    const auto chosen = dir.path() / "chosen.pdf";
+    std::string err;
+    ASSERT_TRUE(writePdf(d, chosen, err, {0, 4}, QDateTime(QDate(2024, 2, 29), QTime(8, 0, 0), QTimeZone::utc()))) << err;
+    EXPECT_EQ(dateIso(field(run("pdfinfo -isodates " + quoted(chosen)).out, "CreationDate")),
+              QDateTime(QDate(2024, 2, 29), QTime(8, 0, 0), QTimeZone::utc()));
 }
 
 // A picture drawn on every page is held once by the joined file, as by one

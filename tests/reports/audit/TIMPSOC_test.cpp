@@ -167,7 +167,7 @@ TEST_F(TIMPSOCTest, ShippedLegalRulesPrintAsTheLegalMinimumTables)
     const std::vector<double> legal = nombresDuCorps(b, 1, "TOUTES LES CATEGORIES");
     EXPECT_EQ(convention, legal) << b.texteDePage(0) << "\n-----\n"
                                  << b.texteDePage(1);
-    EXPECT_EQ(legal.size(), 27u);
+    EXPECT_EQ(legal.size(), 26u);
     // The five categories are equal: one list, every kind present.
     EXPECT_EQ(occurrences(b.texteDePage(0), "TOUTES LES CATEGORIES"), 1u);
     EXPECT_EQ(b.texteDePage(0).find("Voir"), std::string::npos);

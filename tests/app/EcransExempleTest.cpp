@@ -1,0 +1,175 @@
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExemples = fs::path(IFC_SOURCE_DIR) / "examples";
+
+struct Sortie {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Sortie execute(const QString& programme, const QStringList& arguments, int delaiMs)
+{
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(delaiMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, {}, "timeout"};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+QString q(const fs::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+// The example company as examples/etude-ifc.txt sets it up (its staff
+// imported, its agreement, an article 36 entered, the IFC options and medal
+// parameters), then `suite`, played on a fresh root on 20251231. The log and
+// the files the script writes are in `dossier`.
+Sortie joueSurLExemple(const fs::path& dossier, const std::string& suite)
+{
+    fs::copy_file(kExemples / "salaries-dadsu.txt", dossier / "salaries-dadsu.txt");
+    const std::string exemple = readBytes(kExemples / "etude-ifc.txt");
+    const size_t fin = exemple.find("# Simulations, \"Assistant passif social\"");
+    EXPECT_NE(fin, std::string::npos);
+    std::ofstream(dossier / "session.txt") << exemple.substr(0, fin) << suite;
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    return execute(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"),
+                   {"--root", q(dossier / "racine"), "--script", q(dossier / "session.txt"), "--date", "20251231",
+                    "--log", q(dossier / "session.log")},
+                   180000);
+}
+
+// The line of `texte` holding `mot`, empty when none.
+std::string ligneDe(const std::string& texte, const std::string& mot)
+{
+    std::istringstream in(texte);
+    for (std::string ligne; std::getline(in, ligne);)
+        if (ligne.find(mot) != std::string::npos)
+            return ligne;
+    return {};
+}
+
+// Simulation 12 (the assistant with the liability computed) shows the short
+// layout: its liability is the detailed layout's and the recapitulation's,
+// its print carries that liability, and "MED" leads on to the medals and the
+// recapitulation.
+TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
+{
+    TempDir dir;
+    const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
+                                                 "answer S12\n"
+                                                 "expect window IFC1_IFC\n"
+                                                 "expect field TOTAL,3=   297863\n"
+                                                 "select TABLE1=~ARNAUD\n"
+                                                 "answer IMP\n"
+                                                 "preview pdf court.pdf\n"
+                                                 "preview close\n"
+                                                 "expect window IFC1_IFC\n"
+                                                 "answer MED\n"
+                                                 "expect window PASSIFMEDAILLE_IFC\n"
+                                                 "answer RET\n"
+                                                 "expect window RECAPIFC_IFC\n"
+                                                 "expect field TOTAL,1=297863\n"
+                                                 "answer RET\n"
+                                                 "expect window MENUPI\n"
+                                                 "answer ESC\n"
+                                                 "yes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    IFC_REQUIRE_TOOL("pdftotext");
+    const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "court.pdf"), "-"}, 60000);
+    ASSERT_EQ(t.status, 0) << t.err;
+    // The liability of ARNAUD and of the company, not the undiscounted
+    // payout (64 656 and 782 609).
+    const std::string arnaud = ligneDe(t.out, "ARNAUD");
+    EXPECT_NE(arnaud.find("21 478"), std::string::npos) << arnaud;
+    EXPECT_EQ(arnaud.find("64 656"), std::string::npos) << arnaud;
+    EXPECT_NE(t.out.find("297 863"), std::string::npos);
+    EXPECT_EQ(t.out.find("782 609"), std::string::npos);
+}
+
+// The annual charges statement, from the staff group of the main menu and
+// from the simulation pop-up that the IFC detail window opens with "XYZ":
+// the list, a payslip and the self-employed statement of the payslip. "RET"
+// leaves a payslip for the list ("ESC" would leave the list too).
+TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
+{
+    TempDir dir;
+    const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
+                                                 // The pension rates of the executives and of the
+                                                 // others, which their payslips need.
+                                                 "answer S23\n"
+                                                 "expect window CHARSOC2_IFC\n"
+                                                 "set ARR_TA4=3.15\n"
+                                                 "set ARR_TA1=7.87\n"
+                                                 "set ARR_TA2=4.72\n"
+                                                 "set ARR_TA3=3.15\n"
+                                                 "answer TF0\n"
+                                                 "expect window MENUPI\n"
+                                                 "answer S21\n"
+                                                 "expect window CHARSOC2_IFC\n"
+                                                 "set ARR_TA4=3.15\n"
+                                                 "set ARR_TA1=7.87\n"
+                                                 "set ARR_TA2=4.72\n"
+                                                 "set ARR_TA3=3.15\n"
+                                                 "answer TF0\n"
+                                                 "expect window MENUPI\n"
+                                                 "answer IRB\n"
+                                                 "expect window LSTSAL2\n"
+                                                 "select LSTSAL=1\n"
+                                                 "answer SEL\n"
+                                                 "expect window BULPAI\n"
+                                                 "answer RET\n"
+                                                 "expect window LSTSAL2\n"
+                                                 "answer ESC\n"
+                                                 "expect window MENUPI\n"
+                                                 // The IFC detail of a person, left for the pop-up.
+                                                 "answer S12\n"
+                                                 "expect window IFC1_IFC\n"
+                                                 "select TABLE1=~ARNAUD\n"
+                                                 "answer SEL\n"
+                                                 "expect window IFC3_IFC\n"
+                                                 "answer XYZ\n"
+                                                 "expect window SURGIR\n"
+                                                 "answer 004\n"
+                                                 "expect window LSTSAL2\n"
+                                                 "select LSTSAL=1\n"
+                                                 "answer SEL\n"
+                                                 "expect window BULPAI\n"
+                                                 "answer TNS\n"
+                                                 "expect window ETATREMU\n"
+                                                 "answer TF0\n"
+                                                 "expect window BULPAI\n"
+                                                 "answer RET\n"
+                                                 "expect window LSTSAL2\n"
+                                                 "answer ESC\n"
+                                                 "expect window MENUPI\n"
+                                                 "answer ESC\n"
+                                                 "yes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = readBytes(dir.path() / "session.log");
+    // The executives' list from the menu (the category last worked on).
+    EXPECT_NE(journal.find("Windows,TCourant,Les cadres"), std::string::npos);
+    EXPECT_NE(journal.find("AFFICHE,CLINOM="), std::string::npos);
+    EXPECT_NE(journal.find("AFFICHE,SALAIRE_2=Assiette cotisations sociales"), std::string::npos);
+}
+
+} // namespace
