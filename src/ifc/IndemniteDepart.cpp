@@ -255,6 +255,7 @@ SalarieIFC SalarieIFCDuTampon(bool trouve)
     s.categorie = CLISOC.text(clisoc::CATEGORIE);
     s.dirigeant = CLISOC.text(clisoc::Dirigeant);
     s.sexe = CLISOC.text(clisoc::Sexe);
+    s.manuel = CLISOC.text(clisoc::IFCMANUEL);
     s.naissance = CLISOC.text(clisoc::DateNaiss);
     s.entree = CLISOC.text(clisoc::DateEntreprise);
     s.convention = CLISOC.text(clisoc::CodeConvention);

@@ -25,6 +25,7 @@ struct SalarieIFC {
     std::string code; // CODCLI
     std::string nom, prenom;
     std::string categorie, dirigeant, sexe;
+    std::string manuel; // IFCMANUEL: "O" when the settings were entered by hand
     std::string naissance, entree; // DateNaiss, DateEntreprise (YYYYMMDD)
     std::string convention, qualification; // CodeConvention, Qualification
     int16_t ageVolontaire = 0; // AgeDepartVolontaire

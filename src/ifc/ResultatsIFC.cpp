@@ -98,10 +98,17 @@ void AfficheResultatsIFC(std::string& reponse)
         if (!categorieMontree(e.Categorie))
             continue;
         ++k;
-        const std::string cle = CompleteChaine(e.Code, 9) + societe;
-        HLitRecherche("CLISOC", "CODCLISOC", cle);
-        if (HEnDehors() || CLISOC.keyText(1) != cle)
-            CLISOC.clear();
+        // The name and mark as the valuation read them, else from the row.
+        bool manuel = e.Manuel;
+        std::string nom = e.NomPrenom;
+        if (!e.PersonneLue) {
+            const std::string cle = CompleteChaine(e.Code, 9) + societe;
+            HLitRecherche("CLISOC", "CODCLISOC", cle);
+            if (HEnDehors() || CLISOC.keyText(1) != cle)
+                CLISOC.clear();
+            manuel = CLISOC.text(clisoc::IFCMANUEL) == "O";
+            nom = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
+        }
         if (e.MarqueMinimum == "*") {
             ExecuteWinDev("Ecran,selection,+,libelle17");
             ExecuteWinDev("Ecran,selection,+,libelle18");
@@ -111,12 +118,11 @@ void AfficheResultatsIFC(std::string& reponse)
             ExecuteWinDev("ECRAN,SELECTION,+,MEDAILLE");
         }
         std::string age = montant(2, e.AgeDepart);
-        if (CLISOC.text(clisoc::IFCMANUEL) == "O") {
+        if (manuel) {
             age = "**" + age;
             ExecuteWinDev("ECRAN,SELECTION,+,LIB1MANUEL");
             ExecuteWinDev("ECRAN,SELECTION,+,LIB2MANUEL");
         }
-        const std::string nom = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
         const std::string mois = NettoieChaine(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois), 3);
         const long double indemnite = e.Indemnite;
         const long double horsCharges = indemnite - e.Charges;

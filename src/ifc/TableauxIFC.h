@@ -33,6 +33,12 @@ struct EntreeIFC {
     float AncienneteDepart = 0; // seniority at departure, years
     float AncienneteActuelle = 0; // seniority at the working date, years
     int32_t Rang = 0; // place in the valuation's order: the sort keeps it among equal keys
+    // The person's row as the valuation read it, for the results window
+    // (entries made otherwise leave PersonneLue false: the window reads the
+    // row then).
+    bool PersonneLue = false;
+    std::string NomPrenom; // NOM and PRENOM trimmed, joined by a blank
+    bool Manuel = false; // IFCMANUEL "O": the settings were entered by hand
 };
 
 // Entries 1 to NbSalariesIFC. Writing entry n grows the table to n entries;

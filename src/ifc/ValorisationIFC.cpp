@@ -114,6 +114,9 @@ EntreeIFC& nouvelleEntree(const SalarieIFC& s, const std::string& aujourdhui)
     e.Categorie = s.categorie;
     e.Age = static_cast<int16_t>(AgeEnAnnees(s.naissance, aujourdhui, 0));
     e.Sexe = s.sexe;
+    e.PersonneLue = true;
+    e.NomPrenom = NettoieChaine(s.nom, 2) + " " + NettoieChaine(s.prenom, 2);
+    e.Manuel = s.manuel == "O";
     e.AnneeDepart = ResultatIndemnite.AnneeDepart;
     e.AgeDepart = ResultatIndemnite.AgeDepart;
     return e;

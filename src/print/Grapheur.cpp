@@ -131,6 +131,12 @@ bool grapheurExterne(const std::string& commande, const std::string& contenu)
 
 } // namespace
 
+std::vector<std::string> DescripteurDernierGraphe()
+{
+    const auto& graphe = grapheEnCours();
+    return graphe ? graphe->descripteur : std::vector<std::string>();
+}
+
 std::string FichierCommandesGrapheur()
 {
     return RepertoireTravail + "fichier1.txt";

@@ -22,6 +22,12 @@ void Grapheur(const std::string& commande, const std::string& contenu, bool enIn
 // first "=" of the last content holding "NOMGRAPHE". Cleared at shutdown.
 extern std::string NomGraphe;
 
+// The descriptor lines ("COMMAND=content") of the last chart collected in
+// process, from its "INIT=!" to its "FIN=!" (the lines so far while it is
+// being collected); empty before the first. For tests, which cannot read the
+// descriptor back from the metafile.
+std::vector<std::string> DescripteurDernierGraphe();
+
 // The command file of the external mode, in the work folder.
 std::string FichierCommandesGrapheur();
 

@@ -8,12 +8,16 @@
 #include "ifc/DonneesMedailles.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
+#include "ifc/ResultatsIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
 #include "services/Conversions.h"
+#include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -152,6 +156,58 @@ TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
         SCOPED_TRACE(numero);
         EXPECT_EQ(apresSeul.at(numero), ligne);
     }
+}
+
+// The results window shows the names and hand-entered marks of the persons
+// as the valuation read them: the same lines as when it reads each person's
+// row (entries made otherwise).
+TEST_F(SocieteGenereeTest, TheResultsWindowShowsWhatThePersonRowsHold)
+{
+    // Some persons entered by hand, a blank name, a name with accents and
+    // inner blanks.
+    int n = 0;
+    {
+        TransactionHF unite;
+        for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors();
+             HLitSuivant("CLISOC", "CODSOCCLI"), ++n) {
+            if (n % 7 == 0)
+                CLISOC.setText(clisoc::IFCMANUEL, "O");
+            else if (n % 11 == 0)
+                CLISOC.setText(clisoc::NOM, "");
+            else if (n % 13 == 0)
+                CLISOC.setText(clisoc::NOM, " DE  LA   FORÊT ");
+            else
+                continue;
+            HModifie("CLISOC");
+        }
+        ASSERT_TRUE(unite.valide());
+    }
+    AffichageSyntheseIFC = false;
+    QualitesRetenues = {"", "O", "O", "O"};
+    CalculeIFCSalaries();
+    ASSERT_GT(NbSalariesIFC, kPersonnes / 2);
+    const auto lignes = [&] {
+        installWindowRuntime(nullptr);
+        ScriptedRuntime& r = installeScript("answer ESC\n", data.path(),
+                                            std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ExecuteWinDev("OUVRE,IFC2_IFC");
+        std::string reponse;
+        AfficheResultatsIFC(reponse);
+        std::vector<std::string> l;
+        std::copy_if(r.log().begin(), r.log().end(), std::back_inserter(l), [](const std::string& c) {
+            return c.rfind("Table,Ajoute,TABLE1=", 0) == 0 || c.rfind("ECRAN,SELECTION,+,LIB", 0) == 0;
+        });
+        return l;
+    };
+    const std::vector<std::string> lues = lignes();
+    ASSERT_EQ(std::count_if(lues.begin(), lues.end(), [](const std::string& c) { return c[0] == 'T'; }), NbSalariesIFC);
+    EXPECT_GT(std::count(lues.begin(), lues.end(), "ECRAN,SELECTION,+,LIB1MANUEL"), 0);
+    EXPECT_NE(std::find_if(lues.begin(), lues.end(), [](const std::string& c) { return c.find("DE  LA   FORÊT") != std::string::npos; }),
+              lues.end());
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        TableauxIFC[i].PersonneLue = false;
+    EXPECT_EQ(lignes(), lues);
+    installWindowRuntime(nullptr);
 }
 
 TEST_F(SocieteGenereeTest, MedalRunMatchesThePersonByPersonPath)

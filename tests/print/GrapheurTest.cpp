@@ -81,6 +81,9 @@ TEST_F(GrapheurTest, InProcessModeSavesTheChartUnderItsName)
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(NomGraphe, nom);
     EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(nom + ".wmf").octets()));
+    EXPECT_EQ(DescripteurDernierGraphe(),
+              (std::vector<std::string>{"INIT=!", "#PARAMETRES=NOMGRAPHE=" + nom, "#PARAMETRES=TYPEGRAPHE=2",
+                                        "#VALEURS=#1 10", "#VALEURS=#1 20", "FIN=!"}));
 
     // Everything after the first "=" names the chart.
     Grapheur("INIT", "!", true, 90, 120);

@@ -6,6 +6,7 @@
 #include "services/tables/Champs.h"
 #include "shell/FicheSociete.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,4 +225,34 @@ TEST_F(Societes, TheRecentCompaniesTableShowsThoseStillThere)
     EXPECT_EQ(lignesEnvoyees(r.log(), "TABLE1"),
               (std::vector<std::string>{"SECONDE\t01\t000002", "PREMIERE\t01\t000001"}));
     EXPECT_EQ(CodeSocieteCourante, "01000002");
+}
+
+TEST_F(Societes, UnderMeridocastelTheListHandsTheDossierToTheOptimisationWindow)
+{
+    CodeLogiciel = "MERIDOCASTEL";
+    societe("01", "000001", "DUPONT SA");
+    societe("01", "000002", "MARTIN");
+    std::string reponse;
+    ScriptedRuntime& modification = script("select TABLE2=~MARTIN\n"
+                                           "answer UPD\n"
+                                           "expect window OR_Dossier\n"
+                                           "set NOMSOCIETE=MARTIN ET FILS\n"
+                                           "answer VAL\n");
+    ListeSocietes("UPD", reponse);
+    modification.finish();
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN ET FILS"), 1);
+
+    ScriptedRuntime& suppression = script("select TABLE2=~DUPONT\n"
+                                          "answer UPD\n"
+                                          "yes\n");
+    ListeSocietes("DLT", reponse);
+    suppression.finish();
+    const std::vector<std::string>& log = suppression.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "OUINON,Souhaitez-vous supprimer ce dossier et toutes ses simulations ?"),
+              1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "OUINON,Voulez-vous vraiment supprimer cette fiche ?"), 0);
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 0);
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN ET FILS"), 1);
+    EXPECT_EQ(CodeSocieteCourante, "");
 }

@@ -365,3 +365,25 @@ TEST_F(PersonneOptimisationTest, DeletingAPersonLeavesNoRowOfItAndLowersTheHeadc
     EXPECT_EQ(SOCIETE.integer(societe::NBCAD, 1), 1);
     EXPECT_EQ(SOCIETE.integer(societe::TOTEFF, 1), 1);
 }
+
+TEST_F(PersonneOptimisationTest, ASaveThatDoesNotLandKeepsWhatWasTyped)
+{
+    LectureSeule = true; // every write is refused
+    ScriptedRuntime& r = entreprise("answer AJO\n"
+                                    "set NOM=DURAND\n"
+                                    "set PRENOM=Paul\n"
+                                    "set NAISS=19700610\n"
+                                    "set DTEENT=20100315\n"
+                                    "set MONTANT2=0.5\n"
+                                    "answer SRC\n"
+                                    "yes\n"
+                                    "expect window hommes\n"
+                                    "expect field NOM=DURAND\n"
+                                    "expect field MONTANT2=0.5000\n"
+                                    "answer ESC\n"
+                                    "answer ESC\n");
+    EXPECT_EQ(compte(r, kEnregistrer), 1);
+    EXPECT_EQ(compte(r, "OUVRE,RETSAL0"), 0);
+    LectureSeule = false;
+    EXPECT_EQ(codeDe("DURAND"), "");
+}
