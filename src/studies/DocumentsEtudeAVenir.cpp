@@ -8,10 +8,6 @@ void ImpEvaluation(const std::string& /*prefixe*/)
 {
 }
 
-void ImpRetraiteDirigeant(const std::string& /*prefixe*/)
-{
-}
-
 void ImpCCA(const std::string& /*prefixe*/)
 {
 }
@@ -29,5 +25,13 @@ void ImpPrevoyanceGlobale(const std::string& /*prefixe*/)
 }
 
 void ImpPrevoyancePersonnelle(const std::string& /*prefixe*/)
+{
+}
+
+void PrepareRetraiteExistante(const ContexteRetraiteDirigeant& /*contexte*/)
+{
+}
+
+void PrepareRetraiteSimulee(const ContexteRetraiteDirigeant& /*contexte*/)
 {
 }

@@ -16,6 +16,7 @@
 #include "services/tables/HF.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/DocumentsEtudeAVenir.h"
+#include "studies/RetraiteDirigeant.h"
 #include "studies/RetraiteSalaries.h"
 
 #include <string>
