@@ -9,6 +9,8 @@
 #include "services/ContexteDossier.h"
 #include "services/Fichiers.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,7 +23,11 @@ std::string NomGraphe;
 namespace {
 
 const char* const kEchecLancement = "Erreur sur lancement du grapheur";
-const char* const kEchecExecution = "Probleme sur éxécution du grapheur !";
+const char* const kEchecExecution = "Problème sur exécution du grapheur !";
+
+// A chart takes the grapher a second or two; one that has not answered in
+// two minutes never will (nothing else ends the wait of a scripted run).
+constexpr std::chrono::milliseconds kDelaiGrapheur = std::chrono::minutes(2);
 
 // A command file is a few kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kTailleMaxFichier = 16u * 1024u * 1024u;
@@ -43,6 +49,21 @@ std::string& programmeGrapheur()
 {
     static std::string programme;
     return programme;
+}
+
+std::chrono::milliseconds& delaiGrapheur()
+{
+    static std::chrono::milliseconds delai = kDelaiGrapheur;
+    return delai;
+}
+
+// "2 minutes", "90 secondes", "1 seconde".
+std::string duree(std::chrono::milliseconds delai)
+{
+    const long long secondes = std::max<long long>(1, (delai.count() + 999) / 1000);
+    if (secondes % 60 == 0)
+        return std::to_string(secondes / 60) + (secondes == 60 ? " minute" : " minutes");
+    return std::to_string(secondes) + (secondes == 1 ? " seconde" : " secondes");
 }
 
 bool estFin(const std::string& commande)
@@ -91,9 +112,14 @@ bool grapheurExterne(const std::string& commande, const std::string& contenu)
     }
     if (estFin(commande)) {
         int code = 0;
-        if (!LanceEtAttend(grapherProgram(), {"--grapher", fichier.string()}, &code)) {
-            MessageInformation(kEchecLancement);
+        switch (LanceEtAttendAuPlus(grapherProgram(), {"--grapher", fichier.string()}, delaiGrapheur(), &code)) {
+        case FinAttente::NonLance: MessageInformation(kEchecLancement); return true;
+        case FinAttente::DelaiDepasse:
+            MessageInformation("Le grapheur n'a pas répondu en " + duree(delaiGrapheur())
+                               + " : il a été arrêté et le graphique n'a pas été produit.");
             return true;
+        case FinAttente::Interrompu:
+        case FinAttente::Termine: break;
         }
         return code == 0;
     }
@@ -104,6 +130,12 @@ bool grapheurExterne(const std::string& commande, const std::string& contenu)
 }
 
 } // namespace
+
+std::vector<std::string> DescripteurDernierGraphe()
+{
+    const auto& graphe = grapheEnCours();
+    return graphe ? graphe->descripteur : std::vector<std::string>();
+}
 
 std::string FichierCommandesGrapheur()
 {
@@ -130,6 +162,11 @@ void Grapheur(const std::string& commande, const std::string& contenu, bool enIn
 void setGrapherProgram(const std::string& programme)
 {
     programmeGrapheur() = programme;
+}
+
+void setGrapherTimeLimit(std::chrono::milliseconds delai)
+{
+    delaiGrapheur() = delai.count() > 0 ? delai : kDelaiGrapheur;
 }
 
 std::string grapherProgram()

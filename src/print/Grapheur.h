@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ void Grapheur(const std::string& commande, const std::string& contenu, bool enIn
 // first "=" of the last content holding "NOMGRAPHE". Cleared at shutdown.
 extern std::string NomGraphe;
 
+// The descriptor lines ("COMMAND=content") of the last chart collected in
+// process, from its "INIT=!" to its "FIN=!" (the lines so far while it is
+// being collected); empty before the first. For tests, which cannot read the
+// descriptor back from the metafile.
+std::vector<std::string> DescripteurDernierGraphe();
+
 // The command file of the external mode, in the work folder.
 std::string FichierCommandesGrapheur();
 
@@ -32,6 +39,11 @@ std::string LigneCommandeGrapheur(const std::string& commande, const std::string
 // executable; tests point it at the built program.
 void setGrapherProgram(const std::string& programme);
 std::string grapherProgram();
+
+// How long the external mode waits for the grapher: two minutes unless set
+// (zero or less puts the two minutes back). A grapher still running then is
+// ended and the person told; Escape ends the wait sooner.
+void setGrapherTimeLimit(std::chrono::milliseconds delai);
 
 // The grapher itself (`ifcsocial --grapher FILE`): reads a command file,
 // builds the chart and writes it beside the command file (the work folder)

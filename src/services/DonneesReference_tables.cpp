@@ -15,7 +15,7 @@ namespace {
 // The state field of each reference table: "E" on every row the system writes.
 int champEtat(const std::string& table)
 {
-    static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5}, {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"PARAM", 27}, {"MESSAGES", 3}, {"PROFES", 10}};
+    static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5}, {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"PARAM", 27}, {"MESSAGES", 3}, {"PROFES", 10}, {"OPTIMP", 6}};
     const auto it = champs.find(table);
     return it == champs.end() ? 0 : it->second;
 }
@@ -25,6 +25,38 @@ int champEtat(const std::string& table)
 bool estLigneStandard(const std::string& table, const RecordBuffer& b)
 {
     return table != "CCN" || b.text(ccn::CCN) < "10000";
+}
+
+// Tables that get the shipped rows they lack: the code lists grow with the
+// program, and a folder made by an earlier version holds the older lists.
+bool completeeParCle(const std::string& table)
+{
+    return table == "ANNEXE";
+}
+
+// The first key text of the row in the buffer, as the record hook builds it.
+std::string premiereCle(const RecordBuffer& b)
+{
+    std::string cle;
+    const TableLayout& t = b.layout();
+    if (t.keyTexts.empty())
+        return cle;
+    for (const KeyComponent& k : t.keyTexts.front()) {
+        std::string texte = b.text(k.field);
+        if (k.width) {
+            texte = texte.substr(0, static_cast<size_t>(k.width));
+            texte.resize(static_cast<size_t>(k.width), ' ');
+        }
+        cle += texte;
+    }
+    return cle;
+}
+
+// A row of that key is in the table (the buffer is read over).
+bool clePresente(const std::string& table, const std::string& nomCle, const std::string& cle)
+{
+    HLitRecherche(table, nomCle, cle);
+    return !HEnDehors() && recordBuffer(table)->keyText(1) == cle;
 }
 
 // PARAM has no key: its one record is read by number.
@@ -122,7 +154,7 @@ bool installe(const std::filesystem::path& dossier, const std::vector<std::strin
         const std::string cle = schema->searchKeys.empty() ? std::string() : schema->searchKeys.front().name;
         const bool remplie = contientLignesStandard(table, cle);
         HFerme(table);
-        if (remplie)
+        if (remplie && !completeeParCle(table))
             continue;
         std::vector<LigneReference> lignes;
         std::string faute;
@@ -146,6 +178,12 @@ bool installe(const std::filesystem::path& dossier, const std::vector<std::strin
         }
         for (const LigneReference& ligne : lignes) {
             remplit(*b, ligne);
+            if (remplie) {
+                // Only the rows whose key is missing; the others stay as they are.
+                if (clePresente(table, cle, premiereCle(*b)))
+                    continue;
+                remplit(*b, ligne);
+            }
             HAjoute(table);
             if (hfLastWriteStatus() != HFWriteStatus::Done) {
                 // The unit is undone: no table keeps part of its rows.

@@ -2,6 +2,7 @@
 
 #include "platform/chart/Metafile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,19 @@ std::string RepertoireTemp();
 // Escape probe says the key is down, the started program (and only it) is
 // ended. True when the program was started; `codeSortie` gets its exit status.
 bool LanceEtAttend(const std::string& programme, const std::vector<std::string>& arguments, int* codeSortie = nullptr);
+
+// How the wait for a started program ended.
+enum class FinAttente {
+    NonLance,     // the program could not be started
+    Termine,      // it ended by itself
+    Interrompu,   // Escape ended it
+    DelaiDepasse, // it still ran after the time limit and was ended
+};
+
+// LanceEtAttend with a time limit: a program still running after `delai` is
+// ended (it and only it). A limit of zero or less waits until it ends.
+FinAttente LanceEtAttendAuPlus(const std::string& programme, const std::vector<std::string>& arguments,
+                               std::chrono::milliseconds delai, int* codeSortie = nullptr);
 
 // Starts the program without waiting. There is no elevation here: `eleve`
 // starts it like any other program.

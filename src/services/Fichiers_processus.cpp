@@ -67,10 +67,18 @@ void setEscapeKeyProbe(std::function<bool()> probe)
 
 bool LanceEtAttend(const std::string& programme, const std::vector<std::string>& arguments, int* codeSortie)
 {
+    return LanceEtAttendAuPlus(programme, arguments, std::chrono::milliseconds(0), codeSortie) != FinAttente::NonLance;
+}
+
+FinAttente LanceEtAttendAuPlus(const std::string& programme, const std::vector<std::string>& arguments,
+                               std::chrono::milliseconds delai, int* codeSortie)
+{
     const pid_t pid = startChild(programme, arguments);
     if (pid < 0)
-        return false;
+        return FinAttente::NonLance;
+    const auto limite = std::chrono::steady_clock::now() + delai;
     int exitCode = -1;
+    FinAttente fin = FinAttente::Termine;
     EscapeWatcher watcher;
     const auto escapeDown = [&watcher] { return escapeProbe() ? escapeProbe()() : watcher.pressed; };
     for (;;) {
@@ -79,12 +87,18 @@ bool LanceEtAttend(const std::string& programme, const std::vector<std::string>&
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ExecuteWinDev("MULTITACHE,-2");
-        if (escapeDown() && killChild(pid, &exitCode))
+        if (escapeDown() && killChild(pid, &exitCode)) {
+            fin = FinAttente::Interrompu;
             break;
+        }
+        if (delai.count() > 0 && std::chrono::steady_clock::now() >= limite && killChild(pid, &exitCode)) {
+            fin = FinAttente::DelaiDepasse;
+            break;
+        }
     }
     if (codeSortie)
         *codeSortie = exitCode;
-    return true;
+    return fin;
 }
 
 bool LanceProgramme(const std::string& programme, const std::vector<std::string>& arguments, bool)

@@ -290,7 +290,7 @@ void ImpFinances(const std::string& prefixe)
 {
     std::string selection = "O,O,O,";
     for (const char* option : kOptionsSelection) {
-        const std::string drapeau = DrapeauOptionEtude(option);
+        const std::string drapeau = Gauche(DrapeauOptionEtude(option), 1);
         selection += (drapeau.empty() ? std::string("N") : drapeau) + ",";
     }
     selection += "O";

@@ -4,10 +4,6 @@ void ImpEvaluation(const std::string& /*prefixe*/)
 {
 }
 
-void ImpRetraiteDirigeant(const std::string& /*prefixe*/)
-{
-}
-
 void ImpCCA(const std::string& /*prefixe*/)
 {
 }
@@ -25,5 +21,13 @@ void ImpPrevoyanceGlobale(const std::string& /*prefixe*/)
 }
 
 void ImpPrevoyancePersonnelle(const std::string& /*prefixe*/)
+{
+}
+
+void PrepareRetraiteExistante(const ContexteRetraiteDirigeant& /*contexte*/)
+{
+}
+
+void PrepareRetraiteSimulee(const ContexteRetraiteDirigeant& /*contexte*/)
 {
 }

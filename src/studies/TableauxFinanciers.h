@@ -147,6 +147,18 @@ void ChargeCompteResultat();
 // a FINANCES row for the last year gets one holding its book value.
 void ChargeBilanDetail();
 
+// --- Key figures and ratios ------------------------------------------------
+// Each makes its lines from its ANNEXE list ("49", "50", "52", "54": items
+// from "001" in key order, at most 43, item "999" to line 44), computes the
+// last three study years in columns 1 to 3 and saves the coded lines into
+// RESULTAT. A quotient whose divisor is 0 stays 0. The functional ratios read
+// the saved key figure "49002", the operating ratios "49006".
+
+void ChargeAnnexe1(); // key figures, list "49"
+void ChargeAnnexe2(); // functional ratios, list "50"
+void ChargeAnnexe3(); // liquidity ratios, list "52"
+void ChargeAnnexe4(); // operating ratios, list "54"
+
 // --- INTERFA rows -----------------------------------------------------------
 
 // The table as "BIL" / "CPR" + company rows (every company's earlier rows of

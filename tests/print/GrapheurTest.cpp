@@ -2,7 +2,9 @@
 
 #include "GrapheurTestSupport.h"
 #include "platform/chart/Metafile.h"
+#include "platform/process/ChildProcess.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,12 +32,41 @@ TEST_F(GrapheurTest, ExternalModeWritesOneLinePerCommandBetweenInitAndEnd)
     EXPECT_EQ(readBytes(fichierCommandes()), "");
 }
 
+// A grapher that never answers is ended after the time limit and the person
+// is told why no chart came; the next chart waits again.
+TEST_F(GrapheurTest, AGrapherThatDoesNotAnswerIsEndedAndReported)
+{
+    const fs::path muet = dir.path() / "muet.sh";
+    std::ofstream(muet) << "#!/bin/sh\nexec sleep 300\n";
+    fs::permissions(muet, fs::perms::owner_all);
+    setGrapherProgram(muet.string());
+    setGrapherTimeLimit(std::chrono::milliseconds(300));
+    for (int essai = 1; essai <= 2; ++essai) {
+        SCOPED_TRACE(essai);
+        messages.clear();
+        Grapheur("INIT", "!", false, 90, 120);
+        Grapheur("#PARAMETRES", "TYPEGRAPHE=2", false, 90, 120);
+        Grapheur("FIN", "!", false, 90, 120);
+        EXPECT_EQ(messages, std::vector<std::string>{"Le grapheur n'a pas répondu en 1 seconde : il a été arrêté et le "
+                                                     "graphique n'a pas été produit."});
+    }
+    EXPECT_TRUE(runningChildren().empty());
+
+    // A grapher that ends within the limit is not cut short.
+    setGrapherProgram("/bin/true");
+    setGrapherTimeLimit(std::chrono::seconds(90));
+    messages.clear();
+    Grapheur("INIT", "!", false, 90, 120);
+    Grapheur("FIN", "!", false, 90, 120);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(GrapheurTest, UnwritableCommandFileIsReportedNotThrown)
 {
     RepertoireTravail = (dir.path() / "absent").string() + "/";
     Grapheur("INIT", "!", false, 90, 120);
     Grapheur("#PARAMETRES", "TYPEGRAPHE=2", false, 90, 120);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Probleme sur éxécution du grapheur !", "Probleme sur éxécution du grapheur !"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Problème sur exécution du grapheur !", "Problème sur exécution du grapheur !"}));
 }
 
 TEST_F(GrapheurTest, InProcessModeSavesTheChartUnderItsName)
@@ -50,6 +81,9 @@ TEST_F(GrapheurTest, InProcessModeSavesTheChartUnderItsName)
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(NomGraphe, nom);
     EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(nom + ".wmf").octets()));
+    EXPECT_EQ(DescripteurDernierGraphe(),
+              (std::vector<std::string>{"INIT=!", "#PARAMETRES=NOMGRAPHE=" + nom, "#PARAMETRES=TYPEGRAPHE=2",
+                                        "#VALEURS=#1 10", "#VALEURS=#1 20", "FIN=!"}));
 
     // Everything after the first "=" names the chart.
     Grapheur("INIT", "!", true, 90, 120);
@@ -64,7 +98,7 @@ TEST_F(GrapheurTest, InProcessSaveFailureIsReported)
     Grapheur("#PARAMETRES", "TYPEGRAPHE=2", true, 90, 120);
     Grapheur("#VALEURS", "#1 10", true, 90, 120);
     Grapheur("FIN", "!", true, 90, 120); // the folder does not exist: the save fails
-    EXPECT_EQ(messages, std::vector<std::string>{"Probleme sur éxécution du grapheur !"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Problème sur exécution du grapheur !"});
 }
 
 TEST(CommandesGrapheur, ReadsLinesBackAndRefusesMalformedOnes)
@@ -133,7 +167,7 @@ TEST_F(GrapheurTest, GrapherFailureIsReported)
     Grapheur("INIT", "!", false, 90, 120);
     Grapheur("#VALEURS", "#1 3", false, 90, 120); // no chart type: the grapher fails
     Grapheur("FIN", "!", false, 90, 120);
-    EXPECT_EQ(messages, std::vector<std::string>{"Probleme sur éxécution du grapheur !"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Problème sur exécution du grapheur !"});
 }
 
 } // namespace

@@ -37,6 +37,7 @@ protected:
     {
         setMessageBoxResponder({});
         setGrapherProgram({});
+        setGrapherTimeLimit({});
         NomGraphe.clear();
         resetDossierContext();
     }

@@ -317,6 +317,37 @@ TEST(Intercalaire, Look2015KeepsEveryEntryOnItsPage)
     EXPECT_GT(debut[2], debut[8]);
 }
 
+// The divider's heading stays whole in its box, the longest one of the study
+// included: drawn smaller, never past the box's left edge; a short one keeps
+// its size.
+TEST(Intercalaire, TheHeadingStaysInItsBox)
+{
+    for (const std::string titre : {" LES INDEMNITES DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT", " LE PASSIF SOCIAL"}) {
+        SCOPED_TRACE(titre);
+        Banc b(true);
+        Intercalaire2015(b.imp, "ORANGE;" + titre + ";MENUISERIE DES CANUTS;Engagement de l'entreprise;");
+        const TextOp* entete = nullptr;
+        for (const TextOp* op : b.textes())
+            if (op->text.find(titre.substr(1)) != std::string::npos)
+                entete = op;
+        ASSERT_NE(entete, nullptr);
+        const QRectF texte = opBoundsMm(PageOp(*entete));
+        // The box: the cell's fill under the text.
+        const RectOp* boite = nullptr;
+        for (const RectOp* r : b.ops<RectOp>())
+            if (r->rectMm.top() <= entete->yMm && r->rectMm.bottom() >= entete->yMm)
+                boite = r;
+        ASSERT_NE(boite, nullptr);
+        EXPECT_NEAR(boite->rectMm.width(), 160, 0.5);
+        EXPECT_GE(texte.left(), boite->rectMm.left());
+        EXPECT_LE(texte.right(), boite->rectMm.right());
+        if (titre.size() < 20)
+            EXPECT_EQ(entete->font->sizePt, 16);
+        else
+            EXPECT_LT(entete->font->sizePt, 16);
+    }
+}
+
 // The title of the study on the cover and the divider stays on its two lines
 // whatever the edition (the longest, "LA REMUNERATION", included).
 TEST(Intercalaire, TheStudyTitleLinesDoNotWrap)

@@ -115,8 +115,8 @@ TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
     std::map<std::string, int> parTable;
     for (const auto& l : lignes)
         ++parTable[l.table];
-    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485}, {"ANNEXE", 21}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1}, {"MESSAGES", 7}, {"PROFES", 13}}));
-    EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE", "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES", "PROFES"}));
+    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485}, {"ANNEXE", 47}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1}, {"MESSAGES", 7}, {"PROFES", 13}, {"OPTIMP", 61}}));
+    EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE", "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES", "PROFES", "OPTIMP"}));
 
     std::map<std::string, double> survivants;
     for (const auto& l : deLaTable(lignes, "MORTALIT"))
@@ -638,7 +638,7 @@ TEST_F(DonneesReferenceTables, ASecondStartChangesNothing)
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     ASSERT_TRUE(installe());
 
-    // The user edits a shipped agreement and removes an ANNEXE item.
+    // The user edits a shipped agreement and an ANNEXE item.
     HLitRecherche("CCN", "CCN", "01486");
     ASSERT_EQ(CCN.text(ccn::CCN), "01486");
     CCN.setText(ccn::LIBLONG, "BET (modifi\xC3\xA9"
@@ -646,18 +646,54 @@ TEST_F(DonneesReferenceTables, ASecondStartChangesNothing)
     HModifie("CCN");
     HLitRecherche("ANNEXE", "CODRUBR", "03004");
     ASSERT_EQ(ANNEXE.keyText(1), "03004");
-    HSupprime("ANNEXE");
+    ANNEXE.setText(annexe::LIBELLE, "Mon r\xC3\xA9gime");
+    HModifie("ANNEXE");
     HFerme("");
 
     std::map<std::string, std::vector<std::pair<int32_t, std::vector<uint8_t>>>> avant;
     for (const std::string& table : TablesDonneesReference())
         avant[table] = contenu(table);
     EXPECT_EQ(avant["CCN"].size(), 486u);
-    EXPECT_EQ(avant["ANNEXE"].size(), 20u);
+    EXPECT_EQ(avant["ANNEXE"].size(), 47u);
 
     ASSERT_TRUE(installe());
     for (const std::string& table : TablesDonneesReference())
         EXPECT_EQ(contenu(table), avant[table]) << table;
+}
+
+// A folder made before the finance lists: the next start adds the shipped
+// code-list items it lacks and leaves its own rows as they are.
+TEST_F(DonneesReferenceTables, CodeListsGetTheItemsTheyLack)
+{
+    ASSERT_TRUE(installe());
+    std::vector<int32_t> retires;
+    for (HLitPremier("ANNEXE", "CODRUBR"); !HEnDehors(); HLitSuivant("ANNEXE", "CODRUBR"))
+        if (ANNEXE.keyText(1) >= "49" || ANNEXE.keyText(1) == "03004")
+            retires.push_back(HNumEnr());
+    for (int32_t n : retires) {
+        HLit("ANNEXE", n);
+        HSupprime("ANNEXE");
+    }
+    HLitRecherche("ANNEXE", "CODRUBR", "01002");
+    ANNEXE.setText(annexe::LIBELLE, "SARL (ma forme)");
+    HModifie("ANNEXE");
+    HFerme("");
+    const auto anciennes = contenu("ANNEXE");
+    ASSERT_EQ(anciennes.size(), 20u);
+
+    ASSERT_TRUE(installe());
+    const auto lignes = contenu("ANNEXE");
+    EXPECT_EQ(lignes.size(), 47u);
+    for (const auto& ligne : anciennes)
+        EXPECT_NE(std::find(lignes.begin(), lignes.end(), ligne), lignes.end()) << "row " << ligne.first;
+    for (const char* code : {"03004", "49001", "49006", "50005", "52019", "54013"}) {
+        HLitRecherche("ANNEXE", "CODRUBR", code);
+        EXPECT_EQ(ANNEXE.keyText(1), code);
+    }
+    HLitRecherche("ANNEXE", "CODRUBR", "52007");
+    EXPECT_EQ(ANNEXE.text(annexe::LIBELLE), "Solvabilit\xC3\xA9");
+    HLitRecherche("ANNEXE", "CODRUBR", "01002");
+    EXPECT_EQ(ANNEXE.text(annexe::LIBELLE), "SARL (ma forme)");
 }
 
 TEST_F(DonneesReferenceTables, ABadFileLeavesItsTableEmptyUntilItIsMended)
@@ -677,7 +713,7 @@ TEST_F(DonneesReferenceTables, ABadFileLeavesItsTableEmptyUntilItIsMended)
         HFerme("");
         EXPECT_TRUE(contenu("BARIMPOT").empty());
         EXPECT_TRUE(contenu("MESSAGES").empty());
-        EXPECT_EQ(contenu("ANNEXE").size(), 21u);
+        EXPECT_EQ(contenu("ANNEXE").size(), 47u);
     }
     // Mended: the next start loads what was missing, the rest stays as it was.
     const auto annexe = contenu("ANNEXE");

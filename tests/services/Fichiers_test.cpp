@@ -178,6 +178,20 @@ TEST_F(FilesTest, StartAndWaitKeepsTheWindowsAliveAndReturnsAfterTheEnd)
     EXPECT_FALSE(LanceProgramme(at("PROG\\absent.exe"), {}, true));
 }
 
+// A time limit ends a program that outlives it, and only then.
+TEST_F(FilesTest, ATimeLimitEndsTheProgramWaitedFor)
+{
+    int code = 0;
+    EXPECT_EQ(LanceEtAttendAuPlus("sleep", {"30"}, std::chrono::milliseconds(300), &code), FinAttente::DelaiDepasse);
+    EXPECT_EQ(code, 128 + 9);
+    EXPECT_EQ(LanceEtAttendAuPlus("sh", {"-c", "exit 3"}, std::chrono::minutes(1), &code), FinAttente::Termine);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(LanceEtAttendAuPlus("ifcsocial-pas-de-programme", {}, std::chrono::minutes(1)), FinAttente::NonLance);
+    setEscapeKeyProbe([] { return true; });
+    EXPECT_EQ(LanceEtAttendAuPlus("sleep", {"30"}, std::chrono::minutes(1), &code), FinAttente::Interrompu);
+    setEscapeKeyProbe({});
+}
+
 TEST_F(FilesTest, EscapeEndsTheProgramWaitedFor)
 {
     setEscapeKeyProbe([] { return true; });

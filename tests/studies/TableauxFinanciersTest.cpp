@@ -1,6 +1,6 @@
 #include "studies/TableauxFinanciers.h"
 
-#include "services/dossier/ShellTestSupport.h"
+#include "FinancesTestSupport.h"
 
 #include "services/Conversions.h"
 #include "services/tables/Champs.h"
@@ -10,44 +10,10 @@
 
 namespace {
 
-const std::string kSociete = "01000001";
 const std::string kAutre = "01000002";
 
-class TableauxFinanciersTest : public DossierShellTest {
+class TableauxFinanciersTest : public FinancesTest {
 protected:
-    void SetUp() override
-    {
-        DossierShellTest::SetUp();
-        CodeSocieteCourante = kSociete;
-        etude(2021, 2023);
-        UniteMontant = 1;
-        AlloueTablesFinancieres();
-    }
-    void TearDown() override
-    {
-        LibereTablesFinancieres();
-        LectureSeule = false;
-        DossierShellTest::TearDown();
-    }
-
-    static void etude(int premiere, int derniere)
-    {
-        AnneeDebutEtude = static_cast<int16_t>(premiere);
-        AnneeFinEtude = static_cast<int16_t>(derniere);
-    }
-
-    static void ligneFinance(RecordBuffer& table, const std::string& rubrique, int annee, double net,
-                             double amortissement = 0, int16_t classe = 0, const std::string& societe = kSociete)
-    {
-        table.clear();
-        table.setText(finances::CODSOC, societe);
-        table.setText(finances::RUBRIQUE, rubrique);
-        table.setText(finances::ANNEE, std::to_string(annee));
-        table.setReal(finances::MONTANT, net);
-        table.setReal(finances::AMORTISSEMENT, amortissement);
-        table.setInteger(finances::ECHEANCE, classe);
-        ajoute(table);
-    }
     static void finance(const std::string& rubrique, int annee, double net, double amortissement = 0,
                         int16_t classe = 0, const std::string& societe = kSociete)
     {
@@ -66,8 +32,6 @@ protected:
                 b.real(finances::MONTANT), b.text(finances::LIBELLE)};
         return vues;
     }
-
-    static double montant(int ligne, int colonne) { return TableauFinancier[ligne].Montant(colonne); }
 };
 
 TEST_F(TableauxFinanciersTest, AmountsSelectedByRubricGroupColumnAndClassAlikeInTableAndMemory)

@@ -4,6 +4,7 @@
 #include "platform/page/TextMetrics.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -525,11 +526,40 @@ void PageRecorder::printTab(std::string_view s)
         if (t.borders & 8)
             addCell(LineOp{left, bottom, right, bottom, t.pen});
     }
-    switch (t.align) {
-    case Align::Right: text(s, right - t.marginMm, Align::Right, 0, true); break;
-    case Align::Center: text(s, (left + right) / 2, Align::Center, 0, true); break;
-    default: text(s, left + t.marginMm, Align::Left, 0, true); break;
+    // A text may run into the next cells, never out of the table's drawn
+    // cells (filled other than white, or bordered; a blank cell placing the
+    // table on the page is not part of it): one that would is drawn smaller,
+    // to the width it has up to the table's edge. A table that draws no cell
+    // has no edge to keep to.
+    const auto drawn = [](const TabStop& c) {
+        return (c.shadePercent > 0 && shaded(c.shadeColor, c.shadePercent) != QColor(Qt::white))
+            || (c.pen.style != PenStyle::None && c.borders);
+    };
+    double anchor = left + t.marginMm;
+    if (t.align == Align::Right)
+        anchor = right - t.marginMm;
+    else if (t.align == Align::Center)
+        anchor = (left + right) / 2;
+    const FontSpec kept = font_;
+    if (std::any_of(tabs_.begin(), tabs_.end(), drawn)) {
+        double tableLeft = std::numeric_limits<double>::infinity(), tableRight = -tableLeft;
+        for (const TabStop& c : tabs_)
+            if (drawn(c)) {
+                tableLeft = std::min(tableLeft, c.posMm + t.marginMm);
+                tableRight = std::max(tableRight, c.posMm + c.widthMm - t.marginMm);
+            }
+        const double room = t.align == Align::Right ? anchor - tableLeft
+            : t.align == Align::Center              ? 2 * std::min(anchor - tableLeft, tableRight - anchor)
+                                                    : tableRight - anchor;
+        const double width = textWidthMm(s);
+        if (room > 0 && width > room) {
+            font_.sizePt = kept.sizePt * room / width;
+            while (font_.sizePt > 0.5 && textWidthMm(s) > room)
+                font_.sizePt *= 0.99;
+        }
     }
+    text(s, anchor, t.align == Align::Right || t.align == Align::Center ? t.align : Align::Left, 0, true);
+    font_ = kept;
     x_ = right;
 }
 

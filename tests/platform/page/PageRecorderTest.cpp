@@ -1,4 +1,5 @@
 #include "platform/chart/Metafile.h"
+#include "platform/page/LayoutCheck.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
 #include "platform/page/Picture.h"
@@ -548,4 +549,71 @@ TEST(PageReplay, TextsLookAsDrawnOneByOne)
     const std::string text = pdfText(dir.path() / "textes.pdf");
     for (const Texte& t : textes)
         EXPECT_NE(text.find(t.text), std::string::npos) << t.text;
+}
+
+// A cell's text may run into the next cells, never out of its table's drawn
+// cells: one that would is drawn smaller, up to the table's edge, from where
+// it is anchored. A table that draws no cell lets it run on. The font set
+// stays for what follows.
+TEST(PageRecorder, ACellTextNeverLeavesItsTable)
+{
+    const std::string longue = "LES INDEMNITES DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT";
+    const std::string moyenne = "Indemnité de fin";
+    struct Cas {
+        const char* nom;
+        Align align;
+        int cellule;
+        std::string texte;
+        bool reduit;
+        int fond = 20;    // shade of the cells, percent
+        int bordures = 0; // of the cells
+        QColor couleur = Qt::blue;
+    };
+    const Cas cas[] = {
+        {"fits its cell", Align::Left, 0, "court", false},
+        {"runs into the next cell", Align::Left, 0, moyenne, false},
+        {"right-aligned into the previous cell", Align::Right, 1, moyenne, false},
+        {"left-aligned past the right edge", Align::Left, 1, longue, true},
+        {"right-aligned past the left edge", Align::Right, 0, longue, true},
+        {"centred past both edges", Align::Center, 1, longue, true},
+        {"bordered cells", Align::Left, 1, longue, true, 0, 15},
+        {"nothing drawn: runs on", Align::Left, 1, longue, false, 0, 0},
+        {"white cells: runs on", Align::Right, 0, longue, false, 100, 0, Qt::white},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PageRecorder r;
+        r.newPage();
+        r.setFont("Arial", 10);
+        const double largeur = r.textWidthMm(moyenne);
+        ASSERT_GT(largeur, 18);
+        ASSERT_LT(largeur, 38);
+        r.setPen(Qt::black, PenStyle::Solid, 0.2);
+        r.setTabShadeColor(c.couleur);
+        // A blank cell placing the table, then two cells of 20 mm.
+        r.setTab(10.0, c.align, 20, 1, 0, 0);
+        r.setTab(std::nullopt, c.align, 20, 1, c.bordures, c.fond);
+        r.setTab(std::nullopt, c.align, 20, 1, c.bordures, c.fond);
+        r.printTab("");
+        for (int i = 0; i < 2; ++i)
+            r.printTab(i == c.cellule ? c.texte : std::string());
+        const TextOp* t = nullptr;
+        for (const PageOp& op : r.document().pages.back().ops)
+            if (const auto* x = std::get_if<TextOp>(&op))
+                t = x;
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->text, c.texte);
+        const QRectF bornes = opBoundsMm(PageOp(*t));
+        if (c.reduit) {
+            EXPECT_GE(bornes.left(), 30 - 1e-6);
+            EXPECT_LE(bornes.right(), 70 + 1e-6);
+            EXPECT_LT(t->font->sizePt, 10);
+            // As large as its room allows: from its anchor to the table's
+            // edge, 18 mm in each case.
+            EXPECT_GT(bornes.width(), 0.97 * 18) << "drawn smaller than it needs";
+        } else {
+            EXPECT_EQ(t->font->sizePt, 10);
+        }
+        EXPECT_EQ(r.font().sizePt, 10);
+    }
 }
