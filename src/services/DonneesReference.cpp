@@ -327,6 +327,14 @@ const std::vector<SchemaTable>& schemas()
              {2, 0, -1, "TEXTE", T, 50, true},
          },
          {1, 2}},
+        {"OPTIMP",
+         {
+             {1, 0, -1, "MOTCLEF", T, 12, true},
+             {2, 0, -1, "LIBELLE", T, 60, true},
+             {3, 0, -1, "CODTRI", T, 7, true},
+             {5, 0, -1, "SELECTION", T, 1, true},
+         },
+         {1}},
         {"PROFES",
          {
              {1, 0, -1, "CODPROF1", T, 2, true},
@@ -419,6 +427,7 @@ const std::vector<SourceReference>& SourcesDonneesReference()
         {"PARAM", "param/param-2025.csv", FormeFichierReference::TauxGeneraux},
         {"MESSAGES", "tables/MESSAGES.csv", FormeFichierReference::TableDonnees},
         {"PROFES", "tables/PROFES.csv", FormeFichierReference::TableDonnees},
+        {"OPTIMP", "tables/OPTIMP.csv", FormeFichierReference::TableDonnees},
     };
     return sources;
 }

@@ -15,7 +15,7 @@ namespace {
 // The state field of each reference table: "E" on every row the system writes.
 int champEtat(const std::string& table)
 {
-    static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5}, {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"PARAM", 27}, {"MESSAGES", 3}, {"PROFES", 10}};
+    static const std::map<std::string, int> champs = {{"MORTALIT", 5}, {"PLAFSECU", 7}, {"IFC", 11}, {"CCN", 5}, {"ANNEXE", 5}, {"CAISSRET", 6}, {"BARIMPOT", 7}, {"PARAM", 27}, {"MESSAGES", 3}, {"PROFES", 10}, {"OPTIMP", 6}};
     const auto it = champs.find(table);
     return it == champs.end() ? 0 : it->second;
 }

@@ -2,6 +2,11 @@
 
 #include "ifc/DonneesSocieteIFC.h"
 #include "ifc/ImpMedailles.h"
+#include "ifc/RapportsPassifIFC.h"
+#include "ifc/TableauxIFC.h"
+#include "ifc/TablesRapportIFC.h"
+#include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationMedailles.h"
 #include "payroll/ImpEtatCharges.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -49,15 +54,20 @@ std::string NomSocieteEtude()
     return NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2);
 }
 
-bool OptionEtudeCochee(const std::string& motClef)
+std::string DrapeauOptionEtude(const std::string& motClef)
 {
     const std::string cherche = Majuscule(NettoieChaine(motClef, 2));
     HLitRecherche("OPTIMP", "MOTCLEF", cherche);
     if (HEnDehors() || Majuscule(NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2)) != cherche) {
         OPTIMP.clear();
-        return false;
+        return {};
     }
-    return OPTIMP.text(optimp::SELECTION) == "O";
+    return OPTIMP.text(optimp::SELECTION);
+}
+
+bool OptionEtudeCochee(const std::string& motClef)
+{
+    return DrapeauOptionEtude(motClef) == "O";
 }
 
 std::vector<std::string> PersonnesInterfa(const std::string& code)
@@ -137,4 +147,33 @@ void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string
             etude.nomme(p);
         }
     }
+}
+
+void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres)
+{
+    const auto toutesCategories = [] { QualitesRetenues[1] = QualitesRetenues[2] = QualitesRetenues[3] = "O"; };
+    const std::string p = etude.prefixe();
+    AjouteImpression("IWPIFC", p, chapitres.selection);
+    PrepareIFCPassif(p + chapitres.categoriesPassif);
+    if (chapitres.mortalite)
+        PrepareMortalite(p);
+    if (chapitres.turnover)
+        PrepareTurnover(p);
+    AlloueTableauxIFC();
+    toutesCategories();
+    CalculeIFCSalaries();
+    if (chapitres.indemnites)
+        PrepareIFCIndemnites(p + chapitres.categoriesIFC);
+    toutesCategories();
+    CalculeMedaillesSalaries();
+    if (chapitres.medailles)
+        ImpRecapMedailles(p + chapitres.categoriesMedailles);
+    // The medal recap only reads the valued rows (and sets the retained
+    // categories, put back here): a second medal valuation would give the
+    // same rows.
+    toutesCategories();
+    if (chapitres.recapitulatif)
+        ImpRecapIFCMedailles(p + chapitres.categoriesMedailles);
+    LibereTableauxIFC();
+    etude.nomme(p);
 }

@@ -41,9 +41,33 @@ void DocumentsSynthese(EtudeEnCours& etude, int categorie);
 void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string& code, bool existants,
                            bool simules, std::string& a, std::string& b);
 
+// The chapters of the social-liability document and the category flags
+// given to its preparers (",flag1,flag2,flag3"; empty: the preparer reads
+// the print window's).
+struct ChapitresPassif {
+    std::string selection; // the request's chapter selection
+    bool mortalite = false;
+    bool turnover = false;
+    bool indemnites = false;
+    bool medailles = false;
+    bool recapitulatif = false;
+    std::string categoriesPassif; // of the commitment table
+    std::string categoriesIFC; // of the indemnity tables
+    std::string categoriesMedailles; // of the medal tables and the recapitulation
+};
+
+// The social-liability document "IWPIFC" under one prefix: the commitment
+// table, the valuations of the staff and the chapters asked for.
+void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres);
+
 // The open company's name, trailing blanks removed; empty when its SOCIETE
 // row is missing.
 std::string NomSocieteEtude();
+
+// The selection flag of the OPTIMP row of `motClef` (a keyword taken
+// without its trailing blanks); empty when there is no such row (its buffer
+// is cleared).
+std::string DrapeauOptionEtude(const std::string& motClef);
 
 // True when the OPTIMP row of `motClef` carries the selection flag "O"; a
 // keyword without row reads as not ticked (its buffer is cleared).

@@ -68,33 +68,17 @@ void styleImpression()
 
 void passifSocial(EtudeEnCours& etude)
 {
-    std::string selection = "O,O,O,";
+    ChapitresPassif chapitres;
+    chapitres.selection = "O,O,O,";
     for (size_t i = 0; i < kChapitresPassif.size(); ++i)
-        selection += champ(kChapitresPassif[i]) + (i + 1 < kChapitresPassif.size() ? "," : "");
-    const std::string p = etude.prefixe();
-    AjouteImpression("IWPIFC", p, selection);
-    PrepareIFCPassif(avecCategories(p, "PASSIFQualite"));
-    if (coche("passiftable"))
-        PrepareMortalite(p);
-    if (coche("passifpourcentage"))
-        PrepareTurnover(p);
-    AlloueTableauxIFC();
-    toutesCategories();
-    CalculeIFCSalaries();
-    if (coche("passifindemnite"))
-        PrepareIFCIndemnites(p);
-    toutesCategories();
-    CalculeMedaillesSalaries();
-    if (coche("passifmedaille"))
-        ImpRecapMedailles(p);
-    // The medal recap only reads the valued rows (and sets the retained
-    // categories, put back here): a second medal valuation would give the
-    // same rows.
-    toutesCategories();
-    if (coche("passifrecapitulatif"))
-        ImpRecapIFCMedailles(p);
-    LibereTableauxIFC();
-    etude.nomme(p);
+        chapitres.selection += champ(kChapitresPassif[i]) + (i + 1 < kChapitresPassif.size() ? "," : "");
+    chapitres.mortalite = coche("passiftable");
+    chapitres.turnover = coche("passifpourcentage");
+    chapitres.indemnites = coche("passifindemnite");
+    chapitres.medailles = coche("passifmedaille");
+    chapitres.recapitulatif = coche("passifrecapitulatif");
+    chapitres.categoriesPassif = avecCategories("", "PASSIFQualite");
+    DocumentPassifSocial(etude, chapitres);
 }
 
 // The payslip statements of the selected persons.

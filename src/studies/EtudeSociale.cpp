@@ -26,11 +26,6 @@ namespace {
 
 constexpr const char* kToutesRubriques = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
 
-void toutesCategories()
-{
-    QualitesRetenues[1] = QualitesRetenues[2] = QualitesRetenues[3] = "O";
-}
-
 // The items of the INTERFA choice row of `code` (1-based: slot 0 unused);
 // false when there is no such row.
 bool choix(const std::string& code, std::vector<std::string>& items)
@@ -70,34 +65,18 @@ void section(EtudeEnCours& etude, void (*preparateur)(const std::string&))
 // 15 company tax; 7 to 9 the IFC categories, 11 to 13 the medal categories.
 void passifSocial(EtudeEnCours& etude, const std::vector<std::string>& items)
 {
-    std::string selection = "O,O,O";
+    ChapitresPassif chapitres;
+    chapitres.selection = "O,O,O";
     for (size_t i : {2, 3, 15, 4, 5, 6, 10, 14})
-        selection += "," + drapeau(items, i);
-    const std::string p = etude.prefixe();
-    AjouteImpression("IWPIFC", p, selection);
-    const std::string categoriesIFC = p + "," + trois(items, 7);
-    const std::string categoriesMedailles = p + "," + trois(items, 11);
-    PrepareIFCPassif(categoriesIFC);
-    if (drapeau(items, 4) == "O")
-        PrepareMortalite(p);
-    if (drapeau(items, 5) == "O")
-        PrepareTurnover(p);
-    AlloueTableauxIFC();
-    toutesCategories();
-    CalculeIFCSalaries();
-    if (drapeau(items, 6) == "O")
-        PrepareIFCIndemnites(categoriesIFC);
-    toutesCategories();
-    CalculeMedaillesSalaries();
-    if (drapeau(items, 10) == "O")
-        ImpRecapMedailles(categoriesMedailles);
-    // The recapitulation only reads the valued rows: a second medal
-    // valuation would give the same rows.
-    toutesCategories();
-    if (drapeau(items, 14) == "O")
-        ImpRecapIFCMedailles(categoriesMedailles);
-    LibereTableauxIFC();
-    etude.nomme(p);
+        chapitres.selection += "," + drapeau(items, i);
+    chapitres.mortalite = drapeau(items, 4) == "O";
+    chapitres.turnover = drapeau(items, 5) == "O";
+    chapitres.indemnites = drapeau(items, 6) == "O";
+    chapitres.medailles = drapeau(items, 10) == "O";
+    chapitres.recapitulatif = drapeau(items, 14) == "O";
+    chapitres.categoriesPassif = chapitres.categoriesIFC = "," + trois(items, 7);
+    chapitres.categoriesMedailles = "," + trois(items, 11);
+    DocumentPassifSocial(etude, chapitres);
 }
 
 // The payslip statements of the persons ticked by category.

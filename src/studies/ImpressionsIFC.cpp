@@ -19,6 +19,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "studies/ImpressionsEtude.h"
 #include "studies/TableauxFinanciers.h"
 
 #include <memory>
@@ -135,7 +136,7 @@ void LanceImpressions()
     if (CodeLogiciel == "IFC")
         ChoixImpressionsIFC();
     else
-        FonctionNonDisponible("choix des impressions de l'étude");
+        ChoixImpressionsEtude();
     LibereTablesFinancieres();
     CategorieCourante = categorie;
 }

@@ -22,7 +22,8 @@ struct SalarieCoche {
 extern std::array<std::vector<SalarieCoche>, 3> ListesSalariesIFC;
 
 // The print entry of the tools menu: reads the open company, loads the print
-// colours and runs the edition's print selection, CategorieCourante kept.
+// colours and runs the edition's print selection (the IFC study under "IFC",
+// the full study's wizard otherwise), CategorieCourante kept.
 void LanceImpressions();
 
 // The selection window, until the user leaves it or one print has run.

@@ -1,0 +1,134 @@
+#include "studies/EtatsSalariesEtude.h"
+
+#include "payroll/EtatSalarie.h"
+#include "payroll/TableSalariesEtat.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/Interfa.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "studies/LignesRemuneration.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The person's statement as it stands: salary less the existing article 82
+// premium, that premium and its option.
+struct Remuneration {
+    double salaire = 0;
+    RubriquePersonne existante;
+    RubriquePersonne simulee;
+};
+
+Remuneration remuneration(const std::string& personne)
+{
+    Remuneration r;
+    const double salaire = SalairePersonne(personne);
+    r.existante = LitRubriquePersonne(personne, "82001");
+    r.salaire = salaire - r.existante.montant;
+    r.simulee = LitRubriquePersonne(personne, "82002");
+    return r;
+}
+
+void calculeEtat(const std::string& personne, const Remuneration& r, bool simule)
+{
+    EtatSimule = simule;
+    if (simule)
+        CalculeEtatRemuneration(personne, r.existante.option, r.simulee.option, r.salaire, r.existante.montant,
+                                r.simulee.montant);
+    else
+        CalculeEtatRemuneration(personne, r.existante.option, "N", r.salaire, r.existante.montant, 0);
+}
+
+// The employee CSG and CRDS of the statement just computed, summed as the
+// statement's single-precision figures are; a line naming both counts twice.
+float csgCrds()
+{
+    float somme = 0;
+    const int nombre = std::min<int>(NbSalariesEtat, LigneTotaux - 1);
+    for (int i = 1; i <= nombre; ++i) {
+        const LigneEtat& l = TableSalariesEtat[i];
+        const std::string libelle = l.Libelle();
+        if (libelle.find("CSG n") != std::string::npos)
+            somme += static_cast<float>(l.MontantSalarial.valeur());
+        if (libelle.find("CRDS") != std::string::npos)
+            somme += static_cast<float>(l.MontantSalarial.valeur());
+    }
+    return somme;
+}
+
+// A summary row's text: the name, then the six amounts of the statement just
+// computed. Commas of the name become blanks so that the amounts keep their
+// places. Then what the summary's notes need: the article 82 mark (empty
+// without a premium, else the existing rubric's option "O" or "N", as the
+// person's own statement reads it), "1" for a director, and the unemployment
+// contribution the statement would have carried.
+std::string texteSynthese(const std::string& nom, const Remuneration& r, bool simule, bool dirigeant)
+{
+    const LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
+    const double ts = totaux.MontantSalarial.valeur();
+    const double tp = totaux.MontantPatronal.valeur();
+    const double c = csgCrds();
+    const double s = r.salaire;
+    std::string texte = nom;
+    for (char& ch : texte)
+        if (ch == ',')
+            ch = ' ';
+    texte += ",";
+    texte += ReelEnChaine(-7, 0, s) + ",";
+    texte += ReelEnChaine(-5, 2, s - ts) + ",";
+    texte += ReelEnChaine(-5, 2, s - ts + r.existante.montant + c) + ",";
+    texte += ReelEnChaine(-7, 2, ts) + ",";
+    texte += ReelEnChaine(-5, 2, tp) + ",";
+    texte += ReelEnChaine(-7, 2, ts + tp) + ",";
+    const double article82 = r.existante.montant + (simule ? r.simulee.montant : 0);
+    texte += std::string(article82 > 0 ? (r.existante.option == "O" ? "O" : "N") : "") + ",";
+    texte += std::string(dirigeant ? "1" : "0") + ",";
+    texte += ReelEnChaine(-7, 2, CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial) + ",";
+    return texte;
+}
+
+// The name of a summary row and the director mark, from the person's CLISOC
+// row (empty and not a director when the person has none).
+std::string nomSynthese(const std::string& personne, bool& dirigeant)
+{
+    const std::string cle = CompleteChaine(personne, 9) + CompleteChaine(CodeSocieteCourante, 8);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    if (HEnDehors() || CLISOC.keyText(1) != cle)
+        CLISOC.clear();
+    dirigeant = CLISOC.text(clisoc::Dirigeant) == "1";
+    return NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
+}
+
+} // namespace
+
+void EcritEtatsRemuneration(const std::string& personne)
+{
+    CodePersonneCourante = personne;
+    const Remuneration r = remuneration(personne);
+    calculeEtat(personne, r, false);
+    EcritLignesRemuneration(false, r.salaire, r.existante.montant);
+    if (CodeLogiciel != "IFC") {
+        calculeEtat(personne, r, true);
+        EcritLignesRemuneration(true, r.salaire, r.existante.montant + r.simulee.montant);
+    }
+}
+
+void EcritSynthesesRemuneration(int categorie, const std::string& personne)
+{
+    CodePersonneCourante = personne;
+    const std::string c = std::to_string(categorie);
+    const Remuneration r = remuneration(personne);
+    calculeEtat(personne, r, false);
+    bool dirigeant = false;
+    const std::string nom = nomSynthese(personne, dirigeant);
+    AjouteLigneInterfa("BZE" + c, "", categorie, 0, texteSynthese(nom, r, false, dirigeant));
+    if (CodeLogiciel != "IFC") {
+        calculeEtat(personne, r, true);
+        AjouteLigneInterfa("BZS" + c, "", categorie, 0, texteSynthese(nom, r, true, dirigeant));
+    }
+}

@@ -1,0 +1,351 @@
+#include "ifc/IFCTestSupport.h"
+
+#include "platform/page/LayoutCheck.h"
+#include "platform/page/PageCanvas.h"
+#include "platform/process/NativePath.h"
+#include "platform/windows/ScriptedRuntime.h"
+#include "print/Grapheur.h"
+#include "print/RenduImpressions.h"
+#include "print/Sorties.h"
+#include "print/SysVek.h"
+#include "print/SortiesApercuImpression.h"
+#include "print/TFORM_imp.h"
+#include "print/Trtf_parseur.h"
+#include "reports/audit/InstalleImpressionsAudit.h"
+#include "reports/studies/InstalleImpressionsEtudes.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/DictionnaireImpression.h"
+#include "services/DonneesReference.h"
+#include "services/ParamDTA.h"
+#include "services/WinDev.h"
+#include "services/dossier/Interfa.h"
+#include "studies/EtudeSociale.h"
+#include "studies/ImpressionsEtude.h"
+#include "studies/ImpressionsIFC.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace pg = platform::page;
+
+namespace {
+
+class ImpressionsEtudeTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20260101";
+        CodeLogiciel = "CALVENTO";
+        fs::create_directories(data.path() / "TRAV");
+        RepertoireTravail = (data.path() / "TRAV").string() + "/";
+        FixeDossierProgramme(data.path());
+        setInstallationRoot(data.path());
+        param_ = CheminParamDTA;
+        CheminParamDTA = (data.path() / "PARAM.DTA").string();
+        setGrapherProgram("/bin/true");
+        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+        std::string erreur;
+        ASSERT_TRUE(InstalleDonneesReference(DossierDonneesReference(), erreur)) << erreur;
+        ajouteSociete();
+    }
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        FixeDossierProgramme({});
+        resetInstallationRoot();
+        CheminParamDTA = param_;
+        StyleImpression2015 = true;
+        IFCTest::TearDown();
+    }
+
+    ScriptedRuntime& script(const std::string& texte)
+    {
+        return installeScript(texte, data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    }
+
+    // "answer SUI" n times from page 1.
+    static std::string suivantes(int n)
+    {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += "answer SUI\n";
+        return s;
+    }
+
+    static std::string drapeau(const std::string& motClef)
+    {
+        HLitRecherche("OPTIMP", "MOTCLEF", motClef);
+        return HEnDehors() ? std::string("?") : OPTIMP.text(optimp::SELECTION);
+    }
+    static void fixeDrapeau(const std::string& motClef, const std::string& valeur)
+    {
+        HLitRecherche("OPTIMP", "MOTCLEF", motClef);
+        ASSERT_FALSE(HEnDehors()) << motClef;
+        OPTIMP.setText(optimp::SELECTION, valeur);
+        HModifie("OPTIMP");
+    }
+
+    // The "III" rows: code, second number, text.
+    static std::vector<std::string> rangeesIII()
+    {
+        std::vector<std::string> v;
+        for (HLitRecherche("INTERFA", "CODMOT", "III"); !HEnDehors() && INTERFA.text(interfa::MOTCLEF).rfind("III", 0) == 0;
+             HLitSuivant("INTERFA", "CODMOT"))
+            v.push_back(INTERFA.text(interfa::CODE) + "|" + INTERFA.text(interfa::NUMERO2) + "|" + INTERFA.longText());
+        return v;
+    }
+
+    static void associe(const std::string& code, const std::string& nom, float compte)
+    {
+        ajoutePersonne({.code = code, .nom = nom, .categorie = "0"});
+        CLISOC.setText(clisoc::Associe, "O");
+        CLISOC.setReal(clisoc::Montants2, compte, 2);
+        HModifie("CLISOC");
+    }
+
+    static size_t compte(const std::vector<std::string>& log, const std::string& ligne)
+    {
+        return static_cast<size_t>(std::count(log.begin(), log.end(), ligne));
+    }
+
+    std::string param_;
+};
+
+TEST_F(ImpressionsEtudeTest, AssociatesAndTheHumanStudyOnPageThree)
+{
+    associe("A1", "ASSOCIE UN", 1000);
+    associe("A2", "ASSOCIE DEUX", 0.4f); // rounds to 0: not an associate
+    associe("A3", "ASSOCIE TROIS", 500);
+    ajoutePersonne({.code = "X1", .nom = "SANSCAT", .categorie = "7"});
+    ajoutePersonne({.code = "A4", .nom = "ASSOCIE QUATRE", .categorie = "1"});
+    CLISOC.setText(clisoc::Associe, "O");
+    CLISOC.setReal(clisoc::Montants2, 10, 4);
+    HModifie("CLISOC");
+    for (int i = 1; i <= 4; ++i)
+        ajoutePersonne({.code = "C" + std::to_string(i), .nom = "CADRE" + std::to_string(i), .categorie = "1"});
+    ScriptedRuntime& r = script("expect window IMPLST1\n"
+                                "expect field TITRE=Sommaire 1/8\n"
+                                + suivantes(2)
+                                + "expect window IMPLST3\n"
+                                  "expect lines LISTE1=3\n"
+                                  "expect line LISTE1,1=~ASSOCIE UN Jean\n"
+                                  "expect line LISTE1,3=~ASSOCIE QUATRE\n"
+                                  "expect lines LISTE2=9\n"
+                                  "expect line LISTE2,4=SANSCAT Jean\n"
+                                  "expect line LISTE2,5=ASSOCIE QUATRE Jean\n"
+                                  "answer ESC\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(compte(r.log(), "Ouvre,Implst0"), 1u);
+}
+
+// Persons 2 and 4 of category 1 for the directors' retirement: their rows,
+// and the same persons selected at the next run.
+TEST_F(ImpressionsEtudeTest, RetirementTicksAreWrittenAndComeBack)
+{
+    for (int i = 1; i <= 5; ++i)
+        ajoutePersonne({.code = "C" + std::to_string(i), .nom = "CADRE" + std::to_string(i), .categorie = "1"});
+    InstalleImpressionsAudit();
+    ScriptedRuntime& r = script(suivantes(3)
+                                + "expect window IMPLST4\n"
+                                  "set INTERRB00=1\n"
+                                  "select LISTE1=2,4\n"
+                                  "answer TF0\n"
+                                  "preview close\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(rangeesIII(), (std::vector<std::string>{"||1,", "ERETRAITEP1|00002|C2,", "ERETRAITEP1|00004|C4,"}));
+    EXPECT_EQ(drapeau("ERETRAITEP"), "O");
+    // The options of a group switch follow the user, not the group.
+    EXPECT_EQ(drapeau("ERETRAITEP1"), "N");
+    EXPECT_EQ(drapeau("EPAGESOCIAL"), "O");
+
+    ScriptedRuntime& r2 = script(suivantes(3) + "expect window IMPLST4\nanswer ESC\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_EQ(compte(r2.log(), "Liste,Select,+,LISTE1, 2"), 1u);
+    EXPECT_EQ(compte(r2.log(), "Liste,Select,+,LISTE1, 4"), 1u);
+    EXPECT_EQ(compte(r2.log(), "Liste,Select,+,LISTE1, 1"), 0u);
+}
+
+// Page 7 opens with the persons whose payslip is ticked on page 6.
+TEST_F(ImpressionsEtudeTest, PageSevenStartsFromThePayslipTicks)
+{
+    for (int i = 1; i <= 3; ++i)
+        ajoutePersonne({.code = "N" + std::to_string(i), .nom = "NONCADRE" + std::to_string(i), .categorie = "3"});
+    ScriptedRuntime& r = script(suivantes(5)
+                                + "expect window IMPLST6\n"
+                                  "select LISTE3=1,3\n"
+                                  "answer SUI\n"
+                                  "expect window IMPLST7\n"
+                                  "answer ESC\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    const auto& log = r.log();
+    const auto page7 = std::find(log.begin(), log.end(), "Ouvre,ImpLst7");
+    ASSERT_NE(page7, log.end());
+    const std::vector<std::string> apres(page7, log.end());
+    EXPECT_EQ(compte(apres, "Liste,Select,+,LISTE31, 1"), 1u);
+    EXPECT_EQ(compte(apres, "Liste,Select,+,LISTE31, 3"), 1u);
+    EXPECT_EQ(compte(apres, "Liste,Select,+,LISTE31, 2"), 0u);
+    // On page 6 the second lists start fully selected.
+    const std::vector<std::string> avant(log.begin(), page7);
+    EXPECT_EQ(compte(avant, "Liste,Select,+,LISTE31, 2"), 1u);
+}
+
+// The chapter row after "EIFCG2" and "EIFCG3" follows either of them.
+TEST_F(ImpressionsEtudeTest, ChapterAfterTheIfcSwitches)
+{
+    struct Cas {
+        const char* nom;
+        std::string reglages;
+        std::string chapitre;
+    };
+    const std::vector<Cas> cas = {
+        {"EIFCG2 ticked, EIFCG3 not", "set INTERRA,02=1\nset INTERRA,03=0\n", "O"},
+        {"both unticked after an unticked switch", "set INTERRA,01=0\nset INTERRA,02=0\nset INTERRA,03=0\n", "N"},
+        {"EIFCG3 alone", "set INTERRA,03=1\n", "O"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ScriptedRuntime& r = script(suivantes(7) + "expect window IMPLST8\n" + c.reglages + "answer ESC\n");
+        LanceImpressions();
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_EQ(drapeau("EIFCGDETAIL"), c.chapitre);
+    }
+}
+
+// "ECCA" without associate: no associate row; TF0 on page 1: the flags of
+// the other pages back to "N" and no liability rows.
+TEST_F(ImpressionsEtudeTest, RowsWrittenOnPrint)
+{
+    associe("A1", "ASSOCIE UN", 1000);
+    InstalleImpressionsAudit();
+    ScriptedRuntime& r = script(suivantes(2)
+                                + "expect window IMPLST3\n"
+                                  "set INTERRA00=1\n"
+                                  "answer TF0\n"
+                                  "preview close\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(drapeau("ECCA"), "O");
+    // The "1," row; no associate row (the study's own company row, numbered
+    // 0, comes from the current-account computation).
+    const std::vector<std::string> rangees = rangeesIII();
+    ASSERT_FALSE(rangees.empty());
+    EXPECT_EQ(rangees[0], "||1,");
+    for (const std::string& r : rangees)
+        EXPECT_EQ(r.find("ECCA|0"), std::string::npos) << r;
+    EXPECT_EQ(drapeau("EPAGESOCIAL"), "N");
+
+    fixeDrapeau("EIFCG3", "O");
+    ScriptedRuntime& r2 = script("answer TF0\npreview close\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_EQ(drapeau("ECCA"), "N");
+    EXPECT_EQ(drapeau("EIFCG3"), "N");
+    EXPECT_EQ(rangeesIII(), std::vector<std::string>{"||1,"});
+}
+
+// The liability choices of page 8 and the IFC valuation's categories.
+TEST_F(ImpressionsEtudeTest, LiabilityRowsFromPageEight)
+{
+    InstalleImpressionsAudit();
+    ScriptedRuntime& r = script(suivantes(7)
+                                + "expect window IMPLST8\n"
+                                  "set passif=1\n"
+                                  "set passifTable=1\n"
+                                  "set passifQualite,2=1\n"
+                                  "set passifFiscaliteEnt=1\n"
+                                  "set Eifcg3=1\n"
+                                  "set Eifcg3Qualite,3=1\n"
+                                  "answer TF0\n"
+                                  "preview close\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(rangeesIII(), (std::vector<std::string>{"||1,", "EIFCG3|00001|N,N,O,", "PASSIF|00001|O,N,N,O,N,N,N,O,N,N,N,N,N,N,O,"}));
+}
+
+// "UPD" with the older-version switch off: the newer styles, kept when the
+// user goes on to page 2.
+TEST_F(ImpressionsEtudeTest, StyleSwitchOnPageOne)
+{
+    StyleImpression2015 = false;
+    ScriptedRuntime& r = script("expect window IMPLST1\n"
+                                "expect field INT_VERSIONIMPRESSIONS=1\n"
+                                "set INT_VERSIONIMPRESSIONS=0\n"
+                                "answer UPD\n"
+                                "expect window IMPLST1\n"
+                                "expect field INT_VERSIONIMPRESSIONS=0\n"
+                                "answer SUI\n"
+                                "expect window IMPLST2\n"
+                                "answer ESC\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(StyleImpression2015);
+    EXPECT_EQ(TParamDTA().Lit("IMPRESSIONS2015"), "1");
+}
+
+// From the wizard to the PDF: the ticked sections are queued, and the study's
+// pages keep within their edges and above their footers.
+TEST_F(ImpressionsEtudeTest, ThePrintedStudyFromTheWizard)
+{
+    ajouteBaseValorisation();
+    for (int i = 1; i <= 4; ++i)
+        ajoutePersonne({.code = "C" + std::to_string(i), .nom = "CADRE" + std::to_string(i), .categorie = "1"});
+    FixeLanceursSorties({[](const std::string&) { return true; },
+                         [](const std::string&, const std::vector<std::string>&) { return true; }});
+    InstalleSortiesImpression();
+    InstalleImpressionsAudit();
+    InstalleImpressionsEtudes();
+    ScriptedRuntime& r = script("set INTERRA00=1\n"
+                                "set INTERRB00=1\n"
+                                "set INTERRC00=1\n"
+                                + suivantes(3)
+                                + "set INTERRA00=1\n"
+                                  "set INTERRA,01=1\n"
+                                  "answer SUI\nanswer SUI\n"
+                                  "expect window IMPLST6\n"
+                                  "set INTERRA00=1\n"
+                                  "set INTERRA,01=1\n"
+                                  "select LISTE1=2\n"
+                                  "set INTERRZ00=1\n"
+                                  "set INTERRZ,01=1\n"
+                                  "answer TF0\n"
+                                  "preview pdf etude.pdf\n"
+                                  "preview close\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    installeSortiesApercu(nullptr);
+    FixeLanceursSorties({});
+    EXPECT_TRUE(fs::is_regular_file(data.path() / "etude.pdf"));
+
+    // The same study filled again, its requests and its pages.
+    InitVariables();
+    ImpEtudeSociale("20260101000000");
+    std::vector<std::string> requetes;
+    PremiereImpression();
+    for (std::string l = ImpressionSuivante(); !l.empty(); l = ImpressionSuivante())
+        requetes.push_back(l.substr(0, l.find(',')));
+    EXPECT_EQ(requetes, (std::vector<std::string>{"IWPPGARDE", "IWPIMPSOC", "IWPIMPHOM", "IWPSOCIAL", "IWPIMRETG",
+                                                  "IWETATCS", "IWETATCS", "IWETATC", "IWETATC"}));
+    TrieVariables();
+    Trtf_parseur rtf;
+    TRenduImpressions rendu(rtf);
+    pg::PageRecorder apercu;
+    rendu.ConstruitListePages(apercu);
+    LibereVariables();
+    const pg::RecordedDocument d = apercu.takeDocument();
+    EXPECT_GT(d.pages.size(), 6u);
+    const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(d);
+    EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
+}
+
+} // namespace

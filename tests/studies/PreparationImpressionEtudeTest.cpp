@@ -1,0 +1,156 @@
+#include "ifc/IFCTestSupport.h"
+
+#include "platform/process/NativePath.h"
+#include "print/Grapheur.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/DonneesReference.h"
+#include "services/dossier/Interfa.h"
+#include "studies/ImpressionsEtude.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreparationImpressionEtudeTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20260101";
+        CodeLogiciel = "CALVENTO";
+        fs::create_directories(data.path() / "TRAV");
+        RepertoireTravail = (data.path() / "TRAV").string() + "/";
+        setInstallationRoot(data.path());
+        setGrapherProgram("/bin/true");
+        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+        std::string erreur;
+        ASSERT_TRUE(InstalleDonneesReference(DossierDonneesReference(), erreur)) << erreur;
+        ajouteSociete();
+        AnneeDebutEtude = 2021;
+        AnneeFinEtude = 2022;
+    }
+    void TearDown() override
+    {
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        resetInstallationRoot();
+        IFCTest::TearDown();
+    }
+
+    static void coche(const std::vector<std::string>& motsClefs, const std::string& valeur = "O")
+    {
+        for (const std::string& m : motsClefs) {
+            HLitRecherche("OPTIMP", "MOTCLEF", m);
+            ASSERT_FALSE(HEnDehors()) << m;
+            OPTIMP.setText(optimp::SELECTION, valeur);
+            HModifie("OPTIMP");
+        }
+    }
+
+    // The computations the preparation ran.
+    std::vector<std::string> prepare(const SelectionEtude& selection)
+    {
+        std::vector<std::string> appels;
+        PrepareImpressionEtude(selection, [&](const std::string& a) { appels.push_back(a); });
+        return appels;
+    }
+    static std::vector<std::string> commencantPar(const std::vector<std::string>& v, const std::string& debut)
+    {
+        std::vector<std::string> r;
+        std::copy_if(v.begin(), v.end(), std::back_inserter(r), [&](const std::string& s) { return s.rfind(debut, 0) == 0; });
+        return r;
+    }
+    static int rangees(const std::string& motClef)
+    {
+        int n = 0;
+        for (HLitRecherche("INTERFA", "CODMOT", motClef); !HEnDehors() && INTERFA.text(interfa::MOTCLEF) == motClef;
+             HLitSuivant("INTERFA", "CODMOT"))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(PreparationImpressionEtudeTest, ChartYearsOfATwoYearStudy)
+{
+    coche({"EBILAN", "EBILANLIQ"});
+    const auto appels = prepare(SelectionEtude());
+    EXPECT_EQ(commencantPar(appels, "GrapheBilan"), (std::vector<std::string>{"GrapheBilan,1,1,2021", "GrapheBilan,1,2,2022"}));
+    EXPECT_EQ(commencantPar(appels, "GrapheLiquidite"),
+              (std::vector<std::string>{"GrapheLiquidite,1,2,2021", "GrapheLiquidite,1,3,2022"}));
+    EXPECT_TRUE(commencantPar(appels, "GrapheCompteResultat").empty());
+    EXPECT_EQ(commencantPar(appels, "Charge"), std::vector<std::string>{"ChargeBilan"});
+}
+
+TEST_F(PreparationImpressionEtudeTest, ValuationMethodsBySynthesisOrAlone)
+{
+    coche({"EEVASYN"});
+    EXPECT_EQ(prepare(SelectionEtude()),
+              (std::vector<std::string>{"ChargeBilanDetail", "CalculeActifNet", "CalculeGoodwill", "CalculeValeurRendement",
+                                        "CalculeValeurProductivite", "CalculeValeurMixte", "CalculeCashFlows",
+                                        "CalculeValeurPER"}));
+    coche({"EEVASYN"}, "N");
+    coche({"EEVAREND"});
+    EXPECT_EQ(prepare(SelectionEtude()), std::vector<std::string>{"CalculeValeurRendement"});
+}
+
+// The retirement computation of a category needs its own row in the chain;
+// the directors' charts run for the ticked persons.
+TEST_F(PreparationImpressionEtudeTest, RetirementByCategory)
+{
+    ajoutePersonne({.code = "C1", .nom = "CADRE1", .categorie = "1"});
+    ajoutePersonne({.code = "C2", .nom = "CADRE2", .categorie = "1"});
+    coche({"ERETRAITEG", "ERETRAITEG2"});
+    coche({"ERETRAITEP3"});
+    // No row for the first category: the chain stops at its empty flag.
+    HLitRecherche("OPTIMP", "MOTCLEF", "ERETRAITEG1");
+    HSupprime("OPTIMP");
+    coche({"ERETRAITEP1"});
+    SelectionEtude selection;
+    ChargePersonnesEtude(selection);
+    selection.retraite[0][1] = true;
+    const auto appels = prepare(selection);
+    EXPECT_EQ(commencantPar(appels, "CalculeRetraitesSalaries"),
+              (std::vector<std::string>{"CalculeRetraitesSalaries,2,", "CalculeRetraitesSalaries,3,"}));
+    EXPECT_EQ(commencantPar(appels, "CalculeChargesCategorie").size(), 3u);
+    EXPECT_EQ(commencantPar(appels, "GrapheRetraite"),
+              (std::vector<std::string>{"GrapheRetraite,1,C2,0", "GrapheRetraite,1,C2,1"}));
+}
+
+TEST_F(PreparationImpressionEtudeTest, PayslipsAndTheSynthesisOfACategory)
+{
+    for (int i = 1; i <= 4; ++i)
+        ajoutePersonne({.code = "A" + std::to_string(i), .nom = "ARTICLE" + std::to_string(i), .categorie = "2",
+                        .salaire = 20000.0f + 1000.0f * static_cast<float>(i)});
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
+    coche({"EBULPAI", "EBULPAIZ", "EPREVOYANP"});
+    SelectionEtude selection;
+    ChargePersonnesEtude(selection);
+    selection.bulletins[1][2] = true;
+    selection.synthese[1] = true;
+    const auto appels = prepare(selection);
+    EXPECT_EQ(rangees("BZE2"), 4);
+    EXPECT_EQ(rangees("BZS2"), 4);
+    EXPECT_EQ(rangees("BZE3"), 0);
+    EXPECT_GT(rangees("BSEA3"), 0);
+    EXPECT_GT(rangees("BSSA3"), 0);
+    EXPECT_EQ(rangees("BSEA1"), 0);
+    EXPECT_EQ(commencantPar(appels, "VerifieTauxCotisations").size(), 3u);
+    EXPECT_EQ(CategorieCourante, "3");
+}
+
+TEST_F(PreparationImpressionEtudeTest, IfcCategoriesFromTheWizardRow)
+{
+    AjouteLigneInterfa(std::string("III") + kSociete, "EIFCG3", 1, 1, "N,O,N,");
+    const auto appels = prepare(SelectionEtude());
+    EXPECT_EQ(appels, std::vector<std::string>{"EcritGraphesIFC"});
+    EXPECT_EQ(QualitesRetenues[1], "N");
+    EXPECT_EQ(QualitesRetenues[2], "O");
+    EXPECT_EQ(QualitesRetenues[3], "N");
+}
+
+} // namespace
