@@ -15,19 +15,3 @@ void CalculeValeurProductivite();
 void CalculeValeurMixte();
 void CalculeCashFlows();
 void CalculeValeurPER();
-
-// --- Pension walk and retirement chart ---
-// Declared here until their own header exists; then that header is the one
-// used, and this block is to be deleted.
-#if __has_include("studies/RetraitesPersonnes.h")
-#include "studies/RetraitesPersonnes.h"
-#else
-// The pensions and supplementary contracts of the persons of a category
-// (empty: all) or of one person (empty: all).
-void CalculeRetraitesSalaries(const std::string& categorie, const std::string& personne);
-
-// The salary, retirement and reversion chart of a person, existing or
-// simulated.
-void GrapheRetraite(const std::string& imprimeSansVoir, const std::string& personne, bool simule);
-#endif
-// --- end of the pension walk's block ---

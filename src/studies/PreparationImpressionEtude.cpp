@@ -19,6 +19,7 @@
 #include "studies/GraphePyramideAges.h"
 #include "studies/GraphesFinanciers.h"
 #include "studies/LignesRemuneration.h"
+#include "studies/RetraitesPersonnes.h"
 #include "studies/TableauxFinanciers.h"
 
 #include <initializer_list>

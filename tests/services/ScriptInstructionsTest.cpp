@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 // A window with a multi-selection list, a single-selection list, an editable
@@ -201,6 +204,21 @@ TEST(WindowScript, ReadsTheInstructionsOfListsTablesAndFolders)
             EXPECT_EQ(arret.ligne(), 1) << faux;
         }
     }
+}
+
+TEST(WindowScript, AScriptNamedRelativelyResolvesItsAnswersToAbsolutePaths)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "scripts");
+    std::ofstream(dir.path() / "scripts" / "s.txt") << "file sortie.pdf\n";
+    const std::filesystem::path avant = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const WindowScript s = readWindowScript("scripts/s.txt");
+    std::filesystem::current_path(avant);
+    const std::filesystem::path chemin = s.resolve("sortie.pdf");
+    EXPECT_TRUE(chemin.is_absolute()) << chemin;
+    EXPECT_TRUE(std::filesystem::equivalent(chemin.parent_path(), dir.path() / "scripts")) << chemin;
+    EXPECT_EQ(s.resolve("/tmp/x.pdf"), std::filesystem::path("/tmp/x.pdf"));
 }
 
 } // namespace

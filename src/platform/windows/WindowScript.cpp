@@ -245,7 +245,12 @@ WindowScript readWindowScript(const std::filesystem::path& file)
         throw WindowRuntimeStop("Impossible de lire le script " + file.string());
     std::ostringstream texte;
     texte << in.rdbuf();
-    return parseWindowScript(texte.str(), file);
+    // Answers are resolved against the script's folder: made absolute here, a
+    // script named relatively to the working folder never gives a relative path
+    // to a chosen file or folder (which would then be stored as such).
+    std::error_code erreur;
+    const std::filesystem::path absolu = std::filesystem::absolute(file, erreur);
+    return parseWindowScript(texte.str(), erreur ? file : absolu);
 }
 
 std::string describeInstruction(const WindowScript& script, const ScriptInstruction& instruction)
