@@ -233,15 +233,8 @@ void ChargeDossierOptimisation(EtatDossierOptimisation& etat)
 {
     RecordBuffer& s = etat.SocieteDossierOptimisation;
     const std::string code = CompleteChaine(CodeSocieteCourante, 8);
-    HLitRecherche("SOCIETE", "CODSOC", code);
-    if (HEnDehors() || SOCIETE.keyText(1) != code) {
-        s.clear();
-        s.setText(societe::NUMCOMMER, Gauche(code, 2));
-        s.setText(societe::NUMSOC, Milieu(code, 3, 6));
-        s.setText(societe::ETATFICHE, "E");
-        InitSocieteDossierOptimisation(etat);
-    }
-    s.restore(SOCIETE.save());
+    if (LitSocieteOptimisation(s, code))
+        s.restore(SOCIETE.save());
     s.setText(societe::CAISSES, "00099", societe::CODARRCO);
     s.setText(societe::CAISSES, "01000", societe::CODAGIRC);
 

@@ -256,6 +256,19 @@ EtatTauxOptimisation::EtatTauxOptimisation(RecordBuffer& s, std::function<void()
 {
 }
 
+bool LitSocieteOptimisation(RecordBuffer& s, const std::string& code)
+{
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (!HEnDehors() && SOCIETE.keyText(1) == code)
+        return true;
+    s.clear();
+    s.setText(societe::NUMCOMMER, Gauche(code, 2));
+    s.setText(societe::NUMSOC, Milieu(code, 3, 6));
+    s.setText(societe::ETATFICHE, "E");
+    setOptimisationCompanyDefaults(s);
+    return false;
+}
+
 void setOptimisationCompanyDefaults(RecordBuffer& s)
 {
     s.setText(societe::OrigineTaux, "O");

@@ -37,6 +37,10 @@ struct EtatTauxDossierOptimisation : EtatTauxOptimisation {
 // standard general rates (through the SOCIETE buffer, left holding the
 // record) and the complementary funds "00099" and "01000".
 void setOptimisationCompanyDefaults(RecordBuffer& societe);
+// Reads the company `code` (8 characters) into the SOCIETE buffer and says whether it is there.
+// When it is not, `societe` becomes a new company of that code with the defaults above (the
+// buffer holds it too).
+bool LitSocieteOptimisation(RecordBuffer& societe, const std::string& code);
 
 // One row: the working record's category becomes `categorie` and the row
 // "company + E + category" is changed, or added when missing. The row's

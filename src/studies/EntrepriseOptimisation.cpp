@@ -113,14 +113,7 @@ void ChargeEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
 {
     RecordBuffer& s = etat.SocieteEntrepriseOptimisation;
     const std::string code = CompleteChaine(CodeSocieteCourante, 8);
-    HLitRecherche("SOCIETE", "CODSOC", code);
-    if (HEnDehors() || SOCIETE.keyText(1) != code) {
-        s.clear();
-        s.setText(societe::NUMCOMMER, Gauche(code, 2));
-        s.setText(societe::NUMSOC, Milieu(code, 3, 6));
-        s.setText(societe::ETATFICHE, "E");
-        InitSocieteEntrepriseOptimisation(etat);
-    } else {
+    if (LitSocieteOptimisation(s, code)) {
         const std::string forme = SOCIETE.text(societe::NUMFORME);
         if (!formeAcceptee(forme)) {
             std::string libelle;
