@@ -19,11 +19,3 @@ void ImpPrevoyanceGlobale(const std::string& /*prefixe*/)
 void ImpPrevoyancePersonnelle(const std::string& /*prefixe*/)
 {
 }
-
-void PrepareRetraiteExistante(const ContexteRetraiteDirigeant& /*contexte*/)
-{
-}
-
-void PrepareRetraiteSimulee(const ContexteRetraiteDirigeant& /*contexte*/)
-{
-}

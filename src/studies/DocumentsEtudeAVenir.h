@@ -2,8 +2,6 @@
 
 #include <string>
 
-struct ContexteRetraiteDirigeant;
-
 // Preparers of the full-study documents still to be written: each is given
 // its document prefix (ImpPERE: the prefix, a comma and a person code) and
 // will queue its own request and write its values under that prefix. They
@@ -22,8 +20,3 @@ void ImpPerteExploitation(const std::string& prefixe);
 void ImpPrevoyanceGlobale(const std::string& prefixe);
 // "IWIMPPREVP" ("IWIMPPREVP0" for category "0") of CodePersonneCourante.
 void ImpPrevoyancePersonnelle(const std::string& prefixe);
-
-// Sections "RETEXI" and "RETSIM" of the director retirement document: the
-// existing and the simulated pension tables of the director.
-void PrepareRetraiteExistante(const ContexteRetraiteDirigeant& contexte);
-void PrepareRetraiteSimulee(const ContexteRetraiteDirigeant& contexte);

@@ -55,14 +55,14 @@ ProduitPERE LitProduitPERE()
     p.TauxFrais = reel(octets, 64);
     p.TauxRendement = reel(octets, 68);
     p.ModeReinvestissement = octets[72];
-    p.DepassementPlafond = octets[73] >= 1 ? std::string(1, static_cast<char>(octets[74])) : std::string();
+    p.DepassementPlafond = readBufferText(octets + 73, 1);
     p.TauxRevalorisation = reel(octets, 75);
     p.OptionReversion = octets[79];
     return p;
 }
 
-SimulationPERE PrepareSimulationPERE(const ProduitPERE& produit, const std::string& personne, float versement,
-                                     float plafond)
+SimulationPERE PrepareSimulationPERE(const ProduitPERE& produit, const std::string& personne,
+                                     std::optional<float> plafond)
 {
     SimulationPERE s;
     s.personne = personne;
@@ -71,14 +71,16 @@ SimulationPERE PrepareSimulationPERE(const ProduitPERE& produit, const std::stri
     s.TauxRendement = produit.TauxRendement;
     s.TauxRevalorisation = produit.TauxRevalorisation;
     s.ModeReinvestissement = produit.ModeReinvestissement;
-    s.VersementAnnuel = versement;
-    s.PlafondVersement = plafond;
+    s.PlafondVersement = plafond.value_or(0);
 
     const std::string cle = CompleteChaine(personne, 9) + CompleteChaine(CodeSocieteCourante, 8);
     KeptRecord garde(CLISOC, "CODCLISOC");
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     if (HEnDehors() || CLISOC.keyText(1) != cle)
         return s;
+    s.VersementAnnuel = static_cast<float>(CLISOC.real(clisoc::CotisationPERE));
+    if (plafond && produit.DepassementPlafond == "N" && s.VersementAnnuel > *plafond)
+        s.VersementAnnuel = *plafond > 0 ? *plafond : 0;
     s.TauxMarginal = static_cast<float>(CLISOC.real(clisoc::TrancheImpot));
     s.naissance = CLISOC.text(clisoc::DateNaiss);
     s.ageRetraite = CLISOC.integer(clisoc::AgeRetraitePrevu);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,11 +96,12 @@ struct SimulationPERE {
 };
 
 // The inputs for person `personne` of the open company from its product and
-// his CLISOC row: contribution `versement`, ceiling `plafond`, saving years
-// from his age at the working date to his retirement age (0 when not below),
-// reversion only when he is married ("M").
-SimulationPERE PrepareSimulationPERE(const ProduitPERE& produit, const std::string& personne, float versement,
-                                     float plafond);
+// his CLISOC row: his yearly contribution, saving years from his age at the
+// working date to his retirement age (0 when not below), reversion only when
+// he is married ("M"). With a ceiling, a contribution above it is held to it
+// (to 0 for a ceiling of 0 or less) when the product says "N".
+SimulationPERE PrepareSimulationPERE(const ProduitPERE& produit, const std::string& personne,
+                                     std::optional<float> plafond);
 
 // Computes the results of `s` from its inputs (rows from the working year).
 void ProjectionPERE(SimulationPERE& s);

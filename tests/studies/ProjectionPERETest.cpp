@@ -28,6 +28,7 @@ protected:
         std::string situation = "C";
         std::string conjoint = "";
         float tauxMarginal = 0.3f;
+        float versement = 1000;
     };
 
     static void personne(const Personne& p)
@@ -40,6 +41,7 @@ protected:
         CLISOC.setText(clisoc::SituationFamille, p.situation);
         CLISOC.setText(clisoc::ConjointNaissance, p.conjoint);
         CLISOC.setReal(clisoc::TrancheImpot, p.tauxMarginal);
+        CLISOC.setReal(clisoc::CotisationPERE, p.versement);
         ajoute(CLISOC);
     }
 
@@ -50,9 +52,9 @@ protected:
         return p;
     }
 
-    static SimulationPERE projette(uint8_t mode, float versement = 1000)
+    static SimulationPERE projette(uint8_t mode)
     {
-        SimulationPERE s = PrepareSimulationPERE(produit(mode), "P1", versement, 0);
+        SimulationPERE s = PrepareSimulationPERE(produit(mode), "P1", std::nullopt);
         ProjectionPERE(s);
         return s;
     }
@@ -150,22 +152,41 @@ TEST_F(ProjectionPERETest, ReversionOnlyForAMarriedPerson)
     ProduitPERE p;
     p.OptionReversion = 3;
     personne({.situation = "C", .conjoint = "19620701"});
-    EXPECT_EQ(PrepareSimulationPERE(p, "P1", 1000, 0).TauxReversion, 0);
+    EXPECT_EQ(PrepareSimulationPERE(p, "P1", std::nullopt).TauxReversion, 0);
 
     HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine("P1", 9) + kSociete);
     CLISOC.setText(clisoc::SituationFamille, "M");
     HModifie("CLISOC");
-    const SimulationPERE s = PrepareSimulationPERE(p, "P1", 1000, 0);
+    const SimulationPERE s = PrepareSimulationPERE(p, "P1", std::nullopt);
     EXPECT_EQ(s.TauxReversion, 100);
     EXPECT_EQ(s.EcartAgeConjoint, 3);
     p.OptionReversion = 2;
-    EXPECT_EQ(PrepareSimulationPERE(p, "P1", 1000, 0).TauxReversion, 60);
+    EXPECT_EQ(PrepareSimulationPERE(p, "P1", std::nullopt).TauxReversion, 60);
     p.OptionReversion = 1;
-    EXPECT_EQ(PrepareSimulationPERE(p, "P1", 1000, 0).TauxReversion, 0);
+    EXPECT_EQ(PrepareSimulationPERE(p, "P1", std::nullopt).TauxReversion, 0);
     // No person row: nothing of the previous one.
-    const SimulationPERE vide = PrepareSimulationPERE(p, "P9", 1000, 0);
+    const SimulationPERE vide = PrepareSimulationPERE(p, "P9", std::nullopt);
     EXPECT_EQ(vide.DureeVersements, 0);
     EXPECT_EQ(vide.TauxMarginal, 0);
+    EXPECT_EQ(vide.VersementAnnuel, 0);
+}
+
+TEST_F(ProjectionPERETest, ContributionHeldToItsCeiling)
+{
+    personne({.versement = 5000});
+    struct Cas {
+        std::string depassement;
+        std::optional<float> plafond;
+        float versement;
+    };
+    for (const Cas& c : {Cas{"N", 3000.f, 3000}, Cas{"N", 6000.f, 5000}, Cas{"N", 0.f, 0}, Cas{"N", -10.f, 0},
+                         Cas{"O", 3000.f, 5000}, Cas{"N", std::nullopt, 5000}}) {
+        ProduitPERE p;
+        p.DepassementPlafond = c.depassement;
+        const SimulationPERE s = PrepareSimulationPERE(p, "P1", c.plafond);
+        EXPECT_EQ(s.VersementAnnuel, c.versement) << c.depassement << " " << c.plafond.value_or(-1);
+        EXPECT_EQ(s.PlafondVersement, c.plafond.value_or(0));
+    }
 }
 
 TEST_F(ProjectionPERETest, PaymentRowsFromRetirementToAge100)
