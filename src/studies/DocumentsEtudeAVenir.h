@@ -3,16 +3,14 @@
 #include <string>
 
 // Preparers of the full-study documents still to be written: each is given
-// its document prefix (ImpPERE: the prefix, a comma and a person code) and
-// will queue its own request and write its values under that prefix. They
+// its document prefix and will queue its own request and write its values
+// under that prefix. They
 // prepare nothing yet. A preparer that queues further documents takes their
 // prefixes from its own with IncrementeCle; the study driver's next prefix
 // follows the last one queued.
 
 // "IWPIMPEVA": the company valuation.
 void ImpEvaluation(const std::string& prefixe);
-// "IWIMPPERE": the supplementary pension of the person.
-void ImpPERE(const std::string& argument);
 // "IWPIMPPERT": the business interruption.
 void ImpPerteExploitation(const std::string& prefixe);
 // "IWIMPPREVG" of CategorieCourante, existing under the prefix, simulated

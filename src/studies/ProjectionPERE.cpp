@@ -99,49 +99,54 @@ void ProjectionPERE(SimulationPERE& s)
     const std::string md = Milieu(travail, 5, 4);
     const int32_t n = std::max(0, s.DureeVersements);
     const bool reinvestit = s.ModeReinvestissement == 2 || s.ModeReinvestissement == 3;
-    const float frais = 1 - s.TauxFrais;
-    const float croissance = 1 + s.TauxRendement;
+    // Computed in double, kept as singles.
+    const double frais = 1.0 - s.TauxFrais;
+    const double croissance = 1.0 + s.TauxRendement;
 
     s.versements.assign(static_cast<std::size_t>(n + (reinvestit ? 1 : 0)), VersementPERE{});
     s.rentes.clear();
     s.CapitalNetRetraite = 0;
     s.EpargneReinvestieNette = 0;
 
-    float h = 0;
-    float m = 0;
-    float fPrecedent = 0;
-    float sommeC = 0;
-    float sommeK = 0;
+    double h = 0;
+    double m = 0;
+    double fPrecedent = 0;
+    double sommeC = 0;
+    double sommeK = 0;
     for (int32_t i = 1; i <= n + (reinvestit ? 1 : 0); ++i) {
         VersementPERE& v = s.versements[static_cast<std::size_t>(i - 1)];
         v.annee = annee(y + i - 1);
         v.age = AgeEnAnnees(s.naissance, v.annee + md, 0);
         if (i <= n) {
-            v.versement = s.VersementAnnuel;
-            v.cotisationNette = frais * v.versement;
+            const double c = s.VersementAnnuel;
+            const double d = frais * c;
+            const double f = d * s.TauxMarginal;
+            h = (h + d) * croissance;
+            v.versement = static_cast<float>(c);
+            v.cotisationNette = static_cast<float>(d);
             v.tauxImposition = s.TauxMarginal;
-            v.economieImpot = v.cotisationNette * v.tauxImposition;
-            v.coutReel = v.versement - v.economieImpot;
-            h = (h + v.cotisationNette) * croissance;
-            v.epargne = h;
-            sommeC += v.versement;
+            v.economieImpot = static_cast<float>(f);
+            v.coutReel = static_cast<float>(c - f);
+            v.epargne = static_cast<float>(h);
+            sommeC += c;
         }
         if (reinvestit) {
-            v.reinvestissement = fPrecedent;
-            v.reinvestissementNet = frais * v.reinvestissement;
-            m = (m + v.reinvestissementNet) * croissance;
-            v.epargneReinvestie = m;
-            sommeK += v.reinvestissement;
+            const double l = frais * fPrecedent;
+            m = (m + l) * croissance;
+            v.reinvestissement = static_cast<float>(fPrecedent);
+            v.reinvestissementNet = static_cast<float>(l);
+            v.epargneReinvestie = static_cast<float>(m);
+            sommeK += fPrecedent;
         }
-        fPrecedent = v.economieImpot;
+        fPrecedent = i <= n ? frais * s.VersementAnnuel * s.TauxMarginal : 0;
     }
 
     const std::string finVersements = annee(y + n - 1) + md;
     const float p = TauxPrelevementsAssuranceVie(finVersements, n, "O");
-    s.CapitalNetRetraite = h - (h - sommeC) * p;
+    s.CapitalNetRetraite = static_cast<float>(h - (h - sommeC) * p);
     if (reinvestit) {
         const float q = TauxFiscalAssuranceVie(s.versements.back().annee + md, n, "O", s.TauxMarginal, 2);
-        s.EpargneReinvestieNette = m - (m - sommeK) * q;
+        s.EpargneReinvestieNette = static_cast<float>(m - (m - sommeK) * q);
     }
 
     const int32_t r = s.ageRetraite;
@@ -170,10 +175,10 @@ void ProjectionPERE(SimulationPERE& s)
         if (!avant)
             continue;
         if (s.ModeReinvestissement == 2) {
-            l.capitalReinvesti = j == 2 ? m : croissance * avant->capitalReinvesti;
-            l.capitalReinvestiNet = l.capitalReinvesti
-                                    - (l.capitalReinvesti - sommeK)
-                                          * TauxFiscalAssuranceVie(l.annee + md, n + j, "O", s.TauxMarginal, 2);
+            l.capitalReinvesti = static_cast<float>(j == 2 ? m : croissance * avant->capitalReinvesti);
+            l.capitalReinvestiNet = static_cast<float>(
+                l.capitalReinvesti
+                - (l.capitalReinvesti - sommeK) * TauxFiscalAssuranceVie(l.annee + md, n + j, "O", s.TauxMarginal, 2));
         } else if (s.ModeReinvestissement == 3) {
             if (j == 2)
                 fraction = static_cast<float>(FractionImposableRente(static_cast<int16_t>(l.age)));
