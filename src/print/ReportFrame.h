@@ -45,6 +45,7 @@ public:
         }
 
         int item = 4; // selection item that gates it
+        int otherItem = 0; // a second item that also selects it; 0 none
         int orientation = 0; // 0 portrait, 1 landscape
         std::function<void()> draw;
         bool listed = false; // the divider lists it with `label`
@@ -84,6 +85,10 @@ public:
     // The items of a selection (64 texts; empty ones past the last).
     static std::vector<std::string> selectionItems(const std::string& selection);
     static bool selected(const std::vector<std::string>& items, int item);
+    static bool selected(const std::vector<std::string>& items, const Chapter& chapitre)
+    {
+        return selected(items, chapitre.item) || (chapitre.otherItem > 0 && selected(items, chapitre.otherItem));
+    }
 
     // The style of body row r of a standard table: shaded "G94" when r is
     // odd, "G90" when even; the column definition follows.

@@ -5,6 +5,7 @@
 #include "reports/studies/TIMPGSC.h"
 #include "reports/studies/TIMPPRPA.h"
 #include "reports/studies/TIMPREMU.h"
+#include "reports/studies/TIMPperco.h"
 
 void InstalleImpressionsEtudes()
 {
@@ -13,4 +14,5 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPGSC>("TIMPGSC");
     EnregistreClasseImpression<TIMPPRPA>("TIMPPRPA");
     EnregistreClasseImpression<TIMPPRPAD>("TIMPPRPAD");
+    EnregistreClasseImpression<TIMPperco>("TIMPperco");
 }
