@@ -2,6 +2,7 @@
 
 #include "print/Timp_rtf_document.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,6 +46,7 @@ public:
         }
 
         int item = 4; // selection item that gates it
+        int otherItem = 0; // a second item that also selects it; 0 none
         int orientation = 0; // 0 portrait, 1 landscape
         std::function<void()> draw;
         bool listed = false; // the divider lists it with `label`
@@ -84,6 +86,28 @@ public:
     // The items of a selection (64 texts; empty ones past the last).
     static std::vector<std::string> selectionItems(const std::string& selection);
     static bool selected(const std::vector<std::string>& items, int item);
+    static bool selected(const std::vector<std::string>& items, const Chapter& chapitre)
+    {
+        return selected(items, chapitre.item) || (chapitre.otherItem > 0 && selected(items, chapitre.otherItem));
+    }
+
+    // Selection memory, one table per document prefix. Entry 0 is the marker
+    // ("OK" once filled), entries 1 to 61 the items 4 to 64 of the request's
+    // first rendering. Later renderings (the preview gives one item per page
+    // group printed) read their items as flags of the remembered "O" items in
+    // order. A report passes "N" for a selected chapter its data leave out,
+    // so that the memory holds what printed.
+    using TableMemoire = std::array<std::string, NombreItems>;
+    // A copy of the table of that prefix (empty when none).
+    static TableMemoire Memoire(const std::string& prefixe);
+    // Empties every table: before each new print request.
+    static void VideMemoire();
+    // The items after the table of that prefix was filled or applied.
+    static std::vector<std::string> appliqueMemoire(const std::string& prefixe, std::vector<std::string> items);
+    std::vector<std::string> appliqueMemoire(std::vector<std::string> items)
+    {
+        return appliqueMemoire(PrefixeDocument, std::move(items));
+    }
 
     // The style of body row r of a standard table: shaded "G94" when r is
     // odd, "G90" when even; the column definition follows.
