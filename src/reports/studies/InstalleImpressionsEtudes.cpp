@@ -3,12 +3,19 @@
 #include "print/ClassesImpression.h"
 #include "reports/studies/TIMPCCA.h"
 #include "reports/studies/TIMPETATREM.h"
+#include "reports/studies/TIMPGSC.h"
 #include "reports/studies/TIMPPERT.h"
+#include "reports/studies/TIMPPRPA.h"
+#include "reports/studies/TIMPREMU.h"
 #include "reports/studies/TIMPRETP.h"
 
 void InstalleImpressionsEtudes()
 {
     EnregistreClasseImpression<TIMPETATREM>("TIMPETATREM");
+    EnregistreClasseImpression<TIMPREMU>("TIMPREMU");
+    EnregistreClasseImpression<TIMPGSC>("TIMPGSC");
+    EnregistreClasseImpression<TIMPPRPA>("TIMPPRPA");
+    EnregistreClasseImpression<TIMPPRPAD>("TIMPPRPAD");
     EnregistreClasseImpression<TIMPRETP>("TIMPRETP");
     EnregistreClasseImpression<TIMPCCA>("TIMPCCA");
     EnregistreClasseImpression<TIMPPERT>("TIMPPERT");
