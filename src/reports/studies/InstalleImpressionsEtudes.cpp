@@ -5,6 +5,8 @@
 #include "reports/studies/TIMPETATREM.h"
 #include "reports/studies/TIMPGSC.h"
 #include "reports/studies/TIMPPERT.h"
+#include "reports/studies/TIMPPREVG.h"
+#include "reports/studies/TIMPPREVP.h"
 #include "reports/studies/TIMPPRPA.h"
 #include "reports/studies/TIMPREMU.h"
 #include "reports/studies/TIMPRETP.h"
@@ -19,4 +21,7 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPRETP>("TIMPRETP");
     EnregistreClasseImpression<TIMPCCA>("TIMPCCA");
     EnregistreClasseImpression<TIMPPERT>("TIMPPERT");
+    EnregistreClasseImpression<TIMPPREVG>("TIMPPREVG");
+    EnregistreClasseImpression<TIMPPREVP>("TIMPPREVP");
+    EnregistreClasseImpression<TIMPPREVP0>("TIMPPREVP0");
 }
