@@ -3,6 +3,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "print/ClassesImpression.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieRapports.h"
 #include "reports/optimisation/InstalleImpressionsOptimisation.h"
 #include "services/RowNumber.h"
 
@@ -15,14 +16,6 @@
 namespace {
 
 const char* const kCode = "IWIMPPERE";
-
-size_t occurrences(const std::string& texte, const std::string& mot)
-{
-    size_t n = 0;
-    for (size_t p = texte.find(mot); p != std::string::npos; p = texte.find(mot, p + 1))
-        ++n;
-    return n;
-}
 
 // Holder n's plan: `epargne` savings years, `rentes` annuity years, every
 // table filled (cell k of row i as "Tt-k-iiii").
@@ -44,15 +37,6 @@ void ecritPlan(ReportBench& b, const std::string& n, const std::string& variante
     table("PERERTAB1COL", "R1", 7, rentes);
     table("PERERTAB2COL", "R2", 10, rentes);
     table("PERERTAB3COL", "R3", 13, rentes);
-}
-
-std::vector<std::string> chapitres(const ReportBench& b)
-{
-    std::vector<std::string> t;
-    for (const std::string& titre : b.titres)
-        if (titre.rfind("IMP_", 0) != 0 && titre.rfind("Entête", 0) != 0 && (t.empty() || t.back() != titre))
-            t.push_back(titre);
-    return t;
 }
 
 TEST(TIMPPERE, VariantAndItemsChooseTheChapters)
@@ -84,7 +68,7 @@ TEST(TIMPPERE, VariantAndItemsChooseTheChapters)
         TIMPPERE& d = b.imprime<TIMPPERE>(kCode, c.selection);
         ASSERT_FALSE(b.titres.empty());
         EXPECT_EQ(b.titres.front(), "IMP_PERE - Monsieur DUPONT Jean");
-        EXPECT_EQ(chapitres(b), c.chapitres);
+        EXPECT_EQ(chapitresDuSommaire(b.titres), c.chapitres);
         const std::string texte = b.toutLeTexte();
         for (const char* premiere : {"E1-1-0001", "E2-1-0001", "R1-1-0001", "R2-1-0001", "R3-1-0001"}) {
             const bool attendu = std::find(c.tables.begin(), c.tables.end(), premiere) != c.tables.end();
@@ -190,13 +174,7 @@ TEST(TIMPPERE, LongTablesStayWithinThePages)
                 GTEST_SKIP() << "pdftotext absent";
             const std::string e = std::string(variante) == "1" ? "E1" : "E2";
             const std::string r = std::string("R") + variante;
-            size_t p = 0;
-            for (const std::string& attendu : {std::string("PERE"), e + "-1-0035", e + "-1-0036", r + "-1-0035"}) {
-                const size_t q = texte.find(attendu, p);
-                EXPECT_NE(q, std::string::npos) << attendu;
-                if (q != std::string::npos)
-                    p = q;
-            }
+            dansLOrdre(texte, {std::string("PERE"), e + "-1-0035", e + "-1-0036", r + "-1-0035"});
         }
 }
 

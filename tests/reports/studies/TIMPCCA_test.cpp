@@ -3,6 +3,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "print/ClassesImpression.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieRapports.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/RowNumber.h"
 
@@ -14,14 +15,6 @@
 namespace {
 
 const char* const kCode = "IWPIMPCCA";
-
-size_t occurrences(const std::string& texte, const std::string& mot)
-{
-    size_t n = 0;
-    for (size_t p = texte.find(mot); p != std::string::npos; p = texte.find(mot, p + 1))
-        ++n;
-    return n;
-}
 
 void ecritEtude(ReportBench& b, int comparaisons = 3, int echeances = 4, int annees = 3)
 {
@@ -49,15 +42,6 @@ void ecritEtude(ReportBench& b, int comparaisons = 3, int echeances = 4, int ann
         b.ecrit("ASSCOL" + std::to_string(i) + "1", "Ligne associé " + std::to_string(i));
 }
 
-std::vector<std::string> chapitres(const ReportBench& b)
-{
-    std::vector<std::string> t;
-    for (const std::string& titre : b.titres)
-        if (titre.rfind("IMP_", 0) != 0 && titre.rfind("Entête", 0) != 0 && (t.empty() || t.back() != titre))
-            t.push_back(titre);
-    return t;
-}
-
 TEST(TIMPCCA, SelectionDrivesDividerAndChapters)
 {
     struct Case {
@@ -80,7 +64,7 @@ TEST(TIMPCCA, SelectionDrivesDividerAndChapters)
         TIMPCCA& d = b.imprime<TIMPCCA>(kCode, c.selection);
         ASSERT_FALSE(b.titres.empty());
         EXPECT_EQ(b.titres.front(), "IMP_Impression Compte courant d'associé");
-        EXPECT_EQ(chapitres(b), c.chapitres);
+        EXPECT_EQ(chapitresDuSommaire(b.titres), c.chapitres);
         const bool divider = !c.intercalaire.empty();
         EXPECT_EQ(b.titres.size() > 1 && b.titres[1] == "Entête de chapitre...;IWPIMPCCA;1", divider);
         if (divider) {
@@ -187,14 +171,8 @@ TEST(TIMPCCA, LongTablesStayWithinThePages)
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMPCCA.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        size_t p = 0;
-        for (const char* attendu : {"Paramètre 3", "C5-0039", "E5-0060",
-                                    "Conclusion entreprise.", "Ligne associé 5", "A5-045", "Conclusion associé."}) {
-            const size_t q = texte.find(attendu, p);
-            EXPECT_NE(q, std::string::npos) << attendu;
-            if (q != std::string::npos)
-                p = q;
-        }
+        dansLOrdre(texte, {"Paramètre 3", "C5-0039", "E5-0060",
+                                    "Conclusion entreprise.", "Ligne associé 5", "A5-045", "Conclusion associé."});
     }
     ReportFrame::VideMemoire();
 }

@@ -3,6 +3,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "print/ClassesImpression.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieRapports.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/RowNumber.h"
 
@@ -14,14 +15,6 @@
 namespace {
 
 const char* const kCode = "IWPIMPPERT";
-
-size_t occurrences(const std::string& texte, const std::string& mot)
-{
-    size_t n = 0;
-    for (size_t p = texte.find(mot); p != std::string::npos; p = texte.find(mot, p + 1))
-        ++n;
-    return n;
-}
 
 void ecritEtude(ReportBench& b, int personnes, int lignes = 3, int hypotheses = 3)
 {
@@ -131,14 +124,8 @@ TEST(TIMPPERT, LongTableStaysWithinThePages)
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMPPERT.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        size_t p = 0;
-        for (const char* attendu : {"P4-0059", "P4-0060", "Hypothèse 0012",
-                                    "Capital à assurer", "Personne 0001 phrase 15.", "0001-4-010", "0003-4-010"}) {
-            const size_t q = texte.find(attendu, p);
-            EXPECT_NE(q, std::string::npos) << attendu;
-            if (q != std::string::npos)
-                p = q;
-        }
+        dansLOrdre(texte, {"P4-0059", "P4-0060", "Hypothèse 0012",
+                                    "Capital à assurer", "Personne 0001 phrase 15.", "0001-4-010", "0003-4-010"});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "print/ListePages.h"
 #include "print/RenduImpressions.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieRapports.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/RowNumber.h"
 
@@ -16,14 +17,6 @@
 namespace {
 
 const char* const kCode = "IWIMPPREVG";
-
-size_t occurrences(const std::string& texte, const std::string& mot)
-{
-    size_t n = 0;
-    for (size_t p = texte.find(mot); p != std::string::npos; p = texte.find(mot, p + 1))
-        ++n;
-    return n;
-}
 
 // A cover with `deces` death benefits rows (count deces + 3) and `personnes`
 // employees in both guarantee tables.
@@ -52,15 +45,6 @@ void ecritCouverture(const std::string& prefixe, const std::string& titre, int p
     for (int r = 1; r <= personnes + 4; ++r)
         for (int c = 1; c <= 9; ++c)
             ecrit("PRICCOL" + std::to_string(c) + rowNumber(r), "H" + std::to_string(c) + "-" + rowNumber(r));
-}
-
-std::vector<std::string> chapitres(const ReportBench& b)
-{
-    std::vector<std::string> t;
-    for (const std::string& titre : b.titres)
-        if (titre.rfind("IMP_", 0) != 0 && titre.rfind("Entête", 0) != 0 && (t.empty() || t.back() != titre))
-            t.push_back(titre);
-    return t;
 }
 
 TEST(TIMPPREVG, ChaptersAndDividerLinesFollowTheValues)
@@ -98,7 +82,7 @@ TEST(TIMPPREVG, ChaptersAndDividerLinesFollowTheValues)
         TIMPPREVG& d = b.imprime<TIMPPREVG>(kCode, c.selection);
         ASSERT_FALSE(b.titres.empty());
         EXPECT_EQ(b.titres.front(), "IMP_Prévoyance des cadres");
-        EXPECT_EQ(chapitres(b), c.chapitres);
+        EXPECT_EQ(chapitresDuSommaire(b.titres), c.chapitres);
         const bool divider = std::string(c.lignes) != "-";
         EXPECT_EQ(b.titres.size() > 1 && b.titres[1] == "Entête de chapitre...;IWIMPPREVG;1", divider);
         if (divider) {
@@ -230,13 +214,7 @@ TEST(TIMPPREVG, LongTablesStayWithinThePages)
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWIMPPREVG.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        size_t p = 0;
-        for (const char* attendu : {"Prévoyance des cadres", "D4-042", "D1-043", "I4-011", "G8-062", "H9-064"}) {
-            const size_t q = texte.find(attendu, p);
-            EXPECT_NE(q, std::string::npos) << attendu;
-            if (q != std::string::npos)
-                p = q;
-        }
+        dansLOrdre(texte, {"Prévoyance des cadres", "D4-042", "D1-043", "I4-011", "G8-062", "H9-064"});
     }
     ReportFrame::VideMemoire();
 }

@@ -3,6 +3,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "print/ClassesImpression.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieRapports.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/RowNumber.h"
 
@@ -50,15 +51,6 @@ bool gras(const ReportBench& b, const std::string& s)
     return false;
 }
 
-std::vector<std::string> chapitres(const ReportBench& b)
-{
-    std::vector<std::string> t;
-    for (const std::string& titre : b.titres)
-        if (titre.rfind("IMP_", 0) != 0 && titre.rfind("Entête", 0) != 0 && (t.empty() || t.back() != titre))
-            t.push_back(titre);
-    return t;
-}
-
 TEST(TIMPPREVP, SituationsBySelection)
 {
     struct Case {
@@ -80,7 +72,7 @@ TEST(TIMPPREVP, SituationsBySelection)
         TIMPPREVP& d = b.imprime<TIMPPREVP>("IWIMPPREVP", c.selection);
         ASSERT_FALSE(b.titres.empty());
         EXPECT_EQ(b.titres.front(), "IMP_Dossier prévoyance");
-        EXPECT_EQ(chapitres(b), c.chapitres);
+        EXPECT_EQ(chapitresDuSommaire(b.titres), c.chapitres);
         EXPECT_EQ(b.titres.size() > 1 && b.titres[1] == "Entête de chapitre...;IWIMPPREVP;1", !c.intercalaire.empty());
         if (!c.intercalaire.empty()) {
             EXPECT_EQ(d.dividerText(d.items()), c.intercalaire);
@@ -164,13 +156,7 @@ TEST(TIMPPREVP, LongTablesStayWithinThePages)
             const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWIMPPREVP.pdf");
             if (texte.empty() && !outilsPdfRequis())
                 GTEST_SKIP() << "pdftotext absent";
-            size_t p = 0;
-            for (const char* attendu : {"E1-2-060", "E3-2-060", "S1-2-002", "S3-2-060"}) {
-                const size_t q = texte.find(attendu, p);
-                EXPECT_NE(q, std::string::npos) << attendu;
-                if (q != std::string::npos)
-                    p = q;
-            }
+            dansLOrdre(texte, {"E1-2-060", "E3-2-060", "S1-2-002", "S3-2-060"});
         }
 }
 

@@ -6,6 +6,7 @@
 #include "print/ListePages.h"
 #include "print/RenduImpressions.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieRapports.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/RowNumber.h"
 
@@ -17,14 +18,6 @@
 namespace {
 
 const char* const kCode = "IWPIMRETP";
-
-size_t occurrences(const std::string& texte, const std::string& mot)
-{
-    size_t n = 0;
-    for (size_t p = texte.find(mot); p != std::string::npos; p = texte.find(mot, p + 1))
-        ++n;
-    return n;
-}
 
 // A pension table of `n` as its count: rows 0 to n - 2, total n - 1,
 // percentage n.
@@ -63,15 +56,6 @@ void ecritEtude(const std::string& type, const std::string& prefixe = kPrefixeBa
     ecrit("REchoix01", " *");
 }
 
-std::vector<std::string> chapitres(const ReportBench& b)
-{
-    std::vector<std::string> t;
-    for (const std::string& titre : b.titres)
-        if (titre.rfind("IMP_", 0) != 0 && titre.rfind("Entête", 0) != 0)
-            t.push_back(titre);
-    return t;
-}
-
 TEST(TIMPRETP, PrintTypeChoosesDividerAndChapters)
 {
     struct Case {
@@ -107,7 +91,7 @@ TEST(TIMPRETP, PrintTypeChoosesDividerAndChapters)
         TIMPRETP& d = b.imprime<TIMPRETP>(kCode, c.selection);
         ASSERT_FALSE(b.titres.empty());
         EXPECT_EQ(b.titres.front(), c.rapport);
-        EXPECT_EQ(chapitres(b), c.chapitres);
+        EXPECT_EQ(chapitresDuSommaire(b.titres), c.chapitres);
         const bool divider = !c.intercalaire.empty();
         EXPECT_EQ(b.titres.size() > 1 && b.titres[1] == "Entête de chapitre...;IWPIMRETP;1", divider);
         if (divider) {
@@ -353,14 +337,8 @@ TEST(TIMPRETP, LongTableAndChartStayWithinThePages)
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMRETP.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        size_t p = 0;
-        for (const char* attendu : {"RETRAITE ESTIMEE DE", "RE régime 059", "RE régime 060", "RE phrase 6.",
-                                    "Capital A", "2 400", "Taux de frais", "RES régime 044", "Capital S"}) {
-            const size_t q = texte.find(attendu, p);
-            EXPECT_NE(q, std::string::npos) << attendu;
-            if (q != std::string::npos)
-                p = q;
-        }
+        dansLOrdre(texte, {"RETRAITE ESTIMEE DE", "RE régime 059", "RE régime 060", "RE phrase 6.",
+                                    "Capital A", "2 400", "Taux de frais", "RES régime 044", "Capital S"});
     }
     ReportFrame::VideMemoire();
 }
