@@ -10,6 +10,9 @@
 #include "reports/studies/TIMPPRPA.h"
 #include "reports/studies/TIMPREMU.h"
 #include "reports/studies/TIMPRETP.h"
+#include "reports/studies/TIMPperco.h"
+#include "reports/studies/TIMPpee.h"
+#include "reports/studies/TIMP83.h"
 
 void InstalleImpressionsEtudes()
 {
@@ -24,4 +27,10 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPPREVG>("TIMPPREVG");
     EnregistreClasseImpression<TIMPPREVP>("TIMPPREVP");
     EnregistreClasseImpression<TIMPPREVP0>("TIMPPREVP0");
+    EnregistreClasseImpression<TIMPperco>("TIMPperco");
+    EnregistreClasseImpression<TIMPpee>("TIMPpee");
+    EnregistreClasseImpression<TIMP831>("TIMP831");
+    EnregistreClasseImpression<TIMP832>("TIMP832");
+    EnregistreClasseImpression<TIMP833>("TIMP833");
+    EnregistreClasseImpression<TIMP834>("TIMP834");
 }
