@@ -11,8 +11,6 @@ struct ContexteRetraiteDirigeant;
 // prefixes from its own with IncrementeCle; the study driver's next prefix
 // follows the last one queued.
 
-// "IWPIMPEVA": the company valuation.
-void ImpEvaluation(const std::string& prefixe);
 // "IWPIMPCCA": the associates' current accounts.
 void ImpCCA(const std::string& prefixe);
 // "IWIMPPERE": the supplementary pension of the person.
