@@ -1,9 +1,5 @@
 #include "studies/DocumentsEtudeAVenir.h"
 
-void ImpCCA(const std::string& /*prefixe*/)
-{
-}
-
 void ImpPERE(const std::string& /*argument*/)
 {
 }

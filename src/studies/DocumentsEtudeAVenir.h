@@ -11,8 +11,6 @@ struct ContexteRetraiteDirigeant;
 // prefixes from its own with IncrementeCle; the study driver's next prefix
 // follows the last one queued.
 
-// "IWPIMPCCA": the associates' current accounts.
-void ImpCCA(const std::string& prefixe);
 // "IWIMPPERE": the supplementary pension of the person.
 void ImpPERE(const std::string& argument);
 // "IWPIMPPERT": the business interruption.
