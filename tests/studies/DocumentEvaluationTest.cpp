@@ -2,6 +2,10 @@
 
 #include "FinancesTestSupport.h"
 
+#include "platform/page/LayoutCheck.h"
+#include "reports/ReportBench.h"
+#include "reports/studies/TIMPEVA.h"
+
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/dossier/Interfa.h"
@@ -375,6 +379,56 @@ TEST_F(DocumentEvaluationTest, MethodsThenDocument)
     // S = 60 000 (year N alone), SP = 60 000 - 1 000 000 * 4 %, over 3 years (stored 1).
     EXPECT_EQ(lit("GWLCOL52"), "n = durée de l'étude 3 ans");
     EXPECT_EQ(lit("GWLCOL22"), "Super profit 20 000");
+}
+
+} // namespace
+
+namespace {
+
+// From the methods' rows to the printed report.
+TEST_F(DocumentEvaluationTest, MethodsDocumentAndReport)
+{
+    ReportBench banc;
+    parametres("1");
+    for (const char* o : {"EEVAHYP", "EEVAPAT", "EEVAPATA", "EEVAPATB", "EEVAREND", "EEVAPROD", "EEVAMIXTE",
+                          "EEVACASH", "EEVAPER", "EEVAGOOD", "EEVASYN"})
+        option(o, "O");
+    associe("000000001", "DURAND", "O", 0.25);
+    ligneFinance(FINANCES, "19002", 2023, 50000);
+    ligneFinance(RESULTAT, "40007", 2023, 80000);
+    for (int j = 1; j <= 5; ++j) {
+        EVASOC.clear();
+        EVASOC.setText(evasoc::CODSOC, kSociete);
+        EVASOC.setText(evasoc::ANNEE, std::to_string(2023 + j));
+        EVASOC.setReal(evasoc::EBE, 200000);
+        ajoute(EVASOC);
+    }
+    NbLignesTableau = 1;
+    TableauFinancier[1].Code = "77101";
+    TableauFinancier[1].Libelle = "Terrains";
+    TableauFinancier[1].Montant(4) = 1000000;
+    TableauFinancier[kLigneRubriqueResultat].Montant(4) = 1000000;
+    CalculeActifNet();
+    CalculeGoodwill();
+    for (void (*methode)() : {CalculeValeurRendement, CalculeValeurProductivite, CalculeValeurMixte,
+                              CalculeCashFlows, CalculeValeurPER})
+        methode();
+    ImpEvaluation(kPrefixe);
+    EcritVariable(kPrefixe, "NOMSOCIETE", "ATELIERS DURAND");
+
+    ReportFrame::VideMemoire();
+    banc.imprime<TIMPEVA>("IWPIMPEVA", "", kPrefixe);
+    std::vector<std::string> numeros;
+    for (const std::string& t : banc.titres)
+        numeros.push_back(t.substr(t.rfind(';') + 1));
+    EXPECT_EQ(numeros, (std::vector<std::string>{"IMP_Evaluation de l'entreprise", "1", "2", "3", "4", "5", "6", "7",
+                                                  "8", "9", "10", "11"}));
+    const std::string texte = banc.toutLeTexte();
+    for (const char* attendu : {"DURAND Jean", "250 000", "1 000 000 €", "Terrains", "Valeur de rendement et de productivité",
+                                "n = durée de l'étude 3 ans"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+    const auto fautes = platform::page::layoutFaults(banc.pages());
+    EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
 }
 
 } // namespace
