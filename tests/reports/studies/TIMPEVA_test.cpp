@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -267,13 +268,13 @@ TEST(InstalleImpressionsEtudes, RegistersTheValuationReport)
 namespace {
 
 // The pages of the preview's outline and an output rendered after
-// unticking the entries whose text holds one of `decoches`.
+// unticking the entries for which `decoche` (called in outline order) says so.
 struct Rendu {
     std::vector<std::string> entrees;
     std::string sortie;
 };
 
-Rendu rendu(ReportBench& b, const std::vector<std::string>& decoches)
+Rendu rendu(ReportBench& b, const std::function<bool(const std::string&)>& decoche)
 {
     TrieVariables();
     TRenduImpressions r(b.rtf);
@@ -283,9 +284,8 @@ Rendu rendu(ReportBench& b, const std::vector<std::string>& decoches)
     for (size_t i = 0; i < r.ListePages.Entrees.size(); ++i) {
         const std::string& texte = r.ListePages.Entrees[i].Texte;
         resultat.entrees.push_back(texte);
-        for (const std::string& d : decoches)
-            if (texte.find(d) != std::string::npos)
-                r.ListePages.Coche(static_cast<int>(i), false);
+        if (decoche(texte))
+            r.ListePages.Coche(static_cast<int>(i), false);
     }
     platform::page::PageRecorder sortie;
     r.RenduSortie(sortie);
@@ -303,7 +303,8 @@ TEST(TIMPEVA, UntickedPreviewPagesLeaveOutTheirChaptersOnly)
     ecritEvaluation(b, {"RND", "GWL"});
     b.ecrit("RNDLG1", "Phrase du rendement.");
     AjouteImpression("IWPIMPEVA", kPrefixeBanc, "");
-    const Rendu r = rendu(b, {"Evaluation patrimoniale (1)"});
+    const Rendu r =
+        rendu(b, [](const std::string& e) { return e.find("Evaluation patrimoniale (1)") != std::string::npos; });
     EXPECT_EQ(std::count_if(r.entrees.begin(), r.entrees.end(),
                             [](const std::string& e) { return e.find("Valeur de rendement") != std::string::npos; }),
               0);
@@ -332,28 +333,16 @@ TEST(TIMPEVA, TwoRequestsKeepTheirOwnSelections)
     EcritVariable(second, "HYPLG1", "Secondes hypothèses.");
     AjouteImpression("IWPIMPEVA", kPrefixeBanc, "");
     AjouteImpression("IWPIMPEVA", second, "");
-    TrieVariables();
 
     // Untick the first request's PER chapter and the second's hypotheses.
-    TRenduImpressions r(b.rtf);
-    platform::page::PageRecorder flux;
-    r.ConstruitListePages(flux);
     bool premier = true;
-    for (size_t i = 0; i < r.ListePages.Entrees.size(); ++i) {
-        const std::string& texte = r.ListePages.Entrees[i].Texte;
-        if (premier && texte.find("Valeur de comparaison") != std::string::npos) {
-            r.ListePages.Coche(static_cast<int>(i), false);
-            premier = false;
-        } else if (!premier && texte.find("Hypothèse") != std::string::npos)
-            r.ListePages.Coche(static_cast<int>(i), false);
-    }
-    platform::page::PageRecorder sortie;
-    r.RenduSortie(sortie);
-    std::string texte;
-    for (const auto& page : sortie.document().pages)
-        for (const auto& op : page.ops)
-            if (const auto* t = std::get_if<platform::page::TextOp>(&op))
-                texte += t->text + "\n";
+    const std::string texte = rendu(b, [&](const std::string& e) {
+                                  if (premier && e.find("Valeur de comparaison") != std::string::npos) {
+                                      premier = false;
+                                      return true;
+                                  }
+                                  return !premier && e.find("Hypothèse") != std::string::npos;
+                              }).sortie;
     EXPECT_EQ(occurrences(texte, "Phrase du PER."), 0) << texte;
     EXPECT_EQ(occurrences(texte, "Second PER."), 1);
     EXPECT_EQ(occurrences(texte, "Les hypothèses suivantes :"), 1);
