@@ -1,9 +1,5 @@
 #include "studies/DocumentsEtudeAVenir.h"
 
-void ImpPERE(const std::string& /*argument*/)
-{
-}
-
 void ImpPerteExploitation(const std::string& /*prefixe*/)
 {
 }
@@ -13,13 +9,5 @@ void ImpPrevoyanceGlobale(const std::string& /*prefixe*/)
 }
 
 void ImpPrevoyancePersonnelle(const std::string& /*prefixe*/)
-{
-}
-
-void PrepareRetraiteExistante(const ContexteRetraiteDirigeant& /*contexte*/)
-{
-}
-
-void PrepareRetraiteSimulee(const ContexteRetraiteDirigeant& /*contexte*/)
 {
 }

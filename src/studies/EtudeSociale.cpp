@@ -16,6 +16,7 @@
 #include "services/tables/HF.h"
 #include "studies/DocumentCCA.h"
 #include "studies/DocumentEvaluation.h"
+#include "studies/DocumentPERE.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/DocumentFinances.h"
 #include "studies/DocumentsEtudeAVenir.h"
