@@ -2,6 +2,7 @@
 
 #include "print/ClassesImpression.h"
 #include "reports/studies/TIMPETATREM.h"
+#include "reports/studies/TIMPFIN.h"
 #include "reports/studies/TIMPGSC.h"
 #include "reports/studies/TIMPPRPA.h"
 #include "reports/studies/TIMPREMU.h"
@@ -13,4 +14,5 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPGSC>("TIMPGSC");
     EnregistreClasseImpression<TIMPPRPA>("TIMPPRPA");
     EnregistreClasseImpression<TIMPPRPAD>("TIMPPRPAD");
+    EnregistreClasseImpression<TIMPFIN>("TIMPFIN");
 }
