@@ -3,6 +3,7 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
+#include "platform/process/NativePath.h"
 #include "print/Tgraphe.h"
 #include "print/Tsimpression.h"
 #include "reports/studies/Tlegende.h"
@@ -245,7 +246,7 @@ void TIMPFIN::graphe(Tsimpression& impression, const std::string& fichier, float
     if (fichier.empty())
         return;
     const std::shared_ptr<const Picture> image = Images().image("finance:" + fichier, [&] {
-        const MetafileWindows m = MetafileWindows::charge(fichier);
+        const MetafileWindows m = MetafileWindows::charge(nativePath(fichier));
         return m.vide() ? Picture() : Picture::fromMetafile(std::string(m.octets().begin(), m.octets().end()));
     });
     if (!image || image->isNull()) {
