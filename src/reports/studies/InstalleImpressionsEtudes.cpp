@@ -6,6 +6,9 @@
 #include "reports/studies/TIMPGSC.h"
 #include "reports/studies/TIMPPRPA.h"
 #include "reports/studies/TIMPREMU.h"
+#include "reports/studies/TIMPperco.h"
+#include "reports/studies/TIMPpee.h"
+#include "reports/studies/TIMP83.h"
 
 void InstalleImpressionsEtudes()
 {
@@ -15,4 +18,10 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPPRPA>("TIMPPRPA");
     EnregistreClasseImpression<TIMPPRPAD>("TIMPPRPAD");
     EnregistreClasseImpression<TIMPFIN>("TIMPFIN");
+    EnregistreClasseImpression<TIMPperco>("TIMPperco");
+    EnregistreClasseImpression<TIMPpee>("TIMPpee");
+    EnregistreClasseImpression<TIMP831>("TIMP831");
+    EnregistreClasseImpression<TIMP832>("TIMP832");
+    EnregistreClasseImpression<TIMP833>("TIMP833");
+    EnregistreClasseImpression<TIMP834>("TIMP834");
 }
