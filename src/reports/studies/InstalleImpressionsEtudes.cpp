@@ -3,6 +3,7 @@
 #include "print/ClassesImpression.h"
 #include "reports/studies/TIMPCCA.h"
 #include "reports/studies/TIMPETATREM.h"
+#include "reports/studies/TIMPFIN.h"
 #include "reports/studies/TIMPEVA.h"
 #include "reports/studies/TIMPGSC.h"
 #include "reports/studies/TIMPPERT.h"
@@ -22,6 +23,7 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPGSC>("TIMPGSC");
     EnregistreClasseImpression<TIMPPRPA>("TIMPPRPA");
     EnregistreClasseImpression<TIMPPRPAD>("TIMPPRPAD");
+    EnregistreClasseImpression<TIMPFIN>("TIMPFIN");
     EnregistreClasseImpression<TIMPRETP>("TIMPRETP");
     EnregistreClasseImpression<TIMPCCA>("TIMPCCA");
     EnregistreClasseImpression<TIMPPERT>("TIMPPERT");
