@@ -12,14 +12,6 @@ void ImpPERE(const std::string& /*argument*/)
 {
 }
 
-void ImpPerteExploitation(const std::string& /*prefixe*/)
-{
-}
-
-void ImpPrevoyanceGlobale(const std::string& /*prefixe*/)
-{
-}
-
 void ImpPrevoyancePersonnelle(const std::string& /*prefixe*/)
 {
 }

@@ -17,11 +17,6 @@ void ImpEvaluation(const std::string& prefixe);
 void ImpCCA(const std::string& prefixe);
 // "IWIMPPERE": the supplementary pension of the person.
 void ImpPERE(const std::string& argument);
-// "IWPIMPPERT": the business interruption.
-void ImpPerteExploitation(const std::string& prefixe);
-// "IWIMPPREVG" of CategorieCourante, existing under the prefix, simulated
-// under the prefix's counter plus 1.
-void ImpPrevoyanceGlobale(const std::string& prefixe);
 // "IWIMPPREVP" ("IWIMPPREVP0" for category "0") of CodePersonneCourante.
 void ImpPrevoyancePersonnelle(const std::string& prefixe);
 

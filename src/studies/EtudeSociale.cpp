@@ -17,6 +17,8 @@
 #include "studies/DocumentsEtude.h"
 #include "studies/DocumentFinances.h"
 #include "studies/DocumentsEtudeAVenir.h"
+#include "studies/PerteExploitation.h"
+#include "studies/PrevoyanceGlobale.h"
 #include "studies/RetraiteDirigeant.h"
 #include "studies/RetraiteSalaries.h"
 
