@@ -84,14 +84,16 @@ TEST_F(EtudeSocialeTest, SectionsTakeConsecutivePrefixes)
             {"ERETRAITEG1", "EBULPAIZ2"});
     ImpEtudeSociale(kCle);
     EXPECT_EQ(requetes(), (std::vector<std::string>{"IWPPGARDE,11", "IWPIMPSOC,12", "IWPIMPHOM,13", "IWPIMPFIN,14",
-                                                    "IWPSOCIAL,18", "IWPIMRETG,19", "IWETATCS,26", "IWETATCS,27"}));
+                                                    "IWPIMPPERT,17", "IWPSOCIAL,18", "IWPIMRETG,19", "IWIMPPREVG,21",
+                                                    "IWIMPPREVG,22", "IWIMPPREVG,24", "IWIMPPREVG,25", "IWETATCS,26",
+                                                    "IWETATCS,27"}));
     TrieVariables();
-    for (int n : {12, 13, 14, 15, 16, 17, 18, 19, 21, 24, 26, 27}) {
+    for (int n : {12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 26, 27}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(LitVariableCode(prefixe(n), "NOMSOCIETE"), "SOCIETE TEST");
     }
-    // Nothing under the counters the provident documents skip or reserve.
-    for (int n : {20, 22, 23, 25})
+    // Nothing under the counters the provident documents skip.
+    for (int n : {20, 23})
         EXPECT_TRUE(noms(prefixe(n)).empty()) << n;
     EXPECT_EQ(LitVariableCode(prefixe(26), "IWCODE"), LitVariableCode(prefixe(27), "IWCODE"));
     EXPECT_EQ(CategorieCourante, "2");
