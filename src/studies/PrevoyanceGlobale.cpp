@@ -131,6 +131,7 @@ GarantiesPrevoyanceCategorie LitGarantiesPrevoyance(const std::string& variante,
         PREVSOC.clear();
         return g;
     }
+    g.existe = true;
     for (int champ = prevsoc::MALCVDS; champ <= prevsoc::RINV3; ++champ) {
         const bool unique = champ >= prevsoc::FRAMALH1 && champ <= prevsoc::FRAACCSH1;
         for (int i = 1; i <= (unique ? 1 : 3); ++i)

@@ -31,6 +31,7 @@ TauxPrevoyance LitTauxPrevoyance(const std::string& variante, const std::string&
 // B and C (a one-real field, 17 to 20, in the first); all 0 when the open
 // company has no row for the variant and the category.
 struct GarantiesPrevoyanceCategorie {
+    bool existe = false;
     std::array<std::array<float, 3>, 25> champs{};
 
     float g(int champ, int tranche = 0) const

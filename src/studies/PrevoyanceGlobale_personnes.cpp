@@ -57,11 +57,14 @@ Personne litPersonne(const std::string& code, const std::string& variante)
     return p;
 }
 
-// The salary's tranches A, B and C, for the working year's ceiling.
-std::array<float, 3> tranches(float salaire)
+std::string montant(float valeur)
 {
-    RepartitTranchesPlafond(salaire);
-    return {static_cast<float>(TrancheA), static_cast<float>(TrancheB), static_cast<float>(TrancheC)};
+    return FormatMontant(false, valeur);
+}
+
+void chargePlafond()
+{
+    ChargePlafondSecu(Gauche(DateDuJour(0), 4), "A");
 }
 
 // Σ_t (n × g[parEnfant],t + g[base],t) × T_t; parEnfant 0: none.
@@ -73,17 +76,28 @@ float capital(const GarantiesPrevoyanceCategorie& g, const std::array<float, 3>&
     return total;
 }
 
-std::string montant(float valeur)
-{
-    return FormatMontant(false, valeur);
-}
-
-void chargePlafond()
-{
-    ChargePlafondSecu(Gauche(DateDuJour(0), 4), "A");
-}
-
 } // namespace
+
+MontantsPrevoyance CalculeMontantsPrevoyance(const GarantiesPrevoyanceCategorie& g, float salaire, bool marie,
+                                             float enfants)
+{
+    RepartitTranchesPlafond(salaire);
+    const std::array<float, 3> t
+        = {static_cast<float>(TrancheA), static_cast<float>(TrancheB), static_cast<float>(TrancheC)};
+    MontantsPrevoyance m;
+    m.maladie = capital(g, t, marie ? prevsoc::MALMAR : prevsoc::MALCVDS, prevsoc::MALENF, enfants);
+    m.accident = m.maladie + capital(g, t, marie ? prevsoc::ACCMAR : prevsoc::ACCCVDS, prevsoc::ACCENF, enfants);
+    m.circulation = m.maladie + capital(g, t, marie ? prevsoc::CIRMAR : prevsoc::CIRCVDS, prevsoc::CIRENF, enfants);
+    m.education = capital(g, t, prevsoc::RENTEEDUC, 0, 0);
+    m.conjointDecede = capital(g, t, prevsoc::DCCONJPRED, 0, 0);
+    m.conjointActif = capital(g, t, prevsoc::DCCONJACT, 0, 0);
+    m.renteConjoint = capital(g, t, prevsoc::RENTECONJ, 0, 0);
+    m.indemnites = capital(g, t, prevsoc::PRESTIN, 0, 0);
+    m.pourcentage = salaire != 0 ? m.indemnites / salaire * 100 : 0.f;
+    m.invalidite = {capital(g, t, prevsoc::RINV1, 0, 0), capital(g, t, prevsoc::RINV2, 0, 0),
+                    capital(g, t, prevsoc::RINV3, 0, 0)};
+    return m;
+}
 
 void TrieListePersonnes(ListePersonnesPrevoyance& liste, int32_t n)
 {
@@ -136,22 +150,16 @@ void PrepareGarantiesDeces(const std::string& prefixe, const std::string& varian
     int rang = 2;
     for (int32_t i = 1; i <= liste.NbPersonnesPrevoyance; ++i) {
         const Personne personne = litPersonne(liste.entrees[static_cast<size_t>(i)].Code, variante);
-        const std::array<float, 3> t = tranches(personne.salaire);
-        const float n = personne.enfants;
-        const float maladie = capital(g, t, personne.marie ? prevsoc::MALMAR : prevsoc::MALCVDS, prevsoc::MALENF, n);
-        const float accident
-            = maladie + capital(g, t, personne.marie ? prevsoc::ACCMAR : prevsoc::ACCCVDS, prevsoc::ACCENF, n);
-        const float circulation
-            = maladie + capital(g, t, personne.marie ? prevsoc::CIRMAR : prevsoc::CIRCVDS, prevsoc::CIRENF, n);
+        const MontantsPrevoyance m = CalculeMontantsPrevoyance(g, personne.salaire, personne.marie, personne.enfants);
         ++rang;
         cellule(rang, 1, personne.nom);
-        cellule(rang, 2, montant(maladie));
-        cellule(rang, 3, montant(accident));
-        cellule(rang, 4, montant(circulation));
-        cellule(rang, 5, montant(capital(g, t, prevsoc::RENTEEDUC, 0, 0)));
-        cellule(rang, 6, montant(capital(g, t, prevsoc::DCCONJPRED, 0, 0)));
-        cellule(rang, 7, montant(capital(g, t, prevsoc::DCCONJACT, 0, 0)));
-        cellule(rang, 8, montant(capital(g, t, prevsoc::RENTECONJ, 0, 0)));
+        cellule(rang, 2, montant(m.maladie));
+        cellule(rang, 3, montant(m.accident));
+        cellule(rang, 4, montant(m.circulation));
+        cellule(rang, 5, montant(m.education));
+        cellule(rang, 6, montant(m.conjointDecede));
+        cellule(rang, 7, montant(m.conjointActif));
+        cellule(rang, 8, montant(m.renteConjoint));
     }
     EcritVariableEntier(p, "PRDCNB1", rang - 2);
 }
@@ -189,9 +197,7 @@ void PrepareGarantiesIncapacite(const std::string& prefixe, const std::string& v
     int rang = 4;
     for (int32_t i = 1; i <= liste.NbPersonnesPrevoyance; ++i) {
         const Personne personne = litPersonne(liste.entrees[static_cast<size_t>(i)].Code, variante);
-        const std::array<float, 3> t = tranches(personne.salaire);
-        const float indemnites = capital(g, t, prevsoc::PRESTIN, 0, 0);
-        const float pourcentage = personne.salaire != 0 ? indemnites / personne.salaire * 100 : 0.f;
+        const MontantsPrevoyance m = CalculeMontantsPrevoyance(g, personne.salaire, personne.marie, personne.enfants);
         if (EstVide(personne.nom))
             continue;
         ++rang;
@@ -200,10 +206,9 @@ void PrepareGarantiesIncapacite(const std::string& prefixe, const std::string& v
         cellule(rang, 3, ReelEnTexte(g.g(prevsoc::FRAMALSH1)));
         cellule(rang, 4, ReelEnTexte(g.g(prevsoc::FRAACCH1)));
         cellule(rang, 5, ReelEnTexte(g.g(prevsoc::FRAACCSH1)));
-        cellule(rang, 6, FormatPourcentageReel(false, 2, pourcentage));
-        cellule(rang, 7, montant(capital(g, t, prevsoc::RINV1, 0, 0)));
-        cellule(rang, 8, montant(capital(g, t, prevsoc::RINV2, 0, 0)));
-        cellule(rang, 9, montant(capital(g, t, prevsoc::RINV3, 0, 0)));
+        cellule(rang, 6, FormatPourcentageReel(false, 2, m.pourcentage));
+        for (int c = 0; c < 3; ++c)
+            cellule(rang, c + 7, montant(m.invalidite[static_cast<size_t>(c)]));
     }
     EcritVariableEntier(p, "PRICNB1", rang - 4);
 }
