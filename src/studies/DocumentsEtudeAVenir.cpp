@@ -12,10 +12,6 @@ void ImpPERE(const std::string& /*argument*/)
 {
 }
 
-void ImpPrevoyancePersonnelle(const std::string& /*prefixe*/)
-{
-}
-
 void PrepareRetraiteExistante(const ContexteRetraiteDirigeant& /*contexte*/)
 {
 }

@@ -17,8 +17,6 @@ void ImpEvaluation(const std::string& prefixe);
 void ImpCCA(const std::string& prefixe);
 // "IWIMPPERE": the supplementary pension of the person.
 void ImpPERE(const std::string& argument);
-// "IWIMPPREVP" ("IWIMPPREVP0" for category "0") of CodePersonneCourante.
-void ImpPrevoyancePersonnelle(const std::string& prefixe);
 
 // Sections "RETEXI" and "RETSIM" of the director retirement document: the
 // existing and the simulated pension tables of the director.

@@ -19,6 +19,7 @@
 #include "studies/DocumentsEtudeAVenir.h"
 #include "studies/PerteExploitation.h"
 #include "studies/PrevoyanceGlobale.h"
+#include "studies/PrevoyancePersonnelle.h"
 #include "studies/RetraiteDirigeant.h"
 #include "studies/RetraiteSalaries.h"
 
