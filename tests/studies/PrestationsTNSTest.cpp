@@ -85,6 +85,7 @@ TEST_F(PrestationsTNSTest, RowRestoredBenefitsKept)
     EXPECT_EQ(r(profcli::SECTEUR), 100);
     EXPECT_EQ(r(profcli::PointsCompl, profcli::PTSCOMPL), 5);
     EXPECT_EQ(r(profcli::PTSBASE), 7);
+    EXPECT_GT(r(profcli::PVCAPDC), 0);
     EXPECT_EQ(p[1], r(profcli::PRECAPDC) + r(profcli::PVCAPDC));
     EXPECT_EQ(p[3], r(profcli::PRERENTE1) + r(profcli::PVRENTE1));
     EXPECT_EQ(p[2], r(profcli::PRERENTE2) + r(profcli::PVRENTE2));
