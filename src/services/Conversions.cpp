@@ -614,10 +614,21 @@ std::string FormatMilliers(std::string_view texte)
 
 std::string FormatMilliersDecimales(std::string_view texte)
 {
-    const size_t point = texte.find('.');
-    if (point == std::string_view::npos)
-        return FormatMilliers(texte);
-    return FormatMilliers(texte.substr(0, point)) + std::string(texte.substr(point));
+    const std::string nombre = NettoieChaine(texte, 3);
+    std::string_view reste = nombre;
+    std::string signe;
+    if (!reste.empty() && (reste[0] == '-' || reste[0] == '+')) {
+        signe = reste[0];
+        reste.remove_prefix(1);
+        while (!reste.empty() && reste[0] == ' ')
+            reste.remove_prefix(1);
+    }
+    const size_t point = reste.find('.');
+    const std::string_view entier = reste.substr(0, point);
+    // Not a plain number (a grouped amount, a word): as it is.
+    if (entier.empty() || !std::all_of(entier.begin(), entier.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return nombre;
+    return signe + FormatMilliers(entier) + std::string(reste.substr(entier.size()));
 }
 
 std::string EspacesInsecables(int nombre)

@@ -12,6 +12,7 @@
 #include "print/TFORM_imp.h"
 #include "print/ThemeCouleur.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
+#include "reports/optimisation/InstalleImpressionsOptimisation.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
@@ -254,6 +255,7 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
         InstalleSortiesImpression();
     InstalleImpressionsAudit();
     InstalleImpressionsEtudes();
+    InstalleImpressionsOptimisation();
     std::string erreur;
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur, premierDemarrage_))
         return {1, erreur};

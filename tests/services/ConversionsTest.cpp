@@ -153,6 +153,30 @@ TEST(Conversions, GroupsThousands)
         EXPECT_EQ(FormatMilliers(texte), attendu) << texte;
 }
 
+// The integer digits only are grouped; the sign stays on its number.
+TEST(Conversions, GroupsThousandsOfANumberWithDecimals)
+{
+    const std::vector<std::pair<std::string, std::string>> cas = {
+        {"", ""},
+        {"12", "12"},
+        {"1234", "1 234"},
+        {"123456", "123 456"},
+        {"-200", "-200"},
+        {"-123456", "-123 456"},
+        {"-1234567", "-1 234 567"},
+        {"1234.56", "1 234.56"},
+        {"-1234.56", "-1 234.56"},
+        {"0.5", "0.5"},
+        {"123456.789", "123 456.789"},
+        {"   -4500.00", "-4 500.00"},
+        // Not a plain number: never grouped twice nor cut into.
+        {"1 234 567", "1 234 567"},
+        {"Néant", "Néant"},
+    };
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(FormatMilliersDecimales(texte), attendu) << texte;
+}
+
 TEST(Conversions, TrimsByMode)
 {
     struct Cas {

@@ -44,15 +44,17 @@ protected:
     }
 };
 
-// As the screen shows an amount: thousands grouped, the decimals apart, no
-// surrounding blanks.
+// As the screen shows an amount: thousands grouped, the decimals apart, the
+// minus sign on the number, no surrounding blanks.
 std::string montantAffiche(double valeur, int decimales)
 {
-    const std::string brut = NettoieChaine(ReelEnChaine(-9, decimales, valeur), 3);
+    std::string brut = NettoieChaine(ReelEnChaine(-9, decimales, valeur), 3);
+    const std::string signe = !brut.empty() && brut[0] == '-' ? "-" : "";
+    brut.erase(0, signe.size());
     const size_t point = brut.find('.');
     if (point == std::string::npos)
-        return NettoieChaine(FormatMilliers(brut), 3);
-    return NettoieChaine(FormatMilliers(brut.substr(0, point)), 3) + brut.substr(point);
+        return signe + NettoieChaine(FormatMilliers(brut), 3);
+    return signe + NettoieChaine(FormatMilliers(brut.substr(0, point)), 3) + brut.substr(point);
 }
 
 TEST_F(EtatRemunerationTest, ShowsTheStatementAndPrintsItsLinesAndTotals)

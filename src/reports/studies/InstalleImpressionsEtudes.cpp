@@ -2,8 +2,15 @@
 
 #include "print/ClassesImpression.h"
 #include "reports/studies/TIMPETATREM.h"
+#include "reports/studies/TIMPGSC.h"
+#include "reports/studies/TIMPPRPA.h"
+#include "reports/studies/TIMPREMU.h"
 
 void InstalleImpressionsEtudes()
 {
     EnregistreClasseImpression<TIMPETATREM>("TIMPETATREM");
+    EnregistreClasseImpression<TIMPREMU>("TIMPREMU");
+    EnregistreClasseImpression<TIMPGSC>("TIMPGSC");
+    EnregistreClasseImpression<TIMPPRPA>("TIMPPRPA");
+    EnregistreClasseImpression<TIMPPRPAD>("TIMPPRPAD");
 }

@@ -1,0 +1,7 @@
+#include "reports/optimisation/InstalleImpressionsOptimisation.h"
+
+#include "print/ClassesImpression.h"
+
+void InstalleImpressionsOptimisation()
+{
+}
