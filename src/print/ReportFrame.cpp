@@ -151,7 +151,7 @@ std::string ReportFrame::dividerText(const Settings& reglages, const std::vector
 {
     std::string texte = "ORANGE;" + reglages.dividerTitle + ";" + reglages.dividerLine + ";";
     for (const Chapter& chapitre : reglages.chapters)
-        if (chapitre.listed && selected(items, chapitre))
+        if (chapitre.listed && (selected(items, chapitre) || selected(items, chapitre.listedFor)))
             texte += chapitre.label + ";";
     return texte;
 }

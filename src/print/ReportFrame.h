@@ -45,12 +45,21 @@ public:
             return *this;
         }
 
+        // Listed on the divider also when `item_` is selected (one line for
+        // two chapters).
+        Chapter& listedAlsoFor(int item_)
+        {
+            listedFor = item_;
+            return *this;
+        }
+
         int item = 4; // selection item that gates it
         int otherItem = 0; // a second item that also selects it; 0 none
         int orientation = 0; // 0 portrait, 1 landscape
         std::function<void()> draw;
         bool listed = false; // the divider lists it with `label`
         std::string label; // its line on the divider (";" is added)
+        int listedFor = 0; // a second item that lists it, 0 none
         // A page break in this orientation after the chapter, when the
         // divider printed; -1 none.
         int orientationAfter = -1;

@@ -3,6 +3,7 @@
 #include "print/ClassesImpression.h"
 #include "reports/studies/TIMPCCA.h"
 #include "reports/studies/TIMPETATREM.h"
+#include "reports/studies/TIMPEVA.h"
 #include "reports/studies/TIMPGSC.h"
 #include "reports/studies/TIMPPERT.h"
 #include "reports/studies/TIMPPREVG.h"
@@ -33,4 +34,5 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMP832>("TIMP832");
     EnregistreClasseImpression<TIMP833>("TIMP833");
     EnregistreClasseImpression<TIMP834>("TIMP834");
+    EnregistreClasseImpression<TIMPEVA>("TIMPEVA");
 }

@@ -1,5 +1,0 @@
-#include "studies/DocumentsEtudeAVenir.h"
-
-void ImpEvaluation(const std::string& /*prefixe*/)
-{
-}
