@@ -12,15 +12,20 @@ std::vector<EntreeClient> RecClient;
 
 void ChargeNomsClients(int32_t n)
 {
+    ChargeNomsClients(RecClient, n);
+}
+
+void ChargeNomsClients(std::vector<EntreeClient>& liste, int32_t n)
+{
     if (n <= 0) {
-        for (EntreeClient& e : RecClient)
+        for (EntreeClient& e : liste)
             e = {};
         return;
     }
-    if (RecClient.size() < static_cast<size_t>(n) + 1)
-        RecClient.resize(static_cast<size_t>(n) + 1);
+    if (liste.size() < static_cast<size_t>(n) + 1)
+        liste.resize(static_cast<size_t>(n) + 1);
     for (int32_t i = 1; i <= n; ++i) {
-        EntreeClient& e = RecClient[static_cast<size_t>(i)];
+        EntreeClient& e = liste[static_cast<size_t>(i)];
         std::string code = Gauche(e.Code, 9);
         code.resize(9, ' ');
         const std::string cle = code + Gauche(CodeSocieteCourante, 8);
@@ -29,6 +34,6 @@ void ChargeNomsClients(int32_t n)
             CLISOC.clear();
         e.Nom = Majuscule(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
     }
-    std::stable_sort(RecClient.begin() + 1, RecClient.begin() + n + 1,
+    std::stable_sort(liste.begin() + 1, liste.begin() + n + 1,
                      [](const EntreeClient& a, const EntreeClient& b) { return a.Nom < b.Nom; });
 }

@@ -17,3 +17,5 @@ extern std::vector<EntreeClient> RecClient;
 // from CLISOC ("NOM Prénom", a single blank for a person not found) and
 // sorts them by name, equal names keeping their order.
 void ChargeNomsClients(int32_t n);
+// The same on a list of the caller's.
+void ChargeNomsClients(std::vector<EntreeClient>& liste, int32_t n);

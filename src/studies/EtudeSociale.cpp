@@ -19,7 +19,9 @@
 #include "studies/DocumentPERE.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/DocumentFinances.h"
-#include "studies/DocumentsEtudeAVenir.h"
+#include "studies/PerteExploitation.h"
+#include "studies/PrevoyanceGlobale.h"
+#include "studies/PrevoyancePersonnelle.h"
 #include "studies/RetraiteDirigeant.h"
 #include "studies/RetraiteSalaries.h"
 

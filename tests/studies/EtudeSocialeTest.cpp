@@ -84,15 +84,16 @@ TEST_F(EtudeSocialeTest, SectionsTakeConsecutivePrefixes)
             {"ERETRAITEG1", "EBULPAIZ2"});
     ImpEtudeSociale(kCle);
     EXPECT_EQ(requetes(), (std::vector<std::string>{"IWPPGARDE,11", "IWPIMPSOC,12", "IWPIMPHOM,13", "IWPIMPFIN,14",
-                                                    "IWPIMPEVA,15", "IWPIMPCCA,16",
-                                                    "IWPSOCIAL,18", "IWPIMRETG,19", "IWETATCS,26", "IWETATCS,27"}));
+                                                    "IWPIMPEVA,15", "IWPIMPCCA,16", "IWPIMPPERT,17", "IWPSOCIAL,18",
+                                                    "IWPIMRETG,19", "IWIMPPREVG,21", "IWIMPPREVG,22", "IWIMPPREVG,24",
+                                                    "IWIMPPREVG,25", "IWETATCS,26", "IWETATCS,27"}));
     TrieVariables();
-    for (int n : {12, 13, 14, 15, 16, 17, 18, 19, 21, 24, 26, 27}) {
+    for (int n : {12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 26, 27}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(LitVariableCode(prefixe(n), "NOMSOCIETE"), "SOCIETE TEST");
     }
-    // Nothing under the counters the provident documents skip or reserve.
-    for (int n : {20, 22, 23, 25})
+    // Nothing under the counters the provident documents skip.
+    for (int n : {20, 23})
         EXPECT_TRUE(noms(prefixe(n)).empty()) << n;
     EXPECT_EQ(LitVariableCode(prefixe(26), "IWCODE"), LitVariableCode(prefixe(27), "IWCODE"));
     EXPECT_EQ(CategorieCourante, "2");
@@ -165,6 +166,8 @@ TEST_F(EtudeSocialeTest, PersonRowsAndNothingTicked)
     LibereVariables();
     InitVariables();
 
+    // The provident document takes the category of the person's own row.
+    ajoutePersonne({.code = "T1", .nom = "LIBERAL", .categorie = "0"});
     options({"ERETRAITEP2", "EPREVOYANP0", "EPERE"});
     rangee("ERETRAITEP2", "D1,");
     rangee("ERETRAITEP2", "D2,");
@@ -184,3 +187,24 @@ TEST_F(EtudeSocialeTest, PersonRowsAndNothingTicked)
 }
 
 } // namespace
+
+// The personal provident documents: one prefix per person ticked, each
+// document of the person's own category, named after the company.
+TEST_F(EtudeSocialeTest, PersonalProvidentDocuments)
+{
+    ajoutePersonne({.code = "T1", .nom = "LIBERAL", .categorie = "0"});
+    ajoutePersonne({.code = "S1", .nom = "SALARIE", .categorie = "1"});
+    ajoutePersonne({.code = "S3", .nom = "OUVRIER", .categorie = "3"});
+    options({"EPREVOYANP0", "EPREVOYANP1", "EPREVOYANP3", "EPREVOYANP0B", "EPREVOYANP3C"});
+    rangee("EPREVOYANP0", "T1       LIBERAL");
+    rangee("EPREVOYANP1", "S1       SALARIE");
+    rangee("EPREVOYANP3", "S3       OUVRIER");
+    ImpEtudeSociale(kCle);
+    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWIMPPREVP0,11", "IWIMPPREVP,12", "IWIMPPREVP,13"}));
+    TrieVariables();
+    for (int n : {11, 12, 13})
+        EXPECT_EQ(LitVariableCode(prefixe(n), "NOMSOCIETE"), "SOCIETE TEST") << n;
+    EXPECT_EQ(LitVariableCode(prefixe(11), "PREVOYNOM"), "Jean LIBERAL");
+    EXPECT_EQ(LitVariableCode(prefixe(13), "SPREVLG1"), "Garanties personnelles");
+    EXPECT_EQ(LitVariableCode(prefixe(12), "SPREVLG1"), "");
+}
