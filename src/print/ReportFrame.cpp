@@ -60,6 +60,9 @@ void ReportFrame::LanceImpression(const std::string& selection)
         if (intercalaire && chapitre.orientationAfter >= 0)
             impression.SautDePage(false, chapitre.orientationAfter);
     }
+    // A two-column block a chapter left open would hold the next document.
+    if (blocColonnes())
+        FinColonnes();
 }
 
 std::string ReportFrame::dividerText(const Settings& reglages, const std::vector<std::string>& items)

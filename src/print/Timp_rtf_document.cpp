@@ -317,7 +317,8 @@ void Timp_rtf_document::DebutColonnes(float pas, float ecart)
     colonneGauche_ = gauche_;
     colonneDroite_ = gauche_ + pas - ecart;
     colonneHaut_ = debutBloc_;
-    colonneBas_ = cadreBas_;
+    // Ended in its first column, the block goes on below that column.
+    colonneBas_ = 0;
     cadreCorps();
     Rtf.DebutSectionColonnes();
     Rtf.DeuxColonnes(arrondi(pas - ecart), arrondi(static_cast<float>(largeurPage_) - gauche_ - droite_ - pas),

@@ -3,6 +3,9 @@
 #include "print/ClassesImpression.h"
 #include "reports/studies/TIMPETATREM.h"
 #include "reports/studies/TIMPGSC.h"
+#include "reports/studies/TIMPMRGDISPO.h"
+#include "reports/studies/TIMPMRGN.h"
+#include "reports/studies/TIMPMargeDispo.h"
 #include "reports/studies/TIMPPRPA.h"
 #include "reports/studies/TIMPREMU.h"
 
@@ -13,4 +16,7 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPGSC>("TIMPGSC");
     EnregistreClasseImpression<TIMPPRPA>("TIMPPRPA");
     EnregistreClasseImpression<TIMPPRPAD>("TIMPPRPAD");
+    EnregistreClasseImpression<TIMPMRGDISPO>("TIMPMRGDISPO");
+    EnregistreClasseImpression<TIMPMargeDispo>("TIMPMargeDispo");
+    EnregistreClasseImpression<TIMPMRGN>("TIMPMRGN");
 }
