@@ -224,6 +224,24 @@ TEST(TIMPMRGN, LongTablesThroughTheDispatcher)
         for (const char* attendu : {"V1-060", "V2-060", "V3-060", "V5-060", "Commentaire 6"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
         sansFauteDeMiseEnPage(r.pages());
+        // Across the page breaks, the rows of a pair's tables stay in their
+        // columns: the left one from 20 to 90 mm, the right one from 100 mm.
+        int gauche = 0, droite = 0;
+        for (const RecordedPage& page : r.pages().pages)
+            for (const PageOp& o : page.ops)
+                if (const auto* t = std::get_if<TextOp>(&o); t && t->text.size() > 2 && t->text[2] == '-') {
+                    const QRectF bornes = opBoundsMm(o);
+                    const char table = t->text[1];
+                    if (table == '1' || table == '4') {
+                        ++gauche;
+                        EXPECT_LE(bornes.right(), 90.5) << t->text;
+                    } else if (table == '2' || table == '5') {
+                        ++droite;
+                        EXPECT_GE(bornes.left(), 99.5) << t->text;
+                    }
+                }
+        EXPECT_EQ(gauche, 4 * 60);
+        EXPECT_EQ(droite, 4 * 60);
 
         TempDir dossier;
         const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "marges.pdf");
