@@ -84,7 +84,7 @@ void ReportFrame::intercalaire(const Settings& reglages, const std::vector<std::
     AjouteTitre("IMP_" + reglages.title);
     if (!selected(items, 3))
         return;
-    AjouteTitre("Entête de chapitre...;" + Code + ";1");
+    AjouteTitre(reglages.dividerHeading + ";" + Code + ";1");
     Tsimpression impression(*this);
     impression.SautDePage(false, 0);
     impression.EntetePiedPage("1,2");

@@ -1,9 +1,13 @@
 #include "reports/optimisation/InstalleImpressionsOptimisation.h"
 
 #include "print/ClassesImpression.h"
+#include "reports/optimisation/TIMPDIVSAL.h"
+#include "reports/optimisation/TIMPGDIVSAL.h"
 #include "reports/optimisation/TIMPMarge.h"
 
 void InstalleImpressionsOptimisation()
 {
     EnregistreClasseImpression<TIMPMarge>("TIMPMarge");
+    EnregistreClasseImpression<TIMPDIVSAL>("TIMPDIVSAL");
+    EnregistreClasseImpression<TIMPGDIVSAL>("TIMPGDIVSAL");
 }
