@@ -10,6 +10,9 @@
 #include "platform/text/Encodage.h"
 #include "services/FormatFrancais.h"
 
+#include <map>
+#include <mutex>
+
 const char* const ReportFrame::Selection24 = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O";
 const char* const ReportFrame::Selection20 = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
 const char* const ReportFrame::Disclaimer = "Le présent document reprend l'ensemble des informations que vous avez "
@@ -23,6 +26,61 @@ bool ReportFrame::selected(const std::vector<std::string>& items, int item)
 std::string ReportFrame::bodyRow(int r)
 {
     return r % 2 ? "(L)(G94)(T9)()(RTF_NOIR)/" : "(L)(G90)(T9)()(RTF_NOIR)/";
+}
+
+namespace {
+
+// The tables of the current print requests, by document prefix: they live
+// from a request's first rendering to the next request.
+struct Memoires {
+    std::mutex verrou;
+    std::map<std::string, ReportFrame::TableMemoire> tables;
+};
+
+Memoires& memoires()
+{
+    static Memoires m;
+    return m;
+}
+
+} // namespace
+
+ReportFrame::TableMemoire ReportFrame::Memoire(const std::string& prefixe)
+{
+    Memoires& m = memoires();
+    const std::lock_guard<std::mutex> garde(m.verrou);
+    const auto it = m.tables.find(prefixe);
+    return it == m.tables.end() ? TableMemoire{} : it->second;
+}
+
+void ReportFrame::VideMemoire()
+{
+    Memoires& m = memoires();
+    const std::lock_guard<std::mutex> garde(m.verrou);
+    m.tables.clear();
+}
+
+std::vector<std::string> ReportFrame::appliqueMemoire(const std::string& prefixe, std::vector<std::string> items)
+{
+    items.resize(NombreItems);
+    Memoires& m = memoires();
+    const std::lock_guard<std::mutex> garde(m.verrou);
+    TableMemoire& memoire = m.tables[prefixe];
+    if (memoire[0].empty()) {
+        for (size_t i = 1; i <= 61; ++i)
+            memoire[i] = items[i + 2];
+        memoire[0] = "OK";
+        return items;
+    }
+    size_t suivant = 3; // item 4
+    for (size_t i = 1; i <= 61; ++i) {
+        std::string& entree = memoire[i];
+        if (entree == "O")
+            entree = suivant < items.size() ? items[suivant++] : std::string();
+    }
+    for (size_t i = 1; i <= 61; ++i)
+        items[i + 2] = memoire[i];
+    return items;
 }
 
 std::vector<std::string> ReportFrame::selectionItems(const std::string& selection)

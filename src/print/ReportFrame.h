@@ -2,6 +2,7 @@
 
 #include "print/Timp_rtf_document.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -86,6 +87,24 @@ public:
     // The items of a selection (64 texts; empty ones past the last).
     static std::vector<std::string> selectionItems(const std::string& selection);
     static bool selected(const std::vector<std::string>& items, int item);
+
+    // Selection memory, one table per document prefix. Entry 0 is the marker
+    // ("OK" once filled), entries 1 to 61 the items 4 to 64 of the request's
+    // first rendering. Later renderings (the preview gives one item per page
+    // group printed) read their items as flags of the remembered "O" items in
+    // order. A report passes "N" for a selected chapter its data leave out,
+    // so that the memory holds what printed.
+    using TableMemoire = std::array<std::string, NombreItems>;
+    // A copy of the table of that prefix (empty when none).
+    static TableMemoire Memoire(const std::string& prefixe);
+    // Empties every table: before each new print request.
+    static void VideMemoire();
+    // The items after the table of that prefix was filled or applied.
+    static std::vector<std::string> appliqueMemoire(const std::string& prefixe, std::vector<std::string> items);
+    std::vector<std::string> appliqueMemoire(std::vector<std::string> items)
+    {
+        return appliqueMemoire(PrefixeDocument, std::move(items));
+    }
 
     // The style of body row r of a standard table: shaded "G94" when r is
     // odd, "G90" when even; the column definition follows.

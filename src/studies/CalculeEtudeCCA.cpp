@@ -19,9 +19,8 @@ namespace {
 constexpr const char* kProduitCCA = "CCA*****";
 constexpr const char* kCodeEtude = "ECCA";
 constexpr double kTauxMaxDeductibleDefaut = 0.0603;
-constexpr double kPrelevementLiberatoire = 0.24;
-// The deductible interest eligible for the flat-rate levy stops at this base.
-constexpr double kPlafondPrelevementLiberatoire = 300000;
+constexpr double kPrelevementLiberatoire = kPrelevementLiberatoireCCA;
+constexpr double kPlafondPrelevementLiberatoire = kPlafondPrelevementLiberatoireCCA;
 constexpr double kPlafondCapitalSocial = 1.5;
 
 double reel48(std::span<const uint8_t> bloc, std::size_t debut)
@@ -136,23 +135,6 @@ std::string taux(double valeur)
 }
 
 // An "ECCA" row of the company found in INTERFA.
-struct LigneEtude {
-    int32_t numero = 0;
-    bool societe = false; // no second number
-    std::string texte;
-};
-
-std::vector<LigneEtude> lignesEtude(const std::string& motClef)
-{
-    std::vector<LigneEtude> lignes;
-    for (HLitRecherche("INTERFA", "CODINT", CompleteChaine(kCodeEtude, 14) + motClef);
-         !HEnDehors() && SupprimeEspaces(INTERFA.text(interfa::CODE)) == kCodeEtude
-         && NettoieChaine(INTERFA.text(interfa::MOTCLEF), 2) == motClef;
-         HLitSuivant("INTERFA", "CODINT"))
-        lignes.push_back({HNumEnr(), EstVide(INTERFA.text(interfa::NUMERO2)), INTERFA.longText()});
-    return lignes;
-}
-
 // The associate row's new text: the sum of his accounts' figures; empty when
 // none of the accounts is his.
 std::string texteAssocie(const TableauxCCA& t, const std::string& texte)
@@ -196,6 +178,27 @@ ParametresCCA LitParametresCCA(std::span<const uint8_t> bloc)
     const uint8_t drapeau[2] = {octet(bloc, 44), octet(bloc, 45)};
     p.exonerationPrelevements = readBufferText(drapeau, 1);
     return p;
+}
+
+double PrelevementsSociauxCCA()
+{
+    return static_cast<double>(TauxSocialA()) + TauxSocialB() + TauxCrds();
+}
+
+std::string MotClefEtudeCCA()
+{
+    return MajusculeSansAccent("III" + NettoieChaine(CodeSocieteCourante, 2));
+}
+
+std::vector<LigneEtudeCCA> LignesEtudeCCA(const std::string& motClef)
+{
+    std::vector<LigneEtudeCCA> lignes;
+    for (HLitRecherche("INTERFA", "CODINT", CompleteChaine(kCodeEtude, 14) + motClef);
+         !HEnDehors() && SupprimeEspaces(INTERFA.text(interfa::CODE)) == kCodeEtude
+         && NettoieChaine(INTERFA.text(interfa::MOTCLEF), 2) == motClef;
+         HLitSuivant("INTERFA", "CODINT"))
+        lignes.push_back({HNumEnr(), EstVide(INTERFA.text(interfa::NUMERO2)), INTERFA.longText()});
+    return lignes;
 }
 
 double BaseDeductibleCCA(double comptes, double capitalSocial)
@@ -258,7 +261,7 @@ void ChargeComptesCCA(TableauxCCA& t)
 
     const ParametresCCA& p = t.parametres;
     t.tauxImpotSociete = TauxImpotSociete(CodeSocieteCourante);
-    t.prelevementsSociaux = static_cast<double>(TauxSocialA()) + TauxSocialB() + TauxCrds();
+    t.prelevementsSociaux = PrelevementsSociauxCCA();
     t.tauxCapitalisationNet = MontantNetPrelevements(0, "N", p.tauxCapitalisation);
     t.rendementNetAssuranceVie = MontantNetPrelevements(0, p.exonerationPrelevements, p.rendementAssuranceVie);
     t.facteurNetPrelevements = MontantNetPrelevements(0, p.exonerationPrelevements, 1);
@@ -369,10 +372,10 @@ void CalculeEtudeCCA()
     CalculeInteretsCCA(t);
     CalculeTransformationCCA(t);
 
-    const std::string motClef = MajusculeSansAccent("III" + NettoieChaine(CodeSocieteCourante, 2));
-    const std::vector<LigneEtude> lignes = lignesEtude(motClef);
+    const std::string motClef = MotClefEtudeCCA();
+    const std::vector<LigneEtudeCCA> lignes = LignesEtudeCCA(motClef);
     TransactionHF unite;
-    for (const LigneEtude& ligne : lignes) {
+    for (const LigneEtudeCCA& ligne : lignes) {
         const std::string texte = ligne.societe ? std::string() : texteAssocie(t, ligne.texte);
         if (!ligne.societe && texte.empty())
             continue;

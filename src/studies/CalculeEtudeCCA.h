@@ -120,6 +120,14 @@ struct TableauxCCA {
     double facteurNetPrelevements = 1; // 1 net of the levies, 1 when exempt
 };
 
+// The deductible interest eligible for the flat-rate levy is computed on at
+// most this base; the levy's rate, social levies excluded.
+inline constexpr double kPlafondPrelevementLiberatoireCCA = 300000;
+inline constexpr double kPrelevementLiberatoireCCA = 0.24;
+
+// The social levies of the working year, summed (0.172 in 2019).
+double PrelevementsSociauxCCA();
+
 // The base of the deductible interest: the accounts, at most 1.5 times the
 // share capital; a share capital of 0 or less (not entered) sets no ceiling.
 // The study's document shows the same base.
@@ -142,6 +150,18 @@ std::string TexteSocieteCCA(const TableauxCCA& t);
 // The 21 figures of an associate row (after its identifier), each followed by
 // ",".
 std::string TexteAssocieCCA(const LigneCCA& ligne);
+
+// The keyword of the open company's study rows: "III" + company code.
+std::string MotClefEtudeCCA();
+
+// An "ECCA" row of a keyword, in INTERFA key order: the company row (no
+// second number) sorts before the associate rows.
+struct LigneEtudeCCA {
+    int32_t numero = 0; // record number
+    bool societe = false;
+    std::string texte;
+};
+std::vector<LigneEtudeCCA> LignesEtudeCCA(const std::string& motClef);
 
 // Runs the study for the open company and completes its "ECCA" rows of
 // keyword "III" + company in INTERFA: each associate row written by the print

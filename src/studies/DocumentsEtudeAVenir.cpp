@@ -4,10 +4,6 @@ void ImpEvaluation(const std::string& /*prefixe*/)
 {
 }
 
-void ImpCCA(const std::string& /*prefixe*/)
-{
-}
-
 void ImpPERE(const std::string& /*argument*/)
 {
 }

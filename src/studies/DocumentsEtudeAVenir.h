@@ -13,8 +13,6 @@ struct ContexteRetraiteDirigeant;
 
 // "IWPIMPEVA": the company valuation.
 void ImpEvaluation(const std::string& prefixe);
-// "IWPIMPCCA": the associates' current accounts.
-void ImpCCA(const std::string& prefixe);
 // "IWIMPPERE": the supplementary pension of the person.
 void ImpPERE(const std::string& argument);
 // "IWPIMPPERT": the business interruption.

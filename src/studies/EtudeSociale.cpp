@@ -14,6 +14,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "studies/DocumentCCA.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/DocumentFinances.h"
 #include "studies/DocumentsEtudeAVenir.h"

@@ -1,9 +1,9 @@
 #include "studies/ImpressionsEtude.h"
 
 #include "ifc/ApercuIFC.h"
+#include "print/ReportFrame.h"
 #include "print/TChxCouleur.h"
 #include "print/TFenAttente.h"
-#include "reports/audit/TIMPIFC.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -394,7 +394,7 @@ void AssistantEtude::imprime()
     attente->repaint();
     FenetreAttente = attente.get();
     PrepareImpressionEtude(selection_);
-    TIMPIFC::VideMemoire();
+    ReportFrame::VideMemoire();
     VisualiserRelance(ImpEtudeSociale, CleSimulation());
     FenetreAttente = nullptr;
     attente->close();

@@ -1,12 +1,12 @@
 #include "studies/ImpressionsIFC.h"
 
 #include "print/Numerotation.h"
+#include "print/ReportFrame.h"
 #include "print/SysVek.h"
 #include "print/TFORM_imp.h"
 #include "print/TFRM_numerotation.h"
 #include "print/TFenAttente.h"
 #include "print/ThemeCouleur.h"
-#include "reports/audit/TIMPIFC.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -152,7 +152,7 @@ void ChoixImpressionsIFC()
     RemplitListesSalariesIFC();
     std::string reponse;
     do {
-        TIMPIFC::VideMemoire();
+        ReportFrame::VideMemoire();
         afficheNumerotation();
         ExecuteWinDev("Ecran,Saisie");
         reponse = Gauche(ReponseWinDev, 3);

@@ -19,7 +19,6 @@
 
 using platform::page::Picture;
 
-std::array<std::string, 64> TIMPIFC::Memoire;
 std::string TIMPIFC::NomFormule = "IFC_FORMULE.JPG";
 
 namespace {
@@ -101,31 +100,6 @@ std::shared_ptr<const Picture> imageFormule(Timp_rtf_document& document)
 }
 
 } // namespace
-
-void TIMPIFC::VideMemoire()
-{
-    Memoire.fill({});
-}
-
-std::vector<std::string> TIMPIFC::appliqueMemoire(std::vector<std::string> items)
-{
-    items.resize(NombreItems);
-    if (Memoire[0].empty()) {
-        for (int i = 1; i <= 61; ++i)
-            Memoire[static_cast<size_t>(i)] = items[static_cast<size_t>(i + 2)];
-        Memoire[0] = "OK";
-        return items;
-    }
-    size_t suivant = 3; // item 4
-    for (int i = 1; i <= 61; ++i) {
-        std::string& entree = Memoire[static_cast<size_t>(i)];
-        if (entree == "O")
-            entree = suivant < items.size() ? items[suivant++] : std::string();
-    }
-    for (int i = 1; i <= 61; ++i)
-        items[static_cast<size_t>(i + 2)] = Memoire[static_cast<size_t>(i)];
-    return items;
-}
 
 std::string TIMPIFC::fichierFormule()
 {

@@ -2,7 +2,6 @@
 
 #include "print/ReportFrame.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,7 @@
 // explanatory chapters, the two actuarial tables and the liability chapters,
 // each gated by its selection item (4 to 11).
 //
-// Selection memory: the first rendering of a print request remembers which
-// chapters it printed; later renderings (the preview gives one item per page
-// group printed) read their items as flags of those chapters in print order.
+// It goes through the frame's selection memory.
 class TIMPIFC : public ReportFrame {
 public:
     using ReportFrame::ReportFrame;
@@ -27,14 +24,6 @@ public:
     void ChapitreIndemnitesFinCarriere();
     void ChapitreMedailleTravail();
     void ChapitreRecapitulatif();
-
-    // Entry 0 is the marker ("OK" once filled), entries 1 to 61 the chapter
-    // items 4 to 64 of the first rendering.
-    static std::array<std::string, 64> Memoire;
-    // Before each new print request.
-    static void VideMemoire();
-    // The items after the memory was filled or applied.
-    static std::vector<std::string> appliqueMemoire(std::vector<std::string> items);
 
     // Where the formula picture is looked for: beside the program, else among
     // the shipped print data.

@@ -78,7 +78,7 @@ TEST_F(TIMPIFCTest, SelectionMemoryRemapsLaterRenderingsOntoTheFirstChapters)
     EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Fiscalité pour l'entreprise", "Indemnités de fin de carrière"}));
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O,N,O,N,N,O,N,N")), "ORANGE; LE PASSIF SOCIAL;SOCIETE DEMO;Généralités;Fiscalité pour "
                                                                                    "l'entreprise;Indemnités de fin de carrière;");
-    EXPECT_EQ(TIMPIFC::Memoire[0], "OK");
+    EXPECT_EQ(TIMPIFC::Memoire(kPrefixeBanc)[0], "OK");
 
     // The preview's rebuilt selection: one item per chapter printed.
     b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,O,N,O");
@@ -97,6 +97,37 @@ TEST_F(TIMPIFCTest, SelectionMemoryRemapsLaterRenderingsOntoTheFirstChapters)
     b.ecrit("IWCODE", "O,O,N,N,N,N,O");
     b.imprime<TIMPIFC>(kCode, "");
     EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Table de mortalité TH-TF 00-02"}));
+}
+
+// Two requests of one kind in a run, under their own prefixes: each later
+// rendering maps onto its own request's first chapters.
+TEST_F(TIMPIFCTest, TwoRequestsOfOneKindKeepTheirOwnMemory)
+{
+    const std::string premier = "20251231PIFC01", second = "20251231PIFC02";
+    ReportBench b;
+    for (const std::string& prefixe : {premier, second})
+        EcritVariable(prefixe, "NOMSOCIETE", "SOCIETE " + prefixe);
+    b.imprime<TIMPIFC>(kCode, "O,O,O,O,N,O,N,N,O,N,N", premier);
+    b.imprime<TIMPIFC>(kCode, "O,O,O,N,O,N,N,N,N,N,O", second);
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Fiscalité pour le salarié", "Récapitulatif"}));
+    EXPECT_EQ(TIMPIFC::Memoire(premier)[0], "OK");
+    EXPECT_EQ(TIMPIFC::Memoire(kPrefixeBanc)[0], "");
+
+    // The preview unticks the second page group of each.
+    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,O,N,O", premier);
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Indemnités de fin de carrière"}));
+    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,N,O", second);
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Récapitulatif"}));
+    // The next rebuilt selection has one item per chapter the last rendering
+    // printed.
+    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,N,O", premier);
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Indemnités de fin de carrière"}));
+    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,O", second);
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Récapitulatif"}));
+
+    TIMPIFC::VideMemoire();
+    EXPECT_EQ(TIMPIFC::Memoire(premier)[0], "");
+    EXPECT_EQ(TIMPIFC::Memoire(second)[0], "");
 }
 
 TEST_F(TIMPIFCTest, FemaleTableStartsANewPageOnlyBelow200mm)

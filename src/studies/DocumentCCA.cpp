@@ -1,0 +1,470 @@
+#include "studies/DocumentCCA.h"
+
+#include "services/CleSimulation.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
+#include "services/RowNumber.h"
+#include "services/dossier/TablesLegales.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+#include "studies/CalculeEtudeCCA.h"
+#include "studies/DocumentsEtude.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCode = "IWPIMPCCA";
+constexpr const char* kToutesRubriques = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+// Neither the divider (item 3) nor the company chapter (item 4): the
+// associate chapter alone.
+constexpr const char* kAssocieSeul = "O,O,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+
+std::string montant(double v)
+{
+    return FormatMontant(false, v);
+}
+
+std::string montantEuro(double v)
+{
+    return FormatMontant(true, v);
+}
+
+std::string pourcent(double v)
+{
+    return ReelEnPourcentage(true, 2, v);
+}
+
+std::string pourcentSansSigne(double v)
+{
+    return ReelEnPourcentage(false, 2, v);
+}
+
+std::string entier(double v)
+{
+    return EntierEnChaine(static_cast<int32_t>(v), 1);
+}
+
+// A study total spread over its years; nothing for a duration below 1.
+double parAn(double total, double duree)
+{
+    return duree >= 1 ? total / duree : 0;
+}
+
+std::vector<std::string> valeurs(const std::string& texte)
+{
+    std::vector<std::string> v(64);
+    DecoupeCaractere(texte, v, ",", 64);
+    return v;
+}
+
+class Ecriture {
+public:
+    explicit Ecriture(const std::string& prefixe) : prefixe_(prefixe) {}
+    void operator()(const std::string& nom, const std::string& valeur) const
+    {
+        EcritVariable(prefixe_, nom, valeur);
+    }
+    void entier(const std::string& nom, int32_t valeur) const { EcritVariableEntier(prefixe_, nom, valeur); }
+
+private:
+    std::string prefixe_;
+};
+
+// A computation row of the company side: label, base, rate, result under
+// "CCATAB" + row + 1 to 4.
+void ligneCalcul(const Ecriture& ecrit, const std::string& ligne, const std::string& libelle,
+                 const std::string& base, const std::string& taux, const std::string& resultat)
+{
+    ecrit("CCATAB" + ligne + "1", libelle);
+    ecrit("CCATAB" + ligne + "2", base);
+    ecrit("CCATAB" + ligne + "3", taux);
+    ecrit("CCATAB" + ligne + "4", resultat);
+}
+
+// The yearly capitalisation of the net interest: for years 1 to n - 1 the
+// start, the capitalised interest at `taux`, the yearly net interest and the
+// end, under `nom` + column 1 to 5 + the year on 3 digits.
+void tableauCapitalisation(const Ecriture& ecrit, const std::string& nom, int n, float netAnnuel, float taux)
+{
+    float x = 0;
+    for (int k = 1; k <= n - 1; ++k) {
+        const std::string r = rowNumber(k, 3);
+        const float g = x * taux;
+        ecrit(nom + "1" + r, EntierEnTexte1(k));
+        ecrit(nom + "2" + r, montant(x));
+        ecrit(nom + "3" + r, montant(g));
+        ecrit(nom + "4" + r, montant(netAnnuel));
+        x = x + g + netAnnuel;
+        ecrit(nom + "5" + r, montant(x));
+    }
+}
+
+// A tax table of the associate side: rows 1 to 5 of (label, base, rate or
+// share, result) under `nom` + row + column; `ligneDouble` writes the row
+// number twice ("ASSCOL111"), else once ("ASSTAB1COL11").
+struct LigneImpot {
+    std::string libelle, base, taux, resultat;
+};
+
+void tableauImpots(const Ecriture& ecrit, const std::string& nom, bool ligneDouble,
+                   const std::vector<LigneImpot>& lignes, const std::string& totalLibelle, const std::string& total)
+{
+    auto cle = [&](int ligne, int colonne) {
+        const std::string l = std::to_string(ligne);
+        return nom + (ligneDouble ? l + l : l) + std::to_string(colonne);
+    };
+    int i = 1;
+    for (const LigneImpot& l : lignes) {
+        ecrit(cle(i, 1), l.libelle);
+        ecrit(cle(i, 2), l.base);
+        ecrit(cle(i, 3), l.taux);
+        ecrit(cle(i, 4), l.resultat);
+        ++i;
+    }
+    ecrit(cle(i, 1), totalLibelle);
+    ecrit(cle(i, 2), total);
+}
+
+SocieteCCA litSociete()
+{
+    SocieteCCA s;
+    const std::string code = CompleteChaine(CodeSocieteCourante, 8);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (!HEnDehors() && SOCIETE.keyText(1) == code) {
+        s.nom = NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3);
+        s.capitalSocial = static_cast<float>(SOCIETE.real(societe::CAPITAL));
+    } else {
+        SOCIETE.clear();
+    }
+    s.tauxImpotSociete = TauxImpotSociete(CodeSocieteCourante);
+    s.prelevementsSociaux = 1.0 - MontantNetPrelevements(0, "N", 1);
+    return s;
+}
+
+} // namespace
+
+EtudeCCA LitEtudeCCA(const std::string& texte)
+{
+    const std::vector<std::string> v = valeurs(texte);
+    EtudeCCA e;
+    e.C[0] = PartieEntiere(v[0]);
+    for (std::size_t i = 1; i < e.C.size(); ++i)
+        e.C[i] = static_cast<float>(ChaineEnReel(v[i]));
+    return e;
+}
+
+AssocieCCA LitAssocieCCA(const std::string& texte)
+{
+    const std::vector<std::string> v = valeurs(texte);
+    AssocieCCA a;
+    for (std::size_t i = 1; i < a.A.size(); ++i)
+        a.A[i] = static_cast<float>(ChaineEnReel(v[i]));
+    return a;
+}
+
+void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, const SocieteCCA& societe)
+{
+    const Ecriture ecrit(prefixe);
+    const auto& C = etude.C;
+    const std::string& nom = societe.nom;
+    const int n = static_cast<int>(C[0]);
+
+    ecrit("CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise " + nom + " s'élève à "
+                           + montantEuro(C[7]) + ".");
+    ecrit("CCALIGNE2", "L'entreprise " + nom + " envisage de remplacer "
+                           + (C[8] != C[7] ? montantEuro(C[8]) + " " : std::string("la totalité "))
+                           + "de ces comptes par un emprunt bancaire, garanti par un contrat "
+                             "assurance-vie souscrit par les associés, pour un montant équivalent.");
+    ecrit("CCALIGNE3", "Les caractéristiques de l'étude sont les suivantes :");
+
+    const std::pair<const char*, std::string> caracteristiques[] = {
+        {"Durée de l'étude", ReelEnChaine(1, 0, C[0]) + " ans"},
+        {"Taux de rendement du compte courant", pourcent(C[6])},
+        {"Taux maximum des intérêts déductibles", pourcent(C[1])},
+        {"Taux de capitalisation des revenus du compte courant", pourcent(C[2])},
+        {"Taux de l'emprunt", pourcent(C[3])},
+        {"Taux moyen de rendement de l'assurance vie",
+         pourcent(C[4]) + ", soit " + pourcent(C[4] * C[25]) + " net de PS"},
+        {"Frais d'entrée de l'assurance vie", pourcent(C[5])},
+    };
+    int ligne = 0;
+    for (const auto& [libelle, valeur] : caracteristiques) {
+        ++ligne;
+        ecrit("CCATAB1" + rowNumber(ligne, 4), libelle);
+        ecrit("CCATAB2" + rowNumber(ligne, 4), valeur);
+    }
+    ecrit("CCATABNB", EntierEnChaine(ligne, 1));
+
+    // Comparison rows: label, existing accounts, simulated accounts, in-fine
+    // loan, amortizable loan; an empty optional is a cell left unwritten.
+    struct Comparaison {
+        const char* libelle;
+        std::optional<double> cellules[4];
+    };
+    const Comparaison comparaison[] = {
+        {"Montant", {C[7], C[7] - C[8], C[8], C[8]}},
+        {"Intérêts versés déductibles", {C[10], C[15], C[19], C[22]}},
+        {"Intérêts versés non déductibles", {C[11], C[16], {}, {}}},
+        {"Economie fiscale", {C[12], C[17], C[20], C[23]}},
+        {"Coût", {C[13], C[18], C[21], C[24]}},
+        {"Economie", {{}, {}, C[13] - (C[18] + C[21]), C[13] - (C[18] + C[24])}},
+    };
+    ligne = 0;
+    for (const Comparaison& c : comparaison) {
+        const std::string r = rowNumber(ligne, 4);
+        ecrit("CCACOL1" + r, c.libelle);
+        for (int col = 0; col < 4; ++col)
+            if (c.cellules[col])
+                ecrit("CCACOL" + std::to_string(col + 2) + r, montant(*c.cellules[col]));
+        ++ligne;
+    }
+    ecrit("CCACOLNB", EntierEnChaine(ligne - 1, 1));
+
+    const double tauxDeductible = C[6] < C[1] ? C[6] : C[1];
+    ecrit("CCALIGNE5",
+          "Lorsque le capital social est entièrement libéré, l'entreprise déduit de son bénéfice les intérêts "
+          "versés sur les sommes en compte n'excédant pas une fois et demie le capital social, au taux plafonné "
+          "par la moyenne annuelle des taux de rendement des obligations des sociétés privées.Pour les exercices "
+          "ouverts à compter du 01-01-1999, ce taux est calculé par référence au taux effectif moyen pratiqué par "
+          "les établissements de crédit pour des prêts à taux variable aux entreprises d'une durée initiale "
+          "supérieure à deux ans (Art. 17 - loi n° 98-1267 du 30-12-1998).");
+    ligneCalcul(ecrit, "21", "Montant des intérêts déductibles",
+                montantEuro(BaseDeductibleCCA(C[7], societe.capitalSocial)), pourcent(tauxDeductible),
+                montantEuro(C[10]));
+    ligneCalcul(ecrit, "22", "Economie d'I.S.", montantEuro(C[10]), pourcent(societe.tauxImpotSociete),
+                montantEuro(C[12]));
+
+    if (C[8] < C[7]) {
+        ecrit("CCATAB23EXISTE", "VRAI");
+        ecrit("CCALIGNE6", "FISCALITE DES INTERETS POUR L'ENTREPRISE");
+        ecrit("CCALIGNE7",
+              "Lorsque le capital social est entièrement libéré, l'entreprise déduit de son bénéfice les intérêts "
+              "versés sur les sommes en compte n'excédant pas une fois et demie le capital social, au taux effectif "
+              "moyen pratiqué par les établissements de crédit pour des prêts à taux variables aux entreprises "
+              "d'une durée initiale supérieure à 2 ans. (Article 17, loi n°98-1267 du 30/12/1998).");
+        ligneCalcul(ecrit, "23", "Montant des intérêts déductibles",
+                    montantEuro(BaseDeductibleCCA(C[7] - C[8], societe.capitalSocial)), pourcent(tauxDeductible),
+                    montantEuro(C[15]));
+        ligneCalcul(ecrit, "24", "Economie d'I.S.", montantEuro(C[15]), pourcent(societe.tauxImpotSociete),
+                    montantEuro(C[17]));
+    }
+
+    // The in-fine loan; its heading is the report's own ("CCALIGNE7" is the
+    // paragraph above).
+    ecrit("CCALIGNE8", "La totalité des intérêts de l'emprunt est déductible du bénéfice imposable.");
+    ligneCalcul(ecrit, "25", "Montant des intérêts déductibles", montantEuro(C[8]), pourcent(C[3]),
+                montantEuro(C[19]));
+    ligneCalcul(ecrit, "26", "Economie d'I.S.", montantEuro(C[19]), pourcent(societe.tauxImpotSociete),
+                montantEuro(C[20]));
+    ecrit("CCALIGNE9", "Attention, dans ce cas, l'entreprise n'a pas reconstitué ses fonds propres !");
+
+    ecrit("CCALIGNE10", "FISCALITE DE L'EMPRUNT AMORTISSABLE");
+    ecrit("CCALIGNE11", "Le cumul des intérêts de l'emprunt est déductible du bénéfice.");
+    // The schedule, in single precision as the study's rounded figures; a
+    // rate giving no discount (0 or -100 %) gives no annuity.
+    const float taux = static_cast<float>(C[3]);
+    const float emprunt = static_cast<float>(C[8]);
+    float annuite = 0;
+    if (taux != 0) {
+        const double diviseur = 1 - Puissance(1 + static_cast<double>(taux), -n, 1);
+        if (diviseur != 0)
+            annuite = static_cast<float>(emprunt * taux / diviseur);
+    }
+    float solde = emprunt;
+    ecrit.entier("CCACOLNB2", n);
+    for (int k = 1; k <= n; ++k) {
+        const std::string r = rowNumber(k, 4);
+        const float interet = static_cast<float>(Arrondi(solde * taux));
+        ecrit("CCACOL11" + r, ReelEnChaine(1, 0, k));
+        ecrit("CCACOL22" + r, montant(interet));
+        ecrit("CCACOL33" + r, montant(annuite - interet));
+        ecrit("CCACOL44" + r, montant(annuite));
+        solde = solde - (annuite - interet);
+        if (solde < 10)
+            solde = 0;
+        ecrit("CCACOL55" + r, montant(solde));
+    }
+    const std::string total = rowNumber(std::max(n, 0) + 1, 4);
+    ecrit("CCACOL22" + total, montant(C[22]));
+    ecrit("CCACOL33" + total, montant(C[8]));
+    ecrit("CCACOL44" + total, montant(C[8] + C[22]));
+    ecrit("CCALIGNE12", "Soit sur " + EntierEnTexte1(n) + " ans, une économie d'I.S. de " + montantEuro(C[23])
+                            + ", pour " + montantEuro(C[22]) + " d'intérêts.");
+}
+
+void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const SocieteCCA& societe,
+                       const AssocieCCA& associe)
+{
+    const Ecriture ecrit(prefixe);
+    const auto& A = associe.A;
+    auto C = etude.C;
+    const std::string& nomComplet = associe.civilite.NomComplet;
+    const int n = static_cast<int>(C[0]);
+    const double s = societe.prelevementsSociaux;
+
+    ecrit("ASSLG1", nomComplet + " est détenteur d'un compte courant non bloqué d'un montant de " + montantEuro(A[1])
+                        + ".");
+    ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer "
+                        + (A[2] != A[1] ? montantEuro(A[2]) + " " : std::string("la totalité "))
+                        + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par "
+                        + nomComplet + ", pour un montant équivalent.");
+    ecrit("ASSLG3", "SITUATION POUR L'ASSOCIE-DIRIGEANT");
+
+    const std::pair<const char*, double> situation[5][3] = {
+        {{"Montant", A[1]}, {"Montant", A[1] - A[2]}, {"Montant", A[2]}},
+        {{"Intérêts perçus", A[3] + A[4]}, {"Intérêts perçus", A[10] + A[11]}, {"Frais d'entrée", A[18]}},
+        {{"Impôts payés", A[5] + A[6]}, {"Impôts payés", A[12] + A[13]}, {"Montant investi", A[19]}},
+        {{"Intérêts capitalisés", A[8]}, {"Intérêts capitalisés", A[15]}, {"Intérêts reçus", A[20]}},
+        {{"Gains", A[9]}, {"Gains", A[16]}, {"Gains", A[21]}},
+    };
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const std::string cle = "ASSCOL" + std::to_string(i + 1);
+            ecrit(cle + std::to_string(2 * j + 1), situation[i][j].first);
+            ecrit(cle + std::to_string(2 * j + 2), montant(situation[i][j].second));
+        }
+    ecrit("ASSCOL61", "Profit supplémentaire");
+    ecrit("ASSCOL62", montant(A[16] + A[21] - A[9]));
+
+    ecrit("ASSLG4", "FISCALITE DES INTERETS POUR L'ASSOCIE");
+    ecrit("ASSLG5", "Les associés peuvent opter pour le prélèvement libératoire pour les intérêts perçus, à hauteur "
+                    "des intérêts déductibles par l'entreprise, Si ces intérêts déductibles rémunèrent des sommes ne "
+                    "dépassant pas "
+                        + montantEuro(kPlafondPrelevementLiberatoireCCA)
+                        + ". Les intérêts pouvant être soumis au prélèvement libératoire sont répartis entre associés "
+                          "au prorata du montant de leur compte-courant.");
+    if (C[6] > 0)
+        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : ("
+                             + montant(parAn(C[9], C[0]) / C[6]) + " x " + pourcentSansSigne(C[6]) + "%) x "
+                             + ReelEnChaine(1, 0, C[0]) + " ans = " + montantEuro(C[9]) + ".");
+    if (C[7] == 0)
+        C[7] = 1;
+
+    // The rates shown are those the study taxed with: the flat-rate levy or
+    // the associate's income-tax rate, plus the working year's social levies.
+    const std::string tauxPL = pourcentSansSigne(kPrelevementLiberatoireCCA + s);
+    const std::string tauxIR = pourcentSansSigne(associe.tauxIR + s);
+    tableauImpots(ecrit, "ASSCOL", true,
+                  {{"Intérêts soumis au P.L.", montant(C[9]), pourcentSansSigne(A[1] / C[7]), montantEuro(A[3])},
+                   {"Intérêts soumis à l'I.R.", montant(A[3] + A[4]), montant(A[3]), montantEuro(A[4])},
+                   {"Impôts dus au titre du P.L.", montant(A[3]), tauxPL, montantEuro(A[5])},
+                   {"Impôts dus au titre de l'I.R.", montant(A[4]), tauxIR, montantEuro(A[6])}},
+                  "Total impôts payés", montantEuro(A[5] + A[6]));
+
+    const float tauxCapitalisation = static_cast<float>(societe.tauxCapitalisationNet);
+    ecrit("ASSLG6", "CAPITALISATION DES INTERETS");
+    ecrit("ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
+                    "libres, soit ("
+                        + montant(A[3] + A[4]) + " - " + montant(A[5] + A[6]) + ") / " + EntierEnTexte1(n)
+                        + " ans = " + montant(parAn(A[3] + A[4] - A[5] - A[6], C[0])) + " par an.");
+    ecrit("ASSDUREE1", entier(n - 1));
+    tableauCapitalisation(ecrit, "ASSTABCOL", n, static_cast<float>(parAn(A[7], C[0])), tauxCapitalisation);
+    ecrit("ASSTABCOL6", montant(A[8]));
+
+    const bool partiel = A[2] > 0 && A[2] < A[1];
+    ecrit.entier("ASSTAB1AFFICHE", partiel ? 1 : 0);
+    if (partiel) {
+        ecrit("ASSLG8", "FISCALITE DES INTERETS POUR L'ASSOCIE");
+        ecrit("ASSLG9", "Après transformation la fiscalité du compte courant de " + nomComplet
+                            + " est la suivante :");
+        const double restant = C[7] - C[8];
+        tableauImpots(ecrit, "ASSTAB1COL", false,
+                      {{"Intérêts soumis au P.L.", montant(C[14]),
+                        restant > 0 ? pourcentSansSigne((A[1] - A[2]) / restant) : std::string(), montant(A[10])},
+                       {"Intérêts soumis à l'I.R.", montant(A[10] + A[11]), montant(A[10]), montant(A[11])},
+                       {"Impôts dus au titre du P.L.", montant(A[10]), tauxPL, montant(A[12])},
+                       {"Impôts dus au titre de l'I.R.", montant(A[11]), tauxIR, montant(A[13])}},
+                      "Total impôts payés", montant(A[12] + A[13]));
+        ecrit("ASSLG10", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie à versements "
+                         "libres.");
+        ecrit("ASSDUREE2", entier(n - 1));
+        tableauCapitalisation(ecrit, "ASSTAB2COL", n, static_cast<float>(parAn(A[14], C[0])), tauxCapitalisation);
+        ecrit("ASSTAB2COL6", montant(A[15]));
+    }
+
+    const bool contrat = A[2] > 0;
+    ecrit.entier("ASSTAB3AFFICHE", contrat ? 1 : 0);
+    if (!contrat)
+        return;
+    ecrit("ASSLG11", "EVOLUTION DU CONTRAT D'ASSURANCE-VIE");
+    ecrit("ASSLG12", "Capital investi : " + montant(A[2]) + " - " + montant(A[18]) + " = " + montantEuro(A[19])
+                         + ".");
+    ecrit("ASSDUREE3", entier(n));
+    float v = static_cast<float>(A[19]);
+    const float rendement = static_cast<float>(C[4] * C[25]);
+    for (int k = 1; k <= n; ++k) {
+        const std::string r = rowNumber(k, 3);
+        const float g = v * rendement;
+        ecrit("ASSTAB3COL1" + r, entier(k));
+        ecrit("ASSTAB3COL2" + r, montant(v));
+        ecrit("ASSTAB3COL3" + r, montant(g));
+        ecrit("ASSTAB3COL4" + r, montant(v + g));
+        v = v + g;
+    }
+    ecrit("ASSTAB3COL5", montant(A[20]));
+    ecrit("ASSLG13", "Soit sur " + EntierEnTexte1(n) + " ans, un gain de " + montant(v) + " - " + montant(A[2])
+                         + " = " + montantEuro(A[21]) + ".");
+    ecrit("ASSLG14", "On considère qu'au terme de l'étude, l'assuré poursuit son contrat d'assurance-vie.");
+    if (DureeEnAnnees(associe.naissance, DateDuJour(0), 0) >= 70)
+        ecrit("ASSLG15", "Les " + montant(200000)
+                             + " premiers € sont exonérés de droit de succession, ainsi que la totalité des "
+                               "intérêts. (Art 757 B du CGI)");
+    else
+        ecrit("ASSLG15", "Sous réserve des limites de l'article 757 B du CGI, le capital est exonéré de droits de "
+                         "succession.");
+}
+
+void ImpCCA(const std::string& argument)
+{
+    const std::string prefixe = Gauche(argument, 14);
+    AjouteImpression(kCode, prefixe, kToutesRubriques);
+
+    const bool coteSociete = OptionEtudeCochee("ECCAS");
+    const bool coteAssocie = OptionEtudeCochee("ECCAD");
+    SocieteCCA societe = litSociete();
+    const std::string nomDocument = NomSocieteEtude();
+
+    EtudeCCA etude;
+    std::string cle = prefixe;
+    bool premier = true;
+    const std::string motClef = MotClefEtudeCCA();
+    const std::string codeSociete = CompleteChaine(CodeSocieteCourante, 8);
+    for (const LigneEtudeCCA& ligne : LignesEtudeCCA(motClef)) {
+        if (ligne.societe) {
+            etude = LitEtudeCCA(ligne.texte);
+            societe.tauxCapitalisationNet = MontantNetPrelevements(0, "N", etude.C[2]);
+            if (coteSociete)
+                PrepareCCAEntreprise(prefixe, etude, societe);
+            continue;
+        }
+        const std::string personne = CompleteChaine(Gauche(ligne.texte, 9), 9);
+        CodePersonneCourante = NettoieChaine(personne, 2);
+        AssocieCCA associe = LitAssocieCCA(ligne.texte);
+        HLitRecherche("CLISOC", "CODCLISOC", personne + codeSociete);
+        if (HEnDehors() || CLISOC.keyText(1) != personne + codeSociete)
+            CLISOC.clear();
+        associe.civilite = TextesCivilite(CLISOC.text(clisoc::Sexe), CLISOC.text(clisoc::PRENOM),
+                                          CLISOC.text(clisoc::NOM));
+        associe.tauxIR = static_cast<float>(CLISOC.real(clisoc::TrancheImpot));
+        associe.naissance = CLISOC.text(clisoc::DateNaiss);
+        if (!coteAssocie)
+            continue;
+        std::string p = prefixe;
+        if (!premier) {
+            p = IncrementeCle(cle, 1);
+            AjouteImpression(kCode, p, kAssocieSeul);
+            EcritVariable(p, "NOMSOCIETE", nomDocument);
+        }
+        premier = false;
+        PrepareCCAAssocie(p, etude, societe, associe);
+    }
+}
