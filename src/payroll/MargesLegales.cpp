@@ -1,11 +1,15 @@
 #include "payroll/MargesLegales.h"
 
+#include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
 #include "platform/text/Encodage.h"
+#include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/CodeTauxRente.h"
+#include "services/dossier/EtudeSociete.h"
+#include "services/dossier/Rubriques.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -20,6 +24,7 @@ namespace {
 
 constexpr size_t kOctetSociete = 9;
 constexpr size_t kOctetCodeTaux = 46;
+constexpr size_t kOctetAbondement = 1271;
 constexpr size_t kOctetValeurSimulee = 2109;
 constexpr size_t kOctetCodeConverti = 2147;
 
@@ -163,6 +168,11 @@ void TProduitPERCO::fixeValeurSimulee(float valeur)
     ecritValeur(octets, kOctetValeurSimulee, valeur);
 }
 
+float TProduitPERCO::abondement() const
+{
+    return litValeur<float>(octets, kOctetAbondement);
+}
+
 int16_t TProduitPERCO::codeTauxConverti() const
 {
     return litValeur<int16_t>(octets, kOctetCodeConverti);
@@ -190,4 +200,21 @@ void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan
         ProduitPERCO.fixePrefixeCle(prefixe);
     }
     ProduitPERCO.fixeCodeTauxConverti(1);
+}
+
+float CalculePERCO(const RecordBuffer& personne, float Salaire)
+{
+    const std::string code = personne.text(clisoc::CODCLI);
+    double art82 = 0;
+    if (!EtatSimule) {
+        LitRubriquesSurcomplementaires("", CodeSocieteCourante, code, "82001");
+        art82 = RETSURCO.real(retsurco::MONTANT);
+    }
+    CalculeEtatRemuneration(code, "N", "N", Salaire, art82, 0);
+    float verse = 0;
+    for (const char* ligne : {"21", "22", "23", "24", "25"})
+        verse += TotalLignesEtat(ligne, 2);
+    ChargeProduitPERCO(code, EtatSimule ? "SIM" : "SOC");
+    verse += static_cast<float>(std::clamp<double>(ProduitPERCO.abondement(), 0, ConstantesPaie::PlafondAbondementPERCO));
+    return MargeFiscaleRetraite(Salaire, verse);
 }

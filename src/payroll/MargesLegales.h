@@ -50,6 +50,7 @@ struct TProduitPERCO {
     void fixeValeurSimulee(float valeur);
     int16_t codeTauxConverti() const;
     void fixeCodeTauxConverti(int16_t drapeau);
+    float abondement() const; // the employer's top-up of the year
 };
 extern TProduitPERCO ProduitPERCO;
 
@@ -57,3 +58,15 @@ extern TProduitPERCO ProduitPERCO;
 // its rate code converted; a missing row gives an empty record carrying the
 // key prefix and the company code.
 void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan);
+
+class RecordBuffer;
+// What the person (his CLISOC record) may still pay into retirement savings
+// this year on the yearly pay `Salaire`: the tax margin of 8 % of the pay held
+// at most 8 PASS, less what the employer already pays for him: the article
+// 82 contribution (his "82001" row, none in a simulation) and the article 83
+// contributions of his remuneration statement (line codes "21" to "25",
+// employer amounts), and the PERCO top-up (of "PERCOSIM" in a simulation,
+// else "PERCOSOC"), at most its legal ceiling. Negative when more is paid.
+// Runs the statement (TableSalariesEtat) with the rates already loaded
+// (VerifieTauxCotisations).
+float CalculePERCO(const RecordBuffer& personne, float Salaire);

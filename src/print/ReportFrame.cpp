@@ -108,7 +108,7 @@ void ReportFrame::LanceImpression(const std::string& selection)
     const bool intercalaire = reglages.divider && selected(Items, 3);
     CompteurChapitres = 2;
     for (const Chapter& chapitre : reglages.chapters) {
-        if (!selected(Items, chapitre.item))
+        if (!selected(Items, chapitre))
             continue;
         if (newPageFlag)
             impression.SautDePage(false, chapitre.orientation);
@@ -127,7 +127,7 @@ std::string ReportFrame::dividerText(const Settings& reglages, const std::vector
 {
     std::string texte = "ORANGE;" + reglages.dividerTitle + ";" + reglages.dividerLine + ";";
     for (const Chapter& chapitre : reglages.chapters)
-        if (chapitre.listed && selected(items, chapitre.item))
+        if (chapitre.listed && selected(items, chapitre))
             texte += chapitre.label + ";";
     return texte;
 }

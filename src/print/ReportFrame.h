@@ -46,6 +46,7 @@ public:
         }
 
         int item = 4; // selection item that gates it
+        int otherItem = 0; // a second item that also selects it; 0 none
         int orientation = 0; // 0 portrait, 1 landscape
         std::function<void()> draw;
         bool listed = false; // the divider lists it with `label`
@@ -87,6 +88,10 @@ public:
     // The items of a selection (64 texts; empty ones past the last).
     static std::vector<std::string> selectionItems(const std::string& selection);
     static bool selected(const std::vector<std::string>& items, int item);
+    static bool selected(const std::vector<std::string>& items, const Chapter& chapitre)
+    {
+        return selected(items, chapitre.item) || (chapitre.otherItem > 0 && selected(items, chapitre.otherItem));
+    }
 
     // Selection memory, one table per document prefix. Entry 0 is the marker
     // ("OK" once filled), entries 1 to 61 the items 4 to 64 of the request's

@@ -1,7 +1,6 @@
 #include "studies/DocumentFinances.h"
 
 #include "print/Tgraphe.h"
-#include "print/ThemeCouleur.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -11,12 +10,16 @@
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "studies/DocumentFinances_p.h"
 #include "studies/DocumentsEtude.h"
+#include "studies/GraphesFinanciers.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+using namespace document_finances;
 
 namespace {
 
@@ -81,21 +84,6 @@ Releve litReleve(const std::string& racine)
     return r;
 }
 
-// A chart colour as "$BBGGRR": a theme text kept, a palette number written out.
-std::string couleurLegende(const std::string& couleur)
-{
-    if (!couleur.empty() && couleur[0] == '$')
-        return couleur;
-    char texte[16];
-    std::snprintf(texte, sizeof texte, "$%06X", static_cast<unsigned>(CouleurDescripteur(couleur) & 0xFFFFFF));
-    return texte;
-}
-
-std::string fichierGraphe(const std::string& genre, int annee)
-{
-    return RepertoireTravail + genre + EntierEnChaine(annee, 4) + ".WMF";
-}
-
 std::string nomEntreprise()
 {
     return NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3);
@@ -118,7 +106,7 @@ int chapitres(const std::string& option, const Releve& r, Chapitre chapitre)
 
 struct Legende {
     const char* libelle;
-    int element; // of CouleursGraphe, as the chart series of the entry
+    int serie; // of the chart the legend stands beside
 };
 
 void chapitreBilan(const std::string& prefixe, const Releve& r, int p, int annee)
@@ -166,37 +154,26 @@ void chapitreBilan(const std::string& prefixe, const Releve& r, int p, int annee
         ecrit("FBICOL4" + n, FormatMontantTexte(r.montant(p, 7 + l), false));
     }
 
-    static constexpr std::array<Legende, 13> kLegende = {{{"Capital souscrit non appelé", 1},
-                                                          {"Actif immobilisé", 10},
-                                                          {"Stocks", 13},
-                                                          {"Créances", 9},
-                                                          {"Disponibilités", 6},
-                                                          {"Comptes de régularisation", 7},
-                                                          {"Capitaux propres", 11},
-                                                          {"Provisions pour risques et charges", 5},
-                                                          {"Dettes financières", 14},
-                                                          {"Dettes d'exploitation", 12},
-                                                          {"Dettes diverses", 2},
-                                                          {"Concours bancaire courant", 4},
-                                                          {"Comptes de régularisation", 8}}};
+    static constexpr std::array<Legende, 13> kLegende = {{{"Capital souscrit non appelé", 6},
+                                                          {"Actif immobilisé", 5},
+                                                          {"Stocks", 4},
+                                                          {"Créances", 3},
+                                                          {"Disponibilités", 2},
+                                                          {"Comptes de régularisation", 1},
+                                                          {"Capitaux propres", 13},
+                                                          {"Provisions pour risques et charges", 12},
+                                                          {"Dettes financières", 11},
+                                                          {"Dettes d'exploitation", 10},
+                                                          {"Dettes diverses", 9},
+                                                          {"Concours bancaire courant", 8},
+                                                          {"Comptes de régularisation", 7}}};
     for (size_t k = 0; k < kLegende.size(); ++k) {
         const std::string n = std::to_string(k + 1);
-        ecrit("FBIGRCOL" + n, couleurLegende(CouleursGraphe[static_cast<size_t>(kLegende[k].element)]));
+        ecrit("FBIGRCOL" + n, CouleurLegende(CouleurSerieBilan(kLegende[k].serie)));
         ecrit("FBIGRCLIB" + n, kLegende[k].libelle);
     }
     EcritVariableEntier(prefixe, d + "FBINB2", 13);
-    ecrit("FBIGRNOM", fichierGraphe("BIL", annee));
-}
-
-// Colour of series s (1 to 10) of the income-statement chart.
-std::string couleurSerieResultat(int s)
-{
-    static constexpr std::array<int, 11> kTheme = {0, 6, 5, 4, 3, 2, 1, 9, 8, 0, 7};
-    static constexpr std::array<int, 11> kElement = {0, 7, 9, 12, 14, 13, 10, 5, 11, 15, 2};
-    const auto i = static_cast<size_t>(s);
-    if (StyleImpression2015 && kTheme[i] != 0)
-        return "$" + ThemeCouleur.CouleursGraphiques[static_cast<size_t>(kTheme[i])];
-    return couleurLegende(CouleursGraphe[static_cast<size_t>(kElement[i])]);
+    ecrit("FBIGRNOM", FichierGraphe("BIL", annee));
 }
 
 void chapitreResultat(const std::string& prefixe, const Releve& r, int p, int annee)
@@ -260,14 +237,70 @@ void chapitreResultat(const std::string& prefixe, const Releve& r, int p, int an
         if ((k == 5 && !positif) || (k == 9 && !negatif))
             continue;
         const std::string n = std::to_string(k + 1);
-        ecrit("CRSCOUL" + n, couleurSerieResultat(kLegende[k].element));
+        ecrit("CRSCOUL" + n, CouleurLegende(CouleurSerieCompteResultat(kLegende[k].serie)));
         ecrit("CRSLIBE" + n, kLegende[k].libelle);
     }
     EcritVariableEntier(prefixe, d + "CRSNB2", 10);
-    ecrit("CRSGRNOM", fichierGraphe("RES", annee));
+    ecrit("CRSGRNOM", FichierGraphe("RES", annee));
 }
 
 } // namespace
+
+namespace document_finances {
+
+std::string CouleurLegende(const std::string& couleur)
+{
+    if (!couleur.empty() && couleur[0] == '$')
+        return couleur;
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "$%06X", static_cast<unsigned>(CouleurDescripteur(couleur) & 0xFFFFFF));
+    return texte;
+}
+
+std::string FichierGraphe(const std::string& genre, int annee)
+{
+    return RepertoireTravail + genre + EntierEnChaine(annee, 4) + ".WMF";
+}
+
+ColonnesAnnees::ColonnesAnnees()
+    : cloture(Gauche(SOCIETE.text(societe::DATEFIN), 4))
+    , debut(Gauche(SOCIETE.text(societe::DATEDEB), 4))
+    , annee(PartieEntiere(cloture))
+    , depart(PartieEntiere(debut))
+    , etudePrecedente(AnneeDebutEtude != AnneeFinEtude)
+    , etudeAnterieure(AnneeFinEtude - AnneeDebutEtude > 1)
+    , precedente(etudePrecedente && annee - 1 >= depart)
+    , anterieure(etudeAnterieure && annee - 2 >= depart)
+{
+}
+
+int ColonnesAnnees::colonne(const std::string& anneeLigne, bool parNombre) const
+{
+    if (anneeLigne < debut)
+        return 0;
+    if (etudeAnterieure && anneeLigne == std::to_string(annee - 2))
+        return 4;
+    if (etudePrecedente && anneeLigne == std::to_string(annee - 1))
+        return 3;
+    if (anneeLigne == (parNombre ? std::to_string(annee) : cloture))
+        return 2;
+    return 0;
+}
+
+void ParcourtResultat(const std::string& debut, const std::function<void(const LigneResultat&)>& ligne)
+{
+    const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+    const int n = static_cast<int>(debut.size());
+    for (HLitRecherche("RESULTAT", "CODCLEF17", societe + debut); !HEnDehors(); HLitSuivant("RESULTAT", "CODCLEF17")) {
+        LigneResultat l{RESULTAT.text(resultat::RUBRIQUE), RESULTAT.text(resultat::LIBELLE),
+                        RESULTAT.text(resultat::ANNEE), RESULTAT.real(resultat::MONTANT)};
+        if (CompleteChaine(RESULTAT.text(resultat::CODSOC), 8) != societe || Gauche(l.rubrique, n) != debut)
+            break;
+        ligne(l);
+    }
+}
+
+} // namespace document_finances
 
 void PrepareBilan(const std::string& prefixe)
 {
@@ -309,8 +342,20 @@ void ImpFinances(const std::string& prefixe)
         const char* option;
         void (*preparateur)(const std::string&);
     };
-    static constexpr std::array<Section, 2> kSections = {{{"EBILAN", PrepareBilan},
-                                                          {"ECPTERESULT", PrepareCompteResultat}}};
+    static constexpr std::array<Section, 14> kSections = {{{"EBILAN", PrepareBilan},
+                                                           {"ECPTERESULT", PrepareCompteResultat},
+                                                           {"ESIG", PrepareSIG},
+                                                           {"ESIG1", PrepareSIGCoutsFacteurs},
+                                                           {"EBILANFONCTA", PrepareBilanFonctionnelActif},
+                                                           {"EBILANFONCTP", PrepareBilanFonctionnelPassif},
+                                                           {"EBILANFONCTG", PrepareGraphiquesFonctionnels},
+                                                           {"EBILANLIQA", PrepareBilanLiquiditeActif},
+                                                           {"EBILANLIQP", PrepareBilanLiquiditePassif},
+                                                           {"EBILANLIQG", PrepareGraphiquesLiquidite},
+                                                           {"ECHIFFRESCLE", PrepareChiffresCles},
+                                                           {"ERATIOSL", PrepareRatiosLiquidite},
+                                                           {"ERATIOSF", PrepareRatiosFonctionnels},
+                                                           {"ERATIOSE", PrepareRatiosExploitation}}};
     for (const Section& s : kSections)
         if (OptionEtudeCochee(s.option))
             s.preparateur(p);

@@ -4,10 +4,6 @@ void ImpEvaluation(const std::string& /*prefixe*/)
 {
 }
 
-void ImpPERE(const std::string& /*argument*/)
-{
-}
-
 void ImpPerteExploitation(const std::string& /*prefixe*/)
 {
 }
@@ -17,13 +13,5 @@ void ImpPrevoyanceGlobale(const std::string& /*prefixe*/)
 }
 
 void ImpPrevoyancePersonnelle(const std::string& /*prefixe*/)
-{
-}
-
-void PrepareRetraiteExistante(const ContexteRetraiteDirigeant& /*contexte*/)
-{
-}
-
-void PrepareRetraiteSimulee(const ContexteRetraiteDirigeant& /*contexte*/)
 {
 }

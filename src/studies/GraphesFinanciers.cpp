@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -86,6 +85,45 @@ void chargeResultats(std::initializer_list<Emplacement> emplacements)
 
 } // namespace
 
+std::string CouleurSerieBilan(int serie)
+{
+    // Assets are series 6 (first row) to 1, liabilities 13 to 7.
+    constexpr int kElements[] = {0, 7, 6, 9, 13, 10, 1, 8, 4, 2, 12, 14, 5, 11};
+    return CouleursGraphe[static_cast<size_t>(kElements[serie])];
+}
+
+std::string CouleurSerieCompteResultat(int serie)
+{
+    constexpr int kTheme[] = {0, 6, 5, 4, 3, 2, 1, 9, 8, 0, 7}; // 0: element 15 of CouleursGraphe
+    constexpr int kElements[] = {0, 7, 9, 12, 14, 13, 10, 5, 11, 15, 2};
+    const auto i = static_cast<size_t>(serie);
+    if (StyleImpression2015)
+        return kTheme[i] != 0 ? couleurTheme(kTheme[i]) : CouleursGraphe[15];
+    return CouleursGraphe[static_cast<size_t>(kElements[i])];
+}
+
+std::string CouleurSerieFondsRoulement(int serie)
+{
+    // Series 6 carries the bases: element 15, left uncoloured by the themes.
+    constexpr int kTheme[] = {0, 2, 4, 5, 1, 3, 0, 6, 7};
+    constexpr int kElements[] = {0, 2, 10, 7, 3, 11, 15, 12, 14};
+    const auto i = static_cast<size_t>(serie);
+    if (StyleImpression2015)
+        return kTheme[i] != 0 ? couleurTheme(kTheme[i]) : CouleursGraphe[15];
+    return CouleursGraphe[static_cast<size_t>(kElements[i])];
+}
+
+std::string CouleurSerieLiquidite(int serie)
+{
+    // Palette numbers without the theme; series 5, the bases, element 15 with it.
+    constexpr const char* kPalette[] = {"", "2", "10", "3", "11", "15", "12"};
+    constexpr int kTheme[] = {0, 2, 4, 1, 3, 0, 5};
+    const auto i = static_cast<size_t>(serie);
+    if (!StyleImpression2015)
+        return kPalette[i];
+    return kTheme[i] != 0 ? couleurTheme(kTheme[i]) : CouleursGraphe[15];
+}
+
 void GrapheBilan(const std::string& ImprimeSansVoir, int16_t Colonne, int16_t Annee)
 {
     const auto montant = [Colonne](int ligne) { return TableauFinancier[ligne].Montant(Colonne); };
@@ -99,10 +137,8 @@ void GrapheBilan(const std::string& ImprimeSansVoir, int16_t Colonne, int16_t An
     zeros({6, 5, 4, 3, 2, 1});
     for (int l = 8; l <= 14; ++l)
         envoie("#VALEURS", valeur(21 - l, montant(l)));
-    constexpr std::pair<int, int> kCouleurs[] = {{6, 1}, {5, 10}, {4, 13}, {3, 9}, {2, 6}, {1, 7}, {13, 11},
-                                                 {12, 5}, {11, 14}, {10, 12}, {9, 2}, {8, 4}, {7, 8}};
-    for (const auto& [serie, element] : kCouleurs)
-        envoie("#COULEURS", "#" + std::to_string(serie) + " " + CouleursGraphe[static_cast<size_t>(element)]);
+    for (int serie : {6, 5, 4, 3, 2, 1, 13, 12, 11, 10, 9, 8, 7})
+        envoie("#COULEURS", "#" + std::to_string(serie) + " " + CouleurSerieBilan(serie));
     for (const char* e : {"Actif", " ", "Passif"})
         envoie("#ETIQUETTES", e);
     for (const char* s : {"#6 Cap. souscrit non appelé", "#5 Actifs immobilisés nets", "#4 Stocks", "#3 Créances",
@@ -151,15 +187,8 @@ void GrapheCompteResultat(const std::string& ImprimeSansVoir, int16_t Colonne, i
     }
     for (const char* e : {"Charges", " ", "Produits", " "})
         envoie("#ETIQUETTES", e);
-    constexpr int kTheme[] = {6, 5, 4, 3, 2, 1, 9, 8, 0, 7}; // 0: element 15 of CouleursGraphe
-    constexpr int kElements[] = {7, 9, 12, 14, 13, 10, 5, 11, 15, 2};
-    for (int s = 1; s <= 10; ++s) {
-        const size_t i = static_cast<size_t>(s - 1);
-        const std::string couleur = StyleImpression2015 && kTheme[i] != 0
-            ? couleurTheme(kTheme[i])
-            : CouleursGraphe[static_cast<size_t>(StyleImpression2015 ? 15 : kElements[i])];
-        envoie("#COULEURS", "#" + std::to_string(s) + " " + couleur);
-    }
+    for (int s = 1; s <= 10; ++s)
+        envoie("#COULEURS", "#" + std::to_string(s) + " " + CouleurSerieCompteResultat(s));
     envoie("FIN", "!");
 }
 
@@ -226,16 +255,8 @@ void GrapheFondsRoulement(const std::string& ImprimeSansVoir, int16_t Colonne, i
             envoie("#VALEURS", valeurCourte(s, std::fabs(TableauGraphe(b, s, Colonne))));
     for (int n = 1; n <= 4; ++n)
         envoie("#ETIQUETTES", LibelleGraphe(n));
-    // Series 6 carries the bases: element 15, left uncoloured by the themes.
-    constexpr int kTheme[] = {2, 4, 5, 1, 3, 0, 6, 7};
-    constexpr int kElements[] = {2, 10, 7, 3, 11, 15, 12, 14};
-    for (int s = 1; s <= 8; ++s) {
-        const size_t i = static_cast<size_t>(s - 1);
-        const std::string couleur = StyleImpression2015 && kTheme[i] != 0
-            ? couleurTheme(kTheme[i])
-            : CouleursGraphe[static_cast<size_t>(StyleImpression2015 ? 15 : kElements[i])];
-        envoie("#COULEURS", "#" + std::to_string(s) + " " + couleur);
-    }
+    for (int s = 1; s <= 8; ++s)
+        envoie("#COULEURS", "#" + std::to_string(s) + " " + CouleurSerieFondsRoulement(s));
     envoie("FIN", "!");
 }
 
@@ -267,17 +288,8 @@ void GrapheLiquidite(const std::string& ImprimeSansVoir, int16_t Colonne, int16_
             envoie("#VALEURS", valeurCourte(s, TableauGraphe(b, s, Colonne)));
     for (int n = 1; n <= 3; ++n)
         envoie("#ETIQUETTES", LibelleGraphe(n));
-    if (StyleImpression2015) {
-        envoie("#COULEURS", "#1 " + couleurTheme(2));
-        envoie("#COULEURS", "#3 " + couleurTheme(1));
-        envoie("#COULEURS", "#2 " + couleurTheme(4));
-        envoie("#COULEURS", "#4 " + couleurTheme(3));
-        envoie("#COULEURS", "#5 " + CouleursGraphe[15]);
-        envoie("#COULEURS", "#6 " + couleurTheme(5));
-    } else {
-        for (const char* c : {"#1 2", "#3 3", "#2 10", "#4 11", "#5 15", "#6 12"})
-            envoie("#COULEURS", c);
-    }
+    for (int s : {1, 3, 2, 4, 5, 6})
+        envoie("#COULEURS", "#" + std::to_string(s) + " " + CouleurSerieLiquidite(s));
     envoie("#PARAMETRES", "DIMENSION=4");
     envoie("#POLICES", "TAILLEXY=13+13");
     envoie("#POLICES", "ANGLEXY=0+0");

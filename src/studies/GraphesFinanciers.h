@@ -28,3 +28,11 @@ void GrapheFondsRoulement(const std::string& ImprimeSansVoir, int16_t Colonne, i
 void ValeursLiquidite(const std::string& ImprimeSansVoir);
 // "LIQ" + year, from ValeursLiquidite.
 void GrapheLiquidite(const std::string& ImprimeSansVoir, int16_t Colonne, int16_t Annee);
+
+// The colour text of series s as each chart's "#COULEURS" line writes it:
+// an element of CouleursGraphe, a palette number or "$" and a theme chart
+// colour, by StyleImpression2015. The document legends take theirs from here.
+std::string CouleurSerieBilan(int serie); // 1 to 13
+std::string CouleurSerieCompteResultat(int serie); // 1 to 10
+std::string CouleurSerieFondsRoulement(int serie); // 1 to 8
+std::string CouleurSerieLiquidite(int serie); // 1 to 6

@@ -9,7 +9,6 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "studies/DocumentsEtude.h"
-#include "studies/DocumentsEtudeAVenir.h"
 
 #include <cmath>
 #include <string>

@@ -81,6 +81,15 @@ void ChargeContexteDirigeant(ContexteRetraiteDirigeant& contexte);
 // "TOUT"), "NOMSOCIETE" and "LISTE".
 void ImpRetraiteDirigeant(const std::string& prefixe);
 
+// The director's pension tables by scheme, with their reversion and death
+// columns, total and share of the salary, and the capitals beside them:
+// existing ("RE..."), and after the recommended solutions ("RES...": the
+// recommended article 82 and 83 contracts, the simulated PERCO and, in a
+// simulated dossier, the PERE). Read the context, the director's PROFCLI
+// rows and his savings products.
+void PrepareRetraiteExistante(const ContexteRetraiteDirigeant& contexte);
+void PrepareRetraiteSimulee(const ContexteRetraiteDirigeant& contexte);
+
 // The article 83 simulation values ("RE..."), from the context.
 void PrepareSimulationArt83(const ContexteRetraiteDirigeant& contexte);
 // Sections that have nothing to prepare.

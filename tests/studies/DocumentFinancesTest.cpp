@@ -165,10 +165,14 @@ TEST_F(DocumentFinancesTest, SelectionTakesEachOptionFromItsOwnRow)
         ImpFinances(kPrefixe);
         EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIMPFIN," + kPrefixe});
         EXPECT_EQ(lit("IWCODE"), c.selection);
-        if (std::string(c.nom) != "bilan") {
-            EXPECT_EQ(nombreValeurs(), 1u) << "only the selection is stored";
-        } else {
+        const std::string nom = c.nom;
+        if (nom == "bilan") {
             EXPECT_EQ(lit("FBIGRNBANNE"), "0");
+        } else if (nom == "sig1") {
+            EXPECT_EQ(lit("SIG1NB"), "1");
+            EXPECT_FALSE(ecrit("SIGNB"));
+        } else {
+            EXPECT_EQ(nombreValeurs(), 1u) << "only the selection is stored";
         }
     }
 }

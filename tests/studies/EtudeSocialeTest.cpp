@@ -175,7 +175,10 @@ TEST_F(EtudeSocialeTest, PersonRowsAndNothingTicked)
     // Retirement of D1 and D2, provident of T1 (category "0"), PERE of P1.
     for (int n : {11, 12, 13})
         EXPECT_EQ(LitVariableCode(prefixe(n), "NOMSOCIETE"), "SOCIETE TEST") << n;
-    EXPECT_TRUE(noms(prefixe(14)).empty());
+    EXPECT_EQ(LitVariableCode(prefixe(14), "PERENO"), "1");
+    // P1 has no row: no saving year, the default product's extra row alone.
+    EXPECT_EQ(LitVariableCode(prefixe(14), "1PEREDUREE"), "1");
+    EXPECT_TRUE(noms(prefixe(15)).empty());
     EXPECT_EQ(CodePersonneCourante, "T1");
     EXPECT_EQ(CategorieCourante, "0");
 }

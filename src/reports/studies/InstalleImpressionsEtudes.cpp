@@ -8,6 +8,9 @@
 #include "reports/studies/TIMPMargeDispo.h"
 #include "reports/studies/TIMPPRPA.h"
 #include "reports/studies/TIMPREMU.h"
+#include "reports/studies/TIMPperco.h"
+#include "reports/studies/TIMPpee.h"
+#include "reports/studies/TIMP83.h"
 
 void InstalleImpressionsEtudes()
 {
@@ -19,4 +22,10 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPMRGDISPO>("TIMPMRGDISPO");
     EnregistreClasseImpression<TIMPMargeDispo>("TIMPMargeDispo");
     EnregistreClasseImpression<TIMPMRGN>("TIMPMRGN");
+    EnregistreClasseImpression<TIMPperco>("TIMPperco");
+    EnregistreClasseImpression<TIMPpee>("TIMPpee");
+    EnregistreClasseImpression<TIMP831>("TIMP831");
+    EnregistreClasseImpression<TIMP832>("TIMP832");
+    EnregistreClasseImpression<TIMP833>("TIMP833");
+    EnregistreClasseImpression<TIMP834>("TIMP834");
 }

@@ -1,0 +1,350 @@
+#include "reports/studies/TIMP83.h"
+
+#include "print/ComparaisonRente.h"
+#include "print/ThemeCouleur.h"
+#include "print/Tsimpression.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
+#include "services/RowNumber.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const kArticle83 = " Article 83 ";
+
+void cellules(Tsimpression& impression, const std::vector<std::string>& textes)
+{
+    for (size_t c = 0; c < textes.size(); ++c)
+        impression.EcritCellule(static_cast<int>(c) + 1, textes[c]);
+}
+
+ReportFrame::Settings reglages(const std::string& titre, const std::string& intercalaire, const std::string& ligne,
+                               const std::string& chapitre, std::function<void()> dessine)
+{
+    ReportFrame::Settings s;
+    s.title = titre;
+    s.defaultSelection = ReportFrame::Selection20;
+    s.dividerTitle = intercalaire;
+    s.dividerLine = ligne;
+    s.chapters.emplace_back(4, 0, std::move(dessine)).listedAs(chapitre);
+    return s;
+}
+
+std::string personne()
+{
+    return LitVariable("CIVILITE") + " " + LitVariable("PRENOM") + " " + LitVariable("NOM");
+}
+
+} // namespace
+
+// --- TIMP831
+
+ReportFrame::Settings TIMP831::settings()
+{
+    return reglages("Impression Article 83", kArticle83, LitVariable("NOMSOCIETE"), "Simulé",
+                    [this] { ChapitreSimule(); });
+}
+
+void TIMP831::ChapitreSimule()
+{
+    Tsimpression impression(*this);
+    CompteurChapitres = 2;
+    openChapter(impression, "Article 83;Simulé;ORANGE", "Simulé", 240, false, CompteurChapitres);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(6);
+    impression.EcritTexte("Au titre de l'article 83 du code général des impôts, la société " + LitVariable("nomsociete")
+                          + " décide, pour les salariés " + LitVariable("qualite") + ", d'une cotisation de :");
+    SautLignes(2);
+
+    auto titre = [&](const std::string& c) { impression.DefinitColonnes("(T)(G100)(TG9)()()/" + c, " "); };
+    auto ligne = [&](const std::string& c) { impression.DefinitColonnes("(L)(G100)(TG9)()()/" + c, " "); };
+
+    const std::string taux = "20,100/g,g";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 1;
+    titre(taux);
+    cellules(impression, {" ", " "});
+    for (int k = 1; k <= 4; ++k) {
+        const std::string texte = LitVariable("art83_" + std::to_string(k));
+        if (texte.empty())
+            continue;
+        ligne(taux);
+        cellules(impression, {" ", texte});
+    }
+    impression.DefinitColonnes("FB/" + taux, " ");
+
+    LigneSuivante();
+    impression.AppliqueStyle("TEXTE2");
+    LigneSuivante();
+    impression.EcritTexte("La cotisation est financée à 100 % par l'entreprise.");
+    SautLignes(4);
+    impression.EcritTexte("La cotisation versée pour " + LitVariable("personne") + " au titre de l'article 83, est de "
+                          + LitVariable("Art83_Sim") + ".");
+    LigneSuivante();
+    impression.EcritTexte("La simulation proposée est établie à partir des paramètres suivants :");
+    SautLignes(2);
+
+    // Label : value rows, a blank row between two.
+    const std::string c = "20,70,10,20/c,g,c,g";
+    auto rangees = [&](const std::vector<std::pair<std::string, std::string>>& lignes, bool blancFinal) {
+        impression.NouveauTableau();
+        impression.PlacementTableau = 1;
+        for (size_t i = 0; i < lignes.size(); ++i) {
+            if (i > 0) {
+                ligne(c);
+                cellules(impression, {" ", " ", " ", " "});
+            }
+            if (i == 0)
+                titre(c);
+            else
+                ligne(c);
+            cellules(impression, {" ", lignes[i].first, ":", lignes[i].second});
+        }
+        if (blancFinal) {
+            ligne(c);
+            cellules(impression, {" ", " ", " ", " "});
+        }
+    };
+    rangees({{"Taux de frais sur cotisation annuelle", LitVariable("txfrais")},
+             {"Taux de rendement annuel net moyen", LitVariable("txrend")},
+             {"Taux d'évolution moyen du salaire", LitVariable("coeff")}},
+            false);
+    impression.DefinitColonnes("FB/" + c, " ");
+
+    SautLignes(3);
+    impression.EcritTexte("Ce qui permet à " + LitVariable("personne") + " de choisir, au moment de retraite, à "
+                          + LitVariable("ageret") + " ans, l'une des rentes suivantes :");
+    SautLignes(2);
+    rangees({{"Rente non réversible", LitVariable("rente01") + LitVariable("choix01")},
+             {"Rente réversible à 60 %", LitVariable("rente02") + LitVariable("choix02")},
+             {"Rente réversible à 100 %", LitVariable("rente03") + LitVariable("choix03")}},
+            true);
+    impression.DefinitColonnes("(L)(G100)(T6)()()/20,100/c,g", " ");
+    cellules(impression, {" ", "* Option retenue pour la retraite estimée simulée"});
+    impression.DefinitColonnes("FB/" + c, " ");
+
+    SautLignes(2);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(2);
+    impression.EcritTexte("La cotisation annuelle de l'article 83 ne supporte aucune charge sociale et ne constitue "
+                          "pas un revenu supplémentaire.");
+    SautLignes(2);
+    impression.EcritTexte("Les rentes ont été calculées en tenant compte d'un taux technique de " + LitVariable("txtech")
+                          + " comprenant des frais forfaitaires de gestion de 3 % du montant des rentes.");
+    newPageFlag = true;
+}
+
+// --- TIMP832
+
+bool TIMP832::madelin() const
+{
+    return LitVariable("MADELIN") == "O";
+}
+
+ReportFrame::Settings TIMP832::settings()
+{
+    const bool m = madelin();
+    return reglages(m ? "Impression Madelin" : "Impression Article 83", m ? " Madelin " : kArticle83,
+                    LitVariable("NOMSOCIETE"), "Compte", [this] { ChapitreCompte(); });
+}
+
+void TIMP832::ChapitreCompte()
+{
+    Tsimpression impression(*this);
+    CompteurChapitres = 2;
+    openChapter(impression, madelin() ? "Madelin;Compte;ORANGE" : "Article 83;Compte;ORANGE", "Compte", 240, false,
+                CompteurChapitres);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(4);
+
+    impression.NouveauTableau();
+    impression.PlacementTableau = 1;
+    const std::string bloc = "20,70,10,20/c,g,c,g";
+    impression.DefinitColonnes("TB/" + bloc, " ");
+    cellules(impression, {" ", "Frais sur cotisation annuelle", ":", LitVariable("FRAIS")});
+    impression.DefinitColonnes("LB/" + bloc, " ");
+    cellules(impression, {" ", "Rendement annuel net moyen", ":", LitVariable("REND")});
+    impression.DefinitColonnes("FB/" + bloc, " ");
+    SautLignes(3);
+
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    const std::string entete = "20,20,20,20,20,20/c,c,c,c,c,c";
+    impression.DefinitColonnes("THG/" + entete, " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/" + entete, " ");
+    cellules(impression, {"Année", "Age", "Cotisation", "Cumul des", "Cotisation", "Epargne"});
+    impression.DefinitColonnes("TMG/" + entete, " ");
+    cellules(impression, {"", "", "annuelle", "cotisation", "nette de frais", "en compte"});
+    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+
+    const std::string corps = "20,20,20,20,20,20/c,c,d,d,d,d";
+    const int annees = ChaineEnEntier(LitVariable("DUREE"));
+    for (int r = 1; r <= annees; ++r) {
+        impression.DefinitColonnes(bodyRow(r + 1) + corps, " ");
+        impression.EcritCellule(1, EntierEnChaine(r, 2));
+        for (int c = 2; c <= 6; ++c)
+            impression.EcritCellule(c, LitVariable("COL" + std::to_string(c) + rowNumber(r)));
+    }
+    impression.DefinitColonnes("EFH/" + corps, " ");
+    impression.DefinitColonnes("FHG/" + corps, " ");
+    impression.DefinitColonnes("FMG/" + corps, " ");
+    cellules(impression, std::vector<std::string>(6, " "));
+    impression.DefinitColonnes("FBG/" + corps, " ");
+    newPageFlag = true;
+}
+
+// --- TIMP833
+
+TIMP833::TIMP833(std::string code, platform::page::PageCanvas& canevas, Trtf_parseur& rtf, QObject* rich,
+                 std::vector<std::string>& titres, std::string texte, std::string prefixe)
+    : ReportFrame(std::move(code), canevas, rtf, rich, titres, std::move(texte), std::move(prefixe))
+{
+}
+
+TIMP833::~TIMP833() = default;
+
+ReportFrame::Settings TIMP833::settings()
+{
+    impression_.reset();
+    Settings s = reglages("Impression Article 83", " " + LitVariable("TITREPAGE") + " ", LitVariable("NOMSOCIETE"),
+                          "Evolution de la rente", [this] { ChapitreEvolutionRente(); });
+    s.chapters.emplace_back(5, 0, [this] { ChapitreEvolutionRenteCumul(); });
+    return s;
+}
+
+void TIMP833::ChapitreEvolutionRente()
+{
+    impression_ = std::make_unique<Tsimpression>(*this);
+    page(*impression_, false);
+}
+
+void TIMP833::ChapitreEvolutionRenteCumul()
+{
+    if (!impression_)
+        impression_ = std::make_unique<Tsimpression>(*this);
+    page(*impression_, true);
+    impression_.reset();
+}
+
+void TIMP833::page(Tsimpression& impression, bool cumuls)
+{
+    const int debut = std::max(0, ChaineEnEntier(LitVariable("DEBUT")));
+    CompteurChapitres = cumuls ? 3 : 2;
+    openChapter(impression, LitVariable("TITREPAGE") + ";Evolution de la rente ;ORANGE", cumuls ? "Cumul" : "Rente",
+                240, false, CompteurChapitres);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(3);
+    impression.EcritTexte(personne());
+    SautLignes(2);
+    impression.EcritTexte("Hypothèse de revalorisation du fonds : " + LitVariable("REVALO") + " %.");
+    SautLignes(3);
+
+    const std::string tauxT = LitVariable("TAUXT");
+    const std::string nom = cumuls ? "COLCUM" : "COLREN";
+    PageComparaisonRente p;
+    for (int i = debut; i <= 99; ++i) {
+        LigneComparaisonRente l;
+        l.age = LitVariable(nom + "1" + std::to_string(i));
+        l.etiquette = std::to_string(i);
+        l.brut0 = LitVariable(nom + "2" + std::to_string(i));
+        l.brutTaux = LitVariable(nom + "3" + std::to_string(i));
+        l.rente0 = FormatMontantTexte(l.brut0, false);
+        l.renteTaux = FormatMontantTexte(l.brutTaux, false);
+        p.lignes.push_back(l);
+    }
+    p.entete2 = p.entete3 = cumuls ? "Cumul" : "Rente";
+    p.tauxColonne = "taux " + tauxT + " %";
+    p.tailleCorps = 9;
+    p.lignesAvantGraphe = 12;
+    // The zero rate named first, on the green mark.
+    p.legendeHaut = "Taux 0.0 % ";
+    p.legendeBas = "Taux " + tauxT + " %";
+    p.ligneAvantFin = true;
+    p.ligneApresFin = cumuls;
+    p.texteFinal = LitVariable("LIBMEM3");
+    // The second page's shading follows the first page's rows.
+    const int rang = cumuls ? static_cast<int>(p.lignes.size()) : 0;
+    ImprimeComparaisonRente(impression, p, rang);
+    newPageFlag = true;
+}
+
+// --- TIMP834
+
+ReportFrame::Settings TIMP834::settings()
+{
+    return reglages("Impression Article 83", kArticle83, " ",
+                    "Comparaison entre une cotisation article 83 et un complément de salaire",
+                    [this] { ChapitreComparaisonComplementSalaire(); });
+}
+
+void TIMP834::ChapitreComparaisonComplementSalaire()
+{
+    Tsimpression impression(*this);
+    CompteurChapitres = 2;
+    openChapter(impression,
+                "Article 83;Comparaison entre une cotisation article 83 et un complément de salaire;ORANGE",
+                "Comparaison", 240, false, CompteurChapitres);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(5);
+    const std::string salaire = LitVariable("salaire"), coeff = LitVariable("coeff");
+    impression.EcritTexte("Ce comparatif est réalisé pour " + LitVariable("personne") + " qui bénéficie d'un salaire de "
+                          + salaire + ", avec une hypothèse de " + coeff + " % de revalorisation annuelle.");
+    LigneSuivante();
+    if (ChaineEnReel(salaire) > 0.01)
+        impression.EcritTexte("Cette simulation a été réalisée en tenant compte du réinvestissement du complément de "
+                              "salaire annuel, net de charges sociales et d'IRPP, capitalisé au taux de "
+                              + coeff + " %.");
+    LigneSuivante();
+
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    const std::string couleur = ThemeCouleur.Nom;
+    const std::string h = "(T)(G90)(AG7)()(),(T)(G90)(AG7)(1G)(" + couleur + ")/";
+    const std::string large = "20,20,100,20/c,c,c,c";
+    const std::string huit = "20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> entete = {
+        {large, {" ", " ", " ", " "}},
+        {large, {"A", "Cotisation", "C O M P L E M E N T   D E   S A L A I R E", "Article 83"}},
+        {large, {"n", "annuelle", " ", " "}},
+        {large, {"n", "ou", " ", " "}},
+        {huit, {"é", "complément", "Charges", "Salaire", "IR", " ", " ", "Epargne"}},
+        {huit, {"e", "de salaire", "(ent+sal)", "net", "48.09%", "disponible", " cumul", "en compte"}},
+    };
+    for (const auto& [colonnes, textes] : entete) {
+        impression.DefinitColonnes(h + colonnes, " ");
+        cellules(impression, textes);
+    }
+    impression.DefinitColonnes("(T)(G90)(A3)(1B)(" + couleur + "),(T)(G90)(A3)(1BG)(" + couleur + ")",
+                               " \\ \\ \\ \\ \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ \\ \\ ");
+
+    const std::string corps = "20,20,20,20,20,20,20,20/c,d,d,d,d,d,d,d";
+    const int annees = ChaineEnEntier(LitVariable("DUREE"));
+    for (int r = 1; r <= annees; ++r) {
+        impression.DefinitColonnes(bodyRow(r + 1) + corps, " ");
+        for (int c = 1; c <= 8; ++c)
+            impression.EcritCellule(c, LitVariable("COL" + std::to_string(c) + rowNumber(r)));
+    }
+    impression.DefinitColonnes("EFH/" + corps, " ");
+    impression.DefinitColonnes("FHG/" + corps, " ");
+    impression.DefinitColonnes("FMG/" + corps, " ");
+    impression.DefinitColonnes("FBG/" + corps, " ");
+
+    SautLignes(2);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(2);
+    impression.EcritTexte("La cotisation, n'étant pas considérée comme un complément de salaire, n'est pas soumise à "
+                          "l'impôt sur le revenu.");
+    LigneSuivante();
+    impression.EcritTexte("Cette étude est bien entendu théorique, mais elle met bien en évidence l'intérêt de "
+                          "l'exonération des charges sociales, très favorable à l'article 83.");
+    newPageFlag = true;
+}
