@@ -10,6 +10,7 @@
 #include "platform/text/Encodage.h"
 #include "services/FormatFrancais.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -72,15 +73,22 @@ std::vector<std::string> ReportFrame::appliqueMemoire(const std::string& prefixe
         memoire[0] = "OK";
         return items;
     }
+    const std::vector<std::string> donnes = items;
     size_t suivant = 3; // item 4
-    for (size_t i = 1; i <= 61; ++i) {
-        std::string& entree = memoire[i];
-        if (entree == "O")
-            entree = suivant < items.size() ? items[suivant++] : std::string();
-    }
     for (size_t i = 1; i <= 61; ++i)
-        items[i + 2] = memoire[i];
+        items[i + 2] = memoire[i] != "O" ? memoire[i] : suivant < donnes.size() ? donnes[suivant++] : std::string();
     return items;
+}
+
+std::string ReportFrame::closingCells(const std::vector<std::string>& cellules)
+{
+    std::string texte;
+    for (size_t k = 0; k < cellules.size(); ++k) {
+        std::string cellule = cellules[k];
+        std::replace(cellule.begin(), cellule.end(), '\\', '/');
+        texte += (k ? "\\" : "") + cellule;
+    }
+    return texte;
 }
 
 std::vector<std::string> ReportFrame::selectionItems(const std::string& selection)
@@ -90,6 +98,25 @@ std::vector<std::string> ReportFrame::selectionItems(const std::string& selectio
     if (!texte.empty())
         DecoupeVirgule(texte, items, NombreItems);
     return items;
+}
+
+void ReportFrame::LanceImpressionMemorisee(const std::string& selection,
+                                           const std::function<void(std::vector<std::string>&)>& absents)
+{
+    FixeCodeCourant(PrefixeDocument);
+    std::string choix = selection;
+    if (choix.empty()) {
+        const std::string defaut = settings().defaultSelection;
+        choix = defaut.empty() ? LitVariable("IWCODE") : defaut;
+    }
+    std::vector<std::string> items = selectionItems(choix);
+    // Only the first rendering's items name the chapters.
+    if (absents && Memoire(PrefixeDocument)[0].empty())
+        absents(items);
+    std::string texte;
+    for (const std::string& item : appliqueMemoire(std::move(items)))
+        texte += item + ",";
+    LanceImpression(texte);
 }
 
 void ReportFrame::LanceImpression(const std::string& selection)
@@ -108,7 +135,7 @@ void ReportFrame::LanceImpression(const std::string& selection)
     const bool intercalaire = reglages.divider && selected(Items, 3);
     CompteurChapitres = 2;
     for (const Chapter& chapitre : reglages.chapters) {
-        if (!selected(Items, chapitre))
+        if (chapitre.listOnly || !selected(Items, chapitre))
             continue;
         if (newPageFlag)
             impression.SautDePage(false, chapitre.orientation);
@@ -127,7 +154,7 @@ std::string ReportFrame::dividerText(const Settings& reglages, const std::vector
 {
     std::string texte = "ORANGE;" + reglages.dividerTitle + ";" + reglages.dividerLine + ";";
     for (const Chapter& chapitre : reglages.chapters)
-        if (chapitre.listed && selected(items, chapitre))
+        if (chapitre.listed && (selected(items, chapitre) || selected(items, chapitre.listedFor)))
             texte += chapitre.label + ";";
     return texte;
 }
@@ -195,6 +222,11 @@ void ReportFrame::secondFooterLine(Tsimpression& impression, const std::string& 
     canevas.setSection(gauche, droite, haut, bas);
 }
 
+std::string ReportFrame::footerCompany()
+{
+    return LitVariable("NOMSOCIETE");
+}
+
 void ReportFrame::PiedPage(int genre)
 {
     Tsimpression impression(*this);
@@ -206,7 +238,7 @@ void ReportFrame::PiedPage(int genre)
         EcritPied(Disclaimer, 1);
         impression.AppliqueStyle("PIED2");
         if (genre == 1) {
-            EcritPied(LitVariable("NOMSOCIETE"), 2);
+            EcritPied(footerCompany(), 2);
             secondFooterLine(impression, datesLine(), {});
         } else if (genre == 11) {
             EcritPied(OptionsNumerotation.NomDossier, 2);

@@ -45,15 +45,27 @@ public:
             return *this;
         }
 
+        // Listed on the divider also when `item_` is selected (one line for
+        // two chapters).
+        Chapter& listedAlsoFor(int item_)
+        {
+            listedFor = item_;
+            return *this;
+        }
+
         int item = 4; // selection item that gates it
         int otherItem = 0; // a second item that also selects it; 0 none
         int orientation = 0; // 0 portrait, 1 landscape
         std::function<void()> draw;
         bool listed = false; // the divider lists it with `label`
         std::string label; // its line on the divider (";" is added)
+        int listedFor = 0; // a second item that lists it, 0 none
         // A page break in this orientation after the chapter, when the
         // divider printed; -1 none.
         int orientationAfter = -1;
+        // Only a line of the divider: never drawn (the chapters it stands for
+        // follow with their own entries).
+        bool listOnly = false;
     };
 
     struct Settings {
@@ -75,6 +87,12 @@ public:
     void EnTete(int genre) override;
     void PiedPage(int genre) override;
 
+    // The print run through the selection memory of the document prefix: an
+    // empty selection takes the default one, or the stored one when there is
+    // none. At the first rendering, `absents` may set to "N" the selected
+    // items whose chapter the data leave out, before the memory is filled.
+    void LanceImpressionMemorisee(const std::string& selection,
+                                  const std::function<void(std::vector<std::string>&)>& absents = {});
     // The print run: selection, divider, then each selected chapter on a new
     // page in its orientation; the chapter counter is 2 after the divider
     // step and goes up by 1 after each printed chapter.
@@ -95,10 +113,11 @@ public:
 
     // Selection memory, one table per document prefix. Entry 0 is the marker
     // ("OK" once filled), entries 1 to 61 the items 4 to 64 of the request's
-    // first rendering. Later renderings (the preview gives one item per page
-    // group printed) read their items as flags of the remembered "O" items in
-    // order. A report passes "N" for a selected chapter its data leave out,
-    // so that the memory holds what printed.
+    // first rendering. Later renderings (the preview rebuilds, from the
+    // outline of the first rendering, one item per page group printed) read
+    // their items as flags of the remembered "O" items in order; the table
+    // keeps the first rendering's items. A report passes "N" for a selected
+    // chapter its data leave out, so that the memory holds what printed.
     using TableMemoire = std::array<std::string, NombreItems>;
     // A copy of the table of that prefix (empty when none).
     static TableMemoire Memoire(const std::string& prefixe);
@@ -111,6 +130,10 @@ public:
         return appliqueMemoire(PrefixeDocument, std::move(items));
     }
 
+    // The default text of a closing table row, which is drawn when it is
+    // defined: its cells joined by "\\" (a "\\" inside a cell is written "/").
+    static std::string closingCells(const std::vector<std::string>& cellules);
+
     // The style of body row r of a standard table: shaded "G94" when r is
     // odd, "G90" when even; the column definition follows.
     static std::string bodyRow(int r);
@@ -119,6 +142,9 @@ public:
     static const char* const Disclaimer;
     // "Situation arrêtée au :" with the working date, then the print date.
     static std::string datesLine();
+
+    // The selection items of the last print run.
+    const std::vector<std::string>& items() const { return Items; }
 
     int32_t CompteurChapitres = 0;
     // A chapter is preceded by a page break while it is set: set at creation
@@ -139,6 +165,9 @@ protected:
                      float limitMm = 240, bool limitAfterTitle = false, int number = -1);
 
     std::vector<std::string> Items; // the selection of the current print run
+
+    // The company the first footer kind names.
+    virtual std::string footerCompany();
 
 private:
     void intercalaire(const Settings& reglages, const std::vector<std::string>& items);

@@ -1,9 +1,5 @@
 #include "studies/DocumentsEtudeAVenir.h"
 
-void ImpEvaluation(const std::string& /*prefixe*/)
-{
-}
-
 void ImpPerteExploitation(const std::string& /*prefixe*/)
 {
 }

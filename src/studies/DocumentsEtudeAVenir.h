@@ -9,8 +9,6 @@
 // prefixes from its own with IncrementeCle; the study driver's next prefix
 // follows the last one queued.
 
-// "IWPIMPEVA": the company valuation.
-void ImpEvaluation(const std::string& prefixe);
 // "IWPIMPPERT": the business interruption.
 void ImpPerteExploitation(const std::string& prefixe);
 // "IWIMPPREVG" of CategorieCourante, existing under the prefix, simulated

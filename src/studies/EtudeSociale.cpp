@@ -15,6 +15,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "studies/DocumentCCA.h"
+#include "studies/DocumentEvaluation.h"
 #include "studies/DocumentPERE.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/DocumentFinances.h"

@@ -77,7 +77,7 @@ protected:
     }
 };
 
-std::string ligne(const std::string& code, const std::string& valeur)
+std::string ligneDADSU(const std::string& code, const std::string& valeur)
 {
     return code + ",'" + valeur + "'\r\n";
 }
@@ -85,23 +85,23 @@ std::string ligne(const std::string& code, const std::string& valeur)
 // Two companies; the employee of NIR 1 is declared in two blocks.
 std::string deuxSocietes(const std::string& version = "V01X12", const std::string& nature = "01")
 {
-    std::string t = ligne("S10.G01.00.011", version) + ligne("S20.G01.00.004.001", nature);
+    std::string t = ligneDADSU("S10.G01.00.011", version) + ligneDADSU("S20.G01.00.004.001", nature);
     for (const char* siren : {"911111111", "922222222"}) {
-        t += ligne("S20.G01.00.001", siren) + ligne("S20.G01.00.002", std::string("SOCIETE ") + siren)
-            + ligne("S20.G01.00.008", "00010") + ligne("S80.G01.00.006", "4332A ");
-        t += ligne("S30.G01.00.001", "1") + ligne("S30.G01.00.002", "LEROY") + ligne("S30.G01.00.003", "Jean Pierre")
-            + ligne("S30.G01.00.009", "12041965") + ligne("S30.G01.00.007", "01")
-            + ligne("S40.G01.00.001", "01012025") + ligne("S40.G01.00.003", "31032025")
-            + ligne("S40.G10.05.015.002", "01") + ligne("S40.G28.05.029.001", "0")
-            + ligne("S40.G40.00.035.001", "10000.75");
-        t += ligne("S30.G01.00.001", "2") + ligne("S30.G01.00.002", "MOREL") + ligne("S30.G01.00.003", "Eve")
-            + ligne("S30.G01.00.009", "01021980") + ligne("S40.G01.00.001", "01012025")
-            + ligne("S40.G01.00.003", "31122025") + ligne("S40.G28.05.029.001", "25000");
-        t += ligne("S30.G01.00.001", "1") + ligne("S30.G01.00.002", "LEROY") + ligne("S30.G01.00.003", "Jean Pierre")
-            + ligne("S30.G01.00.009", "12041965") + ligne("S40.G01.00.001", "01042025")
-            + ligne("S40.G01.00.003", "31122025") + ligne("S40.G28.05.029.001", "20000");
+        t += ligneDADSU("S20.G01.00.001", siren) + ligneDADSU("S20.G01.00.002", std::string("SOCIETE ") + siren)
+            + ligneDADSU("S20.G01.00.008", "00010") + ligneDADSU("S80.G01.00.006", "4332A ");
+        t += ligneDADSU("S30.G01.00.001", "1") + ligneDADSU("S30.G01.00.002", "LEROY") + ligneDADSU("S30.G01.00.003", "Jean Pierre")
+            + ligneDADSU("S30.G01.00.009", "12041965") + ligneDADSU("S30.G01.00.007", "01")
+            + ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31032025")
+            + ligneDADSU("S40.G10.05.015.002", "01") + ligneDADSU("S40.G28.05.029.001", "0")
+            + ligneDADSU("S40.G40.00.035.001", "10000.75");
+        t += ligneDADSU("S30.G01.00.001", "2") + ligneDADSU("S30.G01.00.002", "MOREL") + ligneDADSU("S30.G01.00.003", "Eve")
+            + ligneDADSU("S30.G01.00.009", "01021980") + ligneDADSU("S40.G01.00.001", "01012025")
+            + ligneDADSU("S40.G01.00.003", "31122025") + ligneDADSU("S40.G28.05.029.001", "25000");
+        t += ligneDADSU("S30.G01.00.001", "1") + ligneDADSU("S30.G01.00.002", "LEROY") + ligneDADSU("S30.G01.00.003", "Jean Pierre")
+            + ligneDADSU("S30.G01.00.009", "12041965") + ligneDADSU("S40.G01.00.001", "01042025")
+            + ligneDADSU("S40.G01.00.003", "31122025") + ligneDADSU("S40.G28.05.029.001", "20000");
     }
-    return t + ligne("S90.G01.00.001", "00000");
+    return t + ligneDADSU("S90.G01.00.001", "00000");
 }
 
 TEST(DADSULignes, EachLineGivesACodeAndTheValueBetweenItsQuotes)
@@ -327,17 +327,17 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        std::string t = ::ligne("S10.G01.00.011", "V01X12") + ::ligne("S20.G01.00.004.001", "01")
-            + ::ligne("S20.G01.00.001", "933333333") + ::ligne("S20.G01.00.002", "SOCIETE") + ::ligne("S20.G01.00.008", "00010");
+        std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+            + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
         const auto salarie = [&](const std::string& nir, const std::string& nom, bool fautif) {
             const auto v = [&](const std::string& rubrique, const std::string& valeur) {
-                return ::ligne(rubrique, fautif && rubrique == c.rubrique ? c.valeur : valeur);
+                return ligneDADSU(rubrique, fautif && rubrique == c.rubrique ? c.valeur : valeur);
             };
-            return ::ligne("S30.G01.00.001", nir) + v("S30.G01.00.002", nom) + ::ligne("S30.G01.00.003", "Jean")
-                + v("S30.G01.00.009", "12041965") + ::ligne("S40.G01.00.001", "01012025") + v("S40.G01.00.003", "31122025")
+            return ligneDADSU("S30.G01.00.001", nir) + v("S30.G01.00.002", nom) + ligneDADSU("S30.G01.00.003", "Jean")
+                + v("S30.G01.00.009", "12041965") + ligneDADSU("S40.G01.00.001", "01012025") + v("S40.G01.00.003", "31122025")
                 + v("S40.G28.05.029.001", "0") + v("S40.G40.00.035.001", "20000.00");
         };
-        t += salarie("1", "BON", false) + salarie("2", "FAUTIF", true) + ::ligne("S90.G01.00.001", "00000");
+        t += salarie("1", "BON", false) + salarie("2", "FAUTIF", true) + ligneDADSU("S90.G01.00.001", "00000");
         ScriptedRuntime& r = importe(ecrit("cas.txt", t), "");
         EXPECT_NO_THROW(r.finish());
         const std::string attendu = c.rubrique == "S30.G01.00.002" ? "Jean (NIR 2) : " + c.message

@@ -1,5 +1,11 @@
 #include "studies/DocumentCCA.h"
 
+#include "platform/page/LayoutCheck.h"
+#include "platform/page/PageCanvas.h"
+#include "print/RenduImpressions.h"
+#include "print/ReportFrame.h"
+#include "print/Trtf_parseur.h"
+#include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -15,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+namespace pg = platform::page;
 
 const std::string kSociete = "01000001";
 const std::string kPrefixe = "20190630000011";
@@ -482,6 +490,24 @@ TEST_F(DocumentCCATest, TheStudyRowsPrintAsComputed)
     EXPECT_EQ(valeur("ASSTABCOL3002"), "73");
     EXPECT_EQ(valeur("ASSTABCOL6"), "221");
     EXPECT_EQ(valeur("ASSLG12"), "Capital investi : 40 000 - 800 = 39 200 €.");
+
+    // Through the preview's dispatcher, the report prints them.
+    InstalleImpressionsEtudes();
+    ReportFrame::VideMemoire();
+    TrieVariables();
+    Trtf_parseur rtf;
+    TRenduImpressions rendu(rtf);
+    platform::page::PageRecorder flux;
+    rendu.ConstruitListePages(flux);
+    std::string texte;
+    for (const auto& page : flux.document().pages)
+        for (const auto& op : page.ops)
+            if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                texte += t->text + "\n";
+    for (const char* attendu : {"\n1 600\n", "\n1 087\n", "\n3 241\n", "\n15 000\n", "\n100 000\n", "\n221\n"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << texte;
+    EXPECT_TRUE(pg::layoutFaults(flux.document()).empty());
+    ReportFrame::VideMemoire();
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "studies/DocumentPERE.h"
 
 #include "payroll/MargesLegales.h"
+#include "platform/page/LayoutCheck.h"
+#include "platform/page/PageCanvas.h"
+#include "print/RenduImpressions.h"
+#include "print/Trtf_parseur.h"
+#include "reports/optimisation/InstalleImpressionsOptimisation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -140,6 +145,30 @@ TEST_F(DocumentPERETest, OnePersonWithTheTaxSavingReinvested)
     // The net annuity of table 1 alone has two decimals.
     EXPECT_NE(valeur("1PERERTAB1COL60001").find('.'), std::string::npos);
     EXPECT_EQ(valeur("1PERERTAB2COL60001").find('.'), std::string::npos);
+}
+
+// The document through the preview's dispatcher: the compared savings and
+// annuity chapters print the values, within the pages.
+TEST_F(DocumentPERETest, TheReportPrintsTheValues)
+{
+    InstalleImpressionsOptimisation();
+    produit(2);
+    personne({});
+    ImpPERE(kPrefixe + ",P1");
+    TrieVariables();
+    Trtf_parseur rtf;
+    TRenduImpressions rendu(rtf);
+    platform::page::PageRecorder flux;
+    rendu.ConstruitListePages(flux);
+    std::string texte;
+    for (const auto& page : flux.document().pages)
+        for (const auto& op : page.ops)
+            if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                texte += t->text + "\n";
+    for (const char* attendu : {"\nMonsieur DUPONT Jean\n", "\n583\n", "\n570\n", "\n2059\n"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << texte;
+    const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(flux.document());
+    EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
 }
 
 TEST_F(DocumentPERETest, DurationsTotalsAndCostByMode)

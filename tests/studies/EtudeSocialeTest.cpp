@@ -84,7 +84,7 @@ TEST_F(EtudeSocialeTest, SectionsTakeConsecutivePrefixes)
             {"ERETRAITEG1", "EBULPAIZ2"});
     ImpEtudeSociale(kCle);
     EXPECT_EQ(requetes(), (std::vector<std::string>{"IWPPGARDE,11", "IWPIMPSOC,12", "IWPIMPHOM,13", "IWPIMPFIN,14",
-                                                    "IWPIMPCCA,16",
+                                                    "IWPIMPEVA,15", "IWPIMPCCA,16",
                                                     "IWPSOCIAL,18", "IWPIMRETG,19", "IWETATCS,26", "IWETATCS,27"}));
     TrieVariables();
     for (int n : {12, 13, 14, 15, 16, 17, 18, 19, 21, 24, 26, 27}) {

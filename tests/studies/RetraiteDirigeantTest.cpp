@@ -1,5 +1,11 @@
 #include "ifc/IFCTestSupport.h"
 
+#include "platform/page/PageCanvas.h"
+#include "print/ListePages.h"
+#include "print/RenduImpressions.h"
+#include "print/ReportFrame.h"
+#include "print/Trtf_parseur.h"
+#include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
@@ -359,6 +365,39 @@ TEST_F(RetraiteDirigeantTest, TechnicalRateAndAnnuityLinesByCode)
     }
     // Another category than 1 to 3: no quality written.
     EXPECT_FALSE(ecrit("REqualite"));
+}
+
+// The request through the preview's dispatcher: the Article 83 section alone
+// prints its divider and chapter from the values the preparation wrote.
+TEST_F(RetraiteDirigeantTest, TheArticleEightyThreeReportPrintsTheValues)
+{
+    InstalleImpressionsEtudes();
+    ReportFrame::VideMemoire();
+    options({{"D", "O"}});
+    taux({{{0, 0}, {0.05f, 0.05f}, {0, 0}, {0, 0}}}, 0.03f, 0.045f);
+    contrat("83002", 1200, "25", 0, {100, 200, 300, 4000, 5000, 6000});
+    ImpRetraiteDirigeant(kPrefixe);
+    TrieVariables();
+
+    Trtf_parseur rtf;
+    TRenduImpressions rendu(rtf);
+    platform::page::PageRecorder flux;
+    rendu.ConstruitListePages(flux);
+    std::vector<std::string> liste;
+    for (const EntreePage& e : rendu.ListePages.Entrees)
+        liste.push_back(e.Texte);
+    // The preparation writes no "REQUI" for this section: the title has no name.
+    EXPECT_EQ(liste, (std::vector<std::string>{"Article 83 de ", "    Entête de chapitre...", "    Article 83"}));
+    std::string texte;
+    for (const auto& page : flux.document().pages)
+        for (const auto& op : page.ops)
+            if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                texte += t->text + "\n";
+    for (const std::string& attendu :
+         {std::string("5.00 % sur la tranche A"), std::string("Au titre de l'article 83"),
+          FormatMontant(true, 5000) + " *", std::string("4.50 %")})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    ReportFrame::VideMemoire();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -246,6 +247,24 @@ TEST_F(TableauxRetraiteDirigeantTest, ContractsAndCapitals)
                                   "capital, non imposable de 25 000 €.");
     // Salary less the article 82 contribution.
     EXPECT_EQ(ligne("RE", 2), (Ligne{"Pourcentage du salaire brut", "2.53", "1.14", "0.19"}));
+}
+
+// The director document runs both tables when their sections are ticked.
+TEST_F(TableauxRetraiteDirigeantTest, SectionsOfTheDirectorDocument)
+{
+    profession("03000", 12000, 0, 0);
+    for (const auto& [lettre, drapeau] : {std::pair{"B", "O"}, std::pair{"E", "O"}}) {
+        OPTIMP.clear();
+        OPTIMP.setText(optimp::MOTCLEF, std::string("ERETRAITEP2") + lettre);
+        OPTIMP.setText(optimp::SELECTION, drapeau);
+        ajoute("OPTIMP");
+    }
+    ImpRetraiteDirigeant(kPrefixe);
+    EXPECT_EQ(valeur("TYPEIMP"), "TOUT");
+    EXPECT_EQ(ligne("RE", 0)[1], "12 000");
+    EXPECT_EQ(valeur("RENOMBRE"), "2");
+    EXPECT_EQ(ligne("RES", 0)[1], "12 000");
+    EXPECT_EQ(valeur("RESNOMBRE"), "10");
 }
 
 } // namespace

@@ -108,13 +108,7 @@ std::string TIMPIFC::fichierFormule()
 
 void TIMPIFC::Imprimer(const std::string& selection)
 {
-    FixeCodeCourant(PrefixeDocument);
-    const std::string choix = selection.empty() ? LitVariable("IWCODE") : selection;
-    const std::vector<std::string> items = appliqueMemoire(selectionItems(choix));
-    std::string texte;
-    for (const std::string& item : items)
-        texte += item + ",";
-    LanceImpression(texte);
+    LanceImpressionMemorisee(selection);
 }
 
 ReportFrame::Settings TIMPIFC::settings()

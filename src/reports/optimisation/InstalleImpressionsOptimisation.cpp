@@ -4,10 +4,12 @@
 #include "reports/optimisation/TIMPDIVSAL.h"
 #include "reports/optimisation/TIMPGDIVSAL.h"
 #include "reports/optimisation/TIMPMarge.h"
+#include "reports/optimisation/TIMPPERE.h"
 #include "reports/optimisation/TIMPSALTNS.h"
 
 void InstalleImpressionsOptimisation()
 {
+    EnregistreClasseImpression<TIMPPERE>("TIMPPERE");
     EnregistreClasseImpression<TIMPMarge>("TIMPMarge");
     EnregistreClasseImpression<TIMPDIVSAL>("TIMPDIVSAL");
     EnregistreClasseImpression<TIMPGDIVSAL>("TIMPGDIVSAL");

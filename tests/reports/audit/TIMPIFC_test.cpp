@@ -118,11 +118,12 @@ TEST_F(TIMPIFCTest, TwoRequestsOfOneKindKeepTheirOwnMemory)
     EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Indemnités de fin de carrière"}));
     b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,N,O", second);
     EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Récapitulatif"}));
-    // The next rebuilt selection has one item per chapter the last rendering
-    // printed.
-    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,N,O", premier);
-    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Indemnités de fin de carrière"}));
-    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,O", second);
+    // The preview rebuilds from the first rendering's outline: a page
+    // ticked again prints again.
+    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,O,O,O", premier);
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Fiscalité pour l'entreprise",
+                                                      "Indemnités de fin de carrière"}));
+    b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,N,O", second);
     EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Récapitulatif"}));
 
     TIMPIFC::VideMemoire();

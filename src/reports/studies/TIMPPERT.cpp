@@ -1,0 +1,151 @@
+#include "reports/studies/TIMPPERT.h"
+
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/RowNumber.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string corps(int rang)
+{
+    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(rang);
+}
+
+} // namespace
+
+void TIMPPERT::Imprimer(const std::string& selection)
+{
+    // Every item but "N" selects: written as "O" for the frame.
+    std::vector<std::string> items = selectionItems(selection);
+    std::string texte;
+    for (size_t i = 0; i < items.size(); ++i)
+        texte += (i < 2 || items[i] == "N" ? items[i] : std::string("O")) + ",";
+    LanceImpression(texte);
+}
+
+ReportFrame::Settings TIMPPERT::settings()
+{
+    Settings s;
+    s.title = "Impression Perte d'exploitation";
+    s.dividerTitle = " Perte d'exploitation";
+    s.dividerLine = LitVariable("NOMSOCIETE");
+    s.chapters.emplace_back(4, 0, [this] { ChapitreDommage(); }).listedAs("Dommage");
+    // The chapter numbers go up by 2 a person, whether printed or not.
+    const int personnes = PartieEntiere(LitVariable("NBPERTE_HUMAINE")) - 1;
+    s.chapters.emplace_back(5, 0, nullptr).listedAs("Homme clé").listOnly = true;
+    for (int p = 1; p <= personnes; ++p)
+        s.chapters.emplace_back(5, 0, [this, p] { ChapitreHommeCle(rowNumber(p, 4), 1 + 2 * p); });
+    return s;
+}
+
+void TIMPPERT::ChapitreDommage()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "Perte d'exploitation; Dommage;ORANGE", "Dommage", 240, false, 1);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(4);
+    impression.EcritTexte(LitVariable("PERLIGNE1"));
+    SautLignes(3);
+
+    // The income statement down to the gross insurance margin.
+    std::string c = "60,25,25,25/c,c,c,c";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/" + c, " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/" + c, " ");
+    impression.EcritCellule(1, " ");
+    for (int k = 1; k <= 3; ++k)
+        impression.EcritCellule(k + 1, LitVariable("PERTITRE" + std::to_string(k)));
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/" + c, " ");
+    impression.DefinitColonnes("TBG", " \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+    c = "60,25,25,25/g,d,d,d";
+    const int n = ChaineEnEntier(LitVariable("PERCOLNB"));
+    const auto rangee = [&](int i) {
+        for (int k = 1; k <= 4; ++k)
+            impression.EcritCellule(k, i < 0 ? std::string() : LitVariable("PERCOL" + std::to_string(k) + rowNumber(i, 4)));
+    };
+    for (int i = 0; i < n; ++i) {
+        impression.DefinitColonnes(corps(i) + c, " ");
+        rangee(i);
+    }
+    impression.DefinitColonnes("EFH/" + c, " ");
+    impression.DefinitColonnes("FHG/" + c, " ");
+    impression.DefinitColonnes("FMG/" + c, " ");
+    rangee(n > 0 ? n : -1);
+    impression.DefinitColonnes("FBG/" + c, " ");
+
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(4);
+    impression.EcritTexte(LitVariable("PERLIGNE2"));
+    SautLignes(2);
+
+    // The hypotheses, row 0 first.
+    c = "50,5,50/g,c,g";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 1;
+    const int hypotheses = ChaineEnEntier(LitVariable("PERTABNB"));
+    for (int j = 0; j == 0 || j <= hypotheses; ++j) {
+        impression.DefinitColonnes((j == 0 ? "TB/" : "LB/") + c, " ");
+        impression.EcritCellule(1, LitVariable("PERTAB1" + rowNumber(j, 4)));
+        impression.EcritCellule(2, ":");
+        impression.EcritCellule(3, LitVariable("PERTAB2" + rowNumber(j, 4)));
+    }
+    impression.DefinitColonnes("FB/" + c, " ");
+
+    SautLignes(3);
+    impression.AppliqueStyle("TEXTE2");
+    impression.EcritTexte(LitVariable("PERTITRE5"));
+    newPageFlag = true;
+}
+
+void TIMPPERT::ChapitreHommeCle(const std::string& personne, int numero)
+{
+    Tsimpression impression(*this);
+    openChapter(impression, "Perte d'exploitation; Homme clé;ORANGE", "Homme clé", 240, false, numero);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(4);
+    for (int k = 1; k <= 14; ++k) {
+        impression.EcritTexte(LitVariable(personne + "PEHLG" + std::to_string(k)));
+        SautLignes(2);
+    }
+    impression.SautDePage(true, 0);
+    impression.EcritTexte(LitVariable(personne + "PEHLG15"));
+    SautLignes(2);
+
+    // Ten years of capital and cost.
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/15,15,30,30/c,c,c,c", " ");
+    impression.DefinitColonnes("TMG/", " ");
+    int k = 1;
+    for (const char* titre : {"Année", "Age", "Capital à garantir", "Coût garantie"})
+        impression.EcritCellule(k++, titre);
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/", " ");
+    impression.DefinitColonnes("TBG", " ");
+    impression.DefinitColonnes("TBAN6", " ");
+    const std::string c = "15,15,25,5,25,5/c,c,d,c,d,c";
+    for (int r = 1; r <= 10; ++r) {
+        impression.DefinitColonnes(corps(r - 1) + c, " ");
+        const auto v = [&](int k) {
+            return LitVariable(personne + "PEHTAB1COL" + std::to_string(k) + rowNumber(r));
+        };
+        impression.EcritCellule(1, v(1));
+        impression.EcritCellule(2, v(2));
+        impression.EcritCellule(3, v(3));
+        impression.EcritCellule(4, "");
+        impression.EcritCellule(5, v(4));
+        impression.EcritCellule(6, "");
+    }
+    for (const char* style : {"EFH/", "FHG/", "FMG/", "FBG/"})
+        impression.DefinitColonnes(style + c, " ");
+    newPageFlag = true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "print/ReportFrame.h"
+
+#include <string>
+
+// "IWPIMPPERT": the business interruption study. The operating loss (item 4)
+// and one key-man chapter per key person (item 5 for all). An item selects
+// unless it is "N", so an empty selection prints everything.
+class TIMPPERT : public ReportFrame {
+public:
+    using ReportFrame::ReportFrame;
+
+    void Imprimer(const std::string& selection) override;
+
+    void ChapitreDommage();
+    // `personne`: the person's number in 4 digits.
+    void ChapitreHommeCle(const std::string& personne, int numero);
+
+protected:
+    Settings settings() override;
+};

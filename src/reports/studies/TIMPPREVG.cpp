@@ -1,0 +1,306 @@
+#include "reports/studies/TIMPPREVG.h"
+
+#include "print/ThemeCouleur.h"
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/RowNumber.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kBandes = " \\ \\ ";
+
+// Body row r: shaded by the parity of the row number itself.
+std::string corps(int r)
+{
+    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r);
+}
+
+std::string cellule(const std::string& colonne, int c, int r)
+{
+    return LitVariable(colonne + std::to_string(c) + rowNumber(r));
+}
+
+void cellules(Tsimpression& impression, const std::string& colonne, int r, int premiere, int derniere,
+              int decalage = 0)
+{
+    for (int c = premiere; c <= derniere; ++c)
+        impression.EcritCellule(c + decalage, cellule(colonne, c, r));
+}
+
+// Rate lines, one a row, the text in cell 2; an empty middle line is left out.
+void lignesTaux(Tsimpression& impression, const std::string& a, const std::string& b, const std::string& c)
+{
+    const std::string colonnes = "20,170/c,g";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    const auto rangee = [&](const std::string& style, const std::string& texte) {
+        impression.DefinitColonnes(style + colonnes, " ");
+        impression.EcritCellule(1, " ");
+        impression.EcritCellule(2, texte);
+    };
+    rangee("TB/", a);
+    if (!b.empty())
+        rangee("LB/", b);
+    // The closing row is drawn as it is defined: its cells go with it.
+    impression.DefinitColonnes("FB/" + colonnes, ReportFrame::closingCells({" ", c}));
+}
+
+bool present(const char* nom)
+{
+    return !LitVariable(nom).empty();
+}
+
+void closing(Tsimpression& impression, const std::string& c)
+{
+    for (const char* style : {"EFH/", "FHG/", "FMG/", "FBG/"})
+        impression.DefinitColonnes(style + c, " ");
+}
+
+} // namespace
+
+void TIMPPREVG::Imprimer(const std::string& selection)
+{
+    // A chapter whose values are absent is left out, and its item with it.
+    LanceImpressionMemorisee(selection, [](std::vector<std::string>& items) {
+        const bool presents[] = {present("TXDC"), present("TXI"),
+                                 present("PRDC") && PartieEntiere(LitVariable("PRDCNB1")) > 0,
+                                 present("PRIC") && PartieEntiere(LitVariable("PRICNB1")) > 0};
+        for (size_t i = 0; i < std::size(presents); ++i)
+            if (!presents[i] && items[i + 3] == "O")
+                items[i + 3] = "N";
+    });
+}
+
+ReportFrame::Settings TIMPPREVG::settings()
+{
+    const std::string titre = LitVariable("PREVGTITRE1");
+    Settings s;
+    s.title = titre;
+    s.dividerTitle = " " + titre;
+    s.dividerLine = LitVariable("NOMSOCIETE");
+    s.chapters.emplace_back(4, 0, [this] { ChapitreTauxDeces(); })
+        .listedAs(" Prévoyance décès " + LitVariable("TXDCLG2") + " ");
+    s.chapters.emplace_back(5, 0, [this] { ChapitreTauxIncapacite(); })
+        .listedAs(" Prévoyance Incapacité invalidité " + LitVariable("TXILG2") + " ");
+    s.chapters.emplace_back(6, 0, [this] { ChapitreGarantiesDeces(); })
+        .listedAs(" Garanties décès " + LitVariable("PRDCLG2") + " ");
+    s.chapters.emplace_back(7, 0, [this] { ChapitreGarantiesIncapacite(); })
+        .listedAs(" Garanties incapacité invalidité " + LitVariable("PRICLG2") + " ");
+    return s;
+}
+
+void TIMPPREVG::ouvre(Tsimpression& impression, const std::string& titre, const std::string& entree,
+                      const char* suffixe, const char* phrase)
+{
+    const std::string texte = LitVariable(suffixe);
+    openChapter(impression, LitVariable("PREVGTITRE1") + titre + texte + ";ORANGE", entree + texte);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(3);
+    impression.AppliqueStyle("TEXTE2");
+    impression.EcritTexte(LitVariable(phrase));
+    SautLignes(2);
+}
+
+void TIMPPREVG::ChapitreTauxDeces()
+{
+    Tsimpression impression(*this);
+    ouvre(impression, "; Prévoyance décès", "Prévoyance décès", "TXDCLG2", "TXDCLG3");
+    lignesTaux(impression, LitVariable("TXDCLG4"), LitVariable("TXDCLG5"), LitVariable("TXDCLG6"));
+    impression.AppliqueStyle("TEXTE2");
+    impression.EcritTexte(LitVariable("TXDCLG7"));
+    SautLignes(2);
+
+    // Benefits by band: two heading rows, the benefits, a note alone in the
+    // closing row.
+    std::string c = "60,20,20,20/c,c,c,c";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/" + c, " ");
+    impression.EcritCellule(1, " ");
+    for (int r = 1; r <= 2; ++r) {
+        impression.DefinitColonnes("TMG/" + c, " ");
+        cellules(impression, "TXDCCOL", r, 1, 4);
+    }
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/" + c, " ");
+    impression.DefinitColonnes("TBG", kBandes);
+    impression.DefinitColonnes("TBAN6", kBandes);
+    c = "60,20,20,20/g,d,d,d";
+    const int n = ChaineEnEntier(LitVariable("TXDCNB1"));
+    for (int r = 3; r <= n - 1; ++r) {
+        impression.DefinitColonnes(corps(r) + c, " ");
+        cellules(impression, "TXDCCOL", r, 1, 4);
+    }
+    impression.DefinitColonnes("EFH/" + c, " ");
+    impression.DefinitColonnes("FHG/" + c, " ");
+    impression.DefinitColonnes("FMG/120/g", " ");
+    impression.EcritCellule(1, n >= 3 ? cellule("TXDCCOL", 1, n) : std::string());
+    impression.DefinitColonnes("FBG/" + c, " ");
+
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(2);
+    newPageFlag = true;
+}
+
+void TIMPPREVG::ChapitreTauxIncapacite()
+{
+    Tsimpression impression(*this);
+    ouvre(impression, "; Prévoyance Incapacité invalidité ", " Prévoyance Incapacité invalidité ", "TXILG2", "TXILG3");
+    lignesTaux(impression, LitVariable("TXILG4"), LitVariable("TXILG5"), LitVariable("TXILG6"));
+    impression.AppliqueStyle("TEXTE2");
+    impression.EcritTexte(LitVariable("TXILG7"));
+    SautLignes(2);
+
+    const bool nouveau = StyleImpression2015;
+    const std::string theme = ThemeCouleur.Nom;
+    // Temporary incapacity: deductibles, then the daily allowances by band.
+    std::string c = "80,20,20/c,c,c";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/" + c, " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/80,40/c,c", " ");
+    cellules(impression, "TXICOL", 1, 1, 2);
+    impression.DefinitColonnes("TMG/" + c, " ");
+    cellules(impression, "TXICOL", 2, 1, 3);
+    if (nouveau)
+        impression.DefinitColonnes("TMG/" + c, " ");
+    impression.DefinitColonnes("TBG", kBandes);
+    impression.DefinitColonnes("TBAN6", kBandes);
+    c = "80,20,20/g,d,d";
+    // The fixed rows are shaded G90, G94, then G90 from row 6.
+    for (int r = 3; r <= 4; ++r) {
+        impression.DefinitColonnes(corps(r + 1) + c, " ");
+        cellules(impression, "TXICOL", r, 1, 3);
+    }
+    c = "60,20,20,20/g,d,d,d";
+    impression.DefinitColonnes("LB/" + c, " ");
+    impression.DefinitColonnes((nouveau ? std::string("L1/") : "(L)(G90)(A3)(1H)(" + theme + ")/") + c, " ");
+    impression.DefinitColonnes((nouveau ? std::string("L1/") : std::string("(L)(G90)(AG7)()()/")) + c, " ");
+    cellules(impression, "TXICOL", 5, 1, 4);
+    impression.DefinitColonnes((nouveau ? std::string("L1/") : "(L)(G90)(A3)(1B)(" + theme + ")/") + c, " ");
+    impression.DefinitColonnes("LB/" + c, " ");
+    impression.DefinitColonnes(corps(6) + c, " ");
+    cellules(impression, "TXICOL", 6, 1, 4);
+    closing(impression, c);
+
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(2);
+
+    // Permanent invalidity: the annuities of the three categories.
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/" + c, " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/80,40/c,c", " ");
+    cellules(impression, "TXICOL", 7, 1, 2);
+    impression.DefinitColonnes("TMG/" + c, " ");
+    cellules(impression, "TXICOL", 8, 1, 4);
+    if (nouveau)
+        impression.DefinitColonnes("TMG/" + c, " ");
+    impression.DefinitColonnes("TBG", kBandes);
+    impression.DefinitColonnes("TBAN6", kBandes);
+    for (int r = 9; r <= 11; ++r) {
+        impression.DefinitColonnes(corps(r + 1) + c, " ");
+        cellules(impression, "TXICOL", r, 1, 4);
+    }
+    closing(impression, c);
+
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(2);
+    impression.EcritTexte(LitVariable("TXILG8"));
+    SautLignes(2);
+    impression.EcritTexte(LitVariable("TXILG9"));
+    LigneSuivante();
+    lignesTaux(impression, LitVariable("TXILG10"), LitVariable("TXILG11"), LitVariable("TXILG12"));
+    impression.AppliqueStyle("TEXTE2");
+    impression.EcritTexte(LitVariable("TXILG13"));
+    LigneSuivante();
+    {
+        const std::string colonnes = "20,170/c,g";
+        impression.NouveauTableau();
+        impression.PlacementTableau = 3;
+        impression.DefinitColonnes("TB/" + colonnes, " ");
+        impression.EcritCellule(1, " ");
+        impression.EcritCellule(2, LitVariable("TXILG14"));
+        impression.DefinitColonnes("FB/" + colonnes, " ");
+    }
+    SautLignes(5);
+    impression.AppliqueStyle("TEXTE2");
+    impression.EcritTexte(
+        "Prévoyance : le taux minimum à la charge de l'employeur est de 1,5 % du salaire limité au PSS");
+    LigneSuivante();
+    newPageFlag = true;
+}
+
+void TIMPPREVG::ChapitreGarantiesDeces()
+{
+    Tsimpression impression(*this);
+    ouvre(impression, "; Garanties décès ", " Garanties décès ", "PRDCLG2", "PRDCLG3");
+    std::string c = "30,15,15,17,15,15,15,15/c,c,c,c,c,c,c,c";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/" + c, " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/60,17,15,30,15/c,c,c,c,c", " ");
+    impression.EcritCellule(1, "");
+    cellules(impression, "PRDCCOL", 1, 1, 4, 1);
+    impression.DefinitColonnes("TMG/" + c, " ");
+    cellules(impression, "PRDCCOL", 2, 1, 8);
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/" + c, " ");
+    impression.DefinitColonnes("TBG", kBandes);
+    impression.DefinitColonnes("TBAN6", kBandes);
+    c = "30,15,15,17,15,15,15,15/g,d,d,d,d,d,d,d";
+    const int k = ChaineEnEntier(LitVariable("PRDCNB1"));
+    for (int r = 3; r <= k + 2; ++r) {
+        impression.DefinitColonnes(corps(r) + c, " ");
+        cellules(impression, "PRDCCOL", r, 1, 8);
+    }
+    closing(impression, c);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(2);
+    newPageFlag = true;
+}
+
+void TIMPPREVG::ChapitreGarantiesIncapacite()
+{
+    Tsimpression impression(*this);
+    ouvre(impression, "; Garanties incapacité invalidité ", " Garanties incapacité invalidité  ", "PRICLG2",
+          "PRICLG3");
+    std::string c = "30,10,10,10,10,17,15,15,15/c,c,c,c,c,c,c,c,c";
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/" + c, " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/30,40,62/c,c,c", " ");
+    impression.EcritCellule(1, "");
+    cellules(impression, "PRICCOL", 1, 2, 3);
+    impression.DefinitColonnes("TMG/30,40,17,45/c,c,c,c", " ");
+    impression.EcritCellule(1, "");
+    cellules(impression, "PRICCOL", 2, 2, 3);
+    impression.DefinitColonnes("TMG/30,20,20,17,45/c,c,c,c,c", " ");
+    impression.EcritCellule(1, "");
+    cellules(impression, "PRICCOL", 3, 2, 4);
+    impression.DefinitColonnes("TMG/" + c, " ");
+    cellules(impression, "PRICCOL", 4, 1, 9);
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/" + c, " ");
+    impression.DefinitColonnes("TBG", kBandes);
+    impression.DefinitColonnes("TBAN6", kBandes);
+    c = "30,10,10,10,10,17,15,15,15/g,d,d,d,d,d,d,d,d";
+    const int k = ChaineEnEntier(LitVariable("PRICNB1"));
+    for (int r = 5; r <= k + 4; ++r) {
+        impression.DefinitColonnes(corps(r) + c, " ");
+        cellules(impression, "PRICCOL", r, 1, 9);
+    }
+    closing(impression, c);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(2);
+    newPageFlag = true;
+}

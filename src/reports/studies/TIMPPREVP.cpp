@@ -1,0 +1,94 @@
+#include "reports/studies/TIMPPREVP.h"
+
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/DictionnaireImpression.h"
+#include "services/Conversions.h"
+#include "services/RowNumber.h"
+
+#include <string>
+
+ReportFrame::Settings TIMPPREVP::settings()
+{
+    Settings s;
+    s.title = "Dossier prévoyance";
+    s.dividerTitle = " Dossier prévoyance";
+    s.dividerLine = " " + LitVariable(variante0() ? "PREVOYNOM" : "PREVNOM");
+    s.chapters.emplace_back(4, 0, [this] { ChapitreGarantiesPersonnelles("E"); })
+        .listedAs(" Garanties personnelles (existant)");
+    s.chapters.emplace_back(5, 0, [this] { ChapitreGarantiesPersonnelles("S"); })
+        .listedAs(" Garanties personnelles (simulation)");
+    return s;
+}
+
+void TIMPPREVP::ChapitreGarantiesPersonnelles(const std::string& situation)
+{
+    const bool v0 = variante0();
+    // The newer styles change nothing in the variant.
+    const bool nouveau = StyleImpression2015 && !v0;
+    const std::string ligne = situation + (v0 ? "PREVOYLG" : "PREVLG");
+    const std::string colonne = situation + (v0 ? "PREVOYCOL" : "PRECOL");
+    const std::string nombre = situation + (v0 ? "PREVOYCOLNB" : "PRECOLNB");
+    const auto lit = [&](const std::string& suite) { return LitVariable(ligne + suite); };
+
+    Tsimpression impression(*this);
+    const std::string qualificatif = lit("2");
+    openChapter(impression, "Prévoyance; Garanties personnelles " + qualificatif + ";ORANGE",
+                "Garanties personnelles " + qualificatif);
+    impression.AppliqueStyle("TITRE GRAPHE");
+    SautLignes(5);
+    impression.EcritTexte(lit("1"));
+    SautLignes(2);
+    if (const std::string optionnelle = lit("3"); !optionnelle.empty()) {
+        impression.EcritTexte(optionnelle);
+        SautLignes(2);
+    }
+    impression.AppliqueStyle("TEXTE2");
+    impression.EcritTexte(lit("4"));
+    SautLignes(2);
+
+    for (int t = 1; t <= 3; ++t) {
+        const std::string table = colonne + std::to_string(t);
+        const std::string c = v0 ? "140/c" : "50,30/c,c";
+        impression.NouveauTableau();
+        impression.PlacementTableau = 3;
+        impression.DefinitColonnes("THG/" + c, " ");
+        impression.EcritCellule(1, " ");
+        impression.DefinitColonnes("TMG/" + c, " ");
+        if (v0) {
+            impression.EcritCellule(1, LitVariable(table + "11"));
+        } else {
+            impression.EcritCellule(1, LitVariable(table + "1001"));
+            impression.EcritCellule(2, LitVariable(table + "2001"));
+        }
+        if (nouveau)
+            impression.DefinitColonnes("TMG/" + c, " ");
+        const char* bandes = v0 ? " " : " \\ ";
+        impression.DefinitColonnes("TBG", bandes);
+        impression.DefinitColonnes("TBAN6", bandes);
+
+        const std::string d = v0 ? "50,30,30,30/g,d,d,d" : "50,30/g,d";
+        const int n = ChaineEnEntier(LitVariable(nombre + std::to_string(t)));
+        const int cellules = v0 ? 4 : 2;
+        for (int r = 2; r <= n; ++r) {
+            const std::string rrr = rowNumber(r);
+            // A marked row is a sub-heading; the shading follows the row number.
+            const bool sousTitre = !LitVariable(table + "3" + rrr).empty();
+            std::string style;
+            if (nouveau)
+                style = sousTitre ? "(L)(B)(TGC#RTF_G#9)()()/" : "L1/";
+            else
+                style = std::string(r % 2 ? "(L)(G94)" : "(L)(G90)") + (sousTitre ? "(TG9)" : "(T9)") + "()(RTF_NOIR)/";
+            impression.DefinitColonnes(style + d, " ");
+            for (int k = 1; k <= cellules; ++k)
+                impression.EcritCellule(k, LitVariable(table + std::to_string(k) + rrr));
+        }
+        for (const char* fin : {"EFH/", "FHG/", "FMG/", "FBG/"})
+            impression.DefinitColonnes(fin + d, " ");
+        impression.AppliqueStyle("TEXTE2");
+        SautLignes(2);
+        impression.EcritTexte(lit("5" + std::to_string(t)));
+        SautLignes(2);
+    }
+    newPageFlag = true;
+}

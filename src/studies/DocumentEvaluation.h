@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+// The company valuation document ("IWPIMPEVA"): each preparer reads the rows
+// of its valuation method (studies/EvaluationSociete.h) and writes their
+// texts under the document prefix, first its chapter flag ("HYP", "PAT",
+// "RND", "PRD", "MXT", "CFW", "PER", "GWL", "SYN") with "1". Nothing is
+// computed again: a method without a row leaves its values empty.
+
+// Queues the request (every chapter selected), sets LibelleUnite from the
+// company's study parameters and runs the preparer of each ticked option
+// ("EEVAHYP", "EEVAPAT", "EEVAREND", "EEVAPROD", "EEVAMIXTE", "EEVACASH",
+// "EEVAPER", "EEVAGOOD", "EEVASYN") with the first 14 characters of `prefixe`.
+void ImpEvaluation(const std::string& prefixe);
+
+// The study parameters as four hypotheses ("HYP…").
+void PrepareEvaHypotheses(const std::string& prefixe);
+// The net-asset table ("PATCOL1" to "PATCOL5" + row, "PATNB") under option
+// "EEVAPATA", and the value held by each associate ("PATCOL1" to "PATCOL3" +
+// 4-digit row, "PATNB2") under "EEVAPATB". Without revaluation, the table
+// only, always, without its revalued column.
+void PrepareEvaPatrimoniale(const std::string& prefixe, bool reevalue = true);
+
+// The chapters of the methods ("RND…", "PRD…", "MXT…", "CFW…", "PER…",
+// "GWL…") and the synthesis of all seven ("SYN…").
+void PrepareEvaRendement(const std::string& prefixe);
+void PrepareEvaProductivite(const std::string& prefixe);
+void PrepareEvaMixte(const std::string& prefixe);
+void PrepareEvaCashFlows(const std::string& prefixe);
+void PrepareEvaPER(const std::string& prefixe);
+void PrepareEvaGoodwill(const std::string& prefixe);
+void PrepareEvaSynthese(const std::string& prefixe);
