@@ -3,6 +3,7 @@
 #include "print/ClassesImpression.h"
 #include "reports/studies/TIMPCCA.h"
 #include "reports/studies/TIMPETATREM.h"
+#include "reports/studies/TIMPFIN.h"
 #include "reports/studies/TIMPEVA.h"
 #include "reports/studies/TIMPGSC.h"
 #include "reports/studies/TIMPMRGDISPO.h"
@@ -28,6 +29,7 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPMRGDISPO>("TIMPMRGDISPO");
     EnregistreClasseImpression<TIMPMargeDispo>("TIMPMargeDispo");
     EnregistreClasseImpression<TIMPMRGN>("TIMPMRGN");
+    EnregistreClasseImpression<TIMPFIN>("TIMPFIN");
     EnregistreClasseImpression<TIMPRETP>("TIMPRETP");
     EnregistreClasseImpression<TIMPCCA>("TIMPCCA");
     EnregistreClasseImpression<TIMPPERT>("TIMPPERT");
