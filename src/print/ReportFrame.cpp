@@ -145,6 +145,9 @@ void ReportFrame::LanceImpression(const std::string& selection)
         if (intercalaire && chapitre.orientationAfter >= 0)
             impression.SautDePage(false, chapitre.orientationAfter);
     }
+    // A two-column block a chapter left open would hold the next document.
+    if (blocColonnes())
+        FinColonnes();
 }
 
 std::string ReportFrame::dividerText(const Settings& reglages, const std::vector<std::string>& items)
@@ -166,7 +169,7 @@ void ReportFrame::intercalaire(const Settings& reglages, const std::vector<std::
     AjouteTitre("IMP_" + reglages.title);
     if (!selected(items, 3))
         return;
-    AjouteTitre("Entête de chapitre...;" + Code + ";1");
+    AjouteTitre(reglages.dividerHeading + ";" + Code + ";1");
     Tsimpression impression(*this);
     impression.SautDePage(false, 0);
     impression.EntetePiedPage("1,2");

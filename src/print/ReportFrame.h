@@ -74,6 +74,8 @@ public:
         // under the document prefix and "IWCODE".
         std::string defaultSelection = Selection24;
         bool divider = true; // false: no divider step at all
+        // The divider page's outline label (its entry is label;kind;1).
+        std::string dividerHeading = "Entête de chapitre...";
         // Divider text: "ORANGE;" + dividerTitle + ";" + dividerLine + ";",
         // then the listed chapters' labels.
         std::string dividerTitle;

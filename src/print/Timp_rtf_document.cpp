@@ -313,11 +313,14 @@ void Timp_rtf_document::DebutColonnes(float pas, float ecart)
 {
     blocColonnes_ = 1;
     debutBloc_ = static_cast<float>(Canevas.yPos());
+    pas_ = pas;
     ecart_ = ecart;
+    secondeColonne_ = false;
     colonneGauche_ = gauche_;
     colonneDroite_ = gauche_ + pas - ecart;
     colonneHaut_ = debutBloc_;
-    colonneBas_ = cadreBas_;
+    // Ended in its first column, the block goes on below that column.
+    colonneBas_ = 0;
     cadreCorps();
     Rtf.DebutSectionColonnes();
     Rtf.DeuxColonnes(arrondi(pas - ecart), arrondi(static_cast<float>(largeurPage_) - gauche_ - droite_ - pas),
@@ -328,6 +331,7 @@ void Timp_rtf_document::DebutColonnes(float pas, float ecart)
 void Timp_rtf_document::ColonneSuivante()
 {
     colonneBas_ = static_cast<float>(Canevas.yPos());
+    secondeColonne_ = true;
     colonneGauche_ = colonneDroite_ + ecart_;
     colonneDroite_ = static_cast<float>(largeurPage_) - droite_;
     cadreCorps();
@@ -344,6 +348,27 @@ void Timp_rtf_document::FinColonnes()
     cadreCorps();
     Rtf.FinSection();
     Rtf.FinColonnes();
+}
+
+Timp_rtf_document::BlocColonnes Timp_rtf_document::SuspendColonnes()
+{
+    if (!blocColonnes_)
+        return {};
+    const BlocColonnes bloc{true, secondeColonne_, pas_, ecart_};
+    blocColonnes_ = 0;
+    cadreCorps();
+    Rtf.FinSection();
+    Rtf.FinColonnes();
+    return bloc;
+}
+
+void Timp_rtf_document::RepriseColonnes(const BlocColonnes& bloc)
+{
+    if (!bloc.ouvert)
+        return;
+    DebutColonnes(bloc.pas, bloc.ecart);
+    if (bloc.seconde)
+        ColonneSuivante();
 }
 
 void Timp_rtf_document::Marges(float haut, float bas, float gauche, float droite)

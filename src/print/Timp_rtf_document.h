@@ -86,6 +86,15 @@ public:
     void DebutColonnes(float pas, float ecart);
     void ColonneSuivante();
     void FinColonnes();
+    // A block open across a page break: ended where the position is (nothing
+    // moves) before the break, and opened again after it, in the same column.
+    struct BlocColonnes {
+        bool ouvert = false;
+        bool seconde = false; // in the second column
+        float pas = 0, ecart = 0;
+    };
+    BlocColonnes SuspendColonnes();
+    void RepriseColonnes(const BlocColonnes& bloc);
 
     void Marges(float haut, float bas, float gauche, float droite);
     void DebutEntete();
@@ -146,6 +155,8 @@ private:
     int alignement_ = 1;
     int modeTableau_ = 0;
     int blocColonnes_ = 0;
+    float pas_ = 0;
+    bool secondeColonne_ = false;
     bool premiereColonne_ = true;
     std::array<Rrtf_cellule, 15> colonnes_;
     int colonneSuivante_ = 1;

@@ -433,6 +433,9 @@ void Tsimpression::Colonnes(const std::string& commande, const std::string& text
 
 void Tsimpression::SautDePage(bool reimprime, int orientation)
 {
+    // A two-column block goes on under the title band of the new page, in
+    // the column it was in.
+    const Timp_rtf_document::BlocColonnes bloc = document_.SuspendColonnes();
     try {
         if (document_.PageVide())
             document_.MiseEnPage(orientation, 15, 15, 20, 10);
@@ -441,12 +444,13 @@ void Tsimpression::SautDePage(bool reimprime, int orientation)
     } catch (const std::exception&) {
         // A page that cannot be started: drawing goes on where it is.
     }
-    if (!reimprime)
-        return;
-    document_.AjouteTitre(document_.TitreCourant);
-    EntetePiedPage("1,1");
-    BandeauTitre(*this, TitreChapitre);
-    ExecuteCommande("SAUT", "9,3");
+    if (reimprime) {
+        document_.AjouteTitre(document_.TitreCourant);
+        EntetePiedPage("1,1");
+        BandeauTitre(*this, TitreChapitre);
+        ExecuteCommande("SAUT", "9,3");
+    }
+    document_.RepriseColonnes(bloc);
 }
 
 void Tsimpression::placeLigne()

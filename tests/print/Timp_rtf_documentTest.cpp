@@ -472,6 +472,23 @@ TEST(Timp_rtf_document, PageSetUpFontsTitlesAndColumns)
     EXPECT_FALSE(doc.blocColonnes());
 }
 
+// A block ended in its first column goes on below that column, not at the
+// foot of the page.
+TEST(Timp_rtf_document, BlockEndedInItsFirstColumn)
+{
+    DocumentVide v;
+    v.doc.MiseEnPage(0, 15, 15, 20, 10);
+    v.doc.SautLignes(3);
+    v.doc.DebutColonnes(80, 10);
+    v.doc.SautLignes(4);
+    const double bas = v.canevas.yPos();
+    v.doc.FinColonnes();
+    EXPECT_NEAR(v.canevas.yPos(), bas, 1e-4);
+    EXPECT_FALSE(v.doc.blocColonnes());
+    EXPECT_EQ(v.doc.cadreGauche(), 20.0f);
+    EXPECT_EQ(v.doc.cadreDroite(), 200.0f);
+}
+
 TEST(Timp_rtf_document, PicturePlacements)
 {
     DocumentVide v;

@@ -6,6 +6,9 @@
 #include "reports/studies/TIMPFIN.h"
 #include "reports/studies/TIMPEVA.h"
 #include "reports/studies/TIMPGSC.h"
+#include "reports/studies/TIMPMRGDISPO.h"
+#include "reports/studies/TIMPMRGN.h"
+#include "reports/studies/TIMPMargeDispo.h"
 #include "reports/studies/TIMPPERT.h"
 #include "reports/studies/TIMPPREVG.h"
 #include "reports/studies/TIMPPREVP.h"
@@ -23,6 +26,9 @@ void InstalleImpressionsEtudes()
     EnregistreClasseImpression<TIMPGSC>("TIMPGSC");
     EnregistreClasseImpression<TIMPPRPA>("TIMPPRPA");
     EnregistreClasseImpression<TIMPPRPAD>("TIMPPRPAD");
+    EnregistreClasseImpression<TIMPMRGDISPO>("TIMPMRGDISPO");
+    EnregistreClasseImpression<TIMPMargeDispo>("TIMPMargeDispo");
+    EnregistreClasseImpression<TIMPMRGN>("TIMPMRGN");
     EnregistreClasseImpression<TIMPFIN>("TIMPFIN");
     EnregistreClasseImpression<TIMPRETP>("TIMPRETP");
     EnregistreClasseImpression<TIMPCCA>("TIMPCCA");

@@ -1,5 +1,6 @@
 #include "print/ReportFrame.h"
 
+#include "print/Tsimpression.h"
 #include "reports/ReportBench.h"
 #include "reports/audit/TIMPMORT.h"
 #include "reports/audit/TIMPTURN.h"
@@ -139,6 +140,36 @@ TEST(ReportFrame, PdfOfTheTurnoverAndMortalityReports)
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
                                                               << texte;
     }
+}
+
+// A report whose chapter leaves a two-column block open.
+class RapportColonnes : public ReportFrame {
+public:
+    using ReportFrame::ReportFrame;
+
+protected:
+    Settings settings() override
+    {
+        Settings s;
+        s.title = "Colonnes";
+        s.chapters.emplace_back(4, 0, [this] {
+            Tsimpression impression(*this);
+            openChapter(impression, "Colonnes; ;ORANGE", "Colonnes");
+            DebutColonnes(80, 10);
+            impression.EcritTexte("Dans la colonne");
+        });
+        return s;
+    }
+};
+
+TEST(ReportFrame, TheRunEndsABlockItsChapterLeftOpen)
+{
+    ReportBench b;
+    RapportColonnes& d = b.imprime<RapportColonnes>("IWIMPTURN", "O,O,N,O");
+    ASSERT_NE(b.texte(0, "Dans la colonne"), nullptr);
+    EXPECT_FALSE(d.blocColonnes());
+    EXPECT_EQ(d.cadreGauche(), 20.0f);
+    EXPECT_EQ(d.cadreDroite(), 200.0f);
 }
 
 } // namespace

@@ -1,0 +1,515 @@
+#include "reports/optimisation/TIMPSALTNS.h"
+
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const kTitre = "Transformation du salarié en TNS";
+const std::string kC = "45,20,20,20/g,d,d,d";
+
+std::string montant(const std::string& nom)
+{
+    return FormatMilliersDecimales(LitVariable(nom)) + " €";
+}
+
+std::string milliers(const std::string& nom)
+{
+    return FormatMilliersDecimales(LitVariable(nom));
+}
+
+std::string corps(bool g94)
+{
+    if (StyleImpression2015)
+        return "L1/";
+    return g94 ? "(L)(G94)(T9)()(RTF_NOIR)/" : "(L)(G90)(T9)()(RTF_NOIR)/";
+}
+
+double reel(const std::string& nom)
+{
+    return ChaineEnReel(SupprimeEspaces(LitVariable(nom)));
+}
+
+} // namespace
+
+bool TIMPSALTNS::souhaite(const std::string& nom)
+{
+    return reel(nom) > 1;
+}
+
+ReportFrame::Settings TIMPSALTNS::settings()
+{
+    Settings s;
+    s.title = kTitre;
+    s.defaultSelection = Selection20;
+    s.dividerHeading = "Page de garde";
+    s.dividerTitle = " Transformation du statut de salarié en TNS";
+    s.dividerLine = " ";
+    s.chapters.emplace_back(4, 0, [this] { ChapitreComparaison(); }).listedAs("Comparaison");
+    s.chapters.emplace_back(5, 0, [this] { ChapitreComplement(); }).listedAs("Compléments");
+    s.chapters.emplace_back(6, 0, [this] { ChapitreCout(); }).listedAs("Coût");
+    return s;
+}
+
+void TIMPSALTNS::ouvre(Tsimpression& impression, const std::string& entree, int numero, const std::string& titre)
+{
+    AjouteTitre(entree + ";" + Code + ";" + std::to_string(numero));
+    impression.EntetePiedPage("1,1");
+    impression.AppliqueStyle("TEXTE1");
+    impression.ExecuteCommande("Titre", std::string(kTitre) + ";" + titre + ";ORANGE");
+    impression.AppliqueStyle("TEXTE1");
+}
+
+void TIMPSALTNS::paragraphe(Tsimpression& impression, const std::string& texte)
+{
+    impression.EcritTexte(texte);
+    LigneSuivante();
+}
+
+void TIMPSALTNS::tableauComparaison(Tsimpression& impression, const std::vector<Ligne>& lignes, const char* total,
+                                    const char* nomTotal)
+{
+    impression.DefinitColonnes("THG/" + kC, " ");
+    impression.DefinitColonnes("TMG/" + kC, " ");
+    impression.EcritCellule(1, "");
+    impression.EcritCellule(2, "Salarié");
+    impression.EcritCellule(3, "T.N.S.");
+    impression.EcritCellule(4, "Ecart");
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/" + kC, " ");
+    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    for (const Ligne& l : lignes) {
+        impression.DefinitColonnes(corps(l.g94) + kC, " ");
+        impression.EcritCellule(1, l.libelle);
+        for (int c = 1; c <= 3; ++c)
+            impression.EcritCellule(c + 1, milliers(l.nom + std::to_string(c)));
+    }
+    impression.DefinitColonnes("EFH/" + kC, " ");
+    impression.DefinitColonnes("FHG/" + kC, " ");
+    impression.DefinitColonnes("FMG/" + kC, " ");
+    if (total) {
+        impression.EcritCellule(1, total);
+        for (int c = 1; c <= 3; ++c)
+            impression.EcritCellule(c + 1, milliers(nomTotal + std::to_string(c)));
+    } else {
+        for (int c = 1; c <= 4; ++c)
+            impression.EcritCellule(c, "");
+    }
+    impression.DefinitColonnes("FBG/" + kC, " ");
+}
+
+void TIMPSALTNS::ChapitreComparaison()
+{
+    Tsimpression impression(*this);
+    ouvre(impression, "Comparaison", 2, "Comparaison");
+    LigneSuivante();
+    for (const char* texte :
+         {"L'objet de cette simulation est de mettre en évidence les différences entre les statuts de gérants "
+          "minoritaires et majoritaires.",
+          "Un gérant minoritaire est un salarié cadre, doté de régimes de retraite : de base avec la Sécurité "
+          "Sociale, complémentaires : ARRCO, AGIRC, surcomplémentaires : articles 39, 82, 83; et de prévoyance : "
+          "garanties décès, invalidité, incapacité temporaire, remboursement de frais..... Les cotisations versées "
+          "par l'entreprise et le salarié sont élevées.",
+          "Le gérant majoritaire est un \"travailleur non salarié ou TNS\". Les cotisations sociales de ce statut "
+          "sont faibles mais les prestations le sont aussi.",
+          "Le but de cette étude est de compenser les lacunes de ces prestations pour les rendre aussi proches que "
+          "possible de celle d'un salarié cadre et donc d'en estimer le coût."}) {
+        paragraphe(impression, texte);
+        LigneSuivante();
+    }
+    impression.AppliqueStyle("TITRE GRAPHE");
+    impression.EcritTexte("Comparaison des coûts");
+    impression.AppliqueStyle("TEXTE1");
+    LigneSuivante();
+
+    impression.Colonnes("DEBUT", "112,2");
+    impression.LimiteBasPage = 240;
+    impression.NouveauTableau();
+    tableauComparaison(impression, {{"Rémunération nette", "REMUN", false}, {"Charges cumulées", "CHARGE", true}},
+                       "Coût global", "COUT");
+    impression.Colonnes("CHANGE");
+    impression.AppliqueStyle("TEXTE1");
+    impression.AppliqueStyle("S::GRAS");
+    SautLignes(2);
+    paragraphe(impression, "Remarques : ");
+    impression.AppliqueStyle("S::");
+    paragraphe(impression, "   - Les charges sont calculées à partir de la législation sociale actuelle et de la "
+                           "rémunération annuelle connue à ce jour.");
+    if (LitVariable("CCI") == "1" && souhaite("CotiComp"))
+        paragraphe(impression, "   - On a retenu la classe " + LitVariable("ClasseCoti") + " du régime facultatif (ORGANIC).");
+    impression.Colonnes("FIN");
+
+    impression.AppliqueStyle("TEXTE1");
+    SautLignes(2);
+    impression.AppliqueStyle("TITRE GRAPHE");
+    paragraphe(impression, "Comparaison des prestations retraite");
+    impression.AppliqueStyle("TEXTE1");
+    LigneSuivante();
+    paragraphe(impression, "Pour évaluer les prestations retraite, on suppose que " + LitVariable("Nomcli")
+                               + " abandonne sa qualité de salarié ce jour et débute "
+                               + "son activité T.N.S immédiatement. De ce fait, les montants affichés dans la colonne "
+                                 "T.N.S sont calculés sur la base "
+                               + "des deux statuts exercés successivement.");
+    LigneSuivante();
+
+    impression.Colonnes("DEBUT", "112,2");
+    impression.LimiteBasPage = 240;
+    impression.NouveauTableau();
+    tableauComparaison(impression,
+                       {{"Régime de base", "RetBase", false},
+                        {"Régime complémentaire", "RetComp", true},
+                        {"Régime supplémentaire", "RetSupp", false}},
+                       "Total des régimes", "TotRet");
+    impression.Colonnes("CHANGE");
+    impression.AppliqueStyle("TEXTE1");
+    impression.AppliqueStyle("S::GRAS");
+    SautLignes(2);
+    if (souhaite("RetSouh"))
+        paragraphe(impression, "Vous souhaitez compléter votre retraite de " + montant("RetSouh") + " par an.");
+    const bool a82 = souhaite("A82Acquis"), a83 = souhaite("A83Acquis");
+    const char* note = nullptr;
+    if (a82 && a83)
+        note = "Les régimes supplémentaires sont estimés en tenant compte des contrats souscrits dans le cadre des "
+               "articles 82 et 83 du CGI.";
+    else if (a82)
+        note = "Les régimes supplémentaires sont estimés en tenant compte du contrat souscrit dans le cadre de "
+               "l'article 82 du CGI.";
+    else if (a83)
+        note = "Les régimes supplémentaires sont estimés en tenant compte du contrat souscrit dans le cadre de "
+               "l'article 83 du CGI.";
+    if (note) {
+        paragraphe(impression, "Remarque :");
+        impression.AppliqueStyle("TEXTE1");
+        LigneSuivante();
+        paragraphe(impression, note);
+    }
+    impression.Colonnes("FIN");
+
+    impression.AppliqueStyle("TEXTE1");
+    SautLignes(2);
+    impression.AppliqueStyle("TITRE GRAPHE");
+    paragraphe(impression, "Comparaison des prestations prévoyance");
+    impression.AppliqueStyle("TEXTE1");
+    LigneSuivante();
+
+    impression.Colonnes("DEBUT", "112,2");
+    impression.LimiteBasPage = 250;
+    impression.NouveauTableau();
+    tableauComparaison(impression,
+                       {{"Capital décès", "CapDC", false},
+                        {"Capital invalidité", "CapInv", false},
+                        {"Rente décès", "RteDC", false},
+                        {"Rente invalidité", "RteInv", false},
+                        {"Incapacité temporaire", "IncTmp", true}},
+                       nullptr, nullptr);
+    impression.Colonnes("CHANGE");
+    impression.AppliqueStyle("TEXTE1");
+    LigneSuivante();
+    impression.AppliqueStyle("S::");
+    LigneSuivante();
+    const std::array<std::pair<const char*, const char*>, 3> souhaits = {
+        {{"CapDCSouh", " en capital décès."}, {"RteInvSouh", " en rente invalidité."}, {"IncTmpSouh", " en IJ."}}};
+    int n = 0;
+    for (const auto& [nom, suite] : souhaits)
+        n += souhaite(nom) ? 1 : 0;
+    paragraphe(impression, n > 1   ? "Les compléments de prévoyance souhaités sont :"
+                           : n == 1 ? "Le complément de prévoyance souhaité est :"
+                                    : "");
+    impression.AppliqueStyle("TEXTE1");
+    impression.AppliqueStyle("S::GRAS");
+    for (const auto& [nom, suite] : souhaits)
+        if (souhaite(nom))
+            paragraphe(impression, "-  " + montant(nom) + suite);
+    LigneSuivante();
+    paragraphe(impression, "Remarque : ");
+    impression.AppliqueStyle("S::");
+    paragraphe(impression, "Les prestations calculées dans la colonne \"Salarié\" tiennent compte des garanties "
+                           "complémentaires éventuellement souscrites par l'entreprise.");
+    impression.AppliqueStyle("TEXTE1");
+    impression.AppliqueStyle("S::");
+    impression.Colonnes("FIN");
+    LigneSuivante();
+    newPageFlag = true;
+}
+
+void TIMPSALTNS::ChapitreComplement()
+{
+    Tsimpression impression(*this);
+    ouvre(impression, "Complément", 3, "Complément");
+    SautLignes(2);
+    const bool retraite = souhaite("RetSouh");
+    const bool prevoyance = souhaite("CapDCSouh") || souhaite("RteInvSouh") || souhaite("IncTmpSouh");
+    if (retraite || prevoyance) {
+        impression.AppliqueStyle("TITRE GRAPHE");
+        impression.EcritTexte("MARGES DISPONIBLES \"MADELIN\"");
+        SautLignes(2);
+        impression.AppliqueStyle("TEXTE1");
+        impression.AppliqueStyle("S::");
+        std::string ouverture;
+        if (retraite && prevoyance)
+            ouverture = "Vous avez souhaité compléter votre retraite et vos prestations de prévoyance. Ces compléments "
+                        "peuvent être acquis dans le cadre de la Loi \"Madelin\". ";
+        else if (retraite)
+            ouverture = "Vous avez souhaité compléter votre retraite. Ce complément peut être acquis dans le cadre de "
+                        "la Loi \"Madelin\". ";
+        else
+            ouverture = "Vous avez souhaité compléter vos prestations de prévoyance. Ces compléments peuvent être "
+                        "acquis dans le cadre de la Loi \"Madelin\". ";
+        paragraphe(impression, ouverture
+                                   + "Cependant les cotisations \"Madelin\" ne peuvent dépasser certaines limites, qui "
+                                     "sont déterminées de la manière suivante :");
+        LigneSuivante();
+        paragraphe(impression, "   Pour la retraite : ");
+        paragraphe(impression,
+                   std::string("        - 10 % de la fraction du bénéfice imposable retenu dans la limite de huit fois "
+                               "le montant")
+                       + " annuel du plafond mentionné à l'article L. 241-3 du code de la sécurité sociale, "
+                       + "auxquels s'ajoutent 15 % supplémentaires sur la fraction de ce bénéfice comprise entre une "
+                       + "fois et huit fois le montant annuel précité.");
+        paragraphe(impression, std::string("        - ou 10 % du montant annuel du PSS du code de ") + "la Sécurité Sociale.");
+        LigneSuivante();
+        paragraphe(impression, "   Pour la prévoyance :");
+        paragraphe(impression,
+                   "        - 7 % de PSS plus 3.75 % du bénéfice imposable dans la limite de 3% de huit PSS.");
+        impression.LimiteBasPage = 240;
+        impression.NouveauTableau();
+        impression.AppliqueStyle("TEXTE1");
+        LigneSuivante();
+        impression.LimiteBasPage = 240;
+        impression.NouveauTableau();
+        impression.PlacementTableau = 3;
+        const std::string m = "75,25,25,45/d,d,d,d";
+        impression.DefinitColonnes("THG/" + m, " ");
+        impression.EcritCellule(2, "Marge");
+        impression.EcritCellule(3, "Cotisations");
+        impression.DefinitColonnes("TMG/" + m, " ");
+        impression.EcritCellule(2, "avant \"Madelin\"");
+        impression.EcritCellule(3, "après \"Madelin\"");
+        impression.EcritCellule(4, "Disponibilité / Dépassement");
+        if (StyleImpression2015)
+            impression.DefinitColonnes("TMG/" + m, " ");
+        impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
+        impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+        for (const auto& [libelle, k, g94] : {std::tuple{"Retraite", "1", false}, std::tuple{"Prévoyance", "2", true}}) {
+            impression.DefinitColonnes(corps(g94) + m, " ");
+            impression.EcritCellule(1, libelle);
+            impression.EcritCellule(2, milliers(std::string("Dispo") + k));
+            impression.EcritCellule(3, milliers(std::string("Cotis") + k));
+            impression.EcritCellule(4, milliers(std::string("Limite") + k) + "         ");
+        }
+        impression.DefinitColonnes("EFH/" + m, " ");
+        impression.DefinitColonnes("FHG/" + m, " ");
+        impression.DefinitColonnes("FMG/" + m, " ");
+        for (int c = 1; c <= 4; ++c)
+            impression.EcritCellule(c, "");
+        impression.DefinitColonnes("FBG/" + m, " ");
+        impression.AppliqueStyle("TEXTE1");
+        SautLignes(3);
+    }
+    if (retraite) {
+        SautLignes(2);
+        impression.AppliqueStyle("TITRE GRAPHE");
+        impression.EcritTexte("COMPLEMENT RETRAITE");
+        SautLignes(2);
+        impression.AppliqueStyle("TEXTE1");
+        impression.AppliqueStyle("S::");
+        paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh")
+                                   + " par an, on a opté pour un contrat libellé "
+                                   + (LitVariable("UnitCpte") == "1" ? "en unités de compte, " : "en euros, ")
+                                   + ". Il bénéficie d'un rendement annuel de " + LitVariable("RdtNet")
+                                   + " % et d'une indexation annuelle des cotisations de " + LitVariable("IndexCot")
+                                   + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitVariable("Frais")
+                                   + " %.");
+        LigneSuivante();
+        std::string rente = "La rente viagère qui sera servie à partir de " + LitVariable("Ageret")
+            + " ans intègre un taux technique de " + LitVariable("TxTec") + " %. Cette rente est ";
+        rente += LitVariable("Revers") == "0"
+            ? std::string(" non réversible en cas de décès. ")
+            : " réversible à " + LitVariable("Revers") + " % en cas de décès de l'assuré. ";
+        const double revalorisation = ChaineEnReel(LitVariable("RevaloRte")), technique = ChaineEnReel(LitVariable("TxTec"));
+        if (revalorisation > technique)
+            rente += " Les arrérages de la rente viagère seront majorés de la différence entre le taux de revalorisation "
+                     "de la rente "
+                + std::string("(") + LitVariable("RevaloRte") + " %) et le taux technique (" + LitVariable("TxTec")
+                + " %), soit " + ReelEnChaine(1, 2, revalorisation - technique) + " %.";
+        paragraphe(impression, rente);
+        LigneSuivante();
+        paragraphe(impression, "Le montant de la première cotisation à investir est de " + montant("CoutRet") + ".");
+
+        struct Impact {
+            const char* nom;
+            const char* plus;
+            const char* moins;
+        };
+        const Impact impacts[] = {
+            {"DeltaChargeTNS", "   - majoration des charges de ", "   - minoration des charges de "},
+            {"DeltaRetBase", "   - majoration de la retraite de base de ", "   - minoration de la retraite de base de "},
+            {"DeltaRetComp", "   - majoration de la retraite complémentaire de ",
+             "   - minoration de la retraite complémentaire de "},
+            {"DeltaRetSupp", "   - majoration de la retraite supplémentaire de ",
+             "   - minoration de la retraite supplémentaire de "},
+            {"DeltaCapDC", "   - majoration du capital décès de ", "   - minoration du capital décès de "},
+            {"DeltaRteInv", "   - majoration de la rente invalidité de ", "   - minoration de la rente invalidité de "},
+            {"DeltaIncTmp", "   - majoration de l'incapacité temporaire de ",
+             "   - minoration de l'incapacité temporaire de "},
+        };
+        auto arrondi = [](const char* nom) { return std::lround(ChaineEnReel(LitVariable(nom))); };
+        int k = 0;
+        for (const Impact& i : impacts)
+            k += arrondi(i.nom) != 0 ? 1 : 0;
+        if (k > 0) {
+            LigneSuivante();
+            paragraphe(impression, k == 1 ? "La cotisation retraite, réintégrée à la rémunération, impacte un élément :"
+                                          : "La cotisation retraite, réintégrée à la rémunération, impacte plusieurs "
+                                            "éléments :");
+            LigneSuivante();
+            for (const Impact& i : impacts) {
+                const long r = arrondi(i.nom);
+                if (r != 0)
+                    paragraphe(impression, (r > 0 ? i.plus : i.moins) + montant(i.nom));
+            }
+        }
+    }
+    if (prevoyance)
+        complementPrevoyance(impression);
+    impression.AppliqueStyle("TEXTE1");
+    LigneSuivante();
+    newPageFlag = true;
+}
+
+void TIMPSALTNS::complementPrevoyance(Tsimpression& impression)
+{
+    if (PositionY() > 190)
+        impression.SautDePage(true, 0);
+    SautLignes(2);
+    impression.AppliqueStyle("TITRE GRAPHE");
+    impression.EcritTexte("COMPLEMENT PREVOYANCE");
+    SautLignes(2);
+    impression.AppliqueStyle("TEXTE1");
+    impression.AppliqueStyle("S::");
+    LigneSuivante();
+    impression.Colonnes("DEBUT", "112,2");
+    impression.LimiteBasPage = 240;
+    impression.NouveauTableau();
+    impression.DefinitColonnes("THG/" + kC, " ");
+    impression.DefinitColonnes("TMG/" + kC, " ");
+    impression.EcritCellule(3, "Tarif");
+    impression.EcritCellule(4, "Coût");
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/" + kC, " ");
+    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    const std::array<std::tuple<const char*, const char*, const char*, bool>, 4> lignes = {{
+        {"Capital décès", "LibCapDC", "CCapDC", false},
+        {"Rente invalidité", "LibRteInv", "CRteInv", true},
+        {"Incapacité temporaire", "LibIncTmp", "CIncTmp", false},
+        {"Complémentaire maladie", nullptr, "CComplMal", true},
+    }};
+    for (const auto& [libelle, tarif, cout, g94] : lignes) {
+        impression.DefinitColonnes(corps(g94) + kC, " ");
+        impression.EcritCellule(1, libelle);
+        impression.EcritCellule(2, "");
+        impression.EcritCellule(3, tarif ? LitVariable(tarif) : std::string());
+        impression.EcritCellule(4, milliers(cout));
+    }
+    impression.DefinitColonnes("EFH/" + kC, " ");
+    impression.DefinitColonnes("FHG/" + kC, " ");
+    impression.DefinitColonnes("FMG/" + kC, " ");
+    impression.EcritCellule(1, "Coût global");
+    impression.EcritCellule(4, milliers("TotPre"));
+    impression.DefinitColonnes("FBG/" + kC, " ");
+    impression.Colonnes("CHANGE");
+    impression.AppliqueStyle("TEXTE1");
+    impression.AppliqueStyle("S::GRAS");
+    SautLignes(2);
+    impression.EcritTexte("Remarque :");
+    LigneSuivante();
+    impression.AppliqueStyle("TEXTE1");
+    LigneSuivante();
+    impression.EcritTexte("Les tarifs sont donnés à titre indicatif et sous réserve d'acceptation technique et médicale.");
+    LigneSuivante();
+    impression.Colonnes("FIN");
+    impression.AppliqueStyle("TEXTE1");
+    LigneSuivante();
+}
+
+void TIMPSALTNS::ChapitreCout()
+{
+    Tsimpression impression(*this);
+    ouvre(impression, "Coût", 4, "Coût");
+    SautLignes(4);
+    impression.AppliqueStyle("TITRE GRAPHE");
+    impression.EcritTexte("EVOLUTION DES COÛTS");
+    SautLignes(2);
+    impression.AppliqueStyle("TEXTE1");
+    paragraphe(impression, "L'évolution des coûts des prestations complémentaires en retraite (indexation des "
+                           "cotisations) et en prévoyance permet d'avoir une vision globale de la transformation du "
+                           "statut de salarié en T.N.S.");
+    SautLignes(2);
+    impression.LimiteBasPage = 240;
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    const std::string h = "10,20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c";
+    const std::string b = "10,20,20,20,20,20,20,20,20/c,d,d,d,d,d,d,d,d";
+    impression.DefinitColonnes("THG/" + b, " ");
+    impression.EcritCellule(1, " ");
+    const std::array<std::array<const char*, 9>, 4> entetes = {{
+        {"Age", "Ecart de", "Coût du", "Coût du", "Coût du", "Coût du", "Coût de la", "Surcoût de", "Solde"},
+        {"", "coût", "complément", "complément", "complément", "complément", "complément", "charges", "(Ecart -"},
+        {"", "", "retraite", "\"Capital", "\"Rente", "\"Incapacité", "maladie", "lié aux", "compléments)"},
+        {"", "", "", "décès\"", "invalidité\"", "temporaire\"", "", "compléments", ""},
+    }};
+    for (const auto& ligne : entetes) {
+        impression.DefinitColonnes("TMG/" + h, " ");
+        for (int c = 1; c <= 9; ++c)
+            impression.EcritCellule(c, ligne[static_cast<size_t>(c - 1)]);
+    }
+    impression.DefinitColonnes("TMG/" + b, " ");
+    impression.EcritCellule(1, " ");
+    impression.EcritCellule(2, " ");
+    for (int c = 3; c <= 9; ++c)
+        impression.EcritCellule(c, "");
+    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ \\ ");
+    const char* const colonnes[] = {"TEconomie", "TRetraite", "TCapDC", "TRteInv", "TIncTmp", "TComplMal", "TSurcout", "TSolde"};
+    const int n = ChaineEnEntier(LitVariable("NBAnEVOL"));
+    for (int i = 1; i <= n; ++i) {
+        const std::string r = std::to_string(i);
+        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(i)) + b, " ");
+        impression.EcritCellule(1, LitVariable("TAGE" + r));
+        for (int c = 0; c < 8; ++c)
+            impression.EcritCellule(c + 2, milliers(colonnes[c] + r));
+    }
+    impression.DefinitColonnes("EFH/" + b, " ");
+    impression.DefinitColonnes("FHG/" + b, " ");
+    impression.DefinitColonnes("FMG/" + b, " ");
+    impression.EcritCellule(1, "");
+    const char* const totaux[] = {"TotEco", "TotRet", "TotCapDC", "TotRteInv", "TotIncTmp", "TotComplMal", "TotSurcout", "TotSolde"};
+    for (int c = 0; c < 8; ++c)
+        impression.EcritCellule(c + 2, milliers(totaux[c]));
+    impression.DefinitColonnes("FBG/" + b, " ");
+    impression.AppliqueStyle("TEXTE1");
+    SautLignes(3);
+    for (const char* texte :
+         {"Lorsque le solde annuel est positif le montant augmente le résultat de l'entreprise et donc l'impôt société.",
+          "Bien entendu, le gérant peut aussi opter pour une majoration de sa rémunération, prendre des dividendes, ou "
+          "augmenter ses garanties retraites et prévoyances."}) {
+        impression.AppliqueStyle("TEXTE1");
+        paragraphe(impression, texte);
+    }
+    LigneSuivante();
+    impression.AppliqueStyle("TEXTE1");
+    paragraphe(impression, " ");
+    LigneSuivante();
+    newPageFlag = true;
+}

@@ -1,0 +1,106 @@
+#include "reports/studies/TIMPMRGN.h"
+
+#include "print/ThemeCouleur.h"
+#include "print/Tsimpression.h"
+#include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
+#include "services/RowNumber.h"
+
+#include <string>
+
+namespace {
+
+const char* const kTitre = "Marges disponibles";
+
+// Table t: its heading row, its rows 1 to "MRGNNB" + t - 1, closing rows.
+void tableau(Tsimpression& impression, const std::string& t)
+{
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("THG/45,20/c,c", " ");
+    impression.EcritCellule(1, " ");
+    impression.DefinitColonnes("TMG/65/c", " ");
+    impression.EcritCellule(1, LitVariable("MRGNST" + t));
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/45,20/c,c", " ");
+    impression.DefinitColonnes("TBG", " ");
+    impression.DefinitColonnes("TBAN6", " ");
+
+    const std::string corps = "45,20/g,d";
+    const int lignes = ChaineEnEntier(LitVariable("MRGNNB" + t)) - 1;
+    for (int r = 1; r <= lignes; ++r) {
+        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r)) + corps, " ");
+        impression.EcritCellule(1, LitVariable("MRGNCOL" + t + "1" + rowNumber(r)));
+        impression.EcritCellule(2, LitVariable("MRGNCOL" + t + "2" + rowNumber(r)));
+    }
+    for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
+        impression.DefinitColonnes(ligne + corps, " ");
+}
+
+} // namespace
+
+ReportFrame::Settings TIMPMRGN::settings()
+{
+    Settings s;
+    s.title = kTitre;
+    s.dividerTitle = std::string(" ") + kTitre;
+    s.dividerLine = LitVariable("NOMSOCIETE");
+    s.chapters.emplace_back(4, 0, [this] { ChapitreMargesNominatives(); });
+    return s;
+}
+
+void TIMPMRGN::ChapitreMargesNominatives()
+{
+    Tsimpression impression(*this);
+    openChapter(impression, std::string(kTitre) + ";" + LitVariable("MRGNNOMSAL") + ";ORANGE", kTitre);
+    impression.AppliqueStyle("TEXTE2");
+    SautLignes(3);
+    const int nombre = ChaineEnEntier(LitVariable("MRGNNBTAB"));
+    for (int n = 1; n <= nombre; ++n) {
+        const std::string t = std::to_string(n);
+        // A table of a pair has its title at the top of its own column, so
+        // that each title heads its table and the two tables stay level.
+        // Both columns of a pair start on lines of the same height.
+        impression.AppliqueStyle("TEXTE2");
+        if (n == 1 || n == 4)
+            DebutColonnes(80, 10);
+        const bool droite = (n == 2 || n == 5) && blocColonnes();
+        if (droite)
+            ColonneSuivante();
+        const std::string titre = LitVariable("MRGNTT" + t);
+        if (!SupprimeEspaces(titre).empty()) {
+            SautLignes(2);
+            impression.AppliqueStyle("TITRE GRAPHE");
+            impression.EcritTexte(titre);
+            LigneSuivante();
+        }
+        LigneSuivante();
+        tableau(impression, t);
+        impression.AppliqueStyle("TEXTE2");
+        impression.AppliqueStyle("S::CENTRE");
+        LigneSuivante();
+        impression.EcritTexte(LitVariable("MRGNTXT" + t));
+        LigneSuivante();
+        if (droite)
+            FinColonnes();
+        if (n == 3) {
+            impression.NouveauTableau();
+            impression.PlacementTableau = 3;
+            impression.DefinitColonnes("(T)(G100)(A3)(2H)(" + ThemeCouleur.Nom + ")/160/c", " ");
+            impression.DefinitColonnes("FB/160/c", " ");
+        }
+    }
+    // A block that table 1 or 4 opened and no right-hand table closed: the
+    // closing row and comment run across the page.
+    if (blocColonnes())
+        FinColonnes();
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    impression.DefinitColonnes("FB/160/c", " ");
+    LigneSuivante();
+    impression.AppliqueStyle("TEXTE2");
+    impression.EcritTexte(LitVariable("MRGNTXT" + std::to_string(nombre + 1)));
+    LigneSuivante();
+    newPageFlag = true;
+}
