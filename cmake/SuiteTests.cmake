@@ -1,0 +1,29 @@
+# Read by ctest when it starts (a test directory's include file): adds one
+# test per test suite of IFC_PROGRAM, named <folder>.<Suite>, that runs the
+# suite's tests in one process. Set by tests/CMakeLists.txt: IFC_PROGRAM,
+# IFC_FOLDER, IFC_ENV.
+if(NOT EXISTS "${IFC_PROGRAM}")
+  # Not built: one failing entry says so instead of an empty list.
+  add_test("${IFC_FOLDER}.NOT_BUILT" "${IFC_PROGRAM}")
+  set_tests_properties("${IFC_FOLDER}.NOT_BUILT" PROPERTIES LABELS "${IFC_FOLDER}")
+  return()
+endif()
+execute_process(COMMAND "${IFC_PROGRAM}" --gtest_list_tests
+  OUTPUT_VARIABLE listing ERROR_VARIABLE ignored RESULT_VARIABLE status
+  TIMEOUT 60)
+if(NOT status EQUAL 0)
+  add_test("${IFC_FOLDER}.LIST_FAILED" "${IFC_PROGRAM}" --gtest_list_tests)
+  set_tests_properties("${IFC_FOLDER}.LIST_FAILED" PROPERTIES LABELS "${IFC_FOLDER}")
+  return()
+endif()
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # A suite line starts in the first column: "Suite." or "Prefix/Suite.  # ..."
+  if(line MATCHES "^([^ .#]+)\\.")
+    set(suite "${CMAKE_MATCH_1}")
+    add_test("${IFC_FOLDER}.${suite}" "${IFC_PROGRAM}" "--gtest_filter=${suite}.*")
+    set_tests_properties("${IFC_FOLDER}.${suite}" PROPERTIES
+      LABELS "${IFC_FOLDER}" ENVIRONMENT "${IFC_ENV}" TIMEOUT 900)
+  endif()
+endforeach()
