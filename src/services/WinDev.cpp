@@ -1,6 +1,7 @@
 #include "services/WinDev.h"
 
 #include "platform/text/Encodage.h"
+#include "platform/windows/WindowNames.h"
 #include "platform/windows/WindowRuntime.h"
 #include "services/Conversions.h"
 
@@ -17,9 +18,12 @@ bool ModuleWinDevDemarre = false;
 
 namespace {
 
+// `debut` is upper-case ASCII. Changing case keeps a character ASCII or not
+// and its length, so comparing the first bytes without regard to ASCII case is
+// the same as upper-casing the whole command first.
 bool commencePar(const std::string& texte, const char* debut)
 {
-    return Majuscule(texte).rfind(debut, 0) == 0;
+    return commenceParNom(texte, debut);
 }
 
 // An answer field: up to the first NUL, the first carriage return or its width.

@@ -46,6 +46,14 @@ TEST(WinDev, RewritesCommandsAsTheRuntimeReceivesThem)
          "cuter\"",
          {"INFO,Cliquez sur 'Ex\xC3\xA9"
           "cuter'"}},
+        // The verbs compare without regard to case, a letter with an accent
+        // being another letter (UTF-8 or not).
+        {"ferm\xC3\xA9", {"ferm\xC3\xA9"}},
+        {"\xC3\x89" "cran,Saisie", {"\xC3\x89" "cran,Saisie"}},
+        {"\xE9" "cran,saisie", {"\xE9" "cran,saisie"}},
+        {"oUvRe,x", {"EX\xC3\xA9"
+                     "CUTE(\"OUVREFEN\",\"X\")",
+                     "oUvRe,x"}},
         {"Ouvre,Fen\xC3\xAAtre.WDW",
          {"EX\xC3\xA9"
           "CUTE(\"OUVREFEN\",\"FEN\xC3\xAATRE\")",

@@ -185,6 +185,7 @@ hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
 void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
 {
     row.values.clear();
+    row.values.reserve(t.fields.size());
     for (const FieldLayout& f : t.fields) {
         if (f.kind == FieldKind::KeyArea)
             continue;
@@ -192,6 +193,7 @@ void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
         row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
     }
     row.keys.clear();
+    row.keys.reserve(t.searchKeys.size());
     for (const SearchKey& k : t.searchKeys) {
         const uint8_t* p = nullptr;
         int capacity = 0;
