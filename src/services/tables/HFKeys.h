@@ -26,3 +26,10 @@ platform::hf::TableSpec buildTableSpec(const TableLayout& layout, const std::str
 void packRow(const TableLayout& layout, const RecordBuffer& buffer, platform::hf::Row& row);
 // Fills the described fields only; key texts and long texts are the hook's.
 void unpackRow(const TableLayout& layout, const platform::hf::Row& row, RecordBuffer& buffer);
+// One field as packRow packs it, and its place among the row's values (-1 for
+// a key area or a field the layout does not have).
+platform::hf::Value packField(const TableLayout& layout, const RecordBuffer& buffer, int field);
+int valueIndex(const TableLayout& layout, int field);
+// True when a key column of the row follows from the field (a search key on
+// it, or a key text it is part of).
+bool fieldInKey(const TableLayout& layout, int field);
