@@ -40,6 +40,27 @@ protected:
         return n;
     }
 
+    // Every CLISOC row of the file, column by column: type and bytes.
+    std::string clisocRows()
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
+        std::string lignes;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
+                lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
+                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
+            }
+            lignes += '\n';
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return lignes;
+    }
+
     static void addPerson(const std::string& person, const std::string& company, const std::string& name)
     {
         CLISOC.clear();
@@ -469,24 +490,7 @@ TEST_F(HFTest, AnotherStationsChangeIsSeenAtTheNextReadOutsideAUnit)
 // this process left alone keeps what another station wrote meanwhile.
 TEST_F(HFTest, AChangeUnderTheMemoryLeavesTheFileAsTheWholeRowWriteDoes)
 {
-    const auto contenu = [&] {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
-        std::string lignes;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
-                lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
-                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
-            }
-            lignes += '\n';
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return lignes;
-    };
+    const auto contenu = [&] { return clisocRows(); };
     const auto modifie = [] {
         HModifie("CLISOC");
         EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
@@ -559,24 +563,7 @@ TEST_F(HFTest, AChangeUnderTheMemoryLeavesTheFileAsTheWholeRowWriteDoes)
 
 TEST_F(HFTest, AFieldsWriteLeavesTheFileAsTheWholeRowWriteDoes)
 {
-    const auto contenu = [&] {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
-        std::string lignes;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
-                lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
-                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
-            }
-            lignes += '\n';
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return lignes;
-    };
+    const auto contenu = [&] { return clisocRows(); };
     const std::vector<int> champs{clisoc::AgeMiseRetraite, clisoc::MARQUE, clisoc::Ville, clisoc::TauxProgression,
                                   clisoc::Montants1};
     // Every person of the company walked by its key, in one unit; each but
