@@ -98,11 +98,14 @@ void write(const std::string& table, WriteKind kind)
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     hf::Row row;
     std::vector<bool> changed;
-    if (kind != WriteKind::Delete)
-        packRow(*layout, *recordBuffer(layout->name), row);
     if (kind == WriteKind::Change) {
+        if (const hf::Row* held = heldRow(physical, cursor.number))
+            packRowFrom(*layout, *recordBuffer(layout->name), *held, row, changed);
+        else
+            packRow(*layout, *recordBuffer(layout->name), row);
         row.number = cursor.number;
-        changed = changedColumns(physical, row);
+    } else if (kind == WriteKind::Add) {
+        packRow(*layout, *recordBuffer(layout->name), row);
     }
     std::string error;
     forgetWrite(physical, kind == WriteKind::Add ? 0 : cursor.number);

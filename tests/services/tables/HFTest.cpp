@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -621,6 +623,91 @@ TEST_F(HFTest, StoresBuffersByteExact)
     SOCIETE.clear();
     HLitRecherche("SOCIETE", "CODSOC", "01000007");
     EXPECT_EQ(SOCIETE.save(), written);
+}
+
+// The pack of a change against the row the memory holds gives the row and
+// the changed columns of the plain pack, whatever the bytes: plain ASCII
+// texts (compared without packing) beside texts with a NUL, a length past
+// the capacity or bytes after the text, accented texts, arrays, -0 and NaN.
+TEST_F(HFTest, APackAgainstTheHeldRowGivesThePlainPack)
+{
+    namespace hf = platform::hf;
+    const auto same = [](const hf::Value& a, const hf::Value& b) {
+        return a.type == b.type && a.integer == b.integer && std::memcmp(&a.real, &b.real, sizeof a.real) == 0
+            && a.bytes == b.bytes;
+    };
+    std::mt19937 random(7);
+    const auto fill = [&](const TableLayout& t, RecordBuffer& b, int share) {
+        for (const FieldLayout& f : t.fields) {
+            if (f.kind == FieldKind::KeyArea || static_cast<int>(random() % 100) >= share)
+                continue;
+            uint8_t* p = b.data() + f.offset;
+            const auto size = static_cast<size_t>(f.size);
+            switch (random() % 6) {
+            case 0: // random bytes
+                for (size_t i = 0; i < size; ++i)
+                    p[i] = static_cast<uint8_t>(random());
+                break;
+            case 1: // -0 or NaN
+                if (f.kind == FieldKind::Real && size >= 4) {
+                    const float x = random() % 2 ? -0.0f : std::nanf("");
+                    std::memcpy(p, &x, 4);
+                }
+                break;
+            default: { // a text: ASCII, now and then a NUL, an accent, a long length or a byte after it
+                std::memset(p, 0, size);
+                const size_t n = random() % size;
+                p[0] = static_cast<uint8_t>(random() % 10 == 0 ? size + random() % 3 : n);
+                for (size_t i = 1; i <= n; ++i)
+                    p[i] = static_cast<uint8_t>('A' + random() % 26);
+                if (n > 0 && random() % 8 == 0)
+                    p[1 + random() % n] = random() % 2 ? 0 : 0xE9;
+                if (n + 1 < size && random() % 8 == 0)
+                    p[size - 1] = 1;
+                break;
+            }
+            }
+        }
+    };
+    int changes = 0, unchanged = 0;
+    for (const TableLayout& t : catalogueTables()) {
+        SCOPED_TRACE(t.name);
+        RecordBuffer& b = *recordBuffer(t.name);
+        for (int round = 0; round < 12; ++round) {
+            b.clear();
+            fill(t, b, 100);
+            hf::Row held;
+            packRow(t, b, held);
+            fill(t, b, round % 3 == 0 ? 0 : 10 * round);
+            hf::Row plain, row;
+            packRow(t, b, plain);
+            std::vector<bool> changed;
+            packRowFrom(t, b, held, row, changed);
+            ASSERT_EQ(row.values.size(), plain.values.size());
+            ASSERT_EQ(changed.size(), plain.values.size() + plain.keys.size());
+            for (size_t i = 0; i < plain.values.size(); ++i) {
+                ASSERT_TRUE(same(row.values[i], plain.values[i])) << "column " << i;
+                ASSERT_EQ(changed[i], !same(plain.values[i], held.values[i])) << "column " << i;
+                (changed[i] ? changes : unchanged) += 1;
+            }
+            EXPECT_EQ(row.keys, plain.keys);
+            for (size_t k = 0; k < plain.keys.size(); ++k)
+                EXPECT_EQ(changed[plain.values.size() + k], plain.keys[k] != held.keys[k]);
+        }
+        // A held row of another shape: the plain pack, no column marked.
+        hf::Row held, row, plain;
+        packRow(t, b, held);
+        held.values.pop_back();
+        std::vector<bool> changed{true};
+        packRowFrom(t, b, held, row, changed);
+        packRow(t, b, plain);
+        EXPECT_TRUE(changed.empty());
+        ASSERT_EQ(row.values.size(), plain.values.size());
+        for (size_t i = 0; i < plain.values.size(); ++i)
+            EXPECT_TRUE(same(row.values[i], plain.values[i]));
+    }
+    EXPECT_GT(changes, 1000);
+    EXPECT_GT(unchanged, 1000);
 }
 
 TEST_F(HFTest, FailuresShowOneClearMessage)
