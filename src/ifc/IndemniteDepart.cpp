@@ -120,10 +120,15 @@ void prepareSalarie(bool dejaLu);
 
 void PrepareSalarieIFC(SalarieIFC& s)
 {
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
+    PrepareSalarieIFC(s, RETSURCO.real(retsurco::MONTANT));
+}
+
+void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
+{
     s.modifie = false;
     const bool trouve = s.trouve;
-    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
-    s.rubrique82001 = static_cast<float>(RETSURCO.real(retsurco::MONTANT));
+    s.rubrique82001 = static_cast<float>(rubrique82001);
     const std::string nom = nomSalarie(s);
 
     if (trouve && EstVide(s.convention) && !EstVide(SOCIETE.text(societe::CODCCN))) {

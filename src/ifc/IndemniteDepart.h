@@ -58,6 +58,9 @@ void CopieSalarieIFC(const SalarieIFC& s);
 // age (also in AgeRetraiteSalarie and AnneeRetraiteSalarie) and
 // CategorieCourante.
 void PrepareSalarieIFC(SalarieIFC& s);
+// The same with the amount of the person's rubric 82001 given (a run reads
+// the company's rubrics once: MontantsRubrique).
+void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001);
 
 // Prepares CodePersonneCourante of CodeSocieteCourante: reads the person into
 // the CLISOC buffer (cleared when missing) and the amount of rubric 82001,

@@ -8,6 +8,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/Rubriques.h"
 #include "platform/text/Encodage.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -95,7 +97,10 @@ bool ecrit(const PersonneSociete& p)
 bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions, PersonneSociete& p)
 {
     CodePersonneCourante = NettoieChaine(p.salarie.code, 2);
-    PrepareSalarieIFC(p.salarie);
+    if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
+        PrepareSalarieIFC(p.salarie, *rubrique);
+    else
+        PrepareSalarieIFC(p.salarie);
     if (p.salarie.modifie && !ecrit(p))
         return false;
     conventions.charge(p.salarie.convention);
@@ -316,10 +321,12 @@ void CalculeIFCSalaries()
             for (const std::string& a : avertissements)
                 AjouteAvertissementIFC(a);
         }
-        // The buffer left holding the last person valued, as its row now
-        // stands.
-        if (reussi && dernierValorise < personnes.size())
+        // The buffers left holding the last person valued: CLISOC its row
+        // as it now stands, RETSURCO as the read of its rubric leaves it.
+        if (reussi && dernierValorise < personnes.size()) {
+            LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, "82001");
             lit(personnes[dernierValorise]);
+        }
         if (reussi)
             reussi = transaction.valide();
         else
