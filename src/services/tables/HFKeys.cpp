@@ -326,6 +326,36 @@ void packRowFrom(const TableLayout& t, const RecordBuffer& b, const hf::Row& hel
         changed.push_back(row.keys[k] != held.keys[k]);
 }
 
+hf::Value packField(const TableLayout& t, const RecordBuffer& b, int field)
+{
+    const FieldLayout& f = *t.field(field);
+    const std::string_view raw = rawField(b, f);
+    return f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw);
+}
+
+int valueIndex(const TableLayout& t, int field)
+{
+    const FieldLayout* f = t.field(field);
+    if (!f || f->kind == FieldKind::KeyArea)
+        return -1;
+    int i = 0;
+    for (const FieldLayout& g : t.fields)
+        if (g.number < field && g.kind != FieldKind::KeyArea)
+            ++i;
+    return i;
+}
+
+bool fieldInKey(const TableLayout& t, int field)
+{
+    if (isSearchField(t, field, nullptr))
+        return true;
+    for (const std::vector<KeyComponent>& text : t.keyTexts)
+        for (const KeyComponent& c : text)
+            if (c.field == field)
+                return true;
+    return false;
+}
+
 void unpackRow(const TableLayout& t, const hf::Row& row, RecordBuffer& b)
 {
     size_t i = 0;
