@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct SalarieIFC {
     std::string anneeRetraite; // full-pension year and age
     int16_t ageRetraite = 0;
     bool modifie = false; // columns completed: the row is to be written
+    // Set by a run that knows it: whether the row the person's code finds
+    // (the statement of the charges reads it) is an executive director's.
+    std::optional<bool> dirigeantEtat;
 
     // AgeMiseRetraite when above 0, else AgeDepartVolontaire.
     int16_t ageDepart() const { return ageMiseRetraite > 0 ? ageMiseRetraite : ageVolontaire; }

@@ -95,16 +95,24 @@ std::string clePersonne(const std::string& personne)
 namespace {
 
 void etatRemuneration(const ContexteEtats* run, const std::string& Personne, const std::string& Drapeau1,
-                      const std::string& Drapeau2, double Salaire, double Art82a, double Art82b)
+                      const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
+                      std::optional<bool> dirigeant)
 {
     ExcedentSocial = 0;
     ExcedentFiscal = 0;
-    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run);
+    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run,
+                       dirigeant);
     if (Arrondi(ExcedentSocial) > 1)
-        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial, run);
+        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial,
+                           run, dirigeant);
 }
 
 } // namespace
+
+std::string CleEtatPersonne(const std::string& Personne)
+{
+    return clePersonne(Personne);
+}
 
 ContexteEtats ContexteEtats::lu()
 {
@@ -116,29 +124,35 @@ ContexteEtats ContexteEtats::lu()
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b)
 {
-    etatRemuneration(nullptr, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b);
+    etatRemuneration(nullptr, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, std::nullopt);
 }
 
 void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
-                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b)
+                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
+                             std::optional<bool> dirigeant)
 {
-    etatRemuneration(&run, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b);
+    etatRemuneration(&run, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, dirigeant);
 }
 
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                         double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
-                        const ContexteEtats* run)
+                        const ContexteEtats* run, std::optional<bool> dirigeantConnu)
 {
     // The labels: the run's, or this statement's own.
     LibellesEtat propres;
     LibellesEtat& libelles = run ? run->libelles : propres;
     // 1. The person (an ordinary employee when absent), the rates, the ceilings.
     const std::vector<uint8_t> personneSauvee = CLISOC.save();
-    const std::string cle = clePersonne(Personne);
-    HLitRecherche("CLISOC", "CODCLISOC", cle);
-    if (HEnDehors() || CLISOC.keyText(1) != cle)
-        CLISOC.clear();
-    const bool dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
+    bool dirigeant = false;
+    if (dirigeantConnu) {
+        dirigeant = *dirigeantConnu;
+    } else {
+        const std::string cle = clePersonne(Personne);
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        if (HEnDehors() || CLISOC.keyText(1) != cle)
+            CLISOC.clear();
+        dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
+    }
     const RecordBuffer& taux = EtatSimule ? CharSocSimule : CharSocCourant;
     if (taux.size() == CHARSOC.size())
         std::copy(taux.data(), taux.data() + taux.size(), CHARSOC.data());

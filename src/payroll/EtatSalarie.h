@@ -2,6 +2,7 @@
 
 #include "payroll/LignesEtat.h"
 
+#include <optional>
 #include <string>
 
 // The salaried remuneration statement: every employer and employee
@@ -39,13 +40,21 @@ struct ContexteEtats {
 // excess of the first rounds above 1, so that the excess joins the bases.
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b);
-// The same within a run, on what the run has read once.
+// The CLISOC key (CODCLISOC) by which the statement reads `Personne` of the
+// open company.
+std::string CleEtatPersonne(const std::string& Personne);
+
+// The same within a run, on what the run has read once. `dirigeant`, when
+// the run knows it: whether the row that the person's code finds is an
+// executive director's (category "1" and manager); the row is then not read.
 void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
-                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b);
+                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
+                             std::optional<bool> dirigeant = std::nullopt);
 
 // One pass (1 or 2). Pass 1 computes the two excesses; pass 2 adds the social
 // excess to the bases and writes the fiscal-excess line.
-// `run`: what a run has read once; null outside a run.
+// `run`: what a run has read once; null outside a run. `dirigeant`: as for
+// CalculeEtatRemuneration.
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                         double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
-                        const ContexteEtats* run = nullptr);
+                        const ContexteEtats* run = nullptr, std::optional<bool> dirigeant = std::nullopt);

@@ -277,6 +277,18 @@ bool packsTo(const FieldLayout& f, std::string_view raw, const hf::Value& v)
         if (length < raw.size() && plainAscii(p + 1, length) && allZero(p + 1 + length, raw.size() - 1 - length))
             return v.type == hf::Value::Type::Text && v.bytes == raw.substr(1, length);
     }
+    if (f.kind == FieldKind::Integer && f.size == 2) {
+        int16_t x;
+        std::memcpy(&x, raw.data(), 2);
+        return v.type == hf::Value::Type::Integer && v.integer == x;
+    }
+    if (f.kind == FieldKind::Real && f.size == 4 && !f.real8) {
+        float x;
+        std::memcpy(&x, raw.data(), 4);
+        const double d = x;
+        if (std::isfinite(d) && !(d == 0 && std::signbit(d)))
+            return v.type == hf::Value::Type::Real && std::memcmp(&d, &v.real, sizeof d) == 0;
+    }
     return sameValue(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw), v);
 }
 
@@ -303,7 +315,10 @@ void packRowFrom(const TableLayout& t, const RecordBuffer& b, const hf::Row& hel
         const std::string_view raw = rawField(b, f);
         const hf::Value& before = held.values[i++];
         const bool same = packsTo(f, raw, before);
-        row.values.push_back(same ? before : f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
+        if (same)
+            row.values.push_back(before);
+        else
+            row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
         changed.push_back(!same);
     }
     packKeys(t, b, row);
