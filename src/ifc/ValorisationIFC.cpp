@@ -330,9 +330,11 @@ void CalculeIFCSalaries()
                 AjouteAvertissementIFC(a);
         }
         // The buffers left holding the last person valued: CLISOC its row
-        // as it now stands, RETSURCO as the read of its rubric leaves it.
+        // as it now stands, RETSURCO and PRODUITS as the reads of its rubric
+        // and plan leave them.
         if (reussi && dernierValorise < personnes.size()) {
             LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, "82001");
+            run.etats().laisseProduits();
             lit(personnes[dernierValorise]);
         }
         if (reussi)

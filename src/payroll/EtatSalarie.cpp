@@ -114,6 +114,19 @@ std::string CleEtatPersonne(const std::string& Personne)
     return clePersonne(Personne);
 }
 
+const ProduitsSociete& ContexteEtats::produits() const
+{
+    if (!produits_)
+        produits_.emplace();
+    return *produits_;
+}
+
+void ContexteEtats::laisseProduits() const
+{
+    if (dernierPEE_)
+        ChargeProduitPEE(dernierPEE_->first, dernierPEE_->second);
+}
+
 ContexteEtats ContexteEtats::lu()
 {
     ContexteEtats c;
@@ -244,7 +257,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     // 8. Savings top-ups; FS is the base of the forfait social.
     double FS = 0;
     if (EtatSimule) {
-        ChargeProduitPEE(Personne, "SIM");
+        ChargeProduitPEE(Personne, "SIM", run ? &run->produits() : nullptr);
         double a = ProduitPEE.abondement();
         if (a > 0) {
             a = std::min(a, PlafondAbondementPEE);
@@ -255,7 +268,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         // The loader reads the plan of the current person: this person's, here.
         const std::string personneCourante = CodePersonneCourante;
         CodePersonneCourante = Personne;
-        ChargeProduitPEEPEI();
+        ChargeProduitPEEPEI(run ? &run->produits() : nullptr);
         CodePersonneCourante = personneCourante;
         const std::string annee = Gauche(DateDuJour(0), 4);
         // Most entries hold the same year (0 when unused): each written once.
@@ -273,7 +286,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             FS += a;
         }
     }
-    ChargeProduitPERCO(Personne, EtatSimule ? "SIM" : "SOC");
+    ChargeProduitPERCO(Personne, EtatSimule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
     double perco = 0;
     if (abondementPERCO() > 0) {
         perco = std::min<double>(abondementPERCO(), PlafondAbondementPERCO);
@@ -418,7 +431,9 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     // 18. CSG and CRDS on the top-ups, paid by the employer.
     const double tauxCsgCrds = TauxSalarialGeneral(CsgDeductible) + TauxSalarialGeneral(CsgNonDeductible)
         + TauxSalarialGeneral(CRDS);
-    ChargeProduitPEE(Personne, EtatSimule ? "SIM" : "SOC");
+    ChargeProduitPEE(Personne, EtatSimule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
+    if (run)
+        run->dernierPEE_.emplace(Personne, EtatSimule ? "SIM" : "SOC");
     if (ProduitPEE.abondement() > 0) {
         const double a = std::min<double>(ProduitPEE.abondement(), PlafondAbondementPEE);
         AjouteLigneEtat(libelles, "49", "CSG & CRDS sur PEE", AssietteCsgCrds * a, tauxCsgCrds, 0);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "payroll/LignesEtat.h"
+#include "payroll/ProduitsEpargne.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // The salaried remuneration statement: every employer and employee
 // contribution of a person of the open company on a yearly gross pay, written
@@ -31,7 +33,19 @@ extern CotisationsChomage CotisationsChomageTheoriques;
 struct ContexteEtats {
     double plafondAnnuelSecu = 0;
     mutable LibellesEtat libelles;
+    // The company's plan rows, read the first time a statement needs them.
+    const ProduitsSociete& produits() const;
+    // Searches the plan row of the run's last statement again: the PRODUITS
+    // buffer is left as that statement's search would have left it.
+    void laisseProduits() const;
     static ContexteEtats lu();
+
+private:
+    friend void CalculeEtatSalarie(const std::string&, const std::string&, const std::string&, double, double, double,
+                                   int, float&, float&, const ContexteEtats*, std::optional<bool>);
+    mutable std::optional<ProduitsSociete> produits_;
+    // The person and plan type of the last statement's PEE row.
+    mutable std::optional<std::pair<std::string, std::string>> dernierPEE_;
 };
 
 // The statement of `Personne` for the yearly pay `Salaire` (without the two
