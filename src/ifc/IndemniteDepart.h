@@ -53,8 +53,9 @@ struct SalarieIFC {
 // The person the CLISOC buffer holds; `trouve` tells whether it is a row.
 SalarieIFC SalarieIFCDuTampon(bool trouve);
 // Puts into the CLISOC buffer the columns of `s` that the preparation
-// completes, where they differ from the buffer's, and the marker "E".
-void CopieSalarieIFC(const SalarieIFC& s);
+// completes, where they differ from the buffer's, and the marker "E"; the
+// fields set (numbers, as in Champs.h).
+std::vector<int> CopieSalarieIFC(const SalarieIFC& s);
 // The preparation of ChargeSalarieIFC on a person read already, for
 // CodePersonneCourante of CodeSocieteCourante: the amount of rubric 82001,
 // the missing agreement code, qualification or departure ages filled in

@@ -79,16 +79,15 @@ struct PersonneSociete {
     SalarieIFC salarie;
 };
 
-// Writes what the preparation completed of the person's row (only the
-// columns that changed: the read memory holds the row the walk has just
-// read); false when the write failed (the engine has shown why).
+// Writes what the preparation completed of the person's row: only the
+// fields it changed and the marker; false when the write failed (the engine
+// has shown why).
 bool ecrit(const PersonneSociete& p)
 {
     HLit("CLISOC", p.numero);
     if (HEnDehors() || CLISOC.keyText(1) != p.cle)
         return true;
-    CopieSalarieIFC(p.salarie);
-    HModifie("CLISOC");
+    HModifieRubriques("CLISOC", p.numero, CopieSalarieIFC(p.salarie));
     return hfLastWriteStatus() != HFWriteStatus::Failed && hfLastWriteStatus() != HFWriteStatus::NoCurrentRecord;
 }
 
