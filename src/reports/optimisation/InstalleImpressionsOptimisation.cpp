@@ -3,6 +3,7 @@
 #include "print/ClassesImpression.h"
 #include "reports/optimisation/TIMPDIVSAL.h"
 #include "reports/optimisation/TIMPGDIVSAL.h"
+#include "reports/optimisation/TIMPMadelin.h"
 #include "reports/optimisation/TIMPMarge.h"
 #include "reports/optimisation/TIMPPERE.h"
 #include "reports/optimisation/TIMPSALTNS.h"
@@ -14,4 +15,5 @@ void InstalleImpressionsOptimisation()
     EnregistreClasseImpression<TIMPDIVSAL>("TIMPDIVSAL");
     EnregistreClasseImpression<TIMPGDIVSAL>("TIMPGDIVSAL");
     EnregistreClasseImpression<TIMPSALTNS>("TIMPSALTNS");
+    EnregistreClasseImpression<TIMPMadelin>("TIMPMadelin");
 }

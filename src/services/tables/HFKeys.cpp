@@ -182,16 +182,10 @@ hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
     return schema;
 }
 
-void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
+namespace {
+
+void packKeys(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
 {
-    row.values.clear();
-    row.values.reserve(t.fields.size());
-    for (const FieldLayout& f : t.fields) {
-        if (f.kind == FieldKind::KeyArea)
-            continue;
-        const std::string_view raw = rawField(b, f);
-        row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
-    }
     row.keys.clear();
     row.keys.reserve(t.searchKeys.size());
     for (const SearchKey& k : t.searchKeys) {
@@ -208,6 +202,160 @@ void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
         const size_t length = std::min<size_t>(p[0], static_cast<size_t>(capacity));
         row.keys.push_back(foldKey(std::string_view(reinterpret_cast<const char*>(p + 1), length)));
     }
+}
+
+} // namespace
+
+void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
+{
+    row.values.clear();
+    row.values.reserve(t.fields.size());
+    for (const FieldLayout& f : t.fields) {
+        if (f.kind == FieldKind::KeyArea)
+            continue;
+        const std::string_view raw = rawField(b, f);
+        row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
+    }
+    packKeys(t, b, row);
+}
+
+namespace {
+
+// Equal values: same type and same bytes (a real bit for bit, so that -0 or
+// a NaN is written again rather than taken as unchanged).
+bool sameValue(const hf::Value& a, const hf::Value& b)
+{
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+    case hf::Value::Type::Null: return true;
+    case hf::Value::Type::Integer: return a.integer == b.integer;
+    case hf::Value::Type::Real: return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
+    case hf::Value::Type::Text:
+    case hf::Value::Type::Blob: return a.bytes == b.bytes;
+    }
+    return false;
+}
+
+// Eight bytes at a time: `n` bytes from `p` are all 0.
+bool allZero(const uint8_t* p, size_t n)
+{
+    uint64_t any = 0;
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        any |= w;
+    }
+    for (; i < n; ++i)
+        any |= p[i];
+    return any == 0;
+}
+
+// `n` bytes from `p` are ASCII characters other than NUL.
+bool plainAscii(const uint8_t* p, size_t n)
+{
+    constexpr uint64_t kLow = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        // A high bit set, or a byte of 0 (its borrow sets the high bit).
+        if ((w & kHigh) || ((w - kLow) & ~w & kHigh))
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] == 0 || p[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// packText or packNumber of the field gives `v`. A text of plain ASCII
+// characters (no NUL) within its capacity, zeros after it, packs to itself
+// as a text: compared without packing it.
+bool packsTo(const FieldLayout& f, std::string_view raw, const hf::Value& v)
+{
+    if (f.kind == FieldKind::Text && !f.textSlot && f.size > 1) {
+        const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
+        const size_t length = p[0];
+        if (length < raw.size() && plainAscii(p + 1, length) && allZero(p + 1 + length, raw.size() - 1 - length))
+            return v.type == hf::Value::Type::Text && v.bytes == raw.substr(1, length);
+    }
+    if (f.kind == FieldKind::Integer && f.size == 2) {
+        int16_t x;
+        std::memcpy(&x, raw.data(), 2);
+        return v.type == hf::Value::Type::Integer && v.integer == x;
+    }
+    if (f.kind == FieldKind::Real && f.size == 4 && !f.real8) {
+        float x;
+        std::memcpy(&x, raw.data(), 4);
+        const double d = x;
+        if (std::isfinite(d) && !(d == 0 && std::signbit(d)))
+            return v.type == hf::Value::Type::Real && std::memcmp(&d, &v.real, sizeof d) == 0;
+    }
+    return sameValue(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw), v);
+}
+
+} // namespace
+
+void packRowFrom(const TableLayout& t, const RecordBuffer& b, const hf::Row& held, hf::Row& row,
+                 std::vector<bool>& changed)
+{
+    changed.clear();
+    size_t fields = 0;
+    for (const FieldLayout& f : t.fields)
+        fields += f.kind != FieldKind::KeyArea;
+    if (held.values.size() != fields || held.keys.size() != t.searchKeys.size()) {
+        packRow(t, b, row);
+        return;
+    }
+    changed.reserve(fields + held.keys.size());
+    row.values.clear();
+    row.values.reserve(fields);
+    size_t i = 0;
+    for (const FieldLayout& f : t.fields) {
+        if (f.kind == FieldKind::KeyArea)
+            continue;
+        const std::string_view raw = rawField(b, f);
+        const hf::Value& before = held.values[i++];
+        const bool same = packsTo(f, raw, before);
+        if (same)
+            row.values.push_back(before);
+        else
+            row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
+        changed.push_back(!same);
+    }
+    packKeys(t, b, row);
+    for (size_t k = 0; k < row.keys.size(); ++k)
+        changed.push_back(row.keys[k] != held.keys[k]);
+}
+
+hf::Value packField(const TableLayout& t, const RecordBuffer& b, int field)
+{
+    const FieldLayout& f = *t.field(field);
+    const std::string_view raw = rawField(b, f);
+    return f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw);
+}
+
+int valueIndex(const TableLayout& t, int field)
+{
+    const FieldLayout* f = t.field(field);
+    if (!f || f->kind == FieldKind::KeyArea)
+        return -1;
+    int i = 0;
+    for (const FieldLayout& g : t.fields)
+        if (g.number < field && g.kind != FieldKind::KeyArea)
+            ++i;
+    return i;
+}
+
+bool fieldInKey(const TableLayout& t, int field)
+{
+    if (isSearchField(t, field, nullptr))
+        return true;
+    for (const std::vector<KeyComponent>& text : t.keyTexts)
+        for (const KeyComponent& c : text)
+            if (c.field == field)
+                return true;
+    return false;
 }
 
 void unpackRow(const TableLayout& t, const hf::Row& row, RecordBuffer& b)

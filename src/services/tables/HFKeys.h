@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TableLayout;
 class RecordBuffer;
@@ -24,5 +25,19 @@ platform::hf::TableSpec buildTableSpec(const TableLayout& layout, const std::str
 // Buffer to row and back, byte-exact: a text that would not come back as the
 // same bytes is stored as a blob, like arrays and non-finite reals.
 void packRow(const TableLayout& layout, const RecordBuffer& buffer, platform::hf::Row& row);
+// The same row for a change of the record whose stored row is `held`: each
+// field that packs to held's value takes it (a plain ASCII text is compared
+// without being packed). `changed` marks the values that differ from held's,
+// then the keys; empty, with the row packed as packRow does, when held is not
+// a row of this layout.
+void packRowFrom(const TableLayout& layout, const RecordBuffer& buffer, const platform::hf::Row& held,
+                 platform::hf::Row& row, std::vector<bool>& changed);
 // Fills the described fields only; key texts and long texts are the hook's.
 void unpackRow(const TableLayout& layout, const platform::hf::Row& row, RecordBuffer& buffer);
+// One field as packRow packs it, and its place among the row's values (-1 for
+// a key area or a field the layout does not have).
+platform::hf::Value packField(const TableLayout& layout, const RecordBuffer& buffer, int field);
+int valueIndex(const TableLayout& layout, int field);
+// True when a key column of the row follows from the field (a search key on
+// it, or a key text it is part of).
+bool fieldInKey(const TableLayout& layout, int field);

@@ -80,49 +80,18 @@ void forgetWrite(const std::string& physical, int64_t number)
     std::erase_if(memo->recent, [&](const RecentRow& r) { return r.row.number == number; });
 }
 
-namespace {
-
-// Equal values: same type and same bytes (a real bit for bit, so that -0 or
-// a NaN is written again rather than taken as unchanged).
-bool sameValue(const hf::Value& a, const hf::Value& b)
+const hf::Row* heldRow(const std::string& physical, int64_t number)
 {
-    if (a.type != b.type)
-        return false;
-    switch (a.type) {
-    case hf::Value::Type::Null: return true;
-    case hf::Value::Type::Integer: return a.integer == b.integer;
-    case hf::Value::Type::Real: return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
-    case hf::Value::Type::Text:
-    case hf::Value::Type::Blob: return a.bytes == b.bytes;
-    }
-    return false;
-}
-
-} // namespace
-
-std::vector<bool> changedColumns(const std::string& physical, const hf::Row& row)
-{
-    std::vector<bool> changed;
     const TableReads* memo = memoOf(physical);
     if (!memo)
-        return changed;
-    const hf::Row* held = nullptr;
+        return nullptr;
     for (const auto& [sought, r] : memo->seeks)
-        if (r.outcome == hf::Outcome::Found && r.row.number == row.number) {
-            held = &r.row;
-            break;
-        }
-    for (auto r = memo->recent.rbegin(); !held && r != memo->recent.rend(); ++r)
-        if (r->row.number == row.number)
-            held = &r->row;
-    if (!held || held->values.size() != row.values.size() || held->keys.size() != row.keys.size())
-        return changed;
-    changed.reserve(row.values.size() + row.keys.size());
-    for (size_t i = 0; i < row.values.size(); ++i)
-        changed.push_back(!sameValue(row.values[i], held->values[i]));
-    for (size_t i = 0; i < row.keys.size(); ++i)
-        changed.push_back(row.keys[i] != held->keys[i]);
-    return changed;
+        if (r.outcome == hf::Outcome::Found && r.row.number == number)
+            return &r.row;
+    for (auto r = memo->recent.rbegin(); r != memo->recent.rend(); ++r)
+        if (r->row.number == number)
+            return &r->row;
+    return nullptr;
 }
 
 // A seek, answered from memory while a MemoLecturesHF lives: `found` is

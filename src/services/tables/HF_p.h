@@ -199,11 +199,11 @@ void forgetMemo(const std::string* physical);
 void forgetReads(const std::string* physical);
 // Before a write of record `number` (0 for a new one).
 void forgetWrite(const std::string& physical, int64_t number);
-// Before a change of record `row.number`: which of its columns (values, then
-// keys) differ from the row the memory holds of that record, the file's row
-// as last read or written. Empty when the memory holds none: the whole row
-// is written.
-std::vector<bool> changedColumns(const std::string& physical, const hf::Row& row);
+// The row the memory holds of record `number`: the file's row as last read
+// or written (a change writes only the columns that differ from it); null
+// when it holds none (the whole row is written). Valid until the memory
+// changes.
+const hf::Row* heldRow(const std::string& physical, int64_t number);
 // A seek, answered from memory when `remembered` is set: `found` is then the
 // remembered row, else `row`.
 hf::Outcome seekRemembered(hf::TableStore& store, TableReads* remembered, const hf::TableSpec& schema, int key,
@@ -237,5 +237,8 @@ enum class WriteKind { Add,
                        Change,
                        Delete };
 void write(const std::string& table, WriteKind kind);
+// The fields `fields` of the table's buffer written into record `number`
+// (see HModifieRubriques).
+void writeFields(const std::string& table, int64_t number, const std::vector<int>& fields);
 
 } // namespace hfengine
