@@ -86,14 +86,15 @@ std::map<std::string, int> lignesTable(const ScriptedRuntime& r)
     for (const std::string& l : r.log()) {
         if (l.rfind(debut, 0) != 0)
             continue;
-        // Name, age, departure year, months, amount, charges, corrected amount, code.
+        // Short layout: name, age, departure year, months, amount, charges,
+        // weighted indemnity, liability, code.
         std::vector<std::string> cellules(1);
         for (size_t i = debut.size(); i < l.size(); ++i)
             if (l[i] == '\t')
                 cellules.emplace_back();
             else
                 cellules.back().push_back(l[i]);
-        ++codes[cellules.size() > 7 ? NettoieChaine(cellules[7], 2) : std::string("?")];
+        ++codes[cellules.size() > 8 ? NettoieChaine(cellules[8], 2) : std::string("?")];
     }
     return codes;
 }

@@ -6,8 +6,9 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -54,6 +55,16 @@ struct Scratch {
 
 } // namespace
 
+// Freed memory stays with the allocator instead of being handed back to the
+// system every few seconds per size class: each return flushed the other
+// processors' address caches and the next allocations faulted the pages in
+// again (about a tenth of the import target's time). What is caught stays the
+// same; ASAN_OPTIONS still overrides it.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_release_to_os_interval_ms=-1";
+}
+
 void fuzzInitialiseQt()
 {
     // Kept to the end of the process: destroying it among the static
@@ -83,7 +94,19 @@ void fuzzVide(const fs::path& folder)
 
 void fuzzEcrit(const fs::path& file, std::string_view bytes)
 {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Without a stream: its buffer and locale cost more than the write.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    for (size_t ecrits = 0; ecrits < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + ecrits, bytes.size() - ecrits);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        ecrits += static_cast<size_t>(n);
+    }
+    ::close(fd);
 }
 
 void fuzzPasserelleMuette()

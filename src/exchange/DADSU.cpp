@@ -726,7 +726,11 @@ void AnalyseDADSU(TDADSU& d)
             l.erase(0, 3);
         if (!l.empty() && l.back() == '\r')
             l.pop_back();
-        lecteur.ligne(bom || utf8 ? l : Cp1252VersUtf8(l));
+        // A line already in UTF-8 is read where it is, not copied.
+        if (bom || utf8)
+            lecteur.ligne(l);
+        else
+            lecteur.ligne(Cp1252VersUtf8(l));
     }
     lecteur.termine();
 }

@@ -31,3 +31,10 @@ bool ContexteValorisationIFC::tauxCharges(const std::string& categorie) const
 {
     return taux_.count(categorie) > 0;
 }
+
+std::optional<double> ContexteValorisationIFC::rubrique82001(const std::string& personne)
+{
+    if (!rubriques82001_)
+        rubriques82001_.emplace(CodeSocieteCourante, "82001");
+    return rubriques82001_->montant(personne);
+}

@@ -2,10 +2,12 @@
 
 #include "ifc/FacteursIFC.h"
 #include "payroll/EtatSalarie.h"
+#include "services/dossier/Rubriques.h"
 #include "services/tables/HF.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 // - the contribution rates of each category, read the first time a person of
 //   that category is valued and restored into the statement's working copies
 //   afterwards;
+// - the amounts of rubric 82001 of the company's persons, read in one walk
+//   the first time a person is prepared;
 // - the engine's memory of keyed reads (MemoLecturesHF): the persons, their
 //   rubrics and the agreement rows the run reads again come from memory.
 class ContexteValorisationIFC {
@@ -39,6 +43,10 @@ public:
     void chargeTauxCategorie();
     // The rates of `categorie` have been loaded during the run.
     bool tauxCharges(const std::string& categorie) const;
+    // The amount of rubric 82001 of the person `personne` of the open
+    // company, from the company's rubrics read the first time; nothing when
+    // the person's rubric is to be read (a key the table does not hold).
+    std::optional<double> rubrique82001(const std::string& personne);
 
 private:
     MemoLecturesHF lectures_;
@@ -50,4 +58,5 @@ private:
         std::vector<uint8_t> simule;
     };
     std::map<std::string, Taux> taux_;
+    std::optional<MontantsRubrique> rubriques82001_;
 };

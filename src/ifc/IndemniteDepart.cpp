@@ -120,10 +120,15 @@ void prepareSalarie(bool dejaLu);
 
 void PrepareSalarieIFC(SalarieIFC& s)
 {
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
+    PrepareSalarieIFC(s, RETSURCO.real(retsurco::MONTANT));
+}
+
+void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
+{
     s.modifie = false;
     const bool trouve = s.trouve;
-    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
-    s.rubrique82001 = static_cast<float>(RETSURCO.real(retsurco::MONTANT));
+    s.rubrique82001 = static_cast<float>(rubrique82001);
     const std::string nom = nomSalarie(s);
 
     if (trouve && EstVide(s.convention) && !EstVide(SOCIETE.text(societe::CODCCN))) {
@@ -270,19 +275,32 @@ SalarieIFC SalarieIFCDuTampon(bool trouve)
     return s;
 }
 
-void CopieSalarieIFC(const SalarieIFC& s)
+std::vector<int> CopieSalarieIFC(const SalarieIFC& s)
 {
-    if (CLISOC.text(clisoc::CodeConvention) != s.convention)
+    std::vector<int> rubriques;
+    if (CLISOC.text(clisoc::CodeConvention) != s.convention) {
         CLISOC.setText(clisoc::CodeConvention, s.convention);
-    if (CLISOC.text(clisoc::Qualification) != s.qualification)
+        rubriques.push_back(clisoc::CodeConvention);
+    }
+    if (CLISOC.text(clisoc::Qualification) != s.qualification) {
         CLISOC.setText(clisoc::Qualification, s.qualification);
-    if (CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee) != s.anneesCotisees)
+        rubriques.push_back(clisoc::Qualification);
+    }
+    if (CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee) != s.anneesCotisees) {
         CLISOC.setInteger(clisoc::AnneesAnterieures, s.anneesCotisees, clisoc::NbCotisee);
-    if (CLISOC.integer(clisoc::AgeDepartVolontaire) != s.ageVolontaire)
+        rubriques.push_back(clisoc::AnneesAnterieures);
+    }
+    if (CLISOC.integer(clisoc::AgeDepartVolontaire) != s.ageVolontaire) {
         CLISOC.setInteger(clisoc::AgeDepartVolontaire, s.ageVolontaire);
-    if (CLISOC.integer(clisoc::AgeMiseRetraite) != s.ageMiseRetraite)
+        rubriques.push_back(clisoc::AgeDepartVolontaire);
+    }
+    if (CLISOC.integer(clisoc::AgeMiseRetraite) != s.ageMiseRetraite) {
         CLISOC.setInteger(clisoc::AgeMiseRetraite, s.ageMiseRetraite);
+        rubriques.push_back(clisoc::AgeMiseRetraite);
+    }
     CLISOC.setText(clisoc::MARQUE, "E");
+    rubriques.push_back(clisoc::MARQUE);
+    return rubriques;
 }
 
 int16_t AgeDepartSalarie()

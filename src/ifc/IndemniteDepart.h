@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct SalarieIFC {
     std::string anneeRetraite; // full-pension year and age
     int16_t ageRetraite = 0;
     bool modifie = false; // columns completed: the row is to be written
+    // Set by a run that knows it: whether the row the person's code finds
+    // (the statement of the charges reads it) is an executive director's.
+    std::optional<bool> dirigeantEtat;
 
     // AgeMiseRetraite when above 0, else AgeDepartVolontaire.
     int16_t ageDepart() const { return ageMiseRetraite > 0 ? ageMiseRetraite : ageVolontaire; }
@@ -49,8 +53,9 @@ struct SalarieIFC {
 // The person the CLISOC buffer holds; `trouve` tells whether it is a row.
 SalarieIFC SalarieIFCDuTampon(bool trouve);
 // Puts into the CLISOC buffer the columns of `s` that the preparation
-// completes, where they differ from the buffer's, and the marker "E".
-void CopieSalarieIFC(const SalarieIFC& s);
+// completes, where they differ from the buffer's, and the marker "E"; the
+// fields set (numbers, as in Champs.h).
+std::vector<int> CopieSalarieIFC(const SalarieIFC& s);
 // The preparation of ChargeSalarieIFC on a person read already, for
 // CodePersonneCourante of CodeSocieteCourante: the amount of rubric 82001,
 // the missing agreement code, qualification or departure ages filled in
@@ -58,6 +63,9 @@ void CopieSalarieIFC(const SalarieIFC& s);
 // age (also in AgeRetraiteSalarie and AnneeRetraiteSalarie) and
 // CategorieCourante.
 void PrepareSalarieIFC(SalarieIFC& s);
+// The same with the amount of the person's rubric 82001 given (a run reads
+// the company's rubrics once: MontantsRubrique).
+void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001);
 
 // Prepares CodePersonneCourante of CodeSocieteCourante: reads the person into
 // the CLISOC buffer (cleared when missing) and the amount of rubric 82001,

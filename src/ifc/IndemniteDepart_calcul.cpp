@@ -263,10 +263,11 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         marqueMinimum = "*";
     }
     EtatSimule = false;
-    // The statement reads the person's row by its code and gives the CLISOC
-    // buffer back as it was.
+    // The statement reads the person's row by its code (unless the run knows
+    // what it would find) and gives the CLISOC buffer back as it was.
     if (run)
-        CalculeEtatRemuneration(run->etats(), CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
+        CalculeEtatRemuneration(run->etats(), CodePersonneCourante, "", "", static_cast<double>(base), 0, 0,
+                                s.dirigeantEtat);
     else
         CalculeEtatRemuneration(CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
     const long double C = TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();

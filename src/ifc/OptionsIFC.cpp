@@ -12,6 +12,9 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 void litSociete()
@@ -40,10 +43,22 @@ std::string champ(const std::string& nom)
     return valeur;
 }
 
+// A person's ages to write: its record and the two ages.
+struct NouveauxAges {
+    int32_t numero = 0;
+    int16_t volontaire = 0;
+    int16_t miseRetraite = 0;
+};
+
 // The persons' new ages: false when a write failed (the engine has said why).
+// The company is walked first, without a write, then each person whose ages
+// change gets them and the change marker, and only those fields are written:
+// the walk runs on without a new seek after each write, and the person's
+// other columns are left as they are. The buffer ends as the walk left it.
 bool recalculePersonnes(const OptionDepartIFC& option)
 {
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
+    std::vector<NouveauxAges> changes;
     for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
          HLitSuivant("CLISOC", "CODSOC")) {
         if (CLISOC.text(clisoc::IFCMANUEL) == "O")
@@ -55,25 +70,36 @@ bool recalculePersonnes(const OptionDepartIFC& option)
                                CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee), CLISOC.text(clisoc::DateEntreprise),
                                annee, tauxPlein);
         }
-        int16_t volontaire = 0, miseRetraite = 0;
+        NouveauxAges n;
+        n.numero = HNumEnr();
         if (option.choix == "1")
-            miseRetraite = tauxPlein;
+            n.miseRetraite = tauxPlein;
         else if (option.choix == "2")
-            miseRetraite = option.age2;
+            n.miseRetraite = option.age2;
         else if (option.choix == "3")
-            volontaire = tauxPlein;
+            n.volontaire = tauxPlein;
         else
-            volontaire = option.age1;
-        if (CLISOC.integer(clisoc::AgeDepartVolontaire) == volontaire && CLISOC.integer(clisoc::AgeMiseRetraite) == miseRetraite)
-            continue;
-        CLISOC.setInteger(clisoc::AgeDepartVolontaire, volontaire);
-        CLISOC.setInteger(clisoc::AgeMiseRetraite, miseRetraite);
-        CLISOC.setText(clisoc::MARQUE, "E");
-        HModifie("CLISOC");
-        if (hfLastWriteStatus() == HFWriteStatus::Failed || hfLastWriteStatus() == HFWriteStatus::NoCurrentRecord)
-            return false;
+            n.volontaire = option.age1;
+        if (CLISOC.integer(clisoc::AgeDepartVolontaire) != n.volontaire || CLISOC.integer(clisoc::AgeMiseRetraite) != n.miseRetraite)
+            changes.push_back(n);
     }
-    return true;
+    if (changes.empty())
+        return true;
+    const std::vector<uint8_t> finDeParcours = CLISOC.save();
+    const std::vector<int> champs{clisoc::AgeDepartVolontaire, clisoc::AgeMiseRetraite, clisoc::MARQUE};
+    bool ok = true;
+    for (const NouveauxAges& n : changes) {
+        CLISOC.setInteger(clisoc::AgeDepartVolontaire, n.volontaire);
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, n.miseRetraite);
+        CLISOC.setText(clisoc::MARQUE, "E");
+        HModifieRubriques("CLISOC", n.numero, champs);
+        if (hfLastWriteStatus() == HFWriteStatus::Failed) {
+            ok = false;
+            break;
+        }
+    }
+    CLISOC.restore(finDeParcours);
+    return ok;
 }
 
 // What the persons' ages follow: the company, its options, the working date

@@ -8,14 +8,17 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/Rubriques.h"
 #include "platform/text/Encodage.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -76,29 +79,33 @@ struct PersonneSociete {
     SalarieIFC salarie;
 };
 
-// Writes what the preparation completed of the person's row (only the
-// columns that changed: the read memory holds the row the walk has just
-// read); false when the write failed (the engine has shown why).
+// Writes what the preparation completed of the person's row: only the
+// fields it changed and the marker; false when the write failed (the engine
+// has shown why).
 bool ecrit(const PersonneSociete& p)
 {
     HLit("CLISOC", p.numero);
     if (HEnDehors() || CLISOC.keyText(1) != p.cle)
         return true;
-    CopieSalarieIFC(p.salarie);
-    HModifie("CLISOC");
+    HModifieRubriques("CLISOC", p.numero, CopieSalarieIFC(p.salarie));
     return hfLastWriteStatus() != HFWriteStatus::Failed && hfLastWriteStatus() != HFWriteStatus::NoCurrentRecord;
 }
 
 // Prepares and values the person `p`; its row is written when the
 // preparation completed it (its first valuation only). False when the write
 // failed.
-bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions, PersonneSociete& p)
+bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions, const DirigeantsParCle& lignes,
+              PersonneSociete& p)
 {
     CodePersonneCourante = NettoieChaine(p.salarie.code, 2);
-    PrepareSalarieIFC(p.salarie);
+    if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
+        PrepareSalarieIFC(p.salarie, *rubrique);
+    else
+        PrepareSalarieIFC(p.salarie);
     if (p.salarie.modifie && !ecrit(p))
         return false;
     conventions.charge(p.salarie.convention);
+    p.salarie.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(CodePersonneCourante));
     CalculeIndemniteDepart(run, p.salarie, p.salarie.ageDepart());
     return true;
 }
@@ -225,6 +232,7 @@ void CalculeIFCSalaries()
         VideAvertissementsIFC();
         ContexteValorisationIFC run;
         CacheConventions conventions;
+        DirigeantsParCle lignes(societe);
         TransactionHF transaction;
         std::vector<PersonneSociete> personnes;
         std::vector<Valorisee> valorisees;
@@ -237,7 +245,7 @@ void CalculeIFCSalaries()
             PersonneSociete& p = personnes[rang];
             CategorieCourante = p.salarie.categorie;
             const size_t avertissements = AvertissementsIFC().size();
-            if (!valorise(run, conventions, p))
+            if (!valorise(run, conventions, lignes, p))
                 return false;
             dernierValorise = rang;
             Valorisee v;
@@ -260,7 +268,11 @@ void CalculeIFCSalaries()
         // during the run), a few at a time; a person whose lower categories
         // have not been valued yet waits for the end of the walk.
         reussi = ValorisePassesSociete(
-            "CODSOCCLI", societe, kLot, [&] { personnes.push_back(personneLue()); },
+            "CODSOCCLI", societe, kLot, [&] {
+                personnes.push_back(personneLue());
+                const SalarieIFC& s = personnes.back().salarie;
+                lignes.lue(personnes.back().cle, s.categorie == "1" && s.dirigeant == "1");
+            },
             [&](size_t rang) { return passe(personnes[rang]); },
             [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); },
             valoriseEnPasse);
@@ -294,7 +306,7 @@ void CalculeIFCSalaries()
             for (PersonneSociete& p : personnes) {
                 if (p.salarie.exclu() || listes.count(p.salarie.code))
                     continue;
-                if (!valorise(run, conventions, p)) {
+                if (!valorise(run, conventions, lignes, p)) {
                     reussi = false;
                     break;
                 }
@@ -310,16 +322,20 @@ void CalculeIFCSalaries()
             const std::vector<std::string> avertissements = AvertissementsIFC();
             PersonneSociete& p = personnes[valorisees.back().rang];
             CategorieCourante = p.salarie.categorie;
-            reussi = valorise(run, conventions, p);
+            reussi = valorise(run, conventions, lignes, p);
             dernierValorise = valorisees.back().rang;
             VideAvertissementsIFC();
             for (const std::string& a : avertissements)
                 AjouteAvertissementIFC(a);
         }
-        // The buffer left holding the last person valued, as its row now
-        // stands.
-        if (reussi && dernierValorise < personnes.size())
+        // The buffers left holding the last person valued: CLISOC its row
+        // as it now stands, RETSURCO and PRODUITS as the reads of its rubric
+        // and plan leave them.
+        if (reussi && dernierValorise < personnes.size()) {
+            LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, "82001");
+            run.etats().laisseProduits();
             lit(personnes[dernierValorise]);
+        }
         if (reussi)
             reussi = transaction.valide();
         else
@@ -335,6 +351,45 @@ void CalculeIFCSalaries()
         TableauxIFC[i].Rang = i;
     TrieSalariesIFC();
     AfficheAvertissementsIFC();
+}
+
+DirigeantsParCle::DirigeantsParCle(const std::string& societe)
+    : sur_(std::none_of(societe.begin(), societe.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || std::isalpha(static_cast<unsigned char>(c));
+    }))
+{
+}
+
+std::optional<std::string> DirigeantsParCle::plie(const std::string& cle)
+{
+    std::string pliee(cle);
+    for (char& c : pliee) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return pliee;
+}
+
+void DirigeantsParCle::lue(const std::string& cle, bool dirigeant)
+{
+    if (const std::optional<std::string> pliee = plie(cle))
+        premieres_.try_emplace(*pliee, cle, dirigeant);
+    else
+        sur_ = false;
+}
+
+std::optional<bool> DirigeantsParCle::dirigeant(const std::string& propre, const std::string& cle) const
+{
+    if (!sur_ || cle != propre)
+        return std::nullopt;
+    const std::optional<std::string> pliee = plie(cle);
+    const auto premiere = pliee ? premieres_.find(*pliee) : premieres_.end();
+    if (premiere == premieres_.end())
+        return std::nullopt;
+    // The first row of that folded key: another spelling is no match.
+    return premiere->second.first == cle && premiere->second.second;
 }
 
 void TrieSalariesIFC()

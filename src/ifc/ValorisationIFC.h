@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 // The IFC valuation of the open company (CodeSocieteCourante, its SOCIETE row
 // in the buffer): every person valued into TableauxIFC, executives first,
 // then article-36 staff, then non-executives, then, with zero amounts, the
@@ -24,3 +29,29 @@ void CalculeIFCSalaries();
 // AnneeDepart when AffichageSyntheseIFC is set, else by Nom, compared by
 // their Windows-1252 character codes.
 void TrieSalariesIFC();
+
+// What the search of CLISOC by CODCLISOC (the statement's read of a person)
+// finds, for the rows a walk of one company's persons (CODSOCCLI order) has
+// read: by folded key (an ASCII key upper-cased: the index folds nothing else
+// of it), the first row of that folded key the walk read, the one of the
+// lowest number (the walk gives such rows together, in number order). Tells
+// nothing once a key other than ASCII has been read (it may fold like an
+// ASCII one), nor for a company code with letters (another company's rows
+// might fold like its own). A run's: made by the run, gone with it.
+class DirigeantsParCle {
+public:
+    explicit DirigeantsParCle(const std::string& societe);
+    // The row read next: its key text 1 (CODCLISOC) and whether it is an
+    // executive director's (category "1" and manager).
+    void lue(const std::string& cle, bool dirigeant);
+    // For the row read with key `propre`, searched by `cle`: whether the row
+    // that search finds is an executive director's (false when it finds none
+    // of that key); nothing when this cannot tell.
+    std::optional<bool> dirigeant(const std::string& propre, const std::string& cle) const;
+
+private:
+    static std::optional<std::string> plie(const std::string& cle);
+
+    bool sur_;
+    std::unordered_map<std::string, std::pair<std::string, bool>> premieres_;
+};

@@ -317,6 +317,8 @@ void CalculeMedaillesSalaries()
                     MedaillesSalaries[nombre] = R_SALMed{};
             }
         }
+        // PRODUITS as the last statement's search of a plan left it.
+        run.etats().laisseProduits();
         if (reussi)
             reussi = transaction.valide();
         else

@@ -95,16 +95,37 @@ std::string clePersonne(const std::string& personne)
 namespace {
 
 void etatRemuneration(const ContexteEtats* run, const std::string& Personne, const std::string& Drapeau1,
-                      const std::string& Drapeau2, double Salaire, double Art82a, double Art82b)
+                      const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
+                      std::optional<bool> dirigeant)
 {
     ExcedentSocial = 0;
     ExcedentFiscal = 0;
-    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run);
+    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run,
+                       dirigeant);
     if (Arrondi(ExcedentSocial) > 1)
-        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial, run);
+        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial,
+                           run, dirigeant);
 }
 
 } // namespace
+
+std::string CleEtatPersonne(const std::string& Personne)
+{
+    return clePersonne(Personne);
+}
+
+const ProduitsSociete& ContexteEtats::produits() const
+{
+    if (!produits_)
+        produits_.emplace();
+    return *produits_;
+}
+
+void ContexteEtats::laisseProduits() const
+{
+    if (dernierPEE_)
+        ChargeProduitPEE(dernierPEE_->first, dernierPEE_->second);
+}
 
 ContexteEtats ContexteEtats::lu()
 {
@@ -116,29 +137,35 @@ ContexteEtats ContexteEtats::lu()
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b)
 {
-    etatRemuneration(nullptr, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b);
+    etatRemuneration(nullptr, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, std::nullopt);
 }
 
 void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
-                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b)
+                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
+                             std::optional<bool> dirigeant)
 {
-    etatRemuneration(&run, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b);
+    etatRemuneration(&run, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, dirigeant);
 }
 
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                         double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
-                        const ContexteEtats* run)
+                        const ContexteEtats* run, std::optional<bool> dirigeantConnu)
 {
     // The labels: the run's, or this statement's own.
     LibellesEtat propres;
     LibellesEtat& libelles = run ? run->libelles : propres;
     // 1. The person (an ordinary employee when absent), the rates, the ceilings.
     const std::vector<uint8_t> personneSauvee = CLISOC.save();
-    const std::string cle = clePersonne(Personne);
-    HLitRecherche("CLISOC", "CODCLISOC", cle);
-    if (HEnDehors() || CLISOC.keyText(1) != cle)
-        CLISOC.clear();
-    const bool dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
+    bool dirigeant = false;
+    if (dirigeantConnu) {
+        dirigeant = *dirigeantConnu;
+    } else {
+        const std::string cle = clePersonne(Personne);
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        if (HEnDehors() || CLISOC.keyText(1) != cle)
+            CLISOC.clear();
+        dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
+    }
     const RecordBuffer& taux = EtatSimule ? CharSocSimule : CharSocCourant;
     if (taux.size() == CHARSOC.size())
         std::copy(taux.data(), taux.data() + taux.size(), CHARSOC.data());
@@ -230,7 +257,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     // 8. Savings top-ups; FS is the base of the forfait social.
     double FS = 0;
     if (EtatSimule) {
-        ChargeProduitPEE(Personne, "SIM");
+        ChargeProduitPEE(Personne, "SIM", run ? &run->produits() : nullptr);
         double a = ProduitPEE.abondement();
         if (a > 0) {
             a = std::min(a, PlafondAbondementPEE);
@@ -241,7 +268,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         // The loader reads the plan of the current person: this person's, here.
         const std::string personneCourante = CodePersonneCourante;
         CodePersonneCourante = Personne;
-        ChargeProduitPEEPEI();
+        ChargeProduitPEEPEI(run ? &run->produits() : nullptr);
         CodePersonneCourante = personneCourante;
         const std::string annee = Gauche(DateDuJour(0), 4);
         // Most entries hold the same year (0 when unused): each written once.
@@ -259,7 +286,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             FS += a;
         }
     }
-    ChargeProduitPERCO(Personne, EtatSimule ? "SIM" : "SOC");
+    ChargeProduitPERCO(Personne, EtatSimule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
     double perco = 0;
     if (abondementPERCO() > 0) {
         perco = std::min<double>(abondementPERCO(), PlafondAbondementPERCO);
@@ -404,7 +431,9 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     // 18. CSG and CRDS on the top-ups, paid by the employer.
     const double tauxCsgCrds = TauxSalarialGeneral(CsgDeductible) + TauxSalarialGeneral(CsgNonDeductible)
         + TauxSalarialGeneral(CRDS);
-    ChargeProduitPEE(Personne, EtatSimule ? "SIM" : "SOC");
+    ChargeProduitPEE(Personne, EtatSimule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
+    if (run)
+        run->dernierPEE_.emplace(Personne, EtatSimule ? "SIM" : "SOC");
     if (ProduitPEE.abondement() > 0) {
         const double a = std::min<double>(ProduitPEE.abondement(), PlafondAbondementPEE);
         AjouteLigneEtat(libelles, "49", "CSG & CRDS sur PEE", AssietteCsgCrds * a, tauxCsgCrds, 0);

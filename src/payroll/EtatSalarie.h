@@ -1,8 +1,11 @@
 #pragma once
 
 #include "payroll/LignesEtat.h"
+#include "payroll/ProduitsEpargne.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 // The salaried remuneration statement: every employer and employee
 // contribution of a person of the open company on a yearly gross pay, written
@@ -30,7 +33,19 @@ extern CotisationsChomage CotisationsChomageTheoriques;
 struct ContexteEtats {
     double plafondAnnuelSecu = 0;
     mutable LibellesEtat libelles;
+    // The company's plan rows, read the first time a statement needs them.
+    const ProduitsSociete& produits() const;
+    // Searches the plan row of the run's last statement again: the PRODUITS
+    // buffer is left as that statement's search would have left it.
+    void laisseProduits() const;
     static ContexteEtats lu();
+
+private:
+    friend void CalculeEtatSalarie(const std::string&, const std::string&, const std::string&, double, double, double,
+                                   int, float&, float&, const ContexteEtats*, std::optional<bool>);
+    mutable std::optional<ProduitsSociete> produits_;
+    // The person and plan type of the last statement's PEE row.
+    mutable std::optional<std::pair<std::string, std::string>> dernierPEE_;
 };
 
 // The statement of `Personne` for the yearly pay `Salaire` (without the two
@@ -39,13 +54,21 @@ struct ContexteEtats {
 // excess of the first rounds above 1, so that the excess joins the bases.
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b);
-// The same within a run, on what the run has read once.
+// The CLISOC key (CODCLISOC) by which the statement reads `Personne` of the
+// open company.
+std::string CleEtatPersonne(const std::string& Personne);
+
+// The same within a run, on what the run has read once. `dirigeant`, when
+// the run knows it: whether the row that the person's code finds is an
+// executive director's (category "1" and manager); the row is then not read.
 void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
-                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b);
+                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
+                             std::optional<bool> dirigeant = std::nullopt);
 
 // One pass (1 or 2). Pass 1 computes the two excesses; pass 2 adds the social
 // excess to the bases and writes the fiscal-excess line.
-// `run`: what a run has read once; null outside a run.
+// `run`: what a run has read once; null outside a run. `dirigeant`: as for
+// CalculeEtatRemuneration.
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                         double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
-                        const ContexteEtats* run = nullptr);
+                        const ContexteEtats* run = nullptr, std::optional<bool> dirigeant = std::nullopt);

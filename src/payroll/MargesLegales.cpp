@@ -1,4 +1,5 @@
 #include "payroll/MargesLegales.h"
+#include "payroll/ProduitsEpargne.h"
 
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
@@ -15,6 +16,8 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <map>
 #include <cstring>
 
@@ -185,12 +188,27 @@ void TProduitPERCO::fixeCodeTauxConverti(int16_t drapeau)
 
 void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan)
 {
+    ChargeProduitPERCO(Personne, TypePlan, nullptr);
+}
+
+void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
+{
     ProduitPERCO.octets.fill(0);
     const std::string prefixe = Gauche("PERCO" + TypePlan, 8);
     const std::string cle = CompleteChaine(prefixe, 8) + CompleteChaine(CodeSocieteCourante, 8) + CompleteChaine(Personne, 9) + "000";
-    HLitRecherche("PRODUITS", "CLEFPROD", cle);
-    if (!HEnDehors() && PRODUITS.keyText(1) == cle) {
-        std::copy_n(PRODUITS.data(), TProduitPERCO::kTaille, ProduitPERCO.octets.begin());
+    std::optional<const std::vector<uint8_t>*> connue;
+    if (produits)
+        connue = produits->ligne(cle);
+    const uint8_t* ligne = nullptr;
+    if (connue) {
+        ligne = *connue ? (*connue)->data() : nullptr;
+    } else {
+        HLitRecherche("PRODUITS", "CLEFPROD", cle);
+        if (!HEnDehors() && PRODUITS.keyText(1) == cle)
+            ligne = PRODUITS.data();
+    }
+    if (ligne) {
+        std::copy_n(ligne, TProduitPERCO::kTaille, ProduitPERCO.octets.begin());
         ProduitPERCO.fixeCodeTauxRente(static_cast<int16_t>(
             ConvertitCodeTaux(ProduitPERCO.codeTauxRente(), ProduitPERCO.codeTauxConverti() != 0)));
         if (TypePlan == "SIM")

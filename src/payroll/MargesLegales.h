@@ -58,6 +58,10 @@ extern TProduitPERCO ProduitPERCO;
 // its rate code converted; a missing row gives an empty record carrying the
 // key prefix and the company code.
 void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan);
+class ProduitsSociete;
+// The same with the run's rows: `produits` answers when it can (null: the
+// row is searched).
+void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits);
 
 class RecordBuffer;
 // What the person (his CLISOC record) may still pay into retirement savings

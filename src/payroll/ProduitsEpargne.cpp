@@ -1,8 +1,11 @@
 #include "payroll/ProduitsEpargne.h"
 
+#include "payroll/MargesLegales.h"
 #include "services/ContexteDossier.h"
+#include "services/Conversions.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/TraiteEnreg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,9 +41,16 @@ void ecrit(std::array<uint8_t, N>& octets, size_t position, T valeur)
 
 // The row of that exact key copied into `octets`; false when there is none.
 template <size_t N>
-bool charge(const std::string& cle, std::array<uint8_t, N>& octets)
+bool charge(const std::string& cle, std::array<uint8_t, N>& octets, const ProduitsSociete* produits)
 {
     octets.fill(0);
+    if (produits)
+        if (const std::optional<const std::vector<uint8_t>*> ligne = produits->ligne(cle)) {
+            if (!*ligne)
+                return false;
+            std::copy_n((*ligne)->begin(), N, octets.begin());
+            return true;
+        }
     HLitRecherche("PRODUITS", "CLEFPROD", cle);
     if (HEnDehors() || PRODUITS.keyText(1) != cle)
         return false;
@@ -88,8 +98,13 @@ void TProduitPEEPEI::fixeEntree(int entree, int32_t annee, float montant, float 
 
 void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan)
 {
+    ChargeProduitPEE(Personne, TypePlan, nullptr);
+}
+
+void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
+{
     const std::string produit = "PEE  " + TypePlan;
-    if (charge("PEE  " + TypePlan + CodeSocieteCourante + Personne + "000", ProduitPEE.octets))
+    if (charge("PEE  " + TypePlan + CodeSocieteCourante + Personne + "000", ProduitPEE.octets, produits))
         return;
     writeBufferText(ProduitPEE.octets.data(), 8, produit);
     writeBufferText(ProduitPEE.octets.data() + kOctetSociete, 8, CodeSocieteCourante);
@@ -97,9 +112,64 @@ void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan)
 
 void ChargeProduitPEEPEI()
 {
-    if (charge("PEEPEI  " + CodeSocieteCourante + CodePersonneCourante + "000", ProduitPEEPEI.octets))
+    ChargeProduitPEEPEI(nullptr);
+}
+
+void ChargeProduitPEEPEI(const ProduitsSociete* produits)
+{
+    if (charge("PEEPEI  " + CodeSocieteCourante + CodePersonneCourante + "000", ProduitPEEPEI.octets, produits))
         return;
     writeBufferText(ProduitPEEPEI.octets.data(), 8, "PEEPEI  ");
     writeBufferText(ProduitPEEPEI.octets.data() + kOctetSociete, 8, CodeSocieteCourante);
     writeBufferText(ProduitPEEPEI.octets.data() + kOctetPersonne, 9, CodePersonneCourante);
+}
+
+namespace {
+
+// ASCII without lower case: the key index folds nothing of it.
+bool clePlate(const std::string& cle)
+{
+    return std::none_of(cle.begin(), cle.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z');
+    });
+}
+
+} // namespace
+
+ProduitsSociete::ProduitsSociete()
+    : prefixes_{CompleteChaine("PERCOSOC", 8) + CompleteChaine(CodeSocieteCourante, 8), "PEE  SOC" + CodeSocieteCourante,
+                "PEEPEI  " + CodeSocieteCourante}
+{
+    // A read leaves some bytes as they were: they must lie past the records.
+    const size_t taille = std::max({TProduitPEE::kTaille, TProduitPEEPEI::kTaille, TProduitPERCO::kTaille});
+    const std::vector<size_t> laisses = OctetsLaissesParLecture(PRODUITS.layout());
+    complet_ = std::none_of(laisses.begin(), laisses.end(), [&](size_t octet) { return octet < taille; });
+    const std::vector<uint8_t> sauve = PRODUITS.save();
+    for (const std::string& prefixe : prefixes_) {
+        if (!complet_ || !clePlate(prefixe)) {
+            complet_ = false;
+            break;
+        }
+        for (HLitRecherche("PRODUITS", "CLEFPROD", prefixe); !HEnDehors(); HLitSuivant("PRODUITS", "CLEFPROD")) {
+            const std::string cle = PRODUITS.keyText(1);
+            if (!clePlate(cle)) {
+                complet_ = false;
+                break;
+            }
+            if (cle.compare(0, prefixe.size(), prefixe) != 0)
+                break;
+            lignes_.try_emplace(cle, PRODUITS.save());
+        }
+    }
+    PRODUITS.restore(sauve);
+}
+
+std::optional<const std::vector<uint8_t>*> ProduitsSociete::ligne(const std::string& cle) const
+{
+    if (!complet_ || !clePlate(cle)
+        || std::none_of(prefixes_.begin(), prefixes_.end(),
+                        [&](const std::string& p) { return cle.compare(0, p.size(), p) == 0; }))
+        return std::nullopt;
+    const auto trouvee = lignes_.find(cle);
+    return trouvee == lignes_.end() ? nullptr : &trouvee->second;
 }

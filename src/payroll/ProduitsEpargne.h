@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <map>
+#include <optional>
+#include <vector>
 
 // The company savings plans of a person: the leading bytes of their PRODUITS
 // rows, read in place. Texts are a length byte and their characters; reals
@@ -50,3 +53,30 @@ void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan);
 // Loads ProduitPEEPEI of CodePersonneCourante in the open company, the same
 // way; a missing row leaves the product, company and person codes.
 void ChargeProduitPEEPEI();
+
+// The open company's savings plan rows that a statement reads (PRODUITS keys
+// "PERCOSOC", "PEE  SOC" and "PEEPEI  ", then the company's code), read once
+// in three walks: for a key, the PRODUITS buffer as the search of that key
+// leaves it when it finds a row of that very key. It holds plain keys only
+// (ASCII without lower case: the index orders them as their bytes), and only
+// when a read fills every byte a plan record takes; otherwise it cannot tell.
+// The PRODUITS buffer is given back as it was. A run's: made by the run,
+// gone with it.
+class ProduitsSociete {
+public:
+    ProduitsSociete();
+    // The buffer a search of exactly `cle` leaves when it finds that key;
+    // null when that search finds no row of that key; nothing when this
+    // cannot tell (the caller searches).
+    std::optional<const std::vector<uint8_t>*> ligne(const std::string& cle) const;
+
+private:
+    std::vector<std::string> prefixes_;
+    bool complet_ = true;
+    std::map<std::string, std::vector<uint8_t>> lignes_; // by key, the first row of each
+};
+
+// The loaders above with the run's rows: `produits` answers when it can
+// (null: the row is searched).
+void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits);
+void ChargeProduitPEEPEI(const ProduitsSociete* produits);

@@ -323,10 +323,41 @@ void bandeauClassique(Tsimpression& impression, const std::string& titre, const 
     // The pieces the subtitle holds, not the 64 places of the split (the
     // empty ones would run down the page and past its bottom).
     morceaux.resize(std::min<size_t>(64, static_cast<size_t>(std::count(sousTitre.begin(), sousTitre.end(), '@')) + 1));
+    // Each piece on a line of its own; a piece that would pass the right
+    // margin goes on, word by word, on the next lines.
+    const double limite = canevas.pageWidthMm() - canevas.marginRight();
+    int ligne = 0;
+    const auto aLaLigne = [&] { canevas.gotoXY(35, 19 + 5.0 * static_cast<double>(++ligne)); };
     for (size_t i = 0; i < morceaux.size(); ++i) {
         if (i > 0)
-            canevas.gotoXY(35, 19 + 5.0 * static_cast<double>(i));
-        canevas.print(" " + morceaux[i]);
+            aLaLigne();
+        std::string texte = " " + morceaux[i];
+        if (canevas.xPos() + canevas.textWidthMm(texte) > limite) {
+            std::vector<std::string> mots;
+            for (size_t debut = 0; debut <= morceaux[i].size();) {
+                const size_t blanc = std::min(morceaux[i].find(' ', debut), morceaux[i].size());
+                if (blanc > debut)
+                    mots.push_back(morceaux[i].substr(debut, blanc - debut));
+                debut = blanc + 1;
+            }
+            texte.clear();
+            for (const std::string& mot : mots) {
+                const std::string suite = texte + " " + mot;
+                if (canevas.xPos() + canevas.textWidthMm(suite) <= limite) {
+                    texte = suite;
+                } else if (!texte.empty()) {
+                    canevas.print(texte);
+                    aLaLigne();
+                    texte = " " + mot;
+                } else if (canevas.xPos() > 35) {
+                    aLaLigne();
+                    texte = " " + mot;
+                } else {
+                    texte = suite; // a word longer than the line
+                }
+            }
+        }
+        canevas.print(texte);
     }
     canevas.gotoXY(canevas.xPos(), y);
     canevas.setItalic(false);

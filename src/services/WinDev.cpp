@@ -17,9 +17,30 @@ bool ModuleWinDevDemarre = false;
 
 namespace {
 
-bool commencePar(const std::string& texte, const char* debut)
+// The first `n` bytes of the text are ASCII.
+bool teteAscii(std::string_view texte, size_t n)
 {
+    return texte.size() >= n
+        && std::all_of(texte.begin(), texte.begin() + static_cast<std::ptrdiff_t>(n),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text upper-cased starts with `debut` (upper-case ASCII). Upper-casing
+// keeps ASCII in place, so a text whose first bytes are ASCII is decided on
+// them alone; the whole text is upper-cased only otherwise.
+bool commencePar(std::string_view texte, std::string_view debut)
+{
+    if (teteAscii(texte, debut.size()))
+        return MajusculeAscii(texte.substr(0, debut.size())) == debut;
     return Majuscule(texte).rfind(debut, 0) == 0;
+}
+
+// The same for the text without its accents, upper-cased.
+bool commenceParSansAccent(std::string_view texte, std::string_view debut)
+{
+    if (teteAscii(texte, debut.size()))
+        return MajusculeAscii(texte.substr(0, debut.size())) == debut;
+    return MajusculeSansAccent(texte).rfind(debut, 0) == 0;
 }
 
 // An answer field: up to the first NUL, the first carriage return or its width.
@@ -40,7 +61,7 @@ std::string ReecritCommandeWinDev(const std::string& source)
 
     // The procedure-call forms are commands whose verb is EXECUTE; a value
     // that merely holds the word (a company name) is shown, not called.
-    const bool appel = MajusculeSansAccent(commande).rfind("EXECUTE", 0) == 0;
+    const bool appel = commenceParSansAccent(commande, "EXECUTE");
     if (!appel) {
         for (char& c : commande)
             if (c == '"')

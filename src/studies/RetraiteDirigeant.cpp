@@ -265,5 +265,8 @@ void ImpRetraiteDirigeant(const std::string& prefixe)
     AjouteImpression("IWPIMRETP", contexte.prefixe, liste);
     if (contexte.societeTrouvee)
         EcritVariable(contexte.prefixe, "NOMSOCIETE", contexte.nomSociete);
+    // Every divider of the document names the director, whichever sections
+    // ran: the article 83 section alone writes no name of its own.
+    EcritVariable(contexte.prefixe, "REQUI", contexte.NomComplet);
     EcritVariable(contexte.prefixe, "LISTE", liste);
 }

@@ -78,7 +78,8 @@ void ChargeContexteDirigeant(ContexteRetraiteDirigeant& contexte);
 // "D" (article 83, when the simulated article 83 code is below "90"), "E"
 // (simulated), "C" (article 82), "F" (savings plan) is prepared; then the
 // request with its chapter list, "TYPEIMP" (the only section's word, or
-// "TOUT"), "NOMSOCIETE" and "LISTE".
+// "TOUT"), "NOMSOCIETE", "REQUI" (the director, named in every divider) and
+// "LISTE".
 void ImpRetraiteDirigeant(const std::string& prefixe);
 
 // The director's pension tables by scheme, with their reversion and death

@@ -11,6 +11,8 @@
 #include "services/tables/Champs.h"
 
 #include <filesystem>
+#include <map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -159,6 +161,86 @@ TEST_F(OptionsIFCTest, SavingRewritesTheAgesOfEveryPersonNotEnteredByHand)
     }
     HLitRecherche("CLISOC", "CODCLISOC", "X        01000002");
     EXPECT_EQ(CLISOC.integer(clisoc::AgeDepartVolontaire), 61);
+}
+
+// The persons' rows after Recalcule_Options_generales are those of the plain
+// rewrite of each person (its whole record read, the ages and the change
+// marker set, the record written back), whatever the options and whatever
+// ages the persons held.
+TEST_F(OptionsIFCTest, TheAgesSetAreThoseOfTheWholeRecordRewrite)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "A", .naissance = "19700101", .entree = "20050101", .volontaire = 62, .cotisee = 12});
+    ajoutePersonne({.code = "B", .nom = "Élodie", .naissance = "19820601", .entree = "20100101", .miseRetraite = 66,
+                    .salaire = 41234.5f, .progression = 0.02f});
+    ajoutePersonne({.code = "M", .volontaire = 63});
+    CLISOC.setText(clisoc::IFCMANUEL, "O");
+    HModifie("CLISOC");
+    ajoutePersonne({.code = "X", .volontaire = 61});
+    CLISOC.setText(clisoc::CODSOC, "01000002");
+    HModifie("CLISOC");
+    ajoutePersonne({.code = "C", .naissance = "19640315", .entree = "19900101", .volontaire = 65}); // as option "4" at 65
+    ajoutePersonne({.code = "D", .naissance = "19990101", .entree = "20230101", .miseRetraite = 64}); // as option "2" at 64
+
+    // Every CLISOC record by number, as its buffer reads.
+    const auto personnes = [] {
+        std::map<int32_t, std::vector<uint8_t>> lignes;
+        for (HLitPremier("CLISOC", "CODCLISOC"); !HEnDehors(); HLitSuivant("CLISOC", "CODCLISOC"))
+            lignes[HNumEnr()] = CLISOC.save();
+        return lignes;
+    };
+    // The plain rewrite, in a unit the caller rolls back.
+    const auto reecritureEntiere = [] {
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        const OptionDepartIFC option = OptionDepartSocieteIFC();
+        for (HLitRecherche("CLISOC", "CODSOC", kSociete); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == kSociete;
+             HLitSuivant("CLISOC", "CODSOC")) {
+            if (CLISOC.text(clisoc::IFCMANUEL) == "O")
+                continue;
+            int16_t tauxPlein = 0;
+            if (option.choix == "1" || option.choix == "3") {
+                std::string annee;
+                CalculeAgeRetraite(CLISOC.text(clisoc::CODCLI), CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
+                                   CLISOC.text(clisoc::DateEntreprise), annee, tauxPlein);
+            }
+            const int16_t volontaire = option.choix == "3" ? tauxPlein : option.choix == "4" ? option.age1 : 0;
+            const int16_t miseRetraite = option.choix == "1" ? tauxPlein : option.choix == "2" ? option.age2 : 0;
+            if (CLISOC.integer(clisoc::AgeDepartVolontaire) == volontaire && CLISOC.integer(clisoc::AgeMiseRetraite) == miseRetraite)
+                continue;
+            CLISOC.setInteger(clisoc::AgeDepartVolontaire, volontaire);
+            CLISOC.setInteger(clisoc::AgeMiseRetraite, miseRetraite);
+            CLISOC.setText(clisoc::MARQUE, "E");
+            HModifie("CLISOC");
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+        }
+    };
+    struct Cas {
+        const char* choix;
+        int16_t age1, age2;
+    };
+    for (const Cas& c : {Cas{"4", 65, 0}, Cas{"2", 0, 64}, Cas{"1", 0, 0}, Cas{"3", 0, 0}, Cas{"4", 65, 0}}) {
+        SCOPED_TRACE(c.choix);
+        societeStockee();
+        SOCIETE.setText(societe::ChoixDepartIFC, c.choix);
+        SOCIETE.setInteger(societe::AGEIFC, c.age1, societe::AGEIFC1);
+        SOCIETE.setInteger(societe::AGEIFC, c.age2, societe::AGEIFC2);
+        HModifie("SOCIETE");
+        std::map<int32_t, std::vector<uint8_t>> attendu;
+        std::vector<uint8_t> tamponAttendu;
+        {
+            TransactionHF unite;
+            reecritureEntiere();
+            tamponAttendu = CLISOC.save();
+            attendu = personnes();
+            unite.annule();
+        }
+        Recalcule_Options_generales();
+        EXPECT_TRUE(CLISOC.save() == tamponAttendu);
+        const std::map<int32_t, std::vector<uint8_t>> obtenu = personnes();
+        ASSERT_EQ(obtenu.size(), 6u);
+        for (const auto& [numero, ligne] : attendu)
+            EXPECT_TRUE(obtenu.at(numero) == ligne) << numero;
+    }
 }
 
 TEST_F(OptionsIFCTest, RateIsTypedAsAPercentageAndKeptWhenNotEdited)

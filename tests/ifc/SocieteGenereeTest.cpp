@@ -11,6 +11,7 @@
 #include "ifc/ResultatsIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
+#include "payroll/EtatSalarie.h"
 #include "services/Conversions.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -208,6 +210,69 @@ TEST_F(SocieteGenereeTest, TheResultsWindowShowsWhatThePersonRowsHold)
         TableauxIFC[i].PersonneLue = false;
     EXPECT_EQ(lignes(), lues);
     installWindowRuntime(nullptr);
+}
+
+// What the run takes for the statement's read of each person (whether the
+// row its code finds is an executive director's) is what that read finds,
+// on the generated company with rows that share a key or fold alike: a
+// person whose key's first row is a director's, "abc12"/"ABC12" read in that
+// order, a code with a blank before it.
+TEST_F(SocieteGenereeTest, TheRunsManagerFlagsAreWhatTheStatementsReadFinds)
+{
+    const auto ajoute = [](const std::string& code, const std::string& categorie, const std::string& dirigeant) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, generateur::kSociete);
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        CLISOC.setText(clisoc::Dirigeant, dirigeant);
+        HAjoute("CLISOC");
+    };
+    // The tenth person becomes a director of category 1; its twin, added
+    // after it, is not.
+    HLitPremier("CLISOC", "CODSOCCLI");
+    for (int i = 0; i < 10; ++i)
+        HLitSuivant("CLISOC", "CODSOCCLI");
+    ASSERT_FALSE(HEnDehors());
+    const std::string jumeau = CLISOC.text(clisoc::CODCLI);
+    CLISOC.setText(clisoc::CATEGORIE, "1");
+    CLISOC.setText(clisoc::Dirigeant, "1");
+    HModifie("CLISOC");
+    ajoute(jumeau, "2", "0");
+    ajoute("abc12", "1", "1");
+    ajoute("ABC12", "2", "0");
+    ajoute(" 77", "2", "0");
+    CodeSocieteCourante = generateur::kSociete;
+
+    DirigeantsParCle lignes(generateur::kSociete);
+    struct Lue {
+        std::string cle, code;
+    };
+    std::vector<Lue> lues;
+    for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete);
+         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == generateur::kSociete; HLitSuivant("CLISOC", "CODSOCCLI")) {
+        lignes.lue(CLISOC.keyText(1), CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1");
+        lues.push_back({CLISOC.keyText(1), NettoieChaine(CLISOC.text(clisoc::CODCLI), 2)});
+    }
+    int dits = 0, dirigeants = 0;
+    for (const Lue& l : lues) {
+        SCOPED_TRACE(l.code);
+        const std::string cle = CleEtatPersonne(l.code);
+        const std::optional<bool> rapide = lignes.dirigeant(l.cle, cle);
+        if (!rapide)
+            continue;
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        const bool trouve = !HEnDehors() && CLISOC.keyText(1) == cle;
+        EXPECT_EQ(*rapide, trouve && CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1");
+        ++dits;
+        dirigeants += *rapide;
+    }
+    EXPECT_GT(dits, kPersonnes / 2);
+    EXPECT_GE(dirigeants, 3); // the generated directors, the twin's, "abc12"
+    EXPECT_FALSE(lignes.dirigeant(lues.front().cle, lues.back().cle).has_value());
+    // A key other than ASCII read: nothing told from then on.
+    lignes.lue("\xC3\x89" + lues.front().cle, false);
+    EXPECT_FALSE(lignes.dirigeant(lues.front().cle, lues.front().cle).has_value());
+    EXPECT_FALSE(DirigeantsParCle("A1000001").dirigeant(lues.front().cle, lues.front().cle).has_value());
 }
 
 TEST_F(SocieteGenereeTest, MedalRunMatchesThePersonByPersonPath)

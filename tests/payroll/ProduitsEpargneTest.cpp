@@ -1,9 +1,12 @@
 #include "payroll/ProduitsEpargne.h"
+#include "payroll/MargesLegales.h"
 
 #include "services/tables/Champs.h"
 #include "services/dossier/DossierTest.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +90,59 @@ TEST_F(ProduitsEpargne, InterCompanyPlanOfTheCurrentPerson)
     EXPECT_EQ(ProduitPEEPEI.codeProduit(), "PEEPEI  ");
     EXPECT_EQ(ProduitPEEPEI.codePersonne(), "000000002");
     EXPECT_EQ(ProduitPEEPEI.codeSociete(), "01000001");
+}
+
+// The company's plan rows read once give each loader what its own search
+// gives: the exact key's first row, nothing for a longer or shorter key or
+// another company, and nothing told (the loader searches) for a simulated
+// plan or a key the index folds.
+TEST_F(ProduitsEpargne, TheCompanysRowsGiveWhatEachSearchGives)
+{
+    produit("PEE  SOC", "000000001", "000", 900);
+    produit("PEE  SOC", "000000001", "000", 901); // a second row of that key
+    produit("PEE  SOC", "000000002", "0001", 902); // its sequence cut to the key's three characters
+    produit("PEE  SIM", "000000003", "000", 903);
+    produit("PEEPEI  ", "000000002", "000", 904);
+    produit("PERCOSOC", "000000003", "000", 905);
+    PRODUITS.clear();
+    PRODUITS.setText(produits::CODPROD, "PEE  SOC");
+    PRODUITS.setText(produits::CODSOC, "01000002");
+    PRODUITS.setText(produits::CODCLI, "000000004");
+    PRODUITS.setText(produits::SEQUENCE, "000");
+    ajoute("PRODUITS");
+    PRODUITS.clear();
+    PRODUITS.setText(produits::CODCLI, "avant");
+    const std::vector<uint8_t> avant = PRODUITS.save();
+    const ProduitsSociete produits;
+    EXPECT_EQ(PRODUITS.save(), avant);
+
+    int trouves = 0, dits = 0;
+    for (const std::string personne : {"000000001", "000000002", "000000003", "000000004", "00000000", "1"}) {
+        SCOPED_TRACE(personne);
+        CodePersonneCourante = personne;
+        for (const std::string type : {"SOC", "SIM"}) {
+            ChargeProduitPEE(personne, type);
+            const auto pee = ProduitPEE.octets;
+            ChargeProduitPERCO(personne, type);
+            const auto perco = ProduitPERCO.octets;
+            ChargeProduitPEE(personne, type, &produits);
+            EXPECT_EQ(ProduitPEE.octets, pee) << type;
+            ChargeProduitPERCO(personne, type, &produits);
+            EXPECT_EQ(ProduitPERCO.octets, perco) << type;
+            trouves += ProduitPEE.abondement() != 0;
+            dits += produits.ligne("PEE  " + type + "01000001" + personne + "000").has_value();
+        }
+        ChargeProduitPEEPEI();
+        const auto peepei = ProduitPEEPEI.octets;
+        ChargeProduitPEEPEI(&produits);
+        EXPECT_EQ(ProduitPEEPEI.octets, peepei);
+    }
+    EXPECT_EQ(trouves, 3);
+    EXPECT_EQ(dits, 6); // the plans of type "SOC"
+
+    // A key the index folds: nothing told.
+    produit("PEE  SOC", "abc", "000", 906);
+    EXPECT_FALSE(ProduitsSociete().ligne("PEE  SOC01000001000000001000").has_value());
 }
 
 } // namespace

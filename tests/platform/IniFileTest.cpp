@@ -47,3 +47,36 @@ TEST(IniFile, ARewriteChangesOnlyTheKeysItSets)
     EXPECT_EQ(readBytes(path), "; r\xE9glages de l'impression\n[Impression]\nnote libre\nCouleur=2\r\n"
                                "[Fin]\nZ=\xE9\nY=\xE0\n");
 }
+
+// A missing file is an empty one: a write creates it (Windows line ends). A
+// folder in its place cannot be read: the write fails and leaves it.
+TEST(IniFile, AMissingFileIsEmptyAFolderCannotBeRead)
+{
+    TempDir dir;
+    const auto absent = dir.path() / "NEUF.DTA";
+    IniFile neuf(absent);
+    EXPECT_TRUE(neuf.sections().empty());
+    ASSERT_TRUE(neuf.ecrit("A", "B", "1"));
+    EXPECT_EQ(readBytes(absent), "[A]\r\nB=1\r\n");
+
+    const auto dossier = dir.path() / "PARAM.DTA";
+    std::filesystem::create_directory(dossier);
+    IniFile ini(dossier);
+    EXPECT_TRUE(ini.sections().empty());
+    EXPECT_FALSE(ini.ecrit("A", "B", "1"));
+    EXPECT_FALSE(ini.effaceSection("A"));
+    EXPECT_TRUE(std::filesystem::is_directory(dossier));
+
+    // A file larger than one read, with a mark and Windows line ends.
+    std::string grand = "\xEF\xBB\xBF[S]\r\n";
+    for (int i = 0; i < 3000; ++i)
+        grand += "CLE" + std::to_string(i) + "=valeur " + std::to_string(i) + "\r\n";
+    const auto chemin = dir.path() / "grand.ini";
+    writeBytes(chemin, grand);
+    IniFile g(chemin);
+    EXPECT_EQ(g.lit("S", "CLE2999"), "valeur 2999");
+    ASSERT_TRUE(g.ecrit("S", "CLE0", "autre"));
+    std::string attendu = grand;
+    attendu.replace(attendu.find("CLE0=valeur 0"), 13, "CLE0=autre");
+    EXPECT_EQ(readBytes(chemin), attendu);
+}

@@ -96,6 +96,10 @@ TEST(Metafile, RejectsMalformedData)
     EXPECT_TRUE(MetafileWindows(octets).sauve(dir.path() / "a.wmf"));
     EXPECT_EQ(MetafileWindows::charge(dir.path() / "a.wmf").octets(), octets);
     EXPECT_TRUE(MetafileWindows::charge(dir.path() / "absent.wmf").vide());
+    // A folder (an empty chart name after the work folder) reads as no picture.
+    EXPECT_TRUE(MetafileWindows::charge(dir.path()).vide());
+    std::filesystem::create_directory(dir.path() / "dossier.wmf");
+    EXPECT_TRUE(MetafileWindows::charge(dir.path() / "dossier.wmf").vide());
 }
 
 // A picture a user chooses: a header whose bounding box is empty or absurd,

@@ -613,3 +613,25 @@ TEST(PageGarde, TheWordDocumentLaysOutLikeThePdf)
         }
     }
 }
+
+// A subtitle too long for the line after the title goes on, word by word,
+// on the next lines: nothing passes the page's edge.
+TEST(BandeauTitre, OlderLookWrapsALongSubtitle)
+{
+    Banc b(false);
+    BandeauTitre(b.imp, "Prévoyance des salariés article 36 (existant); Prévoyance Incapacité invalidité "
+                        "(existant)@au 31/12/2026;ORANGE");
+    const std::vector<LayoutFault> fautes = layoutFaults(b.canevas.document());
+    EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+    std::string sousTitre;
+    double bas = 0;
+    for (const TextOp* t : b.textes())
+        if (t->font->italic) {
+            sousTitre += t->text;
+            bas = std::max(bas, t->yMm);
+            EXPECT_LE(t->xMm, 210);
+        }
+    EXPECT_EQ(sousTitre, " Prévoyance Incapacité invalidité (existant) au 31/12/2026");
+    // The "@" piece on the line after the wrapped ones.
+    EXPECT_GE(bas, 29);
+}

@@ -46,6 +46,24 @@ TEST(WinDev, RewritesCommandsAsTheRuntimeReceivesThem)
          "cuter\"",
          {"INFO,Cliquez sur 'Ex\xC3\xA9"
           "cuter'"}},
+        // Accented or Windows-1252 first letters: decided on the whole
+        // command upper-cased (and without accents for a call).
+        {"\xC3\xA9xecute,Foo \"x\"", {"\xC3\xA9xecute,Foo \"x\""}},
+        {"\xE9xecute,X \"y\"", {"\xE9xecute,X \"y\""}},
+        {"E\xCC\x81XECUTE,Y \"z\"", {"E\xCC\x81XECUTE,Y 'z'"}},
+        {"\xC3\x89"
+         "CRAN,SAISIE \"a\"",
+         {"\xC3\x89"
+          "CRAN,SAISIE 'a'"}},
+        {"\xC3\xA9"
+         "cran,saisie",
+         {"\xC3\xA9"
+          "cran,saisie"}},
+        {"ecrAN,saisie\xE9", {"ECRAN,SAISIE"}},
+        {"ECRAN,SAISI", {"ECRAN,SAISI"}},
+        {"ferm\xC3\xA9", {"ferm\xC3\xA9"}},
+        {"FERM", {"FERM"}},
+        {"ouvr\xE9,X", {"ouvr\xE9,X"}},
         {"Ouvre,Fen\xC3\xAAtre.WDW",
          {"EX\xC3\xA9"
           "CUTE(\"OUVREFEN\",\"FEN\xC3\xAATRE\")",

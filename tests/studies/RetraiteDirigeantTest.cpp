@@ -162,6 +162,8 @@ TEST_F(RetraiteDirigeantTest, SectionsTypeAndChapterList)
         EXPECT_EQ(valeur("IWCODE"), c.liste);
         EXPECT_EQ(valeur("LISTE"), c.liste);
         EXPECT_EQ(valeur("NOMSOCIETE"), "SOCIETE TEST");
+        // The dividers' name, whichever sections ran.
+        EXPECT_EQ(valeur("REQUI"), "M. Jean DUPONT");
         EXPECT_EQ(ecrit("REnomsociete"), c.article83);
         EXPECT_EQ(ecrit("REtxtech"), c.article83);
     }
@@ -386,15 +388,16 @@ TEST_F(RetraiteDirigeantTest, TheArticleEightyThreeReportPrintsTheValues)
     std::vector<std::string> liste;
     for (const EntreePage& e : rendu.ListePages.Entrees)
         liste.push_back(e.Texte);
-    // The preparation writes no "REQUI" for this section: the title has no name.
-    EXPECT_EQ(liste, (std::vector<std::string>{"Article 83 de ", "    Entête de chapitre...", "    Article 83"}));
+    EXPECT_EQ(liste,
+              (std::vector<std::string>{"Article 83 de M. Jean DUPONT", "    Entête de chapitre...", "    Article 83"}));
     std::string texte;
     for (const auto& page : flux.document().pages)
         for (const auto& op : page.ops)
             if (const auto* t = std::get_if<platform::page::TextOp>(&op))
                 texte += t->text + "\n";
     for (const std::string& attendu :
-         {std::string("5.00 % sur la tranche A"), std::string("Au titre de l'article 83"),
+         {std::string("ARTICLE 83 DE M. JEAN DUPONT"), std::string("5.00 % sur la tranche A"),
+          std::string("Au titre de l'article 83"),
           FormatMontant(true, 5000) + " *", std::string("4.50 %")})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
     ReportFrame::VideMemoire();

@@ -322,10 +322,20 @@ bool MetafileWindows::sauve(const std::filesystem::path& chemin) const
 
 MetafileWindows MetafileWindows::charge(const std::filesystem::path& chemin)
 {
+    // A folder opens but its first read throws; a pipe or a device could
+    // block: only a regular file is read.
+    std::error_code erreur;
+    if (!std::filesystem::is_regular_file(chemin, erreur))
+        return {};
     std::ifstream in(chemin, std::ios::binary);
     if (!in)
         return {};
-    std::vector<uint8_t> octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> octets;
+    try {
+        octets.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
     if (!valide(octets))
         return {};
     return MetafileWindows(std::move(octets));

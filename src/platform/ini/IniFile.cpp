@@ -4,7 +4,6 @@
 #include "platform/text/Encodage.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -36,12 +35,7 @@ IniFile::IniFile(std::filesystem::path chemin)
 std::vector<IniFile::Section> IniFile::charge() const
 {
     std::vector<Section> sections;
-    std::ifstream in(chemin_, std::ios::binary);
-    if (!in)
-        return sections;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string contenu = buffer.str();
+    std::string contenu = litFichierIni(chemin_).value_or(std::string());
     if (contenu.rfind("\xEF\xBB\xBF", 0) == 0)
         contenu.erase(0, 3);
     if (!EstUtf8Valide(contenu))

@@ -4,8 +4,7 @@
 #include "platform/text/Encodage.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +37,36 @@ bool ecritTout(int fd, const std::string& octets)
 
 } // namespace
 
+std::optional<std::string> litFichierIni(const fs::path& fichier)
+{
+    struct stat etat { };
+    if (::stat(fichier.c_str(), &etat) != 0)
+        return std::string();
+    if (S_ISDIR(etat.st_mode))
+        return std::nullopt;
+    const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string contenu;
+    contenu.reserve(static_cast<size_t>(std::max<off_t>(etat.st_size, 0)));
+    char tampon[16384];
+    bool erreur = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            erreur = n < 0;
+            break;
+        }
+        contenu.append(tampon, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (erreur)
+        return std::nullopt;
+    return contenu;
+}
+
 std::optional<std::string> nomSectionIni(const std::string& ligne)
 {
     const std::string t = trimmed(ligne);
@@ -52,15 +81,10 @@ std::optional<std::string> nomSectionIni(const std::string& ligne)
 std::optional<IniTexte> IniTexte::charge(const fs::path& fichier)
 {
     IniTexte ini;
-    std::error_code ec;
-    if (!fs::exists(fichier, ec))
-        return ini;
-    std::ifstream in(fichier, std::ios::binary);
-    if (!in || fs::is_directory(fichier, ec))
+    std::optional<std::string> lu = litFichierIni(fichier);
+    if (!lu)
         return std::nullopt;
-    std::string contenu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
+    std::string& contenu = *lu;
     if (contenu.rfind("\xEF\xBB\xBF", 0) == 0) {
         ini.bom_ = contenu.substr(0, 3);
         contenu.erase(0, 3);

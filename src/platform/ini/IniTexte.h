@@ -15,6 +15,11 @@
 // Lines are looked at as UTF-8 text. A file with a UTF-8 byte order mark, or
 // whose bytes beyond ASCII are valid UTF-8, is a UTF-8 file and gets its new
 // lines in UTF-8; any other file is Windows-1252 and gets them in Windows-1252.
+// The bytes of a settings file, read in one go: empty when the file does not
+// exist, nothing when it exists but cannot be read (a folder, no permission,
+// a read error).
+std::optional<std::string> litFichierIni(const std::filesystem::path& fichier);
+
 class IniTexte {
 public:
     static constexpr size_t npos = static_cast<size_t>(-1);

@@ -129,12 +129,12 @@ CurrentFolderGuard::~CurrentFolderGuard()
     currentSetting() = saved_;
 }
 
-fs::path nativePath(std::string_view path, const fs::path& base)
+namespace {
+
+// `parts` from `start`, "." and ".." resolved on the text; with `search`, each
+// component looked up on disk until one is missing.
+fs::path walk(const std::vector<std::string>& parts, fs::path result, bool search)
 {
-    bool absolute = false;
-    const std::vector<std::string> parts = splitComponents(path, absolute);
-    fs::path result = absolute ? fs::path("/") : (base.empty() ? currentFolder() : base);
-    bool searching = true;
     for (const std::string& part : parts) {
         if (part == ".")
             continue;
@@ -143,16 +143,32 @@ fs::path nativePath(std::string_view path, const fs::path& base)
                 result = result.parent_path();
             continue;
         }
-        if (searching) {
+        if (search) {
             if (const std::optional<std::string> found = findEntry(result, part)) {
                 result /= *found;
                 continue;
             }
-            searching = false;
+            search = false;
         }
         result /= part;
     }
     return result;
+}
+
+} // namespace
+
+fs::path nativePath(std::string_view path, const fs::path& base)
+{
+    bool absolute = false;
+    const std::vector<std::string> parts = splitComponents(path, absolute);
+    const fs::path start = absolute ? fs::path("/") : (base.empty() ? currentFolder() : base);
+    // A path that exists as written is what the search gives (the exact
+    // spelling wins at each level): one look-up instead of one per component.
+    fs::path written = walk(parts, start, false);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(written, ec)))
+        return written;
+    return walk(parts, start, true);
 }
 
 std::string nativePathText(std::string_view path, const fs::path& base)

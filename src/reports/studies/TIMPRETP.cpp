@@ -224,8 +224,9 @@ void TIMPRETP::chapitrePensions(const Pensions& p)
 
     graphe(impression, *this, lit("GRAPH"), p.largeurGraphe, p.lignesGraphe);
 
-    if (!p.simule)
-        impression.AppliqueStyle("TEXTE2");
+    // The chart may have started a new page, whose title band leaves its
+    // own style: the note is a paragraph of the text style.
+    impression.AppliqueStyle("TEXTE2");
     SautLignes(p.simule ? 5 : 7);
     impression.EcritTexte(lit("LIGNE5"));
     LigneSuivante();

@@ -25,7 +25,50 @@ std::string codeTauxOptionDefaut()
     return situation == "M" || situation == "P" || situation == "N" ? "05" : "04";
 }
 
+// ASCII without lower case: the key index folds nothing of it.
+bool clePlate(const std::string& cle)
+{
+    return std::none_of(cle.begin(), cle.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z');
+    });
+}
+
 } // namespace
+
+MontantsRubrique::MontantsRubrique(const std::string& societe, const std::string& rubrique)
+    : societe_(societe)
+    , rubrique_(rubrique)
+{
+    const std::string prefixe = CompleteChaine(societe, 8);
+    complet_ = clePlate(prefixe);
+    if (!complet_)
+        return;
+    const std::vector<uint8_t> sauve = RETSURCO.save();
+    for (HLitRecherche("RETSURCO", "SOCCLIRUBR", prefixe); !HEnDehors(); HLitSuivant("RETSURCO", "SOCCLIRUBR")) {
+        std::string cle = RETSURCO.keyText(kCleSocieteRubrique);
+        if (!clePlate(cle)) {
+            complet_ = false;
+            break;
+        }
+        if (cle.compare(0, prefixe.size(), prefixe) != 0)
+            break;
+        lignes_.emplace_back(std::move(cle), RETSURCO.real(retsurco::MONTANT));
+    }
+    RETSURCO.restore(sauve);
+}
+
+std::optional<double> MontantsRubrique::montant(const std::string& personne) const
+{
+    const std::string cherchee = cleRubrique(societe_, personne, rubrique_);
+    if (!complet_ || !clePlate(cherchee))
+        return std::nullopt;
+    // The row a search of that key finds: the first at or after it.
+    const auto trouvee = std::lower_bound(lignes_.begin(), lignes_.end(), cherchee,
+                                          [](const auto& ligne, const std::string& cle) { return ligne.first < cle; });
+    if (trouvee != lignes_.end() && trouvee->first.compare(0, cherchee.size(), cherchee) == 0)
+        return trouvee->second;
+    return 0.0;
+}
 
 void ProchaineCleRubrique(const std::string& SocietePersonne, const std::string& Rubrique, std::string& Cle)
 {

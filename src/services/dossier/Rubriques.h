@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Rubric rows of a person's supplementary pension and savings contracts
 // (RETSURCO, key SOCCLIRUBR = company (8) + person (9) + rubric (5) +
@@ -13,6 +16,25 @@
 // given back as it was.
 void LitRubriquesSurcomplementaires(const std::string& Mode, const std::string& Societe,
                                     const std::string& Personne, const std::string& Rubrique);
+
+// The amount of one rubric of every person of a company, read in one walk of
+// its RETSURCO rows: for a person, what LitRubriquesSurcomplementaires
+// (without "NEW") leaves in RETSURCO's amount, without reading anything. It
+// holds plain keys only (ASCII without lower case: the index orders them as
+// their bytes); with another key it cannot tell. The RETSURCO buffer is given
+// back as it was.
+class MontantsRubrique {
+public:
+    MontantsRubrique(const std::string& societe, const std::string& rubrique);
+    // The amount (0 without a row of that rubric), or nothing when a key it
+    // would need is not plain: the caller reads the person's rubric then.
+    std::optional<double> montant(const std::string& personne) const;
+
+private:
+    std::string societe_, rubrique_;
+    bool complet_ = true; // every row of the company has a plain key
+    std::vector<std::pair<std::string, double>> lignes_; // key text and amount, in key order
+};
 
 // The key of the next rubric row of that person: company + person + rubric
 // (22 characters) followed by the highest sequence in use plus 1, on three

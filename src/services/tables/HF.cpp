@@ -462,6 +462,13 @@ void HModifie(const std::string& table)
     TraiteEnreg(table, "HMODIFIE", HEnDehors());
 }
 
+void HModifieRubriques(const std::string& table, int32_t numero, const std::vector<int>& rubriques)
+{
+    TraiteEnreg(table, "HMODIFIE", HEnDehors());
+    writeFields(table, numero, rubriques);
+    TraiteEnreg(table, "HMODIFIE", HEnDehors());
+}
+
 void HSupprime(const std::string& table)
 {
     write(table, WriteKind::Delete);

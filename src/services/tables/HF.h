@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The data access layer: one wrapper per table operation, named after it. The
 // data pass through the tables' global record buffers (Enregistrement.h): a
@@ -29,6 +30,13 @@ void HLit(const std::string& table, int32_t numero);
 void HLitBloque(const std::string& table, int32_t numero);
 void HAjoute(const std::string& table);
 void HModifie(const std::string& table);
+// Writes the fields `rubriques` (numbers, as in Champs.h) of the table's
+// buffer into record `numero`; the record's other columns keep what the file
+// holds. The record need not be read first and no walk moves: for a change of
+// a few fields of many records. A field a key is made from is refused (its
+// key would change: HModifie writes the whole record). Status and messages
+// as for HModifie.
+void HModifieRubriques(const std::string& table, int32_t numero, const std::vector<int>& rubriques);
 void HSupprime(const std::string& table);
 void HRaz(const std::string& table);
 void HFerme(const std::string& table); // the empty text closes every table

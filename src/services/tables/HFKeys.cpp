@@ -187,6 +187,7 @@ namespace {
 void packKeys(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
 {
     row.keys.clear();
+    row.keys.reserve(t.searchKeys.size());
     for (const SearchKey& k : t.searchKeys) {
         const uint8_t* p = nullptr;
         int capacity = 0;
@@ -208,6 +209,7 @@ void packKeys(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
 void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
 {
     row.values.clear();
+    row.values.reserve(t.fields.size());
     for (const FieldLayout& f : t.fields) {
         if (f.kind == FieldKind::KeyArea)
             continue;
@@ -277,6 +279,18 @@ bool packsTo(const FieldLayout& f, std::string_view raw, const hf::Value& v)
         if (length < raw.size() && plainAscii(p + 1, length) && allZero(p + 1 + length, raw.size() - 1 - length))
             return v.type == hf::Value::Type::Text && v.bytes == raw.substr(1, length);
     }
+    if (f.kind == FieldKind::Integer && f.size == 2) {
+        int16_t x;
+        std::memcpy(&x, raw.data(), 2);
+        return v.type == hf::Value::Type::Integer && v.integer == x;
+    }
+    if (f.kind == FieldKind::Real && f.size == 4 && !f.real8) {
+        float x;
+        std::memcpy(&x, raw.data(), 4);
+        const double d = x;
+        if (std::isfinite(d) && !(d == 0 && std::signbit(d)))
+            return v.type == hf::Value::Type::Real && std::memcmp(&d, &v.real, sizeof d) == 0;
+    }
     return sameValue(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw), v);
 }
 
@@ -303,12 +317,45 @@ void packRowFrom(const TableLayout& t, const RecordBuffer& b, const hf::Row& hel
         const std::string_view raw = rawField(b, f);
         const hf::Value& before = held.values[i++];
         const bool same = packsTo(f, raw, before);
-        row.values.push_back(same ? before : f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
+        if (same)
+            row.values.push_back(before);
+        else
+            row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
         changed.push_back(!same);
     }
     packKeys(t, b, row);
     for (size_t k = 0; k < row.keys.size(); ++k)
         changed.push_back(row.keys[k] != held.keys[k]);
+}
+
+hf::Value packField(const TableLayout& t, const RecordBuffer& b, int field)
+{
+    const FieldLayout& f = *t.field(field);
+    const std::string_view raw = rawField(b, f);
+    return f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw);
+}
+
+int valueIndex(const TableLayout& t, int field)
+{
+    const FieldLayout* f = t.field(field);
+    if (!f || f->kind == FieldKind::KeyArea)
+        return -1;
+    int i = 0;
+    for (const FieldLayout& g : t.fields)
+        if (g.number < field && g.kind != FieldKind::KeyArea)
+            ++i;
+    return i;
+}
+
+bool fieldInKey(const TableLayout& t, int field)
+{
+    if (isSearchField(t, field, nullptr))
+        return true;
+    for (const std::vector<KeyComponent>& text : t.keyTexts)
+        for (const KeyComponent& c : text)
+            if (c.field == field)
+                return true;
+    return false;
 }
 
 void unpackRow(const TableLayout& t, const hf::Row& row, RecordBuffer& b)

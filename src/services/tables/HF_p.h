@@ -237,5 +237,8 @@ enum class WriteKind { Add,
                        Change,
                        Delete };
 void write(const std::string& table, WriteKind kind);
+// The fields `fields` of the table's buffer written into record `number`
+// (see HModifieRubriques).
+void writeFields(const std::string& table, int64_t number, const std::vector<int>& fields);
 
 } // namespace hfengine

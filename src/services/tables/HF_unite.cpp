@@ -55,7 +55,11 @@ bool joinUnit(Folder& folder, std::string& error)
     return true;
 }
 
-void write(const std::string& table, WriteKind kind)
+// The checks every write makes first: read-only mode, the table, the current
+// record (`needsCurrent`), the folder, a unit that failed already. False when
+// the write stops there, its status set.
+bool writeAllowed(const std::string& table, const char* what, bool needsCurrent, const TableLayout*& layout,
+                  Folder*& folder)
 {
     Engine& e = engine();
     e.lastError.clear();
@@ -63,37 +67,47 @@ void write(const std::string& table, WriteKind kind)
     e.dejaBloque = false;
     if (LectureSeule && !writableWhileReadOnly(table)) {
         e.writeStatus = HFWriteStatus::SkippedReadOnly;
-        return;
+        return false;
     }
-    const char* what = kind == WriteKind::Add ? "Impossible d'ajouter l'enregistrement"
-        : kind == WriteKind::Change           ? "Impossible de modifier l'enregistrement"
-                                              : "Impossible de supprimer l'enregistrement";
-    const TableLayout* layout = findTableLayout(table);
+    layout = findTableLayout(table);
     if (!layout) {
         writeFailed(table, what, "table inconnue");
-        return;
+        return false;
     }
-    Cursor& cursor = cursorOf(*layout);
-    if (kind != WriteKind::Add && !cursor.current) {
+    if (needsCurrent && !cursorOf(*layout).current) {
         e.writeStatus = HFWriteStatus::NoCurrentRecord;
-        return;
+        return false;
     }
     if (e.folder.empty()) {
         writeFailed(table, what, "aucun dossier de données n'est choisi");
-        return;
+        return false;
     }
-    Folder* folder = currentFolder();
+    folder = currentFolder();
     if (!folder) {
         writeFailed(table, what, e.folders[e.folder].openError);
-        return;
+        return false;
     }
     if (e.unitDepth > 0 && e.unitFailed) {
         // Refused quietly: the failure that cancelled the unit was shown.
         e.writeStatus = HFWriteStatus::Failed;
         e.lastError = std::string(what) + " dans la table " + normaliseTableName(table)
             + " : l'opération en cours a été annulée.";
-        return;
+        return false;
     }
+    return true;
+}
+
+void write(const std::string& table, WriteKind kind)
+{
+    Engine& e = engine();
+    const char* what = kind == WriteKind::Add ? "Impossible d'ajouter l'enregistrement"
+        : kind == WriteKind::Change           ? "Impossible de modifier l'enregistrement"
+                                              : "Impossible de supprimer l'enregistrement";
+    const TableLayout* layout = nullptr;
+    Folder* folder = nullptr;
+    if (!writeAllowed(table, what, kind != WriteKind::Add, layout, folder))
+        return;
+    Cursor& cursor = cursorOf(*layout);
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     hf::Row row;
@@ -141,6 +155,47 @@ void write(const std::string& table, WriteKind kind)
         remember(memoTable(physical), row);
         giveBack(std::move(row));
     }
+}
+
+void writeFields(const std::string& table, int64_t number, const std::vector<int>& fields)
+{
+    Engine& e = engine();
+    const char* what = "Impossible de modifier l'enregistrement";
+    const TableLayout* layout = nullptr;
+    Folder* folder = nullptr;
+    if (!writeAllowed(table, what, false, layout, folder))
+        return;
+    const std::string physical = physicalName(*layout);
+    const hf::TableSpec& schema = tableSpec(*layout, physical);
+    const RecordBuffer& buffer = *recordBuffer(layout->name);
+    // The row has a value for every column, only the fields' are marked:
+    // the other columns are not written.
+    SpareRow spare;
+    hf::Row& row = spare.row;
+    row.number = number;
+    row.values.resize(schema.columns.size());
+    row.keys.resize(schema.keyColumns.size());
+    std::vector<bool> changed(row.values.size() + row.keys.size(), false);
+    for (const int field : fields) {
+        const int i = valueIndex(*layout, field);
+        if (i < 0 || static_cast<size_t>(i) >= row.values.size() || fieldInKey(*layout, field)) {
+            writeFailed(table, what, "la rubrique " + std::to_string(field) + " ne peut pas être écrite seule");
+            return;
+        }
+        row.values[static_cast<size_t>(i)] = packField(*layout, buffer, field);
+        changed[static_cast<size_t>(i)] = true;
+    }
+    std::string error;
+    forgetWrite(physical, number);
+    if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)
+        || !folder->store->updateColumns(schema, row, changed, error)) {
+        writeFailed(table, what, error);
+        return;
+    }
+    e.enDehors = false;
+    e.numEnr = number;
+    if (e.unitDepth == 0)
+        ownChangesSeen(*folder);
 }
 
 } // namespace hfengine

@@ -49,6 +49,35 @@ TEST_F(NativePathTest, WindowsPathsResolveUnderTheRootWhateverTheCaseOnDisk)
     EXPECT_EQ(nativePathText("..\\TEMP\\"), (dir.path() / "TEMP").string() + "/");
 }
 
+// A path that exists as written is taken in one look-up; the result must be
+// the component-by-component search's.
+TEST_F(NativePathTest, APathThatExistsAsWrittenResolvesAsTheSearchDoes)
+{
+    fs::create_directory_symlink(dir.path() / "Fic01", dir.path() / "Lien");
+    fs::create_symlink(dir.path() / "absent", dir.path() / "Fic01" / "Mort");
+    struct Case {
+        const char* name;
+        const char* path;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"as written, through ..", "..\\Fic01\\Param.dta", dir.path() / "Fic01" / "Param.dta"},
+        {"through a linked folder, the link kept", "../Lien/Param.dta", dir.path() / "Lien" / "Param.dta"},
+        {"the link found by case", "..\\LIEN\\param.DTA", dir.path() / "Lien" / "Param.dta"},
+        {"a dangling link exists", "..\\Fic01\\Mort", dir.path() / "Fic01" / "Mort"},
+        {"back out of a missing folder", "..\\FIC01\\Absent\\..\\Param.dta", dir.path() / "Fic01" / "Param.dta"},
+        // After a missing component the spelling given is kept, even where
+        // the lexical path would find the file by case.
+        {"no search after a missing folder", "..\\Fic01\\Absent\\..\\PARAM.DTA", dir.path() / "Fic01" / "PARAM.DTA"},
+        {"under a file", "..\\Fic01\\Param.dta\\x", dir.path() / "Fic01" / "Param.dta" / "x"},
+        {"the folder itself", ".", dir.path() / "PROG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(nativePath(c.path), c.expected);
+    }
+}
+
 TEST_F(NativePathTest, CurrentFolderGuardPutsTheFolderBack)
 {
     {

@@ -265,6 +265,8 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
             }
     EXPECT_EQ(images, 2);
     EXPECT_FALSE(d.blocColonnes());
+    const std::vector<LayoutFault> fautes = layoutFaults(b.pages());
+    EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
 
     // No row: no body row and no value line.
     for (const char* fin : {"0", "", "x"}) {
@@ -281,21 +283,35 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
     }
 }
 
-TEST(TIMPMadelin, ThroughTheDispatcherWithFortyYears)
+// One run of two documents: the transformation study with a 40-year cost
+// table, then the Madelin report with 40 rows and both charts.
+TEST(TIMPMadelin, ThroughTheDispatcherAfterTheTransformationStudy)
 {
     InstalleImpressionsOptimisation();
+    const std::string prefixeTNS = "20251231TESTTN";
     for (bool jeu2015 : {false, true}) {
         SCOPED_TRACE(jeu2015);
         ReportBench b(jeu2015);
         ecritEtude(b, 40, 40);
+        for (const auto& [nom, valeur] : std::map<std::string, std::string>{
+                 {"NOMSOCIETE", "ACME"}, {"Nomcli", "M. DUPONT"}, {"RetSouh", "1 500"}, {"CapDCSouh", "100000"},
+                 {"NBAnEVOL", "40"}})
+            EcritVariable(prefixeTNS, nom, valeur);
+        for (int i = 1; i <= 40; ++i) {
+            EcritVariable(prefixeTNS, "TAGE" + n(i), n(40 + i));
+            EcritVariable(prefixeTNS, "TSolde" + n(i), "12345");
+        }
+        AjouteImpression("IWIMPSALTNS", prefixeTNS, "");
         AjouteImpression(kK, kPrefixeBanc, "");
         TrieVariables();
         TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
         rendu.ConstruitListePages(flux);
-        ASSERT_EQ(rendu.ListeDocuments.size(), 1u);
-        EXPECT_NE(dynamic_cast<TIMPMadelin*>(rendu.ListeDocuments[0].Document.get()), nullptr) << "registered";
-        EXPECT_TRUE(rendu.ListeDocuments[0].Erreur.empty()) << rendu.ListeDocuments[0].Erreur;
+        ASSERT_EQ(rendu.ListeDocuments.size(), 2u);
+        EXPECT_NE(dynamic_cast<TIMPMadelin*>(rendu.ListeDocuments[1].Document.get()), nullptr) << "registered";
+        for (const auto& d : rendu.ListeDocuments)
+            EXPECT_TRUE(d.Erreur.empty()) << d.Erreur;
+        EXPECT_NE(std::find(rendu.ListeTitres.begin(), rendu.ListeTitres.end(), kRapport), rendu.ListeTitres.end());
         const RecordedDocument& pages = flux.document();
         const std::vector<LayoutFault> fautes = layoutFaults(pages);
         EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
@@ -303,7 +319,7 @@ TEST(TIMPMadelin, ThroughTheDispatcherWithFortyYears)
         for (const RecordedPage& page : pages.pages)
             for (const PageOp& op : page.ops)
                 if (const auto* image = std::get_if<PictureOp>(&op)) {
-                    // The charts (the divider page has a picture of its own).
+                    // The charts (a divider page has a picture of its own).
                     if (std::abs(image->rectMm.height() - 50) < 0.01)
                         ++images;
                     EXPECT_GE(image->rectMm.left(), 0);
@@ -317,9 +333,11 @@ TEST(TIMPMadelin, ThroughTheDispatcherWithFortyYears)
             = texteDuPdf(pages, dossier.path() / (std::string("madelin") + (jeu2015 ? "2015" : "") + ".pdf"));
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        for (const char* attendu : {"Madelin", "Cotisation Madelin souhaitée", "Marge disponible", "a40", "106 040",
-                                    "208 040", "303 040", "Taux 0.0 %"})
+        for (const char* attendu : {"EVOLUTION DES CO", "12 345", "Cotisation Madelin souhaitée", "Marge disponible",
+                                    "a40", "106 040", "208 040", "303 040", "Taux 0.0 %"})
             EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
+        // The transformation study first.
+        EXPECT_LT(pdf.find("12 345"), pdf.find("Cotisation Madelin souhaitée"));
     }
 }
 

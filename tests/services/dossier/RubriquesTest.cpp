@@ -3,6 +3,9 @@
 #include "DossierTest.h"
 #include "services/tables/Champs.h"
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 class Rubriques : public DossierTest {
@@ -73,6 +76,44 @@ TEST_F(Rubriques, ReadsTheRubricOrCreatesItAndKeepsThePersonBuffer)
     EXPECT_EQ(RETSURCO.text(retsurco::CODSOC), "01000001");
     EXPECT_EQ(RETSURCO.text(retsurco::MARQUE), "E");
     EXPECT_EQ(CLISOC.text(clisoc::NOM), "en cours");
+}
+
+// The company's amounts read in one walk give, person by person, what the
+// read of the person's rubric leaves in RETSURCO: the first sequence, none
+// for another rubric or company, and nothing told for a key the index folds.
+TEST_F(Rubriques, TheCompanysAmountsAreWhatEachPersonsReadGives)
+{
+    rubrique("01000001", "010000011", "82001", "002", 20.0f);
+    rubrique("01000001", "010000011", "82001", "001", 10.5f);
+    rubrique("01000001", "010000022", "82002", "001", 7.0f);
+    rubrique("01000001", "12", "82001", "001", 3.25f);
+    rubrique("01000001", "0100000", "82001", "001", 4.0f);
+    rubrique("01000002", "010000099", "82001", "001", 99.0f);
+    rubrique("01000000", "010000099", "82001", "001", 98.0f);
+    const std::vector<std::string> personnes{"010000011", "010000022", "010000033", "12", "0100000",
+                                             "01000001", "010000099", "", "1"};
+    RETSURCO.clear();
+    RETSURCO.setText(retsurco::CODETAUXOPTION, "77");
+    const MontantsRubrique montants("01000001", "82001");
+    EXPECT_EQ(RETSURCO.text(retsurco::CODETAUXOPTION), "77");
+    int trouves = 0;
+    for (const std::string& p : personnes) {
+        LitRubriquesSurcomplementaires("", "01000001", p, "82001");
+        const double attendu = RETSURCO.real(retsurco::MONTANT);
+        const std::optional<double> m = montants.montant(p);
+        ASSERT_TRUE(m.has_value()) << p;
+        EXPECT_EQ(*m, attendu) << p;
+        trouves += attendu != 0;
+    }
+    EXPECT_EQ(trouves, 3);
+    EXPECT_FALSE(MontantsRubrique("01000002", "82001").montant("abc").has_value());
+
+    // A key the index folds (lower case) in the company: nothing told.
+    rubrique("01000001", "abc", "82001", "001", 1.0f);
+    const MontantsRubrique plie("01000001", "82001");
+    for (const std::string& p : personnes)
+        EXPECT_FALSE(plie.montant(p).has_value()) << p;
+    EXPECT_EQ(MontantsRubrique("01000002", "82001").montant("010000099"), std::optional<double>(99.0));
 }
 
 } // namespace

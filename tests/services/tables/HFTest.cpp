@@ -42,6 +42,27 @@ protected:
         return n;
     }
 
+    // Every CLISOC row of the file, column by column: type and bytes.
+    std::string clisocRows()
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
+        std::string lignes;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
+                lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
+                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
+            }
+            lignes += '\n';
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return lignes;
+    }
+
     static void addPerson(const std::string& person, const std::string& company, const std::string& name)
     {
         CLISOC.clear();
@@ -471,24 +492,7 @@ TEST_F(HFTest, AnotherStationsChangeIsSeenAtTheNextReadOutsideAUnit)
 // this process left alone keeps what another station wrote meanwhile.
 TEST_F(HFTest, AChangeUnderTheMemoryLeavesTheFileAsTheWholeRowWriteDoes)
 {
-    const auto contenu = [&] {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
-        std::string lignes;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
-                lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
-                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
-            }
-            lignes += '\n';
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return lignes;
-    };
+    const auto contenu = [&] { return clisocRows(); };
     const auto modifie = [] {
         HModifie("CLISOC");
         EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
@@ -557,6 +561,106 @@ TEST_F(HFTest, AChangeUnderTheMemoryLeavesTheFileAsTheWholeRowWriteDoes)
         EXPECT_EQ(CLISOC.text(clisoc::NOM), memoire ? "AVEC" : "SANS");
         EXPECT_EQ(CLISOC.text(clisoc::PRENOM), memoire ? "JEANNE" : "") << memoire;
     }
+}
+
+TEST_F(HFTest, AFieldsWriteLeavesTheFileAsTheWholeRowWriteDoes)
+{
+    const auto contenu = [&] { return clisocRows(); };
+    const std::vector<int> champs{clisoc::AgeMiseRetraite, clisoc::MARQUE, clisoc::Ville, clisoc::TauxProgression,
+                                  clisoc::Montants1};
+    // Every person of the company walked by its key, in one unit; each but
+    // P3 gets new values in those fields, written whole or as the fields
+    // alone (the buffer then holding something else), during the walk.
+    const auto scenario = [&](bool rubriques) {
+        HCreation("CLISOC");
+        for (const char* p : {"P1", "P2", "P3", "P4"}) {
+            addPerson(p, "01000001", std::string("NOM ") + p);
+            CLISOC.setText(clisoc::Ville, "Orléans");
+            CLISOC.setReal(clisoc::Salaire, 1234.5);
+            CLISOC.setReal(clisoc::Montants1, -0.0, 2);
+            HModifie("CLISOC");
+        }
+        addPerson("P5", "01000002", "AUTRE");
+        std::vector<std::string> vus;
+        int16_t age = 60;
+        TransactionHF unite;
+        for (HLitRecherche("CLISOC", "CODSOC", "01000001"); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == "01000001";
+             HLitSuivant("CLISOC", "CODSOC")) {
+            vus.push_back(CLISOC.text(clisoc::CODCLI));
+            if (vus.back() == "P3")
+                continue;
+            const int32_t numero = HNumEnr();
+            const std::vector<uint8_t> lu = CLISOC.save();
+            if (rubriques)
+                CLISOC.clear();
+            CLISOC.setInteger(clisoc::AgeMiseRetraite, ++age);
+            CLISOC.setText(clisoc::MARQUE, "E");
+            CLISOC.setText(clisoc::Ville, "Évry " + std::to_string(age));
+            CLISOC.setReal(clisoc::TauxProgression, 0.015);
+            // A field holding several values is written whole.
+            CLISOC.setReal(clisoc::Montants1, -0.0, 2);
+            CLISOC.setReal(clisoc::Montants1, 1e300, 3); // not a float: kept as its bytes
+            if (rubriques)
+                HModifieRubriques("CLISOC", numero, champs);
+            else
+                HModifie("CLISOC");
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+            CLISOC.restore(lu);
+        }
+        EXPECT_TRUE(unite.valide());
+        EXPECT_EQ(vus, (std::vector<std::string>{"P1", "P2", "P3", "P4"}));
+    };
+    scenario(false);
+    const std::string entier = contenu();
+    scenario(true);
+    EXPECT_EQ(contenu(), entier);
+    {
+        MemoLecturesHF memo;
+        HLitRecherche("CLISOC", "CODCLISOC", "P2");
+        scenario(true);
+        // The memory does not answer with the row as it was before the write.
+        HLitRecherche("CLISOC", "CODCLISOC", "P2");
+        EXPECT_EQ(CLISOC.text(clisoc::Ville), "Évry 62");
+    }
+    EXPECT_EQ(contenu(), entier);
+
+    // Refused, the file unchanged: a field a key is made from (the code, the
+    // name of the name key), a record that is not there; in a unit, the
+    // failure undoes the unit.
+    HLitRecherche("CLISOC", "CODCLISOC", "P1");
+    const int32_t p1 = HNumEnr();
+    struct Refus {
+        int champ;
+        int32_t numero;
+        const char* message;
+    };
+    for (const Refus& r : {Refus{clisoc::CODCLI, p1, "la rubrique 1 ne peut pas être écrite seule."},
+                           Refus{clisoc::NOM, p1, "la rubrique 53 ne peut pas être écrite seule."},
+                           Refus{clisoc::MARQUE, 999, "l'enregistrement n'existe plus."}}) {
+        SCOPED_TRACE(r.message);
+        {
+            TransactionHF unite;
+            CLISOC.setText(clisoc::Ville, "AVANT");
+            HModifie("CLISOC");
+            CLISOC.setText(clisoc::CODCLI, "P7");
+            CLISOC.setText(clisoc::NOM, "ZORRO");
+            CLISOC.setText(clisoc::MARQUE, "X");
+            HModifieRubriques("CLISOC", r.numero, {clisoc::MARQUE, r.champ});
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+            EXPECT_FALSE(unite.valide());
+        }
+        ASSERT_FALSE(gateway.log().empty());
+        EXPECT_EQ(gateway.log().back().rfind("ERREUR,Impossible de modifier l'enregistrement dans la table CLISOC : ", 0), 0u)
+            << gateway.log().back();
+        EXPECT_NE(gateway.log().back().find(r.message), std::string::npos) << gateway.log().back();
+        EXPECT_EQ(contenu(), entier);
+        HLitRecherche("CLISOC", "CODCLISOC", "P1");
+    }
+    LectureSeule = true;
+    HModifieRubriques("CLISOC", p1, champs);
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::SkippedReadOnly);
+    LectureSeule = false;
+    EXPECT_EQ(contenu(), entier);
 }
 
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)

@@ -1,0 +1,336 @@
+#include "ifc/IFCTestSupport.h"
+
+#include "print/Grapheur.h"
+#include "print/ReportFrame.h"
+#include "reports/audit/InstalleImpressionsAudit.h"
+#include "reports/optimisation/InstalleImpressionsOptimisation.h"
+#include "reports/studies/InstalleImpressionsEtudes.h"
+#include "services/BoiteMessage.h"
+#include "services/ContexteDossier.h"
+#include "services/DonneesReference.h"
+#include "services/DictionnaireImpression.h"
+#include "services/dossier/Interfa.h"
+#include "studies/Contrat85001.h"
+#include "studies/EtudeSociale.h"
+#include "studies/ImpressionsEtude.h"
+#include "studies/RenduEtudeTest.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCle = "20260101000010";
+
+// The prefix of counter n of the study key.
+std::string prefixe(int n)
+{
+    const std::string c = std::to_string(n);
+    return kCle.substr(0, 9) + std::string(5 - c.size(), '0') + c;
+}
+
+// The whole social audit of one small company, every section and chapter
+// ticked: the wizard's rows, the preparation, the fill into a fresh store,
+// and the preview's drawing of every document.
+class EtudeSocialeCompleteTest : public IFCTest {
+protected:
+    void SetUp() override
+    {
+        IFCTest::SetUp();
+        DateTravail = "20260101";
+        CodeLogiciel = "CALVENTO";
+        fs::create_directories(data.path() / "TRAV");
+        RepertoireTravail = (data.path() / "TRAV").string() + "/";
+        setInstallationRoot(data.path());
+        setGrapherProgram("/bin/true");
+        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+        std::string erreur;
+        ASSERT_TRUE(InstalleDonneesReference(DossierDonneesReference(), erreur)) << erreur;
+        ajouteSociete();
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        SOCIETE.setText(societe::DebutEtude, "20230101");
+        SOCIETE.setText(societe::FinEtude, "20251231");
+        SOCIETE.setReal(societe::TAUXIS, 0.25f);
+        SOCIETE.setReal(societe::CAPITAL, 50000);
+        HModifie("SOCIETE");
+        AnneeDebutEtude = 2023;
+        AnneeFinEtude = 2025;
+        ajoutePlafond("2025", 47100);
+        ajoutePlafond("2026", 48060);
+        InstalleImpressionsAudit();
+        InstalleImpressionsEtudes();
+        InstalleImpressionsOptimisation();
+        ReportFrame::VideMemoire();
+    }
+    void TearDown() override
+    {
+        LibereVariables();
+        ReportFrame::VideMemoire();
+        StyleImpression2015 = false;
+        EtatSimule = false;
+        setMessageBoxResponder({});
+        setGrapherProgram({});
+        resetInstallationRoot();
+        IFCTest::TearDown();
+    }
+
+    // Every OPTIMP row of the wizard ticked, and the chapter keywords the
+    // preparers read beside them.
+    static void cocheTout()
+    {
+        for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitSuivant("OPTIMP", "MOTCLEF")) {
+            OPTIMP.setText(optimp::SELECTION, "O");
+            HModifie("OPTIMP");
+        }
+        std::vector<std::string> autres = {"ECCAS", "ECCAD", "EDOMMAGE", "EEVAHYP", "EEVAPATA", "EEVAPATB", "ESIG",
+                                           "ESIG1", "EBILANFONCTA", "EBILANFONCTP", "EBILANFONCTG", "EBILANLIQA",
+                                           "EBILANLIQP", "EBILANLIQG", "EPREVOYANP0"};
+        for (const char* c : {"1", "2", "3"}) {
+            for (const char* option : {"EBILAN", "ECPTERESULT"})
+                autres.push_back(option + std::string(c));
+            for (char l = 'A'; l <= 'I'; ++l)
+                autres.push_back(std::string("EPREVOYANG") + c + l);
+            for (char l = 'B'; l <= 'F'; ++l)
+                autres.push_back(std::string("ERETRAITEP") + c + l);
+        }
+        for (const char* c : {"0", "1", "2", "3"})
+            for (const char* l : {"B", "C"})
+                autres.push_back(std::string("EPREVOYANP") + c + l);
+        for (const std::string& m : autres) {
+            HLitRecherche("OPTIMP", "MOTCLEF", m);
+            if (!HEnDehors() && NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2) == m)
+                continue;
+            OPTIMP.clear();
+            OPTIMP.setText(optimp::MOTCLEF, m);
+            OPTIMP.setText(optimp::SELECTION, "O");
+            ajoute("OPTIMP");
+        }
+    }
+
+    static void champsPersonne(const std::string& code, const std::function<void()>& modifie)
+    {
+        ASSERT_TRUE(relitPersonne(code)) << code;
+        modifie();
+        HModifie("CLISOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+
+    // A self-employed head (key man, personal provident with a contract),
+    // two associates with current accounts (an executive director, an
+    // article 36), a non-executive; each category's rates and guarantees.
+    static void societe()
+    {
+        ajoutePersonne({.code = "T1", .nom = "LIBERAL", .prenom = "Marc", .categorie = "0", .salaire = 45000});
+        ajoutePersonne({.code = "C1", .nom = "DUPONT", .prenom = "Jean", .categorie = "1", .naissance = "19650301",
+                        .dirigeant = "1", .salaire = 90000});
+        ajoutePersonne({.code = "A2", .nom = "MARTIN", .prenom = "Anne", .categorie = "2", .sexe = "2",
+                        .salaire = 40000});
+        ajoutePersonne({.code = "N3", .nom = "BERNARD", .prenom = "Luc", .categorie = "3", .salaire = 28000});
+        champsPersonne("T1", [] {
+            CLISOC.setReal(clisoc::PartMarge, 0.3f);
+            CLISOC.setReal(clisoc::FraisRemplacement, 40000);
+            CLISOC.setText(clisoc::MajorationIS, "O");
+        });
+        champsPersonne("C1", [] {
+            CLISOC.setText(clisoc::Associe, "O");
+            CLISOC.setReal(clisoc::Montants2, 60000, 1);
+            CLISOC.setReal(clisoc::TrancheImpot, 0.41f);
+            CLISOC.setReal(clisoc::CotisationPERE, 2000);
+            CLISOC.setReal(clisoc::PartMarge, 0.2f);
+            CLISOC.setReal(clisoc::FraisRemplacement, 30000);
+        });
+        champsPersonne("A2", [] {
+            CLISOC.setText(clisoc::Associe, "O");
+            CLISOC.setReal(clisoc::Montants2, 25000, 1);
+            CLISOC.setReal(clisoc::TrancheImpot, 0.3f);
+        });
+        champsPersonne("N3", [] { CLISOC.setReal(clisoc::CotisationPERE, 600); });
+        // A second non-executive saver, in no list: the PERE category walk
+        // alone prints him.
+        ajoutePersonne({.code = "N4", .nom = "PETIT", .prenom = "Paul", .categorie = "3", .salaire = 26000});
+        champsPersonne("N4", [] { CLISOC.setReal(clisoc::CotisationPERE, 400); });
+        Contrat85001 contrat;
+        contrat.garanties = {100000, 50000, 40, 2000, 3000};
+        EcritContrat85001(contrat, "T1");
+
+        for (const char* categorie : {"1", "2", "3"})
+            for (const char* variante : {"E", "S"}) {
+                CHARSOC.clear();
+                CHARSOC.setText(charsoc::CODSOC, kSociete);
+                CHARSOC.setText(charsoc::Situation, variante);
+                CHARSOC.setText(charsoc::CATEGORIE, categorie);
+                CHARSOC.setReal(charsoc::CM_STP, 0.01f, 1);
+                CHARSOC.setReal(charsoc::PREV_TA, 0.02f, 1);
+                CHARSOC.setReal(charsoc::PRED_TA, 0.008f, 1);
+                CHARSOC.setReal(charsoc::PREI_TA, 0.012f, 1);
+                ajoute("CHARSOC");
+                PREVSOC.clear();
+                PREVSOC.setText(prevsoc::CODSOC, kSociete);
+                PREVSOC.setText(prevsoc::TYPEPREV, variante);
+                PREVSOC.setText(prevsoc::SEQPREV, categorie);
+                PREVSOC.setReal(prevsoc::MALCVDS, 2.0f, 1);
+                PREVSOC.setReal(prevsoc::RENTEEDUC, 0.1f, 1);
+                PREVSOC.setReal(prevsoc::FRAMALH1, 3, 1);
+                PREVSOC.setReal(prevsoc::PRESTIN, 0.7f, 1);
+                PREVSOC.setReal(prevsoc::RINV2, 0.6f, 1);
+                ajoute("PREVSOC");
+            }
+        for (int annee : {2023, 2024, 2025}) {
+            FINANCES.clear();
+            FINANCES.setText(finances::CODSOC, kSociete);
+            FINANCES.setText(finances::RUBRIQUE, "78011");
+            FINANCES.setText(finances::ANNEE, std::to_string(annee));
+            FINANCES.setReal(finances::MONTANT, 800000.f + 100000.f * static_cast<float>(annee - 2023));
+            ajoute("FINANCES");
+        }
+    }
+
+    // The wizard's person rows: every person of every list ticked, and an
+    // executive category walk of the PERE (a row without person).
+    static SelectionEtude selectionComplete()
+    {
+        SelectionEtude s;
+        ChargePersonnesEtude(s);
+        s.associesCoches.assign(s.associes.size(), true);
+        s.humaine.assign(s.humaine.size(), true);
+        const auto coche = [](const PersonneEtude& p) { return NettoieChaine(p.Code, 2) != "N4"; };
+        for (size_t k = 0; k < 3; ++k) {
+            for (auto* coches : {&s.retraite, &s.prevoyance, &s.bulletins, &s.pere})
+                for (size_t j = 0; j < s.personnes[k + 1].size(); ++j)
+                    (*coches)[k][j] = coche(s.personnes[k + 1][j]);
+            s.synthese[k] = true;
+        }
+        s.passif.fill("O");
+        const std::string motClef = std::string("III") + kSociete;
+        SupprimeLignesInterfa("III");
+        AjouteLigneInterfa(motClef, "", 0, 0, "1,");
+        for (size_t i = 0; i < s.associes.size(); ++i)
+            AjouteLigneInterfa(motClef, "ECCA", 0, static_cast<int32_t>(i + 1), s.associes[i].Cle + ",");
+        int32_t n = 0;
+        for (size_t c : {0u, 1u})
+            for (const PersonneEtude& p : s.personnes[c])
+                AjouteLigneInterfa(motClef, "EHUMAINE", 0, ++n, p.Code + ",");
+        for (const char* code : {"ERETRAITEP", "EPREVOYANP", "EBULPAI", "EPERE"})
+            for (int c = 1; c <= 3; ++c) {
+                int32_t j = 0;
+                for (const PersonneEtude& p : s.personnes[static_cast<size_t>(c)])
+                    if (coche(p))
+                        AjouteLigneInterfa(motClef, code + std::to_string(c), c, ++j, p.Code + ",");
+            }
+        for (const PersonneEtude& p : s.personnes[0])
+            AjouteLigneInterfa(motClef, "EPREVOYANP0", 0, 1, p.Code + ",");
+        AjouteLigneInterfa(motClef, "EPERE1", 1, 9, ",");
+        for (int c = 1; c <= 3; ++c)
+            AjouteLigneInterfa(motClef, "EBULPAIZ" + std::to_string(c), c, 0, ",");
+        AjouteLigneInterfa(motClef, "EIFCG3", 1, 1, "O,O,O,");
+        AjouteLigneInterfa(motClef, "passif", 1, 1, "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
+        return s;
+    }
+
+    // "CODE,counter" of each request, in order.
+    static std::vector<std::string> requetes()
+    {
+        std::vector<std::string> v;
+        PremiereImpression();
+        for (std::string l = ImpressionSuivante(); !l.empty(); l = ImpressionSuivante()) {
+            const size_t virgule = l.find(',');
+            v.push_back(l.substr(0, virgule + 1) + std::to_string(std::stoi(l.substr(virgule + 10))));
+        }
+        return v;
+    }
+};
+
+// One fill of the whole study: each document under the next prefix (two
+// for a collective provident category, past the extra prefixes the current
+// accounts and the PERE category walk take), named after the company; the
+// preview draws every document with its own class, within the pages, and
+// the documents of the company and director studies print their values.
+TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages)
+{
+    societe();
+    cocheTout();
+    const SelectionEtude selection = selectionComplete();
+    PrepareImpressionEtude(selection);
+    InitVariables();
+    ImpEtudeSociale(kCle);
+    // The PERE walk takes the category the person sections left: "3".
+    EXPECT_EQ(CategorieCourante, "3");
+    EXPECT_EQ(requetes(),
+              (std::vector<std::string>{
+                  "IWPPGARDE,11",   "IWPIMPSOC,12",   "IWPIMPHOM,13",   "IWPIMPFIN,14",   "IWPIMPEVA,15",
+                  "IWPIMPCCA,16",   "IWPIMPCCA,17",   "IWPIMPPERT,18",  "IWPSOCIAL,19",   "IWPIMRETG,20",
+                  "IWPIMRETG,21",   "IWPIMRETG,22",   "IWPIMRETP,23",   "IWPIMRETP,24",   "IWPIMRETP,25",
+                  "IWIMPPREVG,27",  "IWIMPPREVG,28",  "IWIMPPREVG,30",  "IWIMPPREVG,31",  "IWIMPPREVG,33",
+                  "IWIMPPREVG,34",  "IWIMPPREVP0,35", "IWIMPPREVP,36",  "IWIMPPREVP,37",  "IWIMPPREVP,38",
+                  "IWETATCS,39",    "IWETATCS,40",    "IWIMPPERE,41",   "IWIMPPERE,42",   "IWIMPPERE,43",
+                  "IWIMPPERE,44",   "IWIMPPERE,45",   "IWPIFC,46",      "IWPIFC2,47",     "IWETATC,48",
+                  "IWETATC,49",     "IWETATC,50",     "IWETATC,51",     "IWETATC,52",     "IWETATC,53",
+              }));
+    TrieVariables();
+    // The company's name under every document the driver names, and under
+    // the second associate's and the simulated provident documents, which
+    // their preparers name.
+    for (int n : {14, 15, 16, 17, 18, 23, 24, 25, 27, 28, 30, 31, 33, 34, 35, 36, 37, 38})
+        EXPECT_EQ(LitVariableCode(prefixe(n), "NOMSOCIETE"), "SOCIETE TEST") << n;
+    // Nothing under the counters the collective provident skips.
+    for (int n : {26, 29, 32})
+        for (const std::string& l : LignesVariables())
+            EXPECT_NE(l.rfind(prefixe(n), 0), 0u) << l;
+    // The person documents of each category, the PERE walk of category 3
+    // numbering its two savers.
+    EXPECT_EQ(LitVariableCode(prefixe(35), "PREVOYNOM"), "Marc LIBERAL");
+    EXPECT_EQ(LitVariableCode(prefixe(37), "PREVNOM"), "Anne MARTIN");
+    EXPECT_EQ(LitVariableCode(prefixe(41), "1PERENOM"), "Monsieur DUPONT Jean");
+    EXPECT_EQ(LitVariableCode(prefixe(42), "1PERENOM"), "Monsieur BERNARD Luc");
+    EXPECT_EQ(LitVariableCode(prefixe(43), "PERENO"), "2");
+    EXPECT_EQ(LitVariableCode(prefixe(43), "2PERENOM"), "Monsieur PETIT Paul");
+    EXPECT_EQ(LitVariableCode(prefixe(44), "1PERENOM"), "Madame MARTIN Anne");
+
+    for (bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        StyleImpression2015 = style2015;
+        ReportFrame::VideMemoire();
+        const RenduEtude r = rendEtude();
+        EXPECT_EQ(r.requetes.size(), 40u);
+        const auto chapitres = [&](const std::string& code) {
+            std::vector<std::string> v;
+            for (const std::string& c : r.chapitres)
+                if (c.find(";" + code + ";") != std::string::npos)
+                    v.push_back(c);
+            return v;
+        };
+        EXPECT_EQ(chapitres("IWPIMPPERT"), (std::vector<std::string>{"Dommage;IWPIMPPERT;1", "Homme clé;IWPIMPPERT;3",
+                                                                     "Homme clé;IWPIMPPERT;5"}));
+        EXPECT_EQ(chapitres("IWIMPPREVG").size(), 24u);
+        EXPECT_EQ(chapitres("IWIMPPREVP0"), (std::vector<std::string>{"Garanties personnelles (existant);IWIMPPREVP0;2",
+                                                                      "Garanties personnelles (simulé);IWIMPPREVP0;3"}));
+        EXPECT_EQ(chapitres("IWIMPPREVP").size(), 6u);
+        EXPECT_EQ(chapitres("IWIMPPERE").size(), 10u);
+        EXPECT_FALSE(chapitres("IWPIMPCCA").empty());
+        EXPECT_EQ(chapitres("IWPIMRETP").size(), 9u);
+        // The values of the business interruption and provident documents.
+        EXPECT_EQ(valeursAbsentes(r, prefixe(18), "NBPERTE_HUMAINE|PERCOLNB|PERTABNB"), std::vector<std::string>{});
+        const std::string collectif = "TXDC|TXI|PRDC|PRIC|TXDCNB1|TXINB1|PRDCNB1|PRICNB1|TXDCLG1|TXILG1|PRDCLG1|PRICLG1";
+        for (int n : {27, 28, 30, 31, 33, 34})
+            EXPECT_EQ(valeursAbsentes(r, prefixe(n), collectif), std::vector<std::string>{}) << n;
+        for (int n : {36, 37, 38})
+            EXPECT_EQ(valeursAbsentes(r, prefixe(n), "[ES]PRECOLNB[123]|[ES]PRECOL23[0-9]{3}"), std::vector<std::string>{})
+                << n;
+        EXPECT_EQ(valeursAbsentes(r, prefixe(35), style2015 ? "[ES]PREVOYCOLNB[123]|PREVOYNOM" : "[ES]PREVOYCOLNB[123]"),
+                  std::vector<std::string>{});
+        const std::string pdf = texteDuPdfEtude(r, data.path() / "etude.pdf");
+        if (pdf.empty())
+            continue;
+        for (const std::string& attendu :
+             {std::string("M. Marc LIBERAL joue un rôle important"), std::string("Au titre de la garantie décès, la société SOCIETE TEST cotise"),
+              std::string("En cas de décès de Mme Anne MARTIN"), std::string("Monsieur PETIT Paul"),
+              LitVariableCode(prefixe(18), "0002PEHTAB1COL3010"), LitVariableCode(prefixe(28), "PRDCCOL2003")})
+            EXPECT_NE(pdf.find(blancsReduits(attendu)), std::string::npos) << attendu;
+    }
+}
+
+} // namespace
