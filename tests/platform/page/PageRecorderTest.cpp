@@ -12,8 +12,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace platform::page;
@@ -616,4 +618,103 @@ TEST(PageRecorder, ACellTextNeverLeavesItsTable)
         }
         EXPECT_EQ(r.font().sizePt, 10);
     }
+}
+
+// The table's edge is kept as the stops are set; this is the walk over
+// every stop at each cell that it replaced, on tables whose drawn stops come
+// in any order, with white, unshaded, unbordered and penless ones among
+// them, margins of their own, and a table set again after clearTabs.
+TEST(PageRecorder, ATableEdgeKeptAsStopsAreSetIsTheWalkOverEveryStop)
+{
+    const std::string longue = "LES INDEMNITES DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT";
+    struct Arret {
+        double posMm; // < 0: after the previous stop
+        double widthMm, marginMm;
+        int borders, shade;
+        QColor shadeColor;
+        PenStyle pen;
+        Align align;
+    };
+    const std::vector<std::vector<Arret>> tables = {
+        {{30, 15, 1, 0, 0, Qt::blue, PenStyle::Solid, Align::Left},
+         {-1, 20, 0.5, 15, 0, Qt::blue, PenStyle::Solid, Align::Right},
+         {12, 10, 2, 0, 40, Qt::red, PenStyle::None, Align::Center},
+         {-1, 25, 1, 0, 100, Qt::white, PenStyle::Solid, Align::Left},
+         {80, 14, 0.3, 8, 0, Qt::blue, PenStyle::None, Align::Right}},
+        {{50, 20, 1, 0, 100, Qt::white, PenStyle::Solid, Align::Left},
+         {-1, 20, 1, 0, 0, Qt::blue, PenStyle::Solid, Align::Center},
+         {-1, 10, 1, 0, 10, QColor(250, 250, 250), PenStyle::None, Align::Left}}, // white once mixed
+        {{70, 18, 1.5, 2, 0, Qt::blue, PenStyle::Dash, Align::Center},
+         {20, 22, 0.2, 0, 40, QColor(250, 250, 250), PenStyle::Solid, Align::Right},
+         {-1, 9, 1, 4, 0, Qt::blue, PenStyle::Solid, Align::Left},
+         {-1, 30, 1, 0, 100, Qt::white, PenStyle::None, Align::Left}},
+    };
+    const auto plainShade = [](const QColor& color, int percent) {
+        const double p = std::clamp(percent, 0, 100) / 100.0;
+        auto mix = [p](int c) { return static_cast<int>(255 + (c - 255) * p + 0.5); };
+        return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+    };
+    PageRecorder r;
+    r.newPage();
+    int shrunk = 0, kept = 0;
+    for (const std::vector<Arret>& table : tables) {
+        r.clearTabs();
+        for (const Arret& a : table) {
+            r.setPen(Qt::black, a.pen, 0.2);
+            r.setTabShadeColor(a.shadeColor);
+            r.setTab(a.posMm < 0 ? std::nullopt : std::optional<double>(a.posMm), a.align, a.widthMm, a.marginMm,
+                     a.borders, a.shade);
+        }
+        for (size_t cellule = 0; cellule < table.size(); ++cellule) {
+            for (const std::string& texte : {longue, std::string("court"), longue.substr(0, 25)}) {
+                r.setFont("Arial", 11);
+                r.newLine();
+                // The former walk: every stop's cell looked at again.
+                const std::vector<TabStop>& stops = r.tabs();
+                const TabStop& t = stops[cellule];
+                const auto drawn = [&](const TabStop& c) {
+                    return (c.shadePercent > 0 && plainShade(c.shadeColor, c.shadePercent) != QColor(Qt::white))
+                        || (c.pen.style != PenStyle::None && c.borders);
+                };
+                double anchor = t.posMm + t.marginMm;
+                if (t.align == Align::Right)
+                    anchor = t.posMm + t.widthMm - t.marginMm;
+                else if (t.align == Align::Center)
+                    anchor = (t.posMm + t.posMm + t.widthMm) / 2;
+                FontSpec attendue = r.font();
+                if (std::any_of(stops.begin(), stops.end(), drawn)) {
+                    double gauche = std::numeric_limits<double>::infinity(), droite = -gauche;
+                    for (const TabStop& c : stops)
+                        if (drawn(c)) {
+                            gauche = std::min(gauche, c.posMm + t.marginMm);
+                            droite = std::max(droite, c.posMm + c.widthMm - t.marginMm);
+                        }
+                    const double place = t.align == Align::Right ? anchor - gauche
+                        : t.align == Align::Center              ? 2 * std::min(anchor - gauche, droite - anchor)
+                                                                : droite - anchor;
+                    const double largeur = TextMetrics::widthMm(attendue, texte);
+                    if (place > 0 && largeur > place) {
+                        attendue.sizePt = 11 * place / largeur;
+                        while (attendue.sizePt > 0.5 && TextMetrics::widthMm(attendue, texte) > place)
+                            attendue.sizePt *= 0.99;
+                    }
+                }
+                for (size_t i = 0; i < stops.size(); ++i)
+                    r.printTab(i == cellule ? texte : std::string());
+                const TextOp* op = nullptr;
+                for (const PageOp& o : r.document().pages.back().ops)
+                    if (const auto* x = std::get_if<TextOp>(&o); x && x->text == texte)
+                        op = x;
+                ASSERT_NE(op, nullptr);
+                EXPECT_EQ(op->font->sizePt, attendue.sizePt) << texte << " in cell " << cellule;
+                EXPECT_EQ(op->xMm, anchor);
+                (attendue.sizePt < 11 ? shrunk : kept) += 1;
+                if (r.document().pages.back().ops.size() > 2000)
+                    r.newPage();
+            }
+        }
+    }
+    // Both outcomes are met, or the tables prove nothing.
+    EXPECT_GT(shrunk, 3);
+    EXPECT_GT(kept, 3);
 }
