@@ -77,17 +77,44 @@ const QImage& referenceDevice()
 
 using Key = std::tuple<std::string, double, bool, bool>;
 
+// A face's metrics on the reference device, with its lines' measures taken
+// once (each asks the font engine again, under Qt's lock).
+struct Metrics {
+    explicit Metrics(const FontSpec& font)
+        : qt(TextMetrics::qfont(font), &referenceDevice())
+        , lineSpacing(qt.lineSpacing())
+        , ascent(qt.ascent())
+        , descent(qt.descent())
+    {
+    }
+    QFontMetricsF qt;
+    double lineSpacing, ascent, descent;
+};
+
 // Per thread: a QFontMetricsF caches its font engine in its shared font,
 // which may not be used by two threads at once (PDF slices are written side
-// by side).
-const QFontMetricsF& metricsFor(const FontSpec& font)
+// by side). The last face asked for is found without a search (reports
+// measure line after line in one font).
+const Metrics& metricsOf(const FontSpec& font)
 {
-    thread_local std::map<Key, QFontMetricsF> cache;
-    const Key key{font.face, font.sizePt, font.bold, font.italic};
+    thread_local std::map<Key, Metrics> cache;
+    thread_local const Metrics* last = nullptr;
+    thread_local Key lastKey;
+    if (last && std::get<1>(lastKey) == font.sizePt && std::get<2>(lastKey) == font.bold
+        && std::get<3>(lastKey) == font.italic && std::get<0>(lastKey) == font.face)
+        return *last;
+    Key key{font.face, font.sizePt, font.bold, font.italic};
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.emplace(key, QFontMetricsF(TextMetrics::qfont(font), &referenceDevice())).first;
-    return it->second;
+        it = cache.emplace(key, Metrics(font)).first;
+    lastKey = std::move(key);
+    last = &it->second;
+    return *last;
+}
+
+const QFontMetricsF& metricsFor(const FontSpec& font)
+{
+    return metricsOf(font).qt;
 }
 
 constexpr double kPxToMm = 25.4 / TextMetrics::kReferenceDpi;
@@ -281,17 +308,17 @@ double TextMetrics::widthMm(const FontSpec& font, std::string_view text)
 
 double TextMetrics::lineSpacingMm(const FontSpec& font)
 {
-    return metricsFor(font).lineSpacing() * kPxToMm;
+    return metricsOf(font).lineSpacing * kPxToMm;
 }
 
 double TextMetrics::ascentMm(const FontSpec& font)
 {
-    return metricsFor(font).ascent() * kPxToMm;
+    return metricsOf(font).ascent * kPxToMm;
 }
 
 double TextMetrics::descentMm(const FontSpec& font)
 {
-    return metricsFor(font).descent() * kPxToMm;
+    return metricsOf(font).descent * kPxToMm;
 }
 
 size_t TextMetrics::fittingChars(const FontSpec& font, std::string_view text, double widthMm)

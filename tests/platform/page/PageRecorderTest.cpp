@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace platform::page;
@@ -107,6 +108,67 @@ TEST(TextMetrics, WidthsSummedCharacterByCharacterAreQtsLayoutWidths)
                                   * (25.4 / TextMetrics::kReferenceDpi));
                 }
             }
+}
+
+TEST(TextMetrics, LineMeasuresKeptPerFaceAreQtsOnEveryThread)
+{
+    // Line spacing, ascent and descent are taken once per face; asked in
+    // turn for faces that change at every call, that repeat, and that differ
+    // only in one field, from this thread and three others at once, each is
+    // what Qt measures on the reference device.
+    QImage device(1, 1, QImage::Format_ARGB32);
+    const int dpm = static_cast<int>(TextMetrics::kReferenceDpi / 0.0254 + 0.5);
+    device.setDotsPerMeterX(dpm);
+    device.setDotsPerMeterY(dpm);
+    std::vector<FontSpec> polices;
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "Arial "})
+        for (const double taille : {7.0, 9.5, 16.0})
+            for (int style = 0; style < 4; ++style) {
+                FontSpec f;
+                f.face = face;
+                f.sizePt = taille;
+                f.bold = style & 1;
+                f.italic = style & 2;
+                polices.push_back(f);
+            }
+    constexpr double k = 25.4 / TextMetrics::kReferenceDpi;
+    struct Attendu {
+        double interligne, montant, descente;
+    };
+    std::vector<Attendu> attendus;
+    for (const FontSpec& f : polices) {
+        const QFontMetricsF qt(TextMetrics::qfont(f), &device);
+        attendus.push_back({qt.lineSpacing() * k, qt.ascent() * k, qt.descent() * k});
+    }
+    // Each face twice in a row, the whole list again backwards, then faces
+    // that differ in their size alone one after the other.
+    std::vector<size_t> ordre;
+    for (size_t i = 0; i < polices.size(); ++i)
+        ordre.insert(ordre.end(), {i, i});
+    for (size_t i = polices.size(); i-- > 0;)
+        ordre.push_back(i);
+    for (size_t face = 0; face < 4; ++face)
+        for (size_t style = 0; style < 4; ++style)
+            for (size_t taille = 0; taille < 3; ++taille)
+                ordre.push_back(face * 12 + taille * 4 + style);
+    const auto verifie = [&](int& ecarts) {
+        for (const size_t i : ordre) {
+            const FontSpec& f = polices[i];
+            ecarts += TextMetrics::lineSpacingMm(f) != attendus[i].interligne;
+            ecarts += TextMetrics::ascentMm(f) != attendus[i].montant;
+            ecarts += TextMetrics::descentMm(f) != attendus[i].descente;
+        }
+    };
+    int ici = 0;
+    verifie(ici);
+    EXPECT_EQ(ici, 0);
+    std::vector<int> ecarts(3, 0);
+    std::vector<std::thread> fils;
+    for (int& e : ecarts)
+        fils.emplace_back(verifie, std::ref(e));
+    for (std::thread& t : fils)
+        t.join();
+    EXPECT_EQ(ecarts, std::vector<int>(3, 0));
 }
 
 TEST(PageRecorder, CursorLinesAndTabs)
