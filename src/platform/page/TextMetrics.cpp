@@ -93,23 +93,29 @@ struct Metrics {
 
 // Per thread: a QFontMetricsF caches its font engine in its shared font,
 // which may not be used by two threads at once (PDF slices are written side
-// by side). The last face asked for is found without a search (reports
-// measure line after line in one font).
+// by side). The last few faces asked for are found without a search (a
+// table's rows measure their lines in two or three fonts in turn).
 const Metrics& metricsOf(const FontSpec& font)
 {
+    struct Recent {
+        std::string face;
+        double sizePt = 0;
+        bool bold = false, italic = false;
+        const Metrics* metrics = nullptr;
+    };
     thread_local std::map<Key, Metrics> cache;
-    thread_local const Metrics* last = nullptr;
-    thread_local Key lastKey;
-    if (last && std::get<1>(lastKey) == font.sizePt && std::get<2>(lastKey) == font.bold
-        && std::get<3>(lastKey) == font.italic && std::get<0>(lastKey) == font.face)
-        return *last;
+    thread_local std::array<Recent, 4> recent;
+    thread_local size_t replaced = 0;
+    for (const Recent& r : recent)
+        if (r.metrics && r.sizePt == font.sizePt && r.bold == font.bold && r.italic == font.italic && r.face == font.face)
+            return *r.metrics;
     Key key{font.face, font.sizePt, font.bold, font.italic};
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.emplace(key, Metrics(font)).first;
-    lastKey = std::move(key);
-    last = &it->second;
-    return *last;
+        it = cache.emplace(std::move(key), Metrics(font)).first;
+    Recent& r = recent[replaced++ % recent.size()];
+    r = {font.face, font.sizePt, font.bold, font.italic, &it->second};
+    return it->second;
 }
 
 const QFontMetricsF& metricsFor(const FontSpec& font)
