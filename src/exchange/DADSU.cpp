@@ -34,6 +34,11 @@ std::string norme(const std::string& t)
     return MajusculeSansAccent(NettoieChaine(t, 3));
 }
 
+bool ascii(std::string_view t)
+{
+    return std::none_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 bool dansListe(const std::string& valeur, const std::string& liste)
 {
     std::vector<std::string> items;
@@ -137,8 +142,11 @@ std::string_view codeDe(Champ c)
 
 Champ champDe(std::string_view code)
 {
+    // Only the rubrics of the same record ("S20", "S30", ...) are compared.
+    if (code.size() < 3)
+        return Aucun;
     for (const Rubrique& r : kRubriques)
-        if (r.code == code)
+        if (r.code[2] == code[2] && r.code[1] == code[1] && r.code == code)
             return r.champ;
     return Aucun;
 }
@@ -545,25 +553,33 @@ void XSociete::AjouteSalarie(XSalarie x)
     salaries.push_back(std::move(x));
 }
 
-void XSociete::indexe() const
+void XSociete::indexeNIR() const
 {
-    if (indexes_ > salaries.size()) {
+    if (indexesNIR_ > salaries.size()) {
         parNIR_.clear();
-        parIdentite_.clear();
-        indexes_ = 0;
+        indexesNIR_ = 0;
     }
-    for (; indexes_ < salaries.size(); ++indexes_) {
-        const XSalarie& x = salaries[indexes_];
-        parNIR_.emplace(x.nir, indexes_);
-        parIdentite_.emplace(CleIdentiteDADSU(x.nomUsage, x.naissance), indexes_);
+    for (; indexesNIR_ < salaries.size(); ++indexesNIR_)
+        parNIR_.emplace(salaries[indexesNIR_].nir, indexesNIR_);
+}
+
+void XSociete::indexeIdentites() const
+{
+    if (indexesIdentite_ > salaries.size()) {
+        parIdentite_.clear();
+        indexesIdentite_ = 0;
+    }
+    for (; indexesIdentite_ < salaries.size(); ++indexesIdentite_) {
+        const XSalarie& x = salaries[indexesIdentite_];
+        parIdentite_.emplace(CleIdentiteDADSU(x.nomUsage, x.naissance), indexesIdentite_);
         if (norme(x.nomNaissance) != norme(x.nomUsage))
-            parIdentite_.emplace(CleIdentiteDADSU(x.nomNaissance, x.naissance), indexes_);
+            parIdentite_.emplace(CleIdentiteDADSU(x.nomNaissance, x.naissance), indexesIdentite_);
     }
 }
 
 XSalarie* XSociete::SalarieParNIR(const std::string& nir)
 {
-    indexe();
+    indexeNIR();
     const auto it = parNIR_.find(nir);
     return it == parNIR_.end() ? nullptr : &salaries[it->second];
 }
@@ -589,7 +605,7 @@ bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomSt
 
 bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const
 {
-    indexe();
+    indexeIdentites();
     const auto [debut, fin] = parIdentite_.equal_range(CleIdentiteDADSU(nom, naissance));
     for (auto it = debut; it != fin; ++it) {
         const XSalarie& x = salaries[it->second];
@@ -726,8 +742,9 @@ void AnalyseDADSU(TDADSU& d)
             l.erase(0, 3);
         if (!l.empty() && l.back() == '\r')
             l.pop_back();
-        // A line already in UTF-8 is read where it is, not copied.
-        if (bom || utf8)
+        // A line already in UTF-8 (or in ASCII, the same in both) is read
+        // where it is, not copied.
+        if (bom || utf8 || ascii(l))
             lecteur.ligne(l);
         else
             lecteur.ligne(Cp1252VersUtf8(l));
