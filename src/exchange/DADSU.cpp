@@ -118,19 +118,46 @@ struct Rubrique {
     Champ champ;
 };
 
+// Grouped by record, in the order of kEnregistrements.
 constexpr Rubrique kRubriques[] = {
-    {"S20.G01.00.001", Siren}, {"S20.G01.00.002", NomSociete}, {"S80.G01.00.001.002", Complement},
-    {"S20.G01.00.008", Nic}, {"S20.G01.00.003.001", DebutDeclaration}, {"S20.G01.00.003.002", FinDeclaration},
-    {"S80.G01.00.006", Ape}, {"S20.G01.00.009.001", AdresseSociete1}, {"S20.G01.00.009.006", AdresseSociete6},
+    {"S20.G01.00.001", Siren}, {"S20.G01.00.002", NomSociete}, {"S20.G01.00.008", Nic},
+    {"S20.G01.00.003.001", DebutDeclaration}, {"S20.G01.00.003.002", FinDeclaration},
+    {"S20.G01.00.009.001", AdresseSociete1}, {"S20.G01.00.009.006", AdresseSociete6},
     {"S20.G01.00.009.010", CodePostalSociete}, {"S20.G01.00.009.012", VilleSociete},
     {"S30.G01.00.001", Nir}, {"S30.G01.00.002", NomNaissance}, {"S30.G01.00.004", NomUsage},
     {"S30.G01.00.003", Prenoms}, {"S30.G01.00.009", Naissance}, {"S30.G01.00.007", Sexe},
     {"S30.G01.00.008.001", Adresse1}, {"S30.G01.00.008.006", Adresse6}, {"S30.G01.00.008.010", CodePostal},
-    {"S30.G01.00.008.012", Ville}, {"S45.G01.00.001.001", Entree}, {"S40.G10.05.016", Idcc},
-    {"S40.G01.00.001", Debut}, {"S40.G01.00.003", Fin}, {"S40.G28.05.029.001", Montant1},
-    {"S40.G40.00.035.001", Montant2}, {"S45.G05.15.001.001", Montant3}, {"S40.G10.05.015.002", Statut},
-    {"S40.G10.05.015.001", CategorieConvention},
+    {"S30.G01.00.008.012", Ville},
+    {"S40.G10.05.016", Idcc}, {"S40.G01.00.001", Debut}, {"S40.G01.00.003", Fin}, {"S40.G28.05.029.001", Montant1},
+    {"S40.G40.00.035.001", Montant2}, {"S40.G10.05.015.002", Statut}, {"S40.G10.05.015.001", CategorieConvention},
+    {"S45.G01.00.001.001", Entree}, {"S45.G05.15.001.001", Montant3},
+    {"S80.G01.00.001.002", Complement}, {"S80.G01.00.006", Ape},
 };
+
+// The rubrics of each record: its code ("S20"), then where they lie in kRubriques.
+struct Enregistrement {
+    std::string_view code;
+    size_t premiere, fin;
+};
+
+constexpr Enregistrement kEnregistrements[] = {
+    {"S20", 0, 9}, {"S30", 9, 19}, {"S40", 19, 26}, {"S45", 26, 28}, {"S80", 28, 30},
+};
+
+constexpr bool rubriquesGroupees()
+{
+    size_t suivante = 0;
+    for (const Enregistrement& e : kEnregistrements) {
+        if (e.premiere != suivante)
+            return false;
+        for (size_t i = e.premiere; i < e.fin; ++i)
+            if (kRubriques[i].code.substr(0, 3) != e.code || kRubriques[i].code[3] != '.')
+                return false;
+        suivante = e.fin;
+    }
+    return suivante == std::size(kRubriques);
+}
+static_assert(rubriquesGroupees());
 
 std::string_view codeDe(Champ c)
 {
@@ -142,12 +169,17 @@ std::string_view codeDe(Champ c)
 
 Champ champDe(std::string_view code)
 {
-    // Only the rubrics of the same record ("S20", "S30", ...) are compared.
-    if (code.size() < 3)
+    // Only the rubrics of the same record are compared.
+    if (code.size() < 4 || code[0] != 'S')
         return Aucun;
-    for (const Rubrique& r : kRubriques)
-        if (r.code[2] == code[2] && r.code[1] == code[1] && r.code == code)
-            return r.champ;
+    for (const Enregistrement& e : kEnregistrements) {
+        if (e.code[1] != code[1] || e.code[2] != code[2])
+            continue;
+        for (size_t i = e.premiere; i < e.fin; ++i)
+            if (kRubriques[i].code == code)
+                return kRubriques[i].champ;
+        return Aucun;
+    }
     return Aucun;
 }
 

@@ -200,7 +200,9 @@ std::string foldKey(std::string_view cp1252)
     bool ascii = true;
     for (char c : folded)
         ascii = ascii && static_cast<uint8_t>(c) < 0x80;
-    return ascii ? folded : Cp1252VersUtf8(folded);
+    if (ascii)
+        return folded;
+    return Cp1252VersUtf8(folded);
 }
 
 hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
