@@ -275,6 +275,20 @@ SalarieIFC SalarieIFCDuTampon(bool trouve)
     return s;
 }
 
+std::vector<int> RubriquesSalarieIFC()
+{
+    return {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM, clisoc::CATEGORIE, clisoc::Dirigeant,
+            clisoc::Sexe, clisoc::IFCMANUEL, clisoc::DateNaiss, clisoc::DateEntreprise, clisoc::CodeConvention,
+            clisoc::Qualification, clisoc::AgeDepartVolontaire, clisoc::AgeMiseRetraite, clisoc::AgeRetraitePrevu,
+            clisoc::AnneesAnterieures, clisoc::Salaire, clisoc::TauxProgression};
+}
+
+std::vector<int> RubriquesCopieSalarieIFC()
+{
+    return {clisoc::CODCLI, clisoc::CODSOC, clisoc::CodeConvention, clisoc::Qualification, clisoc::AnneesAnterieures,
+            clisoc::AgeDepartVolontaire, clisoc::AgeMiseRetraite};
+}
+
 std::vector<int> CopieSalarieIFC(const SalarieIFC& s)
 {
     std::vector<int> rubriques;
@@ -423,6 +437,35 @@ bool parcourtParLots(const char* cle, const std::string& societe, size_t lot, co
     }
 }
 
+// Values the persons of ranks `debut` to `fin` - 1 whose pass is ready, in
+// rank order; the others join `enAttente`.
+bool valorisePretes(size_t debut, size_t fin, const std::function<int(size_t rang)>& passe,
+                    const std::function<bool(int passe)>& pret, const std::function<bool(size_t rang)>& valorise,
+                    std::vector<size_t>& enAttente)
+{
+    for (size_t rang = debut; rang < fin; ++rang) {
+        const int c = passe(rang);
+        if (c == 0)
+            continue;
+        if (!pret(c))
+            enAttente.push_back(rang);
+        else if (!valorise(rang))
+            return false;
+    }
+    return true;
+}
+
+// The persons that waited, in pass order.
+bool valoriseEnAttente(std::vector<size_t>& enAttente, const std::function<int(size_t rang)>& passe,
+                       const std::function<bool(size_t rang)>& valorise)
+{
+    std::stable_sort(enAttente.begin(), enAttente.end(), [&](size_t a, size_t b) { return passe(a) < passe(b); });
+    for (const size_t rang : enAttente)
+        if (!valorise(rang))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool ValorisePassesSociete(const char* cle, const std::string& societe, size_t lot,
@@ -440,23 +483,19 @@ bool ValorisePassesSociete(const char* cle, const std::string& societe, size_t l
             ++lus;
         },
         [&] {
-            for (size_t rang = debut; rang < lus; ++rang) {
-                const int c = passe(rang);
-                if (c == 0)
-                    continue;
-                if (!pret(c))
-                    enAttente.push_back(rang);
-                else if (!valorise(rang))
-                    return false;
-            }
+            if (!valorisePretes(debut, lus, passe, pret, valorise, enAttente))
+                return false;
             debut = lus;
             return true;
         });
-    if (!reussi)
-        return false;
-    std::stable_sort(enAttente.begin(), enAttente.end(), [&](size_t a, size_t b) { return passe(a) < passe(b); });
-    for (const size_t rang : enAttente)
-        if (!valorise(rang))
-            return false;
-    return true;
+    return reussi && valoriseEnAttente(enAttente, passe, valorise);
+}
+
+bool ValorisePasses(size_t nombre, const std::function<int(size_t rang)>& passe,
+                    const std::function<bool(int passe)>& pret, const std::function<bool(size_t rang)>& valorise)
+{
+    // A person's turn depends only on the valuations of the persons before
+    // it: valued at once, as they are read in batches.
+    std::vector<size_t> enAttente;
+    return valorisePretes(0, nombre, passe, pret, valorise, enAttente) && valoriseEnAttente(enAttente, passe, valorise);
 }

@@ -53,6 +53,10 @@ struct SalarieIFC {
 };
 // The person the CLISOC buffer holds; `trouve` tells whether it is a row.
 SalarieIFC SalarieIFCDuTampon(bool trouve);
+// The CLISOC fields SalarieIFCDuTampon reads, and those CopieSalarieIFC
+// compares; both with the fields of the key CODCLISOC (CODCLI, CODSOC).
+std::vector<int> RubriquesSalarieIFC();
+std::vector<int> RubriquesCopieSalarieIFC();
 // Puts into the CLISOC buffer the columns of `s` that the preparation
 // completes, where they differ from the buffer's, and the marker "E"; the
 // fields set (numbers, as in Champs.h).
@@ -162,6 +166,10 @@ bool ValorisePassesSociete(const char* cle, const std::string& societe, size_t l
                            const std::function<void()>& lis, const std::function<int(size_t rang)>& passe,
                            const std::function<bool(int passe)>& pret,
                            const std::function<bool(size_t rang)>& valorise);
+// The same passes over `nombre` persons read before (ranks 0 to nombre - 1,
+// in walk order): the persons are valued, or wait, as that walk would have.
+bool ValorisePasses(size_t nombre, const std::function<int(size_t rang)>& passe,
+                    const std::function<bool(int passe)>& pret, const std::function<bool(size_t rang)>& valorise);
 
 // The ceiling of the study year (AnneeParametres) that the agreement rules
 // use, read from PLAFSECU (ContexteValorisationIFC::plafondEtude in a run).

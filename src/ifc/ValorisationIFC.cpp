@@ -86,10 +86,11 @@ struct PersonneSociete {
 
 // Writes what the preparation completed of the person's row: only the
 // fields it changed and the marker; false when the write failed (the engine
-// has shown why).
-bool ecrit(const PersonneSociete& p)
+// has shown why). The row is read again (the fields `rubriques`), as it now
+// stands; a row gone or holding another person is left.
+bool ecrit(const PersonneSociete& p, const std::vector<int>& rubriques)
 {
-    HLit("CLISOC", p.numero);
+    HLitRubriques("CLISOC", p.numero, rubriques);
     if (HEnDehors() || CLISOC.keyText(1) != p.cle)
         return true;
     HModifieRubriques("CLISOC", p.numero, CopieSalarieIFC(p.salarie));
@@ -100,14 +101,14 @@ bool ecrit(const PersonneSociete& p)
 // preparation completed it (its first valuation only). False when the write
 // failed.
 bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions, const DirigeantsParCle& lignes,
-              PersonneSociete& p)
+              const std::vector<int>& rubriques, PersonneSociete& p)
 {
     CodePersonneCourante = NettoieChaine(p.salarie.code, 2);
     if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
         PrepareSalarieIFC(p.salarie, *rubrique);
     else
         PrepareSalarieIFC(p.salarie);
-    if (p.salarie.modifie && !ecrit(p))
+    if (p.salarie.modifie && !ecrit(p, rubriques))
         return false;
     conventions.charge(p.salarie.convention, run);
     p.salarie.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(CodePersonneCourante));
@@ -185,11 +186,11 @@ void remplitListe(const SalarieIFC& s, int32_t n)
     e.MarqueLicenciement = colonne == 2 ? ResultatIndemnite.MarqueLicenciement : "";
 }
 
-PersonneSociete personneLue()
+PersonneSociete personneLue(int32_t numero)
 {
     PersonneSociete p;
     p.cle = CLISOC.keyText(1);
-    p.numero = HNumEnr();
+    p.numero = numero;
     p.salarie = SalarieIFCDuTampon(true);
     return p;
 }
@@ -216,10 +217,6 @@ struct Valorisee {
     std::vector<std::string> avertissements;
 };
 
-// Persons the walk reads before valuing them: their rows are still in the
-// engine's memory when the statement of the charges reads each by its key.
-constexpr size_t kLot = 24;
-
 } // namespace
 
 void CalculeIFCSalaries()
@@ -238,6 +235,8 @@ void CalculeIFCSalaries()
         ContexteValorisationIFC run;
         CacheConventions conventions;
         DirigeantsParCle lignes(societe);
+        const std::vector<int> rubriques = RubriquesSalarieIFC();
+        const std::vector<int> rubriquesCopie = RubriquesCopieSalarieIFC();
         TransactionHF transaction;
         std::vector<PersonneSociete> personnes;
         std::vector<Valorisee> valorisees;
@@ -250,7 +249,7 @@ void CalculeIFCSalaries()
             PersonneSociete& p = personnes[rang];
             CategorieCourante = p.salarie.categorie;
             const size_t avertissements = AvertissementsIFC().size();
-            if (!valorise(run, conventions, lignes, p))
+            if (!valorise(run, conventions, lignes, rubriquesCopie, p))
                 return false;
             dernierValorise = rang;
             Valorisee v;
@@ -268,17 +267,20 @@ void CalculeIFCSalaries()
             return true;
         };
 
-        // One walk values the persons of the three category passes as it
-        // reads them (the category and exclusion of a person do not change
-        // during the run), a few at a time; a person whose lower categories
-        // have not been valued yet waits for the end of the walk.
-        reussi = ValorisePassesSociete(
-            "CODSOCCLI", societe, kLot, [&] {
-                personnes.push_back(personneLue());
-                const SalarieIFC& s = personnes.back().salarie;
-                lignes.lue(personnes.back().cle, s.categorie == "1" && s.dirigeant == "1");
-            },
-            [&](size_t rang) { return passe(personnes[rang]); },
+        // The company's persons read first, with the fields the run uses
+        // only; then the three category passes in walk order (the category
+        // and exclusion of a person do not change during the run): a person
+        // whose lower categories have not been valued yet waits for the end.
+        HParcourtRubriques("CLISOC", "CODSOCCLI", societe, rubriques, [&](int32_t numero) {
+            if (CLISOC.text(clisoc::CODSOC) != societe)
+                return false;
+            personnes.push_back(personneLue(numero));
+            const SalarieIFC& s = personnes.back().salarie;
+            lignes.lue(personnes.back().cle, s.categorie == "1" && s.dirigeant == "1");
+            return true;
+        });
+        reussi = ValorisePasses(
+            personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
             [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); },
             valoriseEnPasse);
 
@@ -311,7 +313,7 @@ void CalculeIFCSalaries()
             for (PersonneSociete& p : personnes) {
                 if (p.salarie.exclu() || listes.count(p.salarie.code))
                     continue;
-                if (!valorise(run, conventions, lignes, p)) {
+                if (!valorise(run, conventions, lignes, rubriquesCopie, p)) {
                     reussi = false;
                     break;
                 }
@@ -327,7 +329,7 @@ void CalculeIFCSalaries()
             const std::vector<std::string> avertissements = AvertissementsIFC();
             PersonneSociete& p = personnes[valorisees.back().rang];
             CategorieCourante = p.salarie.categorie;
-            reussi = valorise(run, conventions, lignes, p);
+            reussi = valorise(run, conventions, lignes, rubriquesCopie, p);
             dernierValorise = valorisees.back().rang;
             VideAvertissementsIFC();
             for (const std::string& a : avertissements)
@@ -340,6 +342,10 @@ void CalculeIFCSalaries()
             LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, "82001");
             run.etats().laisseProduits();
             lit(personnes[dernierValorise]);
+        } else if (reussi) {
+            // Nobody valued: CLISOC as a walk of the company's persons leaves it.
+            for (HLitRecherche("CLISOC", "CODSOCCLI", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+                 HLitSuivant("CLISOC", "CODSOCCLI")) { }
         }
         if (reussi)
             reussi = transaction.valide();

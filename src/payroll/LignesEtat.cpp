@@ -116,11 +116,11 @@ const std::string& LibellesEtat::libelle(const char* texte, int espaces)
 void LibellesEtat::fixe(LigneEtat& ligne, const std::string& libelle)
 {
     static_assert(sizeof ligne.LibelleOctets == std::tuple_size_v<decltype(Octets::octets)>);
-    Octets& d = octets_[(reinterpret_cast<uintptr_t>(libelle.data()) >> 3) % octets_.size()];
-    if (!d.ecrit || d.texte != libelle) {
+    const auto [trouve, nouveau] = octets_.try_emplace(libelle.data());
+    Octets& d = trouve->second;
+    if (nouveau || d.texte != libelle) {
         fixeLibelle(ligne, libelle);
         d.texte = libelle;
-        d.ecrit = true;
         std::memcpy(d.octets.data(), ligne.LibelleOctets, d.octets.size());
         return;
     }

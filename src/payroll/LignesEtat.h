@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 struct LigneEtat;
@@ -33,13 +34,13 @@ public:
 
 private:
     std::map<std::pair<const char*, int>, std::string> libelles_;
-    // A slot per address of the text last written there, with its bytes.
+    // By address of a label's characters: the text last written from there,
+    // with its bytes.
     struct Octets {
         std::string texte;
-        bool ecrit = false;
         std::array<uint8_t, 51> octets{};
     };
-    std::array<Octets, 64> octets_{};
+    std::unordered_map<const char*, Octets> octets_;
 };
 
 // Empties the whole table and sets NbSalariesEtat to 0.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <map>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -73,6 +75,11 @@ struct TableSql {
     std::vector<std::string> nextSame, nextAfter; // next: the rest of the key, then the keys after it
     std::vector<std::string> seekNumber; // the record number seek would find
     std::string columnList; // NUMENR, columns, key columns
+    std::string table; // quoted
+    std::vector<std::string> columns, keys; // quoted, as the file names them
+    // "SELECT NUMENR, <those columns> FROM t" and what follows, by the
+    // columns asked for and what follows.
+    mutable std::map<std::pair<std::vector<int>, std::string>, std::string> selects;
 };
 
 } // namespace
@@ -113,6 +120,11 @@ TableSql buildSql(const TableSpec& schema)
         s.sets.push_back(quoted(k) + " = ?");
     }
     s.columnList = "NUMENR" + cols;
+    s.table = t;
+    for (const Column& c : schema.columns)
+        s.columns.push_back(quoted(c.name));
+    for (const std::string& k : schema.keyColumns)
+        s.keys.push_back(quoted(k));
     const std::string select = "SELECT " + s.columnList + " FROM " + t;
     s.insert = "INSERT INTO " + t + " (" + cols.substr(2) + ") VALUES (" + marks.substr(2) + ")";
     s.update = "UPDATE " + t + " SET " + sets + " WHERE NUMENR = ?";
@@ -316,6 +328,40 @@ public:
         }
         readError_.clear();
         return rc == SQLITE_ROW ? Outcome::Found : Outcome::NotFound;
+    }
+
+    Outcome walkColumns(const TableSpec& schema, int key, std::string_view value, const std::vector<int>& columns,
+                        const std::function<bool(const Row&)>& each) override
+    {
+        const TableSql& s = sql(schema);
+        if (key < 0 || static_cast<size_t>(key) >= s.keys.size())
+            return Outcome::NotFound;
+        const std::string& k = s.keys[static_cast<size_t>(key)];
+        sqlite3_stmt* st = statement(selectColumns(s, columns, " WHERE " + k + " >= ? ORDER BY " + k + ", NUMENR"));
+        if (!st)
+            return failedRead();
+        sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        Row row;
+        Outcome outcome = Outcome::NotFound;
+        while ((outcome = fetchColumns(schema, st, columns, row)) == Outcome::Found)
+            if (!each(row))
+                break;
+        sqlite3_reset(st);
+        return outcome == Outcome::Failed ? Outcome::Failed : Outcome::Found;
+    }
+
+    Outcome byNumberColumns(const TableSpec& schema, int64_t number, const std::vector<int>& columns, Row& row) override
+    {
+        sqlite3_stmt* st = statement(selectColumns(sql(schema), columns, " WHERE NUMENR = ?"));
+        if (!st)
+            return failedRead();
+        sqlite3_bind_int64(st, 1, number);
+        for (Value& v : row.values)
+            if (v.type != Value::Type::Null)
+                v = Value{};
+        const Outcome outcome = fetchColumns(schema, st, columns, row);
+        sqlite3_reset(st);
+        return outcome;
     }
 
     bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) override
@@ -766,6 +812,77 @@ private:
         }
         if (!keepOpen)
             sqlite3_reset(st);
+        readError_.clear();
+        return Outcome::Found;
+    }
+
+    static const std::string& selectColumns(const TableSql& s, const std::vector<int>& columns, const std::string& then)
+    {
+        auto it = s.selects.find({columns, then});
+        if (it == s.selects.end()) {
+            std::string text = "SELECT NUMENR";
+            for (const int c : columns)
+                text += ", " + (c >= 0 && static_cast<size_t>(c) < s.columns.size() ? s.columns[static_cast<size_t>(c)] : "NULL");
+            it = s.selects.emplace(std::make_pair(columns, then), text + " FROM " + s.table + then).first;
+        }
+        return it->second;
+    }
+
+    // The next row of a statement of selectColumns: `columns` set, the other
+    // values Null, no keys. The statement is left as it stands.
+    Outcome fetchColumns(const TableSpec& schema, sqlite3_stmt* st, const std::vector<int>& columns, Row& row)
+    {
+        const int rc = sqlite3_step(st);
+        readSteps_ += static_cast<uint64_t>(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1));
+        if (rc == SQLITE_DONE) {
+            readError_.clear();
+            return Outcome::NotFound;
+        }
+        if (rc != SQLITE_ROW) {
+            lastError_ = frenchError(db_, rc);
+            return failedRead();
+        }
+        row.number = sqlite3_column_int64(st, 0);
+        // The other values stay Null: a row filled again by the same
+        // statement keeps them so.
+        if (row.values.size() != schema.columns.size())
+            row.values.assign(schema.columns.size(), Value{});
+        row.keys.clear();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int c = columns[i];
+            if (c < 0 || static_cast<size_t>(c) >= row.values.size())
+                continue;
+            sqlite3_value* column = sqlite3_column_value(st, static_cast<int>(i) + 1);
+            Value& v = row.values[static_cast<size_t>(c)];
+            v.integer = 0;
+            v.real = 0;
+            v.bytes.clear();
+            switch (sqlite3_value_type(column)) {
+            case SQLITE_INTEGER:
+                v.type = Value::Type::Integer;
+                v.integer = sqlite3_value_int64(column);
+                break;
+            case SQLITE_FLOAT:
+                v.type = Value::Type::Real;
+                v.real = sqlite3_value_double(column);
+                break;
+            case SQLITE_TEXT: {
+                const unsigned char* p = sqlite3_value_text(column);
+                v.type = Value::Type::Text;
+                v.bytes.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_value_bytes(column)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const void* p = sqlite3_value_blob(column);
+                v.type = Value::Type::Blob;
+                v.bytes.assign(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_value_bytes(column)));
+                break;
+            }
+            default:
+                v.type = Value::Type::Null;
+                break;
+            }
+        }
         readError_.clear();
         return Outcome::Found;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,16 @@ public:
     // The record number that seek would find, from the key's index alone:
     // no row is read and no walk starts or ends.
     virtual Outcome seekNumber(const TableSpec& schema, int key, std::string_view value, int64_t& number) = 0;
+    // The rows seek and next would walk from `value` on, in the same order,
+    // each read with the values of `columns` only (indexes in
+    // schema.columns; the other values Null, no keys): `each` is called on
+    // each row until it returns false. Found unless the read failed; no walk
+    // is left open.
+    virtual Outcome walkColumns(const TableSpec& schema, int key, std::string_view value,
+                                const std::vector<int>& columns, const std::function<bool(const Row&)>& each) = 0;
+    // Row `number` with the values of `columns` only, as walkColumns gives them.
+    virtual Outcome byNumberColumns(const TableSpec& schema, int64_t number, const std::vector<int>& columns,
+                                    Row& row) = 0;
 
     // Outside a transaction each write is its own. insert sets `number`.
     virtual bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) = 0;

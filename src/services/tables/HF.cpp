@@ -443,6 +443,65 @@ void HLit(const std::string& table, int32_t numero)
     readWithHook(table, "HLIT", ReadKind::Number, {}, {}, numero, false);
 }
 
+namespace {
+
+// The table ready for a read of the fields `rubriques`, and their columns.
+bool cibleRubriques(const std::string& table, const std::vector<int>& rubriques, Target& t, std::vector<int>& colonnes)
+{
+    if (!readTarget(table, t, false))
+        return false;
+    colonnes = valueIndexes(*t.layout, rubriques);
+    return true;
+}
+
+// The row's fields into the buffer, and the key texts built as a read's hook builds them.
+void litRubriques(const Target& t, const hf::Row& row, const std::vector<int>& rubriques, const std::vector<int>& colonnes)
+{
+    unpackFields(*t.layout, row, rubriques, colonnes, *recordBuffer(t.layout->name));
+    TraiteEnreg(t.layout->name, "HLIT", false);
+}
+
+} // namespace
+
+bool HParcourtRubriques(const std::string& table, const std::string& cle, const std::string& valeur,
+                        const std::vector<int>& rubriques, const std::function<bool(int32_t numero)>& lis)
+{
+    Target t;
+    std::vector<int> colonnes;
+    if (!cibleRubriques(table, rubriques, t, colonnes))
+        return true;
+    const int k = keyIndex(*t.layout, cle);
+    if (k < 0)
+        return true;
+    const hf::Outcome outcome = t.folder->store->walkColumns(*t.schema, k, soughtKey(valeur), colonnes, [&](const hf::Row& row) {
+        litRubriques(t, row, rubriques, colonnes);
+        return lis(static_cast<int32_t>(row.number));
+    });
+    if (outcome == hf::Outcome::Failed) {
+        readFailed(*t.folder);
+        return false;
+    }
+    return true;
+}
+
+void HLitRubriques(const std::string& table, int32_t numero, const std::vector<int>& rubriques)
+{
+    Engine& e = engine();
+    e.enDehors = true;
+    Target t;
+    std::vector<int> colonnes;
+    if (!cibleRubriques(table, rubriques, t, colonnes))
+        return;
+    SpareRow spare;
+    const hf::Outcome outcome = t.folder->store->byNumberColumns(*t.schema, numero, colonnes, spare.row);
+    if (outcome == hf::Outcome::Failed)
+        readFailed(*t.folder);
+    if (outcome != hf::Outcome::Found)
+        return;
+    litRubriques(t, spare.row, rubriques, colonnes);
+    e.enDehors = false;
+}
+
 void HLitBloque(const std::string& table, int32_t numero)
 {
     read(table, ReadKind::Number, {}, {}, numero, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,18 @@ void HLitDernier(const std::string& table, const std::string& cle);
 void HLitSuivant(const std::string& table, const std::string& cle);
 void HLit(const std::string& table, int32_t numero);
 void HLitBloque(const std::string& table, int32_t numero);
+// The records HLitRecherche(table, cle, valeur) then HLitSuivant(table, cle)
+// would read, in the same order, each read with the fields `rubriques` only
+// (described fields, not key areas): they are set in the table's buffer, its
+// other fields keep what they held, its key texts are built from it as a
+// read builds them; then `lis(numero)` is called, until it returns false.
+// `lis` must not write. The table's position, HEnDehors and the memory of
+// reads are left alone. False when the read failed (the engine shows why).
+bool HParcourtRubriques(const std::string& table, const std::string& cle, const std::string& valeur,
+                        const std::vector<int>& rubriques, const std::function<bool(int32_t numero)>& lis);
+// Record `numero` read in the same way; HEnDehors tells whether it is there.
+// The table's position and the memory of reads are left alone.
+void HLitRubriques(const std::string& table, int32_t numero, const std::vector<int>& rubriques);
 void HAjoute(const std::string& table);
 void HModifie(const std::string& table);
 // Writes the fields `rubriques` (numbers, as in Champs.h) of the table's

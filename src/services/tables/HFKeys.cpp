@@ -358,6 +358,21 @@ int valueIndex(const TableLayout& t, int field)
     return i;
 }
 
+std::vector<int> valueIndexes(const TableLayout& t, const std::vector<int>& fields)
+{
+    // Fields lie in number order (field n at n - 1): the values before each.
+    std::vector<int> before(t.fields.size() + 1, 0);
+    for (size_t i = 0; i < t.fields.size(); ++i)
+        before[i + 1] = before[i] + (t.fields[i].kind != FieldKind::KeyArea ? 1 : 0);
+    std::vector<int> indexes;
+    indexes.reserve(fields.size());
+    for (const int field : fields) {
+        const FieldLayout* f = t.field(field);
+        indexes.push_back(!f || f->kind == FieldKind::KeyArea ? -1 : before[static_cast<size_t>(field - 1)]);
+    }
+    return indexes;
+}
+
 bool fieldInKey(const TableLayout& t, int field)
 {
     if (isSearchField(t, field, nullptr))
@@ -378,5 +393,16 @@ void unpackRow(const TableLayout& t, const hf::Row& row, RecordBuffer& b)
         if (i < row.values.size())
             unpackValue(f, row.values[i], b);
         ++i;
+    }
+}
+
+void unpackFields(const TableLayout& t, const hf::Row& row, const std::vector<int>& fields,
+                  const std::vector<int>& columns, RecordBuffer& b)
+{
+    for (size_t k = 0; k < fields.size() && k < columns.size(); ++k) {
+        const FieldLayout* f = t.field(fields[k]);
+        const int i = columns[k];
+        if (f && i >= 0 && static_cast<size_t>(i) < row.values.size())
+            unpackValue(*f, row.values[static_cast<size_t>(i)], b);
     }
 }

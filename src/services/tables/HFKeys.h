@@ -34,10 +34,16 @@ void packRowFrom(const TableLayout& layout, const RecordBuffer& buffer, const pl
                  platform::hf::Row& row, std::vector<bool>& changed);
 // Fills the described fields only; key texts and long texts are the hook's.
 void unpackRow(const TableLayout& layout, const platform::hf::Row& row, RecordBuffer& buffer);
+// The fields `fields` only (described fields, not key areas), as unpackRow
+// fills them; `columns` holds their valueIndex.
+void unpackFields(const TableLayout& layout, const platform::hf::Row& row, const std::vector<int>& fields,
+                  const std::vector<int>& columns, RecordBuffer& buffer);
 // One field as packRow packs it, and its place among the row's values (-1 for
 // a key area or a field the layout does not have).
 platform::hf::Value packField(const TableLayout& layout, const RecordBuffer& buffer, int field);
 int valueIndex(const TableLayout& layout, int field);
+// valueIndex of each of `fields`, in one pass over the layout.
+std::vector<int> valueIndexes(const TableLayout& layout, const std::vector<int>& fields);
 // True when a key column of the row follows from the field (a search key on
 // it, or a key text it is part of).
 bool fieldInKey(const TableLayout& layout, int field);

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -161,6 +162,77 @@ TEST(TableStore, ARowReadAgainEndsAsAFreshRead)
         ASSERT_EQ(store->byNumber(schema(), number, fresh), platform::hf::Outcome::Found);
         EXPECT_TRUE(same(walked, fresh)) << number;
     }
+}
+
+// A walk or a read by number of some columns gives the rows of the full
+// walk, in its order, with those columns' values and the others Null.
+TEST(TableStore, AReadOfSomeColumnsGivesWhatTheFullReadGivesOfThem)
+{
+    TempDir dir;
+    std::string error;
+    auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    ASSERT_TRUE(store) << error;
+    const TableSpec spec{"T", {{"N", "INTEGER"}, {"LIBELLE", "TEXT"}, {"R", "REAL"}, {"B", "BLOB"}}, {"CLE_A", "CLE_B"}};
+    ASSERT_TRUE(store->prepareTable(spec, true, error)) << error;
+    const std::vector<std::vector<Value>> values = {
+        {Value::ofInteger(1), Value::ofText("un"), Value::ofReal(1.5), Value::ofBlob(std::string("\0\1", 2))},
+        {Value(), Value::ofText("deux, un peu plus long qu'une petite chaîne"), Value(), Value()},
+        {Value::ofInteger(-3), Value::ofText(""), Value::ofReal(-0.25), Value::ofText("texte")},
+        {Value::ofInteger(4), Value(), Value::ofInteger(7), Value::ofBlob("")},
+        {Value::ofInteger(5), Value::ofText("cinq"), Value::ofReal(5), Value()},
+    };
+    const std::vector<std::vector<std::string>> keys = {{"B", "2"}, {"A", "2"}, {"B", "1"}, {"C", "3"}, {"B", "1"}};
+    for (size_t i = 0; i < values.size(); ++i) {
+        Row row;
+        row.values = values[i];
+        row.keys = keys[i];
+        int64_t number = 0;
+        ASSERT_TRUE(store->insert(spec, row, number, error)) << error;
+    }
+    const auto same = [](const Value& x, const Value& y) {
+        return x.type == y.type && x.integer == y.integer && x.real == y.real && x.bytes == y.bytes;
+    };
+    const auto check = [&](const Row& full, const Row& some, const std::vector<int>& columns) {
+        EXPECT_EQ(some.number, full.number);
+        ASSERT_EQ(some.values.size(), spec.columns.size());
+        for (size_t c = 0; c < spec.columns.size(); ++c) {
+            const bool asked = std::find(columns.begin(), columns.end(), static_cast<int>(c)) != columns.end();
+            EXPECT_TRUE(same(some.values[c], asked ? full.values[c] : Value())) << "row " << full.number << " column " << c;
+        }
+    };
+    const std::vector<std::vector<int>> selections = {{1}, {0, 2}, {3, 1, 0}, {}, {2, 7}};
+    for (int key = 0; key < 2; ++key)
+        for (const char* from : {"", "B", "1", "BB", "Z"})
+            for (const std::vector<int>& columns : selections) {
+                SCOPED_TRACE(std::string("key ") + std::to_string(key) + " from '" + from + "'");
+                std::vector<Row> full;
+                Row row;
+                for (auto o = store->seek(spec, key, from, row); o == platform::hf::Outcome::Found;
+                     o = store->next(spec, key, row.keys[static_cast<size_t>(key)], row.number, row))
+                    full.push_back(row);
+                std::vector<Row> some;
+                EXPECT_EQ(store->walkColumns(spec, key, from, columns, [&](const Row& r) {
+                    some.push_back(r);
+                    return true;
+                }),
+                          platform::hf::Outcome::Found);
+                ASSERT_EQ(some.size(), full.size());
+                for (size_t i = 0; i < full.size(); ++i)
+                    check(full[i], some[i], columns);
+                size_t seen = 0;
+                store->walkColumns(spec, key, from, columns, [&](const Row&) { return ++seen < 2; });
+                EXPECT_EQ(seen, std::min<size_t>(2, full.size()));
+            }
+    Row used;
+    used.values = {Value::ofText("reste"), Value::ofReal(1.5), Value::ofInteger(4), Value::ofText("x")};
+    for (int64_t number = 1; number <= 5; ++number)
+        for (const std::vector<int>& columns : selections) {
+            Row full;
+            ASSERT_EQ(store->byNumber(spec, number, full), platform::hf::Outcome::Found);
+            ASSERT_EQ(store->byNumberColumns(spec, number, columns, used), platform::hf::Outcome::Found);
+            check(full, used, columns);
+        }
+    EXPECT_EQ(store->byNumberColumns(spec, 9, {0}, used), platform::hf::Outcome::NotFound);
 }
 
 // updateColumns writes the marked columns only, a key column with its index;

@@ -663,6 +663,130 @@ TEST_F(HFTest, AFieldsWriteLeavesTheFileAsTheWholeRowWriteDoes)
     EXPECT_EQ(contenu(), entier);
 }
 
+// A read of some fields finds the records of the full read, in its order, and
+// leaves in the buffer the bytes the full read leaves in those fields and in
+// the key texts; the table's position is left alone.
+TEST_F(HFTest, AReadOfSomeFieldsGivesWhatTheFullReadGivesOfThem)
+{
+    const std::vector<int> rubriques = {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM,
+                                        clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::AnneesAnterieures,
+                                        clisoc::AgeMiseRetraite, clisoc::Salaire, clisoc::CodeConvention};
+    struct Personne {
+        const char* code;
+        const char* societe;
+        const char* nom;
+        double salaire;
+        int16_t age, cotisees;
+    };
+    const Personne personnes[] = {
+        {"B2", "01000001", "Bernard", 31000.5, 65, 3},
+        {"a1", "01000001", "Élodie d'Arcy", 0, 0, 0},
+        {"A1", "01000001", "", -12.25, 67, 40},
+        {" 77", "01000001", "Blancs devant", 1e6, 62, -1},
+        {"B2", "01000001", "Jumeau", 2, 70, 2},
+        {"Z9", "01000002", "Autre société", 5, 60, 1},
+        {"C3", "01000000", "Société avant", 7, 61, 4},
+    };
+    for (const Personne& p : personnes) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, p.code);
+        CLISOC.setText(clisoc::CODSOC, p.societe);
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::PRENOM, "Jean-Édouard");
+        CLISOC.setText(clisoc::CATEGORIE, "2");
+        CLISOC.setText(clisoc::DateNaiss, "19650412");
+        CLISOC.setText(clisoc::CodeConvention, "00047");
+        CLISOC.setReal(clisoc::Salaire, p.salaire);
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, p.age);
+        CLISOC.setInteger(clisoc::AnneesAnterieures, p.cotisees, clisoc::NbCotisee);
+        CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(p.cotisees + 1), clisoc::NbAnciennete);
+        HAjoute("CLISOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    const TableLayout& t = *findTableLayout("CLISOC");
+    RecordBuffer& b = *recordBuffer("CLISOC");
+    struct Lu {
+        int32_t numero;
+        std::vector<uint8_t> octets;
+        bool operator==(const Lu&) const = default;
+    };
+    const auto lu = [&](int32_t numero) {
+        Lu l{numero, {}};
+        for (const int r : rubriques) {
+            const FieldLayout& f = *t.field(r);
+            l.octets.insert(l.octets.end(), b.data() + f.offset, b.data() + f.offset + f.size);
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const std::string cle = b.keyText(k);
+            l.octets.insert(l.octets.end(), cle.begin(), cle.end());
+        }
+        return l;
+    };
+    const auto brouille = [&] {
+        for (size_t i = 0; i < b.size(); ++i)
+            b.data()[i] = static_cast<uint8_t>(i * 7 + 3);
+    };
+    for (const std::string depart : {"", "01000001", "01000002", "9"}) {
+        SCOPED_TRACE(depart);
+        std::vector<Lu> complet, partiel;
+        for (HLitRecherche("CLISOC", "CODSOCCLI", depart); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI"))
+            complet.push_back(lu(HNumEnr()));
+        brouille();
+        EXPECT_TRUE(HParcourtRubriques("CLISOC", "CODSOCCLI", depart, rubriques, [&](int32_t numero) {
+            partiel.push_back(lu(numero));
+            brouille();
+            return true;
+        }));
+        EXPECT_EQ(partiel, complet);
+    }
+    // Stopped by the reader; the position of a walk in progress stays.
+    HLitRecherche("CLISOC", "CODSOCCLI", "01000001");
+    const int32_t premier = HNumEnr();
+    HLitSuivant("CLISOC", "CODSOCCLI");
+    const int32_t second = HNumEnr();
+    HLitSuivant("CLISOC", "CODSOCCLI");
+    const int32_t troisieme = HNumEnr();
+    HLitRecherche("CLISOC", "CODSOCCLI", "01000001");
+    int lus = 0;
+    EXPECT_TRUE(HParcourtRubriques("CLISOC", "CODSOCCLI", "", rubriques, [&](int32_t) { return ++lus < 2; }));
+    EXPECT_EQ(lus, 2);
+    EXPECT_EQ(HNumEnr(), premier);
+    HLitSuivant("CLISOC", "CODSOCCLI");
+    EXPECT_EQ(HNumEnr(), second);
+    HLitRubriques("CLISOC", premier, rubriques);
+    HLitSuivant("CLISOC", "CODSOCCLI");
+    EXPECT_EQ(HNumEnr(), troisieme);
+
+    // By number: the fields of HLit; a record gone is not there.
+    for (int32_t numero = 1; numero <= 7; ++numero) {
+        SCOPED_TRACE(numero);
+        HLit("CLISOC", numero);
+        ASSERT_FALSE(HEnDehors());
+        const Lu complet = lu(numero);
+        brouille();
+        HLitRubriques("CLISOC", numero, rubriques);
+        EXPECT_FALSE(HEnDehors());
+        EXPECT_EQ(lu(numero), complet);
+    }
+    HLit("CLISOC", 3);
+    HSupprime("CLISOC");
+    HLitRubriques("CLISOC", 3, rubriques);
+    EXPECT_TRUE(HEnDehors());
+    HLitRubriques("CLISOC", 2, rubriques);
+    EXPECT_FALSE(HEnDehors());
+
+    // The columns of the fields, found in one pass, are valueIndex's.
+    for (const TableLayout& table : catalogueTables()) {
+        std::vector<int> champs;
+        for (int n = 0; n <= static_cast<int>(table.fields.size()) + 1; ++n)
+            champs.push_back(n);
+        std::vector<int> un;
+        for (const int n : champs)
+            un.push_back(valueIndex(table, n));
+        EXPECT_EQ(valueIndexes(table, champs), un) << table.name;
+    }
+}
+
 TEST_F(HFTest, RecordNumbersAreStableAndRestartWithANewFile)
 {
     for (const char* code : {"A", "B", "C"})
