@@ -326,3 +326,82 @@ TEST(DictionnaireImpression, ComparesUnsignedBytesWithoutCaseFolding)
 }
 
 } // namespace
+
+// A key is the text of its parts put end to end, however they are split
+// between prefix, name and indices; every line keeps its value whole, of any
+// length. The store against a plain list of lines: the lines after a sort are
+// its stable sort by key, a read gives the value written last.
+TEST(DictionnaireImpression, KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList)
+{
+    const std::vector<std::string> cles = {"ABC", "AB", "ABCD", "AB!", "AB-C", "A", "Z", "P1", "P10", "P1X", "LONG"};
+    const auto majuscules = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    };
+    std::mt19937 alea(11);
+    const auto valeur = [&](int i) {
+        static const size_t longueurs[] = {0, 1, 9, 127, 128, 300, 16383, 16384, 70000};
+        std::string v = std::to_string(i) + "=";
+        v.resize(std::max(v.size(), longueurs[alea() % std::size(longueurs)]), static_cast<char>('a' + i % 26));
+        return v;
+    };
+    std::vector<std::string> modele; // "KEY=value" in write order
+    const auto ecritUne = [&](int i) {
+        std::string cle = cles[alea() % cles.size()];
+        if (cle == "LONG")
+            cle = std::string(200 + alea() % 100, 'L');
+        if (alea() % 2)
+            cle = "d" + cle; // lower case, read back upper-cased
+        // Split at two random places into prefix, name and index.
+        size_t a = alea() % (cle.size() + 1), b = alea() % (cle.size() + 1);
+        if (a > b)
+            std::swap(a, b);
+        const std::string v = valeur(i);
+        EcritVariable(cle.substr(0, a), cle.substr(a, b - a), v, cle.substr(b));
+        modele.push_back(majuscules(cle) + "=" + v);
+    };
+    const auto trie = [](std::vector<std::string> lignes) {
+        std::stable_sort(lignes.begin(), lignes.end(), [](const std::string& x, const std::string& y) {
+            return std::string_view(x).substr(0, x.find('=') + 1) < std::string_view(y).substr(0, y.find('=') + 1);
+        });
+        return lignes;
+    };
+    const auto verifieLectures = [&] {
+        std::map<std::string, std::string> dernieres;
+        for (const std::string& l : modele)
+            dernieres[l.substr(0, l.find('='))] = l.substr(l.find('=') + 1);
+        for (const auto& [cle, v] : dernieres)
+            for (size_t coupe = 0; coupe <= cle.size(); coupe += std::max<size_t>(1, cle.size() / 3))
+                ASSERT_EQ(LitVariableCode("_" + cle.substr(0, coupe), cle.substr(coupe)).size(), 0u);
+        for (const auto& [cle, v] : dernieres)
+            for (size_t coupe = 0; coupe <= cle.size(); coupe += std::max<size_t>(1, cle.size() / 3)) {
+                FixeCodeCourant("");
+                ASSERT_EQ(coupe ? LitVariableCode(cle.substr(0, coupe), cle.substr(coupe)) : LitVariable(cle), v)
+                    << cle << " cut at " << coupe;
+            }
+        FixeCodeCourant("");
+        for (const char* absente : {"", "A!", "AB=", "ABCDE", "P", "P2", "DZZ", "LL"})
+            EXPECT_EQ(LitVariable(absente), "") << absente;
+    };
+
+    InitVariables();
+    for (int i = 0; i < 400; ++i)
+        ecritUne(i);
+    EcritVariable("", "AB", std::string(3 << 20, 'x')); // larger than a block
+    modele.push_back("AB=" + std::string(3 << 20, 'x'));
+    for (int i = 400; i < 500; ++i)
+        ecritUne(i);
+    TrieVariables();
+    EXPECT_EQ(LignesVariables(), trie(modele));
+    verifieLectures();
+
+    for (int i = 500; i < 560; ++i)
+        ecritUne(i); // read from the lines written since the sort
+    verifieLectures();
+    TrieVariables();
+    EXPECT_EQ(LignesVariables(), trie(modele));
+    verifieLectures();
+    LibereVariables();
+}
