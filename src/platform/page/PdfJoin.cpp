@@ -33,8 +33,9 @@ namespace {
 // A part read through a read-only mapping of its file: qpdf reads its input
 // in many small pieces at scattered places, each a seek and a read on a file.
 // The mapped pages count in the process's resident memory, though the file
-// is in the page cache: every few megabytes read they are let go, and come
-// back from the cache when read again.
+// is in the page cache: once reads have touched a few megabytes of the file
+// (a fault maps its neighbours too: counted by 64 KiB windows), they are let
+// go, and come back from the cache when read again.
 class MappedPart {
 public:
     explicit MappedPart(const std::filesystem::path& file)
@@ -68,7 +69,8 @@ public:
     }
 
 private:
-    static constexpr size_t kKeptRead = size_t{8} << 20;
+    static constexpr unsigned kWindowBits = 16;
+    static constexpr size_t kKeptWindows = (size_t{8} << 20) >> kWindowBits;
 
     class Source : public BufferInputSource {
     public:
@@ -79,8 +81,10 @@ private:
         }
         size_t read(char* buffer, size_t length) override
         {
+            const qpdf_offset_t at = tell();
             const size_t n = BufferInputSource::read(buffer, length);
-            part_.read(n);
+            if (n > 0 && at >= 0)
+                part_.touched(static_cast<size_t>(at), n);
             return n;
         }
 
@@ -88,19 +92,22 @@ private:
         MappedPart& part_;
     };
 
-    void read(size_t bytes)
+    void touched(size_t at, size_t bytes)
     {
-        readSinceRelease_ += bytes;
-        if (readSinceRelease_ < kKeptRead)
+        const size_t first = at >> kWindowBits, last = (at + bytes - 1) >> kWindowBits;
+        windows_ += last - first + (first == lastWindow_ ? 0 : 1);
+        lastWindow_ = last;
+        if (windows_ < kKeptWindows)
             return;
-        readSinceRelease_ = 0;
+        windows_ = 0;
         // Nothing points into the mapping between two reads.
         ::madvise(addr_, size_, MADV_DONTNEED);
     }
 
     void* addr_ = nullptr;
     size_t size_ = 0;
-    size_t readSinceRelease_ = 0;
+    size_t windows_ = 0; // touched since the pages were let go
+    size_t lastWindow_ = SIZE_MAX;
     std::unique_ptr<Buffer> buffer_; // over the mapping, which it does not own
 };
 
