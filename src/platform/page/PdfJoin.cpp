@@ -14,6 +14,9 @@
 #include <system_error>
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,6 +224,11 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
         error = "aucune partie à joindre";
         return false;
     }
+#if defined(__GLIBC__)
+    // What the parts' writers freed (in their threads' heaps, kept for reuse)
+    // goes back to the system before the join takes its own.
+    ::malloc_trim(0);
+#endif
     // Every part's file stays mapped until the joined file is written: the
     // pages' streams are read from them then. A later part's document goes
     // once its pages are copied (the copies read their streams from the
