@@ -125,6 +125,10 @@ char* ecritLongueur(char* p, size_t n)
 
 const char* litLongueur(const char* p, size_t& n)
 {
+    if (!(static_cast<unsigned char>(*p) & 0x80)) {
+        n = static_cast<unsigned char>(*p);
+        return p + 1;
+    }
     n = 0;
     for (unsigned decalage = 0;; decalage += 7) {
         const auto octet = static_cast<unsigned char>(*p++);
@@ -154,6 +158,13 @@ public:
         return n;
     }
     std::string_view operator[](uint32_t n) const { return textes_[n]; }
+    // The number of `prefixe`, or kAucun when no line was written under it.
+    uint32_t cherche(const std::string& prefixe) const
+    {
+        const auto it = numeros_.find(prefixe);
+        return it == numeros_.end() ? kAucun : it->second;
+    }
+    static constexpr uint32_t kAucun = UINT32_MAX;
 
     void vide()
     {
@@ -210,6 +221,14 @@ private:
     size_t capacite_ = 0;
 };
 
+// A key sought, with its "=": its text and the number of the prefix it
+// begins with (Prefixes::kAucun when unknown).
+struct Cle {
+    std::string_view texte;
+    uint32_t prefixe;
+    size_t longueurPrefixe;
+};
+
 // The texts of the lines: where a line's key and value are read.
 class Textes {
 public:
@@ -225,18 +244,36 @@ public:
         return {prefixes[static_cast<uint32_t>(l.code & (kPrefixesMax - 1))], {p, reste}, {p + reste, valeur}};
     }
     uint32_t prefixe(Ligne l) const { return static_cast<uint32_t>(l.code & (kPrefixesMax - 1)); }
-
-    // The order of `cle` (a whole key with its "=") against the line's key.
-    int compare(std::string_view cle, Ligne l) const
+    // The rest of the line's key, with its "=".
+    std::string_view reste(Ligne l) const
     {
-        const Texte t = texte(l);
-        return compareSuites(cle, {}, t.prefixe, t.reste);
+        const char* p = blocs.at(l.code >> kBitsPrefixe);
+        size_t reste = 0, valeur = 0;
+        p = litLongueur(p, reste);
+        p = litLongueur(p, valeur);
+        return {p, reste};
+    }
+
+    // The order of `cle` against the line's key: only the rests compare when
+    // both begin with the same numbered prefix.
+    int compare(const Cle& cle, Ligne l) const
+    {
+        const uint32_t n = prefixe(l);
+        if (n == cle.prefixe)
+            return cle.texte.substr(cle.longueurPrefixe).compare(reste(l));
+        const std::string_view p = prefixes[n];
+        const size_t commun = std::min(cle.texte.size(), p.size());
+        if (const int c = commun ? std::memcmp(cle.texte.data(), p.data(), commun) : 0)
+            return c;
+        if (cle.texte.size() < p.size())
+            return -1;
+        return cle.texte.substr(p.size()).compare(reste(l));
     }
     int compare(Ligne a, Ligne b) const
     {
-        const Texte ta = texte(a), tb = texte(b);
         if (prefixe(a) == prefixe(b))
-            return ta.reste.compare(tb.reste);
+            return reste(a).compare(reste(b));
+        const Texte ta = texte(a), tb = texte(b);
         return compareSuites(ta.prefixe, ta.reste, tb.prefixe, tb.reste);
     }
 };
@@ -252,7 +289,7 @@ class Doigts {
 public:
     // The last line carrying `cle` among `lignes[0, n)`, or -1 when none;
     // `cle` ends with the "=" of the lines' keys.
-    std::ptrdiff_t cherche(const Textes& textes, const Ligne* lignes, std::ptrdiff_t n, std::string_view cle)
+    std::ptrdiff_t cherche(const Textes& textes, const Ligne* lignes, std::ptrdiff_t n, const Cle& cle)
     {
         ++horloge_;
         std::ptrdiff_t trouvee = -1;
@@ -265,7 +302,7 @@ public:
                     return trouvee;
         }
         const Ligne* const apres = std::upper_bound(
-            lignes, lignes + n, cle, [&textes](std::string_view k, const Ligne& l) { return textes.compare(k, l) < 0; });
+            lignes, lignes + n, cle, [&textes](const Cle& k, const Ligne& l) { return textes.compare(k, l) < 0; });
         const std::ptrdiff_t avant = (apres - lignes) - 1;
         // The place used least recently gives way.
         int i = 0;
@@ -285,7 +322,7 @@ private:
     // Whether the key falls at place `i` or between it and the next line:
     // then `trouvee` is the last line of the key, or -1 when no line carries
     // it, and the place moves to the line at or before the key.
-    bool essaie(int i, const Textes& textes, const Ligne* lignes, std::ptrdiff_t n, std::string_view cle,
+    bool essaie(int i, const Textes& textes, const Ligne* lignes, std::ptrdiff_t n, const Cle& cle,
                 std::ptrdiff_t& trouvee)
     {
         const std::ptrdiff_t place = places_[i].ligne;
@@ -357,6 +394,9 @@ struct Etat {
     size_t rangImpression = 0;
     std::string codeCourant;
     std::string cle; // the key of the last read, reused
+    bool lectureConnue = false;
+    std::string prefixeLu; // the prefix of the last read, upper-cased
+    uint32_t numeroLu = Prefixes::kAucun; // and its number
     Doigts doigts; // within the sorted lines
 };
 
@@ -417,20 +457,26 @@ void trieSuite(const Textes& textes, Ligne* debut, Ligne* fin, size_t commun, st
     tampon.resize(static_cast<size_t>(fin - debut));
     ATrier* t = tampon.data();
     for (const Ligne* l = debut; l != fin; ++l, ++t) {
-        const Texte texte = textes.texte(*l);
         // The first 16 bytes of the key from `commun` on.
         unsigned char tete[16] = {};
-        size_t n = 0;
-        std::string_view a = texte.prefixe, b = texte.reste;
-        if (commun >= a.size()) {
-            b = b.substr(std::min(commun - a.size(), b.size()));
-            a = {};
+        const std::string_view prefixe = textes.prefixes[textes.prefixe(*l)];
+        if (commun == prefixe.size()) { // a run's lines: all of one prefix
+            const std::string_view reste = textes.reste(*l);
+            std::memcpy(tete, reste.data(), std::min<size_t>(reste.size(), 16));
         } else {
-            a = a.substr(commun);
+            const Texte texte = textes.texte(*l);
+            std::string_view a = texte.prefixe, b = texte.reste;
+            if (commun >= a.size()) {
+                b = b.substr(std::min(commun - a.size(), b.size()));
+                a = {};
+            } else {
+                a = a.substr(commun);
+            }
+            size_t n = 0;
+            for (const std::string_view partie : {a, b})
+                for (size_t i = 0; i < partie.size() && n < 16; ++i)
+                    tete[n++] = static_cast<unsigned char>(partie[i]);
         }
-        for (const std::string_view partie : {a, b})
-            for (size_t i = 0; i < partie.size() && n < 16; ++i)
-                tete[n++] = static_cast<unsigned char>(partie[i]);
         uint64_t t0 = 0, t1 = 0;
         for (size_t i = 0; i < 8; ++i)
             t0 = (t0 << 8) | tete[i];
@@ -482,6 +528,7 @@ void InitVariables()
     e.textes.blocs.vide();
     e.textes.prefixes.vide();
     e.prefixeConnu = false;
+    e.lectureConnue = false;
     e.triees = 0;
     e.suites.clear();
     e.suiteOuverte = false;
@@ -499,6 +546,7 @@ void LibereVariables()
     e.textes.blocs.vide();
     e.textes.prefixes.vide();
     e.prefixeConnu = false;
+    e.lectureConnue = false;
     e.triees = 0;
     std::vector<Etat::Suite>().swap(e.suites);
     e.suiteOuverte = false;
@@ -616,12 +664,17 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
     if (!prefixe.empty())
         e.codeCourant = std::string(prefixe);
     cleRecherche(e.cle, e.codeCourant, nom, indice1, indice2);
-    const std::string_view cle = e.cle;
+    if (!e.lectureConnue || !egalMajuscule(e.codeCourant, e.prefixeLu)) {
+        e.prefixeLu.assign(e.cle, 0, e.codeCourant.size());
+        e.numeroLu = e.textes.prefixes.cherche(e.prefixeLu);
+        e.lectureConnue = true;
+    }
+    const Cle cle{e.cle, e.numeroLu, e.prefixeLu.size()};
 
     // Lines written since the sort are newer than any sorted line: newest first.
     for (size_t i = e.lignes.size(); i > e.triees; --i) {
         const Texte t = e.textes.texte(e.lignes[i - 1]);
-        if (t.longueurCle() == cle.size() && compareSuites(cle, {}, t.prefixe, t.reste) == 0)
+        if (t.longueurCle() == cle.texte.size() && e.textes.compare(cle, e.lignes[i - 1]) == 0)
             return std::string(t.valeur);
     }
     const std::ptrdiff_t i =
