@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -404,4 +409,42 @@ TEST(DictionnaireImpression, KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList
     EXPECT_EQ(LignesVariables(), trie(modele));
     verifieLectures();
     LibereVariables();
+}
+
+// A study's store holds millions of lines under a few document prefixes: a
+// line takes about the bytes of its name and value, its prefix kept once.
+TEST(DictionnaireImpression, ALineTakesAboutTheBytesOfItsNameAndValue)
+{
+    const auto tas = [] {
+#if defined(__GLIBC__)
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+#else
+        return size_t{0};
+#endif
+    };
+    LibereVariables();
+    const size_t depart = tas();
+    const int lignes = 200000;
+    size_t octets = 0; // name, indices, "=" and value of every line
+    InitVariables();
+    for (int i = 0; i < lignes; ++i) {
+        const std::string prefixe = "2025010112000" + std::to_string(i / 50000);
+        const std::string indice = std::to_string(100000 + i % 50000);
+        const std::string valeur = "0." + std::to_string(820348 + i);
+        EcritVariable(prefixe, "MEDCOL", valeur, indice, "1");
+        octets += 6 + indice.size() + 1 + 1 + valeur.size();
+    }
+    TrieVariables();
+    const size_t croissance = tas() - std::min(tas(), depart);
+    EXPECT_EQ(LitVariableCode("20250101120003", "MEDCOL", "149999", "1"), "0." + std::to_string(820348 + 199999));
+    EXPECT_EQ(LitVariableCode("20250101120000", "MEDCOL", "100000", "1"), "0.820348");
+    LibereVariables();
+    std::printf("%d lines of %zu bytes of name and value on average: %zu bytes a line\n", lignes, octets / lignes,
+                croissance / lignes);
+    if (tas() == 0)
+        GTEST_SKIP() << "the allocator does not tell the heap in use";
+    // Within 16 bytes a line of its name and value (a line's reference, its
+    // lengths, the room left in the blocks and in the table).
+    EXPECT_LT(croissance, octets + static_cast<size_t>(lignes) * 16);
 }
