@@ -26,8 +26,11 @@
 //   afterwards;
 // - the amounts of rubric 82001 of the company's persons, read in one walk
 //   the first time a person is prepared;
+// - the index of the agreement rules loaded, when the run keeps one;
 // - the engine's memory of keyed reads (MemoLecturesHF): the persons, their
 //   rubrics and the agreement rows the run reads again come from memory.
+class IndexReglesIFC;
+
 class ContexteValorisationIFC {
 public:
     ContexteValorisationIFC();
@@ -47,6 +50,10 @@ public:
     // company, from the company's rubrics read the first time; nothing when
     // the person's rubric is to be read (a key the table does not hold).
     std::optional<double> rubrique82001(const std::string& personne);
+    // The index of the rules loaded, kept by whoever loads them for the run
+    // (null: none; an index of other rules is not used).
+    const IndexReglesIFC* indexRegles() const { return indexRegles_; }
+    void fixeIndexRegles(const IndexReglesIFC* index) { indexRegles_ = index; }
 
 private:
     MemoLecturesHF lectures_;
@@ -59,4 +66,5 @@ private:
     };
     std::map<std::string, Taux> taux_;
     std::optional<MontantsRubrique> rubriques82001_;
+    const IndexReglesIFC* indexRegles_ = nullptr;
 };

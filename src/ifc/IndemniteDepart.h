@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,7 +123,30 @@ void CalculeIndemniteDepart(ContexteValorisationIFC& run, const SalarieIFC& s, i
 // pass. A retirement by the employer ("1") from 2010 before the full-rate age,
 // or one that no row covers before that age, falls back on the dismissal rows
 // ("3") and sets `marque` to "O".
-void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque);
+// With `index` of the rows now loaded, only the rows of the kind and the
+// person's qualification are looked at, in the same order.
+class IndexReglesIFC;
+void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque,
+                      const IndexReglesIFC* index = nullptr);
+
+// The loaded rules (ReglesIFC, rows 1 to NbReglesIFC, agreement
+// ConventionChargee) by departure kind and qualification, each list in row
+// order. It tells nothing once other rules are loaded (another agreement or
+// another number of rows): CumuleMoisRegles then scans every row.
+class IndexReglesIFC {
+public:
+    // Of the rules loaded now.
+    static IndexReglesIFC desReglesChargees();
+    // Whether it was made of the rules loaded now.
+    bool courant() const;
+    // The rows of that kind and qualification; null for none.
+    const std::vector<int32_t>* rangs(const std::string& type, const std::string& qualification) const;
+
+private:
+    std::string convention_;
+    int32_t nombre_ = -1;
+    std::map<std::pair<std::string, std::string>, std::vector<int32_t>> rangs_;
+};
 
 // The three category passes of a valuation run, in one walk of the persons
 // of `societe` in CLISOC `cle` order (a key that starts with CODSOC), read by

@@ -95,7 +95,31 @@ void cadresAvant1977(const SalarieIFC& s)
 
 } // namespace
 
-void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque)
+IndexReglesIFC IndexReglesIFC::desReglesChargees()
+{
+    IndexReglesIFC index;
+    index.convention_ = ConventionChargee;
+    index.nombre_ = NbReglesIFC;
+    for (int32_t i = 1; i <= NbReglesIFC; ++i) {
+        const RegleIFC& r = ReglesIFC[i];
+        index.rangs_[{r.TypeDepart, r.Qualification}].push_back(i);
+    }
+    return index;
+}
+
+bool IndexReglesIFC::courant() const
+{
+    return nombre_ == NbReglesIFC && convention_ == ConventionChargee;
+}
+
+const std::vector<int32_t>* IndexReglesIFC::rangs(const std::string& type, const std::string& qualification) const
+{
+    const auto trouve = rangs_.find({type, qualification});
+    return trouve == rangs_.end() ? nullptr : &trouve->second;
+}
+
+void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque,
+                      const IndexReglesIFC* index)
 {
     std::string sorte = type;
     // Rows 1 to NbReglesIFC lie one after the other once the table holds
@@ -105,11 +129,26 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
         (void)ReglesIFC[NbReglesIFC];
         regles = &ReglesIFC[1];
     }
+    if (index && !index->courant())
+        index = nullptr;
+    // Calls `f` on the rows a scan for kind `t` looks at, in row order, until
+    // it returns false: those of that kind and the person's qualification
+    // (the others never apply), or all of them.
+    const auto parcourt = [&](const std::string& t, const auto& f) {
+        if (!index) {
+            for (int32_t i = 1; i <= NbReglesIFC; ++i)
+                if (!f(regles[i - 1]))
+                    return;
+        } else if (const std::vector<int32_t>* rangs = index->rangs(t, calcul.qualification)) {
+            for (const int32_t i : *rangs)
+                if (!f(regles[i - 1]))
+                    return;
+        }
+    };
     if (type == "1") {
         bool trouve = false;
         if (calcul.anneeDepart < kAnneeLicenciementAvantTauxPlein || calcul.tauxPlein <= calcul.depart)
-            for (int32_t i = 1; i <= NbReglesIFC && !trouve; ++i)
-                trouve = regleApplicable(regles[i - 1], code, type);
+            parcourt(type, [&](const RegleIFC& r) { return !(trouve = regleApplicable(r, code, type)); });
         if (!trouve) {
             if (calcul.tauxPlein > calcul.depart) {
                 marque = "O";
@@ -119,10 +158,9 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
             }
         }
     }
-    for (int32_t i = 1; i <= NbReglesIFC; ++i) {
-        const RegleIFC& r = regles[i - 1];
+    parcourt(sorte, [&](const RegleIFC& r) {
         if (!regleApplicable(r, code, sorte))
-            continue;
+            return true;
         long double mois = r.NBMOISA;
         if (calcul.anciennete > r.ANDEB)
             mois = (calcul.anciennete - r.ANDEB + 1) * static_cast<long double>(r.NBMOISB) + r.NBMOISA;
@@ -131,7 +169,8 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
             m = r.MAX;
         double& total = code != kConventionLegale ? calcul.totalConvention : calcul.totalLegal;
         total = reel48(total + m);
-    }
+        return true;
+    });
 }
 
 namespace {
@@ -176,6 +215,7 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         run->chargeTauxCategorie();
     else
         VerifieTauxCotisations();
+    const IndexReglesIFC* index = run ? run->indexRegles() : nullptr;
 
     const std::string aujourdhui = DateDuJour(0);
     const std::string& entree = s.entree;
@@ -236,7 +276,7 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         fixeAnciennete(actuelle, depart);
         if (regles) {
             std::string marque;
-            CumuleMoisRegles(passe == 1 ? convention : kConventionLegale, "2", marque);
+            CumuleMoisRegles(passe == 1 ? convention : kConventionLegale, "2", marque, index);
         }
     }
     cadresAvant1977(s);
@@ -304,13 +344,13 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         fixeAnciennete(actuelle, depart);
         if (passe == 1) {
             if (d >= R) {
-                CumuleMoisRegles(convention, "1", marqueConvention);
+                CumuleMoisRegles(convention, "1", marqueConvention, index);
             } else {
                 marqueConvention = "O";
-                CumuleMoisRegles(convention, "3", marqueConvention);
+                CumuleMoisRegles(convention, "3", marqueConvention, index);
             }
         } else {
-            CumuleMoisRegles(kConventionLegale, "1", marqueLegale);
+            CumuleMoisRegles(kConventionLegale, "1", marqueLegale, index);
         }
     }
     if (convention == kConventionMajoreeAvantTauxPlein && T > d)

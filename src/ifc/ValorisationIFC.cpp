@@ -32,11 +32,13 @@ struct ConventionLue {
     std::string libelle;
     bool etendues = false;
     std::vector<uint8_t> ccn; // the agreement's row, whose options the computation reads
+    IndexReglesIFC index;
 };
 
 class CacheConventions {
 public:
-    void charge(const std::string& code)
+    // Loads the rules of `code` and gives `run` their index.
+    void charge(const std::string& code, ContexteValorisationIFC& run)
     {
         if (code == ConventionChargee)
             return;
@@ -50,9 +52,12 @@ public:
             c.libelle = LibelleConventionChargee;
             c.etendues = AnciennetesEtendues;
             c.ccn = CCN.save();
+            c.index = IndexReglesIFC::desReglesChargees();
+            run.fixeIndexRegles(&c.index);
             return;
         }
         const ConventionLue& c = trouve->second;
+        run.fixeIndexRegles(&c.index);
         NbReglesIFC = static_cast<int32_t>(c.regles.size());
         for (int32_t i = 1; i <= NbReglesIFC; ++i)
             ReglesIFC[i] = c.regles[static_cast<size_t>(i - 1)];
@@ -104,7 +109,7 @@ bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions, const
         PrepareSalarieIFC(p.salarie);
     if (p.salarie.modifie && !ecrit(p))
         return false;
-    conventions.charge(p.salarie.convention);
+    conventions.charge(p.salarie.convention, run);
     p.salarie.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(CodePersonneCourante));
     CalculeIndemniteDepart(run, p.salarie, p.salarie.ageDepart());
     return true;

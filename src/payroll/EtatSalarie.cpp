@@ -123,13 +123,18 @@ const ProduitsSociete& ContexteEtats::produits() const
 
 void ContexteEtats::laisseProduits() const
 {
-    if (dernierPEE_)
-        ChargeProduitPEE(dernierPEE_->first, dernierPEE_->second);
+    if (!dernierPEE_)
+        return;
+    PlafondAnnuelSecu();
+    ChargeProduitPEE(dernierPEE_->first, dernierPEE_->second);
 }
 
 ContexteEtats ContexteEtats::lu()
 {
+    // In a statement's order: the PLAFSECU buffer ends on the working year's row.
     ContexteEtats c;
+    ChargePlafondSecu(AnneeParametres, "A");
+    c.plafondSecu = PlafondSecu;
     c.plafondAnnuelSecu = PlafondAnnuelSecu();
     return c;
 }
@@ -169,7 +174,10 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     const RecordBuffer& taux = EtatSimule ? CharSocSimule : CharSocCourant;
     if (taux.size() == CHARSOC.size())
         std::copy(taux.data(), taux.data() + taux.size(), CHARSOC.data());
-    ChargePlafondSecu(AnneeParametres, "A");
+    if (run)
+        FixePlafondSecu(run->plafondSecu);
+    else
+        ChargePlafondSecu(AnneeParametres, "A");
     EffaceEtat();
 
     const int effectif = SOCIETE.integer(societe::TOTEFF, 1);
@@ -320,7 +328,8 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
                   : libelles.libelle("Tranche C", 21),
               TrancheC, taux83, charsoc::ART83_TC);
     const float art83 = employeur({"22", "23", "24", "25"});
-    const float margeSociale = MargeSocialeRetraite(static_cast<float>(B), 0);
+    const float margeSociale = run ? MargeSocialeRetraite(static_cast<float>(B), 0, run->plafondAnnuelSecu)
+                                   : MargeSocialeRetraite(static_cast<float>(B), 0);
     FS += art83 <= margeSociale ? art83 : margeSociale;
 
     // 12. Excesses of supplementary pensions (first pass).

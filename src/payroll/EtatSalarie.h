@@ -31,12 +31,14 @@ extern CotisationsChomage CotisationsChomageTheoriques;
 // date's year (PlafondAnnuelSecu), which the legal margins use; the labels of
 // the lines, made once for the run's statements.
 struct ContexteEtats {
-    double plafondAnnuelSecu = 0;
+    double plafondSecu = 0; // the base ceiling of AnneeParametres (ChargePlafondSecu, mode "A")
+    double plafondAnnuelSecu = 0; // the PASS of the working year
     mutable LibellesEtat libelles;
     // The company's plan rows, read the first time a statement needs them.
     const ProduitsSociete& produits() const;
-    // Searches the plan row of the run's last statement again: the PRODUITS
-    // buffer is left as that statement's search would have left it.
+    // Searches the plan row of the run's last statement and the working
+    // year's ceiling again: the PRODUITS and PLAFSECU buffers are left as
+    // that statement's searches would have left them.
     void laisseProduits() const;
     static ContexteEtats lu();
 

@@ -206,6 +206,72 @@ TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)
     EXPECT_GT(ResultatIndemnite.AncienneteDepart, 30.0f);
 }
 
+// The rules' index of a run looks only at the rows of the kind and the
+// person's qualification: each person's months, amounts and marks are those
+// of the scan of every row; an index of rules since changed is not used.
+TEST_F(IndemniteDepartTest, TheRulesIndexGivesWhatTheScanOfEveryRowGives)
+{
+    // Agreement and legal rows of every kind, overlapping bands, a blank
+    // qualification and one no person has; two rows of one band add up.
+    NbReglesIFC = 0;
+    const char* qualifications[] = {"1", "2", "4", "", "7"};
+    int n = 0;
+    for (const char* q : qualifications)
+        for (const char* type : {"1", "2", "3"}) {
+            ++n;
+            regle("01234", q, type, 0, 99, 0, 10, 1 + n * 0.1f, 0.05f, 2);
+            regle("01234", q, type, 55, 99, 10, 99, 2 + n * 0.1f, 0.1f, 5, 9);
+            regle("00000", q, type, 0, 99, 0, 99, 0.5f + n * 0.05f, 0.2f, 8);
+            if (n % 4 == 0)
+                regle("01234", q, type, 0, 99, 5, 99, 0.7f);
+        }
+    struct Cas {
+        const char* nom;
+        Personne p;
+    };
+    const Cas cas[] = {
+        {"executive at the full-rate age", {.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .salaire = 40000}},
+        {"retired before the full-rate age", {.code = "B", .categorie = "3", .qualification = "4", .naissance = "19660101", .entree = "20100101", .miseRetraite = 62, .cotisee = 10, .salaire = 30000}},
+        {"voluntary departure", {.code = "C", .categorie = "2", .qualification = "2", .naissance = "19630101", .entree = "19950101", .volontaire = 64, .cotisee = 12, .salaire = 50000}},
+        {"blank qualification", {.code = "D", .categorie = "3", .qualification = "", .naissance = "19750101", .entree = "20000101", .miseRetraite = 65, .salaire = 25000}},
+        {"a qualification without rows", {.code = "E", .categorie = "3", .qualification = "5", .naissance = "19800101", .entree = "20150101", .volontaire = 63, .salaire = 28000}},
+        {"old departure year", {.code = "F", .categorie = "3", .qualification = "4", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}},
+    };
+    ContexteValorisationIFC run;
+    const IndexReglesIFC index = IndexReglesIFC::desReglesChargees();
+    const auto valorise = [&](const std::string& code, const IndexReglesIFC* i) {
+        run.fixeIndexRegles(i);
+        CodePersonneCourante = code;
+        ChargeSalarieIFC();
+        CalculeIndemniteDepart(run, AgeDepartSalarie());
+        return ResultatIndemnite;
+    };
+    const auto memes = [](const TResultatIndemnite& a, const TResultatIndemnite& b) {
+        for (size_t c = 1; c <= 2; ++c) {
+            SCOPED_TRACE("column " + std::to_string(c));
+            EXPECT_EQ(a.Colonne[c].NbMois.valeur(), b.Colonne[c].NbMois.valeur());
+            EXPECT_EQ(a.Colonne[c].Montant.valeur(), b.Colonne[c].Montant.valeur());
+            EXPECT_EQ(a.Colonne[c].MarqueMinimum, b.Colonne[c].MarqueMinimum);
+        }
+        EXPECT_EQ(a.MarqueLicenciement, b.MarqueLicenciement);
+    };
+    int avecMois = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ajoutePersonne(c.p);
+        const TResultatIndemnite tous = valorise(c.p.code, nullptr);
+        memes(valorise(c.p.code, &index), tous);
+        avecMois += tous.Colonne[2].NbMois.valeur() > 0 ? 1 : 0;
+    }
+    EXPECT_GE(avecMois, 4);
+
+    // A row added after the index was made: the index is left aside.
+    regle("00000", "4", "1", 0, 99, 0, 99, 6);
+    ajoutePersonne({.code = "G", .categorie = "3", .qualification = "4", .naissance = "19600101", .entree = "19900101", .miseRetraite = 67, .salaire = 30000});
+    const TResultatIndemnite tous = valorise("G", nullptr);
+    memes(valorise("G", &index), tous);
+}
+
 // A run reads the ceilings once, at its start, and keeps them for its
 // persons; the next run, and a person valued alone, read them again.
 TEST_F(IndemniteDepartTest, ARunReadsTheCeilingsOnceAndTheNextRunAgain)

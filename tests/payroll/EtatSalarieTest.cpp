@@ -7,9 +7,12 @@
 #include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/dossier/PlafondSecu.h"
 #include "services/tables/Champs.h"
 #include "services/dossier/DossierTest.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -297,6 +300,67 @@ TEST_F(EtatSalarie, SavingsTopUps)
     // Forfait social on the top-ups from 11 employees.
     ASSERT_EQ(duCode("50").size(), 1u);
     EXPECT_NEAR(duCode("50")[0].patronal, 160, 1e-4);
+}
+
+TEST_F(EtatSalarie, ARunsStatementIsThePlainStatement)
+{
+    // The statements' ceilings of 2024 and the PASS of the working year 2025
+    // differ: the run reads both once and must use each where the plain
+    // statement reads it.
+    PLAFSECU.clear();
+    PLAFSECU.setText(plafsecu::ANNEE, "2024");
+    PLAFSECU.setReal(plafsecu::PLAFOND, 46368);
+    ajoute("PLAFSECU");
+    AnneeParametres = "2024";
+    tauxParDefaut();
+    struct Cas {
+        const char* categorie;
+        double salaire, art82a, art82b;
+        const char* drapeau1;
+        double art83; // employer rate of article 83 on tranche A
+        int effectif;
+    };
+    const Cas cas[] = {
+        {"3", 20000, 0, 0, "", 0, 5},
+        {"2", 60000, 0, 0, "", 0, 12},
+        {"1", 40000, 0, 0, "", 0.1, 60}, // a social excess: two passes
+        {"1", 200000, 3000, 1000, "O", 0.02, 60}, // beyond 4 ceilings
+        {"1", 500000, 0, 0, "", 0, 60}, // beyond 8 ceilings
+        {"2", 46368.5, 0, 0, "", 0.05, 60}, // at the ceiling of 2024, under the PASS
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.salaire);
+        CategorieCourante = c.categorie;
+        societe(c.effectif);
+        CharSocCourant.clear();
+        CharSocCourant.setReal(charsoc::ART83_TA, c.art83, 1);
+        CharSocCourant.setReal(charsoc::ART83_TA, c.art83, 2);
+        CalculeEtatRemuneration("000000001", c.drapeau1, "", c.salaire, c.art82a, c.art82b);
+        const std::vector<uint8_t> simple(reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]),
+                                          reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]) + 101 * sizeof(LigneEtat));
+        const int16_t lignesSimple = NbSalariesEtat;
+        const float social = ExcedentSocial, fiscal = ExcedentFiscal;
+        const double plafonds[] = {Plafond1, Plafond4, Plafond8, TrancheA, TrancheB, TrancheC};
+        ASSERT_EQ(Plafond1, 46368);
+
+        const ContexteEtats run = ContexteEtats::lu();
+        EXPECT_EQ(run.plafondSecu, 46368);
+        EXPECT_EQ(run.plafondAnnuelSecu, 47100);
+        Plafond1 = Plafond4 = Plafond8 = 0;
+        EffaceEtat();
+        CalculeEtatRemuneration(run, "000000001", c.drapeau1, "", c.salaire, c.art82a, c.art82b);
+        EXPECT_EQ(NbSalariesEtat, lignesSimple);
+        EXPECT_GT(NbSalariesEtat, 10);
+        EXPECT_TRUE(std::equal(simple.begin(), simple.end(), reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1])));
+        EXPECT_EQ(ExcedentSocial, social);
+        EXPECT_EQ(ExcedentFiscal, fiscal);
+        const double apres[] = {Plafond1, Plafond4, Plafond8, TrancheA, TrancheB, TrancheC};
+        EXPECT_TRUE(std::equal(std::begin(plafonds), std::end(plafonds), std::begin(apres)));
+        // The run leaves the ceilings' buffer on the working year, as a statement does.
+        PLAFSECU.clear();
+        run.laisseProduits();
+        EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2025");
+    }
 }
 
 } // namespace

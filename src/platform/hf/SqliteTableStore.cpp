@@ -856,6 +856,11 @@ bool isNetworkFolder(const std::filesystem::path& folder)
 
 std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, bool shared, std::string& error)
 {
+    // Before the library's first use in the process: no memory statistics
+    // (nothing reads them), so that each of SQLite's allocations skips a
+    // global mutex and its accounting. Refused, and harmless, once SQLite
+    // has started.
+    [[maybe_unused]] static const int sansStatistiques = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     // Salaries, birth dates and password digests: a new database is its
     // owner's only, and SQLite gives its journal files the same permissions.
     if (const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)

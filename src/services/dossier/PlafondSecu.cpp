@@ -36,6 +36,12 @@ void ChargePlafondSecu(const std::string& annee, const std::string& mode)
         Plafond1 = PLAFSECU.real(plafsecu::PlafondM1) / 6.0;
     else if (mode == "M2")
         Plafond1 = PLAFSECU.real(plafsecu::PlafondM2) / 6.0;
+    FixePlafondSecu(Plafond1);
+}
+
+void FixePlafondSecu(double plafond)
+{
+    Plafond1 = plafond;
     Plafond4 = 4.0 * Plafond1;
     Plafond8 = 8.0 * Plafond1;
 }

@@ -28,6 +28,8 @@ extern double MontantSeuilBas;
 // missing; zeros when the table is empty) and sets the bands. Mode "A": the
 // annual ceiling; "M1", "M2": a sixth of the row's second, resp. third value.
 void ChargePlafondSecu(const std::string& annee, const std::string& mode);
+// Sets the bands as ChargePlafondSecu does for a base ceiling `plafond`.
+void FixePlafondSecu(double plafond);
 
 // Splits `montant` into TrancheA, TrancheB and TrancheC and sets the two
 // threshold amounts.
