@@ -235,7 +235,7 @@ public:
     Blocs blocs;
     Prefixes prefixes;
 
-    Texte texte(Ligne l) const
+    [[gnu::always_inline]] Texte texte(Ligne l) const
     {
         const char* p = blocs.at(l.code >> kBitsPrefixe);
         size_t reste = 0, valeur = 0;
@@ -245,7 +245,7 @@ public:
     }
     uint32_t prefixe(Ligne l) const { return static_cast<uint32_t>(l.code & (kPrefixesMax - 1)); }
     // The rest of the line's key, with its "=".
-    std::string_view reste(Ligne l) const
+    [[gnu::always_inline]] std::string_view reste(Ligne l) const
     {
         const char* p = blocs.at(l.code >> kBitsPrefixe);
         size_t reste = 0, valeur = 0;
@@ -256,7 +256,7 @@ public:
 
     // The order of `cle` against the line's key: only the rests compare when
     // both begin with the same numbered prefix.
-    int compare(const Cle& cle, Ligne l) const
+    [[gnu::always_inline]] int compare(const Cle& cle, Ligne l) const
     {
         const uint32_t n = prefixe(l);
         if (n == cle.prefixe)
@@ -388,15 +388,15 @@ struct Etat {
     bool suiteOuverte = false; // the next line may extend the last run
     uint32_t prefixeSuite = 0; // the prefix number of the last run
     bool prefixeConnu = false;
-    std::string prefixeEcrit; // the prefix of the last line written, upper-cased
+    std::string prefixeEcrit; // the prefix of the last line written, as given
     uint32_t numeroEcrit = 0; // and its number
     std::vector<std::string> impressions;
     size_t rangImpression = 0;
     std::string codeCourant;
     std::string cle; // the key of the last read, reused
     bool lectureConnue = false;
-    std::string prefixeLu; // the prefix of the last read, upper-cased
-    uint32_t numeroLu = Prefixes::kAucun; // and its number
+    std::string prefixeLu; // the prefix of the last read, as given
+    uint32_t numeroLu = Prefixes::kAucun; // the number of its upper-cased text
     Doigts doigts; // within the sorted lines
 };
 
@@ -417,16 +417,6 @@ char* copieMajuscule(char* p, std::string_view partie)
     for (const char c : partie)
         *p++ = majuscule(c);
     return p;
-}
-
-bool egalMajuscule(std::string_view partie, std::string_view majuscules)
-{
-    if (partie.size() != majuscules.size())
-        return false;
-    for (size_t i = 0; i < partie.size(); ++i)
-        if (majuscule(partie[i]) != majuscules[i])
-            return false;
-    return true;
 }
 
 // The key followed by "=", upper-cased, into `cle`.
@@ -582,10 +572,11 @@ bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_v
                    std::string_view indice1, std::string_view indice2)
 {
     Etat& e = etat();
-    if (!e.prefixeConnu || !egalMajuscule(prefixe, e.prefixeEcrit)) {
-        e.prefixeEcrit.resize(prefixe.size());
-        copieMajuscule(e.prefixeEcrit.data(), prefixe);
-        e.numeroEcrit = e.textes.prefixes.numero(e.prefixeEcrit);
+    if (!e.prefixeConnu || prefixe != e.prefixeEcrit) {
+        e.prefixeEcrit.assign(prefixe);
+        std::string majuscules(prefixe.size(), '\0');
+        copieMajuscule(majuscules.data(), prefixe);
+        e.numeroEcrit = e.textes.prefixes.numero(majuscules);
         e.prefixeConnu = true;
     }
     const uint32_t numero = e.numeroEcrit;
@@ -664,18 +655,19 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
     if (!prefixe.empty())
         e.codeCourant = std::string(prefixe);
     cleRecherche(e.cle, e.codeCourant, nom, indice1, indice2);
-    if (!e.lectureConnue || !egalMajuscule(e.codeCourant, e.prefixeLu)) {
-        e.prefixeLu.assign(e.cle, 0, e.codeCourant.size());
-        e.numeroLu = e.textes.prefixes.cherche(e.prefixeLu);
+    if (!e.lectureConnue || e.codeCourant != e.prefixeLu) {
+        e.prefixeLu = e.codeCourant;
+        e.numeroLu = e.textes.prefixes.cherche(e.cle.substr(0, e.codeCourant.size()));
         e.lectureConnue = true;
     }
     const Cle cle{e.cle, e.numeroLu, e.prefixeLu.size()};
 
     // Lines written since the sort are newer than any sorted line: newest first.
     for (size_t i = e.lignes.size(); i > e.triees; --i) {
-        const Texte t = e.textes.texte(e.lignes[i - 1]);
-        if (t.longueurCle() == cle.texte.size() && e.textes.compare(cle, e.lignes[i - 1]) == 0)
-            return std::string(t.valeur);
+        const Ligne l = e.lignes[i - 1];
+        if (e.textes.prefixes[e.textes.prefixe(l)].size() + e.textes.reste(l).size() == cle.texte.size()
+            && e.textes.compare(cle, l) == 0)
+            return std::string(e.textes.texte(l).valeur);
     }
     const std::ptrdiff_t i =
         e.doigts.cherche(e.textes, e.lignes.begin(), static_cast<std::ptrdiff_t>(e.triees), cle);
