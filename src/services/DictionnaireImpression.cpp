@@ -1,6 +1,7 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -378,6 +379,10 @@ struct Etat {
     // Lines [0, triees) are in key order, the later ones were written since the
     // last sort and are searched apart.
     size_t triees = 0;
+    // Once sorted, the key lengths of the lines written since, which the
+    // reads search one by one.
+    bool trieeUneFois = false;
+    std::vector<uint32_t> longueursApres;
     // Runs of lines written one after another under one prefix (a document),
     // in write order; the sort orders each run apart first.
     struct Suite {
@@ -520,6 +525,8 @@ void InitVariables()
     e.prefixeConnu = false;
     e.lectureConnue = false;
     e.triees = 0;
+    e.trieeUneFois = false;
+    e.longueursApres.clear();
     e.suites.clear();
     e.suiteOuverte = false;
     e.impressions.clear();
@@ -538,6 +545,8 @@ void LibereVariables()
     e.prefixeConnu = false;
     e.lectureConnue = false;
     e.triees = 0;
+    e.trieeUneFois = false;
+    std::vector<uint32_t>().swap(e.longueursApres);
     std::vector<Etat::Suite>().swap(e.suites);
     e.suiteOuverte = false;
     e.rangImpression = 0;
@@ -602,6 +611,9 @@ bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_v
         e.suiteOuverte = true;
     }
     e.lignes.push_back({(adresse << kBitsPrefixe) | numero});
+    if (e.trieeUneFois)
+        e.longueursApres.push_back(static_cast<uint32_t>(
+            std::min<size_t>(e.textes.prefixes[numero].size() + reste, UINT32_MAX)));
     return true;
 }
 
@@ -634,6 +646,8 @@ void TrieVariables()
             break;
         }
     e.triees = e.lignes.size();
+    e.trieeUneFois = true;
+    e.longueursApres.clear();
     e.doigts.oublie();
     // The sorted lines are one run with no common prefix.
     e.suites.clear();
@@ -665,8 +679,10 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
     // Lines written since the sort are newer than any sorted line: newest first.
     for (size_t i = e.lignes.size(); i > e.triees; --i) {
         const Ligne l = e.lignes[i - 1];
-        if (e.textes.prefixes[e.textes.prefixe(l)].size() + e.textes.reste(l).size() == cle.texte.size()
-            && e.textes.compare(cle, l) == 0)
+        const size_t longueur = e.trieeUneFois
+            ? e.longueursApres[i - 1 - e.triees]
+            : e.textes.prefixes[e.textes.prefixe(l)].size() + e.textes.reste(l).size();
+        if ((longueur == cle.texte.size() || longueur == UINT32_MAX) && e.textes.compare(cle, l) == 0)
             return std::string(e.textes.texte(l).valeur);
     }
     const std::ptrdiff_t i =
