@@ -18,7 +18,8 @@ namespace {
 // blocks (block number, start in the block) and the number of its key's
 // prefix, which is kept once for all the lines written under it. The text
 // holds the rest of the key with its "=", then the value, each after its
-// length (7 bits a byte, the high bit telling another byte follows). The key
+// length (7 bits a byte, the high bit telling another byte follows): a
+// search reads the first length only. The key
 // part is what the sort and the search compare, so a value never takes part
 // in the order.
 struct Ligne {
@@ -227,7 +228,7 @@ private:
 struct Cle {
     std::string_view texte;
     uint32_t prefixe;
-    size_t longueurPrefixe;
+    std::string_view reste; // after that prefix
 };
 
 // The texts of the lines: where a line's key and value are read.
@@ -241,17 +242,16 @@ public:
         const char* p = blocs.at(l.code >> kBitsPrefixe);
         size_t reste = 0, valeur = 0;
         p = litLongueur(p, reste);
-        p = litLongueur(p, valeur);
-        return {prefixes[static_cast<uint32_t>(l.code & (kPrefixesMax - 1))], {p, reste}, {p + reste, valeur}};
+        const char* v = litLongueur(p + reste, valeur);
+        return {prefixes[static_cast<uint32_t>(l.code & (kPrefixesMax - 1))], {p, reste}, {v, valeur}};
     }
     uint32_t prefixe(Ligne l) const { return static_cast<uint32_t>(l.code & (kPrefixesMax - 1)); }
     // The rest of the line's key, with its "=".
     [[gnu::always_inline]] std::string_view reste(Ligne l) const
     {
         const char* p = blocs.at(l.code >> kBitsPrefixe);
-        size_t reste = 0, valeur = 0;
+        size_t reste = 0;
         p = litLongueur(p, reste);
-        p = litLongueur(p, valeur);
         return {p, reste};
     }
 
@@ -261,7 +261,7 @@ public:
     {
         const uint32_t n = prefixe(l);
         if (n == cle.prefixe)
-            return cle.texte.substr(cle.longueurPrefixe).compare(reste(l));
+            return cle.reste.compare(reste(l));
         const std::string_view p = prefixes[n];
         const size_t commun = std::min(cle.texte.size(), p.size());
         if (const int c = commun ? std::memcmp(cle.texte.data(), p.data(), commun) : 0)
@@ -596,13 +596,13 @@ bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_v
     char* p = e.textes.blocs.reserve(longueurCode(reste) + longueurCode(valeur.size()) + reste + valeur.size(),
                                      adresse);
     p = ecritLongueur(p, reste);
-    p = ecritLongueur(p, valeur.size());
     if (prefixeDansReste)
         p = copieMajuscule(p, prefixe);
     p = copieMajuscule(p, nom);
     p = copieMajuscule(p, indice1);
     p = copieMajuscule(p, indice2);
     *p++ = '=';
+    p = ecritLongueur(p, valeur.size());
     if (!valeur.empty())
         std::memcpy(p, valeur.data(), valeur.size());
     if (e.suites.size() <= kSuitesMax && (!e.suiteOuverte || numero != e.prefixeSuite)) {
@@ -674,7 +674,7 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
         e.numeroLu = e.textes.prefixes.cherche(e.cle.substr(0, e.codeCourant.size()));
         e.lectureConnue = true;
     }
-    const Cle cle{e.cle, e.numeroLu, e.prefixeLu.size()};
+    const Cle cle{e.cle, e.numeroLu, std::string_view(e.cle).substr(e.prefixeLu.size())};
 
     // Lines written since the sort are newer than any sorted line: newest first.
     for (size_t i = e.lignes.size(); i > e.triees; --i) {
