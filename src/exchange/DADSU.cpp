@@ -34,6 +34,11 @@ std::string norme(const std::string& t)
     return MajusculeSansAccent(NettoieChaine(t, 3));
 }
 
+bool ascii(std::string_view t)
+{
+    return std::none_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 bool dansListe(const std::string& valeur, const std::string& liste)
 {
     std::vector<std::string> items;
@@ -113,19 +118,46 @@ struct Rubrique {
     Champ champ;
 };
 
+// Grouped by record, in the order of kEnregistrements.
 constexpr Rubrique kRubriques[] = {
-    {"S20.G01.00.001", Siren}, {"S20.G01.00.002", NomSociete}, {"S80.G01.00.001.002", Complement},
-    {"S20.G01.00.008", Nic}, {"S20.G01.00.003.001", DebutDeclaration}, {"S20.G01.00.003.002", FinDeclaration},
-    {"S80.G01.00.006", Ape}, {"S20.G01.00.009.001", AdresseSociete1}, {"S20.G01.00.009.006", AdresseSociete6},
+    {"S20.G01.00.001", Siren}, {"S20.G01.00.002", NomSociete}, {"S20.G01.00.008", Nic},
+    {"S20.G01.00.003.001", DebutDeclaration}, {"S20.G01.00.003.002", FinDeclaration},
+    {"S20.G01.00.009.001", AdresseSociete1}, {"S20.G01.00.009.006", AdresseSociete6},
     {"S20.G01.00.009.010", CodePostalSociete}, {"S20.G01.00.009.012", VilleSociete},
     {"S30.G01.00.001", Nir}, {"S30.G01.00.002", NomNaissance}, {"S30.G01.00.004", NomUsage},
     {"S30.G01.00.003", Prenoms}, {"S30.G01.00.009", Naissance}, {"S30.G01.00.007", Sexe},
     {"S30.G01.00.008.001", Adresse1}, {"S30.G01.00.008.006", Adresse6}, {"S30.G01.00.008.010", CodePostal},
-    {"S30.G01.00.008.012", Ville}, {"S45.G01.00.001.001", Entree}, {"S40.G10.05.016", Idcc},
-    {"S40.G01.00.001", Debut}, {"S40.G01.00.003", Fin}, {"S40.G28.05.029.001", Montant1},
-    {"S40.G40.00.035.001", Montant2}, {"S45.G05.15.001.001", Montant3}, {"S40.G10.05.015.002", Statut},
-    {"S40.G10.05.015.001", CategorieConvention},
+    {"S30.G01.00.008.012", Ville},
+    {"S40.G10.05.016", Idcc}, {"S40.G01.00.001", Debut}, {"S40.G01.00.003", Fin}, {"S40.G28.05.029.001", Montant1},
+    {"S40.G40.00.035.001", Montant2}, {"S40.G10.05.015.002", Statut}, {"S40.G10.05.015.001", CategorieConvention},
+    {"S45.G01.00.001.001", Entree}, {"S45.G05.15.001.001", Montant3},
+    {"S80.G01.00.001.002", Complement}, {"S80.G01.00.006", Ape},
 };
+
+// The rubrics of each record: its code ("S20"), then where they lie in kRubriques.
+struct Enregistrement {
+    std::string_view code;
+    size_t premiere, fin;
+};
+
+constexpr Enregistrement kEnregistrements[] = {
+    {"S20", 0, 9}, {"S30", 9, 19}, {"S40", 19, 26}, {"S45", 26, 28}, {"S80", 28, 30},
+};
+
+constexpr bool rubriquesGroupees()
+{
+    size_t suivante = 0;
+    for (const Enregistrement& e : kEnregistrements) {
+        if (e.premiere != suivante)
+            return false;
+        for (size_t i = e.premiere; i < e.fin; ++i)
+            if (kRubriques[i].code.substr(0, 3) != e.code || kRubriques[i].code[3] != '.')
+                return false;
+        suivante = e.fin;
+    }
+    return suivante == std::size(kRubriques);
+}
+static_assert(rubriquesGroupees());
 
 std::string_view codeDe(Champ c)
 {
@@ -137,9 +169,17 @@ std::string_view codeDe(Champ c)
 
 Champ champDe(std::string_view code)
 {
-    for (const Rubrique& r : kRubriques)
-        if (r.code == code)
-            return r.champ;
+    // Only the rubrics of the same record are compared.
+    if (code.size() < 4 || code[0] != 'S')
+        return Aucun;
+    for (const Enregistrement& e : kEnregistrements) {
+        if (e.code[1] != code[1] || e.code[2] != code[2])
+            continue;
+        for (size_t i = e.premiere; i < e.fin; ++i)
+            if (kRubriques[i].code == code)
+                return kRubriques[i].champ;
+        return Aucun;
+    }
     return Aucun;
 }
 
@@ -545,25 +585,33 @@ void XSociete::AjouteSalarie(XSalarie x)
     salaries.push_back(std::move(x));
 }
 
-void XSociete::indexe() const
+void XSociete::indexeNIR() const
 {
-    if (indexes_ > salaries.size()) {
+    if (indexesNIR_ > salaries.size()) {
         parNIR_.clear();
-        parIdentite_.clear();
-        indexes_ = 0;
+        indexesNIR_ = 0;
     }
-    for (; indexes_ < salaries.size(); ++indexes_) {
-        const XSalarie& x = salaries[indexes_];
-        parNIR_.emplace(x.nir, indexes_);
-        parIdentite_.emplace(CleIdentiteDADSU(x.nomUsage, x.naissance), indexes_);
+    for (; indexesNIR_ < salaries.size(); ++indexesNIR_)
+        parNIR_.emplace(salaries[indexesNIR_].nir, indexesNIR_);
+}
+
+void XSociete::indexeIdentites() const
+{
+    if (indexesIdentite_ > salaries.size()) {
+        parIdentite_.clear();
+        indexesIdentite_ = 0;
+    }
+    for (; indexesIdentite_ < salaries.size(); ++indexesIdentite_) {
+        const XSalarie& x = salaries[indexesIdentite_];
+        parIdentite_.emplace(CleIdentiteDADSU(x.nomUsage, x.naissance), indexesIdentite_);
         if (norme(x.nomNaissance) != norme(x.nomUsage))
-            parIdentite_.emplace(CleIdentiteDADSU(x.nomNaissance, x.naissance), indexes_);
+            parIdentite_.emplace(CleIdentiteDADSU(x.nomNaissance, x.naissance), indexesIdentite_);
     }
 }
 
 XSalarie* XSociete::SalarieParNIR(const std::string& nir)
 {
-    indexe();
+    indexeNIR();
     const auto it = parNIR_.find(nir);
     return it == parNIR_.end() ? nullptr : &salaries[it->second];
 }
@@ -589,7 +637,7 @@ bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomSt
 
 bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const
 {
-    indexe();
+    indexeIdentites();
     const auto [debut, fin] = parIdentite_.equal_range(CleIdentiteDADSU(nom, naissance));
     for (auto it = debut; it != fin; ++it) {
         const XSalarie& x = salaries[it->second];
@@ -726,8 +774,9 @@ void AnalyseDADSU(TDADSU& d)
             l.erase(0, 3);
         if (!l.empty() && l.back() == '\r')
             l.pop_back();
-        // A line already in UTF-8 is read where it is, not copied.
-        if (bom || utf8)
+        // A line already in UTF-8 (or in ASCII, the same in both) is read
+        // where it is, not copied.
+        if (bom || utf8 || ascii(l))
             lecteur.ligne(l);
         else
             lecteur.ligne(Cp1252VersUtf8(l));

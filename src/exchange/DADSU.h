@@ -134,16 +134,18 @@ public:
     std::vector<XSalarie> salaries;
 
 private:
-    // Brings the indexes up to the employees added since.
-    void indexe() const;
+    // Bring each index up to the employees added since: the NIR index as
+    // the file is read, the other only when an import asks.
+    void indexeNIR() const;
+    void indexeIdentites() const;
 
     const TDADSU* dadsu_;
-    // Employees by NIR (the first of each), and by name and birth date as
-    // SalariePresent compares them (usage and birth names), over the first
-    // `indexes_` employees.
+    // Employees by NIR (the first of each), over the first `indexesNIR_`
+    // employees, and by name and birth date as SalariePresent compares them
+    // (usage and birth names), over the first `indexesIdentite_`.
     mutable std::unordered_map<std::string, size_t> parNIR_;
     mutable std::unordered_multimap<std::string, size_t> parIdentite_;
-    mutable size_t indexes_ = 0;
+    mutable size_t indexesNIR_ = 0, indexesIdentite_ = 0;
 };
 
 class TDADSU_Base {

@@ -169,6 +169,82 @@ TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
     EXPECT_TRUE(vieux.societes[0].siret.empty());
 }
 
+// Every rubric the model takes, each with its own value, from a Windows-1252
+// file whose lines are ASCII but one; rubrics of another record with the same
+// number, or unknown, are not taken.
+TEST_F(ImporteDADSUTest, EveryRubricTakenGoesToItsField)
+{
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01");
+    t += ligneDADSU("S20.G01.00.001", "911111111") + ligneDADSU("S20.G01.00.002", "ALPHA")
+        + ligneDADSU("S20.G01.00.008", "00010") + ligneDADSU("S20.G01.00.003.001", "01012025")
+        + ligneDADSU("S20.G01.00.003.002", "31122025") + ligneDADSU("S20.G01.00.009.001", "1 RUE A")
+        + ligneDADSU("S20.G01.00.009.006", "BAT B") + ligneDADSU("S20.G01.00.009.010", "75001")
+        + ligneDADSU("S20.G01.00.009.012", "PARIS") + ligneDADSU("S80.G01.00.006", "4332A")
+        + ligneDADSU("S21.G01.00.002", "PAS LE NOM") + ligneDADSU("S20.G01.00.099", "inconnue");
+    t += ligneDADSU("S30.G01.00.001", "1650412") + ligneDADSU("S30.G01.00.002", "MARTIN")
+        + ligneDADSU("S30.G01.00.004", "H\xC9LAS") + ligneDADSU("S30.G01.00.003", "Anne Marie")
+        + ligneDADSU("S30.G01.00.009", "12041965") + ligneDADSU("S30.G01.00.007", "02")
+        + ligneDADSU("S30.G01.00.008.001", "2 RUE C") + ligneDADSU("S30.G01.00.008.006", "ESC D")
+        + ligneDADSU("S30.G01.00.008.010", "69001") + ligneDADSU("S30.G01.00.008.012", "LYON")
+        + ligneDADSU("S45.G01.00.001.001", "01031990") + ligneDADSU("S40.G10.05.016", "1486")
+        + ligneDADSU("S31.G01.00.002", "PAS LE NOM");
+    t += ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "30062025")
+        + ligneDADSU("S40.G28.05.029.001", "0") + ligneDADSU("S40.G40.00.035.001", "0")
+        + ligneDADSU("S45.G05.15.001.001", "1234.50") + ligneDADSU("S40.G10.05.015.001", "4");
+    t += ligneDADSU("S40.G01.00.001", "01072025") + ligneDADSU("S40.G01.00.003", "31122025")
+        + ligneDADSU("S40.G28.05.029.001", "0") + ligneDADSU("S40.G40.00.035.001", "2000")
+        + ligneDADSU("S40.G10.05.015.002", "03");
+    t += ligneDADSU("S20.G01.00.001", "922222222") + ligneDADSU("S20.G01.00.002", "BETA")
+        + ligneDADSU("S20.G01.00.008", "00020") + ligneDADSU("S80.G01.00.001.002", "00099");
+    t += ligneDADSU("S90.G01.00.001", "00000");
+
+    TDADSU d;
+    d.FixeFichier(ecrit("rubriques.txt", t).string());
+    AnalyseDADSU(d);
+    ASSERT_FALSE(d.EnErreur());
+    EXPECT_EQ(RefusDADSU(d), "");
+    EXPECT_EQ(d.Version(), "V01X12");
+    EXPECT_EQ(d.Nature(), "01");
+    ASSERT_EQ(d.societes.size(), 2u);
+    const XSociete& a = d.societes[0];
+    EXPECT_EQ(a.nom, "ALPHA");
+    EXPECT_EQ(a.siret, "91111111100010");
+    EXPECT_EQ(a.debut, "01012025");
+    EXPECT_EQ(a.fin, "31122025");
+    EXPECT_EQ(a.ape, "4332A");
+    EXPECT_EQ(a.adresse, "1 RUE A BAT B");
+    EXPECT_EQ(a.codePostal, "75001");
+    EXPECT_EQ(a.ville, "PARIS");
+    ASSERT_EQ(a.salaries.size(), 1u);
+    const XSalarie& x = a.salaries[0];
+    EXPECT_EQ(x.anomalie, "");
+    EXPECT_EQ(x.nir, "1650412");
+    EXPECT_EQ(x.nomNaissance, "MARTIN");
+    EXPECT_EQ(x.nomUsage, "H\xC3\x89LAS");
+    EXPECT_EQ(x.prenoms, "Anne Marie");
+    EXPECT_EQ(x.naissance, "19650412");
+    EXPECT_EQ(x.sexe, "2");
+    EXPECT_EQ(x.adresse1, "2 RUE C");
+    EXPECT_EQ(x.adresse2, "ESC D");
+    EXPECT_EQ(x.codePostal, "69001");
+    EXPECT_EQ(x.ville, "LYON");
+    EXPECT_EQ(x.entree, "19900301");
+    EXPECT_EQ(x.convention, d.ConventionIDCC("1486"));
+    ASSERT_EQ(x.periodes.size(), 2u);
+    EXPECT_EQ(x.periodes[0].debut, "20250101");
+    EXPECT_EQ(x.periodes[0].fin, "20250630");
+    EXPECT_DOUBLE_EQ(x.periodes[0].montant, 1234);
+    EXPECT_EQ(x.periodes[0].categorie, "1");
+    EXPECT_EQ(x.periodes[0].categorieConvention, "2");
+    EXPECT_DOUBLE_EQ(x.periodes[1].montant, 2000);
+    EXPECT_EQ(x.periodes[1].categorie, "3");
+    EXPECT_EQ(x.periodes[1].categorieConvention, "4");
+    const XSociete& b = d.societes[1];
+    EXPECT_EQ(b.nom, "BETA 00099");
+    EXPECT_EQ(b.siret, "92222222200099");
+    EXPECT_TRUE(b.salaries.empty());
+}
+
 TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
 {
     // Two companies: the first is chosen; the two leavers are refused for all.

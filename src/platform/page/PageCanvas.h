@@ -249,6 +249,11 @@ private:
     FontRef fontRef_; // font_ when the last text was recorded
     std::map<int, FontSpec> savedFonts_;
     std::vector<TabStop> tabs_;
+    // The extent of the tab stops that draw a cell (filled other than white,
+    // or bordered), kept as the stops are set: the least left edge, the
+    // greatest right edge; none when no stop draws.
+    bool tabsDrawn_ = false;
+    double drawnLeftMm_ = 0, drawnRightMm_ = 0;
     size_t nextTab_ = 0;
     QColor tabShade_ = Qt::white;
     Pen pen_;

@@ -25,6 +25,13 @@ QColor shaded(const QColor& color, int percent)
     return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
 }
 
+// Whether a tab stop draws its cell: filled other than white, or bordered.
+bool drawsCell(const TabStop& c)
+{
+    return (c.shadePercent > 0 && shaded(c.shadeColor, c.shadePercent) != QColor(Qt::white))
+        || (c.pen.style != PenStyle::None && c.borders);
+}
+
 std::string withCountSample(std::string_view text)
 {
     std::string s(text);
@@ -496,11 +503,17 @@ void PageRecorder::setTab(std::optional<double> posMm, Align align, double width
     t.shadeColor = tabShade_;
     t.pen = pen_;
     tabs_.push_back(t);
+    if (drawsCell(t)) {
+        drawnLeftMm_ = tabsDrawn_ ? std::min(drawnLeftMm_, t.posMm) : t.posMm;
+        drawnRightMm_ = tabsDrawn_ ? std::max(drawnRightMm_, t.posMm + t.widthMm) : t.posMm + t.widthMm;
+        tabsDrawn_ = true;
+    }
 }
 
 void PageRecorder::clearTabs()
 {
     tabs_.clear();
+    tabsDrawn_ = false;
     nextTab_ = 0;
 }
 
@@ -527,27 +540,20 @@ void PageRecorder::printTab(std::string_view s)
             addCell(LineOp{left, bottom, right, bottom, t.pen});
     }
     // A text may run into the next cells, never out of the table's drawn
-    // cells (filled other than white, or bordered; a blank cell placing the
-    // table on the page is not part of it): one that would is drawn smaller,
-    // to the width it has up to the table's edge. A table that draws no cell
-    // has no edge to keep to.
-    const auto drawn = [](const TabStop& c) {
-        return (c.shadePercent > 0 && shaded(c.shadeColor, c.shadePercent) != QColor(Qt::white))
-            || (c.pen.style != PenStyle::None && c.borders);
-    };
+    // cells (a blank cell placing the table on the page is not part of it):
+    // one that would is drawn smaller, to the width it has up to the table's
+    // edge. A table that draws no cell has no edge to keep to.
     double anchor = left + t.marginMm;
     if (t.align == Align::Right)
         anchor = right - t.marginMm;
     else if (t.align == Align::Center)
         anchor = (left + right) / 2;
     const FontSpec kept = font_;
-    if (std::any_of(tabs_.begin(), tabs_.end(), drawn)) {
-        double tableLeft = std::numeric_limits<double>::infinity(), tableRight = -tableLeft;
-        for (const TabStop& c : tabs_)
-            if (drawn(c)) {
-                tableLeft = std::min(tableLeft, c.posMm + t.marginMm);
-                tableRight = std::max(tableRight, c.posMm + c.widthMm - t.marginMm);
-            }
+    if (tabsDrawn_) {
+        // Rounding keeps order: the least of the edges plus the margin is the
+        // least of each edge plus the margin.
+        const double tableLeft = drawnLeftMm_ + t.marginMm;
+        const double tableRight = drawnRightMm_ - t.marginMm;
         const double room = t.align == Align::Right ? anchor - tableLeft
             : t.align == Align::Center              ? 2 * std::min(anchor - tableLeft, tableRight - anchor)
                                                     : tableRight - anchor;

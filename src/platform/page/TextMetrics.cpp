@@ -77,17 +77,50 @@ const QImage& referenceDevice()
 
 using Key = std::tuple<std::string, double, bool, bool>;
 
+// A face's metrics on the reference device, with its lines' measures taken
+// once (each asks the font engine again, under Qt's lock).
+struct Metrics {
+    explicit Metrics(const FontSpec& font)
+        : qt(TextMetrics::qfont(font), &referenceDevice())
+        , lineSpacing(qt.lineSpacing())
+        , ascent(qt.ascent())
+        , descent(qt.descent())
+    {
+    }
+    QFontMetricsF qt;
+    double lineSpacing, ascent, descent;
+};
+
 // Per thread: a QFontMetricsF caches its font engine in its shared font,
 // which may not be used by two threads at once (PDF slices are written side
-// by side).
-const QFontMetricsF& metricsFor(const FontSpec& font)
+// by side). The last few faces asked for are found without a search (a
+// table's rows measure their lines in two or three fonts in turn).
+const Metrics& metricsOf(const FontSpec& font)
 {
-    thread_local std::map<Key, QFontMetricsF> cache;
-    const Key key{font.face, font.sizePt, font.bold, font.italic};
+    struct Recent {
+        std::string face;
+        double sizePt = 0;
+        bool bold = false, italic = false;
+        const Metrics* metrics = nullptr;
+    };
+    thread_local std::map<Key, Metrics> cache;
+    thread_local std::array<Recent, 4> recent;
+    thread_local size_t replaced = 0;
+    for (const Recent& r : recent)
+        if (r.metrics && r.sizePt == font.sizePt && r.bold == font.bold && r.italic == font.italic && r.face == font.face)
+            return *r.metrics;
+    Key key{font.face, font.sizePt, font.bold, font.italic};
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.emplace(key, QFontMetricsF(TextMetrics::qfont(font), &referenceDevice())).first;
+        it = cache.emplace(std::move(key), Metrics(font)).first;
+    Recent& r = recent[replaced++ % recent.size()];
+    r = {font.face, font.sizePt, font.bold, font.italic, &it->second};
     return it->second;
+}
+
+const QFontMetricsF& metricsFor(const FontSpec& font)
+{
+    return metricsOf(font).qt;
 }
 
 constexpr double kPxToMm = 25.4 / TextMetrics::kReferenceDpi;
@@ -281,17 +314,17 @@ double TextMetrics::widthMm(const FontSpec& font, std::string_view text)
 
 double TextMetrics::lineSpacingMm(const FontSpec& font)
 {
-    return metricsFor(font).lineSpacing() * kPxToMm;
+    return metricsOf(font).lineSpacing * kPxToMm;
 }
 
 double TextMetrics::ascentMm(const FontSpec& font)
 {
-    return metricsFor(font).ascent() * kPxToMm;
+    return metricsOf(font).ascent * kPxToMm;
 }
 
 double TextMetrics::descentMm(const FontSpec& font)
 {
-    return metricsFor(font).descent() * kPxToMm;
+    return metricsOf(font).descent * kPxToMm;
 }
 
 size_t TextMetrics::fittingChars(const FontSpec& font, std::string_view text, double widthMm)

@@ -38,8 +38,53 @@ std::string_view rawField(const RecordBuffer& b, const FieldLayout& f)
     return {reinterpret_cast<const char*>(b.data() + f.offset), static_cast<size_t>(f.size)};
 }
 
+// Eight bytes at a time: `n` bytes from `p` are all 0.
+bool allZero(const uint8_t* p, size_t n)
+{
+    uint64_t any = 0;
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        any |= w;
+    }
+    for (; i < n; ++i)
+        any |= p[i];
+    return any == 0;
+}
+
+// `n` bytes from `p` are ASCII characters other than NUL.
+bool plainAscii(const uint8_t* p, size_t n)
+{
+    constexpr uint64_t kLow = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        // A high bit set, or a byte of 0 (its borrow sets the high bit).
+        if ((w & kHigh) || ((w - kLow) & ~w & kHigh))
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] == 0 || p[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// A text field of plain ASCII characters (no NUL) within its capacity,
+// zeros after it: decoded and written again it gives the same bytes, so it
+// packs to itself as a text. Its length then.
+bool plainText(const FieldLayout& f, std::string_view raw, size_t& length)
+{
+    if (f.kind != FieldKind::Text || f.textSlot || f.size <= 1)
+        return false;
+    const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
+    length = p[0];
+    return length < raw.size() && plainAscii(p + 1, length) && allZero(p + 1 + length, raw.size() - 1 - length);
+}
+
 hf::Value packText(const FieldLayout& f, std::string_view raw)
 {
+    if (size_t length = 0; plainText(f, raw, length))
+        return hf::Value::ofText(std::string(raw.substr(1, length)));
     const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
     if (f.textSlot)
         return hf::Value::ofBlob(std::string(raw));
@@ -155,7 +200,9 @@ std::string foldKey(std::string_view cp1252)
     bool ascii = true;
     for (char c : folded)
         ascii = ascii && static_cast<uint8_t>(c) < 0x80;
-    return ascii ? folded : Cp1252VersUtf8(folded);
+    if (ascii)
+        return folded;
+    return Cp1252VersUtf8(folded);
 }
 
 hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
@@ -237,48 +284,12 @@ bool sameValue(const hf::Value& a, const hf::Value& b)
     return false;
 }
 
-// Eight bytes at a time: `n` bytes from `p` are all 0.
-bool allZero(const uint8_t* p, size_t n)
-{
-    uint64_t any = 0;
-    size_t i = 0;
-    for (uint64_t w; i + 8 <= n; i += 8) {
-        std::memcpy(&w, p + i, 8);
-        any |= w;
-    }
-    for (; i < n; ++i)
-        any |= p[i];
-    return any == 0;
-}
-
-// `n` bytes from `p` are ASCII characters other than NUL.
-bool plainAscii(const uint8_t* p, size_t n)
-{
-    constexpr uint64_t kLow = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-    size_t i = 0;
-    for (uint64_t w; i + 8 <= n; i += 8) {
-        std::memcpy(&w, p + i, 8);
-        // A high bit set, or a byte of 0 (its borrow sets the high bit).
-        if ((w & kHigh) || ((w - kLow) & ~w & kHigh))
-            return false;
-    }
-    for (; i < n; ++i)
-        if (p[i] == 0 || p[i] >= 0x80)
-            return false;
-    return true;
-}
-
-// packText or packNumber of the field gives `v`. A text of plain ASCII
-// characters (no NUL) within its capacity, zeros after it, packs to itself
-// as a text: compared without packing it.
+// packText or packNumber of the field gives `v`. A plain text is compared
+// without packing it.
 bool packsTo(const FieldLayout& f, std::string_view raw, const hf::Value& v)
 {
-    if (f.kind == FieldKind::Text && !f.textSlot && f.size > 1) {
-        const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
-        const size_t length = p[0];
-        if (length < raw.size() && plainAscii(p + 1, length) && allZero(p + 1 + length, raw.size() - 1 - length))
-            return v.type == hf::Value::Type::Text && v.bytes == raw.substr(1, length);
-    }
+    if (size_t length = 0; plainText(f, raw, length))
+        return v.type == hf::Value::Type::Text && v.bytes == raw.substr(1, length);
     if (f.kind == FieldKind::Integer && f.size == 2) {
         int16_t x;
         std::memcpy(&x, raw.data(), 2);

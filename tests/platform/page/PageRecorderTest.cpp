@@ -12,8 +12,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace platform::page;
@@ -105,6 +108,67 @@ TEST(TextMetrics, WidthsSummedCharacterByCharacterAreQtsLayoutWidths)
                                   * (25.4 / TextMetrics::kReferenceDpi));
                 }
             }
+}
+
+TEST(TextMetrics, LineMeasuresKeptPerFaceAreQtsOnEveryThread)
+{
+    // Line spacing, ascent and descent are taken once per face; asked in
+    // turn for faces that change at every call, that repeat, and that differ
+    // only in one field, from this thread and three others at once, each is
+    // what Qt measures on the reference device.
+    QImage device(1, 1, QImage::Format_ARGB32);
+    const int dpm = static_cast<int>(TextMetrics::kReferenceDpi / 0.0254 + 0.5);
+    device.setDotsPerMeterX(dpm);
+    device.setDotsPerMeterY(dpm);
+    std::vector<FontSpec> polices;
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "Arial "})
+        for (const double taille : {7.0, 9.5, 16.0})
+            for (int style = 0; style < 4; ++style) {
+                FontSpec f;
+                f.face = face;
+                f.sizePt = taille;
+                f.bold = style & 1;
+                f.italic = style & 2;
+                polices.push_back(f);
+            }
+    constexpr double k = 25.4 / TextMetrics::kReferenceDpi;
+    struct Attendu {
+        double interligne, montant, descente;
+    };
+    std::vector<Attendu> attendus;
+    for (const FontSpec& f : polices) {
+        const QFontMetricsF qt(TextMetrics::qfont(f), &device);
+        attendus.push_back({qt.lineSpacing() * k, qt.ascent() * k, qt.descent() * k});
+    }
+    // Each face twice in a row, the whole list again backwards, then faces
+    // that differ in their size alone one after the other.
+    std::vector<size_t> ordre;
+    for (size_t i = 0; i < polices.size(); ++i)
+        ordre.insert(ordre.end(), {i, i});
+    for (size_t i = polices.size(); i-- > 0;)
+        ordre.push_back(i);
+    for (size_t face = 0; face < 4; ++face)
+        for (size_t style = 0; style < 4; ++style)
+            for (size_t taille = 0; taille < 3; ++taille)
+                ordre.push_back(face * 12 + taille * 4 + style);
+    const auto verifie = [&](int& ecarts) {
+        for (const size_t i : ordre) {
+            const FontSpec& f = polices[i];
+            ecarts += TextMetrics::lineSpacingMm(f) != attendus[i].interligne;
+            ecarts += TextMetrics::ascentMm(f) != attendus[i].montant;
+            ecarts += TextMetrics::descentMm(f) != attendus[i].descente;
+        }
+    };
+    int ici = 0;
+    verifie(ici);
+    EXPECT_EQ(ici, 0);
+    std::vector<int> ecarts(3, 0);
+    std::vector<std::thread> fils;
+    for (int& e : ecarts)
+        fils.emplace_back(verifie, std::ref(e));
+    for (std::thread& t : fils)
+        t.join();
+    EXPECT_EQ(ecarts, std::vector<int>(3, 0));
 }
 
 TEST(PageRecorder, CursorLinesAndTabs)
@@ -616,4 +680,103 @@ TEST(PageRecorder, ACellTextNeverLeavesItsTable)
         }
         EXPECT_EQ(r.font().sizePt, 10);
     }
+}
+
+// The table's edge is kept as the stops are set; this is the walk over
+// every stop at each cell that it replaced, on tables whose drawn stops come
+// in any order, with white, unshaded, unbordered and penless ones among
+// them, margins of their own, and a table set again after clearTabs.
+TEST(PageRecorder, ATableEdgeKeptAsStopsAreSetIsTheWalkOverEveryStop)
+{
+    const std::string longue = "LES INDEMNITES DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT";
+    struct Arret {
+        double posMm; // < 0: after the previous stop
+        double widthMm, marginMm;
+        int borders, shade;
+        QColor shadeColor;
+        PenStyle pen;
+        Align align;
+    };
+    const std::vector<std::vector<Arret>> tables = {
+        {{30, 15, 1, 0, 0, Qt::blue, PenStyle::Solid, Align::Left},
+         {-1, 20, 0.5, 15, 0, Qt::blue, PenStyle::Solid, Align::Right},
+         {12, 10, 2, 0, 40, Qt::red, PenStyle::None, Align::Center},
+         {-1, 25, 1, 0, 100, Qt::white, PenStyle::Solid, Align::Left},
+         {80, 14, 0.3, 8, 0, Qt::blue, PenStyle::None, Align::Right}},
+        {{50, 20, 1, 0, 100, Qt::white, PenStyle::Solid, Align::Left},
+         {-1, 20, 1, 0, 0, Qt::blue, PenStyle::Solid, Align::Center},
+         {-1, 10, 1, 0, 10, QColor(250, 250, 250), PenStyle::None, Align::Left}}, // white once mixed
+        {{70, 18, 1.5, 2, 0, Qt::blue, PenStyle::Dash, Align::Center},
+         {20, 22, 0.2, 0, 40, QColor(250, 250, 250), PenStyle::Solid, Align::Right},
+         {-1, 9, 1, 4, 0, Qt::blue, PenStyle::Solid, Align::Left},
+         {-1, 30, 1, 0, 100, Qt::white, PenStyle::None, Align::Left}},
+    };
+    const auto plainShade = [](const QColor& color, int percent) {
+        const double p = std::clamp(percent, 0, 100) / 100.0;
+        auto mix = [p](int c) { return static_cast<int>(255 + (c - 255) * p + 0.5); };
+        return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+    };
+    PageRecorder r;
+    r.newPage();
+    int shrunk = 0, kept = 0;
+    for (const std::vector<Arret>& table : tables) {
+        r.clearTabs();
+        for (const Arret& a : table) {
+            r.setPen(Qt::black, a.pen, 0.2);
+            r.setTabShadeColor(a.shadeColor);
+            r.setTab(a.posMm < 0 ? std::nullopt : std::optional<double>(a.posMm), a.align, a.widthMm, a.marginMm,
+                     a.borders, a.shade);
+        }
+        for (size_t cellule = 0; cellule < table.size(); ++cellule) {
+            for (const std::string& texte : {longue, std::string("court"), longue.substr(0, 25)}) {
+                r.setFont("Arial", 11);
+                r.newLine();
+                // The former walk: every stop's cell looked at again.
+                const std::vector<TabStop>& stops = r.tabs();
+                const TabStop& t = stops[cellule];
+                const auto drawn = [&](const TabStop& c) {
+                    return (c.shadePercent > 0 && plainShade(c.shadeColor, c.shadePercent) != QColor(Qt::white))
+                        || (c.pen.style != PenStyle::None && c.borders);
+                };
+                double anchor = t.posMm + t.marginMm;
+                if (t.align == Align::Right)
+                    anchor = t.posMm + t.widthMm - t.marginMm;
+                else if (t.align == Align::Center)
+                    anchor = (t.posMm + t.posMm + t.widthMm) / 2;
+                FontSpec attendue = r.font();
+                if (std::any_of(stops.begin(), stops.end(), drawn)) {
+                    double gauche = std::numeric_limits<double>::infinity(), droite = -gauche;
+                    for (const TabStop& c : stops)
+                        if (drawn(c)) {
+                            gauche = std::min(gauche, c.posMm + t.marginMm);
+                            droite = std::max(droite, c.posMm + c.widthMm - t.marginMm);
+                        }
+                    const double place = t.align == Align::Right ? anchor - gauche
+                        : t.align == Align::Center              ? 2 * std::min(anchor - gauche, droite - anchor)
+                                                                : droite - anchor;
+                    const double largeur = TextMetrics::widthMm(attendue, texte);
+                    if (place > 0 && largeur > place) {
+                        attendue.sizePt = 11 * place / largeur;
+                        while (attendue.sizePt > 0.5 && TextMetrics::widthMm(attendue, texte) > place)
+                            attendue.sizePt *= 0.99;
+                    }
+                }
+                for (size_t i = 0; i < stops.size(); ++i)
+                    r.printTab(i == cellule ? texte : std::string());
+                const TextOp* op = nullptr;
+                for (const PageOp& o : r.document().pages.back().ops)
+                    if (const auto* x = std::get_if<TextOp>(&o); x && x->text == texte)
+                        op = x;
+                ASSERT_NE(op, nullptr);
+                EXPECT_EQ(op->font->sizePt, attendue.sizePt) << texte << " in cell " << cellule;
+                EXPECT_EQ(op->xMm, anchor);
+                (attendue.sizePt < 11 ? shrunk : kept) += 1;
+                if (r.document().pages.back().ops.size() > 2000)
+                    r.newPage();
+            }
+        }
+    }
+    // Both outcomes are met, or the tables prove nothing.
+    EXPECT_GT(shrunk, 3);
+    EXPECT_GT(kept, 3);
 }

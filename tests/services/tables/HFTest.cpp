@@ -814,6 +814,58 @@ TEST_F(HFTest, APackAgainstTheHeldRowGivesThePlainPack)
     EXPECT_GT(unchanged, 1000);
 }
 
+// A text field of plain ASCII packs, without being decoded, to what its
+// decoding and writing again give: the text when the bytes come back the
+// same, else a blob. Cases beside it: a NUL, an accent, a length past the
+// capacity, a byte after the text, an empty text, random bytes.
+TEST_F(HFTest, APlainTextPacksAsItsDecodingDoes)
+{
+    namespace hf = platform::hf;
+    const auto decodingPack = [](const FieldLayout& f, const uint8_t* p) {
+        const std::string raw(reinterpret_cast<const char*>(p), static_cast<size_t>(f.size));
+        const std::string decoded = readBufferText(p, f.size - 1);
+        std::string canonical(raw.size(), '\0');
+        writeBufferText(reinterpret_cast<uint8_t*>(canonical.data()), f.size - 1, decoded);
+        return canonical == raw ? hf::Value::ofText(decoded) : hf::Value::ofBlob(raw);
+    };
+    std::mt19937 random(11);
+    int texts = 0, blobs = 0;
+    for (const TableLayout& t : catalogueTables()) {
+        SCOPED_TRACE(t.name);
+        RecordBuffer& b = *recordBuffer(t.name);
+        for (const FieldLayout& f : t.fields) {
+            if (f.kind != FieldKind::Text || f.textSlot || f.size <= 1)
+                continue;
+            uint8_t* p = b.data() + f.offset;
+            const auto size = static_cast<size_t>(f.size);
+            for (int kind = 0; kind < 7; ++kind) {
+                std::memset(p, 0, size);
+                const size_t n = kind == 5 ? 0 : random() % size;
+                p[0] = static_cast<uint8_t>(n);
+                for (size_t i = 1; i <= n; ++i)
+                    p[i] = static_cast<uint8_t>(' ' + random() % 95);
+                if (kind == 1 && n > 0)
+                    p[1 + random() % n] = 0;
+                if (kind == 2 && n > 0)
+                    p[1 + random() % n] = 0xE9;
+                if (kind == 3)
+                    p[0] = static_cast<uint8_t>(size + random() % 3);
+                if (kind == 4 && n + 1 < size)
+                    p[1 + n + random() % (size - 1 - n)] = 'x';
+                if (kind == 6)
+                    for (size_t i = 0; i < size; ++i)
+                        p[i] = static_cast<uint8_t>(random());
+                const hf::Value packed = packField(t, b, f.number), expected = decodingPack(f, p);
+                ASSERT_EQ(packed.type, expected.type) << "field " << f.number << " case " << kind;
+                ASSERT_EQ(packed.bytes, expected.bytes) << "field " << f.number << " case " << kind;
+                (packed.type == hf::Value::Type::Text ? texts : blobs) += 1;
+            }
+        }
+    }
+    EXPECT_GT(texts, 500);
+    EXPECT_GT(blobs, 500);
+}
+
 TEST_F(HFTest, FailuresShowOneClearMessage)
 {
     HAjoute("TABLEINCONNUE");
