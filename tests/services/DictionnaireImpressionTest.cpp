@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -326,3 +331,120 @@ TEST(DictionnaireImpression, ComparesUnsignedBytesWithoutCaseFolding)
 }
 
 } // namespace
+
+// A key is the text of its parts put end to end, however they are split
+// between prefix, name and indices; every line keeps its value whole, of any
+// length. The store against a plain list of lines: the lines after a sort are
+// its stable sort by key, a read gives the value written last.
+TEST(DictionnaireImpression, KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList)
+{
+    const std::vector<std::string> cles = {"ABC", "AB", "ABCD", "AB!", "AB-C", "A", "Z", "P1", "P10", "P1X", "LONG"};
+    const auto majuscules = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    };
+    std::mt19937 alea(11);
+    const auto valeur = [&](int i) {
+        static const size_t longueurs[] = {0, 1, 9, 127, 128, 300, 16383, 16384, 70000};
+        std::string v = std::to_string(i) + "=";
+        v.resize(std::max(v.size(), longueurs[alea() % std::size(longueurs)]), static_cast<char>('a' + i % 26));
+        return v;
+    };
+    std::vector<std::string> modele; // "KEY=value" in write order
+    const auto ecritUne = [&](int i) {
+        std::string cle = cles[alea() % cles.size()];
+        if (cle == "LONG")
+            cle = std::string(200 + alea() % 100, 'L');
+        if (alea() % 2)
+            cle = "d" + cle; // lower case, read back upper-cased
+        // Split at two random places into prefix, name and index.
+        size_t a = alea() % (cle.size() + 1), b = alea() % (cle.size() + 1);
+        if (a > b)
+            std::swap(a, b);
+        const std::string v = valeur(i);
+        EcritVariable(cle.substr(0, a), cle.substr(a, b - a), v, cle.substr(b));
+        modele.push_back(majuscules(cle) + "=" + v);
+    };
+    const auto trie = [](std::vector<std::string> lignes) {
+        std::stable_sort(lignes.begin(), lignes.end(), [](const std::string& x, const std::string& y) {
+            return std::string_view(x).substr(0, x.find('=') + 1) < std::string_view(y).substr(0, y.find('=') + 1);
+        });
+        return lignes;
+    };
+    const auto verifieLectures = [&] {
+        std::map<std::string, std::string> dernieres;
+        for (const std::string& l : modele)
+            dernieres[l.substr(0, l.find('='))] = l.substr(l.find('=') + 1);
+        for (const auto& [cle, v] : dernieres)
+            for (size_t coupe = 0; coupe <= cle.size(); coupe += std::max<size_t>(1, cle.size() / 3))
+                ASSERT_EQ(LitVariableCode("_" + cle.substr(0, coupe), cle.substr(coupe)).size(), 0u);
+        for (const auto& [cle, v] : dernieres)
+            for (size_t coupe = 0; coupe <= cle.size(); coupe += std::max<size_t>(1, cle.size() / 3)) {
+                FixeCodeCourant("");
+                ASSERT_EQ(coupe ? LitVariableCode(cle.substr(0, coupe), cle.substr(coupe)) : LitVariable(cle), v)
+                    << cle << " cut at " << coupe;
+            }
+        FixeCodeCourant("");
+        for (const char* absente : {"", "A!", "AB=", "ABCDE", "P", "P2", "DZZ", "LL"})
+            EXPECT_EQ(LitVariable(absente), "") << absente;
+    };
+
+    InitVariables();
+    for (int i = 0; i < 400; ++i)
+        ecritUne(i);
+    EcritVariable("", "AB", std::string(3 << 20, 'x')); // larger than a block
+    modele.push_back("AB=" + std::string(3 << 20, 'x'));
+    for (int i = 400; i < 500; ++i)
+        ecritUne(i);
+    TrieVariables();
+    EXPECT_EQ(LignesVariables(), trie(modele));
+    verifieLectures();
+
+    for (int i = 500; i < 560; ++i)
+        ecritUne(i); // read from the lines written since the sort
+    verifieLectures();
+    TrieVariables();
+    EXPECT_EQ(LignesVariables(), trie(modele));
+    verifieLectures();
+    LibereVariables();
+}
+
+// A study's store holds millions of lines under a few document prefixes: a
+// line takes about the bytes of its name and value, its prefix kept once.
+TEST(DictionnaireImpression, ALineTakesAboutTheBytesOfItsNameAndValue)
+{
+    const auto tas = [] {
+#if defined(__GLIBC__)
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+#else
+        return size_t{0};
+#endif
+    };
+    LibereVariables();
+    const size_t depart = tas();
+    const int lignes = 200000;
+    size_t octets = 0; // name, indices, "=" and value of every line
+    InitVariables();
+    for (int i = 0; i < lignes; ++i) {
+        const std::string prefixe = "2025010112000" + std::to_string(i / 50000);
+        const std::string indice = std::to_string(100000 + i % 50000);
+        const std::string valeur = "0." + std::to_string(820348 + i);
+        EcritVariable(prefixe, "MEDCOL", valeur, indice, "1");
+        octets += 6 + indice.size() + 1 + 1 + valeur.size();
+    }
+    TrieVariables();
+    const size_t croissance = tas() - std::min(tas(), depart);
+    EXPECT_EQ(LitVariableCode("20250101120003", "MEDCOL", "149999", "1"), "0." + std::to_string(820348 + 199999));
+    EXPECT_EQ(LitVariableCode("20250101120000", "MEDCOL", "100000", "1"), "0.820348");
+    LibereVariables();
+    std::printf("%d lines of %zu bytes of name and value on average: %zu bytes a line\n", lignes, octets / lignes,
+                croissance / lignes);
+    if (tas() == 0)
+        GTEST_SKIP() << "the allocator does not tell the heap in use";
+    // Within 16 bytes a line of its name and value (a line's reference, its
+    // lengths, the room left in the blocks and in the table).
+    EXPECT_LT(croissance, octets + static_cast<size_t>(lignes) * 16);
+}

@@ -14,6 +14,9 @@
 #include <system_error>
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +35,10 @@ namespace {
 
 // A part read through a read-only mapping of its file: qpdf reads its input
 // in many small pieces at scattered places, each a seek and a read on a file.
+// The mapped pages count in the process's resident memory, though the file
+// is in the page cache: once reads have touched a few megabytes of the file
+// (a fault maps its neighbours too: counted by 64 KiB windows), they are let
+// go, and come back from the cache when read again.
 class MappedPart {
 public:
     explicit MappedPart(const std::filesystem::path& file)
@@ -61,12 +68,49 @@ public:
 
     std::shared_ptr<InputSource> source(const std::string& name)
     {
-        return std::make_shared<BufferInputSource>(name, buffer_.get(), false);
+        return std::make_shared<Source>(name, *this);
     }
 
 private:
+    static constexpr unsigned kWindowBits = 16;
+    static constexpr size_t kKeptWindows = (size_t{8} << 20) >> kWindowBits;
+
+    class Source : public BufferInputSource {
+    public:
+        Source(const std::string& name, MappedPart& part)
+            : BufferInputSource(name, part.buffer_.get(), false)
+            , part_(part)
+        {
+        }
+        size_t read(char* buffer, size_t length) override
+        {
+            const qpdf_offset_t at = tell();
+            const size_t n = BufferInputSource::read(buffer, length);
+            if (n > 0 && at >= 0)
+                part_.touched(static_cast<size_t>(at), n);
+            return n;
+        }
+
+    private:
+        MappedPart& part_;
+    };
+
+    void touched(size_t at, size_t bytes)
+    {
+        const size_t first = at >> kWindowBits, last = (at + bytes - 1) >> kWindowBits;
+        windows_ += last - first + (first == lastWindow_ ? 0 : 1);
+        lastWindow_ = last;
+        if (windows_ < kKeptWindows)
+            return;
+        windows_ = 0;
+        // Nothing points into the mapping between two reads.
+        ::madvise(addr_, size_, MADV_DONTNEED);
+    }
+
     void* addr_ = nullptr;
     size_t size_ = 0;
+    size_t windows_ = 0; // touched since the pages were let go
+    size_t lastWindow_ = SIZE_MAX;
     std::unique_ptr<Buffer> buffer_; // over the mapping, which it does not own
 };
 
@@ -175,23 +219,39 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
                   int& pageCount, std::string& error)
 {
     pageCount = 0;
+    size_t firstPages = 0;
     if (parts.empty()) {
         error = "aucune partie à joindre";
         return false;
     }
-    // Every part stays open until the file is written: the pages' streams
-    // are read from them then (the mappings go after the documents).
+#if defined(__GLIBC__)
+    // What the parts' writers freed (in their threads' heaps, kept for reuse)
+    // goes back to the system before the join takes its own.
+    ::malloc_trim(0);
+#endif
+    // Every part's file stays mapped until the joined file is written: the
+    // pages' streams are read from them then. A later part's document goes
+    // once its pages are copied (the copies read their streams from the
+    // file, not from it).
     std::vector<std::unique_ptr<MappedPart>> mapped;
-    std::vector<std::unique_ptr<QPDF>> read;
+    std::unique_ptr<QPDF> first;
     size_t part = 0;
     try {
-        for (part = 0; part < parts.size(); ++part) {
-            mapped.push_back(std::make_unique<MappedPart>(parts[part]));
+        const auto open = [&](size_t p) {
+            mapped.push_back(std::make_unique<MappedPart>(parts[p]));
             auto pdf = std::make_unique<QPDF>();
             pdf->setSuppressWarnings(true);
             pdf->setAttemptRecovery(false);
-            pdf->processInputSource(mapped.back()->source(parts[part].string()));
-            read.push_back(std::move(pdf));
+            pdf->processInputSource(mapped.back()->source(parts[p].string()));
+            return pdf;
+        };
+        first = open(0);
+        QPDFPageDocumentHelper pages(*first);
+        firstPages = pages.getAllPages().size();
+        for (part = 1; part < parts.size(); ++part) {
+            std::unique_ptr<QPDF> later = open(part);
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*later).getAllPages())
+                pages.addPage(page, false);
         }
     } catch (const std::exception& e) {
         error = "partie " + std::to_string(part + 1) + " : " + e.what();
@@ -199,13 +259,8 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
     }
 
     try {
-        QPDF& joined = *read.front();
+        QPDF& joined = *first;
         QPDFPageDocumentHelper pages(joined);
-        const size_t firstPages = pages.getAllPages().size();
-        for (size_t p = 1; p < read.size(); ++p)
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*read[p]).getAllPages())
-                pages.addPage(page, false);
-
         // Subsets of the later parts: a tag of their own, from the
         // descriptor's number in the joined document.
         std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
