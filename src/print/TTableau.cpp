@@ -1,6 +1,7 @@
 #include "print/TTableau.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -287,10 +288,62 @@ struct TTableau::LineCode {
     std::vector<std::string> largeurs, alignements;
 };
 
+// What readCode reads and changes besides its definition.
+struct EtatCodes {
+    bool jeu2015 = false;
+    GenreLigne genre = GenreLigne::Aucun;
+    int fond = 0, ombrage = 0;
+    TLaPolice police;
+    std::string bordure, couleurTrait;
+    int largeurTrait = 0;
+    bool operator==(const EtatCodes&) const = default;
+};
+
+struct TTableau::CodesLus {
+    struct Lu {
+        std::string definition;
+        EtatCodes avant, apres;
+        LineCode code;
+    };
+    std::array<std::optional<Lu>, 4> lus;
+    size_t remplace = 0;
+    LineCode relu; // the plain reading's
+};
+
 TTableau::TTableau(TableDocument& document, int placement)
     : PlacementTableau(placement)
     , document_(document)
+    , codesLus_(std::make_unique<CodesLus>())
 {
+}
+
+TTableau::~TTableau() = default;
+
+const TTableau::LineCode& TTableau::codeLu(const std::string& definition)
+{
+    const auto etat = [this] {
+        return EtatCodes{StyleImpression2015, genre_, fond_, ombrage_, police_, bordure_, couleurTrait_, largeurTrait_};
+    };
+    if (!memoireCodes_) {
+        codesLus_->relu = readCode(definition);
+        return codesLus_->relu;
+    }
+    const EtatCodes avant = etat();
+    for (const std::optional<CodesLus::Lu>& lu : codesLus_->lus)
+        if (lu && lu->definition == definition && lu->avant == avant) {
+            genre_ = lu->apres.genre;
+            fond_ = lu->apres.fond;
+            ombrage_ = lu->apres.ombrage;
+            police_ = lu->apres.police;
+            bordure_ = lu->apres.bordure;
+            couleurTrait_ = lu->apres.couleurTrait;
+            largeurTrait_ = lu->apres.largeurTrait;
+            return lu->code;
+        }
+    LineCode code = readCode(definition);
+    std::optional<CodesLus::Lu>& lu = codesLus_->lus[codesLus_->remplace++ % codesLus_->lus.size()];
+    lu = CodesLus::Lu{definition, avant, etat(), std::move(code)};
+    return lu->code;
 }
 
 TTableau& TTableau::NouveauTableau()
@@ -366,7 +419,7 @@ void TTableau::DefinitColonnes(std::string_view definition, std::string_view tex
     fontChanged();
 
     const std::string transmise = resolveStyle(style_) + "\\" + largeurs_ + "\\" + alignements_;
-    const LineCode code = readCode(transmise);
+    const LineCode& code = codeLu(transmise);
     const std::vector<std::string> cellules = textes.find('\\') != std::string_view::npos
         ? decoupe(textes, '\\')
         : std::vector<std::string>(code.largeurs.size(), std::string(textes));

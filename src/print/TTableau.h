@@ -3,6 +3,7 @@
 #include "print/GenreLigne.h"
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,7 +111,7 @@ struct TLigne {
 class TTableau {
 public:
     TTableau(TableDocument& document, int placement);
-    virtual ~TTableau() = default;
+    virtual ~TTableau();
     TTableau(const TTableau&) = delete;
     TTableau& operator=(const TTableau&) = delete;
 
@@ -146,11 +147,18 @@ protected:
 
     TableDocument& tableDocument() { return document_; }
 
+    // Off: every definition is read again (the plain reading).
+    bool memoireCodes_ = true;
+
 private:
     struct LineCode; // a line definition once read
+    struct CodesLus; // the definitions read lately, with the state around them
 
     std::string resolveStyle(const std::string& style) const;
     LineCode readCode(const std::string& definition);
+    // readCode's result and the state it leaves, taken again when the same
+    // definition meets the same state (a table's rows repeat two or three).
+    const LineCode& codeLu(const std::string& definition);
     void addLine(const LineCode& code, const std::vector<std::string>& textes);
     void drawLines(int de, int a);
     void drawByKind(int p);
@@ -188,6 +196,7 @@ private:
     std::string bordure_;
     std::string couleurTrait_;
     int largeurTrait_ = 0;
+    std::unique_ptr<CodesLus> codesLus_;
 };
 
 // Keyword and word tables of the table codes, compared in upper case.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -138,6 +139,7 @@ public:
         DefinitColonnes(definition, textes);
     }
     DocumentEnregistreur& doc;
+    void relitChaqueDefinition() { memoireCodes_ = false; }
 
 private:
     bool styleAvant_;
@@ -577,3 +579,81 @@ TEST(TTableau, KeywordTables)
 }
 
 } // namespace
+
+// A definition met again in the same state is not read again: its lines, and
+// what the document is asked to draw, are the plain reading's, line for line.
+// Rows alternate two or three definitions (shaded and plain), a code leaves
+// out groups that the lines before it set, a named style takes the theme, a
+// new table and the other style set come in the middle.
+TEST(TTableau, DefinitionsReadOnceDrawAsReadEachTime)
+{
+    const std::vector<std::string> corps = {
+        "(L)(G90)(TG9)()(RTF_NOIR),(L)(G90)(T9)()(RTF_NOIR)/40,15,22,15/g,g,c,d",
+        "(L)(B)(T9)(),(L)()(TG8)(2B)/40,15,22,15/g,g,c,d",
+        "L1/40,15,22,15/g,g,c,d",
+        "(L)(V20)/40,15,22,15/g,g,c,d", // no font: the one the line before left
+        "(L)(V30)(T9)()(RTF_ORANGE)/40,15,22,15/g,g,c,d",
+    };
+    const auto definition = [](int r) -> size_t {
+        if (r < 20)
+            return static_cast<size_t>(r % 2);
+        if (r < 40)
+            return std::array<size_t, 4>{0, 1, 3, 4}[static_cast<size_t>(r % 4)];
+        return static_cast<size_t>(2 + r % 2);
+    };
+    const auto joue = [&](Tableau& t, bool jeu2015) {
+        StyleImpression2015 = jeu2015;
+        t.LimiteBasPage = 240;
+        t.ligne("THG/40,15,22,15/c,c,c,c", {"Nom", "Cat", "Entree", "Montant"});
+        t.ligne("TMG/40,15,22,15/c,c,c,c", {"", "", "", ""});
+        for (int r = 0; r < 50; ++r) {
+            t.DefinitColonnes(corps[definition(r)], " ");
+            t.EcritCellule(1, "Personne " + std::to_string(r));
+            t.EcritCellule(4, std::to_string(r * 100));
+            if (r == 25)
+                t.DefinitColonnes("(S)(V20)(AG9)/97", "Sous-total");
+            if (r == 30)
+                t.DefinitColonnes("LBAG8SHB,LTTN8SD/40,37,20", "a\\b");
+        }
+        t.ligne("TBG/97/c", {""});
+        t.ligne("FBG/97", {"fin"});
+    };
+    const auto pareil = [](const Tableau& memoire, const Tableau& plain) {
+        ASSERT_EQ(memoire.Lignes().size(), plain.Lignes().size());
+        for (size_t i = 0; i < plain.Lignes().size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i));
+            const TLigne& a = memoire.Lignes()[i];
+            const TLigne& b = plain.Lignes()[i];
+            EXPECT_EQ(a.Genre, b.Genre);
+            EXPECT_EQ(a.Police, b.Police);
+            ASSERT_EQ(a.Colonnes.size(), b.Colonnes.size());
+            for (size_t k = 0; k < a.Colonnes.size(); ++k) {
+                const TColonne& x = a.Colonnes[k];
+                const TColonne& y = b.Colonnes[k];
+                EXPECT_TRUE(x.Largeur == y.Largeur && x.Alignement == y.Alignement && x.Fond == y.Fond
+                            && x.Ombrage == y.Ombrage && x.Bordure == y.Bordure && x.CouleurTrait == y.CouleurTrait
+                            && x.LargeurTrait == y.LargeurTrait && x.Police == y.Police && x.Texte == y.Texte)
+                    << "column " << k;
+            }
+        }
+    };
+    int lignes = 0;
+    for (const bool jeu2015 : {true, false}) {
+        SCOPED_TRACE(jeu2015 ? "2015 set" : "older set");
+        DocumentEnregistreur docMemoire, docPlain;
+        Tableau memoire(docMemoire, jeu2015), plain(docPlain, jeu2015);
+        plain.relitChaqueDefinition();
+        for (int tableau = 0; tableau < 2; ++tableau) {
+            // The second table: the other set, same objects.
+            joue(memoire, tableau == 0 ? jeu2015 : !jeu2015);
+            joue(plain, tableau == 0 ? jeu2015 : !jeu2015);
+            pareil(memoire, plain);
+            lignes += static_cast<int>(plain.Lignes().size());
+            memoire.NouveauTableau();
+            plain.NouveauTableau();
+        }
+        EXPECT_EQ(docMemoire.appels, docPlain.appels);
+        EXPECT_EQ(docMemoire.journal, docPlain.journal);
+    }
+    EXPECT_GT(lignes, 160);
+}
