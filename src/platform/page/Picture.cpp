@@ -52,9 +52,12 @@ bool decodeJpeg(std::string_view bytes, QImage& out, double& dpiX, double& dpiY,
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_start_decompress(&info);
-    // Huffman coding spends at least one bit on each 8 x 8 block: a header
-    // announcing more pixels than that is a damaged stream, not a picture.
+    // Judged before the decoder starts: for a progressive stream it takes
+    // the coefficients of the whole picture (654 MB for 592 bytes announcing
+    // 17932 x 18249). Huffman coding spends at least one bit on each 8 x 8
+    // block: a header announcing more pixels than that is a damaged stream,
+    // not a picture.
+    jpeg_calc_output_dimensions(&info);
     const uint64_t pixels = uint64_t{info.output_width} * info.output_height;
     if (info.output_width == 0 || info.output_height == 0 || info.output_width > kCoteMax || info.output_height > kCoteMax
         || pixels > static_cast<uint64_t>(kPixelsMax) || (!info.arith_code && pixels > uint64_t{512} * bytes.size())) {
@@ -62,6 +65,7 @@ bool decodeJpeg(std::string_view bytes, QImage& out, double& dpiX, double& dpiY,
         error = "image JPEG de taille invalide";
         return false;
     }
+    jpeg_start_decompress(&info);
     image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
     // A broken stream jumps back to setjmp past any destructor: the row
     // belongs to libjpeg's pool, which jpeg_destroy_decompress frees.
