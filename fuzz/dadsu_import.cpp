@@ -4,10 +4,8 @@
 // every run starts from the same data folder. Every question is answered yes.
 // The tables are created once, before the first input: created inside the
 // rolled-back unit, they were made again (and every statement prepared
-// again) at each run. The data folder already holds the first company of the
-// seeds, without staff, imported the same way: a file of that company updates
-// it, a file of another company (the seeds' second one) creates its own. The
-// clock stands still: the company's stamp waits for no real time.
+// again) at each run. The clock stands still: the company's stamp waits
+// for no real time.
 #include "FuzzSupport.h"
 
 #include "exchange/DADSU.h"
@@ -16,9 +14,6 @@
 #include "services/Horloge.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/HF.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -33,19 +28,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     for (const TableLayout& t : catalogueTables())
         HCreationSiInexistant(t.name);
     HTransactionFin();
-
-    TDADSU d;
-    d.lignes = LignesDADSU("S10.G01.00.011,'V01X12'\nS20.G01.00.004.001,'01'\n"
-                           "S20.G01.00.001,'900000001'\nS20.G01.00.002,'MENUISERIE DES CANUTS'\n"
-                           "S20.G01.00.008,'00017'\nS90.G01.00.001,'00000'\n");
-    AnalyseLignesDADSU(d);
-    HTransactionDebut();
-    RechercheSociete(d);
-    HTransactionFin();
-    if (d.EnErreur() || CodeSocieteCourante.empty()) {
-        std::fprintf(stderr, "dadsu_import: the company of the seeds could not be created\n");
-        std::abort();
-    }
     return 0;
 }
 
