@@ -172,8 +172,8 @@ TEST(TableStore, AReadOfSomeColumnsGivesWhatTheFullReadGivesOfThem)
     std::string error;
     auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
     ASSERT_TRUE(store) << error;
-    const TableSpec spec{"T", {{"N", "INTEGER"}, {"LIBELLE", "TEXT"}, {"R", "REAL"}, {"B", "BLOB"}}, {"CLE_A", "CLE_B"}};
-    ASSERT_TRUE(store->prepareTable(spec, true, error)) << error;
+    const TableSpec table{"T", {{"N", "INTEGER"}, {"LIBELLE", "TEXT"}, {"R", "REAL"}, {"B", "BLOB"}}, {"CLE_A", "CLE_B"}};
+    ASSERT_TRUE(store->prepareTable(table, true, error)) << error;
     const std::vector<std::vector<Value>> values = {
         {Value::ofInteger(1), Value::ofText("un"), Value::ofReal(1.5), Value::ofBlob(std::string("\0\1", 2))},
         {Value(), Value::ofText("deux, un peu plus long qu'une petite chaîne"), Value(), Value()},
@@ -187,15 +187,15 @@ TEST(TableStore, AReadOfSomeColumnsGivesWhatTheFullReadGivesOfThem)
         row.values = values[i];
         row.keys = keys[i];
         int64_t number = 0;
-        ASSERT_TRUE(store->insert(spec, row, number, error)) << error;
+        ASSERT_TRUE(store->insert(table, row, number, error)) << error;
     }
     const auto same = [](const Value& x, const Value& y) {
         return x.type == y.type && x.integer == y.integer && x.real == y.real && x.bytes == y.bytes;
     };
     const auto check = [&](const Row& full, const Row& some, const std::vector<int>& columns) {
         EXPECT_EQ(some.number, full.number);
-        ASSERT_EQ(some.values.size(), spec.columns.size());
-        for (size_t c = 0; c < spec.columns.size(); ++c) {
+        ASSERT_EQ(some.values.size(), table.columns.size());
+        for (size_t c = 0; c < table.columns.size(); ++c) {
             const bool asked = std::find(columns.begin(), columns.end(), static_cast<int>(c)) != columns.end();
             EXPECT_TRUE(same(some.values[c], asked ? full.values[c] : Value())) << "row " << full.number << " column " << c;
         }
@@ -207,11 +207,11 @@ TEST(TableStore, AReadOfSomeColumnsGivesWhatTheFullReadGivesOfThem)
                 SCOPED_TRACE(std::string("key ") + std::to_string(key) + " from '" + from + "'");
                 std::vector<Row> full;
                 Row row;
-                for (auto o = store->seek(spec, key, from, row); o == platform::hf::Outcome::Found;
-                     o = store->next(spec, key, row.keys[static_cast<size_t>(key)], row.number, row))
+                for (auto o = store->seek(table, key, from, row); o == platform::hf::Outcome::Found;
+                     o = store->next(table, key, row.keys[static_cast<size_t>(key)], row.number, row))
                     full.push_back(row);
                 std::vector<Row> some;
-                EXPECT_EQ(store->walkColumns(spec, key, from, columns, [&](const Row& r) {
+                EXPECT_EQ(store->walkColumns(table, key, from, columns, [&](const Row& r) {
                     some.push_back(r);
                     return true;
                 }),
@@ -220,7 +220,7 @@ TEST(TableStore, AReadOfSomeColumnsGivesWhatTheFullReadGivesOfThem)
                 for (size_t i = 0; i < full.size(); ++i)
                     check(full[i], some[i], columns);
                 size_t seen = 0;
-                store->walkColumns(spec, key, from, columns, [&](const Row&) { return ++seen < 2; });
+                store->walkColumns(table, key, from, columns, [&](const Row&) { return ++seen < 2; });
                 EXPECT_EQ(seen, std::min<size_t>(2, full.size()));
             }
     Row used;
@@ -228,11 +228,11 @@ TEST(TableStore, AReadOfSomeColumnsGivesWhatTheFullReadGivesOfThem)
     for (int64_t number = 1; number <= 5; ++number)
         for (const std::vector<int>& columns : selections) {
             Row full;
-            ASSERT_EQ(store->byNumber(spec, number, full), platform::hf::Outcome::Found);
-            ASSERT_EQ(store->byNumberColumns(spec, number, columns, used), platform::hf::Outcome::Found);
+            ASSERT_EQ(store->byNumber(table, number, full), platform::hf::Outcome::Found);
+            ASSERT_EQ(store->byNumberColumns(table, number, columns, used), platform::hf::Outcome::Found);
             check(full, used, columns);
         }
-    EXPECT_EQ(store->byNumberColumns(spec, 9, {0}, used), platform::hf::Outcome::NotFound);
+    EXPECT_EQ(store->byNumberColumns(table, 9, {0}, used), platform::hf::Outcome::NotFound);
 }
 
 // updateColumns writes the marked columns only, a key column with its index;
