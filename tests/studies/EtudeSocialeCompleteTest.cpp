@@ -1,4 +1,4 @@
-#include "ifc/IFCTestSupport.h"
+#include "studies/PrevoyanceTestSupport.h"
 
 #include "print/Grapheur.h"
 #include "print/ReportFrame.h"
@@ -36,11 +36,11 @@ std::string prefixe(int n)
 // The whole social audit of one small company, every section and chapter
 // ticked: the wizard's rows, the preparation, the fill into a fresh store,
 // and the preview's drawing of every document.
-class EtudeSocialeCompleteTest : public IFCTest {
+class EtudeSocialeCompleteTest : public PrevoyanceTest {
 protected:
     void SetUp() override
     {
-        IFCTest::SetUp();
+        PrevoyanceTest::SetUp();
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
         fs::create_directories(data.path() / "TRAV");
@@ -75,7 +75,7 @@ protected:
         setMessageBoxResponder({});
         setGrapherProgram({});
         resetInstallationRoot();
-        IFCTest::TearDown();
+        PrevoyanceTest::TearDown();
     }
 
     // Every OPTIMP row of the wizard ticked, and the chapter keywords the
@@ -159,25 +159,10 @@ protected:
 
         for (const char* categorie : {"1", "2", "3"})
             for (const char* variante : {"E", "S"}) {
-                CHARSOC.clear();
-                CHARSOC.setText(charsoc::CODSOC, kSociete);
-                CHARSOC.setText(charsoc::Situation, variante);
-                CHARSOC.setText(charsoc::CATEGORIE, categorie);
-                CHARSOC.setReal(charsoc::CM_STP, 0.01f, 1);
-                CHARSOC.setReal(charsoc::PREV_TA, 0.02f, 1);
-                CHARSOC.setReal(charsoc::PRED_TA, 0.008f, 1);
-                CHARSOC.setReal(charsoc::PREI_TA, 0.012f, 1);
-                ajoute("CHARSOC");
-                PREVSOC.clear();
-                PREVSOC.setText(prevsoc::CODSOC, kSociete);
-                PREVSOC.setText(prevsoc::TYPEPREV, variante);
-                PREVSOC.setText(prevsoc::SEQPREV, categorie);
-                PREVSOC.setReal(prevsoc::MALCVDS, 2.0f, 1);
-                PREVSOC.setReal(prevsoc::RENTEEDUC, 0.1f, 1);
-                PREVSOC.setReal(prevsoc::FRAMALH1, 3, 1);
-                PREVSOC.setReal(prevsoc::PRESTIN, 0.7f, 1);
-                PREVSOC.setReal(prevsoc::RINV2, 0.6f, 1);
-                ajoute("PREVSOC");
+                taux(variante, categorie, {.maladie = 0.01f, .global = {0.02f}, .deces = {0.008f}, .incapacite = {0.012f}});
+                garanties(variante, categorie,
+                          {{prevsoc::MALCVDS, 2.0f}, {prevsoc::RENTEEDUC, 0.1f}, {prevsoc::FRAMALH1, 3},
+                           {prevsoc::PRESTIN, 0.7f}, {prevsoc::RINV2, 0.6f}});
             }
         for (int annee : {2023, 2024, 2025}) {
             FINANCES.clear();

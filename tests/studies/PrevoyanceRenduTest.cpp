@@ -1,4 +1,4 @@
-#include "ifc/IFCTestSupport.h"
+#include "studies/PrevoyanceTestSupport.h"
 
 #include "print/ReportFrame.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
@@ -27,11 +27,11 @@ std::string prefixe(int n)
 
 // The collective and personal provident documents from their preparers to
 // the printed pages, as the audit driver runs them.
-class PrevoyanceRenduTest : public IFCTest {
+class PrevoyanceRenduTest : public PrevoyanceTest {
 protected:
     void SetUp() override
     {
-        IFCTest::SetUp();
+        PrevoyanceTest::SetUp();
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
         ajouteSociete();
@@ -46,46 +46,9 @@ protected:
         ReportFrame::VideMemoire();
         StyleImpression2015 = false;
         EtatSimule = false;
-        IFCTest::TearDown();
+        PrevoyanceTest::TearDown();
     }
 
-    struct Taux {
-        float maladie = 0;
-        std::array<float, 3> global{};
-        std::array<float, 3> deces{};
-        std::array<float, 3> incapacite{};
-    };
-    static void taux(const std::string& variante, const std::string& categorie, const Taux& t)
-    {
-        CHARSOC.clear();
-        CHARSOC.setText(charsoc::CODSOC, kSociete);
-        CHARSOC.setText(charsoc::Situation, variante);
-        CHARSOC.setText(charsoc::CATEGORIE, categorie);
-        CHARSOC.setReal(charsoc::CM_STP, t.maladie, 1);
-        for (int i = 0; i < 3; ++i) {
-            CHARSOC.setReal(charsoc::PREV_TA + i, t.global[static_cast<size_t>(i)], 1);
-            CHARSOC.setReal(charsoc::PRED_TA + i, t.deces[static_cast<size_t>(i)], 1);
-            CHARSOC.setReal(charsoc::PREI_TA + i, t.incapacite[static_cast<size_t>(i)], 1);
-        }
-        ajoute("CHARSOC");
-    }
-    struct Garantie {
-        int champ;
-        float a, b = 0, c = 0;
-    };
-    static void garanties(const std::string& variante, const std::string& categorie, const std::vector<Garantie>& g)
-    {
-        PREVSOC.clear();
-        PREVSOC.setText(prevsoc::CODSOC, kSociete);
-        PREVSOC.setText(prevsoc::TYPEPREV, variante);
-        PREVSOC.setText(prevsoc::SEQPREV, categorie);
-        for (const Garantie& x : g) {
-            PREVSOC.setReal(x.champ, x.a, 1);
-            PREVSOC.setReal(x.champ, x.b, 2);
-            PREVSOC.setReal(x.champ, x.c, 3);
-        }
-        ajoute("PREVSOC");
-    }
     static void personne(const std::string& code, const std::string& nom, const std::string& categorie, float salaire,
                          const std::string& civilite = "1", const std::string& situation = "C", int16_t enfants = 0)
     {
