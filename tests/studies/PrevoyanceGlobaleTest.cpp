@@ -34,21 +34,7 @@ protected:
                          const std::string& situation = "C", int16_t enfants = 0, const std::string& categorie = "1")
     {
         ajoutePersonne({.code = code, .nom = nom, .prenom = " Jean ", .categorie = categorie, .salaire = salaire});
-        relitPersonne(code);
-        CLISOC.setText(clisoc::SituationFamille, situation);
-        CLISOC.setInteger(clisoc::EnfantsACharge, enfants);
-        HModifie("CLISOC");
-        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
-    }
-    static void article82(const std::string& code, float montant)
-    {
-        RETSURCO.clear();
-        RETSURCO.setText(retsurco::CODCLI, code);
-        RETSURCO.setText(retsurco::RUBRIQUE, "82002");
-        RETSURCO.setText(retsurco::SEQUENCE, "001");
-        RETSURCO.setReal(retsurco::MONTANT, montant);
-        RETSURCO.setText(retsurco::CODSOC, kSociete);
-        ajoute("RETSURCO");
+        famille(code, situation, enfants);
     }
     static void option(const std::string& motClef)
     {

@@ -1,4 +1,4 @@
-#include "ifc/IFCTestSupport.h"
+#include "studies/PrevoyanceTestSupport.h"
 
 #include "services/DictionnaireImpression.h"
 #include "services/dossier/EtudeSociete.h"
@@ -12,11 +12,11 @@ namespace {
 
 const std::string kPrefixe = "20260101000030";
 
-class PrevoyancePersonnelleTest : public IFCTest {
+class PrevoyancePersonnelleTest : public PrevoyanceTest {
 protected:
     void SetUp() override
     {
-        IFCTest::SetUp();
+        PrevoyanceTest::SetUp();
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
         ajouteSociete();
@@ -27,7 +27,7 @@ protected:
     {
         LibereVariables();
         EtatSimule = false;
-        IFCTest::TearDown();
+        PrevoyanceTest::TearDown();
     }
 
     static void personne(const std::string& code, const std::string& categorie, float salaire,
@@ -47,16 +47,6 @@ protected:
         for (const auto& [champ, a] : tranchesA)
             PREVSOC.setReal(champ, a, 1);
         ajoute("PREVSOC");
-    }
-    static void article82(const std::string& code, float montant)
-    {
-        RETSURCO.clear();
-        RETSURCO.setText(retsurco::CODCLI, code);
-        RETSURCO.setText(retsurco::RUBRIQUE, "82002");
-        RETSURCO.setText(retsurco::SEQUENCE, "001");
-        RETSURCO.setReal(retsurco::MONTANT, montant);
-        RETSURCO.setText(retsurco::CODSOC, kSociete);
-        ajoute("RETSURCO");
     }
     static void option(const std::string& motClef)
     {

@@ -54,21 +54,7 @@ protected:
     {
         ajoutePersonne(
             {.code = code, .nom = nom, .prenom = "Jean", .categorie = categorie, .sexe = civilite, .salaire = salaire});
-        relitPersonne(code);
-        CLISOC.setText(clisoc::SituationFamille, situation);
-        CLISOC.setInteger(clisoc::EnfantsACharge, enfants);
-        HModifie("CLISOC");
-        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
-    }
-    static void article82(const std::string& code, float montant)
-    {
-        RETSURCO.clear();
-        RETSURCO.setText(retsurco::CODCLI, code);
-        RETSURCO.setText(retsurco::RUBRIQUE, "82002");
-        RETSURCO.setText(retsurco::SEQUENCE, "001");
-        RETSURCO.setReal(retsurco::MONTANT, montant);
-        RETSURCO.setText(retsurco::CODSOC, kSociete);
-        ajoute("RETSURCO");
+        famille(code, situation, enfants);
     }
     static void options(const std::string& debut, const std::string& lettres)
     {

@@ -7,7 +7,8 @@
 #include <vector>
 
 // The company's provident rates (CHARSOC) and guarantees (PREVSOC) of a
-// variant ("E" existing, "S" simulated) and a category.
+// variant ("E" existing, "S" simulated) and a category; a person's family
+// and article 82 contribution.
 class PrevoyanceTest : public IFCTest {
 protected:
     struct Taux {
@@ -47,5 +48,23 @@ protected:
             PREVSOC.setReal(x.champ, x.c, 3);
         }
         ajoute("PREVSOC");
+    }
+    static void famille(const std::string& code, const std::string& situation, int16_t enfants)
+    {
+        relitPersonne(code);
+        CLISOC.setText(clisoc::SituationFamille, situation);
+        CLISOC.setInteger(clisoc::EnfantsACharge, enfants);
+        HModifie("CLISOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    static void article82(const std::string& code, float montant)
+    {
+        RETSURCO.clear();
+        RETSURCO.setText(retsurco::CODCLI, code);
+        RETSURCO.setText(retsurco::RUBRIQUE, "82002");
+        RETSURCO.setText(retsurco::SEQUENCE, "001");
+        RETSURCO.setReal(retsurco::MONTANT, montant);
+        RETSURCO.setText(retsurco::CODSOC, kSociete);
+        ajoute("RETSURCO");
     }
 };
