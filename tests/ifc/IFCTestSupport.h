@@ -130,6 +130,16 @@ protected:
         PLAFSECU.setText(7, "E");
         ajoute("PLAFSECU");
     }
+    // An amount of the open company's finances (FINANCES).
+    static void ajouteFinance(const std::string& rubrique, int annee, float montant)
+    {
+        FINANCES.clear();
+        FINANCES.setText(finances::CODSOC, kSociete);
+        FINANCES.setText(finances::RUBRIQUE, rubrique);
+        FINANCES.setText(finances::ANNEE, std::to_string(annee));
+        FINANCES.setReal(finances::MONTANT, montant);
+        ajoute("FINANCES");
+    }
 
     // A stored rule row of table IFC: every age, seniority from `ancDeb`.
     static void regleStockee(const std::string& code, const std::string& sequence, const std::string& qualification,
