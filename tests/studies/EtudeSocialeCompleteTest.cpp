@@ -11,6 +11,7 @@
 #include "services/DictionnaireImpression.h"
 #include "services/dossier/Interfa.h"
 #include "studies/Contrat85001.h"
+#include "studies/DossierImpressionTest.h"
 #include "studies/EtudeSociale.h"
 #include "studies/ImpressionsEtude.h"
 #include "studies/RenduEtudeTest.h"
@@ -43,13 +44,8 @@ protected:
         PrevoyanceTest::SetUp();
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
-        fs::create_directories(data.path() / "TRAV");
-        RepertoireTravail = (data.path() / "TRAV").string() + "/";
-        setInstallationRoot(data.path());
-        setGrapherProgram("/bin/true");
-        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
         std::string erreur;
-        ASSERT_TRUE(InstalleDonneesReference(DossierDonneesReference(), erreur)) << erreur;
+        ASSERT_TRUE(OuvreDossierImpression(data.path(), erreur)) << erreur;
         ajouteSociete();
         HLitRecherche("SOCIETE", "CODSOC", kSociete);
         SOCIETE.setText(societe::DebutEtude, "20230101");
@@ -72,9 +68,7 @@ protected:
         ReportFrame::VideMemoire();
         StyleImpression2015 = false;
         EtatSimule = false;
-        setMessageBoxResponder({});
-        setGrapherProgram({});
-        resetInstallationRoot();
+        FermeDossierImpression();
         PrevoyanceTest::TearDown();
     }
 

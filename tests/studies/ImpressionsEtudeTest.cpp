@@ -20,6 +20,7 @@
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 #include "services/dossier/Interfa.h"
+#include "studies/DossierImpressionTest.h"
 #include "studies/EtudeSociale.h"
 #include "studies/ImpressionsEtude.h"
 #include "studies/ImpressionsIFC.h"
@@ -41,25 +42,18 @@ protected:
         IFCTest::SetUp();
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
-        fs::create_directories(data.path() / "TRAV");
-        RepertoireTravail = (data.path() / "TRAV").string() + "/";
         FixeDossierProgramme(data.path());
-        setInstallationRoot(data.path());
         param_ = CheminParamDTA;
         CheminParamDTA = (data.path() / "PARAM.DTA").string();
-        setGrapherProgram("/bin/true");
-        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
         std::string erreur;
-        ASSERT_TRUE(InstalleDonneesReference(DossierDonneesReference(), erreur)) << erreur;
+        ASSERT_TRUE(OuvreDossierImpression(data.path(), erreur)) << erreur;
         ajouteSociete();
     }
     void TearDown() override
     {
         installWindowRuntime(nullptr);
-        setMessageBoxResponder({});
-        setGrapherProgram({});
+        FermeDossierImpression();
         FixeDossierProgramme({});
-        resetInstallationRoot();
         CheminParamDTA = param_;
         StyleImpression2015 = true;
         IFCTest::TearDown();

@@ -6,6 +6,7 @@
 #include "services/ContexteDossier.h"
 #include "services/DonneesReference.h"
 #include "services/dossier/Interfa.h"
+#include "studies/DossierImpressionTest.h"
 #include "studies/ImpressionsEtude.h"
 
 #include <algorithm>
@@ -23,22 +24,15 @@ protected:
         IFCTest::SetUp();
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
-        fs::create_directories(data.path() / "TRAV");
-        RepertoireTravail = (data.path() / "TRAV").string() + "/";
-        setInstallationRoot(data.path());
-        setGrapherProgram("/bin/true");
-        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
         std::string erreur;
-        ASSERT_TRUE(InstalleDonneesReference(DossierDonneesReference(), erreur)) << erreur;
+        ASSERT_TRUE(OuvreDossierImpression(data.path(), erreur)) << erreur;
         ajouteSociete();
         AnneeDebutEtude = 2021;
         AnneeFinEtude = 2022;
     }
     void TearDown() override
     {
-        setMessageBoxResponder({});
-        setGrapherProgram({});
-        resetInstallationRoot();
+        FermeDossierImpression();
         IFCTest::TearDown();
     }
 
