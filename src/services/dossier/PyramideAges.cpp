@@ -88,16 +88,16 @@ std::string codeOuvert()
 
 } // namespace
 
-void LitEffectifs()
+bool LitEffectifs()
 {
     if (!companyIsOpen())
-        return;
+        return false;
     const std::string code = codeOuvert();
     const std::vector<uint8_t> avant = SOCIETE.save();
     HLitRecherche("SOCIETE", "CODSOC", code);
     if (HEnDehors() || SOCIETE.keyText(1) != code) {
         SOCIETE.restore(avant);
-        return;
+        return false;
     }
 
     for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD})
@@ -128,6 +128,7 @@ void LitEffectifs()
         HLitSuivant("CLISOC", "CODSOC");
     }
     totaliseSalaries();
+    return true;
 }
 
 void AfficheEffectifs()
