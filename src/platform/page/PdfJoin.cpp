@@ -229,11 +229,6 @@ bool joinPdfFilesInOneDocument(const std::vector<std::filesystem::path>& parts, 
         error = "aucune partie à joindre";
         return false;
     }
-#if defined(__GLIBC__)
-    // What the parts' writers freed (in their threads' heaps, kept for reuse)
-    // goes back to the system before the join takes its own.
-    ::malloc_trim(0);
-#endif
     // Every part's file stays mapped until the joined file is written: the
     // pages' streams are read from them then. A later part's document goes
     // once its pages are copied (the copies read their streams from the
