@@ -403,6 +403,9 @@ TEST(PdfSlices, TheStreamedJoinMakesTheFileOfTheJoinInOneDocument)
         parts.push_back(partFile(dir.path(), "partie" + std::to_string(parts.size() + 1) + ".pdf", d));
         total += pages;
     }
+    // A part twice: the same subset tags twice.
+    parts.push_back(parts.front());
+    total += 3;
     const auto streamed = dir.path() / "streamed.pdf";
     const auto held = dir.path() / "held.pdf";
     std::string error;
@@ -452,7 +455,7 @@ TEST(PdfSlices, TheStreamedJoinMakesTheFileOfTheJoinInOneDocument)
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
 
-    // The logo once for the 15 pages, the other picture (and its mask) once.
+    // The logo once for the 18 pages, the other picture (and its mask) once.
     const auto images = [&](const std::filesystem::path& file) {
         std::istringstream liste(run("pdfimages -list " + quoted(file)).out);
         std::map<std::string, std::set<int>> pagesParObjet;
