@@ -5,7 +5,10 @@
 
 #include "platform/process/TexteErreur.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <string_view>
 #include <exception>
 #include <map>
 #include <memory>
@@ -20,6 +23,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QCryptographicHash>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
@@ -215,8 +220,8 @@ void shareImages(std::vector<QPDFPageObjectHelper>& pages)
 
 } // namespace
 
-bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
-                  int& pageCount, std::string& error)
+bool joinPdfFilesInOneDocument(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
+                               int& pageCount, std::string& error)
 {
     pageCount = 0;
     size_t firstPages = 0;
@@ -224,11 +229,6 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
         error = "aucune partie à joindre";
         return false;
     }
-#if defined(__GLIBC__)
-    // What the parts' writers freed (in their threads' heaps, kept for reuse)
-    // goes back to the system before the join takes its own.
-    ::malloc_trim(0);
-#endif
     // Every part's file stays mapped until the joined file is written: the
     // pages' streams are read from them then. A later part's document goes
     // once its pages are copied (the copies read their streams from the
@@ -296,6 +296,424 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
     }
     std::error_code ignore;
     std::filesystem::remove(target, ignore);
+    return false;
+}
+
+namespace {
+
+// The joined file cannot be made or written: the system's error.
+struct OutputError {
+    int code;
+};
+
+// The joined file as it is written: a buffer on the file and the offset of
+// every object, in its number's place.
+class PdfOutput {
+public:
+    explicit PdfOutput(const std::filesystem::path& file)
+        : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666))
+    {
+        if (fd_ < 0)
+            throw OutputError{errno};
+    }
+    ~PdfOutput()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+    void put(std::string_view bytes)
+    {
+        buffer_.append(bytes);
+        if (buffer_.size() >= kFlushBytes)
+            flush();
+    }
+    uint64_t offset() const { return written_ + buffer_.size(); }
+
+    // A number for an object still to be written.
+    int reserve()
+    {
+        offsets_.push_back(0);
+        return static_cast<int>(offsets_.size());
+    }
+    void begin(int id)
+    {
+        offsets_[static_cast<size_t>(id) - 1] = offset();
+        put(std::to_string(id));
+        put(" 0 obj\n");
+    }
+
+    // The cross-reference table and the trailer; the file closed.
+    void finish(const std::string& trailerEntries)
+    {
+        const uint64_t xref = offset();
+        put("xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n");
+        char entry[32];
+        for (const uint64_t at : offsets_) {
+            std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(at));
+            put(entry);
+        }
+        put("trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + trailerEntries + " >>\nstartxref\n"
+            + std::to_string(xref) + "\n%%EOF\n");
+        flush();
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            throw OutputError{errno};
+    }
+
+private:
+    static constexpr size_t kFlushBytes = size_t{1} << 20;
+
+    void flush()
+    {
+        const char* at = buffer_.data();
+        size_t left = buffer_.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, at, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw OutputError{n < 0 ? errno : EIO};
+            at += n;
+            left -= static_cast<size_t>(n);
+        }
+        written_ += buffer_.size();
+        buffer_.clear();
+    }
+
+    int fd_;
+    std::string buffer_;
+    uint64_t written_ = 0;
+    std::vector<uint64_t> offsets_; // of object n at n - 1
+};
+
+// What the join keeps from one part to the next: the file, the pages in
+// order, the images already written.
+struct Joined {
+    explicit Joined(const std::filesystem::path& file)
+        : out(file)
+    {
+    }
+    PdfOutput out;
+    int catalog = out.reserve();
+    int pageTree = out.reserve();
+    std::vector<int> pages;
+    std::map<QByteArray, int> images; // digest of an image -> its object
+    std::string info;                 // the trailer's /Info entry
+    std::string id;                   // and its /ID
+};
+
+// A PDF name as written in a file.
+void putName(const std::string& name, std::string& to)
+{
+    for (size_t i = 1; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c) && c != '-' && c != '_' && c != '.' && c != '+') {
+            to += QPDFObjectHandle::newName(name).unparse();
+            return;
+        }
+    }
+    to += name;
+}
+
+// Copies one part's pages, and every object they reach, into the joined
+// file. An object is written as soon as it is reached from one written
+// before (its references given the numbers of the joined file), then
+// qpdf's copy of it is dropped: the part's document holds no more than
+// what is still to be written.
+class PartCopy {
+public:
+    PartCopy(QPDF& pdf, Joined& joined, bool first)
+        : pdf_(pdf)
+        , joined_(joined)
+        , first_(first)
+    {
+    }
+
+    void copy()
+    {
+        pdf_.pushInheritedAttributesToPage();
+        const std::vector<QPDFObjectHandle> pages = pdf_.getAllPages();
+        QPDFObjectHandle root = pdf_.getRoot();
+        ids_.emplace(root.getObjGen(), joined_.catalog);
+        QPDFObjectHandle tree = root.getKey("/Pages");
+        if (tree.isIndirect())
+            ids_.emplace(tree.getObjGen(), joined_.pageTree);
+        // Numbered first: other objects may point to a page (links).
+        std::vector<int> numbers;
+        for (const QPDFObjectHandle& page : pages) {
+            const int id = joined_.out.reserve();
+            ids_.emplace(page.getObjGen(), id);
+            joined_.pages.push_back(id);
+            numbers.push_back(id);
+        }
+        if (first_) {
+            // The first part's catalog and document information.
+            pending_.push_back(root);
+            drain();
+            QPDFObjectHandle trailer = pdf_.getTrailer();
+            QPDFObjectHandle info = trailer.getKey("/Info");
+            if (info.isIndirect() || info.isDictionary()) {
+                joined_.info = " /Info ";
+                value(info, joined_.info);
+            }
+            QPDFObjectHandle id = trailer.getKey("/ID");
+            if (id.isArray()) {
+                joined_.id = " /ID ";
+                value(id, joined_.id);
+            }
+            drain();
+        }
+        for (size_t i = 0; i < pages.size(); ++i) {
+            QPDFObjectHandle page = pages[i];
+            if (!first_) {
+                std::vector<QPDFObjectHandle> found;
+                QPDFPageObjectHelper helper(page);
+                descriptors(helper, found);
+                for (QPDFObjectHandle& d : found)
+                    if (d.isIndirect())
+                        renamed_.insert(d.getObjGen());
+            }
+            write(page, numbers[i], true);
+            drain();
+        }
+    }
+
+private:
+    // The number in the joined file of the object `ref` points to; an
+    // object not yet met is numbered and written after the current one.
+    int idOf(QPDFObjectHandle& ref)
+    {
+        const QPDFObjGen og = ref.getObjGen();
+        if (const auto known = ids_.find(og); known != ids_.end())
+            return known->second;
+        // An image the same as one already written is drawn from that one.
+        QByteArray digest;
+        if (ref.isStream()) {
+            QPDFObjectHandle dict = ref.getDict();
+            QPDFObjectHandle subtype = dict.getKey("/Subtype");
+            if (subtype.isName() && subtype.getName() == "/Image") {
+                ids_.emplace(og, 0); // an image that holds itself is not followed again
+                std::string content;
+                Overrides lengthLeftOut;
+                lengthLeftOut.length = 0;
+                dictionary(dict, content, lengthLeftOut);
+                const std::shared_ptr<Buffer> data = ref.getRawStreamData();
+                QCryptographicHash hash(QCryptographicHash::Sha256);
+                hash.addData(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())));
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(data->getBuffer()), static_cast<qsizetype>(data->getSize())));
+                digest = hash.result();
+                ids_.erase(og);
+                if (const auto kept = joined_.images.find(digest); kept != joined_.images.end()) {
+                    ids_.emplace(og, kept->second);
+                    release(og);
+                    return kept->second;
+                }
+            }
+        }
+        const int id = joined_.out.reserve();
+        ids_.emplace(og, id);
+        if (!digest.isEmpty())
+            joined_.images.emplace(digest, id);
+        pending_.push_back(ref);
+        return id;
+    }
+
+    void drain()
+    {
+        while (!pending_.empty()) {
+            QPDFObjectHandle next = std::move(pending_.back());
+            pending_.pop_back();
+            write(next, ids_.at(next.getObjGen()), false);
+        }
+    }
+
+    struct Overrides {
+        int parent = 0;          // a page's /Parent
+        int64_t length = -1;     // a stream's /Length
+        std::string fontName;    // a descriptor's /FontName
+    };
+
+    void write(QPDFObjectHandle& object, int id, bool page)
+    {
+        text_.clear();
+        Overrides overrides;
+        if (page)
+            overrides.parent = joined_.pageTree;
+        const QPDFObjGen og = object.getObjGen();
+        if (object.isStream()) {
+            const std::shared_ptr<Buffer> data = object.getRawStreamData();
+            overrides.length = static_cast<int64_t>(data->getSize());
+            QPDFObjectHandle dict = object.getDict();
+            dictionary(dict, text_, overrides);
+            text_ += "\nstream\n";
+            joined_.out.begin(id);
+            joined_.out.put(text_);
+            joined_.out.put(std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+            joined_.out.put("\nendstream\nendobj\n");
+        } else {
+            if (renamed_.count(og) && object.isDictionary()) {
+                QPDFObjectHandle name = object.getKey("/FontName");
+                if (name.isName() && subsetName(name.getName()))
+                    overrides.fontName = "/" + tagOf(id) + name.getName().substr(7);
+            }
+            if (object.isDictionary())
+                dictionary(object, text_, overrides);
+            else
+                direct(object, text_);
+            text_ += "\nendobj\n";
+            joined_.out.begin(id);
+            joined_.out.put(text_);
+        }
+        release(og);
+    }
+
+    // qpdf's copy of an object written is replaced by a number: not by null,
+    // which would take its key out of the dictionaries still to be written
+    // that point to it.
+    void release(const QPDFObjGen& og) { pdf_.replaceObject(og, QPDFObjectHandle::newInteger(0)); }
+
+    void value(QPDFObjectHandle& object, std::string& to)
+    {
+        if (object.isIndirect()) {
+            to += std::to_string(idOf(object));
+            to += " 0 R";
+        } else {
+            direct(object, to);
+        }
+    }
+
+    void direct(QPDFObjectHandle& object, std::string& to)
+    {
+        if (object.isArray()) {
+            to += '[';
+            bool space = false;
+            for (QPDFObjectHandle& item : object.aitems()) {
+                if (space)
+                    to += ' ';
+                space = true;
+                value(item, to);
+            }
+            to += ']';
+        } else if (object.isDictionary()) {
+            dictionary(object, to, Overrides{});
+        } else {
+            to += object.unparse();
+        }
+    }
+
+    void dictionary(QPDFObjectHandle& dict, std::string& to, const Overrides& overrides)
+    {
+        to += "<<";
+        for (auto& [key, item] : dict.ditems()) {
+            if ((key == "/Length" && overrides.length >= 0) || (key == "/Parent" && overrides.parent)
+                || (key == "/FontName" && !overrides.fontName.empty()))
+                continue;
+            to += ' ';
+            putName(key, to);
+            to += ' ';
+            value(item, to);
+        }
+        if (overrides.length >= 0)
+            to += " /Length " + std::to_string(overrides.length);
+        if (overrides.parent)
+            to += " /Parent " + std::to_string(overrides.parent) + " 0 R";
+        if (!overrides.fontName.empty()) {
+            to += " /FontName ";
+            putName(overrides.fontName, to);
+        }
+        to += " >>";
+    }
+
+    QPDF& pdf_;
+    Joined& joined_;
+    const bool first_;
+    std::map<QPDFObjGen, int> ids_;        // part's object -> joined file's
+    std::vector<QPDFObjectHandle> pending_; // numbered, not yet written
+    std::set<QPDFObjGen> renamed_;         // descriptors of subsets to rename
+    std::string text_;
+};
+
+// A part opened through a mapping of its file, nothing repaired.
+std::unique_ptr<QPDF> openPart(MappedPart& mapped, const std::filesystem::path& file)
+{
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    pdf->setAttemptRecovery(false);
+    pdf->processInputSource(mapped.source(file.string()));
+    return pdf;
+}
+
+} // namespace
+
+bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
+                  int& pageCount, std::string& error)
+{
+    pageCount = 0;
+    if (parts.empty()) {
+        error = "aucune partie à joindre";
+        return false;
+    }
+#if defined(__GLIBC__)
+    // What the parts' writers freed (in their threads' heaps, kept for reuse)
+    // goes back to the system before the join takes its own.
+    ::malloc_trim(0);
+#endif
+    // Every part is read as it stands before the file is touched; the
+    // highest version of the parts is the file's.
+    size_t part = 0;
+    std::string version = "1.0";
+    try {
+        for (part = 0; part < parts.size(); ++part) {
+            MappedPart mapped(parts[part]);
+            const std::unique_ptr<QPDF> pdf = openPart(mapped, parts[part]);
+            pdf->getRoot();
+            const std::string v = pdf->getPDFVersion();
+            if (std::make_pair(std::stoi(v), std::stoi(v.substr(v.find('.') + 1)))
+                > std::make_pair(std::stoi(version), std::stoi(version.substr(version.find('.') + 1))))
+                version = v;
+        }
+    } catch (const std::exception& e) {
+        error = "partie " + std::to_string(part + 1) + " : " + e.what();
+        return false;
+    }
+
+    bool opened = false;
+    try {
+        Joined joined(target);
+        opened = true;
+        joined.out.put("%PDF-" + version + "\n%\xe2\xe3\xcf\xd3\n");
+        for (part = 0; part < parts.size(); ++part) {
+            MappedPart mapped(parts[part]);
+            const std::unique_ptr<QPDF> pdf = openPart(mapped, parts[part]);
+            PartCopy(*pdf, joined, part == 0).copy();
+        }
+        joined.out.begin(joined.pageTree);
+        std::string tree = "<< /Type /Pages /Count " + std::to_string(joined.pages.size()) + " /Kids [";
+        for (size_t i = 0; i < joined.pages.size(); ++i) {
+            tree += i ? " " : "";
+            tree += std::to_string(joined.pages[i]) + " 0 R";
+            if (tree.size() >= 4096) {
+                joined.out.put(tree);
+                tree.clear();
+            }
+        }
+        joined.out.put(tree + "] >>\nendobj\n");
+        joined.out.finish(" /Root " + std::to_string(joined.catalog) + " 0 R" + joined.info + joined.id);
+        pageCount = static_cast<int>(joined.pages.size());
+        return true;
+    } catch (const OutputError& e) {
+        error = texteErreurSysteme(e.code);
+    } catch (const std::exception& e) {
+        error = "partie " + std::to_string(part + 1) + " : " + e.what();
+    }
+    if (opened) {
+        std::error_code ignore;
+        std::filesystem::remove(target, ignore);
+    }
     return false;
 }
 

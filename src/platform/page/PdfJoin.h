@@ -6,18 +6,26 @@
 
 namespace platform::page {
 
-// Joins PDF files into `target` with qpdf: the pages of each part in order
-// under one page tree, the first part's document information and catalog,
-// what the pages use copied along, streams as they are (not decoded), an
-// image the same as one already taken (dictionary and data) drawn from that
-// one, so that a picture every part embeds is held once. The
-// font subsets of the parts after the first get subset tags of their own,
-// so that no two subsets share a name. A part qpdf cannot read as it stands
-// (nothing is repaired) stops the join before the file is written. False
-// with a message naming the part or the file; a file not written to the
-// end is removed. `pageCount` receives the pages joined.
+// Joins PDF files into `target`: the pages of each part in order under one
+// page tree, the first part's document information and catalog, what the
+// pages use copied along, streams as they are (not decoded), an image the
+// same as one already written (dictionary and data) drawn from that one, so
+// that a picture every part embeds is held once. The font subsets of the
+// parts after the first get subset tags of their own, so that no two
+// subsets share a name. The parts are copied one after the other, each
+// object written out as soon as it is reached: the memory the join takes
+// does not grow with the pages. A part qpdf cannot read as it stands
+// (nothing is repaired) stops the join before the file is touched. False
+// with a message naming the part or the file; a file not written to the end
+// is removed. `pageCount` receives the pages joined.
 bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
                   int& pageCount, std::string& error);
+
+// The same join made by qpdf's writer from one document that holds every
+// page of every part: its memory grows with the pages. The reference the
+// join above is checked against.
+bool joinPdfFilesInOneDocument(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
+                               int& pageCount, std::string& error);
 
 // The pages of a PDF file read back with qpdf; -1 when it cannot be read.
 int pdfPageCount(const std::filesystem::path& file);

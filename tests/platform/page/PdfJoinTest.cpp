@@ -17,6 +17,10 @@
 #include <set>
 #include <sstream>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace platform::page;
 
 namespace {
@@ -346,4 +350,204 @@ TEST(PdfSlices, JoinRefusesWhatItCannotReadAsItStands)
     }
     EXPECT_FALSE(joinPdfFiles({first, dir.path() / "absent.pdf"}, target, pages, error));
     EXPECT_NE(error.find("partie 2"), std::string::npos) << error;
+}
+
+namespace {
+
+// Qt's PDF of `d`, as a file.
+std::filesystem::path partFile(const std::filesystem::path& folder, const std::string& name, const RecordedDocument& d)
+{
+    const QByteArray bytes = pdfOf(d);
+    const auto p = folder / name;
+    std::ofstream(p, std::ios::binary) << std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return p;
+}
+
+// The subset tags of the font descriptors a joined file holds (its
+// dictionaries are written out in full, not in object streams).
+std::vector<std::string> subsetTags(const std::string& pdf)
+{
+    std::vector<std::string> tags;
+    for (size_t at = pdf.find("/FontName /"); at != std::string::npos; at = pdf.find("/FontName /", at + 1))
+        if (pdf.size() > at + 18 && pdf[at + 17] == '+')
+            tags.push_back(pdf.substr(at + 11, 6));
+    return tags;
+}
+
+} // namespace
+
+// The join that copies each part as it reads it makes the file the join in
+// one qpdf document makes: the same pages, text, pixels, document
+// information, fonts (their subsets told apart) and pictures (one held once).
+TEST(PdfSlices, TheStreamedJoinMakesTheFileOfTheJoinInOneDocument)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    IFC_REQUIRE_TOOL("pdfinfo");
+    IFC_REQUIRE_TOOL("pdffonts");
+    IFC_REQUIRE_TOOL("pdftoppm");
+    IFC_REQUIRE_TOOL("pdfimages");
+    QImage logo(120, 90, QImage::Format_RGB32);
+    logo.fill(QColor(20, 120, 60));
+    QImage autre(60, 40, QImage::Format_ARGB32);
+    autre.fill(QColor(200, 30, 30, 128));
+    const auto logoPartage = std::make_shared<const Picture>(Picture::fromImage(logo));
+    TempDir dir;
+    std::vector<std::filesystem::path> parts;
+    int total = 0;
+    for (const int pages : {3, 1, 7, 4}) {
+        RecordedDocument d = document(pages);
+        for (RecordedPage& page : d.pages)
+            page.ops.emplace_back(PictureOp{QRectF(150, 10, 32, 24), logoPartage});
+        if (pages == 7)
+            d.pages[2].ops.emplace_back(PictureOp{QRectF(20, 200, 30, 20), std::make_shared<const Picture>(Picture::fromImage(autre))});
+        parts.push_back(partFile(dir.path(), "partie" + std::to_string(parts.size() + 1) + ".pdf", d));
+        total += pages;
+    }
+    // A part twice: the same subset tags twice.
+    parts.push_back(parts.front());
+    total += 3;
+    const auto streamed = dir.path() / "streamed.pdf";
+    const auto held = dir.path() / "held.pdf";
+    std::string error;
+    int pagesStreamed = 0, pagesHeld = 0;
+    ASSERT_TRUE(joinPdfFiles(parts, streamed, pagesStreamed, error)) << error;
+    ASSERT_TRUE(joinPdfFilesInOneDocument(parts, held, pagesHeld, error)) << error;
+    EXPECT_EQ(pagesStreamed, total);
+    EXPECT_EQ(pagesHeld, total);
+
+    // Every field but the file's size.
+    const auto pdfinfo = [&](const std::filesystem::path& file) {
+        Output o = run("pdfinfo -isodates -f 1 -l " + std::to_string(total) + " " + quoted(file));
+        const size_t at = o.out.find("File size:");
+        if (at != std::string::npos)
+            o.out.erase(at, o.out.find('\n', at) - at);
+        return o;
+    };
+    const Output info = pdfinfo(streamed);
+    EXPECT_EQ(info.err, "");
+    EXPECT_NE(info.out.find("CreationDate"), std::string::npos);
+    EXPECT_EQ(info.out, pdfinfo(held).out);
+    const Output text = run("pdftotext -layout " + quoted(streamed) + " -");
+    EXPECT_EQ(text.err, "");
+    EXPECT_NE(text.out.find("Page 7 sur 7"), std::string::npos);
+    EXPECT_EQ(text.out, run("pdftotext -layout " + quoted(held) + " -").out);
+    for (int p = 1; p <= total; ++p) {
+        const std::string page = std::to_string(p);
+        run("pdftoppm -r 30 -f " + page + " -l " + page + " -singlefile " + quoted(held) + " " + quoted(dir.path() / ("h" + page)));
+        const Output ppm = run("pdftoppm -r 30 -f " + page + " -l " + page + " -singlefile " + quoted(streamed) + " "
+                               + quoted(dir.path() / ("s" + page)));
+        EXPECT_EQ(ppm.err, "");
+        const std::string a = readFile(dir.path() / ("h" + page + ".ppm"));
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == readFile(dir.path() / ("s" + page + ".ppm"))) << "page " << p;
+    }
+
+    // The same fonts, all embedded, no two subsets of the same tag.
+    int embedded = 0, embeddedHeld = 0;
+    const Output fonts = run("pdffonts " + quoted(streamed));
+    EXPECT_EQ(fonts.err, "");
+    const int rows = fontRows(fonts.out, embedded);
+    EXPECT_EQ(rows, fontRows(run("pdffonts " + quoted(held)).out, embeddedHeld));
+    EXPECT_EQ(embedded, rows);
+    std::vector<std::string> tags = subsetTags(readFile(streamed));
+    EXPECT_EQ(tags.size(), subsetTags(readFile(held)).size());
+    EXPECT_GT(tags.size(), 4u);
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
+
+    // The logo once for the 18 pages, the other picture (and its mask) once.
+    const auto images = [&](const std::filesystem::path& file) {
+        std::istringstream liste(run("pdfimages -list " + quoted(file)).out);
+        std::map<std::string, std::set<int>> pagesParObjet;
+        for (std::string ligne; std::getline(liste, ligne);) {
+            std::istringstream champs(ligne);
+            int page = 0, objet = 0;
+            std::string type, x, generation;
+            if (champs >> page >> x >> type >> x >> x >> x >> x >> x >> x >> x >> objet >> generation)
+                pagesParObjet[type + " " + std::to_string(objet)].insert(page);
+        }
+        std::vector<std::pair<std::string, size_t>> counts;
+        for (const auto& [objet, p] : pagesParObjet)
+            counts.emplace_back(objet.substr(0, objet.find(' ')), p.size());
+        std::sort(counts.begin(), counts.end());
+        return counts;
+    };
+    const auto counts = images(streamed);
+    EXPECT_EQ(counts, images(held));
+    EXPECT_EQ(counts.size(), 3u);
+}
+
+namespace {
+
+// How much a join of `parts` grows the resident memory at its peak, in KiB:
+// measured in a child process, which starts with its parent's resident
+// pages; -1 when it cannot be measured.
+long joinPeakGrowthKiB(bool (*join)(const std::vector<std::filesystem::path>&, const std::filesystem::path&, int&, std::string&),
+                       const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        struct rusage before {}, after {};
+        ::getrusage(RUSAGE_SELF, &before);
+        int pages = 0;
+        std::string error;
+        const bool joined = join(parts, target, pages, error);
+        ::getrusage(RUSAGE_SELF, &after);
+        const long growth = joined ? after.ru_maxrss - before.ru_maxrss : -1;
+        const bool told = ::write(pipeFds[1], &growth, sizeof growth) == static_cast<ssize_t>(sizeof growth);
+        ::_exit(told ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    long growth = -1;
+    if (child < 0 || ::read(pipeFds[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth))
+        growth = -1;
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return growth;
+}
+
+} // namespace
+
+// Joining many parts takes about the memory of joining a few: each part's
+// objects are written and let go before the next part is read. The join in
+// one document grows with the pages (which shows the measure sees it).
+TEST(PdfSlices, AJoinOfManyPartsTakesTheMemoryOfAJoinOfAFew)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+#endif
+#endif
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    const auto part = partFile(dir.path(), "partie.pdf", document(150));
+    // Both past the output's buffer.
+    const std::vector<std::filesystem::path> few(8, part), many(40, part);
+    const auto target = dir.path() / "joined.pdf";
+    const long streamedFew = joinPeakGrowthKiB(&joinPdfFiles, few, target);
+    const long heldFew = joinPeakGrowthKiB(&joinPdfFilesInOneDocument, few, target);
+    const long heldMany = joinPeakGrowthKiB(&joinPdfFilesInOneDocument, many, target);
+    const long streamedMany = joinPeakGrowthKiB(&joinPdfFiles, many, target);
+    std::printf("peak growth, 1200 and 6000 pages: streamed %ld and %ld KiB, in one document %ld and %ld KiB\n", streamedFew,
+                streamedMany, heldFew, heldMany);
+    ASSERT_GE(streamedFew, 0);
+    ASSERT_GE(streamedMany, 0);
+    ASSERT_GE(heldFew, 0);
+    ASSERT_GE(heldMany, 0);
+    // 4,800 pages more: about 10 KiB a page in one document; streamed, the
+    // objects' offsets.
+    EXPECT_GT(heldMany - heldFew, 20 * 1024);
+    EXPECT_LT(streamedMany - streamedFew, 2 * 1024);
+    // The last file written is whole.
+    const Output text = run("pdftotext -f 6000 -l 6000 " + quoted(target) + " -");
+    EXPECT_EQ(text.err, "");
+    EXPECT_NE(text.out.find("Page 150 sur 150"), std::string::npos);
 }
