@@ -112,11 +112,24 @@ TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
     EXPECT_EQ(generateur::EmpreinteIFC(), premier);
 }
 
-// The run prepares the persons from the values its walk read and writes
-// what it completed once, at its end: the rows it leaves are those that the
-// single-person path, writing each person as it prepares it, leaves.
+// The runs prepare the persons from the values their walk read and write
+// what they completed: the rows they leave are those that the single-person
+// path, writing each person as it prepares it, leaves.
 TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
 {
+    // Persons whose row the preparation's search by key does not read as it
+    // stands (no code: the first row of that key), nothing entered yet.
+    for (const char* code : {"", ""}) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, generateur::kSociete);
+        CLISOC.setText(clisoc::CATEGORIE, "2");
+        CLISOC.setText(clisoc::NOM, "BLANC");
+        CLISOC.setText(clisoc::DateNaiss, "19700101");
+        CLISOC.setText(clisoc::DateEntreprise, "20000101");
+        CLISOC.setReal(clisoc::Salaire, 30000);
+        ajoute("CLISOC");
+    }
     using Lignes = std::map<int32_t, std::vector<uint8_t>>;
     const auto lignes = [] {
         Lignes l;
@@ -126,15 +139,7 @@ TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
         return l;
     };
     const Lignes avant = lignes();
-    CalculeIFCSalaries();
-    ASSERT_GT(NbSalariesIFC, 0);
-    const Lignes apresRun = lignes();
-    int changees = 0;
-    for (const auto& [numero, ligne] : avant)
-        changees += apresRun.at(numero) != ligne;
-    EXPECT_GT(changees, kPersonnes / 4);
-
-    {
+    const auto remet = [&] {
         TransactionHF remise;
         for (const auto& [numero, ligne] : avant) {
             HLit("CLISOC", numero);
@@ -143,8 +148,9 @@ TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
             HModifie("CLISOC");
         }
         ASSERT_TRUE(remise.valide());
-    }
-    ASSERT_EQ(lignes(), avant);
+        ASSERT_EQ(lignes(), avant);
+    };
+
     VideAvertissementsIFC();
     for (const auto& [numero, ligne] : avant) {
         CLISOC.restore(ligne);
@@ -157,9 +163,47 @@ TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
     }
     VideAvertissementsIFC();
     const Lignes apresSeul = lignes();
-    for (const auto& [numero, ligne] : apresRun) {
-        SCOPED_TRACE(numero);
-        EXPECT_EQ(apresSeul.at(numero), ligne);
+    int changees = 0;
+    for (const auto& [numero, ligne] : avant)
+        changees += apresSeul.at(numero) != ligne;
+    EXPECT_GT(changees, kPersonnes / 4);
+
+    // Each run from the same rows: the IFC valuation, the medals. The IFC
+    // run completes each row without a code from that row's own values,
+    // where the single-person path completes the first row of that key: the
+    // rows without a code are compared for the medal run only.
+    struct Run {
+        const char* nom;
+        std::function<int32_t()> lance;
+        bool sansCode;
+    };
+    const Run runs[] = {
+        {"IFC",
+         [] {
+             CalculeIFCSalaries();
+             return NbSalariesIFC;
+         },
+         false},
+        {"medals",
+         [] {
+             CopieParametresMedailles();
+             CalculeMedaillesSalaries();
+             return NbSalariesMedailles;
+         },
+         true},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.nom);
+        remet();
+        ASSERT_GT(run.lance(), 0);
+        const Lignes apresRun = lignes();
+        for (const auto& [numero, ligne] : apresRun) {
+            SCOPED_TRACE(numero);
+            CLISOC.restore(ligne);
+            if (run.sansCode || !CLISOC.text(clisoc::CODCLI).empty()) {
+                EXPECT_EQ(apresSeul.at(numero), ligne);
+            }
+        }
     }
 }
 
