@@ -39,6 +39,13 @@ std::string codeDuBuffer()
     return SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC);
 }
 
+// Changes the company row the SOCIETE table stands on.
+bool modifieSocieteLue()
+{
+    HModifie("SOCIETE");
+    return ecritureFaite();
+}
+
 // Changes the company of the SOCIETE buffer, positioned again on its row.
 bool modifieSociete()
 {
@@ -47,8 +54,7 @@ bool modifieSociete()
     if (HEnDehors() || SOCIETE.keyText(1) != CodeSocieteCourante)
         return false;
     SOCIETE.restore(garde);
-    HModifie("SOCIETE");
-    return ecritureFaite();
+    return modifieSocieteLue();
 }
 
 } // namespace
@@ -58,8 +64,9 @@ bool RecompteEffectifs(Contexte& c)
     const std::string dernier = CodeSocieteCourante;
     for (const std::string& code : c.societes) {
         CodeSocieteCourante = code;
-        LitEffectifs();
-        if (codeDuBuffer() != code || !modifieSociete()) {
+        // The recount stands on the row it read: no need to seek it again.
+        const bool lue = LitEffectifs() && SOCIETE.keyText(1) == code;
+        if (codeDuBuffer() != code || !(lue ? modifieSocieteLue() : modifieSociete())) {
             CodeSocieteCourante = dernier;
             return false;
         }

@@ -3,11 +3,13 @@
 #include "EchangeTestSupport.h"
 #include "exchange/ImportDADS_p.h"
 #include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/PyramideAges.h"
 #include "exchange/LectureDADS.h"
 #include "services/Conversions.h"
 #include "services/tables/Champs.h"
 
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -295,6 +297,60 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(martin->adresse, "8 AVENUE FOCH");
     EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 3);
     EXPECT_EQ(effectifs(code, societe::NBNCAD)[0], 2);
+}
+
+TEST_F(ImportDADSTest, TheRecountWritesEachCompanysCountsOnItsOwnRow)
+{
+    const std::string a = societe("01000001", "ALPHA"), b = societe("01000002", "BETA"), c = societe("01000003", "GAMMA");
+    const auto personne = [](const std::string& cle, const std::string& code, const std::string& categorie,
+                             const std::string& naissance) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, cle);
+        CLISOC.setText(clisoc::CODSOC, code);
+        CLISOC.setText(clisoc::NOM, "NOM" + cle);
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        CLISOC.setText(clisoc::DateNaiss, naissance);
+        HAjoute("CLISOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    };
+    personne("A1", a, "1", "19800101");
+    personne("B1", b, "0", "19700101");
+    personne("A2", a, "3", "");
+    personne("C1", c, "2", "19900101");
+
+    const int tableaux[] = {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD, societe::NBAUT, societe::TOTEFF};
+    const auto enBuffer = [&] {
+        std::vector<int> v;
+        for (int champ : tableaux)
+            for (int i = 1; i <= 7; ++i)
+                v.push_back(SOCIETE.integer(champ, i));
+        return std::make_pair(SOCIETE.text(societe::NOMSOCIETE), v);
+    };
+    // Each company's row as the recount makes it, and the row left alone.
+    std::map<std::string, std::pair<std::string, std::vector<int>>> attendu;
+    for (const std::string& code : {a, b}) {
+        CodeSocieteCourante = code;
+        ASSERT_TRUE(LitEffectifs());
+        attendu[code] = enBuffer();
+    }
+    HLitRecherche("SOCIETE", "CODSOC", c);
+    attendu[c] = enBuffer();
+    ASSERT_NE(attendu[a], attendu[c]);
+
+    // The table standing on another company, its buffer holding that one.
+    CodeSocieteCourante = c;
+    import_dads::Contexte recompte;
+    recompte.societes = {a, b};
+    EXPECT_TRUE(import_dads::RecompteEffectifs(recompte));
+    EXPECT_EQ(CodeSocieteCourante, c);
+    for (const std::string& code : {a, b, c}) {
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        EXPECT_EQ(enBuffer(), attendu[code]) << code;
+    }
+
+    // A company without a row stops the recount.
+    recompte.societes = {a, "01999999"};
+    EXPECT_FALSE(import_dads::RecompteEffectifs(recompte));
 }
 
 TEST_F(ImportDADSTest, EmployeesWithoutAnAcceptedEstablishmentAreLeftOut)

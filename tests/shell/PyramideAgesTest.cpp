@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -130,6 +131,88 @@ TEST_F(PyramideTest, RecountKeepsHandEnteredOthersAndPlacesEveryAge)
         SOCIETE.setInteger(kNBCAD, 5, 1);
         LitEffectifs();
         EXPECT_EQ(tableau(kNBCAD), (Effectifs{5, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
+// What a read leaves for the next one: the buffer, the outcome, and the
+// record a step on by the company key finds.
+struct EtatCLISOC {
+    std::vector<uint8_t> buffer;
+    bool enDehors = false;
+    int32_t numero = 0;
+    bool suivantEnDehors = false;
+    int32_t suivant = 0;
+    bool operator==(const EtatCLISOC&) const = default;
+};
+
+EtatCLISOC etatCLISOC()
+{
+    EtatCLISOC e{CLISOC.save(), HEnDehors(), HNumEnr()};
+    HLitSuivant("CLISOC", "CODSOC");
+    e.suivantEnDehors = HEnDehors();
+    e.suivant = HNumEnr();
+    return e;
+}
+
+TEST_F(PyramideTest, RecountLeavesTheStaffTableAsAWalkOfWholeRecords)
+{
+    // The open company's persons among other companies' ones, added in
+    // turns; categories of the arrays and others, undated persons.
+    personne("P0", "00999999", "1", "19800101");
+    personne("A1", code, "1", "20000101"); // 25
+    personne("V1", "01000002", "3", "19800101"); // 45
+    personne("A2", code, "0", "19730101"); // 52
+    personne("A3", code, "3", "");
+    personne("V2", "01000002", "1", "");
+    personne("A4", code, "4", "19800101");
+    personne("A5", code, "2", "20200101"); // a child
+    personne("A6", code, "1", "19550101"); // 70
+    personne("A7", code, "", "19800101");
+    ajouteSociete("00500000", "AVANT"); // no person, others after it
+    ajouteSociete("09000000", "DERNIERE"); // no person, nothing after it
+
+    const Effectifs rien{0, 0, 0, 0, 0, 0, 0};
+    struct Cas {
+        std::string societe;
+        Effectifs dir, cad, art36, ncad;
+    };
+    const std::vector<Cas> cas = {
+        // The walk ends on another company's person.
+        {code, {1, 0, 0, 0, 0, 1, 0}, {2, 0, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0}},
+        // The walk ends past the table's last record.
+        {"01000002", rien, {1, 1, 0, 0, 0, 0, 0}, rien, {1, 0, 0, 0, 1, 0, 0}},
+        {"00500000", rien, rien, rien, rien},
+        {"09000000", rien, rien, rien, rien},
+    };
+    for (const bool memoire : {false, true}) {
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.societe + (memoire ? " with the memory of reads" : ""));
+            std::optional<MemoLecturesHF> memo;
+            if (memoire)
+                memo.emplace();
+            // The same buffer and position before each.
+            const auto depart = [] {
+                HLit("CLISOC", 3);
+                CLISOC.setText(clisoc::NOM, "PAS ECRIT");
+            };
+            depart();
+            HLitRecherche("CLISOC", "CODSOC", c.societe);
+            while (!HEnDehors() && CLISOC.text(clisoc::CODSOC) == c.societe)
+                HLitSuivant("CLISOC", "CODSOC");
+            const EtatCLISOC attendu = etatCLISOC();
+
+            depart();
+            CodeSocieteCourante = c.societe;
+            LitEffectifs();
+            EXPECT_EQ(SOCIETE.keyText(1), c.societe);
+            EXPECT_EQ(tableau(kNBDIR), c.dir);
+            EXPECT_EQ(tableau(kNBCAD), c.cad);
+            EXPECT_EQ(tableau(kNBART36), c.art36);
+            EXPECT_EQ(tableau(kNBNCAD), c.ncad);
+            const EtatCLISOC lu = etatCLISOC();
+            EXPECT_TRUE(lu == attendu) << lu.numero << " " << attendu.numero << ", " << lu.suivant << " "
+                                       << attendu.suivant;
+        }
     }
 }
 

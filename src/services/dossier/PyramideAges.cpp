@@ -88,34 +88,47 @@ std::string codeOuvert()
 
 } // namespace
 
-void LitEffectifs()
+bool LitEffectifs()
 {
     if (!companyIsOpen())
-        return;
+        return false;
     const std::string code = codeOuvert();
     const std::vector<uint8_t> avant = SOCIETE.save();
     HLitRecherche("SOCIETE", "CODSOC", code);
     if (HEnDehors() || SOCIETE.keyText(1) != code) {
         SOCIETE.restore(avant);
-        return;
+        return false;
     }
 
     for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD})
         for (int n = 1; n <= kElements; ++n)
             SOCIETE.setInteger(champ, 0, n);
 
+    // The company's persons read with the three fields counted only.
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     const std::string aujourdhui = DateDuJour(0);
-    HLitRecherche("CLISOC", "CODSOC", code);
-    while (!HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == societe) {
+    int32_t dernier = 0;
+    HParcourtRubriques("CLISOC", "CODSOC", code, {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss}, [&](int32_t numero) {
+        if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
+            return false;
         if (const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE))) {
             const int element = elementTranche(DureeEnAnnees(CLISOC.text(clisoc::DateNaiss), aujourdhui, 0));
             ajoute(champ, 1, 1);
             ajoute(champ, element, 1);
         }
+        dernier = numero;
+        return true;
+    });
+    // The table's buffer, position and HEnDehors as a walk of whole records
+    // leaves them: the read that ends it, after the company's last person.
+    if (dernier == 0) {
+        HLitRecherche("CLISOC", "CODSOC", code);
+    } else {
+        HLit("CLISOC", dernier);
         HLitSuivant("CLISOC", "CODSOC");
     }
     totaliseSalaries();
+    return true;
 }
 
 void AfficheEffectifs()

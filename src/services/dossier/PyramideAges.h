@@ -11,9 +11,10 @@
 
 // Reads the open company's row into the SOCIETE buffer and recounts its
 // arrays from its persons (categories "0" to "3", aged at the working date);
-// NBAUT, entered by hand, is kept. Nothing is written. The buffer is left as
-// it was when the company has no row.
-void LitEffectifs();
+// NBAUT, entered by hand, is kept. Nothing is written. True when the buffer
+// holds the row, the table standing on it (a change can be written at once);
+// false, the buffer left as it was, when the company has no row.
+bool LitEffectifs();
 
 // Shows the arrays of the SOCIETE buffer in the window fields "NBDIR,1" ...
 // "TOTEFF,7".
