@@ -250,13 +250,18 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     const auto option = [](OptionConvention o) { return optionActive(CCN, o); };
     const std::string debutAnneeEntree = Gauche(entree, 4) + "0101";
     const std::string finAnneeDepart = calcul.anneeDepart + "1231";
+    // The seniority today and at the departure age, and the salary at
+    // departure: the same in both columns and passes.
+    const double actuelleEntiere = std::max(0.0, annees(entree, aujourdhui));
+    const double departEntiere = annees(entree, anniversaire(d));
+    const long double salaireAuDepart = salaireDepart(s);
 
     // Column [1], voluntary departure.
     for (int passe = 1; passe <= 2; ++passe) {
         (passe == 1 ? calcul.totalConvention : calcul.totalLegal) = 0;
         bool regles = true;
-        double actuelle = std::max(0.0, annees(entree, aujourdhui));
-        double depart = annees(entree, anniversaire(d));
+        double actuelle = actuelleEntiere;
+        double depart = departEntiere;
         if (passe == 1) {
             if (option(OptionConvention::SansAncienneteApresTauxPlein) && T < d)
                 depart = annees(entree, anniversaire(T));
@@ -286,7 +291,7 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         }
     }
     cadresAvant1977(s);
-    long double W = salaireDepart(s);
+    long double W = salaireAuDepart;
     double A = calcul.totalConvention;
     double L = calcul.totalLegal;
     long double base = W;
@@ -329,8 +334,8 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     std::string marqueLegale;
     for (int passe = 1; passe <= 2; ++passe) {
         (passe == 1 ? calcul.totalConvention : calcul.totalLegal) = 0;
-        double actuelle = std::max(0.0, annees(entree, aujourdhui));
-        double depart = annees(entree, anniversaire(d));
+        double actuelle = actuelleEntiere;
+        double depart = departEntiere;
         if (passe == 1) {
             if (option(OptionConvention::SansAncienneteApresTauxPlein) && T < d)
                 depart = annees(entree, anniversaire(T));
@@ -362,7 +367,7 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     if (convention == kConventionMajoreeAvantTauxPlein && T > d)
         calcul.totalConvention = reel48(calcul.totalConvention * (1 + kMajorationParAnneeAvantTauxPlein * (T - d)));
     cadresAvant1977(s);
-    W = salaireDepart(s);
+    W = salaireAuDepart;
     A = calcul.totalConvention;
     L = calcul.totalLegal;
     long double montant = 0;
