@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -384,40 +385,57 @@ void ChargeSalarieIFCLu()
 
 namespace {
 
-// The preparation of the person `s` read; `ecrit` writes a completed row
-// (false: the write failed).
-void prepare(SalarieIFC s, const std::function<bool(const SalarieIFC&)>& ecrit)
-{
-    PrepareSalarieIFC(s);
-    salarie.rubrique82001 = s.rubrique82001;
-    if (s.modifie)
-        ecritureEchouee = !ecrit(s);
-}
-
 void prepareSalarie(bool dejaLu)
 {
     salarie = SalariePrepare{};
     ecritureEchouee = false;
-    prepare(SalarieIFCDuTampon(litSalarie(CodePersonneCourante, dejaLu)), [](const SalarieIFC& s) {
+    SalarieIFC s = SalarieIFCDuTampon(litSalarie(CodePersonneCourante, dejaLu));
+    PrepareSalarieIFC(s);
+    salarie.rubrique82001 = s.rubrique82001;
+    if (s.modifie) {
         CopieSalarieIFC(s);
         ecritSalarie();
-        return !ecritureEchouee;
-    });
+    }
 }
 
 } // namespace
 
-bool ChargeSalarieIFCRubriques(const std::function<bool(const SalarieIFC&)>& ecrit)
-{
-    if (CLISOC.keyText(1) != cleSalarie(CodePersonneCourante) || EstVide(CLISOC.text(clisoc::CODCLI)))
-        return false;
-    salarie = SalariePrepare{};
-    ecritureEchouee = false;
-    prepare(SalarieIFCDuTampon(true), ecrit);
-    return true;
-}
-
 namespace {
+
+// The walk by batches: `traite` values the batch just read (false stops).
+bool parcourtParLots(const char* cle, const std::string& societe, size_t lot, const std::function<void()>& lis,
+                     const std::function<bool()>& traite)
+{
+    std::vector<int32_t> lus; // record numbers, in walk order
+    HLitRecherche("CLISOC", cle, societe);
+    for (;;) {
+        bool fin = false;
+        for (size_t n = 0;;) {
+            if (HEnDehors() || CLISOC.text(clisoc::CODSOC) != societe) {
+                fin = true;
+                break;
+            }
+            lus.push_back(HNumEnr());
+            lis();
+            if (++n == lot)
+                break;
+            HLitSuivant("CLISOC", cle);
+        }
+        if (!traite())
+            return false;
+        if (fin)
+            return true;
+        HLit("CLISOC", lus.back());
+        if (!HEnDehors()) {
+            HLitSuivant("CLISOC", cle);
+            continue;
+        }
+        const std::unordered_set<int32_t> deja(lus.begin(), lus.end());
+        for (HLitRecherche("CLISOC", cle, societe);
+             !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe && deja.count(HNumEnr());
+             HLitSuivant("CLISOC", cle)) { }
+    }
+}
 
 // Values the persons of ranks `debut` to `fin` - 1 whose pass is ready, in
 // rank order; the others join `enAttente`.
@@ -449,6 +467,29 @@ bool valoriseEnAttente(std::vector<size_t>& enAttente, const std::function<int(s
 }
 
 } // namespace
+
+bool ValorisePassesSociete(const char* cle, const std::string& societe, size_t lot,
+                           const std::function<void()>& lis, const std::function<int(size_t rang)>& passe,
+                           const std::function<bool(int passe)>& pret,
+                           const std::function<bool(size_t rang)>& valorise)
+{
+    std::vector<size_t> enAttente;
+    size_t lus = 0;
+    size_t debut = 0;
+    const bool reussi = parcourtParLots(
+        cle, societe, lot,
+        [&] {
+            lis();
+            ++lus;
+        },
+        [&] {
+            if (!valorisePretes(debut, lus, passe, pret, valorise, enAttente))
+                return false;
+            debut = lus;
+            return true;
+        });
+    return reussi && valoriseEnAttente(enAttente, passe, valorise);
+}
 
 bool ValorisePasses(size_t nombre, const std::function<int(size_t rang)>& passe,
                     const std::function<bool(int passe)>& pret, const std::function<bool(size_t rang)>& valorise)

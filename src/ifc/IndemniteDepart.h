@@ -82,12 +82,6 @@ void ChargeSalarieIFC();
 // The same for a person whose row the caller has just read into CLISOC (the
 // company walk): the row is not read again.
 void ChargeSalarieIFCLu();
-// ChargeSalarieIFCLu for a run that has put only the person's fields
-// RubriquesSalarieIFC into CLISOC (and its key texts): the same preparation,
-// its completed row written by `ecrit` (false: the write failed) instead of
-// from the buffer. False, nothing done, when ChargeSalarieIFCLu would read
-// the row again (the buffer is not the person's by its key).
-bool ChargeSalarieIFCRubriques(const std::function<bool(const SalarieIFC&)>& ecrit);
 // The last ChargeSalarieIFC could not write the person back (the engine has
 // shown why); a read-only company is no failure.
 bool EcritureSalarieIFCEchouee();
@@ -161,12 +155,22 @@ private:
     std::vector<std::string> conventions_;
 };
 
-// The three category passes of a valuation run over `nombre` persons read
-// before (ranks 0 to nombre - 1, in walk order of the company's persons):
-// `passe` gives a person's pass (1 to 3, 0 for none); `pret` tells whether a
-// pass may be valued now (the lower categories' rates are loaded), else the
-// person waits for the end and the waiting ones go in pass order; `valorise`
-// values a person (false stops the run: false returned).
+// The three category passes of a valuation run, in one walk of the persons
+// of `societe` in CLISOC `cle` order (a key that starts with CODSOC), read by
+// batches of `lot`. `lis` takes the person the buffer holds (its rank is the
+// count of persons read before it); `passe` gives a person's pass (1 to 3, 0
+// for none); `pret` tells whether a pass may be valued now (the lower
+// categories' rates are loaded), else the person waits for the end of the
+// walk and the waiting ones go in pass order; `valorise` values a person
+// (false stops the run: false returned). When the last person of a batch is
+// gone meanwhile, the walk starts again past every person read, so nobody is
+// read twice or dropped.
+bool ValorisePassesSociete(const char* cle, const std::string& societe, size_t lot,
+                           const std::function<void()>& lis, const std::function<int(size_t rang)>& passe,
+                           const std::function<bool(int passe)>& pret,
+                           const std::function<bool(size_t rang)>& valorise);
+// The same passes over `nombre` persons read before (ranks 0 to nombre - 1,
+// in walk order): the persons are valued, or wait, as that walk would have.
 bool ValorisePasses(size_t nombre, const std::function<int(size_t rang)>& passe,
                     const std::function<bool(int passe)>& pret, const std::function<bool(size_t rang)>& valorise);
 

@@ -356,34 +356,17 @@ void CalculeIFCSalaries()
     AfficheAvertissementsIFC();
 }
 
-RubriquesGardees::RubriquesGardees(std::vector<int> rubriques)
-    : rubriques_(std::move(rubriques))
+EcrituresSalariesIFC::EcrituresSalariesIFC()
+    : marque_(HMarqueUnite())
+    , rubriques_(RubriquesCopieSalarieIFC())
 {
     for (const int r : rubriques_)
-        taille_ += CLISOC.fieldBytes(r).size();
+        octets_ += CLISOC.fieldBytes(r).size();
 }
 
-size_t RubriquesGardees::garde()
+void EcrituresSalariesIFC::copie(size_t gardee)
 {
-    const size_t gardee = taille_ ? octets_.size() / taille_ : 0;
-    octets_.resize(octets_.size() + taille_);
-    reprend(gardee);
-    return gardee;
-}
-
-void RubriquesGardees::remet(size_t gardee) const
-{
-    const uint8_t* octets = octets_.data() + gardee * taille_;
-    for (const int r : rubriques_) {
-        const std::span<uint8_t> champ = CLISOC.fieldBytes(r);
-        std::memcpy(champ.data(), octets, champ.size());
-        octets += champ.size();
-    }
-}
-
-void RubriquesGardees::reprend(size_t gardee)
-{
-    uint8_t* octets = octets_.data() + gardee * taille_;
+    uint8_t* octets = lus_.data() + gardee * octets_;
     for (const int r : rubriques_) {
         const std::span<const uint8_t> champ = std::as_const(CLISOC).fieldBytes(r);
         std::memcpy(octets, champ.data(), champ.size());
@@ -391,30 +374,35 @@ void RubriquesGardees::reprend(size_t gardee)
     }
 }
 
-EcrituresSalariesIFC::EcrituresSalariesIFC()
-    : marque_(HMarqueUnite())
-    , lus_(RubriquesCopieSalarieIFC())
+size_t EcrituresSalariesIFC::garde()
 {
+    const size_t gardee = octets_ ? lus_.size() / octets_ : 0;
+    lus_.resize(lus_.size() + octets_);
+    copie(gardee);
+    return gardee;
 }
 
 bool EcrituresSalariesIFC::ecrit(int32_t numero, const std::string& cle, size_t gardee, const SalarieIFC& s)
 {
-    ecrite_ = false;
-    const bool gardees = lus_.contient(gardee);
+    const bool gardees = (gardee + 1) * octets_ <= lus_.size();
     if (gardees && HInchangeDepuis(marque_)) {
-        // The file's fields are those kept.
-        lus_.remet(gardee);
+        // The file's fields are those kept: put back as a read would.
+        const uint8_t* octets = lus_.data() + gardee * octets_;
+        for (const int r : rubriques_) {
+            const std::span<uint8_t> champ = CLISOC.fieldBytes(r);
+            std::memcpy(champ.data(), octets, champ.size());
+            octets += champ.size();
+        }
     } else {
         ++relues_;
-        HLitRubriques("CLISOC", numero, lus_.rubriques());
+        HLitRubriques("CLISOC", numero, rubriques_);
         if (HEnDehors() || CLISOC.keyText(1) != cle)
             return true;
     }
     HModifieRubriques("CLISOC", numero, CopieSalarieIFC(s));
     const HFWriteStatus etat = hfLastWriteStatus();
-    ecrite_ = etat == HFWriteStatus::Done;
-    if (ecrite_ && gardees)
-        lus_.reprend(gardee);
+    if (etat == HFWriteStatus::Done && gardees)
+        copie(gardee);
     return etat != HFWriteStatus::Failed && etat != HFWriteStatus::NoCurrentRecord;
 }
 

@@ -63,30 +63,10 @@ private:
     std::unordered_map<std::string, std::pair<std::string, bool>> premieres_;
 };
 
-// The bytes of some CLISOC fields for each person a run reads, one after
-// the other: what a read of those fields put into the buffer, put back later
-// without reading the row again. A run's.
-class RubriquesGardees {
-public:
-    explicit RubriquesGardees(std::vector<int> rubriques);
-    const std::vector<int>& rubriques() const { return rubriques_; }
-    // Keeps the fields the CLISOC buffer holds; gives their index.
-    size_t garde();
-    bool contient(size_t gardee) const { return (gardee + 1) * taille_ <= octets_.size(); }
-    // The fields kept as `gardee` into the buffer, or taken again from it.
-    void remet(size_t gardee) const;
-    void reprend(size_t gardee);
-
-private:
-    std::vector<int> rubriques_;
-    size_t taille_ = 0; // bytes of those fields
-    std::vector<uint8_t> octets_;
-};
-
 // The writes of what a run's preparation completed of its persons' CLISOC
 // rows, inside the run's unit of work: the fields CopieSalarieIFC sets, as it
-// finds them changed against the fields the run's walk read (`garde`), as
-// long as the unit holds the folder's write lock and no other station has
+// finds them changed against the fields the run's walk read (`garde`), as long
+// as the unit holds the folder's write lock and no other station has
 // committed there since this object was made (before the walk). Otherwise
 // the row is read again first, and a row gone or holding another key is
 // left. A run's: made in its unit, before its walk; gone with it.
@@ -95,21 +75,22 @@ public:
     EcrituresSalariesIFC();
     // Keeps the compared fields (RubriquesCopieSalarieIFC) of the person the
     // walk has just read into CLISOC; gives their index for `ecrit`.
-    size_t garde() { return lus_.garde(); }
+    size_t garde();
     // Writes what `s` completed of record `numero`, read with key text 1
     // `cle` and the compared fields kept as `gardee`, which then hold what
     // the file holds. The CLISOC buffer is left as a read of those fields
     // then the write leave it. False when the write failed (the engine has
     // said why).
     bool ecrit(int32_t numero, const std::string& cle, size_t gardee, const SalarieIFC& s);
-    // Whether the last `ecrit` wrote the row.
-    bool ecrite() const { return ecrite_; }
     // The rows read again before their write.
     int relues() const { return relues_; }
 
 private:
+    void copie(size_t gardee);
+
     MarqueUniteHF marque_;
-    RubriquesGardees lus_;
-    bool ecrite_ = false;
+    std::vector<int> rubriques_;
+    size_t octets_ = 0; // of those fields
+    std::vector<uint8_t> lus_; // the fields kept, octets_ bytes a person
     int relues_ = 0;
 };

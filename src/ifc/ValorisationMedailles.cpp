@@ -4,7 +4,6 @@
 #include "ifc/DonneesMedailles.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
-#include "ifc/ValorisationIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
 #include "platform/text/Encodage.h"
@@ -19,11 +18,9 @@
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "services/tables/TraiteEnreg.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -65,9 +62,6 @@ struct PersonneSociete {
     int32_t numero = 0;
     std::string categorie;
     bool exclue = false;
-    std::string cle; // CODCLISOC
-    size_t champs = 0; // its fields RubriquesSalarieIFC kept
-    size_t lus = 0; // its fields EcrituresSalariesIFC compares
 };
 
 // The category pass (1 to 3) of a person, 0 for none.
@@ -82,6 +76,10 @@ struct Valorisee {
     size_t rang = 0; // in walk order
     int32_t ligne = 0; // its row, 0 without a medal
 };
+
+// Persons the walk reads before valuing them: their rows are still in the
+// engine's memory when each is read again.
+constexpr size_t kLot = 24;
 
 } // namespace
 
@@ -255,38 +253,20 @@ void CalculeMedaillesSalaries()
         VideAvertissementsIFC();
         ContexteValorisationIFC run;
         TransactionHF transaction;
-        EcrituresSalariesIFC ecritures;
-        RubriquesGardees champs(RubriquesSalarieIFC());
         std::vector<PersonneSociete> personnes;
         std::vector<Valorisee> valorisees;
-        size_t dernierValorise = SIZE_MAX; // rank of the last person valued
         // Values a person for its category pass into row `nombre` + 1;
-        // false when its write failed. The person's fields go back into
-        // CLISOC as its walk read them (and as its write left them).
+        // false when its write failed.
         const auto valorise = [&](size_t rang, int32_t& nombre) {
             const PersonneSociete& p = personnes[rang];
             CategorieCourante = p.categorie;
-            champs.remet(p.champs);
-            TraiteEnreg("CLISOC", "HLIT", false);
+            HLit("CLISOC", p.numero);
+            if (HEnDehors())
+                return true;
             CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
-            const bool prepare = ChargeSalarieIFCRubriques([&](const SalarieIFC& s) {
-                const bool reussie = ecritures.ecrit(p.numero, p.cle, p.lus, s);
-                if (ecritures.ecrite())
-                    champs.reprend(p.champs);
-                return reussie;
-            });
-            if (!prepare) {
-                // The preparation reads this person by its code (none, or a
-                // key other than the row's): its row read whole first, as before.
-                HLit("CLISOC", p.numero);
-                if (HEnDehors())
-                    return true;
-                CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
-                ChargeSalarieIFCLu();
-            }
+            ChargeSalarieIFCLu();
             if (EcritureSalarieIFCEchouee())
                 return false;
-            dernierValorise = rang;
             const int32_t avant = nombre;
             CalculeMedaillesSalarie(run, nombre);
             valorisees.push_back({passe(p), rang, nombre > avant ? nombre : 0});
@@ -301,19 +281,17 @@ void CalculeMedaillesSalaries()
             return true;
         };
 
-        // The company's persons read first, with the fields the run uses
-        // only; then the three category passes in walk order (the category
-        // and exclusion of a person do not change during the run): a person
-        // whose lower categories have no rates loaded yet waits for the end.
-        HParcourtRubriques("CLISOC", "CODSOC", societe, champs.rubriques(), [&](int32_t numero) {
-            if (CLISOC.text(clisoc::CODSOC) != societe)
-                return false;
-            const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-            personnes.push_back({numero, categorie, exclu(categorie), CLISOC.keyText(1), champs.garde(), ecritures.garde()});
-            return true;
-        });
-        reussi = ValorisePasses(
-            personnes.size(), [&](size_t rang) { return passe(personnes[rang]); }, tauxCharges,
+        // One walk values the persons of the three category passes as it
+        // reads them (the category and exclusion of a person do not change
+        // during the run), a few at a time; a person whose lower categories
+        // have no rates loaded yet waits for the end of the walk.
+        reussi = ValorisePassesSociete(
+            "CODSOC", societe, kLot,
+            [&] {
+                const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+                personnes.push_back({HNumEnr(), categorie, exclu(categorie)});
+            },
+            [&](size_t rang) { return passe(personnes[rang]); }, tauxCharges,
             [&](size_t rang) { return valorise(rang, NbSalariesMedailles); });
 
         if (reussi && !valorisees.empty()) {
@@ -339,10 +317,7 @@ void CalculeMedaillesSalaries()
                     MedaillesSalaries[nombre] = R_SALMed{};
             }
         }
-        // CLISOC holding the last person valued, as its row now stands;
         // PRODUITS as the last statement's search of a plan left it.
-        if (reussi && dernierValorise < personnes.size())
-            HLit("CLISOC", personnes[dernierValorise].numero);
         run.etats().laisseProduits();
         if (reussi)
             reussi = transaction.valide();
