@@ -17,10 +17,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,34 +84,22 @@ float arrondi(long double valeur)
 struct PersonneSociete {
     std::string cle; // CODCLISOC
     int32_t numero = 0; // record number
+    size_t lus = 0; // its compared fields kept by EcrituresSalariesIFC::garde
     SalarieIFC salarie;
 };
-
-// Writes what the preparation completed of the person's row: only the
-// fields it changed and the marker; false when the write failed (the engine
-// has shown why). The row is read again (the fields `rubriques`), as it now
-// stands; a row gone or holding another person is left.
-bool ecrit(const PersonneSociete& p, const std::vector<int>& rubriques)
-{
-    HLitRubriques("CLISOC", p.numero, rubriques);
-    if (HEnDehors() || CLISOC.keyText(1) != p.cle)
-        return true;
-    HModifieRubriques("CLISOC", p.numero, CopieSalarieIFC(p.salarie));
-    return hfLastWriteStatus() != HFWriteStatus::Failed && hfLastWriteStatus() != HFWriteStatus::NoCurrentRecord;
-}
 
 // Prepares and values the person `p`; its row is written when the
 // preparation completed it (its first valuation only). False when the write
 // failed.
 bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions, const DirigeantsParCle& lignes,
-              const std::vector<int>& rubriques, PersonneSociete& p)
+              EcrituresSalariesIFC& ecritures, PersonneSociete& p)
 {
     CodePersonneCourante = NettoieChaine(p.salarie.code, 2);
     if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
         PrepareSalarieIFC(p.salarie, *rubrique);
     else
         PrepareSalarieIFC(p.salarie);
-    if (p.salarie.modifie && !ecrit(p, rubriques))
+    if (p.salarie.modifie && !ecritures.ecrit(p.numero, p.cle, p.lus, p.salarie))
         return false;
     conventions.charge(p.salarie.convention, run);
     p.salarie.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(CodePersonneCourante));
@@ -186,11 +177,12 @@ void remplitListe(const SalarieIFC& s, int32_t n)
     e.MarqueLicenciement = colonne == 2 ? ResultatIndemnite.MarqueLicenciement : "";
 }
 
-PersonneSociete personneLue(int32_t numero)
+PersonneSociete personneLue(int32_t numero, EcrituresSalariesIFC& ecritures)
 {
     PersonneSociete p;
     p.cle = CLISOC.keyText(1);
     p.numero = numero;
+    p.lus = ecritures.garde();
     p.salarie = SalarieIFCDuTampon(true);
     return p;
 }
@@ -236,8 +228,8 @@ void CalculeIFCSalaries()
         CacheConventions conventions;
         DirigeantsParCle lignes(societe);
         const std::vector<int> rubriques = RubriquesSalarieIFC();
-        const std::vector<int> rubriquesCopie = RubriquesCopieSalarieIFC();
         TransactionHF transaction;
+        EcrituresSalariesIFC ecritures;
         std::vector<PersonneSociete> personnes;
         std::vector<Valorisee> valorisees;
         size_t dernierValorise = SIZE_MAX; // rank of the last person valued
@@ -249,7 +241,7 @@ void CalculeIFCSalaries()
             PersonneSociete& p = personnes[rang];
             CategorieCourante = p.salarie.categorie;
             const size_t avertissements = AvertissementsIFC().size();
-            if (!valorise(run, conventions, lignes, rubriquesCopie, p))
+            if (!valorise(run, conventions, lignes, ecritures, p))
                 return false;
             dernierValorise = rang;
             Valorisee v;
@@ -274,7 +266,7 @@ void CalculeIFCSalaries()
         HParcourtRubriques("CLISOC", "CODSOCCLI", societe, rubriques, [&](int32_t numero) {
             if (CLISOC.text(clisoc::CODSOC) != societe)
                 return false;
-            personnes.push_back(personneLue(numero));
+            personnes.push_back(personneLue(numero, ecritures));
             const SalarieIFC& s = personnes.back().salarie;
             lignes.lue(personnes.back().cle, s.categorie == "1" && s.dirigeant == "1");
             return true;
@@ -313,7 +305,7 @@ void CalculeIFCSalaries()
             for (PersonneSociete& p : personnes) {
                 if (p.salarie.exclu() || listes.count(p.salarie.code))
                     continue;
-                if (!valorise(run, conventions, lignes, rubriquesCopie, p)) {
+                if (!valorise(run, conventions, lignes, ecritures, p)) {
                     reussi = false;
                     break;
                 }
@@ -329,7 +321,7 @@ void CalculeIFCSalaries()
             const std::vector<std::string> avertissements = AvertissementsIFC();
             PersonneSociete& p = personnes[valorisees.back().rang];
             CategorieCourante = p.salarie.categorie;
-            reussi = valorise(run, conventions, lignes, rubriquesCopie, p);
+            reussi = valorise(run, conventions, lignes, ecritures, p);
             dernierValorise = valorisees.back().rang;
             VideAvertissementsIFC();
             for (const std::string& a : avertissements)
@@ -362,6 +354,56 @@ void CalculeIFCSalaries()
         TableauxIFC[i].Rang = i;
     TrieSalariesIFC();
     AfficheAvertissementsIFC();
+}
+
+EcrituresSalariesIFC::EcrituresSalariesIFC()
+    : marque_(HMarqueUnite())
+    , rubriques_(RubriquesCopieSalarieIFC())
+{
+    for (const int r : rubriques_)
+        octets_ += CLISOC.fieldBytes(r).size();
+}
+
+void EcrituresSalariesIFC::copie(size_t gardee)
+{
+    uint8_t* octets = lus_.data() + gardee * octets_;
+    for (const int r : rubriques_) {
+        const std::span<const uint8_t> champ = std::as_const(CLISOC).fieldBytes(r);
+        std::memcpy(octets, champ.data(), champ.size());
+        octets += champ.size();
+    }
+}
+
+size_t EcrituresSalariesIFC::garde()
+{
+    const size_t gardee = octets_ ? lus_.size() / octets_ : 0;
+    lus_.resize(lus_.size() + octets_);
+    copie(gardee);
+    return gardee;
+}
+
+bool EcrituresSalariesIFC::ecrit(int32_t numero, const std::string& cle, size_t gardee, const SalarieIFC& s)
+{
+    const bool gardees = (gardee + 1) * octets_ <= lus_.size();
+    if (gardees && HInchangeDepuis(marque_)) {
+        // The file's fields are those kept: put back as a read would.
+        const uint8_t* octets = lus_.data() + gardee * octets_;
+        for (const int r : rubriques_) {
+            const std::span<uint8_t> champ = CLISOC.fieldBytes(r);
+            std::memcpy(champ.data(), octets, champ.size());
+            octets += champ.size();
+        }
+    } else {
+        ++relues_;
+        HLitRubriques("CLISOC", numero, rubriques_);
+        if (HEnDehors() || CLISOC.keyText(1) != cle)
+            return true;
+    }
+    HModifieRubriques("CLISOC", numero, CopieSalarieIFC(s));
+    const HFWriteStatus etat = hfLastWriteStatus();
+    if (etat == HFWriteStatus::Done && gardees)
+        copie(gardee);
+    return etat != HFWriteStatus::Failed && etat != HFWriteStatus::NoCurrentRecord;
 }
 
 DirigeantsParCle::DirigeantsParCle(const std::string& societe)

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "services/tables/HF.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+struct SalarieIFC;
 
 // The IFC valuation of the open company (CodeSocieteCourante, its SOCIETE row
 // in the buffer): every person valued into TableauxIFC, executives first,
@@ -54,4 +61,36 @@ private:
 
     bool sur_;
     std::unordered_map<std::string, std::pair<std::string, bool>> premieres_;
+};
+
+// The writes of what a run's preparation completed of its persons' CLISOC
+// rows, inside the run's unit of work: the fields CopieSalarieIFC sets, as it
+// finds them changed against the fields the run's walk read (`garde`), as long
+// as the unit holds the folder's write lock and no other station has
+// committed there since this object was made (before the walk). Otherwise
+// the row is read again first, and a row gone or holding another key is
+// left. A run's: made in its unit, before its walk; gone with it.
+class EcrituresSalariesIFC {
+public:
+    EcrituresSalariesIFC();
+    // Keeps the compared fields (RubriquesCopieSalarieIFC) of the person the
+    // walk has just read into CLISOC; gives their index for `ecrit`.
+    size_t garde();
+    // Writes what `s` completed of record `numero`, read with key text 1
+    // `cle` and the compared fields kept as `gardee`, which then hold what
+    // the file holds. The CLISOC buffer is left as a read of those fields
+    // then the write leave it. False when the write failed (the engine has
+    // said why).
+    bool ecrit(int32_t numero, const std::string& cle, size_t gardee, const SalarieIFC& s);
+    // The rows read again before their write.
+    int relues() const { return relues_; }
+
+private:
+    void copie(size_t gardee);
+
+    MarqueUniteHF marque_;
+    std::vector<int> rubriques_;
+    size_t octets_ = 0; // of those fields
+    std::vector<uint8_t> lus_; // the fields kept, octets_ bytes a person
+    int relues_ = 0;
 };

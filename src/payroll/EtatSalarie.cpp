@@ -21,7 +21,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <string_view>
 
 using namespace ConstantesPaie;
@@ -49,30 +48,61 @@ bool arrondiNegatif(double v)
     return Arrondi(v) < 0;
 }
 
-// A contribution of an entry of the general block on `base`.
-void general(LibellesEtat& libelles, const char* code, const std::string& texte, double base, int entree)
+// The employer and employee shares of a general entry: the run's, or read
+// from the working block.
+double tauxPatronal(const TauxGenerauxEtat* taux, int entree)
 {
-    AjouteLigneEtat(libelles, code, texte, base, TauxPatronalGeneral(entree), TauxSalarialGeneral(entree));
+    return taux ? taux->patronal[static_cast<size_t>(entree)] : TauxPatronalGeneral(entree);
+}
+
+double tauxSalarial(const TauxGenerauxEtat* taux, int entree)
+{
+    return taux ? taux->salarial[static_cast<size_t>(entree)] : TauxSalarialGeneral(entree);
+}
+
+// A contribution of an entry of the general block on `base`.
+void general(const TauxGenerauxEtat* taux, const char* code, const LibelleLigne& texte, double base, int entree)
+{
+    AjouteLigneEtat(code, texte, base, tauxPatronal(taux, entree), tauxSalarial(taux, entree));
 }
 
 // A contribution of a CHARSOC field (employer and employee shares) on `base`.
-void categorie(LibellesEtat& libelles, const char* code, const std::string& texte, double base,
-               const RecordBuffer& taux, int champ)
+void categorie(const char* code, const LibelleLigne& texte, double base, const RecordBuffer& taux, int champ)
 {
-    AjouteLigneEtat(libelles, code, texte, base, taux.real(champ, P), taux.real(champ, S));
+    AjouteLigneEtat(code, texte, base, taux.real(champ, P), taux.real(champ, S));
 }
 
-void blanc(LibellesEtat& libelles)
-{
-    AjouteTitreEtat(libelles, "00", " ");
-}
-
-float employeur(std::initializer_list<const char*> codes)
+// TotalLignesEtat of a code of two ASCII characters over the lines from
+// `premiere` on: the same for a code none of whose lines lies before.
+float totalDepuis(int premiere, const char* code, uint8_t montants)
 {
     float total = 0;
-    for (const char* code : codes)
-        total += TotalLignesEtat(code, 2);
+    for (int i = premiere; i <= NbSalariesEtat; ++i) {
+        const LigneEtat& ligne = TableSalariesEtat[i];
+        if (ligne.CodeOctets[0] != 2 || ligne.CodeOctets[1] != static_cast<uint8_t>(code[0])
+            || ligne.CodeOctets[2] != static_cast<uint8_t>(code[1]))
+            continue;
+        if (montants & 1)
+            total += static_cast<float>(ligne.MontantSalarial.valeur());
+        if (montants & 2)
+            total += static_cast<float>(ligne.MontantPatronal.valeur());
+    }
     return total;
+}
+
+// The totals of a code: within a run, over the lines of its section (from
+// `premiere` on); otherwise over the whole statement.
+float total(bool section, int premiere, const char* code, uint8_t montants)
+{
+    return section ? totalDepuis(premiere, code, montants) : TotalLignesEtat(code, montants);
+}
+
+float employeur(bool section, int premiere, std::initializer_list<const char*> codes)
+{
+    float somme = 0;
+    for (const char* code : codes)
+        somme += total(section, premiere, code, 2);
+    return somme;
 }
 
 float abondementPERCO()
@@ -136,7 +166,94 @@ ContexteEtats ContexteEtats::lu()
     ChargePlafondSecu(AnneeParametres, "A");
     c.plafondSecu = PlafondSecu;
     c.plafondAnnuelSecu = PlafondAnnuelSecu();
+    c.taux = TauxGenerauxEtat::lus();
+    c.annee = Gauche(DateDuJour(0), 4);
+    c.anneeNulle = EntierEnChaine(0, 4) == c.annee;
     return c;
+}
+
+TauxGenerauxEtat TauxGenerauxEtat::lus()
+{
+    TauxGenerauxEtat t;
+    for (size_t entree = 1; entree < t.patronal.size(); ++entree) {
+        t.patronal[entree] = TauxPatronalGeneral(static_cast<int>(entree));
+        t.salarial[entree] = TauxSalarialGeneral(static_cast<int>(entree));
+    }
+    return t;
+}
+
+namespace {
+
+LibelleLigne libelle(const char* texte, int espaces = 3)
+{
+    return LibelleLigne(EspacesInsecables(espaces) + texte);
+}
+
+} // namespace
+
+LibellesEtatSalarie::Contribution::Contribution(const std::string& t)
+    : texte(t)
+    , jusquA4(t + " (1 à 4 PASS)")
+    , auDelaDe4(t + " (> 4 PASS)")
+    , retraite(t + " (Retraite supplémentaire)")
+    , groupe(t + " (Assurance groupe)")
+{
+}
+
+LibellesEtatSalarie::LibellesEtatSalarie()
+    : excedentFiscal("Réintégration de l'excédent fiscal")
+    , blanc(" ")
+    , titreSecurite("COTISATIONS DE SECURITE SOCIALE")
+    , titreChomage("ASSURANCE CHOMAGE")
+    , titreRetraite("RETRAITE COMPLEMENTAIRE")
+    , titrePrevoyance("PREVOYANCE")
+    , titreTaxes("TAXES ET PARTICIPATION")
+    , maladie(libelle(". Maladie"))
+    , veuvage(libelle(". Veuvage"))
+    , vieillesse(libelle(". Vieillesse"))
+    , reductionBasSalaire(libelle(". Réduction bas salaire"))
+    , allocationsFamiliales(libelle(". Allocations familiales"))
+    , solidariteAutonomie(libelle(". Contribution solidarité autonomie"))
+    , dialogueSocial(libelle(". Contribution au dialogue social"))
+    , accidentTravail(libelle(". Accident du travail"))
+    , logementTrancheA(libelle(". Aide au logement  Tranche A"))
+    , logementTotalite(libelle(". Aide au logement  Totalité du salaire "))
+    , transport(libelle("Versement de transport"))
+    , chomageA(libelle(". Chomage  Tranche A"))
+    , chomageB(libelle(". Chomage  Tranche B"))
+    , ags(libelle(". A.G.S."))
+    , unifieT1(libelle(". Régime unifié  Tranche 1"))
+    , unifieT2(libelle(". Régime unifié  Tranche 2"))
+    , cet(libelle(". C.E.T."))
+    , cegT1(libelle(". C.E.G.   Tranche 1"))
+    , cegT2(libelle(". C.E.G.   Tranche 2"))
+    , auDelaPlafond(libelle("> 1 PSS", 23))
+    , apec(libelle(". A.P.E.C."))
+    , peeAbondement(libelle(". PEE Abondement"))
+    , percoAbondement(libelle(". PERCO Abondement"))
+    , percoCotisation(libelle(". PERCO Cotisation sociale spéciale"))
+    , article82(libelle(". Article 82"))
+    , article83(libelle(". Article 83"))
+    , article83A(libelle(". Article 83  Tranche A"))
+    , article83B(libelle(". Article 83  Tranche B"))
+    , article83BSeule(libelle("Tranche B", 21))
+    , article83C(libelle(". Article 83  Tranche C"))
+    , article83CSeule(libelle("Tranche C", 21))
+    , decesT1(libelle(". Décès  Inc.  Inv.    Tranche 1"))
+    , prevoyanceT2(libelle("Tranche 2", 33))
+    , complementaireMaladie(libelle(". Complémentaire maladie"))
+    , construction(libelle(". Participation à la construction"))
+    , apprentissage(libelle(". Taxe d'apprentissage"))
+    , formation(libelle(". Formation professionnelle"))
+    , forfaitPrevoyance(libelle(". Forfait social sur prévoyance de groupe"))
+    , forfaitSocial(libelle(". Forfait social"))
+    , taxeSalaires(libelle(". Taxe sur les salaires"))
+    , csgNonDeductible("CSG non déductible")
+    , csgDeductible("CSG déductible")
+    , crds("CRDS")
+    , csgPEE("CSG & CRDS sur PEE")
+    , csgPERCO("CSG & CRDS sur PERCO")
+{
 }
 
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
@@ -156,15 +273,20 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
                         double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
                         const ContexteEtats* run, std::optional<bool> dirigeantConnu)
 {
-    // The labels: the run's, or this statement's own.
-    LibellesEtat propres;
-    LibellesEtat& libelles = run ? run->libelles : propres;
+    // The labels and general rates: the run's, or this statement's own.
+    std::optional<LibellesEtatSalarie> propres;
+    if (!run)
+        propres.emplace();
+    const LibellesEtatSalarie& L = run ? run->libelles : *propres;
+    const TauxGenerauxEtat* g = run ? &run->taux : nullptr;
+    const bool section = run != nullptr;
     // 1. The person (an ordinary employee when absent), the rates, the ceilings.
-    const std::vector<uint8_t> personneSauvee = CLISOC.save();
+    std::vector<uint8_t> personneSauvee;
     bool dirigeant = false;
     if (dirigeantConnu) {
         dirigeant = *dirigeantConnu;
     } else {
+        personneSauvee = CLISOC.save();
         const std::string cle = clePersonne(Personne);
         HLitRecherche("CLISOC", "CODCLISOC", cle);
         if (HEnDehors() || CLISOC.keyText(1) != cle)
@@ -190,51 +312,51 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     const double E = Passe == 2 && arrondiPositif(Social) ? Social : 0.0;
     double B = Salaire + Art82a + Art82b + E;
     if (Passe == 2 && arrondiPositif(Fiscal))
-        AjouteLigneEtat(libelles, "99", "Réintégration de l'excédent fiscal", 0, 0, Fiscal, GenreLigneEtat::ExcedentFiscal);
+        AjouteLigneEtat("99", L.excedentFiscal, 0, 0, Fiscal, GenreLigneEtat::ExcedentFiscal);
 
     // 4. 5. Social security.
-    AjouteTitreEtat(libelles, "00", "COTISATIONS DE SECURITE SOCIALE");
+    AjouteTitreEtat("00", L.titreSecurite);
     if (!soumis1)
         B -= Art82a;
     if (!soumis2)
         B -= Art82b;
     RepartitTranchesPlafond(B);
-    AjouteLigneEtat(libelles, "02", libelles.libelle(". Maladie"), B,
-                    B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : TauxPatronalGeneral(Maladie),
-                    TauxSalarialGeneral(Maladie));
-    general(libelles, "03", libelles.libelle(". Veuvage"), B, Veuvage);
-    general(libelles, "04", libelles.libelle(". Vieillesse"), TrancheA, VieillesseTrancheA);
-    general(libelles, "05", libelles.libelle(". Vieillesse"), B, VieillesseTotalite);
+    AjouteLigneEtat("02", L.maladie, B,
+                    B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : tauxPatronal(g, Maladie),
+                    tauxSalarial(g, Maladie));
+    general(g, "03", L.veuvage, B, Veuvage);
+    general(g, "04", L.vieillesse, TrancheA, VieillesseTrancheA);
+    general(g, "05", L.vieillesse, B, VieillesseTotalite);
     if (!dirigeant)
-        AjouteMontantsEtat(libelles, "06", libelles.libelle(". Réduction bas salaire"), -double(ReductionBasSalaire(B)), 0);
+        AjouteMontantsEtat("06", L.reductionBasSalaire, -double(ReductionBasSalaire(B)), 0);
     if (!dirigeant && B <= FamilleSeuilReduit)
-        AjouteLigneEtat(libelles, "07", libelles.libelle(". Allocations familiales"), B, FamilleTauxReduit, 0);
+        AjouteLigneEtat("07", L.allocationsFamiliales, B, FamilleTauxReduit, 0);
     else
-        general(libelles, "07", libelles.libelle(". Allocations familiales"), B, AllocationsFamiliales);
-    AjouteLigneEtat(libelles, "08", libelles.libelle(". Contribution solidarité autonomie"), B, SolidariteAutonomie, 0);
+        general(g, "07", L.allocationsFamiliales, B, AllocationsFamiliales);
+    AjouteLigneEtat("08", L.solidariteAutonomie, B, SolidariteAutonomie, 0);
     if (!dirigeant)
-        AjouteLigneEtat(libelles, "09", libelles.libelle(". Contribution au dialogue social"), B, DialogueSocial, 0);
-    categorie(libelles, "10", libelles.libelle(". Accident du travail"), B, CHARSOC, charsoc::ACT_ST);
+        AjouteLigneEtat("09", L.dialogueSocial, B, DialogueSocial, 0);
+    categorie("10", L.accidentTravail, B, CHARSOC, charsoc::ACT_ST);
     if (!cinquanteEtPlus)
-        general(libelles, "11", libelles.libelle(". Aide au logement  Tranche A"), TrancheA, LogementTrancheA);
+        general(g, "11", L.logementTrancheA, TrancheA, LogementTrancheA);
     else
-        general(libelles, "11", libelles.libelle(". Aide au logement  Totalité du salaire "), B, LogementTotalite);
+        general(g, "11", L.logementTotalite, B, LogementTotalite);
     if (onzeEtPlus)
-        categorie(libelles, "12", libelles.libelle("Versement de transport"), B, CHARSOC, charsoc::TRAN_ST);
+        categorie("12", L.transport, B, CHARSOC, charsoc::TRAN_ST);
 
     // 6. Unemployment: none for an executive director, whose theoretical
     // contributions are kept aside.
-    blanc(libelles);
-    AjouteTitreEtat(libelles, "00", "ASSURANCE CHOMAGE");
+    AjouteTitreEtat("00", L.blanc);
+    AjouteTitreEtat("00", L.titreChomage);
     if (dirigeant) {
-        CotisationsChomageTheoriques.Patronal = TrancheA * TauxPatronalGeneral(ChomageTrancheA)
-            + TrancheB * TauxPatronalGeneral(ChomageTrancheB) + (TrancheA + TrancheB) * TauxPatronalGeneral(AGS);
-        CotisationsChomageTheoriques.Salarial = TrancheA * TauxSalarialGeneral(ChomageTrancheA)
-            + TrancheB * TauxSalarialGeneral(ChomageTrancheB) + (TrancheA + TrancheB) * TauxSalarialGeneral(AGS);
+        CotisationsChomageTheoriques.Patronal = TrancheA * tauxPatronal(g, ChomageTrancheA)
+            + TrancheB * tauxPatronal(g, ChomageTrancheB) + (TrancheA + TrancheB) * tauxPatronal(g, AGS);
+        CotisationsChomageTheoriques.Salarial = TrancheA * tauxSalarial(g, ChomageTrancheA)
+            + TrancheB * tauxSalarial(g, ChomageTrancheB) + (TrancheA + TrancheB) * tauxSalarial(g, AGS);
     } else {
-        general(libelles, "13", libelles.libelle(". Chomage  Tranche A"), TrancheA, ChomageTrancheA);
-        general(libelles, "14", libelles.libelle(". Chomage  Tranche B"), TrancheB, ChomageTrancheB);
-        general(libelles, "15", libelles.libelle(". A.G.S."), TrancheA + TrancheB, AGS);
+        general(g, "13", L.chomageA, TrancheA, ChomageTrancheA);
+        general(g, "14", L.chomageB, TrancheB, ChomageTrancheB);
+        general(g, "15", L.ags, TrancheA + TrancheB, AGS);
     }
 
     // 7. Complementary retirement.
@@ -243,24 +365,23 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     if (soumis2)
         B -= Art82b;
     RepartitTranchesPlafond(B);
-    blanc(libelles);
-    AjouteTitreEtat(libelles, "00", "RETRAITE COMPLEMENTAIRE");
-    categorie(libelles, "16", libelles.libelle(". Régime unifié  Tranche 1"), TrancheA, CHARSOC, charsoc::ARR_TA);
+    AjouteTitreEtat("00", L.blanc);
+    AjouteTitreEtat("00", L.titreRetraite);
+    categorie("16", L.unifieT1, TrancheA, CHARSOC, charsoc::ARR_TA);
     if (CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1")) {
-        categorie(libelles, "17", libelles.libelle(". Régime unifié  Tranche 2"), TrancheB + TrancheC, CHARSOC, charsoc::AGI_TB);
+        categorie("17", L.unifieT2, TrancheB + TrancheC, CHARSOC, charsoc::AGI_TB);
         if (B >= PlafondSecu)
-            general(libelles, "46", libelles.libelle(". C.E.T."), TrancheA + TrancheB + TrancheC, CET);
-        AjouteLigneEtat(libelles, "43", libelles.libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
-        AjouteLigneEtat(libelles, "44", libelles.libelle(". C.E.G.   Tranche 2"), TrancheB + TrancheC, CegTranche2Patronal,
-                        CegTranche2Salarial);
+            general(g, "46", L.cet, TrancheA + TrancheB + TrancheC, CET);
+        AjouteLigneEtat("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        AjouteLigneEtat("44", L.cegT2, TrancheB + TrancheC, CegTranche2Patronal, CegTranche2Salarial);
     } else {
         const double t2 = B <= PlafondSecu ? 0.0 : std::min(B, 3 * PlafondSecu) - PlafondSecu;
-        categorie(libelles, "16", libelles.libelle("> 1 PSS", 23), t2, CHARSOC, charsoc::AGI_TB);
-        AjouteLigneEtat(libelles, "43", libelles.libelle(". C.E.G.   Tranche 1"), TrancheA, CegTranche1Patronal, CegTranche1Salarial);
-        AjouteLigneEtat(libelles, "44", libelles.libelle(". C.E.G.   Tranche 2"), t2, CegTranche2Patronal, CegTranche2Salarial);
+        categorie("16", L.auDelaPlafond, t2, CHARSOC, charsoc::AGI_TB);
+        AjouteLigneEtat("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        AjouteLigneEtat("44", L.cegT2, t2, CegTranche2Patronal, CegTranche2Salarial);
     }
     if (CategorieCourante == "1")
-        general(libelles, "19", libelles.libelle(". A.P.E.C."), TrancheA + TrancheB, APEC);
+        general(g, "19", L.apec, TrancheA + TrancheB, APEC);
 
     // 8. Savings top-ups; FS is the base of the forfait social.
     double FS = 0;
@@ -269,7 +390,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         double a = ProduitPEE.abondement();
         if (a > 0) {
             a = std::min(a, PlafondAbondementPEE);
-            AjouteLigneEtat(libelles, "35", libelles.libelle(". PEE Abondement"), a, 1, 0);
+            AjouteLigneEtat("35", L.peeAbondement, a, 1, 0);
             FS += a;
         }
     } else {
@@ -278,10 +399,10 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         CodePersonneCourante = Personne;
         ChargeProduitPEEPEI(run ? &run->produits() : nullptr);
         CodePersonneCourante = personneCourante;
-        const std::string annee = Gauche(DateDuJour(0), 4);
+        const std::string annee = run ? run->annee : Gauche(DateDuJour(0), 4);
         // Most entries hold the same year (0 when unused): each written once.
         int32_t derniere = 0;
-        bool dansAnnee = EntierEnChaine(0, 4) == annee;
+        bool dansAnnee = run ? run->anneeNulle : EntierEnChaine(0, 4) == annee;
         for (int i = 1; i <= TProduitPEEPEI::kEntrees; ++i) {
             if (const int32_t a = ProduitPEEPEI.annee(i); a != derniere) {
                 derniere = a;
@@ -290,7 +411,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             if (!dansAnnee)
                 continue;
             const double a = ProduitPEEPEI.abondement(i);
-            AjouteLigneEtat(libelles, "35", libelles.libelle(". PEE Abondement"), a, 1, 0);
+            AjouteLigneEtat("35", L.peeAbondement, a, 1, 0);
             FS += a;
         }
     }
@@ -298,36 +419,37 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     double perco = 0;
     if (abondementPERCO() > 0) {
         perco = std::min<double>(abondementPERCO(), PlafondAbondementPERCO);
-        AjouteLigneEtat(libelles, "33", libelles.libelle(". PERCO Abondement"), perco, 1, 0);
+        AjouteLigneEtat("33", L.percoAbondement, perco, 1, 0);
         FS += perco;
         if (perco > SeuilContributionPERCO)
-            AjouteLigneEtat(libelles, "34", libelles.libelle(". PERCO Cotisation sociale spéciale"), perco - SeuilContributionPERCO,
-                            ContributionSpecialePERCO, 0);
+            AjouteLigneEtat("34", L.percoCotisation, perco - SeuilContributionPERCO, ContributionSpecialePERCO, 0);
     }
 
     // 9. 10. Article 82, on the pay alone.
     B -= E;
     RepartitTranchesPlafond(B);
-    AjouteMontantsEtat(libelles, "21", libelles.libelle(". Article 82"), Art82a + Art82b, 0);
-    const float art82 = TotalLignesEtat("21", 2);
+    const int debut82 = NbSalariesEtat + 1;
+    AjouteMontantsEtat("21", L.article82, Art82a + Art82b, 0);
+    const float art82 = total(section, debut82, "21", 2);
 
     // 11. Article 83: the simulated rates when they hold any.
-    double somme83 = 0;
-    for (int champ = charsoc::ART83_PSS; champ <= charsoc::ART83_TC; ++champ)
-        for (int rang = 1; rang <= 3; ++rang)
-            somme83 += CharSocSimule.real(champ, rang);
-    const RecordBuffer& taux83 = EtatSimule && Arrondi(somme83 * 1000) != 0 ? CharSocSimule : CharSocCourant;
-    categorie(libelles, "22", libelles.libelle(". Article 83"), PlafondSecu, taux83, charsoc::ART83_PSS);
-    categorie(libelles, "23", libelles.libelle(". Article 83  Tranche A"), TrancheA, taux83, charsoc::ART83_TA);
-    categorie(libelles, "24",
-              taux83.real(charsoc::ART83_TA, 1) == 0 ? libelles.libelle(". Article 83  Tranche B") : libelles.libelle("Tranche B", 21),
-              TrancheB, taux83, charsoc::ART83_TB);
-    categorie(libelles, "25",
-              taux83.real(charsoc::ART83_TA, 1) + taux83.real(charsoc::ART83_TB, 1) == 0
-                  ? libelles.libelle(". Article 83  Tranche C")
-                  : libelles.libelle("Tranche C", 21),
-              TrancheC, taux83, charsoc::ART83_TC);
-    const float art83 = employeur({"22", "23", "24", "25"});
+    bool simule83 = false;
+    if (EtatSimule) {
+        double somme83 = 0;
+        for (int champ = charsoc::ART83_PSS; champ <= charsoc::ART83_TC; ++champ)
+            for (int rang = 1; rang <= 3; ++rang)
+                somme83 += CharSocSimule.real(champ, rang);
+        simule83 = Arrondi(somme83 * 1000) != 0;
+    }
+    const RecordBuffer& taux83 = simule83 ? CharSocSimule : CharSocCourant;
+    const int debut83 = NbSalariesEtat + 1;
+    categorie("22", L.article83, PlafondSecu, taux83, charsoc::ART83_PSS);
+    categorie("23", L.article83A, TrancheA, taux83, charsoc::ART83_TA);
+    const double taux83A = taux83.real(charsoc::ART83_TA, 1);
+    categorie("24", taux83A == 0 ? L.article83B : L.article83BSeule, TrancheB, taux83, charsoc::ART83_TB);
+    categorie("25", taux83A + taux83.real(charsoc::ART83_TB, 1) == 0 ? L.article83C : L.article83CSeule, TrancheC,
+              taux83, charsoc::ART83_TC);
+    const float art83 = employeur(section, debut83, {"22", "23", "24", "25"});
     const float margeSociale = run ? MargeSocialeRetraite(static_cast<float>(B), 0, run->plafondAnnuelSecu)
                                    : MargeSocialeRetraite(static_cast<float>(B), 0);
     FS += art83 <= margeSociale ? art83 : margeSociale;
@@ -354,25 +476,31 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     }
 
     // 13. Provident cover: the simulated rates when they hold any.
-    blanc(libelles);
-    AjouteTitreEtat(libelles, "00", "PREVOYANCE");
-    double sommePrevoyance = 0;
-    for (int champ = charsoc::PREV_TA; champ <= charsoc::PREV_TC; ++champ)
-        sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
-    const RecordBuffer& tauxPrevoyance = EtatSimule && sommePrevoyance != 0 ? CharSocSimule : CharSocCourant;
-    categorie(libelles, "26", libelles.libelle(". Décès  Inc.  Inv.    Tranche 1"), TrancheA, tauxPrevoyance, charsoc::PREV_TA);
-    categorie(libelles, "27", libelles.libelle("Tranche 2", 33), TrancheB + TrancheC, tauxPrevoyance, charsoc::PREV_TB);
-    categorie(libelles, "29", libelles.libelle(". Complémentaire maladie"), PlafondSecu, tauxPrevoyance, charsoc::CM_STP);
+    AjouteTitreEtat("00", L.blanc);
+    AjouteTitreEtat("00", L.titrePrevoyance);
+    bool simulePrevoyance = false;
+    if (EtatSimule) {
+        double sommePrevoyance = 0;
+        for (int champ = charsoc::PREV_TA; champ <= charsoc::PREV_TC; ++champ)
+            sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
+        simulePrevoyance = sommePrevoyance != 0;
+    }
+    const RecordBuffer& tauxPrevoyance = simulePrevoyance ? CharSocSimule : CharSocCourant;
+    const int debutPrevoyance = NbSalariesEtat + 1;
+    categorie("26", L.decesT1, TrancheA, tauxPrevoyance, charsoc::PREV_TA);
+    categorie("27", L.prevoyanceT2, TrancheB + TrancheC, tauxPrevoyance, charsoc::PREV_TB);
+    categorie("29", L.complementaireMaladie, PlafondSecu, tauxPrevoyance, charsoc::CM_STP);
     const double RS = art83;
-    const double PG = employeur({"26", "27", "29"});
+    const float pe = employeur(section, debutPrevoyance, {"26", "27", "29"});
+    const double PG = pe;
 
     // 14. Excesses of provident contributions (first pass).
     if (Passe == 1) {
-        const float pe = employeur({"26", "27", "29"});
         const float ms = MargeSocialePrevoyance(static_cast<float>(B), pe, pass);
         if (arrondiNegatif(ms))
             Social += std::fabs(ms);
-        const float pt = pe + TotalLignesEtat("26", 1) + TotalLignesEtat("27", 1) + TotalLignesEtat("29", 1);
+        const float pt = pe + total(section, debutPrevoyance, "26", 1) + total(section, debutPrevoyance, "27", 1)
+            + total(section, debutPrevoyance, "29", 1);
         const float mf = MargeFiscalePrevoyance(static_cast<float>(B), pt, pass);
         if (arrondiNegatif(mf))
             Fiscal += std::fabs(mf);
@@ -385,12 +513,12 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         B += Art82b;
     B += E;
     RepartitTranchesPlafond(B);
-    blanc(libelles);
-    AjouteTitreEtat(libelles, "00", "TAXES ET PARTICIPATION");
+    AjouteTitreEtat("00", L.blanc);
+    AjouteTitreEtat("00", L.titreTaxes);
     if (cinquanteEtPlus)
-        general(libelles, "30", libelles.libelle(". Participation à la construction"), B, Construction);
-    general(libelles, "31", libelles.libelle(". Taxe d'apprentissage"), B, Apprentissage);
-    general(libelles, "32", libelles.libelle(". Formation professionnelle"), B, onzeEtPlus ? FormationOnzeEtPlus : FormationMoinsDeOnze);
+        general(g, "30", L.construction, B, Construction);
+    general(g, "31", L.apprentissage, B, Apprentissage);
+    general(g, "32", L.formation, B, onzeEtPlus ? FormationOnzeEtPlus : FormationMoinsDeOnze);
 
     // 16. Forfait social and payroll tax.
     if (!soumis1)
@@ -399,57 +527,52 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         B += Art82b;
     RepartitTranchesPlafond(B);
     if (onzeEtPlus) {
-        general(libelles, "42", libelles.libelle(". Forfait social sur prévoyance de groupe"), PG, ForfaitPrevoyance);
+        general(g, "42", L.forfaitPrevoyance, PG, ForfaitPrevoyance);
         if (arrondiPositif(FS))
-            AjouteLigneEtat(libelles, "50", libelles.libelle(". Forfait social"), FS, ForfaitSocial, 0);
+            AjouteLigneEtat("50", L.forfaitSocial, FS, ForfaitSocial, 0);
     }
     if (SOCIETE.text(societe::TAXESAL) == "1") {
         if (Arrondi(ProportionTaxeSalaires * 10000.0) == 0)
             ProportionTaxeSalaires = 1.0f;
-        AjouteMontantsEtat(libelles, "47", libelles.libelle(". Taxe sur les salaires"), CalculeTaxeSalaires(B), 0);
+        AjouteMontantsEtat("47", L.taxeSalaires, CalculeTaxeSalaires(B), 0);
     }
 
     // 17. CSG and CRDS.
-    blanc(libelles);
-    // Their labels, built once.
-    struct Contribution {
+    AjouteTitreEtat("00", L.blanc);
+    const struct {
         const char* code;
-        std::string texte;
+        const LibellesEtatSalarie::Contribution& libelles;
         int entree;
-        std::string jusquA4 = texte + " (1 à 4 PASS)";
-        std::string auDelaDe4 = texte + " (> 4 PASS)";
-        std::string retraite = texte + " (Retraite supplémentaire)";
-        std::string groupe = texte + " (Assurance groupe)";
+    } contributions[] = {
+        {"01", L.csgNonDeductible, CsgNonDeductible},
+        {"45", L.csgDeductible, CsgDeductible},
+        {"41", L.crds, CRDS},
     };
-    static const Contribution contributions[] = {
-        {"01", "CSG non déductible", CsgNonDeductible},
-        {"45", "CSG déductible", CsgDeductible},
-        {"41", "CRDS", CRDS},
-    };
-    for (const Contribution& c : contributions) {
+    for (const auto& c : contributions) {
         if (B < Plafond4) {
-            general(libelles, c.code, c.texte, AssietteCsgCrds * B, c.entree);
+            general(g, c.code, c.libelles.texte, AssietteCsgCrds * B, c.entree);
         } else {
-            general(libelles, c.code, c.jusquA4, AssietteCsgCrds * Plafond4, c.entree);
-            general(libelles, c.code, c.auDelaDe4, B - Plafond4, c.entree);
+            general(g, c.code, c.libelles.jusquA4, AssietteCsgCrds * Plafond4, c.entree);
+            general(g, c.code, c.libelles.auDelaDe4, B - Plafond4, c.entree);
         }
-        general(libelles, c.code, c.retraite, RS, c.entree);
-        general(libelles, c.code, c.groupe, PG, c.entree);
+        general(g, c.code, c.libelles.retraite, RS, c.entree);
+        general(g, c.code, c.libelles.groupe, PG, c.entree);
     }
 
     // 18. CSG and CRDS on the top-ups, paid by the employer.
-    const double tauxCsgCrds = TauxSalarialGeneral(CsgDeductible) + TauxSalarialGeneral(CsgNonDeductible)
-        + TauxSalarialGeneral(CRDS);
+    const double tauxCsgCrds = tauxSalarial(g, CsgDeductible) + tauxSalarial(g, CsgNonDeductible)
+        + tauxSalarial(g, CRDS);
     ChargeProduitPEE(Personne, EtatSimule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
     if (run)
         run->dernierPEE_.emplace(Personne, EtatSimule ? "SIM" : "SOC");
     if (ProduitPEE.abondement() > 0) {
         const double a = std::min<double>(ProduitPEE.abondement(), PlafondAbondementPEE);
-        AjouteLigneEtat(libelles, "49", "CSG & CRDS sur PEE", AssietteCsgCrds * a, tauxCsgCrds, 0);
+        AjouteLigneEtat("49", L.csgPEE, AssietteCsgCrds * a, tauxCsgCrds, 0);
     }
     if (perco > 0)
-        AjouteLigneEtat(libelles, "49", "CSG & CRDS sur PERCO", AssietteCsgCrds * perco, tauxCsgCrds, 0);
+        AjouteLigneEtat("49", L.csgPERCO, AssietteCsgCrds * perco, tauxCsgCrds, 0);
 
     // 19.
-    CLISOC.restore(personneSauvee);
+    if (!dirigeantConnu)
+        CLISOC.restore(personneSauvee);
 }

@@ -3,6 +3,7 @@
 #include "payroll/LignesEtat.h"
 #include "payroll/ProduitsEpargne.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,14 +27,50 @@ struct CotisationsChomage {
 };
 extern CotisationsChomage CotisationsChomageTheoriques;
 
+// The labels of the salaried statement's lines, made once by what draws
+// statements up (a run, or one statement).
+struct LibellesEtatSalarie {
+    LibellesEtatSalarie();
+
+    LibelleLigne excedentFiscal, blanc;
+    LibelleLigne titreSecurite, titreChomage, titreRetraite, titrePrevoyance, titreTaxes;
+    LibelleLigne maladie, veuvage, vieillesse, reductionBasSalaire, allocationsFamiliales, solidariteAutonomie,
+        dialogueSocial, accidentTravail, logementTrancheA, logementTotalite, transport;
+    LibelleLigne chomageA, chomageB, ags;
+    LibelleLigne unifieT1, unifieT2, cet, cegT1, cegT2, auDelaPlafond, apec;
+    LibelleLigne peeAbondement, percoAbondement, percoCotisation, article82;
+    LibelleLigne article83, article83A, article83B, article83BSeule, article83C, article83CSeule;
+    LibelleLigne decesT1, prevoyanceT2, complementaireMaladie;
+    LibelleLigne construction, apprentissage, formation, forfaitPrevoyance, forfaitSocial, taxeSalaires;
+    // CSG non deductible, CSG deductible, CRDS: the label and those of its
+    // four bases.
+    struct Contribution {
+        LibelleLigne texte, jusquA4, auDelaDe4, retraite, groupe;
+        explicit Contribution(const std::string& t);
+    };
+    Contribution csgNonDeductible, csgDeductible, crds;
+    LibelleLigne csgPEE, csgPERCO;
+};
+
+// The employer and employee shares of the general block's entries (PARAM
+// buffer), by entry number.
+struct TauxGenerauxEtat {
+    std::array<double, 27> patronal{};
+    std::array<double, 27> salarial{};
+    static TauxGenerauxEtat lus();
+};
+
 // What the statements of one run read once: a valuation draws up one or two
 // statements per person. The annual social-security ceiling of the working
-// date's year (PlafondAnnuelSecu), which the legal margins use; the labels of
-// the lines, made once for the run's statements.
+// date's year (PlafondAnnuelSecu), which the legal margins use; the general
+// rates of the working block; the working year; the labels of the lines.
 struct ContexteEtats {
     double plafondSecu = 0; // the base ceiling of AnneeParametres (ChargePlafondSecu, mode "A")
     double plafondAnnuelSecu = 0; // the PASS of the working year
-    mutable LibellesEtat libelles;
+    TauxGenerauxEtat taux;
+    std::string annee; // the working date's year, 4 characters
+    bool anneeNulle = false; // an entry of year 0 is of the working year
+    LibellesEtatSalarie libelles;
     // The company's plan rows, read the first time a statement needs them.
     const ProduitsSociete& produits() const;
     // Searches the plan row of the run's last statement and the working

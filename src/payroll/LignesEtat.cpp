@@ -7,13 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr int kLignesMaximum = LigneTotaux - 1;
 
 // Writes the label of a line, cut to 60 characters.
-void fixeLibelle(LigneEtat& ligne, const std::string& libelle)
+void fixeLibelle(LigneEtat& ligne, std::string_view libelle)
 {
     // No more bytes than the cut: nothing to cut.
     if (libelle.size() <= 60)
@@ -22,8 +23,22 @@ void fixeLibelle(LigneEtat& ligne, const std::string& libelle)
         ligne.FixeLibelle(CoupeCaracteres(libelle, 60));
 }
 
+// A label as a line takes it: its text, or the bytes a LibelleLigne made.
+struct Libelle {
+    std::string_view texte;
+    const LibelleLigne* fait = nullptr;
+
+    void fixe(LigneEtat& ligne) const
+    {
+        if (fait)
+            std::memcpy(ligne.LibelleOctets, fait->octets.data(), fait->octets.size());
+        else
+            fixeLibelle(ligne, texte);
+    }
+};
+
 // The next free line, or nullptr when the 99 lines are in use.
-LigneEtat* nouvelleLigne(LibellesEtat* libelles, const std::string& code, const std::string& libelle)
+LigneEtat* nouvelleLigne(std::string_view code, const Libelle& libelle)
 {
     if (NbSalariesEtat < 0)
         NbSalariesEtat = 0;
@@ -33,10 +48,7 @@ LigneEtat* nouvelleLigne(LibellesEtat* libelles, const std::string& code, const 
     LigneEtat& ligne = TableSalariesEtat[NbSalariesEtat];
     ligne = LigneEtat{};
     ligne.FixeCode(code);
-    if (libelles)
-        libelles->fixe(ligne, libelle);
-    else
-        fixeLibelle(ligne, libelle);
+    libelle.fixe(ligne);
     return &ligne;
 }
 
@@ -55,30 +67,30 @@ void EffaceEtat()
 
 namespace {
 
-void ajouteLigne(LibellesEtat* libelles, const std::string& Code, const std::string& Libelle, double Base,
-                 double TauxPatronal, double TauxSalarial, GenreLigneEtat Genre)
+void ajouteLigne(std::string_view Code, const Libelle& Libelle, double Base, double TauxPatronal, double TauxSalarial,
+                 GenreLigneEtat Genre)
 {
     LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
     switch (Genre) {
     case GenreLigneEtat::ExcedentFiscal: {
         LigneEtat& ligne = TableSalariesEtat[LigneExcedentFiscal];
         ligne.FixeCode(Code);
-        ligne.FixeLibelle(CoupeCaracteres(Libelle, 60));
+        Libelle.fixe(ligne);
         ligne.MontantSalarial.fixe(TauxSalarial);
         return;
     }
     case GenreLigneEtat::AutreMontant:
-        if (LigneEtat* ligne = nouvelleLigne(libelles, Code, Libelle))
+        if (LigneEtat* ligne = nouvelleLigne(Code, Libelle))
             ligne->MontantAutre.fixe(TauxSalarial);
         ajoute(totaux.MontantAutre, TauxSalarial);
         return;
     case GenreLigneEtat::Titre:
-        nouvelleLigne(libelles, Code, Libelle);
+        nouvelleLigne(Code, Libelle);
         return;
     case GenreLigneEtat::Montants:
         if (TauxPatronal == 0 && TauxSalarial == 0)
             return;
-        if (LigneEtat* ligne = nouvelleLigne(libelles, Code, Libelle)) {
+        if (LigneEtat* ligne = nouvelleLigne(Code, Libelle)) {
             ligne->MontantSalarial.fixe(TauxSalarial);
             ligne->MontantPatronal.fixe(TauxPatronal);
         }
@@ -92,7 +104,7 @@ void ajouteLigne(LibellesEtat* libelles, const std::string& Code, const std::str
         return;
     const long double salarial = static_cast<long double>(Base) * TauxSalarial;
     const long double patronal = static_cast<long double>(Base) * TauxPatronal;
-    if (LigneEtat* ligne = nouvelleLigne(libelles, Code, Libelle)) {
+    if (LigneEtat* ligne = nouvelleLigne(Code, Libelle)) {
         ligne->Base.fixe(Base);
         ligne->TauxSalarial.fixe(TauxSalarial);
         ligne->MontantSalarial.fixe(static_cast<double>(salarial));
@@ -105,49 +117,36 @@ void ajouteLigne(LibellesEtat* libelles, const std::string& Code, const std::str
 
 } // namespace
 
-const std::string& LibellesEtat::libelle(const char* texte, int espaces)
+LibelleLigne::LibelleLigne(std::string t)
+    : texte(std::move(t))
 {
-    auto trouve = libelles_.find({texte, espaces});
-    if (trouve == libelles_.end())
-        trouve = libelles_.emplace(std::make_pair(texte, espaces), EspacesInsecables(espaces) + texte).first;
-    return trouve->second;
-}
-
-void LibellesEtat::fixe(LigneEtat& ligne, const std::string& libelle)
-{
-    static_assert(sizeof ligne.LibelleOctets == std::tuple_size_v<decltype(Octets::octets)>);
-    const auto [trouve, nouveau] = octets_.try_emplace(libelle.data());
-    Octets& d = trouve->second;
-    if (nouveau || d.texte != libelle) {
-        fixeLibelle(ligne, libelle);
-        d.texte = libelle;
-        std::memcpy(d.octets.data(), ligne.LibelleOctets, d.octets.size());
-        return;
-    }
-    std::memcpy(ligne.LibelleOctets, d.octets.data(), d.octets.size());
+    static_assert(sizeof(LigneEtat::LibelleOctets) == std::tuple_size_v<decltype(octets)>);
+    LigneEtat ligne;
+    fixeLibelle(ligne, texte);
+    std::memcpy(octets.data(), ligne.LibelleOctets, octets.size());
 }
 
 void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double Base, double TauxPatronal,
                      double TauxSalarial, GenreLigneEtat Genre)
 {
-    ajouteLigne(nullptr, Code, Libelle, Base, TauxPatronal, TauxSalarial, Genre);
+    ajouteLigne(Code, {Libelle}, Base, TauxPatronal, TauxSalarial, Genre);
 }
 
-void AjouteLigneEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle, double Base,
-                     double TauxPatronal, double TauxSalarial, GenreLigneEtat Genre)
+void AjouteLigneEtat(std::string_view Code, const LibelleLigne& Libelle, double Base, double TauxPatronal,
+                     double TauxSalarial, GenreLigneEtat Genre)
 {
-    ajouteLigne(&libelles, Code, Libelle, Base, TauxPatronal, TauxSalarial, Genre);
+    ajouteLigne(Code, {Libelle.texte, &Libelle}, Base, TauxPatronal, TauxSalarial, Genre);
 }
 
-void AjouteTitreEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle)
+void AjouteTitreEtat(std::string_view Code, const LibelleLigne& Libelle)
 {
-    ajouteLigne(&libelles, Code, Libelle, 0, 0, 0, GenreLigneEtat::Titre);
+    ajouteLigne(Code, {Libelle.texte, &Libelle}, 0, 0, 0, GenreLigneEtat::Titre);
 }
 
-void AjouteMontantsEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle,
-                        double MontantPatronal, double MontantSalarial)
+void AjouteMontantsEtat(std::string_view Code, const LibelleLigne& Libelle, double MontantPatronal,
+                        double MontantSalarial)
 {
-    ajouteLigne(&libelles, Code, Libelle, 0, MontantPatronal, MontantSalarial, GenreLigneEtat::Montants);
+    ajouteLigne(Code, {Libelle.texte, &Libelle}, 0, MontantPatronal, MontantSalarial, GenreLigneEtat::Montants);
 }
 
 void AjouteTitreEtat(const std::string& Code, const std::string& Libelle)

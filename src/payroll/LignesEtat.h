@@ -2,10 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
-#include <unordered_map>
-#include <utility>
+#include <string_view>
 
 struct LigneEtat;
 
@@ -20,27 +18,14 @@ enum class GenreLigneEtat {
     ExcedentFiscal, // line 101: its employee amount, outside the count and the totals
 };
 
-// The labels of the statement lines as a run draws up statement after
-// statement: the label of a literal (no-break spaces, then the words) made
-// once, and the bytes each label gives a line kept per text. Owned by what
-// draws the statements up (a valuation run's ContexteEtats, or one
-// statement), never by the code: it dies with its owner.
-class LibellesEtat {
-public:
-    // `espaces` no-break spaces then `texte`, a literal (its address is the key).
-    const std::string& libelle(const char* texte, int espaces = 3);
-    // Writes the label into the line's bytes (cut to 60 characters).
-    void fixe(LigneEtat& ligne, const std::string& libelle);
+// A line label made once: its text and the bytes it gives a line (cut to 60
+// characters, as any label). Built by what draws statements up, for the
+// labels it writes again and again.
+struct LibelleLigne {
+    std::string texte;
+    std::array<uint8_t, 51> octets{};
 
-private:
-    std::map<std::pair<const char*, int>, std::string> libelles_;
-    // By address of a label's characters: the text last written from there,
-    // with its bytes.
-    struct Octets {
-        std::string texte;
-        std::array<uint8_t, 51> octets{};
-    };
-    std::unordered_map<const char*, Octets> octets_;
+    explicit LibelleLigne(std::string texte);
 };
 
 // Empties the whole table and sets NbSalariesEtat to 0.
@@ -60,9 +45,9 @@ void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double
 void AjouteTitreEtat(const std::string& Code, const std::string& Libelle);
 void AjouteMontantsEtat(const std::string& Code, const std::string& Libelle, double MontantPatronal,
                         double MontantSalarial);
-// The same, the labels' bytes taken from `libelles`.
-void AjouteLigneEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle, double Base,
-                     double TauxPatronal, double TauxSalarial, GenreLigneEtat Genre = GenreLigneEtat::Taux);
-void AjouteTitreEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle);
-void AjouteMontantsEtat(LibellesEtat& libelles, const std::string& Code, const std::string& Libelle,
-                        double MontantPatronal, double MontantSalarial);
+// The same with a label made once.
+void AjouteLigneEtat(std::string_view Code, const LibelleLigne& Libelle, double Base, double TauxPatronal,
+                     double TauxSalarial, GenreLigneEtat Genre = GenreLigneEtat::Taux);
+void AjouteTitreEtat(std::string_view Code, const LibelleLigne& Libelle);
+void AjouteMontantsEtat(std::string_view Code, const LibelleLigne& Libelle, double MontantPatronal,
+                        double MontantSalarial);

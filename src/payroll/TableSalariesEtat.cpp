@@ -3,6 +3,8 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Real48.h"
 
+#include <algorithm>
+
 TTableSalariesEtat TableSalariesEtat;
 int16_t NbSalariesEtat = -1;
 
@@ -23,6 +25,14 @@ std::string LigneEtat::Code() const
 
 void LigneEtat::FixeCode(std::string_view code)
 {
+    // Two ASCII characters at most, the codes of every line: their bytes as
+    // they are, as writeBufferText writes them.
+    if (code.size() <= 2 && std::all_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        CodeOctets[0] = static_cast<uint8_t>(code.size());
+        CodeOctets[1] = code.size() > 0 ? static_cast<uint8_t>(code[0]) : 0;
+        CodeOctets[2] = code.size() > 1 ? static_cast<uint8_t>(code[1]) : 0;
+        return;
+    }
     writeBufferText(CodeOctets, 2, code);
 }
 

@@ -19,10 +19,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -273,6 +276,160 @@ TEST_F(SocieteGenereeTest, TheRunsManagerFlagsAreWhatTheStatementsReadFinds)
     lignes.lue("\xC3\x89" + lues.front().cle, false);
     EXPECT_FALSE(lignes.dirigeant(lues.front().cle, lues.front().cle).has_value());
     EXPECT_FALSE(DirigeantsParCle("A1000001").dirigeant(lues.front().cle, lues.front().cle).has_value());
+}
+
+// The run's writes compare a person's fields with those its walk read while
+// nobody else can have changed them since (the unit's lock taken by the first
+// write, no other station's commit before it), else with the row read again:
+// the file and the buffer end the same either way. When another station
+// changed rows between the walk and the writes, its changes stand: a column
+// the run leaves, the other count of the years array, a row gone or holding
+// another person.
+TEST_F(SocieteGenereeTest, TheRunsWritesCompareWithTheWalkOrTheRowReadAgain)
+{
+    const std::string fichier = (data.path() / HFFichierBase).string();
+    const auto autreStation = [&](const std::string& sql, const std::string& octets = {}, int64_t numero = 0) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(fichier.c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        if (numero) {
+            sqlite3_bind_blob(st, 1, octets.data(), static_cast<int>(octets.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 2, numero);
+        }
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    };
+    const auto lignes = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(fichier.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
+        std::vector<std::string> l;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string ligne;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
+                ligne += std::to_string(sqlite3_column_type(st, c)) + ':'
+                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
+            }
+            l.push_back(ligne);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return l;
+    };
+    autreStation("CREATE TABLE avant AS SELECT * FROM CLISOC");
+    autreStation("CREATE TABLE autre (x)");
+    const std::vector<std::string> initiales = lignes();
+
+    struct Lue {
+        int32_t numero = 0;
+        std::string cle;
+        size_t gardee = 0;
+        SalarieIFC s;
+    };
+    struct Fin {
+        std::vector<std::string> lignes;
+        std::vector<std::vector<uint8_t>> tampons; // CLISOC after each write
+        int relues = 0, ecrites = 0;
+    };
+    // The company's persons walked, then `entre`, then every third person
+    // written with some fields changed (some twice).
+    const auto scenario = [&](const std::function<void(const std::vector<Lue>&)>& entre) {
+        autreStation("DELETE FROM CLISOC");
+        autreStation("INSERT INTO CLISOC SELECT * FROM avant");
+        EXPECT_EQ(lignes(), initiales);
+        Fin fin;
+        TransactionHF unite;
+        EcrituresSalariesIFC ecritures;
+        std::vector<Lue> lues;
+        HParcourtRubriques("CLISOC", "CODSOCCLI", generateur::kSociete, RubriquesSalarieIFC(), [&](int32_t numero) {
+            if (CLISOC.text(clisoc::CODSOC) != generateur::kSociete)
+                return false;
+            lues.push_back({numero, CLISOC.keyText(1), ecritures.garde(), SalarieIFCDuTampon(true)});
+            return true;
+        });
+        EXPECT_EQ(lues.size(), static_cast<size_t>(kPersonnes));
+        entre(lues);
+        const auto ecrit = [&](const Lue& l, const SalarieIFC& s) {
+            EXPECT_TRUE(ecritures.ecrit(l.numero, l.cle, l.gardee, s));
+            fin.tampons.push_back(CLISOC.save());
+            ++fin.ecrites;
+        };
+        for (size_t i = 0; i < lues.size(); i += 3) {
+            SalarieIFC s = lues[i].s;
+            switch (i % 5) {
+            case 0: s.qualification = "9"; break;
+            case 1: s.ageMiseRetraite = 63; break;
+            case 2: s.anneesCotisees = static_cast<int16_t>(s.anneesCotisees + 2); break;
+            case 3: s.convention = "00099"; break;
+            default: break; // the marker only
+            }
+            ecrit(lues[i], s);
+            if (i % 4 == 0) {
+                // Written again: the change taken back, another made.
+                s = lues[i].s;
+                s.ageVolontaire = 61;
+                ecrit(lues[i], s);
+            }
+        }
+        fin.relues = ecritures.relues();
+        EXPECT_TRUE(unite.valide());
+        fin.lignes = lignes();
+        return fin;
+    };
+
+    const Fin rapide = scenario([](const std::vector<Lue>&) {});
+    EXPECT_EQ(rapide.relues, 1); // the first write's, before the lock
+    // Another station's commit elsewhere: every row is read again.
+    const Fin simple = scenario([&](const std::vector<Lue>&) { autreStation("INSERT INTO autre VALUES (1)"); });
+    EXPECT_EQ(simple.relues, simple.ecrites);
+    EXPECT_NE(simple.lignes, initiales);
+    EXPECT_EQ(rapide.lignes, simple.lignes);
+    ASSERT_EQ(rapide.tampons.size(), simple.tampons.size());
+    for (size_t i = 0; i < rapide.tampons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rapide.tampons[i], simple.tampons[i]);
+    }
+
+    // Persons 6, 9, 12 and 15 (written) changed by another station after the walk.
+    std::vector<Lue> changees;
+    const Fin apres = scenario([&](const std::vector<Lue>& lues) {
+        changees = {lues[6], lues[9], lues[12], lues[15]};
+        autreStation("UPDATE CLISOC SET CODCLI = 'ZZ999' WHERE NUMENR = " + std::to_string(lues[6].numero));
+        autreStation("DELETE FROM CLISOC WHERE NUMENR = " + std::to_string(lues[9].numero));
+        CLISOC.restore(std::vector<uint8_t>(CLISOC.size(), 0));
+        CLISOC.setInteger(clisoc::AnneesAnterieures, lues[12].s.anneesCotisees, clisoc::NbCotisee);
+        CLISOC.setInteger(clisoc::AnneesAnterieures, 17, clisoc::NbAnciennete);
+        const std::span<const uint8_t> annees = std::as_const(CLISOC).fieldBytes(clisoc::AnneesAnterieures);
+        autreStation("UPDATE CLISOC SET AnneesAnterieures = ?1, NOM = 'AUTRE' WHERE NUMENR = ?2",
+                     std::string(annees.begin(), annees.end()), lues[12].numero);
+        autreStation("UPDATE CLISOC SET Qualification = '4', NOM = 'AUTRE' WHERE NUMENR = "
+                     + std::to_string(lues[15].numero));
+    });
+    EXPECT_EQ(apres.relues, apres.ecrites);
+    const auto lit = [](const Lue& l) {
+        HLit("CLISOC", l.numero);
+        return !HEnDehors();
+    };
+    ASSERT_TRUE(lit(changees[0])); // another person's now: left
+    EXPECT_EQ(CLISOC.text(clisoc::CODCLI), "ZZ999");
+    EXPECT_NE(changees[0].s.ageMiseRetraite, 63);
+    EXPECT_EQ(CLISOC.integer(clisoc::AgeMiseRetraite), changees[0].s.ageMiseRetraite);
+    EXPECT_FALSE(lit(changees[1]));
+    ASSERT_TRUE(lit(changees[2])); // years: the run's first count, the station's second
+    EXPECT_EQ(CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee), changees[2].s.anneesCotisees);
+    EXPECT_NE(changees[2].s.anneesConvention, 17);
+    EXPECT_EQ(CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbAnciennete), 17);
+    EXPECT_EQ(CLISOC.integer(clisoc::AgeDepartVolontaire), 61);
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "AUTRE");
+    ASSERT_TRUE(lit(changees[3])); // the run's qualification over the station's; its name stays
+    EXPECT_EQ(CLISOC.text(clisoc::Qualification), "9");
+    EXPECT_EQ(CLISOC.text(clisoc::NOM), "AUTRE");
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "E");
 }
 
 TEST_F(SocieteGenereeTest, MedalRunMatchesThePersonByPersonPath)

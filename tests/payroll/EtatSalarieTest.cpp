@@ -2,6 +2,7 @@
 
 #include "payroll/ProduitsEpargne.h"
 #include "payroll/TableSalariesEtat.h"
+#include "payroll/TauxGeneraux.h"
 #include "payroll/TaxeSalaires.h"
 #include "platform/text/Encodage.h"
 #include "services/DonneesReference.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -361,6 +363,137 @@ TEST_F(EtatSalarie, ARunsStatementIsThePlainStatement)
         run.laisseProduits();
         EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2025");
     }
+}
+
+TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
+{
+    // One run's labels, general rates and plan rows serve statement after
+    // statement; each must be, byte for byte, the statement drawn up alone.
+    tauxParDefaut();
+    personne("000000002", "1", "1"); // an executive director
+    personne("000000003", "2", "0");
+    // Plan rows of person 3: a PEE and a PERCO top-up, current and simulated.
+    const auto plan = [](const char* produit, const char* personne, float abondement) {
+        PRODUITS.clear();
+        std::memcpy(PRODUITS.data() + 1271, &abondement, sizeof abondement);
+        PRODUITS.setText(produits::CODPROD, produit);
+        PRODUITS.setText(produits::CODSOC, "01000001");
+        PRODUITS.setText(produits::CODCLI, personne);
+        PRODUITS.setText(produits::SEQUENCE, "000");
+        ajoute("PRODUITS");
+    };
+    plan("PEE  SOC", "000000003", 2500);
+    plan("PERCOSOC", "000000003", 4000);
+    plan("PEE  SIM", "000000003", 900);
+    plan("PERCOSIM", "000000003", 700);
+    struct Cas {
+        const char* personne;
+        const char* categorie;
+        double salaire, art82a, art82b;
+        const char* drapeau1;
+        const char* drapeau2;
+        double art83, prevoyance; // employer rates of article 83 on tranche A and of provident cover
+        int effectif;
+        const char* taxe;
+        bool simule;
+    };
+    const Cas cas[] = {
+        {"000000001", "3", 18000, 0, 0, "", "", 0, 0, 5, "0", false}, // low pay, small company
+        {"000000001", "3", 30000, 0, 0, "", "", 0, 0.015, 12, "1", false}, // provident lines, payroll tax
+        {"000000002", "1", 90000, 0, 0, "", "", 0.03, 0.02, 60, "0", false}, // executive director
+        {"000000003", "2", 60000, 2000, 0, "O", "", 0.05, 0.01, 60, "0", false}, // plans, article 82 subject
+        {"000000003", "2", 250000, 2000, 1500, "", "O", 0.05, 0.01, 60, "0", true}, // simulated rates and plans
+        {"000000001", "1", 40000, 0, 0, "", "", 0.1, 0.03, 60, "0", false}, // a social excess: two passes
+        {"000000001", "1", 250000, 3000, 1000, "O", "O", 0.02, 0.02, 60, "1", false}, // beyond 4 ceilings
+        {"000000003", "1", 500000, 0, 0, "", "", 0, 0.04, 250, "0", false}, // beyond 8 ceilings
+        {"000000004", "3", 47100, 0, 0, "", "", 0.01, 0, 12, "0", false}, // at the ceiling, nobody's row
+    };
+    const auto octets = []() {
+        const uint8_t* debut = reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]);
+        return std::vector<uint8_t>(debut, debut + 101 * sizeof(LigneEtat));
+    };
+    const auto produitsCharges = []() {
+        std::vector<uint8_t> v(ProduitPEE.octets.begin(), ProduitPEE.octets.end());
+        v.insert(v.end(), ProduitPEEPEI.octets.begin(), ProduitPEEPEI.octets.end());
+        v.insert(v.end(), ProduitPERCO.octets.begin(), ProduitPERCO.octets.end());
+        return v;
+    };
+    const ContexteEtats run = ContexteEtats::lu();
+    std::set<std::string> codes;
+    double chomageDirigeant = 0;
+    bool deuxiemePasse = false;
+    for (const std::optional<bool> connu : {std::optional<bool>(), std::optional<bool>(false)}) {
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(c.personne) + " " + std::to_string(c.salaire) + (c.simule ? " simulated" : ""));
+            CategorieCourante = c.categorie;
+            EtatSimule = c.simule;
+            societe(c.effectif, c.taxe);
+            SOCIETE.setText(societe::StatutArticle36, "1");
+            CharSocCourant.clear();
+            CharSocCourant.setReal(charsoc::ACT_ST, 0.012, TripletTaux::Patronal);
+            CharSocCourant.setReal(charsoc::TRAN_ST, 0.018, TripletTaux::Patronal);
+            CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, TripletTaux::Patronal);
+            CharSocCourant.setReal(charsoc::ARR_TA, 0.0315, TripletTaux::Salarial);
+            CharSocCourant.setReal(charsoc::AGI_TB, 0.1295, TripletTaux::Patronal);
+            CharSocCourant.setReal(charsoc::AGI_TB, 0.0864, TripletTaux::Salarial);
+            CharSocCourant.setReal(charsoc::ART83_PSS, c.art83 / 4, TripletTaux::Patronal);
+            CharSocCourant.setReal(charsoc::ART83_TA, c.art83, 1);
+            CharSocCourant.setReal(charsoc::ART83_TA, c.art83, TripletTaux::Patronal);
+            CharSocCourant.setReal(charsoc::ART83_TB, c.art83 / 2, 1);
+            CharSocCourant.setReal(charsoc::ART83_TB, c.art83 / 2, TripletTaux::Patronal);
+            for (const int champ : {charsoc::PREV_TA, charsoc::PREV_TB, charsoc::CM_STP}) {
+                CharSocCourant.setReal(champ, c.prevoyance * 1.5, 1);
+                CharSocCourant.setReal(champ, c.prevoyance, TripletTaux::Patronal);
+                CharSocCourant.setReal(champ, c.prevoyance / 2, TripletTaux::Salarial);
+            }
+            CharSocSimule.clear();
+            CharSocSimule.setReal(charsoc::ART83_TC, 0.04, 1);
+            CharSocSimule.setReal(charsoc::ART83_TC, 0.04, TripletTaux::Patronal);
+            CharSocSimule.setReal(charsoc::PREV_TB, 0.02, 1);
+            CharSocSimule.setReal(charsoc::PREV_TB, 0.02, TripletTaux::Patronal);
+            // An executive director only when the run is told so or reads it.
+            const std::optional<bool> dirigeant
+                = connu ? std::optional<bool>(std::string(c.personne) == "000000002") : std::nullopt;
+
+            CLISOC.clear();
+            CLISOC.setText(clisoc::CODCLI, "autre");
+            CotisationsChomageTheoriques = {};
+            CalculeEtatRemuneration(c.personne, c.drapeau1, c.drapeau2, c.salaire, c.art82a, c.art82b);
+            const std::vector<uint8_t> simple = octets();
+            const int16_t lignesSimple = NbSalariesEtat;
+            const float social = ExcedentSocial, fiscal = ExcedentFiscal;
+            const CotisationsChomage chomage = CotisationsChomageTheoriques;
+            const std::vector<uint8_t> produitsSimple = produitsCharges();
+            const std::vector<uint8_t> personneSimple = CLISOC.save();
+
+            EffaceEtat();
+            CotisationsChomageTheoriques = {};
+            CalculeEtatRemuneration(run, c.personne, c.drapeau1, c.drapeau2, c.salaire, c.art82a, c.art82b, dirigeant);
+            EXPECT_EQ(NbSalariesEtat, lignesSimple);
+            EXPECT_GT(NbSalariesEtat, 10);
+            const std::vector<uint8_t> duRun = octets();
+            for (size_t i = 0; i < simple.size(); i += sizeof(LigneEtat))
+                EXPECT_TRUE(std::equal(simple.begin() + long(i), simple.begin() + long(i + sizeof(LigneEtat)),
+                                       duRun.begin() + long(i)))
+                    << "line " << i / sizeof(LigneEtat) + 1 << " " << TableSalariesEtat[int(i / sizeof(LigneEtat)) + 1].Libelle();
+            EXPECT_EQ(ExcedentSocial, social);
+            EXPECT_EQ(ExcedentFiscal, fiscal);
+            EXPECT_EQ(CotisationsChomageTheoriques.Patronal, chomage.Patronal);
+            EXPECT_EQ(CotisationsChomageTheoriques.Salarial, chomage.Salarial);
+            EXPECT_TRUE(produitsCharges() == produitsSimple);
+            EXPECT_TRUE(CLISOC.save() == personneSimple);
+            for (int i = 1; i <= NbSalariesEtat; ++i)
+                codes.insert(TableSalariesEtat[i].Code());
+            chomageDirigeant = std::max(chomageDirigeant, CotisationsChomageTheoriques.Patronal);
+            deuxiemePasse = deuxiemePasse || TableSalariesEtat[LigneExcedentFiscal].Code() == "99";
+        }
+    }
+    // The cases reach what they are meant to: an executive director, plan
+    // lines, simulated article 83, provident lines, payroll tax, a second pass.
+    for (const char* code : {"22", "23", "24", "25", "26", "27", "29", "33", "34", "35", "47", "49", "17", "46"})
+        EXPECT_TRUE(codes.count(code)) << code;
+    EXPECT_GT(chomageDirigeant, 0);
+    EXPECT_TRUE(deuxiemePasse);
 }
 
 } // namespace

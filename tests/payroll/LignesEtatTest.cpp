@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,41 @@ TEST(AjouteLigneEtat, LabelsAreCutTo50Characters)
     EffaceEtat();
     AjouteTitreEtat("00", std::string(70, 'x'));
     EXPECT_EQ(TableSalariesEtat[1].Libelle(), std::string(50, 'x'));
+}
+
+TEST(AjouteLigneEtat, ALabelMadeOnceAndACodeGiveTheBytesOfTheTextPath)
+{
+    // Codes of two ASCII characters take a shortcut; labels made once are
+    // copied: the line's bytes are those the text path writes.
+    const std::string codes[] = {"", "0", "02", "123", "\xC3\xA9", "a\xC3\xA9", "z"};
+    const std::string libelles[] = {"", " ", "\xC2\xA0\xC2\xA0. Vieillesse", std::string(55, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9",
+                                    std::string(70, 'y'), "CSG d\xC3\xA9" "ductible (Retraite suppl\xC3\xA9mentaire)"};
+    for (const std::string& code : codes)
+        for (const std::string& texte : libelles) {
+            SCOPED_TRACE(code + "|" + texte);
+            EffaceEtat();
+            AjouteLigneEtat(code, texte, 100, 0.1, 0.2);
+            AjouteTitreEtat(code, texte);
+            AjouteMontantsEtat(code, texte, 3, 4);
+            AjouteLigneEtat(code, texte, 0, 0, 5, GenreLigneEtat::ExcedentFiscal);
+            const std::vector<uint8_t> texteSeul(reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]),
+                                                 reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]) + 101 * sizeof(LigneEtat));
+            const LibelleLigne fait(texte);
+            EffaceEtat();
+            AjouteLigneEtat(code, fait, 100, 0.1, 0.2);
+            AjouteTitreEtat(code, fait);
+            AjouteMontantsEtat(code, fait, 3, 4);
+            AjouteLigneEtat(code, fait, 0, 0, 5, GenreLigneEtat::ExcedentFiscal);
+            EXPECT_EQ(NbSalariesEtat, 3);
+            EXPECT_TRUE(std::equal(texteSeul.begin(), texteSeul.end(), reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1])));
+            // The shortcut of the codes against the bytes of any buffer text.
+            uint8_t attendu[3];
+            writeBufferText(attendu, 2, code);
+            LigneEtat ligne;
+            std::memset(ligne.CodeOctets, 0xAA, sizeof ligne.CodeOctets);
+            ligne.FixeCode(code);
+            EXPECT_EQ(std::memcmp(ligne.CodeOctets, attendu, 3), 0);
+        }
 }
 
 class TaxeSalaires : public ::testing::Test {

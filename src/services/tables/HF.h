@@ -87,6 +87,22 @@ bool HTransactionAnnule();
 // Open units (0 outside any).
 int hfTransactionProfondeur();
 
+// A mark of the current folder, taken inside a unit of work before reads
+// whose values the unit's later writes rely on.
+struct MarqueUniteHF {
+    std::string dossier;
+    uint64_t unite = 0; // 0: taken outside a unit (or in one that failed)
+    uint64_t version = 0; // the database's data version then; 0 unknown
+    bool verrouille = false; // the unit already held the folder's write lock
+};
+MarqueUniteHF HMarqueUnite();
+// True while the mark's unit is open and holds the write lock of the mark's
+// folder, and no other station has committed there since the mark: a row
+// read after the mark is as the file holds it, apart from this process's
+// own writes since. False before the unit's first write to that folder (the
+// lock is taken by that write), and after a failure or an inner cancel.
+bool HInchangeDepuis(const MarqueUniteHF& marque);
+
 // A unit held by a scope: rolled back at the end of the scope unless valide()
 // was called.
 class TransactionHF {

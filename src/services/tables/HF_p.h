@@ -49,6 +49,11 @@ struct Folder {
     // (followOtherProcesses); `versionSeen` false before the first look.
     uint64_t dataVersion = 0;
     bool versionSeen = false;
+    // The unit of work (its serial) a HMarqueUnite waits to see join this
+    // folder, and the data version when that unit joined it (0: unknown).
+    uint64_t markedUnit = 0;
+    uint64_t joinedUnit = 0;
+    uint64_t versionAtJoin = 0;
 };
 
 // Walk position and current record of one logical table.
@@ -130,6 +135,7 @@ struct Engine {
     // The unit of work (HTransactionDebut .. HTransactionFin): its depth, the
     // folders whose database has joined it, and why it cannot commit.
     int unitDepth = 0;
+    uint64_t unitSerial = 0; // moves on at each outermost HTransactionDebut
     std::vector<std::string> unitFolders;
     bool unitCancelled = false; // an inner HTransactionAnnule: the end rolls back
     bool unitFailed = false; // a write failed: already rolled back, later writes refused

@@ -52,6 +52,11 @@ bool joinUnit(Folder& folder, std::string& error)
     if (!folder.store->begin(error))
         return false;
     e.unitFolders.push_back(e.folder);
+    if (folder.markedUnit == e.unitSerial) {
+        // Taken before any write of the unit: nobody else can commit now.
+        folder.joinedUnit = e.unitSerial;
+        folder.versionAtJoin = folder.store->dataVersion();
+    }
     return true;
 }
 
@@ -206,6 +211,7 @@ bool HTransactionDebut()
 {
     Engine& e = engine();
     if (e.unitDepth++ == 0) {
+        ++e.unitSerial;
         e.unitFolders.clear();
         e.unitCancelled = false;
         e.unitFailed = false;
@@ -264,6 +270,39 @@ bool HTransactionAnnule()
     if (--e.unitDepth == 0)
         rollbackUnit();
     return true;
+}
+
+MarqueUniteHF HMarqueUnite()
+{
+    Engine& e = engine();
+    MarqueUniteHF marque;
+    Folder* folder = e.unitDepth > 0 && !e.unitFailed ? currentFolder() : nullptr;
+    if (!folder || !folder->store)
+        return marque;
+    marque.dossier = e.folder;
+    marque.unite = e.unitSerial;
+    if (folder->store->inTransaction()) {
+        marque.verrouille = true;
+        return marque;
+    }
+    // A walk left open would keep reading the snapshot it started in: the
+    // reads after the mark start after the version taken here.
+    folder->store->releaseReads();
+    marque.version = folder->store->dataVersion();
+    folder->markedUnit = e.unitSerial;
+    return marque;
+}
+
+bool HInchangeDepuis(const MarqueUniteHF& marque)
+{
+    Engine& e = engine();
+    if (marque.unite == 0 || marque.unite != e.unitSerial || e.unitDepth == 0 || e.unitFailed || e.unitCancelled)
+        return false;
+    const auto it = e.folders.find(marque.dossier);
+    if (it == e.folders.end() || !it->second.store || !it->second.store->inTransaction())
+        return false;
+    const Folder& f = it->second;
+    return marque.verrouille || (marque.version != 0 && f.joinedUnit == marque.unite && f.versionAtJoin == marque.version);
 }
 
 int hfTransactionProfondeur()

@@ -486,6 +486,78 @@ TEST_F(HFTest, AnotherStationsChangeIsSeenAtTheNextReadOutsideAUnit)
     EXPECT_EQ(nom("P1"), "MOREAU-PETIT");
 }
 
+// A mark taken in a unit before its reads tells, once the unit holds the
+// folder's write lock, whether another station committed since the mark:
+// under both journals (a local folder: WAL; a shared one: rollback journal).
+TEST_F(HFTest, AMarkTellsWhetherAnotherStationCommittedBeforeTheUnitsLock)
+{
+    TempDir partage;
+    hfSetSharedFolder(partage.path().string());
+    for (const std::filesystem::path& dossier : {dir.path(), partage.path()}) {
+        SCOPED_TRACE(dossier.string());
+        HSubstRep("D:\\DEDEVE", dossier.string());
+        addPerson("P1", "01000001", "MARTIN");
+        addPerson("P2", "01000001", "DURAND");
+        const auto autreStation = [&](const std::string& nom) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((dossier / HFFichierBase).c_str(), &db), SQLITE_OK);
+            sqlite3_busy_timeout(db, 5000);
+            const std::string sql = "UPDATE CLISOC SET NOM = '" + nom + "'";
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        };
+        const auto change = [] {
+            HLitRecherche("CLISOC", "CODCLISOC", "P1");
+            CLISOC.setReal(clisoc::Salaire, CLISOC.real(clisoc::Salaire) + 1);
+            HModifie("CLISOC");
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+        };
+
+        EXPECT_FALSE(HInchangeDepuis(HMarqueUnite())); // outside a unit
+        MarqueUniteHF precedente;
+        {
+            TransactionHF unite;
+            const MarqueUniteHF marque = HMarqueUnite();
+            HLitRecherche("CLISOC", "CODCLISOC", "P1");
+            EXPECT_FALSE(HInchangeDepuis(marque)); // no lock yet
+            change();
+            EXPECT_TRUE(HInchangeDepuis(marque));
+            change();
+            EXPECT_TRUE(HInchangeDepuis(marque));
+            EXPECT_TRUE(HInchangeDepuis(HMarqueUnite())); // the lock held already
+            precedente = marque;
+            ASSERT_TRUE(unite.valide());
+        }
+        EXPECT_FALSE(HInchangeDepuis(precedente));
+        {
+            TransactionHF unite;
+            EXPECT_FALSE(HInchangeDepuis(precedente)); // another unit's
+            const MarqueUniteHF marque = HMarqueUnite();
+            HLitRecherche("CLISOC", "CODCLISOC", "P1");
+            autreStation("MOREAU");
+            change();
+            EXPECT_FALSE(HInchangeDepuis(marque));
+            ASSERT_TRUE(unite.valide());
+        }
+        {
+            // A walk begun before the mark reads on after it: what it reads
+            // then is the file as of the mark at least.
+            HLitPremier("CLISOC", "CODCLISOC");
+            ASSERT_EQ(CLISOC.text(clisoc::CODCLI), "P1");
+            TransactionHF unite;
+            autreStation("PETIT");
+            const MarqueUniteHF marque = HMarqueUnite();
+            HLitSuivant("CLISOC", "CODCLISOC");
+            EXPECT_EQ(CLISOC.text(clisoc::NOM), "PETIT");
+            change();
+            EXPECT_TRUE(HInchangeDepuis(marque));
+            HTransactionDebut();
+            HTransactionAnnule();
+            EXPECT_FALSE(HInchangeDepuis(marque)); // the unit will roll back
+        }
+    }
+}
+
 // A change of a record the memory holds writes only the columns that differ
 // from it: the file ends as the whole-row write leaves it, for changes by key,
 // by walk, of a key, of a record changed just before, and for none; a column
