@@ -414,6 +414,8 @@ TEST(PdfSlices, TheStreamedJoinMakesTheFileOfTheJoinInOneDocument)
     ASSERT_TRUE(joinPdfFilesInOneDocument(parts, held, pagesHeld, error)) << error;
     EXPECT_EQ(pagesStreamed, total);
     EXPECT_EQ(pagesHeld, total);
+    // qpdf reads it back as it stands: the cross-reference table is right.
+    EXPECT_EQ(pdfPageCount(streamed), total);
 
     // Every field but the file's size.
     const auto pdfinfo = [&](const std::filesystem::path& file) {
