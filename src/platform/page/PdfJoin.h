@@ -14,10 +14,10 @@ namespace platform::page {
 // parts after the first get subset tags of their own, so that no two
 // subsets share a name. The parts are copied one after the other, each
 // object written out as soon as it is reached: the memory the join takes
-// does not grow with the pages. A part qpdf cannot read as it stands
-// (nothing is repaired) stops the join before the file is touched. False
-// with a message naming the part or the file; a file not written to the end
-// is removed. `pageCount` receives the pages joined.
+// grows with the pages of one part, not with the document's. A part qpdf
+// cannot read as it stands (nothing is repaired) stops the join before the
+// file is touched. False with a message naming the part or the file; a file
+// not written to the end is removed. `pageCount` receives the pages joined.
 bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
                   int& pageCount, std::string& error);
 

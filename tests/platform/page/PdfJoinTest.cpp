@@ -414,6 +414,8 @@ TEST(PdfSlices, TheStreamedJoinMakesTheFileOfTheJoinInOneDocument)
     ASSERT_TRUE(joinPdfFilesInOneDocument(parts, held, pagesHeld, error)) << error;
     EXPECT_EQ(pagesStreamed, total);
     EXPECT_EQ(pagesHeld, total);
+    // qpdf reads it back as it stands: the cross-reference table is right.
+    EXPECT_EQ(pdfPageCount(streamed), total);
 
     // Every field but the file's size.
     const auto pdfinfo = [&](const std::filesystem::path& file) {
@@ -475,6 +477,44 @@ TEST(PdfSlices, TheStreamedJoinMakesTheFileOfTheJoinInOneDocument)
     const auto counts = images(streamed);
     EXPECT_EQ(counts, images(held));
     EXPECT_EQ(counts.size(), 3u);
+}
+
+// A picture with a soft mask (its transparency) drawn in two parts is held
+// once, mask and all: the mask is an image met first, so the picture's
+// dictionary points to the same mask in both.
+TEST(PdfSlices, APictureWithItsMaskInTwoPartsIsHeldOnce)
+{
+    IFC_REQUIRE_TOOL("pdfimages");
+    IFC_REQUIRE_TOOL("pdftotext");
+    QImage transparente(60, 40, QImage::Format_ARGB32);
+    transparente.fill(QColor(200, 30, 30, 128));
+    const auto image = std::make_shared<const Picture>(Picture::fromImage(transparente));
+    TempDir dir;
+    std::vector<std::filesystem::path> parts;
+    for (const int pages : {2, 3}) {
+        RecordedDocument d = document(pages);
+        d.pages.back().ops.emplace_back(PictureOp{QRectF(20, 200, 30, 20), image});
+        parts.push_back(partFile(dir.path(), "partie" + std::to_string(pages) + ".pdf", d));
+    }
+    const auto joined = dir.path() / "joined.pdf";
+    std::string error;
+    int pages = 0;
+    ASSERT_TRUE(joinPdfFiles(parts, joined, pages, error)) << error;
+    EXPECT_EQ(pages, 5);
+    // page num type width height color comp bpc enc interp object generation ...
+    std::istringstream liste(run("pdfimages -list " + quoted(joined)).out);
+    std::map<std::string, std::set<int>> pagesParObjet;
+    for (std::string ligne; std::getline(liste, ligne);) {
+        std::istringstream champs(ligne);
+        int page = 0, objet = 0;
+        std::string type, x;
+        if (champs >> page >> x >> type >> x >> x >> x >> x >> x >> x >> x >> objet)
+            pagesParObjet[type + " " + std::to_string(objet)].insert(page);
+    }
+    ASSERT_EQ(pagesParObjet.size(), 2u) << run("pdfimages -list " + quoted(joined)).out;
+    for (const auto& [objet, p] : pagesParObjet)
+        EXPECT_EQ(p, (std::set<int>{2, 5})) << objet;
+    EXPECT_NE(run("pdftotext " + quoted(joined) + " -").out.find("Page 3 sur 3"), std::string::npos);
 }
 
 namespace {
