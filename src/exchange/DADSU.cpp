@@ -78,7 +78,13 @@ bool dateDuCalendrier(const std::string& t)
 {
     if (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    const int jour = std::stoi(t.substr(0, 2)), mois = std::stoi(t.substr(2, 2)), an = std::stoi(t.substr(4));
+    const auto nombre = [&t](size_t debut, size_t chiffres) {
+        int n = 0;
+        for (size_t i = debut; i < debut + chiffres; ++i)
+            n = n * 10 + (t[i] - '0');
+        return n;
+    };
+    const int jour = nombre(0, 2), mois = nombre(2, 2), an = nombre(4, 4);
     if (an < 1800 || an > 2199 || mois < 1 || mois > 12 || jour < 1)
         return false;
     static constexpr int kJours[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -276,9 +282,17 @@ private:
     std::string date(const Bloc& b, Champ c)
     {
         const std::string t = NettoieChaine(b[c], 3);
-        if (!t.empty() && !dateDuCalendrier(t))
+        if (t.empty())
+            return t;
+        if (!dateDuCalendrier(t)) {
             faute("date impossible " + cite(b[c]), c);
-        return t.empty() ? t : InverseDate(t, 0);
+            return InverseDate(t, 0);
+        }
+        // Eight digits: InverseDate's result, taken where the parts are.
+        std::string inversee;
+        inversee.reserve(8);
+        inversee.append(t, 4, 4).append(t, 2, 2).append(t, 0, 2);
+        return inversee;
     }
 
     void faute(const std::string& quoi, Champ c)

@@ -148,11 +148,14 @@ public:
     bool courant() const;
     // The rows of that kind and qualification; null for none.
     const std::vector<int32_t>* rangs(const std::string& type, const std::string& qualification) const;
+    // The agreement code of row `rang`, cleaned as a rule is matched.
+    const std::string& convention(int32_t rang) const { return conventions_[static_cast<size_t>(rang - 1)]; }
 
 private:
     std::string convention_;
     int32_t nombre_ = -1;
     std::map<std::pair<std::string, std::string>, std::vector<int32_t>> rangs_;
+    std::vector<std::string> conventions_;
 };
 
 // The three category passes of a valuation run, in one walk of the persons

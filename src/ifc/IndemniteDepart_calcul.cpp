@@ -46,12 +46,14 @@ constexpr double kMoisCadresAvant1977Apres = 3;
 // The voluntary departure of DepartVolontaire60a65: seniority runs to this age.
 constexpr int kAgeFinDepartVolontaire60a65 = 65;
 
-bool regleApplicable(const RegleIFC& r, const std::string& code, const std::string& type)
+// `convention`: the row's agreement code cleaned, when known (else cleaned here).
+bool regleApplicable(const RegleIFC& r, const std::string& code, const std::string& type,
+                     const std::string* convention)
 {
     // The bands first: most rows fail there, before any text is compared.
     return r.AGEDEB <= calcul.depart && calcul.depart < r.AGEFIN && r.ANCDEB <= calcul.anciennete
         && calcul.anciennete < r.ANCFIN && r.TypeDepart == type && r.Qualification == calcul.qualification
-        && NettoieChaine(r.CodeConvention, 3) == code;
+        && (convention ? *convention == code : NettoieChaine(r.CodeConvention, 3) == code);
 }
 
 // Months rounded to three decimals, an exact half to the even neighbour.
@@ -103,6 +105,7 @@ IndexReglesIFC IndexReglesIFC::desReglesChargees()
     for (int32_t i = 1; i <= NbReglesIFC; ++i) {
         const RegleIFC& r = ReglesIFC[i];
         index.rangs_[{r.TypeDepart, r.Qualification}].push_back(i);
+        index.conventions_.push_back(NettoieChaine(r.CodeConvention, 3));
     }
     return index;
 }
@@ -133,22 +136,25 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
         index = nullptr;
     // Calls `f` on the rows a scan for kind `t` looks at, in row order, until
     // it returns false: those of that kind and the person's qualification
-    // (the others never apply), or all of them.
+    // (the others never apply), with their cleaned agreement codes; or all
+    // of them.
     const auto parcourt = [&](const std::string& t, const auto& f) {
         if (!index) {
             for (int32_t i = 1; i <= NbReglesIFC; ++i)
-                if (!f(regles[i - 1]))
+                if (!f(regles[i - 1], nullptr))
                     return;
         } else if (const std::vector<int32_t>* rangs = index->rangs(t, calcul.qualification)) {
             for (const int32_t i : *rangs)
-                if (!f(regles[i - 1]))
+                if (!f(regles[i - 1], &index->convention(i)))
                     return;
         }
     };
     if (type == "1") {
         bool trouve = false;
         if (calcul.anneeDepart < kAnneeLicenciementAvantTauxPlein || calcul.tauxPlein <= calcul.depart)
-            parcourt(type, [&](const RegleIFC& r) { return !(trouve = regleApplicable(r, code, type)); });
+            parcourt(type, [&](const RegleIFC& r, const std::string* convention) {
+                return !(trouve = regleApplicable(r, code, type, convention));
+            });
         if (!trouve) {
             if (calcul.tauxPlein > calcul.depart) {
                 marque = "O";
@@ -158,8 +164,8 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
             }
         }
     }
-    parcourt(sorte, [&](const RegleIFC& r) {
-        if (!regleApplicable(r, code, sorte))
+    parcourt(sorte, [&](const RegleIFC& r, const std::string* convention) {
+        if (!regleApplicable(r, code, sorte, convention))
             return true;
         long double mois = r.NBMOISA;
         if (calcul.anciennete > r.ANDEB)
@@ -244,13 +250,18 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     const auto option = [](OptionConvention o) { return optionActive(CCN, o); };
     const std::string debutAnneeEntree = Gauche(entree, 4) + "0101";
     const std::string finAnneeDepart = calcul.anneeDepart + "1231";
+    // The seniority today and at the departure age, and the salary at
+    // departure: the same in both columns and passes.
+    const double actuelleEntiere = std::max(0.0, annees(entree, aujourdhui));
+    const double departEntiere = annees(entree, anniversaire(d));
+    const long double salaireAuDepart = salaireDepart(s);
 
     // Column [1], voluntary departure.
     for (int passe = 1; passe <= 2; ++passe) {
         (passe == 1 ? calcul.totalConvention : calcul.totalLegal) = 0;
         bool regles = true;
-        double actuelle = std::max(0.0, annees(entree, aujourdhui));
-        double depart = annees(entree, anniversaire(d));
+        double actuelle = actuelleEntiere;
+        double depart = departEntiere;
         if (passe == 1) {
             if (option(OptionConvention::SansAncienneteApresTauxPlein) && T < d)
                 depart = annees(entree, anniversaire(T));
@@ -280,7 +291,7 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         }
     }
     cadresAvant1977(s);
-    long double W = salaireDepart(s);
+    long double W = salaireAuDepart;
     double A = calcul.totalConvention;
     double L = calcul.totalLegal;
     long double base = W;
@@ -323,8 +334,8 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     std::string marqueLegale;
     for (int passe = 1; passe <= 2; ++passe) {
         (passe == 1 ? calcul.totalConvention : calcul.totalLegal) = 0;
-        double actuelle = std::max(0.0, annees(entree, aujourdhui));
-        double depart = annees(entree, anniversaire(d));
+        double actuelle = actuelleEntiere;
+        double depart = departEntiere;
         if (passe == 1) {
             if (option(OptionConvention::SansAncienneteApresTauxPlein) && T < d)
                 depart = annees(entree, anniversaire(T));
@@ -356,7 +367,7 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     if (convention == kConventionMajoreeAvantTauxPlein && T > d)
         calcul.totalConvention = reel48(calcul.totalConvention * (1 + kMajorationParAnneeAvantTauxPlein * (T - d)));
     cadresAvant1977(s);
-    W = salaireDepart(s);
+    W = salaireAuDepart;
     A = calcul.totalConvention;
     L = calcul.totalLegal;
     long double montant = 0;

@@ -27,6 +27,15 @@ int32_t entier(std::string_view texte)
     return n;
 }
 
+// A cell's keywords as drawing reads them: read with its line's definition,
+// or from its texts.
+int taillePolice(const TColonne& c) { return c.Lu.lu ? c.Lu.taille : entier(c.Police.Taille); }
+int stylePolice(const TColonne& c) { return c.Lu.lu ? c.Lu.style : tableStyleBits(c.Police.Style); }
+TableColor couleurPolice(const TColonne& c) { return c.Lu.lu ? c.Lu.texte : tableFontColor(c.Police.Couleur); }
+TableColor couleurTrait(const TColonne& c) { return c.Lu.lu ? c.Lu.trait : tableLineColor(c.CouleurTrait); }
+int bordures(const TColonne& c) { return c.Lu.lu ? c.Lu.bordures : tableBorderFlags(c.Bordure); }
+int alignement(const TColonne& c) { return c.Lu.lu ? c.Lu.alignement : tableAlignment(c.Alignement); }
+
 // Pieces of a text cut at every separator; a separator at the very end adds
 // no empty piece.
 std::vector<std::string> decoupe(std::string_view texte, char separateur)
@@ -283,9 +292,12 @@ struct TTableau::LineCode {
         TLaPolice police;
         std::string motCle, couleur;
         int largeur = 0;
+        TCelluleLue lu; // its keywords read (alignment aside), when `lu.lu`
     };
     std::vector<Cellule> cellules; // one per code; later columns take the last
     std::vector<std::string> largeurs, alignements;
+    // Read with `lu.lu`: the widths and alignments as numbers.
+    std::vector<int> largeursLues, alignementsLus;
 };
 
 // What readCode reads and changes besides its definition.
@@ -308,6 +320,15 @@ struct TTableau::CodesLus {
     std::array<std::optional<Lu>, 4> lus;
     size_t remplace = 0;
     LineCode relu; // the plain reading's
+
+    // A definition's text upper-cased and cut into its three parts.
+    struct Parties {
+        std::string definition;
+        std::vector<std::string> parties;
+    };
+    std::array<std::optional<Parties>, 4> coupees;
+    size_t remplaceCoupee = 0;
+    std::vector<std::string> recoupee; // the plain reading's
 };
 
 TTableau::TTableau(TableDocument& document, int placement)
@@ -318,6 +339,26 @@ TTableau::TTableau(TableDocument& document, int placement)
 }
 
 TTableau::~TTableau() = default;
+
+// The keywords a kept code's cells are drawn with, read once: what drawRow
+// and rowsHeight would read from each cell's texts.
+void TTableau::litMotsCles(LineCode& code)
+{
+    for (LineCode::Cellule& k : code.cellules)
+        k.lu = TCelluleLue{true,
+                           entier(k.police.Taille),
+                           tableStyleBits(k.police.Style),
+                           tableFontColor(k.police.Couleur),
+                           tableLineColor(k.couleur),
+                           tableBorderFlags(k.motCle),
+                           0};
+    code.largeursLues.clear();
+    for (const std::string& l : code.largeurs)
+        code.largeursLues.push_back(entier(l));
+    code.alignementsLus.clear();
+    for (const std::string& a : code.alignements)
+        code.alignementsLus.push_back(tableAlignment(a));
+}
 
 const TTableau::LineCode& TTableau::codeLu(const std::string& definition)
 {
@@ -341,6 +382,7 @@ const TTableau::LineCode& TTableau::codeLu(const std::string& definition)
             return lu->code;
         }
     LineCode code = readCode(definition);
+    litMotsCles(code);
     std::optional<CodesLus::Lu>& lu = codesLus_->lus[codesLus_->remplace++ % codesLus_->lus.size()];
     lu = CodesLus::Lu{definition, avant, etat(), std::move(code)};
     return lu->code;
@@ -383,13 +425,31 @@ std::string TTableau::resolveStyle(const std::string& style) const
     return code ? *code : style;
 }
 
+const std::vector<std::string>& TTableau::partiesLues(std::string_view definition)
+{
+    const auto coupe = [definition] {
+        const std::string def = Majuscule(definition);
+        const char separateur = def.find('/') != std::string::npos ? '/'
+            : def.find('\\') != std::string::npos                  ? '\\'
+                                                                   : ';';
+        return troisParties(def, separateur);
+    };
+    if (!memoireCodes_) {
+        codesLus_->recoupee = coupe();
+        return codesLus_->recoupee;
+    }
+    for (const std::optional<CodesLus::Parties>& c : codesLus_->coupees)
+        if (c && c->definition == definition)
+            return c->parties;
+    std::optional<CodesLus::Parties>& c
+        = codesLus_->coupees[codesLus_->remplaceCoupee++ % codesLus_->coupees.size()];
+    c = CodesLus::Parties{std::string(definition), coupe()};
+    return c->parties;
+}
+
 void TTableau::DefinitColonnes(std::string_view definition, std::string_view textes)
 {
-    const std::string def = Majuscule(definition);
-    const char separateur = def.find('/') != std::string::npos ? '/'
-        : def.find('\\') != std::string::npos                  ? '\\'
-                                                               : ';';
-    const std::vector<std::string> p = troisParties(def, separateur);
+    const std::vector<std::string>& p = partiesLues(definition);
     if (commenceParChiffre(p[0])) {
         largeurs_ = p[0];
         if (!p[1].empty())
@@ -420,10 +480,10 @@ void TTableau::DefinitColonnes(std::string_view definition, std::string_view tex
 
     const std::string transmise = resolveStyle(style_) + "\\" + largeurs_ + "\\" + alignements_;
     const LineCode& code = codeLu(transmise);
-    const std::vector<std::string> cellules = textes.find('\\') != std::string_view::npos
+    std::vector<std::string> cellules = textes.find('\\') != std::string_view::npos
         ? decoupe(textes, '\\')
         : std::vector<std::string>(code.largeurs.size(), std::string(textes));
-    addLine(code, cellules);
+    addLine(code, std::move(cellules));
     if (lignes_.back().Genre == GenreLigne::Finale)
         drawLines(0, 0);
 }
@@ -494,7 +554,7 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
             if (g.size() > 4)
                 couleurTrait_ = g[4];
             // Each code lays out its own column.
-            lc.cellules.push_back({fond_, ombrage_, police_, bordure_, couleurTrait_, largeurTrait_});
+            lc.cellules.push_back({fond_, ombrage_, police_, bordure_, couleurTrait_, largeurTrait_, {}});
         }
     } else {
         // The size is the fifth character of the whole definition.
@@ -561,7 +621,7 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
                 largeurTrait_ = -1;
                 couleurTrait_ = "RTF_NOIR";
             }
-            lc.cellules.push_back({0, 0, {}, bordure_, couleurTrait_, largeurTrait_});
+            lc.cellules.push_back({0, 0, {}, bordure_, couleurTrait_, largeurTrait_, {}});
         }
         // The last code's background and font hold for the whole line.
         for (LineCode::Cellule& c : lc.cellules) {
@@ -574,11 +634,11 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
     lc.genre = genre_ == GenreLigne::Aucun ? GenreLigne::Corps : genre_;
     lc.police = police_;
     if (lc.cellules.empty())
-        lc.cellules.push_back({fond_, ombrage_, police_, bordure_, couleurTrait_, largeurTrait_});
+        lc.cellules.push_back({fond_, ombrage_, police_, bordure_, couleurTrait_, largeurTrait_, {}});
     return lc;
 }
 
-void TTableau::addLine(const LineCode& code, const std::vector<std::string>& textes)
+void TTableau::addLine(const LineCode& code, std::vector<std::string>&& textes)
 {
     const int index = static_cast<int>(lignes_.size());
     TLigne l;
@@ -600,18 +660,23 @@ void TTableau::addLine(const LineCode& code, const std::vector<std::string>& tex
         premiereFermeture_ = index;
     l.Colonnes.reserve(code.largeurs.size());
     for (size_t i = 0; i < code.largeurs.size(); ++i) {
-        TColonne c;
-        c.Largeur = entier(code.largeurs[i]);
-        c.Alignement = i < code.alignements.size() ? code.alignements[i] : std::string();
-        c.Texte = i < textes.size() ? textes[i] : std::string();
         const LineCode::Cellule& k = code.cellules[std::min(i, code.cellules.size() - 1)];
+        TColonne& c = l.Colonnes.emplace_back();
+        c.Largeur = k.lu.lu ? code.largeursLues[i] : entier(code.largeurs[i]);
+        if (i < code.alignements.size())
+            c.Alignement = code.alignements[i];
+        if (i < textes.size())
+            c.Texte = std::move(textes[i]);
         c.Fond = k.fond;
         c.Ombrage = k.ombrage;
         c.Police = k.police;
         c.Bordure = k.motCle;
         c.CouleurTrait = k.couleur;
         c.LargeurTrait = k.largeur;
-        l.Colonnes.push_back(std::move(c));
+        if (k.lu.lu) {
+            c.Lu = k.lu;
+            c.Lu.alignement = i < code.alignementsLus.size() ? code.alignementsLus[i] : tableAlignment({});
+        }
     }
     lignes_.push_back(std::move(l));
 }
@@ -708,12 +773,13 @@ float TTableau::rowsHeight(int de, int a)
         const TLigne& l = lignes_[p];
         int taille = 0;
         for (const TColonne& c : l.Colonnes)
-            taille = std::max(taille, entier(c.Police.Taille));
-        const std::string face = l.Colonnes.empty() ? std::string() : l.Colonnes.front().Police.Nom;
+            taille = std::max(taille, taillePolice(c));
+        const std::string sansFace;
+        const std::string& face = l.Colonnes.empty() ? sansFace : l.Colonnes.front().Police.Nom;
         hauteur += std::max(precedente, document_.interligne(face, static_cast<float>(taille + 1)));
         if (!l.Colonnes.empty())
             precedente = document_.interligne(l.Colonnes.back().Police.Nom,
-                                               static_cast<float>(entier(l.Colonnes.back().Police.Taille)));
+                                               static_cast<float>(taillePolice(l.Colonnes.back())));
     }
     return hauteur;
 }
@@ -724,7 +790,10 @@ bool TTableau::fits(int de, int a, float ensuite)
     if (bas == std::numeric_limits<float>::max())
         return true;
     // The last row's box reaches a third of a line under its baseline.
-    return document_.PositionY() + rowsHeight(de, a) + ensuite + rowsHeight(a, a) / 3 <= bas;
+    const float y = document_.PositionY();
+    const float lignes = rowsHeight(de, a);
+    const float derniere = de == a ? lignes : rowsHeight(a, a);
+    return y + lignes + ensuite + derniere / 3 <= bas;
 }
 
 void TTableau::drawByKind(int p)
@@ -807,7 +876,7 @@ void TTableau::drawRow(int p)
     tailles.reserve(l.Colonnes.size());
     int taille = 0;
     for (const TColonne& c : l.Colonnes) {
-        tailles.push_back(entier(c.Police.Taille));
+        tailles.push_back(taillePolice(c));
         taille = std::max(taille, tailles.back());
     }
     document_.DebutRangee(static_cast<float>(taille + 1));
@@ -827,18 +896,18 @@ void TTableau::drawRow(int p)
     if (colonneDecalage)
         document_.AjouteColonneTableau(noir, noir, 0, 0, 0, static_cast<float>(decalage), 100, 1);
     for (const TColonne& c : l.Colonnes)
-        document_.AjouteColonneTableau(TableColor::standard(c.Fond), tableLineColor(c.CouleurTrait), 0,
-                                       tableBorderFlags(c.Bordure), c.LargeurTrait, static_cast<float>(c.Largeur),
-                                       c.Ombrage, tableAlignment(c.Alignement));
+        document_.AjouteColonneTableau(TableColor::standard(c.Fond), couleurTrait(c), 0, bordures(c), c.LargeurTrait,
+                                       static_cast<float>(c.Largeur), c.Ombrage, alignement(c));
     document_.MarqueTableau();
     document_.NouvelleLigneTableau();
 
     if (colonneDecalage) {
-        const TLaPolice premiere = l.Colonnes.empty() ? TLaPolice{} : l.Colonnes.front().Police;
-        document_.ChoisitPoliceNom(premiere.Nom);
+        const TColonne vide;
+        const TColonne& premiere = l.Colonnes.empty() ? vide : l.Colonnes.front();
+        document_.ChoisitPoliceNom(premiere.Police.Nom);
         document_.Taille(taille);
-        document_.StylePolice(tableStyleBits(premiere.Style));
-        document_.CouleurTexte(tableFontColor(premiere.Couleur));
+        document_.StylePolice(stylePolice(premiere));
+        document_.CouleurTexte(couleurPolice(premiere));
         document_.EcritCelluleTableau("");
     }
     for (size_t i = 0; i < l.Colonnes.size(); ++i) {
@@ -846,8 +915,8 @@ void TTableau::drawRow(int p)
         document_.ChoisitPoliceNom(c.Police.Nom);
         document_.Taille(tailles[i]);
         document_.StylePolice(8 | 16 | 32); // bold, italic and underline off
-        document_.StylePolice(tableStyleBits(c.Police.Style));
-        document_.CouleurTexte(tableFontColor(c.Police.Couleur));
+        document_.StylePolice(stylePolice(c));
+        document_.CouleurTexte(couleurPolice(c));
         document_.EcritCelluleTableau(masqueTextes_ ? std::string() : c.Texte);
     }
     document_.DessineTableau();

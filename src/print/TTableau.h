@@ -90,6 +90,19 @@ struct TLaPolice {
     bool operator==(const TLaPolice&) const = default;
 };
 
+// What drawing a cell reads of its keywords (size, style, colours, borders,
+// alignment), read once with its line's definition; not `lu`: read from the
+// texts at each drawing.
+struct TCelluleLue {
+    bool lu = false;
+    int taille = 0;
+    int style = 0;
+    TableColor texte;
+    TableColor trait;
+    int bordures = 0;
+    int alignement = 0;
+};
+
 struct TColonne {
     int Largeur = 0; // in whole mm
     int Fond = tablecolor::Noir; // standard colour number of the background
@@ -100,6 +113,7 @@ struct TColonne {
     std::string Alignement; // alignment word ("C", "DROITE")
     TLaPolice Police;
     std::string Texte;
+    TCelluleLue Lu; // of the texts above (Texte and Largeur aside)
 };
 
 struct TLigne {
@@ -159,7 +173,10 @@ private:
     // readCode's result and the state it leaves, taken again when the same
     // definition meets the same state (a table's rows repeat two or three).
     const LineCode& codeLu(const std::string& definition);
-    void addLine(const LineCode& code, const std::vector<std::string>& textes);
+    static void litMotsCles(LineCode& code);
+    // A definition's parts (style, widths, alignments) in upper case.
+    const std::vector<std::string>& partiesLues(std::string_view definition);
+    void addLine(const LineCode& code, std::vector<std::string>&& textes);
     void drawLines(int de, int a);
     void drawByKind(int p);
     void drawRow(int p);

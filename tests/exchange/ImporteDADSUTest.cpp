@@ -5,12 +5,16 @@
 #include "platform/windows/MessageBox.h"
 #include "exchange/DADSU.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -379,6 +383,52 @@ TEST_F(ImporteDADSUTest, AHalfFileOrAFileWithoutPeriodsIsRefusedBeforeAnyQuestio
         EXPECT_FALSE(contient(r.log(), "a quitt"));
         EXPECT_EQ(societes(), codes);
         EXPECT_EQ(personnes(codes[0]).size(), avant);
+    }
+}
+
+// A date rubric is read as InverseDate gives it, and judged by the calendar
+// (years 1800 to 2199): calendar days, impossible ones, and random digits.
+TEST_F(ImporteDADSUTest, DatesReadAsInverseDateGivesThemAndJudgedByTheCalendar)
+{
+    std::vector<std::string> dates = {"12041965", "29022024", "29022000", "31121800", "01012199", " 01012025 ",
+                                      "29022100", "29021900", "31041999", "00012000", "01132000", "01011799",
+                                      "01012200", "32012000", "0101200", "010120000", "01O12000", "-1011965"};
+    std::mt19937 aleas(11);
+    for (int i = 0; i < 300; ++i) {
+        std::string t;
+        for (int c = 0; c < 8; ++c)
+            t += static_cast<char>('0' + aleas() % 10);
+        // Days and months of one or two digits, years inside the range.
+        if (i % 2)
+            t.replace(4, 2, i % 4 == 1 ? "19" : "20");
+        dates.push_back(t);
+    }
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
+    for (size_t i = 0; i < dates.size(); ++i)
+        t += ligneDADSU("S30.G01.00.001", std::to_string(i + 1)) + ligneDADSU("S30.G01.00.002", "NOM")
+            + ligneDADSU("S30.G01.00.009", dates[i]) + ligneDADSU("S40.G01.00.001", dates[i])
+            + ligneDADSU("S40.G01.00.003", "31122025");
+    t += ligneDADSU("S90.G01.00.001", "00000");
+    TDADSU d;
+    d.FixeFichier(ecrit("dates.txt", t).string());
+    AnalyseDADSU(d);
+    ASSERT_EQ(d.societes.size(), 1u);
+    const std::vector<XSalarie>& lus = d.societes[0].salaries;
+    ASSERT_EQ(lus.size(), dates.size());
+    for (size_t i = 0; i < dates.size(); ++i) {
+        SCOPED_TRACE("\"" + dates[i] + "\"");
+        const std::string nette = NettoieChaine(dates[i], 3);
+        const std::chrono::year_month_day jour{
+            std::chrono::year(nette.size() == 8 ? std::atoi(nette.substr(4).c_str()) : 0),
+            std::chrono::month(nette.size() == 8 ? static_cast<unsigned>(std::atoi(nette.substr(2, 2).c_str())) : 0),
+            std::chrono::day(nette.size() == 8 ? static_cast<unsigned>(std::atoi(nette.substr(0, 2).c_str())) : 0)};
+        const bool valide = nette.find_first_not_of("0123456789") == std::string::npos && jour.ok()
+            && jour.year() >= std::chrono::year(1800) && jour.year() <= std::chrono::year(2199);
+        EXPECT_EQ(lus[i].anomalie.empty(), valide) << lus[i].anomalie;
+        EXPECT_EQ(lus[i].naissance, InverseDate(nette, 0));
+        ASSERT_EQ(lus[i].periodes.size(), 1u);
+        EXPECT_EQ(lus[i].periodes[0].debut, InverseDate(nette, 0));
     }
 }
 

@@ -224,6 +224,10 @@ TEST_F(IndemniteDepartTest, TheRulesIndexGivesWhatTheScanOfEveryRowGives)
             regle("00000", q, type, 0, 99, 0, 99, 0.5f + n * 0.05f, 0.2f, 8);
             if (n % 4 == 0)
                 regle("01234", q, type, 0, 99, 5, 99, 0.7f);
+            // Agreement codes matched once cleaned, and another agreement's.
+            if (n % 3 == 0)
+                regle(" 01234 ", q, type, 0, 99, 0, 99, 0.3f);
+            regle("09999", q, type, 0, 99, 0, 99, 9);
         }
     struct Cas {
         const char* nom;

@@ -580,11 +580,15 @@ TEST(TTableau, KeywordTables)
 
 } // namespace
 
-// A definition met again in the same state is not read again: its lines, and
-// what the document is asked to draw, are the plain reading's, line for line.
-// Rows alternate two or three definitions (shaded and plain), a code leaves
-// out groups that the lines before it set, a named style takes the theme, a
-// new table and the other style set come in the middle.
+// A definition met again in the same state is not read again, nor are its
+// cells' keywords (sizes, styles, colours, borders, alignments) at each
+// drawing: its lines, and what the document is asked to draw, are the plain
+// reading's, line for line. Rows alternate two or three definitions (shaded
+// and plain), a code leaves out groups that the lines before it set, a named
+// style takes the theme, columns have keywords of their own (a colour for the
+// text only, the theme's, an unknown one, lower case), fewer alignments than
+// widths, a cell written beyond the line's, a new table and the other style
+// set come in the middle.
 TEST(TTableau, DefinitionsReadOnceDrawAsReadEachTime)
 {
     const std::vector<std::string> corps = {
@@ -593,23 +597,30 @@ TEST(TTableau, DefinitionsReadOnceDrawAsReadEachTime)
         "L1/40,15,22,15/g,g,c,d",
         "(L)(V20)/40,15,22,15/g,g,c,d", // no font: the one the line before left
         "(L)(V30)(T9)()(RTF_ORANGE)/40,15,22,15/g,g,c,d",
+        "(L)(B)(TGC#RTF_G#9)(1HB)(RTF_G),(L)(G94)(AIC#Rtf_Bleu#7)(D)(rtf_couleur),(L)()(TS8)(BG)(INCONNU),"
+        "(L)()(TNC#BLANC#9)()(RTF_ROUGE)/40,15,22,15/droite,c",
+        "LBTN8SHB,LTAG8,LOTC#RTF_G#8SD,LUAI8/40,15,22,15/g,G,centre,x",
     };
     const auto definition = [](int r) -> size_t {
         if (r < 20)
             return static_cast<size_t>(r % 2);
         if (r < 40)
             return std::array<size_t, 4>{0, 1, 3, 4}[static_cast<size_t>(r % 4)];
-        return static_cast<size_t>(2 + r % 2);
+        if (r < 60)
+            return static_cast<size_t>(2 + r % 2);
+        return static_cast<size_t>(5 + r % 2);
     };
     const auto joue = [&](Tableau& t, bool jeu2015) {
         StyleImpression2015 = jeu2015;
         t.LimiteBasPage = 240;
         t.ligne("THG/40,15,22,15/c,c,c,c", {"Nom", "Cat", "Entree", "Montant"});
         t.ligne("TMG/40,15,22,15/c,c,c,c", {"", "", "", ""});
-        for (int r = 0; r < 50; ++r) {
+        for (int r = 0; r < 80; ++r) {
             t.DefinitColonnes(corps[definition(r)], " ");
             t.EcritCellule(1, "Personne " + std::to_string(r));
             t.EcritCellule(4, std::to_string(r * 100));
+            if (r % 7 == 3)
+                t.EcritCellule(6, "au-delà");
             if (r == 25)
                 t.DefinitColonnes("(S)(V20)(AG9)/97", "Sous-total");
             if (r == 30)

@@ -104,11 +104,11 @@ bool LitEffectifs()
         for (int n = 1; n <= kElements; ++n)
             SOCIETE.setInteger(champ, 0, n);
 
-    // The company's persons read with the three fields counted only.
+    // The company's persons read with the three fields counted only; the
+    // table is left as a walk of whole records leaves it.
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     const std::string aujourdhui = DateDuJour(0);
-    int32_t dernier = 0;
-    HParcourtRubriques("CLISOC", "CODSOC", code, {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss}, [&](int32_t numero) {
+    const auto compte = [&](int32_t) {
         if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
             return false;
         if (const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE))) {
@@ -116,17 +116,9 @@ bool LitEffectifs()
             ajoute(champ, 1, 1);
             ajoute(champ, element, 1);
         }
-        dernier = numero;
         return true;
-    });
-    // The table's buffer, position and HEnDehors as a walk of whole records
-    // leaves them: the read that ends it, after the company's last person.
-    if (dernier == 0) {
-        HLitRecherche("CLISOC", "CODSOC", code);
-    } else {
-        HLit("CLISOC", dernier);
-        HLitSuivant("CLISOC", "CODSOC");
-    }
+    };
+    HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", code, {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss}, compte);
     totaliseSalaries();
     return true;
 }

@@ -484,6 +484,28 @@ bool HParcourtRubriques(const std::string& table, const std::string& cle, const 
     return true;
 }
 
+bool HParcourtRubriquesPuisPositionne(const std::string& table, const std::string& cle, const std::string& valeur,
+                                      const std::vector<int>& rubriques,
+                                      const std::function<bool(int32_t numero)>& lis)
+{
+    int32_t refuse = 0;
+    const bool lu = HParcourtRubriques(table, cle, valeur, rubriques, [&](int32_t numero) {
+        if (lis(numero))
+            return true;
+        refuse = numero;
+        return false;
+    });
+    if (refuse != 0) {
+        readWithHook(table, "HLITSUIVANT", ReadKind::Number, {}, {}, refuse, false);
+    } else {
+        // Past the end, HLitSuivant finds nothing without reading the file.
+        if (const TableLayout* layout = findTableLayout(table))
+            setOut(cursorOf(*layout));
+        readWithHook(table, "HLITSUIVANT", ReadKind::Next, cle, {}, 0, false);
+    }
+    return lu;
+}
+
 void HLitRubriques(const std::string& table, int32_t numero, const std::vector<int>& rubriques)
 {
     Engine& e = engine();

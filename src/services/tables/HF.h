@@ -38,6 +38,13 @@ void HLitBloque(const std::string& table, int32_t numero);
 // reads are left alone. False when the read failed (the engine shows why).
 bool HParcourtRubriques(const std::string& table, const std::string& cle, const std::string& valeur,
                         const std::vector<int>& rubriques, const std::function<bool(int32_t numero)>& lis);
+// HParcourtRubriques, then the table left as that walk of whole records
+// leaves it once `lis` says no: on the record `lis` refused, read whole as
+// HLitSuivant reads it (buffer, position, HEnDehors); out past the last
+// record, the buffer emptied, as after an HLitSuivant that finds nothing.
+bool HParcourtRubriquesPuisPositionne(const std::string& table, const std::string& cle, const std::string& valeur,
+                                      const std::vector<int>& rubriques,
+                                      const std::function<bool(int32_t numero)>& lis);
 // Record `numero` read in the same way; HEnDehors tells whether it is there.
 // The table's position and the memory of reads are left alone.
 void HLitRubriques(const std::string& table, int32_t numero, const std::vector<int>& rubriques);

@@ -829,6 +829,41 @@ TEST_F(HFTest, AReadOfSomeFieldsGivesWhatTheFullReadGivesOfThem)
     HLitSuivant("CLISOC", "CODSOCCLI");
     EXPECT_EQ(HNumEnr(), troisieme);
 
+    // Then positioned: buffer, outcome and next record as the walk of whole
+    // records that stops on the same record, or runs out, leaves them.
+    struct Laisse {
+        std::vector<uint8_t> octets;
+        bool enDehors;
+        int32_t numero;
+        bool suivantEnDehors = false;
+        int32_t suivant = 0;
+        bool operator==(const Laisse&) const = default;
+    };
+    const auto laisse = [&] {
+        Laisse l{CLISOC.save(), HEnDehors(), HNumEnr()};
+        HLitSuivant("CLISOC", "CODSOCCLI");
+        l.suivantEnDehors = HEnDehors();
+        l.suivant = HNumEnr();
+        return l;
+    };
+    for (const std::string depart : {"", "01000001", "01000002", "9"}) {
+        for (int acceptes = 0; acceptes <= 8; ++acceptes) {
+            SCOPED_TRACE(depart + ", " + std::to_string(acceptes) + " accepted");
+            HLit("CLISOC", 4);
+            brouille();
+            HLitRecherche("CLISOC", "CODSOCCLI", depart);
+            for (int n = 0; n < acceptes && !HEnDehors(); ++n)
+                HLitSuivant("CLISOC", "CODSOCCLI");
+            const Laisse complet = laisse();
+            HLit("CLISOC", 4);
+            brouille();
+            int n = 0;
+            EXPECT_TRUE(HParcourtRubriquesPuisPositionne("CLISOC", "CODSOCCLI", depart, rubriques,
+                                                         [&](int32_t) { return n++ < acceptes; }));
+            EXPECT_TRUE(laisse() == complet);
+        }
+    }
+
     // By number: the fields of HLit; a record gone is not there.
     for (int32_t numero = 1; numero <= 7; ++numero) {
         SCOPED_TRACE(numero);
