@@ -115,7 +115,9 @@ void ecritSalarie()
 } // namespace
 
 namespace {
-void prepareSalarie(bool dejaLu);
+// `rubrique82001`: the amount of the person's rubric 82001, known already;
+// null: read.
+void prepareSalarie(bool dejaLu, const double* rubrique82001 = nullptr);
 } // namespace
 
 void PrepareSalarieIFC(SalarieIFC& s)
@@ -383,14 +385,22 @@ void ChargeSalarieIFCLu()
     prepareSalarie(true);
 }
 
+void ChargeSalarieIFCLu(double rubrique82001)
+{
+    prepareSalarie(true, &rubrique82001);
+}
+
 namespace {
 
-void prepareSalarie(bool dejaLu)
+void prepareSalarie(bool dejaLu, const double* rubrique82001)
 {
     salarie = SalariePrepare{};
     ecritureEchouee = false;
     SalarieIFC s = SalarieIFCDuTampon(litSalarie(CodePersonneCourante, dejaLu));
-    PrepareSalarieIFC(s);
+    if (rubrique82001)
+        PrepareSalarieIFC(s, *rubrique82001);
+    else
+        PrepareSalarieIFC(s);
     salarie.rubrique82001 = s.rubrique82001;
     if (s.modifie) {
         CopieSalarieIFC(s);

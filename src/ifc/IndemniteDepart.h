@@ -82,6 +82,9 @@ void ChargeSalarieIFC();
 // The same for a person whose row the caller has just read into CLISOC (the
 // company walk): the row is not read again.
 void ChargeSalarieIFCLu();
+// The same with the amount of the person's rubric 82001 known (a run's), not
+// read.
+void ChargeSalarieIFCLu(double rubrique82001);
 // The last ChargeSalarieIFC could not write the person back (the engine has
 // shown why); a read-only company is no failure.
 bool EcritureSalarieIFCEchouee();

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -264,7 +265,11 @@ void CalculeMedaillesSalaries()
             if (HEnDehors())
                 return true;
             CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
-            ChargeSalarieIFCLu();
+            // The medal computation reads the person's rubric again.
+            if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
+                ChargeSalarieIFCLu(*rubrique);
+            else
+                ChargeSalarieIFCLu();
             if (EcritureSalarieIFCEchouee())
                 return false;
             const int32_t avant = nombre;
