@@ -112,3 +112,8 @@ float ReportTableDocument::interligne(const std::string& face, float taille)
         police.sizePt = taille;
     return static_cast<float>(platform::page::TextMetrics::lineSpacingMm(police));
 }
+
+std::optional<platform::page::FontSpec> ReportTableDocument::policeMesure()
+{
+    return document_.Canevas.font();
+}

@@ -35,6 +35,7 @@ public:
     void ReinitMarges() override;
     float basDePage() override;
     float interligne(const std::string& face, float taille) override;
+    std::optional<platform::page::FontSpec> policeMesure() override;
 
     // The print colour of a table colour; black for none.
     static const Rcouleur& couleur(TableColor c);

@@ -732,6 +732,28 @@ void TTableau::pageBreak()
     LimiteBasPage = limite;
 }
 
+struct TTableau::HauteurFermeture {
+    platform::page::FontSpec police;
+    size_t lignes = 0;
+    int premiere = 0;
+    float hauteur = 0;
+};
+
+float TTableau::closingHeight(std::optional<HauteurFermeture>& memoire)
+{
+    const int derniere = static_cast<int>(lignes_.size()) - 1;
+    if (!memoireCodes_)
+        return rowsHeight(premiereFermeture_, derniere);
+    const std::optional<platform::page::FontSpec> police = document_.policeMesure();
+    if (!police)
+        return rowsHeight(premiereFermeture_, derniere);
+    if (memoire && memoire->police == *police && memoire->lignes == lignes_.size()
+        && memoire->premiere == premiereFermeture_)
+        return memoire->hauteur;
+    memoire = HauteurFermeture{*police, lignes_.size(), premiereFermeture_, rowsHeight(premiereFermeture_, derniere)};
+    return memoire->hauteur;
+}
+
 void TTableau::drawLines(int de, int a)
 {
     if (lignes_.empty())
@@ -740,7 +762,9 @@ void TTableau::drawLines(int de, int a)
         evenOut();
     largeurTable_ = tableWidth();
     const int fin = a == 0 ? static_cast<int>(lignes_.size()) - 1 : a;
-    const int derniere = static_cast<int>(lignes_.size()) - 1;
+    // The closing rows do not change while the table draws: their height
+    // changes only with the font the rows are measured from.
+    std::optional<HauteurFermeture> fermeture;
     for (int p = de; p <= fin; ++p) {
         const GenreLigne genre = lignes_[p].Genre;
         CoupureAvant coupure = coupureAvant(genre, document_.PositionY(), LimiteBasPage);
@@ -750,7 +774,7 @@ void TTableau::drawLines(int de, int a)
         if (coupure == CoupureAvant::Aucune && !estFermeture(genre)) {
             const bool tient = genre == GenreLigne::Titre || premiereFermeture_ <= p
                 ? fits(p, p)
-                : fits(p, p, rowsHeight(premiereFermeture_, derniere));
+                : fits(p, p, closingHeight(fermeture));
             if (!tient)
                 coupure = genre == GenreLigne::Titre ? CoupureAvant::Saut : CoupureAvant::FermetureEtSaut;
         }

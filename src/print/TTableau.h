@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/page/PageTypes.h"
 #include "print/GenreLigne.h"
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,10 @@ public:
     // (in points; 0: the current one) moves the position down. 0 by default
     // (rows are then not measured ahead).
     virtual float interligne(const std::string& /*face*/, float /*taille*/) { return 0; }
+    // The font interligne measures from (its empty face and size stand for
+    // it's), when interligne depends on nothing else; none: rows are measured
+    // again each time.
+    virtual std::optional<platform::page::FontSpec> policeMesure() { return std::nullopt; }
 };
 
 // A cell font as a code describes it.
@@ -186,6 +192,10 @@ private:
     // How far rows de to a (inclusive) move the position down, each row
     // taking at least the line height of the font the row before it left.
     float rowsHeight(int de, int a);
+    // rowsHeight of the closing rows (premiereFermeture_ to the last), kept
+    // in `memoire` for the font the document measures from.
+    struct HauteurFermeture;
+    float closingHeight(std::optional<HauteurFermeture>& memoire);
     // Whether rows de to a, drawn from here, and `ensuite` mm more end
     // above the page's bottom.
     bool fits(int de, int a, float ensuite = 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -667,4 +668,98 @@ TEST(TTableau, DefinitionsReadOnceDrawAsReadEachTime)
         EXPECT_EQ(docMemoire.journal, docPlain.journal);
     }
     EXPECT_GT(lignes, 160);
+}
+
+namespace {
+
+// A document whose line height follows the font the rows leave (face, size,
+// bold), as a page's does, and that tells the font it measures from.
+class DocumentPolices : public DocumentEnregistreur {
+public:
+    bool ditPolice = true;
+
+    bool ChoisitPoliceNom(const std::string& nom) override
+    {
+        face_ = nom;
+        gras_ = false;
+        return DocumentEnregistreur::ChoisitPoliceNom(nom);
+    }
+    void Taille(int points) override
+    {
+        taille_ = points;
+        DocumentEnregistreur::Taille(points);
+    }
+    void StylePolice(int bits) override
+    {
+        if (bits & 1)
+            gras_ = true;
+        if (bits & 8)
+            gras_ = false;
+        DocumentEnregistreur::StylePolice(bits);
+    }
+    float interligne(const std::string& face, float taille) override
+    {
+        const std::string& f = face.empty() ? face_ : face;
+        const float t = taille > 0 ? taille : static_cast<float>(taille_);
+        return t * 0.45f + (gras_ ? 0.8f : 0.f) + (f == "Times New Roman" ? 0.35f : 0.f);
+    }
+    std::optional<platform::page::FontSpec> policeMesure() override
+    {
+        if (!ditPolice)
+            return std::nullopt;
+        platform::page::FontSpec p;
+        p.face = face_;
+        p.sizePt = taille_;
+        p.bold = gras_;
+        return p;
+    }
+
+private:
+    std::string face_ = "Arial";
+    int taille_ = 10;
+    bool gras_ = false;
+};
+
+} // namespace
+
+// The closing rows' height that each body row must leave room for is taken
+// again while the font the rows are measured from stays the same: the page
+// breaks, and every call made to the document, are those of measuring it
+// before each row. Body rows in four fonts, in an irregular order, several
+// page bottoms; a document that does not tell its font is measured each time.
+TEST(TTableau, ClosingRowsMeasuredOncePerFontBreakAsMeasuredEachTime)
+{
+    const std::vector<std::string> corps = {"(L)(B)(TG9)/40,30,30/g,c,d", "(L)(G90)(A14)/40,30,30/g,c,d",
+                                            "LBAN6/40,30,30/g,c,d", "(L)(B)(AG11)/40,30,30/g,c,d"};
+    const auto joue = [&](Tableau& t) {
+        t.LimiteBasPage = 280;
+        t.NouveauTableau();
+        t.ligne("THG/40,30,30/c,c,c", {"Nom", "A", "B"});
+        for (int r = 0; r < 120; ++r) {
+            t.DefinitColonnes(corps[static_cast<size_t>(r * 7 / 3 + r / 11) % corps.size()], " ");
+            t.EcritCellule(1, "Ligne " + std::to_string(r));
+            t.EcritCellule(3, std::to_string(r * 10));
+        }
+        t.ligne("EFH/40,30,30", {"", "", ""});
+        t.ligne("FHG/40,30,30", {"", "", ""});
+        t.ligne("FMG/40,30,30", {"Total", "1", "2"});
+        t.ligne("FBG/40,30,30", {""});
+    };
+    int sauts = 0;
+    for (const float bas : {150.f, 151.3f, 152.6f, 153.9f, 155.2f, 156.5f}) {
+        for (const bool ditPolice : {true, false}) {
+            SCOPED_TRACE("bottom " + std::to_string(bas) + (ditPolice ? ", font told" : ", font not told"));
+            DocumentPolices docMemoire, docPlain;
+            docMemoire.bas = docPlain.bas = bas;
+            docMemoire.ditPolice = ditPolice;
+            Tableau memoire(docMemoire), plain(docPlain);
+            plain.relitChaqueDefinition();
+            joue(memoire);
+            joue(plain);
+            EXPECT_EQ(docMemoire.appels, docPlain.appels);
+            EXPECT_EQ(docMemoire.journal, docPlain.journal);
+            sauts += static_cast<int>(std::count(docPlain.journal.begin(), docPlain.journal.end(), "saut"));
+        }
+    }
+    EXPECT_GT(sauts, 30);
 }
