@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -266,6 +268,80 @@ TEST(Real48, RoundTripsAndEncodesTheKnownBytes)
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 6), (std::vector<uint8_t>{0x81, 0, 0, 0, 0, 0}));
     doubleToReal48(-2.5, bytes); // 1.25 * 2^1
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 6), (std::vector<uint8_t>{0x82, 0, 0, 0, 0, 0xA0}));
+}
+
+// The six bytes put together and read one at a time, as the format describes
+// them: the word-wide conversions must give the same bytes and values.
+void plainStore(uint8_t bytes[6], int exponent, uint64_t mantissa, bool negative)
+{
+    bytes[0] = static_cast<uint8_t>(exponent);
+    for (int i = 1; i <= 5; ++i) {
+        bytes[i] = static_cast<uint8_t>(mantissa & 0xFF);
+        mantissa >>= 8;
+    }
+    if (negative)
+        bytes[5] |= 0x80;
+}
+
+double plainRead(const uint8_t bytes[6])
+{
+    if (bytes[0] == 0)
+        return 0.0;
+    uint64_t mantissa = 0;
+    for (int i = 5; i >= 1; --i)
+        mantissa = (mantissa << 8) | bytes[i];
+    mantissa &= (uint64_t(1) << 39) - 1;
+    const double magnitude = std::ldexp(1.0 + std::ldexp(static_cast<double>(mantissa), -39), bytes[0] - 129);
+    return (bytes[5] & 0x80) ? -magnitude : magnitude;
+}
+
+TEST(Real48, WordWideConversionsGiveTheBytesAndValuesOfTheByteByByteOnes)
+{
+    std::mt19937_64 random(48);
+    for (int n = 0; n < 200000; ++n) {
+        // Any byte pattern read back.
+        uint8_t bytes[6];
+        const uint64_t r = random();
+        for (int i = 0; i < 6; ++i)
+            bytes[i] = static_cast<uint8_t>(r >> (8 * i));
+        const double read = real48ToDouble(bytes);
+        const double plain = plainRead(bytes);
+        ASSERT_EQ(std::memcmp(&read, &plain, sizeof read), 0) << n;
+
+        // Any double (every exponent, ties and carries included) written.
+        uint64_t bits = random();
+        if (n % 4 == 1)
+            bits &= ~uint64_t(0xFFF); // the rounding's exact half and its neighbours
+        if (n % 4 == 2)
+            bits |= (uint64_t(1) << 52) - (uint64_t(1) << 12); // a carry into the exponent
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        uint8_t written[6];
+        doubleToReal48(value, written);
+        uint8_t expected[6] = {0, 0, 0, 0, 0, 0};
+        const int e = static_cast<int>((bits >> 52) & 0x7FF);
+        const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+        const bool negative = (bits >> 63) != 0;
+        if (e == 0x7FF) {
+            if (fraction == 0)
+                plainStore(expected, 255, (uint64_t(1) << 39) - 1, negative);
+        } else if (e != 0) {
+            int exponent = e - 1023 + 129;
+            uint64_t m = fraction >> 13;
+            const uint64_t rest = fraction & 0x1FFF;
+            if (rest > 0x1000 || (rest == 0x1000 && (m & 1) != 0))
+                ++m;
+            if (m >> 39) {
+                m = 0;
+                ++exponent;
+            }
+            if (exponent > 255)
+                plainStore(expected, 255, (uint64_t(1) << 39) - 1, negative);
+            else if (exponent >= 1)
+                plainStore(expected, exponent, m, negative);
+        }
+        ASSERT_EQ(std::vector<uint8_t>(written, written + 6), std::vector<uint8_t>(expected, expected + 6)) << n << " " << value;
+    }
 }
 
 } // namespace
