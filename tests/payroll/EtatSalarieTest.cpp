@@ -188,6 +188,8 @@ TEST_F(EtatSalarie, DefaultRatesOf2025)
     EXPECT_EQ(duCode("01")[0].libelle, "CSG non d\xC3\xA9"
                                        "ductible");
     EXPECT_NEAR(duCode("01")[0].base, 29475, 1e-6);
+    ASSERT_EQ(duCode("13").size(), 1u);
+    EXPECT_EQ(duCode("13")[0].libelle, nbsp(3) + ". Ch\xC3\xB4mage  Tranche A");
     EXPECT_TRUE(duCode("14").empty());
     EXPECT_TRUE(duCode("12").empty());
     EXPECT_NEAR(duCode("11")[0].patronal, 30, 0.001);
