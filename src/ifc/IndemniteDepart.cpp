@@ -37,11 +37,6 @@ double reel48(double valeur)
     return real48ToDouble(octets);
 }
 
-std::string anneeTravail()
-{
-    return Gauche(DateDuJour(0), 4);
-}
-
 // The person's birthday at age x: birth year + x, then the birth month and day.
 std::string anniversaire(int age)
 {
@@ -131,7 +126,8 @@ void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
     s.modifie = false;
     const bool trouve = s.trouve;
     s.rubrique82001 = static_cast<float>(rubrique82001);
-    const std::string nom = nomSalarie(s);
+    // The name is for the warnings only: built when one is added.
+    const auto nom = [&s] { return nomSalarie(s); };
 
     if (trouve && EstVide(s.convention) && !EstVide(SOCIETE.text(societe::CODCCN))) {
         s.convention = SOCIETE.text(societe::CODCCN);
@@ -174,7 +170,7 @@ void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
                 s.ageVolontaire = retraite;
             else
                 s.ageVolontaire = option.age1;
-            AjouteAvertissementIFC(nom + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
+            AjouteAvertissementIFC(nom() + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
                                          "l'entreprise est retenue ("
                                    + EntierEnTexte(s.ageDepart()) + " ans).");
         }
@@ -186,15 +182,15 @@ void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
         const int16_t miseRetraite = s.ageMiseRetraite;
         const int16_t depart = s.ageDepart();
         if (volontaire > 0 && miseRetraite > 0)
-            AjouteAvertissementIFC(nom + " : deux âges de départ saisis (" + EntierEnTexte(volontaire) + " et "
+            AjouteAvertissementIFC(nom() + " : deux âges de départ saisis (" + EntierEnTexte(volontaire) + " et "
                                    + EntierEnTexte(miseRetraite) + " ans), la mise à la retraite à "
                                    + EntierEnTexte(miseRetraite) + " ans est retenue.");
         if (depart < kAgeDepartPlausibleMinimum || depart > kAgeDepartPlausibleMaximum)
-            AjouteAvertissementIFC(nom + " : âge de départ de " + EntierEnTexte(depart) + " ans, hors de la plage de "
+            AjouteAvertissementIFC(nom() + " : âge de départ de " + EntierEnTexte(depart) + " ans, hors de la plage de "
                                    + EntierEnTexte(kAgeDepartPlausibleMinimum) + " à "
                                    + EntierEnTexte(kAgeDepartPlausibleMaximum) + " ans.");
         if (static_cast<float>(s.salaire) < s.rubrique82001)
-            AjouteAvertissementIFC(nom + " : la rubrique " + kRubriqueArticle82
+            AjouteAvertissementIFC(nom() + " : la rubrique " + kRubriqueArticle82
                                    + " dépasse le salaire, le salaire retenu est ramené à 0.");
     }
 
@@ -358,8 +354,9 @@ void AgeRetraiteIFC(const std::string& naissance, int16_t anneesAvant, const std
     double assure = annees(dateEntree, aujourdhui) + anneesAvant;
     int x = AgeEnAnnees(naissance, aujourdhui, 0);
     int y = ChaineEnEntier(Gauche(aujourdhui, 4));
-    // The quarters required depend on the birth year alone, not on the year y.
-    const double requis = TrimestresRequis(Gauche(naissance, 4), EntierEnChaine(y, 4)) / 4.0;
+    // The quarters required depend on the birth year alone (its first four
+    // characters), not on the year y.
+    const double requis = TrimestresRequis(naissance, std::string()) / 4.0;
     for (;;) {
         if ((assure < requis && x < tauxPlein) || x < kAgeRetraiteMinimum) {
             ++x;

@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class ContexteValorisationIFC;
@@ -152,9 +154,20 @@ public:
     const std::string& convention(int32_t rang) const { return conventions_[static_cast<size_t>(rang - 1)]; }
 
 private:
+    // Orders (kind, qualification) pairs of strings or views alike, so that a
+    // look-up builds no string.
+    struct OrdreCle {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            const int c = std::string_view(a.first).compare(std::string_view(b.first));
+            return c != 0 ? c < 0 : std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
     std::string convention_;
     int32_t nombre_ = -1;
-    std::map<std::pair<std::string, std::string>, std::vector<int32_t>> rangs_;
+    std::map<std::pair<std::string, std::string>, std::vector<int32_t>, OrdreCle> rangs_;
     std::vector<std::string> conventions_;
 };
 

@@ -24,6 +24,8 @@ using namespace indemnite;
 namespace {
 
 const std::string kConventionLegale = "00000";
+// The dismissal rows, which a retirement by the employer falls back on.
+const std::string kTypeLicenciement = "3";
 
 // Retirement at the employer's initiative before the full-rate age: from this
 // departure year on, always valued on the dismissal rows.
@@ -73,13 +75,14 @@ void fixeAnciennete(double actuelle, double depart)
 }
 
 // Salary base at departure: the salary without rubric 82001 (never below 0),
-// grown each year from the year after the working year to the departure year.
-long double salaireDepart(const SalarieIFC& s)
+// grown each year from the year after the working year `travail` to the
+// departure year.
+long double salaireDepart(const SalarieIFC& s, int travail)
 {
     long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(s.salaire)) - s.rubrique82001);
     const long double taux = 1.0L + static_cast<float>(s.progression);
     const int depart = ChaineEnEntier(calcul.anneeDepart);
-    for (int a = ChaineEnEntier(anneeTravail()) + 1; a <= depart; ++a)
+    for (int a = travail + 1; a <= depart; ++a)
         w *= taux;
     return w;
 }
@@ -117,14 +120,14 @@ bool IndexReglesIFC::courant() const
 
 const std::vector<int32_t>* IndexReglesIFC::rangs(const std::string& type, const std::string& qualification) const
 {
-    const auto trouve = rangs_.find({type, qualification});
+    const auto trouve = rangs_.find(std::pair<std::string_view, std::string_view>(type, qualification));
     return trouve == rangs_.end() ? nullptr : &trouve->second;
 }
 
 void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque,
                       const IndexReglesIFC* index)
 {
-    std::string sorte = type;
+    const std::string* sorte = &type;
     // Rows 1 to NbReglesIFC lie one after the other once the table holds
     // them (reading the last one grows it, as the scan below would).
     const RegleIFC* regles = nullptr;
@@ -158,14 +161,14 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
         if (!trouve) {
             if (calcul.tauxPlein > calcul.depart) {
                 marque = "O";
-                sorte = "3";
+                sorte = &kTypeLicenciement;
             } else {
                 marque.clear();
             }
         }
     }
-    parcourt(sorte, [&](const RegleIFC& r, const std::string* convention) {
-        if (!regleApplicable(r, code, sorte, convention))
+    parcourt(*sorte, [&](const RegleIFC& r, const std::string* convention) {
+        if (!regleApplicable(r, code, *sorte, convention))
             return true;
         long double mois = r.NBMOISA;
         if (calcul.anciennete > r.ANDEB)
@@ -254,7 +257,7 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     // departure: the same in both columns and passes.
     const double actuelleEntiere = std::max(0.0, annees(entree, aujourdhui));
     const double departEntiere = annees(entree, anniversaire(d));
-    const long double salaireAuDepart = salaireDepart(s);
+    const long double salaireAuDepart = salaireDepart(s, ChaineEnEntier(Gauche(aujourdhui, 4)));
 
     // Column [1], voluntary departure.
     for (int passe = 1; passe <= 2; ++passe) {

@@ -31,8 +31,6 @@ extern Calcul calcul;
 
 // Rounded to what a 6-byte real holds.
 double reel48(double valeur);
-// Working year, 4 digits.
-std::string anneeTravail();
 // The person's birthday at age x: birth year + x, then the birth month and
 // day (calcul's).
 std::string anniversaire(int age);

@@ -413,36 +413,42 @@ DirigeantsParCle::DirigeantsParCle(const std::string& societe)
 {
 }
 
-std::optional<std::string> DirigeantsParCle::plie(const std::string& cle)
+bool DirigeantsParCle::plie(const std::string& cle) const
 {
-    std::string pliee(cle);
-    for (char& c : pliee) {
+    pli_.assign(cle);
+    for (char& c : pli_) {
         if (static_cast<unsigned char>(c) >= 0x80)
-            return std::nullopt;
+            return false;
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     }
-    return pliee;
+    return true;
 }
 
 void DirigeantsParCle::lue(const std::string& cle, bool dirigeant)
 {
-    if (const std::optional<std::string> pliee = plie(cle))
-        premieres_.try_emplace(*pliee, cle, dirigeant);
-    else
+    if (!plie(cle)) {
         sur_ = false;
+        return;
+    }
+    const auto [p, nouvelle] = premieres_.try_emplace(pli_);
+    if (!nouvelle)
+        return;
+    if (cle != pli_)
+        p->second.autre = cle;
+    p->second.dirigeant = dirigeant;
 }
 
 std::optional<bool> DirigeantsParCle::dirigeant(const std::string& propre, const std::string& cle) const
 {
-    if (!sur_ || cle != propre)
+    if (!sur_ || cle != propre || !plie(cle))
         return std::nullopt;
-    const std::optional<std::string> pliee = plie(cle);
-    const auto premiere = pliee ? premieres_.find(*pliee) : premieres_.end();
+    const auto premiere = premieres_.find(std::string_view(pli_));
     if (premiere == premieres_.end())
         return std::nullopt;
     // The first row of that folded key: another spelling is no match.
-    return premiere->second.first == cle && premiere->second.second;
+    const Premiere& p = premiere->second;
+    return (p.autre.empty() ? cle == pli_ : cle == p.autre) && p.dirigeant;
 }
 
 void TrieSalariesIFC()

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -57,10 +59,25 @@ public:
     std::optional<bool> dirigeant(const std::string& propre, const std::string& cle) const;
 
 private:
-    static std::optional<std::string> plie(const std::string& cle);
+    // Folds `cle` into pli_; false for a key other than ASCII.
+    bool plie(const std::string& cle) const;
+
+    // Hashes and compares keys and views alike, so that a look-up builds no
+    // string.
+    struct HachageCle {
+        using is_transparent = void;
+        size_t operator()(std::string_view cle) const { return std::hash<std::string_view>()(cle); }
+    };
+    // The first row of a folded key: its own spelling when it differs from
+    // the folded key (empty otherwise), and its flag.
+    struct Premiere {
+        std::string autre;
+        bool dirigeant = false;
+    };
 
     bool sur_;
-    std::unordered_map<std::string, std::pair<std::string, bool>> premieres_;
+    std::unordered_map<std::string, Premiere, HachageCle, std::equal_to<>> premieres_;
+    mutable std::string pli_; // the last key folded
 };
 
 // The writes of what a run's preparation completed of its persons' CLISOC

@@ -262,8 +262,8 @@ TEST_F(SocieteGenereeTest, TheResultsWindowShowsWhatThePersonRowsHold)
 // What the run takes for the statement's read of each person (whether the
 // row its code finds is an executive director's) is what that read finds,
 // on the generated company with rows that share a key or fold alike: a
-// person whose key's first row is a director's, "abc12"/"ABC12" read in that
-// order, a code with a blank before it.
+// person whose key's first row is a director's, "abc12"/"ABC12" and
+// "XYZ34"/"xyz34" read in those orders, a code with a blank before it.
 TEST_F(SocieteGenereeTest, TheRunsManagerFlagsAreWhatTheStatementsReadFinds)
 {
     const auto ajoute = [](const std::string& code, const std::string& categorie, const std::string& dirigeant) {
@@ -287,6 +287,8 @@ TEST_F(SocieteGenereeTest, TheRunsManagerFlagsAreWhatTheStatementsReadFinds)
     ajoute(jumeau, "2", "0");
     ajoute("abc12", "1", "1");
     ajoute("ABC12", "2", "0");
+    ajoute("XYZ34", "1", "1");
+    ajoute("xyz34", "2", "0");
     ajoute(" 77", "2", "0");
     CodeSocieteCourante = generateur::kSociete;
 
@@ -314,7 +316,7 @@ TEST_F(SocieteGenereeTest, TheRunsManagerFlagsAreWhatTheStatementsReadFinds)
         dirigeants += *rapide;
     }
     EXPECT_GT(dits, kPersonnes / 2);
-    EXPECT_GE(dirigeants, 3); // the generated directors, the twin's, "abc12"
+    EXPECT_GE(dirigeants, 4); // the generated directors, the twin's, "abc12", "XYZ34"
     EXPECT_FALSE(lignes.dirigeant(lues.front().cle, lues.back().cle).has_value());
     // A key other than ASCII read: nothing told from then on.
     lignes.lue("\xC3\x89" + lues.front().cle, false);
