@@ -195,17 +195,21 @@ void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan
 {
     ProduitPERCO.octets.fill(0);
     const std::string prefixe = Gauche("PERCO" + TypePlan, 8);
-    const std::string cle = CompleteChaine(prefixe, 8) + CompleteChaine(CodeSocieteCourante, 8) + CompleteChaine(Personne, 9) + "000";
-    std::optional<const std::vector<uint8_t>*> connue;
-    if (produits)
-        connue = produits->ligne(cle);
+    // None when the run's rows say the company has no such plan at all.
     const uint8_t* ligne = nullptr;
-    if (connue) {
-        ligne = *connue ? (*connue)->data() : nullptr;
-    } else {
-        HLitRecherche("PRODUITS", "CLEFPROD", cle);
-        if (!HEnDehors() && PRODUITS.keyText(1) == cle)
-            ligne = PRODUITS.data();
+    if (!produits || TypePlan != "SOC" || !produits->aucune(ProduitsSociete::PERCO, CodeSocieteCourante, Personne)) {
+        const std::string cle = CompleteChaine(prefixe, 8) + CompleteChaine(CodeSocieteCourante, 8)
+            + CompleteChaine(Personne, 9) + "000";
+        std::optional<const std::vector<uint8_t>*> connue;
+        if (produits)
+            connue = produits->ligne(cle);
+        if (connue) {
+            ligne = *connue ? (*connue)->data() : nullptr;
+        } else {
+            HLitRecherche("PRODUITS", "CLEFPROD", cle);
+            if (!HEnDehors() && PRODUITS.keyText(1) == cle)
+                ligne = PRODUITS.data();
+        }
     }
     if (ligne) {
         std::copy_n(ligne, TProduitPERCO::kTaille, ProduitPERCO.octets.begin());

@@ -21,7 +21,7 @@ constexpr size_t kOctetPersonne = 18;
 constexpr size_t kOctetAbondementPEE = 1271;
 constexpr size_t kOctetCapitalPEE = 2147;
 // PEE/PEI
-constexpr size_t kOctetAnnees = 32;
+constexpr size_t kOctetAnnees = TProduitPEEPEI::kOctetAnnees;
 constexpr size_t kOctetMontants = 352;
 constexpr size_t kOctetAbondements = 512;
 
@@ -39,11 +39,15 @@ void ecrit(std::array<uint8_t, N>& octets, size_t position, T valeur)
     std::memcpy(octets.data() + position, &valeur, sizeof valeur);
 }
 
-// The row of that exact key copied into `octets`; false when there is none.
-template <size_t N>
-bool charge(const std::string& cle, std::array<uint8_t, N>& octets, const ProduitsSociete* produits)
+// The row of the exact key `fais()` copied into `octets`; false when there
+// is none. `aucune`: the run's rows say there is none (the key is not made).
+template <size_t N, typename Cle>
+bool charge(const Cle& fais, std::array<uint8_t, N>& octets, const ProduitsSociete* produits, bool aucune)
 {
     octets.fill(0);
+    if (aucune)
+        return false;
+    const std::string cle = fais();
     if (produits)
         if (const std::optional<const std::vector<uint8_t>*> ligne = produits->ligne(cle)) {
             if (!*ligne)
@@ -70,11 +74,6 @@ void TProduitPEE::fixeAbondement(float montant) { ecrit(octets, kOctetAbondement
 std::string TProduitPEEPEI::codeProduit() const { return readBufferText(octets.data(), 8); }
 std::string TProduitPEEPEI::codeSociete() const { return readBufferText(octets.data() + kOctetSociete, 8); }
 std::string TProduitPEEPEI::codePersonne() const { return readBufferText(octets.data() + kOctetPersonne, 9); }
-
-int32_t TProduitPEEPEI::annee(int entree) const
-{
-    return entree < 1 || entree > kEntrees ? 0 : lit<int32_t>(octets, kOctetAnnees + 4 * size_t(entree - 1));
-}
 
 float TProduitPEEPEI::montant(int entree) const
 {
@@ -103,10 +102,12 @@ void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan)
 
 void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
 {
-    const std::string produit = "PEE  " + TypePlan;
-    if (charge("PEE  " + TypePlan + CodeSocieteCourante + Personne + "000", ProduitPEE.octets, produits))
+    const bool aucune
+        = produits && TypePlan == "SOC" && produits->aucune(ProduitsSociete::PEE, CodeSocieteCourante, Personne);
+    if (charge([&] { return "PEE  " + TypePlan + CodeSocieteCourante + Personne + "000"; }, ProduitPEE.octets,
+               produits, aucune))
         return;
-    writeBufferText(ProduitPEE.octets.data(), 8, produit);
+    writeBufferText(ProduitPEE.octets.data(), 8, "PEE  " + TypePlan);
     writeBufferText(ProduitPEE.octets.data() + kOctetSociete, 8, CodeSocieteCourante);
 }
 
@@ -117,7 +118,9 @@ void ChargeProduitPEEPEI()
 
 void ChargeProduitPEEPEI(const ProduitsSociete* produits)
 {
-    if (charge("PEEPEI  " + CodeSocieteCourante + CodePersonneCourante + "000", ProduitPEEPEI.octets, produits))
+    const bool aucune = produits && produits->aucune(ProduitsSociete::PEEPEI, CodeSocieteCourante, CodePersonneCourante);
+    if (charge([] { return "PEEPEI  " + CodeSocieteCourante + CodePersonneCourante + "000"; }, ProduitPEEPEI.octets,
+               produits, aucune))
         return;
     writeBufferText(ProduitPEEPEI.octets.data(), 8, "PEEPEI  ");
     writeBufferText(ProduitPEEPEI.octets.data() + kOctetSociete, 8, CodeSocieteCourante);
@@ -127,7 +130,7 @@ void ChargeProduitPEEPEI(const ProduitsSociete* produits)
 namespace {
 
 // ASCII without lower case: the key index folds nothing of it.
-bool clePlate(const std::string& cle)
+bool clePlate(std::string_view cle)
 {
     return std::none_of(cle.begin(), cle.end(), [](char c) {
         return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z');
@@ -137,7 +140,8 @@ bool clePlate(const std::string& cle)
 } // namespace
 
 ProduitsSociete::ProduitsSociete()
-    : prefixes_{CompleteChaine("PERCOSOC", 8) + CompleteChaine(CodeSocieteCourante, 8), "PEE  SOC" + CodeSocieteCourante,
+    : societe_(CodeSocieteCourante)
+    , prefixes_{CompleteChaine("PERCOSOC", 8) + CompleteChaine(CodeSocieteCourante, 8), "PEE  SOC" + CodeSocieteCourante,
                 "PEEPEI  " + CodeSocieteCourante}
 {
     // A read leaves some bytes as they were: they must lie past the records.
@@ -162,6 +166,16 @@ ProduitsSociete::ProduitsSociete()
         }
     }
     PRODUITS.restore(sauve);
+    for (size_t plan = 0; plan < prefixes_.size(); ++plan) {
+        const std::string& prefixe = prefixes_[plan];
+        const auto suivante = lignes_.lower_bound(prefixe);
+        vides_[plan] = suivante == lignes_.end() || suivante->first.compare(0, prefixe.size(), prefixe) != 0;
+    }
+}
+
+bool ProduitsSociete::aucune(Plan plan, std::string_view societe, std::string_view personne) const
+{
+    return complet_ && vides_[plan] && societe == societe_ && clePlate(personne);
 }
 
 std::optional<const std::vector<uint8_t>*> ProduitsSociete::ligne(const std::string& cle) const

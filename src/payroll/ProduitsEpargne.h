@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <map>
@@ -31,13 +32,21 @@ extern TProduitPEE ProduitPEE;
 struct TProduitPEEPEI {
     static constexpr size_t kTaille = 673;
     static constexpr int kEntrees = 40;
+    static constexpr size_t kOctetAnnees = 32;
     std::array<uint8_t, kTaille> octets{};
 
     std::string codeProduit() const;
     std::string codeSociete() const;
     std::string codePersonne() const;
-    // Entry 1 to 40; 0 outside.
-    int32_t annee(int entree) const;
+    // Entry 1 to 40; 0 outside. Inline: a statement reads the 40 years.
+    int32_t annee(int entree) const
+    {
+        if (entree < 1 || entree > kEntrees)
+            return 0;
+        int32_t valeur;
+        std::memcpy(&valeur, octets.data() + kOctetAnnees + 4 * size_t(entree - 1), sizeof valeur);
+        return valeur;
+    }
     float montant(int entree) const;
     float abondement(int entree) const;
     void fixeEntree(int entree, int32_t annee, float montant, float abondement);
@@ -64,16 +73,30 @@ void ChargeProduitPEEPEI();
 // gone with it.
 class ProduitsSociete {
 public:
+    // The plans of those keys, in that order: "PERCOSOC", "PEE  SOC", "PEEPEI  ".
+    enum Plan {
+        PERCO,
+        PEE,
+        PEEPEI,
+    };
+
     ProduitsSociete();
     // The buffer a search of exactly `cle` leaves when it finds that key;
     // null when that search finds no row of that key; nothing when this
     // cannot tell (the caller searches).
     std::optional<const std::vector<uint8_t>*> ligne(const std::string& cle) const;
+    // True when `plan` of the company `societe` has no row at all, and the
+    // key of the person `personne` (a plan's key, then the person's code and
+    // its sequence) is plain: `ligne` then gives null for that key, which
+    // need not be built.
+    bool aucune(Plan plan, std::string_view societe, std::string_view personne) const;
 
 private:
-    std::vector<std::string> prefixes_;
+    std::string societe_; // the company whose rows these are
+    std::vector<std::string> prefixes_; // by Plan
     bool complet_ = true;
     std::map<std::string, std::vector<uint8_t>> lignes_; // by key, the first row of each
+    std::array<bool, 3> vides_{}; // by Plan: no key of lignes_ begins with its prefix
 };
 
 // The loaders above with the run's rows: `produits` answers when it can

@@ -384,10 +384,6 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
         PRODUITS.setText(produits::SEQUENCE, "000");
         ajoute("PRODUITS");
     };
-    plan("PEE  SOC", "000000003", 2500);
-    plan("PERCOSOC", "000000003", 4000);
-    plan("PEE  SIM", "000000003", 900);
-    plan("PERCOSIM", "000000003", 700);
     struct Cas {
         const char* personne;
         const char* categorie;
@@ -409,6 +405,7 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
         {"000000001", "1", 250000, 3000, 1000, "O", "O", 0.02, 0.02, 60, "1", false}, // beyond 4 ceilings
         {"000000003", "1", 500000, 0, 0, "", "", 0, 0.04, 250, "0", false}, // beyond 8 ceilings
         {"000000004", "3", 47100, 0, 0, "", "", 0.01, 0, 12, "0", false}, // at the ceiling, nobody's row
+        {"abc", "2", 52000, 0, 0, "", "", 0.02, 0.01, 12, "0", false}, // a code the keys fold
     };
     const auto octets = []() {
         const uint8_t* debut = reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]);
@@ -420,74 +417,84 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
         v.insert(v.end(), ProduitPERCO.octets.begin(), ProduitPERCO.octets.end());
         return v;
     };
-    const ContexteEtats run = ContexteEtats::lu();
     std::set<std::string> codes;
     double chomageDirigeant = 0;
     bool deuxiemePasse = false;
-    for (const std::optional<bool> connu : {std::optional<bool>(), std::optional<bool>(false)}) {
-        for (const Cas& c : cas) {
-            SCOPED_TRACE(std::string(c.personne) + " " + std::to_string(c.salaire) + (c.simule ? " simulated" : ""));
-            CategorieCourante = c.categorie;
-            EtatSimule = c.simule;
-            societe(c.effectif, c.taxe);
-            SOCIETE.setText(societe::StatutArticle36, "1");
-            CharSocCourant.clear();
-            CharSocCourant.setReal(charsoc::ACT_ST, 0.012, TripletTaux::Patronal);
-            CharSocCourant.setReal(charsoc::TRAN_ST, 0.018, TripletTaux::Patronal);
-            CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, TripletTaux::Patronal);
-            CharSocCourant.setReal(charsoc::ARR_TA, 0.0315, TripletTaux::Salarial);
-            CharSocCourant.setReal(charsoc::AGI_TB, 0.1295, TripletTaux::Patronal);
-            CharSocCourant.setReal(charsoc::AGI_TB, 0.0864, TripletTaux::Salarial);
-            CharSocCourant.setReal(charsoc::ART83_PSS, c.art83 / 4, TripletTaux::Patronal);
-            CharSocCourant.setReal(charsoc::ART83_TA, c.art83, 1);
-            CharSocCourant.setReal(charsoc::ART83_TA, c.art83, TripletTaux::Patronal);
-            CharSocCourant.setReal(charsoc::ART83_TB, c.art83 / 2, 1);
-            CharSocCourant.setReal(charsoc::ART83_TB, c.art83 / 2, TripletTaux::Patronal);
-            for (const int champ : {charsoc::PREV_TA, charsoc::PREV_TB, charsoc::CM_STP}) {
-                CharSocCourant.setReal(champ, c.prevoyance * 1.5, 1);
-                CharSocCourant.setReal(champ, c.prevoyance, TripletTaux::Patronal);
-                CharSocCourant.setReal(champ, c.prevoyance / 2, TripletTaux::Salarial);
+    // A run of a company without plan rows, then one with them.
+    for (const bool plans : {false, true}) {
+        if (plans) {
+            plan("PEE  SOC", "000000003", 2500);
+            plan("PERCOSOC", "000000003", 4000);
+            plan("PEE  SIM", "000000003", 900);
+            plan("PERCOSIM", "000000003", 700);
+        }
+        const ContexteEtats run = ContexteEtats::lu();
+        for (const std::optional<bool> connu : {std::optional<bool>(), std::optional<bool>(false)}) {
+            for (const Cas& c : cas) {
+                SCOPED_TRACE(std::string(c.personne) + " " + std::to_string(c.salaire) + (c.simule ? " simulated" : "")
+                             + (plans ? " plans" : ""));
+                CategorieCourante = c.categorie;
+                EtatSimule = c.simule;
+                societe(c.effectif, c.taxe);
+                SOCIETE.setText(societe::StatutArticle36, "1");
+                CharSocCourant.clear();
+                CharSocCourant.setReal(charsoc::ACT_ST, 0.012, TripletTaux::Patronal);
+                CharSocCourant.setReal(charsoc::TRAN_ST, 0.018, TripletTaux::Patronal);
+                CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, TripletTaux::Patronal);
+                CharSocCourant.setReal(charsoc::ARR_TA, 0.0315, TripletTaux::Salarial);
+                CharSocCourant.setReal(charsoc::AGI_TB, 0.1295, TripletTaux::Patronal);
+                CharSocCourant.setReal(charsoc::AGI_TB, 0.0864, TripletTaux::Salarial);
+                CharSocCourant.setReal(charsoc::ART83_PSS, c.art83 / 4, TripletTaux::Patronal);
+                CharSocCourant.setReal(charsoc::ART83_TA, c.art83, 1);
+                CharSocCourant.setReal(charsoc::ART83_TA, c.art83, TripletTaux::Patronal);
+                CharSocCourant.setReal(charsoc::ART83_TB, c.art83 / 2, 1);
+                CharSocCourant.setReal(charsoc::ART83_TB, c.art83 / 2, TripletTaux::Patronal);
+                for (const int champ : {charsoc::PREV_TA, charsoc::PREV_TB, charsoc::CM_STP}) {
+                    CharSocCourant.setReal(champ, c.prevoyance * 1.5, 1);
+                    CharSocCourant.setReal(champ, c.prevoyance, TripletTaux::Patronal);
+                    CharSocCourant.setReal(champ, c.prevoyance / 2, TripletTaux::Salarial);
+                }
+                CharSocSimule.clear();
+                CharSocSimule.setReal(charsoc::ART83_TC, 0.04, 1);
+                CharSocSimule.setReal(charsoc::ART83_TC, 0.04, TripletTaux::Patronal);
+                CharSocSimule.setReal(charsoc::PREV_TB, 0.02, 1);
+                CharSocSimule.setReal(charsoc::PREV_TB, 0.02, TripletTaux::Patronal);
+                // An executive director only when the run is told so or reads it.
+                const std::optional<bool> dirigeant
+                    = connu ? std::optional<bool>(std::string(c.personne) == "000000002") : std::nullopt;
+
+                CLISOC.clear();
+                CLISOC.setText(clisoc::CODCLI, "autre");
+                CotisationsChomageTheoriques = {};
+                CalculeEtatRemuneration(c.personne, c.drapeau1, c.drapeau2, c.salaire, c.art82a, c.art82b);
+                const std::vector<uint8_t> simple = octets();
+                const int16_t lignesSimple = NbSalariesEtat;
+                const float social = ExcedentSocial, fiscal = ExcedentFiscal;
+                const CotisationsChomage chomage = CotisationsChomageTheoriques;
+                const std::vector<uint8_t> produitsSimple = produitsCharges();
+                const std::vector<uint8_t> personneSimple = CLISOC.save();
+
+                EffaceEtat();
+                CotisationsChomageTheoriques = {};
+                CalculeEtatRemuneration(run, c.personne, c.drapeau1, c.drapeau2, c.salaire, c.art82a, c.art82b, dirigeant);
+                EXPECT_EQ(NbSalariesEtat, lignesSimple);
+                EXPECT_GT(NbSalariesEtat, 10);
+                const std::vector<uint8_t> duRun = octets();
+                for (size_t i = 0; i < simple.size(); i += sizeof(LigneEtat))
+                    EXPECT_TRUE(std::equal(simple.begin() + long(i), simple.begin() + long(i + sizeof(LigneEtat)),
+                                           duRun.begin() + long(i)))
+                        << "line " << i / sizeof(LigneEtat) + 1 << " " << TableSalariesEtat[int(i / sizeof(LigneEtat)) + 1].Libelle();
+                EXPECT_EQ(ExcedentSocial, social);
+                EXPECT_EQ(ExcedentFiscal, fiscal);
+                EXPECT_EQ(CotisationsChomageTheoriques.Patronal, chomage.Patronal);
+                EXPECT_EQ(CotisationsChomageTheoriques.Salarial, chomage.Salarial);
+                EXPECT_TRUE(produitsCharges() == produitsSimple);
+                EXPECT_TRUE(CLISOC.save() == personneSimple);
+                for (int i = 1; i <= NbSalariesEtat; ++i)
+                    codes.insert(TableSalariesEtat[i].Code());
+                chomageDirigeant = std::max(chomageDirigeant, CotisationsChomageTheoriques.Patronal);
+                deuxiemePasse = deuxiemePasse || TableSalariesEtat[LigneExcedentFiscal].Code() == "99";
             }
-            CharSocSimule.clear();
-            CharSocSimule.setReal(charsoc::ART83_TC, 0.04, 1);
-            CharSocSimule.setReal(charsoc::ART83_TC, 0.04, TripletTaux::Patronal);
-            CharSocSimule.setReal(charsoc::PREV_TB, 0.02, 1);
-            CharSocSimule.setReal(charsoc::PREV_TB, 0.02, TripletTaux::Patronal);
-            // An executive director only when the run is told so or reads it.
-            const std::optional<bool> dirigeant
-                = connu ? std::optional<bool>(std::string(c.personne) == "000000002") : std::nullopt;
-
-            CLISOC.clear();
-            CLISOC.setText(clisoc::CODCLI, "autre");
-            CotisationsChomageTheoriques = {};
-            CalculeEtatRemuneration(c.personne, c.drapeau1, c.drapeau2, c.salaire, c.art82a, c.art82b);
-            const std::vector<uint8_t> simple = octets();
-            const int16_t lignesSimple = NbSalariesEtat;
-            const float social = ExcedentSocial, fiscal = ExcedentFiscal;
-            const CotisationsChomage chomage = CotisationsChomageTheoriques;
-            const std::vector<uint8_t> produitsSimple = produitsCharges();
-            const std::vector<uint8_t> personneSimple = CLISOC.save();
-
-            EffaceEtat();
-            CotisationsChomageTheoriques = {};
-            CalculeEtatRemuneration(run, c.personne, c.drapeau1, c.drapeau2, c.salaire, c.art82a, c.art82b, dirigeant);
-            EXPECT_EQ(NbSalariesEtat, lignesSimple);
-            EXPECT_GT(NbSalariesEtat, 10);
-            const std::vector<uint8_t> duRun = octets();
-            for (size_t i = 0; i < simple.size(); i += sizeof(LigneEtat))
-                EXPECT_TRUE(std::equal(simple.begin() + long(i), simple.begin() + long(i + sizeof(LigneEtat)),
-                                       duRun.begin() + long(i)))
-                    << "line " << i / sizeof(LigneEtat) + 1 << " " << TableSalariesEtat[int(i / sizeof(LigneEtat)) + 1].Libelle();
-            EXPECT_EQ(ExcedentSocial, social);
-            EXPECT_EQ(ExcedentFiscal, fiscal);
-            EXPECT_EQ(CotisationsChomageTheoriques.Patronal, chomage.Patronal);
-            EXPECT_EQ(CotisationsChomageTheoriques.Salarial, chomage.Salarial);
-            EXPECT_TRUE(produitsCharges() == produitsSimple);
-            EXPECT_TRUE(CLISOC.save() == personneSimple);
-            for (int i = 1; i <= NbSalariesEtat; ++i)
-                codes.insert(TableSalariesEtat[i].Code());
-            chomageDirigeant = std::max(chomageDirigeant, CotisationsChomageTheoriques.Patronal);
-            deuxiemePasse = deuxiemePasse || TableSalariesEtat[LigneExcedentFiscal].Code() == "99";
         }
     }
     // The cases reach what they are meant to: an executive director, plan

@@ -145,4 +145,95 @@ TEST_F(ProduitsEpargne, TheCompanysRowsGiveWhatEachSearchGives)
     EXPECT_FALSE(ProduitsSociete().ligne("PEE  SOC01000001000000001000").has_value());
 }
 
+// A run knows without a key that a company with no row of a plan has none
+// for a person; each loader must still give, byte for byte, what its plain
+// search gives, whatever the person's code (case, accents, spaces, length)
+// and whatever rows other companies or other plans hold.
+TEST_F(ProduitsEpargne, ACompanyWithoutPlanRowsGivesWhatTheSearchesGive)
+{
+    const auto ligne = [](const std::string& prefixe, const std::string& societe, const std::string& personne,
+                          float abondement) {
+        PRODUITS.clear();
+        PRODUITS.setText(produits::CODPROD, prefixe);
+        PRODUITS.setText(produits::CODSOC, societe);
+        PRODUITS.setText(produits::CODCLI, personne);
+        PRODUITS.setText(produits::SEQUENCE, "000");
+        std::memcpy(PRODUITS.data() + 1271, &abondement, sizeof abondement);
+        ajoute("PRODUITS");
+    };
+    // Other companies' rows, around the companies below in key order.
+    for (const std::string prefixe : {"PEE  SOC", "PERCOSOC", "PEEPEI  ", "PEE  SIM"})
+        for (const std::string societe : {"01000001", "09000001"})
+            ligne(prefixe, societe, "000000001", 100);
+    // 03: a PEE row only; 04: simulated plans only; 095: a PEE row of a
+    // code the index folds (after every other company's: a run that meets
+    // such a key next to a company's rows cannot tell); 06000001: every plan
+    // of person 000000001, read by the shorter company code 0600000 (its PEE
+    // and PEEPEI keys begin with that one's, not its PERCO keys, padded).
+    ligne("PEE  SOC", "03000001", "000000001", 300);
+    ligne("PEE  SIM", "04000001", "000000001", 400);
+    ligne("PERCOSIM", "04000001", "000000001", 401);
+    ligne("PEE  SOC", "09500001", "abc", 500);
+    for (const std::string prefixe : {"PEE  SOC", "PERCOSOC", "PEEPEI  "})
+        ligne(prefixe, "06000001", "000000001", 600);
+    struct Cas {
+        const char* nom;
+        std::string societe; // the run's
+        std::string chargee; // the company of the loads
+        int sansLigne; // plans the run knows without a row
+    };
+    const Cas cas[] = {
+        {"no plan rows", "02000001", "02000001", 3},
+        {"a PEE row only", "03000001", "03000001", 2},
+        {"simulated plans only", "04000001", "04000001", 3},
+        {"a folded key", "09500001", "09500001", 0},
+        {"another company's keys begin with its", "0600000", "0600000", 1},
+        {"the company changed since the run read", "02000001", "03000001", 0},
+    };
+    const std::string personnes[] = {"000000001", "000000002", "1000000001", "abc", "ABC", "Abc",
+                                     "\xC3\x89mile", "\xC3\x89MILE", "EMILE", " 12 ", "12 ", "", "123456789AB"};
+    int trouvees = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CodeSocieteCourante = c.societe;
+        const ProduitsSociete produits;
+        CodeSocieteCourante = c.chargee;
+        int sansCle = 0;
+        for (const std::string& personne : personnes) {
+            SCOPED_TRACE(personne);
+            for (const std::string type : {"SOC", "SIM"}) {
+                ProduitPEE.octets.fill(0xFF);
+                ChargeProduitPEE(personne, type);
+                const auto pee = ProduitPEE.octets;
+                ProduitPEE.octets.fill(0xFF);
+                ChargeProduitPEE(personne, type, &produits);
+                EXPECT_EQ(ProduitPEE.octets, pee) << type;
+                trouvees += ProduitPEE.abondement() != 0;
+                ProduitPERCO.octets.fill(0xFF);
+                ChargeProduitPERCO(personne, type);
+                const auto perco = ProduitPERCO.octets;
+                ProduitPERCO.octets.fill(0xFF);
+                ChargeProduitPERCO(personne, type, &produits);
+                EXPECT_EQ(ProduitPERCO.octets, perco) << type;
+                trouvees += ProduitPERCO.abondement() != 0;
+            }
+            CodePersonneCourante = personne;
+            ProduitPEEPEI.octets.fill(0xFF);
+            ChargeProduitPEEPEI();
+            const auto peepei = ProduitPEEPEI.octets;
+            ProduitPEEPEI.octets.fill(0xFF);
+            ChargeProduitPEEPEI(&produits);
+            EXPECT_EQ(ProduitPEEPEI.octets, peepei);
+            for (const ProduitsSociete::Plan plan : {ProduitsSociete::PERCO, ProduitsSociete::PEE, ProduitsSociete::PEEPEI})
+                sansCle += produits.aucune(plan, CodeSocieteCourante, personne);
+        }
+        // The 9 plain codes of the 13, for each plan without a row.
+        EXPECT_EQ(sansCle, c.sansLigne * 9);
+    }
+    // Found: the PEE row of 03 (twice: its own run and the changed
+    // company's loads), the simulated PEE and PERCO of 04, the PEE of 0600000's
+    // person 1000000001; not the row of "abc".
+    EXPECT_EQ(trouvees, 5);
+}
+
 } // namespace
