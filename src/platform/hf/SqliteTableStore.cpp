@@ -1,5 +1,7 @@
 #include "platform/hf/TableStore.h"
 
+#include "platform/hf/SqliteAllocator.h"
+
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/vfs.h>
@@ -973,11 +975,10 @@ bool isNetworkFolder(const std::filesystem::path& folder)
 
 std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, bool shared, std::string& error)
 {
-    // Before the library's first use in the process: no memory statistics
-    // (nothing reads them), so that each of SQLite's allocations skips a
-    // global mutex and its accounting. Refused, and harmless, once SQLite
-    // has started.
-    [[maybe_unused]] static const int sansStatistiques = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    // Before the library's first use in the process: the store's allocator,
+    // without memory statistics. Refused, and harmless, once SQLite has
+    // started.
+    [[maybe_unused]] static const bool allocator = installSqliteAllocator();
     // Salaries, birth dates and password digests: a new database is its
     // owner's only, and SQLite gives its journal files the same permissions.
     if (const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
