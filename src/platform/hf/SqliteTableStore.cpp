@@ -397,13 +397,21 @@ public:
         const TableSql& s = sql(schema);
         if (changed.size() != s.sets.size() || row.values.size() + row.keys.size() != s.sets.size())
             return update(schema, row, error);
+        // The changed columns' positions, found in one pass over the marks.
+        std::vector<size_t>& marked = partialColumns_;
+        marked.clear();
+        size_t position = 0;
+        for (const bool c : changed) {
+            if (c)
+                marked.push_back(position);
+            ++position;
+        }
         std::string& text = partialText_;
         text.clear();
-        for (size_t i = 0; i < changed.size(); ++i)
-            if (changed[i]) {
-                text += text.empty() ? s.updateHead : ", ";
-                text += s.sets[i];
-            }
+        for (const size_t i : marked) {
+            text += text.empty() ? s.updateHead : ", ";
+            text += s.sets[i];
+        }
         if (text.empty()) {
             sqlite3_stmt* st = statement(s.exists);
             if (!st)
@@ -433,15 +441,14 @@ public:
         if (!st)
             return fail(error);
         int n = 0;
-        for (size_t i = 0; i < changed.size(); ++i)
-            if (changed[i]) {
-                if (i < row.values.size())
-                    bindValue(st, ++n, row.values[i]);
-                else {
-                    const std::string& k = row.keys[i - row.values.size()];
-                    sqlite3_bind_text(st, ++n, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-                }
+        for (const size_t i : marked) {
+            if (i < row.values.size())
+                bindValue(st, ++n, row.values[i]);
+            else {
+                const std::string& k = row.keys[i - row.values.size()];
+                sqlite3_bind_text(st, ++n, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
             }
+        }
         sqlite3_bind_int64(st, n + 1, row.number);
         return stepOneRow(st, error);
     }
@@ -941,6 +948,7 @@ private:
     static constexpr size_t kPartialUpdates = 64;
     std::unordered_set<std::string> partial_; // texts of updateColumns among statements_
     std::string partialText_;
+    std::vector<size_t> partialColumns_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
     int64_t schemaAtBegin_ = -1; // schema version when the transaction began
