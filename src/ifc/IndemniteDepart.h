@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -154,20 +155,33 @@ public:
     const std::string& convention(int32_t rang) const { return conventions_[static_cast<size_t>(rang - 1)]; }
 
 private:
-    // Orders (kind, qualification) pairs of strings or views alike, so that a
-    // look-up builds no string.
-    struct OrdreCle {
+    // Hash and compare (kind, qualification) pairs of strings or views alike,
+    // so that a look-up builds no string.
+    using Vues = std::pair<std::string_view, std::string_view>;
+    struct HachageCle {
+        using is_transparent = void;
+        size_t operator()(Vues cle) const
+        {
+            const size_t h = std::hash<std::string_view>()(cle.first);
+            return h ^ (std::hash<std::string_view>()(cle.second) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+        }
+        size_t operator()(const std::pair<std::string, std::string>& cle) const
+        {
+            return (*this)(Vues(cle.first, cle.second));
+        }
+    };
+    struct EgaliteCle {
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const A& a, const B& b) const
         {
-            const int c = std::string_view(a.first).compare(std::string_view(b.first));
-            return c != 0 ? c < 0 : std::string_view(a.second) < std::string_view(b.second);
+            return std::string_view(a.first) == std::string_view(b.first)
+                && std::string_view(a.second) == std::string_view(b.second);
         }
     };
     std::string convention_;
     int32_t nombre_ = -1;
-    std::map<std::pair<std::string, std::string>, std::vector<int32_t>, OrdreCle> rangs_;
+    std::unordered_map<std::pair<std::string, std::string>, std::vector<int32_t>, HachageCle, EgaliteCle> rangs_;
     std::vector<std::string> conventions_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "payroll/TableSalariesEtat.h" // Reel48
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,8 @@ public:
     void clear();
     // Entries held (at least NbSalariesIFC once filled).
     int32_t capacite() const { return static_cast<int32_t>(entrees_.size()); }
+    // Room for `n` entries, so that writing entries up to n moves none.
+    void reserve(int32_t n) { entrees_.reserve(static_cast<size_t>(std::max(n, 0))); }
     // Swaps entries i and j, every member.
     void echange(int32_t i, int32_t j);
     // Entries 1 to ordre.size() become the entries ordre[0], ordre[1], ...

@@ -283,6 +283,7 @@ void CalculeIFCSalaries()
             lignes.lue(personnes.back().cle, s.categorie == "1" && s.dirigeant == "1");
             return true;
         });
+        TableauxIFC.reserve(static_cast<int32_t>(personnes.size()));
         reussi = ValorisePasses(
             personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
             [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); },
@@ -306,7 +307,10 @@ void CalculeIFCSalaries()
                     listes.insert(TableauxIFC[v.entree].Code);
                 }
             }
-            TableauxIFC.reordonne(ordre);
+            // The entries' place in the order of the passes: the final sort
+            // (TrieSalariesIFC) keeps it among equal keys.
+            for (size_t k = 0; k < ordre.size(); ++k)
+                TableauxIFC[ordre[k]].Rang = static_cast<int32_t>(k + 1);
             VideAvertissementsIFC();
             for (const std::string& a : avertissements)
                 AjouteAvertissementIFC(a);
@@ -322,7 +326,7 @@ void CalculeIFCSalaries()
                     break;
                 }
                 listeVide = false;
-                nouvelleEntree(p.salarie, aujourdhui);
+                nouvelleEntree(p.salarie, aujourdhui).Rang = NbSalariesIFC;
                 remplitListe(p.salarie, NbSalariesIFC);
                 dernierValorise = static_cast<size_t>(&p - personnes.data());
             }
@@ -362,8 +366,6 @@ void CalculeIFCSalaries()
         VideAvertissementsIFC();
         return;
     }
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
-        TableauxIFC[i].Rang = i;
     TrieSalariesIFC();
     AfficheAvertissementsIFC();
 }

@@ -9,6 +9,7 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -50,7 +51,7 @@ int32_t TrimestresRequis(const std::string& naissance, const std::string&)
 {
     // Last birth year of each step.
     struct Palier {
-        const char* jusqua;
+        std::string_view jusqua;
         int32_t trimestres;
     };
     static constexpr Palier kPaliers[] = {
@@ -79,7 +80,7 @@ int32_t TrimestresRequis(const std::string& naissance, const std::string&)
     };
     const std::string annee = anneeDeNaissance(naissance);
     for (const Palier& p : kPaliers)
-        if (annee <= p.jusqua)
+        if (std::string_view(annee) <= p.jusqua)
             return p.trimestres;
     return 172;
 }
