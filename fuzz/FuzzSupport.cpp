@@ -109,6 +109,37 @@ void fuzzEcrit(const fs::path& file, std::string_view bytes)
     ::close(fd);
 }
 
+FuzzFichier::FuzzFichier(fs::path chemin)
+    : chemin_(chemin.string())
+{
+    fd_ = ::open(chemin_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+FuzzFichier::~FuzzFichier()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void FuzzFichier::ecrit(std::string_view octets)
+{
+    if (fd_ < 0) {
+        fuzzEcrit(chemin_, octets);
+        return;
+    }
+    size_t ecrits = 0;
+    while (ecrits < octets.size()) {
+        const ssize_t n = ::pwrite(fd_, octets.data() + ecrits, octets.size() - ecrits, static_cast<off_t>(ecrits));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        ecrits += static_cast<size_t>(n);
+    }
+    while (::ftruncate(fd_, static_cast<off_t>(ecrits)) < 0 && errno == EINTR) {
+    }
+}
+
 void fuzzPasserelleMuette()
 {
     installWindowRuntime(std::make_unique<PasserelleMuette>());

@@ -22,6 +22,23 @@ void fuzzVide(const std::filesystem::path& folder);
 // Writes the bytes as the whole file.
 void fuzzEcrit(const std::filesystem::path& file, std::string_view bytes);
 
+// A file that each input replaces, kept open: its bytes are written over in
+// place and the file cut to their length (two system calls instead of an
+// open, a truncation, a write and a close, and no look-up of the path).
+class FuzzFichier {
+public:
+    explicit FuzzFichier(std::filesystem::path chemin);
+    ~FuzzFichier();
+    FuzzFichier(const FuzzFichier&) = delete;
+    FuzzFichier& operator=(const FuzzFichier&) = delete;
+    void ecrit(std::string_view octets);
+    const std::string& chemin() const { return chemin_; }
+
+private:
+    std::string chemin_;
+    int fd_ = -1;
+};
+
 // Installs a gateway that answers every question with "yes" and records
 // nothing, and closes every message box unseen: readers that show a message
 // or ask run without windows.

@@ -33,13 +33,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const auto fichier = fuzzScratch() / "dadsu.txt";
-    fuzzEcrit(fichier, fuzzOctets(data, size));
+    static FuzzFichier fichier(fuzzScratch() / "dadsu.txt");
+    fichier.ecrit(fuzzOctets(data, size));
     LectureSeule = false;
     ModeReseau = 0;
     CodeSocieteCourante.clear();
     TDADSU d;
-    d.FixeFichier(fichier.string());
+    d.FixeFichier(fichier.chemin());
     // As the company choice does, without its window: the last byte picks
     // the company of a file that holds several.
     ChargeDADSU(d);

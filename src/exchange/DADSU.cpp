@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char* const kVersionsDADSU = "V01X06,V01X07,V01X08,V01X09,V01X10,V01X11,V01X12,V01X13,V01X14,V01X15,V01X16";
 const char* const kNaturesDADSU = "01,02";
@@ -731,14 +734,17 @@ void ChargeDADSU(TDADSU& d)
 {
     if (d.EnErreur())
         return;
-    std::ifstream f(nativePath(d.Fichier()), std::ios::binary);
-    if (d.Fichier().empty() || !f) {
+    // Opened, as the reading will, and its size asked of the open file;
+    // anything but a file (a folder, a device) has no size to read.
+    const int fd = d.Fichier().empty() ? -1 : ::open(nativePath(d.Fichier()).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         d.FixeErreur();
         return;
     }
-    f.seekg(0, std::ios::end);
-    const std::streamoff taille = f.tellg();
-    if (taille < 0 || taille > kTailleMax) {
+    struct stat etat {};
+    const bool fichier = ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode);
+    ::close(fd);
+    if (!fichier || etat.st_size > kTailleMax) {
         d.motifErreur = "Impossible de charger le fichier : il dépasse " + std::to_string(kTailleMax / (1024 * 1024)) + " Mo.";
         d.FixeErreur();
     }

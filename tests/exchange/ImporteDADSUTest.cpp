@@ -143,6 +143,42 @@ TEST(DADSULignes, EachLineGivesACodeAndTheValueBetweenItsQuotes)
     EXPECT_EQ(blocs[1].Valeur("C"), "4");
 }
 
+// The load only checks that the file opens and that its size is allowed:
+// a missing file or no name is an error without a reason, anything that is
+// not a file or passes 256 MB is refused with the size's message.
+TEST_F(ImporteDADSUTest, TheLoadRefusesWhatCannotBeOpenedOrIsTooLarge)
+{
+    const auto taille = [&](const std::string& nom, uintmax_t n) {
+        const fs::path p = ecrit(nom, "");
+        fs::resize_file(p, n);
+        return p.string();
+    };
+    const std::string motif = "Impossible de charger le fichier : il dépasse 256 Mo.";
+    struct Cas {
+        const char* nom;
+        std::string fichier;
+        bool erreur;
+        std::string motif;
+    };
+    const Cas cas[] = {
+        {"a file", ecrit("petit.txt", deuxSocietes()).string(), false, ""},
+        {"an empty file", ecrit("vide.txt", "").string(), false, ""},
+        {"256 MB exactly", taille("juste.txt", 256ull << 20), false, ""},
+        {"one byte more", taille("gros.txt", (256ull << 20) + 1), true, motif},
+        {"missing", (sorties.path() / "absent.txt").string(), true, ""},
+        {"no name", "", true, ""},
+        {"a folder", sorties.path().string(), true, motif},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TDADSU d;
+        d.FixeFichier(c.fichier);
+        ChargeDADSU(d);
+        EXPECT_EQ(d.EnErreur(), c.erreur);
+        EXPECT_EQ(d.motifErreur, c.motif);
+    }
+}
+
 TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
 {
     TDADSU d;

@@ -155,17 +155,41 @@ fs::path walk(const std::vector<std::string>& parts, fs::path result, bool searc
     return result;
 }
 
+// True when `path` is a native absolute path in its plain form: "/" and
+// names, none of them empty, "." or "..", and no backslash. The walk of such
+// a path as written gives the path itself.
+bool plainAbsolute(std::string_view path)
+{
+    if (path.size() < 2 || path.front() != '/' || path.back() == '/' || path.find('\\') != std::string_view::npos)
+        return false;
+    for (size_t start = 1; start < path.size();) {
+        const size_t slash = path.find('/', start);
+        const size_t end = slash == std::string_view::npos ? path.size() : slash;
+        const std::string_view name = path.substr(start, end - start);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 fs::path nativePath(std::string_view path, const fs::path& base)
 {
+    std::error_code ec;
+    // What the walk as written gives, without splitting and joining the text.
+    if (plainAbsolute(path)) {
+        fs::path written(path);
+        if (fs::exists(fs::symlink_status(written, ec)))
+            return written;
+    }
     bool absolute = false;
     const std::vector<std::string> parts = splitComponents(path, absolute);
     const fs::path start = absolute ? fs::path("/") : (base.empty() ? currentFolder() : base);
     // A path that exists as written is what the search gives (the exact
     // spelling wins at each level): one look-up instead of one per component.
     fs::path written = walk(parts, start, false);
-    std::error_code ec;
     if (fs::exists(fs::symlink_status(written, ec)))
         return written;
     return walk(parts, start, true);

@@ -76,6 +76,35 @@ TEST_F(NativePathTest, APathThatExistsAsWrittenResolvesAsTheSearchDoes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(nativePath(c.path), c.expected);
     }
+
+    // An absolute path written plainly is taken as it is when it exists;
+    // the same text relative to "/" always goes through the walk.
+    const std::string root = dir.path().string();
+    const std::string absolus[] = {
+        root + "/Fic01/Param.dta",
+        root + "/FIC01/PARAM.DTA",
+        root + "/Lien/Param.dta",
+        root + "/LIEN/param.DTA",
+        root + "/Fic01/Mort",
+        root + "/Fic01/Absent",
+        root + "/Fic01/Param.dta/x",
+        root + "/Fic01",
+        root + "/Fic01/",
+        root + "//Fic01//Param.dta",
+        root + "/./Fic01/Param.dta",
+        root + "/PROG/../Fic01/Param.dta",
+        root + "/Fic01/.",
+        root + "/Fic01/..",
+        root + "/Fic01\\Param.dta",
+        root + "/Fic01/...",
+        root + "/Fic01/.Param.dta",
+        "/",
+        "/.",
+    };
+    for (const std::string& a : absolus) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(nativePath(a).string(), nativePath(std::string_view(a).substr(1), "/").string());
+    }
 }
 
 TEST_F(NativePathTest, CurrentFolderGuardPutsTheFolderBack)
