@@ -89,6 +89,9 @@ public:
     // caller lowers NbReglesIFC by their number.
     void retire(int32_t premier, int32_t dernier);
     void echange(int32_t i, int32_t j);
+    // Trades the rows held (row i is lignes[i - 1]) for `lignes`, without
+    // copying them.
+    void echangeLignes(std::vector<RegleIFC>& lignes) { regles_.swap(lignes); }
 
 private:
     std::vector<RegleIFC> regles_;

@@ -31,7 +31,10 @@ namespace {
 // Rule sets already loaded during the run, by agreement code: a person
 // whose agreement differs from the previous one's takes them from here.
 struct ConventionLue {
+    // Its rows; while they are in ReglesIFC, this holds what ReglesIFC held
+    // before them.
     std::vector<RegleIFC> regles;
+    int32_t nombre = 0; // of rows
     std::string libelle;
     bool etendues = false;
     std::vector<uint8_t> ccn; // the agreement's row, whose options the computation reads
@@ -45,12 +48,19 @@ public:
     {
         if (code == ConventionChargee)
             return;
+        // Rows of another agreement go back to their set, ReglesIFC gets back
+        // what it held before them.
+        if (enPlace_) {
+            ReglesIFC.echangeLignes(enPlace_->regles);
+            enPlace_ = nullptr;
+        }
         const auto trouve = lues_.find(code);
         if (trouve == lues_.end()) {
             ChargeConventionIFC(code);
             ConventionLue& c = lues_[code];
-            c.regles.reserve(static_cast<size_t>(std::max(NbReglesIFC, 0)));
-            for (int32_t i = 1; i <= NbReglesIFC; ++i)
+            c.nombre = std::max(NbReglesIFC, 0);
+            c.regles.reserve(static_cast<size_t>(c.nombre));
+            for (int32_t i = 1; i <= c.nombre; ++i)
                 c.regles.push_back(ReglesIFC[i]);
             c.libelle = LibelleConventionChargee;
             c.etendues = AnciennetesEtendues;
@@ -59,11 +69,12 @@ public:
             run.fixeIndexRegles(&c.index);
             return;
         }
-        const ConventionLue& c = trouve->second;
+        ConventionLue& c = trouve->second;
         run.fixeIndexRegles(&c.index);
-        NbReglesIFC = static_cast<int32_t>(c.regles.size());
-        for (int32_t i = 1; i <= NbReglesIFC; ++i)
-            ReglesIFC[i] = c.regles[static_cast<size_t>(i - 1)];
+        // The set's rows traded in, not copied: rows 1 to NbReglesIFC are its.
+        ReglesIFC.echangeLignes(c.regles);
+        enPlace_ = &c;
+        NbReglesIFC = c.nombre;
         LibelleConventionChargee = c.libelle;
         AnciennetesEtendues = c.etendues;
         CCN.restore(c.ccn);
@@ -72,6 +83,7 @@ public:
 
 private:
     std::unordered_map<std::string, ConventionLue> lues_;
+    ConventionLue* enPlace_ = nullptr; // the set whose rows ReglesIFC holds
 };
 
 float arrondi(long double valeur)

@@ -60,16 +60,30 @@ double tauxSalarial(const TauxGenerauxEtat* taux, int entree)
     return taux ? taux->salarial[static_cast<size_t>(entree)] : TauxSalarialGeneral(entree);
 }
 
-// A contribution of an entry of the general block on `base`.
-void general(const TauxGenerauxEtat* taux, const char* code, const LibelleLigne& texte, double base, int entree)
+// A contribution on `base` at those rates. AjouteLigneEtat writes nothing
+// without a rate or for a base not above 0: such a line is not asked for.
+void ligne(std::string_view code, const LibelleLigne& texte, double base, double patronal, double salarial)
 {
-    AjouteLigneEtat(code, texte, base, tauxPatronal(taux, entree), tauxSalarial(taux, entree));
+    if (base <= 0 || (patronal == 0 && salarial == 0))
+        return;
+    AjouteLigneEtat(code, texte, base, patronal, salarial);
 }
 
-// A contribution of a CHARSOC field (employer and employee shares) on `base`.
-void categorie(const char* code, const LibelleLigne& texte, double base, const RecordBuffer& taux, int champ)
+// A contribution of an entry of the general block on `base`.
+void general(const TauxGenerauxEtat* taux, std::string_view code, const LibelleLigne& texte, double base, int entree)
 {
-    AjouteLigneEtat(code, texte, base, taux.real(champ, P), taux.real(champ, S));
+    ligne(code, texte, base, tauxPatronal(taux, entree), tauxSalarial(taux, entree));
+}
+
+// A contribution of a category rate on `base`.
+void categorie(std::string_view code, const LibelleLigne& texte, double base, const TauxCategorieEtat::Parts& taux)
+{
+    ligne(code, texte, base, taux.patronal, taux.salarial);
+}
+
+TauxCategorieEtat::Parts parts(const RecordBuffer& taux, int champ)
+{
+    return {taux.real(champ, P), taux.real(champ, S)};
 }
 
 // TotalLignesEtat of a code of two ASCII characters over the lines from
@@ -142,6 +156,39 @@ void etatRemuneration(const ContexteEtats* run, const std::string& Personne, con
 std::string CleEtatPersonne(const std::string& Personne)
 {
     return clePersonne(Personne);
+}
+
+TauxCategorieEtat TauxCategorieEtat::lus(const RecordBuffer& charsoc, const RecordBuffer& article83,
+                                         const RecordBuffer& prevoyance)
+{
+    TauxCategorieEtat t;
+    t.accident = parts(charsoc, charsoc::ACT_ST);
+    t.transport = parts(charsoc, charsoc::TRAN_ST);
+    t.unifieT1 = parts(charsoc, charsoc::ARR_TA);
+    t.unifieT2 = parts(charsoc, charsoc::AGI_TB);
+    t.article83 = parts(article83, charsoc::ART83_PSS);
+    t.article83A = parts(article83, charsoc::ART83_TA);
+    t.article83B = parts(article83, charsoc::ART83_TB);
+    t.article83C = parts(article83, charsoc::ART83_TC);
+    t.totalArticle83A = article83.real(charsoc::ART83_TA, 1);
+    t.totalArticle83B = article83.real(charsoc::ART83_TB, 1);
+    t.decesT1 = parts(prevoyance, charsoc::PREV_TA);
+    t.prevoyanceT2 = parts(prevoyance, charsoc::PREV_TB);
+    t.complementaireMaladie = parts(prevoyance, charsoc::CM_STP);
+    return t;
+}
+
+TauxCategorieEtat ContexteEtats::tauxCategorie(const RecordBuffer& courant) const
+{
+    const uint8_t* octets = courant.data();
+    for (const TauxLus& t : tauxCategories_)
+        if (t.octets.size() == courant.size() && std::memcmp(t.octets.data(), octets, courant.size()) == 0)
+            return t.taux;
+    // A run meets one content a category: at most 8 kept.
+    if (tauxCategories_.size() >= 8)
+        tauxCategories_.clear();
+    tauxCategories_.push_back({courant.save(), TauxCategorieEtat::lus(courant, courant, courant)});
+    return tauxCategories_.back().taux;
 }
 
 const ProduitsSociete& ContexteEtats::produits() const
@@ -296,6 +343,26 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     const RecordBuffer& taux = EtatSimule ? CharSocSimule : CharSocCourant;
     if (taux.size() == CHARSOC.size())
         std::copy(taux.data(), taux.data() + taux.size(), CHARSOC.data());
+    // Article 83 and provident cover: the simulated rates when they hold any.
+    bool simule83 = false;
+    bool simulePrevoyance = false;
+    if (EtatSimule) {
+        double somme83 = 0;
+        for (int champ = charsoc::ART83_PSS; champ <= charsoc::ART83_TC; ++champ)
+            for (int rang = 1; rang <= 3; ++rang)
+                somme83 += CharSocSimule.real(champ, rang);
+        simule83 = Arrondi(somme83 * 1000) != 0;
+        double sommePrevoyance = 0;
+        for (int champ = charsoc::PREV_TA; champ <= charsoc::PREV_TC; ++champ)
+            sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
+        simulePrevoyance = sommePrevoyance != 0;
+    }
+    // Within a run, a statement whose rows are all CharSocCourant (CHARSOC
+    // its copy) takes the run's reading of that row.
+    const TauxCategorieEtat C = run && !EtatSimule && taux.size() == CHARSOC.size()
+        ? run->tauxCategorie(CharSocCourant)
+        : TauxCategorieEtat::lus(CHARSOC, simule83 ? CharSocSimule : CharSocCourant,
+                                 simulePrevoyance ? CharSocSimule : CharSocCourant);
     if (run)
         FixePlafondSecu(run->plafondSecu);
     else
@@ -321,28 +388,28 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     if (!soumis2)
         B -= Art82b;
     RepartitTranchesPlafond(B);
-    AjouteLigneEtat("02", L.maladie, B,
-                    B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : tauxPatronal(g, Maladie),
-                    tauxSalarial(g, Maladie));
+    ligne("02", L.maladie, B,
+          B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : tauxPatronal(g, Maladie),
+          tauxSalarial(g, Maladie));
     general(g, "03", L.veuvage, B, Veuvage);
     general(g, "04", L.vieillesse, TrancheA, VieillesseTrancheA);
     general(g, "05", L.vieillesse, B, VieillesseTotalite);
     if (!dirigeant)
         AjouteMontantsEtat("06", L.reductionBasSalaire, -double(ReductionBasSalaire(B)), 0);
     if (!dirigeant && B <= FamilleSeuilReduit)
-        AjouteLigneEtat("07", L.allocationsFamiliales, B, FamilleTauxReduit, 0);
+        ligne("07", L.allocationsFamiliales, B, FamilleTauxReduit, 0);
     else
         general(g, "07", L.allocationsFamiliales, B, AllocationsFamiliales);
-    AjouteLigneEtat("08", L.solidariteAutonomie, B, SolidariteAutonomie, 0);
+    ligne("08", L.solidariteAutonomie, B, SolidariteAutonomie, 0);
     if (!dirigeant)
-        AjouteLigneEtat("09", L.dialogueSocial, B, DialogueSocial, 0);
-    categorie("10", L.accidentTravail, B, CHARSOC, charsoc::ACT_ST);
+        ligne("09", L.dialogueSocial, B, DialogueSocial, 0);
+    categorie("10", L.accidentTravail, B, C.accident);
     if (!cinquanteEtPlus)
         general(g, "11", L.logementTrancheA, TrancheA, LogementTrancheA);
     else
         general(g, "11", L.logementTotalite, B, LogementTotalite);
     if (onzeEtPlus)
-        categorie("12", L.transport, B, CHARSOC, charsoc::TRAN_ST);
+        categorie("12", L.transport, B, C.transport);
 
     // 6. Unemployment: none for an executive director, whose theoretical
     // contributions are kept aside.
@@ -367,18 +434,18 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     RepartitTranchesPlafond(B);
     AjouteTitreEtat("00", L.blanc);
     AjouteTitreEtat("00", L.titreRetraite);
-    categorie("16", L.unifieT1, TrancheA, CHARSOC, charsoc::ARR_TA);
+    categorie("16", L.unifieT1, TrancheA, C.unifieT1);
     if (CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1")) {
-        categorie("17", L.unifieT2, TrancheB + TrancheC, CHARSOC, charsoc::AGI_TB);
+        categorie("17", L.unifieT2, TrancheB + TrancheC, C.unifieT2);
         if (B >= PlafondSecu)
             general(g, "46", L.cet, TrancheA + TrancheB + TrancheC, CET);
-        AjouteLigneEtat("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
-        AjouteLigneEtat("44", L.cegT2, TrancheB + TrancheC, CegTranche2Patronal, CegTranche2Salarial);
+        ligne("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        ligne("44", L.cegT2, TrancheB + TrancheC, CegTranche2Patronal, CegTranche2Salarial);
     } else {
         const double t2 = B <= PlafondSecu ? 0.0 : std::min(B, 3 * PlafondSecu) - PlafondSecu;
-        categorie("16", L.auDelaPlafond, t2, CHARSOC, charsoc::AGI_TB);
-        AjouteLigneEtat("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
-        AjouteLigneEtat("44", L.cegT2, t2, CegTranche2Patronal, CegTranche2Salarial);
+        categorie("16", L.auDelaPlafond, t2, C.unifieT2);
+        ligne("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        ligne("44", L.cegT2, t2, CegTranche2Patronal, CegTranche2Salarial);
     }
     if (CategorieCourante == "1")
         general(g, "19", L.apec, TrancheA + TrancheB, APEC);
@@ -390,7 +457,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         double a = ProduitPEE.abondement();
         if (a > 0) {
             a = std::min(a, PlafondAbondementPEE);
-            AjouteLigneEtat("35", L.peeAbondement, a, 1, 0);
+            ligne("35", L.peeAbondement, a, 1, 0);
             FS += a;
         }
     } else {
@@ -411,7 +478,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             if (!dansAnnee)
                 continue;
             const double a = ProduitPEEPEI.abondement(i);
-            AjouteLigneEtat("35", L.peeAbondement, a, 1, 0);
+            ligne("35", L.peeAbondement, a, 1, 0);
             FS += a;
         }
     }
@@ -419,10 +486,10 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     double perco = 0;
     if (abondementPERCO() > 0) {
         perco = std::min<double>(abondementPERCO(), PlafondAbondementPERCO);
-        AjouteLigneEtat("33", L.percoAbondement, perco, 1, 0);
+        ligne("33", L.percoAbondement, perco, 1, 0);
         FS += perco;
         if (perco > SeuilContributionPERCO)
-            AjouteLigneEtat("34", L.percoCotisation, perco - SeuilContributionPERCO, ContributionSpecialePERCO, 0);
+            ligne("34", L.percoCotisation, perco - SeuilContributionPERCO, ContributionSpecialePERCO, 0);
     }
 
     // 9. 10. Article 82, on the pay alone.
@@ -432,23 +499,13 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     AjouteMontantsEtat("21", L.article82, Art82a + Art82b, 0);
     const float art82 = total(section, debut82, "21", 2);
 
-    // 11. Article 83: the simulated rates when they hold any.
-    bool simule83 = false;
-    if (EtatSimule) {
-        double somme83 = 0;
-        for (int champ = charsoc::ART83_PSS; champ <= charsoc::ART83_TC; ++champ)
-            for (int rang = 1; rang <= 3; ++rang)
-                somme83 += CharSocSimule.real(champ, rang);
-        simule83 = Arrondi(somme83 * 1000) != 0;
-    }
-    const RecordBuffer& taux83 = simule83 ? CharSocSimule : CharSocCourant;
+    // 11. Article 83.
     const int debut83 = NbSalariesEtat + 1;
-    categorie("22", L.article83, PlafondSecu, taux83, charsoc::ART83_PSS);
-    categorie("23", L.article83A, TrancheA, taux83, charsoc::ART83_TA);
-    const double taux83A = taux83.real(charsoc::ART83_TA, 1);
-    categorie("24", taux83A == 0 ? L.article83B : L.article83BSeule, TrancheB, taux83, charsoc::ART83_TB);
-    categorie("25", taux83A + taux83.real(charsoc::ART83_TB, 1) == 0 ? L.article83C : L.article83CSeule, TrancheC,
-              taux83, charsoc::ART83_TC);
+    categorie("22", L.article83, PlafondSecu, C.article83);
+    categorie("23", L.article83A, TrancheA, C.article83A);
+    const double taux83A = C.totalArticle83A;
+    categorie("24", taux83A == 0 ? L.article83B : L.article83BSeule, TrancheB, C.article83B);
+    categorie("25", taux83A + C.totalArticle83B == 0 ? L.article83C : L.article83CSeule, TrancheC, C.article83C);
     const float art83 = employeur(section, debut83, {"22", "23", "24", "25"});
     const float margeSociale = run ? MargeSocialeRetraite(static_cast<float>(B), 0, run->plafondAnnuelSecu)
                                    : MargeSocialeRetraite(static_cast<float>(B), 0);
@@ -475,21 +532,13 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         }
     }
 
-    // 13. Provident cover: the simulated rates when they hold any.
+    // 13. Provident cover.
     AjouteTitreEtat("00", L.blanc);
     AjouteTitreEtat("00", L.titrePrevoyance);
-    bool simulePrevoyance = false;
-    if (EtatSimule) {
-        double sommePrevoyance = 0;
-        for (int champ = charsoc::PREV_TA; champ <= charsoc::PREV_TC; ++champ)
-            sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
-        simulePrevoyance = sommePrevoyance != 0;
-    }
-    const RecordBuffer& tauxPrevoyance = simulePrevoyance ? CharSocSimule : CharSocCourant;
     const int debutPrevoyance = NbSalariesEtat + 1;
-    categorie("26", L.decesT1, TrancheA, tauxPrevoyance, charsoc::PREV_TA);
-    categorie("27", L.prevoyanceT2, TrancheB + TrancheC, tauxPrevoyance, charsoc::PREV_TB);
-    categorie("29", L.complementaireMaladie, PlafondSecu, tauxPrevoyance, charsoc::CM_STP);
+    categorie("26", L.decesT1, TrancheA, C.decesT1);
+    categorie("27", L.prevoyanceT2, TrancheB + TrancheC, C.prevoyanceT2);
+    categorie("29", L.complementaireMaladie, PlafondSecu, C.complementaireMaladie);
     const double RS = art83;
     const float pe = employeur(section, debutPrevoyance, {"26", "27", "29"});
     const double PG = pe;
@@ -529,7 +578,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     if (onzeEtPlus) {
         general(g, "42", L.forfaitPrevoyance, PG, ForfaitPrevoyance);
         if (arrondiPositif(FS))
-            AjouteLigneEtat("50", L.forfaitSocial, FS, ForfaitSocial, 0);
+            ligne("50", L.forfaitSocial, FS, ForfaitSocial, 0);
     }
     if (SOCIETE.text(societe::TAXESAL) == "1") {
         if (Arrondi(ProportionTaxeSalaires * 10000.0) == 0)
@@ -567,10 +616,10 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         run->dernierPEE_.emplace(Personne, EtatSimule ? "SIM" : "SOC");
     if (ProduitPEE.abondement() > 0) {
         const double a = std::min<double>(ProduitPEE.abondement(), PlafondAbondementPEE);
-        AjouteLigneEtat("49", L.csgPEE, AssietteCsgCrds * a, tauxCsgCrds, 0);
+        ligne("49", L.csgPEE, AssietteCsgCrds * a, tauxCsgCrds, 0);
     }
     if (perco > 0)
-        AjouteLigneEtat("49", L.csgPERCO, AssietteCsgCrds * perco, tauxCsgCrds, 0);
+        ligne("49", L.csgPERCO, AssietteCsgCrds * perco, tauxCsgCrds, 0);
 
     // 19.
     if (!dirigeantConnu)

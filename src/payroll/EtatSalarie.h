@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The salaried remuneration statement: every employer and employee
 // contribution of a person of the open company on a yearly gross pay, written
@@ -60,6 +61,25 @@ struct TauxGenerauxEtat {
     static TauxGenerauxEtat lus();
 };
 
+class RecordBuffer;
+
+// The category rates a salaried statement reads: the employer and employee
+// shares of the rate rows in force (the statement's own in CHARSOC, the
+// article 83 and provident rows it chooses), and the article 83 totals that
+// choose its labels.
+struct TauxCategorieEtat {
+    struct Parts {
+        double patronal = 0;
+        double salarial = 0;
+    };
+    Parts accident, transport, unifieT1, unifieT2; // CHARSOC
+    Parts article83, article83A, article83B, article83C; // on the ceiling, tranches A, B, C
+    double totalArticle83A = 0, totalArticle83B = 0;
+    Parts decesT1, prevoyanceT2, complementaireMaladie;
+    static TauxCategorieEtat lus(const RecordBuffer& charsoc, const RecordBuffer& article83,
+                                 const RecordBuffer& prevoyance);
+};
+
 // What the statements of one run read once: a valuation draws up one or two
 // statements per person. The annual social-security ceiling of the working
 // date's year (PlafondAnnuelSecu), which the legal margins use; the general
@@ -73,6 +93,10 @@ struct ContexteEtats {
     LibellesEtatSalarie libelles;
     // The company's plan rows, read the first time a statement needs them.
     const ProduitsSociete& produits() const;
+    // The category rates of a statement whose rows in force are all
+    // `courant` (CharSocCourant; not simulated), read once for each content
+    // of that row met in the run.
+    TauxCategorieEtat tauxCategorie(const RecordBuffer& courant) const;
     // Searches the plan row of the run's last statement and the working
     // year's ceiling again: the PRODUITS and PLAFSECU buffers are left as
     // that statement's searches would have left them.
@@ -83,6 +107,11 @@ private:
     friend void CalculeEtatSalarie(const std::string&, const std::string&, const std::string&, double, double, double,
                                    int, float&, float&, const ContexteEtats*, std::optional<bool>);
     mutable std::optional<ProduitsSociete> produits_;
+    struct TauxLus {
+        std::vector<uint8_t> octets; // of the row read
+        TauxCategorieEtat taux;
+    };
+    mutable std::vector<TauxLus> tauxCategories_;
     // The person and plan type of the last statement's PEE row.
     mutable std::optional<std::pair<std::string, std::string>> dernierPEE_;
 };

@@ -191,36 +191,43 @@ void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan
     ChargeProduitPERCO(Personne, TypePlan, nullptr);
 }
 
+void VideProduitPERCO(TProduitPERCO& produit, const std::string& TypePlan, const std::string& Societe)
+{
+    produit.octets.fill(0);
+    produit.fixeCodeSociete(Societe);
+    produit.fixePrefixeCle(Gauche("PERCO" + TypePlan, 8));
+    produit.fixeCodeTauxConverti(1);
+}
+
 void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
 {
-    ProduitPERCO.octets.fill(0);
-    const std::string prefixe = Gauche("PERCO" + TypePlan, 8);
-    // None when the run's rows say the company has no such plan at all.
+    // The run's rows may say the company has no such plan at all.
+    if (produits && TypePlan == "SOC" && produits->aucune(ProduitsSociete::PERCO, CodeSocieteCourante, Personne)) {
+        ProduitPERCO = produits->percoVide();
+        return;
+    }
+    const std::string cle = CompleteChaine(Gauche("PERCO" + TypePlan, 8), 8) + CompleteChaine(CodeSocieteCourante, 8)
+        + CompleteChaine(Personne, 9) + "000";
+    std::optional<const std::vector<uint8_t>*> connue;
+    if (produits)
+        connue = produits->ligne(cle);
     const uint8_t* ligne = nullptr;
-    if (!produits || TypePlan != "SOC" || !produits->aucune(ProduitsSociete::PERCO, CodeSocieteCourante, Personne)) {
-        const std::string cle = CompleteChaine(prefixe, 8) + CompleteChaine(CodeSocieteCourante, 8)
-            + CompleteChaine(Personne, 9) + "000";
-        std::optional<const std::vector<uint8_t>*> connue;
-        if (produits)
-            connue = produits->ligne(cle);
-        if (connue) {
-            ligne = *connue ? (*connue)->data() : nullptr;
-        } else {
-            HLitRecherche("PRODUITS", "CLEFPROD", cle);
-            if (!HEnDehors() && PRODUITS.keyText(1) == cle)
-                ligne = PRODUITS.data();
-        }
-    }
-    if (ligne) {
-        std::copy_n(ligne, TProduitPERCO::kTaille, ProduitPERCO.octets.begin());
-        ProduitPERCO.fixeCodeTauxRente(static_cast<int16_t>(
-            ConvertitCodeTaux(ProduitPERCO.codeTauxRente(), ProduitPERCO.codeTauxConverti() != 0)));
-        if (TypePlan == "SIM")
-            ProduitPERCO.fixeValeurSimulee(0);
+    if (connue) {
+        ligne = *connue ? (*connue)->data() : nullptr;
     } else {
-        ProduitPERCO.fixeCodeSociete(CodeSocieteCourante);
-        ProduitPERCO.fixePrefixeCle(prefixe);
+        HLitRecherche("PRODUITS", "CLEFPROD", cle);
+        if (!HEnDehors() && PRODUITS.keyText(1) == cle)
+            ligne = PRODUITS.data();
     }
+    if (!ligne) {
+        VideProduitPERCO(ProduitPERCO, TypePlan, CodeSocieteCourante);
+        return;
+    }
+    std::copy_n(ligne, TProduitPERCO::kTaille, ProduitPERCO.octets.begin());
+    ProduitPERCO.fixeCodeTauxRente(static_cast<int16_t>(
+        ConvertitCodeTaux(ProduitPERCO.codeTauxRente(), ProduitPERCO.codeTauxConverti() != 0)));
+    if (TypePlan == "SIM")
+        ProduitPERCO.fixeValeurSimulee(0);
     ProduitPERCO.fixeCodeTauxConverti(1);
 }
 

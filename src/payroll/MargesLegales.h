@@ -54,6 +54,10 @@ struct TProduitPERCO {
 };
 extern TProduitPERCO ProduitPERCO;
 
+// The record the loader gives for a missing row: empty but for the key
+// prefix and the company code, its rate code marked converted.
+void VideProduitPERCO(TProduitPERCO& produit, const std::string& TypePlan, const std::string& Societe);
+
 // Loads the PERCO record of that person and plan type for the open company,
 // its rate code converted; a missing row gives an empty record carrying the
 // key prefix and the company code.

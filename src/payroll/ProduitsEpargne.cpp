@@ -39,15 +39,11 @@ void ecrit(std::array<uint8_t, N>& octets, size_t position, T valeur)
     std::memcpy(octets.data() + position, &valeur, sizeof valeur);
 }
 
-// The row of the exact key `fais()` copied into `octets`; false when there
-// is none. `aucune`: the run's rows say there is none (the key is not made).
-template <size_t N, typename Cle>
-bool charge(const Cle& fais, std::array<uint8_t, N>& octets, const ProduitsSociete* produits, bool aucune)
+// The row of that exact key copied into `octets`; false when there is none.
+template <size_t N>
+bool charge(const std::string& cle, std::array<uint8_t, N>& octets, const ProduitsSociete* produits)
 {
     octets.fill(0);
-    if (aucune)
-        return false;
-    const std::string cle = fais();
     if (produits)
         if (const std::optional<const std::vector<uint8_t>*> ligne = produits->ligne(cle)) {
             if (!*ligne)
@@ -100,15 +96,21 @@ void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan)
     ChargeProduitPEE(Personne, TypePlan, nullptr);
 }
 
+void VideProduitPEE(TProduitPEE& produit, const std::string& TypePlan, const std::string& Societe)
+{
+    produit.octets.fill(0);
+    writeBufferText(produit.octets.data(), 8, "PEE  " + TypePlan);
+    writeBufferText(produit.octets.data() + kOctetSociete, 8, Societe);
+}
+
 void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
 {
-    const bool aucune
-        = produits && TypePlan == "SOC" && produits->aucune(ProduitsSociete::PEE, CodeSocieteCourante, Personne);
-    if (charge([&] { return "PEE  " + TypePlan + CodeSocieteCourante + Personne + "000"; }, ProduitPEE.octets,
-               produits, aucune))
+    if (produits && TypePlan == "SOC" && produits->aucune(ProduitsSociete::PEE, CodeSocieteCourante, Personne)) {
+        ProduitPEE = produits->peeVide();
         return;
-    writeBufferText(ProduitPEE.octets.data(), 8, "PEE  " + TypePlan);
-    writeBufferText(ProduitPEE.octets.data() + kOctetSociete, 8, CodeSocieteCourante);
+    }
+    if (!charge("PEE  " + TypePlan + CodeSocieteCourante + Personne + "000", ProduitPEE.octets, produits))
+        VideProduitPEE(ProduitPEE, TypePlan, CodeSocieteCourante);
 }
 
 void ChargeProduitPEEPEI()
@@ -116,15 +118,23 @@ void ChargeProduitPEEPEI()
     ChargeProduitPEEPEI(nullptr);
 }
 
+void VideProduitPEEPEI(TProduitPEEPEI& produit, const std::string& Societe, const std::string& Personne)
+{
+    produit.octets.fill(0);
+    writeBufferText(produit.octets.data(), 8, "PEEPEI  ");
+    writeBufferText(produit.octets.data() + kOctetSociete, 8, Societe);
+    writeBufferText(produit.octets.data() + kOctetPersonne, 9, Personne);
+}
+
 void ChargeProduitPEEPEI(const ProduitsSociete* produits)
 {
-    const bool aucune = produits && produits->aucune(ProduitsSociete::PEEPEI, CodeSocieteCourante, CodePersonneCourante);
-    if (charge([] { return "PEEPEI  " + CodeSocieteCourante + CodePersonneCourante + "000"; }, ProduitPEEPEI.octets,
-               produits, aucune))
+    if (produits && produits->aucune(ProduitsSociete::PEEPEI, CodeSocieteCourante, CodePersonneCourante)) {
+        ProduitPEEPEI = produits->peepeiVide();
+        writeBufferText(ProduitPEEPEI.octets.data() + kOctetPersonne, 9, CodePersonneCourante);
         return;
-    writeBufferText(ProduitPEEPEI.octets.data(), 8, "PEEPEI  ");
-    writeBufferText(ProduitPEEPEI.octets.data() + kOctetSociete, 8, CodeSocieteCourante);
-    writeBufferText(ProduitPEEPEI.octets.data() + kOctetPersonne, 9, CodePersonneCourante);
+    }
+    if (!charge("PEEPEI  " + CodeSocieteCourante + CodePersonneCourante + "000", ProduitPEEPEI.octets, produits))
+        VideProduitPEEPEI(ProduitPEEPEI, CodeSocieteCourante, CodePersonneCourante);
 }
 
 namespace {
@@ -171,6 +181,9 @@ ProduitsSociete::ProduitsSociete()
         const auto suivante = lignes_.lower_bound(prefixe);
         vides_[plan] = suivante == lignes_.end() || suivante->first.compare(0, prefixe.size(), prefixe) != 0;
     }
+    VideProduitPEE(peeVide_, "SOC", societe_);
+    VideProduitPERCO(percoVide_, "SOC", societe_);
+    VideProduitPEEPEI(peepeiVide_, societe_, "");
 }
 
 bool ProduitsSociete::aucune(Plan plan, std::string_view societe, std::string_view personne) const

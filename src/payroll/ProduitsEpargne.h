@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payroll/MargesLegales.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -53,6 +55,11 @@ struct TProduitPEEPEI {
 };
 extern TProduitPEEPEI ProduitPEEPEI;
 
+// The records the loaders give for a missing row: zero but for the product
+// and company codes (PEE/PEI: and the person's).
+void VideProduitPEE(TProduitPEE& produit, const std::string& TypePlan, const std::string& Societe);
+void VideProduitPEEPEI(TProduitPEEPEI& produit, const std::string& Societe, const std::string& Personne);
+
 // Loads ProduitPEE for that person and plan type in the open company. The key
 // is the plain concatenation of its parts; a row counts only when its key is
 // exactly that one. Otherwise the record is zero but for its product and
@@ -90,6 +97,11 @@ public:
     // its sequence) is plain: `ligne` then gives null for that key, which
     // need not be built.
     bool aucune(Plan plan, std::string_view societe, std::string_view personne) const;
+    // What the loaders then give (the PEE/PEI record without the person's
+    // code): the records of a missing row of this company, made once.
+    const TProduitPEE& peeVide() const { return peeVide_; }
+    const TProduitPERCO& percoVide() const { return percoVide_; }
+    const TProduitPEEPEI& peepeiVide() const { return peepeiVide_; }
 
 private:
     std::string societe_; // the company whose rows these are
@@ -97,6 +109,9 @@ private:
     bool complet_ = true;
     std::map<std::string, std::vector<uint8_t>> lignes_; // by key, the first row of each
     std::array<bool, 3> vides_{}; // by Plan: no key of lignes_ begins with its prefix
+    TProduitPEE peeVide_;
+    TProduitPERCO percoVide_;
+    TProduitPEEPEI peepeiVide_;
 };
 
 // The loaders above with the run's rows: `produits` answers when it can

@@ -80,6 +80,30 @@ TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
     EXPECT_EQ(codes, attendus);
     const std::string premier = generateur::EmpreinteIFC();
 
+    // The persons' agreements alternate: the run leaves loaded what a load of
+    // the last one gives (rows, name, band flag, agreement row).
+    const auto chargee = [] {
+        std::vector<std::string> lignes{ConventionChargee, LibelleConventionChargee,
+                                        std::to_string(AnciennetesEtendues)};
+        for (int32_t i = 1; i <= NbReglesIFC; ++i) {
+            const RegleIFC& r = std::as_const(ReglesIFC)[i];
+            std::ostringstream o;
+            o << r.CodeConvention << '|' << r.Qualification << '|' << r.TypeDepart << '|' << r.AGEDEB << '|' << r.AGEFIN
+              << '|' << r.ANCDEB << '|' << r.ANCFIN << '|' << r.ANCCATDEB << '|' << r.ANCCATFIN << '|' << r.NBMOISA
+              << '|' << r.NBMOISB << '|' << r.ANDEB << '|' << r.MAX;
+            lignes.push_back(o.str());
+        }
+        const std::vector<uint8_t> ccn = CCN.save();
+        lignes.emplace_back(ccn.begin(), ccn.end());
+        return lignes;
+    };
+    const std::vector<std::string> laissee = chargee();
+    ASSERT_GT(laissee.size(), 4u);
+    const std::string derniere = ConventionChargee;
+    ConventionChargee.clear();
+    ChargeConventionIFC(derniere);
+    EXPECT_EQ(chargee(), laissee);
+
     int valorises = 0;
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         const EntreeIFC e = TableauxIFC[i];

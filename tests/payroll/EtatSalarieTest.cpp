@@ -367,6 +367,59 @@ TEST_F(EtatSalarie, ARunsStatementIsThePlainStatement)
     }
 }
 
+// A run reads the category rates of a row once for each content it meets:
+// what it gives must be what the row gives read again, through rows that
+// come back, rows that differ in one rate only or in bytes no statement
+// reads, and more contents than the run keeps.
+TEST_F(EtatSalarie, TheRunsCategoryRatesAreThoseOfTheRowInForce)
+{
+    const auto valeurs = [](const TauxCategorieEtat& t) {
+        std::vector<double> v{t.totalArticle83A, t.totalArticle83B};
+        for (const TauxCategorieEtat::Parts& p :
+             {t.accident, t.transport, t.unifieT1, t.unifieT2, t.article83, t.article83A, t.article83B, t.article83C,
+              t.decesT1, t.prevoyanceT2, t.complementaireMaladie}) {
+            v.push_back(p.patronal);
+            v.push_back(p.salarial);
+        }
+        return v;
+    };
+    const int champs[] = {charsoc::ACT_ST, charsoc::TRAN_ST, charsoc::ARR_TA, charsoc::AGI_TB,
+                          charsoc::ART83_PSS, charsoc::ART83_TA, charsoc::ART83_TB, charsoc::ART83_TC,
+                          charsoc::PREV_TA, charsoc::PREV_TB, charsoc::CM_STP};
+    std::vector<std::vector<uint8_t>> lignes;
+    CharSocCourant.clear();
+    lignes.push_back(CharSocCourant.save()); // no rate
+    for (size_t i = 0; i < std::size(champs); ++i) {
+        // One rate more each time, on each of the three ranks.
+        CharSocCourant.setReal(champs[i], 0.01 * double(i + 1), int(i % 3) + 1);
+        lignes.push_back(CharSocCourant.save());
+    }
+    CharSocCourant.setText(charsoc::CATEGORIE, "2"); // bytes no statement reads
+    lignes.push_back(CharSocCourant.save());
+    CharSocCourant.setReal(charsoc::ART83_FRAIS, 0.5);
+    lignes.push_back(CharSocCourant.save());
+    CharSocCourant.setReal(charsoc::ACT_ST, -0.0, TripletTaux::Patronal);
+    lignes.push_back(CharSocCourant.save());
+    const size_t contenus = lignes.size();
+    for (size_t i = 0; i < contenus; ++i) // every content met again, first to last
+        lignes.push_back(lignes[i]);
+    for (size_t i = contenus; i-- > 0;) // and last to first
+        lignes.push_back(lignes[i]);
+
+    const ContexteEtats run = ContexteEtats::lu();
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        SCOPED_TRACE(i);
+        CharSocCourant.restore(lignes[i]);
+        const std::vector<uint8_t> avant = CharSocCourant.save();
+        const std::vector<double> duRun = valeurs(run.tauxCategorie(CharSocCourant));
+        EXPECT_TRUE(CharSocCourant.save() == avant);
+        const std::vector<double> lues = valeurs(TauxCategorieEtat::lus(CharSocCourant, CharSocCourant, CharSocCourant));
+        ASSERT_EQ(duRun.size(), lues.size());
+        for (size_t k = 0; k < lues.size(); ++k)
+            EXPECT_EQ(std::memcmp(&duRun[k], &lues[k], sizeof(double)), 0) << k << " " << duRun[k] << " " << lues[k];
+    }
+}
+
 TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
 {
     // One run's labels, general rates and plan rows serve statement after

@@ -12,11 +12,15 @@ namespace {
 
 // RETSURCO key text 2: company, person, rubric.
 constexpr int kCleSocieteRubrique = 2;
+constexpr int kLongueurSociete = 8;
+constexpr int kLongueurPersonne = 9;
+constexpr int kLongueurRubrique = 5;
 
 // Key texts are blank-filled to their widths.
 std::string cleRubrique(const std::string& societe, const std::string& personne, const std::string& rubrique)
 {
-    return CompleteChaine(societe, 8) + CompleteChaine(personne, 9) + CompleteChaine(rubrique, 5);
+    return CompleteChaine(societe, kLongueurSociete) + CompleteChaine(personne, kLongueurPersonne)
+        + CompleteChaine(rubrique, kLongueurRubrique);
 }
 
 std::string codeTauxOptionDefaut()
@@ -36,38 +40,49 @@ bool clePlate(const std::string& cle)
 } // namespace
 
 MontantsRubrique::MontantsRubrique(const std::string& societe, const std::string& rubrique)
-    : societe_(societe)
-    , rubrique_(rubrique)
+    : rubrique_(CompleteChaine(rubrique, kLongueurRubrique))
 {
-    const std::string prefixe = CompleteChaine(societe, 8);
-    complet_ = clePlate(prefixe);
+    const std::string prefixe = CompleteChaine(societe, kLongueurSociete);
+    complet_ = clePlate(prefixe) && clePlate(rubrique_);
     if (!complet_)
         return;
+    // The rows a search of the prefix then reads on find, with the fields of
+    // the key and the amount only.
     const std::vector<uint8_t> sauve = RETSURCO.save();
-    for (HLitRecherche("RETSURCO", "SOCCLIRUBR", prefixe); !HEnDehors(); HLitSuivant("RETSURCO", "SOCCLIRUBR")) {
+    const std::vector<int> rubriques{retsurco::CODSOC, retsurco::CODCLI, retsurco::RUBRIQUE, retsurco::SEQUENCE,
+                                     retsurco::MONTANT};
+    const bool lu = HParcourtRubriques("RETSURCO", "SOCCLIRUBR", prefixe, rubriques, [&](int32_t) {
         std::string cle = RETSURCO.keyText(kCleSocieteRubrique);
         if (!clePlate(cle)) {
             complet_ = false;
-            break;
+            return false;
         }
         if (cle.compare(0, prefixe.size(), prefixe) != 0)
-            break;
-        lignes_.emplace_back(std::move(cle), RETSURCO.real(retsurco::MONTANT));
-    }
+            return false;
+        // A search of person and rubric finds the first row that starts with
+        // them (the rows come in key order).
+        if (cle.size() >= prefixe.size() + kLongueurPersonne + kLongueurRubrique)
+            premieres_.try_emplace(cle.substr(prefixe.size(), kLongueurPersonne + kLongueurRubrique),
+                                   RETSURCO.real(retsurco::MONTANT));
+        return true;
+    });
+    complet_ = complet_ && lu;
     RETSURCO.restore(sauve);
 }
 
 std::optional<double> MontantsRubrique::montant(const std::string& personne) const
 {
-    const std::string cherchee = cleRubrique(societe_, personne, rubrique_);
-    if (!complet_ || !clePlate(cherchee))
+    if (!complet_)
         return std::nullopt;
-    // The row a search of that key finds: the first at or after it.
-    const auto trouvee = std::lower_bound(lignes_.begin(), lignes_.end(), cherchee,
-                                          [](const auto& ligne, const std::string& cle) { return ligne.first < cle; });
-    if (trouvee != lignes_.end() && trouvee->first.compare(0, cherchee.size(), cherchee) == 0)
-        return trouvee->second;
-    return 0.0;
+    // The key past the company code (every row held has it).
+    std::string cherchee = CompleteChaine(personne, kLongueurPersonne);
+    if (!clePlate(cherchee))
+        return std::nullopt;
+    cherchee += rubrique_;
+    // The row a search of that key finds, the first at or after it, when it
+    // starts with it.
+    const auto trouvee = premieres_.find(cherchee);
+    return trouvee != premieres_.end() ? trouvee->second : 0.0;
 }
 
 void ProchaineCleRubrique(const std::string& SocietePersonne, const std::string& Rubrique, std::string& Cle)

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,9 +32,11 @@ public:
     std::optional<double> montant(const std::string& personne) const;
 
 private:
-    std::string societe_, rubrique_;
+    std::string rubrique_; // blank-filled to its width
     bool complet_ = true; // every row of the company has a plain key
-    std::vector<std::pair<std::string, double>> lignes_; // key text and amount, in key order
+    // By person and rubric (the key text past the company code, without the
+    // sequence), the amount of the first row in key order.
+    std::unordered_map<std::string, double> premieres_;
 };
 
 // The key of the next rubric row of that person: company + person + rubric

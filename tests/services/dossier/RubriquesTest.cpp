@@ -90,8 +90,10 @@ TEST_F(Rubriques, TheCompanysAmountsAreWhatEachPersonsReadGives)
     rubrique("01000001", "0100000", "82001", "001", 4.0f);
     rubrique("01000002", "010000099", "82001", "001", 99.0f);
     rubrique("01000000", "010000099", "82001", "001", 98.0f);
+    // Also a code longer than the key's 9 characters (cut to them) and one
+    // with a blank before it.
     const std::vector<std::string> personnes{"010000011", "010000022", "010000033", "12", "0100000",
-                                             "01000001", "010000099", "", "1"};
+                                             "01000001", "010000099", "", "1", "0100000115", " 12"};
     RETSURCO.clear();
     RETSURCO.setText(retsurco::CODETAUXOPTION, "77");
     const MontantsRubrique montants("01000001", "82001");
@@ -105,8 +107,10 @@ TEST_F(Rubriques, TheCompanysAmountsAreWhatEachPersonsReadGives)
         EXPECT_EQ(*m, attendu) << p;
         trouves += attendu != 0;
     }
-    EXPECT_EQ(trouves, 3);
+    EXPECT_EQ(trouves, 4);
     EXPECT_FALSE(MontantsRubrique("01000002", "82001").montant("abc").has_value());
+    EXPECT_FALSE(montants.montant("\xC3\x89T\xC3\x89").has_value()); // a key other than ASCII
+    EXPECT_FALSE(MontantsRubrique("01000001", "8200a").montant("010000011").has_value());
 
     // A key the index folds (lower case) in the company: nothing told.
     rubrique("01000001", "abc", "82001", "001", 1.0f);
