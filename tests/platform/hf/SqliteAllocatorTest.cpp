@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <algorithm>
@@ -15,6 +17,14 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED_ADDRESSES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED_ADDRESSES 1
+#endif
+#endif
 
 namespace {
 
@@ -245,5 +255,67 @@ TEST(SqliteAllocator, TheStoresSQLiteWorksThroughItOnEveryThread)
         stores[t].reset();
     }
 }
+
+#ifdef SANITIZED_ADDRESSES
+// What a child process that runs `fault` writes on its error stream, and
+// whether it ended by itself with status 0.
+std::string childErrors(void (*fault)(), bool& endedWell)
+{
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 2);
+        fault();
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    endedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return text;
+}
+
+// Under the address sanitizer a kept block is freed memory: a read after
+// free and a second free are reported, as without the lists.
+TEST(SqliteAllocator, TheSanitizerSeesAKeptBlockAsFreed)
+{
+    struct Case {
+        const char* name;
+        void (*fault)();
+        const char* report;
+    };
+    const Case cases[] = {
+        {"read after free",
+         [] {
+             const sqlite3_mem_methods& m = sqliteAllocator();
+             auto* p = static_cast<volatile char*>(m.xMalloc(64));
+             m.xFree(const_cast<char*>(p));
+             (void)p[20];
+         },
+         "use-after-poison"},
+        {"freed twice",
+         [] {
+             const sqlite3_mem_methods& m = sqliteAllocator();
+             void* p = m.xMalloc(64);
+             m.xFree(p);
+             m.xFree(p);
+         },
+         "freed twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool endedWell = true;
+        const std::string errors = childErrors(c.fault, endedWell);
+        EXPECT_FALSE(endedWell);
+        EXPECT_NE(errors.find(c.report), std::string::npos) << errors;
+    }
+}
+#endif
 
 } // namespace
