@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 using namespace ConstantesPaie;
@@ -321,9 +322,10 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
                         const ContexteEtats* run, std::optional<bool> dirigeantConnu)
 {
     // The labels and general rates: the run's, or this statement's own.
-    std::optional<LibellesEtatSalarie> propres;
+    // (On the heap: a statement's frame holding their room would clear it.)
+    std::unique_ptr<const LibellesEtatSalarie> propres;
     if (!run)
-        propres.emplace();
+        propres = std::make_unique<const LibellesEtatSalarie>();
     const LibellesEtatSalarie& L = run ? run->libelles : *propres;
     const TauxGenerauxEtat* g = run ? &run->taux : nullptr;
     const bool section = run != nullptr;
@@ -471,13 +473,16 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         int32_t derniere = 0;
         bool dansAnnee = run ? run->anneeNulle : EntierEnChaine(0, 4) == annee;
         for (int i = 1; i <= TProduitPEEPEI::kEntrees; ++i) {
-            if (const int32_t a = ProduitPEEPEI.annee(i); a != derniere) {
-                derniere = a;
-                dansAnnee = EntierEnChaine(a, 4) == annee;
+            // A top-up of 0 adds no line and nothing to FS.
+            const double a = ProduitPEEPEI.abondement(i);
+            if (a == 0)
+                continue;
+            if (const int32_t an = ProduitPEEPEI.annee(i); an != derniere) {
+                derniere = an;
+                dansAnnee = EntierEnChaine(an, 4) == annee;
             }
             if (!dansAnnee)
                 continue;
-            const double a = ProduitPEEPEI.abondement(i);
             ligne("35", L.peeAbondement, a, 1, 0);
             FS += a;
         }
@@ -589,7 +594,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     // 17. CSG and CRDS.
     AjouteTitreEtat("00", L.blanc);
     const struct {
-        const char* code;
+        std::string_view code;
         const LibellesEtatSalarie::Contribution& libelles;
         int entree;
     } contributions[] = {

@@ -46,7 +46,12 @@ LigneEtat* nouvelleLigne(std::string_view code, const Libelle& libelle)
         return nullptr;
     ++NbSalariesEtat;
     LigneEtat& ligne = TableSalariesEtat[NbSalariesEtat];
-    ligne = LigneEtat{};
+    // LigneEtat{}: every byte 0 (byte arrays, no padding). In two parts,
+    // which the compiler writes as a few vector stores (one clear of 90
+    // bytes becomes a slower string instruction).
+    auto* octets = reinterpret_cast<uint8_t*>(&ligne);
+    std::memset(octets, 0, 64);
+    std::memset(octets + 64, 0, sizeof ligne - 64);
     ligne.FixeCode(code);
     libelle.fixe(ligne);
     return &ligne;

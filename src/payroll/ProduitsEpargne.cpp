@@ -23,7 +23,7 @@ constexpr size_t kOctetCapitalPEE = 2147;
 // PEE/PEI
 constexpr size_t kOctetAnnees = TProduitPEEPEI::kOctetAnnees;
 constexpr size_t kOctetMontants = 352;
-constexpr size_t kOctetAbondements = 512;
+constexpr size_t kOctetAbondements = TProduitPEEPEI::kOctetAbondements;
 
 template <typename T, size_t N>
 T lit(const std::array<uint8_t, N>& octets, size_t position)
@@ -74,11 +74,6 @@ std::string TProduitPEEPEI::codePersonne() const { return readBufferText(octets.
 float TProduitPEEPEI::montant(int entree) const
 {
     return entree < 1 || entree > kEntrees ? 0 : lit<float>(octets, kOctetMontants + 4 * size_t(entree - 1));
-}
-
-float TProduitPEEPEI::abondement(int entree) const
-{
-    return entree < 1 || entree > kEntrees ? 0 : lit<float>(octets, kOctetAbondements + 4 * size_t(entree - 1));
 }
 
 void TProduitPEEPEI::fixeEntree(int entree, int32_t annee, float montant, float abondement)

@@ -35,6 +35,7 @@ struct TProduitPEEPEI {
     static constexpr size_t kTaille = 673;
     static constexpr int kEntrees = 40;
     static constexpr size_t kOctetAnnees = 32;
+    static constexpr size_t kOctetAbondements = 512;
     std::array<uint8_t, kTaille> octets{};
 
     std::string codeProduit() const;
@@ -50,7 +51,14 @@ struct TProduitPEEPEI {
         return valeur;
     }
     float montant(int entree) const;
-    float abondement(int entree) const;
+    float abondement(int entree) const
+    {
+        if (entree < 1 || entree > kEntrees)
+            return 0;
+        float valeur;
+        std::memcpy(&valeur, octets.data() + kOctetAbondements + 4 * size_t(entree - 1), sizeof valeur);
+        return valeur;
+    }
     void fixeEntree(int entree, int32_t annee, float montant, float abondement);
 };
 extern TProduitPEEPEI ProduitPEEPEI;

@@ -23,16 +23,8 @@ std::string LigneEtat::Code() const
     return readBufferText(CodeOctets, 2);
 }
 
-void LigneEtat::FixeCode(std::string_view code)
+void LigneEtat::FixeCodeTexte(std::string_view code)
 {
-    // Two ASCII characters at most, the codes of every line: their bytes as
-    // they are, as writeBufferText writes them.
-    if (code.size() <= 2 && std::all_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        CodeOctets[0] = static_cast<uint8_t>(code.size());
-        CodeOctets[1] = code.size() > 0 ? static_cast<uint8_t>(code[0]) : 0;
-        CodeOctets[2] = code.size() > 1 ? static_cast<uint8_t>(code[1]) : 0;
-        return;
-    }
     writeBufferText(CodeOctets, 2, code);
 }
 

@@ -34,7 +34,20 @@ struct LigneEtat {
     Reel48 MontantAutre;
 
     std::string Code() const;
-    void FixeCode(std::string_view code); // cut to 2 characters
+    // Cut to 2 characters. Two ASCII characters at most, the codes of every
+    // line: their bytes as they are, as writeBufferText writes them.
+    void FixeCode(std::string_view code)
+    {
+        if (code.size() <= 2 && (code.empty() || static_cast<unsigned char>(code[0]) < 0x80)
+            && (code.size() < 2 || static_cast<unsigned char>(code[1]) < 0x80)) {
+            CodeOctets[0] = static_cast<uint8_t>(code.size());
+            CodeOctets[1] = code.size() > 0 ? static_cast<uint8_t>(code[0]) : 0;
+            CodeOctets[2] = code.size() > 1 ? static_cast<uint8_t>(code[1]) : 0;
+            return;
+        }
+        FixeCodeTexte(code);
+    }
+    void FixeCodeTexte(std::string_view code); // any code, through writeBufferText
     std::string Libelle() const;
     void FixeLibelle(std::string_view libelle); // cut to 50 characters
 };

@@ -288,6 +288,7 @@ TEST_F(EtatSalarie, SavingsTopUps)
     ProduitPEEPEI.fixeEntree(1, 2025, 0, 500);
     ProduitPEEPEI.fixeEntree(2, 2024, 0, 700);
     ProduitPEEPEI.fixeEntree(5, 2025, 0, 300);
+    ProduitPEEPEI.fixeEntree(7, 2025, 900, 0); // no top-up: no line
     PRODUITS.clear();
     std::copy(ProduitPEEPEI.octets.begin(), ProduitPEEPEI.octets.end(), PRODUITS.data());
     PRODUITS.setText(produits::CODPROD, "PEEPEI  ");
