@@ -251,6 +251,12 @@ double PlafondEtudeIFC()
 SalarieIFC SalarieIFCDuTampon(bool trouve)
 {
     SalarieIFC s;
+    SalarieIFCDuTampon(s, trouve);
+    return s;
+}
+
+void SalarieIFCDuTampon(SalarieIFC& s, bool trouve)
+{
     s.trouve = trouve;
     s.code = CLISOC.text(clisoc::CODCLI);
     s.nom = CLISOC.text(clisoc::NOM);
@@ -270,7 +276,6 @@ SalarieIFC SalarieIFCDuTampon(bool trouve)
     s.anneesConvention = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbAnciennete);
     s.salaire = CLISOC.real(clisoc::Salaire);
     s.progression = CLISOC.real(clisoc::TauxProgression);
-    return s;
 }
 
 std::vector<int> RubriquesSalarieIFC()

@@ -56,6 +56,9 @@ struct SalarieIFC {
 };
 // The person the CLISOC buffer holds; `trouve` tells whether it is a row.
 SalarieIFC SalarieIFCDuTampon(bool trouve);
+// The same into `s`: the members read from the buffer are set, those the
+// preparation sets are left as they are.
+void SalarieIFCDuTampon(SalarieIFC& s, bool trouve);
 // The CLISOC fields SalarieIFCDuTampon reads, and those CopieSalarieIFC
 // compares; both with the fields of the key CODCLISOC (CODCLI, CODSOC).
 std::vector<int> RubriquesSalarieIFC();

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -126,12 +127,18 @@ EntreeIFC& nouvelleEntree(const SalarieIFC& s, const std::string& aujourdhui)
     EntreeIFC& e = TableauxIFC[n];
     e = EntreeIFC{};
     e.Code = s.code;
-    e.Nom = MajusculeSansAccent(NettoieChaine(s.nom, 3)) + " " + NettoieChaine(s.prenom, 3);
+    // A text that the full cleaning gives back as it is has no blank at its
+    // end either: the right trim gives it back too.
+    const std::string nom = NettoieChaine(s.nom, 3);
+    const std::string prenom = NettoieChaine(s.prenom, 3);
+    e.Nom = MajusculeSansAccent(nom) + " " + prenom;
     e.Categorie = s.categorie;
     e.Age = static_cast<int16_t>(AgeEnAnnees(s.naissance, aujourdhui, 0));
     e.Sexe = s.sexe;
     e.PersonneLue = true;
-    e.NomPrenom = NettoieChaine(s.nom, 2) + " " + NettoieChaine(s.prenom, 2);
+    e.NomPrenom = nom == s.nom ? nom : NettoieChaine(s.nom, 2);
+    e.NomPrenom += ' ';
+    e.NomPrenom += prenom == s.prenom ? prenom : NettoieChaine(s.prenom, 2);
     e.Manuel = s.manuel == "O";
     e.AnneeDepart = ResultatIndemnite.AnneeDepart;
     e.AgeDepart = ResultatIndemnite.AgeDepart;
@@ -189,14 +196,13 @@ void remplitListe(const SalarieIFC& s, int32_t n)
     e.MarqueLicenciement = colonne == 2 ? ResultatIndemnite.MarqueLicenciement : "";
 }
 
-PersonneSociete personneLue(int32_t numero, EcrituresSalariesIFC& ecritures)
+// The person the walk has just read into CLISOC, in `p`.
+void personneLue(int32_t numero, EcrituresSalariesIFC& ecritures, PersonneSociete& p)
 {
-    PersonneSociete p;
     p.cle = CLISOC.keyText(1);
     p.numero = numero;
     p.lus = ecritures.garde();
-    p.salarie = SalarieIFCDuTampon(true);
-    return p;
+    SalarieIFCDuTampon(p.salarie, true);
 }
 
 // Reads the person into CLISOC; false when it is no longer there.
@@ -242,7 +248,8 @@ void CalculeIFCSalaries()
         const std::vector<int> rubriques = RubriquesSalarieIFC();
         TransactionHF transaction;
         EcrituresSalariesIFC ecritures;
-        std::vector<PersonneSociete> personnes;
+        // In walk order; a deque: a person read is never moved.
+        std::deque<PersonneSociete> personnes;
         std::vector<Valorisee> valorisees;
         size_t dernierValorise = SIZE_MAX; // rank of the last person valued
         const size_t avertissementsAvant = AvertissementsIFC().size();
@@ -278,9 +285,9 @@ void CalculeIFCSalaries()
         HParcourtRubriques("CLISOC", "CODSOCCLI", societe, rubriques, [&](int32_t numero) {
             if (CLISOC.text(clisoc::CODSOC) != societe)
                 return false;
-            personnes.push_back(personneLue(numero, ecritures));
-            const SalarieIFC& s = personnes.back().salarie;
-            lignes.lue(personnes.back().cle, s.categorie == "1" && s.dirigeant == "1");
+            PersonneSociete& p = personnes.emplace_back();
+            personneLue(numero, ecritures, p);
+            lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
             return true;
         });
         TableauxIFC.reserve(static_cast<int32_t>(personnes.size()));
@@ -314,11 +321,13 @@ void CalculeIFCSalaries()
             VideAvertissementsIFC();
             for (const std::string& a : avertissements)
                 AjouteAvertissementIFC(a);
-            CategorieCourante = "3";
+            // Not assigned from the literal: GCC 12 warns falsely (-Wrestrict) on that here.
+            CategorieCourante = std::string(1, '3');
         }
         bool listeVide = true;
         if (reussi)
-            for (PersonneSociete& p : personnes) {
+            for (size_t rang = 0; rang < personnes.size(); ++rang) {
+                PersonneSociete& p = personnes[rang];
                 if (p.salarie.exclu() || listes.count(p.salarie.code))
                     continue;
                 if (!valorise(run, conventions, lignes, ecritures, p)) {
@@ -328,7 +337,7 @@ void CalculeIFCSalaries()
                 listeVide = false;
                 nouvelleEntree(p.salarie, aujourdhui).Rang = NbSalariesIFC;
                 remplitListe(p.salarie, NbSalariesIFC);
-                dernierValorise = static_cast<size_t>(&p - personnes.data());
+                dernierValorise = rang;
             }
         // Without a listed person, the last person of the last pass is
         // valued again when another one came last: the run leaves the same
