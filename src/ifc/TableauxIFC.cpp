@@ -68,12 +68,17 @@ void TTableauxIFC::echange(int32_t i, int32_t j)
 
 void TTableauxIFC::reordonne(const std::vector<int32_t>& ordre)
 {
+    // Each entry moved once, into a new table that then takes the place of
+    // the old one (the entries past the order follow as they are).
     std::vector<EntreeIFC> tries;
-    tries.reserve(ordre.size());
+    for (int32_t ancien : ordre)
+        (void)(*this)[ancien];
+    tries.reserve(std::max(entrees_.size(), ordre.size()));
     for (int32_t ancien : ordre)
         tries.push_back(std::move((*this)[ancien]));
-    for (size_t k = 0; k < tries.size(); ++k)
-        entrees_[k] = std::move(tries[k]);
+    for (size_t k = tries.size(); k < entrees_.size(); ++k)
+        tries.push_back(std::move(entrees_[k]));
+    entrees_.swap(tries);
 }
 
 RegleIFC& TReglesIFC::operator[](int32_t i)

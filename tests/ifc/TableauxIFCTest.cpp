@@ -1,5 +1,9 @@
 #include "IFCTestSupport.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 class TableauxIFCTest : public IFCTest { };
@@ -28,6 +32,47 @@ TEST_F(TableauxIFCTest, TablesGrowPastTenThousandAndAllocationForcesTheNextLoad)
     EXPECT_EQ(NbSalariesIFC, 0);
     EXPECT_EQ(std::as_const(TableauxIFC)[1].Code, "");
     EXPECT_EQ(std::as_const(ReglesIFC)[1].MAX, 999.0f);
+}
+
+// Entries 1 to n of the order become the entries it names; the entries past
+// it stay where they are, whole; an order naming an entry past the table
+// grows it.
+TEST_F(TableauxIFCTest, ReorderingMovesTheNamedEntriesAndKeepsTheOthers)
+{
+    struct Cas {
+        int32_t entrees;
+        std::vector<int32_t> ordre;
+        std::vector<std::string> attendus; // codes of entries 1 to ...
+    };
+    const Cas cas[] = {
+        {5, {3, 1, 2}, {"3", "1", "2", "4", "5"}},
+        {3, {3, 2, 1}, {"3", "2", "1"}},
+        {2, {}, {"1", "2"}},
+        {2, {2, 1, 4, 3}, {"2", "1", "", "", ""}}, // entries 3 and 4 were never written
+    };
+    for (const Cas& c : cas) {
+        TableauxIFC.clear();
+        for (int32_t i = 1; i <= c.entrees; ++i) {
+            TableauxIFC[i].Code = std::to_string(i);
+            TableauxIFC[i].Nom = std::string(40, static_cast<char>('A' + i)); // past the short-string size
+            TableauxIFC[i].Rang = i;
+        }
+        TableauxIFC.reordonne(c.ordre);
+        std::vector<std::string> codes;
+        for (int32_t i = 1; i <= std::max<int32_t>(TableauxIFC.capacite(), 5); ++i) {
+            const EntreeIFC& e = std::as_const(TableauxIFC)[i];
+            if (i > static_cast<int32_t>(c.attendus.size())) {
+                EXPECT_EQ(e.Code, "") << i;
+                continue;
+            }
+            codes.push_back(e.Code);
+            if (!e.Code.empty()) {
+                EXPECT_EQ(e.Rang, std::stoi(e.Code)) << i;
+                EXPECT_EQ(e.Nom, std::string(40, static_cast<char>('A' + e.Rang))) << i;
+            }
+        }
+        EXPECT_EQ(codes, c.attendus);
+    }
 }
 
 TEST_F(TableauxIFCTest, SolutionTablesAreAllocatedAtZero)
