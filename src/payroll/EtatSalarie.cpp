@@ -127,12 +127,25 @@ float abondementPERCO()
     return valeur;
 }
 
+bool ascii(std::string_view texte)
+{
+    return std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string clePersonne(const std::string& personne)
 {
-    std::string code = personne;
+    std::string_view code = personne;
     while (!code.empty() && code.back() == ' ')
-        code.pop_back();
-    return CompleteChaine(code, 9) + CompleteChaine(CodeSocieteCourante, 8);
+        code.remove_suffix(1);
+    const std::string& societe = CodeSocieteCourante;
+    if (!ascii(code) || !ascii(societe))
+        return CompleteChaine(code, 9) + CompleteChaine(societe, 8);
+    // One byte a character: CompleteChaine's cut and padding, in place.
+    std::string cle;
+    cle.reserve(17);
+    cle.append(code.substr(0, 9)).resize(9, ' ');
+    cle.append(societe, 0, 8).resize(17, ' ');
+    return cle;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "payroll/TauxGeneraux.h"
 #include "payroll/TaxeSalaires.h"
 #include "platform/text/Encodage.h"
+#include "services/Conversions.h"
 #include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
@@ -366,6 +367,26 @@ TEST_F(EtatSalarie, ARunsStatementIsThePlainStatement)
         run.laisseProduits();
         EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2025");
     }
+}
+
+// The key by which a statement reads its person: the code without its
+// trailing spaces, held to 9 characters, then the company's held to 8.
+TEST_F(EtatSalarie, ThePersonsKeyIsItsCodeAndTheCompanysHeldToTheirLengths)
+{
+    const std::string codes[] = {"000000001", "1", "", "   ", "000000001   ", " 12", "0000000012345", "abc",
+                                 "\xC3\x89mile", "\xC3\x89mile   ", "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"};
+    const std::string societes[] = {"01000001", "0100", "", "0100000123", "Soci\xC3\xA9t\xC3\xA9"};
+    for (const std::string& societe : societes)
+        for (const std::string& code : codes) {
+            SCOPED_TRACE(societe + "/" + code);
+            CodeSocieteCourante = societe;
+            std::string sansFin = code;
+            while (!sansFin.empty() && sansFin.back() == ' ')
+                sansFin.pop_back();
+            EXPECT_EQ(CleEtatPersonne(code), CompleteChaine(sansFin, 9) + CompleteChaine(societe, 8));
+        }
+    CodeSocieteCourante = "01000001";
+    EXPECT_EQ(CleEtatPersonne("12 "), "12       01000001");
 }
 
 // A run reads the category rates of a row once for each content it meets:
