@@ -18,7 +18,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -99,6 +98,26 @@ struct PersonneSociete {
     int32_t numero = 0; // record number
     size_t lus = 0; // its compared fields kept by EcrituresSalariesIFC::garde
     SalarieIFC salarie;
+};
+
+// The persons of a run in walk order, by blocks of kBloc: a person read is
+// never moved, and its storage is a few large blocks.
+class Personnes {
+public:
+    PersonneSociete& ajoute()
+    {
+        if (blocs_.empty() || blocs_.back().size() == kBloc) {
+            blocs_.emplace_back();
+            blocs_.back().reserve(kBloc);
+        }
+        return blocs_.back().emplace_back();
+    }
+    PersonneSociete& operator[](size_t rang) { return blocs_[rang / kBloc][rang % kBloc]; }
+    size_t size() const { return blocs_.empty() ? 0 : (blocs_.size() - 1) * kBloc + blocs_.back().size(); }
+
+private:
+    static constexpr size_t kBloc = 1024;
+    std::vector<std::vector<PersonneSociete>> blocs_;
 };
 
 // Prepares and values the person `p`; its row is written when the
@@ -248,8 +267,7 @@ void CalculeIFCSalaries()
         const std::vector<int> rubriques = RubriquesSalarieIFC();
         TransactionHF transaction;
         EcrituresSalariesIFC ecritures;
-        // In walk order; a deque: a person read is never moved.
-        std::deque<PersonneSociete> personnes;
+        Personnes personnes;
         std::vector<Valorisee> valorisees;
         size_t dernierValorise = SIZE_MAX; // rank of the last person valued
         const size_t avertissementsAvant = AvertissementsIFC().size();
@@ -285,7 +303,7 @@ void CalculeIFCSalaries()
         HParcourtRubriques("CLISOC", "CODSOCCLI", societe, rubriques, [&](int32_t numero) {
             if (CLISOC.text(clisoc::CODSOC) != societe)
                 return false;
-            PersonneSociete& p = personnes.emplace_back();
+            PersonneSociete& p = personnes.ajoute();
             personneLue(numero, ecritures, p);
             lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
             return true;
