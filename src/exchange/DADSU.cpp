@@ -42,13 +42,19 @@ bool ascii(std::string_view t)
     return std::none_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-bool dansListe(const std::string& valeur, const std::string& liste)
+// True when `valeur` is one of the first 24 items of the comma-separated
+// list (those DecoupeCaractere gives), not empty; compared where they are.
+bool dansListe(std::string_view valeur, std::string_view liste)
 {
-    std::vector<std::string> items;
-    DecoupeCaractere(liste, items, ",", 24);
-    for (const std::string& i : items)
-        if (!i.empty() && i == valeur)
+    for (int i = 0; i < 24; ++i) {
+        const size_t virgule = liste.find(',');
+        const std::string_view item = liste.substr(0, virgule);
+        if (!item.empty() && item == valeur)
             return true;
+        if (virgule == std::string_view::npos)
+            return false;
+        liste.remove_prefix(virgule + 1);
+    }
     return false;
 }
 

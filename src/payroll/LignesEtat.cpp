@@ -145,7 +145,8 @@ void AjouteLigneEtat(std::string_view Code, const LibelleLigne& Libelle, double 
 
 void AjouteTitreEtat(std::string_view Code, const LibelleLigne& Libelle)
 {
-    ajouteLigne(Code, {Libelle.texte, &Libelle}, 0, 0, 0, GenreLigneEtat::Titre);
+    // What ajouteLigne does for a title.
+    nouvelleLigne(Code, {Libelle.texte, &Libelle});
 }
 
 void AjouteMontantsEtat(std::string_view Code, const LibelleLigne& Libelle, double MontantPatronal,

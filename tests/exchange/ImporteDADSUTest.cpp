@@ -143,6 +143,32 @@ TEST(DADSULignes, EachLineGivesACodeAndTheValueBetweenItsQuotes)
     EXPECT_EQ(blocs[1].Valeur("C"), "4");
 }
 
+// A version or a nature is looked up among the first 24 items of its list
+// as DecoupeCaractere splits it; an empty item matches nothing.
+TEST(DADSUListes, AValueIsInTheListWhenOneOfItsFirst24ItemsIsIt)
+{
+    std::string longue;
+    for (int i = 1; i <= 30; ++i)
+        longue += (i > 1 ? "," : "") + std::string("V") + std::to_string(i);
+    const std::string listes[] = {kVersionsDADSU, kNaturesDADSU, "", ",", "01,,02,", ",01", "01;02", "01,01", longue,
+                                  longue + ",", "V24,", "V01X12 ,V01X13"};
+    const std::string valeurs[] = {"",     "01",  "02",  "03",     "1",      "V01X06", "V01X16", "V01X12 ",
+                                   "V01X1", "V1",  "V23", "V24",    "V25",    "V30",    "01;02",  "V01X12,V01X13"};
+    for (const std::string& liste : listes)
+        for (const std::string& valeur : valeurs) {
+            SCOPED_TRACE(liste + " / " + valeur);
+            std::vector<std::string> items;
+            DecoupeCaractere(liste, items, ",", 24);
+            const bool attendu
+                = std::any_of(items.begin(), items.end(), [&](const std::string& i) { return !i.empty() && i == valeur; });
+            TDADSU d;
+            d.FixeVersion(valeur);
+            d.FixeNature(valeur);
+            EXPECT_EQ(d.VersionDans(liste), attendu);
+            EXPECT_EQ(d.NatureDans(liste), attendu);
+        }
+}
+
 // The load only checks that the file opens and that its size is allowed:
 // a missing file or no name is an error without a reason, anything that is
 // not a file or passes 256 MB is refused with the size's message.
