@@ -35,6 +35,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -224,7 +225,7 @@ uint64_t empreinteFichier(const fs::path& f)
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 9999;
-    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "bench_archive";
+    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_archive-" + std::to_string(::getpid()));
     fs::remove_all(dossier);
     for (const char* d : {"donnees", "travail", "import", "reference"})
         fs::create_directories(dossier / d);

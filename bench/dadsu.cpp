@@ -158,7 +158,7 @@ Resultat importe(const fs::path& dossier, const fs::path& fichier, const std::st
 int main(int argc, char** argv)
 {
     const double megaoctets = argc > 1 ? std::atof(argv[1]) : 100;
-    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "bench_dadsu";
+    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_dadsu-" + std::to_string(::getpid()));
     generateur::DADSU d;
     d.societes = std::max(1, argc > 3 ? std::atoi(argv[3]) : 1);
     fs::remove_all(dossier);

@@ -94,7 +94,7 @@ double mediane(std::vector<double> v)
 int main(int argc, char** argv)
 {
     const int demarrages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "bench_demarrage";
+    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_demarrage-" + std::to_string(::getpid()));
     const fs::path programme = fs::absolute(fs::path(argv[0])).parent_path() / "ifcsocial";
     fs::remove_all(dossier);
     fs::create_directories(dossier);

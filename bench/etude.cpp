@@ -70,6 +70,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const fs::path dossier = argc > 2 && argv[2][0] ? fs::path(argv[2]) : fs::temp_directory_path() / "bench_etude";
+    const fs::path dossier = argc > 2 && argv[2][0] ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_etude-" + std::to_string(::getpid()));
     const std::string fichierVariables = argc > 3 ? argv[3] : "";
     const int bulletins = argc > 4 ? std::atoi(argv[4]) : 10;
     const fs::path fichierPdf = argc > 5 ? fs::path(argv[5]) : dossier / "etude.pdf";

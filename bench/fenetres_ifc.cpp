@@ -42,6 +42,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -189,7 +190,7 @@ double resultats(const fs::path& dossier, std::map<std::string, int>& lignes, lo
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "bench_fenetres_ifc";
+    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_fenetres_ifc-" + std::to_string(::getpid()));
     fs::remove_all(dossier);
     fs::create_directories(dossier / "donnees");
     fs::create_directories(dossier / "travail");

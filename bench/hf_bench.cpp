@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -223,7 +224,7 @@ int main(int argc, char** argv)
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int changes = rows / 10;
     const std::filesystem::path root = argc > 2 ? std::filesystem::path(argv[2])
-                                                : std::filesystem::temp_directory_path() / "ifcsocial-bench";
+                                                : std::filesystem::temp_directory_path() / ("ifcsocial-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "layer");
     const std::vector<Person> all = people(rows);

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +40,7 @@ const std::string kSociete = generateur::kSociete;
 int main(int argc, char** argv)
 {
     const int personnes = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::filesystem::path dossier = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "ifc_bench";
+    const std::filesystem::path dossier = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / ("ifc_bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dossier);
     std::filesystem::create_directories(dossier);
     HSubstRep("D:\\DEDEVE", dossier.string());

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include <QThread>
+#include <unistd.h>
 
 namespace {
 
@@ -129,7 +130,7 @@ const char* verdict(bool ok)
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::filesystem::path dossier = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "bench_valorisation";
+    const std::filesystem::path dossier = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / ("bench_valorisation-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dossier);
     std::filesystem::create_directories(dossier);
     HSubstRep("D:\\DEDEVE", dossier.string());
