@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     // The print the user runs, played when the print entry opens its window.
     auto runtime = std::make_unique<ScriptedRuntime>(
         parseWindowScript(generateur::ScriptImpressionEtude(bulletins, fichierPdf), dossier / "session.txt"),
-                                                     CheminRessource(fs::path("resources") / "windows"));
+        CheminRessource(fs::path("resources") / "windows"));
     runtime->keepLog(false);
     ScriptedRuntime& fenetres = *runtime;
     installWindowRuntime(std::move(runtime));
@@ -289,8 +289,7 @@ int main(int argc, char** argv)
             ++recapitulatifs[v.substr(0, 14)];
     verifie(recapitulatifs.size() == 2, "two IFC and medal summaries", echecs);
     for (const auto& [prefixe, lignes] : recapitulatifs)
-        verifie(lignes == valorises, "every valued person in the summary " + prefixe + " (" + std::to_string(lignes) + " of "
-                    + std::to_string(valorises) + ")", echecs);
+        verifie(lignes == valorises, "every valued person in the summary " + prefixe + " (" + std::to_string(lignes) + " of " + std::to_string(valorises) + ")", echecs);
 
     std::printf("persons: %d (valued: %d), study date %s, payslip statements selected: %d, documents: %d (%d without "
                 "class, %d failed), pages: %d (PDF file: %d), value store lines: %zu, INTERFA rows written: %d\n",
@@ -317,9 +316,11 @@ int main(int argc, char** argv)
     std::printf("goal: the study under %.0f s (10 s for 10,000 persons, linearly beyond): %.3f s wall, %.3f s cpu (the "
                 "charts are drawn by child processes, not counted in cpu): %s\n",
                 secondes, total.mur, total.cpu,
-                nombre < 10000 ? "not judged under 10,000 persons" : total.mur < secondes ? "met" : "NOT MET");
+                nombre < 10000 ? "not judged under 10,000 persons" : total.mur < secondes ? "met"
+                                                                                          : "NOT MET");
     std::printf("goal: peak memory under %ld MB (400 MB up to 10,000 persons, 1 GB up to 100,000): %.0f MB: %s\n",
-                limiteMo, memoireMo, nombre > 100000 ? "no goal at this size" : memoireMo < limiteMo ? "met" : "NOT MET");
+                limiteMo, memoireMo, nombre > 100000 ? "no goal at this size" : memoireMo < limiteMo ? "met"
+                                                                                                     : "NOT MET");
     std::printf("checks: %s\n", echecs ? "FAILED" : "passed");
 
     HFerme("");

@@ -119,12 +119,38 @@ bool montantLisible(const std::string& t)
 enum Champ : uint8_t {
     Aucun,
     // company block
-    Siren, NomSociete, Complement, Nic, DebutDeclaration, FinDeclaration, Ape, AdresseSociete1, AdresseSociete6,
-    CodePostalSociete, VilleSociete,
+    Siren,
+    NomSociete,
+    Complement,
+    Nic,
+    DebutDeclaration,
+    FinDeclaration,
+    Ape,
+    AdresseSociete1,
+    AdresseSociete6,
+    CodePostalSociete,
+    VilleSociete,
     // employee block
-    Nir, NomNaissance, NomUsage, Prenoms, Naissance, Sexe, Adresse1, Adresse6, CodePostal, Ville, Entree, Idcc,
+    Nir,
+    NomNaissance,
+    NomUsage,
+    Prenoms,
+    Naissance,
+    Sexe,
+    Adresse1,
+    Adresse6,
+    CodePostal,
+    Ville,
+    Entree,
+    Idcc,
     // period block
-    Debut, Fin, Montant1, Montant2, Montant3, Statut, CategorieConvention,
+    Debut,
+    Fin,
+    Montant1,
+    Montant2,
+    Montant3,
+    Statut,
+    CategorieConvention,
     NombreChamps
 };
 
@@ -135,18 +161,36 @@ struct Rubrique {
 
 // Grouped by record, in the order of kEnregistrements.
 constexpr Rubrique kRubriques[] = {
-    {"S20.G01.00.001", Siren}, {"S20.G01.00.002", NomSociete}, {"S20.G01.00.008", Nic},
-    {"S20.G01.00.003.001", DebutDeclaration}, {"S20.G01.00.003.002", FinDeclaration},
-    {"S20.G01.00.009.001", AdresseSociete1}, {"S20.G01.00.009.006", AdresseSociete6},
-    {"S20.G01.00.009.010", CodePostalSociete}, {"S20.G01.00.009.012", VilleSociete},
-    {"S30.G01.00.001", Nir}, {"S30.G01.00.002", NomNaissance}, {"S30.G01.00.004", NomUsage},
-    {"S30.G01.00.003", Prenoms}, {"S30.G01.00.009", Naissance}, {"S30.G01.00.007", Sexe},
-    {"S30.G01.00.008.001", Adresse1}, {"S30.G01.00.008.006", Adresse6}, {"S30.G01.00.008.010", CodePostal},
+    {"S20.G01.00.001", Siren},
+    {"S20.G01.00.002", NomSociete},
+    {"S20.G01.00.008", Nic},
+    {"S20.G01.00.003.001", DebutDeclaration},
+    {"S20.G01.00.003.002", FinDeclaration},
+    {"S20.G01.00.009.001", AdresseSociete1},
+    {"S20.G01.00.009.006", AdresseSociete6},
+    {"S20.G01.00.009.010", CodePostalSociete},
+    {"S20.G01.00.009.012", VilleSociete},
+    {"S30.G01.00.001", Nir},
+    {"S30.G01.00.002", NomNaissance},
+    {"S30.G01.00.004", NomUsage},
+    {"S30.G01.00.003", Prenoms},
+    {"S30.G01.00.009", Naissance},
+    {"S30.G01.00.007", Sexe},
+    {"S30.G01.00.008.001", Adresse1},
+    {"S30.G01.00.008.006", Adresse6},
+    {"S30.G01.00.008.010", CodePostal},
     {"S30.G01.00.008.012", Ville},
-    {"S40.G10.05.016", Idcc}, {"S40.G01.00.001", Debut}, {"S40.G01.00.003", Fin}, {"S40.G28.05.029.001", Montant1},
-    {"S40.G40.00.035.001", Montant2}, {"S40.G10.05.015.002", Statut}, {"S40.G10.05.015.001", CategorieConvention},
-    {"S45.G01.00.001.001", Entree}, {"S45.G05.15.001.001", Montant3},
-    {"S80.G01.00.001.002", Complement}, {"S80.G01.00.006", Ape},
+    {"S40.G10.05.016", Idcc},
+    {"S40.G01.00.001", Debut},
+    {"S40.G01.00.003", Fin},
+    {"S40.G28.05.029.001", Montant1},
+    {"S40.G40.00.035.001", Montant2},
+    {"S40.G10.05.015.002", Statut},
+    {"S40.G10.05.015.001", CategorieConvention},
+    {"S45.G01.00.001.001", Entree},
+    {"S45.G05.15.001.001", Montant3},
+    {"S80.G01.00.001.002", Complement},
+    {"S80.G01.00.006", Ape},
 };
 
 // The rubrics of each record: its code ("S20"), then where they lie in kRubriques.
@@ -156,7 +200,11 @@ struct Enregistrement {
 };
 
 constexpr Enregistrement kEnregistrements[] = {
-    {"S20", 0, 9}, {"S30", 9, 19}, {"S40", 19, 26}, {"S45", 26, 28}, {"S80", 28, 30},
+    {"S20", 0, 9},
+    {"S30", 9, 19},
+    {"S40", 19, 26},
+    {"S45", 26, 28},
+    {"S80", 28, 30},
 };
 
 constexpr bool rubriquesGroupees()
@@ -747,7 +795,7 @@ void ChargeDADSU(TDADSU& d)
         d.FixeErreur();
         return;
     }
-    struct stat etat {};
+    struct stat etat { };
     const bool fichier = ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode);
     ::close(fd);
     if (!fichier || etat.st_size > kTailleMax) {

@@ -171,7 +171,7 @@ void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
             else
                 s.ageVolontaire = option.age1;
             AjouteAvertissementIFC(nom() + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
-                                         "l'entreprise est retenue ("
+                                           "l'entreprise est retenue ("
                                    + EntierEnTexte(s.ageDepart()) + " ans).");
         }
         s.modifie = true;

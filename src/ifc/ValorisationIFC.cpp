@@ -507,7 +507,7 @@ void TrieSalariesIFC()
     std::sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
         const int c = cles[static_cast<size_t>(a - 1)].compare(cles[static_cast<size_t>(b - 1)]);
         return c != 0 ? c < 0 : TableauxIFC[a].Rang != TableauxIFC[b].Rang ? TableauxIFC[a].Rang < TableauxIFC[b].Rang
-                                                                            : a < b;
+                                                                           : a < b;
     });
     TableauxIFC.reordonne(ordre);
 }

@@ -283,7 +283,8 @@ void AfficheDossierOptimisation(EtatDossierOptimisation& etat)
     AfficheChamp("PRENOMCLI", d.text(clisoc::PRENOM));
     AfficheChamp("DATENAISS", d.text(clisoc::DateNaiss));
     const std::string situation = d.text(clisoc::SituationFamille);
-    AfficheChamp("SITFAM", marie(situation) ? "1" : situation == "U" ? "2" : "3");
+    AfficheChamp("SITFAM", marie(situation) ? "1" : situation == "U" ? "2"
+                                                                     : "3");
     AfficheChamp("NBPARTS", marie(situation) ? "2" : "1");
     const float base = marie(situation) ? 2.0f : 1.0f;
     AfficheChamp("NBPARTSUPP", ReelDeuxDecimales(std::max(p.reel(NBPARTS), base) - base));
@@ -337,7 +338,8 @@ void LitFenetreDossierOptimisation(EtatDossierOptimisation& etat)
     const std::string situation = sansBlancs(litChamp("SITFAM"));
     const float parts = static_cast<float>(litNombre("NBPARTSUPP"));
     if (situation == "1" || situation == "2" || situation == "3") {
-        d.setText(clisoc::SituationFamille, situation == "1" ? "M" : situation == "2" ? "U" : "C");
+        d.setText(clisoc::SituationFamille, situation == "1" ? "M" : situation == "2" ? "U"
+                                                                                      : "C");
         p.fixeReel(NBPARTS, parts + (situation == "1" ? 2.0f : 1.0f));
     }
     d.setReal(clisoc::PartCapital, litNombre("QUOTEPARTTITREDETENU"));

@@ -531,7 +531,8 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
 
     // 12. Excesses of supplementary pensions (first pass).
     // The ceiling of the legal margins (first pass).
-    const double pass = Passe != 1 ? 0 : run ? run->plafondAnnuelSecu : PlafondAnnuelSecu();
+    const double pass = Passe != 1 ? 0 : run ? run->plafondAnnuelSecu
+                                             : PlafondAnnuelSecu();
     if (Passe == 1) {
         const float p = static_cast<float>(perco);
         const float m = MargeSocialeRetraite(static_cast<float>(B), p, pass);

@@ -289,7 +289,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
 
     if (avecCharges || sansCharges)
         EcritVariable(prefixe, "FINTAB1",
-                      !sansCharges   ? "* Charges URSSAF comprises"
+                      !sansCharges       ? "* Charges URSSAF comprises"
                           : !avecCharges ? "* Charges URSSAF non prises en compte"
                                          : "* Charges URSSAF comprises ou non selon l'option de chaque salarié");
     if (dirigeant) {

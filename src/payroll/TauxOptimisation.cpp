@@ -34,10 +34,8 @@ struct Genre {
     Triple prevoyanceC;
 };
 
-constexpr Genre kDossier{"OR_CHARSOC", true, {0.0787f, 0.0472f, 0.0315f, 0.062f},
-                         {0.2159f, 0.1295f, 0.0864f, 0.17f}, {0.0006f, 0.0004f, 0.0002f}, {0.015f, 0.015f, 0}};
-constexpr Genre kEntreprise{"CHARSOC0", false, {0.0763f, 0.0458f, 0.0305f, 0.06104f},
-                            {0.2043f, 0.1268f, 0.0775f, 0.16344f}, {0.0006f, 0.00036f, 0.00024f}, {0, 0, 0}};
+constexpr Genre kDossier{"OR_CHARSOC", true, {0.0787f, 0.0472f, 0.0315f, 0.062f}, {0.2159f, 0.1295f, 0.0864f, 0.17f}, {0.0006f, 0.0004f, 0.0002f}, {0.015f, 0.015f, 0}};
+constexpr Genre kEntreprise{"CHARSOC0", false, {0.0763f, 0.0458f, 0.0305f, 0.06104f}, {0.2043f, 0.1268f, 0.0775f, 0.16344f}, {0.0006f, 0.00036f, 0.00024f}, {0, 0, 0}};
 
 constexpr const char* kCategories[] = {"0", "1", "2"};
 

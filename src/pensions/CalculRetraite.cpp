@@ -12,8 +12,8 @@ namespace {
 
 using namespace resultat;
 constexpr ResultatRetraite kBase[] = {RBACQUIS, RBFUTUR, RBDECOTE, RBMAJOR, RBRESERVE1, RBRESERVE2, RBREVERS, RBREVRET};
-constexpr ResultatRetraite kComplementaire[] = {RCACQUIS, RCFUTUR,  RC2ACQUIS, RC2FUTUR,  RCDECOTE,
-                                                RCMAJOR,  RCREVERS, RCREVRET,  RC2REVERS, RC2REVRET};
+constexpr ResultatRetraite kComplementaire[] = {RCACQUIS, RCFUTUR, RC2ACQUIS, RC2FUTUR, RCDECOTE,
+                                                RCMAJOR, RCREVERS, RCREVRET, RC2REVERS, RC2REVRET};
 constexpr ResultatRetraite kSupplementaire[] = {RSACQUIS, RSFUTUR, RSDECOTE, RSMAJOR, RSREVERS, RSREVRET};
 
 } // namespace

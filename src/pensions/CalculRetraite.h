@@ -54,7 +54,9 @@ inline constexpr ResultatRetraite PTSBASE{profcli::PTSBASE};
 } // namespace resultat
 
 // The results of one layer of pensions, cleared together.
-enum class CoucheRetraite { Base, Complementaire, Supplementaire };
+enum class CoucheRetraite { Base,
+                            Complementaire,
+                            Supplementaire };
 // Base: RBACQUIS to RBREVRET; complementary: RCACQUIS to RC2REVRET but the
 // points; supplementary: RSACQUIS to RSREVRET.
 std::span<const ResultatRetraite> ResultatsCouche(CoucheRetraite couche);

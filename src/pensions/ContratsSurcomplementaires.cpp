@@ -66,8 +66,7 @@ void chargeContrat(const std::string& societe, const std::string& personne, cons
     RETSURCO.setReal(retsurco::CAPITAL, capital);
     for (size_t i = 0; i < kRentes.size(); ++i)
         RETSURCO.setReal(retsurco::VALEURS,
-                         capital * TauxConversionRente(kRentes[i].reversion, kRentes[i].periodicite, codeTaux, age,
-                                                       anneeNaissance, ecart),
+                         capital * TauxConversionRente(kRentes[i].reversion, kRentes[i].periodicite, codeTaux, age, anneeNaissance, ecart),
                          static_cast<int>(i) + 1);
     RETSURCO.setText(retsurco::MARQUE, "E");
     HModifie("RETSURCO");

@@ -19,4 +19,3 @@
 // rubric row nothing is done. The CLISOC buffer and position are given back.
 void ChargeContratsArt82(const std::string& Societe, const std::string& Personne);
 void ChargeContratsArt83(const std::string& Societe, const std::string& Personne);
-

@@ -364,13 +364,15 @@ struct SaisieCarriere {
                 SaisiePeriode(periode, reponse == "NEW" ? "NEW" : "UPD", reponse, unePersonne);
                 if (codeParmi(reponse, {"ESC", "TF0"}))
                     return;
-                etape = reponse == "OK*" ? 3 : reponse == "RET" ? 1 : etape;
+                etape = reponse == "OK*" ? 3 : reponse == "RET" ? 1
+                                                                : etape;
             } else {
                 const std::string profession = Milieu(periode, 18, 5);
                 const bool salarie = codeParmi(profession, {"03000", "07000", "08000"});
                 const bool liberale = Gauche(profession, 2) == "09" || Gauche(profession, 2) == "10";
                 if (!salarie && !liberale) {
-                    etape += reponse == "OK*" ? 1 : reponse == "RET" ? -1 : 0;
+                    etape += reponse == "OK*" ? 1 : reponse == "RET" ? -1
+                                                                     : 0;
                     if (etape != 1)
                         return;
                     continue;
@@ -387,7 +389,8 @@ struct SaisieCarriere {
                     reponse = SaisieCaisseLiberale(periode, profession, unePersonne);
                 if (codeParmi(reponse, {"ESC", "TF0"}))
                     return;
-                etape += reponse == "OK*" ? 1 : reponse == "RET" ? -1 : 0;
+                etape += reponse == "OK*" ? 1 : reponse == "RET" ? -1
+                                                                 : 0;
                 if (etape > 4)
                     etape = 1;
                 if (etape < 1)

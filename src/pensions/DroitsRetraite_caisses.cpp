@@ -48,7 +48,8 @@ double corrige(Correction c, double v)
     case Correction::ExpertsComptables:
         return parmi({48, 180, 284, 444, 708, 1080, 1200, 1500}, 48);
     case Correction::Auxiliaires:
-        return v > 0 && v < 8 ? 8 : v > 30 ? 30 : v;
+        return v > 0 && v < 8 ? 8 : v > 30 ? 30
+                                           : v;
     case Correction::Dentistes:
         return v > 0 && v < 6 ? 6 : v;
     case Correction::Fixe27:
@@ -85,19 +86,12 @@ struct Caisse {
 };
 
 const Caisse kCaisses[] = {
-    {{"00014", "00007"}, "RETCIPAV", "RETCIPAV", true, {"ARCHITEC", 2.89, 1, 2, 0, Correction::Architectes, Correction::Architectes},
-     PointsRetraiteTNS_4, {}, nullptr},
-    {{"00013"}, "RETCAVEC", "RETCAVEC", true,
-     {"EXPCOMPT", 1.371, 2, 3, 0, Correction::ExpertsComptables, Correction::ExpertsComptables}, PointsRetraiteTNS_7, {}, nullptr},
-    {{"00002"}, "RETCARPIMKO", "RETCARPIMKO", true, {"AUXILMED", 21.28, 2, 4, 2, Correction::Auxiliaires, Correction::Aucune},
-     PointsRetraiteTNS_5, {"AUXILSUP", 1.3, 2, 6, 0, Correction::Aucune, Correction::Fixe44},
-     "Estimation parts acquises dans l'année..:"},
-    {{"00004"}, "RETCARDCSF", "RETCARDCSF", true, {"DENTISTE", 31.5, 2, 2, 2, Correction::Dentistes, Correction::Aucune},
-     PointsRetraiteTNS_6, {"DENTISUP", 28.5747, 2, 6, 0, Correction::Aucune, Correction::Fixe10}, nullptr},
-    {{"00003"}, "RETCARMF", "RETCARMF", true, {"MEDECINS", 75.25, 1, 6, 2, Correction::Aucune, Correction::Aucune},
-     PointsRetraiteTNS_1, {"MEDECSUP", 11.71, 2, 6, 2, Correction::Aucune, Correction::Fixe27}, nullptr},
-    {{"00015"}, "RETCNBF", "RETCNBF0", false, {"CAVOCATS", 1.0111, 4, 4, 0, Correction::Aucune, Correction::Aucune},
-     PointsRetraiteTNS_9, {}, nullptr},
+    {{"00014", "00007"}, "RETCIPAV", "RETCIPAV", true, {"ARCHITEC", 2.89, 1, 2, 0, Correction::Architectes, Correction::Architectes}, PointsRetraiteTNS_4, {}, nullptr},
+    {{"00013"}, "RETCAVEC", "RETCAVEC", true, {"EXPCOMPT", 1.371, 2, 3, 0, Correction::ExpertsComptables, Correction::ExpertsComptables}, PointsRetraiteTNS_7, {}, nullptr},
+    {{"00002"}, "RETCARPIMKO", "RETCARPIMKO", true, {"AUXILMED", 21.28, 2, 4, 2, Correction::Auxiliaires, Correction::Aucune}, PointsRetraiteTNS_5, {"AUXILSUP", 1.3, 2, 6, 0, Correction::Aucune, Correction::Fixe44}, "Estimation parts acquises dans l'année..:"},
+    {{"00004"}, "RETCARDCSF", "RETCARDCSF", true, {"DENTISTE", 31.5, 2, 2, 2, Correction::Dentistes, Correction::Aucune}, PointsRetraiteTNS_6, {"DENTISUP", 28.5747, 2, 6, 0, Correction::Aucune, Correction::Fixe10}, nullptr},
+    {{"00003"}, "RETCARMF", "RETCARMF", true, {"MEDECINS", 75.25, 1, 6, 2, Correction::Aucune, Correction::Aucune}, PointsRetraiteTNS_1, {"MEDECSUP", 11.71, 2, 6, 2, Correction::Aucune, Correction::Fixe27}, nullptr},
+    {{"00015"}, "RETCNBF", "RETCNBF0", false, {"CAVOCATS", 1.0111, 4, 4, 0, Correction::Aucune, Correction::Aucune}, PointsRetraiteTNS_9, {}, nullptr},
 };
 
 const Section kBase = {"PROFLIB", 0.654, 3, 0, 0, Correction::Aucune, Correction::Aucune};
@@ -131,7 +125,7 @@ std::string ligne(const char* nom, int rang)
 double pointsLigne(const std::string& personne, const std::string& code)
 {
     return litExact("AUXILMED", "CODCLISOCAUX", personne + CompleteChaine(code, 15)) ? AUXILMED.real(auxilmed::POINTS)
-                                                                                    : 0.0;
+                                                                                     : 0.0;
 }
 
 // Replaces the person's rows `nom`.. by one row per non-zero entry of
@@ -184,7 +178,8 @@ private:
     void saisiePoints(Etat& e, const char* champSuivant);
     void stocke();
     std::string champ(const Etat& e, const char* nom) const { return std::string(nom) + e.suffixe; }
-    double& estimation(const Etat& e) { return e.suffixe[0] == 0 ? ptsBase_ : e.suffixe[1] == '1' ? ptsCompl_ : ptsSuppl_; }
+    double& estimation(const Etat& e) { return e.suffixe[0] == 0 ? ptsBase_ : e.suffixe[1] == '1' ? ptsCompl_
+                                                                                                  : ptsSuppl_; }
     std::string texteEstimation(const Etat& e, double v) const;
 
     const Caisse& caisse_;
@@ -246,9 +241,7 @@ void FenetreCaisse::afficheEstimation(const Etat& e)
         ExecuteWinDev("ECRAN,SELECTION,I," + champ(e, "CALCUL"));
         return;
     }
-    AfficheChamp(champ(e, "LIBELLE"), e.suffixe[0] == '_' && e.suffixe[1] == '2' && caisse_.libelleSupplementaire
-                                          ? caisse_.libelleSupplementaire
-                                          : kLibelleEstimation);
+    AfficheChamp(champ(e, "LIBELLE"), e.suffixe[0] == '_' && e.suffixe[1] == '2' && caisse_.libelleSupplementaire ? caisse_.libelleSupplementaire : kLibelleEstimation);
     ExecuteWinDev("ECRAN,SELECTION,+," + point);
     double& v = estimation(e);
     v = corrige(e.section->affichage, v);

@@ -155,8 +155,7 @@ void SaisieSalairesPeriode(const std::string& profession, bool unePersonne, std:
                 const bool auPlafond = revenu > plafond;
                 SALCLI.setText(salcli::PLAFOND, auPlafond ? "O" : "N");
                 SALCLI.setReal(salcli::SALAIRE, auPlafond ? 0.0 : revenu);
-                SALCLI.fieldBytes(salcli::TRIMESTRES)[0] =
-                    static_cast<uint8_t>(TrimestresValides(an, depart, static_cast<float>(revenu)));
+                SALCLI.fieldBytes(salcli::TRIMESTRES)[0] = static_cast<uint8_t>(TrimestresValides(an, depart, static_cast<float>(revenu)));
             }
             litParChamp("PLAFSECU", "ANNEE", plafsecu::ANNEE, texte);
             ajouteLigne(texte, p.trimestres);
@@ -181,7 +180,7 @@ constexpr const char* kAgirc = "01000";
 float pointsPersonne(const std::string& personne, const std::string& caisse)
 {
     return litExact("RETCOSAL", "CODCLISOCRET", personne + caisse) ? static_cast<float>(RETCOSAL.real(retcosal::NBPOINTS))
-                                                                    : 0.0f;
+                                                                   : 0.0f;
 }
 
 std::string points(double valeur)

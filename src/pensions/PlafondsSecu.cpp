@@ -10,7 +10,7 @@ PlafondsSecu::PlafondsSecu()
     for (HLitPremier("PLAFSECU", "ANNEE"); !HEnDehors(); HLitSuivant("PLAFSECU", "ANNEE")) {
         const double coefficient = PLAFSECU.real(plafsecu::COEFREVAL);
         annees_[ChaineEnEntier(PLAFSECU.text(plafsecu::ANNEE))] = {PLAFSECU.real(plafsecu::PLAFOND),
-                                                                    coefficient == 0 ? 1.0 : coefficient};
+                                                                   coefficient == 0 ? 1.0 : coefficient};
     }
 }
 

@@ -211,7 +211,9 @@ int32_t classeMedecin(const CalculRetraite& calcul)
     if (HEnDehors() || Gauche(AUXILMED.keyText(1), 26) != prefixe)
         return 0;
     const std::string lettre = Gauche(AUXILMED.text(auxilmed::CLASSE), 1);
-    return lettre == "A" ? 1 : lettre == "B" ? 2 : lettre == "C" ? 3 : 0;
+    return lettre == "A" ? 1 : lettre == "B" ? 2
+        : lettre == "C"                      ? 3
+                                             : 0;
 }
 
 Prestations medecins(const CalculRetraite& calcul)
@@ -255,7 +257,8 @@ bool conjointSansActivite(const CalculRetraite& calcul)
 {
     const std::string& personne = calcul.personne();
     const std::string rang = Milieu(personne, 9, 1);
-    const std::string conjoint = Gauche(personne, 8) + (rang == "1" ? "2" : rang == "2" ? "1" : rang);
+    const std::string conjoint = Gauche(personne, 8) + (rang == "1" ? "2" : rang == "2" ? "1"
+                                                                                        : rang);
     const std::vector<uint8_t> client = CLIENT.save();
     HLitRecherche("CLIENT", "CODCLI", conjoint);
     const bool connu = !HEnDehors() && CLIENT.keyText(1) == conjoint;
@@ -276,7 +279,8 @@ Prestations code10001(const CalculRetraite& calcul)
     const int32_t dependants = aCharge(calcul);
     const bool conjoint = marie(calcul);
     Prestations p;
-    p.capitalDeces = !conjoint ? 18144.0f : dependants >= 1 ? 54432.0f : 36288.0f;
+    p.capitalDeces = !conjoint ? 18144.0f : dependants >= 1 ? 54432.0f
+                                                            : 36288.0f;
     p.rente1 = static_cast<float>((conjoint ? 10080.0 : 0.0) + 7560.0 * dependants);
     long double grade1 = 7560.0L + 7560.0L * dependants;
     long double grade2 = 15120.0L + 7560.0L * dependants;
@@ -339,7 +343,10 @@ Prestations code09009(const CalculRetraite& calcul, const LigneProfession& ligne
 int32_t rangPoints(double points)
 {
     const long long n = std::llround(points);
-    return n < 49 ? 1 : n <= 284 ? 2 : n <= 708 ? 3 : n <= 32000 ? 4 : 3;
+    return n < 49 ? 1 : n <= 284 ? 2
+        : n <= 708               ? 3
+        : n <= 32000             ? 4
+                                 : 3;
 }
 
 Prestations code09023(const CalculRetraite& calcul, const LigneProfession& ligne)
@@ -367,7 +374,8 @@ long double montantClasse(const std::string& personne, const std::string& societ
             classe = CLISOC.integer(clisoc::Classe);
         CLISOC.restore(garde);
     }
-    return classe == 2 ? 1800 : classe == 3 ? 3000 : 600;
+    return classe == 2 ? 1800 : classe == 3 ? 3000
+                                            : 600;
 }
 
 } // namespace

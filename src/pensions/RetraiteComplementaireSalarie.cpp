@@ -189,8 +189,7 @@ Resultats calcule(const CalculRetraite& calcul)
     assurance += TrimestresCotises(calcul.personne(), calcul.societe()) / 4.0;
     assurance = static_cast<int64_t>(assurance * 4) / 4.0;
     const double requis = TrimestresRequis(Gauche(s.birthDate, 4), calcul.texteAnneeRetraite()) / 4.0;
-    const double coefficient =
-        CoefficientAnticipation(AnneesAnticipation(requis, assurance, AgeTauxPlein(s.birthDate), s.retirementAge));
+    const double coefficient = CoefficientAnticipation(AnneesAnticipation(requis, assurance, AgeTauxPlein(s.birthDate), s.retirementAge));
     r.decoteA = (r.acquisA + r.futurA) * coefficient;
     r.decoteB = (r.acquisB + r.futurB) * coefficient;
 

@@ -24,11 +24,24 @@ struct LigneDuree {
     double avant2008, avant2020, depuis2020;
 };
 constexpr LigneDuree kDurees[] = {
-    {1943, 37.5, 37.5, 37.5}, {1944, 38, 38, 38},       {1945, 38.5, 38.5, 38.5}, {1946, 39, 39, 39},
-    {1947, 39.5, 39.5, 39.5}, {1948, 40, 40, 40},       {1949, 40, 40.25, 40.25}, {1950, 40, 40.5, 40.5},
-    {1951, 40, 40.75, 40.75}, {1952, 40, 41, 41},       {1954, 40, 41.25, 41.25}, {1957, 40, 41.5, 41.5},
-    {1960, 40, 41.5, 41.75},  {1963, 40, 41.5, 42},     {1966, 40, 41.5, 42.25},  {1969, 40, 41.5, 42.5},
-    {1972, 40, 41.5, 42.75},  {2999, 40, 41.5, 43},
+    {1943, 37.5, 37.5, 37.5},
+    {1944, 38, 38, 38},
+    {1945, 38.5, 38.5, 38.5},
+    {1946, 39, 39, 39},
+    {1947, 39.5, 39.5, 39.5},
+    {1948, 40, 40, 40},
+    {1949, 40, 40.25, 40.25},
+    {1950, 40, 40.5, 40.5},
+    {1951, 40, 40.75, 40.75},
+    {1952, 40, 41, 41},
+    {1954, 40, 41.25, 41.25},
+    {1957, 40, 41.5, 41.5},
+    {1960, 40, 41.5, 41.75},
+    {1963, 40, 41.5, 42},
+    {1966, 40, 41.5, 42.25},
+    {1969, 40, 41.5, 42.5},
+    {1972, 40, 41.5, 42.75},
+    {2999, 40, 41.5, 43},
 };
 
 } // namespace
@@ -41,7 +54,8 @@ double DureeReference(int32_t naissance, int32_t anneeRetraite)
         return 40;
     for (const LigneDuree& l : kDurees) {
         if (naissance <= l.jusqua)
-            return anneeRetraite <= 2007 ? l.avant2008 : anneeRetraite < 2020 ? l.avant2020 : l.depuis2020;
+            return anneeRetraite <= 2007 ? l.avant2008 : anneeRetraite < 2020 ? l.avant2020
+                                                                              : l.depuis2020;
     }
     return 40;
 }
@@ -173,18 +187,17 @@ Pension calcule(const CalculRetraite& calcul)
     // Salary history, one entry a year from the birth year.
     std::array<AnneeCarriere, kAnneesCarriere> carriere{};
     double salairesFuturs = 0; // S
-    const bool periodeSalariee =
-        parcourtSalaires(calcul, plafonds, [&](int32_t annee, double salaire, bool auPlafond, int32_t trimestres) {
-            const int32_t i = annee - naissance;
-            if (i < 0 || i >= kAnneesCarriere)
-                return;
-            AnneeCarriere& e = carriere[static_cast<size_t>(i)];
-            e.plafond = e.plafond || auPlafond;
-            e.montant += salaire;
-            e.trimestres += trimestres;
-            if (annee > anneeCourante)
-                salairesFuturs += salaire;
-        });
+    const bool periodeSalariee = parcourtSalaires(calcul, plafonds, [&](int32_t annee, double salaire, bool auPlafond, int32_t trimestres) {
+        const int32_t i = annee - naissance;
+        if (i < 0 || i >= kAnneesCarriere)
+            return;
+        AnneeCarriere& e = carriere[static_cast<size_t>(i)];
+        e.plafond = e.plafond || auPlafond;
+        e.montant += salaire;
+        e.trimestres += trimestres;
+        if (annee > anneeCourante)
+            salairesFuturs += salaire;
+    });
 
     // Revaluation within the ceilings.
     int32_t trimestres = 0; // Q

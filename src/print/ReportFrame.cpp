@@ -76,7 +76,8 @@ std::vector<std::string> ReportFrame::appliqueMemoire(const std::string& prefixe
     const std::vector<std::string> donnes = items;
     size_t suivant = 3; // item 4
     for (size_t i = 1; i <= 61; ++i)
-        items[i + 2] = memoire[i] != "O" ? memoire[i] : suivant < donnes.size() ? donnes[suivant++] : std::string();
+        items[i + 2] = memoire[i] != "O" ? memoire[i] : suivant < donnes.size() ? donnes[suivant++]
+                                                                                : std::string();
     return items;
 }
 

@@ -29,7 +29,7 @@ class FilePreview;
 namespace platform::page {
 class PageRecorder;
 class PageSource;
-}
+} // namespace platform::page
 
 // The fill callback of a print run: computes the study of the key, writes
 // its values and registers its print requests.

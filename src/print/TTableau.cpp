@@ -803,7 +803,7 @@ float TTableau::rowsHeight(int de, int a)
         hauteur += std::max(precedente, document_.interligne(face, static_cast<float>(taille + 1)));
         if (!l.Colonnes.empty())
             precedente = document_.interligne(l.Colonnes.back().Police.Nom,
-                                               static_cast<float>(taillePolice(l.Colonnes.back())));
+                                              static_cast<float>(taillePolice(l.Colonnes.back())));
     }
     return hauteur;
 }

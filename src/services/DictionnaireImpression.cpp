@@ -685,8 +685,7 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
         if ((longueur == cle.texte.size() || longueur == UINT32_MAX) && e.textes.compare(cle, l) == 0)
             return std::string(e.textes.texte(l).valeur);
     }
-    const std::ptrdiff_t i =
-        e.doigts.cherche(e.textes, e.lignes.begin(), static_cast<std::ptrdiff_t>(e.triees), cle);
+    const std::ptrdiff_t i = e.doigts.cherche(e.textes, e.lignes.begin(), static_cast<std::ptrdiff_t>(e.triees), cle);
     if (i >= 0)
         return std::string(e.textes.texte(e.lignes[static_cast<size_t>(i)]).valeur);
     return {};

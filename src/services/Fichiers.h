@@ -67,9 +67,9 @@ bool LanceEtAttend(const std::string& programme, const std::vector<std::string>&
 
 // How the wait for a started program ended.
 enum class FinAttente {
-    NonLance,     // the program could not be started
-    Termine,      // it ended by itself
-    Interrompu,   // Escape ended it
+    NonLance, // the program could not be started
+    Termine, // it ended by itself
+    Interrompu, // Escape ended it
     DelaiDepasse, // it still ran after the time limit and was ended
 };
 

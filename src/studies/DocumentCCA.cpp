@@ -68,7 +68,10 @@ std::vector<std::string> valeurs(const std::string& texte)
 
 class Ecriture {
 public:
-    explicit Ecriture(const std::string& prefixe) : prefixe_(prefixe) {}
+    explicit Ecriture(const std::string& prefixe)
+        : prefixe_(prefixe)
+    {
+    }
     void operator()(const std::string& nom, const std::string& valeur) const
     {
         EcritVariable(prefixe_, nom, valeur);
@@ -178,12 +181,9 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     const std::string& nom = societe.nom;
     const int n = static_cast<int>(C[0]);
 
-    ecrit("CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise " + nom + " s'élève à "
-                           + montantEuro(C[7]) + ".");
-    ecrit("CCALIGNE2", "L'entreprise " + nom + " envisage de remplacer "
-                           + (C[8] != C[7] ? montantEuro(C[8]) + " " : std::string("la totalité "))
-                           + "de ces comptes par un emprunt bancaire, garanti par un contrat "
-                             "assurance-vie souscrit par les associés, pour un montant équivalent.");
+    ecrit("CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise " + nom + " s'élève à " + montantEuro(C[7]) + ".");
+    ecrit("CCALIGNE2", "L'entreprise " + nom + " envisage de remplacer " + (C[8] != C[7] ? montantEuro(C[8]) + " " : std::string("la totalité ")) + "de ces comptes par un emprunt bancaire, garanti par un contrat "
+                                                                                                                                                    "assurance-vie souscrit par les associés, pour un montant équivalent.");
     ecrit("CCALIGNE3", "Les caractéristiques de l'étude sont les suivantes :");
 
     const std::pair<const char*, std::string> caracteristiques[] = {
@@ -297,8 +297,7 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     ecrit("CCACOL22" + total, montant(C[22]));
     ecrit("CCACOL33" + total, montant(C[8]));
     ecrit("CCACOL44" + total, montant(C[8] + C[22]));
-    ecrit("CCALIGNE12", "Soit sur " + EntierEnTexte1(n) + " ans, une économie d'I.S. de " + montantEuro(C[23])
-                            + ", pour " + montantEuro(C[22]) + " d'intérêts.");
+    ecrit("CCALIGNE12", "Soit sur " + EntierEnTexte1(n) + " ans, une économie d'I.S. de " + montantEuro(C[23]) + ", pour " + montantEuro(C[22]) + " d'intérêts.");
 }
 
 void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const SocieteCCA& societe,
@@ -311,12 +310,8 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     const int n = static_cast<int>(C[0]);
     const double s = societe.prelevementsSociaux;
 
-    ecrit("ASSLG1", nomComplet + " est détenteur d'un compte courant non bloqué d'un montant de " + montantEuro(A[1])
-                        + ".");
-    ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer "
-                        + (A[2] != A[1] ? montantEuro(A[2]) + " " : std::string("la totalité "))
-                        + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par "
-                        + nomComplet + ", pour un montant équivalent.");
+    ecrit("ASSLG1", nomComplet + " est détenteur d'un compte courant non bloqué d'un montant de " + montantEuro(A[1]) + ".");
+    ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer " + (A[2] != A[1] ? montantEuro(A[2]) + " " : std::string("la totalité ")) + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par " + nomComplet + ", pour un montant équivalent.");
     ecrit("ASSLG3", "SITUATION POUR L'ASSOCIE-DIRIGEANT");
 
     const std::pair<const char*, double> situation[5][3] = {
@@ -339,13 +334,10 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     ecrit("ASSLG5", "Les associés peuvent opter pour le prélèvement libératoire pour les intérêts perçus, à hauteur "
                     "des intérêts déductibles par l'entreprise, Si ces intérêts déductibles rémunèrent des sommes ne "
                     "dépassant pas "
-                        + montantEuro(kPlafondPrelevementLiberatoireCCA)
-                        + ". Les intérêts pouvant être soumis au prélèvement libératoire sont répartis entre associés "
-                          "au prorata du montant de leur compte-courant.");
+              + montantEuro(kPlafondPrelevementLiberatoireCCA) + ". Les intérêts pouvant être soumis au prélèvement libératoire sont répartis entre associés "
+                                                                 "au prorata du montant de leur compte-courant.");
     if (C[6] > 0)
-        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : ("
-                             + montant(parAn(C[9], C[0]) / C[6]) + " x " + pourcentSansSigne(C[6]) + "%) x "
-                             + ReelEnChaine(1, 0, C[0]) + " ans = " + montantEuro(C[9]) + ".");
+        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montant(parAn(C[9], C[0]) / C[6]) + " x " + pourcentSansSigne(C[6]) + "%) x " + ReelEnChaine(1, 0, C[0]) + " ans = " + montantEuro(C[9]) + ".");
     if (C[7] == 0)
         C[7] = 1;
 
@@ -364,8 +356,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     ecrit("ASSLG6", "CAPITALISATION DES INTERETS");
     ecrit("ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
                     "libres, soit ("
-                        + montant(A[3] + A[4]) + " - " + montant(A[5] + A[6]) + ") / " + EntierEnTexte1(n)
-                        + " ans = " + montant(parAn(A[3] + A[4] - A[5] - A[6], C[0])) + " par an.");
+              + montant(A[3] + A[4]) + " - " + montant(A[5] + A[6]) + ") / " + EntierEnTexte1(n) + " ans = " + montant(parAn(A[3] + A[4] - A[5] - A[6], C[0])) + " par an.");
     ecrit("ASSDUREE1", entier(n - 1));
     tableauCapitalisation(ecrit, "ASSTABCOL", n, static_cast<float>(parAn(A[7], C[0])), tauxCapitalisation);
     ecrit("ASSTABCOL6", montant(A[8]));
@@ -374,8 +365,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     ecrit.entier("ASSTAB1AFFICHE", partiel ? 1 : 0);
     if (partiel) {
         ecrit("ASSLG8", "FISCALITE DES INTERETS POUR L'ASSOCIE");
-        ecrit("ASSLG9", "Après transformation la fiscalité du compte courant de " + nomComplet
-                            + " est la suivante :");
+        ecrit("ASSLG9", "Après transformation la fiscalité du compte courant de " + nomComplet + " est la suivante :");
         const double restant = C[7] - C[8];
         tableauImpots(ecrit, "ASSTAB1COL", false,
                       {{"Intérêts soumis au P.L.", montant(C[14]),
@@ -396,8 +386,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     if (!contrat)
         return;
     ecrit("ASSLG11", "EVOLUTION DU CONTRAT D'ASSURANCE-VIE");
-    ecrit("ASSLG12", "Capital investi : " + montant(A[2]) + " - " + montant(A[18]) + " = " + montantEuro(A[19])
-                         + ".");
+    ecrit("ASSLG12", "Capital investi : " + montant(A[2]) + " - " + montant(A[18]) + " = " + montantEuro(A[19]) + ".");
     ecrit("ASSDUREE3", entier(n));
     float v = static_cast<float>(A[19]);
     const float rendement = static_cast<float>(C[4] * C[25]);
@@ -411,13 +400,11 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
         v = v + g;
     }
     ecrit("ASSTAB3COL5", montant(A[20]));
-    ecrit("ASSLG13", "Soit sur " + EntierEnTexte1(n) + " ans, un gain de " + montant(v) + " - " + montant(A[2])
-                         + " = " + montantEuro(A[21]) + ".");
+    ecrit("ASSLG13", "Soit sur " + EntierEnTexte1(n) + " ans, un gain de " + montant(v) + " - " + montant(A[2]) + " = " + montantEuro(A[21]) + ".");
     ecrit("ASSLG14", "On considère qu'au terme de l'étude, l'assuré poursuit son contrat d'assurance-vie.");
     if (DureeEnAnnees(associe.naissance, DateDuJour(0), 0) >= 70)
-        ecrit("ASSLG15", "Les " + montant(200000)
-                             + " premiers € sont exonérés de droit de succession, ainsi que la totalité des "
-                               "intérêts. (Art 757 B du CGI)");
+        ecrit("ASSLG15", "Les " + montant(200000) + " premiers € sont exonérés de droit de succession, ainsi que la totalité des "
+                                                    "intérêts. (Art 757 B du CGI)");
     else
         ecrit("ASSLG15", "Sous réserve des limites de l'article 757 B du CGI, le capital est exonéré de droits de "
                          "succession.");

@@ -147,8 +147,7 @@ void repartitionAssocies(const Valeurs& ecrit)
         ecrit.entier("PATNB2", 0);
         return;
     }
-    ecrit("PATLG3", "Selon l'approche de l'actif net réévalué, la valeur économique de l'entreprise est de " +
-                        Montant(total[9]) + " " + LibelleUnite + ".");
+    ecrit("PATLG3", "Selon l'approche de l'actif net réévalué, la valeur économique de l'entreprise est de " + Montant(total[9]) + " " + LibelleUnite + ".");
     ecrit("PATLG4", "Avec cette hypothèse, la valeur détenue par chaque associé est la suivante :");
     ecrit("PATCOL2", "%", rowNumber(1, 4));
     ecrit("PATCOL3", "Valeur", rowNumber(1, 4));
@@ -213,8 +212,7 @@ void PrepareEvaHypotheses(const std::string& prefixe)
     const Valeurs ecrit(prefixe);
     ecrit("HYP", "1");
     LitDivsoc();
-    ecrit("HYPLG1", "Les évaluations de l'entreprise " + LitSocieteEvaluation().nom +
-                        " sont faites sur la base des hypothèses suivantes :");
+    ecrit("HYPLG1", "Les évaluations de l'entreprise " + LitSocieteEvaluation().nom + " sont faites sur la base des hypothèses suivantes :");
     struct Hypothese {
         const char* libelle;
         std::string valeur;

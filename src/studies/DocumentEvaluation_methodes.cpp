@@ -44,8 +44,7 @@ void PrepareEvaRendement(const std::string& prefixe)
     const Valeurs ecrit(prefixe);
     ecrit("RND", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV2");
-    ecrit("RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de " + v[2] +
-                        " %.");
+    ecrit("RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de " + v[2] + " %.");
     ecrit("RNDCOL11", "Bénéfice distribué " + Montant(v[1]));
     ecrit("RNDCOL21", "Valeur de rendement");
     ecrit("RNDCOL31", MontantMonnaie(v[3]));
@@ -61,8 +60,7 @@ void PrepareEvaProductivite(const std::string& prefixe)
     const Valeurs ecrit(prefixe);
     ecrit("PRD", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV3");
-    ecrit("PRDLG1", "Cette valeur est fondée sur la capitalisation des bénéfices disponibles après impôts au taux de " +
-                        v[2] + " %.");
+    ecrit("PRDLG1", "Cette valeur est fondée sur la capitalisation des bénéfices disponibles après impôts au taux de " + v[2] + " %.");
     ecrit("PRDCOL11", "Résultat net " + Montant(v[1]));
     ecrit("PRDCOL21", "Valeur de productivité");
     ecrit("PRDCOL31", MontantMonnaie(v[3]));
@@ -79,8 +77,7 @@ void PrepareEvaMixte(const std::string& prefixe)
     const Valeurs ecrit(prefixe);
     ecrit("MXT", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV4");
-    ecrit("MXTLG1", "La combinaison valeur de rendement et valeur de productivité donne pour l'entreprise " +
-                        LitSocieteEvaluation().nom + " la valeur suivante :");
+    ecrit("MXTLG1", "La combinaison valeur de rendement et valeur de productivité donne pour l'entreprise " + LitSocieteEvaluation().nom + " la valeur suivante :");
     const double rendement = std::trunc(ChaineEnReel(v[1]));
     ecrit("MXTCOL11", "Rendement " + ReelEnChaine(1, 0, rendement) + " + Productivité " + Montant(v[2]));
     ecrit("MXTCOL21", "Valeur combinée");
@@ -113,9 +110,7 @@ void PrepareEvaCashFlows(const std::string& prefixe)
         int ligne;
         const char* libelle;
         int valeur; // of the row, in column 2 (0: none)
-    } lignes[] = {{3, "Chiffre d'affaires", 9}, {4, "Résultat d'exploitation", 10}, {6, "E.B.E.", 1},
-                  {7, "Taux d'imposition", 2},  {8, "- Impôts", 3},                 {9, "- Variation BFR", 0},
-                  {10, "- Investissements", 0}, {11, "Flux de trésorerie", 0}};
+    } lignes[] = {{3, "Chiffre d'affaires", 9}, {4, "Résultat d'exploitation", 10}, {6, "E.B.E.", 1}, {7, "Taux d'imposition", 2}, {8, "- Impôts", 3}, {9, "- Variation BFR", 0}, {10, "- Investissements", 0}, {11, "Flux de trésorerie", 0}};
     for (const auto& l : lignes) {
         cellule(1, l.ligne, l.libelle);
         if (l.valeur != 0)
@@ -160,8 +155,7 @@ void PrepareEvaPER(const std::string& prefixe)
     const Valeurs ecrit(prefixe);
     ecrit("PER", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV6");
-    ecrit("PERLG1", "La valeur PER de l'entreprise " + LitSocieteEvaluation().nom +
-                        ", basée sur les comparaisons boursières de sociétés prises par référence, est la suivante :");
+    ecrit("PERLG1", "La valeur PER de l'entreprise " + LitSocieteEvaluation().nom + ", basée sur les comparaisons boursières de sociétés prises par référence, est la suivante :");
     ecrit("PERCOL11", "Bénéfice courant");
     ecrit("PERCOL21", "Valeur PER");
     ecrit("PERCOL31", Montant(v[1]) + "   x   PER " + pourcentage(v[2], false));
@@ -180,9 +174,8 @@ void PrepareEvaGoodwill(const std::string& prefixe)
     const std::vector<std::string> v = ValeursEvaluation("EV7");
     ecrit("GWLLG1", "La valeur patrimoniale reflète une rentabilité normale. L'entreprise peut bénéficier d'une "
                     "surrentabilité, qui peut être due à sa supériorité technologique, à une rente de situation, "
-                    "à la qualité des facteurs humains, donc à des éléments incorporels. Pour l'entreprise " +
-                        LitSocieteEvaluation().nom + " ce superprofit sera capitalisé au taux de " + v[6] + " %" +
-                        dureeGoodwill(v[5]));
+                    "à la qualité des facteurs humains, donc à des éléments incorporels. Pour l'entreprise "
+              + LitSocieteEvaluation().nom + " ce superprofit sera capitalisé au taux de " + v[6] + " %" + dureeGoodwill(v[5]));
     ecrit("GWLLG2", "Cette survaleur, appelée Goodwill, s'ajoute à la valeur patrimoniale.");
     ecrit("GWLCOL11", Montant(v[1]));
     ecrit("GWLCOL21", pourcentage(v[2], true));
@@ -202,8 +195,7 @@ void PrepareEvaSynthese(const std::string& prefixe)
 {
     const Valeurs ecrit(prefixe);
     ecrit("SYN", "1");
-    ecrit("SYNLG2", "Les évaluations de l'entreprise " + LitSocieteEvaluation().nom +
-                        " à partir des différentes méthodes, donnent le tableau récapitulatif suivant :");
+    ecrit("SYNLG2", "Les évaluations de l'entreprise " + LitSocieteEvaluation().nom + " à partir des différentes méthodes, donnent le tableau récapitulatif suivant :");
     ecrit("SYNCOL2", "Valeur", rowNumber(1));
     ecrit("SYNCOL3", "Valeur", rowNumber(1));
     ecrit("SYNCOL3", "par action", rowNumber(2));

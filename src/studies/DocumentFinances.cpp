@@ -27,9 +27,9 @@ constexpr int kLignesLues = 15; // data rows kept per statement
 
 // The 18 options whose flags follow "O,O,O," in the chapter selection.
 constexpr std::array<const char*, 18> kOptionsSelection = {
-    "EBILAN",       "EBILAN",       "EBILAN",     "ECPTERESULT", "ECPTERESULT", "ECPTERESULT",
-    "ESIG",         "ESIG1",        "EBILANFONCTA", "EBILANFONCTP", "EBILANFONCTG", "EBILANLIQA",
-    "EBILANLIQP",   "EBILANLIQG",   "ECHIFFRESCLE", "ERATIOSL",    "ERATIOSF",    "ERATIOSE"};
+    "EBILAN", "EBILAN", "EBILAN", "ECPTERESULT", "ECPTERESULT", "ECPTERESULT",
+    "ESIG", "ESIG1", "EBILANFONCTA", "EBILANFONCTP", "EBILANFONCTG", "EBILANLIQA",
+    "EBILANLIQP", "EBILANLIQG", "ECHIFFRESCLE", "ERATIOSL", "ERATIOSF", "ERATIOSE"};
 
 // The statement rows of "BIL"/"CPR" + company: heading years and, per year
 // position 1 to 3, the amount text of each data row 1 to 15.
@@ -119,8 +119,7 @@ void chapitreBilan(const std::string& prefixe, const Releve& r, int p, int annee
     const std::string cloture = SOCIETE.text(societe::DATEFIN);
     if (!SupprimeEspaces(cloture).empty()) {
         const std::string date = DateJJMMAAAA(cloture);
-        phrase = p == 1 ? "L'inventaire au " + date + " de l'ensemble des actifs et des dettes de l'entreprise " +
-                              nomEntreprise() + ", permet d'établir le bilan suivant :"
+        phrase = p == 1 ? "L'inventaire au " + date + " de l'ensemble des actifs et des dettes de l'entreprise " + nomEntreprise() + ", permet d'établir le bilan suivant :"
                         : "Au " + Gauche(date, 6) + std::to_string(annee) + ", le bilan s'établit comme suit : ";
     }
     ecrit("FBILG1", phrase);
@@ -189,8 +188,7 @@ void chapitreResultat(const std::string& prefixe, const Releve& r, int p, int an
     if (LibelleUnite == "K€")
         ecrit("CRSLG2", "(en K€)");
     std::string phrase = "L'étude de l'activité de l'entreprise " + nomEntreprise();
-    phrase += p == 1 ? ", à travers le compte de résultat, permet de mettre en évidence, pour l'exercice " +
-                           std::to_string(annee) + ", un résultat net "
+    phrase += p == 1 ? ", à travers le compte de résultat, permet de mettre en évidence, pour l'exercice " + std::to_string(annee) + ", un résultat net "
                      : ", pour l'exercice " + std::to_string(annee) + ", met en évidence un résultat net ";
     if (positif)
         phrase += "positif de " + FormatMontantTexte(benefice, false) + " " + LibelleUnite + ".";
@@ -314,8 +312,7 @@ void PrepareCompteResultat(const std::string& prefixe)
 {
     const std::string p = Gauche(prefixe, 14);
     const Releve r = litReleve("CPR");
-    const int n =
-        chapitres("ECPTERESULT", r, [&](int position, int annee) { chapitreResultat(p, r, position, annee); });
+    const int n = chapitres("ECPTERESULT", r, [&](int position, int annee) { chapitreResultat(p, r, position, annee); });
     EcritVariableEntier(p, "CRSNBANNE", n);
 }
 

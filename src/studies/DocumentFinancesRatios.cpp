@@ -115,9 +115,7 @@ void PrepareChiffresCles(const std::string& prefixe)
     EcritVariable(p, "CFCLG3", "Les décalages entre les achats et les ventes d'une part,  les créances et les dettes "
                                "d'autre part, et les variations de stock, créent un besoin  en fonds de roulement.");
     EcritVariable(p, "CFCLG4", "Le rapprochement du FR et du BFR met en évidence le solde de trésorerie.");
-    tableauChiffresCles<3>(p, 1, {{{"Fonds de roulement", "49001"},
-                                   {"Besoin en fonds de roulement", "49002"},
-                                   {"Trésorerie", "49003"}}});
+    tableauChiffresCles<3>(p, 1, {{{"Fonds de roulement", "49001"}, {"Besoin en fonds de roulement", "49002"}, {"Trésorerie", "49003"}}});
     EcritVariable(p, "CFCLG51", "L'actif net représente la valeur patrimoniale de l'entreprise au sens comptable.");
     EcritVariable(p, "CFCLG61", "Le fonds de roulement financier est défini comme la différence entre les capitaux "
                                 "permanents et leurs valeurs immobilisées à plus d'un an.");

@@ -52,7 +52,10 @@ std::string age(int32_t a)
 
 class Ecriture {
 public:
-    explicit Ecriture(const Argument& a) : a_(a) {}
+    explicit Ecriture(const Argument& a)
+        : a_(a)
+    {
+    }
     void operator()(const std::string& nom, const std::string& valeur) const
     {
         EcritVariable(a_.prefixe, a_.ordinal + nom, valeur);
@@ -138,14 +141,9 @@ void ImpPEREPersonne(const std::string& argument)
     ecrit("PERECAS", std::to_string(s.ModeReinvestissement));
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     HLitRecherche("SOCIETE", "CODSOC", societe);
-    ecrit("NOMSOCIETE", !HEnDehors() && SOCIETE.keyText(1) == societe
-                            ? NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2)
-                            : std::string());
+    ecrit("NOMSOCIETE", !HEnDehors() && SOCIETE.keyText(1) == societe ? NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2) : std::string());
     litPersonne(a.personne);
-    ecrit("PERENOM", NettoieChaine(Civilite(CLISOC.text(clisoc::Sexe), false, false) + " "
-                                       + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " "
-                                       + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
-                                   0));
+    ecrit("PERENOM", NettoieChaine(Civilite(CLISOC.text(clisoc::Sexe), false, false) + " " + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2), 0));
     EcritTableauxVersementsPERE(argument, s);
     EcritTableauxRentesPERE(argument, s);
 }
@@ -160,7 +158,7 @@ void EcritTableauxVersementsPERE(const std::string& argument, const SimulationPE
     double c = 0, dn = 0, f = 0, g = 0, k = 0, l = 0;
     for (int i = 1; i <= d; ++i) {
         const VersementPERE& v = s.versements[static_cast<std::size_t>(i - 1)];
-        const std::string colonnes[] = {v.annee,          age(v.age),        entier(v.versement),
+        const std::string colonnes[] = {v.annee, age(v.age), entier(v.versement),
                                         entier(v.cotisationNette), taux(v.tauxImposition), entier(v.economieImpot),
                                         entier(v.coutReel), entier(v.epargne)};
         for (int col = 1; col <= 8; ++col) {
@@ -198,7 +196,7 @@ void EcritTableauxRentesPERE(const std::string& argument, const SimulationPERE& 
     const std::string tauxMarginal = taux(s.TauxMarginal);
     for (int j = 1; j <= p && j <= static_cast<int>(s.rentes.size()); ++j) {
         const RentePERE& r = s.rentes[static_cast<std::size_t>(j - 1)];
-        const std::string communes[] = {r.annee,         age(r.age),          entier(r.renteBrute), tauxMarginal,
+        const std::string communes[] = {r.annee, age(r.age), entier(r.renteBrute), tauxMarginal,
                                         entier(r.impot), entier(r.renteNette), entier(r.cumulRentesNettes)};
         for (const char* table : {"PERERTAB1", "PERERTAB2", "PERERTAB3"})
             for (int col = 1; col <= 7; ++col)

@@ -168,9 +168,7 @@ std::vector<std::string> ValeursEvaluation(const std::string& motClef, int32_t n
     const std::string mot = motClef + codeSociete();
     const std::string numeroTexte = numero == 0 ? std::string() : EntierEnChaineZero(numero, 5);
     HLitRecherche("INTERFA", "CODINT", std::string(14, ' ') + CompleteChaine(mot, 12) + CompleteChaine(numeroTexte, 5));
-    if (HEnDehors() || !EstVide(INTERFA.text(interfa::CODE)) ||
-        NettoieChaine(INTERFA.text(interfa::MOTCLEF), 2) != Majuscule(mot) ||
-        SupprimeEspaces(INTERFA.text(interfa::NUMERO1)) != numeroTexte)
+    if (HEnDehors() || !EstVide(INTERFA.text(interfa::CODE)) || NettoieChaine(INTERFA.text(interfa::MOTCLEF), 2) != Majuscule(mot) || SupprimeEspaces(INTERFA.text(interfa::NUMERO1)) != numeroTexte)
         return valeurs;
     std::vector<std::string> lues(kValeursEvaluation);
     DecoupeCaractere(INTERFA.longText(), lues, ",", kValeursEvaluation);
@@ -185,8 +183,7 @@ void CalculeActifNet()
     SupprimeLignesInterfa("EV1");
     for (int l = 1; l <= NbLignesTableau && l < kLigneRubriqueResultat; ++l) {
         const LigneFinanciere& ligne = TableauFinancier[l];
-        std::string texte = NettoieChaine(ligne.Code, 2) + "," +
-                            RemplaceCaractere(NettoieChaine(Gauche(ligne.Libelle, 30), 2), ",", ";") + ",";
+        std::string texte = NettoieChaine(ligne.Code, 2) + "," + RemplaceCaractere(NettoieChaine(Gauche(ligne.Libelle, 30), 2), ",", ";") + ",";
         for (int c = 1; c <= 4; ++c)
             texte += montant6(ligne.Montant(c));
         ecritLigne("EV1", texte, l);
@@ -209,8 +206,7 @@ void CalculeValeurRendement()
     MontantRubrique("NET", 99, cleRubrique(codeSociete(), "19002", annee(AnneeFinEtude)), "+", dividende);
     const double valeur = p.dividende != 0 ? dividende / p.dividende : 0;
     const double actions = nombreActions();
-    ecritLigne("EV2", montant9(dividende) + taux(p.dividende) + montant9(valeur) + montant6(actions) +
-                          montant9(parAction(valeur, actions)));
+    ecritLigne("EV2", montant9(dividende) + taux(p.dividende) + montant9(valeur) + montant6(actions) + montant9(parAction(valeur, actions)));
     unite.valide();
 }
 
@@ -222,8 +218,7 @@ void CalculeValeurProductivite()
     const double k = litParametres().actualisation();
     const double valeur = k != 0 ? resultat / k : 0;
     const double actions = nombreActions();
-    ecritLigne("EV3", montant9(resultat) + taux(k) + montant9(valeur) + montant6(actions) +
-                          montant9(parAction(valeur, actions)));
+    ecritLigne("EV3", montant9(resultat) + taux(k) + montant9(valeur) + montant6(actions) + montant9(parAction(valeur, actions)));
     unite.valide();
 }
 
@@ -237,8 +232,7 @@ void CalculeValeurMixte()
     const double productivite = ChaineEnReel(ValeursEvaluation("EV3")[3]);
     const double valeur = rendement != 0 && productivite != 0 ? (rendement + productivite) / 2 : 0;
     const double actions = nombreActions();
-    ecritLigne("EV4", montant9(rendement) + montant9(productivite) + montant9(valeur) + montant6(actions) +
-                          montant9(parAction(valeur, actions)));
+    ecritLigne("EV4", montant9(rendement) + montant9(productivite) + montant9(valeur) + montant6(actions) + montant9(parAction(valeur, actions)));
     unite.valide();
 }
 
@@ -264,14 +258,11 @@ void CalculeCashFlows()
             complet = false;
             continue;
         }
-        flux[static_cast<size_t>(j - 1)] = EVASOC.real(evasoc::EBE) - impot * EVASOC.real(evasoc::ResultatExploitation) -
-                                           EVASOC.real(evasoc::VariationBFR) - EVASOC.real(evasoc::Investissements);
+        flux[static_cast<size_t>(j - 1)] = EVASOC.real(evasoc::EBE) - impot * EVASOC.real(evasoc::ResultatExploitation) - EVASOC.real(evasoc::VariationBFR) - EVASOC.real(evasoc::Investissements);
     }
     const double valeur = complet ? ValeurCashFlows(flux, k, dettes) : 0;
     const double actions = nombreActions();
-    ecritLigne("EV5", montant9(ebe) + taux(impot) + montant9(resultat * impot) + montant9(dettes) + taux(k) +
-                          montant9(valeur) + montant6(actions) + montant9(parAction(valeur, actions)) +
-                          montant9(chiffreAffaires) + montant9(resultat));
+    ecritLigne("EV5", montant9(ebe) + taux(impot) + montant9(resultat * impot) + montant9(dettes) + taux(k) + montant9(valeur) + montant6(actions) + montant9(parAction(valeur, actions)) + montant9(chiffreAffaires) + montant9(resultat));
     unite.valide();
 }
 
@@ -284,8 +275,7 @@ void CalculeValeurPER()
     const double resultat = resultatPondere(TauxImpotSociete(codeSociete()));
     const double valeur = resultat * p.per;
     const double actions = nombreActions();
-    ecritLigne("EV6", montant9(resultat) + nombre(p.per) + montant9(valeur) + montant6(actions) +
-                          montant9(parAction(valeur, actions)));
+    ecritLigne("EV6", montant9(resultat) + nombre(p.per) + montant9(valeur) + montant6(actions) + montant9(parAction(valeur, actions)));
     unite.valide();
 }
 
@@ -303,8 +293,6 @@ void CalculeGoodwill()
     const double goodwill = Goodwill(superProfit, k, annees);
     const double total = actifNet + goodwill;
     const double actions = nombreActions();
-    ecritLigne("EV7", montant9(resultat) + taux(p.base) + montant9(actifNet) + montant9(superProfit) +
-                          std::to_string(annees) + "," + taux(k) + montant9(goodwill) + montant9(total) +
-                          montant6(actions) + montant9(parAction(total, actions)));
+    ecritLigne("EV7", montant9(resultat) + taux(p.base) + montant9(actifNet) + montant9(superProfit) + std::to_string(annees) + "," + taux(k) + montant9(goodwill) + montant9(total) + montant6(actions) + montant9(parAction(total, actions)));
     unite.valide();
 }

@@ -41,17 +41,17 @@ void ajoutePensions(const std::string& personne, const std::string& societe, Bar
          !HEnDehors() && PROFCLI.keyText(1).compare(0, debut.size(), debut) == 0;
          HLitSuivant("PROFCLI", "CODCLISOCPROF")) {
         barres.retraite[2] += reel(PROFCLI, profcli::RetraiteBase, profcli::RBACQUIS)
-                              + reel(PROFCLI, profcli::RetraiteBase, profcli::RBFUTUR) - reel(PROFCLI, profcli::RBDECOTE)
-                              + reel(PROFCLI, profcli::RBMAJOR);
+            + reel(PROFCLI, profcli::RetraiteBase, profcli::RBFUTUR) - reel(PROFCLI, profcli::RBDECOTE)
+            + reel(PROFCLI, profcli::RBMAJOR);
         barres.reversion[2] += reel(PROFCLI, profcli::ReversionBase, profcli::RBREVRET);
         const double complementaires
             = reel(PROFCLI, profcli::RetraiteComplA, profcli::RCACQUIS)
-              + reel(PROFCLI, profcli::RetraiteComplA, profcli::RCFUTUR) - reel(PROFCLI, profcli::RCDECOTE)
-              + reel(PROFCLI, profcli::RCMAJOR) + reel(PROFCLI, profcli::RetraiteComplB, profcli::RC2ACQUIS)
-              + reel(PROFCLI, profcli::RetraiteComplB, profcli::RC2FUTUR) - reel(PROFCLI, profcli::RC2DECOTE)
-              + reel(PROFCLI, profcli::RC2MAJOR);
+            + reel(PROFCLI, profcli::RetraiteComplA, profcli::RCFUTUR) - reel(PROFCLI, profcli::RCDECOTE)
+            + reel(PROFCLI, profcli::RCMAJOR) + reel(PROFCLI, profcli::RetraiteComplB, profcli::RC2ACQUIS)
+            + reel(PROFCLI, profcli::RetraiteComplB, profcli::RC2FUTUR) - reel(PROFCLI, profcli::RC2DECOTE)
+            + reel(PROFCLI, profcli::RC2MAJOR);
         const double reversions = reel(PROFCLI, profcli::ReversionComplA, profcli::RCREVRET)
-                                  + reel(PROFCLI, profcli::ReversionComplB, profcli::RC2REVRET);
+            + reel(PROFCLI, profcli::ReversionComplB, profcli::RC2REVRET);
         const size_t serie = PROFCLI.text(profcli::CODPROF) == "03000" ? 3 : 4;
         barres.retraite[serie] += complementaires;
         barres.reversion[serie] += reversions;
@@ -96,8 +96,7 @@ void envoie(const std::string& section, const std::string& contenu)
 void barre(const Barre& valeurs, size_t premiere, size_t derniere)
 {
     for (size_t s = 1; s <= kSeries; ++s)
-        envoie("#VALEURS", "#" + std::to_string(s) + " "
-                               + (s >= premiere && s <= derniere ? ReelEnChaine(7, 0, valeurs[s]) : std::string("0")));
+        envoie("#VALEURS", "#" + std::to_string(s) + " " + (s >= premiere && s <= derniere ? ReelEnChaine(7, 0, valeurs[s]) : std::string("0")));
 }
 
 std::string couleur(size_t serie)

@@ -27,9 +27,9 @@ constexpr int kPages = 8;
 // The page-8 fields of the liability choices 0 to 20, spelled as the page
 // spells them.
 constexpr std::array<const char*, 21> kChampsPassif = {
-    "passif",          "passifgen",        "passifFiscalite",    "passifTable",     "passifpourcentage",
-    "passifIndemnite", "passifQualite,1",  "passifQualite,2",    "passifQualite,3", "passifmedaille",
-    "passifQualite2,1", "passifQualite2,2", "passifQualite2,3",  "passifrecapitulatif", "Eifcg3",
+    "passif", "passifgen", "passifFiscalite", "passifTable", "passifpourcentage",
+    "passifIndemnite", "passifQualite,1", "passifQualite,2", "passifQualite,3", "passifmedaille",
+    "passifQualite2,1", "passifQualite2,2", "passifQualite2,3", "passifrecapitulatif", "Eifcg3",
     "Eifcg3Engagement,1", "Eifcg3Qualite,1", "Eifcg3Qualite,2", "Eifcg3Qualite,3", "Eifcg3Plan",
     "passifFiscaliteEnt"};
 // Entry of the company-tax chapter, given to the liability row last.

@@ -68,7 +68,11 @@ struct Qualite {
     const char* associe;
 };
 constexpr Qualite kQualites[] = {
-    {"1", "1", "1"}, {"2", "1", "0"}, {"3", "2", "1"}, {"4", "2", "0"}, {"5", "0", "1"},
+    {"1", "1", "1"},
+    {"2", "1", "0"},
+    {"3", "2", "1"},
+    {"4", "2", "0"},
+    {"5", "0", "1"},
 };
 
 int annee(const std::string& date)

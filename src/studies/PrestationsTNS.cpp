@@ -24,10 +24,8 @@ struct TranchePoints {
     double plafond;
     float points;
 };
-constexpr TranchePoints kPointsGeneraux[] = {{26580, 36},  {49280, 72},   {57850, 108},  {66400, 180},
-                                             {83060, 252}, {103180, 396}, {123300, 432}, {99999999, 468}};
-constexpr TranchePoints kPoints09023[] = {{16190, 48},  {32350, 180}, {44790, 284},  {64560, 444},
-                                          {79040, 708}, {94850, 1080}, {132780, 1200}, {99999999, 1500}};
+constexpr TranchePoints kPointsGeneraux[] = {{26580, 36}, {49280, 72}, {57850, 108}, {66400, 180}, {83060, 252}, {103180, 396}, {123300, 432}, {99999999, 468}};
+constexpr TranchePoints kPoints09023[] = {{16190, 48}, {32350, 180}, {44790, 284}, {64560, 444}, {79040, 708}, {94850, 1080}, {132780, 1200}, {99999999, 1500}};
 
 bool codeGeneral(const std::string& code)
 {
@@ -78,9 +76,7 @@ bool calcule(const std::string& code, const std::string& cle, float revenu)
 struct Paire {
     int champ1, indice1, champ2, indice2;
 };
-constexpr Paire kPaires[] = {{28, 1, profcli::PVCAPDC, 1},  {30, 1, profcli::PVRENTE2, 1}, {29, 1, profcli::PVRENTE1, 1},
-                             {31, 1, profcli::PVINVAL, 1},  {31, 2, profcli::PVINVAL, 2},  {31, 3, profcli::PVINVAL, 3},
-                             {32, 1, profcli::PVINDJOUR, 1}};
+constexpr Paire kPaires[] = {{28, 1, profcli::PVCAPDC, 1}, {30, 1, profcli::PVRENTE2, 1}, {29, 1, profcli::PVRENTE1, 1}, {31, 1, profcli::PVINVAL, 1}, {31, 2, profcli::PVINVAL, 2}, {31, 3, profcli::PVINVAL, 3}, {32, 1, profcli::PVINDJOUR, 1}};
 constexpr int kElements[] = {1, 2, 3, 5, 6, 7, 8};
 
 bool ligneProfession(const std::string& cle)
@@ -164,7 +160,7 @@ void PointsRetraiteTNS(const std::string& code, const std::string& personne, Pre
             for (size_t i = 0; i < totaux.size(); ++i) {
                 const Paire& p = kPaires[i];
                 const float somme = static_cast<float>(PROFCLI.real(p.champ1, p.indice1))
-                                    + static_cast<float>(PROFCLI.real(p.champ2, p.indice2));
+                    + static_cast<float>(PROFCLI.real(p.champ2, p.indice2));
                 if (remplace)
                     totaux[i] = somme;
                 else if (ajoute)

@@ -23,10 +23,7 @@ struct ChampTaux {
     const char* nom;
     int champ;
 };
-constexpr ChampTaux kTaux[] = {{"MALCVDS", prevsoc::MALCVDS}, {"MALMAR", prevsoc::MALMAR},
-                               {"MALENF", prevsoc::MALENF},   {"PRESTIN", prevsoc::PRESTIN},
-                               {"RINV1", prevsoc::RINV1},     {"RINV2", prevsoc::RINV2},
-                               {"RINV3", prevsoc::RINV3}};
+constexpr ChampTaux kTaux[] = {{"MALCVDS", prevsoc::MALCVDS}, {"MALMAR", prevsoc::MALMAR}, {"MALENF", prevsoc::MALENF}, {"PRESTIN", prevsoc::PRESTIN}, {"RINV1", prevsoc::RINV1}, {"RINV2", prevsoc::RINV2}, {"RINV3", prevsoc::RINV3}};
 constexpr ChampTaux kFranchises[] = {{"FRAMALH1", prevsoc::FRAMALH1},
                                      {"FRAMALSH1", prevsoc::FRAMALSH1},
                                      {"FRAACCH1", prevsoc::FRAACCH1},

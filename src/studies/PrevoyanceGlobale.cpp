@@ -171,8 +171,7 @@ void PrepareTauxDeces(const std::string& prefixe, const std::string& variante)
     EcritVariable(p, "TXDC", "1");
     EcritVariable(p, "TXDCLG1", "PREVOYANCE DECES");
     EcritVariable(p, "TXDCLG2", variante == "E" ? " (existant)" : " (simulé)");
-    EcritVariable(p, "TXDCLG3", "Au titre de la garantie décès, la société " + nomSociete + " cotise" + mode(variante)
-                                    + " pour les salariés " + motTaux(CategorieCourante) + " aux taux suivants :");
+    EcritVariable(p, "TXDCLG3", "Au titre de la garantie décès, la société " + nomSociete + " cotise" + mode(variante) + " pour les salariés " + motTaux(CategorieCourante) + " aux taux suivants :");
     lignesTranches(p, "TXDCLG", 4, t.deces);
     EcritVariable(p, "TXDCLG7", "Ce qui procure" + mode(variante) + " à ses salariés, les prestations suivantes :");
 
@@ -205,8 +204,7 @@ void PrepareTauxIncapacite(const std::string& prefixe, const std::string& varian
     EcritVariable(p, "TXI", "1");
     EcritVariable(p, "TXILG1", "PREVOYANCE INCAPACITE INVALIDITE");
     EcritVariable(p, "TXILG2", variante == "E" ? "(existant)" : "(simulé)");
-    EcritVariable(p, "TXILG3", "Au titre de la garantie incapacité, invalidité, la société " + nomSociete + " cotise"
-                                   + mode(variante) + " pour les salariés " + mot + " aux taux suivants :");
+    EcritVariable(p, "TXILG3", "Au titre de la garantie incapacité, invalidité, la société " + nomSociete + " cotise" + mode(variante) + " pour les salariés " + mot + " aux taux suivants :");
     lignesTranches(p, "TXILG", 4, t.incapacite);
     EcritVariable(p, "TXILG7", "Ce qui procure" + mode(variante) + " à ses salariés, les prestations suivantes :");
 
@@ -247,8 +245,7 @@ void PrepareTauxIncapacite(const std::string& prefixe, const std::string& varian
     EcritVariableEntier(p, "TXINB1", 11);
 
     EcritVariable(p, "TXILG8", "* Prestations sécurité sociale comprises");
-    EcritVariable(p, "TXILG9", "Globalement, au titre de la prévoyance, la société " + nomSociete + " cotise"
-                                   + mode(variante) + " pour les salariés " + mot + " aux taux suivants :");
+    EcritVariable(p, "TXILG9", "Globalement, au titre de la prévoyance, la société " + nomSociete + " cotise" + mode(variante) + " pour les salariés " + mot + " aux taux suivants :");
     lignesTranches(p, "TXILG", 10, t.global);
     if (variante == "E" && t.maladie > 0) {
         EcritVariable(p, "TXILG13", "Le taux de cotisation de la garantie complémentaire maladie est le suivant :");

@@ -37,8 +37,8 @@ struct GarantiesPrevoyanceCategorie {
     float g(int champ, int tranche = 0) const
     {
         return champ >= 0 && champ < 25 && tranche >= 0 && tranche < 3
-                   ? champs[static_cast<size_t>(champ)][static_cast<size_t>(tranche)]
-                   : 0.f;
+            ? champs[static_cast<size_t>(champ)][static_cast<size_t>(tranche)]
+            : 0.f;
     }
 };
 GarantiesPrevoyanceCategorie LitGarantiesPrevoyance(const std::string& variante, const std::string& categorie);

@@ -133,9 +133,7 @@ void PrepareGarantiesDeces(const std::string& prefixe, const std::string& varian
 
     EcritVariable(p, "PRDCLG1", "GARANTIES DECES");
     EcritVariable(p, "PRDCLG2", variante == "E" ? " (existant)" : " (simulé)");
-    EcritVariable(p, "PRDCLG3", "Les prestations décès des salariés " + motCategorie(CategorieCourante)
-                                    + " de la société " + nomSociete
-                                    + (variante == "E" ? " sont actuellement les suivantes :" : " seraient les suivantes :"));
+    EcritVariable(p, "PRDCLG3", "Les prestations décès des salariés " + motCategorie(CategorieCourante) + " de la société " + nomSociete + (variante == "E" ? " sont actuellement les suivantes :" : " seraient les suivantes :"));
     const auto cellule = [&](int rang, int colonne, const std::string& texte) {
         EcritVariable(p, "PRDCCOL" + std::to_string(colonne) + rowNumber(rang), texte);
     };
@@ -176,9 +174,7 @@ void PrepareGarantiesIncapacite(const std::string& prefixe, const std::string& v
 
     EcritVariable(p, "PRICLG1", "GARANTIE INCAPACITE INVALIDITE");
     EcritVariable(p, "PRICLG2", variante == "E" ? "(existant)" : "(simulé)");
-    EcritVariable(p, "PRICLG3", "Les prestations incapacité, invalidité des salariés " + motCategorie(CategorieCourante)
-                                    + " de la société " + nomSociete
-                                    + (variante == "E" ? " sont les suivantes :" : " seraient les suivantes :"));
+    EcritVariable(p, "PRICLG3", "Les prestations incapacité, invalidité des salariés " + motCategorie(CategorieCourante) + " de la société " + nomSociete + (variante == "E" ? " sont les suivantes :" : " seraient les suivantes :"));
     const auto cellule = [&](int rang, int colonne, const std::string& texte) {
         EcritVariable(p, "PRICCOL" + std::to_string(colonne) + rowNumber(rang), texte);
     };

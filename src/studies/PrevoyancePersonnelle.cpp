@@ -81,7 +81,9 @@ GarantiesPrevoyanceCategorie garantiesPersonnelles(const std::string& variante)
 std::string NomCivilite(const std::string& civilite, const std::string& prenom, const std::string& nom)
 {
     const std::string c = SupprimeEspaces(civilite);
-    const std::string mot = c == "1" ? "M." : c == "2" ? "Mme" : c == "3" ? "Melle" : "";
+    const std::string mot = c == "1" ? "M." : c == "2" ? "Mme"
+        : c == "3"                                     ? "Melle"
+                                                       : "";
     return mot + " " + NettoieChaine(prenom, 3) + " " + NettoieChaine(nom, 3);
 }
 
@@ -119,13 +121,13 @@ void PrepareGarantiesPersonnelles(const std::string& prefixe, const std::string&
     ecrit("PREVLG4", "En cas de décès de " + nomCivilite + ", ses ayants droit percevraient les prestations suivantes :");
 
     const std::pair<const char*, float> deces[] = {{"Prestations", 0},
-                                                    {"Décès par maladie", m.maladie},
-                                                    {"Décès par accident", m.accident},
-                                                    {"Décès par accident de la circulation", m.circulation},
-                                                    {"Rente éducation", m.education},
-                                                    {"Décès conjoint décédé", m.conjointDecede},
-                                                    {"Décès conjoint actif", m.conjointActif},
-                                                    {"Rente conjoint", m.renteConjoint}};
+                                                   {"Décès par maladie", m.maladie},
+                                                   {"Décès par accident", m.accident},
+                                                   {"Décès par accident de la circulation", m.circulation},
+                                                   {"Rente éducation", m.education},
+                                                   {"Décès conjoint décédé", m.conjointDecede},
+                                                   {"Décès conjoint actif", m.conjointActif},
+                                                   {"Rente conjoint", m.renteConjoint}};
     int rang = 0;
     for (const auto& [libelle, valeur] : deces) {
         cellule("PRECOL11", ++rang, libelle);
@@ -134,17 +136,12 @@ void PrepareGarantiesPersonnelles(const std::string& prefixe, const std::string&
     }
     EcritVariableEntier(p, variante + "PRECOLNB1", 8);
 
-    ecrit("PREVLG51", "En cas d'incapacité temporaire " + nomCivilite
-                          + " bénéficierait d'indemnités journalières à hauteur de "
-                          + FormatPourcentageReel(false, 2, m.pourcentage)
-                          + " % de son salaire brut actuel, compte tenu des franchises suivantes :");
+    ecrit("PREVLG51", "En cas d'incapacité temporaire " + nomCivilite + " bénéficierait d'indemnités journalières à hauteur de " + FormatPourcentageReel(false, 2, m.pourcentage) + " % de son salaire brut actuel, compte tenu des franchises suivantes :");
     struct Franchise {
         const char* libelle;
         int champ; // 0: a sub-heading
     };
-    const Franchise franchises[] = {{"Avec hospitalisation", 0}, {"Maladie", prevsoc::FRAMALH1},
-                                    {"Accident", prevsoc::FRAACCH1}, {"Sans hospitalisation", 0},
-                                    {"Maladie", prevsoc::FRAMALSH1}, {"Accident", prevsoc::FRAACCSH1}};
+    const Franchise franchises[] = {{"Avec hospitalisation", 0}, {"Maladie", prevsoc::FRAMALH1}, {"Accident", prevsoc::FRAACCH1}, {"Sans hospitalisation", 0}, {"Maladie", prevsoc::FRAMALSH1}, {"Accident", prevsoc::FRAACCSH1}};
     cellule("PRECOL21", 1, "Franchises");
     rang = 1;
     for (const Franchise& f : franchises) {
@@ -218,10 +215,8 @@ void PrepareGarantiesPersonnellesTNS(const std::string& prefixe, const std::stri
         }
         EcritVariableEntier(p, variante + "PREVOYCOLNB" + std::to_string(t), rang);
     };
-    tableau(1, "Décès", {{"Capital décès", prestations[1], contrat.garanties[0]},
-                        {"Rente décès", prestations[3], contrat.garanties[3]}});
-    tableau(2, "Invalidité", {{"Capital invalidité", prestations[2], contrat.garanties[1]},
-                             {"Rente invalidité", prestations[6], contrat.garanties[4]}});
+    tableau(1, "Décès", {{"Capital décès", prestations[1], contrat.garanties[0]}, {"Rente décès", prestations[3], contrat.garanties[3]}});
+    tableau(2, "Invalidité", {{"Capital invalidité", prestations[2], contrat.garanties[1]}, {"Rente invalidité", prestations[6], contrat.garanties[4]}});
     tableau(3, "Indemnités journalières", {{"indemnités journalières", prestations[8], contrat.garanties[2]}});
 }
 

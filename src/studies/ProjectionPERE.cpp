@@ -86,7 +86,8 @@ SimulationPERE PrepareSimulationPERE(const ProduitPERE& produit, const std::stri
     s.ageRetraite = CLISOC.integer(clisoc::AgeRetraitePrevu);
     s.DureeVersements = std::max(0, s.ageRetraite - AgeEnAnnees(s.naissance, "", 0));
     if (CLISOC.text(clisoc::SituationFamille) == "M") {
-        s.TauxReversion = produit.OptionReversion == 2 ? 60 : produit.OptionReversion == 3 ? 100 : 0;
+        s.TauxReversion = produit.OptionReversion == 2 ? 60 : produit.OptionReversion == 3 ? 100
+                                                                                           : 0;
         s.EcartAgeConjoint = AgeEnAnnees(s.naissance, CLISOC.text(clisoc::ConjointNaissance), 0);
     }
     return s;

@@ -237,10 +237,10 @@ void ImpRetraiteDirigeant(const std::string& prefixe)
 
     // In the order the chapter list gives their flags.
     constexpr std::array<Section, 5> kSections = {{{"B", "RETEXI", PrepareRetraiteExistante, false},
-                                                    {"D", "RETA83", PrepareSimulationArt83, true},
-                                                    {"E", "RETSIM", PrepareRetraiteSimulee, false},
-                                                    {"C", "RETA82", PrepareRetraiteArticle82, false},
-                                                    {"F", "RETPEE", PrepareRetraitePEE, false}}};
+                                                   {"D", "RETA83", PrepareSimulationArt83, true},
+                                                   {"E", "RETSIM", PrepareRetraiteSimulee, false},
+                                                   {"C", "RETA82", PrepareRetraiteArticle82, false},
+                                                   {"F", "RETPEE", PrepareRetraitePEE, false}}};
     std::string liste;
     std::string mot;
     int nombre = 0;

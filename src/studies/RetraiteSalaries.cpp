@@ -72,8 +72,8 @@ Pensions pensionsCalculees(const std::string& societe, const std::string& person
         const auto r = [](int champ, int i = 1) { return static_cast<double>(static_cast<float>(PROFCLI.real(champ, i))); };
         p.S += r(profcli::RetraiteBase, 1) + r(profcli::RetraiteBase, 2) - r(profcli::RBDECOTE) + r(profcli::RBMAJOR);
         p.C += r(profcli::RetraiteComplA, 1) + r(profcli::RetraiteComplA, 2) + r(profcli::RetraiteComplB, 1)
-               + r(profcli::RetraiteComplB, 2) - r(profcli::RCDECOTE) + r(profcli::RCMAJOR) - r(profcli::RC2DECOTE)
-               + r(profcli::RC2MAJOR);
+            + r(profcli::RetraiteComplB, 2) - r(profcli::RCDECOTE) + r(profcli::RCMAJOR) - r(profcli::RC2DECOTE)
+            + r(profcli::RC2MAJOR);
         p.R += r(profcli::ReversionBase, 2) + r(profcli::ReversionComplA, 2) + r(profcli::ReversionComplB, 2);
     }
     return p;
@@ -143,8 +143,7 @@ std::string RetraiteSalaries::nomSalarie(const std::string& personne) const
 
 void RetraiteSalaries::existant(int n) const
 {
-    ecrit("LIGNE1", "L'estimation de la retraite des salariés " + mot_ + " de la société " + nomSociete_
-                        + " est la suivante :");
+    ecrit("LIGNE1", "L'estimation de la retraite des salariés " + mot_ + " de la société " + nomSociete_ + " est la suivante :");
     ecrit("NOMBRE", EntierEnChaine(n, 1));
     for (int q = 1; q <= n; ++q) {
         const std::string personne = RecClient[static_cast<size_t>(q)].Code;
@@ -174,8 +173,7 @@ void RetraiteSalaries::existant(int n) const
 
 void RetraiteSalaries::simule(int n) const
 {
-    ecrit("RSLIGNE1", "Compte tenu des solutions préconisées, l'estimation de la retraite des salariés " + mot_
-                          + " de l'entreprise " + nomSociete_ + " serait la suivante :");
+    ecrit("RSLIGNE1", "Compte tenu des solutions préconisées, l'estimation de la retraite des salariés " + mot_ + " de l'entreprise " + nomSociete_ + " serait la suivante :");
     ecrit("RSNOMBRE", EntierEnChaine(n, 1));
     for (int q = 1; q <= n; ++q) {
         const std::string personne = RecClient[static_cast<size_t>(q)].Code;
@@ -232,14 +230,12 @@ void RetraiteSalaries::article83() const
     ecrit("83NOMBRE", EntierEnChaine(n, 1));
     double total = 0;
     if (n > 0) {
-        ecrit("83LIGNE1", "Au titre de l'article 83, la société " + nomSociete_ + " décide, pour les salariés " + mot_
-                              + ", d'une cotisation supplémentaire de :");
+        ecrit("83LIGNE1", "Au titre de l'article 83, la société " + nomSociete_ + " décide, pour les salariés " + mot_ + ", d'une cotisation supplémentaire de :");
         for (size_t i = 0; i < tranches.size(); ++i)
             if (totaux[i] != 0)
                 ecrit("83LIGNE2" + std::to_string(i + 1), ReelEnPourcentage(true, 2, totaux[i]) + tranches[i].libelle);
         if (sommeTotaux > 0.01)
-            ecrit("83LIGNE3", "La cotisation est financée à " + ReelEnPourcentage(false, 2, sommeEmployeur / sommeTotaux)
-                                  + " % par l'entreprise.");
+            ecrit("83LIGNE3", "La cotisation est financée à " + ReelEnPourcentage(false, 2, sommeEmployeur / sommeTotaux) + " % par l'entreprise.");
         ecrit("83LIGNE4", "Au terme du contrat, l'assuré choisira, en fonction de ses besoins, l'une des rentes "
                           "ci-dessous :");
         for (int q = 1; q <= n; ++q) {
@@ -271,9 +267,7 @@ void RetraiteSalaries::article83() const
     ecrit("83LIGNE5", "* Option retenue pour la simulation ");
     ecrit("83BISLIGNE5", "** La réversion tient compte de l'option retenue");
     ecrit("83LIGNE6", "Le total des cotisations s'élève à " + FormatMontant(true, total) + " pour l'année.");
-    ecrit("83LIGNE7", "Sur la base d'une imposition à " + ReelEnPourcentage(false, 2, taux) + " %, "
-                          + "le coût de revient de cette garantie s'élève donc annuellement à "
-                          + FormatMontant(true, (1 - taux) * total) + ".");
+    ecrit("83LIGNE7", "Sur la base d'une imposition à " + ReelEnPourcentage(false, 2, taux) + " %, " + "le coût de revient de cette garantie s'élève donc annuellement à " + FormatMontant(true, (1 - taux) * total) + ".");
     ecrit("83TYPESAL", titre_);
 }
 

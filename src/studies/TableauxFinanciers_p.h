@@ -15,7 +15,9 @@ std::string cleRubrique(const std::string& societe, const std::string& rubrique,
 // Characters 11 to 13 of the key are "000": the key names a rubric group.
 bool estGroupe(const std::string& cle);
 
-enum class Montant { Net, Amortissement, Brut };
+enum class Montant { Net,
+                     Amortissement,
+                     Brut };
 Montant choixMontant(const std::string& colonne);
 double montant(Montant choix, double net, double amortissement);
 // Subtracts `valeur` from the total for the sign "-", else adds it.

@@ -105,12 +105,16 @@ Regimes accumuleRegimes(const ContexteRetraiteDirigeant& c)
 Colonnes totaux(const ContexteRetraiteDirigeant& c, const Regimes& r)
 {
     return r.base + r.arrco + r.agirc + r.autres + colonnes(c.Art82Existant) + colonnes(c.Art39Existant)
-           + colonnes(c.Art83Existant);
+        + colonnes(c.Art83Existant);
 }
 
 class Tableau {
 public:
-    Tableau(const ContexteRetraiteDirigeant& c, std::string racine) : c_(c), racine_(std::move(racine)) {}
+    Tableau(const ContexteRetraiteDirigeant& c, std::string racine)
+        : c_(c)
+        , racine_(std::move(racine))
+    {
+    }
 
     void operator()(const std::string& nom, const std::string& valeur) const
     {
@@ -138,16 +142,12 @@ public:
     // The two opening sentences.
     void introduction() const
     {
-        (*this)("LIGNE1", c_.NomComplet + " est employé" + c_.AccordFeminin + " dans l'entreprise depuis le "
-                              + DateJJMMAAAA(c_.dateEntree) + ". " + c_.Pronom + "perçoit un salaire brut de "
-                              + FormatMontant(true, c_.SalaireBrut) + ".");
+        (*this)("LIGNE1", c_.NomComplet + " est employé" + c_.AccordFeminin + " dans l'entreprise depuis le " + DateJJMMAAAA(c_.dateEntree) + ". " + c_.Pronom + "perçoit un salaire brut de " + FormatMontant(true, c_.SalaireBrut) + ".");
         const std::string age = std::to_string(c_.ageRetraite);
         if (c_.situationFamille == "M")
-            (*this)("LIGNE2", "Selon la situation (retraite à " + age + " ans ou décès), " + c_.NomComplet
-                                  + ", ou son conjoint, bénéficiera des rentes estimées suivantes:");
+            (*this)("LIGNE2", "Selon la situation (retraite à " + age + " ans ou décès), " + c_.NomComplet + ", ou son conjoint, bénéficiera des rentes estimées suivantes:");
         else
-            (*this)("LIGNE2", "Au moment de la retraite, à " + age + " ans, " + c_.PronomMinuscule
-                                  + "bénéficiera des rentes estimées suivantes:");
+            (*this)("LIGNE2", "Au moment de la retraite, à " + age + " ans, " + c_.PronomMinuscule + "bénéficiera des rentes estimées suivantes:");
     }
 
     // The article 82 capital, the reversion note and the chart.
@@ -155,9 +155,7 @@ public:
     {
         const std::string& code = c_.CodeArt82Existant;
         if (code.size() >= 2 && code[1] == '0' && c_.CapitalArt82 > 0)
-            (*this)("LIGNE3", "Dans le cadre de l'article 82, " + c_.NomComplet
-                                  + " a fait le choix de recevoir un capital, non imposable de "
-                                  + FormatMontant(true, c_.CapitalArt82) + ".");
+            (*this)("LIGNE3", "Dans le cadre de l'article 82, " + c_.NomComplet + " a fait le choix de recevoir un capital, non imposable de " + FormatMontant(true, c_.CapitalArt82) + ".");
         (*this)("LIGNE4", "La réversion est le montant de la rente versé au conjoint en cas de décès pendant la "
                           "retraite. ");
         (*this)("GRAPH", NomGrapheRetraite(c_.personne, simule) + ".wmf");
@@ -265,7 +263,8 @@ void PrepareRetraiteSimulee(const ContexteRetraiteDirigeant& c)
     const std::string option = readBufferText(ProduitPERCO.octets.data() + kOctetOptionPERCO, 1);
     if (option.size() == 1 && option[0] >= '1' && option[0] <= '6') {
         const int n = option[0] - '0';
-        const double facteur = n == 1 || n == 4 ? 0 : n == 2 || n == 5 ? 0.6 : 1;
+        const double facteur = n == 1 || n == 4 ? 0 : n == 2 || n == 5 ? 0.6
+                                                                       : 1;
         const double rente = reelPERCO(kOctetRentesPERCO + 4 * static_cast<std::size_t>(n));
         t.ligne(7, "PERCO", {rente, rente * facteur, 0}, false);
         total[0] += rente;

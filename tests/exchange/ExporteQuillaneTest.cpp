@@ -239,8 +239,7 @@ TEST_F(ExporteQuillaneTest, ANameCannotLeadTheFileOutOfTheDepositFolder)
     for (std::string& nom : n)
         nom = nom.substr(0, nom.rfind(' ')); // the dossier number and ".VEK" off
     std::sort(n.begin(), n.end());
-    EXPECT_EQ(n, (std::vector<std::string>{"INTERSOC .._.._ÉVASION_X_Y_Z", "INTERSOC SOCIÉTÉ D'ESSAI",
-                                           "INTERSOC ŒUVRES _SOC._ _ _LEFEVRE___"}));
+    EXPECT_EQ(n, (std::vector<std::string>{"INTERSOC .._.._ÉVASION_X_Y_Z", "INTERSOC SOCIÉTÉ D'ESSAI", "INTERSOC ŒUVRES _SOC._ _ _LEFEVRE___"}));
     int fichiers = 0;
     for (const auto& e : fs::recursive_directory_iterator(sorties.path()))
         fichiers += e.path().filename().string().rfind("INTERSOC", 0) == 0;

@@ -152,8 +152,8 @@ TEST(DADSUListes, AValueIsInTheListWhenOneOfItsFirst24ItemsIsIt)
         longue += (i > 1 ? "," : "") + std::string("V") + std::to_string(i);
     const std::string listes[] = {kVersionsDADSU, kNaturesDADSU, "", ",", "01,,02,", ",01", "01;02", "01,01", longue,
                                   longue + ",", "V24,", "V01X12 ,V01X13"};
-    const std::string valeurs[] = {"",     "01",  "02",  "03",     "1",      "V01X06", "V01X16", "V01X12 ",
-                                   "V01X1", "V1",  "V23", "V24",    "V25",    "V30",    "01;02",  "V01X12,V01X13"};
+    const std::string valeurs[] = {"", "01", "02", "03", "1", "V01X06", "V01X16", "V01X12 ",
+                                   "V01X1", "V1", "V23", "V24", "V25", "V30", "01;02", "V01X12,V01X13"};
     for (const std::string& liste : listes)
         for (const std::string& valeur : valeurs) {
             SCOPED_TRACE(liste + " / " + valeur);

@@ -171,8 +171,7 @@ TEST_F(OptionsIFCTest, TheAgesSetAreThoseOfTheWholeRecordRewrite)
 {
     ajouteSociete();
     ajoutePersonne({.code = "A", .naissance = "19700101", .entree = "20050101", .volontaire = 62, .cotisee = 12});
-    ajoutePersonne({.code = "B", .nom = "Élodie", .naissance = "19820601", .entree = "20100101", .miseRetraite = 66,
-                    .salaire = 41234.5f, .progression = 0.02f});
+    ajoutePersonne({.code = "B", .nom = "Élodie", .naissance = "19820601", .entree = "20100101", .miseRetraite = 66, .salaire = 41234.5f, .progression = 0.02f});
     ajoutePersonne({.code = "M", .volontaire = 63});
     CLISOC.setText(clisoc::IFCMANUEL, "O");
     HModifie("CLISOC");
@@ -203,8 +202,10 @@ TEST_F(OptionsIFCTest, TheAgesSetAreThoseOfTheWholeRecordRewrite)
                 CalculeAgeRetraite(CLISOC.text(clisoc::CODCLI), CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
                                    CLISOC.text(clisoc::DateEntreprise), annee, tauxPlein);
             }
-            const int16_t volontaire = option.choix == "3" ? tauxPlein : option.choix == "4" ? option.age1 : 0;
-            const int16_t miseRetraite = option.choix == "1" ? tauxPlein : option.choix == "2" ? option.age2 : 0;
+            const int16_t volontaire = option.choix == "3" ? tauxPlein : option.choix == "4" ? option.age1
+                                                                                             : 0;
+            const int16_t miseRetraite = option.choix == "1" ? tauxPlein : option.choix == "2" ? option.age2
+                                                                                               : 0;
             if (CLISOC.integer(clisoc::AgeDepartVolontaire) == volontaire && CLISOC.integer(clisoc::AgeMiseRetraite) == miseRetraite)
                 continue;
             CLISOC.setInteger(clisoc::AgeDepartVolontaire, volontaire);

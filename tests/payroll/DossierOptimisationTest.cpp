@@ -42,8 +42,7 @@ protected:
             parametres(code, "01" + code.substr(2) + "1", "ORSCENAR", "", "", 0);
             ligne("CHARSOC", {{charsoc::CODSOC, code}, {charsoc::Situation, "E"}, {charsoc::CATEGORIE, "1"}});
             ligne("PREVSOC", {{1, code}, {2, "E"}, {3, "1"}});
-            ligne("PERIOCLI", {{periocli::CODCLI, "01" + code.substr(2) + "1"}, {periocli::CODSOC, code},
-                               {periocli::PROFESSION, "07000"}, {periocli::DEBUT, "20100101"}});
+            ligne("PERIOCLI", {{periocli::CODCLI, "01" + code.substr(2) + "1"}, {periocli::CODSOC, code}, {periocli::PROFESSION, "07000"}, {periocli::DEBUT, "20100101"}});
         }
         CodeSocieteCourante = kSociete;
     }
@@ -276,8 +275,7 @@ TEST_F(DossierOptimisationTest, TheFundsFieldsAreHeldToTheirLimits)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        dossier("UPD", std::string("set CAISSECOTISATION=") + c.caisse + "\nset " + c.champ + "=" + c.saisi
-                           + "\nanswer VAL\n");
+        dossier("UPD", std::string("set CAISSECOTISATION=") + c.caisse + "\nset " + c.champ + "=" + c.saisi + "\nanswer VAL\n");
         ASSERT_TRUE(parametresLus());
         EXPECT_FLOAT_EQ(reel(c.position), c.stocke);
         EXPECT_EQ(PRODUITS.fieldBytes(produits::PARAMETRES)[parametresdossier::CAISSECOTISATION + 1], c.caisse[0]);

@@ -295,8 +295,7 @@ TEST_F(ImpEtatChargesTest, SynthesisNotesGatherThePersonsNotes)
         {"charges in", {"O,0,0,", ",0,0,"}, "* Charges URSSAF comprises", ""},
         {"charges out", {"N,0,0,"}, "* Charges URSSAF non prises en compte", ""},
         {"both", {"O,0,0,", "N,0,0,"}, "* Charges URSSAF comprises ou non selon l'option de chaque salarié", ""},
-        {"directors", {",1,1200.40,", ",0,999,", "N,1,800,"}, "* Charges URSSAF non prises en compte",
-         "La cotisation ASSEDIC aurait été de 2 000 €."},
+        {"directors", {",1,1200.40,", ",0,999,", "N,1,800,"}, "* Charges URSSAF non prises en compte", "La cotisation ASSEDIC aurait été de 2 000 €."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -122,7 +122,8 @@ TEST(AjouteLigneEtat, ALabelMadeOnceAndACodeGiveTheBytesOfTheTextPath)
     // copied: the line's bytes are those the text path writes.
     const std::string codes[] = {"", "0", "02", "123", "\xC3\xA9", "a\xC3\xA9", "z"};
     const std::string libelles[] = {"", " ", "\xC2\xA0\xC2\xA0. Vieillesse", std::string(55, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9",
-                                    std::string(70, 'y'), "CSG d\xC3\xA9" "ductible (Retraite suppl\xC3\xA9mentaire)"};
+                                    std::string(70, 'y'), "CSG d\xC3\xA9"
+                                                          "ductible (Retraite suppl\xC3\xA9mentaire)"};
     for (const std::string& code : codes)
         for (const std::string& texte : libelles) {
             SCOPED_TRACE(code + "|" + texte);

@@ -61,9 +61,9 @@ TEST_F(ContratsSurcomplementairesTest, PremiumsGrowToRetirementAndBuySixAnnuitie
 
     // Rate code 3, at 65, born 1964, spouse two years younger.
     const std::array<double, 6> attendues = {
-        capital * TauxConversionRente(0, 1, 3, 65, 1964, 2),   capital * TauxConversionRente(60, 1, 3, 65, 1964, 2),
+        capital * TauxConversionRente(0, 1, 3, 65, 1964, 2), capital * TauxConversionRente(60, 1, 3, 65, 1964, 2),
         capital * TauxConversionRente(100, 1, 3, 65, 1964, 2), capital * TauxConversionRente(0, 3, 3, 65, 1964, 2),
-        capital * TauxConversionRente(60, 3, 3, 65, 1964, 2),  capital * TauxConversionRente(100, 3, 3, 65, 1964, 2)};
+        capital * TauxConversionRente(60, 3, 3, 65, 1964, 2), capital * TauxConversionRente(100, 3, 3, 65, 1964, 2)};
     for (int i = 1; i <= 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(attendues[static_cast<size_t>(i - 1)], 0);

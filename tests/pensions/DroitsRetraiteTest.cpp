@@ -143,9 +143,11 @@ TEST_F(DroitsRetraiteTest, ARunningPeriodIsListedToTheWorkingDate)
     ajoutePeriode(kPersonne, kSociete, "03000", "19950301", "20240101", true);
     ajoutePeriode(kPersonne, kSociete, "08000", "19900101", "19941231");
     joue("expect lines RETSAL=2\n"
-         "expect line RETSAL,1=Salarié\t19950301\t20250615\t" + kPrefixe + "0300019950301\n"
-         "expect line RETSAL,2=Commerçant\t19900101\t19941231\t" + kPrefixe + "0800019900101\n"
-         "answer ESC\n");
+         "expect line RETSAL,1=Salarié\t19950301\t20250615\t"
+         + kPrefixe + "0300019950301\n"
+                      "expect line RETSAL,2=Commerçant\t19900101\t19941231\t"
+         + kPrefixe + "0800019900101\n"
+                      "answer ESC\n");
 }
 
 TEST_F(DroitsRetraiteTest, ANewPeriodStoresItsProfessionLine)

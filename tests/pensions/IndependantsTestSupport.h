@@ -103,16 +103,16 @@ protected:
         Resultats r;
         switch (couche) {
         case CoucheRetraite::Base:
-            r = {LitResultat(RBACQUIS), LitResultat(RBFUTUR),  LitResultat(RBDECOTE),
-                 LitResultat(RBMAJOR),  LitResultat(RBREVERS), LitResultat(RBREVRET)};
+            r = {LitResultat(RBACQUIS), LitResultat(RBFUTUR), LitResultat(RBDECOTE),
+                 LitResultat(RBMAJOR), LitResultat(RBREVERS), LitResultat(RBREVRET)};
             break;
         case CoucheRetraite::Complementaire:
-            r = {LitResultat(RCACQUIS), LitResultat(RCFUTUR),  LitResultat(RCDECOTE),
-                 LitResultat(RCMAJOR),  LitResultat(RCREVERS), LitResultat(RCREVRET)};
+            r = {LitResultat(RCACQUIS), LitResultat(RCFUTUR), LitResultat(RCDECOTE),
+                 LitResultat(RCMAJOR), LitResultat(RCREVERS), LitResultat(RCREVRET)};
             break;
         case CoucheRetraite::Supplementaire:
-            r = {LitResultat(RSACQUIS), LitResultat(RSFUTUR),  LitResultat(RSDECOTE),
-                 LitResultat(RSMAJOR),  LitResultat(RSREVERS), LitResultat(RSREVRET)};
+            r = {LitResultat(RSACQUIS), LitResultat(RSFUTUR), LitResultat(RSDECOTE),
+                 LitResultat(RSMAJOR), LitResultat(RSREVERS), LitResultat(RSREVRET)};
             break;
         }
         r.age = PROFCLI.integer(profcli::AGERET);

@@ -139,90 +139,71 @@ TEST_F(PrevoyanceObligatoireTest, EachProfessionsFigures)
     // Salaries of 30000, 36000 and 42000: a10 and d are their average.
     const double g07 = 0.5 * 36000;
     const std::vector<Cas> cas = {
-        {"07000 at 45, one running period", PrevoyanceCode07000, "07000", a45, salarie("07000", 1), 0,
-         {9237.6, 0, 0, {0, g07, g07 + 15457.56}, 36000.0 / 720, 0, 15, 365}},
-        {"07000 with two running periods: no daily allowance", PrevoyanceCode07000, "07000", a45,
-         salarie("07000", 2), 0, {9237.6, 0, 0, {0, g07, g07 + 15457.56}, 0, 0, 0, 0}},
-        {"07000 low salaries: both floors", PrevoyanceCode07000, "07000", a45,
-         [] {
+        {"07000 at 45, one running period", PrevoyanceCode07000, "07000", a45, salarie("07000", 1), 0, {9237.6, 0, 0, {0, g07, g07 + 15457.56}, 36000.0 / 720, 0, 15, 365}},
+        {"07000 with two running periods: no daily allowance", PrevoyanceCode07000, "07000", a45, salarie("07000", 2), 0, {9237.6, 0, 0, {0, g07, g07 + 15457.56}, 0, 0, 0, 0}},
+        {"07000 low salaries: both floors", PrevoyanceCode07000, "07000", a45, [] {
              salaires("07000", 5000, 6000, 7000);
              periodeEnCours("07000");
          },
-         0, {9237.6, 0, 0, {0, 4023.51, 4023.51 + 15457.56}, kAllocationMin, 0, 15, 365}},
-        {"07000 revalued years count in a10 only", PrevoyanceCode07000, "07000", a45,
-         [] {
+         0,
+         {9237.6, 0, 0, {0, 4023.51, 4023.51 + 15457.56}, kAllocationMin, 0, 15, 365}},
+        {"07000 revalued years count in a10 only", PrevoyanceCode07000, "07000", a45, [] {
              ajoutePlafond("2022", 41136, 1.5);
              ajouteSalaire(kPersonne, kSociete, "07000", "2022", 4, 30000);
              salaires("07000", 36000, 42000, 20000);
              periodeEnCours("07000");
          },
          // a10 = (45000 + 36000 + 42000 + 20000) / 4; the ring keeps the last three years.
-         0, {9237.6, 0, 0, {0, 17875, 17875 + 15457.56}, (36000.0 + 42000 + 20000) / 3 / 720, 0, 15, 365}},
-        {"07000 income: one more year, within the ceiling", PrevoyanceCode07000, "07000", a45, salarie("07000", 1),
-         60000, {9237.6, 0, 0, {0, 19507.5, 19507.5 + 15457.56}, (48060.0 + 36000 + 42000) / 3 / 720, 0, 15, 365}},
-        {"07000 at 60 still has invalidity", PrevoyanceCode07000, "07000", a60, salarie("07000", 1), 0,
-         {9237.6, 0, 0, {0, g07, g07 + 15457.56}, 36000.0 / 720, 0, 15, 365}},
-        {"07000 at 61: no invalidity, the allowance floor", PrevoyanceCode07000, "07000", a61, salarie("07000", 1),
-         0, {9237.6, 0, 0, {0, 0, 0}, kAllocationMin, 0, 15, 365}},
-        {"08000 at 45, two running periods", PrevoyanceCode08000, "08000", a45, salarie("08000", 2), 0,
-         {9237.6, 0, 0, {0, 8744.28, 8744.28 + 15457.56}, 36000.0 / 720, 0, 15, 365}},
-        {"08000 at 60: no invalidity", PrevoyanceCode08000, "08000", a60, salarie("08000", 1), 0,
-         {9237.6, 0, 0, {0, 0, 0}, 36000.0 / 720, 0, 15, 365}},
-        {"08000 without a running period", PrevoyanceCode08000, "08000", a45, salarie("08000", 0), 0,
-         {9237.6, 0, 0, {0, 8744.28, 8744.28 + 15457.56}, 0, 0, 0, 0}},
-        {"10006 married, 150 points, 2 dependants of 4 children, class B", PrevoyanceMedecins, "10006",
-         {.enfants = 4, .enfantsACharge = 2, .situation = "M", .naissance = "19810101"},
-         [] {
+         0,
+         {9237.6, 0, 0, {0, 17875, 17875 + 15457.56}, (36000.0 + 42000 + 20000) / 3 / 720, 0, 15, 365}},
+        {"07000 income: one more year, within the ceiling", PrevoyanceCode07000, "07000", a45, salarie("07000", 1), 60000, {9237.6, 0, 0, {0, 19507.5, 19507.5 + 15457.56}, (48060.0 + 36000 + 42000) / 3 / 720, 0, 15, 365}},
+        {"07000 at 60 still has invalidity", PrevoyanceCode07000, "07000", a60, salarie("07000", 1), 0, {9237.6, 0, 0, {0, g07, g07 + 15457.56}, 36000.0 / 720, 0, 15, 365}},
+        {"07000 at 61: no invalidity, the allowance floor", PrevoyanceCode07000, "07000", a61, salarie("07000", 1), 0, {9237.6, 0, 0, {0, 0, 0}, kAllocationMin, 0, 15, 365}},
+        {"08000 at 45, two running periods", PrevoyanceCode08000, "08000", a45, salarie("08000", 2), 0, {9237.6, 0, 0, {0, 8744.28, 8744.28 + 15457.56}, 36000.0 / 720, 0, 15, 365}},
+        {"08000 at 60: no invalidity", PrevoyanceCode08000, "08000", a60, salarie("08000", 1), 0, {9237.6, 0, 0, {0, 0, 0}, 36000.0 / 720, 0, 15, 365}},
+        {"08000 without a running period", PrevoyanceCode08000, "08000", a45, salarie("08000", 0), 0, {9237.6, 0, 0, {0, 8744.28, 8744.28 + 15457.56}, 0, 0, 0, 0}},
+        {"10006 married, 150 points, 2 dependants of 4 children, class B", PrevoyanceMedecins, "10006", {.enfants = 4, .enfantsACharge = 2, .situation = "M", .naissance = "19810101"}, [] {
              fonds("MEDECINS01", 100);
              fonds("MEDECINS02", 50);
              fonds("PCMEDEC01", 0, "B");
          },
          0,
          {66000, (150 * 75.25 + 2 * 9593) * 1.1, 0, {0, 51853.956, 51853.956}, 112.59, 0, 91, 1095}},
-        {"10007 single at 61, class C, 3 children", PrevoyanceMedecins, "10007",
-         {.enfants = 3, .naissance = "19650101"},
-         [] {
+        {"10007 single at 61, class C, 3 children", PrevoyanceMedecins, "10007", {.enfants = 3, .naissance = "19650101"}, [] {
              fonds("MEDECINS01", 300);
              fonds("PCMEDEC01", 0, "C");
          },
-         0, {66000, 0, 0, {0, 300 * 75.25 * 1.1, 300 * 75.25 * 1.1}, 76.6, 0, 91, 1095}},
-        {"10006 without a class line: no allowance, g at its ceiling", PrevoyanceMedecins, "10006", a45,
-         [] { fonds("MEDECINS01", 1000); }, 0, {66000, 0, 0, {0, 30032.8, 30032.8}, 0, 0, 91, 1095}},
-        {"10001 married, one dependant, working spouse", PrevoyanceCode10001, "10001",
-         {.enfants = 1, .enfantsACharge = 1, .situation = "M"},
-         [] {
+         0,
+         {66000, 0, 0, {0, 300 * 75.25 * 1.1, 300 * 75.25 * 1.1}, 76.6, 0, 91, 1095}},
+        {"10006 without a class line: no allowance, g at its ceiling", PrevoyanceMedecins, "10006", a45, [] { fonds("MEDECINS01", 1000); }, 0, {66000, 0, 0, {0, 30032.8, 30032.8}, 0, 0, 91, 1095}},
+        {"10001 married, one dependant, working spouse", PrevoyanceCode10001, "10001", {.enfants = 1, .enfantsACharge = 1, .situation = "M"}, [] {
              ajouteClient("010000052", "19720101", 64, "M");
              ajouteLigneProfession("010000052", kSociete, "03000", true);
          },
-         0, {54432, 10080 + 7560, 0, {15120, 22680, 22680}, 55.44 + 10.08, 0, 91, 365}},
-        {"10001 married, spouse without activity", PrevoyanceCode10001, "10001", {.situation = "M"},
-         [] {
+         0,
+         {54432, 10080 + 7560, 0, {15120, 22680, 22680}, 55.44 + 10.08, 0, 91, 365}},
+        {"10001 married, spouse without activity", PrevoyanceCode10001, "10001", {.situation = "M"}, [] {
              ajouteClient("010000052", "19720101", 64, "M");
              ajouteLigneProfession("010000052", kSociete, "02000", true);
              ajouteLigneProfession("010000052", kSociete, "03000", false);
          },
-         0, {36288, 10080, 0, {15120, 22680, 15120}, 65.52, 0, 91, 365}},
-        {"10001 single", PrevoyanceCode10001, "10001", {}, [] {}, 0,
-         {18144, 0, 0, {7560, 15120, 15120}, 55.44, 0, 91, 365}},
-        {"10003 married, 2 dependants", PrevoyanceCode10003, "10003", {.enfantsACharge = 2, .situation = "M"},
-         [] {}, 0, {18845, 20051.08 + 2 * 13568.4, 0, {0, 49465, 49465}, 108.82, 0, 91, 1095}},
-        {"09009 with 25 years, 2 dependants", PrevoyanceCode09009, "09009", {.enfantsACharge = 2},
-         [] {
+         0,
+         {36288, 10080, 0, {15120, 22680, 15120}, 65.52, 0, 91, 365}},
+        {"10001 single", PrevoyanceCode10001, "10001", {}, [] {}, 0, {18144, 0, 0, {7560, 15120, 15120}, 55.44, 0, 91, 365}},
+        {"10003 married, 2 dependants", PrevoyanceCode10003, "10003", {.enfantsACharge = 2, .situation = "M"}, [] {}, 0, {18845, 20051.08 + 2 * 13568.4, 0, {0, 49465, 49465}, 108.82, 0, 91, 1095}},
+        {"09009 with 25 years, 2 dependants", PrevoyanceCode09009, "09009", {.enfantsACharge = 2}, [] {
              ajoutePeriode(kPersonne, kSociete, "09009", "19900101", "20041231");
              ajoutePeriode(kPersonne, kSociete, "09009", "20050101", "20141231");
          },
-         0, {50000, 10000, 0, {0, 18964, 18964}, 90, 0, 91, 1200}, 0, 1036},
-        {"09009 with 19.5 years, one running", PrevoyanceCode09009, "09009", {},
-         [] { ajoutePeriode(kPersonne, kSociete, "09009", "20061201", "", true); }, 0,
-         {50000, 0, 0, {0, 9482, 9482}, 90, 0, 91, 1200}},
-        {"09023 with 708 points, one dependant", PrevoyanceCode09023, "09023", {.enfantsACharge = 1}, [] {}, 0,
-         {143955.99, 14395.599, 0, {3 * 8226 * 0.66, 3 * 8226, 3 * 8226}, 0, 0, 0, 0}, 708},
-        {"09023 with 708.6 points: rank 4", PrevoyanceCode09023, "09023", {}, [] {}, 0,
-         {4 * 47985.33, 0, 0, {4 * 8226 * 0.66, 4 * 8226, 4 * 8226}, 0, 0, 0, 0}, 708.6},
-        {"09023 with 48.4 points: rank 1", PrevoyanceCode09023, "09023", {}, [] {}, 0,
-         {47985.33, 0, 0, {8226 * 0.66, 8226, 8226}, 0, 0, 0, 0}, 48.4},
-        {"09023 above 32000 points: rank 3", PrevoyanceCode09023, "09023", {}, [] {}, 0,
-         {3 * 47985.33, 0, 0, {3 * 8226 * 0.66, 3 * 8226, 3 * 8226}, 0, 0, 0, 0}, 32001},
+         0,
+         {50000, 10000, 0, {0, 18964, 18964}, 90, 0, 91, 1200},
+         0,
+         1036},
+        {"09009 with 19.5 years, one running", PrevoyanceCode09009, "09009", {}, [] { ajoutePeriode(kPersonne, kSociete, "09009", "20061201", "", true); }, 0, {50000, 0, 0, {0, 9482, 9482}, 90, 0, 91, 1200}},
+        {"09023 with 708 points, one dependant", PrevoyanceCode09023, "09023", {.enfantsACharge = 1}, [] {}, 0, {143955.99, 14395.599, 0, {3 * 8226 * 0.66, 3 * 8226, 3 * 8226}, 0, 0, 0, 0}, 708},
+        {"09023 with 708.6 points: rank 4", PrevoyanceCode09023, "09023", {}, [] {}, 0, {4 * 47985.33, 0, 0, {4 * 8226 * 0.66, 4 * 8226, 4 * 8226}, 0, 0, 0, 0}, 708.6},
+        {"09023 with 48.4 points: rank 1", PrevoyanceCode09023, "09023", {}, [] {}, 0, {47985.33, 0, 0, {8226 * 0.66, 8226, 8226}, 0, 0, 0, 0}, 48.4},
+        {"09023 above 32000 points: rank 3", PrevoyanceCode09023, "09023", {}, [] {}, 0, {3 * 47985.33, 0, 0, {3 * 8226 * 0.66, 3 * 8226, 3 * 8226}, 0, 0, 0, 0}, 32001},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -244,9 +225,7 @@ TEST_F(PrevoyanceObligatoireTest, ARowThatDoesNotProjectIsCleared)
     periodeEnCours("07000");
     fonds("PCMEDEC01", 0, "A");
     const std::vector<std::pair<Calculateur, const char*>> calculs = {
-        {PrevoyanceCode07000, "07000"}, {PrevoyanceCode08000, "08000"}, {PrevoyanceMedecins, "10006"},
-        {PrevoyanceCode10001, "10001"}, {PrevoyanceCode10003, "10003"}, {PrevoyanceCode09009, "09009"},
-        {PrevoyanceCode09023, "09023"}};
+        {PrevoyanceCode07000, "07000"}, {PrevoyanceCode08000, "08000"}, {PrevoyanceMedecins, "10006"}, {PrevoyanceCode10001, "10001"}, {PrevoyanceCode10003, "10003"}, {PrevoyanceCode09009, "09009"}, {PrevoyanceCode09023, "09023"}};
     for (const auto& [calcul, profession] : calculs) {
         SCOPED_TRACE(profession);
         ligneStale(profession, false, 708);
@@ -307,7 +286,6 @@ TEST_F(PrevoyanceObligatoireTest, GeneralClassAmounts)
         PrevoyanceGenerale(cle("09025"), 0);
         EXPECT_MONTANT(lit("09025").capital, c.capital);
     }
-
 }
 
 TEST_F(PrevoyanceObligatoireTest, GeneralForAPrivateClient)

@@ -103,8 +103,7 @@ TEST_F(RetraiteBaseIndependantsTest, LiberalProfessionsReductionAndIncrease)
         {"not projected: on the acquired amount only", {.ageRetraite = 64}, 150, false, 0.15, 0},
         {"a mother of 2: 5 quarters short", {.ageRetraite = 64, .sexe = "2", .enfants = 2}, 150, true, 0.0625, 0},
         {"a father of 2: 13 extra quarters", {.ageRetraite = 67, .enfants = 2}, 184, true, 0, 0.0075 * 13},
-        {"a mother of 2: 29 extra quarters", {.ageRetraite = 67, .sexe = "2", .enfants = 2}, 184, true, 0,
-         0.0075 * 29},
+        {"a mother of 2: 29 extra quarters", {.ageRetraite = 67, .sexe = "2", .enfants = 2}, 184, true, 0, 0.0075 * 29},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -142,14 +141,10 @@ TEST_F(RetraiteBaseIndependantsTest, ProrataOfQuartersCeilingAndShortCareer)
     const double faites = DureeEnAnnees("20160601", "20260601", 0);
     const double aVenir = DureeEnAnnees("20260601", "20300601", 0);
     const std::vector<Cas> cas = {
-        {"10 years done and 4 to come: the short career", "19700601", 60, {{"20160601", ""}},
-         faites / 15 * 4023.51, aVenir / 15 * 4023.51},
+        {"10 years done and 4 to come: the short career", "19700601", 60, {{"20160601", ""}}, faites / 15 * 4023.51, aVenir / 15 * 4023.51},
         {"46 years closed: the full pension", "19700101", 64, {{"19800101", "20251231"}}, 18964, 0},
-        {"36 years closed and 10 running: the future gives way", "19700101", 64,
-         {{"19800101", "20151231"}, {"20160101", ""}}, 18964, 0},
-        {"15 years closed, 16 running", "19700101", 64, {{"19950101", "20091231"}, {"20100101", ""}},
-         (DureeEnMois("19950101", "20091231", 0) + DureeEnMois("20100101", "20260601", 0)) / 3.0 * 18964 / 171,
-         DureeEnMois("20260601", "20340101", 0) / 3.0 * 18964 / 171},
+        {"36 years closed and 10 running: the future gives way", "19700101", 64, {{"19800101", "20151231"}, {"20160101", ""}}, 18964, 0},
+        {"15 years closed, 16 running", "19700101", 64, {{"19950101", "20091231"}, {"20100101", ""}}, (DureeEnMois("19950101", "20091231", 0) + DureeEnMois("20100101", "20260601", 0)) / 3.0 * 18964 / 171, DureeEnMois("20260601", "20340101", 0) / 3.0 * 18964 / 171},
         {"before 60: nothing", "19700101", 58, {{"19800101", "20251231"}}, 0, 0},
     };
     EXPECT_NEAR(cas[0].acquis, 2682.34, 3);
@@ -228,13 +223,10 @@ TEST_F(RetraiteBaseIndependantsTest, FarmersFlatAndProportionalParts)
     const std::vector<Cas> cas = {
         {"a full flat part and 100 points", 60, 0, {{"19800101", "20251231"}}, 100, 4023.51 + 449, projete, 0},
         {"a full flat part, 3 children", 60, 3, {{"19800101", "20251231"}}, 0, 4023.51, projete, 0},
-        {"20 years: 80 quarters, 5 years before the full rate", 62, 0, {{"20060101", "20251231"}}, 0,
-         vingt, 6 * 10 * 4.49, 0.5},
+        {"20 years: 80 quarters, 5 years before the full rate", 62, 0, {{"20060101", "20251231"}}, 0, vingt, 6 * 10 * 4.49, 0.5},
         {"20 years, 2 years before", 65, 0, {{"20060101", "20251231"}}, 0, vingt, 9 * 10 * 4.49, 0.2},
         {"20 years, past the full-rate age: no increase", 68, 0, {{"20060101", "20251231"}}, 0, vingt, 12 * 10 * 4.49, 0},
-        {"10 years closed, 16 running", 64, 0, {{"20000101", "20091231"}, {"20100101", ""}}, 0,
-         (DureeEnMois("20000101", "20091231", 0) + DureeEnMois("20100101", "20260601", 0)) / 3.0 * parTrimestre,
-         DureeEnMois("20260601", "20340101", 0) / 3.0 * parTrimestre + 8 * 10 * 4.49, 0.3},
+        {"10 years closed, 16 running", 64, 0, {{"20000101", "20091231"}, {"20100101", ""}}, 0, (DureeEnMois("20000101", "20091231", 0) + DureeEnMois("20100101", "20260601", 0)) / 3.0 * parTrimestre, DureeEnMois("20260601", "20340101", 0) / 3.0 * parTrimestre + 8 * 10 * 4.49, 0.3},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -272,13 +264,10 @@ TEST_F(RetraiteBaseIndependantsTest, PublicServiceYearsSalaryAndChildren)
         {"45 years: 40, and no future", 62, 0, {{"19760101", "20201231"}, {"20210101", ""}}, 0, 36000, 40, 0},
         {"10 years closed: the last salary", 62, 0, {{"20000101", "20091231"}}, 0, 24000, dix, 0},
         {"the fund's 15 years replace 10", 62, 0, {{"20000101", "20091231"}}, 15, 24000, 15, 0},
-        {"a running career: 6 years to come", 62, 0, {{"19960101", "20051231"}, {"20060101", ""}}, 0, 36000,
-         courante, 6},
-        {"a running career up to 40 years", 67, 0, {{"19960101", "20051231"}, {"20060101", ""}}, 0, 36000,
-         courante, 40 - courante},
+        {"a running career: 6 years to come", 62, 0, {{"19960101", "20051231"}, {"20060101", ""}}, 0, 36000, courante, 6},
+        {"a running career up to 40 years", 67, 0, {{"19960101", "20051231"}, {"20060101", ""}}, 0, 36000, courante, 40 - courante},
         {"4 children", 62, 4, {{"19760101", "20201231"}, {"20210101", ""}}, 0, 36000, 40, 0},
-        {"10 children: the increase fits in the salary", 62, 10, {{"19760101", "20201231"}, {"20210101", ""}}, 0,
-         36000, 40, 0},
+        {"10 children: the increase fits in the salary", 62, 10, {{"19760101", "20201231"}, {"20210101", ""}}, 0, 36000, 40, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

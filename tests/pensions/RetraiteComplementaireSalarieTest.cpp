@@ -68,15 +68,20 @@ TEST(ComplementaireSalarie, EarlyStartReduction)
 TEST(ComplementaireSalarie, ChildrenAndSpouseFactors)
 {
     const std::vector<std::pair<int32_t, std::pair<double, double>>> enfants = {
-        {0, {1, 1}},      {2, {1, 1}},      {3, {1.1, 1.1}}, {4, {1.1, 1.15}},
-        {5, {1.1, 1.2}},  {6, {1.1, 1.25}}, {7, {1.1, 1.3}}, {12, {1.1, 1.3}},
+        {0, {1, 1}},
+        {2, {1, 1}},
+        {3, {1.1, 1.1}},
+        {4, {1.1, 1.15}},
+        {5, {1.1, 1.2}},
+        {6, {1.1, 1.25}},
+        {7, {1.1, 1.3}},
+        {12, {1.1, 1.3}},
     };
     for (const auto& [n, facteurs] : enfants) {
         EXPECT_DOUBLE_EQ(FacteurEnfantsA(n), facteurs.first) << n;
         EXPECT_DOUBLE_EQ(FacteurEnfantsB(n), facteurs.second) << n;
     }
-    const std::vector<std::pair<int32_t, double>> conjoint = {{54, 0}, {55, 0.92}, {57, 0.952}, {59, 0.984},
-                                                             {60, 1},  {75, 1}};
+    const std::vector<std::pair<int32_t, double>> conjoint = {{54, 0}, {55, 0.92}, {57, 0.952}, {59, 0.984}, {60, 1}, {75, 1}};
     for (const auto& [age, facteur] : conjoint)
         EXPECT_NEAR(FacteurReversionB(age), facteur, 1e-12) << age;
 }
@@ -150,9 +155,9 @@ protected:
         RetraiteComplementaireSalarie(CleCalculRetraite(kPersonne, societe, "03000"));
         EXPECT_TRUE(litLigneProfession(kPersonne, societe, "03000"));
         using namespace resultat;
-        return {LitResultat(RCACQUIS),  LitResultat(RCFUTUR),  LitResultat(RC2ACQUIS), LitResultat(RC2FUTUR),
-                LitResultat(RCDECOTE),  LitResultat(RC2DECOTE), LitResultat(RCMAJOR),  LitResultat(RC2MAJOR),
-                LitResultat(RCREVERS),  LitResultat(RCREVRET), LitResultat(RC2REVERS), LitResultat(RC2REVRET),
+        return {LitResultat(RCACQUIS), LitResultat(RCFUTUR), LitResultat(RC2ACQUIS), LitResultat(RC2FUTUR),
+                LitResultat(RCDECOTE), LitResultat(RC2DECOTE), LitResultat(RCMAJOR), LitResultat(RC2MAJOR),
+                LitResultat(RCREVERS), LitResultat(RCREVRET), LitResultat(RC2REVERS), LitResultat(RC2REVRET),
                 PROFCLI.integer(profcli::AGERET)};
     }
 };
@@ -222,8 +227,7 @@ TEST_F(RetraiteComplementaireSalarieTest, ProjectedPoints)
          {.ageRetraite = 67, .salaire = P + 2750, .taux = {0.06f, 0, 0.16f, 0.20f}},
          n * P * 0.06 / 19 * 1.4,
          n * 120 * 0.45},
-        {"no projection", {.ageRetraite = 67, .salaire = 5 * P, .taux = {0.06f, 0.16f, 0.16f, 0.2f}, .projette = false},
-         0, 0},
+        {"no projection", {.ageRetraite = 67, .salaire = 5 * P, .taux = {0.06f, 0.16f, 0.16f, 0.2f}, .projette = false}, 0, 0},
         {"nothing held, nothing earned", {.ageRetraite = 67, .salaire = 0, .taux = {0.06f, 0.16f, 0, 0}}, 0, 0},
     };
     for (const Cas& c : cas) {

@@ -20,10 +20,23 @@ TEST(RegimeGeneral, ReferenceDuration)
         double duree;
     };
     const std::vector<Cas> cas = {
-        {1962, 2026, 42},    {1962, 2019, 41.5},  {1962, 2007, 40},    {1943, 2003, 37.5}, {1900, 2030, 37.5},
-        {1946, 2006, 39},    {1949, 2007, 40},    {1949, 2008, 40.25}, {1953, 2020, 41.25}, {1957, 2020, 41.5},
-        {1958, 2020, 41.75}, {1966, 2030, 42.25}, {1972, 2035, 42.75}, {1973, 2040, 43},    {2999, 3060, 43},
-        {1899, 1960, 40},    {3000, 3060, 40},
+        {1962, 2026, 42},
+        {1962, 2019, 41.5},
+        {1962, 2007, 40},
+        {1943, 2003, 37.5},
+        {1900, 2030, 37.5},
+        {1946, 2006, 39},
+        {1949, 2007, 40},
+        {1949, 2008, 40.25},
+        {1953, 2020, 41.25},
+        {1957, 2020, 41.5},
+        {1958, 2020, 41.75},
+        {1966, 2030, 42.25},
+        {1972, 2035, 42.75},
+        {1973, 2040, 43},
+        {2999, 3060, 43},
+        {1899, 1960, 40},
+        {3000, 3060, 40},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(DureeReference(c.naissance, c.retraite), c.duree) << c.naissance << " " << c.retraite;
@@ -132,8 +145,8 @@ protected:
         RetraiteRegimeGeneral(CleCalculRetraite(kPersonne, kSociete, "03000"));
         EXPECT_TRUE(litLigneProfession(kPersonne, kSociete, "03000"));
         using namespace resultat;
-        return {LitResultat(RBACQUIS), LitResultat(RBFUTUR),  LitResultat(RBDECOTE),
-                LitResultat(RBMAJOR),  LitResultat(RBREVERS), LitResultat(RBREVRET),
+        return {LitResultat(RBACQUIS), LitResultat(RBFUTUR), LitResultat(RBDECOTE),
+                LitResultat(RBMAJOR), LitResultat(RBREVERS), LitResultat(RBREVRET),
                 PROFCLI.integer(profcli::AGERET)};
     }
 };

@@ -441,8 +441,7 @@ TEST(TTableau, BreaksPagesBetweenRows)
          {"debut", "row A", "row  ", "row  ", "fin", "saut", "debut", "row A", "row total", "fin"}},
         {"a body ending exactly at the limit: the totals follow the headings on the next page",
          220,
-         {{"THG/20,20", {"A", "B"}}, {"TMG", {"Nom", "Age"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}},
-          {"EFH/40", {" "}}, {"FMG/20,20", {"TOTAL", "7"}}, {"FBG/40", {" "}}},
+         {{"THG/20,20", {"A", "B"}}, {"TMG", {"Nom", "Age"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}, {"EFH/40", {" "}}, {"FMG/20,20", {"TOTAL", "7"}}, {"FBG/40", {" "}}},
          {"debut", "row A|B", "row Nom|Age", "row 1|2", "row 3|4", "fin", "saut", "debut", "row A|B",
           "row Nom|Age", "row  ", "row TOTAL|7", "row  ", "fin"}},
         {"closing rows without text (the frame's rules) stay under the limit",
@@ -451,8 +450,7 @@ TEST(TTableau, BreaksPagesBetweenRows)
          {"debut", "row A", "row 1", "row 2", "row  ", "row  ", "fin"}},
         {"closing rows that would cross the limit go together (a note row included)",
          225,
-         {{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"EFH/40", {" "}}, {"FMG/20,20", {"TOTAL", "7"}},
-          {"(A)(B)(TC#RTF_G#9)()/40/g", {"(*) note"}}, {"FB/40", {" "}}},
+         {{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"EFH/40", {" "}}, {"FMG/20,20", {"TOTAL", "7"}}, {"(A)(B)(TC#RTF_G#9)()/40/g", {"(*) note"}}, {"FB/40", {" "}}},
          {"debut", "row A|B", "row 1|2", "fin", "saut", "debut", "row A|B", "row  ", "row TOTAL|7",
           "row (*) note", "row  ", "fin"}},
         {"a title below the limit only breaks the page",
@@ -494,18 +492,13 @@ TEST(TTableau, KeepsRowsAboveTheFooter)
         std::vector<std::string> attendu;
     };
     const std::vector<Cas> cas = {
-        {"everything fits above the footer", 200, 268, corps,
-         {"debut", "row A", "row 1", "row 2", "row x", "row total", "fin"}},
+        {"everything fits above the footer", 200, 268, corps, {"debut", "row A", "row 1", "row 2", "row x", "row total", "fin"}},
         // From 245: A to 250, 1 to 255; 2 would end at 260 and its closing
         // rows at 270, past the footer at 268.
-        {"a body row without room for the closing rows under it breaks", 245, 268, corps,
-         {"debut", "row A", "row 1", "row ", "row ", "fin", "saut", "debut", "row A", "row 2", "row x", "row total",
-          "fin"}},
+        {"a body row without room for the closing rows under it breaks", 245, 268, corps, {"debut", "row A", "row 1", "row ", "row ", "fin", "saut", "debut", "row A", "row 2", "row x", "row total", "fin"}},
         // From 250: A to 255; the closing rows would end at 265 and a third
         // of a row, past 265.
-        {"closing rows that would reach the footer go to the next page", 250, 265,
-         {{"THG/40", {"A"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}},
-         {"debut", "row A", "fin", "saut", "debut", "row A", "row x", "row total", "fin"}},
+        {"closing rows that would reach the footer go to the next page", 250, 265, {{"THG/40", {"A"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}}, {"debut", "row A", "fin", "saut", "debut", "row A", "row x", "row total", "fin"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -175,8 +175,7 @@ TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
         professions.push_back(code);
         regimes[code] = l.texte(5, 1) + "," + l.texte(5, 2) + "," + l.texte(5, 3);
     }
-    EXPECT_EQ(professions, (std::vector<std::string>{"03000", "07000", "08000", "09030", "09043", "09006", "09025",
-                                                     "09022", "09023", "10001", "10003", "10006", "09009"}));
+    EXPECT_EQ(professions, (std::vector<std::string>{"03000", "07000", "08000", "09030", "09043", "09006", "09025", "09022", "09023", "10001", "10003", "10006", "09009"}));
     EXPECT_EQ(regimes.at("03000"), "00004,00001,00000");
     EXPECT_EQ(regimes.at("07000"), "00006,00017,00000");
     EXPECT_EQ(regimes.at("09006"), "00001,00014,00000");

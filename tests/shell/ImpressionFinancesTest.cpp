@@ -64,8 +64,7 @@ protected:
         AjouteLigneInterfa(cle, "", 0, 0, "2022,2023,");
         for (int l = 1; l <= lignes; ++l)
             AjouteLigneInterfa(cle, "", l, 0,
-                               "R" + std::to_string(l) + ",LIBELLE " + std::to_string(l) + "," +
-                                   std::to_string(l * 100) + "," + std::to_string(l * 90) + ",      ,");
+                               "R" + std::to_string(l) + ",LIBELLE " + std::to_string(l) + "," + std::to_string(l * 100) + "," + std::to_string(l * 90) + ",      ,");
     }
 };
 
@@ -124,9 +123,7 @@ TEST_F(ImpressionFinancesTest, StudyToPages)
     EXPECT_EQ(numero("Bilan fonctionnel"), "absent");
 
     const std::string dossier = travail_.path().string() + "/";
-    EXPECT_EQ(messages, (std::vector<std::string>{"Finance : Graphique " + dossier + "BIL2022.WMF introuvable",
-                                                  "Finance : Graphique " + dossier + "RES2023.WMF introuvable",
-                                                  "Finance : Graphique " + dossier + "RES2022.WMF introuvable"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Finance : Graphique " + dossier + "BIL2022.WMF introuvable", "Finance : Graphique " + dossier + "RES2023.WMF introuvable", "Finance : Graphique " + dossier + "RES2022.WMF introuvable"}));
     int images = 0;
     for (const auto& page : flux.document().pages)
         for (const auto& op : page.ops)

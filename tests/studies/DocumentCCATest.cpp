@@ -273,10 +273,18 @@ TEST_F(DocumentCCATest, AmortizationSchedule)
                          societeCCA());
     EXPECT_EQ(valeur("CCACOLNB2"), "2");
     const std::vector<std::pair<std::string, std::string>> attendus = {
-        {"CCACOL110001", "1"},      {"CCACOL220001", "5 000"},  {"CCACOL330001", "48 780"},
-        {"CCACOL440001", "53 780"}, {"CCACOL550001", "51 220"}, {"CCACOL110002", "2"},
-        {"CCACOL220002", "2 561"},  {"CCACOL330002", "51 219"}, {"CCACOL550002", ""},
-        {"CCACOL220003", "7 561"},  {"CCACOL330003", "100 000"}, {"CCACOL440003", "107 561"},
+        {"CCACOL110001", "1"},
+        {"CCACOL220001", "5 000"},
+        {"CCACOL330001", "48 780"},
+        {"CCACOL440001", "53 780"},
+        {"CCACOL550001", "51 220"},
+        {"CCACOL110002", "2"},
+        {"CCACOL220002", "2 561"},
+        {"CCACOL330002", "51 219"},
+        {"CCACOL550002", ""},
+        {"CCACOL220003", "7 561"},
+        {"CCACOL330003", "100 000"},
+        {"CCACOL440003", "107 561"},
     };
     for (const auto& [nom, attendu] : attendus)
         EXPECT_EQ(valeur(nom), attendu) << nom;
@@ -381,10 +389,18 @@ TEST_F(DocumentCCATest, CapitalisationTablesUseTheNetRate)
                       associeCCA({{1, 100000}, {2, 50000}, {7, 3000}, {14, 1500}}));
     EXPECT_EQ(valeur("ASSDUREE1"), "2");
     const std::vector<std::pair<std::string, std::string>> attendus = {
-        {"ASSTABCOL1001", "1"},     {"ASSTABCOL2001", ""},      {"ASSTABCOL3001", ""},
-        {"ASSTABCOL4001", "1 000"}, {"ASSTABCOL5001", "1 000"}, {"ASSTABCOL1002", "2"},
-        {"ASSTABCOL2002", "1 000"}, {"ASSTABCOL3002", "33"},    {"ASSTABCOL4002", "1 000"},
-        {"ASSTABCOL5002", "2 033"}, {"ASSTAB2COL4002", "500"},  {"ASSTAB2COL3002", "17"},
+        {"ASSTABCOL1001", "1"},
+        {"ASSTABCOL2001", ""},
+        {"ASSTABCOL3001", ""},
+        {"ASSTABCOL4001", "1 000"},
+        {"ASSTABCOL5001", "1 000"},
+        {"ASSTABCOL1002", "2"},
+        {"ASSTABCOL2002", "1 000"},
+        {"ASSTABCOL3002", "33"},
+        {"ASSTABCOL4002", "1 000"},
+        {"ASSTABCOL5002", "2 033"},
+        {"ASSTAB2COL4002", "500"},
+        {"ASSTAB2COL3002", "17"},
         {"ASSTAB2COL5002", "1 017"},
     };
     for (const auto& [nom, attendu] : attendus)

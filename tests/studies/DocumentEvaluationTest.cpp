@@ -421,8 +421,7 @@ TEST_F(DocumentEvaluationTest, MethodsDocumentAndReport)
     std::vector<std::string> numeros;
     for (const std::string& t : banc.titres)
         numeros.push_back(t.substr(t.rfind(';') + 1));
-    EXPECT_EQ(numeros, (std::vector<std::string>{"IMP_Evaluation de l'entreprise", "1", "2", "3", "4", "5", "6", "7",
-                                                  "8", "9", "10", "11"}));
+    EXPECT_EQ(numeros, (std::vector<std::string>{"IMP_Evaluation de l'entreprise", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
     const std::string texte = banc.toutLeTexte();
     for (const char* attendu : {"DURAND Jean", "250 000", "1 000 000 €", "Terrains", "Valeur de rendement et de productivité",
                                 "n = durée de l'étude 3 ans"})

@@ -165,8 +165,7 @@ TEST_F(SectionsFinancesTest, ManagementBalancesRubricWithoutClosingYear)
     ligne("39004", 2023, 888, "Autre société", "02000002");
     rubrique("40001", "Facteurs", 300);
     PrepareSIG(kPrefixe);
-    EXPECT_EQ(noms("SIGCOL1"), (std::vector<std::string>{"SIGCOL11=Production", "SIGCOL12=Marge",
-                                                          "SIGCOL13=Valeur ajoutée"}));
+    EXPECT_EQ(noms("SIGCOL1"), (std::vector<std::string>{"SIGCOL11=Production", "SIGCOL12=Marge", "SIGCOL13=Valeur ajoutée"}));
     EXPECT_FALSE(ecrit("SIGCOL22"));
     EXPECT_EQ(lit("SIGCOL32") + "|" + lit("SIGCOL42"), "222|221");
     EXPECT_TRUE(ecrit("SIGCOL23"));
@@ -175,8 +174,7 @@ TEST_F(SectionsFinancesTest, ManagementBalancesRubricWithoutClosingYear)
     EXPECT_EQ(lit("SIGCOL34"), "50");
     EXPECT_EQ(lit("SIGNB"), "5");
     for (const std::string& v : noms("SIG"))
-        EXPECT_TRUE(v.find("777") == std::string::npos && v.find("888") == std::string::npos &&
-                    v.find("Facteurs") == std::string::npos)
+        EXPECT_TRUE(v.find("777") == std::string::npos && v.find("888") == std::string::npos && v.find("Facteurs") == std::string::npos)
             << v;
 
     // Factor cost: its own sentence and group; no rows at all: NB 1.
@@ -475,7 +473,8 @@ TEST_F(LegendesFinancesTest, LegendColoursAreThoseOfTheChartSeries)
         AjouteLigneInterfa("CPR" + kSociete, "", l, 0, "R,L," + std::string(l == 6 ? "100" : "0") + ",");
     IniFile reglages(travail.path() / "sys.vek");
     for (int etat = 0; etat < 3; ++etat) {
-        SCOPED_TRACE(etat == 0 ? "no theme" : etat == 1 ? "theme, classic styles" : "theme, 2015 styles");
+        SCOPED_TRACE(etat == 0 ? "no theme" : etat == 1 ? "theme, classic styles"
+                                                        : "theme, 2015 styles");
         if (etat > 0)
             ChargeThemeCouleurs(CodeDistributeur, reglages);
         StyleImpression2015 = etat == 2;

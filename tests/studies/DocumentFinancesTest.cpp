@@ -96,7 +96,8 @@ protected:
     // An income statement of one year with the given profit and loss.
     static void resultat(int annee, double benefice, double perte)
     {
-        releve("CPR", annee, annee, 12, [&](int l, int) { return l == 6 ? benefice : l == 11 ? perte : l * 10.0; });
+        releve("CPR", annee, annee, 12, [&](int l, int) { return l == 6 ? benefice : l == 11 ? perte
+                                                                                             : l * 10.0; });
     }
 
     static std::string lit(const std::string& nom, const std::string& prefixe = kPrefixe)
@@ -126,9 +127,9 @@ protected:
     TThemeCouleur2015 themeAvant_;
 };
 
-constexpr const char* kOptions[] = {"EBILAN",       "ECPTERESULT",  "ESIG",       "ESIG1",      "EBILANFONCTA",
+constexpr const char* kOptions[] = {"EBILAN", "ECPTERESULT", "ESIG", "ESIG1", "EBILANFONCTA",
                                     "EBILANFONCTP", "EBILANFONCTG", "EBILANLIQA", "EBILANLIQP", "EBILANLIQG",
-                                    "ECHIFFRESCLE", "ERATIOSL",     "ERATIOSF",   "ERATIOSE"};
+                                    "ECHIFFRESCLE", "ERATIOSL", "ERATIOSF", "ERATIOSE"};
 
 // The chapter selection from the options: each flag read from its own row; a
 // keyword without its own row (even when another keyword follows it in key
@@ -209,7 +210,8 @@ TEST_F(DocumentFinancesTest, SentencesOfTheChapters)
     for (const char* o : {"EBILAN1", "EBILAN2", "ECPTERESULT1", "ECPTERESULT2"})
         option(o, "O");
     releve("BIL", 2022, 2023, 15, [](int l, int a) { return l * 100.0 + a; });
-    releve("CPR", 2022, 2023, 12, [](int l, int a) { return l == 11 ? 0 : l == 6 ? (a == 2023 ? 200 : 0) : l; });
+    releve("CPR", 2022, 2023, 12, [](int l, int a) { return l == 11 ? 0 : l == 6 ? (a == 2023 ? 200 : 0)
+                                                                                 : l; });
     PrepareBilan(kPrefixe);
     PrepareCompteResultat(kPrefixe);
     EXPECT_EQ(lit("1FBILG1"), "L'inventaire au 31/12/2023 de l'ensemble des actifs et des dettes de l'entreprise "
@@ -302,16 +304,16 @@ TEST_F(DocumentFinancesTest, YearPositionsReadTheirOwnAmounts)
             }
             const std::string a = std::to_string(annee - 2000);
             EXPECT_EQ(lit(d + "FBIANNEE"), std::to_string(annee));
-            EXPECT_EQ(lit(d + "FBICOL21"), "1 0" + a);                                   // row 1
-            EXPECT_EQ(lit(d + "FBICOL28"), "7 0" + a);                                   // total assets, row 7
-            EXPECT_EQ(lit(d + "FBICOL48"), "15 0" + a);                                  // total liabilities
-            EXPECT_EQ(lit(d + "FBICOL41"), "8 0" + a);                                   // equity, row 8
+            EXPECT_EQ(lit(d + "FBICOL21"), "1 0" + a); // row 1
+            EXPECT_EQ(lit(d + "FBICOL28"), "7 0" + a); // total assets, row 7
+            EXPECT_EQ(lit(d + "FBICOL48"), "15 0" + a); // total liabilities
+            EXPECT_EQ(lit(d + "FBICOL41"), "8 0" + a); // equity, row 8
             EXPECT_FALSE(ecrit(d + "FBICOL17"));
             EXPECT_EQ(lit(d + "FBICOL37"), "Compte de régularisation");
             EXPECT_EQ(lit(d + "FBIGRNOM"), "C:\\TRAVAIL\\BIL" + std::to_string(annee) + ".WMF");
             EXPECT_EQ(lit(d + "CRSLG1"), "Compte de résultat " + std::to_string(annee));
-            EXPECT_EQ(lit(d + "CRSCOL22"), "4 0" + a);  // salaries, row 4
-            EXPECT_EQ(lit(d + "CRSCOL42"), "9 0" + a);  // turnover, row 9
+            EXPECT_EQ(lit(d + "CRSCOL22"), "4 0" + a); // salaries, row 4
+            EXPECT_EQ(lit(d + "CRSCOL42"), "9 0" + a); // turnover, row 9
             EXPECT_EQ(lit(d + "CRSGRNOM"), "C:\\TRAVAIL\\RES" + std::to_string(annee) + ".WMF");
         }
     }

@@ -126,15 +126,29 @@ TEST_F(DocumentPERETest, OnePersonWithTheTaxSavingReinvested)
     EXPECT_EQ(valeur("1PERENOM"), "Monsieur DUPONT Jean");
     EXPECT_EQ(valeur("1PEREDUREE"), "3");
     const std::vector<std::pair<std::string, std::string>> attendus = {
-        {"1PERETAB1COL10001", "2019"}, {"1PERETAB1COL20001", "59"},  {"1PERETAB1COL30001", "1000"},
-        {"1PERETAB1COL40001", "950"},  {"1PERETAB1COL50001", "30.00"}, {"1PERETAB1COL60001", "285"},
-        {"1PERETAB1COL70001", "715"},  {"1PERETAB1COL80001", "998"},  {"1PERETAB1COL80002", "2045"},
-        {"1PERETAB2COL90002", "285"},  {"1PERETAB2COL100002", "271"}, {"1PERETAB2COL110002", "284"},
-        {"1PERETAB2COL10003", "2021"}, {"1PERETAB2COL30003", "0"},   {"1PERETAB2COL110003", "583"},
+        {"1PERETAB1COL10001", "2019"},
+        {"1PERETAB1COL20001", "59"},
+        {"1PERETAB1COL30001", "1000"},
+        {"1PERETAB1COL40001", "950"},
+        {"1PERETAB1COL50001", "30.00"},
+        {"1PERETAB1COL60001", "285"},
+        {"1PERETAB1COL70001", "715"},
+        {"1PERETAB1COL80001", "998"},
+        {"1PERETAB1COL80002", "2045"},
+        {"1PERETAB2COL90002", "285"},
+        {"1PERETAB2COL100002", "271"},
+        {"1PERETAB2COL110002", "284"},
+        {"1PERETAB2COL10003", "2021"},
+        {"1PERETAB2COL30003", "0"},
+        {"1PERETAB2COL110003", "583"},
         // Totals after the last row.
-        {"1PERETAB1COL30004", "2000"}, {"1PERETAB1COL70004", "1430"}, {"1PERETAB2COL90004", "570"},
+        {"1PERETAB1COL30004", "2000"},
+        {"1PERETAB1COL70004", "1430"},
+        {"1PERETAB2COL90004", "570"},
         {"1PERETAB2COL100004", "542"},
-        {"1PERERDUREE", "39"},         {"1PEREREVOLRENTE", "4.00 %"}, {"1PERERCOUTGLOBAL", "2 000 €"},
+        {"1PERERDUREE", "39"},
+        {"1PEREREVOLRENTE", "4.00 %"},
+        {"1PERERCOUTGLOBAL", "2 000 €"},
     };
     for (const auto& [nom, attendu] : attendus)
         EXPECT_EQ(valeur(nom), attendu) << nom;

@@ -119,10 +119,8 @@ protected:
     static void societe()
     {
         ajoutePersonne({.code = "T1", .nom = "LIBERAL", .prenom = "Marc", .categorie = "0", .salaire = 45000});
-        ajoutePersonne({.code = "C1", .nom = "DUPONT", .prenom = "Jean", .categorie = "1", .naissance = "19650301",
-                        .dirigeant = "1", .salaire = 90000});
-        ajoutePersonne({.code = "A2", .nom = "MARTIN", .prenom = "Anne", .categorie = "2", .sexe = "2",
-                        .salaire = 40000});
+        ajoutePersonne({.code = "C1", .nom = "DUPONT", .prenom = "Jean", .categorie = "1", .naissance = "19650301", .dirigeant = "1", .salaire = 90000});
+        ajoutePersonne({.code = "A2", .nom = "MARTIN", .prenom = "Anne", .categorie = "2", .sexe = "2", .salaire = 40000});
         ajoutePersonne({.code = "N3", .nom = "BERNARD", .prenom = "Luc", .categorie = "3", .salaire = 28000});
         champsPersonne("T1", [] {
             CLISOC.setReal(clisoc::PartMarge, 0.3f);
@@ -155,8 +153,7 @@ protected:
             for (const char* variante : {"E", "S"}) {
                 taux(variante, categorie, {.maladie = 0.01f, .global = {0.02f}, .deces = {0.008f}, .incapacite = {0.012f}});
                 garanties(variante, categorie,
-                          {{prevsoc::MALCVDS, 2.0f}, {prevsoc::RENTEEDUC, 0.1f}, {prevsoc::FRAMALH1, 3},
-                           {prevsoc::PRESTIN, 0.7f}, {prevsoc::RINV2, 0.6f}});
+                          {{prevsoc::MALCVDS, 2.0f}, {prevsoc::RENTEEDUC, 0.1f}, {prevsoc::FRAMALH1, 3}, {prevsoc::PRESTIN, 0.7f}, {prevsoc::RINV2, 0.6f}});
             }
         for (int annee : {2023, 2024, 2025}) {
             FINANCES.clear();
@@ -240,14 +237,46 @@ TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages
     EXPECT_EQ(CategorieCourante, "3");
     EXPECT_EQ(requetes(),
               (std::vector<std::string>{
-                  "IWPPGARDE,11",   "IWPIMPSOC,12",   "IWPIMPHOM,13",   "IWPIMPFIN,14",   "IWPIMPEVA,15",
-                  "IWPIMPCCA,16",   "IWPIMPCCA,17",   "IWPIMPPERT,18",  "IWPSOCIAL,19",   "IWPIMRETG,20",
-                  "IWPIMRETG,21",   "IWPIMRETG,22",   "IWPIMRETP,23",   "IWPIMRETP,24",   "IWPIMRETP,25",
-                  "IWIMPPREVG,27",  "IWIMPPREVG,28",  "IWIMPPREVG,30",  "IWIMPPREVG,31",  "IWIMPPREVG,33",
-                  "IWIMPPREVG,34",  "IWIMPPREVP0,35", "IWIMPPREVP,36",  "IWIMPPREVP,37",  "IWIMPPREVP,38",
-                  "IWETATCS,39",    "IWETATCS,40",    "IWIMPPERE,41",   "IWIMPPERE,42",   "IWIMPPERE,43",
-                  "IWIMPPERE,44",   "IWIMPPERE,45",   "IWPIFC,46",      "IWPIFC2,47",     "IWETATC,48",
-                  "IWETATC,49",     "IWETATC,50",     "IWETATC,51",     "IWETATC,52",     "IWETATC,53",
+                  "IWPPGARDE,11",
+                  "IWPIMPSOC,12",
+                  "IWPIMPHOM,13",
+                  "IWPIMPFIN,14",
+                  "IWPIMPEVA,15",
+                  "IWPIMPCCA,16",
+                  "IWPIMPCCA,17",
+                  "IWPIMPPERT,18",
+                  "IWPSOCIAL,19",
+                  "IWPIMRETG,20",
+                  "IWPIMRETG,21",
+                  "IWPIMRETG,22",
+                  "IWPIMRETP,23",
+                  "IWPIMRETP,24",
+                  "IWPIMRETP,25",
+                  "IWIMPPREVG,27",
+                  "IWIMPPREVG,28",
+                  "IWIMPPREVG,30",
+                  "IWIMPPREVG,31",
+                  "IWIMPPREVG,33",
+                  "IWIMPPREVG,34",
+                  "IWIMPPREVP0,35",
+                  "IWIMPPREVP,36",
+                  "IWIMPPREVP,37",
+                  "IWIMPPREVP,38",
+                  "IWETATCS,39",
+                  "IWETATCS,40",
+                  "IWIMPPERE,41",
+                  "IWIMPPERE,42",
+                  "IWIMPPERE,43",
+                  "IWIMPPERE,44",
+                  "IWIMPPERE,45",
+                  "IWPIFC,46",
+                  "IWPIFC2,47",
+                  "IWETATC,48",
+                  "IWETATC,49",
+                  "IWETATC,50",
+                  "IWETATC,51",
+                  "IWETATC,52",
+                  "IWETATC,53",
               }));
     TrieVariables();
     // The company's name under every document the driver names, and under
@@ -282,11 +311,9 @@ TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages
                     v.push_back(c);
             return v;
         };
-        EXPECT_EQ(chapitres("IWPIMPPERT"), (std::vector<std::string>{"Dommage;IWPIMPPERT;1", "Homme clé;IWPIMPPERT;3",
-                                                                     "Homme clé;IWPIMPPERT;5"}));
+        EXPECT_EQ(chapitres("IWPIMPPERT"), (std::vector<std::string>{"Dommage;IWPIMPPERT;1", "Homme clé;IWPIMPPERT;3", "Homme clé;IWPIMPPERT;5"}));
         EXPECT_EQ(chapitres("IWIMPPREVG").size(), 24u);
-        EXPECT_EQ(chapitres("IWIMPPREVP0"), (std::vector<std::string>{"Garanties personnelles (existant);IWIMPPREVP0;2",
-                                                                      "Garanties personnelles (simulé);IWIMPPREVP0;3"}));
+        EXPECT_EQ(chapitres("IWIMPPREVP0"), (std::vector<std::string>{"Garanties personnelles (existant);IWIMPPREVP0;2", "Garanties personnelles (simulé);IWIMPPREVP0;3"}));
         EXPECT_EQ(chapitres("IWIMPPREVP").size(), 6u);
         EXPECT_EQ(chapitres("IWIMPPERE").size(), 10u);
         EXPECT_FALSE(chapitres("IWPIMPCCA").empty());

@@ -83,10 +83,7 @@ TEST_F(EtudeSocialeTest, SectionsTakeConsecutivePrefixes)
              "ERETRAITEG3", "EPREVOYANG1", "EPREVOYANG2", "EBULPAIZ", "EBULPAIZ1", "EBULPAIZ3"},
             {"ERETRAITEG1", "EBULPAIZ2"});
     ImpEtudeSociale(kCle);
-    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWPPGARDE,11", "IWPIMPSOC,12", "IWPIMPHOM,13", "IWPIMPFIN,14",
-                                                    "IWPIMPEVA,15", "IWPIMPCCA,16", "IWPIMPPERT,17", "IWPSOCIAL,18",
-                                                    "IWPIMRETG,19", "IWIMPPREVG,21", "IWIMPPREVG,22", "IWIMPPREVG,24",
-                                                    "IWIMPPREVG,25", "IWETATCS,26", "IWETATCS,27"}));
+    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWPPGARDE,11", "IWPIMPSOC,12", "IWPIMPHOM,13", "IWPIMPFIN,14", "IWPIMPEVA,15", "IWPIMPCCA,16", "IWPIMPPERT,17", "IWPSOCIAL,18", "IWPIMRETG,19", "IWIMPPREVG,21", "IWIMPPREVG,22", "IWIMPPREVG,24", "IWIMPPREVG,25", "IWETATCS,26", "IWETATCS,27"}));
     TrieVariables();
     for (int n : {12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 26, 27}) {
         SCOPED_TRACE(n);

@@ -328,8 +328,7 @@ TEST_F(ImpressionsEtudeTest, ThePrintedStudyFromTheWizard)
     PremiereImpression();
     for (std::string l = ImpressionSuivante(); !l.empty(); l = ImpressionSuivante())
         requetes.push_back(l.substr(0, l.find(',')));
-    EXPECT_EQ(requetes, (std::vector<std::string>{"IWPPGARDE", "IWPIMPSOC", "IWPIMPHOM", "IWPSOCIAL", "IWPIMRETG",
-                                                  "IWETATCS", "IWETATCS", "IWETATC", "IWETATC"}));
+    EXPECT_EQ(requetes, (std::vector<std::string>{"IWPPGARDE", "IWPIMPSOC", "IWPIMPHOM", "IWPSOCIAL", "IWPIMRETG", "IWETATCS", "IWETATCS", "IWETATC", "IWETATC"}));
     TrieVariables();
     Trtf_parseur rtf;
     TRenduImpressions rendu(rtf);

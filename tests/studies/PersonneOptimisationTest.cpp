@@ -79,10 +79,8 @@ protected:
     // One career period of the person, with its salary and profession rows.
     static void carriere(const std::string& code, const std::string& profession = "03000")
     {
-        ligne("PERIOCLI", {{periocli::CODCLI, code}, {periocli::CODSOC, kSociete}, {periocli::PROFESSION, profession},
-                           {periocli::DEBUT, "20100315"}, {periocli::FIN, "20320315"}, {periocli::ENCOURS, "O"}});
-        ligne("SALCLI", {{salcli::CODCLI, code}, {salcli::CODSOC, kSociete}, {salcli::PROFESSION, profession},
-                         {salcli::ANNEE, "2010"}});
+        ligne("PERIOCLI", {{periocli::CODCLI, code}, {periocli::CODSOC, kSociete}, {periocli::PROFESSION, profession}, {periocli::DEBUT, "20100315"}, {periocli::FIN, "20320315"}, {periocli::ENCOURS, "O"}});
+        ligne("SALCLI", {{salcli::CODCLI, code}, {salcli::CODSOC, kSociete}, {salcli::PROFESSION, profession}, {salcli::ANNEE, "2010"}});
         ligne("PROFCLI", {{profcli::CODCLI, code}, {profcli::CODSOC, kSociete}, {profcli::CODPROF, profession}});
     }
 
@@ -206,8 +204,9 @@ TEST_F(PersonneOptimisationTest, AMajorityManagerOutsideASARLOrEURLIsAskedAbout)
                                         "answer SEL\n"
                                         "expect field QUALITE=5\n"
                                         "set QUALITE=5\n"
-                                        "set NOM=" + nom + "\n"
-                                        "answer VAL\n"
+                                        "set NOM="
+                                        + nom + "\n"
+                                                "answer VAL\n"
                                         + (sas ? "no\nexpect window hommes\nanswer VAL\nyes\n" : "")
                                         + "answer ESC\n");
         EXPECT_EQ(compte(r, kGerant), sas ? 2 : 0);
@@ -326,7 +325,13 @@ TEST_F(PersonneOptimisationTest, ANewPersonGetsADefaultCareerUpToItsRetirement)
 TEST_F(PersonneOptimisationTest, ARegimeOutsideOneToNineCountsAsTheFirst)
 {
     const std::pair<const char*, const char*> cas[] = {
-        {"5", "10001"}, {"9", "09009"}, {"1", "08000"}, {"0", "08000"}, {"A", "08000"}, {"", "08000"}, {":", "08000"},
+        {"5", "10001"},
+        {"9", "09009"},
+        {"1", "08000"},
+        {"0", "08000"},
+        {"A", "08000"},
+        {"", "08000"},
+        {":", "08000"},
     };
     for (const auto& [regime, profession] : cas)
         EXPECT_STREQ(ProfessionRegime(regime), profession) << '"' << regime << '"';
@@ -339,8 +344,7 @@ TEST_F(PersonneOptimisationTest, DeletingAPersonLeavesNoRowOfItAndLowersTheHeadc
     personne(kMartin, "MARTIN", "1");
     carriere(kMartin);
     for (const char* rubrique : {"85001", "82001"})
-        ligne("RETSURCO", {{retsurco::CODCLI, kDurand}, {retsurco::RUBRIQUE, rubrique}, {retsurco::SEQUENCE, "001"},
-                           {retsurco::CODSOC, kSociete}});
+        ligne("RETSURCO", {{retsurco::CODCLI, kDurand}, {retsurco::RUBRIQUE, rubrique}, {retsurco::SEQUENCE, "001"}, {retsurco::CODSOC, kSociete}});
     ligne("RETCOSAL", {{retcosal::CODCLI, kDurand}, {retcosal::CODRUBR, "00099"}, {retcosal::CODSOC, kSociete}});
     ScriptedRuntime& r = entreprise("expect lines LSTSAL=2\n"
                                     "select LSTSAL=~DURAND\n"

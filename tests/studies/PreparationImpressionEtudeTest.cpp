@@ -118,8 +118,7 @@ TEST_F(PreparationImpressionEtudeTest, RetirementByCategory)
 TEST_F(PreparationImpressionEtudeTest, PayslipsAndTheSynthesisOfACategory)
 {
     for (int i = 1; i <= 4; ++i)
-        ajoutePersonne({.code = "A" + std::to_string(i), .nom = "ARTICLE" + std::to_string(i), .categorie = "2",
-                        .salaire = 20000.0f + 1000.0f * static_cast<float>(i)});
+        ajoutePersonne({.code = "A" + std::to_string(i), .nom = "ARTICLE" + std::to_string(i), .categorie = "2", .salaire = 20000.0f + 1000.0f * static_cast<float>(i)});
     ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
     coche({"EBULPAI", "EBULPAIZ", "EPREVOYANP"});
     SelectionEtude selection;

@@ -125,8 +125,7 @@ protected:
 
     ScriptedRuntime& joue(EtatPrevoyanceGerants& etat, const std::string& pour, const std::string& script)
     {
-        ScriptedRuntime& r =
-            installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        ScriptedRuntime& r = installeScript(script, dir.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
         SaisiePrevoyanceGerants(etat, fiche(pour));
         EXPECT_EQ(r.pending(), nullptr);
         EXPECT_NO_THROW(r.finish());

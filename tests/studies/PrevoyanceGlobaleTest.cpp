@@ -243,8 +243,7 @@ TEST_F(PrevoyanceGlobaleTest, DeathGuaranteesPerPerson)
 {
     taux("E", "1", {});
     garanties("E", "1",
-              {{prevsoc::MALCVDS, 2.0f}, {prevsoc::MALMAR, 3.0f}, {prevsoc::MALENF, 0.5f}, {prevsoc::ACCMAR, 1.0f},
-               {prevsoc::CIRMAR, 2.0f}, {prevsoc::RENTEEDUC, 0.1f, 0.2f}, {prevsoc::RENTECONJ, 0.05f}});
+              {{prevsoc::MALCVDS, 2.0f}, {prevsoc::MALMAR, 3.0f}, {prevsoc::MALENF, 0.5f}, {prevsoc::ACCMAR, 1.0f}, {prevsoc::CIRMAR, 2.0f}, {prevsoc::RENTEEDUC, 0.1f, 0.2f}, {prevsoc::RENTECONJ, 0.05f}});
     personne("P1", "MARTIN", 40000, "M", 2);
     personne("P2", "ALBERT", 100000);
     personne("P3", "NONCADRE", 40000, "C", 0, "3");
@@ -325,8 +324,7 @@ TEST_F(PrevoyanceGlobaleTest, IncapacityGuaranteesPerPerson)
     EXPECT_EQ(fois("PRICCOL1005"), 0);
 
     recommence();
-    garanties("E", "1", {{prevsoc::PRESTIN, 0.4f, 0.5f}, {prevsoc::FRAMALH1, 3}, {prevsoc::FRAACCSH1, 0},
-                         {prevsoc::RINV3, 0.8f}});
+    garanties("E", "1", {{prevsoc::PRESTIN, 0.4f, 0.5f}, {prevsoc::FRAMALH1, 3}, {prevsoc::FRAACCSH1, 0}, {prevsoc::RINV3, 0.8f}});
     personne("P1", "MARTIN", 80000);
     personne("P2", "ZERO", 0);
     PrepareGarantiesIncapacite(kPrefixe, "E");

@@ -33,8 +33,7 @@ protected:
     static void personne(const std::string& code, const std::string& categorie, float salaire,
                          const std::string& civilite = "1")
     {
-        ajoutePersonne({.code = code, .nom = "DUPONT  ", .prenom = "Jean  ", .categorie = categorie,
-                        .sexe = civilite, .salaire = salaire});
+        ajoutePersonne({.code = code, .nom = "DUPONT  ", .prenom = "Jean  ", .categorie = categorie, .sexe = civilite, .salaire = salaire});
         CodePersonneCourante = code;
         CategorieCourante = categorie;
     }

@@ -69,16 +69,9 @@ protected:
     // executives (the second married with two children).
     static void cadres()
     {
-        taux("E", "1", {.maladie = 0.01f, .global = {0.02f, 0.015f, 0}, .deces = {0.008f, 0.005f, 0},
-                        .incapacite = {0.012f, 0.01f, 0}});
-        taux("S", "1", {.global = {0.025f, 0.02f, 0.01f}, .deces = {0.01f, 0.008f, 0.004f},
-                        .incapacite = {0.015f, 0.012f, 0.006f}});
-        const std::vector<Garantie> existantes = {{prevsoc::MALCVDS, 2.0f, 1.0f},  {prevsoc::MALMAR, 2.5f, 1.5f},
-                                                  {prevsoc::MALENF, 0.5f},       {prevsoc::ACCCVDS, 1.0f},
-                                                  {prevsoc::RENTECONJ, 0.2f, 0.1f}, {prevsoc::FRAMALH1, 3},
-                                                  {prevsoc::FRAMALSH1, 30},        {prevsoc::FRAACCH1, 0},
-                                                  {prevsoc::FRAACCSH1, 15},        {prevsoc::PRESTIN, 0.7f, 0.7f},
-                                                  {prevsoc::RINV1, 0.4f},          {prevsoc::RINV3, 0.8f, 0.8f}};
+        taux("E", "1", {.maladie = 0.01f, .global = {0.02f, 0.015f, 0}, .deces = {0.008f, 0.005f, 0}, .incapacite = {0.012f, 0.01f, 0}});
+        taux("S", "1", {.global = {0.025f, 0.02f, 0.01f}, .deces = {0.01f, 0.008f, 0.004f}, .incapacite = {0.015f, 0.012f, 0.006f}});
+        const std::vector<Garantie> existantes = {{prevsoc::MALCVDS, 2.0f, 1.0f}, {prevsoc::MALMAR, 2.5f, 1.5f}, {prevsoc::MALENF, 0.5f}, {prevsoc::ACCCVDS, 1.0f}, {prevsoc::RENTECONJ, 0.2f, 0.1f}, {prevsoc::FRAMALH1, 3}, {prevsoc::FRAMALSH1, 30}, {prevsoc::FRAACCH1, 0}, {prevsoc::FRAACCSH1, 15}, {prevsoc::PRESTIN, 0.7f, 0.7f}, {prevsoc::RINV1, 0.4f}, {prevsoc::RINV3, 0.8f, 0.8f}};
         garanties("E", "1", existantes);
         std::vector<Garantie> simulees = existantes;
         simulees.front() = {prevsoc::MALCVDS, 3.0f, 2.0f};
@@ -167,8 +160,7 @@ TEST_F(PrevoyanceRenduTest, CollectiveDocumentsWithSomeSectionsUnticked)
     options("EPREVOYANG1", "ABI");
     const std::string p = prepareGlobale();
     const RenduEtude r = rendEtude();
-    EXPECT_EQ(r.chapitres, (std::vector<std::string>{"Prévoyance décès (existant);IWIMPPREVG;2",
-                                                     " Garanties incapacité invalidité  (simulé);IWIMPPREVG;2"}));
+    EXPECT_EQ(r.chapitres, (std::vector<std::string>{"Prévoyance décès (existant);IWIMPPREVG;2", " Garanties incapacité invalidité  (simulé);IWIMPPREVG;2"}));
     EXPECT_EQ(valeursAbsentes(r, p, "TXDC|TXDCNB1|TXDCLG1"), std::vector<std::string>{});
     EXPECT_EQ(valeursAbsentes(r, prefixe(23), "PRIC|PRICNB1|PRICLG1"), std::vector<std::string>{});
     EXPECT_FALSE(r.contient("Garanties décès"));
@@ -197,10 +189,7 @@ TEST_F(PrevoyanceRenduTest, PersonalDocumentsPrintWhatThePreparersWrote)
         const RenduEtude r = rendEtude();
         EXPECT_EQ(r.requetes,
                   (std::vector<std::string>{"IWIMPPREVP," + salarie, "IWIMPPREVP0," + independant}));
-        EXPECT_EQ(r.chapitres, (std::vector<std::string>{"Garanties personnelles (existant);IWIMPPREVP;2",
-                                                         "Garanties personnelles (simulé);IWIMPPREVP;3",
-                                                         "Garanties personnelles (existant);IWIMPPREVP0;2",
-                                                         "Garanties personnelles (simulé);IWIMPPREVP0;3"}));
+        EXPECT_EQ(r.chapitres, (std::vector<std::string>{"Garanties personnelles (existant);IWIMPPREVP;2", "Garanties personnelles (simulé);IWIMPPREVP;3", "Garanties personnelles (existant);IWIMPPREVP0;2", "Garanties personnelles (simulé);IWIMPPREVP0;3"}));
         // The row counts and the sub-heading markers are read, not printed.
         EXPECT_EQ(valeursAbsentes(r, salarie, "[ES]PRECOLNB[123]|[ES]PRECOL23[0-9]{3}"), std::vector<std::string>{});
         // The newer divider shows no name line: the self-employed person's

@@ -28,8 +28,7 @@ protected:
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
         ajouteSociete();
-        ajoutePersonne({.code = "D1", .nom = "DUPONT", .prenom = "Jean", .categorie = "2", .salaire = 80000,
-                        .progression = 0.02f});
+        ajoutePersonne({.code = "D1", .nom = "DUPONT", .prenom = "Jean", .categorie = "2", .salaire = 80000, .progression = 0.02f});
         CodePersonneCourante = "D1";
         CategorieCourante = "2";
         InitVariables();
@@ -137,14 +136,11 @@ TEST_F(RetraiteDirigeantTest, SectionsTypeAndChapterList)
         bool article83; // its values written
     };
     const std::vector<Cas> cas = {
-        {"one section", {{"B", "O"}, {"D", "N"}, {"E", "N"}, {"C", "N"}, {"F", "N"}}, "24", "RETEXI", kListeUneSection,
-         false},
+        {"one section", {{"B", "O"}, {"D", "N"}, {"E", "N"}, {"C", "N"}, {"F", "N"}}, "24", "RETEXI", kListeUneSection, false},
         {"none", {{"B", "N"}, {"D", "N"}, {"E", "N"}, {"C", "N"}, {"F", "N"}}, "24", "", kListeUneSection, false},
-        {"two", {{"B", "O"}, {"D", "N"}, {"E", "O"}, {"C", "N"}, {"F", "N"}}, "24", "TOUT",
-         "IWPIMRETP,1,O,O,N,O,N,N,", false},
+        {"two", {{"B", "O"}, {"D", "N"}, {"E", "O"}, {"C", "N"}, {"F", "N"}}, "24", "TOUT", "IWPIMRETP,1,O,O,N,O,N,N,", false},
         {"article 83 alone", {{"D", "O"}}, "24", "RETA83", kListeUneSection, true},
-        {"article 83 at code 90 with two others", {{"B", "O"}, {"D", "O"}, {"E", "O"}}, "90", "TOUT",
-         "IWPIMRETP,1,O,O,O,O,,,", false},
+        {"article 83 at code 90 with two others", {{"B", "O"}, {"D", "O"}, {"E", "O"}}, "90", "TOUT", "IWPIMRETP,1,O,O,O,O,,,", false},
         {"article 83 at code 95 alone", {{"D", "O"}, {"C", "N"}}, "95", "", kListeUneSection, false},
         {"sections without values count", {{"C", "O"}, {"F", "O"}}, "24", "TOUT", "IWPIMRETP,1,O,,,,O,O,", false},
     };
@@ -343,10 +339,14 @@ TEST_F(RetraiteDirigeantTest, TechnicalRateAndAnnuityLinesByCode)
         int choix; // REchoix line, 0: none
     };
     const std::vector<Cas> cas = {
-        {"11", "0 %", {"1", "2", "3"}, 1},     {"22", "0.5 %", {"1", "2", "3"}, 2},
-        {"33", "1 %", {"1", "2", "3"}, 3},     {"44", "1.5 %", {"4", "5", "6"}, 1},
-        {"86", "3.5 %", {"4", "5", "6"}, 3},   {"90", "0 %", {}, 0},
-        {"X7", "0 %", {}, 0},                  {"", "0 %", {}, 0},
+        {"11", "0 %", {"1", "2", "3"}, 1},
+        {"22", "0.5 %", {"1", "2", "3"}, 2},
+        {"33", "1 %", {"1", "2", "3"}, 3},
+        {"44", "1.5 %", {"4", "5", "6"}, 1},
+        {"86", "3.5 %", {"4", "5", "6"}, 3},
+        {"90", "0 %", {}, 0},
+        {"X7", "0 %", {}, 0},
+        {"", "0 %", {}, 0},
     };
     ContexteRetraiteDirigeant c;
     c.prefixe = kPrefixe;
@@ -399,7 +399,8 @@ TEST_F(RetraiteDirigeantTest, TheArticleEightyThreeReportPrintsTheValues)
          {std::string("ARTICLE 83 DE M. JEAN DUPONT"), std::string("5.00 % sur la tranche A"),
           std::string("Au titre de l'article 83"),
           FormatMontant(true, 5000) + " *", std::string("4.50 %")})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                          << texte;
     ReportFrame::VideMemoire();
 }
 

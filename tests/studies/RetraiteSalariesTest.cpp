@@ -203,7 +203,7 @@ TEST_F(RetraiteSalariesTest, Article83RatesOptionsAndTotals)
     EXPECT_EQ(valeur("83LIGNE6"), "Le total des cotisations s'élève à " + FormatMontant(true, 2000) + " pour l'année.");
     EXPECT_EQ(valeur("83LIGNE7"), "Sur la base d'une imposition à 25.00 %, le coût de revient de cette garantie "
                                   "s'élève donc annuellement à "
-                                  + FormatMontant(true, 1500) + ".");
+                  + FormatMontant(true, 1500) + ".");
     EXPECT_EQ(valeur("83TYPESAL"), "Retraite des article 36");
 }
 

@@ -222,9 +222,7 @@ TEST_F(GrapheRetraiteTest, DescriptorOfTheExistingChart)
     EXPECT_EQ(std::vector<std::string>(d.end() - 5, d.end()),
               (std::vector<std::string>{"#PARAMETRES=DIMENSION=4", "#POLICES=TAILLEXY=13+13", "#POLICES=ANGLEXY=0+0",
                                         "#PARAMETRES=LEGENDEPOSITION=3", "FIN=!"}));
-    EXPECT_EQ(section("#SERIES"), (std::vector<std::string>{"#1 Salaire brut", "#2 Sécurité sociale",
-                                                             "#3 ARRCO / AGIRC", "#4 Autres complémentaires",
-                                                             "#5 Article 83", "#6 Article 39"}));
+    EXPECT_EQ(section("#SERIES"), (std::vector<std::string>{"#1 Salaire brut", "#2 Sécurité sociale", "#3 ARRCO / AGIRC", "#4 Autres complémentaires", "#5 Article 83", "#6 Article 39"}));
     EXPECT_EQ(section("#ETIQUETTES"), (std::vector<std::string>{"Salaire", "Retraite", "Réversion"}));
     // Without pensions or contracts: the salary alone.
     EXPECT_EQ(section("#VALEURS"),
@@ -281,10 +279,7 @@ TEST_F(GrapheRetraiteTest, ChosenAnnuityAndReversionByOption)
         std::string reversion;
     };
     // Annuities 1 to 6: 100 ... 600.
-    const std::vector<Cas> cas = {{"31", "#5 0000100", "#5 0000000"}, {"32", "#5 0000200", "#5 0000120"},
-                                  {"33", "#5 0000300", "#5 0000300"}, {"34", "#5 0000400", "#5 0000000"},
-                                  {"36", "#5 0000600", "#5 0000600"}, {"30", "#5 0000000", "#5 0000000"},
-                                  {"3X", "#5 0000000", "#5 0000000"}};
+    const std::vector<Cas> cas = {{"31", "#5 0000100", "#5 0000000"}, {"32", "#5 0000200", "#5 0000120"}, {"33", "#5 0000300", "#5 0000300"}, {"34", "#5 0000400", "#5 0000000"}, {"36", "#5 0000600", "#5 0000600"}, {"30", "#5 0000000", "#5 0000000"}, {"3X", "#5 0000000", "#5 0000000"}};
     personne("P1", 0);
     valeurs("P1", "83002", {100, 200, 300, 400, 500, 600}, "31");
     for (const Cas& c : cas) {

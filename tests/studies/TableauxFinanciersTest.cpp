@@ -136,8 +136,14 @@ TEST_F(TableauxFinanciersTest, MaturityTermsSelectTheirClasses)
         double attendu;
     };
     const Cas cas[] = {
-        {"MLT", "55000", 110}, {"CMT", "55000", 11}, {"CT", "55000", 1}, {"MT", "55000", 10},
-        {"LT", "55000", 100}, {"", "55000", 111}, {" mlt ", "55000", 110}, {"XX", "55000", 0},
+        {"MLT", "55000", 110},
+        {"CMT", "55000", 11},
+        {"CT", "55000", 1},
+        {"MT", "55000", 10},
+        {"LT", "55000", 100},
+        {"", "55000", 111},
+        {" mlt ", "55000", 110},
+        {"XX", "55000", 0},
         {"MLTX", "55000", 110}, // three characters count
         {"", "55002", 10},
     };
@@ -236,9 +242,7 @@ TEST_F(TableauxFinanciersTest, IncomeStatementBalancedByProfitOrLoss)
         double attendu;
     };
     const Cas cas[] = {
-        {2, 2, 400}, {2, 5, 600}, {2, 9, 1000}, {2, 10, 200}, {2, 6, 200}, {2, 7, 1200}, {2, 12, 1200}, {2, 11, 0},
-        {3, 4, 1300}, {3, 11, 100}, {3, 12, 1300}, {3, 7, 1300}, {3, 6, 0},
-        {1, 6, 0}, {1, 7, 0}, {1, 11, 0}, {1, 12, 0}, // a year without data
+        {2, 2, 400}, {2, 5, 600}, {2, 9, 1000}, {2, 10, 200}, {2, 6, 200}, {2, 7, 1200}, {2, 12, 1200}, {2, 11, 0}, {3, 4, 1300}, {3, 11, 100}, {3, 12, 1300}, {3, 7, 1300}, {3, 6, 0}, {1, 6, 0}, {1, 7, 0}, {1, 11, 0}, {1, 12, 0}, // a year without data
     };
     for (const Cas& c : cas)
         EXPECT_EQ(montant(c.ligne, c.colonne), c.attendu) << "line " << c.ligne << " column " << c.colonne;

@@ -28,8 +28,7 @@ protected:
         CodeLogiciel = "CALVENTO";
         EtatSimule = false;
         ajouteSociete();
-        ajoutePersonne({.code = "D1", .nom = "DUPONT", .prenom = "Jean", .categorie = "2", .naissance = "19700101",
-                        .entree = "20050301", .salaire = 80000});
+        ajoutePersonne({.code = "D1", .nom = "DUPONT", .prenom = "Jean", .categorie = "2", .naissance = "19700101", .entree = "20050301", .salaire = 80000});
         CodePersonneCourante = "D1";
         CategorieCourante = "2";
         InitVariables();

@@ -34,9 +34,11 @@ static_assert(kSqliteKeptPerClass >= 2 * kSqliteLargestClass);
 struct Kept {
     void* head[kClasses + 1];
     uint16_t count[kClasses + 1];
-    enum : uint8_t { Unused, Keeping, Ended } state;
+    enum : uint8_t { Unused,
+                     Keeping,
+                     Ended } state;
 };
-constinit thread_local Kept kept {};
+constinit thread_local Kept kept{};
 
 void handBackBlock(void* block)
 {
@@ -192,7 +194,7 @@ void keptShutdown(void*)
 {
 }
 
-const sqlite3_mem_methods keptMethods {keptMalloc, keptFree, keptRealloc, keptSize, keptRoundup, keptInit, keptShutdown, nullptr};
+const sqlite3_mem_methods keptMethods{keptMalloc, keptFree, keptRealloc, keptSize, keptRoundup, keptInit, keptShutdown, nullptr};
 
 } // namespace
 

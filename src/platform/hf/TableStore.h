@@ -112,10 +112,12 @@ public:
     // each row until it returns false. Found unless the read failed; no walk
     // is left open.
     virtual Outcome walkColumns(const TableSpec& schema, int key, std::string_view value,
-                                const std::vector<int>& columns, const std::function<bool(const Row&)>& each) = 0;
+                                const std::vector<int>& columns, const std::function<bool(const Row&)>& each)
+        = 0;
     // Row `number` with the values of `columns` only, as walkColumns gives them.
     virtual Outcome byNumberColumns(const TableSpec& schema, int64_t number, const std::vector<int>& columns,
-                                    Row& row) = 0;
+                                    Row& row)
+        = 0;
 
     // Outside a transaction each write is its own. insert sets `number`.
     virtual bool insert(const TableSpec& schema, const Row& row, int64_t& number, std::string& error) = 0;
@@ -125,7 +127,8 @@ public:
     // marked: only checks that the record is there. A mark list of another
     // length writes the whole row.
     virtual bool updateColumns(const TableSpec& schema, const Row& row, const std::vector<bool>& changed,
-                               std::string& error) = 0;
+                               std::string& error)
+        = 0;
     virtual bool remove(const TableSpec& schema, int64_t number, std::string& error) = 0;
 
     // A transaction around many writes, taking the write lock at once: the

@@ -25,7 +25,6 @@
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
 
-
 namespace platform::page {
 
 namespace {

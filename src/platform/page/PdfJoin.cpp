@@ -51,7 +51,7 @@ public:
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             throw std::system_error(errno, std::generic_category(), file.string());
-        struct stat st {};
+        struct stat st { };
         if (::fstat(fd, &st) == 0 && st.st_size > 0) {
             size_ = static_cast<size_t>(st.st_size);
             void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -402,8 +402,8 @@ struct Joined {
     int pageTree = out.reserve();
     std::vector<int> pages;
     std::map<QByteArray, int> images; // digest of an image -> its object
-    std::string info;                 // the trailer's /Info entry
-    std::string id;                   // and its /ID
+    std::string info; // the trailer's /Info entry
+    std::string id; // and its /ID
 };
 
 // A PDF name as written in a file.
@@ -532,9 +532,9 @@ private:
     }
 
     struct Overrides {
-        int parent = 0;          // a page's /Parent
-        int64_t length = -1;     // a stream's /Length
-        std::string fontName;    // a descriptor's /FontName
+        int parent = 0; // a page's /Parent
+        int64_t length = -1; // a stream's /Length
+        std::string fontName; // a descriptor's /FontName
     };
 
     void write(QPDFObjectHandle& object, int id, bool page)
@@ -631,9 +631,9 @@ private:
     QPDF& pdf_;
     Joined& joined_;
     const bool first_;
-    std::map<QPDFObjGen, int> ids_;        // part's object -> joined file's
+    std::map<QPDFObjGen, int> ids_; // part's object -> joined file's
     std::vector<QPDFObjectHandle> pending_; // numbered, not yet written
-    std::set<QPDFObjGen> renamed_;         // descriptors of subsets to rename
+    std::set<QPDFObjGen> renamed_; // descriptors of subsets to rename
     std::string text_;
 };
 

@@ -181,12 +181,9 @@ void TIMPRepartition::ChapitreParametres()
         {" -  " + LitVariable("ACTIONPART") + "Participations détenues", LitVariable("PARTSOC") + " %."},
     };
     if (g) {
-        personne.insert(personne.end(), {{" -  Rémunération annuelle brute actuelle", montantPoint("SALBRUT")},
-                                         {" -  Charges entreprise actuelles", montantPoint("CHARGEPAT")}});
+        personne.insert(personne.end(), {{" -  Rémunération annuelle brute actuelle", montantPoint("SALBRUT")}, {" -  Charges entreprise actuelles", montantPoint("CHARGEPAT")}});
     } else {
-        personne.insert(personne.end(), {{" -  Salaire annuel brut actuel", montantPoint("SALBRUT")},
-                                         {" -  Charges salariales actuelles", montantPoint("CHARGESAL")},
-                                         {" -  Charges patronales actuelles", montantPoint("CHARGEPAT")}});
+        personne.insert(personne.end(), {{" -  Salaire annuel brut actuel", montantPoint("SALBRUT")}, {" -  Charges salariales actuelles", montantPoint("CHARGESAL")}, {" -  Charges patronales actuelles", montantPoint("CHARGEPAT")}});
     }
     personne.emplace_back(" -  Dividendes perçus à l'année (n-1)", montantPoint("DIVPERS"));
     etiquettes(impression, l75, l75, personne);
@@ -200,9 +197,7 @@ void TIMPRepartition::ChapitreParametres()
         {" -  Nombre de parts", LitVariable("NBPART")},
     };
     if (g) {
-        fiscalite.insert(fiscalite.end(), {{" -  Impôt forfaitaire", montantPoint("IMPFORFAIT")},
-                                           {" -  Réductions d'impôt", montantPoint("IMPREDUC")},
-                                           {" -  Avoirs fiscaux", montantPoint("IMPAVOIR")}});
+        fiscalite.insert(fiscalite.end(), {{" -  Impôt forfaitaire", montantPoint("IMPFORFAIT")}, {" -  Réductions d'impôt", montantPoint("IMPREDUC")}, {" -  Avoirs fiscaux", montantPoint("IMPAVOIR")}});
         etiquettes(impression, l75, l75, fiscalite);
     } else {
         fiscalite.emplace_back(" -  Retenir le PFU pour les dividendes distribués", LitVariable("OPT_PRELIB"));
@@ -313,8 +308,7 @@ void TIMPRepartition::repartitionBenefice(const std::string& prefixe, const std:
     entetes(impression,
             {
                 {"THG", "", true, {"1H", "1HG", "1HG", "1HG"}, quatre, {" ", " ", " ", " "}},
-                {"TMG", "", true, {"", "1G", "1GD", "1"}, quatre,
-                 {" ", "Masse pour les dividendes", g ? "Masse pour la rémunération" : "Masse pour le salaire", " "}},
+                {"TMG", "", true, {"", "1G", "1GD", "1"}, quatre, {" ", "Masse pour les dividendes", g ? "Masse pour la rémunération" : "Masse pour le salaire", " "}},
                 {"TMG", "", true, {"", "1G", "1GD", "1"}, quatre, {" ", " ", " ", " "}},
                 {"TMG", quatre, true, {"", "1G", "1G", "1", "1G"}, cinq, {}},
                 {"TMG", "", true, codesDetail, detail, titres1},
@@ -392,9 +386,7 @@ void TIMPRepartition::incidenceIR(const std::string& present, const std::string&
                 {"TMG", "", true, {"1GD"}, bande, {"Situation actuelle avant distribution du bénéfice"}},
                 {"TMG", "", true, {"1GD"}, bande, {" "}},
                 {"TMG", "", true, six, centre, {" ", " ", " ", " ", " ", " "}},
-                {"TMG", "", true, {"1G", "1G", "1G", "1G", "1G", "1GD"}, centre,
-                 {g ? "Rem. actuelle" : "Salaire actuel", g ? "Revenu imposable" : "Salaire imposable",
-                  "Dividendes perçus", "Montant impôt", "Montant P.S", "I.R relatif"}},
+                {"TMG", "", true, {"1G", "1G", "1G", "1G", "1G", "1GD"}, centre, {g ? "Rem. actuelle" : "Salaire actuel", g ? "Revenu imposable" : "Salaire imposable", "Dividendes perçus", "Montant impôt", "Montant P.S", "I.R relatif"}},
                 {"TMG", "", true, {"1GB", "1GB", "1GB", "1GB", "1GB", "1BGD"}, centre, {}},
                 {"TBG", droite, false, {}, droite, {}},
             });
@@ -427,16 +419,11 @@ void TIMPRepartition::incidenceIR(const std::string& present, const std::string&
                 {"THG", "", true, {"1H", "1HG", "1HG", "1HG"}, cinq, {" ", " ", " ", " ", " "}},
                 {"TMG", "", true, {"", "1G", "1GD", "1"}, cinq, {" ", "Revenus imposables", "Impôt", " ", " "}},
                 {"TMG", "", true, {"", "1G", "1GD", "1"}, cinq, {" ", " ", " ", " ", " "}},
-                {"TMG", "", true, codesGroupes, groupes,
-                 {"", "", "Sans tenir compte des", "En tenant compte des", "", ""}},
-                {"TMG", "", true, codesGroupes, groupes,
-                 {"", "", "revenus de l'entreprise", "revenus de l'entreprise", "", ""}},
+                {"TMG", "", true, codesGroupes, groupes, {"", "", "Sans tenir compte des", "En tenant compte des", "", ""}},
+                {"TMG", "", true, codesGroupes, groupes, {"", "", "revenus de l'entreprise", "revenus de l'entreprise", "", ""}},
                 {"TMG", "", true, codesGroupes, groupes, {}},
-                {"TMG", "", true, codesDetail, detail,
-                 {"%", "%", g ? "Rémunération" : "Salaire", "Dividendes", "Mtt", "Mtt", "Mtt", "Mtt", "I.R", "Coût"}},
-                {"TMG", "", true, codesDetail, detail,
-                 {g ? "Rem." : "Sal.", "Div.", "Imposable (1)", "perçus", "impôt", "ps", "impôt", "ps", "relatif (2)",
-                  "fiscal (3)"}},
+                {"TMG", "", true, codesDetail, detail, {"%", "%", g ? "Rémunération" : "Salaire", "Dividendes", "Mtt", "Mtt", "Mtt", "Mtt", "I.R", "Coût"}},
+                {"TMG", "", true, codesDetail, detail, {g ? "Rem." : "Sal.", "Div.", "Imposable (1)", "perçus", "impôt", "ps", "impôt", "ps", "relatif (2)", "fiscal (3)"}},
                 {"TMG", "", true, codesGroupes, groupes, {}},
                 {"TBG", corps, false, {}, corps, {}},
             });

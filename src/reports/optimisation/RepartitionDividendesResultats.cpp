@@ -71,10 +71,8 @@ void TIMPRepartition::revenuNet(const std::string& prefixe, const std::string& e
         const std::vector<std::string> codes = {"", "", "1G", "1", "", "", "1G"};
         entetes(impression, {
                                 {"", "", true, {"1H", "1HG", "1H", "1HG"}, quatre, repete(" ", 4)},
-                                {"", "", true, codes, detail,
-                                 {"%", "%", "Rémunération", "Cotisations", "Dividendes", "Mtt", "Résultat"}},
-                                {"", "", true, codes, detail,
-                                 {"Rem.", "Div.", "", "entreprise", "perçus", "impôt (**)", "net"}},
+                                {"", "", true, codes, detail, {"%", "%", "Rémunération", "Cotisations", "Dividendes", "Mtt", "Résultat"}},
+                                {"", "", true, codes, detail, {"Rem.", "Div.", "", "entreprise", "perçus", "impôt (**)", "net"}},
                                 {"", "", true, {"1B", "1GB", "1DB", "1B"}, quatre, {}},
                             });
         const std::array<int, 7> colonnes = {1, 2, 3, 6, 7, 8, 9};
@@ -88,10 +86,8 @@ void TIMPRepartition::revenuNet(const std::string& prefixe, const std::string& e
         entetes(impression,
                 {
                     {"THG", "", true, {"1H", "1HG", "1H", "1HG"}, quatre, repete(" ", 4)},
-                    {"TMG", "", true, codes, detail,
-                     {"%", "%", "Salaire", "Charges", "Salaire", "Charges", "Dividendes", "Mtt", "Résultat"}},
-                    {"TMG", "", true, codes, detail,
-                     {"Sal.", "Div.", "brut", "salariales", "net", "patronales", "perçus", "impôt (**)", "net"}},
+                    {"TMG", "", true, codes, detail, {"%", "%", "Salaire", "Charges", "Salaire", "Charges", "Dividendes", "Mtt", "Résultat"}},
+                    {"TMG", "", true, codes, detail, {"Sal.", "Div.", "brut", "salariales", "net", "patronales", "perçus", "impôt (**)", "net"}},
                     {"TMG", "", true, {"1B", "1GB", "1DB", "1B"}, quatre, {}},
                     {"TBG", corps, false, {}, corps, {}},
                 });
@@ -176,11 +172,8 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
     entetes(impression,
             {
                 {"THG", "", true, {"1H", "1HG", "1HG"}, quatre, repete(" ", 3)},
-                {"TMG", "", true, codes, detail,
-                 {"%", "%", "Complément", "Dividendes", "Supplément", "Supplément", "", "Perte", "Financement"}},
-                {"TMG", "", true, codes, detail,
-                 {"SAL.", "DIV.", "salaire", "perçus", "rente Art. 83", "revenu différé", "Cumul", "de rente",
-                  "personnel"}},
+                {"TMG", "", true, codes, detail, {"%", "%", "Complément", "Dividendes", "Supplément", "Supplément", "", "Perte", "Financement"}},
+                {"TMG", "", true, codes, detail, {"SAL.", "DIV.", "salaire", "perçus", "rente Art. 83", "revenu différé", "Cumul", "de rente", "personnel"}},
                 {"TMG", "", true, {"1B", "1GB", "1B", "1GB"}, quatre, {}},
                 {"TBG", corps, false, {}, corps, {}},
             });
@@ -269,10 +262,8 @@ void TIMPRepartition::margesFinancement()
             {
                 {"", "", true, {"1H", "1HG", "1HG", "1HG"}, quatre, repete(" ", 4)},
                 {"", "", true, {"1H", "1HG", "1HG", "1HG"}, quatre, {" ", " ", " ", "Financement"}},
-                {"", "", true, codes, detail,
-                 {"%", "%", "Complément", "Abondement", "Madelin", "Marge", "Diminution", "Cot. nouv.", "Assurance"}},
-                {"", "", true, codes, detail,
-                 {"REM", "DIV", "rémunération", "PERCO", "existante", "disponible", "de rente", "Madelin", "vie"}},
+                {"", "", true, codes, detail, {"%", "%", "Complément", "Abondement", "Madelin", "Marge", "Diminution", "Cot. nouv.", "Assurance"}},
+                {"", "", true, codes, detail, {"REM", "DIV", "rémunération", "PERCO", "existante", "disponible", "de rente", "Madelin", "vie"}},
                 {"", "", true, {"1B", "1GB", "1GB", "1GB"}, quatre, {}},
             });
     scenarios(impression, "10,10,20,20,20,20,20,20,20/c,c,d,d,d,d,d,d,d", 9, false,
@@ -331,9 +322,7 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
     entetes(impression,
             {
                 {"THG", "", true, {"1H", "1H", "1HG", "1H", "1H", "1HG", "1H", "1H", "1HG"}, neuf, repete(" ", 9)},
-                {"TMG", "", true, codes, neuf,
-                 {"%", "%", "Complément", "dividendes", g ? "Nouvelle" : "Nouveau", "I.J.", "rente inv.",
-                  "Capital décès", "Financement"}},
+                {"TMG", "", true, codes, neuf, {"%", "%", "Complément", "dividendes", g ? "Nouvelle" : "Nouveau", "I.J.", "rente inv.", "Capital décès", "Financement"}},
                 {"TMG", "", true, codes, neuf,
                  g ? std::vector<std::string>{"Rem.", "Div.", "rémunération.", "perçus", "rémunération", "minorées.",
                                               "minorée.", "minorés.", "personnel"}
@@ -385,16 +374,10 @@ void TIMPRepartition::ChapitreSynthese()
         {"TMG", "", true, {"", "1G", "1GD", "1"}, quatre, {}},
     };
     if (g) {
-        lignes.push_back({"", "", true, codes, detail,
-                          {"%", "%", "complément", "Dividendes", "Revenu", "Cotisations", "Cotisations", "cotisations",
-                           "Résultat"}});
-        lignes.push_back({"", "", true, codes, detail,
-                          {"Rem.", "Div.", "rémunération", "perçus", "net", "retraite", "prévoyance", "Madelin",
-                           "optimisé"}});
+        lignes.push_back({"", "", true, codes, detail, {"%", "%", "complément", "Dividendes", "Revenu", "Cotisations", "Cotisations", "cotisations", "Résultat"}});
+        lignes.push_back({"", "", true, codes, detail, {"Rem.", "Div.", "rémunération", "perçus", "net", "retraite", "prévoyance", "Madelin", "optimisé"}});
     } else {
-        lignes.push_back({"TMG", "", true, codes, detail,
-                          {"% Sal.", "% Div.", "comp. salaire", "Div. perçus", "Revenu net", "Cot. retraite",
-                           "Cot. prév.", "Cumul", "Résultat optimisé"}});
+        lignes.push_back({"TMG", "", true, codes, detail, {"% Sal.", "% Div.", "comp. salaire", "Div. perçus", "Revenu net", "Cot. retraite", "Cot. prév.", "Cumul", "Résultat optimisé"}});
         lignes.push_back({"TMG", detail, false, {}, detail, {}});
     }
     lignes.push_back({"TBG", "", true, {"1B", "1GB", "1GDB", "1B"}, quatre, {}});
@@ -558,8 +541,7 @@ void TIMPRepartition::ChapitreSynthesePrestations()
     impression.EcritCellule(4, " ");
     const std::string totaux = std::string("FMG/") + (g ? "130,30/g,d" : "120,30/g,d");
     impression.DefinitColonnes(totaux, " ");
-    impression.EcritCellule(1, g ? "Masse financière totale (rémunération + complément + dividendes)"
-                                 : "Masse financière totale (salaire + complément + dividendes)");
+    impression.EcritCellule(1, g ? "Masse financière totale (rémunération + complément + dividendes)" : "Masse financière totale (salaire + complément + dividendes)");
     impression.EcritCellule(2, montant("MASSE_1"));
     impression.DefinitColonnes(totaux, " ");
     impression.EcritCellule(1, "Taux d'efficacité");

@@ -115,16 +115,7 @@ void TIMPMadelin::ChapitreParametresMarge()
     impression.AppliqueStyle("TEXTE2");
     personne(impression);
     SautLignes(3);
-    listeEncadree(impression, {{"Cotisation Madelin souhaitée", montant("COTISATION")},
-                               {"Rendement annuel net moyen", taux("REND")},
-                               {"Frais sur cotisation", taux("FRAISCOT")},
-                               {"Taux de revalorisation des rentes", taux("TXREVALO")},
-                               {"Taux technique des rentes", taux("TXTEC")},
-                               {"Taux de réversion", taux("REVERSION")},
-                               {"", ""},
-                               {"", ""},
-                               {"", ""},
-                               {"Tranche marginale d'imposition à la retraite", taux("TMI")}});
+    listeEncadree(impression, {{"Cotisation Madelin souhaitée", montant("COTISATION")}, {"Rendement annuel net moyen", taux("REND")}, {"Frais sur cotisation", taux("FRAISCOT")}, {"Taux de revalorisation des rentes", taux("TXREVALO")}, {"Taux technique des rentes", taux("TXTEC")}, {"Taux de réversion", taux("REVERSION")}, {"", ""}, {"", ""}, {"", ""}, {"Tranche marginale d'imposition à la retraite", taux("TMI")}});
 
     SautLignes(7);
     impression.AppliqueStyle("TITRE GRAPHE");
@@ -133,14 +124,7 @@ void TIMPMadelin::ChapitreParametresMarge()
     LigneSuivante();
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
-    listeEncadree(impression, {{"Rémunération", montant("REMUNERATION")},
-                               {"Plafond Sécurité sociale", montant("PSS")},
-                               {"Marge maximale", "   " + montant("MARGEMAX")},
-                               {"Cotisations existantes", "-  " + montant("COTUTIL")},
-                               {"", ""},
-                               {"", "_________________"},
-                               {"", ""},
-                               {"Marge disponible", montant("MARGE")}});
+    listeEncadree(impression, {{"Rémunération", montant("REMUNERATION")}, {"Plafond Sécurité sociale", montant("PSS")}, {"Marge maximale", "   " + montant("MARGEMAX")}, {"Cotisations existantes", "-  " + montant("COTUTIL")}, {"", ""}, {"", "_________________"}, {"", ""}, {"Marge disponible", montant("MARGE")}});
     SautLignes(2);
     newPageFlag = true;
 }

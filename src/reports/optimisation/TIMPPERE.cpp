@@ -168,8 +168,7 @@ void TIMPPERE::ChapitreEpargneComparee()
     impression.DefinitColonnes(groupes3, " ");
     const std::string titres = liste(b.h, b.g, 11, {3, 9}) + "/" + c;
     impression.DefinitColonnes(titres, " ");
-    suite(impression, {"Année", "Age", "Versements", "Cotisations", "TMI", "Economie", "Coûts", "Epargne", "Réinv.",
-                       "Réinv.", "Epargne"});
+    suite(impression, {"Année", "Age", "Versements", "Cotisations", "TMI", "Economie", "Coûts", "Epargne", "Réinv.", "Réinv.", "Epargne"});
     impression.DefinitColonnes(titres, " ");
     textes(impression,
            {{4, "nettes"}, {6, "IR"}, {7, "réels"}, {8, "en compte"}, {9, " Bruts"}, {10, "nets"}, {11, "en compte"}});
@@ -283,8 +282,7 @@ void TIMPPERE::ChapitreRestitutionCompareeFiscale()
     impression.DefinitColonnes(groupes, " ");
     const std::string titres = liste(b.h, b.g, 13, {3, 7, 12}) + "/" + c;
     impression.DefinitColonnes(titres, " ");
-    suite(impression, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Arrérages", "Assiette", "TMI",
-                       "Impôt", "Arrérages", "PERE", "Cumul"});
+    suite(impression, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Arrérages", "Assiette", "TMI", "Impôt", "Arrérages", "PERE", "Cumul"});
     impression.DefinitColonnes(titres, " ");
     textes(impression,
            {{3, "bruts"}, {6, " nets"}, {7, "bruts"}, {8, "Fiscale"}, {11, "nets"}, {12, "+ AV"}, {13, "PERE + AV"}});

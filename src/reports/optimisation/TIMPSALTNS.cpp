@@ -155,11 +155,9 @@ void TIMPSALTNS::ChapitreComparaison()
     paragraphe(impression, "Comparaison des prestations retraite");
     impression.AppliqueStyle("TEXTE1");
     LigneSuivante();
-    paragraphe(impression, "Pour évaluer les prestations retraite, on suppose que " + LitVariable("Nomcli")
-                               + " abandonne sa qualité de salarié ce jour et débute "
-                               + "son activité T.N.S immédiatement. De ce fait, les montants affichés dans la colonne "
-                                 "T.N.S sont calculés sur la base "
-                               + "des deux statuts exercés successivement.");
+    paragraphe(impression, "Pour évaluer les prestations retraite, on suppose que " + LitVariable("Nomcli") + " abandonne sa qualité de salarié ce jour et débute " + "son activité T.N.S immédiatement. De ce fait, les montants affichés dans la colonne "
+                                                                                                                                                                      "T.N.S sont calculés sur la base "
+                   + "des deux statuts exercés successivement.");
     LigneSuivante();
 
     impression.Colonnes("DEBUT", "112,2");
@@ -222,9 +220,8 @@ void TIMPSALTNS::ChapitreComparaison()
     int n = 0;
     for (const auto& [nom, suite] : souhaits)
         n += souhaite(nom) ? 1 : 0;
-    paragraphe(impression, n > 1   ? "Les compléments de prévoyance souhaités sont :"
-                           : n == 1 ? "Le complément de prévoyance souhaité est :"
-                                    : "");
+    paragraphe(impression, n > 1 ? "Les compléments de prévoyance souhaités sont :" : n == 1 ? "Le complément de prévoyance souhaité est :"
+                                                                                             : "");
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::GRAS");
     for (const auto& [nom, suite] : souhaits)
@@ -265,9 +262,8 @@ void TIMPSALTNS::ChapitreComplement()
         else
             ouverture = "Vous avez souhaité compléter vos prestations de prévoyance. Ces compléments peuvent être "
                         "acquis dans le cadre de la Loi \"Madelin\". ";
-        paragraphe(impression, ouverture
-                                   + "Cependant les cotisations \"Madelin\" ne peuvent dépasser certaines limites, qui "
-                                     "sont déterminées de la manière suivante :");
+        paragraphe(impression, ouverture + "Cependant les cotisations \"Madelin\" ne peuvent dépasser certaines limites, qui "
+                                           "sont déterminées de la manière suivante :");
         LigneSuivante();
         paragraphe(impression, "   Pour la retraite : ");
         paragraphe(impression,
@@ -323,13 +319,7 @@ void TIMPSALTNS::ChapitreComplement()
         SautLignes(2);
         impression.AppliqueStyle("TEXTE1");
         impression.AppliqueStyle("S::");
-        paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh")
-                                   + " par an, on a opté pour un contrat libellé "
-                                   + (LitVariable("UnitCpte") == "1" ? "en unités de compte, " : "en euros, ")
-                                   + ". Il bénéficie d'un rendement annuel de " + LitVariable("RdtNet")
-                                   + " % et d'une indexation annuelle des cotisations de " + LitVariable("IndexCot")
-                                   + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitVariable("Frais")
-                                   + " %.");
+        paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte, " : "en euros, ") + ". Il bénéficie d'un rendement annuel de " + LitVariable("RdtNet") + " % et d'une indexation annuelle des cotisations de " + LitVariable("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitVariable("Frais") + " %.");
         LigneSuivante();
         std::string rente = "La rente viagère qui sera servie à partir de " + LitVariable("Ageret")
             + " ans intègre un taux technique de " + LitVariable("TxTec") + " %. Cette rente est ";
@@ -369,9 +359,8 @@ void TIMPSALTNS::ChapitreComplement()
             k += arrondi(i.nom) != 0 ? 1 : 0;
         if (k > 0) {
             LigneSuivante();
-            paragraphe(impression, k == 1 ? "La cotisation retraite, réintégrée à la rémunération, impacte un élément :"
-                                          : "La cotisation retraite, réintégrée à la rémunération, impacte plusieurs "
-                                            "éléments :");
+            paragraphe(impression, k == 1 ? "La cotisation retraite, réintégrée à la rémunération, impacte un élément :" : "La cotisation retraite, réintégrée à la rémunération, impacte plusieurs "
+                                                                                                                           "éléments :");
             LigneSuivante();
             for (const Impact& i : impacts) {
                 const long r = arrondi(i.nom);

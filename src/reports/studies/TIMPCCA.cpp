@@ -59,8 +59,7 @@ void calculEntreprise(Tsimpression& impression, const std::string& premiere, con
     impression.PlacementTableau = 1;
     const auto rangee = [&](const std::string& style, const std::string& nom) {
         impression.DefinitColonnes(style + c, " ");
-        cellules(impression, {LitVariable(nom + "1"), ":", LitVariable(nom + "2"), "X", LitVariable(nom + "3"), "=",
-                              LitVariable(nom + "4")});
+        cellules(impression, {LitVariable(nom + "1"), ":", LitVariable(nom + "2"), "X", LitVariable(nom + "3"), "=", LitVariable(nom + "4")});
     };
     rangee("TB/", premiere);
     rangee("LB/", seconde);
@@ -78,8 +77,7 @@ void calculAssocie(Tsimpression& impression, const std::array<std::string, 4>& l
         const std::string& nom = lignes[k];
         const bool deduction = k == 1;
         impression.DefinitColonnes((k == 0 ? "TB/" : "LB/") + c, " ");
-        cellules(impression, {LitVariable(nom + "1"), ":", LitVariable(nom + "2"), deduction ? "-" : "X",
-                              LitVariable(nom + "3"), deduction ? "  =" : "% =", LitVariable(nom + "4")});
+        cellules(impression, {LitVariable(nom + "1"), ":", LitVariable(nom + "2"), deduction ? "-" : "X", LitVariable(nom + "3"), deduction ? "  =" : "% =", LitVariable(nom + "4")});
     }
     impression.DefinitColonnes("LB/" + c, " ");
     cellules(impression, {"", "", "", "", "", "", "_________"});

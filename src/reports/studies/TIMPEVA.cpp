@@ -79,10 +79,7 @@ void fraction(Tsimpression& impression, const std::string& ligne1, const std::st
 
 using namespace timpeva;
 
-const std::vector<TIMPEVA::Presence> TIMPEVA::Presences = {{4, "HYP"},  {5, "PAT"},  {6, "PAT"},
-                                                           {7, "RND"},  {8, "PRD"},  {9, "MXT"},
-                                                           {10, "CFW"}, {11, "PER"}, {12, "GWL"},
-                                                           {13, "SYN"}};
+const std::vector<TIMPEVA::Presence> TIMPEVA::Presences = {{4, "HYP"}, {5, "PAT"}, {6, "PAT"}, {7, "RND"}, {8, "PRD"}, {9, "MXT"}, {10, "CFW"}, {11, "PER"}, {12, "GWL"}, {13, "SYN"}};
 
 std::vector<std::string> TIMPEVA::selectionPreparee(std::vector<std::string> items)
 {

@@ -177,12 +177,18 @@ void TIMPFIN::LanceImpression(const std::string& selection)
     }
     using Methode = void (TIMPFIN::*)();
     static constexpr Methode suivants[] = {
-        &TIMPFIN::ChapitreSoldesIntermediaires,   &TIMPFIN::ChapitreSoldesIntermediairesCoutsFacteurs,
-        &TIMPFIN::ChapitreBilanFonctionnelActif,  &TIMPFIN::ChapitreBilanFonctionnelPassif,
-        &TIMPFIN::ChapitreGraphiquesFonctionnels, &TIMPFIN::ChapitreBilanLiquiditeActif,
-        &TIMPFIN::ChapitreBilanLiquiditePassif,   &TIMPFIN::ChapitreGraphiquesLiquidite,
-        &TIMPFIN::ChapitreChiffresCles,           &TIMPFIN::ChapitreRatiosLiquidite,
-        &TIMPFIN::ChapitreRatiosFonctionnels,     &TIMPFIN::ChapitreRatiosExploitation,
+        &TIMPFIN::ChapitreSoldesIntermediaires,
+        &TIMPFIN::ChapitreSoldesIntermediairesCoutsFacteurs,
+        &TIMPFIN::ChapitreBilanFonctionnelActif,
+        &TIMPFIN::ChapitreBilanFonctionnelPassif,
+        &TIMPFIN::ChapitreGraphiquesFonctionnels,
+        &TIMPFIN::ChapitreBilanLiquiditeActif,
+        &TIMPFIN::ChapitreBilanLiquiditePassif,
+        &TIMPFIN::ChapitreGraphiquesLiquidite,
+        &TIMPFIN::ChapitreChiffresCles,
+        &TIMPFIN::ChapitreRatiosLiquidite,
+        &TIMPFIN::ChapitreRatiosFonctionnels,
+        &TIMPFIN::ChapitreRatiosExploitation,
     };
     int item = 10;
     for (const Methode m : suivants)
@@ -487,8 +493,7 @@ void TIMPFIN::graphiques(bool liquidite)
         graphe(impression, LitVariable(p + "GPH" + numero), 120, hauteur);
     }
     LigneSuivante();
-    const Picture l =
-        legende("", liquidite ? 150 : 180, 250, p + "LIBE", p + "COUL", compte(LitVariable(p + "NB2")), false);
+    const Picture l = legende("", liquidite ? 150 : 180, 250, p + "LIBE", p + "COUL", compte(LitVariable(p + "NB2")), false);
     impression.AppliqueStyle("TEXTE2");
     placeImage(impression, l, 60, 35);
     newPageFlag = true;

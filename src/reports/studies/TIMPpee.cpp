@@ -99,12 +99,7 @@ void TIMPpee::ChapitreEvolutionPlan()
     for (int i = 1; i <= annees; ++i) {
         // From "G90".
         impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : bodyRow(i + 1)) + corps, " ");
-        cellules(impression, {valeur("ANNEES", i), valeur("AGE", i), montant(valeur("VERSE", i)),
-                              montant(valeur("ABONDEMENT", i)), FormatPourcentage(valeur("CSGCRDS", i), false, 2),
-                              montant(valeur("ABONNET", i)), montant(valeur("CUMUL", i)),
-                              montant(valeur("EPARGNE", i)), montant(valeur("DISPO", i)),
-                              montant(valeur("ASSIETTE", i)), FormatPourcentage(valeur("FISCALITE", i), false, 2),
-                              montant(valeur("DISPONET", i))});
+        cellules(impression, {valeur("ANNEES", i), valeur("AGE", i), montant(valeur("VERSE", i)), montant(valeur("ABONDEMENT", i)), FormatPourcentage(valeur("CSGCRDS", i), false, 2), montant(valeur("ABONNET", i)), montant(valeur("CUMUL", i)), montant(valeur("EPARGNE", i)), montant(valeur("DISPO", i)), montant(valeur("ASSIETTE", i)), FormatPourcentage(valeur("FISCALITE", i), false, 2), montant(valeur("DISPONET", i))});
     }
     impression.DefinitColonnes("EFH/" + corps, " ");
     impression.DefinitColonnes("FHG/" + corps, " ");
@@ -117,8 +112,7 @@ void TIMPpee::ChapitreEvolutionPlan()
     impression.DefinitColonnes("FMG/" + pied, " ");
     cellules(impression, {"Versements + ", " ", " ", "Plus-value", " "});
     impression.DefinitColonnes("FMG/" + pied, " ");
-    cellules(impression, {"abondements", montant(LitVariable("TOTALVERSEABONDE")), " ", "réalisée",
-                          montant(LitVariable("PLUSVALUEREALISE"))});
+    cellules(impression, {"abondements", montant(LitVariable("TOTALVERSEABONDE")), " ", "réalisée", montant(LitVariable("PLUSVALUEREALISE"))});
     impression.DefinitColonnes("FBG/" + pied, " ");
 
     SautLignes(2);

@@ -152,11 +152,7 @@ void TIMPperco::ChapitreEvolutionPlan()
     const int annees = ChaineEnEntier(LitVariable("NBANNEE"));
     for (int i = 1; i <= annees; ++i) {
         impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : bodyRow(i)) + corps, " ");
-        cellules(impression, {valeur("ANNEES", i), valeur("AGE", i), montant(valeur("VERSEBRUT", i)),
-                              montant(valeur("VERSE", i)), montant(valeur("ABONDEMENT", i)),
-                              FormatPourcentage(valeur("CSGCRDS", i), false, 2), valeur("ABONNET", i),
-                              montant(valeur("CUMUL", i)), FormatPourcentage(valeur("RDTNET", i), false, 2),
-                              montant(valeur("EPARGNE", i))});
+        cellules(impression, {valeur("ANNEES", i), valeur("AGE", i), montant(valeur("VERSEBRUT", i)), montant(valeur("VERSE", i)), montant(valeur("ABONDEMENT", i)), FormatPourcentage(valeur("CSGCRDS", i), false, 2), valeur("ABONNET", i), montant(valeur("CUMUL", i)), FormatPourcentage(valeur("RDTNET", i), false, 2), montant(valeur("EPARGNE", i))});
     }
     impression.DefinitColonnes("EFH/" + corps, " ");
     impression.DefinitColonnes("FHG/" + corps, " ");
@@ -167,8 +163,7 @@ void TIMPperco::ChapitreEvolutionPlan()
     cellules(impression, {" ", " ", " ", " ", "Plus-value", " "});
     const std::string totaux = "46,20,60,30,20/g,d,d,g,d";
     impression.DefinitColonnes("FMG/" + totaux, " ");
-    cellules(impression, {"Versements + abondements", FormatMontant(false, ChaineEnReel(verse) + ChaineEnReel(abonde)),
-                          " ", "réalisée", montant(LitVariable("PLUSVALUE"))});
+    cellules(impression, {"Versements + abondements", FormatMontant(false, ChaineEnReel(verse) + ChaineEnReel(abonde)), " ", "réalisée", montant(LitVariable("PLUSVALUE"))});
     impression.DefinitColonnes("FBG/" + totaux, " ");
 
     SautLignes(2);
@@ -238,8 +233,7 @@ void TIMPperco::ChapitreSortieCapital()
     impression.DefinitColonnes("THG/" + entete, " ");
     impression.EcritCellule(1, " ");
     impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {" ", "Capital en", "Retrait brut", "Retrait sur", "Plus-value", "Impôt", "Retrait net",
-                          "Cumul retrait", "Capital en"});
+    cellules(impression, {" ", "Capital en", "Retrait brut", "Retrait sur", "Plus-value", "Impôt", "Retrait net", "Cumul retrait", "Capital en"});
     impression.DefinitColonnes("TMG/" + entete, " ");
     cellules(impression, {"Année", "compte", "", "capital", "", "", "", "net", "compte"});
     impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");

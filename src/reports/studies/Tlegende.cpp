@@ -43,8 +43,7 @@ void Tlegende::AjouteElement(CouleurWindows couleur, const std::string& libelle)
 void Tlegende::Dessine(EcrivainMetafile& canevas) const
 {
     const platform::page::FontSpec fonte{police_, static_cast<double>(taille_)};
-    const int hauteurTexte = pixels(platform::page::TextMetrics::ascentMm(fonte) +
-                                    platform::page::TextMetrics::descentMm(fonte));
+    const int hauteurTexte = pixels(platform::page::TextMetrics::ascentMm(fonte) + platform::page::TextMetrics::descentMm(fonte));
     canevas.stylo(0x000000);
     canevas.pinceau(CouleurFond);
     canevas.rectangle(0, 0, largeur_, hauteur_);

@@ -176,7 +176,6 @@ struct Engine {
     std::vector<hf::Row> spares; // rows no longer kept: reads fill their storage again
 };
 
-
 // The engine of this process (one thread).
 Engine& engine();
 

@@ -56,10 +56,22 @@ TEST(SqliteAllocator, BlocksHoldWhatWasAskedAndTellTheirRoundedSize)
         int asked, rounded;
     };
     const Case cases[] = {
-        {0, 16}, {1, 16}, {8, 16}, {15, 16}, {16, 16}, {17, 32}, {31, 32}, {32, 32}, {33, 48},
-        {100, 112}, {1000, 1008}, {kSqliteLargestClass - 1, kSqliteLargestClass},
-        {kSqliteLargestClass, kSqliteLargestClass}, {kSqliteLargestClass + 1, kSqliteLargestClass + 8},
-        {4097, 4104}, {1 << 20, 1 << 20},
+        {0, 16},
+        {1, 16},
+        {8, 16},
+        {15, 16},
+        {16, 16},
+        {17, 32},
+        {31, 32},
+        {32, 32},
+        {33, 48},
+        {100, 112},
+        {1000, 1008},
+        {kSqliteLargestClass - 1, kSqliteLargestClass},
+        {kSqliteLargestClass, kSqliteLargestClass},
+        {kSqliteLargestClass + 1, kSqliteLargestClass + 8},
+        {4097, 4104},
+        {1 << 20, 1 << 20},
     };
     // Twice: the second time the small blocks come from the lists.
     for (int pass = 0; pass < 2; ++pass) {
@@ -96,9 +108,12 @@ TEST(SqliteAllocator, ReallocKeepsTheContentsWithinAClassAndAcrossClasses)
     };
     const Case cases[] = {
         {20, 32, true}, // one class: the size xRoundup gives the block already has
-        {20, 48, false}, {48, 16, false}, // a class up, down
-        {100, large, false}, {large, 100, false}, // small to large and back
-        {large, 3 * large, false}, {3 * large, large, false}, // large to large
+        {20, 48, false},
+        {48, 16, false}, // a class up, down
+        {100, large, false},
+        {large, 100, false}, // small to large and back
+        {large, 3 * large, false},
+        {3 * large, large, false}, // large to large
         {kSqliteLargestClass, kSqliteLargestClass + 8, false},
     };
     for (const Case& c : cases) {

@@ -63,8 +63,7 @@ TEST(LayoutCheck, FindsWhatReachesTheFooterOrLeavesThePage)
         {"a chart running past the page's bottom edge",
          [](PageRecorder& r) { r.drawPicture(image(), 45, 219, 165, 309); },
          {LayoutFault::Kind::OffPage}},
-        {"a text past the right edge", [](PageRecorder& r) { r.printLeft("Non cadres", 205); },
-         {LayoutFault::Kind::OffPage}},
+        {"a text past the right edge", [](PageRecorder& r) { r.printLeft("Non cadres", 205); }, {LayoutFault::Kind::OffPage}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -130,7 +130,7 @@ TEST(PageFile, RecordsTheSamePagesAsMemory)
 {
     PageRecorder memory;
     PageRecorder file(PageRecorder::Keep::File);
-    draw(memory, [] { });
+    draw(memory, [] {});
     int reads = 0;
     draw(file, [&] {
         // A read in the middle of a page: it shows the page as drawn so far.

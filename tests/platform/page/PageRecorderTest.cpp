@@ -629,7 +629,7 @@ TEST(PageRecorder, ACellTextNeverLeavesItsTable)
         int cellule;
         std::string texte;
         bool reduit;
-        int fond = 20;    // shade of the cells, percent
+        int fond = 20; // shade of the cells, percent
         int bordures = 0; // of the cells
         QColor couleur = Qt::blue;
     };
@@ -752,8 +752,8 @@ TEST(PageRecorder, ATableEdgeKeptAsStopsAreSetIsTheWalkOverEveryStop)
                             droite = std::max(droite, c.posMm + c.widthMm - t.marginMm);
                         }
                     const double place = t.align == Align::Right ? anchor - gauche
-                        : t.align == Align::Center              ? 2 * std::min(anchor - gauche, droite - anchor)
-                                                                : droite - anchor;
+                        : t.align == Align::Center               ? 2 * std::min(anchor - gauche, droite - anchor)
+                                                                 : droite - anchor;
                     const double largeur = TextMetrics::widthMm(attendue, texte);
                     if (place > 0 && largeur > place) {
                         attendue.sizePt = 11 * place / largeur;

@@ -531,7 +531,8 @@ long joinPeakGrowthKiB(bool (*join)(const std::vector<std::filesystem::path>&, c
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        struct rusage before {}, after {};
+        struct rusage before {
+        }, after{};
         ::getrusage(RUSAGE_SELF, &before);
         int pages = 0;
         std::string error;

@@ -121,8 +121,7 @@ TEST_F(TIMPIFCTest, TwoRequestsOfOneKindKeepTheirOwnMemory)
     // The preview rebuilds from the first rendering's outline: a page
     // ticked again prints again.
     b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,O,O,O", premier);
-    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Fiscalité pour l'entreprise",
-                                                      "Indemnités de fin de carrière"}));
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Généralités", "Fiscalité pour l'entreprise", "Indemnités de fin de carrière"}));
     b.imprime<TIMPIFC>(kCode, "IWPIFC,1,O,N,O", second);
     EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Récapitulatif"}));
 

@@ -26,8 +26,7 @@ const std::string kRemuneration = "Répartition rémunération / dividendes";
 // and 1000 * r + c otherwise (printed grouped).
 void ecritScenarios(ReportBench& b, int lignes)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"NBLIGNE", std::to_string(lignes)}, {"SALBRUT", "1234.56"},
-             {"CHARGEPAT", "-2500"}, {"NOMCLI", "DUPONT Jean"}, {"SEXE", "1"}, {"KGPERCO", "la marge"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"NBLIGNE", std::to_string(lignes)}, {"SALBRUT", "1234.56"}, {"CHARGEPAT", "-2500"}, {"NOMCLI", "DUPONT Jean"}, {"SEXE", "1"}, {"KGPERCO", "la marge"}});
     for (const char* p : {"TAB02", "TAB01", "MTAB02", "MTAB01", "TAB1", "MTAB1", "TAB2", "TAB21", "TAB22", "TAB3", "TAB4"})
         for (int r = 1; r <= lignes; ++r)
             for (int c = 1; c <= 10; ++c)
@@ -126,7 +125,8 @@ TEST(TIMPDIVSAL, ParametersChapter)
         EXPECT_NE(texte.find(c.reference), std::string::npos) << texte;
         for (const char* attendu : {"1 234.56 €.", "-2 500 €.", "-123 456 €", "60 %.", "Mr DUPONT Jean",
                                     " -  Actions - Participations détenues", "____________"})
-            EXPECT_TRUE(contient(b, attendu)) << attendu << "\n" << texte;
+            EXPECT_TRUE(contient(b, attendu)) << attendu << "\n"
+                                              << texte;
         // The company's part starts a new page under the title again.
         const TextOp* entreprise = trouve(b, "Informations relatives à l'entreprise");
         ASSERT_NE(entreprise, nullptr);
@@ -179,9 +179,15 @@ TEST(TIMPDIVSAL, CellsAreNamedByPlainColumnAndRow)
 {
     ReportBench b;
     ecritScenarios(b, 12);
-    b.ecrit("TAB05" "10", "100000");
-    b.ecrit("TAB05" "60", "-600");
-    b.ecrit("TAB05" "1", "999");
+    b.ecrit("TAB05"
+            "10",
+            "100000");
+    b.ecrit("TAB05"
+            "60",
+            "-600");
+    b.ecrit("TAB05"
+            "1",
+            "999");
     TrieVariables();
     FixeCodeCourant(kPrefixeBanc);
     EXPECT_EQ(TIMPRepartition::cellule("TAB02", 10, 12), "12010");
@@ -230,12 +236,12 @@ TEST(TIMPGDIVSAL, MadelinChaptersReadTheirOwnTables)
 {
     ReportBench b;
     ecritScenarios(b, 2);
-    b.ecrit({{"TAB05" "10", "4321"}});
+    b.ecrit({{"TAB05"
+              "10",
+              "4321"}});
     TIMPGDIVSAL& d = b.imprime<TIMPGDIVSAL>("IWIMPGDIVSAL", "O,O,N,N,N,N,N,N,N,O,O");
     std::vector<std::string> titres = b.titres;
-    EXPECT_EQ(titres, (std::vector<std::string>{"IMP_" + kRemuneration,
-                                                "Répartition du bénéfice après Madelin;IWIMPGDIVSAL;9",
-                                                "Incidence sur l'I.R après Madelin;IWIMPGDIVSAL;10"}));
+    EXPECT_EQ(titres, (std::vector<std::string>{"IMP_" + kRemuneration, "Répartition du bénéfice après Madelin;IWIMPGDIVSAL;9", "Incidence sur l'I.R après Madelin;IWIMPGDIVSAL;10"}));
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("MTAB02-1-2"), std::string::npos);
     EXPECT_EQ(texte.find("TAB02-1-2\n"), texte.find("MTAB02-1-2\n") + 1);
@@ -358,8 +364,11 @@ TEST(TIMPGDIVSAL, AcquiredAnnuity)
         const char* rente;
     };
     const Case cases[] = {
-        {"1200", "200", "1 000"}, {"1 200", "200", "1 000"}, {"", "200", "-200"},
-        {"1200.6", "0", "1 201"}, {"abc", "", "0"},
+        {"1200", "200", "1 000"},
+        {"1 200", "200", "1 000"},
+        {"", "200", "-200"},
+        {"1200.6", "0", "1 201"},
+        {"abc", "", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.colonne6) + " - " + c.colonne5);
@@ -412,8 +421,7 @@ TEST(TIMPDIVSAL, SynthesesOfTheLastFlag)
         b.imprime<TIMPDIVSAL>("IWIMPDIVSAL", "N,N,N,N,N,N,N,N,N,O");
         std::vector<std::string> titres = b.titres;
         titres.erase(std::unique(titres.begin(), titres.end()), titres.end());
-        EXPECT_EQ(titres, (std::vector<std::string>{"IMP_" + kSalaire, "Synthèse de la répartition;IWIMPDIVSAL;8",
-                                                    "Synthèse de la répartition;IWIMPDIVSAL;9"}));
+        EXPECT_EQ(titres, (std::vector<std::string>{"IMP_" + kSalaire, "Synthèse de la répartition;IWIMPDIVSAL;8", "Synthèse de la répartition;IWIMPDIVSAL;9"}));
         ASSERT_GE(b.nombrePages(), 2u);
         size_t prestations = b.nombrePages();
         for (size_t p = 0; p < b.nombrePages(); ++p)

@@ -31,11 +31,7 @@ std::string n(int i)
 // "a" + row, the other columns amounts naming their cell.
 void ecritEtude(ReportBench& b, int fin1, int fin2, const std::map<std::string, std::string>& autres = {})
 {
-    b.ecrit({{"NOMSOCIETE", "ACME"}, {"CIVILITE", "M."}, {"PRENOM", "Jean"}, {"NOM", "DUPONT"},
-             {"COTISATION", "5000"}, {"REND", "0.035"}, {"FRAISCOT", "0.045"}, {"TXREVALO", "0.015"},
-             {"TXTEC", "0.025"}, {"REVERSION", "0.6"}, {"TMI", "0.3"}, {"REMUNERATION", "80000"},
-             {"PSS", "46368"}, {"MARGEMAX", "12500"}, {"COTUTIL", "2500"}, {"MARGE", "10000"},
-             {"FIN1", n(fin1)}, {"FIN2", n(fin2)}});
+    b.ecrit({{"NOMSOCIETE", "ACME"}, {"CIVILITE", "M."}, {"PRENOM", "Jean"}, {"NOM", "DUPONT"}, {"COTISATION", "5000"}, {"REND", "0.035"}, {"FRAISCOT", "0.045"}, {"TXREVALO", "0.015"}, {"TXTEC", "0.025"}, {"REVERSION", "0.6"}, {"TMI", "0.3"}, {"REMUNERATION", "80000"}, {"PSS", "46368"}, {"MARGEMAX", "12500"}, {"COTUTIL", "2500"}, {"MARGE", "10000"}, {"FIN1", n(fin1)}, {"FIN2", n(fin2)}});
     for (int i = 1; i <= std::max(fin1, fin2); ++i)
         for (int t = 1; t <= 4; ++t) {
             const std::string table = "TAB0" + n(t);
@@ -66,25 +62,25 @@ bool contient(const std::vector<std::string>& textes, const std::string& t)
 }
 
 const std::vector<std::string> kDebutGraphe = {"INIT=!",
-                                                "#PARAMETRES=IMPRIMESANSVOIR=1",
-                                                "#PARAMETRES=DIMENSION=3",
-                                                "#PARAMETRES=TYPEGRAPHE=3",
-                                                "#PARAMETRES=STYLEGRAPHE=5",
-                                                "#PARAMETRES=EXTENSIONGRAPHE=WMF",
-                                                "#PARAMETRES=COLONNEGRILLE=1",
-                                                "#PARAMETRES=COLONNEGRADUATIONS=1",
-                                                "#PARAMETRES=LIGNEGRADUATIONS=1",
-                                                "#POLICES=FONT=Arial Narrow"};
+                                               "#PARAMETRES=IMPRIMESANSVOIR=1",
+                                               "#PARAMETRES=DIMENSION=3",
+                                               "#PARAMETRES=TYPEGRAPHE=3",
+                                               "#PARAMETRES=STYLEGRAPHE=5",
+                                               "#PARAMETRES=EXTENSIONGRAPHE=WMF",
+                                               "#PARAMETRES=COLONNEGRILLE=1",
+                                               "#PARAMETRES=COLONNEGRADUATIONS=1",
+                                               "#PARAMETRES=LIGNEGRADUATIONS=1",
+                                               "#POLICES=FONT=Arial Narrow"};
 const std::vector<std::string> kFinGraphe = {"#COULEURS=#1 12",
-                                              "#COULEURS=#2 10",
-                                              "#SYMBOLE=#1 3",
-                                              "#SYMBOLE=#2 7",
-                                              "#LARGEURLIGNE=#1 5",
-                                              "#LARGEURLIGNE=#2 5",
-                                              "#PARAMETRES=DIMENSIONXY=150+90+4",
-                                              "#POLICES=TAILLEXY=13+13",
-                                              "#POLICES=ANGLEXY=0+0",
-                                              "FIN=!"};
+                                             "#COULEURS=#2 10",
+                                             "#SYMBOLE=#1 3",
+                                             "#SYMBOLE=#2 7",
+                                             "#LARGEURLIGNE=#1 5",
+                                             "#LARGEURLIGNE=#2 5",
+                                             "#PARAMETRES=DIMENSIONXY=150+90+4",
+                                             "#POLICES=TAILLEXY=13+13",
+                                             "#POLICES=ANGLEXY=0+0",
+                                             "FIN=!"};
 
 TEST(TIMPMadelin, SelectionNumbersAndDivider)
 {
@@ -99,7 +95,8 @@ TEST(TIMPMadelin, SelectionNumbersAndDivider)
         {"N,N,N,N,N,N,O", {kRapport, arrerages}, nullptr, "Hypothèse de revalorisation du fonds : 1.50 %"},
         {"N,N,N,O,N,N,N,O",
          {kRapport, "Paramètres;IWIMPSIMMAD;2", "Comparaison du cumul avec un taux tech. de 0 %;IWIMPSIMMAD;6"},
-         nullptr, "Paramètres"},
+         nullptr,
+         "Paramètres"},
         {"N,N,O,N,O,N,O",
          {kRapport, "Entête de chapitre...;IWIMPSIMMAD;1", "Evolution du contrat Madelin;IWIMPSIMMAD;3", arrerages},
          "ORANGE; Madelin ;ACME - M. Jean DUPONT;Evolution du contrat Madelin;Comparaison des arrérages de rente "
@@ -230,8 +227,7 @@ TEST(TIMPMadelin, YearlyTables)
 TEST(TIMPMadelin, ComparisonTablesAndCharts)
 {
     ReportBench b;
-    ecritEtude(b, 0, 2, {{"TAB0311", "65"}, {"TAB0321", "12345.5"}, {"TAB0331", "13000"}, {"TAB0312", "66"},
-                         {"TAB0412", "66"}, {"TAB0432", "26000"}});
+    ecritEtude(b, 0, 2, {{"TAB0311", "65"}, {"TAB0321", "12345.5"}, {"TAB0331", "13000"}, {"TAB0312", "66"}, {"TAB0412", "66"}, {"TAB0432", "26000"}});
     TIMPMadelin& d = b.imprime<TIMPMadelin>(kK, "N,N,N,N,N,N,O,O");
     std::vector<std::string> attendu = kDebutGraphe;
     for (const char* l : {"#VALEURS=#1 12345.5", "#VALEURS=#2 13000", "#ETIQUETTES=65", "#VALEURS=#1 302002",
@@ -294,8 +290,7 @@ TEST(TIMPMadelin, ThroughTheDispatcherAfterTheTransformationStudy)
         ReportBench b(jeu2015);
         ecritEtude(b, 40, 40);
         for (const auto& [nom, valeur] : std::map<std::string, std::string>{
-                 {"NOMSOCIETE", "ACME"}, {"Nomcli", "M. DUPONT"}, {"RetSouh", "1 500"}, {"CapDCSouh", "100000"},
-                 {"NBAnEVOL", "40"}})
+                 {"NOMSOCIETE", "ACME"}, {"Nomcli", "M. DUPONT"}, {"RetSouh", "1 500"}, {"CapDCSouh", "100000"}, {"NBAnEVOL", "40"}})
             EcritVariable(prefixeTNS, nom, valeur);
         for (int i = 1; i <= 40; ++i) {
             EcritVariable(prefixeTNS, "TAGE" + n(i), n(40 + i));

@@ -24,15 +24,30 @@ const std::string kIntercalaire = "Entête de chapitre...;IWPMARGETNS;1";
 const std::string kChapitre = "Marges disponibles;IWPMARGETNS;2";
 
 const std::map<std::string, std::string> kExistant = {
-    {"CIVILITE", "Mr"}, {"PRENOM", "Jean"}, {"NOM", "DUPONT"}, {"REMUNERATION", "1234.56"},
-    {"COTISATION_1", "-200"}, {"COTISATION_2", "123456"}, {"PERCO", ""},
-    {"LIMITE_1", "12345"}, {"LIMITE_2", "2345"}, {"LIMITE_3", "345"},
-    {"MARGES_1", "11345"}, {"MARGES_2", "345"}, {"MARGES_3", "-2655"},
+    {"CIVILITE", "Mr"},
+    {"PRENOM", "Jean"},
+    {"NOM", "DUPONT"},
+    {"REMUNERATION", "1234.56"},
+    {"COTISATION_1", "-200"},
+    {"COTISATION_2", "123456"},
+    {"PERCO", ""},
+    {"LIMITE_1", "12345"},
+    {"LIMITE_2", "2345"},
+    {"LIMITE_3", "345"},
+    {"MARGES_1", "11345"},
+    {"MARGES_2", "345"},
+    {"MARGES_3", "-2655"},
 };
 const std::map<std::string, std::string> kSimule = {
-    {"SLIMITE_1", "S12345"}, {"SLIMITE_2", "S2345"}, {"SLIMITE_3", "S345"},
-    {"SCotisation_1", "S1000"}, {"SCotisation_2", "S2000"}, {"SCotisation_3", "S3000"},
-    {"SMARGES_1", "S11345"}, {"SMARGES_2", "S345"}, {"SMARGES_3", "S-2655"},
+    {"SLIMITE_1", "S12345"},
+    {"SLIMITE_2", "S2345"},
+    {"SLIMITE_3", "S345"},
+    {"SCotisation_1", "S1000"},
+    {"SCotisation_2", "S2000"},
+    {"SCotisation_3", "S3000"},
+    {"SMARGES_1", "S11345"},
+    {"SMARGES_2", "S345"},
+    {"SMARGES_3", "S-2655"},
 };
 
 // "COTISATION_1" and "Cotisation_1" are one key: the box and the synthesis
@@ -195,7 +210,8 @@ TEST(TIMPMarge, ThroughTheDispatcherAsPdf)
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const char* attendu : {"MARGES DISPONIBLES", "1 234.56 €", "S11345", "auxquels s'ajoutent"})
-            EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu << "\n" << pdf;
+            EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu << "\n"
+                                                            << pdf;
     }
 }
 

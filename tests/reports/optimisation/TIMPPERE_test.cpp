@@ -21,11 +21,7 @@ const char* const kCode = "IWIMPPERE";
 // table filled (cell k of row i as "Tt-k-iiii").
 void ecritPlan(ReportBench& b, const std::string& n, const std::string& variante, int epargne = 3, int rentes = 3)
 {
-    b.ecrit({{"PERENO", n}, {n + "PERECAS", variante}, {n + "PERENOM", "Monsieur DUPONT Jean"},
-             {n + "NOMSOCIETE", "SOCIETE DU PLAN"}, {n + "PERELIGNE1", "Ligne du plan."},
-             {n + "PEREPHRASE1", "Phrase du plan."}, {n + "PEREFINLIGNE1", "Fin du plan."},
-             {n + "PEREDUREE", std::to_string(epargne)}, {n + "PERERDUREE", std::to_string(rentes)},
-             {n + "PEREREVOLRENTE", "1,50 %"}, {n + "PERERCOUTGLOBAL", "12 000 €"}});
+    b.ecrit({{"PERENO", n}, {n + "PERECAS", variante}, {n + "PERENOM", "Monsieur DUPONT Jean"}, {n + "NOMSOCIETE", "SOCIETE DU PLAN"}, {n + "PERELIGNE1", "Ligne du plan."}, {n + "PEREPHRASE1", "Phrase du plan."}, {n + "PEREFINLIGNE1", "Fin du plan."}, {n + "PEREDUREE", std::to_string(epargne)}, {n + "PERERDUREE", std::to_string(rentes)}, {n + "PEREREVOLRENTE", "1,50 %"}, {n + "PERERCOUTGLOBAL", "12 000 €"}});
     const auto table = [&](const std::string& nom, const std::string& marque, int colonnes, int lignes) {
         for (int i = 0; i <= lignes + 1; ++i)
             for (int k = 1; k <= colonnes; ++k)
@@ -50,12 +46,9 @@ TEST(TIMPPERE, VariantAndItemsChooseTheChapters)
     };
     const std::string epargne = "Phase d'épargne;IWIMPPERE;", restitution = "Phase de restitution;IWIMPPERE;";
     const std::vector<Case> cases = {
-        {"1", "", {"E1-1-0001", "R1-1-0001"}, {epargne + "2", restitution + "3"},
-         "Phase d'épargne;Phase de restitution;"},
-        {"2", "", {"E2-1-0001", "R2-1-0001"}, {epargne + "2", restitution + "3"},
-         "Phase d'épargne;Phase de restitution;"},
-        {"3", "", {"E2-1-0001", "R3-1-0001"}, {epargne + "2", restitution + "3"},
-         "Phase d'épargne;Phase de restitution;"},
+        {"1", "", {"E1-1-0001", "R1-1-0001"}, {epargne + "2", restitution + "3"}, "Phase d'épargne;Phase de restitution;"},
+        {"2", "", {"E2-1-0001", "R2-1-0001"}, {epargne + "2", restitution + "3"}, "Phase d'épargne;Phase de restitution;"},
+        {"3", "", {"E2-1-0001", "R3-1-0001"}, {epargne + "2", restitution + "3"}, "Phase d'épargne;Phase de restitution;"},
         {"3", "O,O,N,O,N", {"E2-1-0001"}, {epargne + "2"}, "-"},
         {"1", "O,O,N,O,O", {"E1-1-0001", "R1-1-0001"}, {epargne + "2", restitution + "3"}, "-"},
         {"9", "O,O,O,N,O", {}, {}, "Phase de restitution;"},

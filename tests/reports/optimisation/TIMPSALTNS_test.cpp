@@ -46,9 +46,7 @@ bool lit(const ReportBench& b, const std::string& texte)
 
 void ecritEtude(ReportBench& b, const std::map<std::string, std::string>& autres = {})
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"Nomcli", "M. DUPONT"}, {"REMUN1", "45000"}, {"REMUN2", "52000"},
-             {"REMUN3", "-7000"}, {"COUT3", "1234.5"}, {"RetSouh", "1 500"}, {"CoutRet", "2400"}, {"TxTec", "2"},
-             {"RevaloRte", "2.5"}, {"Revers", "60"}, {"Ageret", "62"}, {"Dispo1", "8000"}, {"Limite1", "-300"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"Nomcli", "M. DUPONT"}, {"REMUN1", "45000"}, {"REMUN2", "52000"}, {"REMUN3", "-7000"}, {"COUT3", "1234.5"}, {"RetSouh", "1 500"}, {"CoutRet", "2400"}, {"TxTec", "2"}, {"RevaloRte", "2.5"}, {"Revers", "60"}, {"Ageret", "62"}, {"Dispo1", "8000"}, {"Limite1", "-300"}});
     b.ecrit(autres);
 }
 
@@ -60,12 +58,9 @@ TEST(TIMPSALTNS, SelectionAndDivider)
         const char* intercalaire;
     };
     const Case cases[] = {
-        {"N,N,O,N,O,N", {kRapport, "Page de garde;IWIMPSALTNS;1", "Complément;IWIMPSALTNS;3"},
-         "ORANGE; Transformation du statut de salarié en TNS; ;Compléments;"},
+        {"N,N,O,N,O,N", {kRapport, "Page de garde;IWIMPSALTNS;1", "Complément;IWIMPSALTNS;3"}, "ORANGE; Transformation du statut de salarié en TNS; ;Compléments;"},
         {"O,O,N,O", {kRapport, "Comparaison;IWIMPSALTNS;2"}, nullptr},
-        {"", {kRapport, "Page de garde;IWIMPSALTNS;1", "Comparaison;IWIMPSALTNS;2", "Complément;IWIMPSALTNS;3",
-              "Coût;IWIMPSALTNS;4"},
-         "ORANGE; Transformation du statut de salarié en TNS; ;Comparaison;Compléments;Coût;"},
+        {"", {kRapport, "Page de garde;IWIMPSALTNS;1", "Comparaison;IWIMPSALTNS;2", "Complément;IWIMPSALTNS;3", "Coût;IWIMPSALTNS;4"}, "ORANGE; Transformation du statut de salarié en TNS; ;Comparaison;Compléments;Coût;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);
@@ -88,8 +83,7 @@ TEST(TIMPSALTNS, SelectionAndDivider)
 TEST(TIMPSALTNS, ComparisonTables)
 {
     ReportBench b;
-    ecritEtude(b, {{"CCI", "1"}, {"CotiComp", "1500.50"}, {"ClasseCoti", "B"}, {"A82Acquis", "2000"},
-                   {"CapDCSouh", "100000"}, {"IncTmpSouh", "1"}});
+    ecritEtude(b, {{"CCI", "1"}, {"CotiComp", "1500.50"}, {"ClasseCoti", "B"}, {"A82Acquis", "2000"}, {"CapDCSouh", "100000"}, {"IncTmpSouh", "1"}});
     b.imprime<TIMPSALTNS>("IWIMPSALTNS", "O,O,N,O");
     for (const char* attendu : {"45 000", "52 000", "-7 000", "1 234.5", "Salarié", "T.N.S.", "Ecart", "Coût global",
                                 "Total des régimes", "Incapacité temporaire"})
@@ -165,7 +159,8 @@ TEST(TIMPSALTNS, RetirementComplementTexts)
         b.imprime<TIMPSALTNS>("IWIMPSALTNS", "O,O,N,N,O");
         EXPECT_TRUE(lit(b, "Le montant de la première cotisation à investir est de 2 400 €."));
         for (const std::string& t : cases[i].presents)
-            EXPECT_TRUE(lit(b, t)) << t << "\n" << phrases(b);
+            EXPECT_TRUE(lit(b, t)) << t << "\n"
+                                   << phrases(b);
         for (const std::string& t : cases[i].absents)
             EXPECT_FALSE(lit(b, t)) << t;
     }

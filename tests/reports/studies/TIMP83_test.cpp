@@ -18,10 +18,7 @@ const std::string kArticle83 = "IMP_Impression Article 83";
 TEST(TIMP831, RatesLinesAndTexts)
 {
     ReportBench b;
-    b.ecrit({{"NOMSOCIETE", "ACME"}, {"nomsociete", "ACME SA"}, {"qualite", "cadres"}, {"art83_1", "Taux A"},
-             {"art83_2", ""}, {"art83_3", "Taux C"}, {"art83_4", "Taux D"}, {"personne", "M. DUPONT"},
-             {"Art83_Sim", "1 200"}, {"ageret", "64"}, {"rente01", "5 000"}, {"choix01", " *"},
-             {"rente02", "4 500"}, {"txtech", "1.5 %"}, {"txfrais", "2 %"}});
+    b.ecrit({{"NOMSOCIETE", "ACME"}, {"nomsociete", "ACME SA"}, {"qualite", "cadres"}, {"art83_1", "Taux A"}, {"art83_2", ""}, {"art83_3", "Taux C"}, {"art83_4", "Taux D"}, {"personne", "M. DUPONT"}, {"Art83_Sim", "1 200"}, {"ageret", "64"}, {"rente01", "5 000"}, {"choix01", " *"}, {"rente02", "4 500"}, {"txtech", "1.5 %"}, {"txfrais", "2 %"}});
     b.imprime<TIMP831>("IW831", "");
     EXPECT_EQ(b.titres, (std::vector<std::string>{kArticle83, "Entête de chapitre...;IW831;1", "Simulé;IW831;2"}));
     const std::string texte = b.toutLeTexte();
@@ -74,14 +71,10 @@ TEST(TIMP832, MadelinOrArticle83)
 
 void ecrit833(ReportBench& b, int debut)
 {
-    b.ecrit({{"NOMSOCIETE", "ACME"}, {"TITREPAGE", "Article 83"}, {"CIVILITE", "M."}, {"PRENOM", "Paul"},
-             {"NOM", "DURAND"}, {"REVALO", "1.5"}, {"DEBUT", std::to_string(debut)}, {"TAUXT", "2"},
-             {"LIBMEM3", "Note du graphique"}});
+    b.ecrit({{"NOMSOCIETE", "ACME"}, {"TITREPAGE", "Article 83"}, {"CIVILITE", "M."}, {"PRENOM", "Paul"}, {"NOM", "DURAND"}, {"REVALO", "1.5"}, {"DEBUT", std::to_string(debut)}, {"TAUXT", "2"}, {"LIBMEM3", "Note du graphique"}});
     for (int i = 0; i <= 99; ++i) {
         const std::string a = std::to_string(i);
-        b.ecrit({{"COLREN1" + a, "r" + a}, {"COLREN2" + a, std::to_string(1000 + i)},
-                 {"COLREN3" + a, std::to_string(1200 + i)}, {"COLCUM1" + a, "c" + a},
-                 {"COLCUM2" + a, std::to_string(20000 + i)}, {"COLCUM3" + a, std::to_string(24000 + i)}});
+        b.ecrit({{"COLREN1" + a, "r" + a}, {"COLREN2" + a, std::to_string(1000 + i)}, {"COLREN3" + a, std::to_string(1200 + i)}, {"COLCUM1" + a, "c" + a}, {"COLCUM2" + a, std::to_string(20000 + i)}, {"COLCUM3" + a, std::to_string(24000 + i)}});
     }
 }
 

@@ -18,12 +18,7 @@ const char* const kCode = "IWPIMPCCA";
 
 void ecritEtude(ReportBench& b, int comparaisons = 3, int echeances = 4, int annees = 3)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"CCALIGNE1", "Comptes courants de 100 000 €."},
-             {"CCALIGNE12", "Conclusion entreprise."}, {"CCATABNB", "2"}, {"CCACOLNB", std::to_string(comparaisons)},
-             {"CCACOLNB2", std::to_string(echeances)}, {"CCATAB211", "Intérêts déductibles"},
-             {"ASSLG1", "Compte courant de l'associé."}, {"ASSLG6", "CAPITALISATION DES INTERETS"},
-             {"ASSLG9", "Calcul de l'impôt après transformation."}, {"ASSLG15", "Conclusion associé."},
-             {"ASSDUREE1", std::to_string(annees)}, {"ASSTABCOL6", "T-ASS1"}, {"ASSCOL552", "TOTAL-IMPOT"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"CCALIGNE1", "Comptes courants de 100 000 €."}, {"CCALIGNE12", "Conclusion entreprise."}, {"CCATABNB", "2"}, {"CCACOLNB", std::to_string(comparaisons)}, {"CCACOLNB2", std::to_string(echeances)}, {"CCATAB211", "Intérêts déductibles"}, {"ASSLG1", "Compte courant de l'associé."}, {"ASSLG6", "CAPITALISATION DES INTERETS"}, {"ASSLG9", "Calcul de l'impôt après transformation."}, {"ASSLG15", "Conclusion associé."}, {"ASSDUREE1", std::to_string(annees)}, {"ASSTABCOL6", "T-ASS1"}, {"ASSCOL552", "TOTAL-IMPOT"}});
     for (int j = 1; j <= 3; ++j) {
         b.ecrit("CCATAB1" + rowNumber(j, 4), "Paramètre " + std::to_string(j));
         b.ecrit("CCATAB2" + rowNumber(j, 4), "Valeur " + std::to_string(j));
@@ -51,8 +46,7 @@ TEST(TIMPCCA, SelectionDrivesDividerAndChapters)
     };
     const std::string ligne = " Transformation d'un compte courant d'associé-dirigeant;";
     const std::vector<Case> cases = {
-        {"", "ORANGE; Compte courant d'associé;SOCIETE DEMO;" + ligne,
-         {"Simulé;IWPIMPCCA;2", "simulé;IWPIMPCCA;3"}},
+        {"", "ORANGE; Compte courant d'associé;SOCIETE DEMO;" + ligne, {"Simulé;IWPIMPCCA;2", "simulé;IWPIMPCCA;3"}},
         {"O,O,O,N,O", "ORANGE; Compte courant d'associé;SOCIETE DEMO;", {"simulé;IWPIMPCCA;2"}},
         {"O,O,N,O,N", "", {"Simulé;IWPIMPCCA;2"}},
     };
@@ -162,8 +156,7 @@ TEST(TIMPCCA, LongTablesStayWithinThePages)
         ReportFrame::VideMemoire();
         ReportBench b(style2015);
         ecritEtude(b, 40, 60, 45);
-        b.ecrit({{"CCATABNB", "3"}, {"ASSTAB1AFFICHE", "1"}, {"ASSTAB3AFFICHE", "1"}, {"CCATAB23EXISTE", "O"},
-                 {"ASSDUREE2", "30"}, {"ASSDUREE3", "30"}});
+        b.ecrit({{"CCATABNB", "3"}, {"ASSTAB1AFFICHE", "1"}, {"ASSTAB3AFFICHE", "1"}, {"CCATAB23EXISTE", "O"}, {"ASSDUREE2", "30"}, {"ASSDUREE3", "30"}});
         b.imprime<TIMPCCA>(kCode, "");
         EXPECT_GT(b.nombrePages(), 4u);
         const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(b.pages());
@@ -171,8 +164,7 @@ TEST(TIMPCCA, LongTablesStayWithinThePages)
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMPCCA.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        dansLOrdre(texte, {"Paramètre 3", "C5-0039", "E5-0060",
-                                    "Conclusion entreprise.", "Ligne associé 5", "A5-045", "Conclusion associé."});
+        dansLOrdre(texte, {"Paramètre 3", "C5-0039", "E5-0060", "Conclusion entreprise.", "Ligne associé 5", "A5-045", "Conclusion associé."});
     }
     ReportFrame::VideMemoire();
 }

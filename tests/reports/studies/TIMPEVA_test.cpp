@@ -169,8 +169,7 @@ TEST(TIMPEVA, NetAssetClosingRowsAreTheLastTwoRows)
         const std::string texte = tout(b);
         EXPECT_EQ(occurrences(texte, "P3-1\n"), 1) << texte; // the heading once
         for (int r = 2; r <= 5; ++r) {
-            const bool imprime = std::count(c.corps.begin(), c.corps.end(), r) ||
-                                 std::count(c.cloture.begin(), c.cloture.end(), r);
+            const bool imprime = std::count(c.corps.begin(), c.corps.end(), r) || std::count(c.cloture.begin(), c.cloture.end(), r);
             EXPECT_EQ(occurrences(texte, "P1-" + std::to_string(r) + "\n"), imprime ? 1 : 0) << r;
         }
         // Body rows shaded G90 first, then G94.
@@ -303,8 +302,7 @@ TEST(TIMPEVA, UntickedPreviewPagesLeaveOutTheirChaptersOnly)
     ecritEvaluation(b, {"RND", "GWL"});
     b.ecrit("RNDLG1", "Phrase du rendement.");
     AjouteImpression("IWPIMPEVA", kPrefixeBanc, "");
-    const Rendu r =
-        rendu(b, [](const std::string& e) { return e.find("Evaluation patrimoniale (1)") != std::string::npos; });
+    const Rendu r = rendu(b, [](const std::string& e) { return e.find("Evaluation patrimoniale (1)") != std::string::npos; });
     EXPECT_EQ(std::count_if(r.entrees.begin(), r.entrees.end(),
                             [](const std::string& e) { return e.find("Valeur de rendement") != std::string::npos; }),
               0);

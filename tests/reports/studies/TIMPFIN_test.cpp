@@ -46,22 +46,15 @@ std::string ecritGraphe(const TempDir& dossier, const std::string& nom)
 // chapter with a few rows of distinct texts, charts in `dossier`.
 void ecritFinances(ReportBench& b, const TempDir& dossier, int a, int c)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"FBIGRNBANNE", std::to_string(a) + ".00"},
-             {"CRSNBANNE", std::to_string(c)}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"FBIGRNBANNE", std::to_string(a) + ".00"}, {"CRSNBANNE", std::to_string(c)}});
     for (int y = 1; y <= 3; ++y) {
         const std::string p = std::to_string(y);
         const std::string annee = std::to_string(2026 - y);
-        b.ecrit({{p + "FBIANNEE", annee}, {p + "FBILG1", "Le bilan " + annee + " de la société."},
-                 {p + "FBINB", "3"}, {p + "FBINB2", "2"}, {p + "CRSLG1", "Compte de résultat " + annee},
-                 {p + "CRSLG2", " (en €)"}, {p + "CRSLG3", "Le résultat " + annee + "."}, {p + "CRSNB", "3"},
-                 {p + "CRSNB2", "3"}, {p + "FBIGRNOM", ecritGraphe(dossier, "BIL" + annee)},
-                 {p + "CRSGRNOM", ecritGraphe(dossier, "RES" + annee)}});
+        b.ecrit({{p + "FBIANNEE", annee}, {p + "FBILG1", "Le bilan " + annee + " de la société."}, {p + "FBINB", "3"}, {p + "FBINB2", "2"}, {p + "CRSLG1", "Compte de résultat " + annee}, {p + "CRSLG2", " (en €)"}, {p + "CRSLG3", "Le résultat " + annee + "."}, {p + "CRSNB", "3"}, {p + "CRSNB2", "3"}, {p + "FBIGRNOM", ecritGraphe(dossier, "BIL" + annee)}, {p + "CRSGRNOM", ecritGraphe(dossier, "RES" + annee)}});
         for (int r = 1; r <= 4; ++r)
             for (int k = 1; k <= 4; ++k) {
-                b.ecrit(p + "FBICOL" + std::to_string(k) + std::to_string(r), "B" + p + "-" + std::to_string(k) +
-                                                                                  "-" + std::to_string(r));
-                b.ecrit(p + "CRSCOL" + std::to_string(k) + std::to_string(r), "R" + p + "-" + std::to_string(k) +
-                                                                                  "-" + std::to_string(r));
+                b.ecrit(p + "FBICOL" + std::to_string(k) + std::to_string(r), "B" + p + "-" + std::to_string(k) + "-" + std::to_string(r));
+                b.ecrit(p + "CRSCOL" + std::to_string(k) + std::to_string(r), "R" + p + "-" + std::to_string(k) + "-" + std::to_string(r));
             }
         for (int k = 1; k <= 3; ++k) {
             b.ecrit(p + "FBIGRCLIB" + std::to_string(k), "Poste " + std::to_string(k));
@@ -71,16 +64,14 @@ void ecritFinances(ReportBench& b, const TempDir& dossier, int a, int c)
         }
     }
     for (const std::string p : {"SIG", "SIG1"}) {
-        b.ecrit({{p + "LG1", p + " premier paragraphe."}, {p + "LG2", p + " second."}, {p + "LG3", p + " troisième."},
-                 {p + "COL02", "2025"}, {p + "COL03", "2024"}, {p + "COL04", "2023"}, {p + "NB", "5"}});
+        b.ecrit({{p + "LG1", p + " premier paragraphe."}, {p + "LG2", p + " second."}, {p + "LG3", p + " troisième."}, {p + "COL02", "2025"}, {p + "COL03", "2024"}, {p + "COL04", "2023"}, {p + "NB", "5"}});
         for (int r = 1; r <= 5; ++r)
             for (int k = 1; k <= 4; ++k)
                 b.ecrit(p + "COL" + std::to_string(k) + std::to_string(r),
                         p + "-" + std::to_string(k) + "-" + std::to_string(r));
     }
     for (const std::string p : {"AFL", "PFL"}) {
-        b.ecrit({{p + "LG1", p + " introduction."}, {p + "LG2", p + " suite."}, {p + "COL21", "2025"},
-                 {p + "COL31", "2024"}, {p + "COL41", "2023"}, {p + "NB", "4"}});
+        b.ecrit({{p + "LG1", p + " introduction."}, {p + "LG2", p + " suite."}, {p + "COL21", "2025"}, {p + "COL31", "2024"}, {p + "COL41", "2023"}, {p + "NB", "4"}});
         for (int r = 1; r <= 6; ++r)
             for (int k = 1; k <= 4; ++k)
                 b.ecrit(p + "COL" + std::to_string(k) + std::to_string(r),
@@ -94,8 +85,7 @@ void ecritFinances(ReportBench& b, const TempDir& dossier, int a, int c)
                         p + "-" + std::to_string(k) + "-" + std::to_string(r));
     }
     for (const std::string p : {"HFT", "HLQ"}) {
-        b.ecrit({{p + "LIG1", p + " graphiques"}, {p + "NB2", "2"}, {p + "LIBE1", "Emplois"}, {p + "COUL1", "$FF0000"},
-                 {p + "LIBE2", "Ressources"}, {p + "COUL2", "$00FF00"}});
+        b.ecrit({{p + "LIG1", p + " graphiques"}, {p + "NB2", "2"}, {p + "LIBE1", "Emplois"}, {p + "COUL1", "$FF0000"}, {p + "LIBE2", "Ressources"}, {p + "COUL2", "$00FF00"}});
         for (int k = 1; k <= 3; ++k) {
             b.ecrit(p + "TIR" + std::to_string(k), p + " graphe " + std::to_string(k));
             b.ecrit(p + "GPH" + std::to_string(k), ecritGraphe(dossier, p + std::to_string(k)));
@@ -104,16 +94,14 @@ void ecritFinances(ReportBench& b, const TempDir& dossier, int a, int c)
     b.ecrit({{"CFCLG1", "(en €)"}, {"CFCLG2", "Les chiffres clés."}, {"CFCNB0", "2"}});
     for (int t = 1; t <= 2; ++t) {
         const std::string g = "CFCCOL" + std::to_string(t);
-        b.ecrit({{"CFCNB" + std::to_string(t), "3"}, {g + "2", "2025"}, {g + "3", "2024"}, {g + "4", "2023"},
-                 {"CFCLG5" + std::to_string(t), "Commentaire " + std::to_string(t)}});
+        b.ecrit({{"CFCNB" + std::to_string(t), "3"}, {g + "2", "2025"}, {g + "3", "2024"}, {g + "4", "2023"}, {"CFCLG5" + std::to_string(t), "Commentaire " + std::to_string(t)}});
         for (int r = 1; r <= 5; ++r)
             for (int k = 1; k <= 4; ++k)
                 b.ecrit(g + std::to_string(k) + rowNumber(r),
                         "CFC" + std::to_string(t) + "-" + std::to_string(k) + "-" + std::to_string(r));
     }
     for (const std::string p : {"RLT", "RFT", "RET"}) {
-        b.ecrit({{p + "LG1", "(ratios)"}, {p + "NB0", "1"}, {p + "NB1", "3"}, {p + "COL12", "2025"},
-                 {p + "TTR002", "OK"}});
+        b.ecrit({{p + "LG1", "(ratios)"}, {p + "NB0", "1"}, {p + "NB1", "3"}, {p + "COL12", "2025"}, {p + "TTR002", "OK"}});
         for (int r = 1; r <= 5; ++r)
             for (int k = 1; k <= 4; ++k)
                 b.ecrit(p + "COL1" + std::to_string(k) + rowNumber(r),
@@ -143,12 +131,18 @@ std::vector<std::string> chapitres(const std::vector<std::string>& titres)
 }
 
 const std::vector<std::string> kDouze = {
-    "Soldes intermédiaires de gestion", "Soldes intermédiaires de gestion (aux coûts des facteurs)",
-    "Bilan fonctionnel (Actif)",        "Bilan fonctionnel (Passif)",
-    "HFT graphiques",                   "Bilan liquidité (Actif)",
-    "Bilan liquidité (passif)",         "HLQ graphiques",
-    "Chiffres clés (en €)",             "Ratios de liquidité (ratios)",
-    "Ratios fonctionnels (ratios)",     "Ratios d'exploitation (ratios)",
+    "Soldes intermédiaires de gestion",
+    "Soldes intermédiaires de gestion (aux coûts des facteurs)",
+    "Bilan fonctionnel (Actif)",
+    "Bilan fonctionnel (Passif)",
+    "HFT graphiques",
+    "Bilan liquidité (Actif)",
+    "Bilan liquidité (passif)",
+    "HLQ graphiques",
+    "Chiffres clés (en €)",
+    "Ratios de liquidité (ratios)",
+    "Ratios fonctionnels (ratios)",
+    "Ratios d'exploitation (ratios)",
 };
 
 class TIMPFINTest : public ::testing::Test {
@@ -195,9 +189,7 @@ TEST_F(TIMPFINTest, ChaptersAndTheirNumbers)
          plus({"Entête de chapitre...;1", "bilan 2025;4", "bilan 2024;5", "Compte de résultat 2025;7",
                "Compte de résultat 2024;8", "Compte de résultat 2023;9"},
               suite(10))},
-        {2, 3, "O,O,O,N,O,O,N,O,N,O,N,N,N,N,N,N,N,N,N,N,O",
-         {"Entête de chapitre...;1", "bilan 2024;5", "Compte de résultat 2024;8", "Soldes intermédiaires de gestion;10",
-          "Ratios d'exploitation (ratios);11"}},
+        {2, 3, "O,O,O,N,O,O,N,O,N,O,N,N,N,N,N,N,N,N,N,N,O", {"Entête de chapitre...;1", "bilan 2024;5", "Compte de résultat 2024;8", "Soldes intermédiaires de gestion;10", "Ratios d'exploitation (ratios);11"}},
         {3, 3, "N,N,N,N,N,N,N,N,N,N,N,O", {"Bilan fonctionnel (Actif);10"}},
         {0, 0, "O,O,N,O,O,O,O,O,O,N,N,N,N,N,N,N,N,N,N,N,O", {"Ratios d'exploitation (ratios);10"}},
         {3, 3, "O,O,O,N,N,N,N,N,N,O,O,O,O,N,O,O,O,O,O,O,O,O", plus({"Entête de chapitre...;1"}, sansGraphe)},

@@ -24,8 +24,7 @@ void ecritGSC(ReportBench& b, const std::map<std::string, std::string>& nombres)
     b.ecrit("GSC2LG001", "Ligne entre les tableaux");
     for (int r = 1; r <= 40; ++r) {
         const std::string n = rowNumber(r);
-        b.ecrit({{"GSCLG" + n, "Ouverture " + n}, {"GSCCOL1" + n, "Libellé " + n}, {"GSCCOL2" + n, "Valeur " + n},
-                 {"GSC2COL1" + n, "Libellé2 " + n}, {"GSC2COL2" + n, "Valeur2 " + n}, {"GSC3LG" + n, "Clôture " + n}});
+        b.ecrit({{"GSCLG" + n, "Ouverture " + n}, {"GSCCOL1" + n, "Libellé " + n}, {"GSCCOL2" + n, "Valeur " + n}, {"GSC2COL1" + n, "Libellé2 " + n}, {"GSC2COL2" + n, "Valeur2 " + n}, {"GSC3LG" + n, "Clôture " + n}});
     }
     b.ecrit(nombres);
 }

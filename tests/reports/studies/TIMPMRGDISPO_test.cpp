@@ -22,8 +22,7 @@ const std::string kChapitre = "Hypothèse;IWPMRGDISPO;2";
 // "C0004"), so the rows read show; the second table's amounts name their key.
 void ecritMarges(ReportBench& b, int nombre)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MRGDLG1", "Introduction"}, {"MRGDLG2", "Suite"},
-             {"MRGDLG3", "Premier tableau"}, {"MRGDLG4", "Second tableau"}, {"MRGDLG3NB", std::to_string(nombre)}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MRGDLG1", "Introduction"}, {"MRGDLG2", "Suite"}, {"MRGDLG3", "Premier tableau"}, {"MRGDLG4", "Second tableau"}, {"MRGDLG3NB", std::to_string(nombre)}});
     for (int r = 1; r <= 70; ++r)
         for (const char* c : {"1", "2", "3"})
             b.ecrit(std::string("MRGDLG3COL") + c + rowNumber(r, 4), std::string(1, static_cast<char>('A' + (*c - '1'))) + rowNumber(r, 4));

@@ -98,8 +98,8 @@ TEST(TIMPMRGN, TablesSideBySideInPairs)
         }
     }
     // Each level below the one before (same page here).
-    const std::vector<std::string> ordre = {"Titre 1",       "Tableau 1",     "Commentaire 1", "Tableau 3",
-                                            "Commentaire 3", "Tableau 4",     "Commentaire 4", "Tableau 6",
+    const std::vector<std::string> ordre = {"Titre 1", "Tableau 1", "Commentaire 1", "Tableau 3",
+                                            "Commentaire 3", "Tableau 4", "Commentaire 4", "Tableau 6",
                                             "Commentaire 6", "Commentaire 7"};
     for (size_t i = 1; i < ordre.size(); ++i) {
         const auto [p0, a] = op(ordre[i - 1]);

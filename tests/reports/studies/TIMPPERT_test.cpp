@@ -18,9 +18,7 @@ const char* const kCode = "IWPIMPPERT";
 
 void ecritEtude(ReportBench& b, int personnes, int lignes = 3, int hypotheses = 3)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"NBPERTE_HUMAINE", std::to_string(personnes + 1) + ".00"},
-             {"PERLIGNE1", "Présentation de l'assurance."}, {"PERTITRE1", "Année N"}, {"PERCOLNB", std::to_string(lignes)},
-             {"PERTABNB", std::to_string(hypotheses)}, {"PERTITRE5", "Capital à assurer : 500 000 €"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"NBPERTE_HUMAINE", std::to_string(personnes + 1) + ".00"}, {"PERLIGNE1", "Présentation de l'assurance."}, {"PERTITRE1", "Année N"}, {"PERCOLNB", std::to_string(lignes)}, {"PERTABNB", std::to_string(hypotheses)}, {"PERTITRE5", "Capital à assurer : 500 000 €"}});
     for (int i = 0; i <= lignes; ++i)
         for (int k = 1; k <= 4; ++k)
             b.ecrit("PERCOL" + std::to_string(k) + rowNumber(i, 4), "P" + std::to_string(k) + "-" + rowNumber(i, 4));
@@ -124,8 +122,7 @@ TEST(TIMPPERT, LongTableStaysWithinThePages)
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMPPERT.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        dansLOrdre(texte, {"P4-0059", "P4-0060", "Hypothèse 0012",
-                                    "Capital à assurer", "Personne 0001 phrase 15.", "0001-4-010", "0003-4-010"});
+        dansLOrdre(texte, {"P4-0059", "P4-0060", "Hypothèse 0012", "Capital à assurer", "Personne 0001 phrase 15.", "0001-4-010", "0003-4-010"});
     }
 }
 

@@ -24,14 +24,7 @@ void ecritCouverture(const std::string& prefixe, const std::string& titre, int p
 {
     const auto ecrit = [&](const std::string& nom, const std::string& valeur) { EcritVariable(prefixe, nom, valeur); };
     for (const auto& [nom, valeur] : std::vector<std::pair<std::string, std::string>>{
-             {"TXDC", "O"}, {"TXI", "O"}, {"PRDC", "O"}, {"PRIC", "O"}, {"PREVGTITRE1", titre},
-             {"NOMSOCIETE", "SOCIETE " + titre}, {"TXDCLG2", "(existant)"}, {"TXILG2", "(existant)"},
-             {"PRDCLG2", "(existant)"}, {"PRICLG2", "(existant)"}, {"TXDCLG3", "Taux décès de " + titre + "."},
-             {"TXDCLG4", "Tranche A : 1,00 %"}, {"TXDCLG5", "Tranche B : 2,00 %"}, {"TXDCLG6", "Tranche C : 3,00 %"},
-             {"TXDCLG7", "Prestations décès."}, {"TXDCNB1", std::to_string(deces + 3)}, {"TXILG3", "Taux incapacité."},
-             {"TXILG8", "Note incapacité."}, {"TXILG13", "Frais de santé."}, {"TXILG14", "Taux frais de santé 1,2 %"},
-             {"PRDCLG3", "Garanties décès par salarié."}, {"PRDCNB1", std::to_string(personnes)},
-             {"PRICLG3", "Garanties incapacité par salarié."}, {"PRICNB1", std::to_string(personnes)}})
+             {"TXDC", "O"}, {"TXI", "O"}, {"PRDC", "O"}, {"PRIC", "O"}, {"PREVGTITRE1", titre}, {"NOMSOCIETE", "SOCIETE " + titre}, {"TXDCLG2", "(existant)"}, {"TXILG2", "(existant)"}, {"PRDCLG2", "(existant)"}, {"PRICLG2", "(existant)"}, {"TXDCLG3", "Taux décès de " + titre + "."}, {"TXDCLG4", "Tranche A : 1,00 %"}, {"TXDCLG5", "Tranche B : 2,00 %"}, {"TXDCLG6", "Tranche C : 3,00 %"}, {"TXDCLG7", "Prestations décès."}, {"TXDCNB1", std::to_string(deces + 3)}, {"TXILG3", "Taux incapacité."}, {"TXILG8", "Note incapacité."}, {"TXILG13", "Frais de santé."}, {"TXILG14", "Taux frais de santé 1,2 %"}, {"PRDCLG3", "Garanties décès par salarié."}, {"PRDCNB1", std::to_string(personnes)}, {"PRICLG3", "Garanties incapacité par salarié."}, {"PRICNB1", std::to_string(personnes)}})
         ecrit(nom, valeur);
     for (int r = 1; r <= deces + 3; ++r)
         for (int c = 1; c <= 4; ++c)
@@ -63,14 +56,10 @@ TEST(TIMPPREVG, ChaptersAndDividerLinesFollowTheValues)
     const std::string lDeces = " Prévoyance décès (existant) ;", lIncapacite = " Prévoyance Incapacité invalidité (existant) ;",
                       lGDeces = " Garanties décès (existant) ;", lGIncapacite = " Garanties incapacité invalidité (existant) ;";
     const std::vector<Case> cases = {
-        {"everything", {}, "", {deces + "2", incapacite + "3", gDeces + "4", gIncapacite + "5"},
-         lDeces + lIncapacite + lGDeces + lGIncapacite},
-        {"no death guarantee row", {{"PRDCNB1", "0"}}, "", {deces + "2", incapacite + "3", gIncapacite + "4"},
-         lDeces + lIncapacite + lGIncapacite},
-        {"count below 1", {{"PRICNB1", "0.50"}}, "", {deces + "2", incapacite + "3", gDeces + "4"},
-         lDeces + lIncapacite + lGDeces},
-        {"no incapacity rates", {{"TXI", ""}}, "", {deces + "2", gDeces + "3", gIncapacite + "4"},
-         lDeces + lGDeces + lGIncapacite},
+        {"everything", {}, "", {deces + "2", incapacite + "3", gDeces + "4", gIncapacite + "5"}, lDeces + lIncapacite + lGDeces + lGIncapacite},
+        {"no death guarantee row", {{"PRDCNB1", "0"}}, "", {deces + "2", incapacite + "3", gIncapacite + "4"}, lDeces + lIncapacite + lGIncapacite},
+        {"count below 1", {{"PRICNB1", "0.50"}}, "", {deces + "2", incapacite + "3", gDeces + "4"}, lDeces + lIncapacite + lGDeces},
+        {"no incapacity rates", {{"TXI", ""}}, "", {deces + "2", gDeces + "3", gIncapacite + "4"}, lDeces + lGDeces + lGIncapacite},
         {"no divider", {}, "O,O,N,O,N,N,O", {deces + "2", gIncapacite + "3"}, "-"},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,7 @@ void ecritGaranties(ReportBench& b, bool variante0, int lignes = 4)
                       nb = variante0 ? "PREVOYCOLNB" : "PRECOLNB";
     b.ecrit(variante0 ? "PREVOYNOM" : "PREVNOM", "DUPONT Jean");
     for (const std::string x : {"E", "S"}) {
-        b.ecrit({{x + lg + "1", "Garanties de DUPONT Jean"}, {x + lg + "2", x == "E" ? "(existant)" : "(simulé)"},
-                 {x + lg + "4", "Introduction " + x + "."}});
+        b.ecrit({{x + lg + "1", "Garanties de DUPONT Jean"}, {x + lg + "2", x == "E" ? "(existant)" : "(simulé)"}, {x + lg + "4", "Introduction " + x + "."}});
         for (int t = 1; t <= 3; ++t) {
             const std::string table = x + col + std::to_string(t);
             b.ecrit(x + nb + std::to_string(t), std::to_string(lignes));

@@ -90,8 +90,7 @@ TEST(TIMPPRPA, IntroductionLinesByTheWholePartOfTheirCount)
 // table per partner headed by its line k + "PRPADLG" + n.
 void ecritDetail(ReportBench& b, int associes, int lignes)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"PRPADLGNB", "3"}, {"PRPADTOUS", std::to_string(associes)},
-             {"PRPADLG1", "Introduction 1"}, {"PRPADLG2", "Introduction 2"}, {"PRPADLG3", "Sans associé"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"PRPADLGNB", "3"}, {"PRPADTOUS", std::to_string(associes)}, {"PRPADLG1", "Introduction 1"}, {"PRPADLG2", "Introduction 2"}, {"PRPADLG3", "Sans associé"}});
     for (int k = 1; k <= associes; ++k) {
         const std::string a = std::to_string(k);
         b.ecrit({{a + "PRPADLG3", "Tableau de l'associé " + a}, {a + "PRPADNB1", std::to_string(lignes)}});

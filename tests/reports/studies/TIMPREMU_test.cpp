@@ -19,8 +19,7 @@ const std::string kChapitre = "Rémunération et charges Salaire 2025;IWPIMPREMU
 // from 1 to 50 holds distinct texts, so the rows read show.
 void ecritRemuneration(ReportBench& b, int n)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"REULIGNE2", "Salaire 2025"}, {"REULIGNE3", "DUPONT Jean"},
-             {"REUNOMBRE", std::to_string(n)}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"REULIGNE2", "Salaire 2025"}, {"REULIGNE3", "DUPONT Jean"}, {"REUNOMBRE", std::to_string(n)}});
     for (int r = 1; r <= 50; ++r)
         for (int c = 1; c <= 4; ++c)
             b.ecrit("REUCOL" + std::to_string(c) + rowNumber(r, 4), "C" + std::to_string(c) + "-" + std::to_string(r));
@@ -75,8 +74,7 @@ TEST(TIMPREMU, RowTitleStylesTheFirstCellOnly)
         bool gras;
         bool italique;
     };
-    const Case cases[] = {{"G", "G", true, false}, {"G)(9", "G", true, false}, {"g", "G", true, false},
-                          {"I", "I", false, true}, {"1,(/\\", "", false, false}, {"", "", false, false}};
+    const Case cases[] = {{"G", "G", true, false}, {"G)(9", "G", true, false}, {"g", "G", true, false}, {"I", "I", false, true}, {"1,(/\\", "", false, false}, {"", "", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.titre);
         EXPECT_EQ(TIMPREMU::styleTitre(c.titre), c.style);

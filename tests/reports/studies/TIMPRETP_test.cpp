@@ -67,19 +67,11 @@ TEST(TIMPRETP, PrintTypeChoosesDividerAndChapters)
     };
     const std::string de = "Monsieur DUPONT Jean";
     const std::vector<Case> cases = {
-        {"TOUT", "", "IMP_Retraite estimée de " + de,
-         "ORANGE; RETRAITE ESTIMEE DE " + de + ";SOCIETE DEMO;Retraite estimée (existant);Retraite estimée (simulé);",
-         {"Existant;IWPIMRETP;2", "simulé;IWPIMRETP;3"}},
-        {"TOUT", "IWPIMRETP,1,O,O,O,O", "IMP_Retraite estimée de " + de,
-         "ORANGE; RETRAITE ESTIMEE DE " + de
-             + ";SOCIETE DEMO;Retraite estimée (existant);Article 83;Retraite estimée (simulé);",
-         {"Existant;IWPIMRETP;2", "Article 83;IWPIMRETP;3", "simulé;IWPIMRETP;4"}},
-        {"RETEXI", "", "IMP_Retraite estimée de " + de,
-         "ORANGE; RETRAITE ESTIMEE DE " + de + "; ;Retraite estimée (existant);", {"Existant;IWPIMRETP;2"}},
-        {"RETA83", "", "IMP_Article 83 de " + de, "ORANGE; ARTICLE 83 DE " + de + "; ;Détail de la simulation;",
-         {"Article 83;IWPIMRETP;2"}},
-        {"RETSIM", "", "IMP_Retraite estimée de " + de,
-         "ORANGE; RETRAITE ESTIMEE DE " + de + "; ;Retraite estimée (simulé);", {"simulé;IWPIMRETP;2"}},
+        {"TOUT", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMEE DE " + de + ";SOCIETE DEMO;Retraite estimée (existant);Retraite estimée (simulé);", {"Existant;IWPIMRETP;2", "simulé;IWPIMRETP;3"}},
+        {"TOUT", "IWPIMRETP,1,O,O,O,O", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMEE DE " + de + ";SOCIETE DEMO;Retraite estimée (existant);Article 83;Retraite estimée (simulé);", {"Existant;IWPIMRETP;2", "Article 83;IWPIMRETP;3", "simulé;IWPIMRETP;4"}},
+        {"RETEXI", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMEE DE " + de + "; ;Retraite estimée (existant);", {"Existant;IWPIMRETP;2"}},
+        {"RETA83", "", "IMP_Article 83 de " + de, "ORANGE; ARTICLE 83 DE " + de + "; ;Détail de la simulation;", {"Article 83;IWPIMRETP;2"}},
+        {"RETSIM", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMEE DE " + de + "; ;Retraite estimée (simulé);", {"simulé;IWPIMRETP;2"}},
         {"RETSIM", "O,O,N,O", "IMP_Retraite estimée de " + de, "", {"simulé;IWPIMRETP;2"}},
     };
     for (const Case& c : cases) {
@@ -161,13 +153,11 @@ TEST(TIMPRETP, CapitalsAndDeathAnnuity)
          {deces},
          {intro, "Capital A"}},
         {"closing row 4 examined, row 5 not",
-         {{"RENOMBRE2", "3"}, {"RECAP41", "Capital D"}, {"RECAP42", "40 000"}, {"RECAP51", "Capital E"},
-          {"RECAP52", "50 000"}},
+         {{"RENOMBRE2", "3"}, {"RECAP41", "Capital D"}, {"RECAP42", "40 000"}, {"RECAP51", "Capital E"}, {"RECAP52", "50 000"}},
          {intro, "Capital D", "40 000"},
          {"Capital E", deces}},
         {"rows 1 to 3 beyond the pension count",
-         {{"RENOMBRE", "2"}, {"RENOMBRE2", "3"}, {"RECAP11", "Capital A"}, {"RECAP12", "10 000"}, {"RECAP21", "Capital B"},
-          {"RECAP22", " "}, {"RECAP31", "Capital C"}, {"RECAP32", "30 000"}},
+         {{"RENOMBRE", "2"}, {"RENOMBRE2", "3"}, {"RECAP11", "Capital A"}, {"RECAP12", "10 000"}, {"RECAP21", "Capital B"}, {"RECAP22", " "}, {"RECAP31", "Capital C"}, {"RECAP32", "30 000"}},
          {intro, "Capital A", "10 000", "Capital C", "30 000"},
          {"Capital B"}},
     };
@@ -181,7 +171,8 @@ TEST(TIMPRETP, CapitalsAndDeathAnnuity)
         b.imprime<TIMPRETP>(kCode, "O,O,N,O");
         const std::string texte = b.toutLeTexte();
         for (const std::string& s : c.presents)
-            EXPECT_NE(texte.find(s), std::string::npos) << s << "\n" << texte;
+            EXPECT_NE(texte.find(s), std::string::npos) << s << "\n"
+                                                        << texte;
         for (const std::string& s : c.absents)
             EXPECT_EQ(texte.find(s), std::string::npos) << s;
     }
@@ -197,7 +188,8 @@ TEST(TIMPRETP, ArticleEightyThreeChapter)
     const std::string texte = b.toutLeTexte();
     for (const char* attendu : {"2,00 % sur la tranche A", "3,00 % sur la tranche B", "1 234 €", "5 000 *",
                                 "l'une des rentes suivantes", "* Option retenue pour la retraite estimée simulée"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                          << texte;
     ReportFrame::VideMemoire();
 }
 
@@ -326,9 +318,15 @@ TEST(TIMPRETP, LongTableAndChartStayWithinThePages)
         ecritPensions("RE", 60);
         ecritPensions("RES", 45);
         b.ecrit({{"REGRAPH", (dossier.path() / "RETRAITE.WMF").string()},
-                 {"RESGRAPH", (dossier.path() / "RETRAITE.WMF").string()}, {"RENOMBRE2", "3"}, {"RECAP11", "Capital A"},
-                 {"RECAP12", "10 000"}, {"RECAP42", "40 000"}, {"ART83DCIM", "2 400"}, {"RESNOMBRE2", "1"},
-                 {"RESCAP11", "Capital S"}, {"RESCAP12", "5 000"}});
+                 {"RESGRAPH", (dossier.path() / "RETRAITE.WMF").string()},
+                 {"RENOMBRE2", "3"},
+                 {"RECAP11", "Capital A"},
+                 {"RECAP12", "10 000"},
+                 {"RECAP42", "40 000"},
+                 {"ART83DCIM", "2 400"},
+                 {"RESNOMBRE2", "1"},
+                 {"RESCAP11", "Capital S"},
+                 {"RESCAP12", "5 000"}});
         b.imprime<TIMPRETP>(kCode, "O,O,O,O,O,O");
         EXPECT_GT(b.nombrePages(), 5u);
         const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(b.pages());
@@ -337,8 +335,7 @@ TEST(TIMPRETP, LongTableAndChartStayWithinThePages)
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMRETP.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        dansLOrdre(texte, {"RETRAITE ESTIMEE DE", "RE régime 059", "RE régime 060", "RE phrase 6.",
-                                    "Capital A", "2 400", "Taux de frais", "RES régime 044", "Capital S"});
+        dansLOrdre(texte, {"RETRAITE ESTIMEE DE", "RE régime 059", "RE régime 060", "RE phrase 6.", "Capital A", "2 400", "Taux de frais", "RES régime 044", "Capital S"});
     }
     ReportFrame::VideMemoire();
 }

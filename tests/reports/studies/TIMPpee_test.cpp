@@ -15,15 +15,10 @@ namespace pg = platform::page;
 
 void ecritPEE(ReportBench& b, int annees, const std::string& abonde = "0.5")
 {
-    b.ecrit({{"NOMSOCIETE", "ACME"}, {"CIVILITE", "Mme"}, {"PRENOM", "Anne"}, {"NOM", "MARTIN"},
-             {"ABONDGENE", abonde}, {"ABONDGENELIM", "2000"}, {"RDNETGENE", "3"}, {"NBANNEE", std::to_string(annees)},
-             {"TOTALVERSE", "4000"}, {"TOTALABONDE", "2000"}, {"TOTALVERSEABONDE", "6000"},
-             {"PLUSVALUEREALISE", "750"}});
+    b.ecrit({{"NOMSOCIETE", "ACME"}, {"CIVILITE", "Mme"}, {"PRENOM", "Anne"}, {"NOM", "MARTIN"}, {"ABONDGENE", abonde}, {"ABONDGENELIM", "2000"}, {"RDNETGENE", "3"}, {"NBANNEE", std::to_string(annees)}, {"TOTALVERSE", "4000"}, {"TOTALABONDE", "2000"}, {"TOTALVERSEABONDE", "6000"}, {"PLUSVALUEREALISE", "750"}});
     for (int i = 1; i <= annees; ++i) {
         const std::string n = std::to_string(i);
-        b.ecrit({{"ANNEES" + n, "an " + std::to_string(2025 + i)}, {"AGE" + n, std::to_string(40 + i)},
-                 {"VERSE" + n, "1000"}, {"ABONNET" + n, std::to_string(1233 + i)}, {"DISPONET" + n, "50000"},
-                 {"CSGCRDS" + n, "9.7"}});
+        b.ecrit({{"ANNEES" + n, "an " + std::to_string(2025 + i)}, {"AGE" + n, std::to_string(40 + i)}, {"VERSE" + n, "1000"}, {"ABONNET" + n, std::to_string(1233 + i)}, {"DISPONET" + n, "50000"}, {"CSGCRDS" + n, "9.7"}});
     }
 }
 
@@ -32,8 +27,7 @@ TEST(TIMPpee, DividerPortraitThenTheChapterLandscape)
     ReportBench b;
     ecritPEE(b, 2);
     TIMPpee& d = b.imprime<TIMPpee>("IWPEE", "");
-    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Impression PEE", "Evolution du plan;IWPEE;1",
-                                                  "Evolution du plan;IWPEE;1"}));
+    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Impression PEE", "Evolution du plan;IWPEE;1", "Evolution du plan;IWPEE;1"}));
     EXPECT_EQ(d.CompteurChapitres, 2);
     ASSERT_EQ(b.nombrePages(), 2u);
     EXPECT_EQ(b.pages().pages[0].widthMm, 210);

@@ -28,25 +28,18 @@ void ecritParticipant(ReportBench& b, const std::map<std::string, std::string>& 
 // holds a text naming it.
 void ecritEtude(ReportBench& b, int annees, int debut)
 {
-    b.ecrit({{"NBANNEE", std::to_string(annees)}, {"DEBUT", std::to_string(debut)}, {"DUREE", "5"},
-             {"TOTALVERSE", "1000"}, {"TOTALABOND", "500"}, {"PLUSVALUE", "250"}, {"TAUXT", "2.5"},
-             {"LIBMEM3", "Note sous le graphique"}, {"REVALO", "0.02"}});
+    b.ecrit({{"NBANNEE", std::to_string(annees)}, {"DEBUT", std::to_string(debut)}, {"DUREE", "5"}, {"TOTALVERSE", "1000"}, {"TOTALABOND", "500"}, {"PLUSVALUE", "250"}, {"TAUXT", "2.5"}, {"LIBMEM3", "Note sous le graphique"}, {"REVALO", "0.02"}});
     for (int i = 1; i <= annees; ++i)
-        b.ecrit({{"ANNEES" + std::to_string(i), "an " + std::to_string(2025 + i)}, {"AGE" + std::to_string(i), std::to_string(30 + i)},
-                 {"VERSE" + std::to_string(i), "1000"}, {"EPARGNE" + std::to_string(i), std::to_string(1000 * i)}});
+        b.ecrit({{"ANNEES" + std::to_string(i), "an " + std::to_string(2025 + i)}, {"AGE" + std::to_string(i), std::to_string(30 + i)}, {"VERSE" + std::to_string(i), "1000"}, {"EPARGNE" + std::to_string(i), std::to_string(1000 * i)}});
     for (int i = 0; i <= 99; ++i) {
         const std::string a = std::to_string(i);
-        b.ecrit({{"COL1" + a, "age " + a}, {"COLREN1" + a, "r" + a}, {"COLREN2" + a, std::to_string(1000 + i)},
-                 {"COLREN3" + a, std::to_string(1100 + 2 * i)}, {"COLCUM1" + a, "c" + a},
-                 {"COLCUM2" + a, std::to_string(10000 + i)}, {"COLCUM3" + a, std::to_string(11000 + i)}});
+        b.ecrit({{"COL1" + a, "age " + a}, {"COLREN1" + a, "r" + a}, {"COLREN2" + a, std::to_string(1000 + i)}, {"COLREN3" + a, std::to_string(1100 + 2 * i)}, {"COLCUM1" + a, "c" + a}, {"COLCUM2" + a, std::to_string(10000 + i)}, {"COLCUM3" + a, std::to_string(11000 + i)}});
     }
 }
 
 TEST(TIMPperco, StoredFlags)
 {
-    const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"True", true}, {"tRUE", true},
-                                                  {"FALSE", false}, {"oui", false}, {"", false}, {"-2", true},
-                                                  {" 1 ", true}, {"0.0", false}};
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"True", true}, {"tRUE", true}, {"FALSE", false}, {"oui", false}, {"", false}, {"-2", true}, {" 1 ", true}, {"0.0", false}};
     for (const auto& [texte, attendu] : cases)
         EXPECT_EQ(TIMPperco::booleen(texte), attendu) << texte;
 }
@@ -67,11 +60,8 @@ TEST(TIMPperco, ChaptersByFlagsAndItems)
     };
     const std::vector<Case> cases = {
         {"default, capital", "", "1", "0", {plan + ";IWPERCO;2", capital + ";IWPERCO;3"}},
-        {"annuity without plan", "O,O,O,N,O,O,O,O,O,O", "False", "True",
-         {rente + ";IWPERCO;3", annuels + ";IWPERCO;4", cumules + ";IWPERCO;5", article + ";IWPERCO;6"}},
-        {"capital moves the annuity", "", "True", "true",
-         {plan + ";IWPERCO;2", capital + ";IWPERCO;3", rente + ";IWPERCO;4", annuels + ";IWPERCO;5",
-          cumules + ";IWPERCO;6", article + ";IWPERCO;7"}},
+        {"annuity without plan", "O,O,O,N,O,O,O,O,O,O", "False", "True", {rente + ";IWPERCO;3", annuels + ";IWPERCO;4", cumules + ";IWPERCO;5", article + ";IWPERCO;6"}},
+        {"capital moves the annuity", "", "True", "true", {plan + ";IWPERCO;2", capital + ";IWPERCO;3", rente + ";IWPERCO;4", annuels + ";IWPERCO;5", cumules + ";IWPERCO;6", article + ";IWPERCO;7"}},
         {"capital item off", "O,O,O,O,N,O,N,N,N,N", "1", "1", {plan + ";IWPERCO;2", rente + ";IWPERCO;3"}},
         {"article by its second item", "O,O,O,N,N,N,N,N,O", "", "1", {article + ";IWPERCO;3"}},
         {"article by its second item, capital", "O,O,O,N,N,N,N,N,N,O", "1", "1", {article + ";IWPERCO;3"}},
@@ -171,9 +161,7 @@ TEST(TIMPperco, TextsAfterALowPlanTableOnANewPage)
 TEST(TIMPperco, ExitSummaryAndCapitalTable)
 {
     ReportBench b;
-    ecritParticipant(b, {{"SORTIEENCAPITAL", "1"}, {"SORTIEENRETRAIT", "TRUE"}, {"EPARGNEENCOMPTE", "20000"},
-                         {"SOMMESVERSEES", "15 000"}, {"PRELEVEMENT", "5000"}, {"TAUXAFF", "0.172"},
-                         {"PRELEVEMENT2", "860"}, {"CAPITALDISPO2", "19140"}, {"TAUX", "3"}});
+    ecritParticipant(b, {{"SORTIEENCAPITAL", "1"}, {"SORTIEENRETRAIT", "TRUE"}, {"EPARGNEENCOMPTE", "20000"}, {"SOMMESVERSEES", "15 000"}, {"PRELEVEMENT", "5000"}, {"TAUXAFF", "0.172"}, {"PRELEVEMENT2", "860"}, {"CAPITALDISPO2", "19140"}, {"TAUX", "3"}});
     ecritEtude(b, 3, 98);
     for (int i = 1; i <= 5; ++i)
         for (int c = 1; c <= 9; ++c)
@@ -223,8 +211,7 @@ TEST(TIMPperco, ChartDescriptor)
     ReportBench b;
     ecritParticipant(b, {{"TOUTENRENTE", "1"}});
     // Column 2 or 3, then the age: "COLREN2" of age 98.
-    b.ecrit({{"DEBUT", "98"}, {"COLREN298", "1200"}, {"COLREN398", "1300"}, {"COLREN299", "1210"},
-             {"COLREN399", "1320"}});
+    b.ecrit({{"DEBUT", "98"}, {"COLREN298", "1200"}, {"COLREN398", "1300"}, {"COLREN299", "1210"}, {"COLREN399", "1320"}});
     TIMPperco& d = b.imprime<TIMPperco>("IWPERCO", "O,O,N,N");
     const std::vector<std::string> debut = {"INIT=!",
                                             "#PARAMETRES=IMPRIMESANSVOIR=1",

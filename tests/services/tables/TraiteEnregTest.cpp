@@ -184,7 +184,8 @@ TEST(TraiteEnreg, AReadLeavesExactlyTheDeclaredBytesAsTheyWere)
         const std::vector<size_t> laisses = OctetsLaissesParLecture(t);
         EXPECT_TRUE(std::is_sorted(laisses.begin(), laisses.end()));
         const auto remplissage = [](int facon, size_t i) {
-            return static_cast<uint8_t>(facon == 0 ? 0x00 : facon == 1 ? 0xFF : (i * 131 + 7) % 251);
+            return static_cast<uint8_t>(facon == 0 ? 0x00 : facon == 1 ? 0xFF
+                                                                       : (i * 131 + 7) % 251);
         };
         std::vector<std::vector<uint8_t>> lus;
         for (int facon = 0; facon < 3; ++facon) {
