@@ -1,5 +1,6 @@
 #include "shell/Installation.h"
 
+#include "platform/ini/IniTexte.h"
 #include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
 #include "platform/process/TexteErreur.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -114,6 +116,20 @@ bool repertoireDonneesPresent()
     return false;
 }
 
+// Whether the parameter file names REPERTOIREF at all (a line whose value
+// cannot be read, a line cut before its "=", one outside its section): then
+// the installation has a data folder that only the damaged line knew.
+bool repertoireDonneesMentionne(const fs::path& param)
+{
+    const std::optional<std::string> octets = litFichierIni(param);
+    if (!octets)
+        return false;
+    std::string texte = *octets;
+    std::transform(texte.begin(), texte.end(), texte.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return texte.find("REPERTOIREF") != std::string::npos;
+}
+
 } // namespace
 
 bool CheminDonneesValide(const std::string& dossier, std::string& erreur)
@@ -149,6 +165,13 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
     }
     if (repertoireDonneesPresent())
         return true;
+    // Not a first start: the data folder named there is not guessed, nor
+    // replaced by the root's own.
+    if (repertoireDonneesMentionne(param) && !DossierDonneesExiste(RepertoireDonneesInitial)) {
+        erreur = "Le chemin de la base de données ne peut pas être lu dans " + param.string()
+            + " (ligne REPERTOIREF abîmée) : rien n'a été modifié. Veuillez contacter le service technique.";
+        return false;
+    }
     TTableParam liste;
     VideTableParam(liste);
     liste[1] = RepertoireDonneesInitial;

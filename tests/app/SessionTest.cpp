@@ -447,6 +447,41 @@ TEST_F(SessionProgramme, ADataFolderSettingThatIsNoPathRemovesNothing)
     }
 }
 
+// A damaged REPERTOIREF line of a root whose data folder is elsewhere is no
+// first start: the person is told, the file is left as it is and no data
+// folder is made in the root's own place.
+TEST_F(SessionProgramme, ADamagedDataFolderLineIsNoFirstStart)
+{
+    installe();
+    rend();
+    const fs::path ailleurs = travail.path() / "ailleurs";
+    fs::rename(donnees, ailleurs);
+    const std::string lignes[] = {
+        "REPERTOIREF=,,,\n",
+        "REPERTOIREF= \n",
+        "REPERTOIREF\n",
+        "REPERTOIREF=" + std::string(1, '\0') + "\n",
+        "[AUTRE]\nREPERTOIREF=" + ailleurs.string() + ",\n",
+    };
+    for (const std::string& ligne : lignes) {
+        SCOPED_TRACE(ligne);
+        const std::string param = "[COMPOSANTS]\n" + ligne + "DATEMAJ=99991231,\n";
+        std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc | std::ios::binary) << param;
+        const Session s = lance(racine, "", travail.path());
+        EXPECT_EQ(s.status, 1);
+        EXPECT_NE(s.err.find("ligne REPERTOIREF abîmée"), std::string::npos) << s.err;
+        EXPECT_EQ(lit(racine / "FIC01" / "PARAM.DTA"), param);
+        EXPECT_FALSE(fs::exists(donnees));
+        EXPECT_TRUE(fs::exists(ailleurs / "tables.db"));
+    }
+    // The line put right, the data is found where it is.
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc | std::ios::binary)
+        << "[COMPOSANTS]\nREPERTOIREF=" << ailleurs.string() << ",\nDATEMAJ=99991231,\n";
+    const Session s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_FALSE(fs::exists(donnees));
+}
+
 TEST_F(SessionProgramme, AParameterFileThatCannotBeReadStopsTheStart)
 {
     fs::create_directories(racine / "FIC01" / "PARAM.DTA");
