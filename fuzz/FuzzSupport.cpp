@@ -2,7 +2,10 @@
 
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowRuntime.h"
+#include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/tables/CatalogueTables.h"
+#include "services/tables/HF.h"
 
 #include <QApplication>
 
@@ -51,6 +54,34 @@ struct Scratch {
         std::error_code ec;
         fs::remove_all(chemin, ec);
     }
+};
+
+// Answers an import's windows as a person who fills them once.
+class PasserelleChamps : public WindowRuntime {
+public:
+    PasserelleChamps(std::map<std::string, std::string> champs, std::string reponse)
+        : champs_(std::move(champs))
+        , reponse_(std::move(reponse))
+    {
+    }
+    RuntimeAnswer execute(const std::string& commande) override
+    {
+        RuntimeAnswer r;
+        r.valeur = 1;
+        static const std::string recupere = "ECRAN,RECUPERE,";
+        if (commande.size() > recupere.size() && MajusculeAscii(commande.substr(0, recupere.size())) == recupere) {
+            const auto it = champs_.find(MajusculeAscii(commande.substr(recupere.size())));
+            if (it != champs_.end())
+                r.texte = it->second;
+        } else if (MajusculeAscii(commande.substr(0, 12)) == "ECRAN,SAISIE") {
+            r.reponse = reponse_;
+        }
+        return r;
+    }
+
+private:
+    std::map<std::string, std::string> champs_;
+    std::string reponse_;
 };
 
 } // namespace
@@ -148,4 +179,22 @@ void fuzzPasserelleMuette()
     setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 0; });
     ModuleWinDevDemarre = false;
     ReponseWinDev.clear();
+}
+
+void fuzzPasserelleChamps(std::map<std::string, std::string> champs, std::string reponse)
+{
+    installWindowRuntime(std::make_unique<PasserelleChamps>(std::move(champs), std::move(reponse)));
+    setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 0; });
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+}
+
+void fuzzDossierDonnees(const fs::path& dossier)
+{
+    fs::create_directories(dossier);
+    HSubstRep("D:\\DEDEVE", dossier.string());
+    HTransactionDebut();
+    for (const TableLayout& t : catalogueTables())
+        HCreationSiInexistant(t.name);
+    HTransactionFin();
 }

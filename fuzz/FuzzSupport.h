@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,16 @@ private:
 // nothing, and closes every message box unseen: readers that show a message
 // or ask run without windows.
 void fuzzPasserelleMuette();
+
+// Installs a gateway for an import's windows: every entry ends with the
+// answer code `reponse`, every question is answered "yes", each field named
+// in `champs` (upper case) reads as its value and the others as empty;
+// message boxes close unseen.
+void fuzzPasserelleChamps(std::map<std::string, std::string> champs, std::string reponse = "TF0");
+
+// The tables of the data folder `dossier` created, and the engine pointed at
+// it, outside any unit of work.
+void fuzzDossierDonnees(const std::filesystem::path& dossier);
 
 inline std::string_view fuzzOctets(const uint8_t* data, size_t size)
 {

@@ -156,8 +156,18 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
             return false;
     // The assistant's help text, read from the program folder.
     std::error_code ec;
-    if (!fs::exists(nativePath(kAideAssistant), ec) && fs::is_regular_file(reference / kAideAssistant, ec))
-        fs::copy_file(reference / kAideAssistant, programFolder() / kAideAssistant, ec);
+    if (!fs::exists(nativePath(kAideAssistant), ec) && fs::is_regular_file(reference / kAideAssistant, ec)) {
+        // Private, as everything the root holds: not the shipped file's rights.
+        const fs::path aide = programFolder() / kAideAssistant;
+        const fs::path copie = programFolder() / ("." + std::string(kAideAssistant) + ".copie");
+        fs::remove(copie, ec);
+        if (fs::copy_file(reference / kAideAssistant, copie, ec)) {
+            fs::permissions(copie, fs::perms::owner_read | fs::perms::owner_write, ec);
+            if (!ec)
+                fs::rename(copie, aide, ec);
+        }
+        fs::remove(copie, ec);
+    }
     const fs::path param = nativePath(kParamDTA);
     if (fs::exists(param, ec) && (!fs::is_regular_file(param, ec) || !std::ifstream(param, std::ios::binary))) {
         erreur = "Le fichier PARAM.DTA n'est pas accessible : " + param.string() + ".";
