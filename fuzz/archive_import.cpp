@@ -4,7 +4,6 @@
 // back after each input. The data folder already holds a company of the
 // seeds' SIRET, so that its replacement is reached too. Nothing may stay in
 // the work folder.
-#include "FuzzDossier.h"
 #include "FuzzSupport.h"
 
 #include "exchange/EchangeDossier.h"

@@ -2,7 +2,6 @@
 // establishment confirmed under the SIRET of a company already in the data
 // folder, so that its employees merge with that company's persons; in a
 // unit of work rolled back after each input.
-#include "FuzzDossier.h"
 #include "FuzzSupport.h"
 
 #include "exchange/ImportDADS.h"

@@ -9,7 +9,6 @@
 // rolled-back unit, they were made again (and every statement prepared
 // again) at each run. The clock stands still: the company's stamp waits
 // for no real time.
-#include "FuzzDossier.h"
 #include "FuzzSupport.h"
 
 #include "exchange/DADSU.h"

@@ -2,7 +2,6 @@
 // byte picks the separator (",", a tab, else ";"), the rest is the file; its
 // rows become persons of a company already in the data folder (merged with
 // its persons), in a unit of work rolled back after each input.
-#include "FuzzDossier.h"
 #include "FuzzSupport.h"
 
 #include "exchange/ImportDADS.h"

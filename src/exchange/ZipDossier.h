@@ -20,8 +20,8 @@ bool ZippeFichiers(const std::string& archive, const std::string& item, uint16_t
 
 // Limits of extraction, on the sizes announced (their sum before anything
 // is written) and the bytes written. A dossier of a hundred thousand persons
-// takes about 70 MB in its largest file and about 120 MB in all; the whole
-// may be twice the largest file allowed.
+// takes about 70 MB in its largest file; the whole may be twice the largest
+// file allowed, and never more than the target's disk holds beyond the margin.
 struct LimitesDezip {
     uint64_t parFichier = uint64_t{256} << 20;
     uint64_t total = uint64_t{512} << 20;
