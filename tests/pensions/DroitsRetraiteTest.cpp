@@ -522,6 +522,22 @@ TEST_F(SalairesTest, ARunningPeriodListsItsPastYearsProjectsAndStores)
     EXPECT_EQ(PERIOCLI.fieldBytes(periocli::NBTRIMPER)[0], 40 * 4 + 2 + 3 + derniere);
 }
 
+TEST_F(SalairesTest, AProjectedYearIsComparedWithItsOwnCeiling)
+{
+    // The last past year (2024) has no ceiling row: the pay of 30000 still
+    // stands below the 2025 ceiling, and above the 29000 that the later
+    // years take.
+    HLitRecherche("PLAFSECU", "ANNEE", "2024");
+    ASSERT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2024");
+    HSupprime("PLAFSECU");
+    ajoutePeriode(kPersonne, kSociete, "03000", "20200101", "20250615", true);
+    salaires("expect lines RETSAL1=18\n"
+             "expect line RETSAL1,5=2024\t      \t       \tO\t      \t4\n"
+             "expect line RETSAL1,6=2025\t 30000\t       \tN\t 30000\t4\n"
+             "expect line RETSAL1,7=2026\t      \t       \tO\t      \t4\n"
+             "answer ESC\n");
+}
+
 TEST_F(SalairesTest, APeriodBegunThisYearGreysTheTableButProjects)
 {
     ajoutePeriode(kPersonne, kSociete, "03000", "20250301", "20250615", true);
