@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace droits {
@@ -229,24 +230,29 @@ void supprimePeriode(const std::string& cle)
     unite.valide();
 }
 
-// In mode "UPD": the first other period of the profession (`ligneProfession`,
-// 22 characters) that the dates `debut` to `fin` overlap; the running ones
-// end at the working date. False when there is none; else the other
-// period's dates are in `autreDebut` and `autreFin`, and `autreEnCours`.
-bool chevauchement(const std::string& ligneProfession, const std::string& periode, const std::string& debut,
-                   const std::string& fin, std::string& autreDebut, std::string& autreFin, bool& autreEnCours)
+// Another period of a profession, its running one ending at the working date.
+struct AutrePeriode {
+    std::string debut;
+    std::string fin;
+    bool enCours = false;
+};
+
+// The first period of the profession (`ligneProfession`, 22 characters) but
+// `periode` itself that the dates `debut` to `fin` overlap.
+std::optional<AutrePeriode> chevauchement(const std::string& ligneProfession, const std::string& periode,
+                                          const std::string& debut, const std::string& fin)
 {
     const std::string aujourdhui = DateDuJour(0);
     for (const std::string& cle : clesCommencant("PERIOCLI", "CODCLISOCPER", ligneProfession)) {
         if (cle == periode || !litExact("PERIOCLI", "CODCLISOCPER", cle))
             continue;
-        autreEnCours = periodeEnCours(PERIOCLI);
-        autreDebut = PERIOCLI.text(periocli::DEBUT);
-        autreFin = autreEnCours ? aujourdhui : PERIOCLI.text(periocli::FIN);
-        if (!(fin < autreDebut || debut > autreFin))
-            return true;
+        AutrePeriode autre{PERIOCLI.text(periocli::DEBUT), PERIOCLI.text(periocli::FIN), periodeEnCours(PERIOCLI)};
+        if (autre.enCours)
+            autre.fin = aujourdhui;
+        if (!(fin < autre.debut || debut > autre.fin))
+            return autre;
     }
-    return false;
+    return std::nullopt;
 }
 
 // Writes the retirement age into the person's row read last.
@@ -368,19 +374,19 @@ void SaisiePeriode(std::string& periode, const std::string& mode, std::string& r
         }
         if (!VerifiePeriode(prefixe + profession, modePeriode))
             continue;
-        // Another period of the profession would overlap it (or take its
-        // key): refused, nothing written.
-        std::string autreDebut, autreFin;
-        bool autreEnCours = false;
-        if (modePeriode == "UPD"
-            && chevauchement(prefixe + profession, periode, debut, enCours ? DateDuJour(0) : finSaisie, autreDebut,
-                             autreFin, autreEnCours)) {
-            ExecuteWinDev("ERREUR,Cette période chevauche la période "
-                          + (autreEnCours ? "en cours depuis le " + DateJJMMAAAA(autreDebut)
-                                          : "du " + DateJJMMAAAA(autreDebut) + " au " + DateJJMMAAAA(autreFin))
-                          + " de la même profession : corrigez sa date de début ou de fin.");
-            ExecuteWinDev("ECRAN,PREMIER,DATEDEB");
-            continue;
+        // A changed period that would overlap another of its profession (or
+        // take its key) is refused; nothing is written.
+        if (modePeriode == "UPD") {
+            const std::optional<AutrePeriode> autre
+                = chevauchement(prefixe + profession, periode, debut, enCours ? DateDuJour(0) : finSaisie);
+            if (autre) {
+                ExecuteWinDev("ERREUR,Cette période chevauche la période "
+                              + (autre->enCours ? "en cours depuis le " + DateJJMMAAAA(autre->debut)
+                                                : "du " + DateJJMMAAAA(autre->debut) + " au " + DateJJMMAAAA(autre->fin))
+                              + " de la même profession : corrigez sa date de début ou de fin.");
+                ExecuteWinDev("ECRAN,PREMIER,DATEDEB");
+                continue;
+            }
         }
 
         TransactionHF unite;

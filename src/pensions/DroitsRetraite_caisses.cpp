@@ -105,6 +105,14 @@ const Caisse* caisseDe(const std::string& code)
     return nullptr;
 }
 
+// The fund window of a profession: its complementary-scheme code in PROFES.
+const Caisse* caisseProfession(const std::string& profession)
+{
+    if (!litExact("PROFES", "CODPROF", CompleteChaine(profession, 5)))
+        return nullptr;
+    return caisseDe(NettoieChaine(PROFES.text(profes::REGIMES, profes::REGCOMPL), 3));
+}
+
 std::string entierBlanc(int largeur, double valeur)
 {
     return ReelEnChaine(-largeur, 0, std::trunc(valeur));
@@ -466,9 +474,7 @@ std::vector<std::string> droits::lignesFondsProfession(const std::string& profes
         return {"INDUSTRI"};
     if (Gauche(profession, 2) != "09" && Gauche(profession, 2) != "10")
         return {};
-    const Caisse* caisse = nullptr;
-    if (litExact("PROFES", "CODPROF", CompleteChaine(profession, 5)))
-        caisse = caisseDe(NettoieChaine(PROFES.text(profes::REGIMES, profes::REGCOMPL), 3));
+    const Caisse* caisse = caisseProfession(profession);
     if (!caisse)
         return {};
     std::vector<std::string> noms;
@@ -477,17 +483,14 @@ std::vector<std::string> droits::lignesFondsProfession(const std::string& profes
     noms.emplace_back(caisse->complementaire.lignes);
     if (caisse->supplementaire.lignes)
         noms.emplace_back(caisse->supplementaire.lignes);
-    if (noms.back() == "ARCHITEC")
+    if (std::string(caisse->complementaire.lignes) == "ARCHITEC")
         noms.emplace_back("PCARCHIT");
     return noms;
 }
 
 std::string SaisieCaisseLiberale(const std::string& periode, const std::string& profession, bool unePersonne)
 {
-    std::string fonds;
-    if (litExact("PROFES", "CODPROF", CompleteChaine(profession, 5)))
-        fonds = NettoieChaine(PROFES.text(profes::REGIMES, profes::REGCOMPL), 3);
-    const Caisse* caisse = caisseDe(fonds);
+    const Caisse* caisse = caisseProfession(profession);
     if (!caisse)
         return "OK*"; // a fund without a window of its own: nothing to enter
     FenetreCaisse fenetre(*caisse, periode);

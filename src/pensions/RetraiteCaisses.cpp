@@ -40,7 +40,7 @@ struct Caisse {
     double plafond = 0; // of each amount and of their sum; 0: none
     int32_t ageMinimum = 0; // planned ages below it: no pension
     bool enfants = false; // 10 % from three children
-    bool enfantsFoyer = false; // children counted from the household's ENFANT rows alone
+    bool enfantsFoyer = false; // children from the household's ENFANT rows alone, as every supplementary fund
     double tauxEnfantACharge = 0; // instead: this rate for each dependent child
     double (*decote)(const Contexte&) = nullptr;
     double (*majoration)(const Contexte&) = nullptr; // added to the children's
@@ -420,8 +420,8 @@ constexpr Caisse kCOMPDRAM{.fonds = "COMPDRAM",
                            .reversionMoinsDecote = true,
                            .ageFonds = age<65>};
 
-// The supplementary funds count the household's children as the doctors',
-// dentists' and veterinarians' funds do.
+// `enfantsFoyer`: the children are those of the household's ENFANT rows
+// alone, never the person's counts.
 Contexte contexte(const CalculRetraite& calcul, bool enfantsFoyer)
 {
     const RecSituationClient& s = calcul.situation();
