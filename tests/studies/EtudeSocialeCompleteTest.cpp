@@ -72,36 +72,17 @@ protected:
         PrevoyanceTest::TearDown();
     }
 
-    // Every OPTIMP row of the wizard ticked, and the chapter keywords the
-    // preparers read beside them.
+    // Every switch of the wizard's pages ticked, as the wizard leaves the
+    // shipped rows (the social divider with them); the rows it never offers
+    // stay as shipped.
     static void cocheTout()
     {
         for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitSuivant("OPTIMP", "MOTCLEF")) {
+            const std::string codtri = OPTIMP.text(optimp::CODTRI);
+            if ((codtri < "E1" || codtri >= "E9") && NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2) != "EPAGESOCIAL")
+                continue;
             OPTIMP.setText(optimp::SELECTION, "O");
             HModifie("OPTIMP");
-        }
-        std::vector<std::string> autres = {"ECCAS", "ECCAD", "EDOMMAGE", "EEVAHYP", "EEVAPATA", "EEVAPATB", "ESIG",
-                                           "ESIG1", "EBILANFONCTA", "EBILANFONCTP", "EBILANFONCTG", "EBILANLIQA",
-                                           "EBILANLIQP", "EBILANLIQG", "EPREVOYANP0"};
-        for (const char* c : {"1", "2", "3"}) {
-            for (const char* option : {"EBILAN", "ECPTERESULT"})
-                autres.push_back(option + std::string(c));
-            for (char l = 'A'; l <= 'I'; ++l)
-                autres.push_back(std::string("EPREVOYANG") + c + l);
-            for (char l = 'B'; l <= 'F'; ++l)
-                autres.push_back(std::string("ERETRAITEP") + c + l);
-        }
-        for (const char* c : {"0", "1", "2", "3"})
-            for (const char* l : {"B", "C"})
-                autres.push_back(std::string("EPREVOYANP") + c + l);
-        for (const std::string& m : autres) {
-            HLitRecherche("OPTIMP", "MOTCLEF", m);
-            if (!HEnDehors() && NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2) == m)
-                continue;
-            OPTIMP.clear();
-            OPTIMP.setText(optimp::MOTCLEF, m);
-            OPTIMP.setText(optimp::SELECTION, "O");
-            ajoute("OPTIMP");
         }
     }
 
@@ -328,7 +309,7 @@ TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages
                 << n;
         EXPECT_EQ(valeursAbsentes(r, prefixe(35), style2015 ? "[ES]PREVOYCOLNB[123]|PREVOYNOM" : "[ES]PREVOYCOLNB[123]"),
                   std::vector<std::string>{});
-        const std::string pdf = texteDuPdfEtude(r, data.path() / "etude.pdf");
+        const std::string pdf = texteDuPdfEtude(r, data.path() / (style2015 ? "etude-2015.pdf" : "etude.pdf"));
         if (pdf.empty())
             continue;
         for (const std::string& attendu :
