@@ -220,12 +220,13 @@ TEST(TIMPMRGN, LongTablesThroughTheDispatcher)
         SCOPED_TRACE(jeu2015);
         ReportBench b(jeu2015);
         ecritMRGN(b, 5, 60);
+        b.ecrit({{"MRGNTT1", "Marges du premier couple"}, {"MRGNTT3", "Marge seule"}, {"MRGNTT4", "Marges du second couple"}});
         AjouteImpression("IWPIMPMRGN", kPrefixeBanc, "");
         RenduEtudes r(b);
         ASSERT_EQ(r.rendu.ListeDocuments.size(), 1u);
         ASSERT_GE(r.pages().pages.size(), 3u);
         const std::string texte = r.toutLeTexte();
-        for (const char* attendu : {"V1-060", "V2-060", "V3-060", "V5-060", "Commentaire 6"})
+        for (const char* attendu : {"V1-060", "V2-060", "V3-060", "V5-060", "Commentaire 6", "Marges du premier couple", "Marges du second couple"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
         sansFauteDeMiseEnPage(r.pages());
         // Across the page breaks, the rows of a pair's tables stay in their
@@ -248,7 +249,7 @@ TEST(TIMPMRGN, LongTablesThroughTheDispatcher)
         EXPECT_EQ(droite, 4 * 60);
 
         TempDir dossier;
-        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "marges.pdf");
+        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / (jeu2015 ? "marges-2015.pdf" : "marges.pdf"));
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         EXPECT_NE(pdf.find("MARGES DISPONIBLES"), std::string::npos);
