@@ -22,6 +22,14 @@ std::string montant(const std::string& nom)
     return FormatMilliersDecimales(LitVariable(nom)) + " €";
 }
 
+std::string montantSansSigne(const std::string& nom)
+{
+    std::string texte = NettoieChaine(LitVariable(nom), 3);
+    if (!texte.empty() && texte[0] == '-')
+        texte.erase(0, 1);
+    return FormatMilliersDecimales(texte) + " €";
+}
+
 std::string milliers(const std::string& nom)
 {
     return FormatMilliersDecimales(LitVariable(nom));
@@ -319,7 +327,7 @@ void TIMPSALTNS::ChapitreComplement()
         SautLignes(2);
         impression.AppliqueStyle("TEXTE1");
         impression.AppliqueStyle("S::");
-        paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte, " : "en euros, ") + ". Il bénéficie d'un rendement annuel de " + LitVariable("RdtNet") + " % et d'une indexation annuelle des cotisations de " + LitVariable("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitVariable("Frais") + " %.");
+        paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte" : "en euros") + ". Il bénéficie d'un rendement annuel de " + LitVariable("RdtNet") + " % et d'une indexation annuelle des cotisations de " + LitVariable("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitVariable("Frais") + " %.");
         LigneSuivante();
         std::string rente = "La rente viagère qui sera servie à partir de " + LitVariable("Ageret")
             + " ans intègre un taux technique de " + LitVariable("TxTec") + " %. Cette rente est ";
@@ -364,8 +372,9 @@ void TIMPSALTNS::ChapitreComplement()
             LigneSuivante();
             for (const Impact& i : impacts) {
                 const long r = arrondi(i.nom);
+                // The word says which way: the amount is written without its sign.
                 if (r != 0)
-                    paragraphe(impression, (r > 0 ? i.plus : i.moins) + montant(i.nom));
+                    paragraphe(impression, (r > 0 ? i.plus : i.moins) + montantSansSigne(i.nom));
             }
         }
     }
