@@ -1,6 +1,7 @@
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,14 @@
 #include <new>
 #include <type_traits>
 #include <unordered_map>
+#include <stdexcept>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QDir>
 
 #include "services/Conversions.h"
 
@@ -51,6 +59,7 @@ public:
         adresse = (static_cast<uint64_t>(blocs_.size() - 1) << kBitsDebut) | libre_;
         char* p = blocs_.back().get() + libre_;
         libre_ += taille;
+        octets_ += taille;
         reste_ = taille > kBloc ? 0 : reste_ - taille;
         return p;
     }
@@ -65,13 +74,17 @@ public:
         blocs_.clear();
         libre_ = 0;
         reste_ = 0;
+        octets_ = 0;
     }
+    // The bytes of the texts held.
+    size_t octets() const { return octets_; }
 
 private:
     static constexpr size_t kBloc = size_t{1} << kBitsDebut;
     std::vector<std::unique_ptr<char[]>> blocs_;
     size_t libre_ = 0; // the start of the free room in the last block
     size_t reste_ = 0;
+    size_t octets_ = 0;
 };
 
 // A line's key (its prefix, then the rest with its "=") and value.
@@ -282,135 +295,6 @@ public:
 // Beyond this many runs, the lines are sorted as a whole.
 constexpr size_t kSuitesMax = 4096;
 
-// The places of the last reads in the sorted lines. A report reads its
-// columns row after row: each column's next key is at or just after that
-// column's last place, and the columns come back in the same turn, so each
-// place also remembers which place the read after it used.
-class Doigts {
-public:
-    // The last line carrying `cle` among `lignes[0, n)`, or -1 when none;
-    // `cle` ends with the "=" of the lines' keys.
-    std::ptrdiff_t cherche(const Textes& textes, const Ligne* lignes, std::ptrdiff_t n, const Cle& cle)
-    {
-        ++horloge_;
-        std::ptrdiff_t trouvee = -1;
-        if (dernier_ >= 0) {
-            const int prevu = places_[dernier_].suivante;
-            if (prevu >= 0 && essaie(prevu, textes, lignes, n, cle, trouvee))
-                return trouvee;
-            for (int i = 0; i < kPlaces; ++i)
-                if (i != prevu && essaie(i, textes, lignes, n, cle, trouvee))
-                    return trouvee;
-        }
-        const Ligne* const apres = std::upper_bound(
-            lignes, lignes + n, cle, [&textes](const Cle& k, const Ligne& l) { return textes.compare(k, l) < 0; });
-        const std::ptrdiff_t avant = (apres - lignes) - 1;
-        // The place used least recently gives way.
-        int i = 0;
-        for (int j = 1; j < kPlaces; ++j)
-            if (places_[j].usage < places_[i].usage)
-                i = j;
-        places_[i] = {avant, -1, 0};
-        suit(i);
-        return avant >= 0 && textes.compare(cle, lignes[avant]) == 0 ? avant : -1;
-    }
-
-    void oublie() { *this = Doigts(); }
-
-private:
-    static constexpr int kPlaces = 16;
-
-    // Whether the key falls at place `i` or between it and the next line:
-    // then `trouvee` is the last line of the key, or -1 when no line carries
-    // it, and the place moves to the line at or before the key.
-    bool essaie(int i, const Textes& textes, const Ligne* lignes, std::ptrdiff_t n, const Cle& cle,
-                std::ptrdiff_t& trouvee)
-    {
-        const std::ptrdiff_t place = places_[i].ligne;
-        if (place < -1)
-            return false;
-        const std::ptrdiff_t suivante = place + 1;
-        if (suivante < n) {
-            const int c = textes.compare(cle, lignes[suivante]);
-            if (c > 0)
-                return false;
-            if (c == 0) {
-                if (suivante + 1 < n && textes.compare(cle, lignes[suivante + 1]) == 0)
-                    return false; // not the key's last line: searched
-                places_[i].ligne = trouvee = suivante;
-                suit(i);
-                return true;
-            }
-        }
-        // The key sorts before the next line.
-        if (place >= 0) {
-            const int c = textes.compare(cle, lignes[place]);
-            if (c < 0)
-                return false;
-            trouvee = c == 0 ? place : -1;
-        } else {
-            trouvee = -1;
-        }
-        suit(i);
-        return true;
-    }
-
-    void suit(int i)
-    {
-        if (dernier_ >= 0)
-            places_[dernier_].suivante = i;
-        dernier_ = i;
-        places_[i].usage = horloge_;
-    }
-
-    struct Place {
-        std::ptrdiff_t ligne = -2; // the last line at or before the key sought (-1: none; -2: unused)
-        int suivante = -1; // the place the next read used
-        uint64_t usage = 0; // when last used
-    };
-    Place places_[kPlaces];
-    int dernier_ = -1;
-    uint64_t horloge_ = 0;
-};
-
-struct Etat {
-    TableLignes lignes;
-    Textes textes;
-    // Lines [0, triees) are in key order, the later ones were written since the
-    // last sort and are searched apart.
-    size_t triees = 0;
-    // Once sorted, the key lengths of the lines written since, which the
-    // reads search one by one.
-    bool trieeUneFois = false;
-    std::vector<uint32_t> longueursApres;
-    // Runs of lines written one after another under one prefix (a document),
-    // in write order; the sort orders each run apart first.
-    struct Suite {
-        size_t debut;
-        size_t commun; // the length of the prefix all its keys begin with
-    };
-    std::vector<Suite> suites;
-    bool suiteOuverte = false; // the next line may extend the last run
-    uint32_t prefixeSuite = 0; // the prefix number of the last run
-    bool prefixeConnu = false;
-    std::string prefixeEcrit; // the prefix of the last line written, as given
-    uint32_t numeroEcrit = 0; // and its number
-    std::vector<std::string> impressions;
-    size_t rangImpression = 0;
-    std::string codeCourant;
-    std::string cle; // the key of the last read, reused
-    bool lectureConnue = false;
-    std::string prefixeLu; // the prefix of the last read, as given
-    uint32_t numeroLu = Prefixes::kAucun; // the number of its upper-cased text
-    Doigts doigts; // within the sorted lines
-};
-
-Etat& etat()
-{
-    static Etat e;
-    return e;
-}
-
 char majuscule(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -492,6 +376,675 @@ void trieSuite(const Textes& textes, Ligne* debut, Ligne* fin, size_t commun, st
         *debut++ = a.ligne;
 }
 
+// The store's file: an unnamed temporary file the sorted segments are
+// written to, mapped for reading. The pages the reads touch count in the
+// process's memory until let go: past kFenetresResidentes windows of 64 KiB
+// touched, the whole mapping is let go (the pages stay in the system's cache).
+class FichierValeurs {
+public:
+    FichierValeurs() = default;
+    FichierValeurs(const FichierValeurs&) = delete;
+    FichierValeurs& operator=(const FichierValeurs&) = delete;
+    ~FichierValeurs() { ferme(); }
+
+    bool ouvert() const { return fd_ >= 0; }
+    // False when no temporary file can be made (the store then stays in memory).
+    bool ouvre()
+    {
+        if (fd_ >= 0)
+            return true;
+        const QByteArray dossier = QDir::tempPath().toLocal8Bit();
+#ifdef O_TMPFILE
+        fd_ = ::open(dossier.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+        if (fd_ < 0) {
+            std::string nom = dossier.toStdString() + "/ifcsocial-valeurs-XXXXXX";
+            fd_ = ::mkostemp(nom.data(), O_CLOEXEC);
+            if (fd_ >= 0)
+                ::unlink(nom.c_str());
+        }
+        fin_ = 0;
+        return fd_ >= 0;
+    }
+
+    // The offset the next bytes written go to.
+    uint64_t fin() const { return fin_ + tampon_.size(); }
+    // Appends; false when the file cannot take them.
+    bool ecrit(std::string_view octets)
+    {
+        tampon_.append(octets);
+        return tampon_.size() < kTampon || vide();
+    }
+    // Writes what is buffered; false on failure.
+    bool vide()
+    {
+        const char* p = tampon_.data();
+        size_t n = tampon_.size();
+        while (n > 0) {
+            const ssize_t ecrits = ::pwrite(fd_, p, n, static_cast<off_t>(fin_));
+            if (ecrits < 0 && errno == EINTR)
+                continue;
+            if (ecrits <= 0)
+                return false;
+            p += ecrits;
+            n -= static_cast<size_t>(ecrits);
+            fin_ += static_cast<uint64_t>(ecrits);
+        }
+        tampon_.clear();
+        return true;
+    }
+    // The buffer's memory given back, once what it held is written.
+    void rendTampon()
+    {
+        if (fd_ >= 0 && vide())
+            std::string().swap(tampon_);
+    }
+    // Forgets what was written from `debut` on (a segment given up).
+    void tronque(uint64_t debut)
+    {
+        tampon_.clear();
+        fin_ = std::min(fin_, debut);
+    }
+
+    // The file's bytes, mapped up to its end; nullptr when they cannot be.
+    const char* carte()
+    {
+        if (!vide())
+            return nullptr;
+        if (fin_ > carte_.size()) {
+            lache();
+            void* p = ::mmap(nullptr, fin_, PROT_READ, MAP_SHARED, fd_, 0);
+            if (p == MAP_FAILED)
+                return nullptr;
+            carte_ = {static_cast<const char*>(p), fin_};
+            touchees_.assign((fin_ >> kBitsFenetre) / 64 + 1, 0);
+            fenetres_ = 0;
+        }
+        return carte_.data();
+    }
+    // A read at that offset of the mapping.
+    void touche(uint64_t position)
+    {
+        const uint64_t f = position >> kBitsFenetre;
+        uint64_t& mot = touchees_[f / 64];
+        const uint64_t bit = uint64_t{1} << (f % 64);
+        if (mot & bit)
+            return;
+        mot |= bit;
+        if (++fenetres_ > kFenetresResidentes)
+            relache();
+    }
+    // Lets every mapped page go; later reads take them back from the cache.
+    void relache()
+    {
+        if (carte_.empty())
+            return;
+        ::madvise(const_cast<char*>(carte_.data()), carte_.size(), MADV_DONTNEED);
+        std::fill(touchees_.begin(), touchees_.end(), 0);
+        fenetres_ = 0;
+    }
+    // The room of bytes no segment holds any more given back.
+    void abandonne(uint64_t debut, uint64_t taille)
+    {
+#ifdef FALLOC_FL_PUNCH_HOLE
+        if (taille > 0)
+            ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(debut),
+                        static_cast<off_t>(taille));
+#endif
+    }
+
+    void ferme()
+    {
+        lache();
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        fin_ = 0;
+        std::string().swap(tampon_);
+    }
+
+private:
+    static constexpr size_t kTampon = size_t{1} << 20;
+    static constexpr unsigned kBitsFenetre = 16;
+    static constexpr size_t kFenetresResidentes = 256; // 16 MiB
+
+    void lache()
+    {
+        if (!carte_.empty())
+            ::munmap(const_cast<char*>(carte_.data()), carte_.size());
+        carte_ = {};
+        touchees_.clear();
+        fenetres_ = 0;
+    }
+
+    int fd_ = -1;
+    uint64_t fin_ = 0; // bytes in the file
+    std::string tampon_; // bytes to write after them
+    std::string_view carte_;
+    std::vector<uint64_t> touchees_; // one bit a window of the mapping
+    size_t fenetres_ = 0; // windows touched since the mapping was let go
+};
+
+// A segment: lines in key order, each the rest of its key after the
+// segment's common beginning (with its "="), then its value, each after its
+// length. Every kPas-th line's place is kept, for the searches.
+constexpr size_t kPas = 32;
+
+struct Enregistrement {
+    std::string_view reste; // of the key, after the segment's common beginning
+    std::string_view valeur;
+    uint64_t suivant; // the next line's place
+};
+
+Enregistrement litEnregistrement(const char* base, uint64_t position)
+{
+    const char* p = base + position;
+    size_t n = 0;
+    p = litLongueur(p, n);
+    const std::string_view reste(p, n);
+    p = litLongueur(p + n, n);
+    return {reste, {p, n}, static_cast<uint64_t>(p + n - base)};
+}
+
+// The places of the last reads in a segment. A report reads its columns row
+// after row: each column's next key is at or just after that column's last
+// place, and the columns come back in the same turn, so each place also
+// remembers which place the read after it used.
+class Doigts {
+public:
+    struct Place {
+        std::ptrdiff_t ligne = -2; // the last line at or before the key sought (-1: none; -2: unused)
+        uint64_t ici = 0; // its place in the segment
+        uint64_t suivant = 0; // the next line's
+        int suivante = -1; // the place the next read used
+        uint64_t usage = 0; // when last used
+    };
+
+    // The place that may answer first, and the others in turn.
+    template <typename Essai>
+    bool essaieTout(Essai&& essai)
+    {
+        ++horloge_;
+        if (dernier_ < 0)
+            return false;
+        const int prevu = places_[dernier_].suivante;
+        if (prevu >= 0 && essai(places_[prevu])) {
+            suit(prevu);
+            return true;
+        }
+        for (int i = 0; i < kPlaces; ++i)
+            if (i != prevu && essai(places_[i])) {
+                suit(i);
+                return true;
+            }
+        return false;
+    }
+    // The place used least recently, given to a search's result.
+    void remplace(const Place& p)
+    {
+        int i = 0;
+        for (int j = 1; j < kPlaces; ++j)
+            if (places_[j].usage < places_[i].usage)
+                i = j;
+        places_[i] = p;
+        places_[i].suivante = -1;
+        suit(i);
+    }
+    void oublie() { *this = Doigts(); }
+
+private:
+    static constexpr int kPlaces = 16;
+
+    void suit(int i)
+    {
+        if (dernier_ >= 0)
+            places_[dernier_].suivante = i;
+        dernier_ = i;
+        places_[i].usage = horloge_;
+    }
+
+    Place places_[kPlaces];
+    int dernier_ = -1;
+    uint64_t horloge_ = 0;
+};
+
+struct Segment {
+    uint64_t numero = 0; // later segments hold later lines
+    bool enFichier = false;
+    uint64_t debut = 0; // in the file
+    uint64_t taille = 0;
+    std::string memoire; // the lines when not in the file
+    size_t lignes = 0;
+    std::vector<uint64_t> reperes; // the place of lines 0, kPas, 2 kPas...
+    std::string premiere, derniere; // keys of its first and last lines, with their "="
+    size_t commun = 0; // the length of the beginning every key shares
+    Doigts doigts;
+};
+
+// Writes a segment's lines, in key order, to the file or to memory.
+class Redacteur {
+public:
+    Redacteur(FichierValeurs* fichier, std::string_view premiere, std::string_view derniere, uint64_t numero)
+        : fichier_(fichier)
+    {
+        s_.numero = numero;
+        s_.premiere = premiere;
+        s_.derniere = derniere;
+        while (s_.commun < premiere.size() && s_.commun < derniere.size() && premiere[s_.commun] == derniere[s_.commun])
+            ++s_.commun;
+        s_.enFichier = fichier_ != nullptr;
+        if (fichier_)
+            s_.debut = fichier_->fin();
+    }
+
+    // `cle` whole, with its "=".
+    bool ajoute(std::string_view cle, std::string_view valeur)
+    {
+        return ajouteReste(cle.substr(s_.commun), valeur);
+    }
+    bool ajouteReste(std::string_view reste, std::string_view valeur)
+    {
+        if (s_.lignes % kPas == 0)
+            s_.reperes.push_back(s_.taille);
+        char longueurs[2][10];
+        const size_t l1 = static_cast<size_t>(ecritLongueur(longueurs[0], reste.size()) - longueurs[0]);
+        const size_t l2 = static_cast<size_t>(ecritLongueur(longueurs[1], valeur.size()) - longueurs[1]);
+        ++s_.lignes;
+        s_.taille += l1 + reste.size() + l2 + valeur.size();
+        if (!fichier_) {
+            s_.memoire.append(longueurs[0], l1).append(reste).append(longueurs[1], l2).append(valeur);
+            return true;
+        }
+        ok_ = ok_ && fichier_->ecrit({longueurs[0], l1}) && fichier_->ecrit(reste)
+            && fichier_->ecrit({longueurs[1], l2}) && fichier_->ecrit(valeur);
+        return ok_;
+    }
+    // The segment; false when the file could not take it (given up then).
+    bool termine(Segment& s)
+    {
+        if (fichier_ && !(ok_ && fichier_->vide())) {
+            fichier_->tronque(s_.debut);
+            return false;
+        }
+        s = std::move(s_);
+        return true;
+    }
+
+private:
+    FichierValeurs* fichier_;
+    Segment s_;
+    bool ok_ = true;
+};
+
+struct Etat {
+    // Lines written and not yet in a segment, in write order.
+    TableLignes lignes;
+    Textes textes;
+    // Runs of lines written one after another under one prefix (a document),
+    // in write order; the sort orders each run apart first.
+    struct Suite {
+        size_t debut;
+        size_t commun; // the length of the prefix all its keys begin with
+    };
+    std::vector<Suite> suites;
+    bool suiteOuverte = false; // the next line may extend the last run
+    uint32_t prefixeSuite = 0; // the prefix number of the last run
+    bool prefixeConnu = false;
+    std::string prefixeEcrit; // the prefix of the last line written, as given
+    uint32_t numeroEcrit = 0; // and its number
+
+    // The lines put in order, in segments; after a sort their keys do not
+    // overlap and they follow one another in key order.
+    std::vector<Segment> segments;
+    bool disjoints = true;
+    uint64_t numeros = 0;
+    size_t segmentLu = 0; // the segment of the last read
+    FichierValeurs fichier;
+    bool sansFichier = false; // no file could be had: segments stay in memory
+    size_t lignesEnMemoire = 0; // 0: kLignesEnMemoire
+
+    std::vector<std::string> impressions;
+    size_t rangImpression = 0;
+    std::string codeCourant;
+    std::string cle; // the key of the last read, reused
+    bool lectureConnue = false;
+    std::string prefixeLu; // the prefix of the last read, as given
+    uint32_t numeroLu = Prefixes::kAucun; // the number of its upper-cased text
+};
+
+// Lines written before they go to a segment, and their text bytes: a
+// segment of the file holds up to this much of a document.
+constexpr size_t kLignesEnMemoire = size_t{1} << 18;
+constexpr size_t kOctetsEnMemoire = size_t{16} << 20;
+// A document change puts the lines written so far in a segment once they
+// are this many, so that segments hold one document when they can.
+constexpr size_t kLignesDocument = size_t{1} << 15;
+
+Etat& etat()
+{
+    static Etat e;
+    return e;
+}
+
+size_t lignesEnMemoire(const Etat& e)
+{
+    return e.lignesEnMemoire ? e.lignesEnMemoire : kLignesEnMemoire;
+}
+
+// The whole key of a line written, with its "=".
+std::string cleEntiere(const Texte& t)
+{
+    std::string cle;
+    cle.reserve(t.longueurCle());
+    cle.append(t.prefixe).append(t.reste);
+    return cle;
+}
+
+// A segment's bytes: its lines start there.
+const char* baseSegment(Etat& e, const Segment& s)
+{
+    if (!s.enFichier)
+        return s.memoire.data();
+    const char* carte = e.fichier.carte();
+    if (!carte)
+        throw std::runtime_error("impossible de relire les valeurs de l'impression");
+    return carte + s.debut;
+}
+
+// Stable sort of the lines written, by key.
+void triePendantes(Etat& e)
+{
+    // Each run first, its keys compared after their common prefix; the runs
+    // of a print follow one another in key order, else the whole is sorted
+    // again (which keeps each key's lines in write order, as the runs did).
+    Ligne* const lignes = e.lignes.begin();
+    std::vector<ATrier> tampon;
+    if (e.suites.size() > kSuitesMax) // prefixes interleaved: no runs worth sorting apart
+        e.suites = {{0, 0}};
+    for (size_t i = 0; i < e.suites.size(); ++i) {
+        const size_t debut = e.suites[i].debut;
+        const size_t fin = i + 1 < e.suites.size() ? e.suites[i + 1].debut : e.lignes.size();
+        trieSuite(e.textes, lignes + debut, lignes + fin, e.suites[i].commun, tampon);
+    }
+    for (size_t i = 1; i < e.suites.size(); ++i)
+        if (e.textes.compare(lignes[e.suites[i].debut], lignes[e.suites[i].debut - 1]) < 0) {
+            trieSuite(e.textes, e.lignes.begin(), e.lignes.end(), 0, tampon);
+            break;
+        }
+}
+
+// A segment written through `ecrire(Redacteur&)`: to the file when `fichier`
+// and one can be had, else (or when the file cannot take it) in memory.
+template <typename Ecriture>
+Segment ecritSegment(Etat& e, bool fichier, std::string_view premiere, std::string_view derniere, uint64_t numero,
+                     Ecriture&& ecrire)
+{
+    Segment s;
+    if (fichier && !e.sansFichier && !e.fichier.ouvre())
+        e.sansFichier = true;
+    if (fichier && !e.sansFichier) {
+        Redacteur r(&e.fichier, premiere, derniere, numero);
+        if (ecrire(r) && r.termine(s))
+            return s;
+        e.sansFichier = true; // the file is full: the rest in memory
+    }
+    Redacteur r(nullptr, premiere, derniere, numero);
+    ecrire(r);
+    r.termine(s);
+    return s;
+}
+
+// The lines written go to a new segment, in key order; to the file unless
+// `memoire` and the store has no file yet.
+void rangePendantes(Etat& e, bool memoire)
+{
+    if (e.lignes.size() == 0)
+        return;
+    triePendantes(e);
+    const std::string premiere = cleEntiere(e.textes.texte(*e.lignes.begin()));
+    const std::string derniere = cleEntiere(e.textes.texte(*(e.lignes.end() - 1)));
+    const bool fichier = !memoire || e.fichier.ouvert();
+    e.segments.push_back(ecritSegment(e, fichier, premiere, derniere, ++e.numeros, [&](Redacteur& r) {
+        std::string cle;
+        for (const Ligne& l : e.lignes) {
+            const Texte t = e.textes.texte(l);
+            cle.assign(t.prefixe).append(t.reste);
+            if (!r.ajoute(cle, t.valeur))
+                return false;
+        }
+        return true;
+    }));
+    e.lignes.clear();
+    e.textes.blocs.vide();
+    e.suites.clear();
+    e.suiteOuverte = false;
+    e.disjoints = false;
+}
+
+// A cursor over a segment's lines, for the merges.
+struct Curseur {
+    const Segment* s;
+    const char* base;
+    uint64_t position;
+    size_t restantes;
+    Enregistrement ligne;
+    std::string cle; // the whole key of `ligne`
+};
+
+void litCurseur(Etat& e, Curseur& c)
+{
+    if (c.s->enFichier)
+        e.fichier.touche(c.s->debut + c.position);
+    c.ligne = litEnregistrement(c.base, c.position);
+    c.cle.assign(c.s->premiere, 0, c.s->commun).append(c.ligne.reste);
+}
+
+// Segments whose keys overlap become one, their lines merged in key order
+// (a key's lines in write order); afterwards the segments follow one
+// another in key order.
+void fusionneSegments(Etat& e)
+{
+    std::vector<Segment>& segments = e.segments;
+    std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
+        return a.premiere != b.premiere ? a.premiere < b.premiere : a.numero < b.numero;
+    });
+    std::vector<Segment> resultat;
+    for (size_t i = 0; i < segments.size();) {
+        size_t j = i + 1;
+        std::string_view fin = segments[i].derniere;
+        while (j < segments.size() && std::string_view(segments[j].premiere) <= fin) {
+            fin = std::max(fin, std::string_view(segments[j].derniere));
+            ++j;
+        }
+        if (j == i + 1) {
+            resultat.push_back(std::move(segments[i]));
+            i = j;
+            continue;
+        }
+        // Segments i to j merged.
+        std::vector<Curseur> curseurs;
+        uint64_t numero = 0;
+        bool fichier = false;
+        for (size_t k = i; k < j; ++k) {
+            curseurs.push_back({&segments[k], baseSegment(e, segments[k]), 0, segments[k].lignes, {}, {}});
+            numero = std::max(numero, segments[k].numero);
+            fichier = fichier || segments[k].enFichier;
+        }
+        const std::string premiere = segments[i].premiere;
+        const std::string derniere(fin);
+        // The smallest key first; among equal keys, the older segment's.
+        const auto apres = [](const Curseur* a, const Curseur* b) {
+            const int c = a->cle.compare(b->cle);
+            return c != 0 ? c > 0 : a->s->numero > b->s->numero;
+        };
+        const auto fusionne = [&](Redacteur& r) {
+            std::vector<Curseur*> tas;
+            for (Curseur& c : curseurs) {
+                c.position = 0;
+                c.restantes = c.s->lignes;
+                litCurseur(e, c);
+                tas.push_back(&c);
+            }
+            std::make_heap(tas.begin(), tas.end(), apres);
+            while (!tas.empty()) {
+                std::pop_heap(tas.begin(), tas.end(), apres);
+                Curseur* c = tas.back();
+                if (!r.ajoute(c->cle, c->ligne.valeur))
+                    return false;
+                if (--c->restantes == 0) {
+                    tas.pop_back();
+                    continue;
+                }
+                c->position = c->ligne.suivant;
+                litCurseur(e, *c);
+                std::push_heap(tas.begin(), tas.end(), apres);
+            }
+            return true;
+        };
+        Segment fusion = ecritSegment(e, fichier, premiere, derniere, numero, fusionne);
+        for (size_t k = i; k < j; ++k)
+            if (segments[k].enFichier)
+                e.fichier.abandonne(segments[k].debut, segments[k].taille);
+        resultat.push_back(std::move(fusion));
+        i = j;
+    }
+    segments = std::move(resultat);
+    e.disjoints = true;
+    e.segmentLu = 0;
+}
+
+// The last line of `cle` (whole, with its "=") in the segment, or nullopt.
+bool chercheSegment(Etat& e, Segment& s, std::string_view cle, std::string_view& valeur)
+{
+    const char* base = baseSegment(e, s);
+    const auto lit = [&](uint64_t position) {
+        if (s.enFichier)
+            e.fichier.touche(s.debut + position);
+        return litEnregistrement(base, position);
+    };
+    const std::string_view reste = cle.substr(s.commun);
+    const auto n = static_cast<std::ptrdiff_t>(s.lignes);
+    bool trouve = false;
+    // Whether the key falls at the place or between it and the next line:
+    // then the place moves to the key's last line, or to the line before it.
+    const auto essai = [&](Doigts::Place& p) {
+        if (p.ligne < -1)
+            return false;
+        if (p.ligne + 1 < n) {
+            Enregistrement r = lit(p.suivant);
+            const int c = reste.compare(r.reste);
+            if (c > 0)
+                return false;
+            if (c == 0) {
+                std::ptrdiff_t ligne = p.ligne + 1;
+                uint64_t ici = p.suivant;
+                while (ligne + 1 < n) { // the key's last line
+                    const Enregistrement r2 = lit(r.suivant);
+                    if (r2.reste != reste)
+                        break;
+                    ++ligne;
+                    ici = r.suivant;
+                    r = r2;
+                }
+                p.ligne = ligne;
+                p.ici = ici;
+                p.suivant = r.suivant;
+                valeur = r.valeur;
+                trouve = true;
+                return true;
+            }
+        }
+        // The key sorts before the next line.
+        if (p.ligne >= 0) {
+            const Enregistrement r = lit(p.ici);
+            const int c = reste.compare(r.reste);
+            if (c < 0)
+                return false;
+            trouve = c == 0;
+            valeur = r.valeur;
+        }
+        return true;
+    };
+    if (s.doigts.essaieTout(essai))
+        return trouve;
+
+    // The last kept line at or before the key, then line by line.
+    size_t bas = 0, haut = s.reperes.size();
+    while (bas < haut) {
+        const size_t milieu = (bas + haut) / 2;
+        if (reste.compare(lit(s.reperes[milieu]).reste) < 0)
+            haut = milieu;
+        else
+            bas = milieu + 1;
+    }
+    Doigts::Place p;
+    if (bas == 0) {
+        p.ligne = -1;
+        s.doigts.remplace(p);
+        return false;
+    }
+    p.ligne = static_cast<std::ptrdiff_t>((bas - 1) * kPas);
+    p.ici = s.reperes[bas - 1];
+    Enregistrement r = lit(p.ici);
+    while (p.ligne + 1 < n) {
+        const Enregistrement r2 = lit(r.suivant);
+        if (reste.compare(r2.reste) < 0)
+            break;
+        ++p.ligne;
+        p.ici = r.suivant;
+        r = r2;
+    }
+    p.suivant = r.suivant;
+    s.doigts.remplace(p);
+    if (r.reste != reste)
+        return false;
+    valeur = r.valeur;
+    return true;
+}
+
+bool dansSegment(const Segment& s, std::string_view cle)
+{
+    return std::string_view(s.premiere) <= cle && cle <= std::string_view(s.derniere);
+}
+
+// The value of `cle` (whole, with its "=") in the segments, the newest first.
+bool chercheSegments(Etat& e, std::string_view cle, std::string_view& valeur)
+{
+    std::vector<Segment>& segments = e.segments;
+    if (segments.empty())
+        return false;
+    if (!e.disjoints) {
+        std::vector<Segment*> ordre;
+        for (Segment& s : segments)
+            if (dansSegment(s, cle))
+                ordre.push_back(&s);
+        std::sort(ordre.begin(), ordre.end(), [](const Segment* a, const Segment* b) { return a->numero > b->numero; });
+        for (Segment* s : ordre)
+            if (chercheSegment(e, *s, cle, valeur))
+                return true;
+        return false;
+    }
+    // One segment at most holds the key: mostly the one of the last read.
+    if (e.segmentLu >= segments.size() || !dansSegment(segments[e.segmentLu], cle)) {
+        const auto it = std::upper_bound(segments.begin(), segments.end(), cle,
+                                         [](std::string_view k, const Segment& s) { return k < s.premiere; });
+        if (it == segments.begin() || !dansSegment(*(it - 1), cle))
+            return false;
+        e.segmentLu = static_cast<size_t>(it - 1 - segments.begin());
+    }
+    return chercheSegment(e, segments[e.segmentLu], cle, valeur);
+}
+
+void videSegments(Etat& e)
+{
+    e.segments.clear();
+    e.segments.shrink_to_fit();
+    e.disjoints = true;
+    e.segmentLu = 0;
+    e.fichier.ferme();
+    e.sansFichier = false;
+}
+
 } // namespace
 
 int CompareVariables(std::string_view a, std::string_view b)
@@ -503,11 +1056,24 @@ int CompareVariables(std::string_view a, std::string_view b)
 
 std::vector<std::string> LignesVariables()
 {
+    Etat& e = etat();
     std::vector<std::string> v;
-    v.reserve(etat().lignes.size());
-    const Textes& textes = etat().textes;
-    for (const Ligne& l : etat().lignes) {
-        const Texte t = textes.texte(l);
+    for (const Segment& s : e.segments) {
+        const char* base = baseSegment(e, s);
+        uint64_t position = 0;
+        for (size_t i = 0; i < s.lignes; ++i) {
+            if (s.enFichier)
+                e.fichier.touche(s.debut + position);
+            const Enregistrement r = litEnregistrement(base, position);
+            std::string ligne;
+            ligne.reserve(s.commun + r.reste.size() + r.valeur.size());
+            ligne.append(s.premiere, 0, s.commun).append(r.reste).append(r.valeur);
+            v.push_back(std::move(ligne));
+            position = r.suivant;
+        }
+    }
+    for (const Ligne& l : e.lignes) {
+        const Texte t = e.textes.texte(l);
         std::string ligne;
         ligne.reserve(t.longueurCle() + t.valeur.size());
         ligne.append(t.prefixe).append(t.reste).append(t.valeur);
@@ -524,15 +1090,13 @@ void InitVariables()
     e.textes.prefixes.vide();
     e.prefixeConnu = false;
     e.lectureConnue = false;
-    e.triees = 0;
-    e.trieeUneFois = false;
-    e.longueursApres.clear();
     e.suites.clear();
     e.suiteOuverte = false;
+    videSegments(e);
+    e.numeros = 0;
     e.impressions.clear();
     e.rangImpression = 0;
     e.codeCourant.clear();
-    e.doigts.oublie();
 }
 
 void LibereVariables()
@@ -544,13 +1108,16 @@ void LibereVariables()
     e.textes.prefixes.vide();
     e.prefixeConnu = false;
     e.lectureConnue = false;
-    e.triees = 0;
-    e.trieeUneFois = false;
-    std::vector<uint32_t>().swap(e.longueursApres);
     std::vector<Etat::Suite>().swap(e.suites);
     e.suiteOuverte = false;
+    videSegments(e);
+    e.numeros = 0;
     e.rangImpression = 0;
-    e.doigts.oublie();
+}
+
+void FixeLignesEnMemoireVariables(size_t lignes)
+{
+    etat().lignesEnMemoire = lignes;
 }
 
 bool AjouteImpression(std::string_view code, std::string_view prefixe, std::string_view selection)
@@ -589,6 +1156,9 @@ bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_v
         e.prefixeConnu = true;
     }
     const uint32_t numero = e.numeroEcrit;
+    // A new document: the lines of the last ones go to a segment once they are many.
+    if (e.suiteOuverte && numero != e.prefixeSuite && e.lignes.size() >= std::min(kLignesDocument, lignesEnMemoire(e)))
+        rangePendantes(e, false);
     // Past the prefixes that can be numbered, the line holds its own.
     const bool prefixeDansReste = numero == 0 && !prefixe.empty();
     const size_t reste = (prefixeDansReste ? prefixe.size() : 0) + nom.size() + indice1.size() + indice2.size() + 1;
@@ -611,9 +1181,8 @@ bool EcritVariable(std::string_view prefixe, std::string_view nom, std::string_v
         e.suiteOuverte = true;
     }
     e.lignes.push_back({(adresse << kBitsPrefixe) | numero});
-    if (e.trieeUneFois)
-        e.longueursApres.push_back(static_cast<uint32_t>(
-            std::min<size_t>(e.textes.prefixes[numero].size() + reste, UINT32_MAX)));
+    if (e.lignes.size() >= lignesEnMemoire(e) || e.textes.blocs.octets() >= kOctetsEnMemoire)
+        rangePendantes(e, false);
     return true;
 }
 
@@ -626,34 +1195,11 @@ bool EcritVariableEntier(std::string_view prefixe, std::string_view nom, int32_t
 void TrieVariables()
 {
     Etat& e = etat();
-    // Stable, so that among lines of one key the last written stays last.
-    // Each run first, its keys compared after their common prefix; the runs
-    // of a print follow one another in key order, else the whole store is
-    // sorted again (which keeps each key's lines in write order, as the runs
-    // did).
-    Ligne* const lignes = e.lignes.begin();
-    std::vector<ATrier> tampon;
-    if (e.suites.size() > kSuitesMax) // prefixes interleaved: no runs worth sorting apart
-        e.suites = {{0, 0}};
-    for (size_t i = 0; i < e.suites.size(); ++i) {
-        const size_t debut = e.suites[i].debut;
-        const size_t fin = i + 1 < e.suites.size() ? e.suites[i + 1].debut : e.lignes.size();
-        trieSuite(e.textes, lignes + debut, lignes + fin, e.suites[i].commun, tampon);
-    }
-    for (size_t i = 1; i < e.suites.size(); ++i)
-        if (e.textes.compare(lignes[e.suites[i].debut], lignes[e.suites[i].debut - 1]) < 0) {
-            trieSuite(e.textes, e.lignes.begin(), e.lignes.end(), 0, tampon);
-            break;
-        }
-    e.triees = e.lignes.size();
-    e.trieeUneFois = true;
-    e.longueursApres.clear();
-    e.doigts.oublie();
-    // The sorted lines are one run with no common prefix.
-    e.suites.clear();
-    if (e.triees > 0)
-        e.suites.push_back({0, 0});
-    e.suiteOuverte = false;
+    rangePendantes(e, true);
+    fusionneSegments(e);
+    // Lines written from now on are few.
+    e.lignes.libere();
+    e.fichier.rendTampon();
 }
 
 bool FixeCodeCourant(std::string_view prefixe)
@@ -669,25 +1215,25 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom, std:
     if (!prefixe.empty())
         e.codeCourant = std::string(prefixe);
     cleRecherche(e.cle, e.codeCourant, nom, indice1, indice2);
-    if (!e.lectureConnue || e.codeCourant != e.prefixeLu) {
-        e.prefixeLu = e.codeCourant;
-        e.numeroLu = e.textes.prefixes.cherche(e.cle.substr(0, e.codeCourant.size()));
-        e.lectureConnue = true;
-    }
-    const Cle cle{e.cle, e.numeroLu, std::string_view(e.cle).substr(e.prefixeLu.size())};
 
-    // Lines written since the sort are newer than any sorted line: newest first.
-    for (size_t i = e.lignes.size(); i > e.triees; --i) {
-        const Ligne l = e.lignes[i - 1];
-        const size_t longueur = e.trieeUneFois
-            ? e.longueursApres[i - 1 - e.triees]
-            : e.textes.prefixes[e.textes.prefixe(l)].size() + e.textes.reste(l).size();
-        if ((longueur == cle.texte.size() || longueur == UINT32_MAX) && e.textes.compare(cle, l) == 0)
-            return std::string(e.textes.texte(l).valeur);
+    // Lines not yet in a segment are newer than any segment's: newest first.
+    if (e.lignes.size() > 0) {
+        if (!e.lectureConnue || e.codeCourant != e.prefixeLu) {
+            e.prefixeLu = e.codeCourant;
+            e.numeroLu = e.textes.prefixes.cherche(e.cle.substr(0, e.codeCourant.size()));
+            e.lectureConnue = true;
+        }
+        const Cle cle{e.cle, e.numeroLu, std::string_view(e.cle).substr(e.prefixeLu.size())};
+        for (size_t i = e.lignes.size(); i > 0; --i) {
+            const Ligne l = e.lignes[i - 1];
+            const size_t longueur = e.textes.prefixes[e.textes.prefixe(l)].size() + e.textes.reste(l).size();
+            if (longueur == cle.texte.size() && e.textes.compare(cle, l) == 0)
+                return std::string(e.textes.texte(l).valeur);
+        }
     }
-    const std::ptrdiff_t i = e.doigts.cherche(e.textes, e.lignes.begin(), static_cast<std::ptrdiff_t>(e.triees), cle);
-    if (i >= 0)
-        return std::string(e.textes.texte(e.lignes[static_cast<size_t>(i)]).valeur);
+    std::string_view valeur;
+    if (chercheSegments(e, e.cle, valeur))
+        return std::string(valeur);
     return {};
 }
 

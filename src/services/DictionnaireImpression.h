@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@
 // (any number of renderings); LibereVariables. Reads stay correct for values
 // written after the sort, and when a key was written twice the value written
 // last is read. GUI thread only.
+//
+// A study's store may hold millions of lines: the lines written are kept in
+// memory up to a bound, then put in key order as one segment of an unnamed
+// temporary file, read through a mapping whose pages the process lets go as
+// the reads move on. A sort merges only the segments whose keys overlap (the
+// segments of one document), so that the store's memory stays about that
+// bound whatever the study's size. Without a temporary file the segments
+// stay in memory.
 
 // Empty store and request list, no current prefix, cursor at 0.
 void InitVariables();
@@ -43,6 +52,9 @@ bool EcritVariableEntier(std::string_view prefixe, std::string_view nom, int32_t
                          std::string_view indice1 = {}, std::string_view indice2 = {});
 // Sorts the store for reading by binary search.
 void TrieVariables();
+// The lines kept in memory before they go to the store's file (0: the
+// default, 262,144); for tests and benches.
+void FixeLignesEnMemoireVariables(size_t lignes);
 
 // Makes `prefixe` the prefix of every later LitVariable.
 bool FixeCodeCourant(std::string_view prefixe);

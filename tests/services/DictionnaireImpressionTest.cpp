@@ -38,7 +38,7 @@ void ecrit(const std::vector<Ecriture>& ecritures)
         EcritVariable(e.prefixe, e.nom, e.valeur, e.indice1, e.indice2);
 }
 
-TEST(DictionnaireImpression, ReadsBackWhatWasWritten)
+void ReadsBackWhatWasWritten()
 {
     const std::vector<Cas> cas = {
         {"keys fold a to z, values keep their case",
@@ -97,7 +97,12 @@ TEST(DictionnaireImpression, ReadsBackWhatWasWritten)
     }
 }
 
-TEST(DictionnaireImpression, FindsEveryKeyOfALargeShuffledStore)
+TEST(DictionnaireImpression, ReadsBackWhatWasWritten)
+{
+    ReadsBackWhatWasWritten();
+}
+
+void FindsEveryKeyOfALargeShuffledStore()
 {
     std::vector<std::string> noms;
     for (int i = 0; i < 3000; ++i)
@@ -116,10 +121,15 @@ TEST(DictionnaireImpression, FindsEveryKeyOfALargeShuffledStore)
     LibereVariables();
 }
 
+TEST(DictionnaireImpression, FindsEveryKeyOfALargeShuffledStore)
+{
+    FindsEveryKeyOfALargeShuffledStore();
+}
+
 // Reads in the orders reports use (columns row after row, a column read
 // twice, rows backwards, keys missing between present ones) and at random
 // find the value written last of each key, or nothing.
-TEST(DictionnaireImpression, ReadsInAnyOrderFindTheLastValueOfEachKey)
+void ReadsInAnyOrderFindTheLastValueOfEachKey()
 {
     const int colonnes = 20, lignes = 300;
     // Row numbers of equal width, so that a column's rows follow one another.
@@ -166,10 +176,15 @@ TEST(DictionnaireImpression, ReadsInAnyOrderFindTheLastValueOfEachKey)
     LibereVariables();
 }
 
+TEST(DictionnaireImpression, ReadsInAnyOrderFindTheLastValueOfEachKey)
+{
+    ReadsInAnyOrderFindTheLastValueOfEachKey();
+}
+
 // The store's order after a sort is one stable sort of every line written by
 // its key, whatever order the documents were written in, and stays so after
 // more lines and a second sort.
-TEST(DictionnaireImpression, SortedLinesAreOneStableSortOfEveryLine)
+void SortedLinesAreOneStableSortOfEveryLine()
 {
     struct Schema {
         const char* nom;
@@ -238,7 +253,12 @@ TEST(DictionnaireImpression, SortedLinesAreOneStableSortOfEveryLine)
     }
 }
 
-TEST(DictionnaireImpression, ExplicitPrefixBecomesTheCurrentOne)
+TEST(DictionnaireImpression, SortedLinesAreOneStableSortOfEveryLine)
+{
+    SortedLinesAreOneStableSortOfEveryLine();
+}
+
+void ExplicitPrefixBecomesTheCurrentOne()
 {
     InitVariables();
     EcritVariable("P1", "X", "un");
@@ -259,6 +279,11 @@ TEST(DictionnaireImpression, ExplicitPrefixBecomesTheCurrentOne)
     EcritVariable("", "X", "nouveau");
     EXPECT_EQ(LitVariable("X"), "nouveau");
     LibereVariables();
+}
+
+TEST(DictionnaireImpression, ExplicitPrefixBecomesTheCurrentOne)
+{
+    ExplicitPrefixBecomesTheCurrentOne();
 }
 
 TEST(DictionnaireImpression, RegistersAndWalksPrintRequests)
@@ -336,7 +361,7 @@ TEST(DictionnaireImpression, ComparesUnsignedBytesWithoutCaseFolding)
 // between prefix, name and indices; every line keeps its value whole, of any
 // length. The store against a plain list of lines: the lines after a sort are
 // its stable sort by key, a read gives the value written last.
-TEST(DictionnaireImpression, KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList)
+static void KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList()
 {
     const std::vector<std::string> cles = {"ABC", "AB", "ABCD", "AB!", "AB-C", "A", "Z", "P1", "P10", "P1X", "LONG"};
     const auto majuscules = [](std::string s) {
@@ -411,6 +436,11 @@ TEST(DictionnaireImpression, KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList
     LibereVariables();
 }
 
+TEST(DictionnaireImpression, KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList)
+{
+    KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList();
+}
+
 // A study's store holds millions of lines under a few document prefixes: a
 // line takes about the bytes of its name and value, its prefix kept once.
 TEST(DictionnaireImpression, ALineTakesAboutTheBytesOfItsNameAndValue)
@@ -447,4 +477,62 @@ TEST(DictionnaireImpression, ALineTakesAboutTheBytesOfItsNameAndValue)
     // Within 16 bytes a line of its name and value (a line's reference, its
     // lengths, the room left in the blocks and in the table).
     EXPECT_LT(croissance, octets + static_cast<size_t>(lignes) * 16);
+}
+
+// Past a few lines the store puts them in key order in segments of its
+// file and merges the overlapping ones at the sort: with segments of any
+// size every read and every order are those of the store held in memory.
+TEST(DictionnaireImpression, SegmentsOfAnySizeReadAsTheStoreInMemory)
+{
+    struct Limite {
+        explicit Limite(size_t lignes) { FixeLignesEnMemoireVariables(lignes); }
+        ~Limite() { FixeLignesEnMemoireVariables(0); }
+    };
+    for (const size_t lignes : {5, 1000}) {
+        SCOPED_TRACE(lignes);
+        const Limite limite(lignes);
+        ReadsBackWhatWasWritten();
+        FindsEveryKeyOfALargeShuffledStore();
+        ReadsInAnyOrderFindTheLastValueOfEachKey();
+        SortedLinesAreOneStableSortOfEveryLine();
+        ExplicitPrefixBecomesTheCurrentOne();
+        KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A store larger than the lines kept in memory holds, once sorted, little
+// more than its segments' marks in memory, and reads every value back.
+TEST(DictionnaireImpression, ALargeStoreKeepsItsLinesInItsFile)
+{
+    const auto tas = [] {
+#if defined(__GLIBC__)
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+#else
+        return size_t{0};
+#endif
+    };
+    LibereVariables();
+    const size_t depart = tas();
+    const int lignes = 400000; // three documents, the second larger than a segment
+    const auto prefixe = [](int i) { return "2025010112000" + std::to_string(i < 50000 ? 3 : i < 350000 ? 4
+                                                                                                        : 5); };
+    const auto valeur = [](int i) { return std::to_string(i * 7) + " EUR"; };
+    InitVariables();
+    for (int i = 0; i < lignes; ++i)
+        EcritVariable(prefixe(i), "COL" + std::to_string(i % 12), valeur(i), std::to_string(100000 + i / 12));
+    TrieVariables();
+    const size_t croissance = tas() - std::min(tas(), depart);
+    for (int i = 0; i < lignes; ++i)
+        ASSERT_EQ(LitVariableCode(prefixe(i), "COL" + std::to_string(i % 12), std::to_string(100000 + i / 12)),
+                  valeur(i));
+    EXPECT_EQ(LitVariableCode(prefixe(0), "COL12", "100000"), "");
+    LibereVariables();
+    std::printf("%d lines: %zu bytes of memory after the sort\n", lignes, croissance);
+    if (tas() == 0)
+        GTEST_SKIP() << "the allocator does not tell the heap in use";
+    // The lines take about 13 MB; their marks (one a 32 lines) 100 KB.
+    EXPECT_LT(croissance, size_t{2} << 20);
 }
