@@ -1,43 +1,214 @@
-// Fills the report value store as a large study does (200,000 values), sorts
-// it and reads every value back by key; prints the time per read.
+// The report value store filled as a large study fills it (1,000,000 values
+// by default, a few documents under their 14-character prefixes, the largest
+// one several segments long), sorted, then read back as reports read it
+// (the columns of a table row after row) and in a shuffled order. The
+// reference, measured in the same run: the plain sorted list of lines that
+// the store stands for, a vector of "KEY=value" texts stably sorted and
+// searched by bisection. Prints the processors, each step beside its
+// reference with their ratio (processor time), the heap the store and the
+// list hold once sorted, and whether the goals are met. Not a test; exit
+// status 1 when a value is not read back.
+//
+//   bench_DictionnaireImpression [values]
 
 #include "services/DictionnaireImpression.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
-int main()
-{
-    constexpr int nombre = 200000;
-    std::vector<std::string> noms;
-    noms.reserve(nombre);
-    // Names shaped like the studies' ones: a short name and a 3-digit line,
-    // a few documents under their 14-character prefixes, in writing order.
-    for (int i = 0; i < nombre; ++i) {
-        char nom[32];
-        std::snprintf(nom, sizeof nom, "Sal%05dCol%03d", i / 40, i % 40);
-        noms.emplace_back(nom);
-    }
-    const auto prefixe = [](int i) { return "20250305" + std::to_string(143012 + i % 8); };
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
-    using Horloge = std::chrono::steady_clock;
+namespace {
+
+struct Duree {
+    double mur = 0;
+    double cpu = 0;
+};
+
+class Chronometre {
+public:
+    Chronometre() { depuis(); }
+    void depuis()
+    {
+        mur_ = std::chrono::steady_clock::now();
+        cpu_ = processeur();
+    }
+    Duree duree() const
+    {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - mur_).count(), processeur() - cpu_};
+    }
+
+private:
+    static double processeur()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    std::chrono::steady_clock::time_point mur_;
+    double cpu_ = 0;
+};
+
+size_t tas()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+// One value of the study: its document, name (a column and a row number) and text.
+struct Valeur {
+    std::string prefixe;
+    std::string nom;
+    std::string texte;
+};
+
+std::string cle(const Valeur& v)
+{
+    return v.prefixe + v.nom;
+}
+
+// The plain list: lines stably sorted by their key, the last of a key read.
+class ListeSimple {
+public:
+    void ecrit(const Valeur& v) { lignes_.push_back(cle(v) + "=" + v.texte); }
+    void trie()
+    {
+        std::stable_sort(lignes_.begin(), lignes_.end(), [](const std::string& a, const std::string& b) {
+            return std::string_view(a).substr(0, a.find('=') + 1) < std::string_view(b).substr(0, b.find('=') + 1);
+        });
+    }
+    std::string lit(const std::string& k) const
+    {
+        const std::string cherchee = k + "=";
+        const auto it = std::upper_bound(lignes_.begin(), lignes_.end(), cherchee,
+                                         [](const std::string& c, const std::string& l) {
+                                             return std::string_view(c) < std::string_view(l).substr(0, l.find('=') + 1);
+                                         });
+        if (it == lignes_.begin())
+            return {};
+        const std::string& l = *(it - 1);
+        return l.compare(0, cherchee.size(), cherchee) == 0 ? l.substr(cherchee.size()) : std::string();
+    }
+
+private:
+    std::vector<std::string> lignes_;
+};
+
+void ligne(const char* etape, Duree t, Duree ref)
+{
+    std::printf("%-28s %8.3f %8.3f   %8.3f %8.3f   %6.2fx\n", etape, t.mur, t.cpu, ref.mur, ref.cpu,
+                ref.cpu > 0 ? t.cpu / ref.cpu : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nombre = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
+    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+
+    // Twelve columns a row, rows numbered without padding as the studies do;
+    // documents of 10 %, 60 %, 20 % and 10 % of the values, in key order.
+    std::vector<Valeur> valeurs;
+    valeurs.reserve(static_cast<size_t>(nombre));
+    for (int i = 0; i < nombre; ++i) {
+        const int document = i < nombre / 10 ? 3 : i < nombre * 7 / 10 ? 4
+            : i < nombre * 9 / 10                                      ? 5
+                                                                       : 6;
+        valeurs.push_back({"2025010112000" + std::to_string(document),
+                           "COL" + std::to_string(i % 12 + 1) + std::to_string(100000 + i / 12),
+                           std::to_string(i * 37 % 100000) + " " + std::to_string(i % 7)});
+    }
+    std::vector<size_t> hasard(valeurs.size());
+    for (size_t i = 0; i < hasard.size(); ++i)
+        hasard[i] = i;
+    std::mt19937 alea(3);
+    std::shuffle(hasard.begin(), hasard.end(), alea);
+
+    int echecs = 0;
+    Chronometre chrono;
+
+    // The store.
+    const size_t tasAvant = tas();
     InitVariables();
-    const auto t0 = Horloge::now();
-    for (int i = 0; i < nombre; ++i)
-        EcritVariable(prefixe(i), noms[i], "1 234,56");
-    const auto t1 = Horloge::now();
+    chrono.depuis();
+    for (const Valeur& v : valeurs)
+        EcritVariable(v.prefixe, v.nom, v.texte);
+    const Duree ecritures = chrono.duree();
+    chrono.depuis();
     TrieVariables();
-    const auto t2 = Horloge::now();
-    size_t trouves = 0;
-    for (int i = 0; i < nombre; ++i)
-        trouves += !LitVariableCode(prefixe(i), noms[i]).empty();
-    const auto t3 = Horloge::now();
+    const Duree tri = chrono.duree();
+    const size_t tasMagasin = tas() - std::min(tas(), tasAvant);
+    chrono.depuis();
+    for (const Valeur& v : valeurs)
+        echecs += LitVariableCode(v.prefixe, v.nom) != v.texte;
+    const Duree lectures = chrono.duree();
+    chrono.depuis();
+    for (const size_t i : hasard)
+        echecs += LitVariableCode(valeurs[i].prefixe, valeurs[i].nom) != valeurs[i].texte;
+    const Duree melangees = chrono.duree();
     LibereVariables();
 
-    const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::printf("writes: %.1f ms, sort: %.1f ms, reads: %.1f ms (%.0f ns per read), found %zu of %d\n",
-                ms(t1 - t0), ms(t2 - t1), ms(t3 - t2), ms(t3 - t2) * 1e6 / nombre, trouves, nombre);
-    return trouves == static_cast<size_t>(nombre) ? 0 : 1;
+    // The plain list.
+    const size_t tasAvantListe = tas();
+    ListeSimple liste;
+    chrono.depuis();
+    for (const Valeur& v : valeurs)
+        liste.ecrit(v);
+    const Duree refEcritures = chrono.duree();
+    chrono.depuis();
+    liste.trie();
+    const Duree refTri = chrono.duree();
+    const size_t tasListe = tas() - std::min(tas(), tasAvantListe);
+    chrono.depuis();
+    for (const Valeur& v : valeurs)
+        echecs += liste.lit(cle(v)) != v.texte;
+    const Duree refLectures = chrono.duree();
+    chrono.depuis();
+    for (const size_t i : hasard)
+        echecs += liste.lit(cle(valeurs[i])) != valeurs[i].texte;
+    const Duree refMelangees = chrono.duree();
+
+    std::printf("values: %d, read back %s\n", nombre, echecs ? "WITH FAILURES" : "all");
+    std::printf("%-28s %8s %8s   %8s %8s   %7s\n", "step (s): store", "wall", "cpu", "list", "cpu", "ratio");
+    ligne("writes", ecritures, refEcritures);
+    ligne("sort", tri, refTri);
+    ligne("reads, rows of columns", lectures, refLectures);
+    ligne("reads, shuffled", melangees, refMelangees);
+    const Duree total{ecritures.mur + tri.mur + lectures.mur, ecritures.cpu + tri.cpu + lectures.cpu};
+    const Duree refTotal{refEcritures.mur + refTri.mur + refLectures.mur,
+                         refEcritures.cpu + refTri.cpu + refLectures.cpu};
+    ligne("a print (writes to reads)", total, refTotal);
+    const double ratio = refTotal.cpu > 0 ? total.cpu / refTotal.cpu : 0;
+    std::printf("heap once sorted: store %.1f MB, list %.1f MB\n", tasMagasin / 1048576.0, tasListe / 1048576.0);
+
+    // Goals: a print's writes, sort and reads within the plain list's time,
+    // and a tenth of its memory from 1,000,000 values on.
+    std::printf("goal: a print at most 1.0x the plain list's processor time: %.2fx: %s\n", ratio,
+                ratio <= 1.0 ? "met" : "NOT met");
+    if (tasListe == 0)
+        std::printf("goal: memory: not judged (the allocator does not tell the heap in use)\n");
+    else if (nombre < 1000000)
+        std::printf("goal: the store's heap once sorted under a tenth of the list's: %.3fx: not judged under "
+                    "1,000,000 values\n",
+                    static_cast<double>(tasMagasin) / static_cast<double>(tasListe));
+    else
+        std::printf("goal: the store's heap once sorted under a tenth of the list's: %.3fx: %s\n",
+                    static_cast<double>(tasMagasin) / static_cast<double>(tasListe),
+                    tasMagasin * 10 < tasListe ? "met" : "NOT met");
+    return echecs ? 1 : 0;
 }

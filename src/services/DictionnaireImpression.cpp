@@ -556,6 +556,8 @@ public:
         std::ptrdiff_t ligne = -2; // the last line at or before the key sought (-1: none; -2: unused)
         uint64_t ici = 0; // its place in the segment
         uint64_t suivant = 0; // the next line's
+        // The rests of their keys, compared without reading the segment.
+        std::string cleIci, cleSuivante;
         int suivante = -1; // the place the next read used
         uint64_t usage = 0; // when last used
     };
@@ -580,15 +582,15 @@ public:
         return false;
     }
     // The place used least recently, given to a search's result.
-    void remplace(const Place& p)
+    Place& remplacee()
     {
         int i = 0;
         for (int j = 1; j < kPlaces; ++j)
             if (places_[j].usage < places_[i].usage)
                 i = j;
-        places_[i] = p;
         places_[i].suivante = -1;
         suit(i);
+        return places_[i];
     }
     void oublie() { *this = Doigts(); }
 
@@ -616,6 +618,8 @@ struct Segment {
     std::string memoire; // the lines when not in the file
     size_t lignes = 0;
     std::vector<uint64_t> reperes; // the place of lines 0, kPas, 2 kPas...
+    std::string clesReperes; // the rests of their keys, end to end
+    std::vector<uint32_t> debutsReperes; // where each begins there
     std::string premiere, derniere; // keys of its first and last lines, with their "="
     size_t commun = 0; // the length of the beginning every key shares
     Doigts doigts;
@@ -644,8 +648,11 @@ public:
     }
     bool ajouteReste(std::string_view reste, std::string_view valeur)
     {
-        if (s_.lignes % kPas == 0)
+        if (s_.lignes % kPas == 0) {
             s_.reperes.push_back(s_.taille);
+            s_.debutsReperes.push_back(static_cast<uint32_t>(s_.clesReperes.size()));
+            s_.clesReperes.append(reste);
+        }
         char longueurs[2][10];
         const size_t l1 = static_cast<size_t>(ecritLongueur(longueurs[0], reste.size()) - longueurs[0]);
         const size_t l2 = static_cast<size_t>(ecritLongueur(longueurs[1], valeur.size()) - longueurs[1]);
@@ -913,7 +920,15 @@ void fusionneSegments(Etat& e)
     e.segmentLu = 0;
 }
 
-// The last line of `cle` (whole, with its "=") in the segment, or nullopt.
+std::string_view cleRepere(const Segment& s, size_t j)
+{
+    const size_t debut = s.debutsReperes[j];
+    const size_t fin = j + 1 < s.debutsReperes.size() ? s.debutsReperes[j + 1] : s.clesReperes.size();
+    return std::string_view(s.clesReperes).substr(debut, fin - debut);
+}
+
+// Whether the segment holds `cle` (whole, with its "="): `valeur` is then
+// the value of its last line.
 bool chercheSegment(Etat& e, Segment& s, std::string_view cle, std::string_view& valeur)
 {
     const char* base = baseSegment(e, s);
@@ -924,44 +939,53 @@ bool chercheSegment(Etat& e, Segment& s, std::string_view cle, std::string_view&
     };
     const std::string_view reste = cle.substr(s.commun);
     const auto n = static_cast<std::ptrdiff_t>(s.lignes);
+    // The place moved on from line `ligne` (read as `r`) to the last line of
+    // its key.
+    const auto avance = [&](Doigts::Place& p, std::ptrdiff_t ligne, uint64_t ici, Enregistrement r) {
+        Enregistrement apres{};
+        bool suivante = false;
+        while (ligne + 1 < n) {
+            apres = lit(r.suivant);
+            suivante = true;
+            if (apres.reste != r.reste)
+                break;
+            ++ligne;
+            ici = r.suivant;
+            r = apres;
+            suivante = false;
+        }
+        p.ligne = ligne;
+        p.ici = ici;
+        p.suivant = r.suivant;
+        p.cleIci.assign(r.reste);
+        if (suivante)
+            p.cleSuivante.assign(apres.reste);
+        valeur = r.valeur;
+    };
     bool trouve = false;
     // Whether the key falls at the place or between it and the next line:
-    // then the place moves to the key's last line, or to the line before it.
+    // then the place moves to the key's last line, or stays before it.
     const auto essai = [&](Doigts::Place& p) {
         if (p.ligne < -1)
             return false;
         if (p.ligne + 1 < n) {
-            Enregistrement r = lit(p.suivant);
-            const int c = reste.compare(r.reste);
+            const int c = reste.compare(p.cleSuivante);
             if (c > 0)
                 return false;
             if (c == 0) {
-                std::ptrdiff_t ligne = p.ligne + 1;
-                uint64_t ici = p.suivant;
-                while (ligne + 1 < n) { // the key's last line
-                    const Enregistrement r2 = lit(r.suivant);
-                    if (r2.reste != reste)
-                        break;
-                    ++ligne;
-                    ici = r.suivant;
-                    r = r2;
-                }
-                p.ligne = ligne;
-                p.ici = ici;
-                p.suivant = r.suivant;
-                valeur = r.valeur;
+                avance(p, p.ligne + 1, p.suivant, lit(p.suivant));
                 trouve = true;
                 return true;
             }
         }
         // The key sorts before the next line.
         if (p.ligne >= 0) {
-            const Enregistrement r = lit(p.ici);
-            const int c = reste.compare(r.reste);
+            const int c = reste.compare(p.cleIci);
             if (c < 0)
                 return false;
             trouve = c == 0;
-            valeur = r.valeur;
+            if (trouve)
+                valeur = lit(p.ici).valeur;
         }
         return true;
     };
@@ -972,30 +996,39 @@ bool chercheSegment(Etat& e, Segment& s, std::string_view cle, std::string_view&
     size_t bas = 0, haut = s.reperes.size();
     while (bas < haut) {
         const size_t milieu = (bas + haut) / 2;
-        if (reste.compare(lit(s.reperes[milieu]).reste) < 0)
+        if (reste.compare(cleRepere(s, milieu)) < 0)
             haut = milieu;
         else
             bas = milieu + 1;
     }
-    Doigts::Place p;
+    Doigts::Place& p = s.doigts.remplacee();
     if (bas == 0) {
         p.ligne = -1;
-        s.doigts.remplace(p);
+        p.suivant = 0;
+        p.cleSuivante.assign(lit(0).reste);
         return false;
     }
-    p.ligne = static_cast<std::ptrdiff_t>((bas - 1) * kPas);
-    p.ici = s.reperes[bas - 1];
-    Enregistrement r = lit(p.ici);
-    while (p.ligne + 1 < n) {
-        const Enregistrement r2 = lit(r.suivant);
-        if (reste.compare(r2.reste) < 0)
+    std::ptrdiff_t ligne = static_cast<std::ptrdiff_t>((bas - 1) * kPas);
+    uint64_t ici = s.reperes[bas - 1];
+    Enregistrement r = lit(ici);
+    Enregistrement apres{};
+    bool suivante = false;
+    while (ligne + 1 < n) {
+        apres = lit(r.suivant);
+        suivante = true;
+        if (reste.compare(apres.reste) < 0)
             break;
-        ++p.ligne;
-        p.ici = r.suivant;
-        r = r2;
+        ++ligne;
+        ici = r.suivant;
+        r = apres;
+        suivante = false;
     }
+    p.ligne = ligne;
+    p.ici = ici;
     p.suivant = r.suivant;
-    s.doigts.remplace(p);
+    p.cleIci.assign(r.reste);
+    if (suivante)
+        p.cleSuivante.assign(apres.reste);
     if (r.reste != reste)
         return false;
     valeur = r.valeur;
