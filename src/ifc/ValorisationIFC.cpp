@@ -198,7 +198,7 @@ int passe(const PersonneSociete& p)
 struct Valorisee {
     int categorie = 0;
     size_t rang = 0; // in walk order
-    std::optional<EntreeIFC> entree; // none: departed before the working year, listed later
+    size_t entree = 0; // its entry's index in valuation order + 1; 0: departed before the working year, listed later
     const ReglesConventionIFC* regles = nullptr;
     std::vector<std::string> avertissements;
 };
@@ -221,6 +221,7 @@ ResultatValorisationIFC ValoriseIFC()
     EcrituresSalariesIFC ecritures;
     Personnes personnes;
     std::vector<Valorisee> valorisees;
+    std::vector<EntreeIFC> valuees; // the entries of the passes, in valuation order
     // A category's rates are read by its first person valued: that happens
     // in category order, as one pass per category would do.
     bool tauxCharges[4] = {true, false, false, false};
@@ -235,8 +236,9 @@ ResultatValorisationIFC ValoriseIFC()
         v.regles = i->regles;
         tauxCharges[v.categorie] = true;
         if (i->resultat.AnneeDepart >= anneeTravail) {
-            v.entree = nouvelleEntree(p.salarie, i->resultat, aujourdhui);
-            remplitMontants(run.facteurs(), p.salarie, i->resultat, *v.entree);
+            valuees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
+            remplitMontants(run.facteurs(), p.salarie, i->resultat, valuees.back());
+            v.entree = valuees.size();
         }
         valorisees.push_back(std::move(v));
         return true;
@@ -254,6 +256,8 @@ ResultatValorisationIFC ValoriseIFC()
         lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
         return true;
     });
+    valorisees.reserve(personnes.size());
+    valuees.reserve(personnes.size());
     bool reussi = ValorisePasses(
         personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
         [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); }, valoriseEnPasse);
@@ -270,10 +274,11 @@ ResultatValorisationIFC ValoriseIFC()
         for (std::string& a : v.avertissements)
             resultat.avertissements.push_back(std::move(a));
         derniere = v.regles;
-        if (!v.entree)
+        if (v.entree == 0)
             continue;
-        listes.insert(v.entree->Code);
-        entrees.push_back(std::move(*v.entree));
+        EntreeIFC& e = valuees[v.entree - 1];
+        listes.insert(e.Code);
+        entrees.push_back(std::move(e));
         // The entry's place in the order of the passes: the final sort
         // (TrieSalariesIFC) keeps it among equal keys.
         entrees.back().Rang = static_cast<int32_t>(entrees.size());
@@ -307,6 +312,9 @@ ResultatValorisationIFC ValoriseIFC()
 
 ResultatValorisationIFC CalculeIFCSalaries()
 {
+    // The former entries released first: the run does not read them.
+    NbSalariesIFC = 0;
+    TableauxIFC.clear();
     ResultatValorisationIFC resultat = ValoriseIFC();
     NbSalariesIFC = static_cast<int32_t>(resultat.entrees.size());
     TableauxIFC.remplace(std::move(resultat.entrees));

@@ -60,7 +60,7 @@ int passe(const SalarieIFC& s)
 struct Valorisee {
     int categorie = 0;
     size_t rang = 0; // in walk order
-    std::optional<R_SALMed> ligne; // none without a medal
+    size_t ligne = 0; // its row's index in valuation order + 1, 0 without a medal
 };
 
 // The medals of the prepared person `s` that fall between the seniority
@@ -226,6 +226,7 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
     EcrituresSalariesIFC ecritures;
     std::vector<PersonneSociete> personnes;
     std::vector<Valorisee> valorisees;
+    std::vector<R_SALMed> lignesValuees; // in valuation order
     // Values a person for its category pass; false when its write failed.
     const auto valorise = [&](size_t rang) {
         PersonneSociete& p = personnes[rang];
@@ -241,8 +242,11 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
         // The statements run on the rates of the person's own category, read
         // by its first statement.
         const auto patronal = [&](double salaire) { return run.chargesPatronales(s, salaire); };
-        valorisees.push_back(
-            {passe(s), rang, medailles(s, parametres, ancienneteEntreprise, run.facteurs(), run.aujourdhui(), patronal)});
+        std::optional<R_SALMed> ligne
+            = medailles(s, parametres, ancienneteEntreprise, run.facteurs(), run.aujourdhui(), patronal);
+        if (ligne)
+            lignesValuees.push_back(std::move(*ligne));
+        valorisees.push_back({passe(s), rang, ligne ? lignesValuees.size() : 0});
         return true;
     };
     // A category's rates are read by its first statement: that happens in
@@ -280,9 +284,10 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
     std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
         return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
     });
-    for (Valorisee& v : valorisees)
-        if (v.ligne)
-            resultat.lignes.push_back(std::move(*v.ligne));
+    resultat.lignes.reserve(lignesValuees.size());
+    for (const Valorisee& v : valorisees)
+        if (v.ligne > 0)
+            resultat.lignes.push_back(std::move(lignesValuees[v.ligne - 1]));
     return resultat;
 }
 
