@@ -62,6 +62,7 @@ public:
 
 private:
     std::vector<R_SALMed> lignes_;
+    R_SALMed horsLimites_; // what an index below 1 gives
     static const R_SALMed vide_;
 };
 

@@ -65,6 +65,7 @@ public:
 
 private:
     std::vector<EntreeIFC> entrees_;
+    EntreeIFC horsLimites_; // what an index below 1 gives
     static const EntreeIFC vide_;
 };
 
@@ -101,6 +102,7 @@ public:
 
 private:
     std::vector<RegleIFC> regles_;
+    RegleIFC horsLimites_; // what an index below 1 gives
     static const RegleIFC vide_;
 };
 
