@@ -73,6 +73,11 @@ std::string DrapeauOptionEtude(const std::string& motClef);
 // keyword without row reads as not ticked.
 bool OptionEtudeCochee(const std::string& motClef);
 
+// Every OPTIMP keyword that the study's wizard, preparation, driver and
+// documents read, each a row the program ships. A new read adds its keyword
+// here.
+std::vector<std::string> OptionsEtudeLues();
+
 // The amount unit of the finance and valuation documents, "K€" or "€"; set by
 // the document driver before its sections run.
 extern std::string LibelleUnite;

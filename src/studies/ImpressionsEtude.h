@@ -33,6 +33,9 @@ struct SelectionEtude {
     std::vector<bool> humaine;
     // By category 1 to 3 (index 0 to 2), one tick per person of the category.
     std::array<std::vector<bool>, 3> retraite, prevoyance, bulletins, pere;
+    // The personal provident of the self-employed: one tick per person of
+    // category 0.
+    std::vector<bool> prevoyanceNonSalaries;
     std::array<bool, 3> synthese{};
     // The 21 liability choices of page 8 ("O" / "N"), then 10 more kept "N".
     std::array<std::string, 31> passif;

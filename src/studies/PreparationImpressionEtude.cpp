@@ -22,6 +22,7 @@
 #include "studies/RetraitesPersonnes.h"
 #include "studies/TableauxFinanciers.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ private:
         return drapeau == "O";
     }
 
-    void graphesDebut(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom) const;
+    void graphesDerniers(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom) const;
     void graphesFin(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom) const;
     void graphe(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom, int16_t colonne,
                 int16_t annee) const;
@@ -81,12 +82,12 @@ void PreparationEtude::graphe(void (*graphe)(const std::string&, int16_t, int16_
     graphe("1", colonne, annee);
 }
 
-// Charts 1 to 3 of the study's first three years.
-void PreparationEtude::graphesDebut(void (*g)(const std::string&, int16_t, int16_t), const char* nom) const
+// The charts of the study's last three years, the years the finance
+// document shows; each from the statement's column of its year.
+void PreparationEtude::graphesDerniers(void (*g)(const std::string&, int16_t, int16_t), const char* nom) const
 {
-    for (int16_t k = 0; k < 3; ++k)
-        if (AnneeDebutEtude + k <= AnneeFinEtude)
-            graphe(g, nom, static_cast<int16_t>(k + 1), static_cast<int16_t>(AnneeDebutEtude + k));
+    for (int annee = std::max<int>(AnneeDebutEtude, AnneeFinEtude - 2); annee <= AnneeFinEtude; ++annee)
+        graphe(g, nom, static_cast<int16_t>(annee - AnneeDebutEtude + 1), static_cast<int16_t>(annee));
 }
 
 // Charts 1 to 3 of the study's last three years.
@@ -105,7 +106,7 @@ void PreparationEtude::finances() const
         ChargeBilan();
         appel("EcritTableauFinancier");
         EcritTableauFinancier();
-        graphesDebut(GrapheBilan, "GrapheBilan");
+        graphesDerniers(GrapheBilan, "GrapheBilan");
     }
     if (OptionEtudeCochee("ECPTERESULT")) {
         intitule("Compte de résultat");
@@ -113,7 +114,7 @@ void PreparationEtude::finances() const
         ChargeCompteResultat();
         appel("EcritTableauFinancier2");
         EcritTableauFinancier2();
-        graphesDebut(GrapheCompteResultat, "GrapheCompteResultat");
+        graphesDerniers(GrapheCompteResultat, "GrapheCompteResultat");
     }
     if (OptionEtudeCochee("EBILANFONCT")) {
         intitule("Bilan fonctionnel");
