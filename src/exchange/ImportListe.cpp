@@ -4,6 +4,7 @@
 #include "exchange/ImportDADS.h"
 #include "exchange/ImportDADS_p.h"
 #include "exchange/DossiersServeur.h"
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
@@ -25,7 +26,7 @@ namespace import_dads {
 
 namespace {
 
-constexpr std::streamoff kTailleMax = 64LL * 1024 * 1024;
+constexpr uint64_t kTailleMax = 64ULL * 1024 * 1024;
 constexpr int kColonnesTable = 20;
 
 std::string champ(const char* nom)
@@ -86,19 +87,15 @@ struct Colonnes {
 // A list file, read whole; false after a message.
 bool litListe(const std::string& nom, char separateur, dads::Liste& liste)
 {
-    std::ifstream f(nativePath(nom), std::ios::binary);
-    if (nom.empty() || !f) {
-        ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom);
+    std::string octets;
+    switch (litFichierOrdinaire(nativePath(nom), kTailleMax, octets)) {
+    case LectureFichier::Lu: break;
+    case LectureFichier::TropGros: ExecuteWinDev("ERREUR,Fichier trop volumineux : " + nom); return false;
+    case LectureFichier::PasUnFichier:
+        ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom + " : " + kPasUnFichier + ".");
         return false;
+    default: ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom); return false;
     }
-    f.seekg(0, std::ios::end);
-    const std::streamoff taille = f.tellg();
-    f.seekg(0);
-    if (taille < 0 || taille > kTailleMax) {
-        ExecuteWinDev("ERREUR,Fichier trop volumineux : " + nom);
-        return false;
-    }
-    const std::string octets{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     liste = dads::LitListe(octets, separateur);
     if (liste.entete.empty()) {
         ExecuteWinDev("INFO,Le fichier ne contient aucune ligne d'en-tête : " + nom);
@@ -219,6 +216,14 @@ bool ImporteLigneListe(Contexte& c, const Colonnes& col, const std::vector<std::
     CLISOC.setText(clisoc::CodePostal, NettoieChaine(v(CP), 3));
     CLISOC.setText(clisoc::Ville, NettoieChaine(v(VILLE), 3));
     CLISOC.setText(clisoc::Telephone, NettoieChaine(v(TEL), 3));
+    if (a(SALAIRE)) {
+        const std::string refus = RefusSalaire(ChaineEnReel(NettoieChaine(v(SALAIRE), 3)), v(SALAIRE));
+        if (!refus.empty()) {
+            const std::string designation = NettoieChaine(CLISOC.text(clisoc::NOM) + " " + CLISOC.text(clisoc::PRENOM), 3);
+            c.refuses.push_back((designation.empty() ? "(sans nom)" : designation) + " : " + refus);
+            return true;
+        }
+    }
     bool datesLues = true;
     std::string date;
     datesLues &= dateListe(v(NAISSANCE), date);

@@ -172,11 +172,15 @@ Salarie LitSalarie(const Enregistrement& e, int anneeCourante)
     s.adresse1 = nettoye(e, 200, 32, 30);
     s.ville = blanc(e, 238) ? finSansBlancs(champ(e, 270, 26), 30) : finSansBlancs(champ(e, 238, 26), 30);
     s.codePostal = champ(e, 264, 5);
-    s.naissance = dateNaissance(champ(e, 47, 6), anneeCourante);
+    const std::string date = champ(e, 47, 6);
+    s.naissance = dateNaissance(date, anneeCourante);
+    if (s.naissance.empty() && date.find_first_not_of(std::string_view(" 0\0", 3)) != std::string::npos)
+        s.naissanceIllisible = NettoieChaine(date, 3);
     const char statut = static_cast<char>(e.image[331]);
     s.categorie = statut == 'C' || statut == 'D' ? "1" : "3";
     s.dirigeant = statut == 'D';
-    s.salaire = ChaineEnReel(NettoieChaine(champ(e, 353, 7), 3));
+    s.salaireLu = NettoieChaine(champ(e, 353, 7), 3);
+    s.salaire = ChaineEnReel(s.salaireLu);
     return s;
 }
 

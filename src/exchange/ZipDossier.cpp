@@ -1,6 +1,7 @@
 #include "exchange/ZipDossier.h"
 
 #include "platform/process/NativePath.h"
+#include "platform/process/TexteErreur.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/WinDev.h"
 
@@ -52,6 +53,12 @@ void ajouteFichiers(const std::string& element, std::vector<fs::path>& fichiers)
     }
     std::sort(trouves.begin(), trouves.end());
     fichiers.insert(fichiers.end(), trouves.begin(), trouves.end());
+}
+
+// Bytes as whole megabytes, rounded up.
+std::string megaoctets(uint64_t octets)
+{
+    return std::to_string((octets + (1u << 20) - 1) >> 20);
 }
 
 std::string sansFinDeLigne(std::string ligne)
@@ -126,6 +133,7 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
     regles.accept = admis;
     regles.maxMemberBytes = limitesDezip().parFichier;
     regles.maxTotalBytes = limitesDezip().total;
+    regles.roomMargin = limitesDezip().margeDisque;
     const zip::ExtractResult r
         = zip::extractMembers(chemin, cible, regles, [](int pourcent) { ProgressionDezip(pourcent); });
     switch (r.status) {
@@ -138,14 +146,35 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
                       + ") : rien n'a été extrait.");
         return false;
     case zip::ExtractStatus::TooLarge:
+        if (r.wholeTooLarge) {
+            ExecuteWinDev("ERREUR,Les fichiers de l'archive " + archive + " dépassent " + megaoctets(limitesDezip().total)
+                          + " Mo en tout : rien n'a été extrait.");
+            return false;
+        }
         ExecuteWinDev("ERREUR,Le fichier " + r.member + " de l'archive " + archive
                       + " dépasse la taille admise : rien n'a été extrait.");
+        return false;
+    case zip::ExtractStatus::NoRoom:
+        ExecuteWinDev("ERREUR,L'archive " + archive + " demande " + megaoctets(r.announced) + " Mo et le disque du dossier "
+                      + dossier + " n'en a que " + megaoctets(r.available) + " Mo de libres : rien n'a été extrait.");
         return false;
     case zip::ExtractStatus::Encrypted:
         ExecuteWinDev("ERREUR,L'archive " + archive + " est protégée par un mot de passe (fichier " + r.member
                       + " chiffré) : elle ne peut pas être importée.");
         return false;
     case zip::ExtractStatus::Failed:
+        // A file that cannot be written: the fault is the folder's disk's,
+        // not the archive's.
+        if (r.error == zip::ZipError::Write && !r.member.empty()) {
+            ExecuteWinDev("ERREUR,Impossible d'écrire le fichier " + r.member + " dans le dossier " + dossier + " : "
+                          + texteErreurSysteme(r.systemError) + " : rien n'a été extrait.");
+            return false;
+        }
+        if (r.error == zip::ZipError::Write) {
+            ExecuteWinDev("ERREUR,Impossible d'écrire dans le dossier " + dossier + " : "
+                          + texteErreurSysteme(r.systemError) + " : rien n'a été extrait.");
+            return false;
+        }
         break;
     }
     ErreurDezip(static_cast<int16_t>(r.error));

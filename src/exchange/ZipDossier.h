@@ -18,12 +18,15 @@
 // archive name are shown, the older archive is kept, and the result is false.
 bool ZippeFichiers(const std::string& archive, const std::string& item, uint16_t optionsVolume);
 
-// Limits of extraction, on the sizes announced and the bytes written. A
-// dossier of a hundred thousand persons takes about 70 MB in its largest
-// file.
+// Limits of extraction, on the sizes announced (their sum before anything
+// is written) and the bytes written. A dossier of a hundred thousand persons
+// takes about 70 MB in its largest file; the whole may be twice the largest
+// file allowed, and never more than the target's disk holds beyond the margin.
 struct LimitesDezip {
     uint64_t parFichier = uint64_t{256} << 20;
-    uint64_t total = uint64_t{1} << 30;
+    uint64_t total = uint64_t{512} << 20;
+    // Room left free on the target's disk once everything announced is written.
+    uint64_t margeDisque = uint64_t{16} << 20;
 };
 // The limits in force (tests lower them).
 LimitesDezip& limitesDezip();
