@@ -77,7 +77,12 @@ public:
             if (it != champs_.end())
                 r.texte = it->second;
         } else if (MajusculeAscii(commande.substr(0, 12)) == "ECRAN,SAISIE") {
-            r.reponse = reponse_;
+            // A window asked again without another opened between gets
+            // escape: a person does not answer the same refusal forever.
+            r.reponse = dejaRepondu_ ? "ESC" : reponse_;
+            dejaRepondu_ = true;
+        } else if (MajusculeAscii(commande.substr(0, 6)) == "OUVRE,") {
+            dejaRepondu_ = false;
         }
         return r;
     }
@@ -85,6 +90,7 @@ public:
 private:
     std::map<std::string, std::string> champs_;
     std::string reponse_;
+    bool dejaRepondu_ = false;
 };
 
 } // namespace

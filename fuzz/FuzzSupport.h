@@ -46,8 +46,9 @@ private:
 // or ask run without windows.
 void fuzzPasserelleMuette();
 
-// Installs a gateway for an import's windows: every entry ends with the
-// answer code `reponse`, every question is answered "yes", each field named
+// Installs a gateway for an import's windows: the first entry of each
+// window opened ends with the answer code `reponse`, any later one with
+// "ESC"; every question is answered "yes", each field named
 // in `champs` (upper case) reads as its value and the others as empty;
 // message boxes close unseen.
 void fuzzPasserelleChamps(std::map<std::string, std::string> champs, std::string reponse = "TF0");

@@ -25,8 +25,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fs::create_directories(RepertoireTravail);
     fuzzSocieteConnue("01000007", "ATELIERS DUPONT", "12345678900011",
                       {{"DUPONT", "Jean", "19650412", "1"}, {"MARTIN", "Eve", "19800201", "3"}});
-    // Small archives only: an input's work stays in proportion to its size.
-    limitesDezip() = {uint64_t{1} << 20, uint64_t{4} << 20, 0};
     return 0;
 }
 
@@ -38,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ModeReseau = 0;
     CodeSocieteCourante.clear();
     HTransactionDebut();
-    ImporteSociete(3, fichier.chemin());
+    // Small archives only: an input's work stays in proportion to its size.
+    ImporteSociete(3, fichier.chemin(), {uint64_t{1} << 20, uint64_t{4} << 20, 0});
     HTransactionAnnule();
     std::error_code ec;
     if (!fs::is_empty(RepertoireTravail, ec) || ec) {

@@ -2,6 +2,7 @@
 
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
+#include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
 #include "services/BoiteMessage.h"
 #include "services/Conversions.h"
@@ -95,11 +96,7 @@ bool dateDuCalendrier(const std::string& t)
         return n;
     };
     const int jour = nombre(0, 2), mois = nombre(2, 2), an = nombre(4, 4);
-    if (an < 1800 || an > 2199 || mois < 1 || mois > 12 || jour < 1)
-        return false;
-    static constexpr int kJours[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissextile = (an % 4 == 0 && an % 100 != 0) || an % 400 == 0;
-    return jour <= (mois == 2 && !bissextile ? 28 : kJours[mois - 1]);
+    return an >= 1800 && an <= 2199 && DateCalendaire(an, mois, jour);
 }
 
 // An amount as the file writes it: digits, then a dot and decimals; below a

@@ -6,6 +6,7 @@
 #include "exchange/DossiersServeur.h"
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
+#include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -161,9 +162,7 @@ bool dateListe(const std::string& cellule, std::string& date)
             a += a < 30 ? 2000 : 1900;
     }
     (void)fin;
-    static constexpr int kJours[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissextile = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
-    if (a < 1800 || m < 1 || m > 12 || j < 1 || j > kJours[m - 1] || (m == 2 && j == 29 && !bissextile))
+    if (a < 1800 || !DateCalendaire(a, m, j))
         return false;
     char texte[32]; // room for any int, as the compiler counts
     std::snprintf(texte, sizeof texte, "%04d%02d%02d", a, m, j);

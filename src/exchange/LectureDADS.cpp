@@ -1,5 +1,6 @@
 #include "exchange/LectureDADS.h"
 
+#include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
 #include "services/Conversions.h"
 
@@ -45,12 +46,8 @@ std::string dateNaissance(const std::string& jjmmaa, int anneeCourante)
     const int jour = std::stoi(jjmmaa.substr(0, 2));
     const int mois = std::stoi(jjmmaa.substr(2, 2));
     const int aa = std::stoi(jjmmaa.substr(4, 2));
-    if (mois < 1 || mois > 12 || jour < 1)
-        return {};
     const int annee = 2000 + aa <= anneeCourante ? 2000 + aa : 1900 + aa;
-    static constexpr int kJours[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
-    if (jour > kJours[mois - 1] || (mois == 2 && jour == 29 && !bissextile))
+    if (!DateCalendaire(annee, mois, jour))
         return {};
     char date[32]; // room for any int, as the compiler counts
     std::snprintf(date, sizeof date, "%04d%02d%02d", annee, mois, jour);

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kNiveauCompression = 5;
 
-// The archive named in the reader's messages.
-std::string& archiveEnCours()
-{
-    static std::string nom;
-    return nom;
-}
-
 // Splits "folder\mask" at its last separator; the folder part keeps it.
 std::pair<std::string, std::string> separeMasque(const std::string& texte)
 {
@@ -99,28 +92,22 @@ bool ZippeFichiers(const std::string& archive, const std::string& item, uint16_t
     return true;
 }
 
-LimitesDezip& limitesDezip()
-{
-    static LimitesDezip limites;
-    return limites;
-}
-
 bool DezippeFichiers(const std::string& archive, const std::string& dossier, const std::string& masque)
 {
     return DezippeFichiers(archive, dossier, [&](std::string_view nom) { return matchesMask(nom, masque); });
 }
 
 bool DezippeFichiers(const std::string& archive, const std::string& dossier,
-                     const std::function<bool(std::string_view)>& admis, std::vector<std::string>* ecrits)
+                     const std::function<bool(std::string_view)>& admis, std::vector<std::string>* ecrits,
+                     const LimitesDezip& limites)
 {
-    archiveEnCours() = archive;
     if (ecrits)
         ecrits->clear();
     const fs::path chemin = nativePath(archive);
     zip::ZipError erreur = zip::ZipError::None;
     const int64_t membres = zip::countMembers(chemin, erreur);
     if (membres < 0) {
-        ErreurDezip(static_cast<int16_t>(erreur));
+        ErreurDezip(static_cast<int16_t>(erreur), archive);
         return false;
     }
     if (membres == 0)
@@ -131,9 +118,9 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
     fs::create_directories(cible, ec);
     zip::ExtractRules regles;
     regles.accept = admis;
-    regles.maxMemberBytes = limitesDezip().parFichier;
-    regles.maxTotalBytes = limitesDezip().total;
-    regles.roomMargin = limitesDezip().margeDisque;
+    regles.maxMemberBytes = limites.parFichier;
+    regles.maxTotalBytes = limites.total;
+    regles.roomMargin = limites.margeDisque;
     const zip::ExtractResult r
         = zip::extractMembers(chemin, cible, regles, [](int pourcent) { ProgressionDezip(pourcent); });
     switch (r.status) {
@@ -147,7 +134,7 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
         return false;
     case zip::ExtractStatus::TooLarge:
         if (r.wholeTooLarge) {
-            ExecuteWinDev("ERREUR,Les fichiers de l'archive " + archive + " dépassent " + megaoctets(limitesDezip().total)
+            ExecuteWinDev("ERREUR,Les fichiers de l'archive " + archive + " dépassent " + megaoctets(limites.total)
                           + " Mo en tout : rien n'a été extrait.");
             return false;
         }
@@ -177,7 +164,7 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
         }
         break;
     }
-    ErreurDezip(static_cast<int16_t>(r.error));
+    ErreurDezip(static_cast<int16_t>(r.error), archive);
     return false;
 }
 
@@ -197,7 +184,7 @@ void ProgressionDezip(int32_t pourcent)
     ExecuteWinDev("MULTITACHE,-1");
 }
 
-void ErreurDezip(int16_t code)
+void ErreurDezip(int16_t code, const std::string& archive)
 {
     const char* texte = nullptr;
     switch (code) {
@@ -207,5 +194,5 @@ void ErreurDezip(int16_t code)
     case 11: texte = "ERREUR,Impossible d'extraire les fichiers de "; break;
     default: return;
     }
-    ExecuteWinDev(texte + archiveEnCours());
+    ExecuteWinDev(texte + archive);
 }

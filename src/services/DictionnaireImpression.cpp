@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -717,6 +718,7 @@ struct Etat {
     bool lectureConnue = false;
     std::string prefixeLu; // the prefix of the last read, as given
     uint32_t numeroLu = Prefixes::kAucun; // the number of its upper-cased text
+    std::map<std::string, std::vector<std::string>, std::less<>> memoires; // by document prefix
 };
 
 // Lines written before they go to a segment, and their text bytes: a
@@ -1130,6 +1132,7 @@ void InitVariables()
     e.impressions.clear();
     e.rangImpression = 0;
     e.codeCourant.clear();
+    e.memoires.clear();
 }
 
 void LibereVariables()
@@ -1146,6 +1149,28 @@ void LibereVariables()
     videSegments(e);
     e.numeros = 0;
     e.rangImpression = 0;
+    e.memoires.clear();
+}
+
+std::vector<std::string>& MemoireDocument(std::string_view prefixe)
+{
+    Etat& e = etat();
+    const auto trouvee = e.memoires.find(prefixe);
+    if (trouvee != e.memoires.end())
+        return trouvee->second;
+    return e.memoires.emplace(std::string(prefixe), std::vector<std::string>()).first->second;
+}
+
+const std::vector<std::string>* MemoireDocumentConnue(std::string_view prefixe)
+{
+    const Etat& e = etat();
+    const auto trouvee = e.memoires.find(prefixe);
+    return trouvee == e.memoires.end() ? nullptr : &trouvee->second;
+}
+
+void VideMemoiresDocuments()
+{
+    etat().memoires.clear();
 }
 
 void FixeLignesEnMemoireVariables(size_t lignes)

@@ -24,7 +24,6 @@ class ImporteSocieteTest : public EchangeTest {
 protected:
     void TearDown() override
     {
-        limitesDezip() = {};
         resetInstallationRoot();
         IdentPoste.clear();
         DossierReseauAccessible = false;
@@ -224,13 +223,13 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
                                      nom == "CLISOC.EXT"});
             c.message = "contient un fichier non admis (CLISOC.EXT)";
         }
-        limitesDezip() = {};
+        LimitesDezip limites;
         if (c.limite)
-            limitesDezip().parFichier = c.limite;
+            limites.parFichier = c.limite;
         const fs::path archive = sorties.path() / "piege.CXT";
         archiveBrute(archive, c.membres);
         GatewayRecorder g;
-        EXPECT_FALSE(ImporteSociete(3, archive.string()));
+        EXPECT_FALSE(ImporteSociete(3, archive.string(), limites));
         EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1);
         EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(),
                                 [&](const std::string& l) { return l.find(c.message) != std::string::npos; }));
@@ -273,14 +272,14 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
         };
         for (const CasDisque& c : disques) {
             SCOPED_TRACE(c.nom);
-            limitesDezip() = {};
-            limitesDezip().margeDisque = c.marge;
+            LimitesDezip limites;
+            limites.margeDisque = c.marge;
             GatewayRecorder g;
             if (c.limite) {
                 const LimiteTailleFichiers limite(c.limite);
-                EXPECT_FALSE(ImporteSociete(3, c.archive.string()));
+                EXPECT_FALSE(ImporteSociete(3, c.archive.string(), limites));
             } else {
-                EXPECT_FALSE(ImporteSociete(3, c.archive.string()));
+                EXPECT_FALSE(ImporteSociete(3, c.archive.string(), limites));
             }
             EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1) << ::testing::PrintToString(g.log());
             EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(),
@@ -292,7 +291,6 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
             EXPECT_EQ(instantane(), avant);
             EXPECT_EQ(importsRestes(), 0);
         }
-        limitesDezip() = {};
     }
 
     // An encrypted archive (the flag set on its first member) is named as
@@ -305,7 +303,6 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
         octets[central + 8] = static_cast<char>(octets[central + 8] | 1);
         const fs::path chiffre = sorties.path() / "chiffre.CXT";
         writeBytes(chiffre, octets);
-        limitesDezip() = {};
         GatewayRecorder g;
         EXPECT_FALSE(ImporteSociete(3, chiffre.string()));
         EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1);
