@@ -236,9 +236,9 @@ TEST(TIMPETATCS, EmptyRecapitulationRowSkippedWithoutMovingTheShade)
     EXPECT_NE(b2.toutLeTexte().find("Nom 4-1"), std::string::npos);
 }
 
-// A section whose table would start at 211 mm or lower goes to a new page,
-// headings and title repeated: no table starts after a section heading
-// printed that low, and a section moved keeps its column headings.
+// A section whose table would start at 211 mm or lower goes to a new page
+// with its heading, under the title band again: a section heading never
+// stays alone at the foot of a page, and its column headings follow it.
 TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
 {
     int deplacees = 0, surPlace = 0;
@@ -249,7 +249,7 @@ TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
         ecritSection(b, 1, n);
         ecritSection(b, 3, 1);
         b.imprime<TIMPETATCS>("IWETATCS", "O,O,N,O");
-        size_t pageTitre = 0, pageLigne = 0;
+        size_t pageTitre = 0, pageLigne = 0, pageAvant = 0;
         const TextOp* titre = nullptr;
         for (size_t p = 0; p < b.nombrePages(); ++p) {
             if (const TextOp* t = b.texte(p, "Les non cadres")) {
@@ -258,21 +258,24 @@ TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
             }
             if (b.texte(p, "Nom 3-1"))
                 pageLigne = p;
+            if (b.texte(p, "Nom 1-" + std::to_string(n)))
+                pageAvant = p;
         }
         ASSERT_TRUE(titre);
+        EXPECT_EQ(pageLigne, pageTitre);
+        EXPECT_LT(titre->yMm, 211);
         bool entetesSousLeTitre = false;
         for (const TextOp* t : b.textes(pageTitre))
             entetesSousLeTitre = entetesSousLeTitre || (t->text == "Salariés" && t->yMm > titre->yMm);
-        if (entetesSousLeTitre) {
-            ++surPlace;
-            EXPECT_LT(titre->yMm, 211);
-        } else {
+        EXPECT_TRUE(entetesSousLeTitre);
+        if (pageTitre > pageAvant) {
             ++deplacees;
-            EXPECT_EQ(pageLigne, pageTitre + 1);
-            EXPECT_TRUE(b.texte(pageLigne, "Salariés"));
-            EXPECT_NE(b.texteDePage(pageLigne).find("Etat récapitulatif des salaires et charges sociales"),
+            EXPECT_NE(b.texteDePage(pageTitre).find("Etat récapitulatif des salaires et charges sociales"),
                       std::string::npos);
+        } else {
+            ++surPlace;
         }
+        sansFauteDeMiseEnPage(b.pages());
     }
     EXPECT_GT(deplacees, 0);
     EXPECT_GT(surPlace, 0);
