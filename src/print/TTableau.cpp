@@ -393,6 +393,7 @@ TTableau& TTableau::NouveauTableau()
     lignes_.clear();
     titreVu_ = false;
     titre_ = -1;
+    titreMaigre_ = false;
     finEntete_ = -1;
     premiereFermeture_ = 0;
     blocPremier_ = blocDernier_ = -1;
@@ -669,21 +670,21 @@ void TTableau::addLine(const LineCode& code, std::vector<std::string>&& textes)
     }
     if (l.Genre == GenreLigne::Titre) {
         // The lines up to the title, and the title lines right after it
-        // (the column headings), head every page of the table. A title
-        // drawn as a body line (white, not bold: a boxed list's first row)
-        // holds data and heads nothing.
+        // (the column headings), head every page of the table.
         if (titreVu_) {
             l.Genre = GenreLigne::Corps;
             if (finEntete_ == index - 1)
                 finEntete_ = index;
         } else {
             titreVu_ = true;
-            const bool commeCorps = std::all_of(l.Colonnes.begin(), l.Colonnes.end(), [](const TColonne& c) {
-                return c.Fond == tablecolor::Blanc && !(stylePolice(c) & 1);
-            });
-            finEntete_ = commeCorps ? -1 : index;
-            titre_ = index;
+            finEntete_ = titre_ = index;
+            titreMaigre_ = std::none_of(l.Colonnes.begin(), l.Colonnes.end(),
+                                        [](const TColonne& c) { return stylePolice(c) & 1; });
         }
+    } else if (index == titre_ + 1 && finEntete_ == titre_ && titreMaigre_) {
+        // A title alone and not in bold, a body row follows: the first row
+        // of a boxed list or a legend, which holds data and heads nothing.
+        finEntete_ = -1;
     }
     lignes_.push_back(std::move(l));
 }

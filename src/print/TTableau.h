@@ -219,6 +219,7 @@ private:
     std::vector<TLigne> lignes_;
     bool titreVu_ = false;
     int titre_ = -1; // the title line; -1: none yet
+    bool titreMaigre_ = false; // no cell of the title line is bold
     int finEntete_ = -1; // last line repeated after a page break; -1: none
     int premiereFermeture_ = 0;
     int blocPremier_ = -1; // latest run of sub-heading lines drawn; -1: none

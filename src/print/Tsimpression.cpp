@@ -500,6 +500,11 @@ void Tsimpression::SautDePage(bool reimprime, int orientation)
     // the document without telling the interpreter.
     const EtatDocument etat = etatDocument();
     const Suivi suivi{bits_, alignement_, taille_, police_, StyleCourant};
+    // The new page's header, footer and band are no part of a legend or
+    // a heading being drawn.
+    platform::page::PageCanvas& canevas = document_.Canevas;
+    const platform::page::TextRole role = canevas.textRole();
+    canevas.setTextRole(platform::page::TextRole::Body);
     // A two-column block goes on under the title band of the new page, in
     // the column it was in.
     const Timp_rtf_document::BlocColonnes bloc = document_.SuspendColonnes();
@@ -526,8 +531,9 @@ void Tsimpression::SautDePage(bool reimprime, int orientation)
         police_ = suivi.police;
         StyleCourant = suivi.style;
     }
-    pageDebut_ = document_.Canevas.currentPage();
-    opsDebut_ = document_.Canevas.opCount();
+    canevas.setTextRole(role);
+    pageDebut_ = canevas.currentPage();
+    opsDebut_ = canevas.opCount();
 }
 
 void Tsimpression::sautAvantLigne(int orientation)

@@ -284,43 +284,59 @@ TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
 TEST(TIMPETATCS, Pdf)
 {
     TempDir dossier;
-    ReportBench b;
-    ecritRecapitulatif(b);
-    ecritSection(b, 1, 2);
-    ecritSection(b, 3, 2);
-    ecritSection(b, 4, 3);
-    b.imprime<TIMPETATCS>("IWETATCS", "");
-    const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWETATCS.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    size_t p = 0;
-    for (const char* attendu : {"SOCIETE DEMO", "Etat récapitulatif", "Les cadres", "Nom 1-2", "F16",
-                                "Les non cadres", "Récapitulatif général", "Nom 4-3", "Note de fin."}) {
-        const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n"
-                                        << texte;
-        if (q != std::string::npos)
-            p = q;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritRecapitulatif(b);
+        ecritSection(b, 1, 2);
+        ecritSection(b, 3, 2);
+        ecritSection(b, 4, 3);
+        b.imprime<TIMPETATCS>("IWETATCS", "");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWETATCS.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        // The 2015 divider does not name the company: its footers do.
+        EXPECT_NE(texte.find("SOCIETE DEMO"), std::string::npos);
+        std::vector<std::string> attendus = {"SOCIETE DEMO", "Etat récapitulatif", "Les cadres", "Nom 1-2", "F16",
+                                             "Les non cadres", "Récapitulatif général", "Nom 4-3", "Note de fin."};
+        if (jeu2015)
+            attendus.erase(attendus.begin());
+        size_t p = 0;
+        for (const std::string& attendu : attendus) {
+            const size_t q = texte.find(attendu, p);
+            EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                            << texte;
+            if (q != std::string::npos)
+                p = q;
+        }
     }
 }
 
 TEST(TIMPETATC, Pdf)
 {
     TempDir dossier;
-    ReportBench b;
-    ecritEtat(b, 4);
-    b.imprime<TIMPETATC>("IWETATC", "");
-    const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWETATC.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    size_t p = 0;
-    for (const char* attendu : {"SOCIETE DEMO", "SALAIRE ET CHARGES", "Existant - Mr Jean DUPONT", "Ligne 4",
-                                "Total des cotisations", "9 876", "Net imposable"}) {
-        const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n"
-                                        << texte;
-        if (q != std::string::npos)
-            p = q;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritEtat(b, 4);
+        b.imprime<TIMPETATC>("IWETATC", "");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWETATC.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        // The 2015 divider does not name the company: its footers do.
+        EXPECT_NE(texte.find("SOCIETE DEMO"), std::string::npos);
+        std::vector<std::string> attendus = {"SOCIETE DEMO", "SALAIRE ET CHARGES", "Existant - Mr Jean DUPONT", "Ligne 4",
+                                             "Total des cotisations", "9 876", "Net imposable"};
+        if (jeu2015)
+            attendus.erase(attendus.begin());
+        size_t p = 0;
+        for (const std::string& attendu : attendus) {
+            const size_t q = texte.find(attendu, p);
+            EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                            << texte;
+            if (q != std::string::npos)
+                p = q;
+        }
     }
 }
 
