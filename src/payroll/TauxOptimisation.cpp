@@ -215,12 +215,10 @@ void litFenetre(EtatTauxOptimisation& e, const Genre& g)
     }
 }
 
+// Leaving with "ESC" writes no rate row; the APEC rates typed stay in the
+// working company record, which the company's own save writes.
 void saisie(EtatTauxOptimisation& e, const Genre& g)
 {
-    // Leaving gives the company record back the APEC rates it came with.
-    std::array<double, 6> apec{};
-    for (size_t i = 0; i < apec.size(); ++i)
-        apec[i] = e.societe.real(champTaux(i < 3 ? APEC : ForfaitsAPEC), static_cast<int>(i % 3) + 1);
     ExecuteWinDev(std::string("OUVRE,") + g.fenetre);
     charge(e, g);
     std::string reponse;
@@ -237,12 +235,8 @@ void saisie(EtatTauxOptimisation& e, const Genre& g)
             break;
     }
     ExecuteWinDev("FERME");
-    if (reponse == "VAL") {
+    if (reponse == "VAL")
         enregistre(e, true);
-        return;
-    }
-    for (size_t i = 0; i < apec.size(); ++i)
-        e.societe.setReal(champTaux(i < 3 ? APEC : ForfaitsAPEC), apec[i], static_cast<int>(i % 3) + 1);
 }
 
 } // namespace

@@ -110,7 +110,12 @@ std::vector<LigneFonds> CalculRetraite::lignesFonds(const std::string& fonds) co
 
 int32_t CalculRetraite::enfants() const
 {
-    return NombreEnfants(personne_, false);
+    return NombreEnfants(personne_, societe_, false);
+}
+
+int32_t CalculRetraite::enfantsFoyer() const
+{
+    return EnfantsDuFoyer(personne_);
 }
 
 int32_t CalculRetraite::ageAujourdhui(const std::string& date) const

@@ -121,8 +121,11 @@ public:
 
     // The person's lines of fund `fonds` in the key's company, in key order.
     std::vector<LigneFonds> lignesFonds(const std::string& fonds) const;
-    // All the person's children.
+    // All the person's children (NombreEnfants: the situation's count when
+    // the household has no ENFANT row).
     int32_t enfants() const;
+    // The person's children among the household's ENFANT rows only.
+    int32_t enfantsFoyer() const;
     // 0 and 0 unless the person is married (AvecReversion) and the marriage
     // has lasted a whole year: then years of this marriage over years of all
     // the person's marriages, now and at the retirement year.

@@ -1,6 +1,5 @@
 #include "pensions/CarriereClient.h"
 
-#include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/tables/Champs.h"
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <optional>
 
 namespace {
 
@@ -136,15 +136,17 @@ int32_t TrimestresActivite(const std::string& client, const std::string& societe
     return static_cast<int32_t>(marques.count());
 }
 
-int32_t NombreEnfants(const std::string& client, bool aChargeSeulement)
+namespace {
+
+// The person's children among the household's ENFANT rows; nothing when the
+// household has none.
+std::optional<int32_t> enfantsLignes(const std::string& client, bool aChargeSeulement)
 {
-    RecSituationClient situation;
-    ChargeSituationClient(situation, client, CodeSocieteCourante);
     const std::string foyer = Gauche(client, 8);
     const std::string rang = Milieu(client, 9, 1);
     HLitRecherche("ENFANT", "CODENF", foyer);
     if (HEnDehors() || Gauche(ENFANT.keyText(1), 8) != foyer)
-        return aChargeSeulement ? situation.dependentChildren : situation.children;
+        return std::nullopt;
 
     const std::string aujourdhui = DateDuJour(0);
     int32_t nombre = 0;
@@ -160,6 +162,22 @@ int32_t NombreEnfants(const std::string& client, bool aChargeSeulement)
         ++nombre;
     }
     return nombre;
+}
+
+} // namespace
+
+int32_t NombreEnfants(const std::string& client, const std::string& societe, bool aChargeSeulement)
+{
+    if (const std::optional<int32_t> lignes = enfantsLignes(client, aChargeSeulement))
+        return *lignes;
+    RecSituationClient situation;
+    ChargeSituationClient(situation, client, societe);
+    return aChargeSeulement ? situation.dependentChildren : situation.children;
+}
+
+int32_t EnfantsDuFoyer(const std::string& client)
+{
+    return enfantsLignes(client, false).value_or(0);
 }
 
 double LitPlafondSecu(const std::string& annee)

@@ -24,8 +24,11 @@ int32_t TrimestresActivite(const std::string& client, const std::string& societe
 // Children of the person (of the person's rank or of both parents) among the
 // household's ENFANT rows; with `aChargeSeulement`, only those younger than
 // their age limit and than 25. Without rows: the counts of the person's
-// situation in the open company.
-int32_t NombreEnfants(const std::string& client, bool aChargeSeulement);
+// situation in company `societe` (blank: a private client).
+int32_t NombreEnfants(const std::string& client, const std::string& societe, bool aChargeSeulement);
+
+// The same count from the household's ENFANT rows alone: 0 without rows.
+int32_t EnfantsDuFoyer(const std::string& client);
 
 // The yearly ceiling of year `annee` (4 characters): that year's PLAFSECU
 // row, else the next year present, else the last row; 0 when the table is

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace droits {
@@ -144,9 +145,59 @@ std::pair<int, int> anneesCouvertes(const RecordBuffer& periode)
     return {annee(periode.text(periocli::DEBUT)), fin};
 }
 
-// Deletes the period of `cle` (30 characters), the salary years that no other
-// period of its profession covers and, with its last period, the person's line
-// of that profession; one unit of work.
+bool periodeEnCours(const RecordBuffer& periode)
+{
+    return periode.text(periocli::ENCOURS) == "O";
+}
+
+// COTFUTURE of the person's line of a profession (read in PROFCLI): "O"
+// while one of its periods runs, else "N".
+void ecritCotisationFuture(const std::string& ligneProfession)
+{
+    bool activite = false;
+    for (const std::string& cle : clesCommencant("PERIOCLI", "CODCLISOCPER", ligneProfession))
+        activite = activite || (litExact("PERIOCLI", "CODCLISOCPER", cle) && periodeEnCours(PERIOCLI));
+    if (!litExact("PROFCLI", "CODCLISOCPROF", ligneProfession))
+        return;
+    PROFCLI.setText(profcli::COTFUTURE, activite ? "O" : "N");
+    HModifie("PROFCLI");
+}
+
+void supprimeLignes(const std::string& table, const std::string& nomCle, const std::string& prefixe)
+{
+    for (const std::string& cle : clesCommencant(table, nomCle, prefixe))
+        if (litExact(table, nomCle, cle))
+            HSupprime(table);
+}
+
+// What the entry windows stored for the last period of `profession` of the
+// person (`personne`: person and company, 17 characters): the employees'
+// complementary points, and the fund rows that no remaining period of
+// another profession writes too.
+void supprimeLignesProfession(const std::string& personne, const std::string& profession)
+{
+    if (profession == "03000")
+        supprimeLignes("RETCOSAL", "CODCLISOCRET", personne);
+    std::vector<std::string> gardees;
+    std::vector<std::string> professions;
+    for (const std::string& cle : clesCommencant("PERIOCLI", "CODCLISOCPER", personne)) {
+        const std::string autre = cle.substr(17, 5);
+        if (std::find(professions.begin(), professions.end(), autre) != professions.end())
+            continue;
+        professions.push_back(autre);
+        for (const std::string& nom : lignesFondsProfession(autre))
+            gardees.push_back(nom);
+    }
+    for (const std::string& nom : lignesFondsProfession(profession))
+        if (std::find(gardees.begin(), gardees.end(), nom) == gardees.end())
+            supprimeLignes("AUXILMED", "CODCLISOCAUX", personne + nom);
+}
+
+// Deletes the period of `cle` (30 characters) and the salary years that no
+// other period of its profession covers. With its last period, the
+// profession goes: its salary years, the person's line of that profession
+// and what the entry windows stored for it; otherwise the line projects
+// while a remaining period runs. One unit of work.
 void supprimePeriode(const std::string& cle)
 {
     if (cle.size() != 30 || !litExact("PERIOCLI", "CODCLISOCPER", cle))
@@ -169,9 +220,39 @@ void supprimePeriode(const std::string& cle)
         if ((restantes.empty() || (dansPeriode && !couverte)) && litExact("SALCLI", "CODCLISOCSAL", sal))
             HSupprime("SALCLI");
     }
-    if (restantes.empty() && litExact("PROFCLI", "CODCLISOCPROF", prefixe))
-        HSupprime("PROFCLI");
+    if (restantes.empty()) {
+        if (litExact("PROFCLI", "CODCLISOCPROF", prefixe))
+            HSupprime("PROFCLI");
+        supprimeLignesProfession(prefixe.substr(0, 17), prefixe.substr(17, 5));
+    } else {
+        ecritCotisationFuture(prefixe);
+    }
     unite.valide();
+}
+
+// Another period of a profession, its running one ending at the working date.
+struct AutrePeriode {
+    std::string debut;
+    std::string fin;
+    bool enCours = false;
+};
+
+// The first period of the profession (`ligneProfession`, 22 characters) but
+// `periode` itself that the dates `debut` to `fin` overlap.
+std::optional<AutrePeriode> chevauchement(const std::string& ligneProfession, const std::string& periode,
+                                          const std::string& debut, const std::string& fin)
+{
+    const std::string aujourdhui = DateDuJour(0);
+    for (const std::string& cle : clesCommencant("PERIOCLI", "CODCLISOCPER", ligneProfession)) {
+        if (cle == periode || !litExact("PERIOCLI", "CODCLISOCPER", cle))
+            continue;
+        AutrePeriode autre{PERIOCLI.text(periocli::DEBUT), PERIOCLI.text(periocli::FIN), periodeEnCours(PERIOCLI)};
+        if (autre.enCours)
+            autre.fin = aujourdhui;
+        if (!(fin < autre.debut || debut > autre.fin))
+            return autre;
+    }
+    return std::nullopt;
 }
 
 // Writes the retirement age into the person's row read last.
@@ -293,6 +374,20 @@ void SaisiePeriode(std::string& periode, const std::string& mode, std::string& r
         }
         if (!VerifiePeriode(prefixe + profession, modePeriode))
             continue;
+        // A changed period that would overlap another of its profession (or
+        // take its key) is refused; nothing is written.
+        if (modePeriode == "UPD") {
+            const std::optional<AutrePeriode> autre
+                = chevauchement(prefixe + profession, periode, debut, enCours ? DateDuJour(0) : finSaisie);
+            if (autre) {
+                ExecuteWinDev("ERREUR,Cette période chevauche la période "
+                              + (autre->enCours ? "en cours depuis le " + DateJJMMAAAA(autre->debut)
+                                                : "du " + DateJJMMAAAA(autre->debut) + " au " + DateJJMMAAAA(autre->fin))
+                              + " de la même profession : corrigez sa date de début ou de fin.");
+                ExecuteWinDev("ECRAN,PREMIER,DATEDEB");
+                continue;
+            }
+        }
 
         TransactionHF unite;
         if (modePeriode == "NEW") {
@@ -315,12 +410,7 @@ void SaisiePeriode(std::string& periode, const std::string& mode, std::string& r
 
         const std::string ligneProfession = prefixe + profession;
         if (litExact("PROFCLI", "CODCLISOCPROF", ligneProfession)) {
-            bool activite = false;
-            for (const std::string& cle : clesCommencant("PERIOCLI", "CODCLISOCPER", ligneProfession))
-                activite = activite || (litExact("PERIOCLI", "CODCLISOCPER", cle) && PERIOCLI.text(periocli::ENCOURS) == "O");
-            if (activite)
-                PROFCLI.setText(profcli::COTFUTURE, "O");
-            HModifie("PROFCLI");
+            ecritCotisationFuture(ligneProfession);
         } else {
             PROFCLI.clear();
             PROFCLI.setText(profcli::CODCLI, Gauche(prefixe, 9));

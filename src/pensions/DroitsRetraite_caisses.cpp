@@ -105,6 +105,14 @@ const Caisse* caisseDe(const std::string& code)
     return nullptr;
 }
 
+// The fund window of a profession: its complementary-scheme code in PROFES.
+const Caisse* caisseProfession(const std::string& profession)
+{
+    if (!litExact("PROFES", "CODPROF", CompleteChaine(profession, 5)))
+        return nullptr;
+    return caisseDe(NettoieChaine(PROFES.text(profes::REGIMES, profes::REGCOMPL), 3));
+}
+
 std::string entierBlanc(int largeur, double valeur)
 {
     return ReelEnChaine(-largeur, 0, std::trunc(valeur));
@@ -177,6 +185,9 @@ private:
     void afficheEstimation(const Etat& e);
     void saisiePoints(Etat& e, const char* champSuivant);
     void stocke();
+    // The year's complementary estimate by the fund's routine (for the
+    // lawyers, of the class chosen), corrected and shown.
+    void estimeComplementaire(const Etat& complementaire, bool avocats);
     std::string champ(const Etat& e, const char* nom) const { return std::string(nom) + e.suffixe; }
     double& estimation(const Etat& e) { return e.suffixe[0] == 0 ? ptsBase_ : e.suffixe[1] == '1' ? ptsCompl_
                                                                                                   : ptsSuppl_; }
@@ -266,6 +277,14 @@ void FenetreCaisse::saisiePoints(Etat& e, const char* champSuivant)
     ExecuteWinDev(std::string("ECRAN,PREMIER,") + champSuivant);
 }
 
+void FenetreCaisse::estimeComplementaire(const Etat& complementaire, bool avocats)
+{
+    if (avocats && litExact("PROFCLI", "CODCLISOCPROF", ligneProfession_))
+        PROFCLI.setText(profcli::CLASSE, classe_);
+    ptsCompl_ = corrige(complementaire.section->saisie, caisse_.estimation(personne_, 0, 0));
+    AfficheChamp("POINT_1", texteEstimation(complementaire, ptsCompl_));
+}
+
 void FenetreCaisse::stocke()
 {
     TransactionHF unite;
@@ -350,12 +369,8 @@ std::string FenetreCaisse::saisie(bool unePersonne)
         }
         ExecuteWinDev("ECRAN,COURANT");
         const std::string courant = Majuscule(NettoieChaine(ChampCourantWinDev, 3));
-        if (reponse == "TF6" && projette_) {
-            if (avocats && litExact("PROFCLI", "CODCLISOCPROF", ligneProfession_))
-                PROFCLI.setText(profcli::CLASSE, classe_);
-            ptsCompl_ = corrige(complementaire.section->saisie, caisse_.estimation(personne_, 0, 0));
-            AfficheChamp("POINT_1", texteEstimation(complementaire, ptsCompl_));
-        }
+        if (reponse == "TF6" && projette_)
+            estimeComplementaire(complementaire, avocats);
         if (reponse == "TF7" && projette_ && medecins && supplementaire) {
             ptsSuppl_ = 27;
             AfficheChamp("POINT_2", texteEstimation(*supplementaire, ptsSuppl_));
@@ -366,12 +381,15 @@ std::string FenetreCaisse::saisie(bool unePersonne)
             saisiePoints(complementaire, "POINT_1");
         else if (courant == "COL2_2" && supplementaire)
             saisiePoints(*supplementaire, "POINT_2");
+        // A class chosen: the lawyers' estimate depends on it.
         if (reponse == "XCL" && projette_) {
             std::string classe;
             RecupereChamp("XCLASSE_2", 0, classe);
             classe_ = Gauche(classe, 1);
             if (classe_.empty() || classe_ < "1" || classe_ > "6")
                 classe_ = "1";
+            if (avocats)
+                estimeComplementaire(complementaire, avocats);
         }
         if (projette_ && courant == "POINT" && base) {
             ptsBase_ = champReel("POINT");
@@ -448,12 +466,31 @@ void saisiePointsTNS(const std::string& periode, const std::string& fenetre, con
 
 } // namespace
 
+std::vector<std::string> droits::lignesFondsProfession(const std::string& profession)
+{
+    if (profession == "07000")
+        return {"ARTISANS"};
+    if (profession == "08000")
+        return {"INDUSTRI"};
+    if (Gauche(profession, 2) != "09" && Gauche(profession, 2) != "10")
+        return {};
+    const Caisse* caisse = caisseProfession(profession);
+    if (!caisse)
+        return {};
+    std::vector<std::string> noms;
+    if (caisse->base)
+        noms.emplace_back(kBase.lignes);
+    noms.emplace_back(caisse->complementaire.lignes);
+    if (caisse->supplementaire.lignes)
+        noms.emplace_back(caisse->supplementaire.lignes);
+    if (std::string(caisse->complementaire.lignes) == "ARCHITEC")
+        noms.emplace_back("PCARCHIT");
+    return noms;
+}
+
 std::string SaisieCaisseLiberale(const std::string& periode, const std::string& profession, bool unePersonne)
 {
-    std::string fonds;
-    if (litExact("PROFES", "CODPROF", CompleteChaine(profession, 5)))
-        fonds = NettoieChaine(PROFES.text(profes::REGIMES, profes::REGCOMPL), 3);
-    const Caisse* caisse = caisseDe(fonds);
+    const Caisse* caisse = caisseProfession(profession);
     if (!caisse)
         return "OK*"; // a fund without a window of its own: nothing to enter
     FenetreCaisse fenetre(*caisse, periode);

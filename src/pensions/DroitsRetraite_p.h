@@ -2,6 +2,7 @@
 
 // Helpers shared by the windows of the retirement-entitlement entry; not API.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,10 @@ int annee(const std::string& date);
 
 // True for the answer codes that end a window of the entry.
 bool codeParmi(const std::string& code, std::initializer_list<const char*> codes);
+
+// The names of the AUXILMED rows (fund name of 8, before the row number) that
+// the entry windows of `profession` write: the craftsmen's or traders' rows,
+// or the rows of the sections of a liberal profession's fund window.
+std::vector<std::string> lignesFondsProfession(const std::string& profession);
 
 } // namespace droits

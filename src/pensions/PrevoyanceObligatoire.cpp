@@ -89,7 +89,7 @@ bool marie(const CalculRetraite& calcul)
 
 int32_t aCharge(const CalculRetraite& calcul)
 {
-    return NombreEnfants(calcul.personne(), true);
+    return NombreEnfants(calcul.personne(), calcul.societe(), true);
 }
 
 bool enCours()
@@ -427,7 +427,7 @@ void PrevoyanceGenerale(const std::string& cle, float /*revenu*/)
 
     Prestations p;
     p.capitalDeces = simple(montantClasse(personne, societe) * 2.89L);
-    p.rente1 = simple(p.capitalDeces * 0.1L * NombreEnfants(personne, true));
+    p.rente1 = simple(p.capitalDeces * 0.1L * NombreEnfants(personne, societe, true));
     const long double tiers = static_cast<long double>(p.capitalDeces) / 3;
     p.invalidite = {simple(tiers * 0.66L), simple(tiers), simple(tiers)};
     p.carence = 1;

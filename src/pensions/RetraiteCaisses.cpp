@@ -40,6 +40,7 @@ struct Caisse {
     double plafond = 0; // of each amount and of their sum; 0: none
     int32_t ageMinimum = 0; // planned ages below it: no pension
     bool enfants = false; // 10 % from three children
+    bool enfantsFoyer = false; // children from the household's ENFANT rows alone, as every supplementary fund
     double tauxEnfantACharge = 0; // instead: this rate for each dependent child
     double (*decote)(const Contexte&) = nullptr;
     double (*majoration)(const Contexte&) = nullptr; // added to the children's
@@ -187,6 +188,7 @@ constexpr Caisse kMEDECINS{.fonds = "MEDECINS",
                            .pointsAnnuels = resultat::PTSCOMPL,
                            .acquis = acquisMedecins,
                            .enfants = true,
+                           .enfantsFoyer = true,
                            .decote = decote5,
                            .majoration = [](const Contexte& c) { return c.ageRetraite > 65 ? (c.ageRetraite - 65) * 0.05 : 0; },
                            .conjointEligible = conjoint60,
@@ -208,6 +210,7 @@ constexpr Caisse kDENTISTE{.fonds = "DENTISTE",
                            .pointsAnnuels = resultat::PTSCOMPL,
                            .futur = futurDentistes,
                            .enfants = true,
+                           .enfantsFoyer = true,
                            .decote = decoteDentistes,
                            .conjointEligible = conjoint65,
                            .tauxReversion = 0.6,
@@ -218,6 +221,7 @@ constexpr Caisse kVETERINA{.fonds = "VETERINA",
                            .valeurPoint = 39.5,
                            .pointsAnnuels = resultat::PTSCOMPL,
                            .enfants = true,
+                           .enfantsFoyer = true,
                            .decote = decote5,
                            .conjointEligible = conjoint60,
                            .tauxReversion = 0.6,
@@ -416,12 +420,14 @@ constexpr Caisse kCOMPDRAM{.fonds = "COMPDRAM",
                            .reversionMoinsDecote = true,
                            .ageFonds = age<65>};
 
-Contexte contexte(const CalculRetraite& calcul)
+// `enfantsFoyer`: the children are those of the household's ENFANT rows
+// alone, never the person's counts.
+Contexte contexte(const CalculRetraite& calcul, bool enfantsFoyer)
 {
     const RecSituationClient& s = calcul.situation();
     Contexte c;
     c.ageRetraite = calcul.ageRetraite();
-    c.enfants = calcul.enfants();
+    c.enfants = enfantsFoyer ? calcul.enfantsFoyer() : calcul.enfants();
     c.ageConjoint = calcul.ageAujourdhui(s.spouseBirthDate);
     c.homme = s.sex == "1";
     c.conjointHomme = s.spouseSex == "1";
@@ -450,7 +456,7 @@ void calcule(const std::string& cle, const Caisse& caisse)
     const CalculRetraite calcul(cle);
     if (!commence(calcul, caisse.couche, caisse.ageInitial, caisse.seulementAvenir))
         return;
-    const Contexte c = contexte(calcul);
+    const Contexte c = contexte(calcul, caisse.enfantsFoyer || caisse.couche == CoucheRetraite::Supplementaire);
     const Champs& r = champs(caisse.couche);
 
     Montant acquis = caisse.acquis ? caisse.acquis(calcul, caisse) : valeurLignes(calcul, caisse);
@@ -467,7 +473,7 @@ void calcule(const std::string& cle, const Caisse& caisse)
 
     Montant majoration = caisse.enfants && c.enfants >= 3 ? total * 0.1L : 0;
     if (caisse.tauxEnfantACharge > 0)
-        majoration = total * caisse.tauxEnfantACharge * NombreEnfants(calcul.personne(), true);
+        majoration = total * caisse.tauxEnfantACharge * NombreEnfants(calcul.personne(), calcul.societe(), true);
     const Montant decote = caisse.decote ? total * caisse.decote(c) : 0;
     if (caisse.majoration) {
         const Montant age = total * caisse.majoration(c);
@@ -507,7 +513,7 @@ void calculePharmaciens(const std::string& cle)
     const CalculRetraite calcul(cle);
     if (!commence(calcul, CoucheRetraite::Complementaire, true, false))
         return;
-    const Contexte c = contexte(calcul);
+    const Contexte c = contexte(calcul, false);
     using namespace resultat;
 
     // Scheme A: years of practice.

@@ -27,20 +27,22 @@ bool estLigneStandard(const std::string& table, const RecordBuffer& b)
     return table != "CCN" || b.text(ccn::CCN) < "10000";
 }
 
-// Tables that get the shipped rows they lack: the code lists grow with the
-// program, and a folder made by an earlier version holds the older lists.
+// Tables that get the shipped rows they lack: the code lists and the study's
+// print options grow with the program, and a folder made by an earlier
+// version holds the older ones.
 bool completeeParCle(const std::string& table)
 {
-    return table == "ANNEXE";
+    return table == "ANNEXE" || table == "OPTIMP";
 }
 
-// The first key text of the row in the buffer, as the record hook builds it.
+// The value of the first search key of the row in the buffer: its first key
+// text, as the record hook builds it, or the field the key searches on.
 std::string premiereCle(const RecordBuffer& b)
 {
     std::string cle;
     const TableLayout& t = b.layout();
     if (t.keyTexts.empty())
-        return cle;
+        return t.searchKeys.empty() || t.searchKeys.front().field == 0 ? cle : b.text(t.searchKeys.front().field);
     for (const KeyComponent& k : t.keyTexts.front()) {
         std::string texte = b.text(k.field);
         if (k.width) {
@@ -56,7 +58,8 @@ std::string premiereCle(const RecordBuffer& b)
 bool clePresente(const std::string& table, const std::string& nomCle, const std::string& cle)
 {
     HLitRecherche(table, nomCle, cle);
-    return !HEnDehors() && recordBuffer(table)->keyText(1) == cle;
+    const RecordBuffer& b = *recordBuffer(table);
+    return !HEnDehors() && (b.layout().keyTexts.empty() ? premiereCle(b) : b.keyText(1)) == cle;
 }
 
 // PARAM has no key: its one record is read by number.

@@ -27,7 +27,7 @@ bool sansSociete()
 {
     if (companyIsOpen())
         return false;
-    ExecuteWinDev("Erreur,Vous n'avez pas sélectionnée d'entreprise !");
+    ExecuteWinDev("Erreur,Vous n'avez pas sélectionné d'entreprise !");
     ExecuteWinDev("Execute,Voirfen.CLIC");
     return true;
 }

@@ -20,10 +20,11 @@ std::string personneVisee(const std::string& personne)
 }
 
 // Reads the person's contract row into the RETSURCO buffer, creating it when
-// missing (the buffer is cleared when the dossier is read-only).
-void litLigneContrat(const std::string& personne)
+// missing unless `absent` says otherwise (the buffer is then cleared, as when
+// the dossier is read-only).
+void litLigneContrat(const std::string& personne, ContratAbsent absent = ContratAbsent::Cree)
 {
-    LitRubriquesSurcomplementaires("NEW", CodeSocieteCourante, personne, kRubrique);
+    LitRubriquesSurcomplementaires(absent == ContratAbsent::Cree ? "NEW" : "", CodeSocieteCourante, personne, kRubrique);
 }
 
 } // namespace
@@ -45,10 +46,10 @@ std::string NomPersonne(bool avecCivilite, const std::string& personne)
     return nom;
 }
 
-void LitContrat85001(const std::string& personne, Contrat85001& contrat)
+void LitContrat85001(const std::string& personne, Contrat85001& contrat, ContratAbsent absent)
 {
     const std::string code = personneVisee(personne);
-    litLigneContrat(code);
+    litLigneContrat(code, absent);
     contrat = {};
     contrat.assureur = RETSURCO.text(retsurco::ASSUREUR);
     contrat.prime = static_cast<float>(RETSURCO.real(retsurco::MONTANT));

@@ -22,10 +22,15 @@ struct Contrat85001 {
 // person. The CLISOC buffer is given back as it was.
 std::string NomPersonne(bool avecCivilite, const std::string& personne);
 
-// Loads the person's contract (`personne` empty: the current person). The
-// contract row is created empty when missing, so a person without a contract
-// gets zeros and empty texts, with the insured's name.
-void LitContrat85001(const std::string& personne, Contrat85001& contrat);
+// What a load does for a person without a contract row: create it empty (the
+// contract window), or leave the dossier as it is (a print).
+enum class ContratAbsent { Cree,
+                           Laisse };
+
+// Loads the person's contract (`personne` empty: the current person). A
+// person without a contract gets zeros and empty texts, with the insured's
+// name; the row is created empty unless `absent` says to leave it.
+void LitContrat85001(const std::string& personne, Contrat85001& contrat, ContratAbsent absent = ContratAbsent::Cree);
 
 // Stores the insurer, premium, date and guarantees of the record into the
 // person's contract row (created when missing), in one unit of work; nothing

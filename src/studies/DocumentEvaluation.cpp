@@ -94,12 +94,23 @@ bool parcourtActifNet(Ligne ligne, std::vector<std::string>& total)
     return false;
 }
 
+// The lines of the revalued net assets are the rubrics of list "77", which
+// the program does not ship: a dossier without them gets no line.
+bool listeActifNetVide()
+{
+    HLitRecherche("RUBRIQUE", "CODRUBR", "77100");
+    return HEnDehors() || Gauche(RUBRIQUE.keyText(1), 2) != "77";
+}
+
+const char* const kListeActifNetVide = "Les rubriques de l'actif net réévalué (liste 77 des rubriques) ne sont pas "
+                                       "renseignées dans ce dossier : l'actif net ne peut être détaillé et vaut 0.";
+
 void tableauActifNet(const Valeurs& ecrit, const SocieteEvaluation& societe, bool reevalue)
 {
     ecrit("PATLG1", LibelleUnite == "K€" ? "(en K€)" : "(en €)");
-    ecrit("PATLG2", "Les différentes valeurs composant l'actif net prises dans le bilan sont des valeurs à la "
-                    "clôture des différents exercices. Les valeurs réelles se substituent à ces valeurs "
-                    "comptables pour donner l'actif net réévalué.");
+    ecrit("PATLG2", listeActifNetVide() ? kListeActifNetVide : "Les différentes valeurs composant l'actif net prises dans le bilan sont des valeurs à la "
+                                                               "clôture des différents exercices. Les valeurs réelles se substituent à ces valeurs "
+                                                               "comptables pour donner l'actif net réévalué.");
     int r = 1;
     const std::string entete = rowNumber(r);
     if (societe.anneeFin - 2 >= societe.anneeDebut)
@@ -147,7 +158,7 @@ void repartitionAssocies(const Valeurs& ecrit)
         ecrit.entier("PATNB2", 0);
         return;
     }
-    ecrit("PATLG3", "Selon l'approche de l'actif net réévalué, la valeur économique de l'entreprise est de " + Montant(total[9]) + " " + LibelleUnite + ".");
+    ecrit("PATLG3", listeActifNetVide() ? std::string(kListeActifNetVide) : "Selon l'approche de l'actif net réévalué, la valeur économique de l'entreprise est de " + Montant(total[9]) + " " + LibelleUnite + ".");
     ecrit("PATLG4", "Avec cette hypothèse, la valeur détenue par chaque associé est la suivante :");
     ecrit("PATCOL2", "%", rowNumber(1, 4));
     ecrit("PATCOL3", "Valeur", rowNumber(1, 4));

@@ -90,18 +90,19 @@ std::string nomEntreprise()
 }
 
 // Runs `chapitre` for each ticked year position whose year the study holds;
-// returns the number of chapters written.
+// returns the last position written (the report prints none after it), 0
+// when none.
 template <typename Chapitre>
 int chapitres(const std::string& option, const Releve& r, Chapitre chapitre)
 {
-    int nombre = 0;
+    int derniere = 0;
     for (int p = 1; p <= 3; ++p) {
         if (DrapeauOptionEtude(option + std::to_string(p)) != "O" || r.derniere - (p - 1) < r.premiere)
             continue;
-        ++nombre;
+        derniere = p;
         chapitre(p, r.derniere - (p - 1));
     }
-    return nombre;
+    return derniere;
 }
 
 struct Legende {
@@ -116,7 +117,7 @@ void chapitreBilan(const std::string& prefixe, const Releve& r, int p, int annee
     EcritVariableEntier(prefixe, d + "FBIANNEE", annee);
 
     std::string phrase;
-    const std::string cloture = SOCIETE.text(societe::DATEFIN);
+    const std::string cloture = SOCIETE.text(societe::FinEtude);
     if (!SupprimeEspaces(cloture).empty()) {
         const std::string date = DateJJMMAAAA(cloture);
         phrase = p == 1 ? "L'inventaire au " + date + " de l'ensemble des actifs et des dettes de l'entreprise " + nomEntreprise() + ", permet d'établir le bilan suivant :"
@@ -261,8 +262,8 @@ std::string FichierGraphe(const std::string& genre, int annee)
 }
 
 ColonnesAnnees::ColonnesAnnees()
-    : cloture(Gauche(SOCIETE.text(societe::DATEFIN), 4))
-    , debut(Gauche(SOCIETE.text(societe::DATEDEB), 4))
+    : cloture(Gauche(SOCIETE.text(societe::FinEtude), 4))
+    , debut(Gauche(SOCIETE.text(societe::DebutEtude), 4))
     , annee(PartieEntiere(cloture))
     , depart(PartieEntiere(debut))
     , etudePrecedente(AnneeDebutEtude != AnneeFinEtude)
@@ -319,8 +320,14 @@ void PrepareCompteResultat(const std::string& prefixe)
 void ImpFinances(const std::string& prefixe)
 {
     std::string selection = "O,O,O,";
+    int position = 0; // of the balance-sheet and income-statement years
     for (const char* option : kOptionsSelection) {
-        const std::string drapeau = Gauche(DrapeauOptionEtude(option), 1);
+        std::string drapeau = Gauche(DrapeauOptionEtude(option), 1);
+        // A ticked statement prints the years ticked for it.
+        const std::string annee = std::string(option) + std::to_string(position % 3 + 1);
+        if (position < 6 && drapeau == "O")
+            drapeau = Gauche(DrapeauOptionEtude(annee), 1);
+        ++position;
         selection += (drapeau.empty() ? std::string("N") : drapeau) + ",";
     }
     selection += "O";

@@ -28,6 +28,13 @@ bool enMajuscules(const std::string& libelle)
     return libelle == Majuscule(libelle);
 }
 
+// A label with letters, all in capitals.
+bool solde(const std::string& libelle)
+{
+    const std::string t = NettoieChaine(libelle, 3);
+    return t != Minuscule(t) && enMajuscules(t);
+}
+
 std::string decale(const std::string& libelle)
 {
     return Gauche("     " + libelle, 35);
@@ -56,8 +63,13 @@ void soldesIntermediaires(const std::string& prefixe, const std::string& groupe,
         if (l.rubrique != derniere) {
             derniere = l.rubrique;
             ++ligne;
-            if (Milieu(l.rubrique, 3, 3) != "999")
+            if (Milieu(l.rubrique, 3, 3) != "999") {
                 EcritVariable(p, nom + "COL1" + std::to_string(ligne), l.libelle);
+                // At factor cost a balance, its label in capitals, takes a
+                // rule above it (the border of its row's style).
+                if (nom == "SIG1" && solde(l.libelle))
+                    EcritVariable(p, "SIG1TITRE" + std::to_string(ligne), "1H");
+            }
         }
         if (const int c = annees.colonne(l.annee))
             EcritVariable(p, nom + "COL" + std::to_string(c) + std::to_string(ligne), FormatMontant(false, l.montant));

@@ -12,12 +12,13 @@ std::string CouleurLegende(const std::string& couleur);
 // The chart file of `genre` ("BIL", "RES", "FONC", "LIQ") and year in the work folder.
 std::string FichierGraphe(const std::string& genre, int annee);
 
-// The year columns of the rubric tables, from the company in the SOCIETE
-// buffer and the study years: column 2 the closing year Y, column 3 Y - 1 and
-// column 4 Y - 2 when the study and the fiscal period hold them.
+// The year columns of the rubric tables, from the study period of the company
+// in the SOCIETE buffer (its start and end dates) and the study years: column
+// 2 the closing year Y, column 3 Y - 1 and column 4 Y - 2 when the study holds
+// them.
 struct ColonnesAnnees {
-    std::string cloture; // first four characters of the closing date
-    std::string debut; // and of the start date
+    std::string cloture; // first four characters of the study's end date
+    std::string debut; // and of its start date
     int annee = 0; // Y
     int depart = 0; // the start year S
     bool etudePrecedente = false; // the study years hold Y - 1 (column 3 of the amounts)

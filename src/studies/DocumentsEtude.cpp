@@ -7,6 +7,7 @@
 #include "ifc/TablesRapportIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
+#include "ifc/ValorisationsImpression.h"
 #include "payroll/ImpEtatCharges.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -70,6 +71,35 @@ std::string DrapeauOptionEtude(const std::string& motClef)
 bool OptionEtudeCochee(const std::string& motClef)
 {
     return DrapeauOptionEtude(motClef) == "O";
+}
+
+std::vector<std::string> OptionsEtudeLues()
+{
+    std::vector<std::string> v = {
+        "EPAGEGARDE", "EENTREPRISE", "EHOMMES", "EPERTEEXP", "EDOMMAGE", "EHUMAINE", "EFINANCES", "EBILAN",
+        "ECPTERESULT", "ESIG", "ESIG1", "EBILANFONCT", "EBILANFONCTA", "EBILANFONCTP", "EBILANFONCTG",
+        "EBILANLIQ", "EBILANLIQA", "EBILANLIQP", "EBILANLIQG", "ECHIFFRESCLE", "ERATIOSL", "ERATIOSF",
+        "ERATIOSE", "EEVALUATION", "EEVAHYP", "EEVASYN", "EEVAPAT", "EEVAPATA", "EEVAPATB", "EEVAGOOD",
+        "EEVAREND", "EEVAPROD", "EEVAMIXTE", "EEVACASH", "EEVAPER", "ECCA", "ECCAS", "ECCAD", "EPAGESOCIAL",
+        "ERETRAITEG", "ERETRAITEP", "EPREVOYANG", "EPREVOYANP", "EPREVOYANP0", "EBULPAI", "EBULPAIZ", "EPERE",
+        "EIFCG"};
+    const auto ajoute = [&v](const std::string& racine, const std::string& suffixes) {
+        for (const char s : suffixes)
+            v.push_back(racine + s);
+    };
+    // The year positions of the balance sheet and the income statement.
+    ajoute("EBILAN", "123");
+    ajoute("ECPTERESULT", "123");
+    for (const std::string c : {"1", "2", "3"}) {
+        for (const char* racine : {"ERETRAITEG", "ERETRAITEP", "EPREVOYANG", "EPREVOYANP", "EBULPAI", "EBULPAIZ"})
+            v.push_back(racine + c);
+        ajoute("ERETRAITEP" + c, "BDECF"); // the director's sections
+        ajoute("EPREVOYANG" + c, "ABCDEFGHI"); // titles, then existing and simulated rates and guarantees
+        ajoute("EBULPAI" + c, "ES"); // existing and simulated statements
+    }
+    for (const std::string c : {"0", "1", "2", "3"})
+        ajoute("EPREVOYANP" + c, "BC"); // existing and simulated personal guarantees
+    return v;
 }
 
 std::vector<std::string> PersonnesInterfa(const std::string& code)
@@ -151,23 +181,24 @@ void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string
     }
 }
 
-void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres)
+void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
+                          ValorisationsImpression& valorisations)
 {
     const auto toutesCategories = [] { QualitesRetenues[1] = QualitesRetenues[2] = QualitesRetenues[3] = "O"; };
     const std::string p = etude.prefixe();
     AjouteImpression("IWPIFC", p, chapitres.selection);
-    PrepareIFCPassif(p + chapitres.categoriesPassif);
+    PrepareIFCPassif(valorisations, p + chapitres.categoriesPassif);
     if (chapitres.mortalite)
         PrepareMortalite(p);
     if (chapitres.turnover)
         PrepareTurnover(p);
     AlloueTableauxIFC();
     toutesCategories();
-    CalculeIFCSalaries();
+    valorisations.entreesIFC();
     if (chapitres.indemnites)
         PrepareIFCIndemnites(p + chapitres.categoriesIFC);
     toutesCategories();
-    CalculeMedaillesSalaries();
+    valorisations.medailles();
     if (chapitres.medailles)
         ImpRecapMedailles(p + chapitres.categoriesMedailles);
     // The medal recap only reads the valued rows (and sets the retained

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class ValorisationsImpression;
+
 // What the fill callbacks of the printed studies share: the study key that
 // gives each document its prefix, the company name written under every
 // prefix, and the person rows and statement rows of INTERFA.
@@ -58,7 +60,8 @@ struct ChapitresPassif {
 
 // The social-liability document "IWPIFC" under one prefix: the commitment
 // table, the valuations of the staff and the chapters asked for.
-void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres);
+void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
+                          ValorisationsImpression& valorisations);
 
 // The open company's name, trailing blanks removed; empty when its SOCIETE
 // row is missing.
@@ -72,6 +75,11 @@ std::string DrapeauOptionEtude(const std::string& motClef);
 // True when the OPTIMP row of `motClef` carries the selection flag "O"; a
 // keyword without row reads as not ticked.
 bool OptionEtudeCochee(const std::string& motClef);
+
+// Every OPTIMP keyword that the study's wizard, preparation, driver and
+// documents read, each a row the program ships. A new read adds its keyword
+// here.
+std::vector<std::string> OptionsEtudeLues();
 
 // The amount unit of the finance and valuation documents, "K€" or "€"; set by
 // the document driver before its sections run.

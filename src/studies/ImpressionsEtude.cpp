@@ -1,6 +1,7 @@
 #include "studies/ImpressionsEtude.h"
 
 #include "ifc/ApercuIFC.h"
+#include "ifc/ValorisationsImpression.h"
 #include "print/ReportFrame.h"
 #include "print/TChxCouleur.h"
 #include "print/TFenAttente.h"
@@ -164,6 +165,11 @@ void AssistantEtude::restaureCoches()
                         selection_.humaine[i] = true;
                     ++i;
                 }
+        } else if (code == "EPREVOYANP0") {
+            const std::vector<PersonneEtude>& personnes = selection_.personnes[0];
+            for (size_t i = 0; i < personnes.size(); ++i)
+                if (personnes[i].Code == v)
+                    selection_.prevoyanceNonSalaries[i] = true;
         } else {
             marqueCategorie("ERETRAITEP", selection_.retraite);
             marqueCategorie("EPREVOYANP", selection_.prevoyance);
@@ -193,6 +199,14 @@ void AssistantEtude::afficheListes(int page)
             if (selection_.humaine[i])
                 choisit("LISTE2", i + 1);
         return;
+    }
+    if (page == 5) {
+        // The self-employed, for their personal provident.
+        for (const PersonneEtude& p : selection_.personnes[0])
+            ajoute("LISTE0", p.Nom);
+        for (size_t i = 0; i < selection_.prevoyanceNonSalaries.size(); ++i)
+            if (selection_.prevoyanceNonSalaries[i])
+                choisit("LISTE0", i + 1);
     }
     for (int c = 1; c <= 3; ++c) {
         const std::vector<PersonneEtude>& personnes = selection_.personnes[static_cast<size_t>(c)];
@@ -294,6 +308,10 @@ void AssistantEtude::litListes(int page)
             efface(coches);
             marque("LISTE" + categorie(c), coches);
         }
+        if (page == 5) {
+            efface(selection_.prevoyanceNonSalaries);
+            marque("LISTE0", selection_.prevoyanceNonSalaries);
+        }
     } else if (page == 6) {
         // Payslips, synthesis and PERE share one table.
         for (int c = 1; c <= 3; ++c) {
@@ -343,6 +361,12 @@ void AssistantEtude::ecritRangees() const
                              Section{"EBULPAI", selection_.bulletins}}) {
         if (!OptionEtudeCochee(s.code))
             continue;
+        if (std::string(s.code) == "EPREVOYANP") {
+            const std::vector<PersonneEtude>& personnes = selection_.personnes[0];
+            for (size_t j = 0; j < personnes.size(); ++j)
+                if (selection_.prevoyanceNonSalaries[j])
+                    AjouteLigneInterfa(motClef, "EPREVOYANP0", 0, static_cast<int32_t>(j + 1), personnes[j].Code + ",");
+        }
         for (int c = 1; c <= 3; ++c) {
             const std::vector<PersonneEtude>& personnes = selection_.personnes[static_cast<size_t>(c)];
             for (size_t j = 0; j < personnes.size(); ++j)
@@ -393,9 +417,12 @@ void AssistantEtude::imprime()
     attente->show();
     attente->repaint();
     FenetreAttente = attente.get();
-    PrepareImpressionEtude(selection_);
+    // One valuation of the staff for the whole print.
+    ValorisationsImpression valorisations;
+    PrepareImpressionEtude(valorisations, selection_);
     ReportFrame::VideMemoire();
-    VisualiserRelance(ImpEtudeSociale, CleSimulation());
+    VisualiserRelance([&valorisations](const std::string& cle) { ImpEtudeSociale(valorisations, cle); },
+                      CleSimulation());
     FenetreAttente = nullptr;
     attente->close();
 }
@@ -457,6 +484,7 @@ void ChargePersonnesEtude(SelectionEtude& selection)
     }
     selection.associesCoches.assign(selection.associes.size(), false);
     selection.humaine.assign(selection.personnes[0].size() + selection.personnes[1].size(), false);
+    selection.prevoyanceNonSalaries.assign(selection.personnes[0].size(), false);
     for (size_t k = 0; k < 3; ++k)
         for (std::array<std::vector<bool>, 3>* coches :
              {&selection.retraite, &selection.prevoyance, &selection.bulletins, &selection.pere})

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class ValorisationsImpression;
+
 // The print selection of the full social-audit study: a wizard of eight
 // pages ("ImpLst1" to "ImpLst8" in the frame "Implst0") that stores the
 // chosen sections in OPTIMP and the chosen persons in INTERFA ("III" rows),
@@ -33,6 +35,9 @@ struct SelectionEtude {
     std::vector<bool> humaine;
     // By category 1 to 3 (index 0 to 2), one tick per person of the category.
     std::array<std::vector<bool>, 3> retraite, prevoyance, bulletins, pere;
+    // The personal provident of the self-employed: one tick per person of
+    // category 0.
+    std::vector<bool> prevoyanceNonSalaries;
     std::array<bool, 3> synthese{};
     // The 21 liability choices of page 8 ("O" / "N"), then 10 more kept "N".
     std::array<std::string, 31> passif;
@@ -55,5 +60,9 @@ void ChoisitThemeCouleurs();
 // the computations of each ticked section, with the persons and ticks of the
 // wizard. `trace`, when given, receives each computation as it runs:
 // its name and arguments, comma-separated ("GrapheBilan,1,2021").
+// The staff are valued by the print's runs (`valorisations`), or by runs of
+// its own.
 void PrepareImpressionEtude(const SelectionEtude& selection,
+                            const std::function<void(const std::string&)>& trace = {});
+void PrepareImpressionEtude(ValorisationsImpression& valorisations, const SelectionEtude& selection,
                             const std::function<void(const std::string&)>& trace = {});

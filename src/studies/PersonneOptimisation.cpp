@@ -1,6 +1,7 @@
 #include "studies/PersonneOptimisation.h"
 
 #include "pensions/DroitsRetraite.h"
+#include "pensions/PlafondsSecu.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -109,6 +110,18 @@ void reprendEffectifs(EtatEntrepriseOptimisation& entreprise)
         const auto cible = entreprise.SocieteEntrepriseOptimisation.fieldBytes(champ);
         std::copy(source.begin(), source.end(), cible.begin());
     }
+}
+
+// The company's persons of `categorie`: what the person list of that
+// category shows, against which the headcounts move.
+int32_t personnesCategorie(const std::string& societe, const std::string& categorie)
+{
+    int32_t n = 0;
+    const std::string code = CompleteChaine(societe, 8);
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code;
+         HLitSuivant("CLISOC", "CODSOC"))
+        n += CLISOC.text(clisoc::CATEGORIE) == categorie;
+    return n;
 }
 
 // After a sub-window that works on the stored person (the person was saved
@@ -283,14 +296,26 @@ bool EnregistrePersonneOptimisation(EtatPersonneOptimisation& etat)
     LitFenetrePersonneOptimisation(etat);
     RecordBuffer& p = etat.PersonneOptimisation;
     p.setText(clisoc::MARQUE, "E");
-    // Never a person without the career the calculators need.
+    // A new person counts in the headcounts, as a deleted one stops
+    // counting; never a person without the career the calculators need.
+    const std::string cle = cleSocieteClient(p);
+    HLitRecherche("CLISOC", "CODSOCCLI", cle);
+    const bool nouvelle = HEnDehors() || !memeCle(CLISOC.keyText(kCleCODSOCCLI), cle);
+    const std::string categorie = p.text(clisoc::CATEGORIE);
+    const int32_t listees = nouvelle ? personnesCategorie(p.text(clisoc::CODSOC), categorie) : 0;
     TransactionHF unite;
     CLISOC.restore(p.save());
-    if (!ecritLigne("CLISOC", "CODSOCCLI", cleSocieteClient(p), kCleCODSOCCLI))
+    if (!ecritLigne("CLISOC", "CODSOCCLI", cle, kCleCODSOCCLI))
         return false; // told by the data layer; the unit rolls back
+    if (nouvelle)
+        salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), "EnregistrePersonneOptimisation", listees);
     if (!CarriereExiste(cleClientSociete(p)))
         CreeCarriereParDefaut(p);
-    return unite.valide();
+    if (!unite.valide())
+        return false;
+    if (nouvelle)
+        reprendEffectifs(etat.entreprise);
+    return true;
 }
 
 bool EnregistrePourContinuer(EtatPersonneOptimisation& etat)
@@ -329,6 +354,11 @@ void CreeCarriereParDefaut(const RecordBuffer& personne)
     const int fin = annee(personne.text(clisoc::DateNaiss)) + personne.integer(clisoc::AgeRetraitePrevu);
     const int annees = std::abs(fin - debut);
     const std::string prefixe = code + societe + profession;
+    // The pay is used unless it reaches the year's ceiling (the one the
+    // calculators take for a year at the ceiling); an unknown ceiling never
+    // replaces it.
+    const PlafondsSecu plafonds;
+    const double salaire = personne.real(clisoc::Salaire);
 
     TransactionHF unite;
     PERIOCLI.clear();
@@ -350,8 +380,9 @@ void CreeCarriereParDefaut(const RecordBuffer& personne)
         SALCLI.setText(salcli::CODSOC, societe);
         SALCLI.setText(salcli::PROFESSION, profession);
         SALCLI.setText(salcli::ANNEE, an);
-        SALCLI.setReal(salcli::SALAIRE, personne.real(clisoc::Salaire));
-        SALCLI.setText(salcli::PLAFOND, "O");
+        const double plafond = plafonds.annee(debut + i).plafond;
+        SALCLI.setReal(salcli::SALAIRE, salaire);
+        SALCLI.setText(salcli::PLAFOND, plafond > 0 && static_cast<float>(salaire) >= static_cast<float>(plafond) ? "O" : "N");
         SALCLI.setText(salcli::MARQUE, "E");
         SALCLI.fieldBytes(salcli::TRIMESTRES)[0] = 4;
         if (!ecritLigne("SALCLI", "CODCLISOCSAL", prefixe + an, 1))
@@ -373,7 +404,10 @@ void SupprimePersonneOptimisation(EtatPersonneOptimisation& etat, const std::str
     HLitRecherche("CLISOC", "CODSOCCLI", cle);
     if (HEnDehors() || sansBlancs(cle).empty() || !memeCle(CLISOC.keyText(kCleCODSOCCLI), cle))
         return;
-    if (SupprimeSalarie(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC)))
+    const std::string personne = CLISOC.text(clisoc::CODCLI);
+    const std::string societe = CLISOC.text(clisoc::CODSOC);
+    const int32_t listees = personnesCategorie(societe, CLISOC.text(clisoc::CATEGORIE));
+    if (SupprimeSalarie(personne, societe, listees))
         reprendEffectifs(etat.entreprise);
 }
 

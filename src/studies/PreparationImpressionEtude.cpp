@@ -1,7 +1,7 @@
 #include "studies/ImpressionsEtude.h"
 
 #include "ifc/EcritGraphesIFC.h"
-#include "ifc/IndemniteDepart.h"
+#include "ifc/ValorisationsImpression.h"
 #include "ifc/TableauxIFC.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -22,6 +22,7 @@
 #include "studies/RetraitesPersonnes.h"
 #include "studies/TableauxFinanciers.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,9 +32,11 @@ namespace {
 // One preparation: the wizard's choices, and what each computation is told.
 class PreparationEtude {
 public:
-    PreparationEtude(const SelectionEtude& selection, const std::function<void(const std::string&)>& trace)
+    PreparationEtude(const SelectionEtude& selection, const std::function<void(const std::string&)>& trace,
+                     ValorisationsImpression& valorisations)
         : selection_(selection)
         , trace_(trace)
+        , valorisations_(valorisations)
     {
     }
 
@@ -60,7 +63,7 @@ private:
         return drapeau == "O";
     }
 
-    void graphesDebut(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom) const;
+    void graphesDerniers(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom) const;
     void graphesFin(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom) const;
     void graphe(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom, int16_t colonne,
                 int16_t annee) const;
@@ -72,6 +75,7 @@ private:
 
     const SelectionEtude& selection_;
     const std::function<void(const std::string&)>& trace_;
+    ValorisationsImpression& valorisations_;
 };
 
 void PreparationEtude::graphe(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom, int16_t colonne,
@@ -81,12 +85,12 @@ void PreparationEtude::graphe(void (*graphe)(const std::string&, int16_t, int16_
     graphe("1", colonne, annee);
 }
 
-// Charts 1 to 3 of the study's first three years.
-void PreparationEtude::graphesDebut(void (*g)(const std::string&, int16_t, int16_t), const char* nom) const
+// The charts of the study's last three years, the years the finance
+// document shows; each from the statement's column of its year.
+void PreparationEtude::graphesDerniers(void (*g)(const std::string&, int16_t, int16_t), const char* nom) const
 {
-    for (int16_t k = 0; k < 3; ++k)
-        if (AnneeDebutEtude + k <= AnneeFinEtude)
-            graphe(g, nom, static_cast<int16_t>(k + 1), static_cast<int16_t>(AnneeDebutEtude + k));
+    for (int annee = std::max<int>(AnneeDebutEtude, AnneeFinEtude - 2); annee <= AnneeFinEtude; ++annee)
+        graphe(g, nom, static_cast<int16_t>(annee - AnneeDebutEtude + 1), static_cast<int16_t>(annee));
 }
 
 // Charts 1 to 3 of the study's last three years.
@@ -105,7 +109,7 @@ void PreparationEtude::finances() const
         ChargeBilan();
         appel("EcritTableauFinancier");
         EcritTableauFinancier();
-        graphesDebut(GrapheBilan, "GrapheBilan");
+        graphesDerniers(GrapheBilan, "GrapheBilan");
     }
     if (OptionEtudeCochee("ECPTERESULT")) {
         intitule("Compte de résultat");
@@ -113,7 +117,7 @@ void PreparationEtude::finances() const
         ChargeCompteResultat();
         appel("EcritTableauFinancier2");
         EcritTableauFinancier2();
-        graphesDebut(GrapheCompteResultat, "GrapheCompteResultat");
+        graphesDerniers(GrapheCompteResultat, "GrapheCompteResultat");
     }
     if (OptionEtudeCochee("EBILANFONCT")) {
         intitule("Bilan fonctionnel");
@@ -262,7 +266,7 @@ void PreparationEtude::prepare()
         for (size_t c = 1; c <= 3; ++c)
             QualitesRetenues[c] = Gauche(items[c - 1], 1);
         appel("EcritGraphesIFC");
-        EcritGraphesIFC();
+        EcritGraphesIFC(valorisations_);
     }
     finances();
     evaluation();
@@ -297,8 +301,14 @@ void PreparationEtude::prepare()
 
 void PrepareImpressionEtude(const SelectionEtude& selection, const std::function<void(const std::string&)>& trace)
 {
-    const AvertissementsIFCMuets muets; // a print shows no message
+    ValorisationsImpression valorisations;
+    PrepareImpressionEtude(valorisations, selection, trace);
+}
+
+void PrepareImpressionEtude(ValorisationsImpression& valorisations, const SelectionEtude& selection,
+                            const std::function<void(const std::string&)>& trace)
+{
     // The statements re-read the person and the rates of each person.
     const MemoLecturesHF lectures;
-    PreparationEtude(selection, trace).prepare();
+    PreparationEtude(selection, trace, valorisations).prepare();
 }

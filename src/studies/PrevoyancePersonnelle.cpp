@@ -190,7 +190,7 @@ void PrepareGarantiesPersonnellesTNS(const std::string& prefixe, const std::stri
     PrestationsTNS prestations;
     PointsRetraiteTNS(profession, personne, prestations, revenu);
     Contrat85001 contrat;
-    LitContrat85001(personne, contrat);
+    LitContrat85001(personne, contrat, ContratAbsent::Laisse);
 
     const auto ecrit = [&](const std::string& nom, const std::string& valeur) { EcritVariable(p, variante + nom, valeur); };
     EcritVariable(p, "PREVOYNOM", nom);

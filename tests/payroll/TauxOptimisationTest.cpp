@@ -245,15 +245,17 @@ TEST_F(TauxOptimisation, DefaultsAndLeavingWithoutSaving)
                                 "expect field APE_FOR1=0.00000\n"
                                 "expect field PREI_TC1=0.00000\n"
                                 "set ARR_TA1=0.5\n"
+                                "set APE_TBC1=0.5\n"
                                 "answer ESC\n");
     SaisieTauxEntrepriseOptimisation(entreprise);
     r.finish();
     HLitRecherche("CHARSOC", "CODCHAR", "01000099");
     EXPECT_TRUE(HEnDehors() || CHARSOC.text(charsoc::CODSOC) != "01000099");
     EXPECT_EQ(sauvegardes, 0);
-    // Leaving gives the company record its APEC rates back, the defaults included.
-    EXPECT_EQ(trois(societe, champTaux(BlocTauxGeneraux::APEC)), (Trois{0.5f, 0.5f, 0.5f}));
-    EXPECT_EQ(trois(societe, champTaux(BlocTauxGeneraux::ForfaitsAPEC)), (Trois{7, 7, 7}));
+    // Leaving writes no rate row; the APEC rates the window showed, the one
+    // typed and the defaults, stay in the company record for its own save.
+    EXPECT_EQ(trois(societe, champTaux(BlocTauxGeneraux::APEC)), (Trois{0.5f, 0.00036f, 0.00024f}));
+    EXPECT_EQ(trois(societe, champTaux(BlocTauxGeneraux::ForfaitsAPEC)), (Trois{0, 0, 0}));
 
     // "DEF" puts the dossier defaults back over the stored rates.
     CodeSocieteCourante = kSociete;

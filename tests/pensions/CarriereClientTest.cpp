@@ -137,9 +137,14 @@ TEST_F(CarriereClientTest, Children)
     CLISOC.setInteger(clisoc::Enfants, 3);
     CLISOC.setInteger(clisoc::EnfantsACharge, 2);
     HModifie("CLISOC");
-    CodeSocieteCourante = kSociete;
-    EXPECT_EQ(NombreEnfants(kPersonne, false), 3); // no ENFANT row: the situation's counts
-    EXPECT_EQ(NombreEnfants(kPersonne, true), 2);
+    // No ENFANT row: the counts of the person in the company given, whichever
+    // company is open (here one where the same code has no children).
+    ajoutePersonne(kPersonne, "01000002", "19650310", 64);
+    CodeSocieteCourante = "01000002";
+    EXPECT_EQ(NombreEnfants(kPersonne, kSociete, false), 3);
+    EXPECT_EQ(NombreEnfants(kPersonne, kSociete, true), 2);
+    EXPECT_EQ(NombreEnfants(kPersonne, "01000002", false), 0);
+    EXPECT_EQ(EnfantsDuFoyer(kPersonne), 0);
 
     auto enfant = [&](const std::string& parent, const std::string& numero, const std::string& naissance,
                       int16_t limite) {
@@ -160,8 +165,9 @@ TEST_F(CarriereClientTest, Children)
     ENFANT.setText(enfant::NUMERO, "001");
     ajoute(ENFANT); // another household
 
-    EXPECT_EQ(NombreEnfants(kPersonne, false), 4);
-    EXPECT_EQ(NombreEnfants(kPersonne, true), 2);
+    EXPECT_EQ(NombreEnfants(kPersonne, kSociete, false), 4);
+    EXPECT_EQ(NombreEnfants(kPersonne, kSociete, true), 2);
+    EXPECT_EQ(EnfantsDuFoyer(kPersonne), 4);
 }
 
 TEST_F(CarriereClientTest, CeilingOfAYear)

@@ -269,6 +269,139 @@ TEST_F(DroitsRetraiteTest, DeletingPeriodsKeepsWhatOtherPeriodsCover)
     EXPECT_EQ(annees("07000"), (std::set<std::string>{"1996"}));
 }
 
+TEST_F(DroitsRetraiteTest, AnUpdatedPeriodThatWouldOverlapAnotherIsRefusedAndNothingChanges)
+{
+    ajoutePeriode(kPersonne, kSociete, "03000", "19950101", "19991231");
+    ajoutePeriode(kPersonne, kSociete, "03000", "20000101", "20051231");
+    ajoutePeriode(kPersonne, kSociete, "08000", "19980101", "20011231"); // another profession may overlap
+    ajouteLigneProfession(kPersonne, kSociete, "03000");
+    // The second period moved into the first, then onto its start (its key).
+    const std::string refus = "expect message Cette période chevauche la période du 01/01/1995 au 31/12/1999 de la "
+                              "même profession : corrigez sa date de début ou de fin.\n";
+    ScriptedRuntime& r = joue("expect line RETSAL,2=~0300020000101\n"
+                              "select RETSAL=2\n"
+                              "answer OK*\n"
+                              "expect window SAIPER1\n"
+                              "set DATEDEB=19980101\n"
+                              "answer OK*\n"
+                              + refus
+                              + "expect window SAIPER1\n"
+                                "set DATEDEB=19950101\n"
+                                "answer OK*\n"
+                              + refus
+                              + "expect window SAIPER1\n"
+                                "answer ESC\n");
+    EXPECT_EQ(compte(r, "ECRAN,PREMIER,DATEDEB"), 2);
+    std::map<std::string, std::string> periodes;
+    for (HLitRecherche("PERIOCLI", "CODCLISOCPER", kPrefixe); !HEnDehors() && PERIOCLI.keyText(1).rfind(kPrefixe, 0) == 0;
+         HLitSuivant("PERIOCLI", "CODCLISOCPER"))
+        periodes[PERIOCLI.keyText(1).substr(17)] = PERIOCLI.text(periocli::FIN);
+    EXPECT_EQ(periodes, (std::map<std::string, std::string>{{"0300019950101", "19991231"}, {"0300020000101", "20051231"}, {"0800019980101", "20011231"}}));
+
+    // A start on the other period's last day still overlaps it; the day
+    // after is accepted.
+    joue("select RETSAL=2\n"
+         "answer OK*\n"
+         "set DATEDEB=19991231\n"
+         "answer OK*\n"
+         + refus
+         + "set DATEDEB=20000102\n"
+           "answer OK*\n"
+           "expect window RETSAL10\n"
+           "answer ESC\n");
+    EXPECT_FALSE(existe("PERIOCLI", "CODCLISOCPER", kPrefixe + "0300020000101"));
+    ASSERT_TRUE(existe("PERIOCLI", "CODCLISOCPER", kPrefixe + "0300020000102"));
+    EXPECT_EQ(PERIOCLI.text(periocli::FIN), "20051231");
+}
+
+TEST_F(DroitsRetraiteTest, TheProfessionLineProjectsOnlyWhileAPeriodRuns)
+{
+    ajoutePeriode(kPersonne, kSociete, "09006", "19950101", "19991231");
+    ajoutePeriode(kPersonne, kSociete, "09006", "20000101", "20250615", true);
+    ajouteLigneProfession(kPersonne, kSociete, "09006", true);
+    auto projette = [] {
+        EXPECT_TRUE(existe("PROFCLI", "CODCLISOCPROF", kPrefixe + "09006"));
+        return PROFCLI.text(profcli::COTFUTURE);
+    };
+    // The running period ended: the line no longer projects; running again,
+    // it does.
+    joue("select RETSAL=2\n"
+         "answer OK*\n"
+         "set YES_NO=2\n"
+         "set DATEFIN=20241231\n"
+         "answer OK*\n"
+         "expect window RETCIPAV\n"
+         "answer ESC\n");
+    EXPECT_EQ(projette(), "N");
+    joue("select RETSAL=2\n"
+         "answer OK*\n"
+         "set YES_NO=1\n"
+         "answer OK*\n"
+         "answer ESC\n");
+    EXPECT_EQ(projette(), "O");
+    // The running period deleted, the ended one left.
+    joue("select RETSAL=2\n"
+         "answer DLT\n"
+         "yes\n"
+         "expect lines RETSAL=1\n"
+         "answer ESC\n");
+    EXPECT_EQ(projette(), "N");
+}
+
+TEST_F(DroitsRetraiteTest, TheLastPeriodOfAProfessionTakesItsPointsAlong)
+{
+    // An employee's complementary points; the doctors' three sections; the
+    // architects' rows, which the "09030" profession writes too.
+    profession("09030", "Profession libérale", "00014");
+    ajoutePeriode(kPersonne, kSociete, "03000", "19900101", "19941231");
+    ajoutePeriode(kPersonne, kSociete, "09006", "19950101", "19991231");
+    ajoutePeriode(kPersonne, kSociete, "09030", "20000101", "20041231");
+    ajoutePeriode(kPersonne, kSociete, "10006", "20050101", "20091231");
+    for (const char* p : {"03000", "09006", "09030", "10006"})
+        ajouteLigneProfession(kPersonne, kSociete, p);
+    ajoutePoints(kPersonne, kSociete, "00099", 1000);
+    ajoutePoints(kPersonne, kSociete, "01000", 500);
+    ajoutePoints("010000021", kSociete, "00099", 10); // another person's
+    auto ligne = [](const std::string& personne, const std::string& code) {
+        AUXILMED.clear();
+        AUXILMED.setText(auxilmed::CODCLI, personne);
+        AUXILMED.setText(auxilmed::CODSOC, kSociete);
+        AUXILMED.setText(auxilmed::CODAUX, code);
+        AUXILMED.setReal(auxilmed::POINTS, 10);
+        ajoute(AUXILMED);
+    };
+    for (const char* code :
+         {"PROFLIB01", "ARCHITEC01", "PCARCHIT01", "MEDECINS01", "MEDECINS02", "MEDECSUP01", "ARTISANS02"})
+        ligne(kPersonne, code);
+    ligne("010000021", "MEDECINS01");
+    auto lignes = [](const std::string& table, const std::string& nomCle, const std::string& personne) {
+        std::set<std::string> l;
+        const std::string prefixe = personne + kSociete;
+        for (HLitRecherche(table, nomCle, prefixe);
+             !HEnDehors() && recordBuffer(table)->keyText(1).rfind(prefixe, 0) == 0; HLitSuivant(table, nomCle))
+            l.insert(NettoieChaine(recordBuffer(table)->keyText(1).substr(17), 3));
+        return l;
+    };
+    auto supprime = [&](int ligneListe) {
+        joue("select RETSAL=" + std::to_string(ligneListe) + "\nanswer DLT\nyes\nanswer ESC\n");
+    };
+
+    supprime(4); // the doctor's: the base scheme stays with the architects
+    const std::set<std::string> architectes = {"PROFLIB01", "ARCHITEC01", "PCARCHIT01", "ARTISANS02"};
+    EXPECT_EQ(lignes("AUXILMED", "CODCLISOCAUX", kPersonne), architectes);
+    supprime(3); // "09030": the architects' rows stay with "09006"
+    EXPECT_EQ(lignes("AUXILMED", "CODCLISOCAUX", kPersonne), architectes);
+    supprime(2);
+    EXPECT_EQ(lignes("AUXILMED", "CODCLISOCAUX", kPersonne), (std::set<std::string>{"ARTISANS02"}));
+    EXPECT_EQ(lignes("RETCOSAL", "CODCLISOCRET", kPersonne), (std::set<std::string>{"00099", "01000"}));
+    supprime(1);
+    EXPECT_TRUE(lignes("RETCOSAL", "CODCLISOCRET", kPersonne).empty());
+    EXPECT_TRUE(lignes("PROFCLI", "CODCLISOCPROF", kPersonne).empty());
+    // The other person keeps everything.
+    EXPECT_EQ(lignes("RETCOSAL", "CODCLISOCRET", "010000021"), (std::set<std::string>{"00099"}));
+    EXPECT_EQ(lignes("AUXILMED", "CODCLISOCAUX", "010000021"), (std::set<std::string>{"MEDECINS01"}));
+}
+
 TEST_F(DroitsRetraiteTest, XYZKeepsTheWindowsAndTheNextCallGoesBackToThePeriods)
 {
     ScriptedRuntime& r = script("expect window LSTSAL2\n"
@@ -387,6 +520,22 @@ TEST_F(SalairesTest, ARunningPeriodListsItsPastYearsProjectsAndStores)
     EXPECT_LT(derniere, 4);
     ASSERT_TRUE(existe("PERIOCLI", "CODCLISOCPER", kPrefixe + "0300019950301"));
     EXPECT_EQ(PERIOCLI.fieldBytes(periocli::NBTRIMPER)[0], 40 * 4 + 2 + 3 + derniere);
+}
+
+TEST_F(SalairesTest, AProjectedYearIsComparedWithItsOwnCeiling)
+{
+    // The last past year (2024) has no ceiling row: the pay of 30000 still
+    // stands below the 2025 ceiling, and above the 29000 that the later
+    // years take.
+    HLitRecherche("PLAFSECU", "ANNEE", "2024");
+    ASSERT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2024");
+    HSupprime("PLAFSECU");
+    ajoutePeriode(kPersonne, kSociete, "03000", "20200101", "20250615", true);
+    salaires("expect lines RETSAL1=18\n"
+             "expect line RETSAL1,5=2024\t      \t       \tO\t      \t4\n"
+             "expect line RETSAL1,6=2025\t 30000\t       \tN\t 30000\t4\n"
+             "expect line RETSAL1,7=2026\t      \t       \tO\t      \t4\n"
+             "answer ESC\n");
 }
 
 TEST_F(SalairesTest, APeriodBegunThisYearGreysTheTableButProjects)
@@ -602,6 +751,32 @@ TEST_F(CaissesTest, LawyersHaveNoBaseSectionAndStoreTheirClass)
     EXPECT_EQ(compte(r, "Affiche,COL1=0.654"), 0);
     EXPECT_EQ(lignes("CAVOCATS"), (std::map<std::string, float>{{"CAVOCATS01", 1234}}));
     ASSERT_TRUE(existe("PROFCLI", "CODCLISOCPROF", kPrefixe + "09009"));
+    EXPECT_EQ(PROFCLI.text(profcli::CLASSE), "4");
+}
+
+TEST_F(CaissesTest, ALawyersClassChosenShowsItsEstimateAtOnce)
+{
+    // A majority manager paid 60000: class 1 takes 5.2 % up to 42507 and
+    // 10 % above, classes 3 to 6 6 % and 11.6 %, at 12.0529 a point.
+    HLitRecherche("CLISOC", "CODCLISOC", kPrefixe);
+    CLISOC.setText(clisoc::CATEGORIE, "0");
+    CLISOC.setReal(clisoc::Salaire, 60000);
+    HModifie("CLISOC");
+    periode("09009");
+    // Class 1: (42507 x 0.052 + 17493 x 0.1) / 12.0529 = 328.53; class 4:
+    const double classe4 = (42507 * 0.06 + 17493 * 0.116) / 12.0529; // 379.96
+    fonds("expect window RETCNBF0\n"
+          "expect field POINT_1=\n"
+          "set XCLASSE_2=4\n"
+          "answer XCL\n"
+          "expect field POINT_1= 380\n"
+          "set XCLASSE_2=1\n"
+          "answer XCL\n"
+          "expect field POINT_1= 329\n"
+          "set XCLASSE_2=4\n"
+          "answer XCL\n"
+          "answer OK*\n");
+    EXPECT_NEAR(estimation("09009", profcli::PointsCompl, profcli::PTSCOMPL), classe4, 0.01);
     EXPECT_EQ(PROFCLI.text(profcli::CLASSE), "4");
 }
 

@@ -142,4 +142,17 @@ protected:
         RETCOSAL.setReal(retcosal::NBPOINTS, points);
         ajoute(RETCOSAL);
     }
+
+    // A child of the person's household (`parent`: "1" or "2" the parent of
+    // that rank, "3" both), counted up to the age `limite`.
+    static void ajouteEnfant(const std::string& personne, const std::string& parent, const std::string& numero,
+                             const std::string& naissance, int16_t limite = 20)
+    {
+        ENFANT.clear();
+        ENFANT.setText(enfant::CODCLI, personne.substr(0, 8) + parent);
+        ENFANT.setText(enfant::NUMERO, numero);
+        ENFANT.setText(enfant::DateNaiss, naissance);
+        ENFANT.setInteger(enfant::AgeLimite, limite);
+        ajoute(ENFANT);
+    }
 };

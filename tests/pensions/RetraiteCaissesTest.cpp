@@ -93,6 +93,11 @@ TEST_F(RetraiteCaissesTest, EachFundsPointsAndAgeRules)
         DataFolder propre;
         reference();
         personne(c.personne);
+        // The household's rows say what the person's counts say: the first
+        // ones dependent (born 2016), the others grown up (born 1996).
+        for (int i = 0; i < c.personne.enfants; ++i)
+            ajouteEnfant(kPersonne, i % 2 ? "3" : "1", "00" + std::to_string(i + 1),
+                         i < c.personne.enfantsACharge ? "20160101" : "19960101");
         for (const LigneCaisse& l : c.lignes)
             fonds(l.code, l.points, l.classe, l.annees);
         fonds(std::string(c.lignes.front().code).substr(0, 8) + "01", 777, "1", 0, "010000061"); // another person
@@ -122,6 +127,56 @@ TEST_F(RetraiteCaissesTest, DentistsKeepTheirYearlyPointsLimited)
     ASSERT_TRUE(litLigneProfession(kPersonne, kSociete, kProfession));
     EXPECT_EQ(LitResultat(resultat::PTSCOMPL), 900);
     EXPECT_MONTANT(LitResultat(resultat::RCFUTUR), 6 * 900 * 31.5);
+}
+
+TEST_F(RetraiteCaissesTest, ChildrenAreCountedAsEachFundCountsThem)
+{
+    // The doctors', dentists', veterinarians' and supplementary funds count
+    // the household's ENFANT rows alone; the others fall back on the
+    // person's counts when the household has no row. Rows: two of the
+    // person, one of both parents, one of the other parent (not counted).
+    struct Cas {
+        const char* nom;
+        Calcul calcul;
+        CoucheRetraite couche;
+        const char* ligneFonds;
+        Personne personne;
+        int lignes; // ENFANT rows of the person (at most 3) and one of the other parent
+        double acquis, decote, majoration;
+    };
+    const Personne troisSansLigne{.ageRetraite = 65, .enfants = 3};
+    const Personne sansEnfant{.ageRetraite = 65};
+    const Personne dentiste{.ageRetraite = 62, .sexe = "2", .enfants = 2};
+    const std::vector<Cas> cas = {
+        {"doctors: counts of 3, no row", RetraiteMEDECINS, C, "MEDECINS01", troisSansLigne, 0, 75250, 0, 0},
+        {"doctors: 3 rows", RetraiteMEDECINS, C, "MEDECINS01", sansEnfant, 3, 75250, 0, 0.1},
+        {"doctors: 2 rows, counts of 3", RetraiteMEDECINS, C, "MEDECINS01", troisSansLigne, 2, 75250, 0, 0},
+        {"dentists: a mother with counts of 2, no row: pivot 65", RetraiteDENTISTE, C, "DENTISTE01", dentiste, 0, 31500, 0.15, 0},
+        {"dentists: a mother with 2 rows: pivot 63", RetraiteDENTISTE, C, "DENTISTE01",
+         Personne{.ageRetraite = 62, .sexe = "2"}, 2, 31500, 0.05, 0},
+        {"veterinarians: counts of 3, no row", RetraiteVETERINA, C, "VETERINA01", troisSansLigne, 0, 39500, 0, 0},
+        {"doctors' supplement: counts of 3, no row", RetraiteMEDECSUP, S, "MEDECSUP01", troisSansLigne, 0, 11710, 0, 0},
+        {"doctors' supplement: 3 rows", RetraiteMEDECSUP, S, "MEDECSUP01", sansEnfant, 3, 11710, 0, 0.1},
+        {"architects: counts of 3, no row", RetraiteARCHITEC, C, "ARCHITEC01", troisSansLigne, 0, 2890, 0, 0.1},
+        {"architects: 2 rows, counts of 3", RetraiteARCHITEC, C, "ARCHITEC01", troisSansLigne, 2, 2890, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DataFolder propre;
+        reference();
+        personne(c.personne);
+        const char* const parents[] = {"1", "3", "1"};
+        for (int i = 0; i < c.lignes; ++i)
+            ajouteEnfant(kPersonne, parents[i], "00" + std::to_string(i + 1), "20100101");
+        if (c.lignes > 0)
+            ajouteEnfant(kPersonne, "2", "009", "20100101");
+        fonds(c.ligneFonds, 1000);
+        ligne(kProfession);
+        const Resultats r = calcule(c.calcul, c.couche);
+        EXPECT_MONTANT(r.acquis, c.acquis);
+        EXPECT_MONTANT(r.decote, c.acquis * c.decote);
+        EXPECT_MONTANT(r.majoration, c.acquis * c.majoration);
+    }
 }
 
 TEST_F(RetraiteCaissesTest, PastThePlannedAge)
@@ -218,6 +273,49 @@ TEST_F(RetraiteCaissesTest, Reversions)
         const double retraite = c.acquis * (1 - (c.moinsDecote ? c.decote : 0));
         EXPECT_MONTANT(r.reversionRetraite, retraite * c.taux * 16 / 21);
     }
+}
+
+TEST_F(RetraiteCaissesTest, APrivateClientNeverTakesThePreviousPersonsMarriedFlag)
+{
+    // A married person of the company, then private clients of a household
+    // whose man was married on 1 June 2016 (spouse 61): divorced, nothing;
+    // married, the reversions of the doctors' fund at 62.
+    const std::string client = "020000011";
+    const std::string blanc(8, ' ');
+    personne({.ageRetraite = 62, .situation = "M", .mariage = "20160601", .conjoint = "19650101"});
+    fonds("MEDECINS01", 1000);
+    ligne(kProfession);
+    ASSERT_GT(calcule(RetraiteMEDECINS, C).reversionRetraite, 0);
+
+    ajouteClient(client, "19700101", 62, "D");
+    CLIENT.setText(client::DateMariage, "20160601");
+    HModifie("CLIENT");
+    ajouteClient("020000012", "19650101", 62, "D");
+    AUXILMED.clear();
+    AUXILMED.setText(auxilmed::CODCLI, client);
+    AUXILMED.setText(auxilmed::CODSOC, blanc);
+    AUXILMED.setText(auxilmed::CODAUX, "MEDECINS01");
+    AUXILMED.setText(auxilmed::CLASSE, "1");
+    AUXILMED.setReal(auxilmed::POINTS, 1000);
+    ajoute(AUXILMED);
+    ajouteLigneProfession(client, blanc, kProfession);
+    auto reversions = [&] {
+        RetraiteMEDECINS(CleCalculRetraite(client, blanc, kProfession));
+        EXPECT_TRUE(litLigneProfession(client, blanc, kProfession));
+        EXPECT_MONTANT(LitResultat(resultat::RCACQUIS), 75250);
+        return std::pair{LitResultat(resultat::RCREVERS), LitResultat(resultat::RCREVRET)};
+    };
+    EXPECT_EQ(reversions(), (std::pair{0.0, 0.0}));
+    EXPECT_FALSE(AvecReversion);
+
+    for (const std::string& code : {client, std::string("020000012")}) {
+        HLitRecherche("CLIENT", "CODCLI", code);
+        CLIENT.setText(client::SituationFamille, "M");
+        HModifie("CLIENT");
+    }
+    const auto [maintenant, retraite] = reversions();
+    EXPECT_MONTANT(maintenant, 75250 * 0.6 * 10 / 10);
+    EXPECT_MONTANT(retraite, 75250 * 0.85 * 0.6 * 16 / 16);
 }
 
 TEST_F(RetraiteCaissesTest, PharmacistsTwoSchemesFolded)

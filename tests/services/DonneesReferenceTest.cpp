@@ -1,4 +1,5 @@
 #include "platform/text/Encodage.h"
+#include "services/Conversions.h"
 #include "services/DonneesReference.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Champs.h"
@@ -115,7 +116,7 @@ TEST(DonneesReference, ShippedFilesGiveTheTablesOfANewInstallation)
     std::map<std::string, int> parTable;
     for (const auto& l : lignes)
         ++parTable[l.table];
-    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485}, {"ANNEXE", 47}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1}, {"MESSAGES", 7}, {"PROFES", 13}, {"OPTIMP", 61}}));
+    EXPECT_EQ(parTable, (std::map<std::string, int>{{"MORTALIT", 210}, {"PLAFSECU", 25}, {"IFC", 40}, {"CCN", 485}, {"ANNEXE", 47}, {"CAISSRET", 2}, {"BARIMPOT", 5}, {"PARAM", 1}, {"MESSAGES", 7}, {"PROFES", 13}, {"OPTIMP", 132}}));
     EXPECT_EQ(TablesDonneesReference(), (std::vector<std::string>{"MORTALIT", "PLAFSECU", "IFC", "CCN", "ANNEXE", "CAISSRET", "BARIMPOT", "PARAM", "MESSAGES", "PROFES", "OPTIMP"}));
 
     std::map<std::string, double> survivants;
@@ -693,6 +694,39 @@ TEST_F(DonneesReferenceTables, CodeListsGetTheItemsTheyLack)
     EXPECT_EQ(ANNEXE.text(annexe::LIBELLE), "Solvabilit\xC3\xA9");
     HLitRecherche("ANNEXE", "CODRUBR", "01002");
     EXPECT_EQ(ANNEXE.text(annexe::LIBELLE), "SARL (ma forme)");
+}
+
+// A folder made before the study's chapter options: the next start adds the
+// print options it lacks and keeps the flags and rows it holds.
+TEST_F(DonneesReferenceTables, PrintOptionsGetTheRowsTheyLack)
+{
+    ASSERT_TRUE(installe());
+    const size_t toutes = contenu("OPTIMP").size();
+    std::vector<int32_t> retires;
+    for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitSuivant("OPTIMP", "MOTCLEF")) {
+        const std::string m = OPTIMP.text(optimp::MOTCLEF);
+        if (m.rfind("ECCAS", 0) == 0 || m.rfind("ECCAD", 0) == 0 || m.rfind("EBILAN1", 0) == 0)
+            retires.push_back(HNumEnr());
+    }
+    ASSERT_EQ(retires.size(), 3u);
+    for (int32_t n : retires) {
+        HLit("OPTIMP", n);
+        HSupprime("OPTIMP");
+    }
+    HLitRecherche("OPTIMP", "MOTCLEF", "ECCA");
+    OPTIMP.setText(optimp::SELECTION, "O");
+    HModifie("OPTIMP");
+    HFerme("");
+
+    ASSERT_TRUE(installe());
+    EXPECT_EQ(contenu("OPTIMP").size(), toutes);
+    for (const char* m : {"ECCAS", "ECCAD", "EBILAN1"}) {
+        HLitRecherche("OPTIMP", "MOTCLEF", m);
+        EXPECT_EQ(NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2), m);
+        EXPECT_EQ(OPTIMP.text(optimp::SELECTION), "N");
+    }
+    HLitRecherche("OPTIMP", "MOTCLEF", "ECCA");
+    EXPECT_EQ(OPTIMP.text(optimp::SELECTION), "O");
 }
 
 TEST_F(DonneesReferenceTables, ABadFileLeavesItsTableEmptyUntilItIsMended)

@@ -1,6 +1,7 @@
 #include "shell/FicheSociete.h"
 #include "studies/EntrepriseOptimisation.h"
 
+#include "payroll/TauxGeneraux.h"
 #include "services/dossier/SocietesTestSupport.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
@@ -192,6 +193,35 @@ TEST_F(EntrepriseOptimisation, TheRateWindowSavesTheCompanyWithTheManagersRates)
     // The rate window's "VAL" saved the company as the window held it, even left by "ESC".
     ASSERT_TRUE(lue(code));
     EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "ATELIERS REUNIS");
+}
+
+// An APEC rate typed in the rate window left by "ESC" stays in the company,
+// which its own "VAL" saves; the window shows it the next time.
+TEST_F(EntrepriseOptimisation, ApecRatesLeftByEscapeAreSavedWithTheCompany)
+{
+    const std::string code = ouvre();
+    personne("000000001", "MARTIN", "0", 1);
+    modifie("expect window pe_saientr0\n"
+            "answer CHA\n"
+            "expect window CHARSOC0\n"
+            "set APE_TBC1=0.5\n"
+            "set APE_FOR2=12\n"
+            "answer ESC\n"
+            "expect window pe_saientr0\n"
+            "answer VAL\n");
+    ASSERT_TRUE(lue(code));
+    const auto taux = [](int entree, int k) {
+        return static_cast<float>(SOCIETE.real(societe::PremierTaux + entree - 1, k));
+    };
+    EXPECT_FLOAT_EQ(taux(BlocTauxGeneraux::APEC, 1), 0.5f);
+    EXPECT_FLOAT_EQ(taux(BlocTauxGeneraux::ForfaitsAPEC, 2), 12.f);
+    modifie("expect window pe_saientr0\n"
+            "answer CHA\n"
+            "expect window CHARSOC0\n"
+            "expect field APE_TBC1=0.50000\n"
+            "expect field APE_FOR2=12.00000\n"
+            "answer ESC\n"
+            "answer ESC\n");
 }
 
 TEST_F(EntrepriseOptimisation, SharesThatDoNotAddUpAskBeforeSaving)

@@ -45,7 +45,7 @@ TEST_F(Societes, DuplicateNamesAndNumbersAreTold)
 
 TEST_F(Societes, SubMenusNeedAnOpenCompany)
 {
-    const std::vector<std::string> refus = {"Erreur,Vous n'avez pas sélectionnée d'entreprise !",
+    const std::vector<std::string> refus = {"Erreur,Vous n'avez pas sélectionné d'entreprise !",
                                             "Execute,Voirfen.CLIC"};
     for (const char* code : {"HO1", "HOM", "S13", "S22", "OU1"}) {
         SCOPED_TRACE(code);

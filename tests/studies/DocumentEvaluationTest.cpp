@@ -83,9 +83,16 @@ protected:
     {
         AjouteLigneInterfa(motClef + societe, "", numero, 0, texte);
     }
-    // The net assets: two lines and the totals (revalued 1 000 000).
+    // The net assets: two lines of list "77" and the totals (revalued 1 000 000).
     static void actifNet()
     {
+        for (const auto& [element, libelle] : {std::pair{"101", "Terrains"}, std::pair{"301", "Dettes"}}) {
+            RUBRIQUE.clear();
+            RUBRIQUE.setText(rubrique::LISTE, "77");
+            RUBRIQUE.setText(rubrique::ELEMENT, element);
+            RUBRIQUE.setText(rubrique::LIBELLE, libelle);
+            HAjoute("RUBRIQUE");
+        }
         ligneMethode("EV1", "77101,Terrains,  1000,  1100,  1200,  5000,", 1);
         ligneMethode("EV1", "77301,Dettes,   100,      ,   300,   300,", 2);
         ligneMethode("EV1", "77999,Actif Net,   900,       90,  1100,      110,   900,       90,1000000,      100,",
@@ -158,6 +165,24 @@ TEST_F(DocumentEvaluationTest, NetAssetTableAndTheValueOfEachAssociate)
     };
     for (const Cas& c : cas)
         EXPECT_EQ(lit(c.nom), c.valeur) << c.nom;
+}
+
+// A dossier without the rubrics of list "77": both paragraphs say why the net
+// assets have no line and read 0.
+TEST_F(DocumentEvaluationTest, AnEmptyNetAssetListIsSaidInPlaceOfTheTable)
+{
+    ligneMethode("EV1", "77999,Actif Net,     0,        0,     0,        0,     0,        0,      0,        0,",
+                 99999);
+    associe("000000001", "DURAND", "O", 0.25);
+    option("EEVAPATA", "O");
+    option("EEVAPATB", "O");
+    PrepareEvaPatrimoniale(kPrefixe);
+    const std::string message = "Les rubriques de l'actif net réévalué (liste 77 des rubriques) ne sont pas "
+                                "renseignées dans ce dossier : l'actif net ne peut être détaillé et vaut 0.";
+    EXPECT_EQ(lit("PATLG2"), message);
+    EXPECT_EQ(lit("PATLG3"), message);
+    EXPECT_EQ(lit("PATCOL1002"), "Actif Net €");
+    EXPECT_EQ(lit("PATNB"), "3");
 }
 
 TEST_F(DocumentEvaluationTest, NetAssetTableOfAShortStudyWithoutCapital)

@@ -53,12 +53,15 @@ protected:
         DossierShellTest::TearDown();
     }
 
-    // Study years premiere to derniere; the fiscal period starts with the first.
+    // Study years premiere to derniere, the study period of the company; its
+    // financial year, the last one, plays no part.
     static void etude(int premiere, int derniere)
     {
         AnneeDebutEtude = static_cast<int16_t>(premiere);
         AnneeFinEtude = static_cast<int16_t>(derniere);
-        SOCIETE.setText(societe::DATEDEB, std::to_string(premiere) + "0101");
+        SOCIETE.setText(societe::DebutEtude, std::to_string(premiere) + "0101");
+        SOCIETE.setText(societe::FinEtude, std::to_string(derniere) + "1231");
+        SOCIETE.setText(societe::DATEDEB, std::to_string(derniere) + "0101");
         SOCIETE.setText(societe::DATEFIN, std::to_string(derniere) + "1231");
     }
     static void videResultat()

@@ -45,11 +45,14 @@ protected:
         DossierShellTest::TearDown();
     }
 
-    // The company in its buffer, as the audit driver leaves it.
+    // The company in its buffer, as the audit driver leaves it: its study
+    // period (its financial year, the last one, plays no part).
     static void societe(const std::string& debut, const std::string& fin)
     {
-        SOCIETE.setText(societe::DATEDEB, debut);
-        SOCIETE.setText(societe::DATEFIN, fin);
+        SOCIETE.setText(societe::DebutEtude, debut);
+        SOCIETE.setText(societe::FinEtude, fin);
+        SOCIETE.setText(societe::DATEDEB, "20251001");
+        SOCIETE.setText(societe::DATEFIN, "20260930");
     }
     static void vide(const std::string& table, const std::string& cle)
     {
@@ -133,7 +136,9 @@ constexpr const char* kOptions[] = {"EBILAN", "ECPTERESULT", "ESIG", "ESIG1", "E
 
 // The chapter selection from the options: each flag read from its own row; a
 // keyword without its own row (even when another keyword follows it in key
-// order) reads "N" and its section is not prepared.
+// order) reads "N" and its section is not prepared. A ticked balance sheet or
+// income statement gives each year position the flag of its own year option,
+// so that the report prints the years ticked and no empty one.
 TEST_F(DocumentFinancesTest, SelectionTakesEachOptionFromItsOwnRow)
 {
     struct Cas {
@@ -148,10 +153,16 @@ TEST_F(DocumentFinancesTest, SelectionTakesEachOptionFromItsOwnRow)
         sig1Seule[o] = "N";
     }
     seulBilan["EBILAN"] = "O";
+    std::map<std::string, std::string> annees = seulBilan;
+    annees["EBILAN1"] = "O";
+    annees["EBILAN2"] = "N";
+    annees["EBILAN3"] = "O";
+    annees["ECPTERESULT2"] = "O"; // the statement itself is not ticked
     sig1Seule.erase("ESIG");
     sig1Seule["ESIG1"] = "O";
     const Cas cas[] = {
-        {"bilan", seulBilan, "O,O,O,O,O,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
+        {"bilan", seulBilan, "O,O,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
+        {"bilan years 1 and 3", annees, "O,O,O,O,N,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
         {"aucune", aucune, "O,O,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
         {"sig1", sig1Seule, "O,O,O,N,N,N,N,N,N,N,O,N,N,N,N,N,N,N,N,N,N,O"},
         {"aucune ligne", {}, "O,O,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
@@ -169,6 +180,8 @@ TEST_F(DocumentFinancesTest, SelectionTakesEachOptionFromItsOwnRow)
         const std::string nom = c.nom;
         if (nom == "bilan") {
             EXPECT_EQ(lit("FBIGRNBANNE"), "0");
+        } else if (nom == "bilan years 1 and 3") {
+            EXPECT_EQ(lit("FBIGRNBANNE"), "1"); // no statement rows: the one year 0
         } else if (nom == "sig1") {
             EXPECT_EQ(lit("SIG1NB"), "1");
             EXPECT_FALSE(ecrit("SIGNB"));
@@ -319,9 +332,9 @@ TEST_F(DocumentFinancesTest, YearPositionsReadTheirOwnAmounts)
     }
 }
 
-// A skipped position writes nothing: positions 2 and 3 alone give a count of
-// 2; no rows give a chapter for year 0 with empty amounts; rows past the 15th
-// are not read.
+// A skipped position writes nothing: positions 2 and 3 alone give the last
+// position, 3, so that the report keeps them; no rows give a chapter for year
+// 0 with empty amounts; rows past the 15th are not read.
 TEST_F(DocumentFinancesTest, SkippedPositionsAndMissingRows)
 {
     option("EBILAN1", "N");
@@ -329,7 +342,7 @@ TEST_F(DocumentFinancesTest, SkippedPositionsAndMissingRows)
     option("EBILAN3", "O");
     releve("BIL", 2021, 2023, 16, [](int l, int) { return l == 16 ? 999999.0 : l * 10.0; });
     PrepareBilan(kPrefixe);
-    EXPECT_EQ(lit("FBIGRNBANNE"), "2");
+    EXPECT_EQ(lit("FBIGRNBANNE"), "3");
     EXPECT_FALSE(ecrit("1FBIANNEE"));
     EXPECT_EQ(lit("2FBIANNEE") + "," + lit("3FBIANNEE"), "2022,2021");
     for (const std::string& l : LignesVariables())

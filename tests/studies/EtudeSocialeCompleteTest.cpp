@@ -1,5 +1,7 @@
 #include "studies/PrevoyanceTestSupport.h"
 
+#include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowDescription.h"
 #include "print/Grapheur.h"
 #include "print/ReportFrame.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
@@ -9,6 +11,7 @@
 #include "services/ContexteDossier.h"
 #include "services/DonneesReference.h"
 #include "services/DictionnaireImpression.h"
+#include "services/WinDev.h"
 #include "services/dossier/Interfa.h"
 #include "studies/Contrat85001.h"
 #include "studies/DossierImpressionTest.h"
@@ -16,8 +19,11 @@
 #include "studies/ImpressionsEtude.h"
 #include "studies/RenduEtudeTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,36 +78,17 @@ protected:
         PrevoyanceTest::TearDown();
     }
 
-    // Every OPTIMP row of the wizard ticked, and the chapter keywords the
-    // preparers read beside them.
+    // Every switch of the wizard's pages ticked, as the wizard leaves the
+    // shipped rows (the social divider with them); the rows it never offers
+    // stay as shipped.
     static void cocheTout()
     {
         for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitSuivant("OPTIMP", "MOTCLEF")) {
+            const std::string codtri = OPTIMP.text(optimp::CODTRI);
+            if ((codtri < "E1" || codtri >= "E9") && NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2) != "EPAGESOCIAL")
+                continue;
             OPTIMP.setText(optimp::SELECTION, "O");
             HModifie("OPTIMP");
-        }
-        std::vector<std::string> autres = {"ECCAS", "ECCAD", "EDOMMAGE", "EEVAHYP", "EEVAPATA", "EEVAPATB", "ESIG",
-                                           "ESIG1", "EBILANFONCTA", "EBILANFONCTP", "EBILANFONCTG", "EBILANLIQA",
-                                           "EBILANLIQP", "EBILANLIQG", "EPREVOYANP0"};
-        for (const char* c : {"1", "2", "3"}) {
-            for (const char* option : {"EBILAN", "ECPTERESULT"})
-                autres.push_back(option + std::string(c));
-            for (char l = 'A'; l <= 'I'; ++l)
-                autres.push_back(std::string("EPREVOYANG") + c + l);
-            for (char l = 'B'; l <= 'F'; ++l)
-                autres.push_back(std::string("ERETRAITEP") + c + l);
-        }
-        for (const char* c : {"0", "1", "2", "3"})
-            for (const char* l : {"B", "C"})
-                autres.push_back(std::string("EPREVOYANP") + c + l);
-        for (const std::string& m : autres) {
-            HLitRecherche("OPTIMP", "MOTCLEF", m);
-            if (!HEnDehors() && NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2) == m)
-                continue;
-            OPTIMP.clear();
-            OPTIMP.setText(optimp::MOTCLEF, m);
-            OPTIMP.setText(optimp::SELECTION, "O");
-            ajoute("OPTIMP");
         }
     }
 
@@ -205,6 +192,21 @@ protected:
         AjouteLigneInterfa(motClef, "EIFCG3", 1, 1, "O,O,O,");
         AjouteLigneInterfa(motClef, "passif", 1, 1, "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
         return s;
+    }
+
+    // Every text the pages of one document draw, as RenduEtude::texte.
+    static std::string texteDuDocument(const RenduEtude& r, const std::string& requete)
+    {
+        const auto it = std::find(r.requetes.begin(), r.requetes.end(), requete);
+        EXPECT_NE(it, r.requetes.end()) << requete;
+        const int document = static_cast<int>(it - r.requetes.begin());
+        std::string brut;
+        for (size_t i = 0; i < r.feuilles.size() && i < r.pages.pages.size(); ++i)
+            if (r.feuilles[i].Document == document)
+                for (const auto& op : r.pages.pages[i].ops)
+                    if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                        brut += t->text + " ";
+        return enCapitales(blancsReduits(brut));
     }
 
     // "CODE,counter" of each request, in order.
@@ -316,7 +318,17 @@ TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages
         EXPECT_EQ(chapitres("IWIMPPREVP0"), (std::vector<std::string>{"Garanties personnelles (existant);IWIMPPREVP0;2", "Garanties personnelles (simulé);IWIMPPREVP0;3"}));
         EXPECT_EQ(chapitres("IWIMPPREVP").size(), 6u);
         EXPECT_EQ(chapitres("IWIMPPERE").size(), 10u);
-        EXPECT_FALSE(chapitres("IWPIMPCCA").empty());
+        // Each associate's current-account document: the company chapter in
+        // the first only, the second's own partner chapter with no divider.
+        EXPECT_EQ(chapitres("IWPIMPCCA"),
+                  (std::vector<std::string>{"Simulé;IWPIMPCCA;2", "simulé;IWPIMPCCA;3", "simulé;IWPIMPCCA;2"}));
+        const std::string premier = texteDuDocument(r, "IWPIMPCCA," + prefixe(16));
+        const std::string second = texteDuDocument(r, "IWPIMPCCA," + prefixe(17));
+        EXPECT_NE(premier.find("SITUATION POUR L'ENTREPRISE"), std::string::npos);
+        EXPECT_NE(premier.find("M. JEAN DUPONT"), std::string::npos);
+        EXPECT_EQ(second.find("SITUATION POUR L'ENTREPRISE"), std::string::npos) << second;
+        EXPECT_EQ(second.find("JEAN DUPONT"), std::string::npos) << second;
+        EXPECT_NE(second.find("SITUATION POUR L'ASSOCIÉ MME ANNE MARTIN"), std::string::npos) << second;
         EXPECT_EQ(chapitres("IWPIMRETP").size(), 9u);
         // The values of the business interruption and provident documents.
         EXPECT_EQ(valeursAbsentes(r, prefixe(18), "NBPERTE_HUMAINE|PERCOLNB|PERTABNB"), std::vector<std::string>{});
@@ -328,7 +340,7 @@ TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages
                 << n;
         EXPECT_EQ(valeursAbsentes(r, prefixe(35), style2015 ? "[ES]PREVOYCOLNB[123]|PREVOYNOM" : "[ES]PREVOYCOLNB[123]"),
                   std::vector<std::string>{});
-        const std::string pdf = texteDuPdfEtude(r, data.path() / "etude.pdf");
+        const std::string pdf = texteDuPdfEtude(r, data.path() / (style2015 ? "etude-2015.pdf" : "etude.pdf"));
         if (pdf.empty())
             continue;
         for (const std::string& attendu :
@@ -336,6 +348,81 @@ TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages
               std::string("En cas de décès de Mme Anne MARTIN"), std::string("Monsieur PETIT Paul"),
               LitVariableCode(prefixe(18), "0002PEHTAB1COL3010"), LitVariableCode(prefixe(28), "PRDCCOL2003")})
             EXPECT_NE(pdf.find(blancsReduits(attendu)), std::string::npos) << attendu;
+    }
+}
+
+// The wizard's eight pages with every switch on and every person of every
+// list ticked, then printed: each section the pages offer queues its
+// documents, and no document prints a divider without a chapter after it,
+// nor a page that holds nothing but its title and footer.
+TEST_F(EtudeSocialeCompleteTest, EverySwitchOfTheWizardPrintsAChapterUnderEachDivider)
+{
+    societe();
+    const fs::path fenetres = fs::path(IFC_SOURCE_DIR) / "resources" / "windows";
+    std::string script;
+    for (int page = 1; page <= 8; ++page) {
+        const std::string code = "IMPLST" + std::to_string(page);
+        const auto description = loadWindowDescription(fenetres, code);
+        ASSERT_TRUE(description) << code;
+        script += "expect window " + code + "\n";
+        for (const WindowField& f : description->fields) {
+            if (f.kind == "switch" && f.name != "INT_VERSIONIMPRESSIONS")
+                script += "set " + f.name + "=1\n";
+            else if (f.kind == "list" && f.multi)
+                script += "select " + f.name + "=*\n";
+        }
+        script += page < 8 ? "answer SUI\n" : "answer TF0\npreview close\n";
+    }
+    ScriptedRuntime& r = installeScript(script, data.path(), fenetres);
+    ChoixImpressionsEtude();
+    EXPECT_NO_THROW(r.finish());
+    installWindowRuntime(nullptr);
+    ModuleWinDevDemarre = false;
+    // Every page's rows read back ticked, and the social divider with them;
+    // the rows no page offers stay as shipped.
+    for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitSuivant("OPTIMP", "MOTCLEF")) {
+        const std::string m = NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2);
+        const bool coche = OPTIMP.text(optimp::CODTRI) >= "E1" || m == "EPAGESOCIAL";
+        EXPECT_EQ(OPTIMP.text(optimp::SELECTION), coche ? "O" : "N") << m;
+    }
+
+    InitVariables();
+    ImpEtudeSociale(kCle);
+    for (bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        StyleImpression2015 = style2015;
+        ReportFrame::VideMemoire();
+        const RenduEtude rendu = rendEtude();
+        std::set<std::string> genres;
+        for (const std::string& q : rendu.requetes)
+            genres.insert(q.substr(0, q.find(',')));
+        EXPECT_EQ(genres, (std::set<std::string>{"IWPPGARDE", "IWPIMPSOC", "IWPIMPHOM", "IWPIMPFIN", "IWPIMPEVA", "IWPIMPCCA", "IWPIMPPERT", "IWPSOCIAL", "IWPIMRETG", "IWPIMRETP", "IWIMPPREVG", "IWIMPPREVP0", "IWIMPPREVP", "IWETATCS", "IWIMPPERE", "IWPIFC", "IWPIFC2", "IWETATC"}));
+        // By document: its divider pages and the body texts of its chapter pages.
+        std::map<int, int> intercalaires, chapitres;
+        ASSERT_EQ(rendu.feuilles.size(), rendu.pages.pages.size());
+        for (size_t i = 0; i < rendu.feuilles.size(); ++i) {
+            const Tpage& f = rendu.feuilles[i];
+            if (f.Chapitre <= 1) {
+                ++intercalaires[f.Document];
+                continue;
+            }
+            ++chapitres[f.Document];
+            int contenus = 0; // texts under the title band, pictures
+            for (const auto& op : rendu.pages.pages[i].ops) {
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                    contenus += !t->footer && t->yMm > 40 && !blancsReduits(t->text).empty() ? 1 : 0;
+                else if (std::holds_alternative<platform::page::PictureOp>(op))
+                    ++contenus;
+            }
+            EXPECT_GT(contenus, 0) << "page " << i + 1 << " of " << rendu.requetes[static_cast<size_t>(f.Document)];
+        }
+        // The cover and the social divider are dividers of their own.
+        for (const auto& [document, n] : intercalaires) {
+            const std::string& requete = rendu.requetes[static_cast<size_t>(document)];
+            if (requete.rfind("IWPPGARDE,", 0) != 0 && requete.rfind("IWPSOCIAL,", 0) != 0) {
+                EXPECT_GT(chapitres[document], 0) << "a bare divider: " << requete;
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowDescription.h"
 #include "print/Grapheur.h"
 #include "print/RenduImpressions.h"
 #include "print/Sorties.h"
@@ -169,6 +170,35 @@ TEST_F(ImpressionsEtudeTest, RetirementTicksAreWrittenAndComeBack)
     EXPECT_EQ(compte(r2.log(), "Liste,Select,+,LISTE1, 1"), 0u);
 }
 
+// The self-employed of page 5 for their personal provident: their rows, and
+// the same persons selected at the next run.
+TEST_F(ImpressionsEtudeTest, SelfEmployedProvidentTicksAreWrittenAndComeBack)
+{
+    ajoutePersonne({.code = "T1", .nom = "GERANT1", .categorie = "0"});
+    ajoutePersonne({.code = "T2", .nom = "GERANT2", .categorie = "0"});
+    ajoutePersonne({.code = "C1", .nom = "CADRE1", .categorie = "1"});
+    InstalleImpressionsAudit();
+    ScriptedRuntime& r = script(suivantes(4)
+                                + "expect window IMPLST5\n"
+                                  "expect lines LISTE0=2\n"
+                                  "expect line LISTE0,2=GERANT2 Jean\n"
+                                  "set INTERRB00=1\n"
+                                  "set INTERRB,04=1\n"
+                                  "select LISTE0=2\n"
+                                  "answer TF0\n"
+                                  "preview close\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(rangeesIII(), (std::vector<std::string>{"||1,", "EPREVOYANP0|00002|T2,"}));
+    EXPECT_EQ(drapeau("EPREVOYANP0"), "O");
+
+    ScriptedRuntime& r2 = script(suivantes(4) + "expect window IMPLST5\nanswer ESC\n");
+    LanceImpressions();
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_EQ(compte(r2.log(), "Liste,Select,+,LISTE0, 2"), 1u);
+    EXPECT_EQ(compte(r2.log(), "Liste,Select,+,LISTE0, 1"), 0u);
+}
+
 // Page 7 opens with the persons whose payslip is ticked on page 6.
 TEST_F(ImpressionsEtudeTest, PageSevenStartsFromThePayslipTicks)
 {
@@ -268,9 +298,14 @@ TEST_F(ImpressionsEtudeTest, LiabilityRowsFromPageEight)
 }
 
 // "UPD" with the older-version switch off: the newer styles, kept when the
-// user goes on to page 2.
+// user goes on to page 2. The switch sends "UPD" itself when the user
+// changes it.
 TEST_F(ImpressionsEtudeTest, StyleSwitchOnPageOne)
 {
+    const auto page1 = loadWindowDescription(fs::path(IFC_SOURCE_DIR) / "resources" / "windows", "IMPLST1");
+    ASSERT_TRUE(page1);
+    ASSERT_NE(page1->field("INT_VERSIONIMPRESSIONS"), nullptr);
+    EXPECT_EQ(page1->field("INT_VERSIONIMPRESSIONS")->change, "UPD");
     StyleImpression2015 = false;
     ScriptedRuntime& r = script("expect window IMPLST1\n"
                                 "expect field INT_VERSIONIMPRESSIONS=1\n"

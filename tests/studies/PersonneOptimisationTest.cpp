@@ -7,7 +7,9 @@
 #include "studies/EntrepriseOptimisation.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace {
@@ -320,6 +322,73 @@ TEST_F(PersonneOptimisationTest, ANewPersonGetsADefaultCareerUpToItsRetirement)
         EXPECT_EQ(CLISOC.text(clisoc::Associe), "O");
         EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::PartCapital)), 0.3f);
     }
+}
+
+TEST_F(PersonneOptimisationTest, ADefaultCareerTakesThePayUnlessItReachesTheCeiling)
+{
+    // Paid 30000: above the 2010 ceiling, equal to 2011's, below 2012's,
+    // which the later years take as the last one known.
+    for (const auto& [annee, plafond] : {std::pair{"2010", 29000.0f}, {"2011", 30000.0f}, {"2012", 36000.0f}}) {
+        PLAFSECU.clear();
+        PLAFSECU.setText(plafsecu::ANNEE, annee);
+        PLAFSECU.setReal(plafsecu::PLAFOND, plafond);
+        HAjoute("PLAFSECU");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    personne(kDurand, "DURAND", "1");
+    ASSERT_TRUE(lue(kDurand));
+    CreeCarriereParDefaut(CLISOC);
+    std::map<std::string, std::string> plafonds;
+    const std::string prefixe = kDurand + kSociete + "03000";
+    for (HLitRecherche("SALCLI", "CODCLISOCSAL", prefixe); !HEnDehors() && SALCLI.keyText(1).rfind(prefixe, 0) == 0;
+         HLitSuivant("SALCLI", "CODCLISOCSAL")) {
+        plafonds[SALCLI.text(salcli::ANNEE)] = SALCLI.text(salcli::PLAFOND);
+        EXPECT_FLOAT_EQ(static_cast<float>(SALCLI.real(salcli::SALAIRE)), 30000);
+    }
+    ASSERT_EQ(plafonds.size(), 22u);
+    EXPECT_EQ(plafonds["2010"], "O");
+    EXPECT_EQ(plafonds["2011"], "O");
+    for (int an = 2012; an <= 2031; ++an)
+        EXPECT_EQ(plafonds[std::to_string(an)], "N") << an;
+}
+
+TEST_F(PersonneOptimisationTest, AnAddedPersonCountsInTheHeadcountsAsADeletedOneStopsCounting)
+{
+    // Two executives listed and counted; a third added, then deleted; a
+    // majority manager counts among the directors, not the employees.
+    personne(kDurand, "DURAND", "1");
+    personne(kMartin, "MARTIN", "1");
+    auto ajoute = [](const char* nom, const char* qualite) {
+        return std::string("answer AJO\n"
+                           "expect window hommes\n"
+                           "set NOM=")
+            + nom
+            + "\nset PRENOM=Paul\n"
+              "set NAISS=19700610\n"
+              "set DTEENT=20100315\n"
+              "set MONTANT2=0.1\n"
+              "set QUALITE="
+            + qualite
+            + "\nanswer VAL\n"
+              "yes\n"
+              "answer ESC\n"
+              "answer VAL\n";
+    };
+    entreprise(ajoute("NOUVEAU", "2") + "expect field TOTEFF_1=3\nanswer VAL\n");
+    auto effectifs = [] {
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        return std::array<int, 3>{SOCIETE.integer(societe::NBDIR, 1), SOCIETE.integer(societe::NBCAD, 1),
+                                  SOCIETE.integer(societe::TOTEFF, 1)};
+    };
+    EXPECT_EQ(effectifs(), (std::array<int, 3>{0, 3, 3}));
+    entreprise(ajoute("GERANT", "5") + "answer VAL\n");
+    EXPECT_EQ(effectifs(), (std::array<int, 3>{1, 3, 3}));
+    entreprise("select LSTSAL=~NOUVEAU\n"
+               "answer SUP\n"
+               "yes\n"
+               "expect field TOTEFF_1=2\n"
+               "answer VAL\n");
+    EXPECT_EQ(effectifs(), (std::array<int, 3>{1, 2, 2}));
 }
 
 TEST_F(PersonneOptimisationTest, ARegimeOutsideOneToNineCountsAsTheFirst)

@@ -80,6 +80,37 @@ TEST_F(PreparationImpressionEtudeTest, ChartYearsOfATwoYearStudy)
     EXPECT_EQ(commencantPar(appels, "Charge"), std::vector<std::string>{"ChargeBilan"});
 }
 
+// The balance-sheet and income charts are those of the study's last three
+// years, the years the finance document shows, each from its statement
+// column; the other charts number their three years from the last.
+TEST_F(PreparationImpressionEtudeTest, ChartYearsOfLongerStudies)
+{
+    coche({"EBILAN", "ECPTERESULT", "EBILANFONCT"});
+    struct Cas {
+        int premiere;
+        std::vector<std::string> bilan, resultat, fonctionnel;
+    };
+    const Cas cas[] = {
+        {2021,
+         {"GrapheBilan,1,1,2021", "GrapheBilan,1,2,2022", "GrapheBilan,1,3,2023"},
+         {"GrapheCompteResultat,1,1,2021", "GrapheCompteResultat,1,2,2022", "GrapheCompteResultat,1,3,2023"},
+         {"GrapheFondsRoulement,1,1,2021", "GrapheFondsRoulement,1,2,2022", "GrapheFondsRoulement,1,3,2023"}},
+        {2020,
+         {"GrapheBilan,1,2,2021", "GrapheBilan,1,3,2022", "GrapheBilan,1,4,2023"},
+         {"GrapheCompteResultat,1,2,2021", "GrapheCompteResultat,1,3,2022", "GrapheCompteResultat,1,4,2023"},
+         {"GrapheFondsRoulement,1,1,2021", "GrapheFondsRoulement,1,2,2022", "GrapheFondsRoulement,1,3,2023"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.premiere);
+        AnneeDebutEtude = static_cast<int16_t>(c.premiere);
+        AnneeFinEtude = 2023;
+        const auto appels = prepare(SelectionEtude());
+        EXPECT_EQ(commencantPar(appels, "GrapheBilan"), c.bilan);
+        EXPECT_EQ(commencantPar(appels, "GrapheCompteResultat"), c.resultat);
+        EXPECT_EQ(commencantPar(appels, "GrapheFondsRoulement"), c.fonctionnel);
+    }
+}
+
 TEST_F(PreparationImpressionEtudeTest, ValuationMethodsBySynthesisOrAlone)
 {
     coche({"EEVASYN"});

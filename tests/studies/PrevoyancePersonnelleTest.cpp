@@ -156,7 +156,7 @@ TEST_F(PrevoyancePersonnelleTest, SelfEmployedDocument)
     EXPECT_EQ(v("EPREVOYLG2"), "(existant)");
     EXPECT_EQ(v("SPREVOYLG2"), "(simulé)");
 
-    // A person without contract: zeros.
+    // A person without contract: zeros, and the print makes no contract row.
     LibereVariables();
     InitVariables();
     personne("T2", "0", 30000);
@@ -164,6 +164,10 @@ TEST_F(PrevoyancePersonnelleTest, SelfEmployedDocument)
     TrieVariables();
     EXPECT_EQ(v("EPREVOYCOL13002"), "0");
     EXPECT_EQ(v("EPREVOYCOL34002"), "0");
+    int contrats = 0;
+    for (HLitPremier("RETSURCO", "SOCCLIRUBR"); !HEnDehors(); HLitSuivant("RETSURCO", "SOCCLIRUBR"))
+        contrats += RETSURCO.text(retsurco::RUBRIQUE) == "85001";
+    EXPECT_EQ(contrats, 1); // T1's
 }
 
 // An employee's entry: "IWIMPPREVP" and only the ticked variant.

@@ -26,6 +26,7 @@
 struct RenduEtude {
     std::vector<std::string> requetes; // "CODE,prefix" of each document, in order
     std::vector<std::string> sommaire; // the page list's lines
+    std::vector<Tpage> feuilles; // the page list's pages: document, chapter
     std::vector<std::string> chapitres; // "title;kind;number" of each chapter, in order
     std::string texte; // every text drawn, blanks collapsed, one blank between texts, in capitals
     platform::page::RecordedDocument pages;
@@ -79,8 +80,11 @@ inline RenduEtude rendEtude()
         EXPECT_EQ(d.Erreur, "") << d.Code << "," << d.Prefixe;
     }
     r.chapitres = chapitresDuSommaire(rendu.ListeTitres);
-    for (const EntreePage& e : rendu.ListePages.Entrees)
+    for (const EntreePage& e : rendu.ListePages.Entrees) {
         r.sommaire.push_back(e.Texte);
+        if (!e.Entete && e.Disponible)
+            r.feuilles.push_back(e.Page);
+    }
     r.pages = flux.document();
     std::string brut;
     for (const auto& page : r.pages.pages)

@@ -207,6 +207,19 @@ TEST_F(RetraiteSalariesTest, Article83RatesOptionsAndTotals)
     EXPECT_EQ(valeur("83TYPESAL"), "Retraite des article 36");
 }
 
+// Rates held as singles that make exactly 1 % (0.004 + 0.006, 0.0100000002
+// in doubles) are not above 1 %: no financing line.
+TEST_F(RetraiteSalariesTest, RatesOfOnePercentAreNotAboveIt)
+{
+    ajoutePersonne({.code = "N1", .nom = "ALPHA", .categorie = "2"});
+    tauxArticle83("2", {{{0, 0}, {0.004f, 0.002f}, {0.006f, 0.003f}, {0, 0}}});
+    CategorieCourante = "2";
+    ImpRetraiteSalaries(kPrefixe);
+    TrieVariables();
+    EXPECT_EQ(valeur("83LIGNE22"), "0.40 % sur la tranche A");
+    EXPECT_FALSE(unNomCommencePar("83LIGNE3"));
+}
+
 TEST_F(RetraiteSalariesTest, EmptyCategoryAndRatesAtZero)
 {
     ajoutePersonne({.code = "N1", .nom = "ALPHA", .categorie = "3"});

@@ -610,6 +610,14 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
                     grille->addWidget(new QLabel(qs(description_->gridRows[i])), static_cast<int>(i) + 1, 0);
                 disposition.addLayout(grille);
             }
+            // The row and column titles name a switch of the grid: its own
+            // label is left to the tooltip.
+            if (auto* b = qobject_cast<QCheckBox*>(c.editor)) {
+                b->setText(QString());
+                b->setToolTip(qs(f.label));
+                grille->addWidget(b, f.row, f.col, Qt::AlignCenter);
+                continue;
+            }
             grille->addWidget(c.editor, f.row, f.col);
             continue;
         }

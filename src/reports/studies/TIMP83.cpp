@@ -264,9 +264,10 @@ void TIMP833::page(Tsimpression& impression, bool cumuls)
     p.tauxColonne = "taux " + tauxT + " %";
     p.tailleCorps = 9;
     p.lignesAvantGraphe = 12;
-    // The zero rate named first, on the green mark.
-    p.legendeHaut = "Taux 0.0 % ";
-    p.legendeBas = "Taux " + tauxT + " %";
+    // Each rate beside the mark of its series' colour: the chart draws the
+    // annuity at the rate in green, the zero-rate one in red.
+    p.legendeHaut = "Taux " + tauxT + " %";
+    p.legendeBas = "Taux 0.0 % ";
     p.ligneAvantFin = true;
     p.ligneApresFin = cumuls;
     p.texteFinal = LitVariable("LIBMEM3");

@@ -132,7 +132,7 @@ ReportFrame::Settings TIMPCCA::settings()
 {
     Settings s;
     s.title = "Impression Compte courant d'associé";
-    s.defaultSelection = Selection20;
+    s.defaultSelection.clear(); // the request's own: a later associate's prints his chapter alone
     s.dividerTitle = " Compte courant d'associé";
     s.dividerLine = LitVariable("NOMSOCIETE");
     s.chapters.emplace_back(4, 0, [this] { ChapitreSituationEntreprise(); })
@@ -301,8 +301,12 @@ void TIMPCCA::ChapitreSituationAssocie()
     tableAnnees(impression, titres, sousTitres, "TMG/15,20,20,20,20/c,c,c,c,c", "ASSDUREE1", "ASSTABCOL",
                 "ASSTABCOL6");
 
-    impression.SautDePage(true, 0);
-    if (LitVariable("ASSTAB1AFFICHE") == "1") {
+    // The blocks after the break; without either, no page of its title alone.
+    const bool compte = LitVariable("ASSTAB1AFFICHE") == "1";
+    const bool contrat = LitVariable("ASSTAB3AFFICHE") == "1";
+    if (compte || contrat)
+        impression.SautDePage(true, 0);
+    if (compte) {
         impression.AppliqueStyle("TEXTE2");
         SautLignes(1);
         ecritTexte(impression, *this, LitVariable("ASSLG8"), 2);
@@ -316,7 +320,7 @@ void TIMPCCA::ChapitreSituationAssocie()
         tableAnnees(impression, titres, sousTitres, "TMG/15,20,20,20,20/d,d,d,d,d", "ASSDUREE2", "ASSTAB2COL",
                     "ASSTAB2COL6");
     }
-    if (LitVariable("ASSTAB3AFFICHE") == "1") {
+    if (contrat) {
         sousTitre(*this, impression, "Situation pour l'associé (suite)");
         SautLignes(2);
         ecritTexte(impression, *this, LitVariable("ASSLG11"), 2);

@@ -59,15 +59,8 @@ void TIMPMRGN::ChapitreMargesNominatives()
     const int nombre = ChaineEnEntier(LitVariable("MRGNNBTAB"));
     for (int n = 1; n <= nombre; ++n) {
         const std::string t = std::to_string(n);
-        // A table of a pair has its title at the top of its own column, so
-        // that each title heads its table and the two tables stay level.
-        // Both columns of a pair start on lines of the same height.
-        impression.AppliqueStyle("TEXTE2");
-        if (n == 1 || n == 4)
-            DebutColonnes(80, 10);
-        const bool droite = (n == 2 || n == 5) && blocColonnes();
-        if (droite)
-            ColonneSuivante();
+        // The title comes before the table's block: the title of the first
+        // table of a pair heads the pair, and both tables start level.
         const std::string titre = LitVariable("MRGNTT" + t);
         if (!SupprimeEspaces(titre).empty()) {
             SautLignes(2);
@@ -75,6 +68,13 @@ void TIMPMRGN::ChapitreMargesNominatives()
             impression.EcritTexte(titre);
             LigneSuivante();
         }
+        // Both columns of a pair start on lines of the same height.
+        impression.AppliqueStyle("TEXTE2");
+        if (n == 1 || n == 4)
+            DebutColonnes(80, 10);
+        const bool droite = (n == 2 || n == 5) && blocColonnes();
+        if (droite)
+            ColonneSuivante();
         LigneSuivante();
         tableau(impression, t);
         impression.AppliqueStyle("TEXTE2");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The persons of the open company (CLISOC rows: its non-salaried directors
@@ -22,6 +23,9 @@ void Annule_Salarie(const std::string& personne = {}, const std::string& societe
 // one unit of work (nested in the caller's). False when the person does not
 // exist or a write failed.
 bool SupprimeSalarie(const std::string& personne, const std::string& societe);
+// The same when the persons listed for the category are `listees` rather
+// than NbPersonnesListe (a window that lists persons otherwise).
+bool SupprimeSalarie(const std::string& personne, const std::string& societe, int32_t listees);
 
 // The spouse window of the person of key `cle` (person code and company code,
 // 17 characters); empty for a person not yet saved, whose buffer is then only
@@ -63,5 +67,8 @@ void RecupereRemunerationSalarie();
 // with the category's point (1 to 4) and writes nothing.
 void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
                      const std::string& routine);
+// The same with the list count `listees` instead of NbPersonnesListe.
+void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
+                     const std::string& routine, int32_t listees);
 
 } // namespace salaries

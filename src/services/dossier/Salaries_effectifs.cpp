@@ -46,6 +46,12 @@ namespace salaries {
 void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
                      const std::string& routine)
 {
+    AjusteEffectifs(sens, categorie, naissance, routine, NbPersonnesListe);
+}
+
+void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
+                     const std::string& routine, int32_t listees)
+{
     const int champ = champEffectifs(categorie);
     if (champ == 0)
         return;
@@ -58,7 +64,7 @@ void AjusteEffectifs(int sens, const std::string& categorie, const std::string& 
         return;
     }
     const int16_t effectif = SOCIETE.integer(champ, 1);
-    const bool compte = sens > 0 ? NbPersonnesListe >= effectif : effectif >= NbPersonnesListe;
+    const bool compte = sens > 0 ? listees >= effectif : effectif >= listees;
     if (compte) {
         const int element = EstVide(naissance) ? 2 : ElementTrancheAge(DureeEnAnnees(naissance, DateDuJour(0), 0));
         ajoute(champ, 1, sens);

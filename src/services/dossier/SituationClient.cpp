@@ -136,6 +136,7 @@ void clientPrive(RecSituationClient& s, std::string personne)
         else if (revenu == "40017")
             s.income40017 += montant;
     }
+    AvecReversion = s.familySituation == "M";
 }
 
 } // namespace
@@ -143,6 +144,8 @@ void clientPrive(RecSituationClient& s, std::string personne)
 void ChargeSituationClient(RecSituationClient& situation, const std::string& personne, const std::string& societe)
 {
     situation = RecSituationClient{};
+    // The married flag is the loaded person's: never the previous person's.
+    AvecReversion = false;
     KeptRecord client(CLIENT, "CODCLI");
     KeptRecord personneSociete(CLISOC, "CODCLISOC");
     if (!EstVide(societe))

@@ -47,8 +47,9 @@ struct RecSituationClient {
     float income40017 = 0;
 };
 
-// Whether the person of a company loaded last is married ("M"): set and
-// cleared by ChargeSituationClient; read by the pension calculators.
+// Whether the person loaded last (of a company or a private client) is
+// married ("M"; false when there is no such person): set by each
+// ChargeSituationClient; read by the pension calculators.
 extern bool AvecReversion;
 
 // Fills `situation` for `personne` (empty: the person of the CLISOC, resp.

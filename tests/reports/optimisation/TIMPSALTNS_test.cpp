@@ -140,16 +140,17 @@ TEST(TIMPSALTNS, RetirementComplementTexts)
     const std::vector<Case> cases = {
         {{{"Revers", "0"}}, {"Cette rente est non réversible en cas de décès.", "soit 0.50 %."}, {"réversible à"}},
         {{{"Revers", "60"}, {"RevaloRte", "2"}}, {"réversible à 60 % en cas de décès de l'assuré."}, {"soit", "majorés"}},
-        {{{"UnitCpte", "1"}}, {"libellé en unités de compte,", "(2.5 %) et le taux technique (2 %), soit 0.50 %."}, {}},
+        {{{"UnitCpte", "1"}}, {"libellé en unités de compte. Il bénéficie", "(2.5 %) et le taux technique (2 %), soit 0.50 %."}, {", ."}},
+        {{{"UnitCpte", "0"}}, {"libellé en euros. Il bénéficie d'un rendement"}, {", ."}},
         // No impact, one rounding to 0, two.
         {{}, {}, {"impacte"}},
         {{{"DeltaRetBase", "0.4"}}, {}, {"impacte", "retraite de base"}},
         {{{"DeltaRetBase", "0.4"}, {"DeltaCapDC", "-1200"}},
-         {"impacte un élément :", "- minoration du capital décès de -1 200 €"},
+         {"impacte un élément :", "- minoration du capital décès de 1 200 €"},
          {"plusieurs", "retraite de base"}},
         {{{"DeltaChargeTNS", "350"}, {"DeltaIncTmp", "-2"}},
          {"impacte plusieurs éléments :", "- majoration des charges de 350 €",
-          "- minoration de l'incapacité temporaire de -2 €"},
+          "- minoration de l'incapacité temporaire de 2 €"},
          {}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -206,7 +207,7 @@ TEST(TIMPSALTNS, ThroughTheDispatcherWithFortyYears)
         EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
 
         TempDir dossier;
-        const std::string pdf = texteDuPdf(flux.document(), dossier.path() / "saltns.pdf");
+        const std::string pdf = texteDuPdf(flux.document(), dossier.path() / (jeu2015 ? "saltns-2015.pdf" : "saltns.pdf"));
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const char* attendu : {"COMPLEMENT PREVOYANCE", "EVOLUTION DES CO", "80", "12 345"})

@@ -1,11 +1,13 @@
 #include "reports/studies/TIMP83.h"
 
+#include "print/ComparaisonRente.h"
 #include "reports/studies/BancEtudes.h"
 #include "services/RowNumber.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,26 +123,30 @@ TEST(TIMP833, TwoPagesAndTheirShading)
     }
 }
 
-// The legend names the zero rate first; a short table stands beside its
-// chart, inside the second column.
+// The legend names each rate beside the colour its series is drawn in (the
+// rate's annuity green on the first row, the zero rate's red on the third);
+// a short table stands beside its chart, inside the second column.
 TEST(TIMP833, LegendAndChartBesideAShortTable)
 {
     ReportBench b;
     ecrit833(b, 92);
     TIMP833& d = b.imprime<TIMP833>("IW833", "O,O,N,O,N");
     EXPECT_FALSE(d.blocColonnes());
+    const std::vector<std::string> serie = DescripteurComparaisonRente({});
+    EXPECT_NE(std::find(serie.begin(), serie.end(), "#COULEURS=#1 12"), serie.end()); // zero rate: red
+    EXPECT_NE(std::find(serie.begin(), serie.end(), "#COULEURS=#2 10"), serie.end()); // the rate: green
     const pg::TextOp* zero = b.texte(0, "Taux 0.0 % ");
     const pg::TextOp* taux = b.texte(0, "Taux 2 %");
     ASSERT_NE(zero, nullptr) << b.texteDePage(0);
     ASSERT_NE(taux, nullptr);
-    EXPECT_LT(zero->yMm, taux->yMm);
+    EXPECT_LT(taux->yMm, zero->yMm);
     int images = 0;
     for (const pg::PageOp& op : b.pages().pages[0].ops)
         if (const auto* image = std::get_if<pg::PictureOp>(&op)) {
             ++images;
             EXPECT_GE(image->rectMm.left(), 20 + 70 - 0.01);
             EXPECT_LE(image->rectMm.right(), 210 - 10 + 0.01);
-            EXPECT_LT(image->rectMm.bottom(), zero->yMm);
+            EXPECT_LT(image->rectMm.bottom(), taux->yMm);
         }
     EXPECT_EQ(images, 1);
     EXPECT_NE(b.rtfEntier().find("{\\pict"), std::string::npos);

@@ -9,15 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const char* const kCode = "IWPIMPCCA";
 
+// The values of a study and the selection its request stores: every chapter.
 void ecritEtude(ReportBench& b, int comparaisons = 3, int echeances = 4, int annees = 3)
 {
+    b.ecrit("IWCODE", "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
     b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"CCALIGNE1", "Comptes courants de 100 000 €."}, {"CCALIGNE12", "Conclusion entreprise."}, {"CCATABNB", "2"}, {"CCACOLNB", std::to_string(comparaisons)}, {"CCACOLNB2", std::to_string(echeances)}, {"CCATAB211", "Intérêts déductibles"}, {"ASSLG1", "Compte courant de l'associé."}, {"ASSLG6", "CAPITALISATION DES INTERETS"}, {"ASSLG9", "Calcul de l'impôt après transformation."}, {"ASSLG15", "Conclusion associé."}, {"ASSDUREE1", std::to_string(annees)}, {"ASSTABCOL6", "T-ASS1"}, {"ASSCOL552", "TOTAL-IMPOT"}});
     for (int j = 1; j <= 3; ++j) {
         b.ecrit("CCATAB1" + rowNumber(j, 4), "Paramètre " + std::to_string(j));
@@ -37,16 +41,20 @@ void ecritEtude(ReportBench& b, int comparaisons = 3, int echeances = 4, int ann
         b.ecrit("ASSCOL" + std::to_string(i) + "1", "Ligne associé " + std::to_string(i));
 }
 
+// An empty selection prints the one the request stored: a later associate's
+// request, without divider and company chapter, prints his chapter alone.
 TEST(TIMPCCA, SelectionDrivesDividerAndChapters)
 {
     struct Case {
         const char* selection;
         std::string intercalaire; // empty: none
         std::vector<std::string> chapitres;
+        const char* stockee = nullptr; // "IWCODE", in place of every chapter
     };
     const std::string ligne = " Transformation d'un compte courant d'associé-dirigeant;";
     const std::vector<Case> cases = {
         {"", "ORANGE; Compte courant d'associé;SOCIETE DEMO;" + ligne, {"Simulé;IWPIMPCCA;2", "simulé;IWPIMPCCA;3"}},
+        {"", "", {"simulé;IWPIMPCCA;2"}, "O,O,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,"},
         {"O,O,O,N,O", "ORANGE; Compte courant d'associé;SOCIETE DEMO;", {"simulé;IWPIMPCCA;2"}},
         {"O,O,N,O,N", "", {"Simulé;IWPIMPCCA;2"}},
     };
@@ -55,6 +63,8 @@ TEST(TIMPCCA, SelectionDrivesDividerAndChapters)
         ReportFrame::VideMemoire();
         ReportBench b;
         ecritEtude(b);
+        if (c.stockee)
+            b.ecrit("IWCODE", c.stockee);
         TIMPCCA& d = b.imprime<TIMPCCA>(kCode, c.selection);
         ASSERT_FALSE(b.titres.empty());
         EXPECT_EQ(b.titres.front(), "IMP_Impression Compte courant d'associé");
@@ -118,6 +128,27 @@ TEST(TIMPCCA, CountedRowsAndClosingRows)
     ReportFrame::VideMemoire();
 }
 
+// The partner chapter breaks its page only for a block that follows: without
+// either, its last page ends with the last table, never its title alone.
+TEST(TIMPCCA, PartnerChapterBreaksOnlyBeforeABlock)
+{
+    const std::vector<std::pair<std::map<std::string, std::string>, std::string>> cases = {
+        {{}, "T-ASS1"},
+        {{{"ASSTAB1AFFICHE", "1"}, {"ASSLG8", "Après transformation."}}, "Après transformation."},
+        {{{"ASSTAB3AFFICHE", "1"}}, "Situation pour l'associé (suite)"}};
+    for (const auto& [blocs, fin] : cases) {
+        SCOPED_TRACE(fin);
+        ReportFrame::VideMemoire();
+        ReportBench b;
+        ecritEtude(b);
+        b.ecrit(blocs);
+        b.imprime<TIMPCCA>(kCode, "O,O,N,N,O");
+        const std::string derniere = b.texteDePage(b.nombrePages() - 1);
+        EXPECT_NE(derniere.find(fin), std::string::npos) << derniere;
+    }
+    ReportFrame::VideMemoire();
+}
+
 TEST(TIMPCCA, EachChapterBreaksOnceWithItsTitleReprinted)
 {
     for (const bool blocs : {false, true}) {
@@ -161,7 +192,7 @@ TEST(TIMPCCA, LongTablesStayWithinThePages)
         EXPECT_GT(b.nombrePages(), 4u);
         const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(b.pages());
         EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
-        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMPCCA.pdf");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / (style2015 ? "IWPIMPCCA-2015.pdf" : "IWPIMPCCA.pdf"));
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         dansLOrdre(texte, {"Paramètre 3", "C5-0039", "E5-0060", "Conclusion entreprise.", "Ligne associé 5", "A5-045", "Conclusion associé."});

@@ -106,13 +106,17 @@ TEST(TIMPMRGN, TablesSideBySideInPairs)
         const auto [p1, c] = op(ordre[i]);
         EXPECT_TRUE(p1 > p0 || (p1 == p0 && c.yMm > a.yMm)) << ordre[i - 1] << " / " << ordre[i];
     }
-    // Each title of a pair heads its own column, level with the other.
-    const auto [pt, titre2] = op("Titre 2");
-    const auto [pe, entete2] = op("Tableau 2");
-    EXPECT_EQ(pt, pe);
-    EXPECT_LT(titre2.yMm, entete2.yMm);
-    EXPECT_GE(titre2.xMm, 100 - 0.01);
-    EXPECT_NEAR(titre2.yMm, op("Titre 1").second.yMm, 0.01);
+    // A title comes before its table's block: the first table's heads the
+    // pair, centred across the page; the second table's, written before the
+    // move to the second column, is centred in the first, under its table.
+    const auto [p1, titre1] = op("Titre 1");
+    const auto [p2, titre2] = op("Titre 2");
+    EXPECT_LT(titre1.yMm, op("Tableau 1").second.yMm);
+    EXPECT_LT(titre1.yMm, op("Tableau 2").second.yMm);
+    EXPECT_GT(titre1.xMm, 90);
+    EXPECT_EQ(p2, op("Commentaire 1").first);
+    EXPECT_GT(titre2.yMm, op("Commentaire 1").second.yMm);
+    EXPECT_LT(titre2.xMm, 90);
     sansFauteDeMiseEnPage(d);
 
     // The band after table 3: 160 mm wide, between its comment and table 4.
@@ -216,12 +220,13 @@ TEST(TIMPMRGN, LongTablesThroughTheDispatcher)
         SCOPED_TRACE(jeu2015);
         ReportBench b(jeu2015);
         ecritMRGN(b, 5, 60);
+        b.ecrit({{"MRGNTT1", "Marges du premier couple"}, {"MRGNTT3", "Marge seule"}, {"MRGNTT4", "Marges du second couple"}});
         AjouteImpression("IWPIMPMRGN", kPrefixeBanc, "");
         RenduEtudes r(b);
         ASSERT_EQ(r.rendu.ListeDocuments.size(), 1u);
         ASSERT_GE(r.pages().pages.size(), 3u);
         const std::string texte = r.toutLeTexte();
-        for (const char* attendu : {"V1-060", "V2-060", "V3-060", "V5-060", "Commentaire 6"})
+        for (const char* attendu : {"V1-060", "V2-060", "V3-060", "V5-060", "Commentaire 6", "Marges du premier couple", "Marges du second couple"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
         sansFauteDeMiseEnPage(r.pages());
         // Across the page breaks, the rows of a pair's tables stay in their
@@ -244,7 +249,7 @@ TEST(TIMPMRGN, LongTablesThroughTheDispatcher)
         EXPECT_EQ(droite, 4 * 60);
 
         TempDir dossier;
-        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "marges.pdf");
+        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / (jeu2015 ? "marges-2015.pdf" : "marges.pdf"));
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         EXPECT_NE(pdf.find("MARGES DISPONIBLES"), std::string::npos);
