@@ -24,8 +24,14 @@ public:
 
     // Also writes every received command, one a line, to that file (created
     // or emptied), after `firstLine` when it is not empty. Raises
-    // WindowRuntimeStop when it cannot be written.
+    // WindowRuntimeStop when it cannot be written. The lines are buffered and
+    // reach the file before each wait for the user (entry, question,
+    // message, the system's own dialogs), at stop and at the end: a crash
+    // loses at most the commands since the last wait.
     void setLogFile(const std::filesystem::path& file, const std::string& firstLine = {});
+    // Writes the buffered lines of the log file now.
+    void flushLog();
+    void stop() override { flushLog(); }
     // Keeps every received command in memory (the default; tests read it).
     // A long interactive session turns it off.
     void keepLog(bool keep) { keepLog_ = keep; }
