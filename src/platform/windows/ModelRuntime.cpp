@@ -25,12 +25,23 @@ void ModelRuntime::flushLog()
         logFile_.flush();
 }
 
-RuntimeAnswer ModelRuntime::execute(const std::string& commande)
+void ModelRuntime::logCommand(const std::string& commande)
 {
     if (keepLog_)
         log_.push_back(commande);
     if (logFile_.is_open())
         logFile_ << commande << '\n';
+}
+
+RuntimeAnswer ModelRuntime::addTableRow(const std::string& commande, std::string_view table, std::string_view ligne)
+{
+    logCommand(commande);
+    return model_.addTableRow(table, ligne);
+}
+
+RuntimeAnswer ModelRuntime::execute(const std::string& commande)
+{
+    logCommand(commande);
 
     if (commenceParNom(commande, "ECRAN,SAISIE")) {
         flushLog();

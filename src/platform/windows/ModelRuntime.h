@@ -18,6 +18,8 @@ public:
     explicit ModelRuntime(std::filesystem::path descriptions);
 
     RuntimeAnswer execute(const std::string& commande) override;
+    // Logged as execute logs it; the line goes into the model's table.
+    RuntimeAnswer addTableRow(const std::string& commande, std::string_view table, std::string_view ligne) override;
 
     WindowModel& model() { return model_; }
     const std::vector<std::string>& log() const { return log_; }
@@ -53,6 +55,8 @@ protected:
     virtual std::string choosePicture(const std::string& /*folder*/) { return {}; }
 
 private:
+    void logCommand(const std::string& commande);
+
     WindowModel model_;
     std::vector<std::string> log_;
     bool keepLog_ = true;
