@@ -376,6 +376,7 @@ void createTable(const std::string& table, bool anew)
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
     forgetReads(&physical);
+    noteWrite(*f, physical, nullptr, 0);
     const bool ok = joinUnit(*f, error)
         && (anew ? f->store->recreateTable(schema, error) : f->store->prepareTable(schema, true, error));
     if (!ok)
