@@ -85,11 +85,6 @@ Duree operator+(Duree a, Duree b)
     return {a.mur + b.mur, a.cpu + b.cpu};
 }
 
-Duree operator*(double k, Duree a)
-{
-    return {k * a.mur, k * a.cpu};
-}
-
 // A step and its reference, wall clock and processor time; the ratio is
 // taken on processor time, which the other loads of the machine disturb
 // less.
@@ -299,8 +294,8 @@ int main(int argc, char** argv)
                 "ratio");
     const Duree refApercu = refFenetre + refPreparation + refRemplissage + refRendu;
     ligne("entry to preview", etude.jusquApercu, "walk, rows, values, plain pages drawn", refApercu);
-    const Duree valorisations = 4 * valorisation + 2 * medailles;
-    std::printf("  in the fill: the IFC valuation 4 times (2 in the chart preparers), the medal valuation twice;\n"
+    const Duree valorisations = valorisation + medailles;
+    std::printf("  in the print: the IFC valuation once and the medal valuation once, for all its preparers;\n"
                 "  one of each measured alone: %.3f and %.3f s wall, %.3f and %.3f s cpu; %.3f s wall, %.3f s cpu in "
                 "all\n",
                 valorisation.mur, medailles.mur, valorisation.cpu, medailles.cpu, valorisations.mur, valorisations.cpu);

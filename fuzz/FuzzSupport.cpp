@@ -2,7 +2,13 @@
 
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowRuntime.h"
+#include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/NouveauxCodes.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/CatalogueTables.h"
+#include "services/tables/HF.h"
 
 #include <QApplication>
 
@@ -51,6 +57,40 @@ struct Scratch {
         std::error_code ec;
         fs::remove_all(chemin, ec);
     }
+};
+
+// Answers an import's windows as a person who fills them once.
+class PasserelleChamps : public WindowRuntime {
+public:
+    PasserelleChamps(std::map<std::string, std::string> champs, std::string reponse)
+        : champs_(std::move(champs))
+        , reponse_(std::move(reponse))
+    {
+    }
+    RuntimeAnswer execute(const std::string& commande) override
+    {
+        RuntimeAnswer r;
+        r.valeur = 1;
+        static const std::string recupere = "ECRAN,RECUPERE,";
+        if (commande.size() > recupere.size() && MajusculeAscii(commande.substr(0, recupere.size())) == recupere) {
+            const auto it = champs_.find(MajusculeAscii(commande.substr(recupere.size())));
+            if (it != champs_.end())
+                r.texte = it->second;
+        } else if (MajusculeAscii(commande.substr(0, 12)) == "ECRAN,SAISIE") {
+            // A window asked again without another opened between gets
+            // escape: a person does not answer the same refusal forever.
+            r.reponse = dejaRepondu_ ? "ESC" : reponse_;
+            dejaRepondu_ = true;
+        } else if (MajusculeAscii(commande.substr(0, 6)) == "OUVRE,") {
+            dejaRepondu_ = false;
+        }
+        return r;
+    }
+
+private:
+    std::map<std::string, std::string> champs_;
+    std::string reponse_;
+    bool dejaRepondu_ = false;
 };
 
 } // namespace
@@ -148,4 +188,49 @@ void fuzzPasserelleMuette()
     setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 0; });
     ModuleWinDevDemarre = false;
     ReponseWinDev.clear();
+}
+
+void fuzzPasserelleChamps(std::map<std::string, std::string> champs, std::string reponse)
+{
+    installWindowRuntime(std::make_unique<PasserelleChamps>(std::move(champs), std::move(reponse)));
+    setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 0; });
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+}
+
+void fuzzDossierDonnees(const fs::path& dossier)
+{
+    fs::create_directories(dossier);
+    HSubstRep("D:\\DEDEVE", dossier.string());
+    HTransactionDebut();
+    for (const TableLayout& t : catalogueTables())
+        HCreationSiInexistant(t.name);
+    HTransactionFin();
+}
+
+void fuzzSocieteConnue(const std::string& code, const std::string& nom, const std::string& siret,
+                       const std::vector<FuzzPersonne>& personnes)
+{
+    HTransactionDebut();
+    SOCIETE.clear();
+    SOCIETE.setText(societe::NUMCOMMER, code.substr(0, 2));
+    SOCIETE.setText(societe::NUMSOC, code.substr(2));
+    SOCIETE.setText(societe::NOMSOCIETE, nom);
+    SOCIETE.setText(societe::SIRET, siret);
+    SOCIETE.setText(societe::ETATFICHE, "E");
+    HAjoute("SOCIETE");
+    int32_t numero = 0;
+    for (const FuzzPersonne& p : personnes) {
+        const std::string cle = CleClientApres(code, numero++);
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, cle.substr(0, 9));
+        CLISOC.setText(clisoc::CODSOC, cle.substr(9, 8));
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::PRENOM, p.prenom);
+        CLISOC.setText(clisoc::DateNaiss, p.naissance);
+        CLISOC.setText(clisoc::CATEGORIE, p.categorie);
+        CLISOC.setText(clisoc::MARQUE, "E");
+        HAjoute("CLISOC");
+    }
+    HTransactionFin();
 }

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Shared by the fuzz targets: a Qt application without windows, a scratch
 // folder per process, and the gateway answered without windows.
@@ -43,6 +45,29 @@ private:
 // nothing, and closes every message box unseen: readers that show a message
 // or ask run without windows.
 void fuzzPasserelleMuette();
+
+// Installs a gateway for an import's windows: the first entry of each
+// window opened ends with the answer code `reponse`, any later one with
+// "ESC"; every question is answered "yes", each field named
+// in `champs` (upper case) reads as its value and the others as empty;
+// message boxes close unseen.
+void fuzzPasserelleChamps(std::map<std::string, std::string> champs, std::string reponse = "TF0");
+
+// The tables of the data folder `dossier` created, and the engine pointed at
+// it, outside any unit of work.
+void fuzzDossierDonnees(const std::filesystem::path& dossier);
+
+// A company already in the data folder, for the imports that merge into it:
+// its SIRET, its persons (name, first name, birth date YYYYMMDD, category),
+// written in one unit outside the runs.
+struct FuzzPersonne {
+    const char* nom;
+    const char* prenom;
+    const char* naissance;
+    const char* categorie;
+};
+void fuzzSocieteConnue(const std::string& code, const std::string& nom, const std::string& siret,
+                       const std::vector<FuzzPersonne>& personnes);
 
 inline std::string_view fuzzOctets(const uint8_t* data, size_t size)
 {

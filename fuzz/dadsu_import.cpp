@@ -2,6 +2,9 @@
 // by line, refused or its company chosen and checked, the company and its employees
 // written, in a unit of work that is rolled back after each input so that
 // every run starts from the same data folder. Every question is answered yes.
+// The folder already holds the seeds' company with persons the file
+// declares, one it does not (offered for deletion as absent, and deleted)
+// and a director.
 // The tables are created once, before the first input: created inside the
 // rolled-back unit, they were made again (and every statement prepared
 // again) at each run. The clock stands still: the company's stamp waits
@@ -28,6 +31,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     for (const TableLayout& t : catalogueTables())
         HCreationSiInexistant(t.name);
     HTransactionFin();
+    fuzzSocieteConnue("01000007", "MENUISERIE DES CANUTS", "90000000100017",
+                      {{"BERTHIER", "Anne", "19650101", "1"},
+                       {"CARON", "Marc", "19660202", "3"},
+                       {"PARTI", "Paul", "19700303", "3"},
+                       {"PATRON", "Luc", "19600404", "0"}});
     return 0;
 }
 

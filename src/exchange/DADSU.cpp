@@ -1,6 +1,8 @@
 #include "exchange/DADSU.h"
 
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
+#include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
 #include "services/BoiteMessage.h"
 #include "services/Conversions.h"
@@ -94,11 +96,7 @@ bool dateDuCalendrier(const std::string& t)
         return n;
     };
     const int jour = nombre(0, 2), mois = nombre(2, 2), an = nombre(4, 4);
-    if (an < 1800 || an > 2199 || mois < 1 || mois > 12 || jour < 1)
-        return false;
-    static constexpr int kJours[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissextile = (an % 4 == 0 && an % 100 != 0) || an % 400 == 0;
-    return jour <= (mois == 2 && !bissextile ? 28 : kJours[mois - 1]);
+    return an >= 1800 && an <= 2199 && DateCalendaire(an, mois, jour);
 }
 
 // An amount as the file writes it: digits, then a dot and decimals; below a
@@ -335,14 +333,18 @@ public:
 
 private:
     // The value of a date rubric as YYYYMMDD; a value that is no date is
-    // the employee's fault.
-    std::string date(const Bloc& b, Champ c)
+    // the employee's fault (and `lue` false).
+    std::string date(const Bloc& b, Champ c, bool* lue = nullptr)
     {
         const std::string t = NettoieChaine(b[c], 3);
+        if (lue)
+            *lue = true;
         if (t.empty())
             return t;
         if (!dateDuCalendrier(t)) {
             faute("date impossible " + cite(b[c]), c);
+            if (lue)
+                *lue = false;
             return InverseDate(t, 0);
         }
         // Eight digits: InverseDate's result, taken where the parts are.
@@ -399,7 +401,9 @@ private:
         x.nomNaissance = b[NomNaissance];
         x.nomUsage = b[NomUsage];
         x.prenoms = b[Prenoms];
-        x.naissance = date(b, Naissance);
+        x.naissance = date(b, Naissance, &x.naissanceLue);
+        if (b.vues[NomNaissance])
+            d_.nomsNaissancePresents = true;
         x.sexe = b[Sexe].empty() ? "" : std::to_string(PartieEntiere(b[Sexe]));
         x.adresse1 = b[Adresse1];
         x.adresse2 = b[Adresse6];
@@ -719,6 +723,38 @@ bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom,
     return false;
 }
 
+void XSociete::indexeRefus() const
+{
+    if (indexesRefus_ > salaries.size()) {
+        refus_.clear();
+        indexesRefus_ = 0;
+    }
+    for (; indexesRefus_ < salaries.size(); ++indexesRefus_) {
+        const XSalarie& x = salaries[indexesRefus_];
+        if (x.EstValide())
+            continue;
+        // Only what the file gives of him, and gives right, tells him apart.
+        refus_.push_back({norme(x.nomUsage), norme(x.nomNaissance), norme(x.prenoms),
+                          x.naissanceLue ? NettoieChaine(x.naissance, 3) : std::string()});
+    }
+}
+
+bool XSociete::SalariePeutEtre(const std::string& nom, const std::string& prenom, const std::string& naissance) const
+{
+    indexeRefus();
+    if (refus_.empty())
+        return false;
+    const std::string n = norme(nom), p = norme(prenom), date = NettoieChaine(naissance, 3);
+    for (const Refus& r : refus_) {
+        const bool nomPareil = (r.usage.empty() && r.naissance.empty()) || n == r.usage || n == r.naissance;
+        const bool prenomPareil
+            = r.prenoms.empty() || p == r.prenoms || (!p.empty() && r.prenoms.compare(0, p.size() + 1, p + " ") == 0);
+        if (nomPareil && prenomPareil && (r.date.empty() || r.date == date))
+            return true;
+    }
+    return false;
+}
+
 bool TDADSU_Base::VersionDans(const std::string& liste) const
 {
     return dansListe(version_, liste);
@@ -788,20 +824,21 @@ void ChargeDADSU(TDADSU& d)
 {
     if (d.EnErreur())
         return;
-    // Opened, as the reading will, and its size asked of the open file;
-    // anything but a file (a folder, a device) has no size to read.
-    const int fd = d.Fichier().empty() ? -1 : ::open(nativePath(d.Fichier()).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (d.Fichier().empty()) {
         d.FixeErreur();
         return;
     }
-    struct stat etat { };
-    const bool fichier = ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode);
-    ::close(fd);
-    if (!fichier || etat.st_size > kTailleMax) {
+    // Opened without waiting (a pipe would wait for a writer), and its size
+    // asked of the open file.
+    switch (verifieFichierOrdinaire(nativePath(d.Fichier()), static_cast<uint64_t>(kTailleMax))) {
+    case LectureFichier::Lu: return;
+    case LectureFichier::TropGros:
         d.motifErreur = "Impossible de charger le fichier : il dépasse " + std::to_string(kTailleMax / (1024 * 1024)) + " Mo.";
-        d.FixeErreur();
+        break;
+    case LectureFichier::PasUnFichier: d.motifErreur = std::string("Impossible de charger le fichier : ") + kPasUnFichier + "."; break;
+    default: break;
     }
+    d.FixeErreur();
 }
 
 void AnalyseLignesDADSU(TDADSU& d)
@@ -868,6 +905,12 @@ std::string RefusDADSU(const TDADSU& d)
         return "Votre DADSU est invalide : elle est incomplète, son enregistrement de fin (S90) manque.";
     if (!d.periodesPresentes)
         return "Votre DADSU est invalide : aucun salarié n'y a de période d'emploi (S40).";
+    // Names lost as a whole (a cut or badly converted file): read as they
+    // are, every employee would be refused and every person absent.
+    const bool salaries = std::any_of(d.societes.begin(), d.societes.end(),
+                                      [](const XSociete& s) { return !s.salaries.empty(); });
+    if (salaries && !d.nomsNaissancePresents)
+        return "Votre DADSU est invalide : aucun salarié n'y a de nom de naissance (S30.G01.00.002).";
     return {};
 }
 

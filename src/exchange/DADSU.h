@@ -103,6 +103,9 @@ public:
 
     std::vector<PeriodeDADSU> periodes;
     std::string nir, nomNaissance, nomUsage, prenoms, naissance, sexe;
+    // False when the birth date rubric holds no date (`naissance` is then
+    // no date either).
+    bool naissanceLue = true;
     int ageTauxPlein = 0;
     std::string adresse1, adresse2, codePostal, ville, entree, convention;
     // The first fault found: the rubric and its value, in French.
@@ -128,6 +131,10 @@ public:
     // the first words of its first names) and birth date; texts compared
     // without accents, in upper case, trimmed.
     bool SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const;
+    // An employee refused for impossible data who may be that person: his
+    // names, first names and birth date agree where the file gives them
+    // right (a refused employee with none of them may be anyone).
+    bool SalariePeutEtre(const std::string& nom, const std::string& prenom, const std::string& naissance) const;
     bool EstValide() const { return true; }
 
     std::string nom, siret, debut, fin, ape, adresse, codePostal, ville;
@@ -146,6 +153,15 @@ private:
     mutable std::unordered_map<std::string, size_t> parNIR_;
     mutable std::unordered_multimap<std::string, size_t> parIdentite_;
     mutable size_t indexesNIR_ = 0, indexesIdentite_ = 0;
+    // The refused employees as SalariePeutEtre compares them (folded names
+    // and first names, the birth date when read), over the first
+    // `indexesRefus_` employees.
+    struct Refus {
+        std::string usage, naissance, prenoms, date;
+    };
+    void indexeRefus() const;
+    mutable std::vector<Refus> refus_;
+    mutable size_t indexesRefus_ = 0;
 };
 
 class TDADSU_Base {
@@ -169,6 +185,8 @@ public:
     // rubric after every other), and at least one period ("S40").
     bool finPresente = false;
     bool periodesPresentes = false;
+    // At least one employee block holds a birth name rubric.
+    bool nomsNaissancePresents = false;
 
 private:
     std::string fichier_, version_, nature_;
@@ -212,7 +230,8 @@ void AnalyseDADSU(TDADSU& d);
 // The model from the decoded lines of `d.lignes` (tests, fuzzing).
 void AnalyseLignesDADSU(TDADSU& d);
 // The French text that says why the analysed file cannot be imported (no
-// company, a norm version not taken, no end record, no period at all); empty
+// company, a norm version not taken, no end record, no period at all, no
+// birth name at all); empty
 // when it can.
 std::string RefusDADSU(const TDADSU& d);
 // Checks the nature (question "Ignorer"/"Annuler") and the norm version

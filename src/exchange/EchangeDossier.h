@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/ZipDossier.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,8 +25,9 @@ void ExporteSociete(int32_t mode, const std::string& dossier, std::string& archi
 // that code; 3 the archive of ExporteSociete mode 3, imported as a new
 // company. The rows land in one unit of work: true when they did, false when
 // nothing changed (after a message saying why, or a refusal).
-// CodeSocieteCourante is then the imported company.
-bool ImporteSociete(int32_t mode, const std::string& archive);
+// CodeSocieteCourante is then the imported company. The archive is unpacked
+// within `limites`.
+bool ImporteSociete(int32_t mode, const std::string& archive, const LimitesDezip& limites = {});
 // The employee list window of the open company ("DADS2"; "DADS2_IFC" in the
 // IFC edition): one row per person, directors apart; "MOD" opens the person,
 // "SUP" and "SPT" delete one or every listed person with all their rows, "IMP"

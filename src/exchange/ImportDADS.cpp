@@ -2,6 +2,7 @@
 
 #include "exchange/ImportDADS_p.h"
 #include "exchange/LectureDADS.h"
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
@@ -19,6 +20,7 @@
 #include "services/tables/KeptRecord.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -27,7 +29,7 @@ namespace import_dads {
 namespace {
 
 // Largest declaration or list file read.
-constexpr std::streamoff kTailleMax = 256LL * 1024 * 1024;
+constexpr uint64_t kTailleMax = 256ULL * 1024 * 1024;
 
 bool ecritureFaite()
 {
@@ -80,20 +82,14 @@ namespace {
 // The whole file, or false after "ERREUR,Impossible d'ouvrir le fichier".
 bool litFichier(const std::string& nom, std::string& octets)
 {
-    std::ifstream f(nativePath(nom), std::ios::binary);
-    if (nom.empty() || !f) {
-        ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom);
+    switch (litFichierOrdinaire(nativePath(nom), kTailleMax, octets)) {
+    case LectureFichier::Lu: return true;
+    case LectureFichier::TropGros: ExecuteWinDev("ERREUR,Fichier trop volumineux : " + nom); return false;
+    case LectureFichier::PasUnFichier:
+        ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom + " : " + kPasUnFichier + ".");
         return false;
+    default: ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom); return false;
     }
-    f.seekg(0, std::ios::end);
-    const std::streamoff taille = f.tellg();
-    f.seekg(0);
-    if (taille < 0 || taille > kTailleMax) {
-        ExecuteWinDev("ERREUR,Fichier trop volumineux : " + nom);
-        return false;
-    }
-    octets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return true;
 }
 
 std::string champ(const char* nom, size_t largeur = 0)
@@ -145,6 +141,30 @@ bool importeDADS(Contexte& c)
 }
 
 } // namespace
+
+std::string RefusSalaire(double salaire, const std::string& texte)
+{
+    const std::string t = NettoieChaine(texte, 3);
+    // The reader takes "inf" and "nan" for no number (0): they are none.
+    const std::string minuscules = Minuscule(t);
+    const bool special = minuscules.find("inf") != std::string::npos || minuscules.find("nan") != std::string::npos;
+    if (!special && std::isfinite(salaire) && salaire >= 0 && salaire <= kSalaireMax)
+        return {};
+    return "salaire impossible « " + (t.size() > 20 ? CoupeCaracteres(t, 20) + "..." : t) + " »";
+}
+
+std::string MessageRefuses(const std::vector<std::string>& refuses)
+{
+    constexpr size_t kNomsMax = 20;
+    if (refuses.empty())
+        return {};
+    std::string detail;
+    for (size_t i = 0; i < refuses.size() && i < kNomsMax; ++i)
+        detail += (i ? " ; " : "") + refuses[i];
+    if (refuses.size() > kNomsMax)
+        detail += " et " + std::to_string(refuses.size() - kNomsMax) + " autres";
+    return std::to_string(refuses.size()) + " salarié(s) non importé(s), leurs données sont impossibles : " + detail + ".";
+}
 
 bool AJOUTE_SOCIETE(Contexte& c)
 {
@@ -242,6 +262,14 @@ void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
 void TraiteSalarie(Contexte& c, const dads::Enregistrement& e)
 {
     const dads::Salarie s = dads::LitSalarie(e, ChaineEnEntier(Gauche(DateDuJour(0), 4)));
+    const std::string designation = NettoieChaine(s.nom + " " + s.prenom, 3);
+    const std::string refus = RefusSalaire(s.salaire, s.salaireLu);
+    if (!refus.empty()) {
+        c.refuses.push_back((designation.empty() ? "(sans nom)" : designation) + " : " + refus);
+        return;
+    }
+    if (!s.naissanceIllisible.empty())
+        c.datesRefusees.push_back((designation.empty() ? "(sans nom)" : designation) + " (« " + s.naissanceIllisible + " »)");
     CLISOC.clear();
     CLISOC.setText(clisoc::Sexe, s.civilite);
     CLISOC.setText(clisoc::NOM, s.nom);
@@ -451,6 +479,8 @@ void ImportDADS(const std::string& mode)
             HFerme("");
             ExecuteWinDev("MESSAGE,Import terminé : montants enregistrés tels quels, sans conversion en euros.");
         }
+        if (!c.refuses.empty())
+            ExecuteWinDev("INFO," + MessageRefuses(c.refuses));
         if (!c.datesRefusees.empty()) {
             std::string noms;
             for (const std::string& n : c.datesRefusees)

@@ -47,10 +47,22 @@ struct Contexte {
     std::set<std::string> societes; // companies written: their headcounts are recounted
     // List file.
     bool colonneSalaire = false, colonneCotisation = false, colonneCategorie = false;
-    std::vector<std::string> datesRefusees; // persons whose list date was not read
+    std::vector<std::string> datesRefusees; // persons whose date was not read
+    std::vector<std::string> refuses; // persons left out, each with why: "NAME : reason"
     bool arret = false; // a write failed or the company record was not the open one
     PersonnesConnues personnes;
 };
+
+// The highest yearly salary an import takes: no salary reaches a hundred
+// million euros, and a 4-byte real still holds it to within 8 euros.
+inline constexpr double kSalaireMax = 100'000'000;
+// Why `salaire`, read from `texte`, is no salary (not a finite number,
+// negative, above kSalaireMax): "salaire impossible « 1e308 »"; "" when it is
+// one.
+std::string RefusSalaire(double salaire, const std::string& texte);
+// "N salarié(s) non importé(s), ..." naming the first persons of `refuses`;
+// "" when there are none.
+std::string MessageRefuses(const std::vector<std::string>& refuses);
 
 // Writes the company of the SOCIETE buffer. False (after
 // "ERREUR,Fichier SOCIETE corrompu...") when an existing company's record is

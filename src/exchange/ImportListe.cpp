@@ -4,7 +4,9 @@
 #include "exchange/ImportDADS.h"
 #include "exchange/ImportDADS_p.h"
 #include "exchange/DossiersServeur.h"
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
+#include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -25,7 +27,7 @@ namespace import_dads {
 
 namespace {
 
-constexpr std::streamoff kTailleMax = 64LL * 1024 * 1024;
+constexpr uint64_t kTailleMax = 64ULL * 1024 * 1024;
 constexpr int kColonnesTable = 20;
 
 std::string champ(const char* nom)
@@ -86,19 +88,15 @@ struct Colonnes {
 // A list file, read whole; false after a message.
 bool litListe(const std::string& nom, char separateur, dads::Liste& liste)
 {
-    std::ifstream f(nativePath(nom), std::ios::binary);
-    if (nom.empty() || !f) {
-        ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom);
+    std::string octets;
+    switch (litFichierOrdinaire(nativePath(nom), kTailleMax, octets)) {
+    case LectureFichier::Lu: break;
+    case LectureFichier::TropGros: ExecuteWinDev("ERREUR,Fichier trop volumineux : " + nom); return false;
+    case LectureFichier::PasUnFichier:
+        ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom + " : " + kPasUnFichier + ".");
         return false;
+    default: ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom); return false;
     }
-    f.seekg(0, std::ios::end);
-    const std::streamoff taille = f.tellg();
-    f.seekg(0);
-    if (taille < 0 || taille > kTailleMax) {
-        ExecuteWinDev("ERREUR,Fichier trop volumineux : " + nom);
-        return false;
-    }
-    const std::string octets{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     liste = dads::LitListe(octets, separateur);
     if (liste.entete.empty()) {
         ExecuteWinDev("INFO,Le fichier ne contient aucune ligne d'en-tête : " + nom);
@@ -164,9 +162,7 @@ bool dateListe(const std::string& cellule, std::string& date)
             a += a < 30 ? 2000 : 1900;
     }
     (void)fin;
-    static constexpr int kJours[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissextile = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
-    if (a < 1800 || m < 1 || m > 12 || j < 1 || j > kJours[m - 1] || (m == 2 && j == 29 && !bissextile))
+    if (a < 1800 || !DateCalendaire(a, m, j))
         return false;
     char texte[32]; // room for any int, as the compiler counts
     std::snprintf(texte, sizeof texte, "%04d%02d%02d", a, m, j);
@@ -219,6 +215,14 @@ bool ImporteLigneListe(Contexte& c, const Colonnes& col, const std::vector<std::
     CLISOC.setText(clisoc::CodePostal, NettoieChaine(v(CP), 3));
     CLISOC.setText(clisoc::Ville, NettoieChaine(v(VILLE), 3));
     CLISOC.setText(clisoc::Telephone, NettoieChaine(v(TEL), 3));
+    if (a(SALAIRE)) {
+        const std::string refus = RefusSalaire(ChaineEnReel(NettoieChaine(v(SALAIRE), 3)), v(SALAIRE));
+        if (!refus.empty()) {
+            const std::string designation = NettoieChaine(CLISOC.text(clisoc::NOM) + " " + CLISOC.text(clisoc::PRENOM), 3);
+            c.refuses.push_back((designation.empty() ? "(sans nom)" : designation) + " : " + refus);
+            return true;
+        }
+    }
     bool datesLues = true;
     std::string date;
     datesLues &= dateListe(v(NAISSANCE), date);

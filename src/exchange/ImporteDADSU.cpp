@@ -421,8 +421,10 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
          HLitSuivant("CLISOC", "CODSOC")) {
         if (CLISOC.text(clisoc::CATEGORIE) == "0")
             continue;
-        if (!s->SalariePresent(CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM),
-                               CLISOC.text(clisoc::DateNaiss)))
+        // A refused employee who may be him does not make him absent.
+        const std::string nom = CLISOC.text(clisoc::NOM), prenom = CLISOC.text(clisoc::PRENOM),
+                          naissance = CLISOC.text(clisoc::DateNaiss);
+        if (!s->SalariePresent(nom, prenom, naissance) && !s->SalariePeutEtre(nom, prenom, naissance))
             absents.emplace_back(CLISOC.text(clisoc::CODCLI),
                                  NettoieChaine(CLISOC.text(clisoc::NOM) + " " + CLISOC.text(clisoc::PRENOM), 3));
     }

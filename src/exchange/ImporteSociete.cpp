@@ -20,7 +20,6 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <unistd.h>
 
@@ -52,12 +51,12 @@ class DossierImport {
 public:
     DossierImport()
     {
-        static std::atomic<unsigned> compteur{0};
         const fs::path travail = nativePath(RepertoireTravail.empty() ? currentFolder().string() : RepertoireTravail);
         std::error_code ec;
         fs::create_directories(travail, ec);
         for (int essai = 0; essai < 100 && chemin_.empty(); ++essai) {
-            const fs::path p = travail / ("IMPORT-" + std::to_string(::getpid()) + "-" + std::to_string(compteur++));
+            // The first name free: each import removes its folder at its end.
+            const fs::path p = travail / ("IMPORT-" + std::to_string(::getpid()) + "-" + std::to_string(essai));
             if (fs::create_directory(p, ec) && !ec)
                 chemin_ = p;
         }
@@ -162,7 +161,7 @@ bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numer
 
 } // namespace
 
-bool ImporteSociete(int32_t mode, const std::string& archiveDonnee)
+bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const LimitesDezip& limites)
 {
     if (mode != -1 && mode != 2 && mode != 3)
         return false;
@@ -212,7 +211,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee)
         return std::any_of(tablesAdmises().begin(), tablesAdmises().end(),
                            [&](const std::string& t) { return sameNameIgnoringCase(nom, fichierTable(t)); });
     };
-    if (!DezippeFichiers(archive, dossier.chemin().string(), admis, &ecrits))
+    if (!DezippeFichiers(archive, dossier.chemin().string(), admis, &ecrits, limites))
         return fin(false);
 
     ExecuteWinDev("Ouvre,PE_ATTENTE1");

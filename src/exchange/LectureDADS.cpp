@@ -1,5 +1,6 @@
 #include "exchange/LectureDADS.h"
 
+#include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
 #include "services/Conversions.h"
 
@@ -45,12 +46,8 @@ std::string dateNaissance(const std::string& jjmmaa, int anneeCourante)
     const int jour = std::stoi(jjmmaa.substr(0, 2));
     const int mois = std::stoi(jjmmaa.substr(2, 2));
     const int aa = std::stoi(jjmmaa.substr(4, 2));
-    if (mois < 1 || mois > 12 || jour < 1)
-        return {};
     const int annee = 2000 + aa <= anneeCourante ? 2000 + aa : 1900 + aa;
-    static constexpr int kJours[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
-    if (jour > kJours[mois - 1] || (mois == 2 && jour == 29 && !bissextile))
+    if (!DateCalendaire(annee, mois, jour))
         return {};
     char date[32]; // room for any int, as the compiler counts
     std::snprintf(date, sizeof date, "%04d%02d%02d", annee, mois, jour);
@@ -172,11 +169,15 @@ Salarie LitSalarie(const Enregistrement& e, int anneeCourante)
     s.adresse1 = nettoye(e, 200, 32, 30);
     s.ville = blanc(e, 238) ? finSansBlancs(champ(e, 270, 26), 30) : finSansBlancs(champ(e, 238, 26), 30);
     s.codePostal = champ(e, 264, 5);
-    s.naissance = dateNaissance(champ(e, 47, 6), anneeCourante);
+    const std::string date = champ(e, 47, 6);
+    s.naissance = dateNaissance(date, anneeCourante);
+    if (s.naissance.empty() && date.find_first_not_of(std::string_view(" 0\0", 3)) != std::string::npos)
+        s.naissanceIllisible = NettoieChaine(date, 3);
     const char statut = static_cast<char>(e.image[331]);
     s.categorie = statut == 'C' || statut == 'D' ? "1" : "3";
     s.dirigeant = statut == 'D';
-    s.salaire = ChaineEnReel(NettoieChaine(champ(e, 353, 7), 3));
+    s.salaireLu = NettoieChaine(champ(e, 353, 7), 3);
+    s.salaire = ChaineEnReel(s.salaireLu);
     return s;
 }
 

@@ -55,9 +55,11 @@ struct Salarie {
     std::string nom, nomJeuneFille, prenom;
     std::string adresse1, adresse2, codePostal, ville;
     std::string naissance; // YYYYMMDD, "" when the file's date is not a date
+    std::string naissanceIllisible; // the file's date when it is none (blank and zeros are no date given)
     std::string categorie; // category code: "1" (status C or D) or "3"
     bool dirigeant = false;
     double salaire = 0;
+    std::string salaireLu; // the file's salary field, trimmed
 };
 // `anneeCourante` decides the century of the 2-digit birth year: 20YY when
 // that is not after it, else 19YY.

@@ -1,6 +1,7 @@
 #include "exchange/ZipDossier.h"
 
 #include "platform/process/NativePath.h"
+#include "platform/process/TexteErreur.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/WinDev.h"
 
@@ -14,13 +15,6 @@ namespace zip = platform::zip;
 namespace {
 
 constexpr int kNiveauCompression = 5;
-
-// The archive named in the reader's messages.
-std::string& archiveEnCours()
-{
-    static std::string nom;
-    return nom;
-}
 
 // Splits "folder\mask" at its last separator; the folder part keeps it.
 std::pair<std::string, std::string> separeMasque(const std::string& texte)
@@ -52,6 +46,12 @@ void ajouteFichiers(const std::string& element, std::vector<fs::path>& fichiers)
     }
     std::sort(trouves.begin(), trouves.end());
     fichiers.insert(fichiers.end(), trouves.begin(), trouves.end());
+}
+
+// Bytes as whole megabytes, rounded up.
+std::string megaoctets(uint64_t octets)
+{
+    return std::to_string((octets + (1u << 20) - 1) >> 20);
 }
 
 std::string sansFinDeLigne(std::string ligne)
@@ -92,28 +92,22 @@ bool ZippeFichiers(const std::string& archive, const std::string& item, uint16_t
     return true;
 }
 
-LimitesDezip& limitesDezip()
-{
-    static LimitesDezip limites;
-    return limites;
-}
-
 bool DezippeFichiers(const std::string& archive, const std::string& dossier, const std::string& masque)
 {
     return DezippeFichiers(archive, dossier, [&](std::string_view nom) { return matchesMask(nom, masque); });
 }
 
 bool DezippeFichiers(const std::string& archive, const std::string& dossier,
-                     const std::function<bool(std::string_view)>& admis, std::vector<std::string>* ecrits)
+                     const std::function<bool(std::string_view)>& admis, std::vector<std::string>* ecrits,
+                     const LimitesDezip& limites)
 {
-    archiveEnCours() = archive;
     if (ecrits)
         ecrits->clear();
     const fs::path chemin = nativePath(archive);
     zip::ZipError erreur = zip::ZipError::None;
     const int64_t membres = zip::countMembers(chemin, erreur);
     if (membres < 0) {
-        ErreurDezip(static_cast<int16_t>(erreur));
+        ErreurDezip(static_cast<int16_t>(erreur), archive);
         return false;
     }
     if (membres == 0)
@@ -124,8 +118,9 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
     fs::create_directories(cible, ec);
     zip::ExtractRules regles;
     regles.accept = admis;
-    regles.maxMemberBytes = limitesDezip().parFichier;
-    regles.maxTotalBytes = limitesDezip().total;
+    regles.maxMemberBytes = limites.parFichier;
+    regles.maxTotalBytes = limites.total;
+    regles.roomMargin = limites.margeDisque;
     const zip::ExtractResult r
         = zip::extractMembers(chemin, cible, regles, [](int pourcent) { ProgressionDezip(pourcent); });
     switch (r.status) {
@@ -138,17 +133,38 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
                       + ") : rien n'a été extrait.");
         return false;
     case zip::ExtractStatus::TooLarge:
+        if (r.wholeTooLarge) {
+            ExecuteWinDev("ERREUR,Les fichiers de l'archive " + archive + " dépassent " + megaoctets(limites.total)
+                          + " Mo en tout : rien n'a été extrait.");
+            return false;
+        }
         ExecuteWinDev("ERREUR,Le fichier " + r.member + " de l'archive " + archive
                       + " dépasse la taille admise : rien n'a été extrait.");
+        return false;
+    case zip::ExtractStatus::NoRoom:
+        ExecuteWinDev("ERREUR,L'archive " + archive + " demande " + megaoctets(r.announced) + " Mo et le disque du dossier "
+                      + dossier + " n'en a que " + megaoctets(r.available) + " Mo de libres : rien n'a été extrait.");
         return false;
     case zip::ExtractStatus::Encrypted:
         ExecuteWinDev("ERREUR,L'archive " + archive + " est protégée par un mot de passe (fichier " + r.member
                       + " chiffré) : elle ne peut pas être importée.");
         return false;
     case zip::ExtractStatus::Failed:
+        // A file that cannot be written: the fault is the folder's disk's,
+        // not the archive's.
+        if (r.error == zip::ZipError::Write && !r.member.empty()) {
+            ExecuteWinDev("ERREUR,Impossible d'écrire le fichier " + r.member + " dans le dossier " + dossier + " : "
+                          + texteErreurSysteme(r.systemError) + " : rien n'a été extrait.");
+            return false;
+        }
+        if (r.error == zip::ZipError::Write) {
+            ExecuteWinDev("ERREUR,Impossible d'écrire dans le dossier " + dossier + " : "
+                          + texteErreurSysteme(r.systemError) + " : rien n'a été extrait.");
+            return false;
+        }
         break;
     }
-    ErreurDezip(static_cast<int16_t>(r.error));
+    ErreurDezip(static_cast<int16_t>(r.error), archive);
     return false;
 }
 
@@ -168,7 +184,7 @@ void ProgressionDezip(int32_t pourcent)
     ExecuteWinDev("MULTITACHE,-1");
 }
 
-void ErreurDezip(int16_t code)
+void ErreurDezip(int16_t code, const std::string& archive)
 {
     const char* texte = nullptr;
     switch (code) {
@@ -178,5 +194,5 @@ void ErreurDezip(int16_t code)
     case 11: texte = "ERREUR,Impossible d'extraire les fichiers de "; break;
     default: return;
     }
-    ExecuteWinDev(texte + archiveEnCours());
+    ExecuteWinDev(texte + archive);
 }

@@ -18,15 +18,16 @@
 // archive name are shown, the older archive is kept, and the result is false.
 bool ZippeFichiers(const std::string& archive, const std::string& item, uint16_t optionsVolume);
 
-// Limits of extraction, on the sizes announced and the bytes written. A
-// dossier of a hundred thousand persons takes about 70 MB in its largest
-// file.
+// Limits of extraction, on the sizes announced (their sum before anything
+// is written) and the bytes written. A dossier of a hundred thousand persons
+// takes about 70 MB in its largest file; the whole may be twice the largest
+// file allowed, and never more than the target's disk holds beyond the margin.
 struct LimitesDezip {
     uint64_t parFichier = uint64_t{256} << 20;
-    uint64_t total = uint64_t{1} << 30;
+    uint64_t total = uint64_t{512} << 20;
+    // Room left free on the target's disk once everything announced is written.
+    uint64_t margeDisque = uint64_t{16} << 20;
 };
-// The limits in force (tests lower them).
-LimitesDezip& limitesDezip();
 
 // Extracts the members of `archive` whose names match `masque` ("*.*" for
 // all) straight into `dossier`, which is created when missing. Members whose
@@ -35,16 +36,18 @@ LimitesDezip& limitesDezip();
 // limits (what was written is removed). Errors of the archive itself go
 // through ErreurDezip; the others get their own "ERREUR," message. An empty
 // archive extracts nothing and says nothing. True when every matching member
-// was written.
+// was written. The default limits are those above (tests and fuzzing lower
+// them).
 bool DezippeFichiers(const std::string& archive, const std::string& dossier, const std::string& masque);
-// The same, extracting the members whose name `admis` accepts; the names
-// written come back in `ecrits`.
+// The same, extracting the members whose name `admis` accepts, within
+// `limites`; the names written come back in `ecrits`.
 bool DezippeFichiers(const std::string& archive, const std::string& dossier,
-                     const std::function<bool(std::string_view)>& admis, std::vector<std::string>* ecrits = nullptr);
+                     const std::function<bool(std::string_view)>& admis, std::vector<std::string>* ecrits = nullptr,
+                     const LimitesDezip& limites = {});
 
 // Progress of the writer and of the reader (percent, 0 to 100).
 void ProgressionZip(int32_t pourcent);
 void ProgressionDezip(int32_t pourcent);
-// The reader's error codes 2, 3, 4 and 11 shown with the archive name given
-// to the last DezippeFichiers; other codes are ignored.
-void ErreurDezip(int16_t code);
+// The reader's error codes 2, 3, 4 and 11 shown with the archive's name;
+// other codes are ignored.
+void ErreurDezip(int16_t code, const std::string& archive);

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "ifc/FacteursIFC.h"
+#include "ifc/TableauxIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "services/dossier/Rubriques.h"
 #include "services/tables/HF.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+class ReglesConventionIFC;
+struct SalarieIFC;
 
 // The context of one company valuation (the IFC run, the medal run): what
 // the run reads once, at its start, as plain values, and what it gathers as
@@ -20,17 +23,15 @@
 //   the open company's row) and the survivors of the mortality table;
 // - the ceiling of the study year that the agreement rules use
 //   (AnneeParametres) and what the statements read once (the annual ceiling
-//   of the working year);
-// - the contribution rates of each category, read the first time a person of
-//   that category is valued and restored into the statement's working copies
-//   afterwards;
+//   of the working year, the general rates, the rates of each category);
 // - the amounts of rubric 82001 of the company's persons, read in one walk
 //   the first time a person is prepared;
-// - the index of the agreement rules loaded, when the run keeps one;
 // - the engine's memory of keyed reads (MemoLecturesHF): the persons, their
 //   rubrics and the agreement rows the run reads again come from memory.
-class IndexReglesIFC;
-
+//
+// The buffers of the persons' rows that a run reads (CLISOC, RETSURCO,
+// PRODUITS), CategorieCourante and CodePersonneCourante are given back at
+// its end as the caller left them.
 class ContexteValorisationIFC {
 public:
     ContexteValorisationIFC();
@@ -40,31 +41,40 @@ public:
     const FacteursSociete& facteurs() const { return facteurs_; }
     const ContexteEtats& etats() const { return etats_; }
     double plafondEtude() const { return plafondEtude_; }
+    const std::string& aujourdhui() const { return aujourdhui_; }
 
-    // The contribution rates of CategorieCourante in CharSocCourant and
-    // CharSocSimule (VerifieTauxCotisations the first time for a category).
-    void chargeTauxCategorie();
-    // The rates of `categorie` have been loaded during the run.
-    bool tauxCharges(const std::string& categorie) const;
     // The amount of rubric 82001 of the person `personne` of the open
     // company, from the company's rubrics read the first time; nothing when
     // the person's rubric is to be read (a key the table does not hold).
     std::optional<double> rubrique82001(const std::string& personne);
-    // The index of the rules loaded, kept by whoever loads them for the run
-    // (null: none; an index of other rules is not used).
-    const IndexReglesIFC* indexRegles() const { return indexRegles_; }
-    void fixeIndexRegles(const IndexReglesIFC* index) { indexRegles_ = index; }
+    // The employer total of the statement of the prepared person `s` (code
+    // CodePersonneCourante) on the yearly pay `salaire`, at the current rates
+    // of its category.
+    long double chargesPatronales(const SalarieIFC& s, double salaire) const;
+    // The indemnity of the prepared person `s` (code CodePersonneCourante)
+    // leaving at `age` under `regles`, on what the run has read.
+    TResultatIndemnite indemnite(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles) const;
+    // The category's rates have been read during the run.
+    bool tauxCharges(const std::string& categorie) const;
 
 private:
+    // The caller's person buffers and current codes, put back last.
+    class Rendus {
+    public:
+        Rendus();
+        ~Rendus();
+        Rendus(const Rendus&) = delete;
+        Rendus& operator=(const Rendus&) = delete;
+
+    private:
+        std::vector<uint8_t> clisoc_, retsurco_, produits_;
+        std::string categorie_, personne_;
+    };
+    Rendus rendus_;
     MemoLecturesHF lectures_;
     double plafondEtude_ = 0;
     ContexteEtats etats_;
     FacteursSociete facteurs_;
-    struct Taux {
-        std::vector<uint8_t> courant;
-        std::vector<uint8_t> simule;
-    };
-    std::map<std::string, Taux> taux_;
+    std::string aujourdhui_;
     std::optional<MontantsRubrique> rubriques82001_;
-    const IndexReglesIFC* indexRegles_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ifc/ConventionsIFC.h"
 
 #include "ifc/ConventionsIFC_p.h"
+#include "ifc/IndemniteDepart.h"
 #include "ifc/TableauxIFC.h"
 #include "pensions/CarriereClient.h"
 #include "services/ContexteDossier.h"
@@ -10,6 +11,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,24 +24,19 @@ std::string cleTri(const RegleIFC& r)
         + EntierEnChaine(r.ANCDEB, 2);
 }
 
-void ajouteRegle(const RegleIFC& r)
-{
-    ++NbReglesIFC;
-    ReglesIFC[NbReglesIFC] = r;
-}
-
-// Appends the rows of `code` from the IFC file the table points at.
-void ajouteReglesDe(const std::string& code, bool bandeCategorie)
+// Appends the rows of `code` from the IFC file the table points at to
+// `lignes`; `etendues` set when one uses the category-seniority band.
+void ajouteReglesDe(const std::string& code, bool bandeCategorie, std::vector<RegleIFC>& lignes, bool& etendues)
 {
     for (HLitRecherche("IFC", "CLEIFC", code); !HEnDehors() && IFC.text(ifc::CODE) == code;
          HLitSuivant("IFC", "CLEIFC")) {
         RegleIFC r = regleDuTampon();
         if (bandeCategorie && !(r.ANCCATDEB == 0 && r.ANCCATFIN == 99)) {
-            AnciennetesEtendues = true;
+            etendues = true;
             r.ANCDEB = r.ANCCATDEB;
             r.ANCFIN = r.ANCCATFIN;
         }
-        ajouteRegle(r);
+        lignes.push_back(std::move(r));
     }
 }
 
@@ -109,43 +106,70 @@ void supprimeReglesDe(const std::string& code)
         HSupprime("IFC");
 }
 
-void ChargeConventionIFC(const std::string& code)
+namespace {
+
+// Reads agreement `code`: its row left in the CCN buffer (cleared when
+// missing).
+ReglesConventionIFC litConvention(const std::string& code)
 {
-    if (code == ConventionChargee)
-        return;
-    ConventionChargee = code;
     const FichiersStandardIFC standard;
-    LitPlafondSecu(AnneeParametres);
-    AnciennetesEtendues = false;
+    bool etendues = false;
 
     pointeFichierStandard("CCN");
     HLitRecherche("CCN", "CCN", code);
     if (HEnDehors() || CCN.text(ccn::CCN) != code)
         CCN.clear();
-    LibelleConventionChargee = CCN.text(ccn::LIBLONG);
+    std::string libelle = CCN.text(ccn::LIBLONG);
 
-    NbReglesIFC = 0;
+    std::vector<RegleIFC> lignes;
     if (code != "00000") {
         if (Gauche(code, 1) == "1")
             pointeFichierUtilisateur("IFC");
         else
             pointeFichierStandard("IFC");
-        ajouteReglesDe(code, true);
+        ajouteReglesDe(code, true, lignes, etendues);
     }
     pointeFichierStandard("IFC");
-    ajouteReglesDe("00000", false);
+    ajouteReglesDe("00000", false, lignes, etendues);
 
     // Exchange sort on the text key: the order the rule lookups rely on,
     // rows of equal keys included.
-    std::vector<std::string> cles(static_cast<size_t>(NbReglesIFC) + 1);
-    for (int32_t i = 1; i <= NbReglesIFC; ++i)
-        cles[static_cast<size_t>(i)] = cleTri(ReglesIFC[i]);
-    for (int32_t i = 1; i < NbReglesIFC; ++i)
-        for (int32_t j = i + 1; j <= NbReglesIFC; ++j)
-            if (cles[static_cast<size_t>(i)] > cles[static_cast<size_t>(j)]) {
-                ReglesIFC.echange(i, j);
-                std::swap(cles[static_cast<size_t>(i)], cles[static_cast<size_t>(j)]);
+    std::vector<std::string> cles(lignes.size());
+    for (size_t i = 0; i < lignes.size(); ++i)
+        cles[i] = cleTri(lignes[i]);
+    for (size_t i = 0; i + 1 < lignes.size(); ++i)
+        for (size_t j = i + 1; j < lignes.size(); ++j)
+            if (cles[i] > cles[j]) {
+                std::swap(lignes[i], lignes[j]);
+                std::swap(cles[i], cles[j]);
             }
+    return ReglesConventionIFC(code, std::move(lignes), CCN, std::move(libelle), etendues);
+}
+
+} // namespace
+
+ReglesConventionIFC LitReglesConventionIFC(const std::string& code)
+{
+    const std::vector<uint8_t> ccn = CCN.save();
+    const std::vector<uint8_t> ifc = IFC.save();
+    ReglesConventionIFC regles = litConvention(code);
+    CCN.restore(ccn);
+    IFC.restore(ifc);
+    return regles;
+}
+
+void ChargeConventionIFC(const std::string& code)
+{
+    if (code == ConventionChargee)
+        return;
+    ConventionChargee = code;
+    LitPlafondSecu(AnneeParametres);
+    const ReglesConventionIFC regles = litConvention(code);
+    LibelleConventionChargee = regles.libelle();
+    AnciennetesEtendues = regles.etendues();
+    NbReglesIFC = static_cast<int32_t>(regles.lignes().size());
+    std::vector<RegleIFC> lignes = regles.lignes();
+    ReglesIFC.echangeLignes(lignes);
 }
 
 void NouveauCodeConvention(std::string& code)

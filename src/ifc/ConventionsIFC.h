@@ -2,6 +2,8 @@
 
 #include <string>
 
+class ReglesConventionIFC;
+
 // The IFC rules of the collective agreements: loading an agreement's rule
 // rows with the legal ones ("00000") into ReglesIFC, the rule editor, the
 // next free code, the name check and the deletion.
@@ -18,6 +20,10 @@
 // when `code` is ConventionChargee. Leaves the study year's ceiling in the
 // PLAFSECU buffer and the agreement's row (cleared when missing) in CCN.
 void ChargeConventionIFC(const std::string& code);
+// Agreement `code` read as ChargeConventionIFC loads it, as a value: nothing
+// loaded (ReglesIFC, the names of the loaded agreement and the CCN and IFC
+// buffers stay as they are).
+ReglesConventionIFC LitReglesConventionIFC(const std::string& code);
 
 // The next free agreement code after the last one of CCN (a user code
 // unless CorrigeIFC). Empty, after "ERREUR,Impossible de créer la fiche

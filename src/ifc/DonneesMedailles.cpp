@@ -16,10 +16,9 @@ const R_SALMed TMedaillesSalaries::vide_{};
 
 R_SALMed& TMedaillesSalaries::operator[](int32_t i)
 {
-    static R_SALMed horsLimites;
     if (i < 1) {
-        horsLimites = R_SALMed{};
-        return horsLimites;
+        horsLimites_ = R_SALMed{};
+        return horsLimites_;
     }
     if (static_cast<size_t>(i) > lignes_.size())
         lignes_.resize(static_cast<size_t>(i));

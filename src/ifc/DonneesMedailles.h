@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The rows of the long-service medal valuation. Medals are numbered 1 (Argent),
@@ -53,12 +54,15 @@ public:
     R_SALMed& operator[](int32_t i);
     const R_SALMed& operator[](int32_t i) const;
     void clear();
+    // The rows become `lignes` (row i is lignes[i - 1]).
+    void remplace(std::vector<R_SALMed> lignes) { lignes_ = std::move(lignes); }
     void echange(int32_t i, int32_t j);
     // Row k becomes the former row ordre[k - 1] (a permutation of 1 to n).
     void reordonne(const std::vector<int32_t>& ordre);
 
 private:
     std::vector<R_SALMed> lignes_;
+    R_SALMed horsLimites_; // what an index below 1 gives
     static const R_SALMed vide_;
 };
 

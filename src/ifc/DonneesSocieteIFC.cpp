@@ -130,10 +130,14 @@ void PrepareCapitalSocial(const std::string& argument)
 
     const std::string convention = SOCIETE.text(CODCCN);
     EcritVariable(prefixe, "NOCONVENTION", convention);
+    // The CCN buffer left holding the company's agreement: the agreement
+    // chapter prints the provisions of its row (none without one).
     HLitRecherche("CCN", "CCN", convention);
     if (!HEnDehors() && !EstVide(convention)
         && sansBlancsFinaux(CCN.text(ccn::CCN)) == sansBlancsFinaux(convention))
         EcritVariable(prefixe, "CONVENTION", sansBlancsFinaux(CCN.text(ccn::LIBLONG)));
+    else
+        CCN.clear();
 
     std::string libelle;
     if (libelleAnnexe(forme, libelle)) {

@@ -13,7 +13,8 @@ void ImpPageGarde(const std::string& prefixe);
 void ImpSociete(const std::string& prefixe);
 // Values of "IWPIMPSOC" (no request): agreement, legal form, activity, tax
 // regime, capital and the associates ("col1"/"col2" from row 000,
-// "nombreelem").
+// "nombreelem"). The CCN buffer is left holding the company's agreement row,
+// whose provisions the report prints (cleared when there is none).
 void PrepareCapitalSocial(const std::string& prefixe);
 // "IWPIMPHOM": the sentence on headcount and average age, the workforce table
 // ("LG" + row + column) and the employees of categories 0 to 3 sorted by name

@@ -68,13 +68,14 @@ bool detailOuvert()
 // The liability of the company valued afresh: the sum of prorata x indemnity
 // x turnover x survival x discount, each partial sum kept as a 6-byte real,
 // in the order of the names. Only in the short layout (0 otherwise); the
-// entries are then left valued, in the order of the layout.
-double totalPassif()
+// entries are then left valued, in the order of the layout, and `valorisation`
+// holds what the valuation gave.
+double totalPassif(std::optional<ResultatValorisationIFC>& valorisation)
 {
     if (!AffichageSyntheseIFC)
         return 0;
     AffichageSyntheseIFC = false;
-    CalculeIFCSalaries();
+    valorisation = CalculeIFCSalaries();
     Reel48 total;
     total.fixe(0);
     const FacteursSociete facteursSociete = FacteursSociete::lus();
@@ -88,11 +89,15 @@ double totalPassif()
 }
 
 // The IFC result window of the layout, with the notice of an agreement that
-// cannot be processed automatically (the last one the valuation loaded).
-void ouvreFenetreResultats()
+// cannot be processed automatically: that of the last person `valorisation`
+// valued; before any valuation, the agreement row the CCN buffer holds.
+void ouvreFenetreResultats(const std::optional<ResultatValorisationIFC>& valorisation)
 {
     OuvreFenetreListe(fenetre(AffichageSyntheseIFC ? "IFC1" : "IFC2"));
-    if (drapeauConventionNonTraitee(CCN) == "O") {
+    const bool nonTraitee = valorisation && valorisation->conventionNonTraitee
+        ? *valorisation->conventionNonTraitee
+        : drapeauConventionNonTraitee(CCN) == "O";
+    if (nonTraitee) {
         ExecuteWinDev("INFO,Les spécificités de la convention collective ne permettent pas de la traiter "
                       "automatiquement.");
         ExecuteWinDev("execute,AIDE.Clic");
@@ -136,9 +141,8 @@ int32_t anneesAvantEntreprise(const std::string& code, const std::string& entree
     return std::max<int32_t>(0, static_cast<int32_t>(std::trunc(q)));
 }
 
-std::string ligneAge(int16_t age)
+std::string ligneAge(int16_t age, const TResultatIndemnite& r)
 {
-    const TResultatIndemnite& r = ResultatIndemnite;
     std::string ligne = ReelEnChaine(-2, 0, age) + "\t" + r.AnneeDepart + "\t" + ReelEnChaine(-5, 2, r.AncienneteDepart);
     for (int c = 1; c <= 2; ++c) {
         const ColonneIndemnite& col = r.Colonne[static_cast<size_t>(c)];
@@ -172,13 +176,15 @@ void detail(SuiviOptionsIFC& suivi)
 
     ExecuteWinDev("Table,Supprime,TABLE1,*");
     bool legal = false;
+    const SalarieIFC salarie = SalariePrepareIFC();
+    const ReglesConventionIFC regles = ReglesConventionIFC::chargees();
     for (int16_t age = 60; age <= 75; ++age) {
-        CalculeIndemniteDepart(age);
-        if (!legal && EstVide(ResultatIndemnite.MarqueLicenciement)) {
+        const TResultatIndemnite r = IndemniteSalarieIFC(salarie, age, regles);
+        if (!legal && EstVide(r.MarqueLicenciement)) {
             legal = true;
             AfficheChamp("AGELEGAL", std::to_string(age - 60));
         }
-        ExecuteWinDev("Table,Ajoute,TABLE1=" + ligneAge(age));
+        ExecuteWinDev("Table,Ajoute,TABLE1=" + ligneAge(age, r));
         if (age == volontaire) {
             AfficheChamp("X01", "1");
             AfficheChamp("Y01", std::to_string(age - 59));
@@ -260,8 +266,9 @@ void resultats(std::string& reponse, SuiviOptionsIFC& suivi)
 {
     Recalcule_Options_generales(&suivi);
     const bool value = AffichageSyntheseIFC;
-    const double passif = totalPassif();
-    ouvreFenetreResultats();
+    std::optional<ResultatValorisationIFC> valorisation;
+    const double passif = totalPassif(valorisation);
+    ouvreFenetreResultats(valorisation);
     bool aValoriser = !value;
     do {
         if (aValoriser)
@@ -304,8 +311,9 @@ void EcranCalculIFC(std::string& code)
 {
     AlloueTableauxIFC();
     const bool value = AffichageSyntheseIFC;
-    const double passif = totalPassif();
-    ouvreFenetreResultats();
+    std::optional<ResultatValorisationIFC> valorisation;
+    const double passif = totalPassif(valorisation);
+    ouvreFenetreResultats(valorisation);
     if (!value)
         CalculeIFCSalaries();
     SolutionIFC(passif);

@@ -5,6 +5,7 @@
 #include "ifc/GraphesIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationsImpression.h"
 #include "platform/process/NativePath.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -79,13 +80,19 @@ std::string LigneAnneeSolutionIFC(int32_t k)
 
 void EcritGraphesIFC()
 {
+    ValorisationsImpression valorisations;
+    EcritGraphesIFC(valorisations);
+}
+
+void EcritGraphesIFC(ValorisationsImpression& valorisations)
+{
     AlloueTableauxIFC();
     AlloueTablesSolutionIFC();
     vide(FichierGrapheIFC());
     vide(FichierGrapheSolutionsIFC());
 
     AffichageSyntheseIFC = true;
-    CalculeIFCSalaries();
+    valorisations.entreesIFC();
     const int32_t n = NbSalariesIFC;
 
     bool finance = false;

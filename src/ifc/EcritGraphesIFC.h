@@ -4,6 +4,7 @@
 #include <string>
 
 struct FacteursSociete;
+class ValorisationsImpression;
 
 // The IFC material of a printed study: values the open company's staff of
 // the categories ticked in QualitesRetenues (entries sorted by departure
@@ -17,7 +18,9 @@ struct FacteursSociete;
 // The rows of an earlier run (any company) are removed first, in the same
 // unit of work; both chart files are emptied first, so that a company
 // without valued staff leaves no rows and two empty files. The valuation
-// arrays and financing tables are allocated and freed inside.
+// arrays and financing tables are allocated and freed inside; the staff are
+// valued by the print's run (`valorisations`), or by a run of its own.
+void EcritGraphesIFC(ValorisationsImpression& valorisations);
 void EcritGraphesIFC();
 
 // The texts of those rows, each field followed by a comma; amounts rounded

@@ -1,5 +1,4 @@
 #include "ifc/IndemniteDepart.h"
-#include "ifc/IndemniteDepart_p.h"
 
 #include "ifc/TableauxIFC.h"
 #include "pensions/CarriereClient.h"
@@ -22,34 +21,6 @@
 #include <utility>
 #include <vector>
 
-using namespace indemnite;
-
-namespace indemnite {
-
-SalariePrepare salarie;
-Calcul calcul;
-
-// Rounded to what a 6-byte real holds.
-double reel48(double valeur)
-{
-    uint8_t octets[6];
-    doubleToReal48(valeur, octets);
-    return real48ToDouble(octets);
-}
-
-// The person's birthday at age x: birth year + x, then the birth month and day.
-std::string anniversaire(int age)
-{
-    return EntierEnChaine(calcul.anneeNaissance + age, 4) + calcul.moisJourNaissance;
-}
-
-double annees(const std::string& debut, const std::string& fin)
-{
-    return DureeEnAnnees(debut, fin, 0);
-}
-
-} // namespace indemnite
-
 namespace {
 
 const std::string kRubriqueArticle82 = "82001";
@@ -65,8 +36,10 @@ constexpr int kAgeRetraiteMinimum = 60;
 constexpr int16_t kAgeDepartPlausibleMinimum = 45;
 constexpr int16_t kAgeDepartPlausibleMaximum = 75;
 
-std::vector<std::string> avertissements;
-int muets = 0; // live AvertissementsIFCMuets
+double annees(const std::string& debut, const std::string& fin)
+{
+    return DureeEnAnnees(debut, fin, 0);
+}
 
 std::string cleSalarie(const std::string& personne)
 {
@@ -74,12 +47,9 @@ std::string cleSalarie(const std::string& personne)
 }
 
 // Reads the person into CLISOC; a missing person leaves the buffer cleared.
-// With `dejaLu`, a buffer that already holds the person read is kept.
-bool litSalarie(const std::string& personne, bool dejaLu)
+bool litSalarie(const std::string& personne)
 {
     const std::string cle = cleSalarie(personne);
-    if (dejaLu && CLISOC.keyText(1) == cle && !EstVide(CLISOC.text(clisoc::CODCLI)))
-        return true;
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     if (HEnDehors() || CLISOC.keyText(1) != cle) {
         CLISOC.clear();
@@ -95,39 +65,49 @@ std::string nomSalarie(const SalarieIFC& s)
     return nom.empty() ? NettoieChaine(s.code, 3) : nom;
 }
 
-bool ecritureEchouee = false;
-
-// Writes the person back (marker "E"); a record that was not found is not
-// written.
-void ecritSalarie()
-{
-    CLISOC.setText(clisoc::MARQUE, "E");
-    HModifie("CLISOC");
-    ecritureEchouee = hfLastWriteStatus() == HFWriteStatus::Failed
-        || hfLastWriteStatus() == HFWriteStatus::NoCurrentRecord;
-}
-
-} // namespace
-
-namespace {
-// `rubrique82001`: the amount of the person's rubric 82001, known already;
-// null: read.
-void prepareSalarie(bool dejaLu, const double* rubrique82001 = nullptr);
-} // namespace
-
-void PrepareSalarieIFC(SalarieIFC& s)
+// The amount of rubric 82001 of CodePersonneCourante, read.
+double rubrique82001()
 {
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
-    PrepareSalarieIFC(s, RETSURCO.real(retsurco::MONTANT));
+    return RETSURCO.real(retsurco::MONTANT);
 }
 
-void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
+// Reads (unless `dejaLu`), prepares and writes the person; the single-person
+// path's outputs set. The row written is the row read, by its number: the
+// preparation's reads by the person's code may find another row of that
+// code (a row without a code finds the first row without one).
+bool prepareSalarie(bool dejaLu, std::vector<std::string>* avertissements)
+{
+    SalarieIFC s = SalarieIFCDuTampon(dejaLu || litSalarie(CodePersonneCourante));
+    const int32_t numero = HNumEnr();
+    PrepareSalarieIFC(s, avertissements);
+    AnneeRetraiteSalarie = s.anneeRetraite;
+    AgeRetraiteSalarie = s.ageRetraite;
+    CategorieCourante = s.categorie;
+    if (!s.modifie)
+        return true;
+    HModifieRubriques("CLISOC", numero, CopieSalarieIFC(s));
+    return hfLastWriteStatus() != HFWriteStatus::Failed && hfLastWriteStatus() != HFWriteStatus::NoCurrentRecord;
+}
+
+} // namespace
+
+void PrepareSalarieIFC(SalarieIFC& s, std::vector<std::string>* avertissements)
+{
+    PrepareSalarieIFC(s, rubrique82001(), avertissements);
+}
+
+void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001, std::vector<std::string>* avertissements)
 {
     s.modifie = false;
     const bool trouve = s.trouve;
     s.rubrique82001 = static_cast<float>(rubrique82001);
     // The name is for the warnings only: built when one is added.
     const auto nom = [&s] { return nomSalarie(s); };
+    const auto avertit = [avertissements](std::string texte) {
+        if (avertissements)
+            avertissements->push_back(std::move(texte));
+    };
 
     if (trouve && EstVide(s.convention) && !EstVide(SOCIETE.text(societe::CODCCN))) {
         s.convention = SOCIETE.text(societe::CODCCN);
@@ -170,9 +150,9 @@ void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
                 s.ageVolontaire = retraite;
             else
                 s.ageVolontaire = option.age1;
-            AjouteAvertissementIFC(nom() + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
-                                           "l'entreprise est retenue ("
-                                   + EntierEnTexte(s.ageDepart()) + " ans).");
+            avertit(nom() + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
+                            "l'entreprise est retenue ("
+                    + EntierEnTexte(s.ageDepart()) + " ans).");
         }
         s.modifie = true;
     }
@@ -182,58 +162,23 @@ void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001)
         const int16_t miseRetraite = s.ageMiseRetraite;
         const int16_t depart = s.ageDepart();
         if (volontaire > 0 && miseRetraite > 0)
-            AjouteAvertissementIFC(nom() + " : deux âges de départ saisis (" + EntierEnTexte(volontaire) + " et "
-                                   + EntierEnTexte(miseRetraite) + " ans), la mise à la retraite à "
-                                   + EntierEnTexte(miseRetraite) + " ans est retenue.");
+            avertit(nom() + " : deux âges de départ saisis (" + EntierEnTexte(volontaire) + " et "
+                    + EntierEnTexte(miseRetraite) + " ans), la mise à la retraite à "
+                    + EntierEnTexte(miseRetraite) + " ans est retenue.");
         if (depart < kAgeDepartPlausibleMinimum || depart > kAgeDepartPlausibleMaximum)
-            AjouteAvertissementIFC(nom() + " : âge de départ de " + EntierEnTexte(depart) + " ans, hors de la plage de "
-                                   + EntierEnTexte(kAgeDepartPlausibleMinimum) + " à "
-                                   + EntierEnTexte(kAgeDepartPlausibleMaximum) + " ans.");
+            avertit(nom() + " : âge de départ de " + EntierEnTexte(depart) + " ans, hors de la plage de "
+                    + EntierEnTexte(kAgeDepartPlausibleMinimum) + " à "
+                    + EntierEnTexte(kAgeDepartPlausibleMaximum) + " ans.");
         if (static_cast<float>(s.salaire) < s.rubrique82001)
-            AjouteAvertissementIFC(nom() + " : la rubrique " + kRubriqueArticle82
-                                   + " dépasse le salaire, le salaire retenu est ramené à 0.");
+            avertit(nom() + " : la rubrique " + kRubriqueArticle82
+                    + " dépasse le salaire, le salaire retenu est ramené à 0.");
     }
 
     AgeRetraiteIFC(s.naissance, s.anneesCotisees, s.entree, s.anneeRetraite, s.ageRetraite);
-    AnneeRetraiteSalarie = s.anneeRetraite;
-    AgeRetraiteSalarie = s.ageRetraite;
-    CategorieCourante = s.categorie;
 }
 
-bool EcritureSalarieIFCEchouee()
+void AfficheAvertissementsIFC(std::vector<std::string>& avertissements)
 {
-    return ecritureEchouee;
-}
-
-void VideAvertissementsIFC()
-{
-    avertissements.clear();
-}
-
-void AjouteAvertissementIFC(const std::string& texte)
-{
-    avertissements.push_back(texte);
-}
-
-const std::vector<std::string>& AvertissementsIFC()
-{
-    return avertissements;
-}
-
-AvertissementsIFCMuets::AvertissementsIFCMuets()
-{
-    ++muets;
-}
-
-AvertissementsIFCMuets::~AvertissementsIFCMuets()
-{
-    --muets;
-}
-
-void AfficheAvertissementsIFC()
-{
-    if (muets > 0)
-        avertissements.clear();
     if (avertissements.empty())
         return;
     std::string message = "INFO,Calcul des IFC : points à vérifier";
@@ -345,7 +290,7 @@ void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const 
                         std::string& annee, int16_t& age)
 {
     const std::vector<uint8_t> copie = CLISOC.save();
-    litSalarie(personne, true);
+    litSalarie(personne);
     const std::string naissance = CLISOC.text(clisoc::DateNaiss);
     CLISOC.restore(copie);
     AgeRetraiteIFC(naissance, anneesAvant, dateEntree, annee, age);
@@ -377,40 +322,23 @@ void AgeRetraiteIFC(const std::string& naissance, int16_t anneesAvant, const std
     age = static_cast<int16_t>(x);
 }
 
-void ChargeSalarieIFC()
+bool ChargeSalarieIFC(std::vector<std::string>* avertissements)
 {
-    prepareSalarie(false);
+    return prepareSalarie(false, avertissements);
 }
 
-void ChargeSalarieIFCLu()
+bool ChargeSalarieIFCLu(std::vector<std::string>* avertissements)
 {
-    prepareSalarie(true);
+    return prepareSalarie(true, avertissements);
 }
 
-void ChargeSalarieIFCLu(double rubrique82001)
+SalarieIFC SalariePrepareIFC()
 {
-    prepareSalarie(true, &rubrique82001);
+    SalarieIFC s = SalarieIFCDuTampon(true);
+    s.rubrique82001 = static_cast<float>(rubrique82001());
+    AgeRetraiteIFC(s.naissance, s.anneesCotisees, s.entree, s.anneeRetraite, s.ageRetraite);
+    return s;
 }
-
-namespace {
-
-void prepareSalarie(bool dejaLu, const double* rubrique82001)
-{
-    salarie = SalariePrepare{};
-    ecritureEchouee = false;
-    SalarieIFC s = SalarieIFCDuTampon(litSalarie(CodePersonneCourante, dejaLu));
-    if (rubrique82001)
-        PrepareSalarieIFC(s, *rubrique82001);
-    else
-        PrepareSalarieIFC(s);
-    salarie.rubrique82001 = s.rubrique82001;
-    if (s.modifie) {
-        CopieSalarieIFC(s);
-        ecritSalarie();
-    }
-}
-
-} // namespace
 
 namespace {
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ifc/TableauxIFC.h"
+#include "services/tables/ChampsIFC.h"
+
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,17 +13,15 @@
 #include <utility>
 #include <vector>
 
-class ContexteValorisationIFC;
-
 // The end-of-career indemnity of one person of the open company for one
-// departure age, in two columns of ResultatIndemnite (ifc/TableauxIFC.h):
-// [1] voluntary departure, [2] retirement at the employer's initiative, each
-// the better of the agreement's rules and the legal minimum ("00000"), on the
+// departure age, in two columns (TResultatIndemnite, ifc/TableauxIFC.h): [1]
+// voluntary departure, [2] retirement at the employer's initiative, each the
+// better of the agreement's rules and the legal minimum ("00000"), on the
 // salary projected to the departure year, with the employer charges.
 //
-// Order for one person: ChargeSalarieIFC, then ChargeConventionIFC of the
-// person's agreement (rules in ReglesIFC, the agreement row in the CCN
-// buffer), then CalculeIndemniteDepart.
+// IndemniteIFC computes it from the person's values and the agreement's
+// rules, both given; a valuation run and the single-person path below call
+// it alike.
 
 // A person of the open company as the indemnity reads it: the CLISOC
 // columns that the preparation completes and the computation uses, as the
@@ -67,33 +68,30 @@ std::vector<int> RubriquesCopieSalarieIFC();
 // completes, where they differ from the buffer's, and the marker "E"; the
 // fields set (numbers, as in Champs.h).
 std::vector<int> CopieSalarieIFC(const SalarieIFC& s);
-// The preparation of ChargeSalarieIFC on a person read already, for
-// CodePersonneCourante of CodeSocieteCourante: the amount of rubric 82001,
-// the missing agreement code, qualification or departure ages filled in
-// `s` (s.modifie set; nothing written), the run warnings, the full-pension
-// age (also in AgeRetraiteSalarie and AnneeRetraiteSalarie) and
-// CategorieCourante.
-void PrepareSalarieIFC(SalarieIFC& s);
+
+// The preparation of a person read already, for CodePersonneCourante of
+// CodeSocieteCourante: the amount of rubric 82001, the missing agreement
+// code, qualification or departure ages filled in `s` (s.modifie set; nothing
+// written), the full-pension age and year. Questionable inputs add a warning
+// naming the person to `avertissements` (none kept when null).
+void PrepareSalarieIFC(SalarieIFC& s, std::vector<std::string>* avertissements);
 // The same with the amount of the person's rubric 82001 given (a run reads
 // the company's rubrics once: MontantsRubrique).
-void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001);
+void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001, std::vector<std::string>* avertissements);
 
-// Prepares CodePersonneCourante of CodeSocieteCourante: reads the person into
-// the CLISOC buffer (cleared when missing) and the amount of rubric 82001,
-// fills a missing agreement code (only an empty or blank one takes the
-// company's), qualification or departure ages and writes the record back
-// (marker "E"), computes AgeRetraiteSalarie and AnneeRetraiteSalarie and sets
-// CategorieCourante. Questionable inputs add a run warning naming the person.
-void ChargeSalarieIFC();
-// The same for a person whose row the caller has just read into CLISOC (the
-// company walk): the row is not read again.
-void ChargeSalarieIFCLu();
-// The same with the amount of the person's rubric 82001 known (a run's), not
-// read.
-void ChargeSalarieIFCLu(double rubrique82001);
-// The last ChargeSalarieIFC could not write the person back (the engine has
-// shown why); a read-only company is no failure.
-bool EcritureSalarieIFCEchouee();
+// The single-person path. Prepares CodePersonneCourante of
+// CodeSocieteCourante: reads the person into the CLISOC buffer (cleared when
+// missing), prepares it (PrepareSalarieIFC) and writes the record back
+// (marker "E") when the preparation completed it; sets AgeRetraiteSalarie,
+// AnneeRetraiteSalarie and CategorieCourante. False when that write failed
+// (the engine has shown why); a read-only company is no failure.
+bool ChargeSalarieIFC(std::vector<std::string>* avertissements = nullptr);
+// The same for the person whose row the caller has just read into CLISOC
+// (by its number, or in a walk): that row is prepared, whatever its code.
+bool ChargeSalarieIFCLu(std::vector<std::string>* avertissements = nullptr);
+// The person the CLISOC buffer holds as ChargeSalarieIFC left it prepared:
+// its rubric 82001 read by CodePersonneCourante, its full-pension age.
+SalarieIFC SalariePrepareIFC();
 
 // The full-pension age (whole years, at most the full-rate age) and its year
 // of the person `personne` of the open company, from the years insured before
@@ -119,43 +117,33 @@ OptionDepartIFC OptionDepartSocieteIFC();
 // above 0, else AgeDepartVolontaire.
 int16_t AgeDepartSalarie();
 
-// Fills ResultatIndemnite for the person prepared by ChargeSalarieIFC and the
-// departure age `age`: the category's rates, the ceilings and the statement
-// read for this person alone.
-void CalculeIndemniteDepart(int16_t age);
-// The same within a valuation run, on what the run has read once.
-void CalculeIndemniteDepart(ContexteValorisationIFC& run, int16_t age);
-// The same for the person `s` prepared by PrepareSalarieIFC: its dates, pay
-// and agreement come from `s`, not from the CLISOC buffer (the statement of
-// the charges still reads the person's row by its code).
-void CalculeIndemniteDepart(ContexteValorisationIFC& run, const SalarieIFC& s, int16_t age);
-
-// Inside CalculeIndemniteDepart: adds the months of the matching rows of
-// agreement `code` and departure kind `type` to the agreement total (or to
-// the legal total for "00000"), for the seniority at departure of the current
-// pass. A retirement by the employer ("1") from 2010 before the full-rate age,
-// or one that no row covers before that age, falls back on the dismissal rows
-// ("3") and sets `marque` to "O".
-// With `index` of the rows now loaded, only the rows of the kind and the
-// person's qualification are looked at, in the same order.
-class IndexReglesIFC;
-void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque,
-                      const IndexReglesIFC* index = nullptr);
-
-// The loaded rules (ReglesIFC, rows 1 to NbReglesIFC, agreement
-// ConventionChargee) by departure kind and qualification, each list in row
-// order. It tells nothing once other rules are loaded (another agreement or
-// another number of rows): CumuleMoisRegles then scans every row.
-class IndexReglesIFC {
+// The rules of one agreement as the indemnity reads them: its rows with the
+// legal ones ("00000"), in the order of the load, its options (the CCN row's
+// flags), name and band flag, and the rows listed by departure kind and
+// qualification. A value: made once, read by any number of computations.
+class ReglesConventionIFC {
 public:
-    // Of the rules loaded now.
-    static IndexReglesIFC desReglesChargees();
-    // Whether it was made of the rules loaded now.
-    bool courant() const;
-    // The rows of that kind and qualification; null for none.
-    const std::vector<int32_t>* rangs(const std::string& type, const std::string& qualification) const;
-    // The agreement code of row `rang`, cleaned as a rule is matched.
-    const std::string& convention(int32_t rang) const { return conventions_[static_cast<size_t>(rang - 1)]; }
+    ReglesConventionIFC() = default;
+    // `lignes`: the rows in load order; `ccn`: the agreement's row (the
+    // options are read from it).
+    ReglesConventionIFC(std::string code, std::vector<RegleIFC> lignes, const RecordBuffer& ccn,
+                        std::string libelle, bool etendues);
+    // What ChargeConventionIFC has loaded: ReglesIFC rows 1 to NbReglesIFC,
+    // the agreement row in CCN, ConventionChargee and its name and flag.
+    static ReglesConventionIFC chargees();
+
+    const std::string& code() const { return code_; }
+    const std::vector<RegleIFC>& lignes() const { return lignes_; }
+    const std::string& libelle() const { return libelle_; }
+    bool etendues() const { return etendues_; }
+    bool option(OptionConvention o) const { return options_[static_cast<size_t>(o)]; }
+
+    // The rows (indexes in lignes()) of that kind and qualification, in row
+    // order; null for none.
+    const std::vector<int32_t>* rangs(std::string_view type, std::string_view qualification) const;
+    // The agreement code of row `rang` (index in lignes()), cleaned as a rule
+    // is matched.
+    const std::string& convention(int32_t rang) const { return conventions_[static_cast<size_t>(rang)]; }
 
 private:
     // Hash and compare (kind, qualification) pairs of strings or views alike,
@@ -182,11 +170,38 @@ private:
                 && std::string_view(a.second) == std::string_view(b.second);
         }
     };
-    std::string convention_;
-    int32_t nombre_ = -1;
+    std::string code_;
+    std::vector<RegleIFC> lignes_;
+    std::string libelle_;
+    bool etendues_ = false;
+    std::array<bool, kOptionsConvention + 1> options_{};
     std::unordered_map<std::pair<std::string, std::string>, std::vector<int32_t>, HachageCle, EgaliteCle> rangs_;
     std::vector<std::string> conventions_;
 };
+
+// What an indemnity reads besides the person and the rules: the working date
+// (YYYYMMDD), the study year's ceiling that the rules use (PlafondEtudeIFC),
+// and the employer total of the person's statement of charges on a yearly
+// pay (not simulated).
+struct BaseIndemniteIFC {
+    std::string aujourdhui;
+    double plafondEtude = 0;
+    std::function<long double(double salaire)> chargesPatronales;
+};
+
+// The indemnity of the prepared person `s` leaving at `age` under `regles`.
+// `indexees`: the rows are looked up by kind and qualification (false: every
+// row scanned, in the same order, to the same result).
+TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles,
+                                const BaseIndemniteIFC& base, bool indexees = true);
+
+// The single-person path: the indemnity of `s` alone, the category's rates
+// (CategorieCourante's, read again), the ceilings and the statement read for
+// it.
+TResultatIndemnite IndemniteSalarieIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles);
+// The same for the person ChargeSalarieIFC prepared (SalariePrepareIFC), on
+// the rules ChargeConventionIFC loaded, into ResultatIndemnite.
+void CalculeIndemniteDepart(int16_t age);
 
 // The three category passes of a valuation run, in one walk of the persons
 // of `societe` in CLISOC `cle` order (a key that starts with CODSOC), read by
@@ -211,19 +226,6 @@ bool ValorisePasses(size_t nombre, const std::function<int(size_t rang)>& passe,
 // use, read from PLAFSECU (ContexteValorisationIFC::plafondEtude in a run).
 double PlafondEtudeIFC();
 
-// Warnings of a valuation run: each names a person; the run shows them once,
-// at its end, in one "INFO," message.
-void VideAvertissementsIFC();
-void AjouteAvertissementIFC(const std::string& texte);
-const std::vector<std::string>& AvertissementsIFC();
-// Sends the gathered warnings (if any) in one "INFO," message and empties them.
-void AfficheAvertissementsIFC();
-// While one lives, AfficheAvertissementsIFC drops the warnings instead: the
-// print path (the study's preparation and fill) values the staff silently.
-class AvertissementsIFCMuets {
-public:
-    AvertissementsIFCMuets();
-    ~AvertissementsIFCMuets();
-    AvertissementsIFCMuets(const AvertissementsIFCMuets&) = delete;
-    AvertissementsIFCMuets& operator=(const AvertissementsIFCMuets&) = delete;
-};
+// Sends `avertissements` (if any: the warnings of a valuation, each naming a
+// person) in one "INFO," message and empties them.
+void AfficheAvertissementsIFC(std::vector<std::string>& avertissements);

@@ -1,7 +1,5 @@
 #include "ifc/IndemniteDepart.h"
-#include "ifc/IndemniteDepart_p.h"
 
-#include "ifc/ContexteValorisationIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "payroll/MargesLegales.h"
@@ -14,12 +12,11 @@
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
+#include "services/tables/Real48.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-using namespace indemnite;
 
 namespace {
 
@@ -48,8 +45,40 @@ constexpr double kMoisCadresAvant1977Apres = 3;
 // The voluntary departure of DepartVolontaire60a65: seniority runs to this age.
 constexpr int kAgeFinDepartVolontaire60a65 = 65;
 
+// The working values of one computation.
+struct Calcul {
+    int16_t depart = 0; // d
+    int16_t tauxPlein = 0; // T
+    int anneeNaissance = 0;
+    std::string moisJourNaissance; // MMDD
+    std::string anneeDepart; // birth year + d
+    std::string qualification; // the person's
+    int categorie = 0; // slot of the result, 0 outside 1 to 3
+    double anciennete = 0; // S, seniority at departure of the current pass
+    double totalConvention = 0; // A
+    double totalLegal = 0; // L
+
+    // The person's birthday at age x: birth year + x, then the birth month
+    // and day.
+    std::string anniversaire(int age) const { return EntierEnChaine(anneeNaissance + age, 4) + moisJourNaissance; }
+};
+
+// Rounded to what a 6-byte real holds.
+double reel48(double valeur)
+{
+    uint8_t octets[6];
+    doubleToReal48(valeur, octets);
+    return real48ToDouble(octets);
+}
+
+// Years between two dates, both end days counted, on the 365-day calendar.
+double annees(const std::string& debut, const std::string& fin)
+{
+    return DureeEnAnnees(debut, fin, 0);
+}
+
 // `convention`: the row's agreement code cleaned, when known (else cleaned here).
-bool regleApplicable(const RegleIFC& r, const std::string& code, const std::string& type,
+bool regleApplicable(const Calcul& calcul, const RegleIFC& r, const std::string& code, const std::string& type,
                      const std::string* convention)
 {
     // The bands first: most rows fail there, before any text is compared.
@@ -65,19 +94,19 @@ double troisDecimales(long double mois)
 }
 
 // The seniority at departure of the pass, kept as the person's slot holds it.
-void fixeAnciennete(double actuelle, double depart)
+void fixeAnciennete(Calcul& calcul, TResultatIndemnite& res, double actuelle, double depart)
 {
     calcul.anciennete = reel48(depart);
     for (int c = 1; c <= 3; ++c)
-        ResultatIndemnite.AncienneteCategorie[static_cast<size_t>(c)].fixe(c == calcul.categorie ? depart : 0);
-    ResultatIndemnite.AncienneteActuelle = static_cast<float>(actuelle);
-    ResultatIndemnite.AncienneteDepart = static_cast<float>(depart);
+        res.AncienneteCategorie[static_cast<size_t>(c)].fixe(c == calcul.categorie ? depart : 0);
+    res.AncienneteActuelle = static_cast<float>(actuelle);
+    res.AncienneteDepart = static_cast<float>(depart);
 }
 
 // Salary base at departure: the salary without rubric 82001 (never below 0),
 // grown each year from the year after the working year `travail` to the
 // departure year.
-long double salaireDepart(const SalarieIFC& s, int travail)
+long double salaireDepart(const Calcul& calcul, const SalarieIFC& s, int travail)
 {
     long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(s.salaire)) - s.rubrique82001);
     const long double taux = 1.0L + static_cast<float>(s.progression);
@@ -88,9 +117,9 @@ long double salaireDepart(const SalarieIFC& s, int travail)
 }
 
 // 3 months instead of 2 for an executive entered before 3 November 1977.
-void cadresAvant1977(const SalarieIFC& s)
+void cadresAvant1977(Calcul& calcul, const ReglesConventionIFC& regles, const SalarieIFC& s)
 {
-    if (!optionActive(CCN, OptionConvention::CadresAvant1977))
+    if (!regles.option(OptionConvention::CadresAvant1977))
         return;
     const std::string& entree = s.entree;
     if (s.categorie == "1" && !EstVide(entree) && entree < kEntreeCadresAvant1977
@@ -98,57 +127,30 @@ void cadresAvant1977(const SalarieIFC& s)
         calcul.totalConvention = kMoisCadresAvant1977Apres;
 }
 
-} // namespace
-
-IndexReglesIFC IndexReglesIFC::desReglesChargees()
-{
-    IndexReglesIFC index;
-    index.convention_ = ConventionChargee;
-    index.nombre_ = NbReglesIFC;
-    for (int32_t i = 1; i <= NbReglesIFC; ++i) {
-        const RegleIFC& r = ReglesIFC[i];
-        index.rangs_[{r.TypeDepart, r.Qualification}].push_back(i);
-        index.conventions_.push_back(NettoieChaine(r.CodeConvention, 3));
-    }
-    return index;
-}
-
-bool IndexReglesIFC::courant() const
-{
-    return nombre_ == NbReglesIFC && convention_ == ConventionChargee;
-}
-
-const std::vector<int32_t>* IndexReglesIFC::rangs(const std::string& type, const std::string& qualification) const
-{
-    const auto trouve = rangs_.find(std::pair<std::string_view, std::string_view>(type, qualification));
-    return trouve == rangs_.end() ? nullptr : &trouve->second;
-}
-
-void CumuleMoisRegles(const std::string& code, const std::string& type, std::string& marque,
-                      const IndexReglesIFC* index)
+// Adds the months of the matching rows of agreement `code` and departure
+// kind `type` to the agreement total (or to the legal total for "00000"),
+// for the seniority at departure of the current pass. A retirement by the
+// employer ("1") from 2010 before the full-rate age, or one that no row
+// covers before that age, falls back on the dismissal rows ("3") and sets
+// `marque` to "O". `indexees`: only the rows of the kind and the person's
+// qualification are looked at, in the same order.
+void cumuleMois(Calcul& calcul, const ReglesConventionIFC& regles, bool indexees, const std::string& code,
+                const std::string& type, std::string& marque)
 {
     const std::string* sorte = &type;
-    // Rows 1 to NbReglesIFC lie one after the other once the table holds
-    // them (reading the last one grows it, as the scan below would).
-    const RegleIFC* regles = nullptr;
-    if (NbReglesIFC >= 1) {
-        (void)ReglesIFC[NbReglesIFC];
-        regles = &ReglesIFC[1];
-    }
-    if (index && !index->courant())
-        index = nullptr;
+    const std::vector<RegleIFC>& lignes = regles.lignes();
     // Calls `f` on the rows a scan for kind `t` looks at, in row order, until
     // it returns false: those of that kind and the person's qualification
     // (the others never apply), with their cleaned agreement codes; or all
     // of them.
     const auto parcourt = [&](const std::string& t, const auto& f) {
-        if (!index) {
-            for (int32_t i = 1; i <= NbReglesIFC; ++i)
-                if (!f(regles[i - 1], nullptr))
+        if (!indexees) {
+            for (const RegleIFC& r : lignes)
+                if (!f(r, nullptr))
                     return;
-        } else if (const std::vector<int32_t>* rangs = index->rangs(t, calcul.qualification)) {
+        } else if (const std::vector<int32_t>* rangs = regles.rangs(t, calcul.qualification)) {
             for (const int32_t i : *rangs)
-                if (!f(regles[i - 1], &index->convention(i)))
+                if (!f(lignes[static_cast<size_t>(i)], &regles.convention(i)))
                     return;
         }
     };
@@ -156,7 +158,7 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
         bool trouve = false;
         if (calcul.anneeDepart < kAnneeLicenciementAvantTauxPlein || calcul.tauxPlein <= calcul.depart)
             parcourt(type, [&](const RegleIFC& r, const std::string* convention) {
-                return !(trouve = regleApplicable(r, code, type, convention));
+                return !(trouve = regleApplicable(calcul, r, code, type, convention));
             });
         if (!trouve) {
             if (calcul.tauxPlein > calcul.depart) {
@@ -168,7 +170,7 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
         }
     }
     parcourt(*sorte, [&](const RegleIFC& r, const std::string* convention) {
-        if (!regleApplicable(r, code, *sorte, convention))
+        if (!regleApplicable(calcul, r, code, *sorte, convention))
             return true;
         long double mois = r.NBMOISA;
         if (calcul.anciennete > r.ANDEB)
@@ -182,58 +184,52 @@ void CumuleMoisRegles(const std::string& code, const std::string& type, std::str
     });
 }
 
-namespace {
-
-void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t d);
-
-// The person the CLISOC buffer holds, with what the last ChargeSalarieIFC
-// prepared.
-SalarieIFC salarieDuTampon()
-{
-    SalarieIFC s = SalarieIFCDuTampon(true);
-    s.rubrique82001 = salarie.rubrique82001;
-    s.ageRetraite = AgeRetraiteSalarie;
-    s.anneeRetraite = AnneeRetraiteSalarie;
-    return s;
-}
-
 } // namespace
 
-void CalculeIndemniteDepart(int16_t d)
+ReglesConventionIFC::ReglesConventionIFC(std::string code, std::vector<RegleIFC> lignes, const RecordBuffer& ccn,
+                                         std::string libelle, bool etendues)
+    : code_(std::move(code))
+    , lignes_(std::move(lignes))
+    , libelle_(std::move(libelle))
+    , etendues_(etendues)
 {
-    calculeIndemnite(nullptr, salarieDuTampon(), d);
+    for (int o = 1; o <= kOptionsConvention; ++o)
+        options_[static_cast<size_t>(o)] = optionActive(ccn, static_cast<OptionConvention>(o));
+    conventions_.reserve(lignes_.size());
+    for (size_t i = 0; i < lignes_.size(); ++i) {
+        const RegleIFC& r = lignes_[i];
+        rangs_[{r.TypeDepart, r.Qualification}].push_back(static_cast<int32_t>(i));
+        conventions_.push_back(NettoieChaine(r.CodeConvention, 3));
+    }
 }
 
-void CalculeIndemniteDepart(ContexteValorisationIFC& run, int16_t d)
+ReglesConventionIFC ReglesConventionIFC::chargees()
 {
-    calculeIndemnite(&run, salarieDuTampon(), d);
+    std::vector<RegleIFC> lignes;
+    lignes.reserve(static_cast<size_t>(std::max(NbReglesIFC, 0)));
+    for (int32_t i = 1; i <= NbReglesIFC; ++i)
+        lignes.push_back(ReglesIFC[i]);
+    return ReglesConventionIFC(ConventionChargee, std::move(lignes), CCN, LibelleConventionChargee,
+                               AnciennetesEtendues);
 }
 
-void CalculeIndemniteDepart(ContexteValorisationIFC& run, const SalarieIFC& s, int16_t d)
+const std::vector<int32_t>* ReglesConventionIFC::rangs(std::string_view type, std::string_view qualification) const
 {
-    calculeIndemnite(&run, s, d);
+    const auto trouve = rangs_.find(Vues(type, qualification));
+    return trouve == rangs_.end() ? nullptr : &trouve->second;
 }
 
-namespace {
-
-// `run`: the rates, ceilings and statements of a valuation run; null for one
-// person alone (everything read again).
-void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t d)
+TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConventionIFC& regles,
+                                const BaseIndemniteIFC& base, bool indexees)
 {
-    if (run)
-        run->chargeTauxCategorie();
-    else
-        VerifieTauxCotisations();
-    const IndexReglesIFC* index = run ? run->indexRegles() : nullptr;
-
-    const std::string aujourdhui = DateDuJour(0);
+    const std::string& aujourdhui = base.aujourdhui;
     const std::string& entree = s.entree;
     const std::string convention = NettoieChaine(s.convention, 3);
     const int16_t anneesConvention = s.anneesConvention;
     const int categorie = ChaineEnEntier(s.categorie);
     const int16_t R = s.ageRetraite;
 
-    calcul = Calcul{};
+    Calcul calcul;
     calcul.depart = d;
     calcul.tauxPlein = AgeTauxPlein(s.naissance);
     const std::string& naissance = s.naissance;
@@ -244,40 +240,42 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     calcul.categorie = categorie >= 1 && categorie <= 3 ? categorie : 0;
     const int16_t T = calcul.tauxPlein;
 
-    TResultatIndemnite& res = ResultatIndemnite;
-    res = TResultatIndemnite{};
+    TResultatIndemnite res;
     res.AgeDepart = d;
     res.AnneeDepart = calcul.anneeDepart;
-    const double P = run ? run->plafondEtude() : PlafondEtudeIFC();
+    const double P = base.plafondEtude;
 
-    const auto option = [](OptionConvention o) { return optionActive(CCN, o); };
+    const auto option = [&regles](OptionConvention o) { return regles.option(o); };
+    const auto cumule = [&](const std::string& code, const std::string& type, std::string& marque) {
+        cumuleMois(calcul, regles, indexees, code, type, marque);
+    };
     const std::string debutAnneeEntree = Gauche(entree, 4) + "0101";
     const std::string finAnneeDepart = calcul.anneeDepart + "1231";
     // The seniority today and at the departure age, and the salary at
     // departure: the same in both columns and passes.
     const double actuelleEntiere = std::max(0.0, annees(entree, aujourdhui));
-    const double departEntiere = annees(entree, anniversaire(d));
-    const long double salaireAuDepart = salaireDepart(s, ChaineEnEntier(Gauche(aujourdhui, 4)));
+    const double departEntiere = annees(entree, calcul.anniversaire(d));
+    const long double salaireAuDepart = salaireDepart(calcul, s, ChaineEnEntier(Gauche(aujourdhui, 4)));
 
     // Column [1], voluntary departure.
     for (int passe = 1; passe <= 2; ++passe) {
         (passe == 1 ? calcul.totalConvention : calcul.totalLegal) = 0;
-        bool regles = true;
+        bool avecRegles = true;
         double actuelle = actuelleEntiere;
         double depart = departEntiere;
         if (passe == 1) {
             if (option(OptionConvention::SansAncienneteApresTauxPlein) && T < d)
-                depart = annees(entree, anniversaire(T));
+                depart = annees(entree, calcul.anniversaire(T));
             if ((option(OptionConvention::DepartVolontaireTauxPlein)
                  || option(OptionConvention::DepartVolontaireTauxPleinBis))
                 && d < R)
-                regles = false;
+                avecRegles = false;
             if (option(OptionConvention::AnneeCommenceeEntiere) || option(OptionConvention::AnneesEntreeDepartCompletes))
                 depart = annees(debutAnneeEntree, finAnneeDepart);
             if (option(OptionConvention::SansPresenceApresAgeLegal) && d > R)
-                depart = annees(entree, anniversaire(R));
+                depart = annees(entree, calcul.anniversaire(R));
             if (option(OptionConvention::DepartVolontaire60a65) && R <= d && d <= kAgeFinDepartVolontaire60a65)
-                depart = annees(entree, anniversaire(kAgeFinDepartVolontaire60a65));
+                depart = annees(entree, calcul.anniversaire(kAgeFinDepartVolontaire60a65));
             if (anneesConvention > 0) {
                 actuelle += anneesConvention;
                 depart += anneesConvention;
@@ -287,22 +285,22 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
                 depart = std::trunc(depart);
             }
         }
-        fixeAnciennete(actuelle, depart);
-        if (regles) {
+        fixeAnciennete(calcul, res, actuelle, depart);
+        if (avecRegles) {
             std::string marque;
-            CumuleMoisRegles(passe == 1 ? convention : kConventionLegale, "2", marque, index);
+            cumule(passe == 1 ? convention : kConventionLegale, "2", marque);
         }
     }
-    cadresAvant1977(s);
+    cadresAvant1977(calcul, regles, s);
     long double W = salaireAuDepart;
     double A = calcul.totalConvention;
     double L = calcul.totalLegal;
-    long double base = W;
+    long double assiette = W;
     double mois = 0;
     std::string marqueMinimum;
     if (option(OptionConvention::SurPlafondSecu)) {
         if (A * P / 12 > L * W / 12) {
-            base = P;
+            assiette = P;
             mois = A;
             marqueMinimum = " ";
         } else {
@@ -316,19 +314,11 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         mois = L;
         marqueMinimum = "*";
     }
-    EtatSimule = false;
-    // The statement reads the person's row by its code (unless the run knows
-    // what it would find) and gives the CLISOC buffer back as it was.
-    if (run)
-        CalculeEtatRemuneration(run->etats(), CodePersonneCourante, "", "", static_cast<double>(base), 0, 0,
-                                s.dirigeantEtat);
-    else
-        CalculeEtatRemuneration(CodePersonneCourante, "", "", static_cast<double>(base), 0, 0);
-    const long double C = TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
+    const long double C = base.chargesPatronales(static_cast<double>(assiette));
     ColonneIndemnite& volontaire = res.Colonne[1];
     volontaire.NbMois.fixe(mois);
-    volontaire.Montant.fixe(static_cast<double>(mois * (base + C) / 12));
-    volontaire.Salaire.fixe(static_cast<double>(base));
+    volontaire.Montant.fixe(static_cast<double>(mois * (assiette + C) / 12));
+    volontaire.Salaire.fixe(static_cast<double>(assiette));
     volontaire.Charges.fixe(static_cast<double>(mois * C / 12));
     volontaire.MarqueMinimum = marqueMinimum;
 
@@ -341,9 +331,9 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         double depart = departEntiere;
         if (passe == 1) {
             if (option(OptionConvention::SansAncienneteApresTauxPlein) && T < d)
-                depart = annees(entree, anniversaire(T));
+                depart = annees(entree, calcul.anniversaire(T));
             if (option(OptionConvention::SansPresenceApresAgeLegal) && d > R)
-                depart = annees(entree, anniversaire(R));
+                depart = annees(entree, calcul.anniversaire(R));
             if (option(OptionConvention::AnneeCommenceeEntiere))
                 depart = annees(debutAnneeEntree, finAnneeDepart);
             if (anneesConvention > 0) {
@@ -355,21 +345,21 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
                 depart = std::trunc(depart);
             }
         }
-        fixeAnciennete(actuelle, depart);
+        fixeAnciennete(calcul, res, actuelle, depart);
         if (passe == 1) {
             if (d >= R) {
-                CumuleMoisRegles(convention, "1", marqueConvention, index);
+                cumule(convention, "1", marqueConvention);
             } else {
                 marqueConvention = "O";
-                CumuleMoisRegles(convention, "3", marqueConvention, index);
+                cumule(convention, "3", marqueConvention);
             }
         } else {
-            CumuleMoisRegles(kConventionLegale, "1", marqueLegale, index);
+            cumule(kConventionLegale, "1", marqueLegale);
         }
     }
     if (convention == kConventionMajoreeAvantTauxPlein && T > d)
         calcul.totalConvention = reel48(calcul.totalConvention * (1 + kMajorationParAnneeAvantTauxPlein * (T - d)));
-    cadresAvant1977(s);
+    cadresAvant1977(calcul, regles, s);
     W = salaireAuDepart;
     A = calcul.totalConvention;
     L = calcul.totalLegal;
@@ -377,13 +367,13 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
     ColonneIndemnite& retraite = res.Colonne[2];
     const bool surPlafond = option(OptionConvention::SurPlafondSecu);
     if (surPlafond ? A * P / 12 > L * W / 12 : A > L) {
-        base = surPlafond ? static_cast<long double>(P) : W;
+        assiette = surPlafond ? static_cast<long double>(P) : W;
         mois = A;
-        montant = A * base / 12;
+        montant = A * assiette / 12;
         retraite.MarqueMinimum = " ";
         res.MarqueLicenciement = marqueConvention;
     } else {
-        base = W;
+        assiette = W;
         mois = L;
         montant = L * W / 12;
         retraite.MarqueMinimum = "*";
@@ -396,8 +386,28 @@ void calculeIndemnite(ContexteValorisationIFC* run, const SalarieIFC& s, int16_t
         charges = montant * kContributionPleine;
     retraite.NbMois.fixe(mois);
     retraite.Montant.fixe(static_cast<double>(montant + charges));
-    retraite.Salaire.fixe(static_cast<double>(base));
+    retraite.Salaire.fixe(static_cast<double>(assiette));
     retraite.Charges.fixe(static_cast<double>(charges));
+    return res;
 }
 
-} // namespace
+TResultatIndemnite IndemniteSalarieIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles)
+{
+    VerifieTauxCotisations();
+    BaseIndemniteIFC base;
+    base.aujourdhui = DateDuJour(0);
+    base.plafondEtude = PlafondEtudeIFC();
+    // The statement reads the person's row by its code and gives the CLISOC
+    // buffer back as it was.
+    base.chargesPatronales = [](double salaire) {
+        EtatSimule = false;
+        CalculeEtatRemuneration(CodePersonneCourante, "", "", salaire, 0, 0);
+        return static_cast<long double>(TableSalariesEtat[LigneTotaux].MontantPatronal.valeur());
+    };
+    return IndemniteIFC(s, age, regles, base);
+}
+
+void CalculeIndemniteDepart(int16_t age)
+{
+    ResultatIndemnite = IndemniteSalarieIFC(SalariePrepareIFC(), age, ReglesConventionIFC::chargees());
+}

@@ -6,6 +6,7 @@
 #include "ifc/FinancementIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationsImpression.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -534,6 +535,12 @@ void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t 
 
 void PrepareIFCPassif(const std::string& argument)
 {
+    ValorisationsImpression valorisations;
+    PrepareIFCPassif(valorisations, argument);
+}
+
+void PrepareIFCPassif(ValorisationsImpression& valorisations, const std::string& argument)
+{
     const Argument a = decoupe(argument);
     const std::string& prefixe = a.prefixe;
     for (int c = 1; c <= 3; ++c) {
@@ -550,14 +557,14 @@ void PrepareIFCPassif(const std::string& argument)
     }
 
     if (!premiereLigne("IFC1")) {
-        EcritGraphesIFC();
+        EcritGraphesIFC(valorisations);
         if (!premiereLigne("IFC1"))
             return;
     }
     ecritTableEngagements(prefixe, a, nomSociete);
 
     TablesPassif tables;
-    CalculeIFCSalaries();
+    valorisations.entreesIFC();
     const int32_t anneeTravail = AnneeTravailIFC();
     const int32_t derniere = ecritGrapheDeparts(prefixe, anneeTravail);
     if (premiereLigne("IFC2"))

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class ValorisationsImpression;
+
 // Report values of the IFC liability documents: the indemnity tables, the
 // commitment, outflow and financing figures, and the recapitulation of the
 // IFC and medal liabilities.
@@ -25,7 +27,9 @@ void PrepareIFCIndemnites(const std::string& argument);
 // belong to no or another company); the chart and the financing points from
 // a valuation of its own, with the argument's flags (an empty flag excludes)
 // set into QualitesRetenues. It allocates and frees the IFC working arrays
-// and the financing tables itself.
+// and the financing tables itself. The valuations are the print's
+// (`valorisations`), or runs of its own.
+void PrepareIFCPassif(ValorisationsImpression& valorisations, const std::string& argument);
 void PrepareIFCPassif(const std::string& argument);
 
 // One line of the IFC and medal recapitulation.

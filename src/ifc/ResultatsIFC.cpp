@@ -65,15 +65,22 @@ std::string montantImprime(int64_t somme)
     return somme == 0 ? std::string() : FormatMilliers(std::to_string(somme));
 }
 
-// Document prefix of a print run: a new one each time, even within the same
-// second.
+// Document prefix of a print: a new one each time, even within the same
+// second: past every prefix the print has queued under the same first 9
+// characters.
 std::string nouveauPrefixe()
 {
-    static std::string dernier;
     std::string prefixe = CleSimulation();
-    if (prefixe <= dernier && Gauche(dernier, 9) == Gauche(prefixe, 9))
+    std::string dernier;
+    PremiereImpression();
+    for (std::string l = ImpressionSuivante(); !l.empty(); l = ImpressionSuivante()) {
+        const std::string queue = l.substr(l.find(',') + 1);
+        if (Gauche(queue, 9) == Gauche(prefixe, 9))
+            dernier = std::max(dernier, queue);
+    }
+    PremiereImpression();
+    if (!dernier.empty() && prefixe <= dernier)
         prefixe = IncrementeCle(dernier, 1);
-    dernier = prefixe;
     return prefixe;
 }
 

@@ -22,11 +22,11 @@ const RegleIFC TReglesIFC::vide_{};
 
 namespace {
 
-// Element i (from 1) of a growing table; i below 1 gives a scratch element.
+// Element i (from 1) of a growing table; i below 1 gives the table's
+// scratch element, emptied.
 template <typename T>
-T& element(std::vector<T>& table, int32_t i)
+T& element(std::vector<T>& table, int32_t i, T& horsLimites)
 {
-    static T horsLimites;
     if (i < 1) {
         horsLimites = T{};
         return horsLimites;
@@ -48,7 +48,7 @@ const T& element(const std::vector<T>& table, int32_t i, const T& vide)
 
 EntreeIFC& TTableauxIFC::operator[](int32_t i)
 {
-    return element(entrees_, i);
+    return element(entrees_, i, horsLimites_);
 }
 
 const EntreeIFC& TTableauxIFC::operator[](int32_t i) const
@@ -83,7 +83,7 @@ void TTableauxIFC::reordonne(const std::vector<int32_t>& ordre)
 
 RegleIFC& TReglesIFC::operator[](int32_t i)
 {
-    return element(regles_, i);
+    return element(regles_, i, horsLimites_);
 }
 
 const RegleIFC& TReglesIFC::operator[](int32_t i) const

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The working data of the IFC valuation: the per-employee result entries, the
@@ -50,6 +51,8 @@ public:
     const EntreeIFC& operator[](int32_t i) const;
     // Empties every entry (and releases them).
     void clear();
+    // The entries become `entrees` (entry i is entrees[i - 1]).
+    void remplace(std::vector<EntreeIFC> entrees) { entrees_ = std::move(entrees); }
     // Entries held (at least NbSalariesIFC once filled).
     int32_t capacite() const { return static_cast<int32_t>(entrees_.size()); }
     // Room for `n` entries, so that writing entries up to n moves none.
@@ -62,6 +65,7 @@ public:
 
 private:
     std::vector<EntreeIFC> entrees_;
+    EntreeIFC horsLimites_; // what an index below 1 gives
     static const EntreeIFC vide_;
 };
 
@@ -98,6 +102,7 @@ public:
 
 private:
     std::vector<RegleIFC> regles_;
+    RegleIFC horsLimites_; // what an index below 1 gives
     static const RegleIFC vide_;
 };
 

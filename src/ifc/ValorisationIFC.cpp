@@ -5,6 +5,7 @@
 #include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
 #include "ifc/TableauxIFC.h"
+#include "payroll/EtatSalarie.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -28,62 +29,19 @@
 
 namespace {
 
-// Rule sets already loaded during the run, by agreement code: a person
-// whose agreement differs from the previous one's takes them from here.
-struct ConventionLue {
-    // Its rows; while they are in ReglesIFC, this holds what ReglesIFC held
-    // before them.
-    std::vector<RegleIFC> regles;
-    int32_t nombre = 0; // of rows
-    std::string libelle;
-    bool etendues = false;
-    std::vector<uint8_t> ccn; // the agreement's row, whose options the computation reads
-    IndexReglesIFC index;
-};
-
-class CacheConventions {
+// The rules of the agreements met during the run, each read once, by code.
+class Conventions {
 public:
-    // Loads the rules of `code` and gives `run` their index.
-    void charge(const std::string& code, ContexteValorisationIFC& run)
+    const ReglesConventionIFC& regles(const std::string& code)
     {
-        if (code == ConventionChargee)
-            return;
-        // Rows of another agreement go back to their set, ReglesIFC gets back
-        // what it held before them.
-        if (enPlace_) {
-            ReglesIFC.echangeLignes(enPlace_->regles);
-            enPlace_ = nullptr;
-        }
         const auto trouve = lues_.find(code);
-        if (trouve == lues_.end()) {
-            ChargeConventionIFC(code);
-            ConventionLue& c = lues_[code];
-            c.nombre = std::max(NbReglesIFC, 0);
-            c.regles.reserve(static_cast<size_t>(c.nombre));
-            for (int32_t i = 1; i <= c.nombre; ++i)
-                c.regles.push_back(ReglesIFC[i]);
-            c.libelle = LibelleConventionChargee;
-            c.etendues = AnciennetesEtendues;
-            c.ccn = CCN.save();
-            c.index = IndexReglesIFC::desReglesChargees();
-            run.fixeIndexRegles(&c.index);
-            return;
-        }
-        ConventionLue& c = trouve->second;
-        run.fixeIndexRegles(&c.index);
-        // The set's rows traded in, not copied: rows 1 to NbReglesIFC are its.
-        ReglesIFC.echangeLignes(c.regles);
-        enPlace_ = &c;
-        NbReglesIFC = c.nombre;
-        LibelleConventionChargee = c.libelle;
-        AnciennetesEtendues = c.etendues;
-        CCN.restore(c.ccn);
-        ConventionChargee = code;
+        if (trouve != lues_.end())
+            return trouve->second;
+        return lues_.emplace(code, LitReglesConventionIFC(code)).first->second;
     }
 
 private:
-    std::unordered_map<std::string, ConventionLue> lues_;
-    ConventionLue* enPlace_ = nullptr; // the set whose rows ReglesIFC holds
+    std::unordered_map<std::string, ReglesConventionIFC> lues_;
 };
 
 float arrondi(long double valeur)
@@ -120,31 +78,38 @@ private:
     std::vector<std::vector<PersonneSociete>> blocs_;
 };
 
+// What valuing a person gives: its indemnity and the agreement it was
+// valued under.
+struct Indemnite {
+    TResultatIndemnite resultat;
+    const ReglesConventionIFC* regles = nullptr;
+};
+
 // Prepares and values the person `p`; its row is written when the
-// preparation completed it (its first valuation only). False when the write
-// failed.
-bool valorise(ContexteValorisationIFC& run, CacheConventions& conventions, const DirigeantsParCle& lignes,
-              EcrituresSalariesIFC& ecritures, PersonneSociete& p)
+// preparation completed it (its first valuation only). Nothing when the
+// write failed.
+std::optional<Indemnite> valorise(ContexteValorisationIFC& run, Conventions& conventions,
+                                  const DirigeantsParCle& lignes, EcrituresSalariesIFC& ecritures,
+                                  PersonneSociete& p, std::vector<std::string>& avertissements)
 {
     CodePersonneCourante = NettoieChaine(p.salarie.code, 2);
     if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
-        PrepareSalarieIFC(p.salarie, *rubrique);
+        PrepareSalarieIFC(p.salarie, *rubrique, &avertissements);
     else
-        PrepareSalarieIFC(p.salarie);
+        PrepareSalarieIFC(p.salarie, &avertissements);
     if (p.salarie.modifie && !ecritures.ecrit(p.numero, p.cle, p.lus, p.salarie))
-        return false;
-    conventions.charge(p.salarie.convention, run);
+        return std::nullopt;
+    Indemnite i;
+    i.regles = &conventions.regles(p.salarie.convention);
     p.salarie.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(CodePersonneCourante));
-    CalculeIndemniteDepart(run, p.salarie, p.salarie.ageDepart());
-    return true;
+    i.resultat = run.indemnite(p.salarie, p.salarie.ageDepart(), *i.regles);
+    return i;
 }
 
 // A new entry with the person's identity and departure.
-EntreeIFC& nouvelleEntree(const SalarieIFC& s, const std::string& aujourdhui)
+EntreeIFC nouvelleEntree(const SalarieIFC& s, const TResultatIndemnite& r, const std::string& aujourdhui)
 {
-    const int32_t n = ++NbSalariesIFC;
-    EntreeIFC& e = TableauxIFC[n];
-    e = EntreeIFC{};
+    EntreeIFC e;
     e.Code = s.code;
     // A text that the full cleaning gives back as it is has no blank at its
     // end either: the right trim gives it back too.
@@ -159,8 +124,8 @@ EntreeIFC& nouvelleEntree(const SalarieIFC& s, const std::string& aujourdhui)
     e.NomPrenom += ' ';
     e.NomPrenom += prenom == s.prenom ? prenom : NettoieChaine(s.prenom, 2);
     e.Manuel = s.manuel == "O";
-    e.AnneeDepart = ResultatIndemnite.AnneeDepart;
-    e.AgeDepart = ResultatIndemnite.AgeDepart;
+    e.AnneeDepart = r.AnneeDepart;
+    e.AgeDepart = r.AgeDepart;
     return e;
 }
 
@@ -173,21 +138,20 @@ int colonneRetenue(const SalarieIFC& s)
     return s.ageVolontaire > 0 ? 1 : 0;
 }
 
-void remplitMontants(const FacteursSociete& facteurs, const SalarieIFC& s, int32_t n)
+void remplitMontants(const FacteursSociete& facteurs, const SalarieIFC& s, const TResultatIndemnite& r, EntreeIFC& e)
 {
-    EntreeIFC& e = TableauxIFC[n];
     const int colonne = colonneRetenue(s);
     if (colonne == 0)
         return;
-    const ColonneIndemnite& c = ResultatIndemnite.Colonne[static_cast<size_t>(colonne)];
+    const ColonneIndemnite& c = r.Colonne[static_cast<size_t>(colonne)];
     e.NbMois = static_cast<float>(c.NbMois.valeur());
     e.Indemnite = arrondi(c.Montant.valeur());
     e.SalaireTerme = arrondi(c.Salaire.valeur());
     e.Charges = arrondi(c.Charges.valeur());
     e.MarqueMinimum = c.MarqueMinimum;
-    e.MarqueLicenciement = colonne == 2 ? ResultatIndemnite.MarqueLicenciement : "";
-    e.AncienneteDepart = ResultatIndemnite.AncienneteDepart;
-    e.AncienneteActuelle = ResultatIndemnite.AncienneteActuelle;
+    e.MarqueLicenciement = colonne == 2 ? r.MarqueLicenciement : "";
+    e.AncienneteDepart = r.AncienneteDepart;
+    e.AncienneteActuelle = r.AncienneteActuelle;
     const long double indemnite = e.Indemnite;
     const std::string lettre = LettreSexeIFC(e.Sexe);
     const long double actualisation = FacteurActualisationIFC(facteurs.actu, e.Age, e.AgeDepart);
@@ -203,16 +167,15 @@ void remplitMontants(const FacteursSociete& facteurs, const SalarieIFC& s, int32
 }
 
 // A listed person: zero amounts, the column's marks kept.
-void remplitListe(const SalarieIFC& s, int32_t n)
+void remplitListe(const SalarieIFC& s, const TResultatIndemnite& r, EntreeIFC& e)
 {
-    EntreeIFC& e = TableauxIFC[n];
     const int colonne = colonneRetenue(s);
     if (colonne == 0)
         return;
     e.NbMois = e.Indemnite = e.SalaireTerme = e.Charges = 0;
     e.AncienneteDepart = e.AncienneteActuelle = e.Passif = e.ValeurActuelle = 0;
-    e.MarqueMinimum = ResultatIndemnite.Colonne[static_cast<size_t>(colonne)].MarqueMinimum;
-    e.MarqueLicenciement = colonne == 2 ? ResultatIndemnite.MarqueLicenciement : "";
+    e.MarqueMinimum = r.Colonne[static_cast<size_t>(colonne)].MarqueMinimum;
+    e.MarqueLicenciement = colonne == 2 ? r.MarqueLicenciement : "";
 }
 
 // The person the walk has just read into CLISOC, in `p`.
@@ -222,13 +185,6 @@ void personneLue(int32_t numero, EcrituresSalariesIFC& ecritures, PersonneSociet
     p.numero = numero;
     p.lus = ecritures.garde();
     SalarieIFCDuTampon(p.salarie, true);
-}
-
-// Reads the person into CLISOC; false when it is no longer there.
-bool lit(const PersonneSociete& p)
-{
-    HLitRecherche("CLISOC", "CODCLISOC", p.cle);
-    return !HEnDehors() && CLISOC.keyText(1) == p.cle;
 }
 
 // The category pass (1 to 3) of a person, 0 for none.
@@ -242,159 +198,130 @@ int passe(const PersonneSociete& p)
 struct Valorisee {
     int categorie = 0;
     size_t rang = 0; // in walk order
-    int32_t entree = 0; // 0: departed before the working year, listed later
+    size_t entree = 0; // its entry's index in valuation order + 1; 0: departed before the working year, listed later
+    const ReglesConventionIFC* regles = nullptr;
     std::vector<std::string> avertissements;
 };
 
 } // namespace
 
-void CalculeIFCSalaries()
+ResultatValorisationIFC ValoriseIFC()
 {
-    CodePersonneCourante.clear();
-    NbSalariesIFC = 0;
-    // The agreement row in CCN may have changed since the last load.
-    ConventionChargee.clear();
+    ResultatValorisationIFC resultat;
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     const std::string aujourdhui = DateDuJour(0);
     const std::string anneeTravail = Gauche(aujourdhui, 4);
+    const std::string personneCourante = CodePersonneCourante;
 
-    bool reussi = true;
-    {
-        VideAvertissementsIFC();
-        ContexteValorisationIFC run;
-        CacheConventions conventions;
-        DirigeantsParCle lignes(societe);
-        const std::vector<int> rubriques = RubriquesSalarieIFC();
-        TransactionHF transaction;
-        EcrituresSalariesIFC ecritures;
-        Personnes personnes;
-        std::vector<Valorisee> valorisees;
-        size_t dernierValorise = SIZE_MAX; // rank of the last person valued
-        const size_t avertissementsAvant = AvertissementsIFC().size();
-        // A category's rates are loaded by its first person valued: that
-        // happens in category order, as one pass per category would do.
-        bool tauxCharges[4] = {true, false, false, false};
-        const auto valoriseEnPasse = [&](size_t rang) {
-            PersonneSociete& p = personnes[rang];
-            CategorieCourante = p.salarie.categorie;
-            const size_t avertissements = AvertissementsIFC().size();
-            if (!valorise(run, conventions, lignes, ecritures, p))
-                return false;
-            dernierValorise = rang;
-            Valorisee v;
-            v.categorie = passe(p);
-            v.rang = rang;
-            tauxCharges[v.categorie] = true;
-            if (ResultatIndemnite.AnneeDepart >= anneeTravail) {
-                nouvelleEntree(p.salarie, aujourdhui);
-                remplitMontants(run.facteurs(), p.salarie, NbSalariesIFC);
-                v.entree = NbSalariesIFC;
-            }
-            const std::vector<std::string>& tous = AvertissementsIFC();
-            v.avertissements.assign(tous.begin() + static_cast<std::ptrdiff_t>(avertissements), tous.end());
-            valorisees.push_back(std::move(v));
-            return true;
-        };
+    ContexteValorisationIFC run;
+    Conventions conventions;
+    DirigeantsParCle lignes(societe);
+    const std::vector<int> rubriques = RubriquesSalarieIFC();
+    TransactionHF transaction;
+    EcrituresSalariesIFC ecritures;
+    Personnes personnes;
+    std::vector<Valorisee> valorisees;
+    std::vector<EntreeIFC> valuees; // the entries of the passes, in valuation order
+    // A category's rates are read by its first person valued: that happens
+    // in category order, as one pass per category would do.
+    bool tauxCharges[4] = {true, false, false, false};
+    const auto valoriseEnPasse = [&](size_t rang) {
+        PersonneSociete& p = personnes[rang];
+        Valorisee v;
+        const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, v.avertissements);
+        if (!i)
+            return false;
+        v.categorie = passe(p);
+        v.rang = rang;
+        v.regles = i->regles;
+        tauxCharges[v.categorie] = true;
+        if (i->resultat.AnneeDepart >= anneeTravail) {
+            valuees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
+            remplitMontants(run.facteurs(), p.salarie, i->resultat, valuees.back());
+            v.entree = valuees.size();
+        }
+        valorisees.push_back(std::move(v));
+        return true;
+    };
 
-        // The company's persons read first, with the fields the run uses
-        // only; then the three category passes in walk order (the category
-        // and exclusion of a person do not change during the run): a person
-        // whose lower categories have not been valued yet waits for the end.
-        HParcourtRubriques("CLISOC", "CODSOCCLI", societe, rubriques, [&](int32_t numero) {
-            if (CLISOC.text(clisoc::CODSOC) != societe)
-                return false;
-            PersonneSociete& p = personnes.ajoute();
-            personneLue(numero, ecritures, p);
-            lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
-            return true;
-        });
-        TableauxIFC.reserve(static_cast<int32_t>(personnes.size()));
-        reussi = ValorisePasses(
-            personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
-            [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); },
-            valoriseEnPasse);
+    // The company's persons read first, with the fields the run uses only;
+    // then the three category passes in walk order (the category and
+    // exclusion of a person do not change during the run): a person whose
+    // lower categories have not been valued yet waits for the end.
+    HParcourtRubriques("CLISOC", "CODSOCCLI", societe, rubriques, [&](int32_t numero) {
+        if (CLISOC.text(clisoc::CODSOC) != societe)
+            return false;
+        PersonneSociete& p = personnes.ajoute();
+        personneLue(numero, ecritures, p);
+        lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
+        return true;
+    });
+    valorisees.reserve(personnes.size());
+    valuees.reserve(personnes.size());
+    bool reussi = ValorisePasses(
+        personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
+        [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); }, valoriseEnPasse);
 
-        std::unordered_set<std::string> listes;
-        const size_t dernier = valorisees.empty() ? 0 : valorisees.back().rang;
-        if (reussi) {
-            // Entries and warnings in the order of the three passes.
-            std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
-                return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
-            });
-            std::vector<std::string> avertissements(AvertissementsIFC().begin(),
-                                                    AvertissementsIFC().begin() + static_cast<std::ptrdiff_t>(avertissementsAvant));
-            std::vector<int32_t> ordre;
-            for (Valorisee& v : valorisees) {
-                for (std::string& a : v.avertissements)
-                    avertissements.push_back(std::move(a));
-                if (v.entree > 0) {
-                    ordre.push_back(v.entree);
-                    listes.insert(TableauxIFC[v.entree].Code);
-                }
-            }
-            // The entries' place in the order of the passes: the final sort
-            // (TrieSalariesIFC) keeps it among equal keys.
-            for (size_t k = 0; k < ordre.size(); ++k)
-                TableauxIFC[ordre[k]].Rang = static_cast<int32_t>(k + 1);
-            VideAvertissementsIFC();
-            for (const std::string& a : avertissements)
-                AjouteAvertissementIFC(a);
-            // Not assigned from the literal: GCC 12 warns falsely (-Wrestrict) on that here.
-            CategorieCourante = std::string(1, '3');
-        }
-        bool listeVide = true;
-        if (reussi)
-            for (size_t rang = 0; rang < personnes.size(); ++rang) {
-                PersonneSociete& p = personnes[rang];
-                if (p.salarie.exclu() || listes.count(p.salarie.code))
-                    continue;
-                if (!valorise(run, conventions, lignes, ecritures, p)) {
-                    reussi = false;
-                    break;
-                }
-                listeVide = false;
-                nouvelleEntree(p.salarie, aujourdhui).Rang = NbSalariesIFC;
-                remplitListe(p.salarie, NbSalariesIFC);
-                dernierValorise = rang;
-            }
-        // Without a listed person, the last person of the last pass is
-        // valued again when another one came last: the run leaves the same
-        // person, agreement and rates loaded as passes in category order do.
-        if (reussi && listeVide && !valorisees.empty() && valorisees.back().rang != dernier) {
-            const std::vector<std::string> avertissements = AvertissementsIFC();
-            PersonneSociete& p = personnes[valorisees.back().rang];
-            CategorieCourante = p.salarie.categorie;
-            reussi = valorise(run, conventions, lignes, ecritures, p);
-            dernierValorise = valorisees.back().rang;
-            VideAvertissementsIFC();
-            for (const std::string& a : avertissements)
-                AjouteAvertissementIFC(a);
-        }
-        // The buffers left holding the last person valued: CLISOC its row
-        // as it now stands, RETSURCO and PRODUITS as the reads of its rubric
-        // and plan leave them.
-        if (reussi && dernierValorise < personnes.size()) {
-            LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, "82001");
-            run.etats().laisseProduits();
-            lit(personnes[dernierValorise]);
-        } else if (reussi) {
-            // Nobody valued: CLISOC as a walk of the company's persons leaves it.
-            for (HLitRecherche("CLISOC", "CODSOCCLI", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
-                 HLitSuivant("CLISOC", "CODSOCCLI")) { }
-        }
-        if (reussi)
-            reussi = transaction.valide();
-        else
-            transaction.annule();
+    // Entries and warnings in the order of the three passes.
+    std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
+        return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
+    });
+    std::vector<EntreeIFC>& entrees = resultat.entrees;
+    entrees.reserve(personnes.size());
+    std::unordered_set<std::string> listes;
+    const ReglesConventionIFC* derniere = nullptr; // of the last person valued, in that order
+    for (Valorisee& v : valorisees) {
+        for (std::string& a : v.avertissements)
+            resultat.avertissements.push_back(std::move(a));
+        derniere = v.regles;
+        if (v.entree == 0)
+            continue;
+        EntreeIFC& e = valuees[v.entree - 1];
+        listes.insert(e.Code);
+        entrees.push_back(std::move(e));
+        // The entry's place in the order of the passes: the final sort
+        // (TrieSalariesIFC) keeps it among equal keys.
+        entrees.back().Rang = static_cast<int32_t>(entrees.size());
     }
-    if (!reussi) {
-        NbSalariesIFC = 0;
-        TableauxIFC.clear();
-        VideAvertissementsIFC();
-        return;
+    // Then the persons not listed yet, with zero amounts.
+    for (size_t rang = 0; reussi && rang < personnes.size(); ++rang) {
+        PersonneSociete& p = personnes[rang];
+        if (p.salarie.exclu() || listes.count(p.salarie.code))
+            continue;
+        const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, resultat.avertissements);
+        if (!i) {
+            reussi = false;
+            break;
+        }
+        derniere = i->regles;
+        entrees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
+        entrees.back().Rang = static_cast<int32_t>(entrees.size());
+        remplitListe(p.salarie, i->resultat, entrees.back());
     }
+    if (derniere)
+        resultat.conventionNonTraitee = derniere->option(OptionConvention::NonTraitee);
+    resultat.reussi = reussi && transaction.valide();
+    if (!resultat.reussi) {
+        transaction.annule();
+        resultat.entrees.clear();
+        resultat.avertissements.clear();
+    }
+    CodePersonneCourante = personneCourante;
+    return resultat;
+}
+
+ResultatValorisationIFC CalculeIFCSalaries()
+{
+    // The former entries released first: the run does not read them.
+    NbSalariesIFC = 0;
+    TableauxIFC.clear();
+    ResultatValorisationIFC resultat = ValoriseIFC();
+    NbSalariesIFC = static_cast<int32_t>(resultat.entrees.size());
+    TableauxIFC.remplace(std::move(resultat.entrees));
+    resultat.entrees.clear();
     TrieSalariesIFC();
-    AfficheAvertissementsIFC();
+    AfficheAvertissementsIFC(resultat.avertissements);
+    return resultat;
 }
 
 EcrituresSalariesIFC::EcrituresSalariesIFC()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ifc/TableauxIFC.h"
 #include "services/tables/HF.h"
 
 #include <cstddef>
@@ -14,25 +15,41 @@
 
 struct SalarieIFC;
 
+// What an IFC valuation of the open company gives.
+struct ResultatValorisationIFC {
+    // False when a write failed: the run's writes are rolled back (the
+    // engine has said why) and it gives no entry and no warning.
+    bool reussi = false;
+    // Executives first, then article-36 staff, then non-executives, then,
+    // with zero amounts, the persons not yet listed (departure year already
+    // past, other category); each entry's Rang is its place in that order.
+    std::vector<EntreeIFC> entrees;
+    // The warnings of the run, each naming a person, in the same order.
+    std::vector<std::string> avertissements;
+    // Whether the agreement of the last person valued in that order cannot
+    // be processed automatically; nothing when nobody was valued.
+    std::optional<bool> conventionNonTraitee;
+};
+
 // The IFC valuation of the open company (CodeSocieteCourante, its SOCIETE row
-// in the buffer): every person valued into TableauxIFC, executives first,
-// then article-36 staff, then non-executives, then, with zero amounts, the
-// persons not yet listed (departure year already past, other category).
-// Persons of category "0" and directors of category "1" are left out. No cap
-// on the number of persons.
+// in the buffer): every person valued, in the entries' order above. Persons
+// of category "0" and directors of category "1" are left out. No cap on the
+// number of persons.
 //
 // The run reads each person's row once, in one walk, into plain values
 // (SalarieIFC), prepares and values it from them, and writes what the
 // preparation completed of a row once (only the columns that changed), as
-// the person is first valued, in its one unit of work. A write that fails
-// stops the run and rolls them all back
-// (the engine has said why) and leaves NbSalariesIFC at 0. The warnings of
-// the run are shown once, at its end. The CLISOC buffer is left holding the
-// last person valued.
-//
-// Callers allocate the arrays first (AlloueTableauxIFC) and read entries 1 to
-// NbSalariesIFC afterwards.
-void CalculeIFCSalaries();
+// the person is first valued, in its one unit of work. Each agreement met is
+// read once (ReglesConventionIFC): the loaded rules (ReglesIFC) stay as they
+// are. The person buffers are left as the caller left them
+// (ContexteValorisationIFC).
+ResultatValorisationIFC ValoriseIFC();
+
+// The valuation of the IFC windows: ValoriseIFC, its entries into
+// TableauxIFC (1 to NbSalariesIFC, none after a failed write) sorted by
+// TrieSalariesIFC, its warnings shown once, in one "INFO," message. The
+// result is given without its entries.
+ResultatValorisationIFC CalculeIFCSalaries();
 
 // Sorts entries 1 to NbSalariesIFC, equal keys keeping their order: by
 // AnneeDepart when AffichageSyntheseIFC is set, else by Nom, compared by
@@ -40,10 +57,10 @@ void CalculeIFCSalaries();
 void TrieSalariesIFC();
 
 // What the search of CLISOC by CODCLISOC (the statement's read of a person)
-// finds, for the rows a walk of one company's persons (CODSOCCLI order) has
-// read: by folded key (an ASCII key upper-cased: the index folds nothing else
-// of it), the first row of that folded key the walk read, the one of the
-// lowest number (the walk gives such rows together, in number order). Tells
+// finds, for the rows a walk of one company's persons (CODSOCCLI or CODSOC
+// order) has read: by folded key (an ASCII key upper-cased: the index folds
+// nothing else of it), the first row of that folded key the walk read, the
+// one of the lowest number (either walk gives such rows in number order). Tells
 // nothing once a key other than ASCII has been read (it may fold like an
 // ASCII one), nor for a company code with letters (another company's rows
 // might fold like its own). A run's: made by the run, gone with it.

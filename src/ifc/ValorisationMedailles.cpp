@@ -4,6 +4,7 @@
 #include "ifc/DonneesMedailles.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
+#include "ifc/ValorisationIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
 #include "platform/text/Encodage.h"
@@ -20,14 +21,13 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <numeric>
 #include <optional>
 #include <vector>
 
 namespace {
-
-const std::string kRubriqueArticle82 = "82001";
 
 // Reads the open company's row into SOCIETE; false (buffer cleared) when it
 // has none.
@@ -41,46 +41,107 @@ bool litSocieteOuverte()
     return true;
 }
 
-// The employer total of the person's statement on `base`.
-long double chargesPatronales(const ContexteValorisationIFC* run, double base)
-{
-    const std::vector<uint8_t> copie = CLISOC.save();
-    if (run)
-        CalculeEtatRemuneration(run->etats(), CodePersonneCourante, "", "", base, 0, 0);
-    else
-        CalculeEtatRemuneration(CodePersonneCourante, "", "", base, 0, 0);
-    CLISOC.restore(copie);
-    return TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
-}
-
-bool exclu(const std::string& categorie)
-{
-    return categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
-}
-
-// A person of the open company, as the walk in CODSOC order finds it.
+// A person of the open company, as the walk in CODSOC order finds it: its
+// row as plain values, prepared by its valuation.
 struct PersonneSociete {
-    int32_t numero = 0;
-    std::string categorie;
-    bool exclue = false;
+    std::string cle; // CODCLISOC
+    int32_t numero = 0; // record number
+    size_t lus = 0; // its compared fields kept by EcrituresSalariesIFC::garde
+    SalarieIFC salarie;
 };
 
 // The category pass (1 to 3) of a person, 0 for none.
-int passe(const PersonneSociete& p)
+int passe(const SalarieIFC& s)
 {
-    return p.exclue || p.categorie.size() != 1 || p.categorie < "1" || p.categorie > "3" ? 0 : p.categorie[0] - '0';
+    return s.exclu() || s.categorie.size() != 1 || s.categorie < "1" || s.categorie > "3" ? 0 : s.categorie[0] - '0';
 }
 
 // A person valued in its category pass.
 struct Valorisee {
     int categorie = 0;
     size_t rang = 0; // in walk order
-    int32_t ligne = 0; // its row, 0 without a medal
+    size_t ligne = 0; // its row's index in valuation order + 1, 0 without a medal
 };
 
-// Persons the walk reads before valuing them: their rows are still in the
-// engine's memory when each is read again.
-constexpr size_t kLot = 24;
+// The medals of the prepared person `s` that fall between the seniority
+// reached today and the departure, on the parameters `parametres`;
+// `ancienneteEntreprise`: only the seniority in the company counts.
+// `patronal` gives the employer total of the person's statement on a yearly
+// pay. Nothing without a medal.
+std::optional<R_SALMed> medailles(const SalarieIFC& s, const std::array<ParametreMedaille, kMedailles + 1>& parametres,
+                                  bool ancienneteEntreprise, const FacteursSociete& facteurs,
+                                  const std::string& aujourdhui,
+                                  const std::function<long double(double salaire)>& patronal)
+{
+    const int anneeTravail = ChaineEnEntier(Gauche(aujourdhui, 4));
+    const std::string& naissance = s.naissance;
+
+    R_SALMed r;
+    const double anterieures = ancienneteEntreprise ? 0 : s.anneesCotisees;
+    const double presente = DureeEnAnnees(s.entree, aujourdhui, 0);
+    const int16_t depart = s.ageDepart();
+    const double ancienneteDepart = (depart - DureeEnAnnees(naissance, aujourdhui, 0)) + presente;
+
+    r.Code = s.code;
+    r.Nom = MajusculeSansAccent(NettoieChaine(s.nom, 3)) + " " + NettoieChaine(s.prenom, 3);
+    r.Sexe = s.sexe;
+    r.Categorie = s.categorie;
+    r.Age = static_cast<int16_t>(AgeEnAnnees(naissance, aujourdhui, 0));
+    r.AncienneteActuelle = static_cast<float>(anterieures + presente);
+    r.AgeDepart = depart;
+
+    const long double base = std::max(0.0L, static_cast<long double>(static_cast<float>(s.salaire)) - static_cast<float>(s.rubrique82001));
+    const long double progression = 1.0L + static_cast<float>(s.progression);
+
+    for (int m = 1; m <= kMedailles; ++m) {
+        const size_t k = static_cast<size_t>(m);
+        const ParametreMedaille& p = parametres[k];
+        const float annees = p.Annees;
+        if (annees < r.AncienneteActuelle || annees > anterieures + ancienneteDepart)
+            continue;
+        const double reste = static_cast<double>(annees) - r.AncienneteActuelle;
+        r.AgeMedaille[k] = static_cast<int16_t>(std::floor(reste + r.Age));
+        const int annee = anneeTravail + static_cast<int>(std::floor(reste));
+        r.AnneeMedaille[k] = EntierEnChaine(annee, 4);
+        r.MoisMedaille[k] = p.Mois;
+        long double salaire = base;
+        for (int a = anneeTravail + 1; a <= annee; ++a)
+            salaire *= progression;
+        r.SalaireMedaille[k] = static_cast<float>(salaire);
+        const bool exonere = p.ExoCharges == "O";
+        if (p.Montant == 0) {
+            r.MontantMedaille[k] = static_cast<float>(static_cast<long double>(r.SalaireMedaille[k]) * p.Mois / 12);
+            if (!exonere)
+                r.ChargesMedaille[k] = static_cast<float>(patronal(r.SalaireMedaille[k]) * p.Mois / 12);
+        } else {
+            r.MontantMedaille[k] = p.Montant;
+            if (!exonere) {
+                const long double avec = patronal(static_cast<double>(r.SalaireMedaille[k]) + p.Montant);
+                r.ChargesMedaille[k] = static_cast<float>(avec - patronal(r.SalaireMedaille[k]));
+            }
+        }
+        r.SeuilMedaille[k] = annees;
+        if (r.PremiereMedaille == 0)
+            r.PremiereMedaille = static_cast<uint8_t>(m);
+        r.DerniereMedaille = static_cast<uint8_t>(m);
+        ++r.NbMedailles;
+    }
+    if (r.NbMedailles == 0)
+        return std::nullopt;
+
+    for (int m = 1; m <= kMedailles; ++m) {
+        const size_t k = static_cast<size_t>(m);
+        const long double brut = static_cast<long double>(r.MontantMedaille[k]) + r.ChargesMedaille[k];
+        const int fin = r.AgeMedaille[k];
+        const std::string lettre = LettreSexeIFC(r.Sexe);
+        const long double prorata = ProrataIFC(r.AncienneteActuelle, r.SeuilMedaille[k]);
+        const long double turnover = ProbaTurnoverIFC(facteurs.turnover, ChaineEnEntier(r.Categorie), r.Age, fin);
+        const long double survie = ProbaSurvieIFC(facteurs.survivants.lx(lettre, r.Age), facteurs.survivants.lx(lettre, fin));
+        const long double actualisation = FacteurActualisationIFC(facteurs.actu, r.Age, fin);
+        r.PassifMedaille[k] = static_cast<float>(brut * prorata * turnover * survie * actualisation);
+    }
+    return r;
+}
 
 } // namespace
 
@@ -127,215 +188,115 @@ bool EnregistreParametresMedailles()
     return ModifieSocieteVerifiee("EnregistreParametresMedailles");
 }
 
-namespace {
-void calculeMedailles(ContexteValorisationIFC* run, const FacteursSociete& facteurs, int32_t& nombre);
-} // namespace
-
 void CalculeMedaillesSalarie(int32_t& nombre)
 {
-    calculeMedailles(nullptr, FacteursSociete::lus(), nombre);
-}
-
-void CalculeMedaillesSalarie(ContexteValorisationIFC& run, int32_t& nombre)
-{
-    calculeMedailles(&run, run.facteurs(), nombre);
-}
-
-namespace {
-
-// `run`: the rates and statements of a valuation run; null for one person
-// alone (everything read again).
-void calculeMedailles(ContexteValorisationIFC* run, const FacteursSociete& facteurs, int32_t& nombre)
-{
     const std::vector<uint8_t> copie = CLISOC.save();
-    const std::string aujourdhui = DateDuJour(0);
-    const int anneeTravail = ChaineEnEntier(Gauche(aujourdhui, 4));
-    const std::string naissance = CLISOC.text(clisoc::DateNaiss);
-
-    R_SALMed r;
-    const double anterieures = SOCIETE.text(societe::MEDANCENTREPRISE) == "O" ? 0 : CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee);
-    const double presente = DureeEnAnnees(CLISOC.text(clisoc::DateEntreprise), aujourdhui, 0);
-    const int16_t depart = AgeDepartSalarie();
-    const double ancienneteDepart = (depart - DureeEnAnnees(naissance, aujourdhui, 0)) + presente;
-
-    r.Code = CLISOC.text(clisoc::CODCLI);
-    r.Nom = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " "
-        + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
-    r.Sexe = CLISOC.text(clisoc::Sexe);
-    r.Categorie = CLISOC.text(clisoc::CATEGORIE);
-    r.Age = static_cast<int16_t>(AgeEnAnnees(naissance, aujourdhui, 0));
-    r.AncienneteActuelle = static_cast<float>(anterieures + presente);
-    r.AgeDepart = depart;
-
-    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
-    const long double base = std::max(0.0L, static_cast<long double>(static_cast<float>(CLISOC.real(clisoc::Salaire))) - static_cast<float>(RETSURCO.real(retsurco::MONTANT)));
-    const long double progression = 1.0L + static_cast<float>(CLISOC.real(clisoc::TauxProgression));
-
+    const SalarieIFC s = SalariePrepareIFC();
     // The statements run on the rates of the person's own category, never on
     // those a previous statement left loaded.
     bool tauxCharges = false;
     const auto patronal = [&](double salaire) {
         if (!tauxCharges) {
-            CategorieCourante = r.Categorie;
-            if (run)
-                run->chargeTauxCategorie();
-            else
-                VerifieTauxCotisations();
+            CategorieCourante = s.categorie;
+            VerifieTauxCotisations();
             EtatSimule = false;
             tauxCharges = true;
         }
-        return chargesPatronales(run, salaire);
+        const std::vector<uint8_t> personne = CLISOC.save();
+        CalculeEtatRemuneration(CodePersonneCourante, "", "", salaire, 0, 0);
+        CLISOC.restore(personne);
+        return static_cast<long double>(TableSalariesEtat[LigneTotaux].MontantPatronal.valeur());
     };
-
-    for (int m = 1; m <= kMedailles; ++m) {
-        const size_t k = static_cast<size_t>(m);
-        const ParametreMedaille& p = TableMedailles[k];
-        const float annees = p.Annees;
-        if (annees < r.AncienneteActuelle || annees > anterieures + ancienneteDepart)
-            continue;
-        const double reste = static_cast<double>(annees) - r.AncienneteActuelle;
-        r.AgeMedaille[k] = static_cast<int16_t>(std::floor(reste + r.Age));
-        const int annee = anneeTravail + static_cast<int>(std::floor(reste));
-        r.AnneeMedaille[k] = EntierEnChaine(annee, 4);
-        r.MoisMedaille[k] = p.Mois;
-        long double salaire = base;
-        for (int a = anneeTravail + 1; a <= annee; ++a)
-            salaire *= progression;
-        r.SalaireMedaille[k] = static_cast<float>(salaire);
-        const bool exonere = p.ExoCharges == "O";
-        if (p.Montant == 0) {
-            r.MontantMedaille[k] = static_cast<float>(static_cast<long double>(r.SalaireMedaille[k]) * p.Mois / 12);
-            if (!exonere)
-                r.ChargesMedaille[k] = static_cast<float>(patronal(r.SalaireMedaille[k]) * p.Mois / 12);
-        } else {
-            r.MontantMedaille[k] = p.Montant;
-            if (!exonere) {
-                const long double avec = patronal(static_cast<double>(r.SalaireMedaille[k]) + p.Montant);
-                r.ChargesMedaille[k] = static_cast<float>(avec - patronal(r.SalaireMedaille[k]));
-            }
-        }
-        r.SeuilMedaille[k] = annees;
-        if (r.PremiereMedaille == 0)
-            r.PremiereMedaille = static_cast<uint8_t>(m);
-        r.DerniereMedaille = static_cast<uint8_t>(m);
-        ++r.NbMedailles;
-    }
-
-    if (r.NbMedailles > 0) {
-        const int32_t n = ++nombre;
-        MedaillesSalaries[n] = r;
-        for (int m = 1; m <= kMedailles; ++m) {
-            const size_t k = static_cast<size_t>(m);
-            R_SALMed& ligne = MedaillesSalaries[n];
-            const long double brut = static_cast<long double>(ligne.MontantMedaille[k]) + ligne.ChargesMedaille[k];
-            const int fin = ligne.AgeMedaille[k];
-            const std::string lettre = LettreSexeIFC(ligne.Sexe);
-            const long double prorata = ProrataIFC(ligne.AncienneteActuelle, ligne.SeuilMedaille[k]);
-            const long double turnover = ProbaTurnoverIFC(facteurs.turnover, ChaineEnEntier(ligne.Categorie), ligne.Age, fin);
-            const long double survie = ProbaSurvieIFC(facteurs.survivants.lx(lettre, ligne.Age), facteurs.survivants.lx(lettre, fin));
-            const long double actualisation = FacteurActualisationIFC(facteurs.actu, ligne.Age, fin);
-            ligne.PassifMedaille[k] = static_cast<float>(brut * prorata * turnover * survie * actualisation);
-        }
-    }
+    const std::optional<R_SALMed> r = medailles(s, TableMedailles, SOCIETE.text(societe::MEDANCENTREPRISE) == "O",
+                                                FacteursSociete::lus(), DateDuJour(0), patronal);
+    if (r)
+        MedaillesSalaries[++nombre] = *r;
     CLISOC.restore(copie);
 }
 
-} // namespace
+ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedailles + 1>& parametres)
+{
+    ResultatMedailles resultat;
+    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
+    ContexteValorisationIFC run;
+    const bool ancienneteEntreprise = SOCIETE.text(societe::MEDANCENTREPRISE) == "O";
+    DirigeantsParCle lignes(societe);
+    const std::vector<int> rubriques = RubriquesSalarieIFC();
+    TransactionHF transaction;
+    EcrituresSalariesIFC ecritures;
+    std::vector<PersonneSociete> personnes;
+    std::vector<Valorisee> valorisees;
+    std::vector<R_SALMed> lignesValuees; // in valuation order
+    // Values a person for its category pass; false when its write failed.
+    const auto valorise = [&](size_t rang) {
+        PersonneSociete& p = personnes[rang];
+        SalarieIFC& s = p.salarie;
+        CodePersonneCourante = NettoieChaine(s.code, 2);
+        if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
+            PrepareSalarieIFC(s, *rubrique, nullptr);
+        else
+            PrepareSalarieIFC(s, nullptr);
+        if (s.modifie && !ecritures.ecrit(p.numero, p.cle, p.lus, s))
+            return false;
+        s.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(CodePersonneCourante));
+        // The statements run on the rates of the person's own category, read
+        // by its first statement.
+        const auto patronal = [&](double salaire) { return run.chargesPatronales(s, salaire); };
+        std::optional<R_SALMed> ligne
+            = medailles(s, parametres, ancienneteEntreprise, run.facteurs(), run.aujourdhui(), patronal);
+        if (ligne)
+            lignesValuees.push_back(std::move(*ligne));
+        valorisees.push_back({passe(s), rang, ligne ? lignesValuees.size() : 0});
+        return true;
+    };
+    // A category's rates are read by its first statement: that happens in
+    // category order, as one pass per category would do.
+    const auto tauxCharges = [&run](int c) {
+        for (int d = 1; d < c; ++d)
+            if (!run.tauxCharges(std::string(1, static_cast<char>('0' + d))))
+                return false;
+        return true;
+    };
+
+    // The company's persons read first, with the fields the run uses only;
+    // then the three category passes in walk order (the category and
+    // exclusion of a person do not change during the run): a person whose
+    // lower categories have no rates read yet waits for the end.
+    HParcourtRubriques("CLISOC", "CODSOC", societe, rubriques, [&](int32_t numero) {
+        if (CLISOC.text(clisoc::CODSOC) != societe)
+            return false;
+        PersonneSociete& p = personnes.emplace_back();
+        p.cle = CLISOC.keyText(1);
+        p.numero = numero;
+        p.lus = ecritures.garde();
+        SalarieIFCDuTampon(p.salarie, true);
+        lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
+        return true;
+    });
+    const bool reussi = ValorisePasses(
+        personnes.size(), [&](size_t rang) { return passe(personnes[rang].salarie); }, tauxCharges, valorise);
+    resultat.reussi = reussi && transaction.valide();
+    if (!resultat.reussi) {
+        transaction.annule();
+        return resultat;
+    }
+    // Rows in the order of the three passes.
+    std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
+        return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
+    });
+    resultat.lignes.reserve(lignesValuees.size());
+    for (const Valorisee& v : valorisees)
+        if (v.ligne > 0)
+            resultat.lignes.push_back(std::move(lignesValuees[v.ligne - 1]));
+    return resultat;
+}
 
 void CalculeMedaillesSalaries()
 {
-    CodePersonneCourante.clear();
-    NbSalariesMedailles = 0;
     CopieParametresMedailles();
-    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
-
-    bool reussi = true;
-    {
-        VideAvertissementsIFC();
-        ContexteValorisationIFC run;
-        TransactionHF transaction;
-        std::vector<PersonneSociete> personnes;
-        std::vector<Valorisee> valorisees;
-        // Values a person for its category pass into row `nombre` + 1;
-        // false when its write failed.
-        const auto valorise = [&](size_t rang, int32_t& nombre) {
-            const PersonneSociete& p = personnes[rang];
-            CategorieCourante = p.categorie;
-            HLit("CLISOC", p.numero);
-            if (HEnDehors())
-                return true;
-            CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
-            // The medal computation reads the person's rubric again.
-            if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
-                ChargeSalarieIFCLu(*rubrique);
-            else
-                ChargeSalarieIFCLu();
-            if (EcritureSalarieIFCEchouee())
-                return false;
-            const int32_t avant = nombre;
-            CalculeMedaillesSalarie(run, nombre);
-            valorisees.push_back({passe(p), rang, nombre > avant ? nombre : 0});
-            return true;
-        };
-        // A category's rates are loaded by its first statement: that happens
-        // in category order, as one pass per category would do.
-        const auto tauxCharges = [&run](int c) {
-            for (int d = 1; d < c; ++d)
-                if (!run.tauxCharges(std::string(1, static_cast<char>('0' + d))))
-                    return false;
-            return true;
-        };
-
-        // One walk values the persons of the three category passes as it
-        // reads them (the category and exclusion of a person do not change
-        // during the run), a few at a time; a person whose lower categories
-        // have no rates loaded yet waits for the end of the walk.
-        reussi = ValorisePassesSociete(
-            "CODSOC", societe, kLot,
-            [&] {
-                const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-                personnes.push_back({HNumEnr(), categorie, exclu(categorie)});
-            },
-            [&](size_t rang) { return passe(personnes[rang]); }, tauxCharges,
-            [&](size_t rang) { return valorise(rang, NbSalariesMedailles); });
-
-        if (reussi && !valorisees.empty()) {
-            // Rows in the order of the three passes.
-            const size_t dernier = valorisees.back().rang;
-            std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
-                return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
-            });
-            std::vector<int32_t> ordre;
-            for (const Valorisee& v : valorisees)
-                if (v.ligne > 0)
-                    ordre.push_back(v.ligne);
-            MedaillesSalaries.reordonne(ordre);
-            // The last person of the last pass is valued again when another
-            // one came last: the run leaves the same person and rates loaded
-            // as passes in category order do. Its row is not kept twice.
-            if (valorisees.back().rang != dernier) {
-                int32_t nombre = NbSalariesMedailles;
-                const size_t rang = valorisees.back().rang;
-                valorisees.pop_back();
-                reussi = valorise(rang, nombre);
-                if (nombre > NbSalariesMedailles)
-                    MedaillesSalaries[nombre] = R_SALMed{};
-            }
-        }
-        // PRODUITS as the last statement's search of a plan left it.
-        run.etats().laisseProduits();
-        if (reussi)
-            reussi = transaction.valide();
-        else
-            transaction.annule();
-        // The IFC valuation shows these remarks on the same persons.
-        VideAvertissementsIFC();
-    }
-    if (!reussi) {
-        MedaillesSalaries.clear();
-        NbSalariesMedailles = 0;
-        return;
-    }
+    ResultatMedailles resultat = ValoriseMedailles(TableMedailles);
+    NbSalariesMedailles = static_cast<int32_t>(resultat.lignes.size());
+    MedaillesSalaries.remplace(std::move(resultat.lignes));
     TrieMedailles();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "ifc/DonneesMedailles.h"
 
-class ContexteValorisationIFC;
+#include <array>
+#include <cstdint>
+#include <vector>
 
 // The long-service medal valuation of the open company: for each person, the
 // medals that fall between the seniority reached today and the departure,
@@ -30,13 +32,27 @@ bool EnregistreParametresMedailles();
 // row: `nombre` + 1 becomes the row written and the new count. The charges
 // come from the person's statements on the rates of its own category.
 void CalculeMedaillesSalarie(int32_t& nombre);
-// The same within a valuation run, on what the run has read once.
-void CalculeMedaillesSalarie(ContexteValorisationIFC& run, int32_t& nombre);
+
+// What a medal valuation of the open company gives.
+struct ResultatMedailles {
+    // False when a write failed: the run's writes are rolled back (the
+    // engine has said why) and it gives no row.
+    bool reussi = false;
+    // The rows of the persons with a medal, executives first, then
+    // article-36 staff, then non-executives, each in walk order.
+    std::vector<R_SALMed> lignes;
+};
 
 // Values every person of categories "1" to "3" of the open company (directors
-// of category "1" left out) into rows 1 to NbSalariesMedailles, sorted by
-// name. The person records that ChargeSalarieIFC completes land together; a
-// failed write rolls them all back and leaves no row.
+// of category "1" left out) on the medal parameters `parametres`. Like the
+// IFC run (ValoriseIFC), the run reads the persons into plain values once,
+// prepares them and writes what the preparation completed in its one unit
+// of work; the person buffers are left as the caller left them.
+ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedailles + 1>& parametres);
+
+// The parameters loaded (CopieParametresMedailles), ValoriseMedailles, its
+// rows into rows 1 to NbSalariesMedailles sorted by name (none after a
+// failed write).
 void CalculeMedaillesSalaries();
 
 // Sorts rows 1 to NbSalariesMedailles by Nom (Windows-1252 character codes),

@@ -12,16 +12,14 @@ void MenuChargesSociales(std::string& code)
     if (code == "SCC") {
         Charges_communes();
     } else if (code == "SCA") {
-        bool fenetre = true;
+        std::string reponse;
         if (CategorieCourante == "1")
-            Charges_Cadres();
+            reponse = Charges_Cadres();
         else if (CategorieCourante == "2")
-            Charges_Articles36();
+            reponse = Charges_Articles36();
         else if (CategorieCourante == "3")
-            Charges_NonCadres();
-        else
-            fenetre = false;
-        if (fenetre && ReponseTauxCategorie() == "TF0")
+            reponse = Charges_NonCadres();
+        if (reponse == "TF0")
             AppliqueTauxCategorie();
     }
     PileFermee = false;

@@ -152,17 +152,29 @@ std::string clePersonne(const std::string& personne)
 
 namespace {
 
-void etatRemuneration(const ContexteEtats* run, const std::string& Personne, const std::string& Drapeau1,
-                      const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
-                      std::optional<bool> dirigeant)
+// The rates of a statement: those of a run's category (`taux`, not
+// simulated), or those of the rate buffers (CategorieCourante, EtatSimule).
+struct TauxEtat {
+    const TauxCategorieEtat* taux = nullptr;
+    const std::string& categorie;
+    bool simule = false;
+};
+
+void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+                 double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
+                 const ContexteEtats* run, const TauxEtat& tauxEtat, std::optional<bool> dirigeantConnu);
+
+void etatRemuneration(const ContexteEtats* run, const TauxEtat& tauxEtat, const std::string& Personne,
+                      const std::string& Drapeau1, const std::string& Drapeau2, double Salaire, double Art82a,
+                      double Art82b, std::optional<bool> dirigeant)
 {
     ExcedentSocial = 0;
     ExcedentFiscal = 0;
-    CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run,
-                       dirigeant);
+    etatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run, tauxEtat,
+                dirigeant);
     if (Arrondi(ExcedentSocial) > 1)
-        CalculeEtatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial,
-                           run, dirigeant);
+        etatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial, run,
+                    tauxEtat, dirigeant);
 }
 
 } // namespace
@@ -192,17 +204,15 @@ TauxCategorieEtat TauxCategorieEtat::lus(const RecordBuffer& charsoc, const Reco
     return t;
 }
 
-TauxCategorieEtat ContexteEtats::tauxCategorie(const RecordBuffer& courant) const
+const TauxCategorieEtat& ContexteEtats::tauxCategorie(const std::string& categorie) const
 {
-    const uint8_t* octets = courant.data();
-    for (const TauxLus& t : tauxCategories_)
-        if (t.octets.size() == courant.size() && std::memcmp(t.octets.data(), octets, courant.size()) == 0)
-            return t.taux;
-    // A run meets one content a category: at most 8 kept.
-    if (tauxCategories_.size() >= 8)
-        tauxCategories_.clear();
-    tauxCategories_.push_back({courant.save(), TauxCategorieEtat::lus(courant, courant, courant)});
-    return tauxCategories_.back().taux;
+    const auto trouve = tauxCategories_.find(categorie);
+    if (trouve != tauxCategories_.end())
+        return trouve->second;
+    RecordBuffer courant(CHARSOC.tableName(), CHARSOC.size());
+    RecordBuffer simule(CHARSOC.tableName(), CHARSOC.size());
+    LitTauxCotisations(categorie, courant, simule);
+    return tauxCategories_.emplace(categorie, TauxCategorieEtat::lus(courant, courant, courant)).first->second;
 }
 
 const ProduitsSociete& ContexteEtats::produits() const
@@ -210,14 +220,6 @@ const ProduitsSociete& ContexteEtats::produits() const
     if (!produits_)
         produits_.emplace();
     return *produits_;
-}
-
-void ContexteEtats::laisseProduits() const
-{
-    if (!dernierPEE_)
-        return;
-    PlafondAnnuelSecu();
-    ChargeProduitPEE(dernierPEE_->first, dernierPEE_->second);
 }
 
 ContexteEtats ContexteEtats::lu()
@@ -320,20 +322,42 @@ LibellesEtatSalarie::LibellesEtatSalarie()
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b)
 {
-    etatRemuneration(nullptr, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, std::nullopt);
+    etatRemuneration(nullptr, {nullptr, CategorieCourante, EtatSimule}, Personne, Drapeau1, Drapeau2, Salaire, Art82a,
+                     Art82b, std::nullopt);
 }
 
 void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
                              const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
                              std::optional<bool> dirigeant)
 {
-    etatRemuneration(&run, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, dirigeant);
+    etatRemuneration(&run, {nullptr, CategorieCourante, EtatSimule}, Personne, Drapeau1, Drapeau2, Salaire, Art82a,
+                     Art82b, dirigeant);
+}
+
+void CalculeEtatRemuneration(const ContexteEtats& run, const TauxCategorieEtat& taux, const std::string& categorie,
+                             const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+                             double Salaire, double Art82a, double Art82b, std::optional<bool> dirigeant)
+{
+    etatRemuneration(&run, {&taux, categorie, false}, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b,
+                     dirigeant);
 }
 
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                         double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
                         const ContexteEtats* run, std::optional<bool> dirigeantConnu)
 {
+    etatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, Passe, Fiscal, Social, run,
+                {nullptr, CategorieCourante, EtatSimule}, dirigeantConnu);
+}
+
+namespace {
+
+void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+                 double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
+                 const ContexteEtats* run, const TauxEtat& tauxEtat, std::optional<bool> dirigeantConnu)
+{
+    const bool simule = tauxEtat.simule;
+    const std::string& categorieCourante = tauxEtat.categorie;
     // The labels and general rates: the run's, or this statement's own.
     // (On the heap: a statement's frame holding their room would clear it.)
     std::unique_ptr<const LibellesEtatSalarie> propres;
@@ -355,13 +379,13 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             CLISOC.clear();
         dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
     }
-    const RecordBuffer& taux = EtatSimule ? CharSocSimule : CharSocCourant;
-    if (taux.size() == CHARSOC.size())
+    const RecordBuffer& taux = simule ? CharSocSimule : CharSocCourant;
+    if (!tauxEtat.taux && taux.size() == CHARSOC.size())
         std::copy(taux.data(), taux.data() + taux.size(), CHARSOC.data());
     // Article 83 and provident cover: the simulated rates when they hold any.
     bool simule83 = false;
     bool simulePrevoyance = false;
-    if (EtatSimule) {
+    if (simule) {
         double somme83 = 0;
         for (int champ = charsoc::ART83_PSS; champ <= charsoc::ART83_TC; ++champ)
             for (int rang = 1; rang <= 3; ++rang)
@@ -372,12 +396,9 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
         simulePrevoyance = sommePrevoyance != 0;
     }
-    // Within a run, a statement whose rows are all CharSocCourant (CHARSOC
-    // its copy) takes the run's reading of that row.
-    const TauxCategorieEtat C = run && !EtatSimule && taux.size() == CHARSOC.size()
-        ? run->tauxCategorie(CharSocCourant)
-        : TauxCategorieEtat::lus(CHARSOC, simule83 ? CharSocSimule : CharSocCourant,
-                                 simulePrevoyance ? CharSocSimule : CharSocCourant);
+    const TauxCategorieEtat C = tauxEtat.taux ? *tauxEtat.taux
+                                              : TauxCategorieEtat::lus(CHARSOC, simule83 ? CharSocSimule : CharSocCourant,
+                                                                       simulePrevoyance ? CharSocSimule : CharSocCourant);
     if (run)
         FixePlafondSecu(run->plafondSecu);
     else
@@ -450,7 +471,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     AjouteTitreEtat("00", L.blanc);
     AjouteTitreEtat("00", L.titreRetraite);
     categorie("16", L.unifieT1, TrancheA, C.unifieT1);
-    if (CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1")) {
+    if (categorieCourante == "1" || (categorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1")) {
         categorie("17", L.unifieT2, TrancheB + TrancheC, C.unifieT2);
         if (B >= PlafondSecu)
             general(g, "46", L.cet, TrancheA + TrancheB + TrancheC, CET);
@@ -462,12 +483,12 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
         ligne("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
         ligne("44", L.cegT2, t2, CegTranche2Patronal, CegTranche2Salarial);
     }
-    if (CategorieCourante == "1")
+    if (categorieCourante == "1")
         general(g, "19", L.apec, TrancheA + TrancheB, APEC);
 
     // 8. Savings top-ups; FS is the base of the forfait social.
     double FS = 0;
-    if (EtatSimule) {
+    if (simule) {
         ChargeProduitPEE(Personne, "SIM", run ? &run->produits() : nullptr);
         double a = ProduitPEE.abondement();
         if (a > 0) {
@@ -500,7 +521,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
             FS += a;
         }
     }
-    ChargeProduitPERCO(Personne, EtatSimule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
+    ChargeProduitPERCO(Personne, simule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
     double perco = 0;
     if (abondementPERCO() > 0) {
         perco = std::min<double>(abondementPERCO(), PlafondAbondementPERCO);
@@ -630,9 +651,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     // 18. CSG and CRDS on the top-ups, paid by the employer.
     const double tauxCsgCrds = tauxSalarial(g, CsgDeductible) + tauxSalarial(g, CsgNonDeductible)
         + tauxSalarial(g, CRDS);
-    ChargeProduitPEE(Personne, EtatSimule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
-    if (run)
-        run->dernierPEE_.emplace(Personne, EtatSimule ? "SIM" : "SOC");
+    ChargeProduitPEE(Personne, simule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
     if (ProduitPEE.abondement() > 0) {
         const double a = std::min<double>(ProduitPEE.abondement(), PlafondAbondementPEE);
         ligne("49", L.csgPEE, AssietteCsgCrds * a, tauxCsgCrds, 0);
@@ -644,3 +663,5 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
     if (!dirigeantConnu)
         CLISOC.restore(personneSauvee);
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "payroll/ProduitsEpargne.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,7 +84,8 @@ struct TauxCategorieEtat {
 // What the statements of one run read once: a valuation draws up one or two
 // statements per person. The annual social-security ceiling of the working
 // date's year (PlafondAnnuelSecu), which the legal margins use; the general
-// rates of the working block; the working year; the labels of the lines.
+// rates of the working block; the working year; the labels of the lines;
+// the rates of each category met.
 struct ContexteEtats {
     double plafondSecu = 0; // the base ceiling of AnneeParametres (ChargePlafondSecu, mode "A")
     double plafondAnnuelSecu = 0; // the PASS of the working year
@@ -93,27 +95,16 @@ struct ContexteEtats {
     LibellesEtatSalarie libelles;
     // The company's plan rows, read the first time a statement needs them.
     const ProduitsSociete& produits() const;
-    // The category rates of a statement whose rows in force are all
-    // `courant` (CharSocCourant; not simulated), read once for each content
-    // of that row met in the run.
-    TauxCategorieEtat tauxCategorie(const RecordBuffer& courant) const;
-    // Searches the plan row of the run's last statement and the working
-    // year's ceiling again: the PRODUITS and PLAFSECU buffers are left as
-    // that statement's searches would have left them.
-    void laisseProduits() const;
+    // The current rates of `categorie` (its CHARSOC row in force, as
+    // VerifieTauxCotisations loads it), read the first time the category is
+    // asked for.
+    const TauxCategorieEtat& tauxCategorie(const std::string& categorie) const;
+    bool tauxCategorieLu(const std::string& categorie) const { return tauxCategories_.count(categorie) > 0; }
     static ContexteEtats lu();
 
 private:
-    friend void CalculeEtatSalarie(const std::string&, const std::string&, const std::string&, double, double, double,
-                                   int, float&, float&, const ContexteEtats*, std::optional<bool>);
     mutable std::optional<ProduitsSociete> produits_;
-    struct TauxLus {
-        std::vector<uint8_t> octets; // of the row read
-        TauxCategorieEtat taux;
-    };
-    mutable std::vector<TauxLus> tauxCategories_;
-    // The person and plan type of the last statement's PEE row.
-    mutable std::optional<std::pair<std::string, std::string>> dernierPEE_;
+    mutable std::map<std::string, TauxCategorieEtat> tauxCategories_;
 };
 
 // The statement of `Personne` for the yearly pay `Salaire` (without the two
@@ -131,6 +122,13 @@ std::string CleEtatPersonne(const std::string& Personne);
 // executive director's (category "1" and manager); the row is then not read.
 void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
                              const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
+                             std::optional<bool> dirigeant = std::nullopt);
+// The same, not simulated, for a person of `categorie` whose current rates
+// are `taux`: nor CategorieCourante, nor EtatSimule, nor the rate buffers
+// are read.
+void CalculeEtatRemuneration(const ContexteEtats& run, const TauxCategorieEtat& taux, const std::string& categorie,
+                             const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+                             double Salaire, double Art82a, double Art82b,
                              std::optional<bool> dirigeant = std::nullopt);
 
 // One pass (1 or 2). Pass 1 computes the two excesses; pass 2 adds the social

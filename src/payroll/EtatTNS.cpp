@@ -31,8 +31,6 @@ namespace {
 // PERCO record: employer top-up of the year, as in the other plan records.
 constexpr size_t kOctetAbondementPERCO = 1271;
 
-bool plafondsSignales = false;
-
 std::string libelle(const std::string& texte)
 {
     return EspacesInsecables(3) + texte;
@@ -136,6 +134,13 @@ double TauxPriseEnChargeCPAM(double revenu)
 }
 
 void CalculeEtatTNS(const std::string& personne, std::string& resultat, double revenu, double dividendes)
+{
+    bool plafondsSignales = false;
+    CalculeEtatTNS(personne, resultat, revenu, dividendes, plafondsSignales);
+}
+
+void CalculeEtatTNS(const std::string& personne, std::string& resultat, double revenu, double dividendes,
+                    bool& plafondsSignales)
 {
     using ConstantesPaie::PlafondAbondementPEE;
     using ConstantesPaie::PlafondAbondementPERCO;

@@ -24,8 +24,6 @@ namespace {
 // The SOCIETE field of an entry of the general block.
 constexpr int champTaux(int entree) { return societe::PremierTaux + entree - 1; }
 
-std::string derniereReponse;
-
 enum class Genre { Cadres,
                    Articles36,
                    NonCadres };
@@ -198,7 +196,8 @@ void tauxParDefaut(const Fenetre& f)
         afficheApec();
 }
 
-void fenetreCategorie(const Fenetre& f)
+// The window of a category; the answer code that closed it.
+std::string fenetreCategorie(const Fenetre& f)
 {
     // Kept: a failed company check empties CodeSocieteCourante before the
     // CHARSOC rows are written.
@@ -290,27 +289,26 @@ void fenetreCategorie(const Fenetre& f)
         }
         unite.valide();
     }
-    derniereReponse = reponse;
     ExecuteWinDev("FERME");
+    return reponse;
 }
 
 } // namespace
 
-void Charges_Cadres()
+std::string Charges_Cadres()
 {
-    fenetreCategorie(kCadres);
+    return fenetreCategorie(kCadres);
 }
 
-void Charges_Articles36()
+std::string Charges_Articles36()
 {
     ExecuteWinDev("Ouvre,EXTAGIRC");
     PositionneFenetre();
     AfficheChamp("EXTAGIRC", SOCIETE.text(societe::StatutArticle36));
     ExecuteWinDev("Ecran,Saisie");
     if (ReponseWinDev == "ESC") {
-        derniereReponse = "ESC";
         ExecuteWinDev("Ferme");
-        return;
+        return "ESC";
     }
     std::string extension;
     RecupereChamp("EXTAGIRC", 0, extension);
@@ -318,17 +316,12 @@ void Charges_Articles36()
     SOCIETE.setText(societe::ETATFICHE, "E");
     ModifieSocieteVerifiee("Charges_Articles36 (1)");
     ExecuteWinDev("Ferme");
-    fenetreCategorie(kArticles36);
+    return fenetreCategorie(kArticles36);
 }
 
-void Charges_NonCadres()
+std::string Charges_NonCadres()
 {
-    fenetreCategorie(kNonCadres);
-}
-
-const std::string& ReponseTauxCategorie()
-{
-    return derniereReponse;
+    return fenetreCategorie(kNonCadres);
 }
 
 void AppliqueTauxCategorie()

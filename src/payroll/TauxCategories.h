@@ -12,14 +12,12 @@
 // Cadres (row E1; tranche C always takes the tranche-B rates), articles 36
 // (E2, after the "EXTAGIRC" question: do they contribute to AGIRC?) and
 // non-cadres (E3), of the open company. "DEF" puts back the default general
-// rates of the company, after the user agreed.
-void Charges_Cadres();
-void Charges_Articles36();
-void Charges_NonCadres();
-
-// The answer code that closed the last category window ("TF0" once the rates
-// were saved; "ESC" also when the EXTAGIRC question was left).
-const std::string& ReponseTauxCategorie();
+// rates of the company, after the user agreed. Each gives the answer code
+// that closed its window ("TF0" once the rates were saved; "ESC" also when
+// the EXTAGIRC question was left).
+std::string Charges_Cadres();
+std::string Charges_Articles36();
+std::string Charges_NonCadres();
 
 // Writes the category's retirement rates into the record of every employee of
 // CategorieCourante in the open company, in one unit of work: cadres, and

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace platform::page {
 class Picture;
+struct EmbeddedPicture;
 } // namespace platform::page
 
 // The pictures of one print, each read from its file once: every page that
@@ -33,6 +35,13 @@ public:
     };
     std::optional<Logo> logo;
 
+    // A raster picture compressed for the word-processor document at that
+    // size (Picture::compressed), made once for the whole print: a logo
+    // drawn on every page is encoded once. Null for a drawing.
+    std::shared_ptr<const platform::page::EmbeddedPicture> compressee(const Picture& image, float largeur, float hauteur);
+
 private:
     std::map<std::string, std::shared_ptr<const Picture>> images_;
+    // By the pixels' key (QImage::cacheKey) and the size in hundredths of a mm.
+    std::map<std::tuple<long long, int, int>, std::shared_ptr<const platform::page::EmbeddedPicture>> compressees_;
 };

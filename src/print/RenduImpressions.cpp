@@ -1,6 +1,7 @@
 #include "print/RenduImpressions.h"
 
 #include "platform/page/PageCanvas.h"
+#include "platform/page/PageFile.h"
 #include "platform/text/Encodage.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/ClassesImpression.h"
@@ -166,6 +167,8 @@ void TRenduImpressions::GenereImpressions()
             d.Document->Imprimer(selection);
         } catch (const WindowRuntimeStop&) {
             throw;
+        } catch (const platform::page::PagesNonConservees&) {
+            throw; // not the document's fault: no page can be kept
         } catch (const std::exception& e) {
             pageErreur(d, d.DebutTitres, e.what());
         } catch (...) {

@@ -11,8 +11,6 @@
 #include "services/FormatFrancais.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 const char* const ReportFrame::Selection24 = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O";
 const char* const ReportFrame::Selection20 = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
@@ -29,44 +27,26 @@ std::string ReportFrame::bodyRow(int r)
     return r % 2 ? "(L)(G94)(T9)()(RTF_NOIR)/" : "(L)(G90)(T9)()(RTF_NOIR)/";
 }
 
-namespace {
-
-// The tables of the current print requests, by document prefix: they live
-// from a request's first rendering to the next request.
-struct Memoires {
-    std::mutex verrou;
-    std::map<std::string, ReportFrame::TableMemoire> tables;
-};
-
-Memoires& memoires()
-{
-    static Memoires m;
-    return m;
-}
-
-} // namespace
-
+// The tables belong to the print: they are kept in its value store, by
+// document prefix.
 ReportFrame::TableMemoire ReportFrame::Memoire(const std::string& prefixe)
 {
-    Memoires& m = memoires();
-    const std::lock_guard<std::mutex> garde(m.verrou);
-    const auto it = m.tables.find(prefixe);
-    return it == m.tables.end() ? TableMemoire{} : it->second;
+    TableMemoire table;
+    if (const std::vector<std::string>* gardee = MemoireDocumentConnue(prefixe))
+        std::copy_n(gardee->begin(), std::min(gardee->size(), table.size()), table.begin());
+    return table;
 }
 
 void ReportFrame::VideMemoire()
 {
-    Memoires& m = memoires();
-    const std::lock_guard<std::mutex> garde(m.verrou);
-    m.tables.clear();
+    VideMemoiresDocuments();
 }
 
 std::vector<std::string> ReportFrame::appliqueMemoire(const std::string& prefixe, std::vector<std::string> items)
 {
     items.resize(NombreItems);
-    Memoires& m = memoires();
-    const std::lock_guard<std::mutex> garde(m.verrou);
-    TableMemoire& memoire = m.tables[prefixe];
+    std::vector<std::string>& memoire = MemoireDocument(prefixe);
+    memoire.resize(NombreItems);
     if (memoire[0].empty()) {
         for (size_t i = 1; i <= 61; ++i)
             memoire[i] = items[i + 2];

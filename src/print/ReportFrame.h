@@ -121,7 +121,8 @@ public:
     using TableMemoire = std::array<std::string, NombreItems>;
     // A copy of the table of that prefix (empty when none).
     static TableMemoire Memoire(const std::string& prefixe);
-    // Empties every table: before each new print request.
+    // Empties every table: before each new print request (a print's value
+    // store starts with none).
     static void VideMemoire();
     // The items after the table of that prefix was filled or applied.
     static std::vector<std::string> appliqueMemoire(const std::string& prefixe, std::vector<std::string> items);

@@ -1,6 +1,7 @@
 #include "print/TFORM_imp.h"
 
 #include "platform/page/PageCanvas.h"
+#include "platform/page/PageFile.h"
 #include "print/Numerotation.h"
 #include "print/PiloteApercu.h"
 #include "print/TChxCouleur.h"
@@ -73,6 +74,11 @@ void Visualiser(const ProcRemplissage& remplissage, const std::string& cleEtude)
     forme->PrepareVisualisation();
     try {
         forme->Affiche(remplissage, cleEtude);
+    } catch (const platform::page::PagesNonConservees& e) {
+        // The temporary folder is full: the print stops, the person is told.
+        ChoixCourant = choix;
+        BoiteMessage("Erreur", std::string("L'impression est arrêtée : ") + e.what() + ".", BoutonsOk);
+        return;
     } catch (...) {
         ChoixCourant = choix;
         throw;

@@ -299,7 +299,7 @@ void Timp_rtf_document::DessineImage(const platform::page::Picture& image, int l
         x = cadreGauche_ + static_cast<float>(placement);
     const double y = Canevas.yPos();
     Canevas.drawPicture(image, x, y, x + largeur, y + hauteur);
-    if (const std::optional<platform::page::EmbeddedPicture> compresse = image.compressed(largeur, hauteur))
+    if (const std::shared_ptr<const platform::page::EmbeddedPicture> compresse = images_->compressee(image, largeur, hauteur))
         Rtf.ImageCompressee(MmVersTwips(placement), arrondi(largeur * 100), arrondi(hauteur * 100), compresse->bytes,
                             compresse->jpeg, compresse->widthPx, compresse->heightPx, placement > 3);
     else

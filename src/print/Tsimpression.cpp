@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/page/PageCanvas.h"
+#include "platform/page/PageFile.h"
 #include "platform/page/TextMetrics.h"
 #include "platform/text/Encodage.h"
 #include "print/Numerotation.h"
@@ -441,6 +442,8 @@ void Tsimpression::SautDePage(bool reimprime, int orientation)
             document_.MiseEnPage(orientation, 15, 15, 20, 10);
         else
             document_.NouvellePage(orientation, 15, 15, 20, 10);
+    } catch (const platform::page::PagesNonConservees&) {
+        throw; // no room for the pages: the rendering stops
     } catch (const std::exception&) {
         // A page that cannot be started: drawing goes on where it is.
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -403,6 +404,7 @@ struct Etat {
     std::string prefixeLu; // the prefix of the last read, as given
     uint32_t numeroLu = Prefixes::kAucun; // the number of its upper-cased text
     Doigts doigts; // within the sorted lines
+    std::map<std::string, std::vector<std::string>, std::less<>> memoires; // by document prefix
 };
 
 Etat& etat()
@@ -533,6 +535,7 @@ void InitVariables()
     e.rangImpression = 0;
     e.codeCourant.clear();
     e.doigts.oublie();
+    e.memoires.clear();
 }
 
 void LibereVariables()
@@ -551,6 +554,28 @@ void LibereVariables()
     e.suiteOuverte = false;
     e.rangImpression = 0;
     e.doigts.oublie();
+    e.memoires.clear();
+}
+
+std::vector<std::string>& MemoireDocument(std::string_view prefixe)
+{
+    Etat& e = etat();
+    const auto trouvee = e.memoires.find(prefixe);
+    if (trouvee != e.memoires.end())
+        return trouvee->second;
+    return e.memoires.emplace(std::string(prefixe), std::vector<std::string>()).first->second;
+}
+
+const std::vector<std::string>* MemoireDocumentConnue(std::string_view prefixe)
+{
+    const Etat& e = etat();
+    const auto trouvee = e.memoires.find(prefixe);
+    return trouvee == e.memoires.end() ? nullptr : &trouvee->second;
+}
+
+void VideMemoiresDocuments()
+{
+    etat().memoires.clear();
 }
 
 bool AjouteImpression(std::string_view code, std::string_view prefixe, std::string_view selection)

@@ -28,6 +28,14 @@ void InitVariables();
 // Frees the request list and the store.
 void LibereVariables();
 
+// What a document of this print keeps from one rendering to the next, by
+// its prefix (a report's selection memory): empty until kept. Emptied by
+// InitVariables, LibereVariables and VideMemoiresDocuments.
+std::vector<std::string>& MemoireDocument(std::string_view prefixe);
+// The same when kept; null otherwise.
+const std::vector<std::string>* MemoireDocumentConnue(std::string_view prefixe);
+void VideMemoiresDocuments();
+
 // Appends the request line, then stores `selection` under prefix + "IWCODE".
 bool AjouteImpression(std::string_view code, std::string_view prefixe, std::string_view selection);
 // Moves the request cursor back to the start; returns the empty text.

@@ -1,5 +1,7 @@
 #include "services/Horloge.h"
 
+#include "platform/text/DateCalendaire.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -104,9 +106,7 @@ std::optional<ClockReading> lisDateFixee(const std::string& texte)
     const int annee = std::stoi(texte.substr(0, 4));
     const int mois = std::stoi(texte.substr(4, 2));
     const int jour = std::stoi(texte.substr(6, 2));
-    using namespace std::chrono;
-    const year_month_day date{year{annee}, month{static_cast<unsigned>(mois)}, day{static_cast<unsigned>(jour)}};
-    if (annee < 1900 || !date.ok())
+    if (annee < 1900 || !DateCalendaire(annee, mois, jour))
         return std::nullopt;
     return ClockReading{annee, mois, jour, 0, 0, 0, 0};
 }

@@ -142,6 +142,11 @@ bool reseau()
 bool prendVerrouPoste()
 {
     HLitBloque("REPFIC", 1);
+    // A database that cannot be opened was said once: nothing more is tried.
+    if (const std::string ouverture = HErreurOuverture(); !ouverture.empty()) {
+        arrete(ouverture);
+        return false;
+    }
     if (!HDejaBloque() && HEnDehors()) {
         HRaz("REPFIC");
         HAjoute("REPFIC");
@@ -149,6 +154,14 @@ bool prendVerrouPoste()
             HLitBloque("REPFIC", 1);
     }
     const std::string dossier = nativePathText(RepertoireDonnees);
+    // Without its lock file a second station could work on the same data.
+    const std::string verrous = HProblemeVerrous();
+    if (!verrous.empty()) {
+        const std::string message = "Le dossier de données " + dossier + " n'est pas ouvert : " + verrous + ".";
+        ExecuteWinDev("ERREUR," + message);
+        arrete(message);
+        return false;
+    }
     if (HDejaBloque()) {
         const std::string message = "Le dossier de données " + dossier
             + " est utilisé par un autre poste de travail. Fermez le logiciel sur cet autre poste, puis relancez-le.";

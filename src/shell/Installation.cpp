@@ -1,5 +1,6 @@
 #include "shell/Installation.h"
 
+#include "platform/ini/IniTexte.h"
 #include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
 #include "platform/process/TexteErreur.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -114,6 +116,20 @@ bool repertoireDonneesPresent()
     return false;
 }
 
+// Whether the parameter file names REPERTOIREF at all (a line whose value
+// cannot be read, a line cut before its "=", one outside its section): then
+// the installation has a data folder that only the damaged line knew.
+bool repertoireDonneesMentionne(const fs::path& param)
+{
+    const std::optional<std::string> octets = litFichierIni(param);
+    if (!octets)
+        return false;
+    std::string texte = *octets;
+    std::transform(texte.begin(), texte.end(), texte.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return texte.find("REPERTOIREF") != std::string::npos;
+}
+
 } // namespace
 
 bool CheminDonneesValide(const std::string& dossier, std::string& erreur)
@@ -140,8 +156,18 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
             return false;
     // The assistant's help text, read from the program folder.
     std::error_code ec;
-    if (!fs::exists(nativePath(kAideAssistant), ec) && fs::is_regular_file(reference / kAideAssistant, ec))
-        fs::copy_file(reference / kAideAssistant, programFolder() / kAideAssistant, ec);
+    if (!fs::exists(nativePath(kAideAssistant), ec) && fs::is_regular_file(reference / kAideAssistant, ec)) {
+        // Private, as everything the root holds: not the shipped file's rights.
+        const fs::path aide = programFolder() / kAideAssistant;
+        const fs::path copie = programFolder() / ("." + std::string(kAideAssistant) + ".copie");
+        fs::remove(copie, ec);
+        if (fs::copy_file(reference / kAideAssistant, copie, ec)) {
+            fs::permissions(copie, fs::perms::owner_read | fs::perms::owner_write, ec);
+            if (!ec)
+                fs::rename(copie, aide, ec);
+        }
+        fs::remove(copie, ec);
+    }
     const fs::path param = nativePath(kParamDTA);
     if (fs::exists(param, ec) && (!fs::is_regular_file(param, ec) || !std::ifstream(param, std::ios::binary))) {
         erreur = "Le fichier PARAM.DTA n'est pas accessible : " + param.string() + ".";
@@ -149,6 +175,13 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
     }
     if (repertoireDonneesPresent())
         return true;
+    // Not a first start: the data folder named there is not guessed, nor
+    // replaced by the root's own.
+    if (repertoireDonneesMentionne(param) && !DossierDonneesExiste(RepertoireDonneesInitial)) {
+        erreur = "Le chemin de la base de données ne peut pas être lu dans " + param.string()
+            + " (ligne REPERTOIREF abîmée) : rien n'a été modifié. Veuillez contacter le service technique.";
+        return false;
+    }
     TTableParam liste;
     VideTableParam(liste);
     liste[1] = RepertoireDonneesInitial;

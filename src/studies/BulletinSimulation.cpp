@@ -173,6 +173,7 @@ void ecranTNS(bool personneLue)
     AfficheChamp("SALAIRE", "Rémunération " + groupeEntier(remuneration) + " " + kEuro + ".");
 
     std::string reponse;
+    bool plafondsSignales = false;
     do {
         AfficheChamp("SALAIRE_1", "Rémunération imposable " + groupeEntier(remuneration) + " " + kEuro + ". ");
         double base = remuneration;
@@ -186,7 +187,7 @@ void ecranTNS(bool personneLue)
         AfficheChamp("SALAIRE_2", "Assiette cotisations sociales " + groupeEntier(base) + " " + kEuro + ". ");
 
         std::string baseCsg;
-        CalculeEtatTNS(CodePersonneCourante, baseCsg, remuneration, dividendes);
+        CalculeEtatTNS(CodePersonneCourante, baseCsg, remuneration, dividendes, plafondsSignales);
         AfficheChamp("SALAIRE_3", "Assiette cotisations CSG/CRDS " + FormatMilliers(baseCsg) + " " + kEuro + ". ");
 
         RempliTableEtatRemuneration();

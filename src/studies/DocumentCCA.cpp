@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+using namespace associeCCA;
+using namespace etudeCCA;
+
 namespace {
 
 constexpr const char* kCode = "IWPIMPCCA";
@@ -159,8 +162,8 @@ EtudeCCA LitEtudeCCA(const std::string& texte)
 {
     const std::vector<std::string> v = valeurs(texte);
     EtudeCCA e;
-    e.C[0] = PartieEntiere(v[0]);
-    for (std::size_t i = 1; i < e.C.size(); ++i)
+    e.C[Duree] = PartieEntiere(v[0]);
+    for (std::size_t i = TauxMaxDeductible; i < e.C.size(); ++i)
         e.C[i] = static_cast<float>(ChaineEnReel(v[i]));
     return e;
 }
@@ -169,7 +172,7 @@ AssocieCCA LitAssocieCCA(const std::string& texte)
 {
     const std::vector<std::string> v = valeurs(texte);
     AssocieCCA a;
-    for (std::size_t i = 1; i < a.A.size(); ++i)
+    for (std::size_t i = Compte; i < a.A.size(); ++i)
         a.A[i] = static_cast<float>(ChaineEnReel(v[i]));
     return a;
 }
@@ -179,22 +182,22 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     const Ecriture ecrit(prefixe);
     const auto& C = etude.C;
     const std::string& nom = societe.nom;
-    const int n = static_cast<int>(C[0]);
+    const int n = static_cast<int>(C[Duree]);
 
-    ecrit("CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise " + nom + " s'élève à " + montantEuro(C[7]) + ".");
-    ecrit("CCALIGNE2", "L'entreprise " + nom + " envisage de remplacer " + (C[8] != C[7] ? montantEuro(C[8]) + " " : std::string("la totalité ")) + "de ces comptes par un emprunt bancaire, garanti par un contrat "
-                                                                                                                                                    "assurance-vie souscrit par les associés, pour un montant équivalent.");
+    ecrit("CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise " + nom + " s'élève à " + montantEuro(C[Comptes]) + ".");
+    ecrit("CCALIGNE2", "L'entreprise " + nom + " envisage de remplacer " + (C[MontantRemplace] != C[Comptes] ? montantEuro(C[MontantRemplace]) + " " : std::string("la totalité ")) + "de ces comptes par un emprunt bancaire, garanti par un contrat "
+                                                                                                                                                                                      "assurance-vie souscrit par les associés, pour un montant équivalent.");
     ecrit("CCALIGNE3", "Les caractéristiques de l'étude sont les suivantes :");
 
     const std::pair<const char*, std::string> caracteristiques[] = {
-        {"Durée de l'étude", ReelEnChaine(1, 0, C[0]) + " ans"},
-        {"Taux de rendement du compte courant", pourcent(C[6])},
-        {"Taux maximum des intérêts déductibles", pourcent(C[1])},
-        {"Taux de capitalisation des revenus du compte courant", pourcent(C[2])},
-        {"Taux de l'emprunt", pourcent(C[3])},
+        {"Durée de l'étude", ReelEnChaine(1, 0, C[Duree]) + " ans"},
+        {"Taux de rendement du compte courant", pourcent(C[RendementCompte])},
+        {"Taux maximum des intérêts déductibles", pourcent(C[TauxMaxDeductible])},
+        {"Taux de capitalisation des revenus du compte courant", pourcent(C[TauxCapitalisation])},
+        {"Taux de l'emprunt", pourcent(C[TauxEmprunt])},
         {"Taux moyen de rendement de l'assurance vie",
-         pourcent(C[4]) + ", soit " + pourcent(C[4] * C[25]) + " net de PS"},
-        {"Frais d'entrée de l'assurance vie", pourcent(C[5])},
+         pourcent(C[RendementAssuranceVie]) + ", soit " + pourcent(C[RendementAssuranceVie] * C[FacteurNetPrelevements]) + " net de PS"},
+        {"Frais d'entrée de l'assurance vie", pourcent(C[FraisEntreeAssuranceVie])},
     };
     int ligne = 0;
     for (const auto& [libelle, valeur] : caracteristiques) {
@@ -211,12 +214,12 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
         std::optional<double> cellules[4];
     };
     const Comparaison comparaison[] = {
-        {"Montant", {C[7], C[7] - C[8], C[8], C[8]}},
-        {"Intérêts versés déductibles", {C[10], C[15], C[19], C[22]}},
-        {"Intérêts versés non déductibles", {C[11], C[16], {}, {}}},
-        {"Economie fiscale", {C[12], C[17], C[20], C[23]}},
-        {"Coût", {C[13], C[18], C[21], C[24]}},
-        {"Economie", {{}, {}, C[13] - (C[18] + C[21]), C[13] - (C[18] + C[24])}},
+        {"Montant", {C[Comptes], C[Comptes] - C[MontantRemplace], C[MontantRemplace], C[MontantRemplace]}},
+        {"Intérêts versés déductibles", {C[Deductibles], C[DeductiblesApres], C[InteretsInFine], C[InteretsAmortissable]}},
+        {"Intérêts versés non déductibles", {C[NonDeductibles], C[NonDeductiblesApres], {}, {}}},
+        {"Economie fiscale", {C[EconomieIS], C[EconomieISApres], C[EconomieISInFine], C[EconomieISAmortissable]}},
+        {"Coût", {C[CoutNet], C[CoutNetApres], C[CoutNetInFine], C[CoutNetAmortissable]}},
+        {"Economie", {{}, {}, C[CoutNet] - (C[CoutNetApres] + C[CoutNetInFine]), C[CoutNet] - (C[CoutNetApres] + C[CoutNetAmortissable])}},
     };
     ligne = 0;
     for (const Comparaison& c : comparaison) {
@@ -229,7 +232,7 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     }
     ecrit("CCACOLNB", EntierEnChaine(ligne - 1, 1));
 
-    const double tauxDeductible = C[6] < C[1] ? C[6] : C[1];
+    const double tauxDeductible = C[RendementCompte] < C[TauxMaxDeductible] ? C[RendementCompte] : C[TauxMaxDeductible];
     ecrit("CCALIGNE5",
           "Lorsque le capital social est entièrement libéré, l'entreprise déduit de son bénéfice les intérêts "
           "versés sur les sommes en compte n'excédant pas une fois et demie le capital social, au taux plafonné "
@@ -238,12 +241,12 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
           "les établissements de crédit pour des prêts à taux variable aux entreprises d'une durée initiale "
           "supérieure à deux ans (Art. 17 - loi n° 98-1267 du 30-12-1998).");
     ligneCalcul(ecrit, "21", "Montant des intérêts déductibles",
-                montantEuro(BaseDeductibleCCA(C[7], societe.capitalSocial)), pourcent(tauxDeductible),
-                montantEuro(C[10]));
-    ligneCalcul(ecrit, "22", "Economie d'I.S.", montantEuro(C[10]), pourcent(societe.tauxImpotSociete),
-                montantEuro(C[12]));
+                montantEuro(BaseDeductibleCCA(C[Comptes], societe.capitalSocial)), pourcent(tauxDeductible),
+                montantEuro(C[Deductibles]));
+    ligneCalcul(ecrit, "22", "Economie d'I.S.", montantEuro(C[Deductibles]), pourcent(societe.tauxImpotSociete),
+                montantEuro(C[EconomieIS]));
 
-    if (C[8] < C[7]) {
+    if (C[MontantRemplace] < C[Comptes]) {
         ecrit("CCATAB23EXISTE", "VRAI");
         ecrit("CCALIGNE6", "FISCALITE DES INTERETS POUR L'ENTREPRISE");
         ecrit("CCALIGNE7",
@@ -252,27 +255,27 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
               "moyen pratiqué par les établissements de crédit pour des prêts à taux variables aux entreprises "
               "d'une durée initiale supérieure à 2 ans. (Article 17, loi n°98-1267 du 30/12/1998).");
         ligneCalcul(ecrit, "23", "Montant des intérêts déductibles",
-                    montantEuro(BaseDeductibleCCA(C[7] - C[8], societe.capitalSocial)), pourcent(tauxDeductible),
-                    montantEuro(C[15]));
-        ligneCalcul(ecrit, "24", "Economie d'I.S.", montantEuro(C[15]), pourcent(societe.tauxImpotSociete),
-                    montantEuro(C[17]));
+                    montantEuro(BaseDeductibleCCA(C[Comptes] - C[MontantRemplace], societe.capitalSocial)), pourcent(tauxDeductible),
+                    montantEuro(C[DeductiblesApres]));
+        ligneCalcul(ecrit, "24", "Economie d'I.S.", montantEuro(C[DeductiblesApres]), pourcent(societe.tauxImpotSociete),
+                    montantEuro(C[EconomieISApres]));
     }
 
     // The in-fine loan; its heading is the report's own ("CCALIGNE7" is the
     // paragraph above).
     ecrit("CCALIGNE8", "La totalité des intérêts de l'emprunt est déductible du bénéfice imposable.");
-    ligneCalcul(ecrit, "25", "Montant des intérêts déductibles", montantEuro(C[8]), pourcent(C[3]),
-                montantEuro(C[19]));
-    ligneCalcul(ecrit, "26", "Economie d'I.S.", montantEuro(C[19]), pourcent(societe.tauxImpotSociete),
-                montantEuro(C[20]));
+    ligneCalcul(ecrit, "25", "Montant des intérêts déductibles", montantEuro(C[MontantRemplace]), pourcent(C[TauxEmprunt]),
+                montantEuro(C[InteretsInFine]));
+    ligneCalcul(ecrit, "26", "Economie d'I.S.", montantEuro(C[InteretsInFine]), pourcent(societe.tauxImpotSociete),
+                montantEuro(C[EconomieISInFine]));
     ecrit("CCALIGNE9", "Attention, dans ce cas, l'entreprise n'a pas reconstitué ses fonds propres !");
 
     ecrit("CCALIGNE10", "FISCALITE DE L'EMPRUNT AMORTISSABLE");
     ecrit("CCALIGNE11", "Le cumul des intérêts de l'emprunt est déductible du bénéfice.");
     // The schedule, in single precision as the study's rounded figures; a
     // rate giving no discount (0 or -100 %) gives no annuity.
-    const float taux = static_cast<float>(C[3]);
-    const float emprunt = static_cast<float>(C[8]);
+    const float taux = static_cast<float>(C[TauxEmprunt]);
+    const float emprunt = static_cast<float>(C[MontantRemplace]);
     float annuite = 0;
     if (taux != 0) {
         const double diviseur = 1 - Puissance(1 + static_cast<double>(taux), -n, 1);
@@ -294,10 +297,10 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
         ecrit("CCACOL55" + r, montant(solde));
     }
     const std::string total = rowNumber(std::max(n, 0) + 1, 4);
-    ecrit("CCACOL22" + total, montant(C[22]));
-    ecrit("CCACOL33" + total, montant(C[8]));
-    ecrit("CCACOL44" + total, montant(C[8] + C[22]));
-    ecrit("CCALIGNE12", "Soit sur " + EntierEnTexte1(n) + " ans, une économie d'I.S. de " + montantEuro(C[23]) + ", pour " + montantEuro(C[22]) + " d'intérêts.");
+    ecrit("CCACOL22" + total, montant(C[InteretsAmortissable]));
+    ecrit("CCACOL33" + total, montant(C[MontantRemplace]));
+    ecrit("CCACOL44" + total, montant(C[MontantRemplace] + C[InteretsAmortissable]));
+    ecrit("CCALIGNE12", "Soit sur " + EntierEnTexte1(n) + " ans, une économie d'I.S. de " + montantEuro(C[EconomieISAmortissable]) + ", pour " + montantEuro(C[InteretsAmortissable]) + " d'intérêts.");
 }
 
 void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const SocieteCCA& societe,
@@ -307,19 +310,19 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     const auto& A = associe.A;
     auto C = etude.C;
     const std::string& nomComplet = associe.civilite.NomComplet;
-    const int n = static_cast<int>(C[0]);
+    const int n = static_cast<int>(C[Duree]);
     const double s = societe.prelevementsSociaux;
 
-    ecrit("ASSLG1", nomComplet + " est détenteur d'un compte courant non bloqué d'un montant de " + montantEuro(A[1]) + ".");
-    ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer " + (A[2] != A[1] ? montantEuro(A[2]) + " " : std::string("la totalité ")) + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par " + nomComplet + ", pour un montant équivalent.");
+    ecrit("ASSLG1", nomComplet + " est détenteur d'un compte courant non bloqué d'un montant de " + montantEuro(A[Compte]) + ".");
+    ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer " + (A[Remplace] != A[Compte] ? montantEuro(A[Remplace]) + " " : std::string("la totalité ")) + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par " + nomComplet + ", pour un montant équivalent.");
     ecrit("ASSLG3", "SITUATION POUR L'ASSOCIE-DIRIGEANT");
 
     const std::pair<const char*, double> situation[5][3] = {
-        {{"Montant", A[1]}, {"Montant", A[1] - A[2]}, {"Montant", A[2]}},
-        {{"Intérêts perçus", A[3] + A[4]}, {"Intérêts perçus", A[10] + A[11]}, {"Frais d'entrée", A[18]}},
-        {{"Impôts payés", A[5] + A[6]}, {"Impôts payés", A[12] + A[13]}, {"Montant investi", A[19]}},
-        {{"Intérêts capitalisés", A[8]}, {"Intérêts capitalisés", A[15]}, {"Intérêts reçus", A[20]}},
-        {{"Gains", A[9]}, {"Gains", A[16]}, {"Gains", A[21]}},
+        {{"Montant", A[Compte]}, {"Montant", A[Compte] - A[Remplace]}, {"Montant", A[Remplace]}},
+        {{"Intérêts perçus", A[InteretsPL] + A[InteretsIR]}, {"Intérêts perçus", A[InteretsPLApres] + A[InteretsIRApres]}, {"Frais d'entrée", A[FraisEntree]}},
+        {{"Impôts payés", A[ImpotsPL] + A[ImpotsIR]}, {"Impôts payés", A[ImpotsPLApres] + A[ImpotsIRApres]}, {"Montant investi", A[MontantInvesti]}},
+        {{"Intérêts capitalisés", A[GainsCapitalisation]}, {"Intérêts capitalisés", A[GainsCapitalisationApres]}, {"Intérêts reçus", A[GainsContrat]}},
+        {{"Gains", A[TotalCapitalise]}, {"Gains", A[TotalCapitaliseApres]}, {"Gains", A[PlusValueContrat]}},
     };
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -328,7 +331,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
             ecrit(cle + std::to_string(2 * j + 2), montant(situation[i][j].second));
         }
     ecrit("ASSCOL61", "Profit supplémentaire");
-    ecrit("ASSCOL62", montant(A[16] + A[21] - A[9]));
+    ecrit("ASSCOL62", montant(A[TotalCapitaliseApres] + A[PlusValueContrat] - A[TotalCapitalise]));
 
     ecrit("ASSLG4", "FISCALITE DES INTERETS POUR L'ASSOCIE");
     ecrit("ASSLG5", "Les associés peuvent opter pour le prélèvement libératoire pour les intérêts perçus, à hauteur "
@@ -336,60 +339,60 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
                     "dépassant pas "
               + montantEuro(kPlafondPrelevementLiberatoireCCA) + ". Les intérêts pouvant être soumis au prélèvement libératoire sont répartis entre associés "
                                                                  "au prorata du montant de leur compte-courant.");
-    if (C[6] > 0)
-        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montant(parAn(C[9], C[0]) / C[6]) + " x " + pourcentSansSigne(C[6]) + "%) x " + ReelEnChaine(1, 0, C[0]) + " ans = " + montantEuro(C[9]) + ".");
-    if (C[7] == 0)
-        C[7] = 1;
+    if (C[RendementCompte] > 0)
+        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montant(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSigne(C[RendementCompte]) + "%) x " + ReelEnChaine(1, 0, C[Duree]) + " ans = " + montantEuro(C[DeductiblesPL]) + ".");
+    if (C[Comptes] == 0)
+        C[Comptes] = 1;
 
     // The rates shown are those the study taxed with: the flat-rate levy or
     // the associate's income-tax rate, plus the working year's social levies.
     const std::string tauxPL = pourcentSansSigne(kPrelevementLiberatoireCCA + s);
     const std::string tauxIR = pourcentSansSigne(associe.tauxIR + s);
     tableauImpots(ecrit, "ASSCOL", true,
-                  {{"Intérêts soumis au P.L.", montant(C[9]), pourcentSansSigne(A[1] / C[7]), montantEuro(A[3])},
-                   {"Intérêts soumis à l'I.R.", montant(A[3] + A[4]), montant(A[3]), montantEuro(A[4])},
-                   {"Impôts dus au titre du P.L.", montant(A[3]), tauxPL, montantEuro(A[5])},
-                   {"Impôts dus au titre de l'I.R.", montant(A[4]), tauxIR, montantEuro(A[6])}},
-                  "Total impôts payés", montantEuro(A[5] + A[6]));
+                  {{"Intérêts soumis au P.L.", montant(C[DeductiblesPL]), pourcentSansSigne(A[Compte] / C[Comptes]), montantEuro(A[InteretsPL])},
+                   {"Intérêts soumis à l'I.R.", montant(A[InteretsPL] + A[InteretsIR]), montant(A[InteretsPL]), montantEuro(A[InteretsIR])},
+                   {"Impôts dus au titre du P.L.", montant(A[InteretsPL]), tauxPL, montantEuro(A[ImpotsPL])},
+                   {"Impôts dus au titre de l'I.R.", montant(A[InteretsIR]), tauxIR, montantEuro(A[ImpotsIR])}},
+                  "Total impôts payés", montantEuro(A[ImpotsPL] + A[ImpotsIR]));
 
     const float tauxCapitalisation = static_cast<float>(societe.tauxCapitalisationNet);
     ecrit("ASSLG6", "CAPITALISATION DES INTERETS");
     ecrit("ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
                     "libres, soit ("
-              + montant(A[3] + A[4]) + " - " + montant(A[5] + A[6]) + ") / " + EntierEnTexte1(n) + " ans = " + montant(parAn(A[3] + A[4] - A[5] - A[6], C[0])) + " par an.");
+              + montant(A[InteretsPL] + A[InteretsIR]) + " - " + montant(A[ImpotsPL] + A[ImpotsIR]) + ") / " + EntierEnTexte1(n) + " ans = " + montant(parAn(A[InteretsPL] + A[InteretsIR] - A[ImpotsPL] - A[ImpotsIR], C[Duree])) + " par an.");
     ecrit("ASSDUREE1", entier(n - 1));
-    tableauCapitalisation(ecrit, "ASSTABCOL", n, static_cast<float>(parAn(A[7], C[0])), tauxCapitalisation);
-    ecrit("ASSTABCOL6", montant(A[8]));
+    tableauCapitalisation(ecrit, "ASSTABCOL", n, static_cast<float>(parAn(A[InteretsNets], C[Duree])), tauxCapitalisation);
+    ecrit("ASSTABCOL6", montant(A[GainsCapitalisation]));
 
-    const bool partiel = A[2] > 0 && A[2] < A[1];
+    const bool partiel = A[Remplace] > 0 && A[Remplace] < A[Compte];
     ecrit.entier("ASSTAB1AFFICHE", partiel ? 1 : 0);
     if (partiel) {
         ecrit("ASSLG8", "FISCALITE DES INTERETS POUR L'ASSOCIE");
         ecrit("ASSLG9", "Après transformation la fiscalité du compte courant de " + nomComplet + " est la suivante :");
-        const double restant = C[7] - C[8];
+        const double restant = C[Comptes] - C[MontantRemplace];
         tableauImpots(ecrit, "ASSTAB1COL", false,
-                      {{"Intérêts soumis au P.L.", montant(C[14]),
-                        restant > 0 ? pourcentSansSigne((A[1] - A[2]) / restant) : std::string(), montant(A[10])},
-                       {"Intérêts soumis à l'I.R.", montant(A[10] + A[11]), montant(A[10]), montant(A[11])},
-                       {"Impôts dus au titre du P.L.", montant(A[10]), tauxPL, montant(A[12])},
-                       {"Impôts dus au titre de l'I.R.", montant(A[11]), tauxIR, montant(A[13])}},
-                      "Total impôts payés", montant(A[12] + A[13]));
+                      {{"Intérêts soumis au P.L.", montant(C[DeductiblesPLApres]),
+                        restant > 0 ? pourcentSansSigne((A[Compte] - A[Remplace]) / restant) : std::string(), montant(A[InteretsPLApres])},
+                       {"Intérêts soumis à l'I.R.", montant(A[InteretsPLApres] + A[InteretsIRApres]), montant(A[InteretsPLApres]), montant(A[InteretsIRApres])},
+                       {"Impôts dus au titre du P.L.", montant(A[InteretsPLApres]), tauxPL, montant(A[ImpotsPLApres])},
+                       {"Impôts dus au titre de l'I.R.", montant(A[InteretsIRApres]), tauxIR, montant(A[ImpotsIRApres])}},
+                      "Total impôts payés", montant(A[ImpotsPLApres] + A[ImpotsIRApres]));
         ecrit("ASSLG10", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie à versements "
                          "libres.");
         ecrit("ASSDUREE2", entier(n - 1));
-        tableauCapitalisation(ecrit, "ASSTAB2COL", n, static_cast<float>(parAn(A[14], C[0])), tauxCapitalisation);
-        ecrit("ASSTAB2COL6", montant(A[15]));
+        tableauCapitalisation(ecrit, "ASSTAB2COL", n, static_cast<float>(parAn(A[InteretsNetsApres], C[Duree])), tauxCapitalisation);
+        ecrit("ASSTAB2COL6", montant(A[GainsCapitalisationApres]));
     }
 
-    const bool contrat = A[2] > 0;
+    const bool contrat = A[Remplace] > 0;
     ecrit.entier("ASSTAB3AFFICHE", contrat ? 1 : 0);
     if (!contrat)
         return;
     ecrit("ASSLG11", "EVOLUTION DU CONTRAT D'ASSURANCE-VIE");
-    ecrit("ASSLG12", "Capital investi : " + montant(A[2]) + " - " + montant(A[18]) + " = " + montantEuro(A[19]) + ".");
+    ecrit("ASSLG12", "Capital investi : " + montant(A[Remplace]) + " - " + montant(A[FraisEntree]) + " = " + montantEuro(A[MontantInvesti]) + ".");
     ecrit("ASSDUREE3", entier(n));
-    float v = static_cast<float>(A[19]);
-    const float rendement = static_cast<float>(C[4] * C[25]);
+    float v = static_cast<float>(A[MontantInvesti]);
+    const float rendement = static_cast<float>(C[RendementAssuranceVie] * C[FacteurNetPrelevements]);
     for (int k = 1; k <= n; ++k) {
         const std::string r = rowNumber(k, 3);
         const float g = v * rendement;
@@ -399,8 +402,8 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
         ecrit("ASSTAB3COL4" + r, montant(v + g));
         v = v + g;
     }
-    ecrit("ASSTAB3COL5", montant(A[20]));
-    ecrit("ASSLG13", "Soit sur " + EntierEnTexte1(n) + " ans, un gain de " + montant(v) + " - " + montant(A[2]) + " = " + montantEuro(A[21]) + ".");
+    ecrit("ASSTAB3COL5", montant(A[GainsContrat]));
+    ecrit("ASSLG13", "Soit sur " + EntierEnTexte1(n) + " ans, un gain de " + montant(v) + " - " + montant(A[Remplace]) + " = " + montantEuro(A[PlusValueContrat]) + ".");
     ecrit("ASSLG14", "On considère qu'au terme de l'étude, l'assuré poursuit son contrat d'assurance-vie.");
     if (DureeEnAnnees(associe.naissance, DateDuJour(0), 0) >= 70)
         ecrit("ASSLG15", "Les " + montant(200000) + " premiers € sont exonérés de droit de succession, ainsi que la totalité des "
@@ -428,7 +431,7 @@ void ImpCCA(const std::string& argument)
     for (const LigneEtudeCCA& ligne : LignesEtudeCCA(motClef)) {
         if (ligne.societe) {
             etude = LitEtudeCCA(ligne.texte);
-            societe.tauxCapitalisationNet = MontantNetPrelevements(0, "N", etude.C[2]);
+            societe.tauxCapitalisationNet = MontantNetPrelevements(0, "N", etude.C[TauxCapitalisation]);
             if (coteSociete)
                 PrepareCCAEntreprise(prefixe, etude, societe);
             continue;

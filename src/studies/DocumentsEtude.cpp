@@ -7,6 +7,7 @@
 #include "ifc/TablesRapportIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
+#include "ifc/ValorisationsImpression.h"
 #include "payroll/ImpEtatCharges.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -180,23 +181,24 @@ void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string
     }
 }
 
-void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres)
+void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
+                          ValorisationsImpression& valorisations)
 {
     const auto toutesCategories = [] { QualitesRetenues[1] = QualitesRetenues[2] = QualitesRetenues[3] = "O"; };
     const std::string p = etude.prefixe();
     AjouteImpression("IWPIFC", p, chapitres.selection);
-    PrepareIFCPassif(p + chapitres.categoriesPassif);
+    PrepareIFCPassif(valorisations, p + chapitres.categoriesPassif);
     if (chapitres.mortalite)
         PrepareMortalite(p);
     if (chapitres.turnover)
         PrepareTurnover(p);
     AlloueTableauxIFC();
     toutesCategories();
-    CalculeIFCSalaries();
+    valorisations.entreesIFC();
     if (chapitres.indemnites)
         PrepareIFCIndemnites(p + chapitres.categoriesIFC);
     toutesCategories();
-    CalculeMedaillesSalaries();
+    valorisations.medailles();
     if (chapitres.medailles)
         ImpRecapMedailles(p + chapitres.categoriesMedailles);
     // The medal recap only reads the valued rows (and sets the retained

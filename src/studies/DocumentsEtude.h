@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class ValorisationsImpression;
+
 // What the fill callbacks of the printed studies share: the study key that
 // gives each document its prefix, the company name written under every
 // prefix, and the person rows and statement rows of INTERFA.
@@ -58,7 +60,8 @@ struct ChapitresPassif {
 
 // The social-liability document "IWPIFC" under one prefix: the commitment
 // table, the valuations of the staff and the chapters asked for.
-void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres);
+void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
+                          ValorisationsImpression& valorisations);
 
 // The open company's name, trailing blanks removed; empty when its SOCIETE
 // row is missing.

@@ -66,7 +66,7 @@ std::string lit(const std::string& nom)
 }
 
 // One pass of the screen: the bases, the statement, its lines and totals.
-void afficheEtat(uint8_t interrupteur, double societeT)
+void afficheEtat(uint8_t interrupteur, double societeT, bool& plafondsSignales)
 {
     double base = RemunerationSaisie;
     AfficheChamp("SALAIRE_1", "Rémunération imposable " + montant(base, 0) + " " + kEuro + ". ");
@@ -92,7 +92,7 @@ void afficheEtat(uint8_t interrupteur, double societeT)
     TextesEtatRemuneration[2] = montant(base, 0);
 
     std::string baseCsg;
-    CalculeEtatTNS(CodePersonneCourante, baseCsg, RemunerationSaisie, dividendes);
+    CalculeEtatTNS(CodePersonneCourante, baseCsg, RemunerationSaisie, dividendes, plafondsSignales);
     AfficheChamp("SALAIRE_3", "Assiette cotisations CSG/CRDS " + FormatMilliers(baseCsg) + " " + kEuro + ". ");
     TextesEtatRemuneration[3] = FormatMilliers(baseCsg);
 
@@ -188,8 +188,9 @@ void EcranEtatRemuneration(uint8_t interrupteur, double remuneration)
     OuvreEcranEtatRemuneration(false);
 
     std::string reponse;
+    bool plafondsSignales = false;
     do {
-        afficheEtat(interrupteur, societeT);
+        afficheEtat(interrupteur, societeT, plafondsSignales);
         ExecuteWinDev("Ecran,Saisie,/CR");
         reponse = ReponseWinDev;
         if (reponse == "IMP") {

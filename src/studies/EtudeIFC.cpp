@@ -2,12 +2,12 @@
 
 #include "ifc/DonneesSocieteIFC.h"
 #include "ifc/ImpMedailles.h"
-#include "ifc/IndemniteDepart.h"
 #include "ifc/RapportsPassifIFC.h"
 #include "ifc/TablesRapportIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
+#include "ifc/ValorisationsImpression.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -66,7 +66,7 @@ void styleImpression()
     }
 }
 
-void passifSocial(EtudeEnCours& etude)
+void passifSocial(EtudeEnCours& etude, ValorisationsImpression& valorisations)
 {
     ChapitresPassif chapitres;
     chapitres.selection = "O,O,O,";
@@ -78,7 +78,7 @@ void passifSocial(EtudeEnCours& etude)
     chapitres.medailles = coche("passifmedaille");
     chapitres.recapitulatif = coche("passifrecapitulatif");
     chapitres.categoriesPassif = avecCategories("", "PASSIFQualite");
-    DocumentPassifSocial(etude, chapitres);
+    DocumentPassifSocial(etude, chapitres, valorisations);
 }
 
 // The payslip statements of the selected persons.
@@ -95,7 +95,12 @@ void bulletins(EtudeEnCours& etude)
 
 void ImpEtudeIFC(const std::string& argument)
 {
-    const AvertissementsIFCMuets muets; // a print shows no message
+    ValorisationsImpression valorisations;
+    ImpEtudeIFC(valorisations, argument);
+}
+
+void ImpEtudeIFC(ValorisationsImpression& valorisations, const std::string& argument)
+{
     const MemoLecturesHF lectures;
     EtudeEnCours etude = OuvreEtude(argument);
     styleImpression();
@@ -110,11 +115,11 @@ void ImpEtudeIFC(const std::string& argument)
         etude.nomme(p);
     }
     if (coche("PASSIF"))
-        passifSocial(etude);
+        passifSocial(etude, valorisations);
     if (coche("EIFCG3")) {
         const std::string p = etude.prefixe();
         AjouteImpression("IWPIFC2", p, "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
-        PrepareIFCPassif(avecCategories(p, "EIFCG3Qualite"));
+        PrepareIFCPassif(valorisations, avecCategories(p, "EIFCG3Qualite"));
         etude.nomme(p);
     }
     if (coche("EBULPAIZ"))
@@ -130,7 +135,7 @@ void ImpEtudeIFC(const std::string& argument)
 
     AlloueTableauxIFC();
     toutesCategories();
-    CalculeIFCSalaries();
+    valorisations.entreesIFC();
     // The medal sections are queued as documents of their own ("SEUL").
     if (coche("EMED")) {
         const std::string p = etude.prefixe();
@@ -139,7 +144,7 @@ void ImpEtudeIFC(const std::string& argument)
     }
     if (coche("EMEDRECAP")) {
         toutesCategories();
-        CalculeMedaillesSalaries();
+        valorisations.medailles();
         const std::string p = etude.prefixe();
         ImpRecapMedailles(p + ",,,,SEUL");
         etude.nomme(p);
@@ -148,7 +153,7 @@ void ImpEtudeIFC(const std::string& argument)
         toutesCategories();
         // Valued for the medal recap just above, which only read the rows.
         if (!coche("EMEDRECAP"))
-            CalculeMedaillesSalaries();
+            valorisations.medailles();
         const std::string p = etude.prefixe();
         ImpRecapIFCMedailles(p + ",,,,SEUL");
         etude.nomme(p);

@@ -2,12 +2,12 @@
 
 #include "ifc/DonneesSocieteIFC.h"
 #include "ifc/ImpMedailles.h"
-#include "ifc/IndemniteDepart.h"
 #include "ifc/RapportsPassifIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/TablesRapportIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
+#include "ifc/ValorisationsImpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -69,7 +69,7 @@ void section(EtudeEnCours& etude, void (*preparateur)(const std::string&))
 // Items of the "PASSIF" row: 1 the tick; chapters 2 general, 3 tax, 4
 // mortality table, 5 turnover, 6 indemnities, 10 medals, 14 recapitulation,
 // 15 company tax; 7 to 9 the IFC categories, 11 to 13 the medal categories.
-void passifSocial(EtudeEnCours& etude, const std::vector<std::string>& items)
+void passifSocial(EtudeEnCours& etude, const std::vector<std::string>& items, ValorisationsImpression& valorisations)
 {
     ChapitresPassif chapitres;
     chapitres.selection = "O,O,O";
@@ -82,7 +82,7 @@ void passifSocial(EtudeEnCours& etude, const std::vector<std::string>& items)
     chapitres.recapitulatif = drapeau(items, 14) == "O";
     chapitres.categoriesPassif = chapitres.categoriesIFC = "," + trois(items, 7);
     chapitres.categoriesMedailles = "," + trois(items, 11);
-    DocumentPassifSocial(etude, chapitres);
+    DocumentPassifSocial(etude, chapitres, valorisations);
 }
 
 // The payslip statements of the persons ticked by category.
@@ -102,7 +102,12 @@ void bulletins(EtudeEnCours& etude)
 
 void ImpEtudeSociale(const std::string& argument)
 {
-    const AvertissementsIFCMuets muets; // a print shows no message
+    ValorisationsImpression valorisations;
+    ImpEtudeSociale(valorisations, argument);
+}
+
+void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& argument)
+{
     const MemoLecturesHF lectures;
     EtudeEnCours etude = OuvreEtude(argument);
 
@@ -188,12 +193,12 @@ void ImpEtudeSociale(const std::string& argument)
 
     std::vector<std::string> choixPassif;
     if (choix("PASSIF", choixPassif))
-        passifSocial(etude, choixPassif);
+        passifSocial(etude, choixPassif, valorisations);
     std::vector<std::string> choixIFC;
     if (choix("EIFCG3", choixIFC)) {
         const std::string p = etude.prefixe();
         AjouteImpression("IWPIFC2", p, kToutesRubriques);
-        PrepareIFCPassif(p + "," + trois(choixIFC, 1));
+        PrepareIFCPassif(valorisations, p + "," + trois(choixIFC, 1));
         etude.nomme(p);
     }
     bulletins(etude);

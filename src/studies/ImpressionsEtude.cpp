@@ -1,6 +1,7 @@
 #include "studies/ImpressionsEtude.h"
 
 #include "ifc/ApercuIFC.h"
+#include "ifc/ValorisationsImpression.h"
 #include "print/ReportFrame.h"
 #include "print/TChxCouleur.h"
 #include "print/TFenAttente.h"
@@ -416,9 +417,12 @@ void AssistantEtude::imprime()
     attente->show();
     attente->repaint();
     FenetreAttente = attente.get();
-    PrepareImpressionEtude(selection_);
+    // One valuation of the staff for the whole print.
+    ValorisationsImpression valorisations;
+    PrepareImpressionEtude(valorisations, selection_);
     ReportFrame::VideMemoire();
-    VisualiserRelance(ImpEtudeSociale, CleSimulation());
+    VisualiserRelance([&valorisations](const std::string& cle) { ImpEtudeSociale(valorisations, cle); },
+                      CleSimulation());
     FenetreAttente = nullptr;
     attente->close();
 }

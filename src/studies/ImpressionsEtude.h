@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class ValorisationsImpression;
+
 // The print selection of the full social-audit study: a wizard of eight
 // pages ("ImpLst1" to "ImpLst8" in the frame "Implst0") that stores the
 // chosen sections in OPTIMP and the chosen persons in INTERFA ("III" rows),
@@ -58,5 +60,9 @@ void ChoisitThemeCouleurs();
 // the computations of each ticked section, with the persons and ticks of the
 // wizard. `trace`, when given, receives each computation as it runs:
 // its name and arguments, comma-separated ("GrapheBilan,1,2021").
+// The staff are valued by the print's runs (`valorisations`), or by runs of
+// its own.
 void PrepareImpressionEtude(const SelectionEtude& selection,
+                            const std::function<void(const std::string&)>& trace = {});
+void PrepareImpressionEtude(ValorisationsImpression& valorisations, const SelectionEtude& selection,
                             const std::function<void(const std::string&)>& trace = {});

@@ -1,4 +1,5 @@
 #include "studies/ImpressionsIFC.h"
+#include "ifc/ValorisationsImpression.h"
 
 #include "print/Numerotation.h"
 #include "print/ReportFrame.h"
@@ -102,7 +103,9 @@ void imprime()
     attente->repaint();
     FenetreAttente = attente.get();
     LitSelectionsSalariesIFC();
-    PrepareImpressionIFC();
+    // One valuation of the staff for the whole print.
+    ValorisationsImpression valorisations;
+    PrepareImpressionIFC(valorisations);
     RelancerApercu = false;
     do {
         if (RelancerApercu) {
@@ -113,7 +116,7 @@ void imprime()
             FenetreAttente = attente.get();
         }
         RelancerApercu = false;
-        Visualiser(ImpEtudeIFC, CleSimulation());
+        Visualiser([&valorisations](const std::string& cle) { ImpEtudeIFC(valorisations, cle); }, CleSimulation());
         FenetreAttente = nullptr;
         if (attente)
             attente->close();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class ValorisationsImpression;
+
 // The printed IFC study: the print selection window ("pageimpressionIFC"),
 // the tick memory of "sys.vek", the preparation run before the preview and
 // the fill callback that the preview runs.
@@ -41,9 +43,12 @@ void RestaureCochagesIFC();
 void EnregistreCochagesIFC();
 
 // Before the preview: the age pyramid, the IFC charts, the statement rows of
-// the selected persons and the charges summary rows (INTERFA).
+// the selected persons and the charges summary rows (INTERFA). The staff are
+// valued by the print's runs (`valorisations`), or by runs of its own.
+void PrepareImpressionIFC(ValorisationsImpression& valorisations);
 void PrepareImpressionIFC();
 
 // The preview's fill callback: one preparer per ticked section, each under a
 // document prefix of its own taken from the study key (item 1 of `argument`).
+void ImpEtudeIFC(ValorisationsImpression& valorisations, const std::string& argument);
 void ImpEtudeIFC(const std::string& argument);

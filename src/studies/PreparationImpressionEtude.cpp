@@ -1,7 +1,7 @@
 #include "studies/ImpressionsEtude.h"
 
 #include "ifc/EcritGraphesIFC.h"
-#include "ifc/IndemniteDepart.h"
+#include "ifc/ValorisationsImpression.h"
 #include "ifc/TableauxIFC.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -32,9 +32,11 @@ namespace {
 // One preparation: the wizard's choices, and what each computation is told.
 class PreparationEtude {
 public:
-    PreparationEtude(const SelectionEtude& selection, const std::function<void(const std::string&)>& trace)
+    PreparationEtude(const SelectionEtude& selection, const std::function<void(const std::string&)>& trace,
+                     ValorisationsImpression& valorisations)
         : selection_(selection)
         , trace_(trace)
+        , valorisations_(valorisations)
     {
     }
 
@@ -73,6 +75,7 @@ private:
 
     const SelectionEtude& selection_;
     const std::function<void(const std::string&)>& trace_;
+    ValorisationsImpression& valorisations_;
 };
 
 void PreparationEtude::graphe(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom, int16_t colonne,
@@ -263,7 +266,7 @@ void PreparationEtude::prepare()
         for (size_t c = 1; c <= 3; ++c)
             QualitesRetenues[c] = Gauche(items[c - 1], 1);
         appel("EcritGraphesIFC");
-        EcritGraphesIFC();
+        EcritGraphesIFC(valorisations_);
     }
     finances();
     evaluation();
@@ -298,8 +301,14 @@ void PreparationEtude::prepare()
 
 void PrepareImpressionEtude(const SelectionEtude& selection, const std::function<void(const std::string&)>& trace)
 {
-    const AvertissementsIFCMuets muets; // a print shows no message
+    ValorisationsImpression valorisations;
+    PrepareImpressionEtude(valorisations, selection, trace);
+}
+
+void PrepareImpressionEtude(ValorisationsImpression& valorisations, const SelectionEtude& selection,
+                            const std::function<void(const std::string&)>& trace)
+{
     // The statements re-read the person and the rates of each person.
     const MemoLecturesHF lectures;
-    PreparationEtude(selection, trace).prepare();
+    PreparationEtude(selection, trace, valorisations).prepare();
 }

@@ -1,7 +1,7 @@
 #include "studies/ImpressionsIFC.h"
 
 #include "ifc/EcritGraphesIFC.h"
-#include "ifc/IndemniteDepart.h"
+#include "ifc/ValorisationsImpression.h"
 #include "ifc/TableauxIFC.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -89,7 +89,12 @@ void prepareSyntheses()
 
 void PrepareImpressionIFC()
 {
-    const AvertissementsIFCMuets muets; // a print shows no message
+    ValorisationsImpression valorisations;
+    PrepareImpressionIFC(valorisations);
+}
+
+void PrepareImpressionIFC(ValorisationsImpression& valorisations)
+{
     // The statements re-read the person and the rates of each person.
     const MemoLecturesHF lectures;
     if (coche("EHOMMES"))
@@ -100,7 +105,7 @@ void PrepareImpressionIFC()
             RecupereChamp("EIFCG3Qualite," + std::to_string(c), -1, valeur);
             QualitesRetenues[static_cast<size_t>(c)] = Gauche(valeur, 1);
         }
-        EcritGraphesIFC();
+        EcritGraphesIFC(valorisations);
     }
     if (coche("EBULPAI"))
         prepareBulletins();

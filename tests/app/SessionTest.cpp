@@ -400,7 +400,7 @@ TEST_F(SessionProgramme, AStartRemovesWhatKilledRunsLeftAndKeepsTheDataPrivate)
     EXPECT_GT(lignes(donnees / "tables.db", "MESSAGES"), 0);
 
     const fs::perms prive = fs::perms::owner_read | fs::perms::owner_write;
-    for (const fs::path& f : {donnees / "tables.db", racine / "FIC01" / "PARAM.DTA"}) {
+    for (const fs::path& f : {donnees / "tables.db", racine / "FIC01" / "PARAM.DTA", racine / "PROG" / "AIDE_IFC.DAT"}) {
         SCOPED_TRACE(f.string());
         EXPECT_EQ(fs::status(f).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
         EXPECT_EQ(fs::status(f).permissions() & prive, prive);
@@ -445,6 +445,77 @@ TEST_F(SessionProgramme, ADataFolderSettingThatIsNoPathRemovesNothing)
         EXPECT_FALSE(fs::exists(racine / "AILLEURS"));
         EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
     }
+}
+
+// A damaged REPERTOIREF line of a root whose data folder is elsewhere is no
+// first start: the person is told, the file is left as it is and no data
+// folder is made in the root's own place.
+TEST_F(SessionProgramme, ADamagedDataFolderLineIsNoFirstStart)
+{
+    installe();
+    rend();
+    const fs::path ailleurs = travail.path() / "ailleurs";
+    fs::rename(donnees, ailleurs);
+    const std::string abimee = "ligne REPERTOIREF abîmée";
+    const std::pair<std::string, std::string> lignes[] = {
+        {"REPERTOIREF=,,,\n", abimee},
+        {"REPERTOIREF= \n", abimee},
+        {"REPERTOIREF\n", abimee},
+        {"[AUTRE]\nREPERTOIREF=" + ailleurs.string() + ",\n", abimee},
+        {"REPERTOIREF=" + std::string(1, '\0') + "\n", "(REPERTOIREF) n'est pas valide"},
+    };
+    for (const auto& [ligne, message] : lignes) {
+        SCOPED_TRACE(ligne);
+        const std::string param = "[COMPOSANTS]\n" + ligne + "DATEMAJ=99991231,\n";
+        std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc | std::ios::binary) << param;
+        const Session s = lance(racine, "", travail.path());
+        EXPECT_EQ(s.status, 1);
+        EXPECT_NE(s.err.find(message), std::string::npos) << s.err;
+        EXPECT_EQ(lit(racine / "FIC01" / "PARAM.DTA"), param);
+        EXPECT_FALSE(fs::exists(donnees));
+        EXPECT_TRUE(fs::exists(ailleurs / "tables.db"));
+    }
+    // The line put right, the data is found where it is.
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc | std::ios::binary)
+        << "[COMPOSANTS]\nREPERTOIREF=" << ailleurs.string() << ",\nDATEMAJ=99991231,\n";
+    const Session s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_FALSE(fs::exists(donnees));
+}
+
+// The station lock fails closed: a lock file that cannot be made keeps the
+// data unopened, with the reason.
+TEST_F(SessionProgramme, ALockPathThatIsAFolderKeepsTheDataClosed)
+{
+    installe();
+    rend();
+    fs::remove(donnees / "tables.lck");
+    fs::create_directory(donnees / "tables.lck");
+    const Session s = lance(racine, kExemple, travail.path());
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("n'est pas ouvert : le fichier de verrous"), std::string::npos) << s.err;
+    EXPECT_FALSE(contient(s, "REINDEXER"));
+    EXPECT_TRUE(fs::is_directory(donnees / "tables.lck"));
+}
+
+// A damaged database is said once, and nothing is written to it.
+TEST_F(SessionProgramme, ADamagedDatabaseIsSaidOnce)
+{
+    installe();
+    rend();
+    std::string octets = lit(donnees / "tables.db");
+    ASSERT_GT(octets.size(), 100u);
+    octets.replace(0, 16, "pas une base !!!");
+    std::ofstream(donnees / "tables.db", std::ios::trunc | std::ios::binary) << octets;
+    const Session s = lance(racine, kExemple, travail.path());
+    EXPECT_EQ(s.status, 1);
+    const long erreurs = std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) {
+        return l.find("ERREUR,") != std::string::npos;
+    });
+    EXPECT_EQ(erreurs, 1) << ::testing::PrintToString(s.log);
+    EXPECT_TRUE(contient(s, "le fichier de données est endommagé ou illisible")) << ::testing::PrintToString(s.log);
+    EXPECT_NE(s.err.find("endommagé"), std::string::npos) << s.err;
+    EXPECT_EQ(lit(donnees / "tables.db"), octets);
 }
 
 TEST_F(SessionProgramme, AParameterFileThatCannotBeReadStopsTheStart)

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -471,6 +473,83 @@ TEST_F(ImportDADSTest, AnEmployeeListBecomesThePersonsOfTheNamedCompany)
     ImportDADS("VEK");
     EXPECT_NO_THROW(r2.finish());
     EXPECT_EQ(societes().size(), 1u);
+}
+
+// The messages of a log, for a failure's output.
+std::string infos(const std::vector<std::string>& log)
+{
+    std::string s;
+    for (const std::string& l : log)
+        if (l.rfind("INFO,", 0) == 0 || l.rfind("ERREUR,", 0) == 0)
+            s += l + "\n";
+    return s;
+}
+
+// A salary that is no salary keeps its employee out, named; a birth date
+// that is no date is left blank, and named. The others come in.
+TEST_F(ImportDADSTest, ImpossibleSalariesAreRefusedAndBadBirthDatesNamed)
+{
+    const auto avecSalaire = [](const std::string& nom, const std::string& naissance, const std::string& salaire) {
+        return en128("200", salarie(nom, "LUC", naissance, 'N').a(353, salaire), kToutes);
+    };
+    const std::string dads = en128("000", Image(), kToutes) + en128("010", societeDADS("CABINET"), kToutes)
+        + en128("020", etablissement("11122233300015", "LYON"), kToutes) + avecSalaire("BON", "120465", "0032000")
+        + avecSalaire("HUGE", "120465", "1e308  ") + avecSalaire("INFINI", "120465", "inf    ")
+        + avecSalaire("NAN", "120465", "nan    ") + avecSalaire("TROP", "120465", "1e9    ")
+        + avecSalaire("NEGATIF", "120465", "-5000  ") + avecSalaire("DATE", "311365", "0032000")
+        + avecSalaire("SANSDATE", "      ", "0032000");
+    ScriptedRuntime& r = importe(ecrit("dads.txt", dads), 1);
+    EXPECT_NO_THROW(r.finish());
+    // The gateway cuts a command at 255 characters.
+    EXPECT_NE(infos(r.log()).find("INFO,5 salarié(s) non importé(s), leurs données sont impossibles : HUGE Luc : salaire "
+                                  "impossible « 1e308 » ; INFINI Luc : salaire impossible « inf » ; NAN Luc : salaire "
+                                  "impossible « nan » ; TROP Luc : salaire impossible « 1e9 » ; NEGATIF Luc"),
+              std::string::npos)
+        << infos(r.log());
+    EXPECT_TRUE(envoye(r.log(), "INFO,Dates illisibles laissées en blanc pour : DATE Luc (« 311365 »)"))
+        << infos(r.log());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    const auto p = personnes(codes[0]);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_DOUBLE_EQ(trouve(p, "BON")->salaire, 32000);
+    EXPECT_EQ(trouve(p, "DATE")->naissance, "");
+    EXPECT_EQ(trouve(p, "SANSDATE")->naissance, "");
+
+    // The same in a list: "1e308" is refused with the name.
+    const std::string liste = "NOM;PRENOM;SALAIRE\nBON;Luc;32000\nHUGE;Jean;1e308\nNAN;Eve;nan\nTROP;Ana;100000001\n"
+                              "JUSTE;Max;100000000\n";
+    const fs::path f = ecrit("liste.csv", liste);
+    ScriptedRuntime& r2 = script("set FICHIER=" + f.string()
+                                 + "\nset SEPARATEUR=1\nset sai_nom=LISTE\nset sai_siret=44455566600033\nanswer TF0\n");
+    ImportDADS("VEK");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(envoye(r2.log(), "INFO,3 salarié(s) non importé(s), leurs données sont impossibles : HUGE Jean : salaire impossible « 1e308 » ; NAN Eve : salaire impossible « nan » ; TROP Ana : salaire impossible « 100000001 »."))
+        << infos(r2.log());
+    ASSERT_EQ(societes().size(), 2u);
+    const auto l = personnes(societes()[1]);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(trouve(l, "JUSTE")->salaire, 100000000);
+}
+
+// A folder, a named pipe or a device chosen as the file is refused at once,
+// by both paths, before a byte is read.
+TEST_F(ImportDADSTest, WhatIsNotAFileIsRefusedAtOnce)
+{
+    const fs::path tube = sorties.path() / "tube";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    for (const fs::path& chemin : {fs::path(sorties.path()), tube, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(chemin.string());
+        const std::string message
+            = "ERREUR,Impossible d'ouvrir le fichier : " + chemin.string() + " : ce n'est pas un fichier (dossier, tube nommé ou périphérique).";
+        ScriptedRuntime& r = importe(chemin, 0);
+        EXPECT_TRUE(envoye(r.log(), message)) << ::testing::PrintToString(r.log());
+        ScriptedRuntime& r2 = script("set FICHIER=" + chemin.string() + "\nanswer LIR\nanswer ESC\n");
+        ImportDADS("VEK");
+        EXPECT_NO_THROW(r2.finish());
+        EXPECT_TRUE(envoye(r2.log(), message)) << ::testing::PrintToString(r2.log());
+        EXPECT_TRUE(societes().empty());
+    }
 }
 
 // The person an import merges with, found as a walk of the company finds it:

@@ -17,6 +17,8 @@
 #include <random>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -171,7 +173,8 @@ TEST(DADSUListes, AValueIsInTheListWhenOneOfItsFirst24ItemsIsIt)
 
 // The load only checks that the file opens and that its size is allowed:
 // a missing file or no name is an error without a reason, anything that is
-// not a file or passes 256 MB is refused with the size's message.
+// passes 256 MB is refused with the size's message, anything that is not a
+// file with its own.
 TEST_F(ImporteDADSUTest, TheLoadRefusesWhatCannotBeOpenedOrIsTooLarge)
 {
     const auto taille = [&](const std::string& nom, uintmax_t n) {
@@ -180,6 +183,12 @@ TEST_F(ImporteDADSUTest, TheLoadRefusesWhatCannotBeOpenedOrIsTooLarge)
         return p.string();
     };
     const std::string motif = "Impossible de charger le fichier : il dépasse 256 Mo.";
+    // The size's message is not said of what is no file; a pipe does not
+    // wait for a writer.
+    const std::string pasUnFichier
+        = "Impossible de charger le fichier : ce n'est pas un fichier (dossier, tube nommé ou périphérique).";
+    const fs::path tube = sorties.path() / "tube";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
     struct Cas {
         const char* nom;
         std::string fichier;
@@ -193,7 +202,9 @@ TEST_F(ImporteDADSUTest, TheLoadRefusesWhatCannotBeOpenedOrIsTooLarge)
         {"one byte more", taille("gros.txt", (256ull << 20) + 1), true, motif},
         {"missing", (sorties.path() / "absent.txt").string(), true, ""},
         {"no name", "", true, ""},
-        {"a folder", sorties.path().string(), true, motif},
+        {"a folder", sorties.path().string(), true, pasUnFichier},
+        {"a named pipe", tube.string(), true, pasUnFichier},
+        {"a device", "/dev/zero", true, pasUnFichier},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -446,6 +457,65 @@ TEST_F(ImporteDADSUTest, AHalfFileOrAFileWithoutPeriodsIsRefusedBeforeAnyQuestio
         EXPECT_EQ(societes(), codes);
         EXPECT_EQ(personnes(codes[0]).size(), avant);
     }
+}
+
+// An employee refused for his data is still declared: the person he may be
+// is neither offered for deletion nor changed; only the truly absent one
+// is. A file that has lost every birth name is refused before any question.
+TEST_F(ImporteDADSUTest, ARefusedEmployeeIsNeverTakenForAnAbsentOne)
+{
+    ScriptedRuntime& r0 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    EXPECT_NO_THROW(r0.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    const auto avant = personnes(codes[0]);
+    ASSERT_EQ(avant.size(), 20u);
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "019999921");
+    CLISOC.setText(clisoc::CODSOC, codes[0]);
+    CLISOC.setText(clisoc::NOM, "PARTI");
+    CLISOC.setText(clisoc::CATEGORIE, "3");
+    HAjoute("CLISOC");
+
+    // BERTHIER's birth date is no date; CARON's names are gone (he is known
+    // by his first name and birth date); DELMAS's period amount is no amount.
+    std::string fautif, sansNoms;
+    std::string nir;
+    for (const std::string& l : LignesDADSU(lit(kExemple))) {
+        if (l.rfind("S30.G01.00.001,", 0) == 0)
+            nir = l;
+        std::string ligne = l;
+        if (nir.find("1700169100200") != std::string::npos && l.rfind("S30.G01.00.009,", 0) == 0)
+            ligne = "S30.G01.00.009,'-1011965'";
+        if (nir.find("2720369102202") != std::string::npos && l.rfind("S40.G28.05.029.001,", 0) == 0)
+            ligne = "S40.G28.05.029.001,'1e308'";
+        const bool nom = l.rfind("S30.G01.00.002,", 0) == 0 || l.rfind("S30.G01.00.004,", 0) == 0;
+        if (!(nom && nir.find("1710269101201") != std::string::npos))
+            fautif += ligne + "\n";
+        if (l.rfind("S30.G01.00.002,", 0) != 0)
+            sansNoms += l + "\n";
+    }
+    ScriptedRuntime& r = importe(ecrit("fautif.txt", fautif), "select TABLE2=~CANUTS\nanswer TF0\nyes\nbox 3\n");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(contient(r.log(), "INFO,3 salarié(s) non importé(s)")) << ::testing::PrintToString(r.log());
+    EXPECT_TRUE(envoye(r.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : PARTI. Voulez-vous les supprimer ?"))
+        << ::testing::PrintToString(r.log());
+    const auto apres = personnes(codes[0]);
+    ASSERT_EQ(apres.size(), avant.size());
+    EXPECT_EQ(trouve(apres, "PARTI"), nullptr);
+    for (const char* nom : {"BERTHIER", "CARON", "DELMAS"}) {
+        SCOPED_TRACE(nom);
+        ASSERT_NE(trouve(apres, nom), nullptr);
+        EXPECT_EQ(trouve(apres, nom)->code, trouve(avant, nom)->code);
+        EXPECT_EQ(trouve(apres, nom)->salaire, trouve(avant, nom)->salaire);
+    }
+
+    ScriptedRuntime& r2 = importe(ecrit("sans-noms.txt", sansNoms), "");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Votre DADSU est invalide : aucun salarié n'y a de nom de naissance (S30.G01.00.002)."))
+        << ::testing::PrintToString(r2.log());
+    EXPECT_FALSE(contient(r2.log(), "OUINON,"));
+    EXPECT_EQ(personnes(codes[0]).size(), avant.size());
 }
 
 // A date rubric is read as InverseDate gives it, and judged by the calendar

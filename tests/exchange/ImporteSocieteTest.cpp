@@ -24,7 +24,6 @@ class ImporteSocieteTest : public EchangeTest {
 protected:
     void TearDown() override
     {
-        limitesDezip() = {};
         resetInstallationRoot();
         IdentPoste.clear();
         DossierReseauAccessible = false;
@@ -224,13 +223,13 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
                                      nom == "CLISOC.EXT"});
             c.message = "contient un fichier non admis (CLISOC.EXT)";
         }
-        limitesDezip() = {};
+        LimitesDezip limites;
         if (c.limite)
-            limitesDezip().parFichier = c.limite;
+            limites.parFichier = c.limite;
         const fs::path archive = sorties.path() / "piege.CXT";
         archiveBrute(archive, c.membres);
         GatewayRecorder g;
-        EXPECT_FALSE(ImporteSociete(3, archive.string()));
+        EXPECT_FALSE(ImporteSociete(3, archive.string(), limites));
         EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1);
         EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(),
                                 [&](const std::string& l) { return l.find(c.message) != std::string::npos; }));
@@ -239,6 +238,59 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
         EXPECT_FALSE(fs::exists(sorties.path() / "x.EXT"));
         EXPECT_FALSE(fs::exists(travail.path().parent_path() / "x.EXT"));
         EXPECT_FALSE(fs::exists(absolu));
+    }
+
+    // Four tables announcing 250 MiB each (their sizes raised in the central
+    // directory, each within the ratio of deflate to what it packs): the sum
+    // is refused before a byte is written. Then an archive more than the
+    // disk can hold, and a disk that fills while writing: the disk is named.
+    {
+        std::string bruit(300 * 1024, '\0');
+        uint32_t x = 12345;
+        for (char& c : bruit)
+            c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+        const fs::path quatre = sorties.path() / "quatre.CXT";
+        archiveBrute(quatre, {{"CHARSOC.EXT", bruit}, {"PREVSOC.EXT", bruit}, {"DIVSOC.EXT", bruit}, {"EVASOC.EXT", bruit}});
+        std::string octets = readBytes(quatre);
+        for (size_t at = octets.find("PK\x01\x02"); at != std::string::npos; at = octets.find("PK\x01\x02", at + 4)) {
+            const uint32_t taille = 250u << 20;
+            for (int i = 0; i < 4; ++i)
+                octets[at + 24 + static_cast<size_t>(i)] = static_cast<char>((taille >> (8 * i)) & 0xFF);
+        }
+        writeBytes(quatre, octets);
+        struct CasDisque {
+            const char* nom;
+            fs::path archive;
+            std::string message;
+            uint64_t marge = uint64_t{16} << 20;
+            unsigned long long limite = 0;
+        };
+        const CasDisque disques[] = {
+            {"four tables of 250 MiB", quatre, "ERREUR,Les fichiers de l'archive " + quatre.string() + " dépassent 512 Mo en tout : rien n'a été extrait."},
+            {"no room", source, "Mo de libres : rien n'a été extrait.", uint64_t{1} << 62},
+            {"the disk fills", source, "dans le dossier ", uint64_t{16} << 20, 4096},
+        };
+        for (const CasDisque& c : disques) {
+            SCOPED_TRACE(c.nom);
+            LimitesDezip limites;
+            limites.margeDisque = c.marge;
+            GatewayRecorder g;
+            if (c.limite) {
+                const LimiteTailleFichiers limite(c.limite);
+                EXPECT_FALSE(ImporteSociete(3, c.archive.string(), limites));
+            } else {
+                EXPECT_FALSE(ImporteSociete(3, c.archive.string(), limites));
+            }
+            EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1) << ::testing::PrintToString(g.log());
+            EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(),
+                                    [&](const std::string& l) { return l.find(c.message) != std::string::npos; }))
+                << ::testing::PrintToString(g.log());
+            EXPECT_FALSE(std::any_of(g.log().begin(), g.log().end(), [&](const std::string& l) {
+                return l.find("Impossible d'écrire le fichier : " + c.archive.string()) != std::string::npos;
+            }));
+            EXPECT_EQ(instantane(), avant);
+            EXPECT_EQ(importsRestes(), 0);
+        }
     }
 
     // An encrypted archive (the flag set on its first member) is named as
@@ -251,7 +303,6 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
         octets[central + 8] = static_cast<char>(octets[central + 8] | 1);
         const fs::path chiffre = sorties.path() / "chiffre.CXT";
         writeBytes(chiffre, octets);
-        limitesDezip() = {};
         GatewayRecorder g;
         EXPECT_FALSE(ImporteSociete(3, chiffre.string()));
         EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1);

@@ -83,9 +83,9 @@ TEST_F(ZipDossierTest, ErrorsNameTheArchive)
     }
 
     GatewayRecorder g;
-    for (int16_t code : {2, 3, 4, 11, 5})
-        ErreurDezip(code);
     const std::string nom = (s / "piege.ZIP").string();
+    for (int16_t code : {2, 3, 4, 11, 5})
+        ErreurDezip(code, nom);
     EXPECT_EQ(g.log(), (std::vector<std::string>{"ERREUR,Impossible d'ouvrir le fichier : " + nom, "ERREUR,Impossible de lire le fichier : " + nom, "ERREUR,Impossible d'écrire le fichier : " + nom, "ERREUR,Impossible d'extraire les fichiers de " + nom}));
 
     // Writing into a folder that does not exist.

@@ -13,25 +13,26 @@ protected:
         IFCTest::SetUp();
         DateTravail = "20250101";
         AnneeParametres = "2025";
-        VideAvertissementsIFC();
+        avertissements_.clear();
     }
 
     // Prepares the person and gives back the stored record.
     void charge(const std::string& code)
     {
         CodePersonneCourante = code;
-        ChargeSalarieIFC();
-        ASSERT_FALSE(EcritureSalarieIFCEchouee());
+        ASSERT_TRUE(ChargeSalarieIFC(&avertissements_));
         ASSERT_TRUE(relitPersonne(code));
     }
 
-    static std::string avertissements()
+    std::string avertissements() const
     {
         std::string tout;
-        for (const std::string& a : AvertissementsIFC())
+        for (const std::string& a : avertissements_)
             tout += a + "|";
         return tout;
     }
+
+    std::vector<std::string> avertissements_;
 };
 
 TEST_F(ChargeSalarieIFCTest, MissingAgreementQualificationAndAgesAreFilledAndWritten)
@@ -150,10 +151,10 @@ TEST_F(ChargeSalarieIFCTest, DecisionsOnDepartureAgesAndSalaryAreValuedWithAWarn
               "retenue (62 ans).|"
               "PETIT Luc : âge de départ de 80 ans, hors de la plage de 45 à 75 ans.|"
               "PETIT Luc : la rubrique 82001 dépasse le salaire, le salaire retenu est ramené à 0.|");
-    AfficheAvertissementsIFC();
+    AfficheAvertissementsIFC(avertissements_);
     ASSERT_FALSE(gateway.log().empty());
     EXPECT_EQ(gateway.log().back().rfind("INFO,Calcul des IFC : points à vérifier\n\rMARTIN Paul", 0), 0u);
-    EXPECT_TRUE(AvertissementsIFC().empty());
+    EXPECT_TRUE(avertissements_.empty());
 }
 
 TEST_F(ChargeSalarieIFCTest, CompanyOptionsForAPersonWithoutAnyAge)
@@ -189,8 +190,7 @@ TEST_F(ChargeSalarieIFCTest, AMissingPersonIsAnEmptyRecordAndNothingIsWritten)
 {
     ajouteSociete("01234");
     CodePersonneCourante = "42";
-    ChargeSalarieIFC();
-    EXPECT_FALSE(EcritureSalarieIFCEchouee());
+    EXPECT_TRUE(ChargeSalarieIFC());
     EXPECT_EQ(CLISOC.text(clisoc::CODCLI), "");
     EXPECT_FALSE(relitPersonne("42"));
 }

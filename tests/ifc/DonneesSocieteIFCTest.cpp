@@ -250,6 +250,7 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
         EXPECT_EQ(valeur("libelle3"), "");
         EXPECT_EQ(valeur("NOCONVENTION"), "01234");
         EXPECT_EQ(valeur("CONVENTION"), "Bureaux d'études techniques");
+        EXPECT_EQ(CCN.text(ccn::CCN), "01234");
         EXPECT_EQ(valeur("capital"), "100 000 €");
         EXPECT_EQ(valeur("caplib"), "50 000 €");
         EXPECT_EQ(valeur("valpart"), "");
@@ -273,6 +274,16 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     EXPECT_EQ(valeur("NOCONVENTION"), "09999");
     EXPECT_EQ(valeur("CONVENTION"), "");
     EXPECT_EQ(valeur("capital"), "");
+    // Without the agreement's row, the next row of the file is not left to
+    // the report: nor without an agreement.
+    EXPECT_EQ(CCN.text(ccn::CCN), "");
+    InitVariables();
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setText(societe::CODCCN, "");
+    HModifie("SOCIETE");
+    PrepareCapitalSocial("P");
+    EXPECT_EQ(valeur("NOCONVENTION"), "");
+    EXPECT_EQ(CCN.text(ccn::CCN), "");
 }
 
 } // namespace

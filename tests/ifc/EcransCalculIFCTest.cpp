@@ -241,6 +241,42 @@ TEST_F(EcransCalculIFCTest, AgreementThatCannotBeProcessedIsAnnounced)
     LibereTableauxIFC();
 }
 
+// In the short layout the window opens on a valuation: the notice follows the
+// agreement of the last person it valued, whatever agreement row the CCN
+// buffer held before.
+TEST_F(EcransCalculIFCTest, TheNoticeFollowsTheValuationsAgreement)
+{
+    personnesAB();
+    AffichageSyntheseIFC = true;
+    for (const bool nonTraitee : {true, false}) {
+        SCOPED_TRACE(nonTraitee);
+        HLitRecherche("CCN", "CCN", "01234");
+        const bool existe = !HEnDehors() && CCN.text(ccn::CCN) == "01234";
+        if (!existe) {
+            CCN.clear();
+            CCN.setText(ccn::CCN, "01234");
+        }
+        setDrapeauConventionNonTraitee(CCN, nonTraitee ? "O" : "N");
+        if (existe)
+            HModifie("CCN");
+        else
+            ajoute("CCN");
+        // The buffer holding another agreement, flagged the other way.
+        CCN.clear();
+        CCN.setText(ccn::CCN, "09999");
+        setDrapeauConventionNonTraitee(CCN, nonTraitee ? "N" : "O");
+        std::string reponse;
+        AlloueTableauxIFC();
+        const ScriptedRuntime& r = joue(std::string("expect window IFC1_IFC\n")
+                                            + (nonTraitee ? "expect message ne permettent pas de la traiter\n" : "")
+                                            + "answer ESC\n",
+                                        [&] { EcranResultatsIFC(reponse); });
+        EXPECT_EQ(compte(r, "execute,AIDE.Clic"), nonTraitee ? 1 : 0);
+        EXPECT_EQ(CCN.text(ccn::CCN), "09999");
+        LibereTableauxIFC();
+    }
+}
+
 // ---------------------------------------------------------- recapitulation
 
 TEST_F(EcransCalculIFCTest, RecapitulationLinesTotalsAndPrint)

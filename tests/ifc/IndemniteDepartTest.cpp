@@ -19,7 +19,7 @@ protected:
         IFCTest::SetUp();
         DateTravail = "20250101";
         AnneeParametres = "2025";
-        VideAvertissementsIFC();
+        avertissements_.clear();
         PARAM.clear();
         CharSocCourant.clear();
         CharSocSimule.clear();
@@ -41,11 +41,13 @@ protected:
         IFCTest::TearDown();
     }
 
+    std::vector<std::string> avertissements_;
+
     // Prepares and values the person at its departure age.
-    static void calcule(const std::string& code)
+    void calcule(const std::string& code)
     {
         CodePersonneCourante = code;
-        ChargeSalarieIFC();
+        ChargeSalarieIFC(&avertissements_);
         CalculeIndemniteDepart(AgeDepartSalarie());
     }
 
@@ -174,7 +176,7 @@ TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)
     calcule("1");
     EXPECT_EQ(ResultatIndemnite.AgeDepart, 65);
     EXPECT_EQ(ResultatIndemnite.AnneeDepart, "2035");
-    EXPECT_EQ(AvertissementsIFC().size(), 1u);
+    EXPECT_EQ(avertissements_.size(), 1u);
 
     // Rubric 82001 above the salary: a base of 0.
     ajoutePersonne({.code = "2", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .salaire = 20000});
@@ -206,9 +208,9 @@ TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)
     EXPECT_GT(ResultatIndemnite.AncienneteDepart, 30.0f);
 }
 
-// The rules' index of a run looks only at the rows of the kind and the
-// person's qualification: each person's months, amounts and marks are those
-// of the scan of every row; an index of rules since changed is not used.
+// The rules' index looks only at the rows of the kind and the person's
+// qualification: each person's months, amounts and marks are those of the
+// scan of every row, also once a row is added to the rules.
 TEST_F(IndemniteDepartTest, TheRulesIndexGivesWhatTheScanOfEveryRowGives)
 {
     // Agreement and legal rows of every kind, overlapping bands, a blank
@@ -242,13 +244,15 @@ TEST_F(IndemniteDepartTest, TheRulesIndexGivesWhatTheScanOfEveryRowGives)
         {"old departure year", {.code = "F", .categorie = "3", .qualification = "4", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}},
     };
     ContexteValorisationIFC run;
-    const IndexReglesIFC index = IndexReglesIFC::desReglesChargees();
-    const auto valorise = [&](const std::string& code, const IndexReglesIFC* i) {
-        run.fixeIndexRegles(i);
+    const auto valorise = [&](const std::string& code, bool indexees) {
         CodePersonneCourante = code;
         ChargeSalarieIFC();
-        CalculeIndemniteDepart(run, AgeDepartSalarie());
-        return ResultatIndemnite;
+        const SalarieIFC s = SalariePrepareIFC();
+        BaseIndemniteIFC base;
+        base.aujourdhui = run.aujourdhui();
+        base.plafondEtude = run.plafondEtude();
+        base.chargesPatronales = [&](double salaire) { return run.chargesPatronales(s, salaire); };
+        return IndemniteIFC(s, s.ageDepart(), ReglesConventionIFC::chargees(), base, indexees);
     };
     const auto memes = [](const TResultatIndemnite& a, const TResultatIndemnite& b) {
         for (size_t c = 1; c <= 2; ++c) {
@@ -263,17 +267,17 @@ TEST_F(IndemniteDepartTest, TheRulesIndexGivesWhatTheScanOfEveryRowGives)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         ajoutePersonne(c.p);
-        const TResultatIndemnite tous = valorise(c.p.code, nullptr);
-        memes(valorise(c.p.code, &index), tous);
+        const TResultatIndemnite tous = valorise(c.p.code, false);
+        memes(valorise(c.p.code, true), tous);
         avecMois += tous.Colonne[2].NbMois.valeur() > 0 ? 1 : 0;
     }
     EXPECT_GE(avecMois, 4);
 
-    // A row added after the index was made: the index is left aside.
+    // A row added: the rules read again index it.
     regle("00000", "4", "1", 0, 99, 0, 99, 6);
     ajoutePersonne({.code = "G", .categorie = "3", .qualification = "4", .naissance = "19600101", .entree = "19900101", .miseRetraite = 67, .salaire = 30000});
-    const TResultatIndemnite tous = valorise("G", nullptr);
-    memes(valorise("G", &index), tous);
+    const TResultatIndemnite tous = valorise("G", false);
+    memes(valorise("G", true), tous);
 }
 
 // A run reads the ceilings once, at its start, and keeps them for its
@@ -289,9 +293,9 @@ TEST_F(IndemniteDepartTest, ARunReadsTheCeilingsOnceAndTheNextRunAgain)
         ContexteValorisationIFC run;
         EXPECT_EQ(run.etats().plafondAnnuelSecu, 47100);
         EXPECT_EQ(run.plafondEtude(), PlafondEtudeIFC());
-        CalculeIndemniteDepart(run, AgeDepartSalarie());
-        EXPECT_EQ(ResultatIndemnite.Colonne[2].Montant.valeur(), seul.Colonne[2].Montant.valeur());
-        EXPECT_EQ(ResultatIndemnite.Colonne[1].Montant.valeur(), seul.Colonne[1].Montant.valeur());
+        const TResultatIndemnite r = run.indemnite(SalariePrepareIFC(), AgeDepartSalarie(), ReglesConventionIFC::chargees());
+        EXPECT_EQ(r.Colonne[2].Montant.valeur(), seul.Colonne[2].Montant.valeur());
+        EXPECT_EQ(r.Colonne[1].Montant.valeur(), seul.Colonne[1].Montant.valeur());
         HLitRecherche("PLAFSECU", "ANNEE", "2025");
         ASSERT_FALSE(HEnDehors());
         PLAFSECU.setReal(plafsecu::PLAFOND, 48000, 1);

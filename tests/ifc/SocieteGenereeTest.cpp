@@ -71,17 +71,9 @@ protected:
 
 TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
 {
-    CalculeIFCSalaries();
-    const std::set<std::string> attendus = valorisables();
-    ASSERT_LT(attendus.size(), static_cast<size_t>(kPersonnes)); // some directors left out
-    std::set<std::string> codes;
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
-        EXPECT_TRUE(codes.insert(TableauxIFC[i].Code).second) << TableauxIFC[i].Code;
-    EXPECT_EQ(codes, attendus);
-    const std::string premier = generateur::EmpreinteIFC();
-
-    // The persons' agreements alternate: the run leaves loaded what a load of
-    // the last one gives (rows, name, band flag, agreement row).
+    // The persons' agreements alternate: the run reads each as a value and
+    // leaves the rules loaded before it as they were (rows, name, band flag,
+    // agreement row).
     const auto chargee = [] {
         std::vector<std::string> lignes{ConventionChargee, LibelleConventionChargee,
                                         std::to_string(AnciennetesEtendues)};
@@ -97,12 +89,21 @@ TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
         lignes.emplace_back(ccn.begin(), ccn.end());
         return lignes;
     };
-    const std::vector<std::string> laissee = chargee();
-    ASSERT_GT(laissee.size(), 4u);
-    const std::string derniere = ConventionChargee;
-    ConventionChargee.clear();
-    ChargeConventionIFC(derniere);
-    EXPECT_EQ(chargee(), laissee);
+    HLitPremier("CLISOC", "CODSOCCLI");
+    ASSERT_FALSE(HEnDehors());
+    ChargeConventionIFC(CLISOC.text(clisoc::CodeConvention));
+    const std::vector<std::string> avant = chargee();
+    ASSERT_GT(avant.size(), 4u);
+
+    CalculeIFCSalaries();
+    EXPECT_EQ(chargee(), avant);
+    const std::set<std::string> attendus = valorisables();
+    ASSERT_LT(attendus.size(), static_cast<size_t>(kPersonnes)); // some directors left out
+    std::set<std::string> codes;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        EXPECT_TRUE(codes.insert(TableauxIFC[i].Code).second) << TableauxIFC[i].Code;
+    EXPECT_EQ(codes, attendus);
+    const std::string premier = generateur::EmpreinteIFC();
 
     int valorises = 0;
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
@@ -136,21 +137,106 @@ TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
     EXPECT_EQ(generateur::EmpreinteIFC(), premier);
 }
 
+// The single-person path (the person's row read, prepared, its agreement
+// loaded, valued alone) and the company's run give each row of the company
+// the same indemnity, rows without a person code included: each is valued
+// on its own values, not on the first row its code finds.
+TEST_F(SocieteGenereeTest, TheSinglePersonPathGivesEachRowTheRunsIndemnity)
+{
+    struct SansCode {
+        const char* nom;
+        const char* categorie;
+        const char* naissance;
+        const char* entree;
+        int16_t miseRetraite;
+        float salaire;
+    };
+    for (const SansCode& p : {SansCode{"BLANC A", "2", "19700101", "20000101", 0, 30000},
+                              SansCode{"BLANC B", "3", "19620301", "19950101", 64, 41000},
+                              SansCode{"BLANC C", "1", "19751231", "20100601", 67, 88000}}) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODSOC, generateur::kSociete);
+        CLISOC.setText(clisoc::CATEGORIE, p.categorie);
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::DateNaiss, p.naissance);
+        CLISOC.setText(clisoc::DateEntreprise, p.entree);
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, p.miseRetraite);
+        CLISOC.setReal(clisoc::Salaire, p.salaire);
+        ajoute("CLISOC");
+    }
+    CalculeIFCSalaries();
+    std::map<std::pair<std::string, std::string>, EntreeIFC> entrees;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        entrees[{TableauxIFC[i].Code, TableauxIFC[i].Nom}] = TableauxIFC[i];
+    std::vector<int32_t> numeros;
+    for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI"))
+        numeros.push_back(HNumEnr());
+
+    const std::string annee = Gauche(DateDuJour(0), 4);
+    int valorises = 0, sansCode = 0;
+    for (const int32_t numero : numeros) {
+        HLit("CLISOC", numero);
+        ASSERT_FALSE(HEnDehors());
+        const SalarieIFC lue = SalarieIFCDuTampon(true);
+        if (lue.exclu())
+            continue;
+        const std::string nom = MajusculeSansAccent(NettoieChaine(lue.nom, 3)) + " " + NettoieChaine(lue.prenom, 3);
+        SCOPED_TRACE(lue.code + "/" + nom);
+        CodePersonneCourante = NettoieChaine(lue.code, 2);
+        ASSERT_TRUE(ChargeSalarieIFCLu());
+        const SalarieIFC s = SalariePrepareIFC();
+        ChargeConventionIFC(s.convention);
+        CalculeIndemniteDepart(s.ageDepart());
+        const TResultatIndemnite& r = ResultatIndemnite;
+        const auto trouvee = entrees.find({lue.code, nom});
+        ASSERT_NE(trouvee, entrees.end());
+        const EntreeIFC& e = trouvee->second;
+        EXPECT_EQ(e.AgeDepart, r.AgeDepart);
+        EXPECT_EQ(e.AnneeDepart, r.AnneeDepart);
+        const int colonne = s.ageMiseRetraite > 0 ? 2 : 1;
+        if (r.AnneeDepart < annee)
+            continue; // listed with zero amounts
+        const ColonneIndemnite& c = r.Colonne[static_cast<size_t>(colonne)];
+        EXPECT_EQ(e.Indemnite, static_cast<float>(std::nearbyint(c.Montant.valeur())));
+        EXPECT_EQ(e.Charges, static_cast<float>(std::nearbyint(c.Charges.valeur())));
+        EXPECT_EQ(e.SalaireTerme, static_cast<float>(std::nearbyint(c.Salaire.valeur())));
+        EXPECT_FLOAT_EQ(e.NbMois, static_cast<float>(c.NbMois.valeur()));
+        EXPECT_EQ(e.AncienneteDepart, r.AncienneteDepart);
+        EXPECT_EQ(e.AncienneteActuelle, r.AncienneteActuelle);
+        if (e.Indemnite != 0) {
+            EXPECT_EQ(e.MarqueMinimum, c.MarqueMinimum);
+            EXPECT_EQ(e.MarqueLicenciement, colonne == 2 ? r.MarqueLicenciement : "");
+        }
+        ++valorises;
+        sansCode += s.code.empty();
+    }
+    EXPECT_GT(valorises, kPersonnes / 2);
+    EXPECT_EQ(sansCode, 3);
+}
+
 // The runs prepare the persons from the values their walk read and write
 // what they completed: the rows they leave are those that the single-person
-// path, writing each person as it prepares it, leaves.
+// path, preparing and writing each row it is given, leaves; rows without a
+// code (the first row of that key is not theirs) included.
 TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
 {
-    // Persons whose row the preparation's search by key does not read as it
-    // stands (no code: the first row of that key), nothing entered yet.
-    for (const char* code : {"", ""}) {
+    // Persons whose row a search by key does not find as it stands (no
+    // code: the first row of that key), nothing entered yet, each its own.
+    struct SansCode {
+        const char* categorie;
+        const char* naissance;
+        const char* entree;
+        const char* convention;
+    };
+    for (const SansCode& p : {SansCode{"2", "19700101", "20000101", ""}, SansCode{"3", "19620101", "19950101", "00000"},
+                              SansCode{"1", "19800101", "20100101", ""}}) {
         CLISOC.clear();
-        CLISOC.setText(clisoc::CODCLI, code);
         CLISOC.setText(clisoc::CODSOC, generateur::kSociete);
-        CLISOC.setText(clisoc::CATEGORIE, "2");
+        CLISOC.setText(clisoc::CATEGORIE, p.categorie);
         CLISOC.setText(clisoc::NOM, "BLANC");
-        CLISOC.setText(clisoc::DateNaiss, "19700101");
-        CLISOC.setText(clisoc::DateEntreprise, "20000101");
+        CLISOC.setText(clisoc::DateNaiss, p.naissance);
+        CLISOC.setText(clisoc::DateEntreprise, p.entree);
+        CLISOC.setText(clisoc::CodeConvention, p.convention);
         CLISOC.setReal(clisoc::Salaire, 30000);
         ajoute("CLISOC");
     }
@@ -175,46 +261,45 @@ TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
         ASSERT_EQ(lignes(), avant);
     };
 
-    VideAvertissementsIFC();
     for (const auto& [numero, ligne] : avant) {
-        CLISOC.restore(ligne);
+        HLit("CLISOC", numero);
+        ASSERT_FALSE(HEnDehors());
         if (CLISOC.text(clisoc::CATEGORIE) == "0"
             || (CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1"))
             continue;
         CodePersonneCourante = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
-        ChargeSalarieIFC();
-        ASSERT_FALSE(EcritureSalarieIFCEchouee());
+        ASSERT_TRUE(ChargeSalarieIFCLu());
     }
-    VideAvertissementsIFC();
     const Lignes apresSeul = lignes();
     int changees = 0;
     for (const auto& [numero, ligne] : avant)
         changees += apresSeul.at(numero) != ligne;
     EXPECT_GT(changees, kPersonnes / 4);
 
-    // Each run from the same rows: the IFC valuation, the medals. The IFC
-    // run completes each row without a code from that row's own values,
-    // where the single-person path completes the first row of that key: the
-    // rows without a code are compared for the medal run only.
+    int sansCodeChangees = 0;
+    for (const auto& [numero, ligne] : avant) {
+        CLISOC.restore(ligne);
+        sansCodeChangees += CLISOC.text(clisoc::CODCLI).empty() && apresSeul.at(numero) != ligne;
+    }
+    EXPECT_EQ(sansCodeChangees, 3);
+
+    // Each run from the same rows: the IFC valuation, the medals.
     struct Run {
         const char* nom;
         std::function<int32_t()> lance;
-        bool sansCode;
     };
     const Run runs[] = {
         {"IFC",
          [] {
              CalculeIFCSalaries();
              return NbSalariesIFC;
-         },
-         false},
+         }},
         {"medals",
          [] {
              CopieParametresMedailles();
              CalculeMedaillesSalaries();
              return NbSalariesMedailles;
-         },
-         true},
+         }},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.nom);
@@ -223,10 +308,7 @@ TEST_F(SocieteGenereeTest, TheRunWritesThePersonRowsThePersonByPersonPathWrites)
         const Lignes apresRun = lignes();
         for (const auto& [numero, ligne] : apresRun) {
             SCOPED_TRACE(numero);
-            CLISOC.restore(ligne);
-            if (run.sansCode || !CLISOC.text(clisoc::CODCLI).empty()) {
-                EXPECT_EQ(apresSeul.at(numero), ligne);
-            }
+            EXPECT_EQ(apresSeul.at(numero), ligne);
         }
     }
 }

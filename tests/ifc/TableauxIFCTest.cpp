@@ -1,5 +1,7 @@
 #include "IFCTestSupport.h"
 
+#include "ifc/DonneesMedailles.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -37,6 +39,25 @@ TEST_F(TableauxIFCTest, TablesGrowPastTenThousandAndAllocationForcesTheNextLoad)
 // Entries 1 to n of the order become the entries it names; the entries past
 // it stay where they are, whole; an order naming an entry past the table
 // grows it.
+// An index below 1 gives the table's scratch entry, empty each time: it
+// neither grows the table nor touches another table's.
+TEST_F(TableauxIFCTest, AnIndexBelowOneGivesTheTablesEmptyScratchEntry)
+{
+    TableauxIFC[1].Code = "A";
+    TableauxIFC[0].Code = "X";
+    TTableauxIFC autre;
+    autre[-3].Code = "Y";
+    EXPECT_EQ(TableauxIFC[0].Code, "");
+    EXPECT_EQ(autre[0].Code, "");
+    EXPECT_EQ(TableauxIFC.capacite(), 1);
+    EXPECT_EQ(autre.capacite(), 0);
+    ReglesIFC[0].ANCDEB = 7;
+    EXPECT_EQ(ReglesIFC[0].ANCDEB, 0);
+    MedaillesSalaries[0].Code = "Z";
+    EXPECT_EQ(MedaillesSalaries[-1].Code, "");
+    EXPECT_EQ(TableauxIFC[1].Code, "A");
+}
+
 TEST_F(TableauxIFCTest, ReorderingMovesTheNamedEntriesAndKeepsTheOthers)
 {
     struct Cas {

@@ -238,8 +238,8 @@ TEST_F(ValorisationIFCTest, SortByYearOrByNameTiesInWalkOrder)
 }
 
 // Persons of the three categories mixed in walk order: entries (equal names
-// keep their order), warnings and the rate notices come in category order,
-// and the run ends on the last person of the last category.
+// keep their order), warnings and the rate notices come in category order;
+// the person buffer, person and category are left as the caller left them.
 TEST_F(ValorisationIFCTest, CategoriesComeInOrderWhateverTheWalkOrder)
 {
     societe(0);
@@ -260,13 +260,25 @@ TEST_F(ValorisationIFCTest, CategoriesComeInOrderWhateverTheWalkOrder)
         ajoutePersonne({.code = p.code, .categorie = p.categorie, .qualification = p.qualification, .volontaire = p.age});
     const size_t debut = gateway.log().size();
     AlloueTableauxIFC();
+    ASSERT_TRUE(relitPersonne("3"));
+    const std::vector<uint8_t> personne = CLISOC.save();
+    RETSURCO.clear();
+    RETSURCO.setText(retsurco::CODCLI, "3");
+    PRODUITS.clear();
+    PRODUITS.setText(produits::CODCLI, "3");
+    const std::vector<uint8_t> rubrique = RETSURCO.save(), produit = PRODUITS.save();
+    CodePersonneCourante = "3";
+    CategorieCourante = "2";
     CalculeIFCSalaries();
     std::string codes;
     for (int32_t i = 1; i <= NbSalariesIFC; ++i)
         codes += TableauxIFC[i].Code;
     EXPECT_EQ(codes, "25314");
-    EXPECT_EQ(CodePersonneCourante, "4");
-    EXPECT_EQ(CategorieCourante, "3");
+    EXPECT_EQ(CodePersonneCourante, "3");
+    EXPECT_EQ(CategorieCourante, "2");
+    EXPECT_EQ(CLISOC.save(), personne);
+    EXPECT_EQ(RETSURCO.save(), rubrique);
+    EXPECT_EQ(PRODUITS.save(), produit);
     std::vector<std::string> taux;
     std::string ages;
     for (size_t i = debut; i < gateway.log().size(); ++i) {

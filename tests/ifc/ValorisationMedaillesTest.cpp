@@ -1,6 +1,7 @@
 #include "MedaillesTestSupport.h"
 
 #include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationsImpression.h"
 #include "payroll/EtatSalarie.h"
 #include "services/dossier/EtudeSociete.h"
 #include "payroll/TableSalariesEtat.h"
@@ -193,13 +194,20 @@ TEST_F(ValorisationMedaillesTest, CategoriesComeInOrderWhateverTheWalkOrder)
         ajoutePersonne(p);
     }
     const size_t debut = gateway.log().size();
+    ASSERT_TRUE(relitPersonne("3"));
+    const std::vector<uint8_t> personne = CLISOC.save();
+    CodePersonneCourante = "3";
+    CategorieCourante = "2";
     CalculeMedaillesSalaries();
     std::string codes;
     for (int32_t i = 1; i <= NbSalariesMedailles; ++i)
         codes += MedaillesSalaries[i].Code;
     EXPECT_EQ(codes, "25314");
     EXPECT_EQ(MedaillesSalaries[NbSalariesMedailles + 1].Code, "");
-    EXPECT_EQ(CodePersonneCourante, "4");
+    // The person buffer, person and category as the caller left them.
+    EXPECT_EQ(CodePersonneCourante, "3");
+    EXPECT_EQ(CategorieCourante, "2");
+    EXPECT_EQ(CLISOC.save(), personne);
     std::vector<std::string> taux;
     for (size_t i = debut; i < gateway.log().size(); ++i)
         if (gateway.log()[i].find("taux de cotisations") != std::string::npos)
@@ -276,3 +284,66 @@ TEST_F(ValorisationMedaillesTest, TenThousandAndOnePersonsAreAllValued)
 }
 
 } // namespace
+
+// A print's valuations: each run made once, the first time a preparer asks,
+// and given again to the others (sorted as each asks), whatever changes
+// since; a new print values afresh.
+TEST_F(ValorisationMedaillesTest, APrintValuesTheStaffOnceForAllItsPreparers)
+{
+    societe();
+    medailles({20, 30, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, "O");
+    Personne a = femme("A");
+    a.nom = "Zola";
+    a.miseRetraite = 63;
+    ajoutePersonne(a);
+    ajoutePersonne(femme("B"));
+    const auto salaire = [](const char* code, float montant) {
+        ASSERT_TRUE(relitPersonne(code));
+        CLISOC.setReal(clisoc::Salaire, montant);
+        HModifie("CLISOC");
+    };
+    const auto ifc = [] {
+        std::string s;
+        for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+            s += TableauxIFC[i].Code + ":" + std::to_string(static_cast<long>(TableauxIFC[i].SalaireTerme)) + " ";
+        return s;
+    };
+    const auto medaillesValorisees = [] {
+        std::string s;
+        for (int32_t i = 1; i <= NbSalariesMedailles; ++i)
+            s += MedaillesSalaries[i].Code + ":" + std::to_string(static_cast<long>(MedaillesSalaries[i].MontantMedaille[1])) + " ";
+        return s;
+    };
+
+    AffichageSyntheseIFC = false;
+    AlloueTableauxIFC();
+    ValorisationsImpression impression;
+    impression.entreesIFC();
+    const std::string parNom = ifc();
+    impression.medailles();
+    const std::string lignes = medaillesValorisees();
+    ASSERT_EQ(NbSalariesIFC, 2);
+    ASSERT_EQ(NbSalariesMedailles, 2);
+    EXPECT_EQ(parNom.substr(0, 2), "B:"); // DURAND before ZOLA
+
+    salaire("A", 90000);
+    salaire("B", 90000);
+    LibereTableauxIFC();
+    VideMedailles();
+    AffichageSyntheseIFC = true;
+    impression.entreesIFC();
+    EXPECT_EQ(ifc().substr(0, 2), "A:"); // leaving in 2043 before 2045
+    AffichageSyntheseIFC = false;
+    impression.entreesIFC();
+    EXPECT_EQ(ifc(), parNom);
+    impression.medailles();
+    EXPECT_EQ(medaillesValorisees(), lignes);
+    EXPECT_EQ(TableMedailles[2].Annees, 30);
+
+    ValorisationsImpression suivante;
+    suivante.entreesIFC();
+    EXPECT_NE(ifc(), parNom);
+    suivante.medailles();
+    EXPECT_NE(medaillesValorisees(), lignes);
+    AffichageSyntheseIFC = false;
+}

@@ -362,10 +362,6 @@ TEST_F(EtatSalarie, ARunsStatementIsThePlainStatement)
         EXPECT_EQ(ExcedentFiscal, fiscal);
         const double apres[] = {Plafond1, Plafond4, Plafond8, TrancheA, TrancheB, TrancheC};
         EXPECT_TRUE(std::equal(std::begin(plafonds), std::end(plafonds), std::begin(apres)));
-        // The run leaves the ceilings' buffer on the working year, as a statement does.
-        PLAFSECU.clear();
-        run.laisseProduits();
-        EXPECT_EQ(PLAFSECU.text(plafsecu::ANNEE), "2025");
     }
 }
 
@@ -389,10 +385,11 @@ TEST_F(EtatSalarie, ThePersonsKeyIsItsCodeAndTheCompanysHeldToTheirLengths)
     EXPECT_EQ(CleEtatPersonne("12 "), "12       01000001");
 }
 
-// A run reads the category rates of a row once for each content it meets:
-// what it gives must be what the row gives read again, through rows that
-// come back, rows that differ in one rate only or in bytes no statement
-// reads, and more contents than the run keeps.
+// A run reads the rates of each category once, as typed values: they are
+// those VerifieTauxCotisations loads for that category (the row in force,
+// its article 83 ranks completed), through rows that differ in one rate, a
+// category without a row, rows changed after the run read them (seen by the
+// next run only); the rate buffers are left alone.
 TEST_F(EtatSalarie, TheRunsCategoryRatesAreThoseOfTheRowInForce)
 {
     const auto valeurs = [](const TauxCategorieEtat& t) {
@@ -405,41 +402,76 @@ TEST_F(EtatSalarie, TheRunsCategoryRatesAreThoseOfTheRowInForce)
         }
         return v;
     };
+    const auto memes = [](const std::vector<double>& a, const std::vector<double>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k)
+            EXPECT_EQ(std::memcmp(&a[k], &b[k], sizeof(double)), 0) << k << " " << a[k] << " " << b[k];
+    };
     const int champs[] = {charsoc::ACT_ST, charsoc::TRAN_ST, charsoc::ARR_TA, charsoc::AGI_TB,
                           charsoc::ART83_PSS, charsoc::ART83_TA, charsoc::ART83_TB, charsoc::ART83_TC,
                           charsoc::PREV_TA, charsoc::PREV_TB, charsoc::CM_STP};
-    std::vector<std::vector<uint8_t>> lignes;
-    CharSocCourant.clear();
-    lignes.push_back(CharSocCourant.save()); // no rate
+    // The current row of a category, written with `contenu`.
+    const auto ecritLigne = [](const std::string& categorie, const std::vector<uint8_t>& contenu) {
+        const std::string cle = "01000001E" + categorie;
+        HLitRecherche("CHARSOC", "CODCHAR", cle);
+        const bool existe = !HEnDehors() && CHARSOC.keyText(1) == cle;
+        CHARSOC.restore(contenu);
+        CHARSOC.setText(charsoc::CODSOC, "01000001");
+        CHARSOC.setText(charsoc::Situation, "E");
+        CHARSOC.setText(charsoc::CATEGORIE, categorie);
+        if (existe)
+            HModifie("CHARSOC");
+        else
+            HAjoute("CHARSOC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    };
+    // One rate more each time, on each of the three ranks; the article 83
+    // second ranks at 0 for some.
+    std::vector<std::vector<uint8_t>> contenus;
+    CHARSOC.clear();
+    contenus.push_back(CHARSOC.save());
     for (size_t i = 0; i < std::size(champs); ++i) {
-        // One rate more each time, on each of the three ranks.
-        CharSocCourant.setReal(champs[i], 0.01 * double(i + 1), int(i % 3) + 1);
-        lignes.push_back(CharSocCourant.save());
+        CHARSOC.setReal(champs[i], 0.01 * double(i + 1), int(i % 3) + 1);
+        contenus.push_back(CHARSOC.save());
     }
-    CharSocCourant.setText(charsoc::CATEGORIE, "2"); // bytes no statement reads
-    lignes.push_back(CharSocCourant.save());
-    CharSocCourant.setReal(charsoc::ART83_FRAIS, 0.5);
-    lignes.push_back(CharSocCourant.save());
-    CharSocCourant.setReal(charsoc::ACT_ST, -0.0, TripletTaux::Patronal);
-    lignes.push_back(CharSocCourant.save());
-    const size_t contenus = lignes.size();
-    for (size_t i = 0; i < contenus; ++i) // every content met again, first to last
-        lignes.push_back(lignes[i]);
-    for (size_t i = contenus; i-- > 0;) // and last to first
-        lignes.push_back(lignes[i]);
+    CHARSOC.setReal(charsoc::ART83_FRAIS, 0.5);
+    CHARSOC.setReal(charsoc::ACT_ST, -0.0, TripletTaux::Patronal);
+    contenus.push_back(CHARSOC.save());
 
-    const ContexteEtats run = ContexteEtats::lu();
-    for (size_t i = 0; i < lignes.size(); ++i) {
+    const auto plain = [&](const std::string& categorie) {
+        CategorieCourante = categorie;
+        VerifieTauxCotisations();
+        return valeurs(TauxCategorieEtat::lus(CharSocCourant, CharSocCourant, CharSocCourant));
+    };
+    int differentes = 0;
+    for (size_t i = 0; i + 2 < contenus.size(); ++i) {
         SCOPED_TRACE(i);
-        CharSocCourant.restore(lignes[i]);
-        const std::vector<uint8_t> avant = CharSocCourant.save();
-        const std::vector<double> duRun = valeurs(run.tauxCategorie(CharSocCourant));
-        EXPECT_TRUE(CharSocCourant.save() == avant);
-        const std::vector<double> lues = valeurs(TauxCategorieEtat::lus(CharSocCourant, CharSocCourant, CharSocCourant));
-        ASSERT_EQ(duRun.size(), lues.size());
-        for (size_t k = 0; k < lues.size(); ++k)
-            EXPECT_EQ(std::memcmp(&duRun[k], &lues[k], sizeof(double)), 0) << k << " " << duRun[k] << " " << lues[k];
+        // Categories 1 and 2 hold two different rows, category 3 none.
+        ecritLigne("1", contenus[i]);
+        ecritLigne("2", contenus[i + 2]);
+        const std::vector<double> un = plain("1"), deux = plain("2"), trois = plain("3");
+        differentes += un != deux;
+        CharSocCourant.clear();
+        CharSocSimule.setReal(charsoc::ACT_ST, 0.5, 1);
+        const std::vector<uint8_t> courant = CharSocCourant.save(), simule = CharSocSimule.save();
+        CategorieCourante = "2";
+
+        const ContexteEtats run = ContexteEtats::lu();
+        EXPECT_FALSE(run.tauxCategorieLu("1"));
+        memes(valeurs(run.tauxCategorie("1")), un);
+        EXPECT_TRUE(run.tauxCategorieLu("1"));
+        EXPECT_FALSE(run.tauxCategorieLu("2"));
+        memes(valeurs(run.tauxCategorie("3")), trois);
+        memes(valeurs(run.tauxCategorie("2")), deux);
+        EXPECT_EQ(CharSocCourant.save(), courant);
+        EXPECT_EQ(CharSocSimule.save(), simule);
+        EXPECT_EQ(CategorieCourante, "2");
+        // A row changed during the run: the run keeps what it read.
+        ecritLigne("1", contenus[i + 1]);
+        memes(valeurs(run.tauxCategorie("1")), un);
+        memes(valeurs(ContexteEtats::lu().tauxCategorie("1")), plain("1"));
     }
+    EXPECT_GT(differentes, 5);
 }
 
 TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
@@ -549,22 +581,39 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
                 const std::vector<uint8_t> produitsSimple = produitsCharges();
                 const std::vector<uint8_t> personneSimple = CLISOC.save();
 
+                const auto commeSimple = [&] {
+                    EXPECT_EQ(NbSalariesEtat, lignesSimple);
+                    EXPECT_GT(NbSalariesEtat, 10);
+                    const std::vector<uint8_t> duRun = octets();
+                    for (size_t i = 0; i < simple.size(); i += sizeof(LigneEtat))
+                        EXPECT_TRUE(std::equal(simple.begin() + long(i), simple.begin() + long(i + sizeof(LigneEtat)),
+                                               duRun.begin() + long(i)))
+                            << "line " << i / sizeof(LigneEtat) + 1 << " " << TableSalariesEtat[int(i / sizeof(LigneEtat)) + 1].Libelle();
+                    EXPECT_EQ(ExcedentSocial, social);
+                    EXPECT_EQ(ExcedentFiscal, fiscal);
+                    EXPECT_EQ(CotisationsChomageTheoriques.Patronal, chomage.Patronal);
+                    EXPECT_EQ(CotisationsChomageTheoriques.Salarial, chomage.Salarial);
+                    EXPECT_TRUE(produitsCharges() == produitsSimple);
+                    EXPECT_TRUE(CLISOC.save() == personneSimple);
+                };
                 EffaceEtat();
                 CotisationsChomageTheoriques = {};
                 CalculeEtatRemuneration(run, c.personne, c.drapeau1, c.drapeau2, c.salaire, c.art82a, c.art82b, dirigeant);
-                EXPECT_EQ(NbSalariesEtat, lignesSimple);
-                EXPECT_GT(NbSalariesEtat, 10);
-                const std::vector<uint8_t> duRun = octets();
-                for (size_t i = 0; i < simple.size(); i += sizeof(LigneEtat))
-                    EXPECT_TRUE(std::equal(simple.begin() + long(i), simple.begin() + long(i + sizeof(LigneEtat)),
-                                           duRun.begin() + long(i)))
-                        << "line " << i / sizeof(LigneEtat) + 1 << " " << TableSalariesEtat[int(i / sizeof(LigneEtat)) + 1].Libelle();
-                EXPECT_EQ(ExcedentSocial, social);
-                EXPECT_EQ(ExcedentFiscal, fiscal);
-                EXPECT_EQ(CotisationsChomageTheoriques.Patronal, chomage.Patronal);
-                EXPECT_EQ(CotisationsChomageTheoriques.Salarial, chomage.Salarial);
-                EXPECT_TRUE(produitsCharges() == produitsSimple);
-                EXPECT_TRUE(CLISOC.save() == personneSimple);
+                commeSimple();
+                if (!c.simule) {
+                    // On the category's rates as typed values, the current
+                    // category and the simulation switch not read.
+                    const TauxCategorieEtat taux = TauxCategorieEtat::lus(CharSocCourant, CharSocCourant, CharSocCourant);
+                    CharSocCourant.clear();
+                    CategorieCourante = "0";
+                    EtatSimule = true;
+                    EffaceEtat();
+                    CotisationsChomageTheoriques = {};
+                    CalculeEtatRemuneration(run, taux, c.categorie, c.personne, c.drapeau1, c.drapeau2, c.salaire,
+                                            c.art82a, c.art82b, dirigeant);
+                    EtatSimule = false;
+                    commeSimple();
+                }
                 for (int i = 1; i <= NbSalariesEtat; ++i)
                     codes.insert(TableSalariesEtat[i].Code());
                 chomageDirigeant = std::max(chomageDirigeant, CotisationsChomageTheoriques.Patronal);

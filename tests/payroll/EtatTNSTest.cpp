@@ -245,21 +245,32 @@ TEST_F(EtatTNS, DividendsAboveTheThreshold)
     EXPECT_GT(std::stod(avec) - std::stod(sans), 3500);
 }
 
+// Without ceilings the user is told once for the statements of one window;
+// another window tells again.
 TEST_F(EtatTNS, EmptyCeilingsAreToldOnce)
 {
     HLitPremier("PLAFSECU", "ANNEE");
     HSupprime("PLAFSECU");
-    calcule(1, 30000);
-    calcule(3, 30000);
-    long n = 0;
-    for (const std::string& c : gateway.log())
-        if (c.rfind("INFO,Les plafonds de la s\xC3\xA9"
-                    "curit\xC3\xA9 sociale sont absents",
-                    0)
-            == 0)
-            ++n;
-    EXPECT_LE(n, 1); // once per run (another test of the run may have shown it)
+    const auto avis = [&] {
+        long n = 0;
+        for (const std::string& c : gateway.log())
+            if (c.rfind("INFO,Les plafonds de la s\xC3\xA9"
+                        "curit\xC3\xA9 sociale sont absents",
+                        0)
+                == 0)
+                ++n;
+        return n;
+    };
+    std::string resultat;
+    bool signales = false;
+    CalculeEtatTNS("000000001", resultat, 30000, 0, signales);
+    CalculeEtatTNS("000000003", resultat, 30000, 0, signales);
+    EXPECT_EQ(avis(), 1);
+    EXPECT_TRUE(signales);
     EXPECT_GT(NbSalariesEtat, 0);
+    bool autreFenetre = false;
+    CalculeEtatTNS("000000001", resultat, 30000, 0, autreFenetre);
+    EXPECT_EQ(avis(), 2);
 }
 
 TEST_F(EtatTNS, Lookups)

@@ -255,6 +255,38 @@ TEST_F(Apercu, ANumberingChangeIsAppliedOnlyWhenTheUserSaysSo)
     RelancerApercu = false;
 }
 
+// A full temporary folder stops the print: the person is told in French,
+// the failure goes no further, and the next print works again.
+TEST_F(Apercu, AFullTemporaryFolderStopsThePrintWithAMessage)
+{
+    installeSortiesApercu(std::make_unique<SortiesTest>(rendus));
+    script("preview close\n");
+    chapitresFaux()["IW833"] = {{"Synthèse", 100000}};
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    {
+        const LimiteTailleFichiers limite(64 * 1024);
+        EXPECT_NO_THROW(Visualiser(remplissage, "K"));
+    }
+    setMessageBoxResponder(nullptr);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : impossible d'écrire le fichier des pages dans le "
+                                "dossier temporaire « ",
+                                0),
+              0u)
+        << messages[0];
+    EXPECT_FALSE(FormeApercu()->isVisible());
+    EXPECT_EQ(ChoixCourant, "LISTE");
+
+    chapitresFaux()["IW833"] = {{"Synthèse", 1}};
+    script("preview close\n");
+    EXPECT_NO_THROW(Visualiser(remplissage, "K"));
+    EXPECT_EQ(FormeApercu()->treeview1->count(), 4);
+}
+
 TEST_F(Apercu, WithoutAScriptTheFormRunsModallyAndPassesOnAFailureOfTheStudy)
 {
     installWindowRuntime(nullptr);

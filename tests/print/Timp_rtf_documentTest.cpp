@@ -2,6 +2,7 @@
 #include "platform/page/PageReplay.h"
 #include "platform/page/Picture.h"
 #include "print/ClassesImpression.h"
+#include "print/ImagesImpression.h"
 #include "print/ReportTableDocument.h"
 #include "print/TTableau.h"
 #include "print/ThemeCouleur.h"
@@ -518,6 +519,50 @@ TEST(Timp_rtf_document, PicturePlacements)
         EXPECT_EQ(v.rtf.Corps()[2].substr(0, 16), "89504E470D0A1A0A"); // the PNG signature
         EXPECT_EQ(v.rtf.Corps().back(), "}");
     }
+}
+
+// A picture drawn again and again (the logo of every page) is compressed
+// once for the print: the same bytes as compressing it each time.
+TEST(Timp_rtf_document, APictureDrawnOnEveryPageIsCompressedOnce)
+{
+    QImage pixels(600, 300, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            pixels.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    Picture image = Picture::fromImage(pixels);
+    QByteArray jpeg;
+    QBuffer tampon(&jpeg);
+    tampon.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(pixels.save(&tampon, "JPG", 80));
+    Picture depuisJpeg;
+    std::string erreur;
+    ASSERT_TRUE(Picture::fromJpeg(jpeg.toStdString(), depuisJpeg, erreur)) << erreur;
+    ImagesImpression images;
+    for (const Picture* p : {&image, &depuisJpeg}) {
+        for (const auto& [largeur, hauteur] : {std::pair<float, float>{30, 10}, {10, 5}}) {
+            const auto premiere = images.compressee(*p, largeur, hauteur);
+            ASSERT_NE(premiere, nullptr);
+            EXPECT_EQ(images.compressee(*p, largeur, hauteur), premiere);
+            const auto directe = p->compressed(largeur, hauteur);
+            ASSERT_TRUE(directe);
+            EXPECT_EQ(premiere->bytes, directe->bytes);
+            EXPECT_EQ(premiere->jpeg, directe->jpeg);
+            EXPECT_EQ(premiere->widthPx, directe->widthPx);
+            EXPECT_EQ(premiere->heightPx, directe->heightPx);
+        }
+    }
+    EXPECT_NE(images.compressee(image, 30, 10)->bytes, images.compressee(depuisJpeg, 30, 10)->bytes);
+    EXPECT_EQ(images.compressee(Picture::fromMetafile("x"), 30, 10), nullptr);
+
+    // Drawn on two pages of a document, the same picture in both.
+    DocumentVide v;
+    v.doc.MiseEnPage(0, 15, 15, 20, 10);
+    v.rtf.VideCorps();
+    v.doc.DessineImage(image, 1, 30, 10, 1);
+    const std::vector<std::string> une = v.rtf.Corps();
+    v.rtf.VideCorps();
+    v.doc.DessineImage(image, 1, 30, 10, 1);
+    EXPECT_EQ(v.rtf.Corps(), une);
 }
 
 TEST(ClassesImpression, CreatesTheClassOfAKind)

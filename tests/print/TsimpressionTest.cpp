@@ -1,6 +1,7 @@
 #include "print/Tsimpression.h"
 
 #include "platform/page/PageCanvas.h"
+#include "platform/page/PageFile.h"
 #include "platform/page/PageReplay.h"
 #include "platform/page/TextMetrics.h"
 #include "print/Numerotation.h"
@@ -526,6 +527,35 @@ TEST(Tsimpression, LongTablesBreakThePage)
         EXPECT_TRUE(std::any_of(derniere.begin(), derniere.end(), [](const TextOp* t) { return t->text == "Total"; }));
         EXPECT_FALSE(r.doc.modeTableau());
     }
+}
+
+// A page that cannot be kept (the temporary folder full) stops the drawing,
+// instead of the drawing going on over the same page without end.
+TEST(Tsimpression, APageThatCannotBeKeptStopsTheDrawing)
+{
+    Reglages reglages(true);
+    PageRecorder canevas(PageRecorder::Keep::File);
+    Trtf_parseur rtf;
+    std::vector<std::string> titres;
+    TIMPESSAI doc("IWPIFC", canevas, rtf, nullptr, titres, "", "20250101000000");
+    Tsimpression imp(doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.EntetePiedPage("1,1");
+    imp.AppliqueStyle("TEXTE1");
+    int lignes = 0;
+    {
+        const LimiteTailleFichiers limite(64 * 1024);
+        EXPECT_THROW(
+            for (; lignes < 100000; ++lignes) {
+                imp.EcritTexte("Ligne " + std::to_string(lignes));
+                imp.ExecuteCommande("SAUT", "10,1");
+            },
+            PagesNonConservees);
+    }
+    EXPECT_GT(lignes, 0);
+    EXPECT_LT(lignes, 100000);
+    EXPECT_LT(canevas.pageCount(), 1000) << canevas.pageCount();
 }
 
 // A cell whose colour keyword names no text colour is not drawn in the white

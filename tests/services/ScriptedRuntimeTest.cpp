@@ -324,8 +324,24 @@ TEST(WindowScript, RejectsUnreadableInstructionsWithTheirLine)
 TEST(WindowDescription, ReportsAnUnreadableDescription)
 {
     TempDir dir;
-    std::ofstream(dir.path() / "Societe.json") << "{\"fields\": [";
-    EXPECT_THROW(loadWindowDescription(dir.path(), "SOCIETE"), WindowRuntimeStop);
+    // Said in French, with the place of a syntax error.
+    const std::pair<std::string, std::string> cas[] = {
+        {"{\"fields\": [", "erreur de syntaxe JSON ligne 1, colonne 13"},
+        {"{\n  \"fields\": [\n    {\"name\": 12,}\n", "erreur de syntaxe JSON ligne 3, colonne 17"},
+        {"{\"fields\": [{\"columns\": [1]}]}", "une valeur n'est pas de la forme attendue"},
+    };
+    for (const auto& [json, message] : cas) {
+        SCOPED_TRACE(json);
+        std::ofstream(dir.path() / "Societe.json", std::ios::trunc) << json;
+        try {
+            loadWindowDescription(dir.path(), "SOCIETE");
+            ADD_FAILURE() << "read";
+        } catch (const WindowRuntimeStop& arret) {
+            EXPECT_NE(std::string(arret.what()).find("Description de fenêtre illisible " + (dir.path() / "Societe.json").string() + " : " + message),
+                      std::string::npos)
+                << arret.what();
+        }
+    }
     EXPECT_EQ(loadWindowDescription(dir.path(), "AUTRE"), std::nullopt);
     EXPECT_EQ(loadWindowDescription(dir.path(), "../x"), std::nullopt);
 }

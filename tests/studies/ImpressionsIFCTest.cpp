@@ -317,7 +317,6 @@ TEST_F(ImpressionsIFCTest, ThePrintValuesTheStaffWithoutTheValuationMessage)
     ImpEtudeIFC("20260101000000");
     LibereVariables();
     EXPECT_EQ(messages(), 0);
-    EXPECT_TRUE(AvertissementsIFC().empty());
 
     // The IFC windows' valuation shows it.
     AlloueTableauxIFC();

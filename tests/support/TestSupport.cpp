@@ -1,10 +1,13 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+
+#include <sys/resource.h>
 
 TempDir::TempDir()
 {
@@ -59,4 +62,23 @@ bool underCi()
 {
     const char* ci = std::getenv("CI");
     return ci && std::string(ci) == "true";
+}
+
+LimiteTailleFichiers::LimiteTailleFichiers(unsigned long long bytes)
+{
+    rlimit limite{};
+    ::getrlimit(RLIMIT_FSIZE, &limite);
+    avant_ = limite.rlim_cur;
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    limite.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+}
+
+LimiteTailleFichiers::~LimiteTailleFichiers()
+{
+    rlimit limite{};
+    ::getrlimit(RLIMIT_FSIZE, &limite);
+    limite.rlim_cur = avant_;
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, signal_);
 }

@@ -45,6 +45,20 @@ private:
     TempDir dir_;
 };
 
+// While it lives, no file of this process may grow past `bytes`: a write
+// past that fails (EFBIG) as on a full disk, instead of stopping the process.
+class LimiteTailleFichiers {
+public:
+    explicit LimiteTailleFichiers(unsigned long long bytes);
+    ~LimiteTailleFichiers();
+    LimiteTailleFichiers(const LimiteTailleFichiers&) = delete;
+    LimiteTailleFichiers& operator=(const LimiteTailleFichiers&) = delete;
+
+private:
+    unsigned long long avant_ = 0;
+    void (*signal_)(int) = nullptr;
+};
+
 // The whole content of a file, as bytes ("" when it cannot be read).
 std::string readBytes(const std::filesystem::path& file);
 

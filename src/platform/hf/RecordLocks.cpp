@@ -1,14 +1,30 @@
 #include "platform/hf/RecordLocks.h"
 
+#include "platform/process/TexteErreur.h"
+
+#include <cerrno>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::hf {
 
 RecordLocks::RecordLocks(const std::filesystem::path& lockFile)
 {
-    // Beside the database, and as private as it is.
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Beside the database, and as private as it is; a pipe of that name is
+    // not waited on, and only a plain file serves.
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    struct stat st { };
+    if (fd_ < 0) {
+        problem_ = texteErreurSysteme(errno);
+    } else if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem_ = "ce n'est pas un fichier";
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!problem_.empty())
+        problem_ = "le fichier de verrous " + lockFile.string() + " ne peut pas servir : " + problem_;
 }
 
 RecordLocks::~RecordLocks()
@@ -46,7 +62,7 @@ bool setLock(int fd, short type, int64_t at)
 bool RecordLocks::tryLock(std::string_view table, int64_t number)
 {
     if (fd_ < 0)
-        return true; // no lock file: nothing to share the record with
+        return false;
     return setLock(fd_, F_WRLCK, slot(table, number));
 }
 

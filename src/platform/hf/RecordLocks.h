@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // Record locks shared by every process working on one data folder: open-file
@@ -19,7 +20,11 @@ public:
     RecordLocks& operator=(const RecordLocks&) = delete;
 
     bool usable() const { return fd_ >= 0; }
-    // False when another process holds the record.
+    // Why the lock file cannot serve (a folder or a device of that name, no
+    // room, no right), in French; "" when it can.
+    const std::string& problem() const { return problem_; }
+    // False when another process holds the record, or when the lock file
+    // cannot serve: without it no record can be held apart from the others.
     bool tryLock(std::string_view table, int64_t number);
     void unlock(std::string_view table, int64_t number);
 
@@ -28,6 +33,7 @@ public:
 
 private:
     int fd_ = -1;
+    std::string problem_;
 };
 
 } // namespace platform::hf

@@ -1,7 +1,5 @@
 #include "platform/hf/TableStore.h"
 
-#include "platform/hf/SqliteAllocator.h"
-
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/vfs.h>
@@ -997,10 +995,12 @@ bool isNetworkFolder(const std::filesystem::path& folder)
 
 std::unique_ptr<TableStore> openSqliteStore(const std::filesystem::path& file, bool shared, std::string& error)
 {
-    // Before the library's first use in the process: the store's allocator,
-    // without memory statistics. Refused, and harmless, once SQLite has
-    // started.
-    [[maybe_unused]] static const bool allocator = installSqliteAllocator();
+    // Before the library's first use in the process: no memory statistics,
+    // which would take a global mutex at every allocation (nothing reads
+    // them). Refused, and harmless, once SQLite has started. SQLite keeps its
+    // own memory otherwise: the C library's allocator, its page cache, and
+    // lookaside where the library is built with it (this system's is not).
+    [[maybe_unused]] static const int statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     // Salaries, birth dates and password digests: a new database is its
     // owner's only, and SQLite gives its journal files the same permissions.
     if (const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)

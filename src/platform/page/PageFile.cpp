@@ -1,6 +1,7 @@
 #include "platform/page/PageFile.h"
 
 #include "platform/page/Picture.h"
+#include "platform/process/TexteErreur.h"
 
 #include <cerrno>
 #include <cstring>
@@ -65,9 +66,10 @@ private:
     const char* end_;
 };
 
-std::string systemError(const char* what)
+std::string systemError(const char* what, int code)
 {
-    return std::string(what) + " : " + std::strerror(errno);
+    return std::string(what) + " dans le dossier temporaire « " + QDir::tempPath().toStdString()
+        + " » : " + texteErreurSysteme(code);
 }
 
 int temporaryFile()
@@ -92,7 +94,7 @@ PageFile::PageFile()
     : fd_(temporaryFile())
 {
     if (fd_ < 0)
-        throw std::runtime_error(systemError("impossible de créer le fichier des pages"));
+        throw PagesNonConservees(systemError("impossible de créer le fichier des pages", errno));
 }
 
 PageFile::~PageFile()
@@ -138,8 +140,10 @@ void PageFile::add(const RecordedPage& page)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
+            // A write of nothing at all: the disk is full.
+            const int code = n < 0 ? errno : ENOSPC;
             pictures_.resize(entry.pictures);
-            throw std::runtime_error(systemError("impossible d'écrire le fichier des pages"));
+            throw PagesNonConservees(systemError("impossible d'écrire le fichier des pages", code));
         }
         done += static_cast<size_t>(n);
     }
@@ -169,7 +173,7 @@ const RecordedPage& PageFile::page(int index, RecordedPage& buffer) const
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw std::runtime_error(systemError("impossible de relire le fichier des pages"));
+            throw PagesNonConservees(systemError("impossible de relire le fichier des pages", n < 0 ? errno : EIO));
         done += static_cast<size_t>(n);
     }
     buffer.widthMm = entry.widthMm;

@@ -4,9 +4,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace platform::page {
+
+// The pages of a rendering could not be kept (no temporary file, or the
+// temporary folder full): the rendering cannot go on and its output cannot
+// be made. The text is French, for the person.
+class PagesNonConservees : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Finished pages kept out of memory: each page added is written at the end
 // of an unnamed temporary file (gone with the object, or with the process)
@@ -17,13 +26,13 @@ namespace platform::page {
 // same time.
 class PageFile final : public PageSource {
 public:
-    // Throws std::runtime_error when no temporary file can be made.
+    // Throws PagesNonConservees when no temporary file can be made.
     PageFile();
     ~PageFile() override;
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
 
-    // Throws std::runtime_error when the page cannot be written.
+    // Throws PagesNonConservees when the page cannot be written.
     void add(const RecordedPage& page);
     // The last page added taken back (it is about to be added again).
     void dropLast();

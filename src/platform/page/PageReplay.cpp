@@ -24,6 +24,11 @@
 #include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
+#include "platform/process/TexteErreur.h"
+
+#include <cerrno>
+
+#include <sys/statvfs.h>
 
 namespace platform::page {
 
@@ -551,16 +556,67 @@ bool stampCreation(const std::filesystem::path& file, const QDateTime& created, 
     return true;
 }
 
-bool writeWholePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
-                   const std::vector<int>& pages, const QDateTime& created)
+// Why a file could not be written, in French: the disk full when its
+// folder has no room left.
+std::string writeFailure(const std::filesystem::path& file)
 {
+    struct statvfs disk { };
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0)
+        return "écriture interrompue : " + texteErreurSysteme(ENOSPC);
+    return "écriture interrompue";
+}
+
+// The pages into a PDF file of ours: the writer says nothing of a write that
+// failed (a full disk), the file does.
+bool paintPdfFile(const PageSource& document, const std::filesystem::path& file, const std::vector<int>& pages,
+                  std::string& error)
+{
+    QFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = "le fichier ne peut pas être créé";
+        return false;
+    }
     bool painted = false;
     {
-        QPdfWriter writer(QString::fromStdString(file.string()));
+        QPdfWriter writer(&out);
         setUpPdf(writer);
         painted = paintOnDevice(writer, kPdfDpi, document, pages, error);
     }
-    if (!painted || !stampCreation(file, created, error)) {
+    if (!out.flush() || out.error() != QFileDevice::NoError) {
+        error = writeFailure(file);
+        return false;
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+        error = writeFailure(file);
+        return false;
+    }
+    return painted;
+}
+
+// Whether a PDF file was written to its end, whoever wrote it: its last
+// bytes hold the end-of-file mark.
+bool endsWholly(const std::filesystem::path& file)
+{
+    QFile pdf(QString::fromStdString(file.string()));
+    if (!pdf.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = pdf.size();
+    if (size < 16 || !pdf.seek(std::max<qint64>(0, size - 1024)))
+        return false;
+    return pdf.readAll().contains("%%EOF");
+}
+
+bool writeWholePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
+                   const std::vector<int>& pages, const QDateTime& created)
+{
+    bool written = paintPdfFile(document, file, pages, error);
+    if (written && !endsWholly(file)) {
+        error = writeFailure(file);
+        written = false;
+    }
+    if (!written || !stampCreation(file, created, error)) {
         error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + error;
         std::error_code ignore;
         std::filesystem::remove(file, ignore);
@@ -612,11 +668,7 @@ bool writePdfInSlices(const PageSource& document, const std::filesystem::path& f
         try {
             const std::vector<int> mine(chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s]),
                                         chosen.begin() + static_cast<std::ptrdiff_t>(bounds[s + 1]));
-            {
-                QPdfWriter writer(QString::fromStdString(parts[s].string()));
-                setUpPdf(writer);
-                written[s] = paintOnDevice(writer, kPdfDpi, document, mine, errors[s]);
-            }
+            written[s] = paintPdfFile(document, parts[s], mine, errors[s]);
             // The joined document keeps the first part's dates.
             written[s] = written[s] && stampCreation(parts[s], created, errors[s]);
         } catch (const std::exception& e) {
@@ -650,11 +702,13 @@ bool writePdfInSlices(const PageSource& document, const std::filesystem::path& f
         error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + why;
         return false;
     }
-    if (joinedPages != static_cast<int>(chosen.size())) {
+    if (joinedPages != static_cast<int>(chosen.size()) || !endsWholly(file)) {
         std::error_code ignore;
+        error = "Impossible d'écrire le fichier PDF " + file.string() + " : "
+            + (joinedPages != static_cast<int>(chosen.size())
+                   ? std::to_string(joinedPages) + " pages jointes sur " + std::to_string(chosen.size())
+                   : writeFailure(file));
         std::filesystem::remove(file, ignore);
-        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + std::to_string(joinedPages)
-            + " pages jointes sur " + std::to_string(chosen.size());
         return false;
     }
     return true;

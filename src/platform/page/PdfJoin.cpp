@@ -17,9 +17,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -657,11 +654,6 @@ bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::fi
         error = "aucune partie à joindre";
         return false;
     }
-#if defined(__GLIBC__)
-    // What the parts' writers freed (in their threads' heaps, kept for reuse)
-    // goes back to the system before the join takes its own.
-    ::malloc_trim(0);
-#endif
     // Every part is read as it stands before the file is touched; the
     // highest version of the parts is the file's.
     size_t part = 0;

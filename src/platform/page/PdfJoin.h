@@ -18,6 +18,12 @@ namespace platform::page {
 // cannot read as it stands (nothing is repaired) stops the join before the
 // file is touched. False with a message naming the part or the file; a file
 // not written to the end is removed. `pageCount` receives the pages joined.
+//
+// It writes the file itself (objects, cross-reference table, trailer)
+// because qpdf's writer holds every object of the document (the join
+// below). The 8 parts of a study of 6,345 pages: 0.4-0.9 s and 10 MB here,
+// 1.3-2.1 s and 88 MB by qpdf's writer; of 62,419 pages: 6 s and 46 MB
+// against 23 s and 600 MB.
 bool joinPdfFiles(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& target,
                   int& pageCount, std::string& error);
 

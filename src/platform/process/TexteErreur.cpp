@@ -22,6 +22,7 @@ std::string texteErreurSysteme(int code)
     case EMFILE:
     case ENFILE: return "trop de fichiers ouverts";
     case EIO: return "erreur d'entrée-sortie";
+    case EFBIG: return "le fichier dépasse la taille permise";
     case EXDEV: return "le déplacement entre deux disques n'est pas possible";
     case ENOMEM: return "mémoire insuffisante";
     default: return "erreur système " + std::to_string(code);

@@ -1,5 +1,6 @@
 #include "platform/windows/SaisieChamp.h"
 
+#include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
 #include "platform/windows/WindowDescription.h"
 #include "platform/windows/WindowNames.h"
@@ -42,11 +43,7 @@ int entier(std::string_view s)
 
 bool dateCalendaire(int jour, int mois, int annee)
 {
-    static constexpr int kJours[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (annee < 1800 || annee > 2999 || mois < 1 || mois > 12 || jour < 1)
-        return false;
-    const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
-    return jour <= kJours[mois - 1] + (mois == 2 && bissextile ? 1 : 0);
+    return annee >= 1800 && annee <= 2999 && DateCalendaire(annee, mois, jour);
 }
 
 // A bound as the user reads it: "1 000 000 000 000", "-0,5".

@@ -9,6 +9,23 @@
 
 namespace {
 
+// The JSON reader's syntax error in French: where it stopped. Its own text
+// is English.
+std::string erreurSyntaxe(const nlohmann::json::parse_error& e)
+{
+    const std::string quoi = e.what();
+    const size_t ligne = quoi.find(" at line ");
+    std::string ou = "à l'octet " + std::to_string(e.byte);
+    if (ligne != std::string::npos) {
+        const size_t debut = ligne + 9;
+        const size_t virgule = quoi.find(", column ", debut);
+        const size_t fin = virgule == std::string::npos ? std::string::npos : quoi.find(':', virgule);
+        if (fin != std::string::npos)
+            ou = "ligne " + quoi.substr(debut, virgule - debut) + ", colonne " + quoi.substr(virgule + 9, fin - virgule - 9);
+    }
+    return "erreur de syntaxe JSON " + ou;
+}
+
 std::string texte(const nlohmann::json& objet, const char* cle)
 {
     const auto it = objet.find(cle);
@@ -148,6 +165,11 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
             d.gridRows = textes(*it, "rows");
             d.gridColumns = textes(*it, "columns");
         }
+    } catch (const nlohmann::json::parse_error& e) {
+        throw WindowRuntimeStop("Description de fenêtre illisible " + chemin.string() + " : " + erreurSyntaxe(e));
+    } catch (const nlohmann::json::exception&) {
+        throw WindowRuntimeStop("Description de fenêtre illisible " + chemin.string()
+                                + " : une valeur n'est pas de la forme attendue (texte, nombre, liste ou objet)");
     } catch (const std::exception& e) {
         throw WindowRuntimeStop("Description de fenêtre illisible " + chemin.string() + " : " + e.what());
     }

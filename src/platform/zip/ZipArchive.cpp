@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -298,6 +299,7 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
         if (declared > rules.maxMemberBytes || declaredTotal > rules.maxTotalBytes || absurd) {
             result.status = ExtractStatus::TooLarge;
             result.member = name;
+            result.wholeTooLarge = declared <= rules.maxMemberBytes && !absurd;
             return result;
         }
         // A member never gives more than it announced.
@@ -308,8 +310,24 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
     if (dir < 0) {
         result.status = ExtractStatus::Failed;
         result.error = ZipError::Write;
+        result.systemError = errno;
         result.detail = std::strerror(errno);
         return result;
+    }
+    // A member without an announced size may give up to the member limit.
+    uint64_t announced = 0;
+    for (const Member& m : members)
+        announced += m.declared;
+    struct statvfs disk { };
+    if (rules.checkRoom && !members.empty() && ::fstatvfs(dir, &disk) == 0) {
+        const uint64_t free = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+        if (announced + rules.roomMargin > free) {
+            ::close(dir);
+            result.status = ExtractStatus::NoRoom;
+            result.announced = announced;
+            result.available = free;
+            return result;
+        }
     }
     auto undo = [&](ExtractStatus status, ZipError error, const std::string& member, std::string detail) {
         for (const std::string& name : result.written)
@@ -333,6 +351,7 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
             return undo(ExtractStatus::Failed, ZipError::Read, m.name, libraryText(a.za));
         const int out = ::openat(dir, m.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (out < 0) {
+            result.systemError = errno;
             const std::string text = std::strerror(errno);
             zip_fclose(in);
             return undo(ExtractStatus::Failed, ZipError::Write, m.name, text);
@@ -361,7 +380,8 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
                 if (w < 0 && errno == EINTR)
                     continue;
                 if (w <= 0) {
-                    const std::string text = std::strerror(errno);
+                    result.systemError = w < 0 ? errno : ENOSPC;
+                    const std::string text = std::strerror(result.systemError);
                     zip_fclose(in);
                     ::close(out);
                     return undo(ExtractStatus::Failed, ZipError::Write, m.name, text);
@@ -373,8 +393,10 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
         }
         // The CRC is checked once the member is read to its end.
         const int closed = zip_fclose(in);
-        if (::close(out) != 0)
+        if (::close(out) != 0) {
+            result.systemError = errno;
             return undo(ExtractStatus::Failed, ZipError::Write, m.name, std::strerror(errno));
+        }
         if (closed != 0)
             return undo(ExtractStatus::Failed, ZipError::Read, m.name, libraryText(closed));
     }

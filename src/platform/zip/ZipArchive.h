@@ -51,6 +51,10 @@ struct ExtractRules {
     // then on the bytes written (a member never gives more than it announced).
     uint64_t maxMemberBytes = uint64_t{256} << 20;
     uint64_t maxTotalBytes = uint64_t{1} << 30;
+    // Checked too on the sum announced, before anything is written: the free
+    // room of the folder's disk, less this margin.
+    bool checkRoom = true;
+    uint64_t roomMargin = uint64_t{16} << 20;
     // Announced size over compressed size, for members above a mebibyte:
     // deflate gives at most about 1,030 even on zeros.
     uint64_t maxRatio = 1000;
@@ -63,6 +67,8 @@ enum class ExtractStatus {
             // link, device) or repeats another's name: nothing was written
     TooLarge, // a member or the whole passes the limits (announced or written), or its
               // compression ratio: what was written is removed
+    NoRoom, // the members announce more bytes than the folder's disk has free: nothing
+            // was written
     Encrypted, // a member is encrypted: nothing was written
 };
 
@@ -71,6 +77,9 @@ struct ExtractResult {
     ZipError error = ZipError::None;
     std::string member; // the member in question, for messages
     std::string detail; // the library's or the system's text
+    int systemError = 0; // errno of a file that could not be written (Write)
+    bool wholeTooLarge = false; // TooLarge: by the sum announced, not by `member` alone
+    uint64_t announced = 0, available = 0; // NoRoom: bytes announced, bytes free
     std::vector<std::string> written; // names written into the folder, in archive order
 };
 

@@ -135,6 +135,16 @@ void TIMPSALTNS::ChapitreComparaison()
         paragraphe(impression, texte);
         LigneSuivante();
     }
+    comparaisonCouts(impression);
+    comparaisonRetraite(impression);
+    comparaisonPrevoyance(impression);
+    LigneSuivante();
+    newPageFlag = true;
+}
+
+// The pay, charges and global cost of both statuses, and the remarks beside them.
+void TIMPSALTNS::comparaisonCouts(Tsimpression& impression)
+{
     impression.AppliqueStyle("TITRE GRAPHE");
     impression.EcritTexte("Comparaison des coûts");
     impression.AppliqueStyle("TEXTE1");
@@ -156,7 +166,11 @@ void TIMPSALTNS::ChapitreComparaison()
     if (LitVariable("CCI") == "1" && souhaite("CotiComp"))
         paragraphe(impression, "   - On a retenu la classe " + LitVariable("ClasseCoti") + " du régime facultatif (ORGANIC).");
     impression.Colonnes("FIN");
+}
 
+// The pensions of both statuses, the complement wished and the contracts held.
+void TIMPSALTNS::comparaisonRetraite(Tsimpression& impression)
+{
     impression.AppliqueStyle("TEXTE1");
     SautLignes(2);
     impression.AppliqueStyle("TITRE GRAPHE");
@@ -200,7 +214,11 @@ void TIMPSALTNS::ChapitreComparaison()
         paragraphe(impression, note);
     }
     impression.Colonnes("FIN");
+}
 
+// The provident benefits of both statuses and the complements wished.
+void TIMPSALTNS::comparaisonPrevoyance(Tsimpression& impression)
+{
     impression.AppliqueStyle("TEXTE1");
     SautLignes(2);
     impression.AppliqueStyle("TITRE GRAPHE");
@@ -243,8 +261,6 @@ void TIMPSALTNS::ChapitreComparaison()
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::");
     impression.Colonnes("FIN");
-    LigneSuivante();
-    newPageFlag = true;
 }
 
 void TIMPSALTNS::ChapitreComplement()
@@ -254,135 +270,145 @@ void TIMPSALTNS::ChapitreComplement()
     SautLignes(2);
     const bool retraite = souhaite("RetSouh");
     const bool prevoyance = souhaite("CapDCSouh") || souhaite("RteInvSouh") || souhaite("IncTmpSouh");
-    if (retraite || prevoyance) {
-        impression.AppliqueStyle("TITRE GRAPHE");
-        impression.EcritTexte("MARGES DISPONIBLES \"MADELIN\"");
-        SautLignes(2);
-        impression.AppliqueStyle("TEXTE1");
-        impression.AppliqueStyle("S::");
-        std::string ouverture;
-        if (retraite && prevoyance)
-            ouverture = "Vous avez souhaité compléter votre retraite et vos prestations de prévoyance. Ces compléments "
-                        "peuvent être acquis dans le cadre de la Loi \"Madelin\". ";
-        else if (retraite)
-            ouverture = "Vous avez souhaité compléter votre retraite. Ce complément peut être acquis dans le cadre de "
-                        "la Loi \"Madelin\". ";
-        else
-            ouverture = "Vous avez souhaité compléter vos prestations de prévoyance. Ces compléments peuvent être "
-                        "acquis dans le cadre de la Loi \"Madelin\". ";
-        paragraphe(impression, ouverture + "Cependant les cotisations \"Madelin\" ne peuvent dépasser certaines limites, qui "
-                                           "sont déterminées de la manière suivante :");
-        LigneSuivante();
-        paragraphe(impression, "   Pour la retraite : ");
-        paragraphe(impression,
-                   std::string("        - 10 % de la fraction du bénéfice imposable retenu dans la limite de huit fois "
-                               "le montant")
-                       + " annuel du plafond mentionné à l'article L. 241-3 du code de la sécurité sociale, "
-                       + "auxquels s'ajoutent 15 % supplémentaires sur la fraction de ce bénéfice comprise entre une "
-                       + "fois et huit fois le montant annuel précité.");
-        paragraphe(impression, std::string("        - ou 10 % du montant annuel du PSS du code de ") + "la Sécurité Sociale.");
-        LigneSuivante();
-        paragraphe(impression, "   Pour la prévoyance :");
-        paragraphe(impression,
-                   "        - 7 % de PSS plus 3.75 % du bénéfice imposable dans la limite de 3% de huit PSS.");
-        impression.LimiteBasPage = 240;
-        impression.NouveauTableau();
-        impression.AppliqueStyle("TEXTE1");
-        LigneSuivante();
-        impression.LimiteBasPage = 240;
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
-        const std::string m = "75,25,25,45/d,d,d,d";
-        impression.DefinitColonnes("THG/" + m, " ");
-        impression.EcritCellule(2, "Marge");
-        impression.EcritCellule(3, "Cotisations");
-        impression.DefinitColonnes("TMG/" + m, " ");
-        impression.EcritCellule(2, "avant \"Madelin\"");
-        impression.EcritCellule(3, "après \"Madelin\"");
-        impression.EcritCellule(4, "Disponibilité / Dépassement");
-        if (StyleImpression2015)
-            impression.DefinitColonnes("TMG/" + m, " ");
-        impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-        impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
-        for (const auto& [libelle, k, g94] : {std::tuple{"Retraite", "1", false}, std::tuple{"Prévoyance", "2", true}}) {
-            impression.DefinitColonnes(corps(g94) + m, " ");
-            impression.EcritCellule(1, libelle);
-            impression.EcritCellule(2, milliers(std::string("Dispo") + k));
-            impression.EcritCellule(3, milliers(std::string("Cotis") + k));
-            impression.EcritCellule(4, milliers(std::string("Limite") + k) + "         ");
-        }
-        impression.DefinitColonnes("EFH/" + m, " ");
-        impression.DefinitColonnes("FHG/" + m, " ");
-        impression.DefinitColonnes("FMG/" + m, " ");
-        for (int c = 1; c <= 4; ++c)
-            impression.EcritCellule(c, "");
-        impression.DefinitColonnes("FBG/" + m, " ");
-        impression.AppliqueStyle("TEXTE1");
-        SautLignes(3);
-    }
-    if (retraite) {
-        SautLignes(2);
-        impression.AppliqueStyle("TITRE GRAPHE");
-        impression.EcritTexte("COMPLEMENT RETRAITE");
-        SautLignes(2);
-        impression.AppliqueStyle("TEXTE1");
-        impression.AppliqueStyle("S::");
-        paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte" : "en euros") + ". Il bénéficie d'un rendement annuel de " + LitVariable("RdtNet") + " % et d'une indexation annuelle des cotisations de " + LitVariable("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitVariable("Frais") + " %.");
-        LigneSuivante();
-        std::string rente = "La rente viagère qui sera servie à partir de " + LitVariable("Ageret")
-            + " ans intègre un taux technique de " + LitVariable("TxTec") + " %. Cette rente est ";
-        rente += LitVariable("Revers") == "0"
-            ? std::string(" non réversible en cas de décès. ")
-            : " réversible à " + LitVariable("Revers") + " % en cas de décès de l'assuré. ";
-        const double revalorisation = ChaineEnReel(LitVariable("RevaloRte")), technique = ChaineEnReel(LitVariable("TxTec"));
-        if (revalorisation > technique)
-            rente += " Les arrérages de la rente viagère seront majorés de la différence entre le taux de revalorisation "
-                     "de la rente "
-                + std::string("(") + LitVariable("RevaloRte") + " %) et le taux technique (" + LitVariable("TxTec")
-                + " %), soit " + ReelEnChaine(1, 2, revalorisation - technique) + " %.";
-        paragraphe(impression, rente);
-        LigneSuivante();
-        paragraphe(impression, "Le montant de la première cotisation à investir est de " + montant("CoutRet") + ".");
-
-        struct Impact {
-            const char* nom;
-            const char* plus;
-            const char* moins;
-        };
-        const Impact impacts[] = {
-            {"DeltaChargeTNS", "   - majoration des charges de ", "   - minoration des charges de "},
-            {"DeltaRetBase", "   - majoration de la retraite de base de ", "   - minoration de la retraite de base de "},
-            {"DeltaRetComp", "   - majoration de la retraite complémentaire de ",
-             "   - minoration de la retraite complémentaire de "},
-            {"DeltaRetSupp", "   - majoration de la retraite supplémentaire de ",
-             "   - minoration de la retraite supplémentaire de "},
-            {"DeltaCapDC", "   - majoration du capital décès de ", "   - minoration du capital décès de "},
-            {"DeltaRteInv", "   - majoration de la rente invalidité de ", "   - minoration de la rente invalidité de "},
-            {"DeltaIncTmp", "   - majoration de l'incapacité temporaire de ",
-             "   - minoration de l'incapacité temporaire de "},
-        };
-        auto arrondi = [](const char* nom) { return std::lround(ChaineEnReel(LitVariable(nom))); };
-        int k = 0;
-        for (const Impact& i : impacts)
-            k += arrondi(i.nom) != 0 ? 1 : 0;
-        if (k > 0) {
-            LigneSuivante();
-            paragraphe(impression, k == 1 ? "La cotisation retraite, réintégrée à la rémunération, impacte un élément :" : "La cotisation retraite, réintégrée à la rémunération, impacte plusieurs "
-                                                                                                                           "éléments :");
-            LigneSuivante();
-            for (const Impact& i : impacts) {
-                const long r = arrondi(i.nom);
-                // The word says which way: the amount is written without its sign.
-                if (r != 0)
-                    paragraphe(impression, (r > 0 ? i.plus : i.moins) + montantSansSigne(i.nom));
-            }
-        }
-    }
+    if (retraite || prevoyance)
+        margesMadelin(impression, retraite, prevoyance);
+    if (retraite)
+        complementRetraite(impression);
     if (prevoyance)
         complementPrevoyance(impression);
     impression.AppliqueStyle("TEXTE1");
     LigneSuivante();
     newPageFlag = true;
+}
+
+// The Madelin limits of the complements wished and the margins left.
+void TIMPSALTNS::margesMadelin(Tsimpression& impression, bool retraite, bool prevoyance)
+{
+    impression.AppliqueStyle("TITRE GRAPHE");
+    impression.EcritTexte("MARGES DISPONIBLES \"MADELIN\"");
+    SautLignes(2);
+    impression.AppliqueStyle("TEXTE1");
+    impression.AppliqueStyle("S::");
+    std::string ouverture;
+    if (retraite && prevoyance)
+        ouverture = "Vous avez souhaité compléter votre retraite et vos prestations de prévoyance. Ces compléments "
+                    "peuvent être acquis dans le cadre de la Loi \"Madelin\". ";
+    else if (retraite)
+        ouverture = "Vous avez souhaité compléter votre retraite. Ce complément peut être acquis dans le cadre de "
+                    "la Loi \"Madelin\". ";
+    else
+        ouverture = "Vous avez souhaité compléter vos prestations de prévoyance. Ces compléments peuvent être "
+                    "acquis dans le cadre de la Loi \"Madelin\". ";
+    paragraphe(impression, ouverture + "Cependant les cotisations \"Madelin\" ne peuvent dépasser certaines limites, qui "
+                                       "sont déterminées de la manière suivante :");
+    LigneSuivante();
+    paragraphe(impression, "   Pour la retraite : ");
+    paragraphe(impression,
+               std::string("        - 10 % de la fraction du bénéfice imposable retenu dans la limite de huit fois "
+                           "le montant")
+                   + " annuel du plafond mentionné à l'article L. 241-3 du code de la sécurité sociale, "
+                   + "auxquels s'ajoutent 15 % supplémentaires sur la fraction de ce bénéfice comprise entre une "
+                   + "fois et huit fois le montant annuel précité.");
+    paragraphe(impression, std::string("        - ou 10 % du montant annuel du PSS du code de ") + "la Sécurité Sociale.");
+    LigneSuivante();
+    paragraphe(impression, "   Pour la prévoyance :");
+    paragraphe(impression,
+               "        - 7 % de PSS plus 3.75 % du bénéfice imposable dans la limite de 3% de huit PSS.");
+    impression.LimiteBasPage = 240;
+    impression.NouveauTableau();
+    impression.AppliqueStyle("TEXTE1");
+    LigneSuivante();
+    impression.LimiteBasPage = 240;
+    impression.NouveauTableau();
+    impression.PlacementTableau = 3;
+    const std::string m = "75,25,25,45/d,d,d,d";
+    impression.DefinitColonnes("THG/" + m, " ");
+    impression.EcritCellule(2, "Marge");
+    impression.EcritCellule(3, "Cotisations");
+    impression.DefinitColonnes("TMG/" + m, " ");
+    impression.EcritCellule(2, "avant \"Madelin\"");
+    impression.EcritCellule(3, "après \"Madelin\"");
+    impression.EcritCellule(4, "Disponibilité / Dépassement");
+    if (StyleImpression2015)
+        impression.DefinitColonnes("TMG/" + m, " ");
+    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
+    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    for (const auto& [libelle, k, g94] : {std::tuple{"Retraite", "1", false}, std::tuple{"Prévoyance", "2", true}}) {
+        impression.DefinitColonnes(corps(g94) + m, " ");
+        impression.EcritCellule(1, libelle);
+        impression.EcritCellule(2, milliers(std::string("Dispo") + k));
+        impression.EcritCellule(3, milliers(std::string("Cotis") + k));
+        impression.EcritCellule(4, milliers(std::string("Limite") + k) + "         ");
+    }
+    impression.DefinitColonnes("EFH/" + m, " ");
+    impression.DefinitColonnes("FHG/" + m, " ");
+    impression.DefinitColonnes("FMG/" + m, " ");
+    for (int c = 1; c <= 4; ++c)
+        impression.EcritCellule(c, "");
+    impression.DefinitColonnes("FBG/" + m, " ");
+    impression.AppliqueStyle("TEXTE1");
+    SautLignes(3);
+}
+
+// The contract of the retirement complement and what it changes.
+void TIMPSALTNS::complementRetraite(Tsimpression& impression)
+{
+    SautLignes(2);
+    impression.AppliqueStyle("TITRE GRAPHE");
+    impression.EcritTexte("COMPLEMENT RETRAITE");
+    SautLignes(2);
+    impression.AppliqueStyle("TEXTE1");
+    impression.AppliqueStyle("S::");
+    paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte" : "en euros") + ". Il bénéficie d'un rendement annuel de " + LitVariable("RdtNet") + " % et d'une indexation annuelle des cotisations de " + LitVariable("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitVariable("Frais") + " %.");
+    LigneSuivante();
+    std::string rente = "La rente viagère qui sera servie à partir de " + LitVariable("Ageret")
+        + " ans intègre un taux technique de " + LitVariable("TxTec") + " %. Cette rente est ";
+    rente += LitVariable("Revers") == "0"
+        ? std::string(" non réversible en cas de décès. ")
+        : " réversible à " + LitVariable("Revers") + " % en cas de décès de l'assuré. ";
+    const double revalorisation = ChaineEnReel(LitVariable("RevaloRte")), technique = ChaineEnReel(LitVariable("TxTec"));
+    if (revalorisation > technique)
+        rente += " Les arrérages de la rente viagère seront majorés de la différence entre le taux de revalorisation "
+                 "de la rente "
+            + std::string("(") + LitVariable("RevaloRte") + " %) et le taux technique (" + LitVariable("TxTec")
+            + " %), soit " + ReelEnChaine(1, 2, revalorisation - technique) + " %.";
+    paragraphe(impression, rente);
+    LigneSuivante();
+    paragraphe(impression, "Le montant de la première cotisation à investir est de " + montant("CoutRet") + ".");
+
+    struct Impact {
+        const char* nom;
+        const char* plus;
+        const char* moins;
+    };
+    const Impact impacts[] = {
+        {"DeltaChargeTNS", "   - majoration des charges de ", "   - minoration des charges de "},
+        {"DeltaRetBase", "   - majoration de la retraite de base de ", "   - minoration de la retraite de base de "},
+        {"DeltaRetComp", "   - majoration de la retraite complémentaire de ",
+         "   - minoration de la retraite complémentaire de "},
+        {"DeltaRetSupp", "   - majoration de la retraite supplémentaire de ",
+         "   - minoration de la retraite supplémentaire de "},
+        {"DeltaCapDC", "   - majoration du capital décès de ", "   - minoration du capital décès de "},
+        {"DeltaRteInv", "   - majoration de la rente invalidité de ", "   - minoration de la rente invalidité de "},
+        {"DeltaIncTmp", "   - majoration de l'incapacité temporaire de ",
+         "   - minoration de l'incapacité temporaire de "},
+    };
+    auto arrondi = [](const char* nom) { return std::lround(ChaineEnReel(LitVariable(nom))); };
+    int k = 0;
+    for (const Impact& i : impacts)
+        k += arrondi(i.nom) != 0 ? 1 : 0;
+    if (k > 0) {
+        LigneSuivante();
+        paragraphe(impression, k == 1 ? "La cotisation retraite, réintégrée à la rémunération, impacte un élément :" : "La cotisation retraite, réintégrée à la rémunération, impacte plusieurs "
+                                                                                                                       "éléments :");
+        LigneSuivante();
+        for (const Impact& i : impacts) {
+            const long r = arrondi(i.nom);
+            // The word says which way: the amount is written without its sign.
+            if (r != 0)
+                paragraphe(impression, (r > 0 ? i.plus : i.moins) + montantSansSigne(i.nom));
+        }
+    }
 }
 
 void TIMPSALTNS::complementPrevoyance(Tsimpression& impression)

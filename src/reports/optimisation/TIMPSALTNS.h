@@ -36,5 +36,12 @@ private:
     };
     void tableauComparaison(Tsimpression& impression, const std::vector<Ligne>& lignes, const char* total,
                             const char* nomTotal);
+    // The comparison chapter's three parts.
+    void comparaisonCouts(Tsimpression& impression);
+    void comparaisonRetraite(Tsimpression& impression);
+    void comparaisonPrevoyance(Tsimpression& impression);
+    // The complement chapter's parts.
+    void margesMadelin(Tsimpression& impression, bool retraite, bool prevoyance);
+    void complementRetraite(Tsimpression& impression);
     void complementPrevoyance(Tsimpression& impression);
 };

@@ -39,9 +39,9 @@ void convertitCodeTaux(RecordBuffer& ligne)
     ligne.fieldBytes(charsoc::CodeTauxConverti)[0] = 1;
 }
 
-std::string cleCharSoc(char situation)
+std::string cleCharSoc(char situation, const std::string& categorie)
 {
-    return CodeSocieteCourante + situation + CategorieCourante;
+    return CodeSocieteCourante + situation + categorie;
 }
 
 // The row found carries the key searched.
@@ -93,10 +93,15 @@ void Lecture_cotisations(bool SansEnregistrer)
 
 bool VerifieTauxCotisations()
 {
-    CharSocCourant.clear();
-    CharSocSimule.clear();
+    return LitTauxCotisations(CategorieCourante, CharSocCourant, CharSocSimule);
+}
 
-    const std::string cleCourante = cleCharSoc('E');
+bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, RecordBuffer& simule)
+{
+    courant.clear();
+    simule.clear();
+
+    const std::string cleCourante = cleCharSoc('E', categorie);
     HLitRecherche("CHARSOC", "CODCHAR", cleCourante);
     const bool trouvee = ligneTrouvee(cleCourante);
     convertitCodeTaux(CHARSOC);
@@ -106,7 +111,7 @@ bool VerifieTauxCotisations()
             CHARSOC.setReal(champ, 0, 3);
         }
     }
-    CharSocCourant.restore(CHARSOC.save());
+    courant.restore(CHARSOC.save());
 
     if (!trouvee || CHARSOC.real(charsoc::ARR_TA, charsoc::TauxSalarie) == 0) {
         struct Categorie {
@@ -123,7 +128,7 @@ bool VerifieTauxCotisations()
              "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"},
         };
         for (const Categorie& c : categories) {
-            if (CategorieCourante != c.code)
+            if (categorie != c.code)
                 continue;
             const bool personnel = SOCIETE.integer(c.effectif, 1) > 0;
             if (personnel && !*c.signale) {
@@ -136,21 +141,21 @@ bool VerifieTauxCotisations()
     }
 
     ChargePlafondSecu(AnneeParametres, "A");
-    const std::string cleSimulee = cleCharSoc('S');
+    const std::string cleSimulee = cleCharSoc('S', categorie);
     HLitRecherche("CHARSOC", "CODCHAR", cleSimulee);
     if (ligneTrouvee(cleSimulee)) {
         convertitCodeTaux(CHARSOC);
-        CharSocSimule.restore(CHARSOC.save());
+        simule.restore(CHARSOC.save());
     } else {
-        CharSocSimule.restore(CharSocCourant.save());
-        CharSocSimule.setText(charsoc::Situation, "S");
+        simule.restore(courant.save());
+        simule.setText(charsoc::Situation, "S");
         for (int champ = 10; champ <= 25; ++champ) {
             if (champ == 21)
                 continue;
             for (int i = 1; i <= 3; ++i)
-                CharSocSimule.setReal(champ, 0, i);
+                simule.setReal(champ, 0, i);
         }
-        CharSocSimule.setInteger(charsoc::CodeTauxRente, 0);
+        simule.setInteger(charsoc::CodeTauxRente, 0);
     }
     return true;
 }

@@ -33,3 +33,5 @@ void Lecture_cotisations(bool SansEnregistrer);
 // CharSocSimule. False when the category has staff and no rates (told once per
 // category).
 bool VerifieTauxCotisations();
+// The same for `categorie`, into `courant` and `simule` (CHARSOC buffers).
+bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, RecordBuffer& simule);

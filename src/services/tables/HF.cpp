@@ -662,6 +662,19 @@ bool HDejaBloque()
     return engine().dejaBloque;
 }
 
+std::string HErreurOuverture()
+{
+    if (engine().folder.empty() || hfengine::currentFolder())
+        return {};
+    return engine().folders[engine().folder].openError;
+}
+
+std::string HProblemeVerrous()
+{
+    const hfengine::Folder* f = hfengine::currentFolder();
+    return f && f->locks ? f->locks->problem() : std::string();
+}
+
 int32_t HNumEnr()
 {
     return static_cast<int32_t>(engine().numEnr);

@@ -182,6 +182,15 @@ const std::string& hfLastError();
 inline constexpr const char* HFFichierBase = "tables.db";
 inline constexpr const char* HFFichierVerrous = "tables.lck";
 
+// Why the current data folder's database cannot be opened, in French, as it
+// was shown once ("" when it opens, or before any use).
+std::string HErreurOuverture();
+
+// Why the lock file of the current data folder cannot hold records, in
+// French ("" when it can, or before the folder is opened): every locked read
+// then finds its record held.
+std::string HProblemeVerrous();
+
 // The data folder that HSubstRep chose (native path, "" before any).
 std::string hfDataFolder();
 // Marks a folder that several stations open at once (the server folder): its

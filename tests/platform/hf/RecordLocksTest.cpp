@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,27 @@ TEST(RecordLocks, UnlockFreesTheRecordForOthers)
     LockingChild child(lockFile, "PARAMDTA", 3);
     EXPECT_TRUE(child.tookLock());
     child.end(false);
+}
+
+// A lock file that cannot be made (a folder or a pipe of its name) holds no
+// record: every lock is refused, and the reason is said in French.
+TEST(RecordLocks, WithoutALockFileNothingIsLocked)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "dossier.lck");
+    ASSERT_EQ(::mkfifo((dir.path() / "tube.lck").c_str(), 0600), 0);
+    for (const char* nom : {"dossier.lck", "tube.lck"}) {
+        SCOPED_TRACE(nom);
+        platform::hf::RecordLocks locks(dir.path() / nom);
+        EXPECT_FALSE(locks.usable());
+        EXPECT_FALSE(locks.tryLock("REPFIC", 1));
+        EXPECT_NE(locks.problem().find("le fichier de verrous " + (dir.path() / nom).string() + " ne peut pas servir : "),
+                  std::string::npos)
+            << locks.problem();
+    }
+    platform::hf::RecordLocks fichier(dir.path() / "tables.lck");
+    EXPECT_TRUE(fichier.usable());
+    EXPECT_EQ(fichier.problem(), "");
 }
 
 } // namespace

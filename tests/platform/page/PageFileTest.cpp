@@ -193,3 +193,54 @@ TEST(PageFile, RecordsTheSamePagesAsMemory)
     EXPECT_TRUE(file.pageIsBlank());
     EXPECT_EQ(file.pages().pageCount(), 1);
 }
+
+// A page that cannot be kept (the temporary folder full) is a failure of
+// its own kind, said in French, and the pages kept before it stay readable.
+TEST(PageFile, APageThatCannotBeWrittenStopsWithAFrenchReason)
+{
+    PageRecorder file(PageRecorder::Keep::File);
+    int pages = 1;
+    try {
+        const LimiteTailleFichiers limite(64 * 1024);
+        for (; pages < 10000; ++pages) {
+            for (int line = 0; line < 40; ++line) {
+                file.gotoXY(20, 20 + line * 6);
+                file.printLeft("Ligne " + std::to_string(line) + " de la page " + std::to_string(pages), 20);
+            }
+            file.newPage();
+        }
+        FAIL() << "no failure in " << pages << " pages";
+    } catch (const PagesNonConservees& e) {
+        const std::string why = e.what();
+        EXPECT_NE(why.find("impossible d'écrire le fichier des pages dans le dossier temporaire"), std::string::npos) << why;
+        EXPECT_NE(why.find("le fichier dépasse la taille permise"), std::string::npos) << why;
+    }
+    EXPECT_GT(pages, 2);
+    RecordedPage buffer;
+    const PageSource& kept = file.pages();
+    ASSERT_GE(kept.pageCount(), 2);
+    EXPECT_FALSE(kept.page(0, buffer).ops.empty());
+}
+
+// A PDF that cannot be written to its end is not left behind, whether one
+// writer or several slices and their join wrote it: here its path leads to
+// a device on which every write fails for want of room.
+TEST(PageFile, APdfNotWrittenWhollyIsRemovedAndSaid)
+{
+    PageRecorder memory;
+    draw(memory, [] {});
+    TempDir dir;
+    for (const int slices : {1, 3}) {
+        SCOPED_TRACE(slices);
+        const std::filesystem::path pdf = dir.path() / ("plein" + std::to_string(slices) + ".pdf");
+        std::filesystem::create_symlink("/dev/full", pdf);
+        std::string error;
+        EXPECT_FALSE(writePdfInSlices(memory.pages(), pdf, error, {}, slices));
+        EXPECT_NE(error.find("Impossible d'écrire le fichier PDF"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::is_symlink(pdf));
+        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    }
+    // Within the limit the same pages are written whole.
+    std::string error;
+    EXPECT_TRUE(writePdfInSlices(memory.pages(), dir.path() / "juste.pdf", error, {}, 3)) << error;
+}

@@ -124,6 +124,16 @@ int fontRows(const std::string& pdffonts, int& embedded)
     return rows;
 }
 
+// qpdf's own check of a file: its cross-reference table and objects read
+// without repair, every stream decoded, every page's content parsed.
+void expectCheckedClean(const std::filesystem::path& file)
+{
+    const Output check = run("qpdf --check " + quoted(file));
+    EXPECT_EQ(check.err, "") << file;
+    EXPECT_NE(check.out.find("No syntax or stream encoding errors found"), std::string::npos) << file << "\n"
+                                                                                              << check.out;
+}
+
 QByteArray pdfOf(const RecordedDocument& d)
 {
     QByteArray bytes;
@@ -149,6 +159,7 @@ TEST(PdfSlices, JoinedFileHoldsEveryPageInOrderWithItsFonts)
     IFC_REQUIRE_TOOL("pdfinfo");
     IFC_REQUIRE_TOOL("pdffonts");
     IFC_REQUIRE_TOOL("pdftoppm");
+    IFC_REQUIRE_TOOL("qpdf");
     const int pages = 13;
     const RecordedDocument d = document(pages);
     TempDir dir;
@@ -158,6 +169,7 @@ TEST(PdfSlices, JoinedFileHoldsEveryPageInOrderWithItsFonts)
     ASSERT_TRUE(writePdfInSlices(d, whole, err, {}, 1)) << err;
     ASSERT_TRUE(writePdfInSlices(d, sliced, err, {}, 4)) << err;
 
+    expectCheckedClean(sliced);
     const Output info = run("pdfinfo " + quoted(sliced));
     EXPECT_EQ(info.err, "");
     EXPECT_EQ(field(info.out, "Pages"), "13");
@@ -386,6 +398,7 @@ TEST(PdfSlices, TheStreamedJoinMakesTheFileOfTheJoinInOneDocument)
     IFC_REQUIRE_TOOL("pdffonts");
     IFC_REQUIRE_TOOL("pdftoppm");
     IFC_REQUIRE_TOOL("pdfimages");
+    IFC_REQUIRE_TOOL("qpdf");
     QImage logo(120, 90, QImage::Format_RGB32);
     logo.fill(QColor(20, 120, 60));
     QImage autre(60, 40, QImage::Format_ARGB32);
@@ -416,6 +429,8 @@ TEST(PdfSlices, TheStreamedJoinMakesTheFileOfTheJoinInOneDocument)
     EXPECT_EQ(pagesHeld, total);
     // qpdf reads it back as it stands: the cross-reference table is right.
     EXPECT_EQ(pdfPageCount(streamed), total);
+    expectCheckedClean(streamed);
+    expectCheckedClean(held);
 
     // Every field but the file's size.
     const auto pdfinfo = [&](const std::filesystem::path& file) {

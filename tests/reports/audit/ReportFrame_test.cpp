@@ -1,6 +1,7 @@
 #include "print/ReportFrame.h"
 
 #include "print/Tsimpression.h"
+#include "services/DictionnaireImpression.h"
 #include "reports/ReportBench.h"
 #include "reports/audit/TIMPMORT.h"
 #include "reports/audit/TIMPTURN.h"
@@ -170,6 +171,41 @@ TEST(ReportFrame, TheRunEndsABlockItsChapterLeftOpen)
     EXPECT_FALSE(d.blocColonnes());
     EXPECT_EQ(d.cadreGauche(), 20.0f);
     EXPECT_EQ(d.cadreDroite(), 200.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The selection memory belongs to the print: the first rendering of a
+// document keeps its items, the next renderings of that print read them, and
+// a new print (its value store started afresh) keeps none.
+TEST(ReportFrame, TheSelectionMemoryLastsOnePrint)
+{
+    InitVariables();
+    std::vector<std::string> items(ReportFrame::NombreItems);
+    items[3] = "O";
+    items[4] = "N";
+    items[5] = "O";
+    ReportFrame::appliqueMemoire("P1", items);
+    EXPECT_EQ(ReportFrame::Memoire("P1")[0], "OK");
+    EXPECT_EQ(ReportFrame::Memoire("P1")[2], "N");
+    EXPECT_EQ(ReportFrame::Memoire("P2")[0], "");
+    // A later rendering: the remembered "N" stays, the "O" items take the
+    // flags given in order.
+    std::vector<std::string> suivante(ReportFrame::NombreItems);
+    suivante[3] = "N";
+    suivante[4] = "O";
+    const std::vector<std::string> lus = ReportFrame::appliqueMemoire("P1", suivante);
+    EXPECT_EQ(lus[3], "N");
+    EXPECT_EQ(lus[4], "N");
+    EXPECT_EQ(lus[5], "O");
+    InitVariables();
+    EXPECT_EQ(ReportFrame::Memoire("P1")[0], "");
+    ReportFrame::appliqueMemoire("P1", items);
+    ReportFrame::VideMemoire();
+    EXPECT_EQ(ReportFrame::Memoire("P1")[0], "");
+    LibereVariables();
 }
 
 } // namespace

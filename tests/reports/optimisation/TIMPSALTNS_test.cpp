@@ -207,7 +207,7 @@ TEST(TIMPSALTNS, ThroughTheDispatcherWithFortyYears)
         EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
 
         TempDir dossier;
-        const std::string pdf = texteDuPdf(flux.document(), dossier.path() / "saltns.pdf");
+        const std::string pdf = texteDuPdf(flux.document(), dossier.path() / (jeu2015 ? "saltns-2015.pdf" : "saltns.pdf"));
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const char* attendu : {"COMPLEMENT PREVOYANCE", "EVOLUTION DES CO", "80", "12 345"})

@@ -192,7 +192,7 @@ TEST(TIMPCCA, LongTablesStayWithinThePages)
         EXPECT_GT(b.nombrePages(), 4u);
         const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(b.pages());
         EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
-        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMPCCA.pdf");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / (style2015 ? "IWPIMPCCA-2015.pdf" : "IWPIMPCCA.pdf"));
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         dansLOrdre(texte, {"Paramètre 3", "C5-0039", "E5-0060", "Conclusion entreprise.", "Ligne associé 5", "A5-045", "Conclusion associé."});
