@@ -53,6 +53,7 @@
 #include <vector>
 
 #include <QThread>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +63,14 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The process's page faults so far (first touches of memory included).
+long pageFaults()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt + r.ru_majflt;
 }
 
 struct Personne {
@@ -192,9 +201,11 @@ int main(int argc, char** argv)
 
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     AlloueTableauxIFC();
+    long fautes = pageFaults();
     debut = Clock::now();
     CalculeIFCSalaries();
     const double premier = seconds(debut);
+    fautes = pageFaults() - fautes;
 
     // The plain SQLite reference: the rows and columns the run wrote, done
     // again three times on fresh copies of the generated file.
@@ -203,9 +214,12 @@ int main(int argc, char** argv)
     std::vector<double> simples;
     sqlitesimple::Resultat simple;
     bool simpleEgale = copie && autres == 0;
+    long fautesSimples = 0;
     for (int i = 0; i < 3 && copie; ++i) {
         copie = sqlitesimple::CopieBase(genere, essai);
+        fautesSimples = pageFaults();
         simple = sqlitesimple::Valorise(essai, travail);
+        fautesSimples = pageFaults() - fautesSimples;
         copie = copie && simple.reussi;
         simples.push_back(simple.secondes);
         size_t differentes = 0;
@@ -217,13 +231,15 @@ int main(int argc, char** argv)
     std::printf("reference, plain SQLite:           %.3f s (median of %.3f, %.3f, %.3f), %zu rows read, %zu written\n",
                 reference, simples.size() > 0 ? simples[0] : 0, simples.size() > 1 ? simples[1] : 0,
                 simples.size() > 2 ? simples[2] : 0, simple.lues, simple.ecrites);
-    std::printf("  its last run: walk %.3f s, updates %.3f s, commit %.3f s; its table equal to the run's: %s\n",
-                simple.lecture, simple.secondes - simple.lecture - simple.validation, simple.validation,
+    std::printf("  its last run: walk %.3f s, updates %.3f s, commit %.3f s, %ld page faults; its table equal to the "
+                "run's: %s\n",
+                simple.lecture, simple.secondes - simple.lecture - simple.validation, simple.validation, fautesSimples,
                 verdict(copie && simpleEgale));
     const double rapport = reference > 0 ? premier / reference : 0;
     const bool atteint = copie && simpleEgale && rapport <= 1.5;
-    std::printf("IFC valuation, first run (writes): %.3f s, %d entries, %.2fx plain SQLite, %.0fx the arithmetic (goal 1.5x: %s)\n",
-                premier, NbSalariesIFC, rapport, premier / ref, atteint ? "goal met" : "goal NOT met");
+    std::printf("IFC valuation, first run (writes): %.3f s, %d entries, %ld page faults, %.2fx plain SQLite, %.0fx the "
+                "arithmetic (goal 1.5x: %s)\n",
+                premier, NbSalariesIFC, fautes, rapport, premier / ref, atteint ? "goal met" : "goal NOT met");
     const std::string ifc = generateur::EmpreinteIFC();
     const bool entrees = codes(NbSalariesIFC, [](int32_t i) { return TableauxIFC[i].Code; }) == valorisables;
     std::printf("  entries: the %zu persons valued, each once: %s\n", valorisables.size(), verdict(entrees));
