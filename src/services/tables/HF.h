@@ -193,6 +193,10 @@ std::string HProblemeVerrous();
 
 // The data folder that HSubstRep chose (native path, "" before any).
 std::string hfDataFolder();
+// The engine's steps spent by row reads in the current data folder since its
+// database was opened: a measure of read work that does not depend on the
+// machine (0 before any).
+uint64_t hfReadSteps();
 // Marks a folder that several stations open at once (the server folder): its
 // database keeps a rollback journal instead of the write-ahead log.
 void hfSetSharedFolder(const std::string& folder);

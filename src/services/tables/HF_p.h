@@ -64,6 +64,7 @@ struct Folder {
     };
     std::unordered_map<std::string, TableWrites> writes;
     uint64_t rolledBack = 0;
+    uint64_t opened = 0; // the write serial when the store was last opened
 };
 
 // Walk position and current record of one logical table.

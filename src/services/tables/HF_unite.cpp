@@ -357,7 +357,7 @@ bool HRubriquesInchangees(const MarqueRubriquesHF& marque)
     if (marque.version == 0 || marque.dossier != e.folder)
         return false;
     Folder* folder = currentFolder();
-    if (!folder || !folder->store || folder->rolledBack > marque.serie)
+    if (!folder || !folder->store || folder->rolledBack > marque.serie || folder->opened > marque.serie)
         return false;
     if (const auto w = folder->writes.find(marque.table); w != folder->writes.end()) {
         const Folder::TableWrites& ecrites = w->second;

@@ -562,7 +562,8 @@ TEST_F(HFTest, AMarkTellsWhetherAnotherStationCommittedBeforeTheUnitsLock)
 // A mark of some fields of a table tells whether a read of them could give
 // anything else since: reads and writes of other fields or tables leave it;
 // a write of one of the fields, a whole record, an add, a delete, a
-// creation, a rollback, another connection's commit or another folder end it.
+// creation, a rollback, another connection's commit, a new connection or
+// another folder end it.
 TEST_F(HFTest, AMarkOfSomeFieldsTellsWhetherAReadOfThemCouldGiveOtherValues)
 {
     TempDir partage;
@@ -659,6 +660,7 @@ TEST_F(HFTest, AMarkOfSomeFieldsTellsWhetherAReadOfThemCouldGiveOtherValues)
          },
          false},
         {"another connection's commit", autreConnexion, false},
+        {"the file closed and opened again", [] { HFTermineCTX(); }, false},
     };
     // Under both journals (a local folder: WAL; a shared one: rollback journal).
     for (const std::filesystem::path& d : {partage.path(), dir.path()}) {
