@@ -155,7 +155,7 @@ void TIMPETATCS::section(Tsimpression& impression, int c)
     impression.EcritTexte(titres[static_cast<size_t>(c - 1)]);
     SautLignes(2);
     if (PositionY() >= kLimiteRecapitulatif - 9) {
-        impression.SautDePage(true, 0);
+        impression.SautAvantSuite(0);
         impression.LimiteBasPage = kLimiteRecapitulatif;
     }
 

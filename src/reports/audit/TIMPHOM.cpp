@@ -154,7 +154,7 @@ void TIMPHOM::ChapitreListeSalaries()
         if (nombre <= 1)
             continue;
         if (PositionY() > kDebutListeMaxMm) {
-            impression.SautDePage(true, 0);
+            impression.SautAvantSuite(0);
             impression.LimiteBasPage = kBasPageListesMm;
             impression.AppliqueStyle("TEXTE2");
             SautLignes(3);

@@ -298,7 +298,7 @@ void TIMPIFC::ChapitreTableMortalite()
     const std::string corps = kMortLargeurs + "/c,d,c,d,c,d";
     for (const char sexe : {'M', 'F'}) {
         if (sexe == 'F' && PositionY() > kDebutTableFeminineMaxMm) {
-            impression.SautDePage(true, 0);
+            impression.SautAvantSuite(0);
             impression.AppliqueStyle("TEXTE2");
             SautLignes(2);
         }

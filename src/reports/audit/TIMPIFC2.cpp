@@ -117,7 +117,7 @@ void TIMPIFC2::dessineGraphe(Tsimpression& impression, const std::vector<std::st
     Tgraphe constructeur;
     const MetafileWindows graphe = constructeur.ConstruitGraphe(descripteur);
     if (PositionY() > kDebutGrapheMaxMm) {
-        impression.SautDePage(true, 0);
+        impression.SautAvantSuite(0);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
     }

@@ -130,7 +130,7 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
             continue;
         ++categoriesImprimees;
         if (PositionY() > kDebutTableauPaysageMaxMm) {
-            impression.SautDePage(true, 1);
+            impression.SautAvantSuite(1);
             impression.LimiteBasPage = kBasPagePaysageMm;
         }
         LigneSuivante();
