@@ -14,7 +14,8 @@
 // program takes when the company is opened). The result is checked: every
 // document drawn, the PDF's pages those of the output and of the preview's
 // list, every valued person in the IFC and medal summary, as many payslip
-// statements as chosen. Prints the times, the processors, the peak memory
+// statements as chosen. Prints the times, the processors, the machine's load,
+// the peak memory (the process's, once the PDF is written)
 // and whether the goals are met. Not a test; exit status 1 when a check
 // fails.
 //
@@ -303,19 +304,29 @@ int main(int argc, char** argv)
     ligne("PDF", etude.pdf, refEcrit ? "those plain pages to PDF" : "those plain pages to PDF (failed)", refPdf);
     ligne("study (entry to PDF)", total, "sum of the references", refApercu + refRendu + refPdf);
 
-    // Goals: 10 s and 400 MB for 10,000 persons, the time growing linearly
-    // beyond; 1 GB for 100,000.
-    const double secondes = 10.0 * std::max(nombre, 10000) / 10000;
-    const long limiteMo = nombre <= 10000 ? 400 : 1000;
+    // Goals: the study in 8 s up to 10,000 persons, 100 s at 100,000
+    // (linearly between); its peak memory under 150 MB up to 10,000 persons,
+    // 300 MB up to 90,001. The time is judged on the wall clock, which a
+    // loaded machine lengthens: the load and the ratio to the references of
+    // the same run go with it.
+    const double secondes = nombre <= 10000 ? 8.0 : 8.0 + 92.0 * (nombre - 10000) / 90000.0;
+    const Duree references = refApercu + refRendu + refPdf;
+    const double ratio = references.cpu > 0 ? total.cpu / references.cpu : 0.0;
+    const long limiteMo = nombre <= 10000 ? 150 : 300;
     const double memoireMo = etude.picMemoireKo / 1024.0;
-    std::printf("goal: the study under %.0f s (10 s for 10,000 persons, linearly beyond): %.3f s wall, %.3f s cpu (the "
-                "charts are drawn by child processes, not counted in cpu): %s\n",
-                secondes, total.mur, total.cpu,
-                nombre < 10000 ? "not judged under 10,000 persons" : total.mur < secondes ? "met"
-                                                                                          : "NOT MET");
-    std::printf("goal: peak memory under %ld MB (400 MB up to 10,000 persons, 1 GB up to 100,000): %.0f MB: %s\n",
-                limiteMo, memoireMo, nombre > 100000 ? "no goal at this size" : memoireMo < limiteMo ? "met"
-                                                                                                     : "NOT MET");
+    double charge[3] = {0, 0, 0};
+    if (::getloadavg(charge, 3) == 3)
+        std::printf("machine load (1, 5, 15 min): %.1f, %.1f, %.1f\n", charge[0], charge[1], charge[2]);
+    std::printf("goal: the study under %.1f s (8 s up to 10,000 persons, 100 s at 100,000, linearly between): "
+                "%.3f s wall, %.3f s cpu (the charts are drawn by child processes, not counted in cpu), %.1fx "
+                "its references: %s\n",
+                secondes, total.mur, total.cpu, ratio,
+                nombre < 10000 ? "not judged under 10,000 persons" : nombre > 100000 ? "no goal at this size"
+                    : total.mur < secondes                                           ? "met"
+                                                                                     : "NOT MET");
+    std::printf("goal: peak memory under %ld MB (150 MB up to 10,000 persons, 300 MB up to 90,001): %.0f MB: %s\n",
+                limiteMo, memoireMo, nombre > 90001 ? "no goal at this size" : memoireMo < limiteMo ? "met"
+                                                                                                    : "NOT MET");
     std::printf("checks: %s\n", echecs ? "FAILED" : "passed");
 
     HFerme("");

@@ -394,7 +394,10 @@ public:
     {
         if (fd_ >= 0)
             return true;
+        // An empty path: the temporary folder does not exist.
         const QByteArray dossier = QDir::tempPath().toLocal8Bit();
+        if (dossier.isEmpty())
+            return false;
 #ifdef O_TMPFILE
         fd_ = ::open(dossier.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 #endif

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -500,6 +502,38 @@ TEST(DictionnaireImpression, SegmentsOfAnySizeReadAsTheStoreInMemory)
         if (HasFatalFailure())
             return;
     }
+}
+
+// Where no temporary file can be made (its folder missing), the segments
+// stay in memory and every read and order is the same.
+TEST(DictionnaireImpression, WithoutATemporaryFileTheSegmentsStayInMemory)
+{
+    struct Environnement {
+        Environnement()
+        {
+            if (const char* d = std::getenv("TMPDIR"))
+                avant = d;
+            ::setenv("TMPDIR", "/nonexistent-ifcsocial/tmp", 1);
+            FixeLignesEnMemoireVariables(5);
+        }
+        ~Environnement()
+        {
+            FixeLignesEnMemoireVariables(0);
+            if (avant)
+                ::setenv("TMPDIR", avant->c_str(), 1);
+            else
+                ::unsetenv("TMPDIR");
+            LibereVariables();
+        }
+        std::optional<std::string> avant;
+    };
+    const Environnement environnement;
+    ReadsBackWhatWasWritten();
+    FindsEveryKeyOfALargeShuffledStore();
+    ReadsInAnyOrderFindTheLastValueOfEachKey();
+    SortedLinesAreOneStableSortOfEveryLine();
+    ExplicitPrefixBecomesTheCurrentOne();
+    KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList();
 }
 
 // A store larger than the lines kept in memory holds, once sorted, little
