@@ -59,6 +59,9 @@ void tableau(Tsimpression& impression, const PageComparaisonRente& page, int& ra
 // The legend: a green mark for the first row, a red one for the third.
 void legende(Tsimpression& impression, const PageComparaisonRente& page, int placement, bool finale)
 {
+    platform::page::PageCanvas& canevas = impression.document().Canevas;
+    const platform::page::TextRole role = canevas.textRole();
+    canevas.setTextRole(platform::page::TextRole::Legend);
     impression.NouveauTableau();
     impression.PlacementTableau = placement;
     const std::string c = "5,5,20/g,c,g";
@@ -73,6 +76,7 @@ void legende(Tsimpression& impression, const PageComparaisonRente& page, int pla
     rangee("(L)(R10)(T9)()(),(L)(R100)(T9)()(),(L)(R100)(T9)()()/" + c, "-", page.legendeBas);
     if (finale)
         impression.DefinitColonnes("FB/" + c, " ");
+    canevas.setTextRole(role);
 }
 
 // The chart at the current line, then `lignesApres` lines, and as many more
@@ -173,8 +177,9 @@ int ImprimeComparaisonRente(Tsimpression& impression, const PageComparaisonRente
         document.LigneSuivante();
         impression.AppliqueStyle("TEXTE2");
         document.SautLignes(2);
-        // The chart and its legend together, on the next page if need be.
-        impression.ReserveHauteur(kHauteurGraphe + 3 * ligne + hauteurLegende);
+        // The chart and its legend together, on the next page if need be:
+        // the legend is a table, whose rows start above the table limit.
+        impression.ReserveHauteur(kHauteurGraphe + 3 * ligne + hauteurLegende, true);
         graphe(impression, page, 1);
         legende(impression, page, 3, true);
         if (page.ligneAvantFin) {

@@ -78,8 +78,10 @@ void TRenduImpressions::CreeImpressions(platform::page::PageCanvas& canevas)
         d.Prefixe = prefixe;
         d.Document = Fabrique ? Fabrique(code, canevas, *rtf_, rich_, ListeTitres, {}, prefixe)
                               : CreeDocumentImpression(code, canevas, *rtf_, rich_, ListeTitres, {}, prefixe);
-        if (d.Document)
+        if (d.Document) {
             d.Document->PartageImages(images);
+            d.Document->PartageMessages(messages_);
+        }
         ListeDocuments.push_back(std::move(d));
     }
 }

@@ -95,4 +95,6 @@ private:
     QObject* rich_;
     platform::page::PageCanvas* canevas_ = nullptr;
     size_t debutRendu_ = 0;
+    // The messages shown in this run, by every rendering's documents.
+    std::shared_ptr<MessagesImpression> messages_ = std::make_shared<MessagesImpression>();
 };

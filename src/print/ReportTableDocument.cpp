@@ -117,3 +117,14 @@ std::optional<platform::page::FontSpec> ReportTableDocument::policeMesure()
 {
     return document_.Canevas.font();
 }
+
+void ReportTableDocument::beginHeadingRow()
+{
+    roleAvantEntete_ = document_.Canevas.textRole();
+    document_.Canevas.setTextRole(platform::page::TextRole::Heading);
+}
+
+void ReportTableDocument::endHeadingRow()
+{
+    document_.Canevas.setTextRole(roleAvantEntete_);
+}

@@ -36,10 +36,13 @@ public:
     float basDePage() override;
     float interligne(const std::string& face, float taille) override;
     std::optional<platform::page::FontSpec> policeMesure() override;
+    void beginHeadingRow() override;
+    void endHeadingRow() override;
 
     // The print colour of a table colour; black for none.
     static const Rcouleur& couleur(TableColor c);
 
 private:
     Timp_rtf_document& document_;
+    platform::page::TextRole roleAvantEntete_ = platform::page::TextRole::Body;
 };

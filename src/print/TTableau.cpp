@@ -392,6 +392,8 @@ TTableau& TTableau::NouveauTableau()
 {
     lignes_.clear();
     titreVu_ = false;
+    titre_ = -1;
+    titreMaigre_ = false;
     finEntete_ = -1;
     premiereFermeture_ = 0;
     blocPremier_ = blocDernier_ = -1;
@@ -644,18 +646,6 @@ void TTableau::addLine(const LineCode& code, std::vector<std::string>&& textes)
     TLigne l;
     l.Genre = code.genre;
     l.Police = code.police;
-    if (l.Genre == GenreLigne::Titre) {
-        // The lines up to the title, and the title lines right after it
-        // (the column headings), head every page of the table.
-        if (titreVu_) {
-            l.Genre = GenreLigne::Corps;
-            if (finEntete_ == index - 1)
-                finEntete_ = index;
-        } else {
-            titreVu_ = true;
-            finEntete_ = index;
-        }
-    }
     if (estFermeture(l.Genre) && premiereFermeture_ == 0)
         premiereFermeture_ = index;
     l.Colonnes.reserve(code.largeurs.size());
@@ -677,6 +667,24 @@ void TTableau::addLine(const LineCode& code, std::vector<std::string>&& textes)
             c.Lu = k.lu;
             c.Lu.alignement = i < code.alignementsLus.size() ? code.alignementsLus[i] : tableAlignment({});
         }
+    }
+    if (l.Genre == GenreLigne::Titre) {
+        // The lines up to the title, and the title lines right after it
+        // (the column headings), head every page of the table.
+        if (titreVu_) {
+            l.Genre = GenreLigne::Corps;
+            if (finEntete_ == index - 1)
+                finEntete_ = index;
+        } else {
+            titreVu_ = true;
+            finEntete_ = titre_ = index;
+            titreMaigre_ = std::none_of(l.Colonnes.begin(), l.Colonnes.end(),
+                                        [](const TColonne& c) { return stylePolice(c) & 1; });
+        }
+    } else if (index == titre_ + 1 && finEntete_ == titre_ && titreMaigre_) {
+        // A title alone and not in bold, a body row follows: the first row
+        // of a boxed list or a legend, which holds data and heads nothing.
+        finEntete_ = -1;
     }
     lignes_.push_back(std::move(l));
 }
@@ -728,8 +736,31 @@ void TTableau::evenOut()
 void TTableau::pageBreak()
 {
     const float limite = LimiteBasPage;
-    SautDePage(true, document_.orientation());
+    sautAvantLigne(document_.orientation());
     LimiteBasPage = limite;
+}
+
+int TTableau::firstBodyRow(int p) const
+{
+    for (int i = p + 1; i < static_cast<int>(lignes_.size()); ++i)
+        if (lignes_[i].Genre == GenreLigne::Corps)
+            return i;
+    return -1;
+}
+
+bool TTableau::headingFits()
+{
+    // A heading with no row under it tells nothing: it goes to the next page
+    // with the first body row.
+    const int corps = firstBodyRow(finEntete_);
+    if (corps < 0)
+        return true;
+    const float y = document_.PositionY();
+    const bool sousLimite = LimiteBasPage > 0 && y + rowsHeight(titre_, corps - 1) >= LimiteBasPage;
+    // A body row keeps room for the closing rows, as when it is drawn.
+    const int derniere = static_cast<int>(lignes_.size()) - 1;
+    const float fermeture = premiereFermeture_ > corps ? rowsHeight(premiereFermeture_, derniere) : 0.f;
+    return !sousLimite && fits(titre_, corps, fermeture);
 }
 
 struct TTableau::HauteurFermeture {
@@ -761,6 +792,12 @@ void TTableau::drawLines(int de, int a)
     if (de == 0 && a == 0)
         evenOut();
     largeurTable_ = tableWidth();
+    // A heading heads something when a body row under it shows a text.
+    corpsEcrit_ = false;
+    for (int i = finEntete_ + 1; i < static_cast<int>(lignes_.size()) && !corpsEcrit_; ++i)
+        if (lignes_[i].Genre == GenreLigne::Corps)
+            for (const TColonne& c : lignes_[i].Colonnes)
+                corpsEcrit_ = corpsEcrit_ || c.Texte.find_first_not_of(' ') != std::string::npos;
     const int fin = a == 0 ? static_cast<int>(lignes_.size()) - 1 : a;
     // The closing rows do not change while the table draws: their height
     // changes only with the font the rows are measured from.
@@ -768,13 +805,16 @@ void TTableau::drawLines(int de, int a)
     for (int p = de; p <= fin; ++p) {
         const GenreLigne genre = lignes_[p].Genre;
         CoupureAvant coupure = coupureAvant(genre, document_.PositionY(), LimiteBasPage);
+        if (p == titre_ && finEntete_ >= 0 && coupure == CoupureAvant::Aucune && !headingFits())
+            coupure = CoupureAvant::Saut;
         // A row that would reach the page's footer breaks as one at the
         // limit; a body row keeps room under it for the closing rows that a
-        // break draws.
+        // break draws, a sub-heading for the first row it heads.
         if (coupure == CoupureAvant::Aucune && !estFermeture(genre)) {
-            const bool tient = genre == GenreLigne::Titre || premiereFermeture_ <= p
-                ? fits(p, p)
-                : fits(p, p, closingHeight(fermeture));
+            const int jusqua = genre == GenreLigne::SousTitre ? std::max(p, firstBodyRow(p)) : p;
+            const bool tient = genre == GenreLigne::Titre || premiereFermeture_ <= jusqua
+                ? fits(p, jusqua)
+                : fits(p, jusqua, closingHeight(fermeture));
             if (!tient)
                 coupure = genre == GenreLigne::Titre ? CoupureAvant::Saut : CoupureAvant::FermetureEtSaut;
         }
@@ -903,6 +943,10 @@ void TTableau::drawRow(int p)
         tailles.push_back(taillePolice(c));
         taille = std::max(taille, tailles.back());
     }
+    // The heading rows and sub-headings of the table, with text to read.
+    const bool entete = corpsEcrit_ && !masqueTextes_ && (p <= finEntete_ || l.Genre == GenreLigne::SousTitre);
+    if (entete)
+        document_.beginHeadingRow();
     document_.DebutRangee(static_cast<float>(taille + 1));
 
     const int cadre = static_cast<int>(std::lround(document_.frameRight() - document_.frameLeft()));
@@ -944,6 +988,8 @@ void TTableau::drawRow(int p)
         document_.EcritCelluleTableau(masqueTextes_ ? std::string() : c.Texte);
     }
     document_.DessineTableau();
+    if (entete)
+        document_.endHeadingRow();
 }
 
 int tableBorderFlags(std::string_view motCle)

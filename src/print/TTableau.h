@@ -85,6 +85,10 @@ public:
     // it's), when interligne depends on nothing else; none: rows are measured
     // again each time.
     virtual std::optional<platform::page::FontSpec> policeMesure() { return std::nullopt; }
+    // Around the rows that head the table or a part of it, so that a reader
+    // of the pages knows them.
+    virtual void beginHeadingRow() { }
+    virtual void endHeadingRow() { }
 };
 
 // A cell font as a code describes it.
@@ -164,6 +168,8 @@ protected:
     // Called on each line definition: the next text style must send its font
     // again, since the table changed the document's font.
     virtual void fontChanged() { }
+    // The page break before a row that does not fit on this page.
+    virtual void sautAvantLigne(int orientation) { SautDePage(true, orientation); }
 
     TableDocument& tableDocument() { return document_; }
 
@@ -189,6 +195,12 @@ private:
     void drawClosing(int finale);
     void closeAndBreak(int suivante); // before line `suivante`
     void repeatHeading(int suivante);
+    // The first body row after line p; -1: none.
+    int firstBodyRow(int p) const;
+    // Whether the title and heading rows, drawn from here, leave room above the limit
+    // and the page's bottom for the first body row (and the closing rows a
+    // break would draw under it).
+    bool headingFits();
     // How far rows de to a (inclusive) move the position down, each row
     // taking at least the line height of the font the row before it left.
     float rowsHeight(int de, int a);
@@ -206,6 +218,8 @@ private:
     TableDocument& document_;
     std::vector<TLigne> lignes_;
     bool titreVu_ = false;
+    int titre_ = -1; // the title line; -1: none yet
+    bool titreMaigre_ = false; // no cell of the title line is bold
     int finEntete_ = -1; // last line repeated after a page break; -1: none
     int premiereFermeture_ = 0;
     int blocPremier_ = -1; // latest run of sub-heading lines drawn; -1: none
@@ -213,6 +227,7 @@ private:
     bool horsSousTitres_ = true;
     bool masqueTextes_ = false;
     int largeurTable_ = 0; // in mm, the widest line, fixed while drawing
+    bool corpsEcrit_ = false; // a body row shows a text, fixed while drawing
 
     // The state of the line definitions, kept from one line to the next.
     std::string style_, largeurs_, alignements_;

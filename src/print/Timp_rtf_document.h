@@ -2,6 +2,7 @@
 
 #include "platform/page/PageTypes.h"
 #include "print/ImagesImpression.h"
+#include "print/MessagesImpression.h"
 #include "print/Trtf_parseur.h"
 
 #include <array>
@@ -82,6 +83,9 @@ public:
     ImagesImpression& Images() { return *images_; }
     // Shares the store of the other documents of a rendering.
     void PartageImages(std::shared_ptr<ImagesImpression> images) { images_ = std::move(images); }
+    // The messages of the print run this document belongs to.
+    MessagesImpression& Messages() { return *messages_; }
+    void PartageMessages(std::shared_ptr<MessagesImpression> messages) { messages_ = std::move(messages); }
 
     void DebutColonnes(float pas, float ecart);
     void ColonneSuivante();
@@ -162,4 +166,5 @@ private:
     int colonneSuivante_ = 1;
     int celluleCourante_ = 1;
     std::shared_ptr<ImagesImpression> images_ = std::make_shared<ImagesImpression>();
+    std::shared_ptr<MessagesImpression> messages_ = std::make_shared<MessagesImpression>();
 };

@@ -152,6 +152,33 @@ void Trtf_parseur::RetirePageVierge()
     pageAvant_ = pageApres_ = 0;
 }
 
+std::vector<std::string> Trtf_parseur::RetireLignes(size_t debut)
+{
+    std::vector<std::string> retirees;
+    while (lignes_ > debut) {
+        if (garde_) {
+            while (blocsUtilises_ > 0 && blocs_[blocsUtilises_ - 1].longueurs.empty())
+                --blocsUtilises_;
+            if (blocsUtilises_ == 0)
+                break;
+            Bloc& bloc = blocs_[blocsUtilises_ - 1];
+            const size_t longueur = bloc.longueurs.back();
+            retirees.emplace_back(bloc.texte, bloc.texte.size() - longueur, longueur);
+            bloc.texte.resize(bloc.texte.size() - longueur);
+            bloc.longueurs.pop_back();
+        } else {
+            retirees.emplace_back();
+        }
+        --lignes_;
+    }
+    std::reverse(retirees.begin(), retirees.end());
+    lignesAJour_ = false;
+    // A page noted among the lines taken is no longer there.
+    if (pageApres_ > lignes_)
+        pageAvant_ = pageApres_ = 0;
+    return retirees;
+}
+
 void Trtf_parseur::AjouteLigne(std::string_view ligne)
 {
     ajoute(ligne);

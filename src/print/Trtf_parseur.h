@@ -130,6 +130,10 @@ public:
     bool PageVierge() const { return pageApres_ != 0 && pageApres_ == lignes_; }
     // Drops the blank page's section (nothing when the page is not blank).
     void RetirePageVierge();
+    // Takes the body's lines from number `debut` (from 0) on out of it, in
+    // order (empty texts when the body is not kept), to be written again
+    // with AjouteLigne.
+    std::vector<std::string> RetireLignes(size_t debut);
     size_t NombreLignes() const { return lignes_; }
     // The body's lines, one string each (built when asked after a change).
     const std::vector<std::string>& Corps() const;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageFile.h"
 #include "platform/page/TextMetrics.h"
@@ -236,6 +238,50 @@ void Tsimpression::forgetTrackedStyle()
     alignement_ = 1;
 }
 
+Tsimpression::EtatDocument Tsimpression::etatDocument() const
+{
+    const platform::page::FontSpec& f = document_.Canevas.font();
+    EtatDocument e;
+    e.police = document_.policeCourante();
+    e.taille = static_cast<int>(std::lround(f.sizePt));
+    e.bits = (f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline ? 4 : 0);
+    e.couleur = document_.Rtf.couleur();
+    e.alignement = document_.alignementCourant();
+    return e;
+}
+
+void Tsimpression::retablit(const EtatDocument& e)
+{
+    if (e.police > 0)
+        document_.ChoisitPolice(e.police);
+    document_.Taille(e.taille);
+    document_.StylePolice((e.bits & 1 ? 1 : 8) | (e.bits & 2 ? 2 : 16) | (e.bits & 4 ? 4 : 32));
+    document_.CouleurTexte(e.couleur);
+    document_.Alignement(e.alignement);
+}
+
+bool Tsimpression::estTitre(const std::string& texte) const
+{
+    if (texte.empty() || document_.modeTableau() || document_.blocColonnes())
+        return false;
+    const platform::page::PageCanvas& canevas = document_.Canevas;
+    if (alignement_ == 1) {
+        const float debut = std::max(static_cast<float>(canevas.xPos()), document_.cadreGauche());
+        if (canevas.textWidthMm(finSansBlancs(texte)) > document_.cadreDroite() - debut + 1e-6)
+            return false; // more than one line
+    }
+    const platform::page::FontSpec& f = canevas.font();
+    if (f.bold || f.sizePt >= 12)
+        return true;
+    int capitales = 0;
+    for (const QChar c : QString::fromStdString(texte)) {
+        if (c.isLower())
+            return false;
+        capitales += c.isUpper() ? 1 : 0;
+    }
+    return capitales >= 2;
+}
+
 void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string& style, int genre)
 {
     if (!style.empty())
@@ -243,6 +289,15 @@ void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string
     platform::page::PageCanvas& canevas = document_.Canevas;
     if (!texte.empty())
         placeLigne();
+    // A heading is marked for the reader of the pages, and noted so that it
+    // follows what it heads to a new page.
+    std::optional<TitreEcrit> titre;
+    const platform::page::TextRole role = canevas.textRole();
+    if (x == 0 && estTitre(texte)) {
+        titre = TitreEcrit{canevas.currentPage(), canevas.opCount(), 0, document_.Rtf.NombreLignes(), canevas.yPos(),
+                           etatDocument()};
+        canevas.setTextRole(platform::page::TextRole::Heading);
+    }
     if (x != 0) {
         document_.EcritA(x, genre, texte);
     } else if (alignement_ == 2) {
@@ -253,6 +308,13 @@ void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string
         document_.Rtf.EcritTexte(texte);
     } else {
         ecritParagraphe(texte);
+    }
+    if (titre) {
+        canevas.setTextRole(role);
+        titre->opsApres = canevas.opCount();
+        titre_ = titre;
+    } else if (!texte.empty()) {
+        titre_.reset();
     }
 }
 
@@ -434,6 +496,16 @@ void Tsimpression::Colonnes(const std::string& commande, const std::string& text
 
 void Tsimpression::SautDePage(bool reimprime, int orientation)
 {
+    // What is written after the break looks as before it: the title band
+    // leaves its own fonts and style, and the rows of a table set theirs on
+    // the document without telling the interpreter.
+    const EtatDocument etat = etatDocument();
+    const Suivi suivi{bits_, alignement_, taille_, police_, StyleCourant};
+    // The new page's header, footer and band are no part of a legend or
+    // a heading being drawn.
+    platform::page::PageCanvas& canevas = document_.Canevas;
+    const platform::page::TextRole role = canevas.textRole();
+    canevas.setTextRole(platform::page::TextRole::Body);
     // A two-column block goes on under the title band of the new page, in
     // the column it was in.
     const Timp_rtf_document::BlocColonnes bloc = document_.SuspendColonnes();
@@ -454,6 +526,51 @@ void Tsimpression::SautDePage(bool reimprime, int orientation)
         ExecuteCommande("SAUT", "9,3");
     }
     document_.RepriseColonnes(bloc);
+    if (reimprime) {
+        retablit(etat);
+        bits_ = suivi.bits;
+        alignement_ = suivi.alignement;
+        taille_ = suivi.taille;
+        police_ = suivi.police;
+        StyleCourant = suivi.style;
+    }
+    canevas.setTextRole(role);
+    pageDebut_ = canevas.currentPage();
+    opsDebut_ = canevas.opCount();
+}
+
+void Tsimpression::sautAvantLigne(int orientation)
+{
+    SautAvantSuite(orientation);
+}
+
+void Tsimpression::SautAvantSuite(int orientation)
+{
+    platform::page::PageCanvas& canevas = document_.Canevas;
+    const bool emporte = titre_ && titre_->page == canevas.currentPage() && titre_->opsApres == canevas.opCount()
+        && !(titre_->page == pageDebut_ && titre_->opsAvant <= opsDebut_) && !document_.modeTableau()
+        && !document_.blocColonnes();
+    if (!emporte) {
+        SautDePage(true, orientation);
+        return;
+    }
+    // The heading and the blank lines under it leave this page, on the
+    // canvas and in the RTF body, and are put back under the title band of
+    // the new page, in the fonts they were written in.
+    const TitreEcrit titre = *titre_;
+    titre_.reset();
+    std::vector<platform::page::PageOp> ops = canevas.takeOps(titre.opsAvant);
+    std::vector<std::string> lignes = document_.Rtf.RetireLignes(titre.lignesRtf);
+    const double yFin = canevas.yPos();
+    const EtatDocument fin = etatDocument();
+    SautDePage(true, orientation);
+    const double decalage = canevas.yPos() - titre.y;
+    retablit(titre.etat);
+    for (const std::string& ligne : lignes)
+        document_.Rtf.AjouteLigne(ligne);
+    canevas.putOps(std::move(ops), decalage);
+    canevas.gotoXY(canevas.sectionLeft(), yFin + decalage);
+    retablit(fin);
 }
 
 void Tsimpression::placeLigne()
@@ -464,18 +581,19 @@ void Tsimpression::placeLigne()
     const platform::page::PageCanvas& canevas = document_.Canevas;
     const double descente = platform::page::TextMetrics::descentMm(canevas.font());
     if (canevas.yPos() + descente > canevas.bodyBottomMm())
-        SautDePage(true, document_.Orientation);
+        SautAvantSuite(document_.Orientation);
 }
 
-void Tsimpression::ReserveHauteur(float hauteurMm)
+void Tsimpression::ReserveHauteur(float hauteurMm, bool finitParTableau)
 {
     const platform::page::PageCanvas& canevas = document_.Canevas;
     if (document_.modeTableau() || document_.blocColonnes())
         return;
     // From the top of the current line.
     const double haut = canevas.yPos() - platform::page::TextMetrics::ascentMm(canevas.font());
-    if (haut + hauteurMm > canevas.bodyBottomMm())
-        SautDePage(true, document_.Orientation);
+    const bool sousLimite = finitParTableau && LimiteBasPage > 0 && haut + hauteurMm > LimiteBasPage;
+    if (sousLimite || haut + hauteurMm > canevas.bodyBottomMm())
+        SautAvantSuite(document_.Orientation);
 }
 
 void Tsimpression::DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
@@ -483,7 +601,7 @@ void Tsimpression::DessineImage(const platform::page::Picture& image, int lignes
 {
     const platform::page::PageCanvas& canevas = document_.Canevas;
     if (!document_.modeTableau() && !document_.blocColonnes() && canevas.yPos() + hauteur > canevas.bodyBottomMm())
-        SautDePage(true, document_.Orientation);
+        SautAvantSuite(document_.Orientation);
     document_.DessineImage(image, lignesApres, largeur, hauteur, placement);
 }
 

@@ -2,6 +2,7 @@
 
 #include "print/ReportTableDocument.h"
 #include "print/TTableau.h"
+#include "print/Trtf_parseur.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,11 +60,18 @@ public:
     void Colonnes(const std::string& commande, const std::string& texte = {});
     // New page (the first page of the run is set up instead); with
     // `reimprime`, the page heading, header, footer and title band again.
+    // What is written next looks as what was written before.
     void SautDePage(bool reimprime, int orientation) override;
+    // A new page because what comes next does not fit on this one: as
+    // SautDePage(true, orientation), and the heading written last goes to
+    // the new page with it when nothing but blank lines followed it.
+    void SautAvantSuite(int orientation);
     // Room for `hauteurMm` more under the current line: when they would reach
-    // the page's footer, a new page in the same orientation with the title
-    // band again. A chart or picture is moved, never shrunk.
-    void ReserveHauteur(float hauteurMm);
+    // the page's footer, or, with `finitParTableau` (a table ends them, whose
+    // rows start above LimiteBasPage), the table limit, a new page in the
+    // same orientation with the title band again. A chart or picture is
+    // moved, never shrunk.
+    void ReserveHauteur(float hauteurMm, bool finitParTableau = false);
     // The document's picture at the current line (placement as the
     // document's), on the next page when it does not fit on this one.
     void DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
@@ -90,8 +98,40 @@ public:
 
 protected:
     void fontChanged() override { police_ = 10; }
+    void sautAvantLigne(int orientation) override;
 
 private:
+    // The document's font (its number), size in points, bold, italic and
+    // underline, text colour and alignment.
+    struct EtatDocument {
+        int police = 0;
+        int taille = 0;
+        int bits = 0; // 1 bold, 2 italic, 4 underline
+        Rcouleur couleur;
+        int alignement = 1;
+    };
+    // What the interpreter believes it applied last.
+    struct Suivi {
+        int bits = 0, alignement = 1, taille = 0, police = 0;
+        std::string style;
+    };
+    // A heading as it was written: its page, the page's ops and the RTF
+    // body's lines before it, the ops after it, its line and the document's
+    // state before it.
+    struct TitreEcrit {
+        int page = 0;
+        size_t opsAvant = 0, opsApres = 0;
+        size_t lignesRtf = 0;
+        double y = 0; // in mm
+        EtatDocument etat;
+    };
+
+    EtatDocument etatDocument() const;
+    // The document back to that state, everything sent again.
+    void retablit(const EtatDocument& etat);
+    // A single line of text that the reader takes for a heading: in bold, in
+    // 12 points or more, or in capitals.
+    bool estTitre(const std::string& texte) const;
     void appliqueDefinition(const std::string& definition);
     void ecritParagraphe(const std::string& texte);
     // Before a line of text: a new page when the line would reach the footer.
@@ -107,4 +147,9 @@ private:
     int police_ = 0; // document font number
     float debutTexte_ = 0; // in mm, left edge of the line EcritTexte writes
     bool titreVu_ = false; // a "TITRE" ran: DernierTitre holds its subtitle
+    std::optional<TitreEcrit> titre_; // the heading written last
+    // The page this interpreter set up last and its ops once set up: a
+    // heading that starts it stays there.
+    int pageDebut_ = 0;
+    size_t opsDebut_ = 0;
 };

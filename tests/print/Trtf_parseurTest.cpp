@@ -112,6 +112,22 @@ TEST(Trtf_parseur, ALongBodyKeepsItsLinesInOrderAndTabStopsFindTheirParagraph)
               std::string::npos);
     EXPECT_NE(document.find("\\tql\\tx1134 \\tab\r\n\\par\\pard\r\n\\tqr\\tx1701\r\n"), std::string::npos);
 
+    // Lines taken out from the third on, over the blocks, and written back.
+    const std::vector<std::string> retirees = rtf.RetireLignes(2);
+    EXPECT_EQ(retirees, std::vector<std::string>(attendu.begin() + 2, attendu.end()));
+    EXPECT_EQ(rtf.Corps(), std::vector<std::string>(attendu.begin(), attendu.begin() + 2));
+    for (const std::string& ligne : retirees)
+        rtf.AjouteLigne(ligne);
+    EXPECT_EQ(rtf.Corps(), attendu);
+    // A writer that keeps no body only counts them.
+    Trtf_parseur sans;
+    sans.GardeCorps(false);
+    sans.EcritTexte("a");
+    sans.FinParagraphe();
+    sans.EcritTexte("b");
+    EXPECT_EQ(sans.RetireLignes(1), std::vector<std::string>(2));
+    EXPECT_EQ(sans.NombreLignes(), 1u);
+
     rtf.VideCorps();
     EXPECT_TRUE(rtf.CorpsVide());
     EXPECT_TRUE(rtf.Corps().empty());

@@ -1,9 +1,11 @@
 #include "print/Tsimpression.h"
 
+#include "platform/page/LayoutCheck.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageFile.h"
 #include "platform/page/PageReplay.h"
 #include "platform/page/TextMetrics.h"
+#include "print/ComparaisonRente.h"
 #include "print/Numerotation.h"
 #include "print/ThemeCouleur.h"
 #include "print/Timp_rtf_document.h"
@@ -70,8 +72,28 @@ private:
     TOptionsNumerotation numerotation_;
 };
 
-struct Rendu {
-    explicit Rendu(bool jeu2015 = true)
+// A report whose header and footer set their own style, as the reports'
+// frame does.
+class TIMPCHAPITRE : public TIMPESSAI {
+public:
+    using TIMPESSAI::TIMPESSAI;
+    void EnTete(int genre) override
+    {
+        Tsimpression impression(*this);
+        impression.AppliqueStyle("PIED1");
+        TIMPESSAI::EnTete(genre);
+    }
+    void PiedPage(int genre) override
+    {
+        Tsimpression impression(*this);
+        impression.AppliqueStyle("PIED1");
+        TIMPESSAI::PiedPage(genre);
+    }
+};
+
+template <class Document>
+struct RenduDe {
+    explicit RenduDe(bool jeu2015 = true)
         : reglages(jeu2015)
         , doc("IWPIFC", canevas, rtf, nullptr, titres, "", "20250101000000")
     {
@@ -81,8 +103,10 @@ struct Rendu {
     PageRecorder canevas;
     Trtf_parseur rtf;
     std::vector<std::string> titres;
-    TIMPESSAI doc;
+    Document doc;
 };
+using Rendu = RenduDe<TIMPESSAI>;
+using RenduChapitre = RenduDe<TIMPCHAPITRE>;
 
 // The RTF body lines from `debut` on, as the calls that wrote them:
 // "Style \b", "Taille 9", "Couleur 11", "Paragraphe \f7 \ql" (the paragraph
@@ -710,6 +734,257 @@ TEST(Tsimpression, RendersADocumentToPdf)
             EXPECT_NE(sortie.find("65 500,50"), std::string::npos);
             EXPECT_NE(sortie.find("Seconde page"), std::string::npos);
         }
+    }
+}
+
+// A chapter page as the reports open it: header, footer and title band.
+void ouvreChapitre(RenduChapitre& r, Tsimpression& imp)
+{
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.EntetePiedPage("1,1");
+    imp.ExecuteCommande("TITRE", "Le passif social;Les engagements;ORANGE");
+    r.doc.AjouteTitre("Le passif social;IWPIFC;1");
+    imp.AppliqueStyle("TEXTE2");
+}
+
+// The first text op of a page holding `texte`, or null.
+const TextOp* texteContenant(const RecordedPage& page, const std::string& texte)
+{
+    for (const TextOp* t : textes(page))
+        if (t->text.find(texte) != std::string::npos)
+            return t;
+    return nullptr;
+}
+
+// A table whose rows go on over page breaks, its last row in 3 points:
+// the text after it still has the size and face its style asks for, on the
+// page and in the RTF (the rows drawn after each break set their fonts on
+// the document without the interpreter).
+TEST(Tsimpression, TextAfterATableOverSeveralPagesHasItsStyle)
+{
+    for (const bool jeu2015 : {true, false}) {
+        for (const int lignes : {10, 80}) {
+            SCOPED_TRACE(std::string(jeu2015 ? "2015 set, " : "older set, ") + std::to_string(lignes) + " rows");
+            RenduChapitre r(jeu2015);
+            Tsimpression imp(r.doc);
+            ouvreChapitre(r, imp);
+            imp.NouveauTableau();
+            imp.LimiteBasPage = 240;
+            imp.DefinitColonnes("THG/60,30/c,c", " ");
+            imp.EcritCellule(1, "Salarié");
+            imp.EcritCellule(2, "Indemnité");
+            imp.DefinitColonnes("TBG", " \\ ");
+            for (int i = 1; i <= lignes; ++i) {
+                imp.DefinitColonnes("L1/60,30/g,d", " ");
+                imp.EcritCellule(1, "Salarié " + std::to_string(i));
+                imp.EcritCellule(2, std::to_string(i * 100));
+            }
+            imp.DefinitColonnes("EFH/90", " ");
+            imp.DefinitColonnes("FBG", " ");
+            imp.AppliqueStyle("TEXTE2");
+            r.doc.LigneSuivante();
+            imp.EcritTexte("(*) Le minimum légal est plus favorable.");
+
+            const RecordedDocument& d = r.canevas.document();
+            EXPECT_EQ(d.pages.size() > 1, lignes == 80);
+            const TextOp* note = texteContenant(d.pages.back(), "minimum légal");
+            ASSERT_TRUE(note);
+            EXPECT_EQ(note->font->sizePt, 9);
+            EXPECT_EQ(note->font->face, jeu2015 ? "Calibri" : "Times New Roman");
+            EXPECT_FALSE(note->font->bold);
+            EXPECT_EQ(r.rtf.taille(), 9);
+            EXPECT_EQ(r.rtf.police().Nom, jeu2015 ? "Calibri" : "Times New Roman");
+            const std::vector<LayoutFault> fautes = layoutFaults(d);
+            EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+        }
+    }
+}
+
+// A paragraph that runs past the page's foot goes on, under the title band
+// of the next page, in its own style: not in the band's (right-aligned,
+// bold, in the sub-titles colour in the 2015 set).
+TEST(Tsimpression, ParagraphOverAPageBreakKeepsItsStyle)
+{
+    for (const bool jeu2015 : {true, false}) {
+        SCOPED_TRACE(jeu2015 ? "2015 set" : "older set");
+        RenduChapitre r(jeu2015);
+        Tsimpression imp(r.doc);
+        ouvreChapitre(r, imp);
+        while (r.canevas.yPos() < r.canevas.bodyBottomMm() - 12)
+            r.doc.LigneSuivante();
+        const FontSpec police = r.canevas.font();
+        const std::string couleurRtf = r.rtf.couleur().Index;
+        std::string paragraphe;
+        for (int i = 1; i <= 60; ++i)
+            paragraphe += "mot" + std::to_string(i) + " de la note ";
+        imp.EcritTexte(paragraphe);
+
+        const RecordedDocument& d = r.canevas.document();
+        ASSERT_EQ(d.pages.size(), 2u);
+        int lignes = 0;
+        for (size_t p = 0; p < 2; ++p)
+            for (const TextOp* t : textes(d.pages[p])) {
+                if (t->text.find("mot") == std::string::npos)
+                    continue;
+                ++lignes;
+                EXPECT_EQ(*t->font, police) << "page " << p + 1 << ": " << t->text;
+                EXPECT_EQ(t->align, Align::Left);
+                EXPECT_NEAR(t->xMm, r.doc.margeGauche(), 1e-6);
+            }
+        EXPECT_GT(lignes, 3);
+        EXPECT_TRUE(texteContenant(d.pages[1], "mot60"));
+        EXPECT_EQ(imp.StyleCourant, "TEXTE2");
+        EXPECT_EQ(imp.currentAlignment(), 1);
+        EXPECT_EQ(r.rtf.alignement(), 1);
+        EXPECT_EQ(r.rtf.couleur().Index, couleurRtf);
+        EXPECT_EQ(r.rtf.style() & 1, 0);
+    }
+}
+
+// A heading with nothing under it at a page's foot goes to the next page
+// with what it heads (a table whose heading rows and first row do not fit
+// above the limit, a paragraph whose first line does not fit), on the page
+// and in the RTF, in its own font; a page break the report asks for leaves
+// it where it is.
+TEST(Tsimpression, HeadingGoesToTheNextPageWithWhatItHeads)
+{
+    enum class Suite { Tableau,
+                       Paragraphe,
+                       SautDemande };
+    for (const bool jeu2015 : {true, false}) {
+        for (const Suite suite : {Suite::Tableau, Suite::Paragraphe, Suite::SautDemande}) {
+            SCOPED_TRACE(std::string(jeu2015 ? "2015 set, " : "older set, ") + std::to_string(static_cast<int>(suite)));
+            RenduChapitre r(jeu2015);
+            Tsimpression imp(r.doc);
+            ouvreChapitre(r, imp);
+            imp.EcritTexte("Le tableau ci-dessous présente les engagements.");
+            const float pied = suite == Suite::Tableau ? 228 : static_cast<float>(r.canevas.bodyBottomMm()) - 9;
+            while (r.canevas.yPos() < pied)
+                r.doc.LigneSuivante();
+            imp.AppliqueStyle("TITRE GRAPHE");
+            imp.EcritTexte("Les non cadres");
+            r.doc.LigneSuivante();
+            imp.AppliqueStyle("TEXTE2");
+            r.doc.LigneSuivante();
+            if (suite == Suite::Tableau) {
+                imp.NouveauTableau();
+                imp.LimiteBasPage = 240;
+                imp.DefinitColonnes("THG/60,30/c,c", " ");
+                imp.DefinitColonnes("TMG/60,30/c,c", " ");
+                imp.EcritCellule(1, "Salarié");
+                imp.EcritCellule(2, "Indemnité");
+                imp.DefinitColonnes("TBG", " \\ ");
+                imp.DefinitColonnes("TBAN6", " \\ ");
+                for (int i = 1; i <= 5; ++i) {
+                    imp.DefinitColonnes("L1/60,30/g,d", " ");
+                    imp.EcritCellule(1, "Salarié " + std::to_string(i));
+                    imp.EcritCellule(2, std::to_string(i * 100));
+                }
+                imp.DefinitColonnes("EFH/90", " ");
+                imp.DefinitColonnes("FBG", " ");
+            } else {
+                if (suite == Suite::SautDemande)
+                    imp.SautDePage(true, 0);
+                imp.EcritTexte("Les salariés non cadres de la société.");
+            }
+
+            const RecordedDocument& d = r.canevas.document();
+            ASSERT_EQ(d.pages.size(), 2u);
+            const bool deplace = suite != Suite::SautDemande;
+            const TextOp* titre = texteContenant(d.pages[deplace ? 1 : 0], "Les non cadres");
+            ASSERT_TRUE(titre);
+            EXPECT_FALSE(texteContenant(d.pages[deplace ? 0 : 1], "Les non cadres"));
+            EXPECT_EQ(titre->font->sizePt, 13);
+            EXPECT_TRUE(titre->font->bold);
+            EXPECT_EQ(titre->role, TextRole::Heading);
+            const TextOp* suivant
+                = texteContenant(d.pages[1], suite == Suite::Tableau ? "Salarié 1" : "non cadres de la société");
+            ASSERT_TRUE(suivant);
+            if (deplace) {
+                EXPECT_GT(suivant->yMm, titre->yMm + 5);
+                if (suite == Suite::Tableau) {
+                    const TextOp* entete = texteContenant(d.pages[1], "Indemnité");
+                    ASSERT_TRUE(entete);
+                    EXPECT_GT(entete->yMm, titre->yMm);
+                    EXPECT_LT(entete->yMm, suivant->yMm);
+                }
+            }
+            EXPECT_EQ(suivant->font->sizePt, suite == Suite::Tableau ? 8 : 9);
+            const std::vector<LayoutFault> fautes = layoutFaults(d);
+            EXPECT_EQ(fautes.empty(), deplace) << describeFaults(fautes);
+
+            // In the RTF, the heading after the second page's section, in
+            // 13 points, and once.
+            const std::vector<std::string>& corps = r.rtf.Corps();
+            size_t section = 0, ligneTitre = 0, titres = 0;
+            for (size_t i = 0; i < corps.size(); ++i) {
+                if (corps[i] == "\\sect ")
+                    section = i;
+                if (corps[i].find("Les non cadres") != std::string::npos) {
+                    ligneTitre = i;
+                    ++titres;
+                }
+            }
+            EXPECT_EQ(titres, 1u);
+            EXPECT_EQ(ligneTitre > section, deplace);
+            bool treize = false;
+            for (size_t i = ligneTitre; i-- > (deplace ? section : 0) && !treize;)
+                treize = corps[i].find("\\fs26") != std::string::npos;
+            EXPECT_TRUE(treize);
+        }
+    }
+}
+
+// The comparison page with a table too long for two columns: the chart and
+// its legend follow the table together, on the next page when the legend
+// would start under the table limit, and the legend's first row is printed
+// once.
+TEST(ComparaisonRente, ChartAndLegendStayTogether)
+{
+    for (const bool jeu2015 : {true, false}) {
+        int deplaces = 0;
+        for (int lignes = 20; lignes <= 60; ++lignes) {
+            SCOPED_TRACE(std::string(jeu2015 ? "2015 set, " : "older set, ") + std::to_string(lignes) + " rows");
+            RenduChapitre r(jeu2015);
+            Tsimpression imp(r.doc);
+            ouvreChapitre(r, imp);
+            imp.LimiteBasPage = 240;
+            PageComparaisonRente page;
+            for (int i = 0; i < lignes; ++i) {
+                const std::string age = std::to_string(60 + i);
+                page.lignes.push_back({age, age, std::to_string(1000 + i), std::to_string(1200 + i),
+                                       std::to_string(1000 + i), std::to_string(1200 + i)});
+            }
+            page.tauxColonne = "taux 2.50 %";
+            page.tailleCorps = 9;
+            page.lignesAvantGraphe = 11;
+            page.legendeHaut = "Taux 2.50 %";
+            page.legendeBas = "Taux 0.0 % ";
+            page.texteFinal = "Note sous le graphique";
+            ImprimeComparaisonRente(imp, page);
+
+            const RecordedDocument& d = r.canevas.document();
+            size_t pageGraphe = 0, pageTableau = 0, legendes = 0;
+            for (size_t p = 0; p < d.pages.size(); ++p) {
+                for (const PageOp& op : d.pages[p].ops)
+                    if (std::holds_alternative<PictureOp>(op))
+                        pageGraphe = p;
+                if (texteContenant(d.pages[p], std::to_string(60 + lignes - 1)))
+                    pageTableau = p;
+                for (const TextOp* t : textes(d.pages[p]))
+                    if (t->text == "Taux 2.50 %") {
+                        ++legendes;
+                        EXPECT_EQ(p, pageGraphe);
+                        EXPECT_EQ(t->role, TextRole::Legend);
+                    }
+            }
+            EXPECT_EQ(legendes, 1u);
+            deplaces += pageGraphe > pageTableau;
+            const std::vector<LayoutFault> fautes = layoutFaults(d);
+            EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+        }
+        EXPECT_GT(deplaces, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 // recorder, an RTF writer and the headings list, with the style set, the
 // numbering, the working date and the clock fixed for the test.
 
+#include "platform/page/LayoutCheck.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
 #include "print/Numerotation.h"
@@ -161,15 +162,32 @@ private:
     std::vector<std::unique_ptr<Timp_rtf_document>> documents_;
 };
 
+// The layout check of the pages: nothing over a page's footer or off the
+// page, no text too small to read, no heading alone at a page's foot, no
+// legend away from its chart.
+inline void sansFauteDeMiseEnPage(const platform::page::RecordedDocument& d)
+{
+    const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(d);
+    EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
+}
+
 // The text pdftotext finds in the pages written as a PDF; empty when the tool
-// is missing outside CI (the test then skips).
+// is missing outside CI (the test then skips). The pages pass the layout
+// check first.
 inline std::string texteDuPdf(const platform::page::RecordedDocument& pages, const std::filesystem::path& pdf)
 {
+    sansFauteDeMiseEnPage(pages);
     std::string erreur;
     EXPECT_TRUE(platform::page::writePdf(pages, pdf, erreur)) << erreur;
-    if (const char* copie = std::getenv("RAPPORT_PDF"))
-        std::filesystem::copy_file(pdf, std::filesystem::path(copie) / pdf.filename(),
+    // A copy to look at, named after the test and the style set, so that
+    // the tests writing the same file name keep one copy each.
+    if (const char* copie = std::getenv("RAPPORT_PDF")) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string nom = (test ? std::string(test->test_suite_name()) + "." + test->name() + "-" : std::string())
+            + (StyleImpression2015 ? "2015-" : "ancien-") + pdf.filename().string();
+        std::filesystem::copy_file(pdf, std::filesystem::path(copie) / nom,
                                    std::filesystem::copy_options::overwrite_existing);
+    }
     std::string sortie;
     const std::string commande = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
     if (FILE* f = popen(commande.c_str(), "r")) {

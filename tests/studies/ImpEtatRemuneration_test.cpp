@@ -154,20 +154,22 @@ TEST_F(ImpEtatRemunerationTest, PrintsAsPdfAndWordDocument)
 {
     TempDir sortie;
     const std::string variantes[][2] = {{"simulation", "SIMTNS"}, {"etat", ""}};
-    for (const auto& [nom, type] : variantes) {
-        SCOPED_TRACE(nom);
-        ReportBench b;
-        ImpEtatRemuneration(kCle + ",DUPONT Jean,40 000,38 000,36 000,41 000,," + type);
-        b.imprime<TIMPETATREM>("IWPETATREM", "", kCle);
-        ASSERT_TRUE(b.rtf.Enregistre(sortie.path() / (nom + ".rtf")));
-        const std::string texte = texteDuPdf(b.pages(), sortie.path() / (nom + ".pdf"));
-        if (texte.empty() && !outilsPdfRequis())
-            GTEST_SKIP() << "pdftotext absent";
-        for (const std::string& attendu : {std::string(type.empty() ? "ETAT DE R" : "(SIMULATION TNS)"),
-                                           std::string("Cumul des cotisations"), std::string("total 6"), std::string("ATELIERS DUPONT")})
-            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
-                                                              << texte;
-    }
+    for (const bool jeu2015 : {false, true})
+        for (const auto& [nom, type] : variantes) {
+            SCOPED_TRACE(nom);
+            SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+            ReportBench b(jeu2015);
+            ImpEtatRemuneration(kCle + ",DUPONT Jean,40 000,38 000,36 000,41 000,," + type);
+            b.imprime<TIMPETATREM>("IWPETATREM", "", kCle);
+            ASSERT_TRUE(b.rtf.Enregistre(sortie.path() / (nom + ".rtf")));
+            const std::string texte = texteDuPdf(b.pages(), sortie.path() / (nom + ".pdf"));
+            if (texte.empty() && !outilsPdfRequis())
+                GTEST_SKIP() << "pdftotext absent";
+            for (const std::string& attendu : {std::string(type.empty() ? "ETAT DE R" : "(SIMULATION TNS)"),
+                                               std::string("Cumul des cotisations"), std::string("total 6"), std::string("ATELIERS DUPONT")})
+                EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                                  << texte;
+        }
     IFC_REQUIRE_TOOL("soffice");
     const std::string profil = "-env:UserInstallation=file://" + (sortie.path() / "profil").string();
     const std::string commande = "cd '" + sortie.path().string() + "' && soffice " + profil

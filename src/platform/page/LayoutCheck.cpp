@@ -56,6 +56,70 @@ bool isFooterText(const PageOp& op)
     return t && t->footer;
 }
 
+// Blanks and no-break spaces only.
+bool isBlank(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ')
+            continue;
+        if (text.compare(i, 2, "\xC2\xA0") == 0) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// A text of the body that shows something.
+const TextOp* bodyText(const PageOp& op)
+{
+    const auto* t = std::get_if<TextOp>(&op);
+    return t && !t->footer && !isBlank(t->text) ? t : nullptr;
+}
+
+// The heading with nothing under it, and the legends with no picture above
+// them.
+void readingFaults(const RecordedPage& page, int pageNumber, std::vector<LayoutFault>& faults)
+{
+    // Ops starting within this of one another are on one line.
+    constexpr double kSameLine = 0.5; // mm
+    double lowest = -1; // top of the lowest text or picture
+    bool lowestIsHeading = false;
+    const PageOp* lowestHeading = nullptr;
+    std::optional<double> firstPicture; // top of the highest picture
+    for (const PageOp& op : page.ops) {
+        const TextOp* t = bodyText(op);
+        if (!t && !std::holds_alternative<PictureOp>(op))
+            continue;
+        const double top = opBoundsMm(op).top();
+        if (!t)
+            firstPicture = std::min(firstPicture.value_or(top), top);
+        const bool heading = t && t->role == TextRole::Heading;
+        if (top > lowest + kSameLine) {
+            lowest = top;
+            lowestIsHeading = heading;
+            lowestHeading = heading ? &op : nullptr;
+        } else if (top > lowest - kSameLine) {
+            lowestIsHeading = lowestIsHeading && heading;
+        }
+    }
+    // At the foot: in the lower half of the page (one in the upper half
+    // that nothing follows is a short chapter's last line).
+    if (lowestIsHeading && lowestHeading && opBoundsMm(*lowestHeading).top() > page.heightMm / 2)
+        faults.push_back({pageNumber, LayoutFault::Kind::HeadingLast, opBoundsMm(*lowestHeading), whatOf(*lowestHeading)});
+    for (const PageOp& op : page.ops) {
+        const TextOp* t = bodyText(op);
+        if (!t || t->role != TextRole::Legend)
+            continue;
+        const QRectF b = opBoundsMm(op);
+        if (!firstPicture || *firstPicture > b.top()) {
+            faults.push_back({pageNumber, LayoutFault::Kind::LegendApart, b, whatOf(op)});
+            break;
+        }
+    }
+}
+
 } // namespace
 
 QRectF opBoundsMm(const PageOp& op)
@@ -90,7 +154,10 @@ std::vector<LayoutFault> layoutFaults(const RecordedPage& page, int pageNumber)
         }
         if (band && !isFooterText(op) && b.bottom() > band->first + kTolerance && b.top() < band->second - kTolerance)
             faults.push_back({pageNumber, LayoutFault::Kind::OverFooter, b, whatOf(op)});
+        if (const TextOp* t = bodyText(op); t && !t->cell && t->font->sizePt < kSmallestTextPt)
+            faults.push_back({pageNumber, LayoutFault::Kind::TinyText, b, whatOf(op)});
     }
+    readingFaults(page, pageNumber, faults);
     return faults;
 }
 
@@ -111,8 +178,15 @@ std::string describeFaults(const std::vector<LayoutFault>& faults)
         char place[96];
         std::snprintf(place, sizeof place, " (x %.1f-%.1f, y %.1f-%.1f)", f.boundsMm.left(), f.boundsMm.right(),
                       f.boundsMm.top(), f.boundsMm.bottom());
-        s += "page " + std::to_string(f.page) + " : " + f.what
-            + (f.kind == LayoutFault::Kind::OverFooter ? " sur le pied de page" : " hors de la page") + place + "\n";
+        const char* faute = "";
+        switch (f.kind) {
+        case LayoutFault::Kind::OverFooter: faute = " sur le pied de page"; break;
+        case LayoutFault::Kind::OffPage: faute = " hors de la page"; break;
+        case LayoutFault::Kind::TinyText: faute = " en trop petits caractères"; break;
+        case LayoutFault::Kind::HeadingLast: faute = " seul en bas de page"; break;
+        case LayoutFault::Kind::LegendApart: faute = " séparé de son graphique"; break;
+        }
+        s += "page " + std::to_string(f.page) + " : " + f.what + faute + place + "\n";
     }
     return s;
 }

@@ -17,18 +17,30 @@ QRectF opBoundsMm(const PageOp& op);
 // A drawn op that a reader finds out of place.
 struct LayoutFault {
     enum class Kind { OverFooter, // within the height of the page's footer
-                      OffPage }; // past an edge of the page
+                      OffPage, // past an edge of the page
+                      TinyText, // outside a table cell, under kSmallestTextPt
+                      HeadingLast, // a heading with nothing under it on its page
+                      LegendApart }; // a legend with no chart above it on its page
     int page = 0; // from 1
     Kind kind = Kind::OverFooter;
     QRectF boundsMm;
     std::string what; // "texte « ... »", "trait", "cadre", "image"
 };
 
+// No text style asks for a smaller size; a table cell may (its row's code
+// sets it, or its text is narrowed to the table's width).
+inline constexpr double kSmallestTextPt = 5;
+
 // The faults of one page: every op but the footer's own texts that reaches
 // into the footer band (from the top of the footer's highest text to the
 // bottom of its lowest, across the page), and every op that leaves the
 // page. A page without footer text has no band. Overlaps of less than a
 // twentieth of a millimetre are not faults (rules drawn along an edge).
+// Then, among the texts that are not blank: one outside a table cell
+// smaller than kSmallestTextPt; a heading in the lower half of its page
+// that is the last thing on it (no other text or picture starts lower: what
+// it heads went to the next page); a legend that no picture starts above
+// (its chart is on another page).
 std::vector<LayoutFault> layoutFaults(const RecordedPage& page, int pageNumber);
 // The faults of every page in order.
 std::vector<LayoutFault> layoutFaults(const RecordedDocument& document);

@@ -117,6 +117,17 @@ public:
     virtual void line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) = 0;
     virtual void rectangle(double x1Mm, double y1Mm, double x2Mm, double y2Mm) = 0;
     virtual void drawPicture(const Picture& picture, double x1Mm, double y1Mm, double x2Mm, double y2Mm) = 0;
+
+    // The role of the texts drawn from now on (Body after resetState).
+    virtual void setTextRole(TextRole role) = 0;
+    virtual TextRole textRole() const = 0;
+
+    // The end of a page carried to the next one: how many ops the current
+    // page holds, the ops from `from` on taken off it, and ops added to the
+    // current page moved down by dyMm.
+    virtual size_t opCount() const = 0;
+    virtual std::vector<PageOp> takeOps(size_t from) = 0;
+    virtual void putOps(std::vector<PageOp> ops, double dyMm) = 0;
 };
 
 // The canvas that records every page as a display list: the snapshot
@@ -214,6 +225,13 @@ public:
     void rectangle(double x1Mm, double y1Mm, double x2Mm, double y2Mm) override;
     void drawPicture(const Picture& picture, double x1Mm, double y1Mm, double x2Mm, double y2Mm) override;
 
+    void setTextRole(TextRole role) override { role_ = role; }
+    TextRole textRole() const override { return role_; }
+
+    size_t opCount() const override;
+    std::vector<PageOp> takeOps(size_t from) override;
+    void putOps(std::vector<PageOp> ops, double dyMm) override;
+
 private:
     RecordedPage& page();
     const RecordedPage& page() const { return document_.pages.back(); }
@@ -258,6 +276,7 @@ private:
     QColor tabShade_ = Qt::white;
     Pen pen_;
     Brush brush_;
+    TextRole role_ = TextRole::Body;
     // Where the cell backgrounds of the current run go in the page's ops;
     // they wait in fills_, in order, and go in with one insertion when the
     // run ends (instead of one insertion, moving every later op, each).

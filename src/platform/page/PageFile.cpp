@@ -119,6 +119,8 @@ void PageFile::add(const RecordedPage& page)
             put(out, t->widthMm);
             put(out, t->align);
             put(out, t->footer);
+            put(out, t->cell);
+            put(out, t->role);
             put(out, &*t->font); // a shared copy, kept for the life of the process
             put(out, static_cast<std::uint32_t>(t->text.size()));
             out.append(t->text);
@@ -189,6 +191,8 @@ const RecordedPage& PageFile::page(int index, RecordedPage& buffer) const
             t.widthMm = in.get<double>();
             t.align = in.get<Align>();
             t.footer = in.get<bool>();
+            t.cell = in.get<bool>();
+            t.role = in.get<TextRole>();
             t.font = FontRef(in.get<const FontSpec*>());
             t.text = in.bytes(in.get<std::uint32_t>());
             break;

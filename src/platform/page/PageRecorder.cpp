@@ -214,6 +214,7 @@ void PageRecorder::resetState()
     pen_ = Pen{};
     brush_ = Brush{};
     tabShade_ = Qt::white;
+    role_ = TextRole::Body;
     clearTabs();
 }
 
@@ -379,7 +380,7 @@ void PageRecorder::text(std::string_view s, double xMm, Align align, double widt
         // The font is looked up again only when it changed since the last text.
         if (!(*fontRef_ == font_))
             fontRef_ = FontRef(font_);
-        TextOp op{xMm, y_, align, widthMm, std::string(s), fontRef_, footer};
+        TextOp op{xMm, y_, align, widthMm, std::string(s), fontRef_, footer, cell, footer ? TextRole::Body : role_};
         cell ? addCell(std::move(op)) : add(std::move(op));
         if (footer)
             footerTop_ = std::min(footerTop_, y_ - TextMetrics::ascentMm(font_));
@@ -567,6 +568,41 @@ void PageRecorder::printTab(std::string_view s)
     text(s, anchor, t.align == Align::Right || t.align == Align::Center ? t.align : Align::Left, 0, true);
     font_ = kept;
     x_ = right;
+}
+
+size_t PageRecorder::opCount() const
+{
+    placeFills();
+    return document_.pages.back().ops.size();
+}
+
+std::vector<PageOp> PageRecorder::takeOps(size_t from)
+{
+    placeFills();
+    std::vector<PageOp>& ops = page().ops;
+    from = std::min(from, ops.size());
+    std::vector<PageOp> taken(std::make_move_iterator(ops.begin() + static_cast<std::ptrdiff_t>(from)),
+                              std::make_move_iterator(ops.end()));
+    ops.erase(ops.begin() + static_cast<std::ptrdiff_t>(from), ops.end());
+    cellFillAt_ = ops.size();
+    return taken;
+}
+
+void PageRecorder::putOps(std::vector<PageOp> ops, double dyMm)
+{
+    for (PageOp& op : ops) {
+        if (auto* t = std::get_if<TextOp>(&op)) {
+            t->yMm += dyMm;
+        } else if (auto* l = std::get_if<LineOp>(&op)) {
+            l->y1Mm += dyMm;
+            l->y2Mm += dyMm;
+        } else if (auto* r = std::get_if<RectOp>(&op)) {
+            r->rectMm.translate(0, dyMm);
+        } else {
+            std::get<PictureOp>(op).rectMm.translate(0, dyMm);
+        }
+        add(std::move(op));
+    }
 }
 
 void PageRecorder::setPen(const QColor& color, PenStyle style, double widthMm)

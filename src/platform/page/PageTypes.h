@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
@@ -72,6 +73,12 @@ struct Brush {
     bool filled = true;
 };
 
+// What a text is to its reader, for the layout check: a heading belongs with
+// what follows it, a legend with the chart above it.
+enum class TextRole : std::uint8_t { Body,
+                                     Heading,
+                                     Legend };
+
 // Text drawn on a page. Its place is an anchor: x is the left edge, the
 // right edge or the centre by alignment (for Justify, the left edge of a
 // line widthMm wide), y the baseline. Texts holding the page-count mark are
@@ -84,6 +91,8 @@ struct TextOp {
     std::string text;
     FontRef font;
     bool footer = false; // part of the page footer
+    bool cell = false; // in a table cell, at the size its row asks for
+    TextRole role = TextRole::Body;
 };
 
 struct LineOp {

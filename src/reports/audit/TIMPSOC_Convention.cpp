@@ -278,7 +278,7 @@ void TIMPSOC::pageBasse(Tsimpression& impression)
 {
     if (PositionY() <= kDebutBlocMaxMm)
         return;
-    impression.SautDePage(true, Orientation);
+    impression.SautAvantSuite(Orientation);
     impression.AppliqueStyle("TEXTE4");
     SautLignes(2);
 }

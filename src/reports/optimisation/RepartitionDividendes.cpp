@@ -12,6 +12,8 @@
 namespace {
 
 const char* const kLigneVide = "LV6/";
+// No table row starts below this (in mm).
+constexpr float kLimiteTableauxMm = 240;
 
 } // namespace
 
@@ -149,7 +151,7 @@ void TIMPRepartition::ChapitreParametres()
     Tsimpression impression(*this);
     ouvre(impression, "Paramètres de la répartition", "Paramètres de la répartition", 2);
     SautLignes(2);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     SautLignes(1);
     impression.AppliqueStyle("TITRE GRAPHE");
     paragraphe(impression, "Informations relatives à la simulation", 2);
@@ -284,7 +286,7 @@ void TIMPRepartition::repartitionBenefice(const std::string& prefixe, const std:
                g && !madelin ? "Le tableau ci-dessous permet d'expliquer la ventilation entre dividendes et rémunération."
                              : "Le tableau ci-dessous permet d'expliquer la ventilation ",
                2);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
     const std::string quatre = g ? "20,45,70,20/c,c,c,c" : "20,45,80,20/c,c,c,c";
@@ -373,7 +375,7 @@ void TIMPRepartition::incidenceIR(const std::string& present, const std::string&
                2);
 
     // The present situation, row 0 of the table.
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
     const std::string largeurs = g ? "25,25,25,25,25,25" : "25,25,27,25,25,25";
@@ -405,7 +407,7 @@ void TIMPRepartition::incidenceIR(const std::string& present, const std::string&
                    + " et les dividendes, sans tenir compte des autres revenus du foyer.",
                3);
 
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
     const std::string cinq = "20,40,80,15,15/c,c,c,c,c";

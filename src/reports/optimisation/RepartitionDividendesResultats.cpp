@@ -16,6 +16,8 @@
 namespace {
 
 const char* const kSynthese = "Synthèse de la répartition";
+// No table row starts below this (in mm).
+constexpr float kLimiteTableauxMm = 240;
 
 std::vector<std::string> repete(const std::string& texte, size_t n)
 {
@@ -36,7 +38,7 @@ void TIMPRepartition::revenuNet(const std::string& prefixe, const std::string& e
     Tsimpression impression(*this);
     ouvre(impression, entree, titre, numero);
     SautLignes(4);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.AppliqueStyle("TEXTE2");
     if (g)
         reference(impression,
@@ -109,7 +111,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
     Tsimpression impression(*this);
     ouvre(impression, "Incidence sur la retraite", "Incidence sur la retraite", g ? 7 : 6);
     SautLignes(2);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.AppliqueStyle("TEXTE2");
     referenceRetraite(impression);
     if (g) {
@@ -230,7 +232,7 @@ void TIMPRepartition::margesFinancement()
     Tsimpression impression(*this);
     ouvre(impression, "Marges et financement", "Marges et financement", 8);
     SautLignes(2);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.AppliqueStyle("TEXTE2");
     referenceRetraite(impression);
     etiquettes(impression, "75,10,30/g,g,g", "75,10,30/g,g,d", {{" -  Rémunération", montantPoint("SALBRUT")}});
@@ -287,7 +289,7 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
     Tsimpression impression(*this);
     ouvre(impression, "Incidence sur la prévoyance", "Incidence sur la prévoyance", g ? 12 : 7);
     SautLignes(3);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     SautLignes(1);
     impression.AppliqueStyle("TITRE GRAPHE");
     paragraphe(impression, g ? "Garanties relatives à la rémunération" : "Garanties relatives au salaire", 2);
@@ -313,7 +315,7 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(1);
 
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
     const std::string neuf = "10,10,20,20,20,20,20,20,15/c,c,c,c,c,c,c,c,c";
@@ -363,7 +365,7 @@ void TIMPRepartition::ChapitreSynthese()
                    + " de percevoir le revenu maximum en préservant sa couverture sociale, soit par le régime "
                      "obligatoire, soit par des choix personnels pour sa retraite, ou sa prévoyance.",
                2);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
     const std::string quatre = "20,60,60,25/c,c,c,c", detail = "10,10,20,20,20,20,20,20,25/c,c,c,c,c,c,c,c,c";
@@ -438,7 +440,7 @@ void TIMPRepartition::ChapitreSynthesePrestations()
     Tsimpression impression(*this);
     ouvre(impression, kSynthese, kSynthese, g ? 14 : 9);
     SautLignes(4);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.AppliqueStyle("TEXTE2");
     SautLignes(4);
 

@@ -17,6 +17,8 @@ const char* const kContrat = "Evolution du contrat Madelin;";
 const char* const kRentes = "Evolution des rentes;";
 const char* const kArrerages = "Comparaison des arrérages de rente avec un taux tech. de 0 %;";
 const char* const kCumul = "Comparaison du cumul avec un taux tech. de 0 %;";
+// No table row starts below this (in mm).
+constexpr float kLimiteTableauxMm = 240;
 
 std::string cellule(const std::string& table, int colonne, int ligne)
 {
@@ -74,7 +76,7 @@ ReportFrame::Settings TIMPMadelin::settings()
 void TIMPMadelin::ouvre(Tsimpression& impression, const std::string& entree, int numero, const std::string& titre)
 {
     impression.EntetePiedPage("1,1");
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     AjouteTitre(entree + Code + ";" + std::to_string(numero));
     impression.ExecuteCommande("Titre", titre);
     impression.AppliqueStyle("TEXTE2");

@@ -13,6 +13,8 @@ namespace {
 
 const char* const kTitre = "Marges disponibles";
 const char* const kEuro = " €";
+// No table row starts below this (in mm).
+constexpr float kLimiteTableauxMm = 240;
 
 // A text and the line after it.
 void paragraphe(TIMPMarge& document, Tsimpression& impression, const std::string& texte)
@@ -150,7 +152,7 @@ void TIMPMarge::ChapitreMarges()
     openChapter(impression, std::string(kTitre) + " ; ;ORANGE", kTitre);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(4);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
     LigneSuivante();

@@ -16,6 +16,12 @@ namespace {
 
 const char* const kTitre = "Transformation du salarié en TNS";
 const std::string kC = "45,20,20,20/g,d,d,d";
+// No table row starts below these (in mm): the tables, the two-column
+// comparison of the welfare benefits.
+constexpr float kLimiteTableauxMm = 240;
+constexpr float kLimiteComparaisonMm = 250;
+// The welfare complement starts on a new page below this (in mm).
+constexpr float kDebutComplementMaxMm = 190;
 
 std::string montant(const std::string& nom)
 {
@@ -151,7 +157,7 @@ void TIMPSALTNS::comparaisonCouts(Tsimpression& impression)
     LigneSuivante();
 
     impression.Colonnes("DEBUT", "112,2");
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     tableauComparaison(impression, {{"Rémunération nette", "REMUN", false}, {"Charges cumulées", "CHARGE", true}},
                        "Coût global", "COUT");
@@ -183,7 +189,7 @@ void TIMPSALTNS::comparaisonRetraite(Tsimpression& impression)
     LigneSuivante();
 
     impression.Colonnes("DEBUT", "112,2");
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     tableauComparaison(impression,
                        {{"Régime de base", "RetBase", false},
@@ -227,7 +233,7 @@ void TIMPSALTNS::comparaisonPrevoyance(Tsimpression& impression)
     LigneSuivante();
 
     impression.Colonnes("DEBUT", "112,2");
-    impression.LimiteBasPage = 250;
+    impression.LimiteBasPage = kLimiteComparaisonMm;
     impression.NouveauTableau();
     tableauComparaison(impression,
                        {{"Capital décès", "CapDC", false},
@@ -314,11 +320,11 @@ void TIMPSALTNS::margesMadelin(Tsimpression& impression, bool retraite, bool pre
     paragraphe(impression, "   Pour la prévoyance :");
     paragraphe(impression,
                "        - 7 % de PSS plus 3.75 % du bénéfice imposable dans la limite de 3% de huit PSS.");
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.AppliqueStyle("TEXTE1");
     LigneSuivante();
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
     const std::string m = "75,25,25,45/d,d,d,d";
@@ -413,8 +419,8 @@ void TIMPSALTNS::complementRetraite(Tsimpression& impression)
 
 void TIMPSALTNS::complementPrevoyance(Tsimpression& impression)
 {
-    if (PositionY() > 190)
-        impression.SautDePage(true, 0);
+    if (PositionY() > kDebutComplementMaxMm)
+        impression.SautAvantSuite(0);
     SautLignes(2);
     impression.AppliqueStyle("TITRE GRAPHE");
     impression.EcritTexte("COMPLEMENT PREVOYANCE");
@@ -423,7 +429,7 @@ void TIMPSALTNS::complementPrevoyance(Tsimpression& impression)
     impression.AppliqueStyle("S::");
     LigneSuivante();
     impression.Colonnes("DEBUT", "112,2");
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.DefinitColonnes("THG/" + kC, " ");
     impression.DefinitColonnes("TMG/" + kC, " ");
@@ -480,7 +486,7 @@ void TIMPSALTNS::ChapitreCout()
                            "cotisations) et en prévoyance permet d'avoir une vision globale de la transformation du "
                            "statut de salarié en T.N.S.");
     SautLignes(2);
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.PlacementTableau = 3;
     const std::string h = "10,20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c";

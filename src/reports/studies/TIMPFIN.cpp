@@ -239,10 +239,8 @@ void TIMPFIN::placeImage(Tsimpression& impression, const Picture& image, float l
 {
     // On the next page when it does not fit above the footer; the lines
     // that follow start under it.
-    if (!modeTableau() && Canevas.yPos() + hauteur > Canevas.bodyBottomMm())
-        impression.SautDePage(true, Orientation);
+    impression.DessineImage(image, 0, largeur, hauteur, 3);
     const double haut = Canevas.yPos();
-    DessineImage(image, 0, largeur, hauteur, 3);
     while (Canevas.yPos() < haut + hauteur)
         Canevas.newLine();
 }
@@ -256,8 +254,9 @@ void TIMPFIN::graphe(Tsimpression& impression, const std::string& fichier, float
         return m.vide() ? Picture() : Picture::fromMetafile(std::string(m.octets().begin(), m.octets().end()));
     });
     if (!image || image->isNull()) {
-        if (graphesSignales_.insert(fichier).second)
-            MessageInformation("Finance : Graphique " + fichier + " introuvable");
+        const std::string message = "Finance : Graphique " + fichier + " introuvable";
+        if (Messages().premiereFois(message))
+            MessageInformation(message);
         return;
     }
     placeImage(impression, *image, largeur, hauteur);

@@ -2,7 +2,6 @@
 
 #include "print/ReportFrame.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +61,4 @@ private:
     // a missing or unreadable file leaves it out, with one message per print.
     void graphe(Tsimpression& impression, const std::string& fichier, float largeur, float hauteur);
     void placeImage(Tsimpression& impression, const platform::page::Picture& image, float largeur, float hauteur);
-
-    std::set<std::string> graphesSignales_; // files already reported missing
 };

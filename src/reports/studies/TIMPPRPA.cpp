@@ -144,7 +144,7 @@ void TIMPPRPAD::ChapitrePacteRachatDetail()
     for (int k = 1; k <= tables; ++k) {
         const std::string associe = std::to_string(k);
         if (pageAvantTableau(PositionY()))
-            impression.SautDePage(true, 0);
+            impression.SautAvantSuite(0);
         impression.EcritTexte(LitVariable(associe + "PRPADLG" + std::to_string(n)));
         LigneSuivante();
 

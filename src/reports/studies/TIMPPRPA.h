@@ -31,9 +31,10 @@ public:
     using PacteRachat::PacteRachat;
     void ChapitrePacteRachatDetail();
 
-    // A partner's table starting at this height (mm from the top) goes to
-    // a new page with the title again.
-    static bool pageAvantTableau(float positionMm) { return positionMm >= 210.f; }
+    // A partner's table starting this low (in mm from the top) goes to a
+    // new page with the title again.
+    static constexpr float kDebutTableauMaxMm = 210;
+    static bool pageAvantTableau(float positionMm) { return positionMm >= kDebutTableauMaxMm; }
 
 protected:
     Settings settings() override;

@@ -1,6 +1,7 @@
 #include "reports/studies/TIMPRETP.h"
 
 #include "platform/chart/Metafile.h"
+#include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
 #include "platform/process/NativePath.h"
 #include "print/Tsimpression.h"
@@ -37,6 +38,8 @@ std::string ligne(int i)
     return i < 0 ? std::string() : rowNumber(i);
 }
 
+constexpr float kHauteurGraphe = 90; // mm
+
 // The chart of the metafile named by the value; a missing or unreadable file
 // leaves its place empty.
 void graphe(Tsimpression& impression, Timp_rtf_document& doc, const std::string& chemin, float largeur,
@@ -56,8 +59,15 @@ void graphe(Tsimpression& impression, Timp_rtf_document& doc, const std::string&
         doc.SautLignes(lignesApres);
         return;
     }
-    image.setSizeMm(largeur, 90);
-    impression.DessineImage(image, lignesApres, largeur, 90, 3);
+    image.setSizeMm(largeur, kHauteurGraphe);
+    impression.DessineImage(image, 0, largeur, kHauteurGraphe, 3);
+    // The lines after the chart go under it: counted in the text's line
+    // height, they do not always reach its bottom.
+    const float haut = doc.PositionY();
+    for (int n = 0; n < lignesApres; ++n)
+        doc.Canevas.newLine();
+    for (int n = 0; n < 100 && doc.PositionY() < haut + kHauteurGraphe; ++n)
+        doc.Canevas.newLine();
 }
 
 // The capitals paid on top of the annuities: rows 1 to count + 1, the last

@@ -19,6 +19,10 @@ const char* const kRente = "Evolution de la rente";
 const char* const kAnnuels = "Comparaison avec une rente à taux zéro (arrérages annuels)";
 const char* const kCumules = "Comparaison avec une rente à taux zéro (arrérages cumulés)";
 const char* const kArticle = "Texte de l'article 158.6 du CGI";
+// No table row starts below this (in mm).
+constexpr float kLimiteTableauxMm = 240;
+// The closing block starts on a new page below this (in mm).
+constexpr float kDebutFinMaxMm = 180;
 
 std::string valeur(const std::string& nom, int i)
 {
@@ -96,7 +100,7 @@ ReportFrame::Settings TIMPperco::settings()
 void TIMPperco::ouvre(Tsimpression& impression, const std::string& titre, const std::string& libelle)
 {
     impression.EntetePiedPage("1,1");
-    impression.LimiteBasPage = 240;
+    impression.LimiteBasPage = kLimiteTableauxMm;
     AjouteTitre(libelle + ";" + Code + ";" + std::to_string(numeroSuivant()));
     impression.ExecuteCommande("Titre", titre);
 }
@@ -167,8 +171,8 @@ void TIMPperco::ChapitreEvolutionPlan()
     impression.DefinitColonnes("FBG/" + totaux, " ");
 
     SautLignes(2);
-    if (PositionY() > 180)
-        impression.SautDePage(true, 0);
+    if (PositionY() > kDebutFinMaxMm)
+        impression.SautAvantSuite(0);
     LigneSuivante();
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);

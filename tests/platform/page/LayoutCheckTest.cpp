@@ -64,6 +64,59 @@ TEST(LayoutCheck, FindsWhatReachesTheFooterOrLeavesThePage)
          [](PageRecorder& r) { r.drawPicture(image(), 45, 219, 165, 309); },
          {LayoutFault::Kind::OffPage}},
         {"a text past the right edge", [](PageRecorder& r) { r.printLeft("Non cadres", 205); }, {LayoutFault::Kind::OffPage}},
+        {"a word in 3 points",
+         [](PageRecorder& r) {
+             r.setFontSize(3);
+             r.printLeft("(*) Le minimum légal est plus favorable.", 20);
+         },
+         {LayoutFault::Kind::TinyText}},
+        {"blanks, and a table cell narrowed to its table, in 3 points",
+         [](PageRecorder& r) {
+             r.setFontSize(3);
+             r.printLeft(" \xC2\xA0 ", 20);
+             r.setTab(20.0, Align::Left, 10, 1, 15, 0);
+             r.printTab("TAB4-1-1");
+         },
+         {}},
+        {"a heading alone at the foot",
+         [](PageRecorder& r) {
+             r.printLeft("Le tableau ci-dessous présente les engagements.", 20);
+             r.gotoXY(20, 250);
+             r.setTextRole(TextRole::Heading);
+             r.printLeft("Les non cadres", 20);
+         },
+         {LayoutFault::Kind::HeadingLast}},
+        {"a heading with its table's first row under it",
+         [](PageRecorder& r) {
+             r.gotoXY(20, 240);
+             r.setTextRole(TextRole::Heading);
+             r.printLeft("Salarié", 20);
+             r.printLeft("Indemnité", 100);
+             r.setTextRole(TextRole::Body);
+             r.newLine();
+             r.printLeft("DUPONT Jean", 20);
+         },
+         {}},
+        {"a short chapter's heading high on its page",
+         [](PageRecorder& r) {
+             r.setTextRole(TextRole::Heading);
+             r.printLeft("Absence de disposition conventionnelle", 20);
+         },
+         {}},
+        {"a legend with no chart above it",
+         [](PageRecorder& r) {
+             r.setTextRole(TextRole::Legend);
+             r.printLeft("Taux 0.0 %", 20);
+         },
+         {LayoutFault::Kind::LegendApart}},
+        {"a legend under its chart",
+         [](PageRecorder& r) {
+             r.drawPicture(image(), 45, 40, 165, 90);
+             r.gotoXY(20, 100);
+             r.setTextRole(TextRole::Legend);
+             r.printLeft("Taux 0.0 %", 20);
+         },
+         {}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -79,6 +132,26 @@ TEST(LayoutCheck, FindsWhatReachesTheFooterOrLeavesThePage)
         }
         EXPECT_EQ(genres, c.attendu) << describeFaults(fautes);
     }
+}
+
+// The chart on one page, its legend on the next: the legend is reported,
+// with its page.
+TEST(LayoutCheck, FindsALegendAwayFromItsChart)
+{
+    PageRecorder r;
+    piedDePage(r);
+    r.drawPicture(image(), 45, 200, 165, 270);
+    r.newPage();
+    piedDePage(r);
+    r.gotoXY(20, 30);
+    r.setTextRole(TextRole::Legend);
+    r.printLeft("Taux 2.50 %", 20);
+    const std::vector<LayoutFault> fautes = layoutFaults(r.document());
+    ASSERT_EQ(fautes.size(), 1u);
+    EXPECT_EQ(fautes[0].page, 2);
+    EXPECT_EQ(fautes[0].kind, LayoutFault::Kind::LegendApart);
+    EXPECT_NE(describeFaults(fautes).find("page 2 : texte « Taux 2.50 % » séparé de son graphique"), std::string::npos)
+        << describeFaults(fautes);
 }
 
 TEST(LayoutCheck, APageWithoutFooterTextHasNoFooterBand)

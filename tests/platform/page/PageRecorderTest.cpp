@@ -836,3 +836,46 @@ TEST(PageRecorder, ATableEdgeKeptAsStopsAreSetIsTheWalkOverEveryStop)
     EXPECT_GT(shrunk, 3);
     EXPECT_GT(kept, 3);
 }
+
+// The end of a page carried to the next one: the ops taken off the page
+// come back, every kind moved down alike, with the texts' roles and cells;
+// pages kept in a file read them back the same.
+TEST(PageRecorder, CarriesTheEndOfAPageToTheNext)
+{
+    for (const PageRecorder::Keep keep : {PageRecorder::Keep::Memory, PageRecorder::Keep::File}) {
+        SCOPED_TRACE(keep == PageRecorder::Keep::Memory ? "memory" : "file");
+        PageRecorder r(keep);
+        r.printLeft("Reste", 20);
+        const size_t debut = r.opCount();
+        r.gotoXY(20, 250);
+        r.setTextRole(TextRole::Heading);
+        r.printLeft("Les non cadres", 20);
+        r.setTextRole(TextRole::Body);
+        r.line(20, 252, 100, 252);
+        r.rectangle(20, 253, 100, 258);
+        QImage q(4, 4, QImage::Format_RGB888);
+        q.fill(Qt::gray);
+        r.drawPicture(Picture::fromImage(q), 20, 259, 40, 270);
+        r.setTab(20.0, Align::Left, 30, 1, 0, 0);
+        r.printTab("cellule");
+        EXPECT_EQ(r.opCount(), debut + 5);
+        std::vector<PageOp> fin = r.takeOps(debut);
+        ASSERT_EQ(fin.size(), 5u);
+        EXPECT_EQ(r.opCount(), debut);
+        r.newPage();
+        r.putOps(std::move(fin), -200);
+        const RecordedDocument pages = copyPages(r.pages());
+        const RecordedPage& page = pages.pages.at(1);
+        ASSERT_EQ(page.ops.size(), 5u);
+        const auto& titre = std::get<TextOp>(page.ops[0]);
+        EXPECT_EQ(titre.text, "Les non cadres");
+        EXPECT_EQ(titre.yMm, 50);
+        EXPECT_EQ(titre.role, TextRole::Heading);
+        EXPECT_FALSE(titre.cell);
+        EXPECT_EQ(std::get<LineOp>(page.ops[1]).y1Mm, 52);
+        EXPECT_EQ(std::get<RectOp>(page.ops[2]).rectMm.top(), 53);
+        EXPECT_EQ(std::get<PictureOp>(page.ops[3]).rectMm.bottom(), 70);
+        EXPECT_TRUE(std::get<TextOp>(page.ops[4]).cell);
+        EXPECT_EQ(pages.pages.at(0).ops.size(), debut);
+    }
+}

@@ -123,23 +123,26 @@ TEST(ReportFrame, PrintingAgainGivesTheSamePages)
 TEST(ReportFrame, PdfOfTheTurnoverAndMortalityReports)
 {
     TempDir dossier;
-    ReportBench b;
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVLG2", "Les pourcentages de départ par tranche d'âge."}, {"TUOVNB1", "5"}, {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL2002", "< 20 ans"}, {"TUOVCOL1003", "Cadres"}, {"TUOVCOL2003", "4,25"}, {"MORTSEXE", "Masculine"}, {"MORTLG1", "Table réglementaire."}, {"MORTNB1", "2"}, {"MORTCOL1001", "60"}, {"MORTCOL2001", "87 146"}});
-    for (const bool mortalite : {false, true}) {
-        SCOPED_TRACE(mortalite);
-        if (mortalite)
-            b.imprime<TIMPMORT>("IWIMPMORT", "");
-        else
-            b.imprime<TIMPTURN>("IWIMPTURN", "");
-        const std::string texte
-            = texteDuPdf(b.pages(), dossier.path() / (mortalite ? "IWIMPMORT.pdf" : "IWIMPTURN.pdf"));
-        if (texte.empty() && !outilsPdfRequis())
-            GTEST_SKIP() << "pdftotext absent";
-        for (const std::string& attendu : {std::string(mortalite ? "87 146" : "4,25"),
-                                           std::string(mortalite ? "Table réglementaire." : "Tranche d'âges"), std::string("valeur d'expertise"),
-                                           std::string("Situation arrêtée au : 31-12-2025")})
-            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
-                                                              << texte;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVLG2", "Les pourcentages de départ par tranche d'âge."}, {"TUOVNB1", "5"}, {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL2002", "< 20 ans"}, {"TUOVCOL1003", "Cadres"}, {"TUOVCOL2003", "4,25"}, {"MORTSEXE", "Masculine"}, {"MORTLG1", "Table réglementaire."}, {"MORTNB1", "2"}, {"MORTCOL1001", "60"}, {"MORTCOL2001", "87 146"}});
+        for (const bool mortalite : {false, true}) {
+            SCOPED_TRACE(mortalite);
+            if (mortalite)
+                b.imprime<TIMPMORT>("IWIMPMORT", "");
+            else
+                b.imprime<TIMPTURN>("IWIMPTURN", "");
+            const std::string texte
+                = texteDuPdf(b.pages(), dossier.path() / (mortalite ? "IWIMPMORT.pdf" : "IWIMPTURN.pdf"));
+            if (texte.empty() && !outilsPdfRequis())
+                GTEST_SKIP() << "pdftotext absent";
+            for (const std::string& attendu : {std::string(mortalite ? "87 146" : "4,25"),
+                                               std::string(mortalite ? "Table réglementaire." : "Tranche d'âges"), std::string("valeur d'expertise"),
+                                               std::string("Situation arrêtée au : 31-12-2025")})
+                EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                                  << texte;
+        }
     }
 }
 

@@ -236,9 +236,9 @@ TEST(TIMPETATCS, EmptyRecapitulationRowSkippedWithoutMovingTheShade)
     EXPECT_NE(b2.toutLeTexte().find("Nom 4-1"), std::string::npos);
 }
 
-// A section whose table would start at 211 mm or lower goes to a new page,
-// headings and title repeated: no table starts after a section heading
-// printed that low, and a section moved keeps its column headings.
+// A section whose table would start at 211 mm or lower goes to a new page
+// with its heading, under the title band again: a section heading never
+// stays alone at the foot of a page, and its column headings follow it.
 TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
 {
     int deplacees = 0, surPlace = 0;
@@ -249,7 +249,7 @@ TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
         ecritSection(b, 1, n);
         ecritSection(b, 3, 1);
         b.imprime<TIMPETATCS>("IWETATCS", "O,O,N,O");
-        size_t pageTitre = 0, pageLigne = 0;
+        size_t pageTitre = 0, pageLigne = 0, pageAvant = 0;
         const TextOp* titre = nullptr;
         for (size_t p = 0; p < b.nombrePages(); ++p) {
             if (const TextOp* t = b.texte(p, "Les non cadres")) {
@@ -258,21 +258,24 @@ TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
             }
             if (b.texte(p, "Nom 3-1"))
                 pageLigne = p;
+            if (b.texte(p, "Nom 1-" + std::to_string(n)))
+                pageAvant = p;
         }
         ASSERT_TRUE(titre);
+        EXPECT_EQ(pageLigne, pageTitre);
+        EXPECT_LT(titre->yMm, 211);
         bool entetesSousLeTitre = false;
         for (const TextOp* t : b.textes(pageTitre))
             entetesSousLeTitre = entetesSousLeTitre || (t->text == "Salariés" && t->yMm > titre->yMm);
-        if (entetesSousLeTitre) {
-            ++surPlace;
-            EXPECT_LT(titre->yMm, 211);
-        } else {
+        EXPECT_TRUE(entetesSousLeTitre);
+        if (pageTitre > pageAvant) {
             ++deplacees;
-            EXPECT_EQ(pageLigne, pageTitre + 1);
-            EXPECT_TRUE(b.texte(pageLigne, "Salariés"));
-            EXPECT_NE(b.texteDePage(pageLigne).find("Etat récapitulatif des salaires et charges sociales"),
+            EXPECT_NE(b.texteDePage(pageTitre).find("Etat récapitulatif des salaires et charges sociales"),
                       std::string::npos);
+        } else {
+            ++surPlace;
         }
+        sansFauteDeMiseEnPage(b.pages());
     }
     EXPECT_GT(deplacees, 0);
     EXPECT_GT(surPlace, 0);
@@ -281,43 +284,59 @@ TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
 TEST(TIMPETATCS, Pdf)
 {
     TempDir dossier;
-    ReportBench b;
-    ecritRecapitulatif(b);
-    ecritSection(b, 1, 2);
-    ecritSection(b, 3, 2);
-    ecritSection(b, 4, 3);
-    b.imprime<TIMPETATCS>("IWETATCS", "");
-    const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWETATCS.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    size_t p = 0;
-    for (const char* attendu : {"SOCIETE DEMO", "Etat récapitulatif", "Les cadres", "Nom 1-2", "F16",
-                                "Les non cadres", "Récapitulatif général", "Nom 4-3", "Note de fin."}) {
-        const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n"
-                                        << texte;
-        if (q != std::string::npos)
-            p = q;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritRecapitulatif(b);
+        ecritSection(b, 1, 2);
+        ecritSection(b, 3, 2);
+        ecritSection(b, 4, 3);
+        b.imprime<TIMPETATCS>("IWETATCS", "");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWETATCS.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        // The 2015 divider does not name the company: its footers do.
+        EXPECT_NE(texte.find("SOCIETE DEMO"), std::string::npos);
+        std::vector<std::string> attendus = {"SOCIETE DEMO", "Etat récapitulatif", "Les cadres", "Nom 1-2", "F16",
+                                             "Les non cadres", "Récapitulatif général", "Nom 4-3", "Note de fin."};
+        if (jeu2015)
+            attendus.erase(attendus.begin());
+        size_t p = 0;
+        for (const std::string& attendu : attendus) {
+            const size_t q = texte.find(attendu, p);
+            EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                            << texte;
+            if (q != std::string::npos)
+                p = q;
+        }
     }
 }
 
 TEST(TIMPETATC, Pdf)
 {
     TempDir dossier;
-    ReportBench b;
-    ecritEtat(b, 4);
-    b.imprime<TIMPETATC>("IWETATC", "");
-    const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWETATC.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    size_t p = 0;
-    for (const char* attendu : {"SOCIETE DEMO", "SALAIRE ET CHARGES", "Existant - Mr Jean DUPONT", "Ligne 4",
-                                "Total des cotisations", "9 876", "Net imposable"}) {
-        const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n"
-                                        << texte;
-        if (q != std::string::npos)
-            p = q;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritEtat(b, 4);
+        b.imprime<TIMPETATC>("IWETATC", "");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWETATC.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        // The 2015 divider does not name the company: its footers do.
+        EXPECT_NE(texte.find("SOCIETE DEMO"), std::string::npos);
+        std::vector<std::string> attendus = {"SOCIETE DEMO", "SALAIRE ET CHARGES", "Existant - Mr Jean DUPONT", "Ligne 4",
+                                             "Total des cotisations", "9 876", "Net imposable"};
+        if (jeu2015)
+            attendus.erase(attendus.begin());
+        size_t p = 0;
+        for (const std::string& attendu : attendus) {
+            const size_t q = texte.find(attendu, p);
+            EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                            << texte;
+            if (q != std::string::npos)
+                p = q;
+        }
     }
 }
 

@@ -170,20 +170,23 @@ TEST(TIMPHOM, ListStartingLowGoesToANewPage)
 TEST(TIMPHOM, Pdf)
 {
     TempDir dossier;
-    ReportBench b;
-    ecritEffectif(b, {1, 2, 1, 1});
-    b.imprime<TIMPHOM>(kCode, "");
-    const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMPHOM.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    size_t p = 0;
-    for (const char* attendu : {"SOCIETE DEMO", "Répartition de l'effectif", "Total effectif salarié", "Pyramide",
-                                "Listes des salariés", "NOM1-2", "NOM3-1"}) {
-        const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n"
-                                        << texte;
-        if (q != std::string::npos)
-            p = q;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritEffectif(b, {1, 2, 1, 1});
+        b.imprime<TIMPHOM>(kCode, "");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMPHOM.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        size_t p = 0;
+        for (const char* attendu : {"SOCIETE DEMO", "Répartition de l'effectif", "Total effectif salarié", "Pyramide",
+                                    "Listes des salariés", "NOM1-2", "NOM3-1"}) {
+            const size_t q = texte.find(attendu, p);
+            EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                            << texte;
+            if (q != std::string::npos)
+                p = q;
+        }
     }
 }
 

@@ -129,21 +129,24 @@ TEST(TIMPIFC2, FundingTableWithoutLinesKeepsHeadersAndTotals)
 TEST(TIMPIFC2, PdfOfBothChapters)
 {
     TempDir dossier;
-    ReportBench b;
-    ecritEngagement(b);
-    ecritFinancement(b, "1");
-    b.imprime<TIMPIFC2>(kCode, "");
-    const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIFC2.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    size_t p = 0;
-    for (const char* attendu : {"PREVISIONS ET FINANCEMENT", "Engagement de l'entreprise", "MARTIN Paul",
-                                "Plan de financement", "51 750"}) {
-        const size_t q = texte.find(attendu, p);
-        EXPECT_NE(q, std::string::npos) << attendu << "\n"
-                                        << texte;
-        if (q != std::string::npos)
-            p = q;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritEngagement(b);
+        ecritFinancement(b, "1");
+        b.imprime<TIMPIFC2>(kCode, "");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIFC2.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        size_t p = 0;
+        for (const char* attendu : {"PREVISIONS ET FINANCEMENT", "Engagement de l'entreprise", "MARTIN Paul",
+                                    "Plan de financement", "51 750"}) {
+            const size_t q = texte.find(attendu, p);
+            EXPECT_NE(q, std::string::npos) << attendu << "\n"
+                                            << texte;
+            if (q != std::string::npos)
+                p = q;
+        }
     }
 }
 

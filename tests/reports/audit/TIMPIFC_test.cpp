@@ -247,20 +247,23 @@ TEST_F(TIMPIFCTest, MedalChapterIsTheStudyVariant)
 TEST_F(TIMPIFCTest, PdfOfEveryChapter)
 {
     TempDir dossier;
-    ReportBench b;
-    ecritEtude(b);
-    b.imprime<TIMPIFC>(kCode, "O,O,O,O,O,O,O,O,O,O,O");
-    const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIFC.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    size_t p = 0;
-    for (const char* titre : {"LE PASSIF SOCIAL", "Généralités", "Fiscalité pour le salarié",
-                              "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217", "Récapitulatif"}) {
-        const size_t q = texte.find(titre, p);
-        EXPECT_NE(q, std::string::npos) << titre << "\n"
-                                        << texte;
-        if (q != std::string::npos)
-            p = q;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritEtude(b);
+        b.imprime<TIMPIFC>(kCode, "O,O,O,O,O,O,O,O,O,O,O");
+        const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIFC.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        size_t p = 0;
+        for (const char* titre : {"LE PASSIF SOCIAL", "Généralités", "Fiscalité pour le salarié",
+                                  "Fiscalité pour l'entreprise", "Table masculine", "Turn-over par âge", "Les cadres", "16 789 217", "Récapitulatif"}) {
+            const size_t q = texte.find(titre, p);
+            EXPECT_NE(q, std::string::npos) << titre << "\n"
+                                            << texte;
+            if (q != std::string::npos)
+                p = q;
+        }
     }
 }
 

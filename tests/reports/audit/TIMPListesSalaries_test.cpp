@@ -134,27 +134,29 @@ TEST(TIMPDADS, AThousandLinesAllPrintAcrossPages)
 TEST(TIMPDADS, BothListsAsPdfThroughTheDispatcher)
 {
     InstalleImpressionsAudit();
-    ReportBench b;
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"DADSNB1", "1"}, {"CPLNB1", "2"}});
-    ligneDADS(b, 1, "DUPONT Jean", "19650412", "31250");
-    ligneComplement(b, 1, "DURAND Luc");
-    TrieVariables();
-    for (const auto& [code, attendus] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-             {"IWIMPDADS", {"COMPLÉMENT DADS", "DUPONT Jean", "12/04/1965"}},
-             {"IWIMPCOMPLE", {"COMPLÉMENT IFC", "DURAND Luc", "1-09-2010"}}}) {
-        SCOPED_TRACE(code);
-        b.canevas.clear();
-        b.titres.clear();
-        auto doc = CreeDocumentImpression(code, b.canevas, b.rtf, nullptr, b.titres, "", kPrefixeBanc);
-        ASSERT_NE(doc, nullptr);
-        doc->Imprimer("");
-        TempDir dir;
-        const std::string texte = texteDuPdf(b.pages(), dir.path() / (code + ".pdf"));
-        if (texte.empty() && !outilsPdfRequis())
-            GTEST_SKIP() << "pdftotext absent";
-        for (const std::string& attendu : attendus)
-            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
-                                                              << texte;
+    for (const bool jeu2015 : {false, true}) {
+        ReportBench b(jeu2015);
+        b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"DADSNB1", "1"}, {"CPLNB1", "2"}});
+        ligneDADS(b, 1, "DUPONT Jean", "19650412", "31250");
+        ligneComplement(b, 1, "DURAND Luc");
+        TrieVariables();
+        for (const auto& [code, attendus] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+                 {"IWIMPDADS", {"COMPLÉMENT DADS", "DUPONT Jean", "12/04/1965"}},
+                 {"IWIMPCOMPLE", {"COMPLÉMENT IFC", "DURAND Luc", "1-09-2010"}}}) {
+            SCOPED_TRACE(code + (jeu2015 ? " 2015" : ""));
+            b.canevas.clear();
+            b.titres.clear();
+            auto doc = CreeDocumentImpression(code, b.canevas, b.rtf, nullptr, b.titres, "", kPrefixeBanc);
+            ASSERT_NE(doc, nullptr);
+            doc->Imprimer("");
+            TempDir dir;
+            const std::string texte = texteDuPdf(b.pages(), dir.path() / (code + ".pdf"));
+            if (texte.empty() && !outilsPdfRequis())
+                GTEST_SKIP() << "pdftotext absent";
+            for (const std::string& attendu : attendus)
+                EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                                  << texte;
+        }
     }
 }
 

@@ -234,34 +234,36 @@ TEST(RapportsIFCMedailles, PdfOfEachReport)
         {"IWIMPRECMED", {"Les articles 36", "1 200", "Salarié 2-7-1", "probabilité"}},
         {"IWIMPIFCMED", {"Récapitulatif du passif (IFC + Médailles) au 2025", "S6", "Salarié 5"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        ReportBench b;
-        const std::string code = c.code;
-        if (code == "IWIMPIFCP") {
-            b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCPLG2", "Passif de l'entreprise au 31/12/2025"}, {"IFCPNB1", "3"}, {"IFCPLCOL1001", "DUPONT Jean"}, {"IFCPLCOL4001", "1500"}, {"IFCPLCOL1002", "MARTIN Paul"}, {"IFCPLCOL4002", "500"}, {"IFCPLCOL2002", "* 2.50"}, {"IFCPLCOUL002", "O"}});
-            b.imprime<TIMPIFCP>(code, "");
-        } else if (code == "IWIMPMED") {
-            b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "1.500"}});
-            b.imprime<TIMPMED>(code, "");
-        } else if (code == "IWIMPRECMED") {
-            ecritPassif(b);
-            ecritEmploye(b, 2, 7, {"ARGENT", " "});
-            ecritTotaux(b, 1, "0", "0", "0");
-            ecritTotaux(b, 2, "1 500", "450", "1 200");
-            ecritTotaux(b, 3, "0", "0", "0");
-            b.imprime<TIMPRECAPMED>(code, "");
-        } else {
-            ecritRecapitulatif(b, 5, {3});
-            b.imprime<TIMPIFCPMED>(code, "");
+    for (const bool jeu2015 : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.code);
+            SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+            ReportBench b(jeu2015);
+            const std::string code = c.code;
+            if (code == "IWIMPIFCP") {
+                b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCPLG2", "Passif de l'entreprise au 31/12/2025"}, {"IFCPNB1", "3"}, {"IFCPLCOL1001", "DUPONT Jean"}, {"IFCPLCOL4001", "1500"}, {"IFCPLCOL1002", "MARTIN Paul"}, {"IFCPLCOL4002", "500"}, {"IFCPLCOL2002", "* 2.50"}, {"IFCPLCOUL002", "O"}});
+                b.imprime<TIMPIFCP>(code, "");
+            } else if (code == "IWIMPMED") {
+                b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "1.500"}});
+                b.imprime<TIMPMED>(code, "");
+            } else if (code == "IWIMPRECMED") {
+                ecritPassif(b);
+                ecritEmploye(b, 2, 7, {"ARGENT", " "});
+                ecritTotaux(b, 1, "0", "0", "0");
+                ecritTotaux(b, 2, "1 500", "450", "1 200");
+                ecritTotaux(b, 3, "0", "0", "0");
+                b.imprime<TIMPRECAPMED>(code, "");
+            } else {
+                ecritRecapitulatif(b, 5, {3});
+                b.imprime<TIMPIFCPMED>(code, "");
+            }
+            const std::string texte = texteDuPdf(b.pages(), dossier.path() / (code + ".pdf"));
+            if (texte.empty() && !outilsPdfRequis())
+                GTEST_SKIP() << "pdftotext absent";
+            for (const std::string& attendu : c.attendus)
+                EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                                  << texte;
         }
-        const std::string texte = texteDuPdf(b.pages(), dossier.path() / (code + ".pdf"));
-        if (texte.empty() && !outilsPdfRequis())
-            GTEST_SKIP() << "pdftotext absent";
-        for (const std::string& attendu : c.attendus)
-            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
-                                                              << texte;
-    }
 }
 
 } // namespace

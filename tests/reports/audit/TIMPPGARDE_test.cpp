@@ -197,19 +197,27 @@ TEST_F(TIMPPGARDETest, OlderLayoutDrawsSquaresCompanyAndGrid)
 
 TEST_F(TIMPPGARDETest, CoverPageAsPdf)
 {
-    ReportBench b(true);
-    ecritConseiller(b);
-    b.imprime<TIMPPGARDE>(kCode, "");
-    // Every line of the adviser stays above the bottom margin.
-    for (const auto* t : b.textes(0))
-        EXPECT_LT(t->yMm, 297 - 15) << t->text;
-    TempDir dir;
-    const std::string texte = texteDuPdf(b.pages(), dir.path() / "couverture.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    for (const char* attendu : {"INDEMNITES DE", "FIN DE CARRIERE", "SOCIETE DEMO", "Paul MARTIN", "31-12-2025"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
-                                                          << texte;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritConseiller(b);
+        b.imprime<TIMPPGARDE>(kCode, "");
+        // Every line of the adviser stays above the bottom margin.
+        for (const auto* t : b.textes(0))
+            EXPECT_LT(t->yMm, 297 - 15) << t->text;
+        TempDir dir;
+        const std::string texte = texteDuPdf(b.pages(), dir.path() / "couverture.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        // The older cover names the study in a line of its own, with the
+        // day it is printed.
+        const std::vector<std::string> attendus = jeu2015
+            ? std::vector<std::string>{"INDEMNITES DE", "FIN DE CARRIERE", "SOCIETE DEMO", "Paul MARTIN", "31-12-2025"}
+            : std::vector<std::string>{"L'ENTREPRISE", "SOCIETE DEMO", "Indemnités de fin de carrière", "Paul MARTIN"};
+        for (const std::string& attendu : attendus)
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                              << texte;
+    }
 }
 
 TEST(TIMPSOCIAL, DividerThroughTheDispatcher)

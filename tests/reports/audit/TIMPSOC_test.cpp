@@ -502,20 +502,24 @@ TEST_F(TIMPSOCTest, CompanyReportAsPdf)
     CodeLogiciel = "RETRAITE";
     ecritRegles("IFC", "01486", reglesMelangees());
     convention("01486", {4});
-    ReportBench b;
-    ecritSociete(b);
-    b.ecrit({{"MEDMOISOR", "2"}, {"MEDANNEEOR", "35"}});
-    b.imprime<TIMPSOC>(kCode, "");
-    // The agreement chapter runs onto a second page.
-    ASSERT_EQ(b.nombrePages(), 5u);
-    TempDir dir;
-    const std::string texte = texteDuPdf(b.pages(), dir.path() / "societe.pdf");
-    if (texte.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    for (const char* attendu : {"SOCIETE DEMO", "Caractéristiques administratives", "Marie DURAND",
-                                "Toute année commencée est reputée entière.", "Identique Cadres.", "Minimum légal", "Médaille d'or"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
-                                                          << texte;
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015);
+        ReportBench b(jeu2015);
+        ecritSociete(b);
+        b.ecrit({{"MEDMOISOR", "2"}, {"MEDANNEEOR", "35"}});
+        b.imprime<TIMPSOC>(kCode, "");
+        // The agreement chapter runs onto a second page (and a third in the
+        // 2015 set's taller lines).
+        EXPECT_EQ(b.nombrePages(), jeu2015 ? 6u : 5u);
+        TempDir dir;
+        const std::string texte = texteDuPdf(b.pages(), dir.path() / "societe.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        for (const char* attendu : {"SOCIETE DEMO", "Caractéristiques administratives", "Marie DURAND",
+                                    "Toute année commencée est reputée entière.", "Identique Cadres.", "Minimum légal", "Médaille d'or"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                              << texte;
+    }
 }
 
 } // namespace

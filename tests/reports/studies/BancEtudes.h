@@ -46,13 +46,6 @@ struct RenduEtudes {
     platform::page::PageRecorder flux;
 };
 
-// Nothing over a page's footer and nothing off the page.
-inline void sansFauteDeMiseEnPage(const platform::page::RecordedDocument& d)
-{
-    const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(d);
-    EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
-}
-
 // Whether the page holds a footer text (a chapter page, not a divider).
 inline bool aUnPied(const platform::page::RecordedPage& page)
 {

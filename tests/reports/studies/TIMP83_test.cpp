@@ -191,48 +191,51 @@ TEST(TIMP834, ReinvestmentSentenceAboveACent)
 // table value; unticking "Cumul" in the preview drops the second page.
 TEST(Article83, EveryKindThroughTheDispatcher)
 {
-    ReportBench b;
-    ecrit833(b, 40);
-    b.ecrit({{"art83_1", "Taux unique"}, {"DUREE", "30"}, {"COL2030", "compte-30"}, {"COL8030", "complement-30"}});
-    for (const char* code : {"IW831", "IW832", "IW833", "IW834"})
-        AjouteImpression(code, kPrefixeBanc, "");
-    RenduEtudes r(b);
-    ASSERT_EQ(r.rendu.ListeDocuments.size(), 4u);
-    for (const DocumentImpression& d : r.rendu.ListeDocuments) {
-        ASSERT_NE(d.Document, nullptr) << d.Code;
-        EXPECT_TRUE(d.Erreur.empty()) << d.Erreur;
-    }
-    const std::string texte = r.toutLeTexte();
-    for (const char* attendu : {"Taux unique", "compte-30", "r40", "c99", "complement-30", "ARTICLE 83"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
-    sansFauteDeMiseEnPage(r.pages());
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecrit833(b, 40);
+        b.ecrit({{"art83_1", "Taux unique"}, {"DUREE", "30"}, {"COL2030", "compte-30"}, {"COL8030", "complement-30"}});
+        for (const char* code : {"IW831", "IW832", "IW833", "IW834"})
+            AjouteImpression(code, kPrefixeBanc, "");
+        RenduEtudes r(b);
+        ASSERT_EQ(r.rendu.ListeDocuments.size(), 4u);
+        for (const DocumentImpression& d : r.rendu.ListeDocuments) {
+            ASSERT_NE(d.Document, nullptr) << d.Code;
+            EXPECT_TRUE(d.Erreur.empty()) << d.Erreur;
+        }
+        const std::string texte = r.toutLeTexte();
+        for (const char* attendu : {"Taux unique", "compte-30", "r40", "c99", "complement-30", "ARTICLE 83"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+        sansFauteDeMiseEnPage(r.pages());
 
-    TempDir dossier;
-    const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "article83.pdf");
-    if (!pdf.empty() || outilsPdfRequis()) {
-        for (const char* attendu : {"Taux unique", "compte-30", "c99", "complement-30", "ARTICLE 83"})
-            EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
-    }
-    for (const char* attendu : {"Taux unique", "compte-30", "c99", "complement-30"})
-        EXPECT_TRUE(b.rtfContient(attendu)) << attendu;
+        TempDir dossier;
+        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "article83.pdf");
+        if (!pdf.empty() || outilsPdfRequis()) {
+            for (const char* attendu : {"Taux unique", "compte-30", "c99", "complement-30", "ARTICLE 83"})
+                EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
+        }
+        for (const char* attendu : {"Taux unique", "compte-30", "c99", "complement-30"})
+            EXPECT_TRUE(b.rtfContient(attendu)) << attendu;
 
-    // Untick the "Cumul" line.
-    size_t cumul = r.rendu.ListePages.Entrees.size();
-    for (size_t i = 0; i < r.rendu.ListePages.Entrees.size(); ++i)
-        if (r.rendu.ListePages.Entrees[i].Texte.find("Cumul") != std::string::npos)
-            cumul = i;
-    ASSERT_LT(cumul, r.rendu.ListePages.Entrees.size());
-    r.rendu.ListePages.Coche(cumul, false);
-    pg::PageRecorder sortie;
-    r.rendu.RenduSortie(sortie);
-    std::string sorti;
-    for (const pg::RecordedPage& p : sortie.document().pages)
-        for (const pg::PageOp& op : p.ops)
-            if (const auto* t = std::get_if<pg::TextOp>(&op))
-                sorti += t->text + "\n";
-    EXPECT_NE(sorti.find("\nr40\n"), std::string::npos);
-    EXPECT_EQ(sorti.find("\nc99\n"), std::string::npos);
-    EXPECT_NE(sorti.find("complement-30"), std::string::npos);
+        // Untick the "Cumul" line.
+        size_t cumul = r.rendu.ListePages.Entrees.size();
+        for (size_t i = 0; i < r.rendu.ListePages.Entrees.size(); ++i)
+            if (r.rendu.ListePages.Entrees[i].Texte.find("Cumul") != std::string::npos)
+                cumul = i;
+        ASSERT_LT(cumul, r.rendu.ListePages.Entrees.size());
+        r.rendu.ListePages.Coche(cumul, false);
+        pg::PageRecorder sortie;
+        r.rendu.RenduSortie(sortie);
+        std::string sorti;
+        for (const pg::RecordedPage& p : sortie.document().pages)
+            for (const pg::PageOp& op : p.ops)
+                if (const auto* t = std::get_if<pg::TextOp>(&op))
+                    sorti += t->text + "\n";
+        EXPECT_NE(sorti.find("\nr40\n"), std::string::npos);
+        EXPECT_EQ(sorti.find("\nc99\n"), std::string::npos);
+        EXPECT_NE(sorti.find("complement-30"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -358,6 +358,28 @@ TEST_F(TIMPFINTest, MissingChartIsReportedOnce)
     EXPECT_EQ(m.vus, std::vector<std::string>{"Finance : Graphique " + manque + " introuvable"});
 }
 
+// Through the dispatcher, which makes the documents anew for each rendering:
+// the preview and two outputs of one print run show the message once.
+TEST_F(TIMPFINTest, MissingChartIsReportedOncePerPrintRun)
+{
+    ReportBench b;
+    ecritFinances(b, dossier, 1, 0);
+    const std::string manque = (dossier.path() / "absent.wmf").string();
+    b.ecrit("1FBIGRNOM", manque);
+    Messages m;
+    AjouteImpression(kCode, kPrefixeBanc, "O,O,N,O,N,N,N,N,N,N,N,N,N,O");
+    RenduEtudes r(b);
+    for (int sortie = 0; sortie < 2; ++sortie) {
+        platform::page::PageRecorder pages;
+        r.rendu.RenduSortie(pages);
+        EXPECT_GE(pages.document().pages.size(), 2u);
+    }
+    EXPECT_EQ(m.vus, std::vector<std::string>{"Finance : Graphique " + manque + " introuvable"});
+    // A new print run reports it again.
+    RenduEtudes autre(b);
+    EXPECT_EQ(m.vus.size(), 2u);
+}
+
 // Every chapter with its charts and legends, on pages with nothing over the
 // footer and nothing off the page, in both print styles; the PDF holds them.
 TEST_F(TIMPFINTest, EveryChapterLaysOutWithinItsPages)

@@ -134,27 +134,30 @@ TEST(TIMPGSC, SelectionAndDivider)
 
 TEST(TIMPGSC, ThroughTheDispatcherOnSeveralPages)
 {
-    ReportBench b;
-    ecritGSC(b, {{"GSCNBLG", "10"}, {"GSCNBCOL1", "30"}, {"GSCNBCOL2", "30"}, {"GSCNBLG2", "10"}});
-    AjouteImpression("IWPGSC", kPrefixeBanc, "");
-    RenduEtudes r(b);
-    ASSERT_EQ(r.rendu.ListeDocuments.size(), 1u);
-    EXPECT_TRUE(r.rendu.ListeDocuments[0].Erreur.empty());
-    ASSERT_GE(r.rendu.ListeTitres.size(), 3u);
-    EXPECT_EQ(r.rendu.ListeTitres[2], kChapitre);
-    ASSERT_GE(r.pages().pages.size(), 3u);
-    const std::string texte = r.toutLeTexte();
-    for (const char* attendu : {"Valeur 030", "Libellé 031", "Valeur2 030", "Clôture 010"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
-    sansFauteDeMiseEnPage(r.pages());
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritGSC(b, {{"GSCNBLG", "10"}, {"GSCNBCOL1", "30"}, {"GSCNBCOL2", "30"}, {"GSCNBLG2", "10"}});
+        AjouteImpression("IWPGSC", kPrefixeBanc, "");
+        RenduEtudes r(b);
+        ASSERT_EQ(r.rendu.ListeDocuments.size(), 1u);
+        EXPECT_TRUE(r.rendu.ListeDocuments[0].Erreur.empty());
+        ASSERT_GE(r.rendu.ListeTitres.size(), 3u);
+        EXPECT_EQ(r.rendu.ListeTitres[2], kChapitre);
+        ASSERT_GE(r.pages().pages.size(), 3u);
+        const std::string texte = r.toutLeTexte();
+        for (const char* attendu : {"Valeur 030", "Libellé 031", "Valeur2 030", "Clôture 010"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+        sansFauteDeMiseEnPage(r.pages());
 
-    TempDir dossier;
-    const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "gsc.pdf");
-    if (pdf.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    EXPECT_NE(pdf.find("LA GARANTIE SOCIALE"), std::string::npos);
-    EXPECT_NE(pdf.find("Valeur2 030"), std::string::npos);
-    EXPECT_TRUE(b.rtfContient("Valeur2 030"));
+        TempDir dossier;
+        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "gsc.pdf");
+        if (pdf.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        EXPECT_NE(pdf.find("LA GARANTIE SOCIALE"), std::string::npos);
+        EXPECT_NE(pdf.find("Valeur2 030"), std::string::npos);
+        EXPECT_TRUE(b.rtfContient("Valeur2 030"));
+    }
 }
 
 } // namespace

@@ -187,31 +187,34 @@ TEST(TIMPPRPAD, ATableStartingLowGoesToANewPageWithTheTitle)
 
 TEST(TIMPPRPA, BothKindsThroughTheDispatcher)
 {
-    ReportBench b;
-    ecritPacte(b, "41", "2");
-    ecritDetail(b, 12, 4);
-    AjouteImpression("IWIMPPRPA", kPrefixeBanc, "");
-    AjouteImpression("IWIMPPRPAD", kPrefixeBanc, "");
-    RenduEtudes r(b);
-    ASSERT_EQ(r.rendu.ListeDocuments.size(), 2u);
-    for (const DocumentImpression& d : r.rendu.ListeDocuments)
-        EXPECT_TRUE(d.Erreur.empty()) << d.Erreur;
-    const std::vector<std::string>& t = r.rendu.ListeTitres;
-    EXPECT_EQ(std::count(t.begin(), t.end(), kRapport), 2);
-    EXPECT_EQ(std::count(t.begin(), t.end(), "Entête de chapitre...;IWIMPPRPA;1"), 1);
-    EXPECT_EQ(std::count(t.begin(), t.end(), "Entête de chapitre...;IWIMPPRPAD;1"), 1);
-    const std::string texte = r.toutLeTexte();
-    EXPECT_NE(texte.find("P7-20"), std::string::npos);
-    EXPECT_NE(texte.find("12:6-5"), std::string::npos);
-    sansFauteDeMiseEnPage(r.pages());
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritPacte(b, "41", "2");
+        ecritDetail(b, 12, 4);
+        AjouteImpression("IWIMPPRPA", kPrefixeBanc, "");
+        AjouteImpression("IWIMPPRPAD", kPrefixeBanc, "");
+        RenduEtudes r(b);
+        ASSERT_EQ(r.rendu.ListeDocuments.size(), 2u);
+        for (const DocumentImpression& d : r.rendu.ListeDocuments)
+            EXPECT_TRUE(d.Erreur.empty()) << d.Erreur;
+        const std::vector<std::string>& t = r.rendu.ListeTitres;
+        EXPECT_EQ(std::count(t.begin(), t.end(), kRapport), 2);
+        EXPECT_EQ(std::count(t.begin(), t.end(), "Entête de chapitre...;IWIMPPRPA;1"), 1);
+        EXPECT_EQ(std::count(t.begin(), t.end(), "Entête de chapitre...;IWIMPPRPAD;1"), 1);
+        const std::string texte = r.toutLeTexte();
+        EXPECT_NE(texte.find("P7-20"), std::string::npos);
+        EXPECT_NE(texte.find("12:6-5"), std::string::npos);
+        sansFauteDeMiseEnPage(r.pages());
 
-    TempDir dossier;
-    const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "pacte.pdf");
-    if (pdf.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    EXPECT_NE(pdf.find("PACTE DE RACHAT DE PARTS"), std::string::npos);
-    EXPECT_NE(pdf.find("12:6-5"), std::string::npos);
-    EXPECT_TRUE(b.rtfContient("Q11-20"));
+        TempDir dossier;
+        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "pacte.pdf");
+        if (pdf.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        EXPECT_NE(pdf.find("PACTE DE RACHAT DE PARTS"), std::string::npos);
+        EXPECT_NE(pdf.find("12:6-5"), std::string::npos);
+        EXPECT_TRUE(b.rtfContient("Q11-20"));
+    }
 }
 
 } // namespace

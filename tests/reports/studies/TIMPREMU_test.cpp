@@ -136,32 +136,35 @@ TEST(TIMPREMU, StoredSelectionAndDivider)
 // breaks over pages with nothing over the footer.
 TEST(TIMPREMU, ThroughTheDispatcherOnSeveralPages)
 {
-    ReportBench b;
-    ecritRemuneration(b, 43); // 40 body rows
-    AjouteImpression("IWPIMPREMU", kPrefixeBanc, "O,O,O,O");
-    RenduEtudes r(b);
-    ASSERT_EQ(r.rendu.ListeDocuments.size(), 1u);
-    EXPECT_TRUE(r.rendu.ListeDocuments[0].Erreur.empty());
-    // The title reprinted on each page after the first repeats the entry.
-    const std::vector<std::string>& t = r.rendu.ListeTitres;
-    ASSERT_GE(t.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 3),
-              (std::vector<std::string>{kRapport, kIntercalaire, kChapitre}));
-    for (size_t i = 3; i < t.size(); ++i)
-        EXPECT_EQ(t[i], kChapitre);
-    EXPECT_EQ(r.pages().pages.size(), t.size() - 1);
-    const std::string texte = r.toutLeTexte();
-    EXPECT_NE(texte.find("C1-42"), std::string::npos);
-    EXPECT_NE(texte.find("C2-43"), std::string::npos) << "the total";
-    sansFauteDeMiseEnPage(r.pages());
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritRemuneration(b, 43); // 40 body rows
+        AjouteImpression("IWPIMPREMU", kPrefixeBanc, "O,O,O,O");
+        RenduEtudes r(b);
+        ASSERT_EQ(r.rendu.ListeDocuments.size(), 1u);
+        EXPECT_TRUE(r.rendu.ListeDocuments[0].Erreur.empty());
+        // The title reprinted on each page after the first repeats the entry.
+        const std::vector<std::string>& t = r.rendu.ListeTitres;
+        ASSERT_GE(t.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 3),
+                  (std::vector<std::string>{kRapport, kIntercalaire, kChapitre}));
+        for (size_t i = 3; i < t.size(); ++i)
+            EXPECT_EQ(t[i], kChapitre);
+        EXPECT_EQ(r.pages().pages.size(), t.size() - 1);
+        const std::string texte = r.toutLeTexte();
+        EXPECT_NE(texte.find("C1-42"), std::string::npos);
+        EXPECT_NE(texte.find("C2-43"), std::string::npos) << "the total";
+        sansFauteDeMiseEnPage(r.pages());
 
-    TempDir dossier;
-    const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "remu.pdf");
-    if (pdf.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    EXPECT_NE(pdf.find("RÉMUNÉRATION ET CHARGES"), std::string::npos);
-    EXPECT_NE(pdf.find("C3-40"), std::string::npos);
-    EXPECT_TRUE(b.rtfContient("C3-40"));
+        TempDir dossier;
+        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "remu.pdf");
+        if (pdf.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        EXPECT_NE(pdf.find("RÉMUNÉRATION ET CHARGES"), std::string::npos);
+        EXPECT_NE(pdf.find("C3-40"), std::string::npos);
+        EXPECT_TRUE(b.rtfContient("C3-40"));
+    }
 }
 
 } // namespace

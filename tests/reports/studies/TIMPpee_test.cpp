@@ -75,55 +75,58 @@ TEST(TIMPpee, ZeroTopUpRate)
 // portrait page, with no blank page between.
 TEST(TIMPpee, NextDocumentStartsPortraitWithoutBlankPage)
 {
-    ReportBench b;
-    ecritPEE(b, 40);
-    b.ecrit("GSCNBCOL1", "2");
-    AjouteImpression("IWPEE", kPrefixeBanc, "");
-    AjouteImpression("IWPGSC", kPrefixeBanc, "");
-    RenduEtudes r(b);
-    for (const DocumentImpression& d : r.rendu.ListeDocuments) {
-        ASSERT_NE(d.Document, nullptr) << d.Code;
-        EXPECT_TRUE(d.Erreur.empty()) << d.Erreur;
-    }
-    const pg::RecordedDocument& pages = r.pages();
-    ASSERT_GE(pages.pages.size(), 5u);
-    size_t gsc = 0;
-    for (size_t p = 0; p < pages.pages.size(); ++p) {
-        SCOPED_TRACE(p);
-        EXPECT_FALSE(r.texteDePage(p).empty()) << "no blank page";
-        if (r.texteDePage(p).find("LA GARANTIE SOCIALE") != std::string::npos && !gsc)
-            gsc = p;
-    }
-    ASSERT_GT(gsc, 2u);
-    EXPECT_EQ(pages.pages[gsc].widthMm, 210);
-    EXPECT_EQ(pages.pages[gsc - 1].widthMm, 297);
-    EXPECT_EQ(pages.pages[1].widthMm, 297);
-    EXPECT_NE(r.toutLeTexte().find("an 2065"), std::string::npos);
-    sansFauteDeMiseEnPage(pages);
-    // The page list: the divider and the chapter make one line.
-    std::vector<std::string> liste;
-    for (const EntreePage& e : r.rendu.ListePages.Entrees)
-        liste.push_back(e.Texte);
-    ASSERT_GE(liste.size(), 2u);
-    EXPECT_EQ(liste[0], "Impression PEE");
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritPEE(b, 40);
+        b.ecrit("GSCNBCOL1", "2");
+        AjouteImpression("IWPEE", kPrefixeBanc, "");
+        AjouteImpression("IWPGSC", kPrefixeBanc, "");
+        RenduEtudes r(b);
+        for (const DocumentImpression& d : r.rendu.ListeDocuments) {
+            ASSERT_NE(d.Document, nullptr) << d.Code;
+            EXPECT_TRUE(d.Erreur.empty()) << d.Erreur;
+        }
+        const pg::RecordedDocument& pages = r.pages();
+        ASSERT_GE(pages.pages.size(), 5u);
+        size_t gsc = 0;
+        for (size_t p = 0; p < pages.pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_FALSE(r.texteDePage(p).empty()) << "no blank page";
+            if (r.texteDePage(p).find("LA GARANTIE SOCIALE") != std::string::npos && !gsc)
+                gsc = p;
+        }
+        ASSERT_GT(gsc, 2u);
+        EXPECT_EQ(pages.pages[gsc].widthMm, 210);
+        EXPECT_EQ(pages.pages[gsc - 1].widthMm, 297);
+        EXPECT_EQ(pages.pages[1].widthMm, 297);
+        EXPECT_NE(r.toutLeTexte().find("an 2065"), std::string::npos);
+        sansFauteDeMiseEnPage(pages);
+        // The page list: the divider and the chapter make one line.
+        std::vector<std::string> liste;
+        for (const EntreePage& e : r.rendu.ListePages.Entrees)
+            liste.push_back(e.Texte);
+        ASSERT_GE(liste.size(), 2u);
+        EXPECT_EQ(liste[0], "Impression PEE");
 
-    TempDir dossier;
-    const std::string pdf = texteDuPdf(pages, dossier.path() / "pee.pdf");
-    if (pdf.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    EXPECT_NE(pdf.find("an 2065"), std::string::npos);
-    EXPECT_TRUE(b.rtfContient("an 2065"));
-    std::string info;
-    const std::string commande = "pdfinfo -f 2 -l 2 '" + (dossier.path() / "pee.pdf").string() + "' 2>/dev/null";
-    if (FILE* f = popen(commande.c_str(), "r")) {
-        char tampon[4096];
-        for (size_t n; (n = fread(tampon, 1, sizeof tampon, f)) > 0;)
-            info.append(tampon, n);
-        pclose(f);
+        TempDir dossier;
+        const std::string pdf = texteDuPdf(pages, dossier.path() / "pee.pdf");
+        if (pdf.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        EXPECT_NE(pdf.find("an 2065"), std::string::npos);
+        EXPECT_TRUE(b.rtfContient("an 2065"));
+        std::string info;
+        const std::string commande = "pdfinfo -f 2 -l 2 '" + (dossier.path() / "pee.pdf").string() + "' 2>/dev/null";
+        if (FILE* f = popen(commande.c_str(), "r")) {
+            char tampon[4096];
+            for (size_t n; (n = fread(tampon, 1, sizeof tampon, f)) > 0;)
+                info.append(tampon, n);
+            pclose(f);
+        }
+        // Landscape A4 (pdfinfo rounds it when it names the format).
+        EXPECT_TRUE(info.find("841.89 x 595.28") != std::string::npos || info.find("842 x 595 pts") != std::string::npos)
+            << info;
     }
-    // Landscape A4 (pdfinfo rounds it when it names the format).
-    EXPECT_TRUE(info.find("841.89 x 595.28") != std::string::npos || info.find("842 x 595 pts") != std::string::npos)
-        << info;
 }
 
 } // namespace

@@ -246,49 +246,53 @@ TEST(TIMPperco, ChartDescriptor)
 // its column, the block closed after each chapter.
 TEST(TIMPperco, ComparisonPagesLayout)
 {
-    for (const int debut : {90, 60, 100, 0}) {
-        SCOPED_TRACE(debut);
-        ReportBench b;
-        ecritParticipant(b, {{"TOUTENRENTE", "1"}});
-        ecritEtude(b, 3, debut);
-        TIMPperco& d = b.imprime<TIMPperco>("IWPERCO", "O,O,N,N,N,O,O");
-        EXPECT_FALSE(d.blocColonnes());
-        EXPECT_EQ(d.cadreGauche(), d.margeGauche());
-        const std::string texte = b.toutLeTexte();
-        for (int age = debut; age <= 99; ++age) {
-            EXPECT_NE(texte.find("\nr" + std::to_string(age) + "\n"), std::string::npos) << age;
-            EXPECT_NE(texte.find("\nc" + std::to_string(age) + "\n"), std::string::npos) << age;
-        }
-        EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : 2.00 %"), std::string::npos);
-        EXPECT_NE(texte.find("taux 2.5 %"), std::string::npos);
-        int images = 0;
-        for (size_t p = 0; p < b.nombrePages(); ++p) {
-            const pg::RecordedPage& page = b.pages().pages[p];
-            for (const pg::PageOp& op : page.ops) {
-                const auto* image = std::get_if<pg::PictureOp>(&op);
-                if (!image)
-                    continue;
-                ++images;
-                const QRectF r = image->rectMm;
-                EXPECT_GE(r.left(), 20 - 0.01);
-                EXPECT_LE(r.right(), page.widthMm - 10 + 0.01);
-                if (debut == 90) {
-                    EXPECT_GE(r.left(), 20 + 70 - 0.01) << "in the second column";
-                }
-                // The legend under the chart, on its page.
-                const pg::TextOp* legende = b.texte(p, "Taux 0.0 % ");
-                ASSERT_NE(legende, nullptr);
-                EXPECT_GT(legende->yMm, r.bottom());
+    for (const bool jeu2015 : {false, true})
+        for (const int debut : {90, 60, 100, 0}) {
+            SCOPED_TRACE(debut);
+            SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+            ReportBench b(jeu2015);
+            ecritParticipant(b, {{"TOUTENRENTE", "1"}});
+            ecritEtude(b, 3, debut);
+            TIMPperco& d = b.imprime<TIMPperco>("IWPERCO", "O,O,N,N,N,O,O");
+            EXPECT_FALSE(d.blocColonnes());
+            EXPECT_EQ(d.cadreGauche(), d.margeGauche());
+            const std::string texte = b.toutLeTexte();
+            for (int age = debut; age <= 99; ++age) {
+                EXPECT_NE(texte.find("\nr" + std::to_string(age) + "\n"), std::string::npos) << age;
+                EXPECT_NE(texte.find("\nc" + std::to_string(age) + "\n"), std::string::npos) << age;
             }
+            EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : 2.00 %"), std::string::npos);
+            EXPECT_NE(texte.find("taux 2.5 %"), std::string::npos);
+            int images = 0;
+            for (size_t p = 0; p < b.nombrePages(); ++p) {
+                const pg::RecordedPage& page = b.pages().pages[p];
+                for (const pg::PageOp& op : page.ops) {
+                    const auto* image = std::get_if<pg::PictureOp>(&op);
+                    if (!image)
+                        continue;
+                    ++images;
+                    const QRectF r = image->rectMm;
+                    EXPECT_GE(r.left(), 20 - 0.01);
+                    EXPECT_LE(r.right(), page.widthMm - 10 + 0.01);
+                    // The 2015 set's taller lines leave no room for the two
+                    // columns there.
+                    if (debut == 90 && !jeu2015) {
+                        EXPECT_GE(r.left(), 20 + 70 - 0.01) << "in the second column";
+                    }
+                    // The legend under the chart, on its page.
+                    const pg::TextOp* legende = b.texte(p, "Taux 0.0 % ");
+                    ASSERT_NE(legende, nullptr);
+                    EXPECT_GT(legende->yMm, r.bottom());
+                }
+            }
+            EXPECT_EQ(images, 2);
+            EXPECT_EQ(b.rtfEntier().find("{\\pict") != std::string::npos, true);
+            EXPECT_NE(b.rtfEntier().find("{\\pict", b.rtfEntier().find("{\\pict") + 1), std::string::npos);
+            EXPECT_NE(texte.find("Note sous le graphique"), std::string::npos);
+            sansFauteDeMiseEnPage(b.pages());
+            TempDir dossier;
+            texteDuPdf(b.pages(), dossier.path() / ("comparaison" + std::to_string(debut) + ".pdf"));
         }
-        EXPECT_EQ(images, 2);
-        EXPECT_EQ(b.rtfEntier().find("{\\pict") != std::string::npos, true);
-        EXPECT_NE(b.rtfEntier().find("{\\pict", b.rtfEntier().find("{\\pict") + 1), std::string::npos);
-        EXPECT_NE(texte.find("Note sous le graphique"), std::string::npos);
-        sansFauteDeMiseEnPage(b.pages());
-        TempDir dossier;
-        texteDuPdf(b.pages(), dossier.path() / ("comparaison" + std::to_string(debut) + ".pdf"));
-    }
 }
 
 // A chapter that fails reaches the dispatcher, which prints its error page.
@@ -328,26 +332,29 @@ TEST(TIMPperco, AFailingChapterGivesTheErrorPage)
 
 TEST(TIMPperco, WholeStudyThroughTheDispatcher)
 {
-    ReportBench b;
-    ecritParticipant(b, {{"SORTIEENCAPITAL", "1"}, {"TOUTENRENTE", "1"}, {"SORTIEENRETRAIT", "1"}});
-    ecritEtude(b, 40, 60);
-    AjouteImpression("IWPERCO", kPrefixeBanc, "");
-    RenduEtudes r(b);
-    ASSERT_EQ(r.rendu.ListeDocuments.size(), 1u);
-    ASSERT_NE(r.rendu.ListeDocuments[0].Document, nullptr) << "registered";
-    EXPECT_TRUE(r.rendu.ListeDocuments[0].Erreur.empty()) << r.rendu.ListeDocuments[0].Erreur;
-    const std::string texte = r.toutLeTexte();
-    for (const char* attendu : {"an 2065", "age 99", "r99", "c99", "Extrait de l'article 158.6 du CGI",
-                                "Les rentes viagères constituées à titre onéreux ne sont"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
-    sansFauteDeMiseEnPage(r.pages());
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritParticipant(b, {{"SORTIEENCAPITAL", "1"}, {"TOUTENRENTE", "1"}, {"SORTIEENRETRAIT", "1"}});
+        ecritEtude(b, 40, 60);
+        AjouteImpression("IWPERCO", kPrefixeBanc, "");
+        RenduEtudes r(b);
+        ASSERT_EQ(r.rendu.ListeDocuments.size(), 1u);
+        ASSERT_NE(r.rendu.ListeDocuments[0].Document, nullptr) << "registered";
+        EXPECT_TRUE(r.rendu.ListeDocuments[0].Erreur.empty()) << r.rendu.ListeDocuments[0].Erreur;
+        const std::string texte = r.toutLeTexte();
+        for (const char* attendu : {"an 2065", "age 99", "r99", "c99", "Extrait de l'article 158.6 du CGI",
+                                    "Les rentes viagères constituées à titre onéreux ne sont"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+        sansFauteDeMiseEnPage(r.pages());
 
-    TempDir dossier;
-    const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "perco.pdf");
-    if (pdf.empty() && !outilsPdfRequis())
-        GTEST_SKIP() << "pdftotext absent";
-    EXPECT_NE(pdf.find("PERCO"), std::string::npos);
-    EXPECT_NE(pdf.find("an 2065"), std::string::npos);
+        TempDir dossier;
+        const std::string pdf = texteDuPdf(r.pages(), dossier.path() / "perco.pdf");
+        if (pdf.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        EXPECT_NE(pdf.find("PERCO"), std::string::npos);
+        EXPECT_NE(pdf.find("an 2065"), std::string::npos);
+    }
 }
 
 } // namespace
