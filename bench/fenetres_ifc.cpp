@@ -6,7 +6,8 @@
 //   from the company's options and the valuation writes what it completes,
 //   the second finds nothing changed since. Reference: one walk of the
 //   company's persons, whole records. Goal: each session at most 2 times the
-//   reference.
+//   reference. Also printed: the valuation alone, which each session runs
+//   on entry.
 // - options saved: the options window, another choice saved with "TF0",
 //   every person's departure age set again. Reference: the company's persons
 //   walked and each written again, in one unit of work. Goal: 2 s for
@@ -23,6 +24,7 @@
 #include "ifc/EcransIFC.h"
 #include "ifc/OptionsIFC.h"
 #include "ifc/TableauxIFC.h"
+#include "ifc/ValorisationIFC.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "platform/windows/WindowScript.h"
@@ -236,6 +238,18 @@ int main(int argc, char** argv)
                 second / refLecture, atteint(secondAtteint));
     std::printf("  persons shown %zu: %s\n", lignes.size(), lignes == apres.listees ? "check passed" : "CHECK FAILED");
     tout = tout && secondAtteint && lignes == apres.listees;
+    // The floor of a session that values the company on entry: the valuation
+    // alone, nothing left to write.
+    AffichageSyntheseIFC = true;
+    HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    AlloueTableauxIFC();
+    debut = Clock::now();
+    CalculeIFCSalaries();
+    const double valorisation = seconds(debut);
+    LibereTableauxIFC();
+    HFerme("");
+    std::printf("  the valuation alone (a session's floor): %.3f s, %.2fx one walk\n", valorisation,
+                valorisation / refLecture);
 
     // Options saved: voluntary departure at 65 for everyone.
     const double refEcriture = walkAndWrite();
