@@ -1,5 +1,6 @@
 #include "reports/audit/TIMPETATC.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -60,44 +62,28 @@ void TIMPETATC::ChapitreSalaireEtCharges()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "70,20,20,20,20,20/c,c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/90,40,40/c,c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.EcritCellule(2, "Cotisation salarié");
-    impression.EcritCellule(3, "Cotisation employeur");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    int c = 0;
-    for (const char* t : {"Libellé", "Base", "Taux", "Montant", "Taux", "Montant"})
-        impression.EcritCellule(++c, t);
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    ReportTable table;
+    table.title(entete)
+        .heading("90,40,40/c,c,c", {" ", "Cotisation salarié", "Cotisation employeur"})
+        .heading(entete, {"Libellé", "Base", "Taux", "Montant", "Taux", "Montant"})
+        .heading2015(entete)
+        .bands(" \\ \\ \\ \\ ");
 
     const std::string corps = "70,20,20,20,20,20/g,d,d,d,d,d";
     const int lignes = ChaineEnEntier(LitVariable("DUREE"));
     for (int n = 1; n <= lignes; ++n) {
-        impression.DefinitColonnes(ligneCorps(n) + corps, " ");
+        ReportTable::Cells cellules;
         for (int k = 1; k <= 6; ++k)
-            impression.EcritCellule(k, LitVariable("COL" + std::to_string(k) + rowNumber(n)));
+            cellules.push_back(LitVariable("COL" + std::to_string(k) + rowNumber(n)));
+        table.line(ligneCorps(n) + corps, std::move(cellules));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    const std::array<std::array<std::string, 6>, 3> totaux = {{
-        {"Total des cotisations", " ", " ", LitVariable("TOT2"), " ", LitVariable("TOT1")},
-        {"Salaire net à payer", LitVariable("TOT3"), " ", " ", " ", " "},
-        {"Net imposable", LitVariable("TOT4"), " ", " ", " ", " "},
-    }};
-    for (const auto& total : totaux) {
-        impression.DefinitColonnes("FMG/" + corps, " ");
-        for (int k = 1; k <= 6; ++k)
-            impression.EcritCellule(k, total[static_cast<size_t>(k - 1)]);
-    }
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    // Three total rows between the closing rows.
+    table.line("EFH/" + corps).line("FHG/" + corps);
+    table.line("FMG/" + corps, {"Total des cotisations", " ", " ", LitVariable("TOT2"), " ", LitVariable("TOT1")});
+    table.line("FMG/" + corps, {"Salaire net à payer", LitVariable("TOT3"), " ", " ", " ", " "});
+    table.line("FMG/" + corps, {"Net imposable", LitVariable("TOT4"), " ", " ", " ", " "});
+    table.line("FBG/" + corps).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
@@ -159,25 +145,14 @@ void TIMPETATCS::section(Tsimpression& impression, int c)
         impression.LimiteBasPage = kLimiteRecapitulatif;
     }
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "40,24,22,20,20,20,20/c,c,c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
+    ReportTable table;
+    table.title(entete);
     const bool recapitulatif = c == 4;
-    const std::array<std::array<const char*, 7>, 2> lignes = {{
-        {"Salariés", recapitulatif ? "Rémunération" : "Salaire", " ", " ", "Charges", "Charges", "Total"},
-        {" ", recapitulatif ? "brute" : "brut", "net imposable", "à payer", "sociales", "patronales", "des charges"},
-    }};
-    for (const auto& ligne : lignes) {
-        impression.DefinitColonnes("TMG/" + entete, " ");
-        for (int k = 1; k <= 7; ++k)
-            impression.EcritCellule(k, ligne[static_cast<size_t>(k - 1)]);
-    }
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.DefinitColonnes("TBG", "");
-    impression.DefinitColonnes("TBAN6", "");
+    table.heading(entete, {"Salariés", recapitulatif ? "Rémunération" : "Salaire", " ", " ", "Charges", "Charges", "Total"})
+        .heading(entete, {" ", recapitulatif ? "brute" : "brut", "net imposable", "à payer", "sociales", "patronales", "des charges"})
+        .heading2015(entete)
+        .bands("");
 
     // Cell 3 under "net imposable" takes the salary to pay, cell 4 the net.
     static const std::array<const char*, 7> cellules = {"ETCSNomPrenom", "ETCSsalaire", "ETCSSalaireAPayer",
@@ -193,22 +168,14 @@ void TIMPETATCS::section(Tsimpression& impression, int c)
             if (vide)
                 continue;
         }
-        impression.DefinitColonnes(TIMPETATC::ligneCorps(++imprimees) + corps, " ");
+        ReportTable::Cells ligne;
         for (int k = 1; k <= 7; ++k)
-            impression.EcritCellule(k, valeur(cellules[static_cast<size_t>(k - 1)], p));
+            ligne.push_back(valeur(cellules[static_cast<size_t>(k - 1)], p));
+        table.line(TIMPETATC::ligneCorps(++imprimees) + corps, std::move(ligne));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
     const std::string fin = s + "ETCSFIN";
-    impression.EcritCellule(1, " ");
-    impression.EcritCellule(2, LitVariable(fin + "1"));
-    impression.EcritCellule(4, LitVariable(fin + "2"));
-    impression.EcritCellule(3, LitVariable(fin + "3"));
-    impression.EcritCellule(5, LitVariable(fin + "4"));
-    impression.EcritCellule(6, LitVariable(fin + "5"));
-    impression.EcritCellule(7, LitVariable(fin + "6"));
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    table.closing(corps, {" ", LitVariable(fin + "1"), LitVariable(fin + "3"), LitVariable(fin + "2"), LitVariable(fin + "4"), LitVariable(fin + "5"), LitVariable(fin + "6")});
+    table.draw(impression);
     LigneSuivante();
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);

@@ -4,6 +4,7 @@
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
 #include "print/Tgraphe.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -83,36 +84,25 @@ void TIMPHOM::ChapitreRepartitionEffectif()
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string titres = "35,15,30,30,30/c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + titres, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + titres, " ");
-    int c = 0;
-    for (const char* t : {"Catégorie ", "Effectif", " ", "Tranche d'âge", " "})
-        impression.EcritCellule(++c, t);
     const std::string bandes = "35,15,15,15,15,15,15,15/c,c,c,c,c,c,c,c";
-    impression.DefinitColonnes("TMG/" + bandes, " ");
-    c = 0;
-    for (const char* t : {" ", " ", "< 20 ans", "20-30 ans", "30-40 ans", "40-50 ans", "50-60 ans", "> 60 ans"})
-        impression.EcritCellule(++c, t);
-    impression.DefinitColonnes("TMG/" + bandes, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+    ReportTable table;
+    table.title(titres)
+        .heading(titres, {"Catégorie ", "Effectif", " ", "Tranche d'âge", " "})
+        .heading(bandes, {" ", " ", "< 20 ans", "20-30 ans", "30-40 ans", "40-50 ans", "50-60 ans", "> 60 ans"})
+        .heading(bandes)
+        .bands(" \\ \\ ");
 
     const std::string corps = "35,15,15,15,15,15,15,15/g,d,d,d,d,d,d,d";
-    for (int r = 1; r <= 5; ++r) {
-        impression.DefinitColonnes((r % 2 ? "L1/" : "L2/") + corps, " ");
+    const auto cellules = [&](int r) {
+        ReportTable::Cells l;
         for (int k = 0; k <= 7; ++k)
-            impression.EcritCellule(k + 1, cellule(r, k));
-    }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    for (int k = 0; k <= 7; ++k)
-        impression.EcritCellule(k + 1, cellule(6, k));
-    impression.DefinitColonnes("FBG/" + corps, " ");
+            l.push_back(cellule(r, k));
+        return l;
+    };
+    for (int r = 1; r <= 5; ++r)
+        table.line((r % 2 ? "L1/" : "L2/") + corps, cellules(r));
+    table.closing(corps, cellules(6)).draw(impression);
 
     SautLignes(3);
     impression.AppliqueStyle("TITRE GRAPHE");
@@ -160,33 +150,24 @@ void TIMPHOM::ChapitreListeSalaries()
             SautLignes(3);
         }
         LigneSuivante();
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
-        impression.DefinitColonnes("THG/175/c", " ");
-        impression.EcritCellule(1, titres[static_cast<size_t>(cat - 1)]);
-        impression.DefinitColonnes("TGAG7/" + entete, " ");
-        impression.EcritCellule(1, " ");
+        ReportTable table;
+        table.title("175/c", {titres[static_cast<size_t>(cat - 1)]}).line("TGAG7/" + entete, {" "});
         static const std::array<std::array<const char*, 8>, 3> lignes = {{
             {"Nom", "Date d'entrée", "Salaire", "Taux d'", "Nombre d'", "Date de", "Age", "Ancienneté"},
             {" ", "dans ", "brut", "évolution", "années hors", "naissance", " ", "dans"},
             {" ", "l'entreprise", "annuel", "du salaire", "de l'entreprise", " ", " ", "l'entreprise"},
         }};
-        for (const auto& ligne : lignes) {
-            impression.DefinitColonnes("TMG/" + entete, " ");
-            for (int k = 1; k <= 8; ++k)
-                impression.EcritCellule(k, ligne[static_cast<size_t>(k - 1)]);
-        }
-        impression.DefinitColonnes("TMG/" + entete, " ");
-        impression.DefinitColonnes("TBG", " ");
-        impression.DefinitColonnes("TBAN6", " ");
+        for (const auto& ligne : lignes)
+            table.heading(entete, ReportTable::Cells(ligne.begin(), ligne.end()));
+        table.heading(entete).bands();
 
         for (int n = 1; n < nombre; ++n) {
-            impression.DefinitColonnes((n % 2 ? "L2/" : "L1/") + corps, " ");
+            ReportTable::Cells cellules;
             for (int k = 1; k <= 8; ++k)
-                impression.EcritCellule(k, LitVariable("HOMCOL" + std::to_string(k) + categorie + rowNumber(n)));
+                cellules.push_back(LitVariable("HOMCOL" + std::to_string(k) + categorie + rowNumber(n)));
+            table.line((n % 2 ? "L2/" : "L1/") + corps, std::move(cellules));
         }
-        for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
-            impression.DefinitColonnes(ligne + corps, " ");
+        table.closing(corps).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
     }

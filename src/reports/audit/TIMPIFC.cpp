@@ -3,6 +3,7 @@
 #include "platform/page/Picture.h"
 #include "print/PageGarde.h"
 #include "print/ThemeCouleur.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "reports/audit/PagesPaysage.h"
 #include "reports/audit/TIMPIFCPMED.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 using platform::page::Picture;
@@ -76,13 +78,6 @@ bool sommee(int c)
 bool milliers(int c)
 {
     return c == 3 || c == 4 || c == 9 || c == 11;
-}
-
-// The body row style of standard tables: a plain line with the 2015 styles,
-// alternating shades without.
-std::string ligneCorps(int r)
-{
-    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r);
 }
 
 // The formula's picture, read once for the print; null when missing.
@@ -294,7 +289,7 @@ void TIMPIFC::ChapitreTableMortalite()
     impression.EcritTexte(LitVariable("MORTLG1"));
     SautLignes(4);
 
-    const std::string entete = "TMG/" + kMortLargeurs + "/c,c,c,c,c,c";
+    const std::string entete = kMortLargeurs + "/c,c,c,c,c,c";
     const std::string corps = kMortLargeurs + "/c,d,c,d,c,d";
     for (const char sexe : {'M', 'F'}) {
         if (sexe == 'F' && PositionY() > kDebutTableFeminineMaxMm) {
@@ -308,30 +303,22 @@ void TIMPIFC::ChapitreTableMortalite()
         impression.AppliqueStyle("TEXTE2");
         LigneSuivante();
 
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
-        impression.DefinitColonnes("THG/" + kMortLargeurs + "/c,c,c,c,c,c", " ");
-        impression.EcritCellule(1, " ");
-        impression.DefinitColonnes(entete, " ");
-        for (int c = 2; c <= 6; c += 2)
-            impression.EcritCellule(c, "Nombre");
-        impression.DefinitColonnes(entete, " ");
-        for (int c = 1; c <= 6; ++c)
-            impression.EcritCellule(c, c % 2 ? "Age" : "de vivants");
-        if (StyleImpression2015)
-            impression.DefinitColonnes(entete, " ");
-        impression.DefinitColonnes("TBG", " ");
-        impression.DefinitColonnes("TBAN6", " ");
+        ReportTable table;
+        table.title(entete)
+            .heading(entete, {" ", "Nombre", " ", "Nombre", " ", "Nombre"})
+            .heading(entete, {"Age", "de vivants", "Age", "de vivants", "Age", "de vivants"})
+            .heading2015(entete)
+            .bands();
 
         const std::string lettre(1, sexe);
         const int nombre = ChaineEnEntier(LitVariable("MORTNB1" + lettre)); // the lines plus one
         for (int r = 1; r < nombre; ++r) {
-            impression.DefinitColonnes(ligneCorps(r) + corps, " ");
+            ReportTable::Cells cellules;
             for (int c = 1; c <= 6; ++c)
-                impression.EcritCellule(c, LitVariable("MORTCOL" + std::to_string(c) + lettre + rowNumber(r)));
+                cellules.push_back(LitVariable("MORTCOL" + std::to_string(c) + lettre + rowNumber(r)));
+            table.row(r, corps, std::move(cellules));
         }
-        for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
-            impression.DefinitColonnes(ligne + corps, " ");
+        table.closing(corps).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
     }
@@ -349,30 +336,21 @@ void TIMPIFC::ChapitreTurnOver()
     SautLignes(2);
 
     auto cellule = [](int c, int r) { return LitVariable("TUOVCOL" + std::to_string(c) + rowNumber(r)); };
-    const std::string entete = "TMG/" + kTurnLargeurs + "/c,c,c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + kTurnLargeurs + "/c,c,c,c,c,c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/145/c", " ");
-    impression.EcritCellule(1, cellule(1, 1));
-    impression.DefinitColonnes(entete, " ");
-    for (int c = 1; c <= 7; ++c)
-        impression.EcritCellule(c, cellule(c, 2));
-    if (StyleImpression2015)
-        impression.DefinitColonnes(entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+    const auto ligne = [&](int r) {
+        ReportTable::Cells cellules;
+        for (int c = 1; c <= 7; ++c)
+            cellules.push_back(cellule(c, r));
+        return cellules;
+    };
+    const std::string entete = kTurnLargeurs + "/c,c,c,c,c,c,c";
+    ReportTable table;
+    table.title(entete).heading("145/c", {cellule(1, 1)}).heading(entete, ligne(2)).heading2015(entete).bands(" \\ \\ ");
 
     // Always the three categories, rows 3 to 5.
     const std::string corps = kTurnLargeurs + "/g,d,d,d,d,d,d";
-    for (int r = 3; r <= 5; ++r) {
-        impression.DefinitColonnes(ligneCorps(r) + corps, " ");
-        for (int c = 1; c <= 7; ++c)
-            impression.EcritCellule(c, cellule(c, r));
-    }
-    for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
-        impression.DefinitColonnes(ligne + corps, " ");
+    for (int r = 3; r <= 5; ++r)
+        table.row(r, corps, ligne(r));
+    table.closing(corps).draw(impression);
     SautLignes(2);
     newPageFlag = true;
 }
@@ -416,27 +394,19 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
         if (nombre <= 0)
             continue;
 
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
         const std::string titreLigne = style2015 ? "(T)(B)(AGC#RTF_G#13)/" + kIfcLargeurTitreMm + "/c"
                                                  : "(T)(G100)(AG13)/" + kIfcLargeurTitreMm + "/c";
-        impression.DefinitColonnes(titreLigne, " ");
-        impression.EcritCellule(1, q == 1 ? "Les cadres" : q == 2 ? "Les articles 36"
-                                                                  : "Les non cadres");
-        impression.DefinitColonnes(titreLigne, " ");
-        impression.EcritCellule(1, " ");
-        impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
-        if (style2015)
-            impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
-        for (int c = 1; c <= 11; ++c)
-            impression.EcritCellule(c, kIfcTitres1[static_cast<size_t>(c - 1)]);
-        impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
-        for (int c = 1; c <= 11; ++c)
-            if (c != 4 && c != 9)
-                impression.EcritCellule(c, kIfcTitres2[static_cast<size_t>(c - 1)]);
-        impression.DefinitColonnes("TMG/" + kIfcEntete, " ");
-        impression.DefinitColonnes("TBG", " ");
-        impression.DefinitColonnes("TBAN6", " ");
+        ReportTable::Cells titres2(kIfcTitres2.begin(), kIfcTitres2.end());
+        titres2[3] = titres2[8] = " ";
+        ReportTable table;
+        table.line(titreLigne, {q == 1 ? "Les cadres" : q == 2 ? "Les articles 36"
+                                                               : "Les non cadres"})
+            .line(titreLigne, {" "})
+            .heading2015(kIfcEntete)
+            .heading(kIfcEntete, ReportTable::Cells(kIfcTitres1.begin(), kIfcTitres1.end()))
+            .heading(kIfcEntete, std::move(titres2))
+            .heading(kIfcEntete)
+            .bands();
 
         // Summed in double and rounded once when printed.
         std::array<double, 12> totaux{};
@@ -451,7 +421,7 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
                 style = std::string(r % 2 ? "(L)(G94)" : "(L)(G90)")
                     + (rouge ? "(TC#RTF_ROUGE#9)()(RTF_NOIR)/" : "(TC#RTF_NOIR#9)()(RTF_NOIR)/");
             ligneRouge = ligneRouge || rouge;
-            impression.DefinitColonnes(style + kIfcCorps, " ");
+            ReportTable::Cells cellules;
             for (int c = 1; c <= 11; ++c) {
                 std::string texte = LitVariable("IFCINDLCOL" + std::to_string(c) + suffixe);
                 if (sommee(c))
@@ -460,32 +430,26 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
                     minimumLegal = true;
                 if (milliers(c))
                     texte = FormatMilliers(texte);
-                impression.EcritCellule(c, texte);
+                cellules.push_back(std::move(texte));
             }
+            table.line(style + kIfcCorps, std::move(cellules));
         }
-        impression.DefinitColonnes("EFH/" + kIfcCorps, " ");
-        impression.DefinitColonnes("FHG/" + kIfcCorps, " ");
-        impression.DefinitColonnes("FMG/" + kIfcCorps, " ");
+        // The totals, then the notes in rows of their own before the last.
+        ReportTable::Cells total(11, " ");
         for (int c : {3, 4, 5, 9, 11})
-            impression.EcritCellule(c, FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)])));
-        impression.DefinitColonnes(style2015 ? "(A)(B)(A3)()()/" + kIfcCorps
-                                             : "(A)(G90)(A3)(1B)(" + ThemeCouleur.Nom + ")/" + kIfcCorps,
-                                   " ");
-        if (minimumLegal) {
-            impression.DefinitColonnes(style2015 ? "(A)(B)(TC#RTF_G#9)()/" + kIfcLargeurTitreMm + "/g"
-                                                 : "(A)(G100)(T9)()/" + kIfcLargeurTitreMm + "/g",
-                                       " ");
-            impression.EcritCellule(1, "(*) Le minimum légal est plus favorable.");
-        }
-        if (ligneRouge) {
-            impression.DefinitColonnes(
-                style2015 ? "(A)(B)(TC#RTF_OR#9)()()/" + kIfcLargeurTitreMm + "/g"
-                          : "(A)(G100)(TC#RTF_ROUGE#9)()(RTF_ROSE)/" + kIfcLargeurTitreMm + "/g",
-                " ");
-            impression.EcritCellule(1, "Une ligne rouge indique que les calculs ont été effectués sur la base "
-                                       "d'une indemnité de licenciement.");
-        }
-        impression.DefinitColonnes("FB/" + kIfcCorps, " ");
+            total[static_cast<size_t>(c - 1)] = FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)]));
+        table.line("EFH/" + kIfcCorps).line("FHG/" + kIfcCorps).line("FMG/" + kIfcCorps, std::move(total));
+        table.line(style2015 ? "(A)(B)(A3)()()/" + kIfcCorps : "(A)(G90)(A3)(1B)(" + ThemeCouleur.Nom + ")/" + kIfcCorps);
+        if (minimumLegal)
+            table.line(style2015 ? "(A)(B)(TC#RTF_G#9)()/" + kIfcLargeurTitreMm + "/g"
+                                 : "(A)(G100)(T9)()/" + kIfcLargeurTitreMm + "/g",
+                       {"(*) Le minimum légal est plus favorable."});
+        if (ligneRouge)
+            table.line(style2015 ? "(A)(B)(TC#RTF_OR#9)()()/" + kIfcLargeurTitreMm + "/g"
+                                 : "(A)(G100)(TC#RTF_ROUGE#9)()(RTF_ROSE)/" + kIfcLargeurTitreMm + "/g",
+                       {"Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de "
+                        "licenciement."});
+        table.line("FB/" + kIfcCorps).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         LigneSuivante();
     }

@@ -3,6 +3,7 @@
 #include "platform/page/Picture.h"
 #include "print/Tgraphe.h"
 #include "print/ThemeCouleur.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,7 +142,7 @@ void TIMPIFC2::ChapitreEngagement()
     impression.EcritTexte(LitVariable("IFCLIGNE1"));
     SautLignes(3);
 
-    const std::string entete = "TMG/" + kLargeurs + "/c,c,c,c,c,c,c";
+    const std::string entete = kLargeurs + "/c,c,c,c,c,c,c";
     const std::string corps = kLargeurs + "/g,d,d,d,d,d,d";
     bool minimumLegal = false, ligneRouge = false;
     for (int s = 1; s <= 3; ++s) {
@@ -154,18 +156,12 @@ void TIMPIFC2::ChapitreEngagement()
         LigneSuivante();
         impression.AppliqueStyle("TEXTE2");
 
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
-        impression.DefinitColonnes("THG/" + kLargeurs + "/c,c,c,c,c,c,c", " ");
-        impression.EcritCellule(1, " ");
-        for (const auto* titres : {&kTitres1, &kTitres2}) {
-            impression.DefinitColonnes(entete, " ");
-            for (int c = 1; c <= 7; ++c)
-                impression.EcritCellule(c, (*titres)[static_cast<size_t>(c - 1)]);
-        }
-        impression.DefinitColonnes(entete, " ");
-        impression.DefinitColonnes("TBG", " \\ \\ \\ \\ \\ ");
-        impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ \\ ");
+        ReportTable table;
+        table.title(entete)
+            .heading(entete, ReportTable::Cells(kTitres1.begin(), kTitres1.end()))
+            .heading(entete, ReportTable::Cells(kTitres2.begin(), kTitres2.end()))
+            .heading(entete)
+            .bands(" \\ \\ \\ \\ \\ ");
 
         // Each note is printed once, under the last table, when some table
         // has such a line.
@@ -175,16 +171,12 @@ void TIMPIFC2::ChapitreEngagement()
             if (LitVariable("COL4" + suffixe).rfind('*', 0) == 0)
                 minimumLegal = true;
             ligneRouge = ligneRouge || rouge;
-            impression.DefinitColonnes((rouge ? "(L)(B)(TC#RTF_OR#9)()()/" : "(L)(B)(TC#RTF_G#9)()()/") + corps, " ");
+            ReportTable::Cells cellules;
             for (int c = 1; c <= 7; ++c)
-                impression.EcritCellule(c, LitVariable("COL" + std::to_string(c) + suffixe));
+                cellules.push_back(LitVariable("COL" + std::to_string(c) + suffixe));
+            table.line((rouge ? "(L)(B)(TC#RTF_OR#9)()()/" : "(L)(B)(TC#RTF_G#9)()()/") + corps, std::move(cellules));
         }
-        impression.DefinitColonnes("EFH/" + corps, " ");
-        impression.DefinitColonnes("FHG/" + corps, " ");
-        impression.DefinitColonnes("FMG/" + corps, " ");
-        for (int c = 1; c <= 7; ++c)
-            impression.EcritCellule(c, " ");
-        impression.DefinitColonnes("FBG/" + corps, " ");
+        table.closing(corps, ReportTable::Cells(7, " ")).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
     }
@@ -229,45 +221,26 @@ void TIMPIFC2::ChapitrePlanFinancement()
     }
     impression.DefinitColonnes("FB/" + w1, " ");
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/35,40,40,30/c,c,c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/35,40,40,30/c,c,c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.EcritCellule(2, "Prime périodique");
-    impression.EcritCellule(3, "Combinaison PU,PP");
-    impression.EcritCellule(4, "Prime unique");
-    impression.DefinitColonnes("TMG/15,20,40,40,30/c,c,c,c,c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.EcritCellule(2, "Indemnités");
-    impression.EcritCellule(3, " ");
-    impression.EcritCellule(4, "Montant PU : " + LitVariable("PFLAPU3"));
-    impression.EcritCellule(5, "PU : " + LitVariable("PFLAPU1"));
-    const std::string entete = "TMG/15,20,20,20,20,20,30/c,c,c,c,c,c,c";
-    impression.DefinitColonnes(entete, " ");
-    int c = 1;
-    for (const char* t : {"Année", "à payer", "Cotisation", "En compte", "Cotisation", "En compte", "En compte"})
-        impression.EcritCellule(c++, t);
-    impression.DefinitColonnes(entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ \\ ");
+    const std::string entete = "15,20,20,20,20,20,30/c,c,c,c,c,c,c";
+    ReportTable table;
+    table.title("35,40,40,30/c,c,c,c")
+        .heading("35,40,40,30/c,c,c,c", {" ", "Prime périodique", "Combinaison PU,PP", "Prime unique"})
+        .heading("15,20,40,40,30/c,c,c,c,c,c",
+                 {" ", "Indemnités", " ", "Montant PU : " + LitVariable("PFLAPU3"), "PU : " + LitVariable("PFLAPU1")})
+        .heading(entete, {"Année", "à payer", "Cotisation", "En compte", "Cotisation", "En compte", "En compte"})
+        .heading(entete)
+        .bands(" \\ \\ \\ \\ \\ ");
 
     const std::string corps = "15,20,20,20,20,20,30/g,d,d,d,d,d,d";
     const int lignes = ChaineEnEntier(LitVariable("PFNOMBRE"));
     for (int r = 1; r <= lignes; ++r) {
-        impression.DefinitColonnes("L1/" + corps, " ");
+        ReportTable::Cells cellules;
         for (int k = 1; k <= 7; ++k)
-            impression.EcritCellule(k, LitVariable("PFCOL" + std::to_string(k) + rowNumber(r)));
+            cellules.push_back(LitVariable("PFCOL" + std::to_string(k) + rowNumber(r)));
+        table.line("L1/" + corps, std::move(cellules));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    const std::array<std::string, 7> totaux = {LitVariable("PFFIN1"), LitVariable("PFFIN2"), LitVariable("PFFIN3"), " ",
-                                               LitVariable("PFFIN4"), " ", LitVariable("PFFIN5")};
-    for (int k = 1; k <= 7; ++k)
-        impression.EcritCellule(k, totaux[static_cast<size_t>(k - 1)]);
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    table.closing(corps, {LitVariable("PFFIN1"), LitVariable("PFFIN2"), LitVariable("PFFIN3"), " ", LitVariable("PFFIN4"), " ", LitVariable("PFFIN5")});
+    table.draw(impression);
     impression.AppliqueStyle("TEXTE2");
 
     dessineGraphe(impression, descripteurFinancement(), 20);

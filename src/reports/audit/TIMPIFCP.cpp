@@ -1,5 +1,6 @@
 #include "reports/audit/TIMPIFCP.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "reports/audit/PagesPaysage.h"
 #include "services/Conversions.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -54,18 +56,11 @@ void TIMPIFCP::ChapitreIFC()
     impression.EcritTexte(LitVariable("IFCPLG3"));
     SautLignes(4);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + kEntete, " ");
-    impression.EcritCellule(1, " ");
-    for (const auto* titres : {&kTitres1, &kTitres2}) {
-        impression.DefinitColonnes("TMG/" + kEntete, " ");
-        for (int c = 1; c <= 11; ++c)
-            impression.EcritCellule(c, (*titres)[static_cast<size_t>(c - 1)]);
-    }
-    impression.DefinitColonnes("TMG/" + kEntete, " ");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    ReportTable table;
+    table.title(kEntete);
+    for (const auto* titres : {&kTitres1, &kTitres2})
+        table.heading(kEntete, ReportTable::Cells(titres->begin(), titres->end()));
+    table.heading(kEntete).bands();
 
     // Summed in double, rounded once when printed: a single-precision sum
     // would lose units past 16 777 216.
@@ -74,12 +69,9 @@ void TIMPIFCP::ChapitreIFC()
     const int nombre = ChaineEnEntier(LitVariable("IFCPNB1")); // the lines plus one
     for (int i = 1; i < nombre; ++i) {
         const std::string ligne = rowNumber(i);
-        if (SupprimeEspaces(LitVariable("IFCPLCOUL" + ligne)) == "O") {
-            impression.DefinitColonnes("(L)(B0)(TC#RTF_ROUGE#9)()(RTF_NOIR)/" + kCorps, " ");
-            ligneRouge = true;
-        } else {
-            impression.DefinitColonnes("L1/" + kCorps, " ");
-        }
+        const bool rouge = SupprimeEspaces(LitVariable("IFCPLCOUL" + ligne)) == "O";
+        ligneRouge = ligneRouge || rouge;
+        ReportTable::Cells cellules;
         for (int c = 1; c <= 11; ++c) {
             std::string texte = LitVariable("IFCPLCOL" + std::to_string(c) + ligne);
             if (sommee(c))
@@ -88,16 +80,15 @@ void TIMPIFCP::ChapitreIFC()
                 minimumLegal = true;
             if (milliers(c))
                 texte = FormatMilliers(texte);
-            impression.EcritCellule(c, texte);
+            cellules.push_back(std::move(texte));
         }
+        table.line((rouge ? "(L)(B0)(TC#RTF_ROUGE#9)()(RTF_NOIR)/" : "L1/") + kCorps, std::move(cellules));
     }
 
-    impression.DefinitColonnes("EFH/" + kCorps, " ");
-    impression.DefinitColonnes("FHG/" + kCorps, " ");
-    impression.DefinitColonnes("FMG/" + kCorps, " ");
+    ReportTable::Cells total(11, " ");
     for (int c : {4, 5, 9, 11})
-        impression.EcritCellule(c, FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)])));
-    impression.DefinitColonnes("FBG/" + kCorps, " ");
+        total[static_cast<size_t>(c - 1)] = FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)]));
+    table.closing(kCorps, std::move(total)).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();

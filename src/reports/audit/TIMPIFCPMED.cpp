@@ -1,5 +1,6 @@
 #include "reports/audit/TIMPIFCPMED.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "reports/audit/PhraseCategories.h"
 #include "services/ContexteDossier.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -52,18 +54,12 @@ void TIMPIFCPMED::ecritRecapitulatif(Timp_rtf_document& document, Tsimpression& 
         "Récapitulatif du passif (IFC + Médailles) au ", "EMEDRECAPIFCDATESIMULE", "EMEDRECAPIFCQUALITE"));
     document.SautLignes(3);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    const char* const lignesEntete[] = {"THG/", "TMG/", "TMG/"};
-    for (size_t l = 0; l < kTitres.size(); ++l) {
-        impression.DefinitColonnes(lignesEntete[l] + kEntete, " ");
-        for (int c = 1; c <= 7; ++c)
-            impression.EcritCellule(c, kTitres[l][static_cast<size_t>(c - 1)]);
-    }
-    if (ligneVide2015 && StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + kEntete, " ");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    ReportTable table;
+    const auto titres = [](size_t l) { return ReportTable::Cells(kTitres[l].begin(), kTitres[l].end()); };
+    table.title(kEntete, titres(0)).heading(kEntete, titres(1)).heading(kEntete, titres(2));
+    if (ligneVide2015)
+        table.heading2015(kEntete);
+    table.bands();
 
     // Lines without a name are left out; the shading counts printed lines.
     const int nombre = ChaineEnEntier(LitVariable("EMEDRECAPIFCI_Passif"));
@@ -72,17 +68,15 @@ void TIMPIFCPMED::ecritRecapitulatif(Timp_rtf_document& document, Tsimpression& 
         const std::string ligne = rowNumber(i, 4);
         if (NettoieChaine(LitVariable("EMEDRECAPIFCCOL1" + ligne), 3).empty())
             continue;
-        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : bodyRow(imprimees)) + kCorps, " ");
+        ReportTable::Cells cellules;
         for (int c = 1; c <= 7; ++c)
-            impression.EcritCellule(c, LitVariable("EMEDRECAPIFCCOL" + std::to_string(c) + ligne));
-        ++imprimees;
+            cellules.push_back(LitVariable("EMEDRECAPIFCCOL" + std::to_string(c) + ligne));
+        table.row(imprimees++, kCorps, std::move(cellules));
     }
 
-    impression.DefinitColonnes("EFH/" + kCorps, " ");
-    impression.DefinitColonnes("FHG/" + kCorps, " ");
-    impression.DefinitColonnes("FMG/" + kCorps, " ");
+    ReportTable::Cells total = {" "};
     for (int j = 1; j <= 6; ++j)
-        impression.EcritCellule(j + 1, LitVariable("EMEDRECAPIFCTOTAL" + rowNumber(j, 4)));
-    impression.DefinitColonnes("FBG/" + kCorps, " ");
+        total.push_back(LitVariable("EMEDRECAPIFCTOTAL" + rowNumber(j, 4)));
+    table.closing(kCorps, std::move(total)).draw(impression);
     document.SautLignes(6);
 }

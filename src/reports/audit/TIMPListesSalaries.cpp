@@ -3,6 +3,7 @@
 #include "reports/audit/TIMPCOMPL.h"
 #include "reports/audit/TIMPDADS.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,30 +40,23 @@ void imprimeListe(ReportFrame& doc, const std::function<void(Tsimpression&, cons
     for (size_t c = 0; c < colonnes; ++c)
         centre += c ? ",c" : "c";
     const std::string h = l.largeurs + "/" + centre;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + h, " ");
-    impression.EcritCellule(1, " ");
-    for (const std::vector<std::string>& ligne : l.entete) {
-        impression.DefinitColonnes("TMG/" + h, " ");
-        for (size_t c = 0; c < ligne.size(); ++c)
-            impression.EcritCellule(static_cast<int>(c) + 1, ligne[c]);
-    }
-    impression.DefinitColonnes("TMG/" + h, " ");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    ReportTable table;
+    table.title(h);
+    for (const std::vector<std::string>& ligne : l.entete)
+        table.heading(h, ligne);
+    table.heading(h).bands();
 
     const std::string b = l.largeurs + "/" + l.alignements;
     for (int r = 1; r <= l.lignes; ++r) {
-        impression.DefinitColonnes(ReportFrame::bodyRow(r) + b, " ");
+        ReportTable::Cells cellules;
         for (size_t c = 1; c <= colonnes; ++c) {
             const int colonne = static_cast<int>(c);
             const std::string valeur = LitVariable(l.prefixe + std::to_string(colonne) + rowNumber(r));
-            impression.EcritCellule(colonne, l.cellule ? l.cellule(colonne, valeur) : valeur);
+            cellules.push_back(l.cellule ? l.cellule(colonne, valeur) : valeur);
         }
+        table.shadedRow(r, b, std::move(cellules));
     }
-    for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
-        impression.DefinitColonnes(ligne + b, " ");
+    table.closing(b).draw(impression);
     impression.AppliqueStyle("TEXTE2");
     doc.SautLignes(2);
 }

@@ -1,16 +1,18 @@
 #include "reports/audit/TIMPMORT.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/RowNumber.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
 const std::string kLargeurs = "15,25,15,25,15,25"; // 120 mm
-const std::string kEntete = "TMG/" + kLargeurs + "/c,c,c,c,c,c";
+const std::string kEntete = kLargeurs + "/c,c,c,c,c,c";
 
 } // namespace
 
@@ -34,29 +36,21 @@ void TIMPMORT::ChapitreTableMortalite()
     impression.EcritTexte(LitVariable("MORTLG1"));
     SautLignes(4);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + kLargeurs + "/c,c,c,c,c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes(kEntete, " ");
-    for (int c = 1; c <= 6; ++c)
-        impression.EcritCellule(c, c % 2 ? "" : "Nombre");
-    impression.DefinitColonnes(kEntete, " ");
-    for (int c = 1; c <= 6; ++c)
-        impression.EcritCellule(c, c % 2 ? "Age" : "de vivants");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
-
+    ReportTable table;
+    table.title(kEntete)
+        .heading(kEntete, {"", "Nombre", "", "Nombre", "", "Nombre"})
+        .heading(kEntete, {"Age", "de vivants", "Age", "de vivants", "Age", "de vivants"})
+        .bands();
     // The count is one more than the last line.
     const std::string corps = kLargeurs + "/c,d,c,d,c,d";
     const int lignes = ChaineEnEntier(LitVariable("MORTNB1")) - 1;
     for (int r = 1; r <= lignes; ++r) {
-        impression.DefinitColonnes(bodyRow(r) + corps, " ");
+        ReportTable::Cells cellules;
         for (int c = 1; c <= 6; ++c)
-            impression.EcritCellule(c, LitVariable("MORTCOL" + std::to_string(c) + rowNumber(r)));
+            cellules.push_back(LitVariable("MORTCOL" + std::to_string(c) + rowNumber(r)));
+        table.shadedRow(r, corps, std::move(cellules));
     }
-    for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
-        impression.DefinitColonnes(ligne + corps, " ");
+    table.closing(corps).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);

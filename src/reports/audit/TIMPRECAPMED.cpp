@@ -1,5 +1,6 @@
 #include "reports/audit/TIMPRECAPMED.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "reports/audit/PagesPaysage.h"
 #include "reports/audit/PhraseCategories.h"
@@ -94,7 +95,14 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
     auto SautLignes = [&](int n) { document.SautLignes(n); };
     auto LigneSuivante = [&] { document.LigneSuivante(); };
     auto PositionY = [&] { return document.PositionY(); };
-    auto bodyRow = [&](int r) { return StyleImpression2015 && etude ? std::string("L1/") : ReportFrame::bodyRow(r); };
+    // The study's body rows are plain under the 2015 styles; the report's
+    // stay shaded.
+    const auto ligneCorps = [etude](ReportTable& table, int r, const std::string& colonnes, ReportTable::Cells cellules) {
+        if (etude)
+            table.row(r, colonnes, std::move(cellules));
+        else
+            table.shadedRow(r, colonnes, std::move(cellules));
+    };
     impression.AppliqueStyle("TEXTE2");
     if (!StyleImpression2015)
         SautLignes(5);
@@ -135,27 +143,16 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
         }
         LigneSuivante();
         impression.AppliqueStyle("TEXTE2");
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
         const std::string pleine = etude ? "242" : "239";
         const std::string titre
             = StyleImpression2015 ? "(T)(B100)(AG13C#RTF_G#)/" + pleine + "/c" : "(T)(G100)(AG13)/" + pleine + "/c";
-        impression.DefinitColonnes(titre, " ");
-        impression.EcritCellule(1, kCategories[k - 1]);
-        impression.DefinitColonnes(titre, " ");
-        impression.EcritCellule(1, " ");
-        impression.DefinitColonnes("TGAG7/" + kEntete, " ");
-        for (int c = 1; c <= 12; ++c)
-            impression.EcritCellule(c, " ");
-        for (const auto& ligne : kTitres) {
-            impression.DefinitColonnes("TMG/" + kEntete, " ");
-            for (int c = 1; c <= 12; ++c)
-                impression.EcritCellule(c, ligne[static_cast<size_t>(c - 1)]);
-        }
+        ReportTable table;
+        table.line(titre, {kCategories[k - 1]}).line(titre, {" "}).line("TGAG7/" + kEntete, ReportTable::Cells(12, " "));
+        for (const auto& ligne : kTitres)
+            table.heading(kEntete, ReportTable::Cells(ligne.begin(), ligne.end()));
         if (variante2015)
-            impression.DefinitColonnes("TMG/" + kEntete, " ");
-        impression.DefinitColonnes("TBG", " ");
-        impression.DefinitColonnes("TBAN6", " ");
+            table.heading2015(kEntete);
+        table.bands();
 
         // The shading counts printed lines, from "G90".
         int imprimees = 0;
@@ -168,21 +165,17 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
                 const std::string cle = employe + rowNumber(m, 4);
                 if (LitVariable("MEDCOL2" + cle).empty())
                     continue;
-                impression.DefinitColonnes(bodyRow(imprimees) + kCorps, " ");
+                ReportTable::Cells cellules;
                 for (int c = 1; c <= 12; ++c)
-                    impression.EcritCellule(c, LitVariable("MEDCOL" + std::to_string(c) + cle));
-                ++imprimees;
+                    cellules.push_back(LitVariable("MEDCOL" + std::to_string(c) + cle));
+                ligneCorps(table, imprimees++, kCorps, std::move(cellules));
             }
         }
-        impression.DefinitColonnes("EFH/" + kCorps, " ");
-        impression.DefinitColonnes("FHG/" + kCorps, " ");
-        impression.DefinitColonnes("FMG/" + kCorps, " ");
-        for (int c = 1; c <= 12; ++c)
-            impression.EcritCellule(c, "");
-        impression.EcritCellule(6, total(k, 1));
-        impression.EcritCellule(7, total(k, 2));
-        impression.EcritCellule(12, total(k, 3));
-        impression.DefinitColonnes("FBG/" + kCorps, " ");
+        ReportTable::Cells totaux(12);
+        totaux[5] = total(k, 1);
+        totaux[6] = total(k, 2);
+        totaux[11] = total(k, 3);
+        table.closing(kCorps, std::move(totaux)).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         LigneSuivante();
     }
@@ -194,41 +187,22 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
         impression.AppliqueStyle("TITRE GRAPHE");
         impression.EcritTexte("Toutes les catégories");
         LigneSuivante();
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
         const std::string entete = kSynthese + "/c,c,c,c";
         const std::string corps = kSynthese + "/g,d,d,d";
-        impression.DefinitColonnes("THG/" + entete, " ");
-        for (int c = 1; c <= 4; ++c)
-            impression.EcritCellule(c, " ");
-        const std::array<std::array<const char*, 4>, 2> titres
-            = {{{"Catégories", "Gratification", "Charges", "Engagement"}, {" ", "attribués", "sociales", " "}}};
-        for (const auto& ligne : titres) {
-            impression.DefinitColonnes("TMG/" + entete, " ");
-            for (int c = 1; c <= 4; ++c)
-                impression.EcritCellule(c, ligne[static_cast<size_t>(c - 1)]);
-        }
+        ReportTable table;
+        table.title(entete, ReportTable::Cells(4, " "))
+            .heading(entete, {"Catégories", "Gratification", "Charges", "Engagement"})
+            .heading(entete, {" ", "attribués", "sociales", " "});
         if (variante2015)
-            impression.DefinitColonnes("TMG/" + entete, " ");
-        impression.DefinitColonnes("TBG", " ");
-        impression.DefinitColonnes("TBAN6", " ");
+            table.heading2015(entete);
+        table.bands();
         int imprimees = 0;
         for (int k = 1; k <= 3; ++k) {
-            if (!imprimee(k))
-                continue;
-            impression.DefinitColonnes(bodyRow(imprimees) + corps, " ");
-            impression.EcritCellule(1, kCategories[k - 1]);
-            for (int n = 1; n <= 3; ++n)
-                impression.EcritCellule(n + 1, total(k, n));
-            ++imprimees;
+            if (imprimee(k))
+                ligneCorps(table, imprimees++, corps, {kCategories[k - 1], total(k, 1), total(k, 2), total(k, 3)});
         }
         // The totals once, in the totals row, as in every other table.
-        impression.DefinitColonnes("EFH/" + corps, " ");
-        impression.DefinitColonnes("FHG/" + corps, " ");
-        impression.DefinitColonnes("FMG/" + corps, " ");
-        impression.EcritCellule(1, "TOTAL");
-        for (int n = 1; n <= 3; ++n)
-            impression.EcritCellule(n + 1, LitVariable("MEDTOTAL" + std::to_string(n)));
-        impression.DefinitColonnes("FBG/" + corps, " ");
+        table.closing(corps, {"TOTAL", LitVariable("MEDTOTAL1"), LitVariable("MEDTOTAL2"), LitVariable("MEDTOTAL3")});
+        table.draw(impression);
     }
 }

@@ -1,5 +1,6 @@
 #include "reports/audit/TIMPRETG.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -8,16 +9,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// Body lines: plain with the 2015 styles, else shaded G90 from the first
-// line and G94 from the second.
-std::string ligneCorps(int n)
-{
-    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(n + 1);
-}
 
 // An empty text writes nothing (the interpreter would end the line for it).
 void ecrit(Tsimpression& impression, const std::string& texte)
@@ -28,21 +23,17 @@ void ecrit(Tsimpression& impression, const std::string& texte)
 
 // Body lines 1 to prefix + "NOMBRE" (cells prefix + "COL" + column + row),
 // then the closing lines, the total line holding `total` from its first cell.
-void corpsEtTotal(Tsimpression& impression, const std::string& corps, const std::string& prefixe, int colonnes,
-                  const std::vector<std::string>& total)
+void corpsEtTotal(ReportTable& table, const std::string& corps, const std::string& prefixe, int colonnes,
+                  const ReportTable::Cells& total)
 {
     const int nombre = ChaineEnEntier(LitVariable(prefixe + "NOMBRE"));
     for (int n = 1; n <= nombre; ++n) {
-        impression.DefinitColonnes(ligneCorps(n) + corps, " ");
+        ReportTable::Cells cellules;
         for (int c = 1; c <= colonnes; ++c)
-            impression.EcritCellule(c, LitVariable(prefixe + "COL" + std::to_string(c) + rowNumber(n)));
+            cellules.push_back(LitVariable(prefixe + "COL" + std::to_string(c) + rowNumber(n)));
+        table.row(n + 1, corps, std::move(cellules));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    for (size_t c = 0; c < total.size(); ++c)
-        impression.EcritCellule(static_cast<int>(c) + 1, total[c]);
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    table.closing(corps, total);
 }
 
 } // namespace
@@ -65,20 +56,13 @@ void TIMPRETG::tableauRetraites(Tsimpression& impression, const std::string& pre
 {
     const std::string largeurs = "40,20,20,20,20,20,20";
     const std::string entete = largeurs + "/c,c,c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    const std::array<std::string, 7> titres = {"Nom", "S.S.*", "Compl.*", "Art. 82", colonne5, "Total", "Révers."};
-    for (size_t c = 0; c < titres.size(); ++c)
-        impression.EcritCellule(static_cast<int>(c) + 1, titres[c]);
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ \\ ");
-
-    corpsEtTotal(impression, largeurs + "/g,d,d,d,d,d,d", prefixe, 7, {"Total des cotisations"});
+    ReportTable table;
+    table.title(entete)
+        .heading(entete, {"Nom", "S.S.*", "Compl.*", "Art. 82", colonne5, "Total", "Révers."})
+        .heading2015(entete)
+        .bands(" \\ \\ \\ \\ \\ ");
+    corpsEtTotal(table, largeurs + "/g,d,d,d,d,d,d", prefixe, 7, {"Total des cotisations"});
+    table.draw(impression);
 }
 
 void TIMPRETG::ChapitreRetraiteEstimee()
@@ -132,23 +116,14 @@ void TIMPRETG::ChapitreArticle83()
 
     const std::string largeurs = "40,20,20,20,20,20";
     const std::string entete = largeurs + "/c,c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    for (const std::array<const char*, 6>& titres :
-         {std::array<const char*, 6>{"Nom", "Cotisation", " ", "Rente ", " ", "Révers.**"},
-          std::array<const char*, 6>{" ", "terme", "non révers.", "Révers. 60%", "Révers. 100%", " "}}) {
-        impression.DefinitColonnes("TMG/" + entete, " ");
-        for (size_t c = 0; c < titres.size(); ++c)
-            impression.EcritCellule(static_cast<int>(c) + 1, titres[c]);
-    }
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
-
-    corpsEtTotal(impression, largeurs + "/g,d,d,d,d,d", "83", 6, {"Total", LitVariable("83Total")});
+    ReportTable table;
+    table.title(entete)
+        .heading(entete, {"Nom", "Cotisation", " ", "Rente ", " ", "Révers.**"})
+        .heading(entete, {" ", "terme", "non révers.", "Révers. 60%", "Révers. 100%", " "})
+        .heading2015(entete)
+        .bands(" \\ \\ \\ \\ ");
+    corpsEtTotal(table, largeurs + "/g,d,d,d,d,d", "83", 6, {"Total", LitVariable("83Total")});
+    table.draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);

@@ -1,5 +1,6 @@
 #include "reports/audit/TIMPTURN.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -14,6 +15,14 @@ const std::string kLargeurs = "25,20,20,20,20,20,20"; // 145 mm
 std::string cellule(int colonne, int ligne)
 {
     return LitVariable("TUOVCOL" + std::to_string(colonne) + rowNumber(ligne));
+}
+
+ReportTable::Cells ligne(int r)
+{
+    ReportTable::Cells cellules;
+    for (int c = 1; c <= 7; ++c)
+        cellules.push_back(cellule(c, r));
+    return cellules;
 }
 
 } // namespace
@@ -37,28 +46,15 @@ void TIMPTURN::ChapitreTurnOver()
     impression.EcritTexte(LitVariable("TUOVLG2"));
     SautLignes(2);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + kLargeurs + "/c,c,c,c,c,c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/145/c", " ");
-    impression.EcritCellule(1, cellule(1, 1));
-    impression.DefinitColonnes("TMG/" + kLargeurs + "/c,c,c,c,c,c,c", " ");
-    for (int c = 1; c <= 7; ++c)
-        impression.EcritCellule(c, cellule(c, 2));
-    impression.DefinitColonnes("TBG", " \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ ");
-
+    const std::string entete = kLargeurs + "/c,c,c,c,c,c,c";
+    ReportTable table;
+    table.title(entete).heading("145/c", {cellule(1, 1)}).heading(entete, ligne(2)).bands(" \\ \\ ");
     // Lines 1 and 2 are the headers; the body runs from line 3 to the last.
     const std::string corps = kLargeurs + "/g,d,d,d,d,d,d";
     const int derniere = ChaineEnEntier(LitVariable("TUOVNB1"));
-    for (int r = 3; r <= derniere; ++r) {
-        impression.DefinitColonnes(bodyRow(r) + corps, " ");
-        for (int c = 1; c <= 7; ++c)
-            impression.EcritCellule(c, cellule(c, r));
-    }
-    for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
-        impression.DefinitColonnes(ligne + corps, " ");
+    for (int r = 3; r <= derniere; ++r)
+        table.shadedRow(r, corps, ligne(r));
+    table.closing(corps).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
