@@ -122,7 +122,9 @@ struct ColonneIndemnite {
     std::string MarqueMinimum; // "*" legal minimum, " " agreement
 };
 
-// Left by one call of CalculeIndemniteDepart.
+// The indemnity of one person for one departure age (IndemniteIFC);
+// ResultatIndemnite holds the single-person path's last one
+// (CalculeIndemniteDepart).
 struct TResultatIndemnite {
     int16_t AgeDepart = 0;
     std::string AnneeDepart; // birth year + departure age (4)
@@ -141,7 +143,8 @@ struct TResultatIndemnite {
 
 extern TResultatIndemnite ResultatIndemnite;
 
-// The current person's full-pension retirement age and year.
+// The full-pension retirement age and year of the person the single-person
+// path prepared last (ChargeSalarieIFC).
 extern int16_t AgeRetraiteSalarie;
 extern std::string AnneeRetraiteSalarie;
 

@@ -1,6 +1,7 @@
 #include "pensions/ContratsSurcomplementaires.h"
 
 #include "pensions/ConversionRente.h"
+#include "pensions/TableMortalite.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/TablesLegales.h"
@@ -26,7 +27,8 @@ struct Rente {
 // Annuities 1 to 6 of field 13.
 constexpr std::array<Rente, 6> kRentes = {{{0, 1}, {60, 1}, {100, 1}, {0, 3}, {60, 3}, {100, 3}}};
 
-void chargeContrat(const std::string& societe, const std::string& personne, const std::string& rubrique)
+void chargeContrat(const std::string& societe, const std::string& personne, const std::string& rubrique,
+                   TableMortaliteLue& mortalite)
 {
     const KeptRecord personneGardee(CLISOC, "CODCLISOC");
     const std::string clePersonne = CompleteChaine(personne, 9) + CompleteChaine(societe, 8);
@@ -66,7 +68,7 @@ void chargeContrat(const std::string& societe, const std::string& personne, cons
     RETSURCO.setReal(retsurco::CAPITAL, capital);
     for (size_t i = 0; i < kRentes.size(); ++i)
         RETSURCO.setReal(retsurco::VALEURS,
-                         capital * TauxConversionRente(kRentes[i].reversion, kRentes[i].periodicite, codeTaux, age, anneeNaissance, ecart),
+                         capital * TauxConversionRente(mortalite.table(), kRentes[i].reversion, kRentes[i].periodicite, codeTaux, age, anneeNaissance, ecart),
                          static_cast<int>(i) + 1);
     RETSURCO.setText(retsurco::MARQUE, "E");
     HModifie("RETSURCO");
@@ -74,12 +76,12 @@ void chargeContrat(const std::string& societe, const std::string& personne, cons
 
 } // namespace
 
-void ChargeContratsArt82(const std::string& Societe, const std::string& Personne)
+void ChargeContratsArt82(const std::string& Societe, const std::string& Personne, TableMortaliteLue& mortalite)
 {
-    chargeContrat(Societe, Personne, "82002");
+    chargeContrat(Societe, Personne, "82002", mortalite);
 }
 
-void ChargeContratsArt83(const std::string& Societe, const std::string& Personne)
+void ChargeContratsArt83(const std::string& Societe, const std::string& Personne, TableMortaliteLue& mortalite)
 {
-    chargeContrat(Societe, Personne, "83002");
+    chargeContrat(Societe, Personne, "83002", mortalite);
 }

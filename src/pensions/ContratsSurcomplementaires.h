@@ -2,6 +2,8 @@
 
 #include <string>
 
+class TableMortaliteLue;
+
 // The recommended supplementary-pension contracts of a person: rubric "82002"
 // (article 82) and "83002" (article 83) of RETSURCO.
 //
@@ -17,5 +19,6 @@
 //
 // A premium of 0 removes the row. Without the person's CLISOC row or the
 // rubric row nothing is done. The CLISOC buffer and position are given back.
-void ChargeContratsArt82(const std::string& Societe, const std::string& Personne);
-void ChargeContratsArt83(const std::string& Societe, const std::string& Personne);
+// The annuities convert on the caller's mortality table.
+void ChargeContratsArt82(const std::string& Societe, const std::string& Personne, TableMortaliteLue& mortalite);
+void ChargeContratsArt83(const std::string& Societe, const std::string& Personne, TableMortaliteLue& mortalite);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pensions/TableMortalite.h"
 #include "services/dossier/CodeTauxRente.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@ int32_t TauxTechniquePointsBase(int32_t codeTaux);
 // h = (g + a(x) [+ k (a(y) - a(xy))]) x 1.03, g = (m - 1) / (2m) for m
 // payments a year (frequency code 2: 4, 3: 12, any other: 1), k = 0.6 for a
 // reversion of 60, 1 for 100. The spouse is `ecartAge` years younger (born
-// that many years later). Any other reversion, or h = 0, gives 0; so does a
-// missing mortality table. Refills the mortality table on every call.
-double TauxConversionRente(int32_t reversion, int32_t periodicite, int32_t codeTaux, int32_t age,
-                           int32_t anneeNaissance, int32_t ecartAge);
+// that many years later), on the mortality table `table`. Any other
+// reversion, or h = 0, gives 0; so does an empty table (one that could not be
+// read).
+double TauxConversionRente(const TableGenerations& table, int32_t reversion, int32_t periodicite, int32_t codeTaux,
+                           int32_t age, int32_t anneeNaissance, int32_t ecartAge);

@@ -7,26 +7,15 @@
 #include <algorithm>
 #include <memory>
 
-TableGenerations TableMortalite;
-
 namespace {
 
 constexpr int32_t kDernierAgeStocke = 120;
 
-// The counts kept from the file, or null when it could not be read.
-struct Comptes {
-    bool lu = false;
-    std::unique_ptr<TableGenerations> table;
-};
+} // namespace
 
-Comptes& comptes()
+bool LitTableMortalite(const std::filesystem::path& fichier, TableGenerations& table, std::string& erreur)
 {
-    static Comptes c;
-    return c;
-}
-
-bool litComptes(const std::filesystem::path& fichier, TableGenerations& table, std::string& erreur)
-{
+    table = TableGenerations{};
     TableSurvivantsGenerations lue;
     if (!LitTableGenerationnelle(fichier, lue, erreur))
         return false;
@@ -48,81 +37,50 @@ bool litComptes(const std::filesystem::path& fichier, TableGenerations& table, s
     return true;
 }
 
-const TableGenerations* comptesLus()
+const TableGenerations& TableMortaliteLue::table()
 {
-    Comptes& c = comptes();
-    if (!c.lu) {
-        c.lu = true;
+    if (!table_) {
+        table_ = std::make_unique<TableGenerations>();
         std::string erreur;
-        if (!ChargeTableMortalite(DossierDonneesReference() / "mortality-generational" / "FR_TGF05.csv", erreur))
+        if (!LitTableMortalite(DossierDonneesReference() / "mortality-generational" / "FR_TGF05.csv", *table_, erreur))
             ExecuteWinDev("ERREUR," + erreur);
     }
-    return c.table.get();
+    return *table_;
 }
 
-// Survivors of the held generation at `age` (1 to 130).
-int32_t survivants(int32_t generation, int32_t age)
-{
-    return TableMortalite.survivants[generation - kPremiereGeneration][age - 1];
-}
-
-} // namespace
-
-bool ChargeTableMortalite(const std::filesystem::path& fichier, std::string& erreur)
-{
-    Comptes& c = comptes();
-    c.lu = true;
-    auto table = std::make_unique<TableGenerations>();
-    if (!litComptes(fichier, *table, erreur)) {
-        c.table.reset();
-        return false;
-    }
-    c.table = std::move(table);
-    return true;
-}
-
-bool TableMortaliteDisponible()
-{
-    return comptesLus() != nullptr;
-}
-
-void RemplitTableMortalite()
-{
-    const TableGenerations* lus = comptesLus();
-    TableMortalite = lus ? *lus : TableGenerations{};
-}
-
-double ProbaSurvieGeneration(int32_t anneeNaissance, int32_t annees, int32_t age)
+double ProbaSurvieGeneration(const TableGenerations& table, int32_t anneeNaissance, int32_t annees, int32_t age)
 {
     const int32_t generation = std::clamp(anneeNaissance, kPremiereGeneration, kDerniereGeneration);
     const int64_t fin = std::max<int64_t>(1, static_cast<int64_t>(age) + annees);
     const int64_t debut = std::max<int32_t>(1, age);
-    const int32_t dernier = std::min(TableMortalite.dernierAge, kNbAgesTable);
+    const int32_t dernier = std::min(table.dernierAge, kNbAgesTable);
     if (fin > dernier || debut > dernier)
         return 0;
-    const int32_t auDebut = survivants(generation, static_cast<int32_t>(debut));
+    // Survivors of the generation at `age` (1 to 130).
+    const auto survivants = [&](int64_t a) { return table.survivants[generation - kPremiereGeneration][a - 1]; };
+    const int32_t auDebut = survivants(debut);
     // An age the generation does not describe yet: no ratio to give.
     if (auDebut == 0)
         return 0;
-    return static_cast<double>(survivants(generation, static_cast<int32_t>(fin))) / auDebut;
+    return static_cast<double>(survivants(fin)) / auDebut;
 }
 
-double FacteurRente(int32_t anneeNaissance, int32_t age, int32_t tauxPointsBase)
+double FacteurRente(const TableGenerations& table, int32_t anneeNaissance, int32_t age, int32_t tauxPointsBase)
 {
     const double v = 1 + tauxPointsBase / 10000.0;
     double somme = 0;
-    for (int32_t k = 1; k <= TableMortalite.dernierAge; ++k)
-        somme += ProbaSurvieGeneration(anneeNaissance, k, age) * Puissance(v, -k, 1);
+    for (int32_t k = 1; k <= table.dernierAge; ++k)
+        somme += ProbaSurvieGeneration(table, anneeNaissance, k, age) * Puissance(v, -k, 1);
     return somme;
 }
 
-double FacteurRenteJointe(int32_t anneeNaissance1, int32_t age1, int32_t anneeNaissance2, int32_t age2,
-                          int32_t tauxPointsBase)
+double FacteurRenteJointe(const TableGenerations& table, int32_t anneeNaissance1, int32_t age1,
+                          int32_t anneeNaissance2, int32_t age2, int32_t tauxPointsBase)
 {
     const double v = 1 + tauxPointsBase / 10000.0;
     double somme = 0;
-    for (int32_t k = 1; k <= TableMortalite.dernierAge; ++k)
-        somme += ProbaSurvieGeneration(anneeNaissance1, k, age1) * ProbaSurvieGeneration(anneeNaissance2, k, age2)
-            * Puissance(v, -k, 1);
+    for (int32_t k = 1; k <= table.dernierAge; ++k)
+        somme += ProbaSurvieGeneration(table, anneeNaissance1, k, age1)
+            * ProbaSurvieGeneration(table, anneeNaissance2, k, age2) * Puissance(v, -k, 1);
     return somme;
 }

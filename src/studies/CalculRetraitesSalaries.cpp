@@ -2,6 +2,7 @@
 
 #include "pensions/CalculeRetraites.h"
 #include "pensions/ContratsSurcomplementaires.h"
+#include "pensions/TableMortalite.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
@@ -57,6 +58,7 @@ void CalculeRetraitesSalaries(const std::string& categorie, const std::string& p
     if (liste.empty())
         return;
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+    TableMortaliteLue mortalite; // read by the first annuity to convert
     TransactionHF unite;
     for (const PersonneACalculer& p : liste) {
         ExecuteWinDev("Message," + p.nom + " " + p.prenom);
@@ -64,8 +66,8 @@ void CalculeRetraitesSalaries(const std::string& categorie, const std::string& p
         CalculeRetraitesBase(p.code, p.societe);
         CalculeRetraitesComplementaires(p.code, p.societe, "");
         CalculeRetraitesSupplementaires(p.code, p.societe);
-        ChargeContratsArt82(societe, p.code);
-        ChargeContratsArt83(societe, p.code);
+        ChargeContratsArt82(societe, p.code, mortalite);
+        ChargeContratsArt83(societe, p.code, mortalite);
     }
     unite.valide();
 }

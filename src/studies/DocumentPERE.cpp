@@ -1,6 +1,7 @@
 #include "studies/DocumentPERE.h"
 
 #include "payroll/MargesLegales.h"
+#include "pensions/TableMortalite.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -135,7 +136,8 @@ void ImpPEREPersonne(const std::string& argument)
     if (litPersonne(a.personne))
         plafond = plafondVersement();
     SimulationPERE s = PrepareSimulationPERE(produit, a.personne, plafond);
-    ProjectionPERE(s);
+    TableMortaliteLue mortalite;
+    ProjectionPERE(s, mortalite);
 
     const Ecriture ecrit(a);
     ecrit("PERECAS", std::to_string(s.ModeReinvestissement));

@@ -93,7 +93,7 @@ SimulationPERE PrepareSimulationPERE(const ProduitPERE& produit, const std::stri
     return s;
 }
 
-void ProjectionPERE(SimulationPERE& s)
+void ProjectionPERE(SimulationPERE& s, TableMortaliteLue& mortalite)
 {
     const std::string travail = DateDuJour(0);
     const int32_t y = ChaineEnEntier(Gauche(travail, 4));
@@ -155,10 +155,11 @@ void ProjectionPERE(SimulationPERE& s)
     if (paiements <= 0)
         return;
     const int32_t anneeNaissance = ChaineEnEntier(Gauche(s.naissance, 4));
-    const float u1 = static_cast<float>(TauxConversionRente(s.TauxReversion, kPeriodiciteTrimestrielle, kCodeTauxZero,
-                                                            r, anneeNaissance, s.EcartAgeConjoint));
-    const float u2 = static_cast<float>(TauxConversionRente(s.TauxReversion, kPeriodiciteTrimestrielle, kCodeTauxZero,
-                                                            r + 1, anneeNaissance, s.EcartAgeConjoint));
+    const TableGenerations& table = mortalite.table();
+    const float u1 = static_cast<float>(TauxConversionRente(table, s.TauxReversion, kPeriodiciteTrimestrielle,
+                                                            kCodeTauxZero, r, anneeNaissance, s.EcartAgeConjoint));
+    const float u2 = static_cast<float>(TauxConversionRente(table, s.TauxReversion, kPeriodiciteTrimestrielle,
+                                                            kCodeTauxZero, r + 1, anneeNaissance, s.EcartAgeConjoint));
     const float tauxRente3 = static_cast<float>(static_cast<double>(TauxSocialB()) + s.TauxMarginal + TauxCrds()
                                                 + TauxSocialA());
     const float revalorisation = 1 + s.TauxRevalorisation;

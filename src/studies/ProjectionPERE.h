@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class TableMortaliteLue;
+
 // The company retirement savings plan (PERE) of a person: a yearly
 // contribution, deductible at his marginal income-tax rate, capitalised until
 // retirement, then paid as a life annuity up to age 100; the tax saved can be
@@ -103,5 +105,6 @@ struct SimulationPERE {
 SimulationPERE PrepareSimulationPERE(const ProduitPERE& produit, const std::string& personne,
                                      std::optional<float> plafond);
 
-// Computes the results of `s` from its inputs (rows from the working year).
-void ProjectionPERE(SimulationPERE& s);
+// Computes the results of `s` from its inputs (rows from the working year);
+// its annuities convert on `mortalite`.
+void ProjectionPERE(SimulationPERE& s, TableMortaliteLue& mortalite);

@@ -2,6 +2,7 @@
 
 #include "payroll/MargesLegales.h"
 #include "payroll/ProduitsEpargne.h"
+#include "pensions/TableMortalite.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -193,7 +194,8 @@ double sommePEEPEI()
 Colonnes rentePERE(const ContexteRetraiteDirigeant& c)
 {
     SimulationPERE s = PrepareSimulationPERE(LitProduitPERE(), c.personne, std::nullopt);
-    ProjectionPERE(s);
+    TableMortaliteLue mortalite;
+    ProjectionPERE(s, mortalite);
     const double rente = s.rentes.empty() ? 0 : s.rentes.front().renteBrute;
     return {rente, rente * s.TauxReversion / 100.0, 0};
 }

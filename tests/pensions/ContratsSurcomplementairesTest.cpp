@@ -26,6 +26,8 @@ protected:
         HModifie("CLISOC");
     }
 
+    TableMortaliteLue mortalite_;
+
     static void contrat(const std::string& rubrique, float prime, float taux, const std::string& code)
     {
         RETSURCO.clear();
@@ -50,7 +52,7 @@ protected:
 TEST_F(ContratsSurcomplementairesTest, PremiumsGrowToRetirementAndBuySixAnnuities)
 {
     contrat("83002", 1000, 0.02f, "35");
-    ChargeContratsArt83(kSociete, kPersonne);
+    ChargeContratsArt83(kSociete, kPersonne, mortalite_);
     ASSERT_TRUE(relit("83002"));
 
     const double net = MontantNetPrelevements(2026, "N", 1000);
@@ -61,9 +63,9 @@ TEST_F(ContratsSurcomplementairesTest, PremiumsGrowToRetirementAndBuySixAnnuitie
 
     // Rate code 3, at 65, born 1964, spouse two years younger.
     const std::array<double, 6> attendues = {
-        capital * TauxConversionRente(0, 1, 3, 65, 1964, 2), capital * TauxConversionRente(60, 1, 3, 65, 1964, 2),
-        capital * TauxConversionRente(100, 1, 3, 65, 1964, 2), capital * TauxConversionRente(0, 3, 3, 65, 1964, 2),
-        capital * TauxConversionRente(60, 3, 3, 65, 1964, 2), capital * TauxConversionRente(100, 3, 3, 65, 1964, 2)};
+        capital * TauxConversionRente(mortalite_.table(), 0, 1, 3, 65, 1964, 2), capital * TauxConversionRente(mortalite_.table(), 60, 1, 3, 65, 1964, 2),
+        capital * TauxConversionRente(mortalite_.table(), 100, 1, 3, 65, 1964, 2), capital * TauxConversionRente(mortalite_.table(), 0, 3, 3, 65, 1964, 2),
+        capital * TauxConversionRente(mortalite_.table(), 60, 3, 3, 65, 1964, 2), capital * TauxConversionRente(mortalite_.table(), 100, 3, 3, 65, 1964, 2)};
     for (int i = 1; i <= 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(attendues[static_cast<size_t>(i - 1)], 0);
@@ -81,7 +83,7 @@ TEST_F(ContratsSurcomplementairesTest, APremiumOfZeroRemovesTheRowAndThePersonIs
     contrat("82002", 0, 0.02f, "04");
     contrat("83002", 500, 0, "04");
     ajoutePersonne("P2", kSociete, "19700101", 62);
-    ChargeContratsArt82(kSociete, kPersonne);
+    ChargeContratsArt82(kSociete, kPersonne, mortalite_);
     EXPECT_EQ(CLISOC.text(clisoc::CODCLI), "P2");
     EXPECT_FALSE(relit("82002"));
     // The other contract is untouched by the article 82 loader.
@@ -89,12 +91,12 @@ TEST_F(ContratsSurcomplementairesTest, APremiumOfZeroRemovesTheRowAndThePersonIs
     EXPECT_EQ(RETSURCO.real(retsurco::CAPITAL), 0);
 
     // Without growth, the capital is the net premiums.
-    ChargeContratsArt83(kSociete, kPersonne);
+    ChargeContratsArt83(kSociete, kPersonne, mortalite_);
     ASSERT_TRUE(relit("83002"));
     EXPECT_NEAR(RETSURCO.real(retsurco::CAPITAL), 3 * MontantNetPrelevements(2026, "N", 500), 0.01);
 
     // A person without row changes nothing.
-    ChargeContratsArt83(kSociete, "P9");
+    ChargeContratsArt83(kSociete, "P9", mortalite_);
     EXPECT_EQ(CLISOC.text(clisoc::CODCLI), "P2");
 }
 

@@ -17,28 +17,24 @@ protected:
     void SetUp() override
     {
         std::string erreur;
-        ASSERT_TRUE(ChargeTableMortalite(kFichier, erreur)) << erreur;
-        RemplitTableMortalite();
-    }
-    void TearDown() override
-    {
-        std::string erreur;
-        ChargeTableMortalite(kFichier, erreur);
+        ASSERT_TRUE(LitTableMortalite(kFichier, table_, erreur)) << erreur;
     }
 
-    static int32_t compte(int32_t annee, int32_t age)
+    int32_t compte(int32_t annee, int32_t age) const
     {
-        return age < 1 ? 0 : TableMortalite.survivants[annee - kPremiereGeneration][age - 1];
+        return age < 1 ? 0 : table_.survivants[annee - kPremiereGeneration][age - 1];
     }
 
     GatewayRecorder gateway;
+    // The table read from the shipped file.
+    TableGenerations table_;
 };
 
 TEST_F(TableMortaliteTest, TableHoldsTheCheckValues)
 {
-    EXPECT_EQ(TableMortalite.dernierAge, 120);
+    EXPECT_EQ(table_.dernierAge, 120);
     int nonNuls = 0;
-    for (const auto& generation : TableMortalite.survivants)
+    for (const auto& generation : table_.survivants)
         for (size_t age = 0; age < generation.size(); ++age)
             if (generation[age] != 0) {
                 ++nonNuls;
@@ -98,17 +94,17 @@ TEST_F(TableMortaliteTest, SurvivalRatios)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        EXPECT_DOUBLE_EQ(ProbaSurvieGeneration(c.annee, c.annees, c.age), c.proba);
+        EXPECT_DOUBLE_EQ(ProbaSurvieGeneration(table_, c.annee, c.annees, c.age), c.proba);
     }
 
     // Born 1933, aged 115: only the ages 116 to 120 give terms.
     double somme = 0;
     for (int32_t age = 116; age <= 120; ++age)
         somme += static_cast<double>(compte(1933, age)) / compte(1933, 115);
-    EXPECT_DOUBLE_EQ(FacteurRente(1933, 115, 0), somme);
+    EXPECT_DOUBLE_EQ(FacteurRente(table_, 1933, 115, 0), somme);
     // From age 0 the first term is the count at age 1 over itself.
-    EXPECT_DOUBLE_EQ(FacteurRente(2000, 0, 0), 1 + FacteurRente(2000, 1, 0));
-    EXPECT_DOUBLE_EQ(FacteurRenteJointe(2000, 0, 2000, 0, 0), 1 + FacteurRenteJointe(2000, 1, 2000, 1, 0));
+    EXPECT_DOUBLE_EQ(FacteurRente(table_, 2000, 0, 0), 1 + FacteurRente(table_, 2000, 1, 0));
+    EXPECT_DOUBLE_EQ(FacteurRenteJointe(table_, 2000, 0, 2000, 0, 0), 1 + FacteurRenteJointe(table_, 2000, 1, 2000, 1, 0));
 }
 
 TEST_F(TableMortaliteTest, ConversionRates)
@@ -129,12 +125,12 @@ TEST_F(TableMortaliteTest, ConversionRates)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        EXPECT_NEAR(TauxConversionRente(c.reversion, c.periodicite, c.codeTaux, 62, 1960, c.ecart), c.taux, 5e-6);
+        EXPECT_NEAR(TauxConversionRente(table_, c.reversion, c.periodicite, c.codeTaux, 62, 1960, c.ecart), c.taux, 5e-6);
     }
     double somme = 0;
     for (int32_t age = 63; age <= 120; ++age)
         somme += compte(1960, age);
-    EXPECT_DOUBLE_EQ(TauxConversionRente(0, 1, 1, 62, 1960, 0), 1 / (1.03 * (somme / 96308)));
+    EXPECT_DOUBLE_EQ(TauxConversionRente(table_, 0, 1, 1, 62, 1960, 0), 1 / (1.03 * (somme / 96308)));
 }
 
 TEST_F(TableMortaliteTest, MissingOrMalformedFileGivesNoRate)
@@ -156,13 +152,26 @@ TEST_F(TableMortaliteTest, MissingOrMalformedFileGivesNoRate)
         if (!c.contenu.empty())
             writeBytes(chemin, c.contenu);
         std::string erreur;
-        EXPECT_FALSE(ChargeTableMortalite(chemin, erreur));
+        TableGenerations lue = table_;
+        EXPECT_FALSE(LitTableMortalite(chemin, lue, erreur));
         EXPECT_NE(erreur.find(c.message), std::string::npos) << erreur;
         EXPECT_NE(erreur.find(chemin.string()), std::string::npos) << erreur;
-        EXPECT_FALSE(TableMortaliteDisponible());
-        EXPECT_EQ(TauxConversionRente(0, 1, 1, 62, 1960, 0), 0);
-        EXPECT_EQ(TableMortalite.dernierAge, 0);
+        EXPECT_EQ(lue.dernierAge, 0);
+        EXPECT_EQ(TauxConversionRente(lue, 0, 1, 1, 62, 1960, 0), 0);
+        EXPECT_EQ(ProbaSurvieGeneration(lue, 1960, 3, 62), 0);
     }
+}
+
+// A run's table: the shipped file, read the first time it is asked for and
+// kept by the run.
+TEST_F(TableMortaliteTest, ARunReadsTheShippedTableOnce)
+{
+    TableMortaliteLue run;
+    const TableGenerations& premiere = run.table();
+    EXPECT_EQ(&run.table(), &premiere);
+    EXPECT_EQ(premiere.dernierAge, 120);
+    EXPECT_EQ(premiere.survivants, table_.survivants);
+    EXPECT_TRUE(gateway.log().empty());
 }
 
 TEST(ConversionRente, ConvertsRateCodesOnce)

@@ -1,6 +1,7 @@
 #include "studies/ProjectionPERE.h"
 
 #include "pensions/ConversionRente.h"
+#include "pensions/TableMortalite.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/dossier/ShellTestSupport.h"
@@ -52,12 +53,14 @@ protected:
         return p;
     }
 
-    static SimulationPERE projette(uint8_t mode)
+    SimulationPERE projette(uint8_t mode)
     {
         SimulationPERE s = PrepareSimulationPERE(produit(mode), "P1", std::nullopt);
-        ProjectionPERE(s);
+        ProjectionPERE(s, mortalite_);
         return s;
     }
+
+    TableMortaliteLue mortalite_;
 };
 
 TEST_F(ProjectionPERETest, SavingRowsWithTheTaxSavingReinvested)
@@ -198,8 +201,8 @@ TEST_F(ProjectionPERETest, PaymentRowsFromRetirementToAge100)
         const SimulationPERE s = projette(mode);
         ASSERT_EQ(s.versements.size(), 7u);
         ASSERT_EQ(s.rentes.size(), 35u);
-        const float u1 = static_cast<float>(TauxConversionRente(0, 2, 1, 65, 1959, 0));
-        const float u2 = static_cast<float>(TauxConversionRente(0, 2, 1, 66, 1959, 0));
+        const float u1 = static_cast<float>(TauxConversionRente(mortalite_.table(), 0, 2, 1, 65, 1959, 0));
+        const float u2 = static_cast<float>(TauxConversionRente(mortalite_.table(), 0, 2, 1, 66, 1959, 0));
         ASSERT_GT(u1, 0);
         const RentePERE& a = s.rentes[0];
         EXPECT_EQ(a.annee, "2025");

@@ -1,6 +1,7 @@
 #include "ifc/IFCTestSupport.h"
 
 #include "payroll/ProduitsEpargne.h"
+#include "pensions/TableMortalite.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
@@ -210,7 +211,8 @@ TEST_F(TableauxRetraiteDirigeantTest, PereRowOnlyInASimulatedDossier)
     EtatSimule = true;
     PrepareRetraiteSimulee(contexte());
     SimulationPERE s = PrepareSimulationPERE(LitProduitPERE(), "D1", std::nullopt);
-    ProjectionPERE(s);
+    TableMortaliteLue mortalite;
+    ProjectionPERE(s, mortalite);
     ASSERT_FALSE(s.rentes.empty());
     const float rente = s.rentes.front().renteBrute;
     ASSERT_GT(rente, 0);
