@@ -1,14 +1,22 @@
 // The IFC and medal valuations of a generated company (10,000 persons by
-// default), beside a straightforward in-memory loop over the same persons
-// with the same factors measured in the same run. The first IFC run is the
-// one a person meets: it writes what it completes of the persons. Goal: the
-// first run of 10,000 persons under 0.2 s, in proportion to the number of
-// persons. Checks: the IFC entries are the company's persons but the
-// excluded ones (category 0, managers of category 1), each once, and the
-// second run gives the same entries as the first; each medal row is a person
-// of the company, none twice. Not a test: prints the times, the ratios, the
-// processors, the checks and the goal; exit status 1 when a check fails or
-// the goal is not met.
+// default), each beside references measured in the same run:
+// - plain SQLite: a page-for-page copy of the data file as generated, the
+//   company's persons walked in the run's key order reading the columns the
+//   run reads into plain values, then the rows the first run wrote updated
+//   with the columns it changed and their values (one prepared statement
+//   per set of columns), all in one transaction with the store's journal and
+//   sync settings. It runs three times on fresh copies; the median counts.
+// - the arithmetic: a straightforward in-memory loop over the same persons
+//   with the same factors.
+// The first IFC run is the one a person meets: it writes what it completes
+// of the persons (the first IFC run of 10,000 persons writes 5,933 rows).
+// Goal: the first run at most 1.5 times plain SQLite. Checks: the IFC
+// entries are the company's persons but the excluded ones (category 0,
+// managers of category 1), each once, and the second run gives the same
+// entries as the first; the reference's table ends equal to the run's;
+// each medal row is a person of the company, none twice. Not a test: prints
+// the processors, the times, the references, the ratios, the checks and the
+// goal's verdict; exit status 1 when a check fails or the goal is not met.
 //
 //   bench_valorisation [persons] [folder] [fingerprint file]
 //
@@ -16,18 +24,22 @@
 // that two builds can be compared result for result.
 
 #include "GenerateurSociete.h"
+#include "SqliteSimple.h"
 
 #include "ifc/DonneesMedailles.h"
 #include "ifc/FacteursIFC.h"
+#include "ifc/IndemniteDepart.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/tables/CatalogueTables.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/tables/HFKeys.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +53,7 @@
 #include <vector>
 
 #include <QThread>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +63,14 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The process's page faults so far (first touches of memory included).
+long pageFaults()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt + r.ru_majflt;
 }
 
 struct Personne {
@@ -125,6 +146,26 @@ const char* verdict(bool ok)
     return ok ? "check passed" : "CHECK FAILED";
 }
 
+// The plain SQLite work of the first run on a copy of `pristine`: the
+// company's persons walked by CODSOCCLI with the fields the run reads, the
+// rows the run wrote (`ecritures`) updated.
+sqlitesimple::Travail travailSimple(std::vector<sqlitesimple::Ecriture> ecritures)
+{
+    const TableLayout& layout = *findTableLayout("CLISOC");
+    const platform::hf::TableSpec schema = buildTableSpec(layout, "CLISOC");
+    const auto colonne = [&](int rubrique) { return schema.columns.at(static_cast<size_t>(valueIndex(layout, rubrique))).name; };
+    sqlitesimple::Travail t;
+    t.table = "CLISOC";
+    t.cle = "CLE_CODSOCCLI";
+    t.valeur = foldKey(generateur::kSociete);
+    t.colonneArret = colonne(clisoc::CODSOC);
+    t.arret = generateur::kSociete;
+    for (const int r : RubriquesSalarieIFC())
+        t.colonnes.push_back(colonne(r));
+    t.ecritures = std::move(ecritures);
+    return t;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -140,11 +181,17 @@ int main(int argc, char** argv)
     Clock::time_point debut = Clock::now();
     generateur::GenereSociete(nombre);
     std::printf("generated company of %d persons: %.3f s\n", nombre, seconds(debut));
+    // The data file as generated, its log emptied, copied for the plain
+    // SQLite reference: both start from the same file.
+    const std::filesystem::path base = dossier / HFFichierBase, genere = dossier / "reference-avant.db",
+                                essai = dossier / "reference.db";
+    HFerme("");
+    bool copie = sqlitesimple::VideJournal(base) && sqlitesimple::CopieBase(base, genere);
 
     std::vector<Personne> personnes;
     double total = 0;
     const double ref = reference(personnes, total);
-    std::printf("reference in-memory loop:          %.4f s (%zu persons)\n", ref, personnes.size());
+    std::printf("reference, the arithmetic alone:   %.4f s (%zu persons)\n", ref, personnes.size());
     std::map<std::string, int> valorisables, tous;
     for (const Personne& p : personnes) {
         ++tous[p.code];
@@ -152,23 +199,55 @@ int main(int argc, char** argv)
             ++valorisables[p.code];
     }
 
-    const double but = 0.2 * nombre / 10000.0;
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     AlloueTableauxIFC();
+    long fautes = pageFaults();
     debut = Clock::now();
     CalculeIFCSalaries();
     const double premier = seconds(debut);
-    const bool atteint = premier < but;
-    std::printf("IFC valuation, first run (writes): %.3f s, %d entries, %.0fx the reference (goal %.3f s: %s)\n",
-                premier, NbSalariesIFC, premier / ref, but, atteint ? "goal met" : "goal NOT met");
+    fautes = pageFaults() - fautes;
+
+    // The plain SQLite reference: the rows and columns the run wrote, done
+    // again three times on fresh copies of the generated file.
+    size_t autres = 0;
+    const sqlitesimple::Travail travail = travailSimple(sqlitesimple::Ecritures(genere, base, "CLISOC", autres));
+    std::vector<double> simples;
+    sqlitesimple::Resultat simple;
+    bool simpleEgale = copie && autres == 0;
+    long fautesSimples = 0;
+    for (int i = 0; i < 3 && copie; ++i) {
+        copie = sqlitesimple::CopieBase(genere, essai);
+        fautesSimples = pageFaults();
+        simple = sqlitesimple::Valorise(essai, travail);
+        fautesSimples = pageFaults() - fautesSimples;
+        copie = copie && simple.reussi;
+        simples.push_back(simple.secondes);
+        size_t differentes = 0;
+        if (i == 0)
+            simpleEgale = simpleEgale && sqlitesimple::Ecritures(essai, base, "CLISOC", differentes).empty() && differentes == 0;
+    }
+    std::sort(simples.begin(), simples.end());
+    const double reference = copie ? simples[simples.size() / 2] : 0;
+    std::printf("reference, plain SQLite:           %.3f s (median of %.3f, %.3f, %.3f), %zu rows read, %zu written\n",
+                reference, simples.size() > 0 ? simples[0] : 0, simples.size() > 1 ? simples[1] : 0,
+                simples.size() > 2 ? simples[2] : 0, simple.lues, simple.ecrites);
+    std::printf("  its last run: walk %.3f s, updates %.3f s, commit %.3f s, %ld page faults; its table equal to the "
+                "run's: %s\n",
+                simple.lecture, simple.secondes - simple.lecture - simple.validation, simple.validation, fautesSimples,
+                verdict(copie && simpleEgale));
+    const double rapport = reference > 0 ? premier / reference : 0;
+    const bool atteint = copie && simpleEgale && rapport <= 1.5;
+    std::printf("IFC valuation, first run (writes): %.3f s, %d entries, %ld page faults, %.2fx plain SQLite, %.0fx the "
+                "arithmetic (goal 1.5x: %s)\n",
+                premier, NbSalariesIFC, fautes, rapport, premier / ref, atteint ? "goal met" : "goal NOT met");
     const std::string ifc = generateur::EmpreinteIFC();
     const bool entrees = codes(NbSalariesIFC, [](int32_t i) { return TableauxIFC[i].Code; }) == valorisables;
     std::printf("  entries: the %zu persons valued, each once: %s\n", valorisables.size(), verdict(entrees));
     debut = Clock::now();
     CalculeIFCSalaries();
     const double second = seconds(debut);
-    std::printf("IFC valuation, second run:         %.3f s, %d entries, %.0fx the reference\n", second,
-                NbSalariesIFC, second / ref);
+    std::printf("IFC valuation, second run:         %.3f s, %d entries, %.2fx plain SQLite\n", second,
+                NbSalariesIFC, reference > 0 ? second / reference : 0);
     const bool memes = generateur::EmpreinteIFC() == ifc;
     std::printf("  entries equal to the first run's: %s\n", verdict(memes));
 
@@ -177,8 +256,8 @@ int main(int argc, char** argv)
     debut = Clock::now();
     CalculeMedaillesSalaries();
     const double medailles = seconds(debut);
-    std::printf("medal valuation:                   %.3f s, %d rows, %.0fx the reference\n", medailles,
-                NbSalariesMedailles, medailles / ref);
+    std::printf("medal valuation:                   %.3f s, %d rows, %.2fx plain SQLite\n", medailles,
+                NbSalariesMedailles, reference > 0 ? medailles / reference : 0);
     const std::map<std::string, int> lignes
         = codes(NbSalariesMedailles, [](int32_t i) { return MedaillesSalaries[i].Code; });
     const bool medaillesJustes = NbSalariesMedailles > 0
@@ -188,5 +267,5 @@ int main(int argc, char** argv)
         std::ofstream(argv[3], std::ios::binary) << ifc << generateur::EmpreinteMedailles();
     HFerme("");
     std::filesystem::remove_all(dossier);
-    return atteint && entrees && memes && medaillesJustes ? 0 : 1;
+    return atteint && entrees && memes && medaillesJustes && simpleEgale ? 0 : 1;
 }

@@ -373,7 +373,7 @@ void RemplitRecapitulatifIFC(std::string& reponse)
             ligne += "\t\t\t\t";
         }
         ligne += ReelEnChaine(1, 0, total) + "\t" + l.Code;
-        ExecuteWinDev("TABLE,AJOUTE,TABLE1=" + ligne);
+        AjouteLigneTableWinDev("TABLE,AJOUTE,TABLE1=" + ligne);
         totaux[1] += ifc;
         totaux[6] += total;
     }
@@ -415,8 +415,14 @@ void EcranRecapitulatifIFC(std::string& reponse)
 
 void AssistantPassifSocial()
 {
-    AlloueTableauxIFC();
     SuiviOptionsIFC suivi;
+    AssistantPassifSocialSuivi(suivi);
+}
+
+void AssistantPassifSocialSuivi(SuiviOptionsIFC& suivi)
+{
+    suivi.entree();
+    AlloueTableauxIFC();
     int etape = 1;
     std::string reponse;
     while (etape != 0) {

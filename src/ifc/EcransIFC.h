@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ifc/OptionsIFC.h"
 #include "ifc/TableauxIFC.h"
 
 #include <string>
@@ -20,7 +21,10 @@ void EcranConventionsCollectives();
 void ParametresIFCMedailles();
 // IFC results, medal liability, recapitulation: "MED" and "RET" go on, "ESC"
 // back (from the IFC results: ends). Allocates and frees the IFC arrays.
+// `suivi` tells the persons' ages set by an earlier entry, so that they are
+// set again only when the options or the persons changed.
 void AssistantPassifSocial();
+void AssistantPassifSocialSuivi(SuiviOptionsIFC& suivi);
 
 // The steps of the assistant; `reponse` receives the answer that ended each.
 // IFC results: options, charts, financing, person detail ("SEL"). A detail

@@ -159,7 +159,7 @@ void AfficheResultatsMedailles(std::string& reponse)
             std::string ligne = "TABLE,AJOUTE,TABLE1=";
             for (size_t c = 0; c < cellules.size(); ++c)
                 ligne += (c ? "\t" : "") + cellules[c];
-            ExecuteWinDev(ligne);
+            AjouteLigneTableWinDev(ligne);
             totaux[0] += r.MontantMedaille[k];
             totaux[1] += r.ChargesMedaille[k];
             totaux[2] += r.PassifMedaille[k];

@@ -50,39 +50,50 @@ struct NouveauxAges {
     int16_t miseRetraite = 0;
 };
 
+// The fields of a person that its new ages follow (with the walk's keys).
+std::vector<int> rubriquesAges()
+{
+    return {clisoc::CODSOC, clisoc::CODCLI, clisoc::IFCMANUEL, clisoc::DateNaiss, clisoc::AnneesAnterieures,
+            clisoc::DateEntreprise, clisoc::AgeDepartVolontaire, clisoc::AgeMiseRetraite};
+}
+
 // The persons' new ages: false when a write failed (the engine has said why).
-// The company is walked first, without a write, then each person whose ages
-// change gets them and the change marker, and only those fields are written:
-// the walk runs on without a new seek after each write, and the person's
-// other columns are left as they are. The buffer ends as the walk left it.
+// The company is walked first, without a write, reading the fields the ages
+// follow only; then each person whose ages change gets them and the change
+// marker, and only those fields are written: the person's other columns are
+// left as they are. The buffer ends as a walk of whole records leaves it.
 bool recalculePersonnes(const OptionDepartIFC& option)
 {
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     std::vector<NouveauxAges> changes;
-    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
-         HLitSuivant("CLISOC", "CODSOC")) {
+    const bool tauxPlein = option.choix == "1" || option.choix == "3";
+    const bool lu = HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", societe, rubriquesAges(), [&](int32_t numero) {
+        if (CLISOC.text(clisoc::CODSOC) != societe)
+            return false;
         if (CLISOC.text(clisoc::IFCMANUEL) == "O")
-            continue;
-        int16_t tauxPlein = 0;
-        if (option.choix == "1" || option.choix == "3") {
+            return true;
+        int16_t age = 0;
+        if (tauxPlein) {
             std::string annee;
-            CalculeAgeRetraite(NettoieChaine(CLISOC.text(clisoc::CODCLI), 2),
-                               CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee), CLISOC.text(clisoc::DateEntreprise),
-                               annee, tauxPlein);
+            AgeRetraiteIFC(CLISOC.text(clisoc::DateNaiss), CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
+                           CLISOC.text(clisoc::DateEntreprise), annee, age);
         }
         NouveauxAges n;
-        n.numero = HNumEnr();
+        n.numero = numero;
         if (option.choix == "1")
-            n.miseRetraite = tauxPlein;
+            n.miseRetraite = age;
         else if (option.choix == "2")
             n.miseRetraite = option.age2;
         else if (option.choix == "3")
-            n.volontaire = tauxPlein;
+            n.volontaire = age;
         else
             n.volontaire = option.age1;
         if (CLISOC.integer(clisoc::AgeDepartVolontaire) != n.volontaire || CLISOC.integer(clisoc::AgeMiseRetraite) != n.miseRetraite)
             changes.push_back(n);
-    }
+        return true;
+    });
+    if (!lu)
+        return false;
     if (changes.empty())
         return true;
     const std::vector<uint8_t> finDeParcours = CLISOC.save();
@@ -165,5 +176,5 @@ void Recalcule_Options_generales(SuiviOptionsIFC* suivi)
     if (!ModifieSocieteVerifiee("Recalcule_Options_generales"))
         return;
     if (recalculePersonnes(option) && transaction.valide() && suivi)
-        suivi->retient(cle);
+        suivi->retient(cle, HMarqueRubriques("CLISOC", rubriquesAges()));
 }

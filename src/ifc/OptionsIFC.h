@@ -1,25 +1,38 @@
 #pragma once
 
+#include "services/tables/HF.h"
+
 #include <string>
+#include <utility>
 
 // The IFC general options window and the financing window.
 
-// The departure options the persons' ages were last set from, in one session
-// of the IFC windows (the assistant, the financing entry): the company, its
-// choice and ages, and the working date. Owned by the session; a new session
-// sets the ages once again.
+// The departure options the persons' ages were last set from: the company,
+// its choice and ages, the working date, and a mark of the persons' fields
+// the ages follow. Owned by whoever runs the IFC windows (the main menu, the
+// assistant). Within one entry of the windows the ages are set once until
+// the options change; a later entry sets them again only when one of those
+// fields was written since, by this process or another.
 class SuiviOptionsIFC {
 public:
-    // True when this session set the ages from these options already.
+    // At each entry of the windows.
+    void entree()
+    {
+        if (connu_ && !HRubriquesInchangees(marque_))
+            connu_ = false;
+    }
+    // True when the ages were set from these options already.
     bool aJour(const std::string& cle) const { return connu_ && cle == cle_; }
-    void retient(const std::string& cle)
+    void retient(const std::string& cle, MarqueRubriquesHF marque)
     {
         cle_ = cle;
+        marque_ = std::move(marque);
         connu_ = true;
     }
 
 private:
     std::string cle_;
+    MarqueRubriquesHF marque_;
     bool connu_ = false;
 };
 
@@ -37,7 +50,7 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi = nullptr);
 // the other age 0 (a person whose ages are already those is not written).
 // A SOCIETE record that does not carry the open company's code is not
 // written: the user is told and the company closed. With `suivi`, nothing is
-// done when the session set the ages from the same options already.
+// done when it says the ages were set from the same options already.
 void Recalcule_Options_generales(SuiviOptionsIFC* suivi = nullptr);
 
 // Runs the financing window ("IFC_SOL_IFC") on the entries of TableauxIFC:

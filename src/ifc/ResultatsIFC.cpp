@@ -156,7 +156,7 @@ void AfficheResultatsIFC(std::string& reponse)
         std::string ligne = "Table,Ajoute,TABLE1=";
         for (size_t c = 0; c < cellules.size(); ++c)
             ligne += (c ? std::string(1, kTab) : std::string()) + cellules[c];
-        ExecuteWinDev(ligne);
+        AjouteLigneTableWinDev(ligne);
 
         if (e.MarqueLicenciement == "O") {
             AfficheChamp("INDICE", EntierEnTexte(k));

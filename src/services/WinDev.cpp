@@ -50,6 +50,46 @@ std::string champReponse(const std::string& brut, size_t largeur)
     return CoupeCaracteres(std::string_view(brut).substr(0, fin == std::string::npos ? brut.size() : fin), largeur);
 }
 
+// The runtime, started on the first command.
+WindowRuntime& runtimeDemarre()
+{
+    WindowRuntime& runtime = windowRuntime();
+    if (!ModuleWinDevDemarre) {
+        runtime.start();
+        ModuleWinDevDemarre = true;
+    }
+    return runtime;
+}
+
+// The answer variables after a command; ReponseWinDev only changes after an
+// entry wait.
+void retiensReponse(const RuntimeAnswer& reponse, bool saisie)
+{
+    if (saisie)
+        ReponseWinDev = champReponse(reponse.reponse, 3);
+    ChampCourantWinDev = champReponse(reponse.champCourant, 10);
+    TexteRetourWinDev = champReponse(reponse.texte, 206);
+    ValeurRetourWinDev = reponse.valeur;
+    ValeurReelleWinDev = reponse.valeurReelle;
+    const size_t nul = reponse.texte.find('\0');
+    TexteLongWinDev = nul == std::string::npos ? reponse.texte : reponse.texte.substr(0, nul);
+}
+
+// The name part of a blank-padded word, without its blanks.
+std::string_view sansBlancs(std::string_view mot)
+{
+    while (!mot.empty() && mot.front() == ' ')
+        mot.remove_prefix(1);
+    while (!mot.empty() && mot.back() == ' ')
+        mot.remove_suffix(1);
+    return mot;
+}
+
+bool memeMotAscii(std::string_view mot, std::string_view majuscules)
+{
+    return mot.size() == majuscules.size() && MajusculeAscii(mot) == majuscules;
+}
+
 } // namespace
 
 std::string ReecritCommandeWinDev(const std::string& source)
@@ -107,27 +147,33 @@ void ExecuteWinDev(const std::string& texte)
     }
 
     const bool saisie = commencePar(commande, "ECRAN,SAISIE");
-    const std::string reponseGardee = ReponseWinDev;
-
     const std::string envoyee = ReecritCommandeWinDev(commande);
+    WindowRuntime& runtime = runtimeDemarre();
+    retiensReponse(runtime.execute(envoyee), saisie);
+}
 
-    WindowRuntime& runtime = windowRuntime();
-    if (!ModuleWinDevDemarre) {
-        runtime.start();
-        ModuleWinDevDemarre = true;
+void AjouteLigneTableWinDev(const std::string& texte)
+{
+    std::string commande = CoupeCaracteres(texte, 255);
+    // "<TABLE>,<AJOUTE>,<table>=<line>", the verbs in any case, blanks
+    // around the second one and the name; anything else as a command.
+    const size_t virgule = commande.find(',');
+    const size_t seconde = virgule == std::string::npos ? virgule : commande.find(',', virgule + 1);
+    const size_t egal = seconde == std::string::npos ? seconde : commande.find('=', seconde + 1);
+    const std::string_view vue(commande);
+    if (egal == std::string::npos || !memeMotAscii(vue.substr(0, virgule), "TABLE")
+        || !memeMotAscii(sansBlancs(vue.substr(virgule + 1, seconde - virgule - 1)), "AJOUTE")) {
+        ExecuteWinDev(commande);
+        return;
     }
-    const RuntimeAnswer reponse = runtime.execute(envoyee);
-
-    ReponseWinDev = champReponse(reponse.reponse, 3);
-    ChampCourantWinDev = champReponse(reponse.champCourant, 10);
-    TexteRetourWinDev = champReponse(reponse.texte, 206);
-    ValeurRetourWinDev = reponse.valeur;
-    ValeurReelleWinDev = reponse.valeurReelle;
-    const size_t nul = reponse.texte.find('\0');
-    TexteLongWinDev = nul == std::string::npos ? reponse.texte : reponse.texte.substr(0, nul);
-
-    if (!saisie)
-        ReponseWinDev = reponseGardee;
+    // As ReecritCommandeWinDev sends a command that is no procedure call.
+    for (char& c : commande)
+        if (c == '"')
+            c = '\'';
+    const std::string_view table = sansBlancs(std::string_view(commande).substr(seconde + 1, egal - seconde - 1));
+    const std::string_view ligne = std::string_view(commande).substr(egal + 1);
+    WindowRuntime& runtime = runtimeDemarre();
+    retiensReponse(runtime.addTableRow(commande, table, ligne), false);
 }
 
 void TermineWinDev()

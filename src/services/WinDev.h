@@ -19,6 +19,13 @@ extern bool ModuleWinDevDemarre; // the runtime module has been started
 // module on the first command, and refreshes the answer variables.
 void ExecuteWinDev(const std::string& commande);
 
+// ExecuteWinDev of a "Table,Ajoute,<table>=<line>" command (its verbs in any
+// case): the same command text reaches the runtime, cut and rewritten the
+// same way, with the same answer variables after it, but the runtime is
+// handed the table and the line as they are instead of the text to parse.
+// Any other command goes through ExecuteWinDev.
+void AjouteLigneTableWinDev(const std::string& commande);
+
 // Stops the module if it was started.
 void TermineWinDev();
 

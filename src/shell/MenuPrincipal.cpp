@@ -4,6 +4,7 @@
 #include "exchange/EchangeDossier.h"
 #include "exchange/ImportDADS.h"
 #include "exchange/ImporteDADSU.h"
+#include "ifc/OptionsIFC.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
@@ -205,7 +206,7 @@ void afficheAssistance()
     ExecuteWinDev("FERME");
 }
 
-void travail(std::string& code)
+void travail(std::string& code, SuiviOptionsIFC& suivi)
 {
     if (travailGroupeUn(code)) {
         relitSociete();
@@ -222,7 +223,7 @@ void travail(std::string& code)
         MenuHommes(code);
     } else if (code.rfind("S", 0) == 0) {
         ActualiseVerrouSociete();
-        MenuSimulations(code);
+        MenuSimulations(code, &suivi);
     } else if (code.rfind("OU", 0) == 0) {
         ActualiseVerrouSociete();
         MenuOutils(code);
@@ -300,6 +301,8 @@ void BoucleMenuPrincipal(std::string& code)
     else
         ExecuteWinDev(Gauche("WINDOWS,TCOURANT,Indemnités de fin de carrière : " + LibelleVersion, 79));
 
+    // The persons' ages set by the IFC windows, for their next entries.
+    SuiviOptionsIFC suiviOptions;
     do {
         HFerme("");
         afficheSociete(false);
@@ -327,7 +330,7 @@ void BoucleMenuPrincipal(std::string& code)
                 CodeSocieteCourante.clear();
             }
         }
-        travail(code);
+        travail(code, suiviOptions);
         RafraichitMenu();
     } while (code != "ESC");
 

@@ -67,7 +67,7 @@ bool choixDansListe(int16_t& choix)
 
 // The simulation works that run again while their list window stays open;
 // false for a choice that names none.
-bool travailSimulation(int16_t choix)
+bool travailSimulation(int16_t choix, SuiviOptionsIFC& suivi)
 {
     switch (choix) {
     case 4: EcranConventionsCollectives(); return true;
@@ -77,11 +77,11 @@ bool travailSimulation(int16_t choix)
     case 10: ParametresIFCMedailles(); return true;
     case 11:
         AffichageSyntheseIFC = false;
-        AssistantPassifSocial();
+        AssistantPassifSocialSuivi(suivi);
         return true;
     case 12:
         AffichageSyntheseIFC = true;
-        AssistantPassifSocial();
+        AssistantPassifSocialSuivi(suivi);
         return true;
     case 13: {
         AffichageSyntheseIFC = true;
@@ -121,7 +121,7 @@ void MenuHommes(std::string& code)
     }
 }
 
-void MenuSimulations(std::string& code)
+void MenuSimulations(std::string& code, SuiviOptionsIFC* suivi)
 {
     if (code != "S04" && code != "S06" && sansSociete())
         return;
@@ -143,8 +143,9 @@ void MenuSimulations(std::string& code)
     }
     if (ChoixSimulation <= 2)
         return;
+    SuiviOptionsIFC propre;
     // A choice that names no work ends here: its repetition would never end.
-    while (travailSimulation(ChoixSimulation)) {
+    while (travailSimulation(ChoixSimulation, suivi ? *suivi : propre)) {
         while (PileFermee)
             MenuSurgir();
         if (ListeFenetreFermee)

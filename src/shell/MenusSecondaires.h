@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class SuiviOptionsIFC;
+
 // The staff, simulation and tools sub-menus of the main menu, and three
 // actions of the main menu itself: company duplication ("EN4"), logo change
 // and the pop-up of the simulation screens.
@@ -16,7 +18,9 @@ extern int16_t ChoixOutils;
 // runs the annual charges statement ("IRB") on the persons of the category
 // last worked on (CategorieCourante; the executives when it names none).
 void MenuHommes(std::string& code);
-void MenuSimulations(std::string& code);
+// MenuSimulations: `suivi`, the persons' ages set by earlier entries of the
+// IFC windows (their own for the choice's entries when none is given).
+void MenuSimulations(std::string& code, SuiviOptionsIFC* suivi = nullptr);
 void MenuOutils(std::string& code);
 void MenuSurgir();
 

@@ -461,6 +461,39 @@ TEST_F(EcransCalculIFCTest, TheAssistantAppliesTheOptionsOnceUntilTheyChange)
     }
 }
 
+// Entries of the assistant that share what set the ages: a second entry sees
+// options changed since, and an age given since (as the first entry would
+// have set it again).
+TEST_F(EcransCalculIFCTest, ALaterEntryOfTheAssistantSeesWhatChangedSince)
+{
+    personnesAB();
+    SuiviOptionsIFC suivi;
+    const auto entree = [&] { joue("expect window IFC2_IFC\nanswer ESC\n", [&] { AssistantPassifSocialSuivi(suivi); }); };
+    const auto ecritB = [](int16_t volontaire) {
+        ASSERT_TRUE(relitPersonne("B"));
+        CLISOC.setInteger(clisoc::AgeDepartVolontaire, volontaire);
+        HModifieRubriques("CLISOC", HNumEnr(), {clisoc::AgeDepartVolontaire});
+    };
+    entree();
+    const int16_t tauxPleinB = relu("B").volontaire;
+    EXPECT_GT(tauxPleinB, 0);
+    EXPECT_EQ(relu("C").miseRetraite, 0);
+
+    // An age given since: set again.
+    ecritB(70);
+    entree();
+    EXPECT_EQ(relu("B").volontaire, tauxPleinB);
+
+    // The options changed since: applied.
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setText(societe::ChoixDepartIFC, "4");
+    SOCIETE.setInteger(societe::AGEIFC, 63, societe::AGEIFC1);
+    HModifie("SOCIETE");
+    entree();
+    for (const char* code : {"A", "B", "C"})
+        EXPECT_EQ(relu(code).volontaire, 63) << code;
+}
+
 // A departure age chosen in the detail window is the person's own from then
 // on: the options applied again leave it. Leaving on the cell shown keeps the
 // person under the options.

@@ -11,6 +11,7 @@
 #include "services/tables/Champs.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -241,6 +242,90 @@ TEST_F(OptionsIFCTest, TheAgesSetAreThoseOfTheWholeRecordRewrite)
         ASSERT_EQ(obtenu.size(), 6u);
         for (const auto& [numero, ligne] : attendu)
             EXPECT_TRUE(obtenu.at(numero) == ligne) << numero;
+    }
+}
+
+// Entries of the IFC windows that share what set the ages: a later entry
+// walks the persons again only after a change of the options, the working
+// date or a field the ages follow (here or by another connection), and the
+// persons then hold what the plain rewrite of every person finds nothing to
+// change in.
+TEST_F(OptionsIFCTest, ALaterEntrySetsTheAgesAgainOnlyAfterAChange)
+{
+    ajouteSociete("", "3");
+    ajoutePersonne({.code = "A", .naissance = "19700101", .entree = "20050101", .cotisee = 12});
+    ajoutePersonne({.code = "B", .naissance = "19820601", .entree = "20100101", .miseRetraite = 66});
+    ajoutePersonne({.code = "D", .naissance = "19640315", .entree = "19900101"});
+    const auto personnes = [] {
+        std::map<int32_t, std::vector<uint8_t>> lignes;
+        for (HLitPremier("CLISOC", "CODCLISOC"); !HEnDehors(); HLitSuivant("CLISOC", "CODCLISOC"))
+            lignes[HNumEnr()] = CLISOC.save();
+        return lignes;
+    };
+    // A field of a stored person written by itself.
+    const auto ecrit = [](const std::string& code, int rubrique, const std::function<void()>& valeur) {
+        ASSERT_TRUE(relitPersonne(code));
+        valeur();
+        HModifieRubriques("CLISOC", HNumEnr(), {rubrique});
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    };
+    const auto options = [](const char* choix, int16_t age1) {
+        societeStockee();
+        SOCIETE.setText(societe::ChoixDepartIFC, choix);
+        SOCIETE.setInteger(societe::AGEIFC, age1, societe::AGEIFC1);
+        HModifie("SOCIETE");
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> change;
+        bool parcourt;
+    };
+    const std::vector<Cas> cas = {
+        {"the first entry", [] {}, true},
+        {"nothing", [] {}, false},
+        {"a field the ages do not follow", [&] { ecrit("A", clisoc::Salaire, [] { CLISOC.setReal(clisoc::Salaire, 45000); }); }, false},
+        {"the company's choice", [&] { options("4", 63); }, true},
+        {"the same choice written again", [&] { options("4", 63); }, false},
+        {"the working date", [] { DateTravail = "20300101"; }, true},
+        {"back to the full-pension age", [&] { options("3", 0); }, true},
+        {"a birth date", [&] { ecrit("A", clisoc::DateNaiss, [] { CLISOC.setText(clisoc::DateNaiss, "19560101"); }); }, true},
+        {"the years insured before", [&] { ecrit("D", clisoc::AnneesAnterieures, [] { CLISOC.setInteger(clisoc::AnneesAnterieures, 20, clisoc::NbCotisee); }); }, true},
+        {"an age set by hand", [&] { ecrit("B", clisoc::AgeMiseRetraite, [] { CLISOC.setInteger(clisoc::AgeMiseRetraite, 70); }); }, true},
+        {"a person entered by hand", [&] { ecrit("B", clisoc::IFCMANUEL, [] { CLISOC.setText(clisoc::IFCMANUEL, "O"); }); }, true},
+        {"a person added", [] { ajoutePersonne({.code = "E", .naissance = "19900101", .volontaire = 61}); }, true},
+        {"a whole record written", [] {
+             ASSERT_TRUE(relitPersonne("E"));
+             HModifie("CLISOC");
+         },
+         true},
+        {"another connection's commit", [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "UPDATE CLISOC SET NUMENR = NUMENR", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+             sqlite3_close(db);
+         },
+         true},
+        {"nothing again", [] {}, false},
+    };
+    SuiviOptionsIFC suivi;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.change();
+        suivi.entree();
+        // The read work of the entry beside that of one read of the company.
+        uint64_t avant = hfReadSteps();
+        societeStockee();
+        const uint64_t societe = hfReadSteps() - avant;
+        avant = hfReadSteps();
+        Recalcule_Options_generales(&suivi);
+        const uint64_t entree = hfReadSteps() - avant;
+        if (c.parcourt)
+            EXPECT_GT(entree, societe);
+        else
+            EXPECT_EQ(entree, societe);
+        const std::map<int32_t, std::vector<uint8_t>> obtenu = personnes();
+        Recalcule_Options_generales();
+        EXPECT_TRUE(personnes() == obtenu);
     }
 }
 

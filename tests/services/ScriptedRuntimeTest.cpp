@@ -1,3 +1,4 @@
+#include "platform/windows/MessageBox.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
@@ -6,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -366,6 +370,75 @@ TEST(ModelRuntime, WritesEveryReceivedCommandToTheLog)
     EXPECT_EQ(lignes, (std::vector<std::string>{"EX\xC3\xA9"
                                                 "CUTE(\"OUVREFEN\",\"MENUPI\")",
                                                 "Ouvre,MENUPI", "AFFICHE,SAISOC=Dupont, 'Fils'", "ECRAN,SAISIE"}));
+}
+
+std::vector<std::string> lignesDe(const std::filesystem::path& fichier)
+{
+    std::ifstream in(fichier);
+    std::vector<std::string> lignes;
+    for (std::string l; std::getline(in, l);)
+        lignes.push_back(l);
+    return lignes;
+}
+
+// The log is buffered: each wait for the user (entry, question, message,
+// the system's message box) and the end of the session put every line
+// received so far in the file; a crash keeps them up to the last wait.
+TEST(ModelRuntime, TheLogFileHoldsEveryLineAtEachWaitAndAtTheEnd)
+{
+    TempDir dir;
+    const std::filesystem::path journal = dir.path() / "commandes.log";
+    auto possede = std::make_unique<ScriptedRuntime>(
+        parseWindowScript("answer TF0\nyes\nbox 2\nanswer ESC\n", dir.path() / "s.txt"), dir.path());
+    ScriptedRuntime& runtime = *possede;
+    runtime.setLogFile(journal, "# --date 20251231");
+    installWindowRuntime(std::move(possede));
+    setMessageBoxResponder([&runtime](const std::string& titre, const std::string&, uint16_t) {
+        return runtime.nextBox(titre).value_or(0);
+    });
+    ModuleWinDevDemarre = false;
+    std::vector<std::string> attendu{"# --date 20251231"};
+    const auto envoie = [&](const std::string& commande, const std::string& recue) {
+        ExecuteWinDev(commande);
+        attendu.push_back(recue);
+    };
+
+    envoie("AFFICHE,A=1", "AFFICHE,A=1");
+    envoie("Ecran,Saisie", "ECRAN,SAISIE");
+    EXPECT_EQ(lignesDe(journal), attendu) << "entry wait";
+    envoie("AFFICHE,B=2", "AFFICHE,B=2");
+    envoie("OUINON,On continue ?", "OUINON,On continue ?");
+    EXPECT_EQ(lignesDe(journal), attendu) << "question";
+    envoie("AFFICHE,C=3", "AFFICHE,C=3");
+    envoie("INFO,Calcul fini", "INFO,Calcul fini");
+    EXPECT_EQ(lignesDe(journal), attendu) << "information message";
+    envoie("AFFICHE,D=4", "AFFICHE,D=4");
+    EXPECT_EQ(showMessageBox("Quitter", "Vraiment ?", BoutonsOuiNon), 2);
+    EXPECT_EQ(lignesDe(journal), attendu) << "message box";
+    envoie("AFFICHE,E=5", "AFFICHE,E=5");
+    TermineWinDev();
+    EXPECT_EQ(lignesDe(journal), attendu) << "stop";
+
+    // A crash after a wait: the lines up to the wait are in the file.
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        ExecuteWinDev("AFFICHE,F=6");
+        ExecuteWinDev("Ecran,Saisie");
+        ExecuteWinDev("AFFICHE,G=7");
+        std::abort();
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    EXPECT_TRUE(WIFSIGNALED(statut));
+    attendu.insert(attendu.end(), {"AFFICHE,F=6", "ECRAN,SAISIE"});
+    std::vector<std::string> apresCrash = lignesDe(journal);
+    ASSERT_GE(apresCrash.size(), attendu.size());
+    apresCrash.resize(attendu.size());
+    EXPECT_EQ(apresCrash, attendu) << "crash";
+
+    setMessageBoxResponder({});
+    installWindowRuntime(nullptr);
+    ModuleWinDevDemarre = false;
 }
 
 TEST_F(ScriptedSession, TypedValuesTheFieldKindRefusesAreNamedAndNotKept)

@@ -1,7 +1,11 @@
+#include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -125,6 +129,85 @@ TEST(WinDev, CutsCommandsTo255Characters)
     ExecuteWinDev(texte);
     ASSERT_EQ(recorder.log().size(), 1u);
     EXPECT_EQ(recorder.log()[0].size(), 8u + 2 * 247u);
+}
+
+// What a session leaves behind: the commands logged, every list of every
+// window, and the answer variables after each command.
+struct Trace {
+    std::vector<std::string> log;
+    std::vector<std::tuple<std::string, std::string, bool, std::vector<std::string>>> listes;
+    std::vector<std::string> reponses;
+};
+
+Trace joue(const std::vector<std::string>& commandes, bool ajoutDirect, const std::filesystem::path& dossier)
+{
+    ScriptedRuntime& r = installeScript("", dossier, dossier);
+    Trace t;
+    ReponseWinDev = "TF0";
+    for (const std::string& c : commandes) {
+        if (ajoutDirect)
+            AjouteLigneTableWinDev(c);
+        else
+            ExecuteWinDev(c);
+        t.reponses.push_back(ReponseWinDev + '|' + ChampCourantWinDev + '|' + TexteRetourWinDev + '|'
+                             + std::to_string(ValeurRetourWinDev) + '|' + std::to_string(ValeurReelleWinDev) + '|'
+                             + TexteLongWinDev);
+    }
+    t.log = r.log();
+    for (const OpenWindow& w : r.model().windows())
+        for (const auto& [nom, liste] : w.lists)
+            t.listes.emplace_back(w.code, nom, liste.table, liste.lines);
+    installWindowRuntime(nullptr);
+    ModuleWinDevDemarre = false;
+    return t;
+}
+
+// A table line handed to the runtime as its parts leaves what the command
+// text leaves: log, tables and answers; whatever is not a table line is a
+// command as before.
+TEST(WinDev, ATableLineHandedAsItsPartsIsTheLineOfTheCommand)
+{
+    std::string longue = "Table,Ajoute,TABLE1=";
+    for (int i = 0; i < 130; ++i)
+        longue += "\xC3\xA9\t"; // 260 characters: cut inside the line
+    const std::vector<std::string> commandes = {
+        "Table,Ajoute,TABLE1=sans fen\xC3\xAAtre",
+        "Ouvre,IFC1",
+        "Table,Ajoute,TABLE1=DUPONT Jean\t67\t* 2.50\t    30000",
+        "TABLE,AJOUTE,TABLE1=MARTIN Paul\t65\t\t",
+        "table, ajoute , Table1 =x=y\t\"entre guillemets\"\t",
+        longue,
+        "Table,Ajoute,TABLE2",
+        "Table,Ajoute,=sans nom",
+        " Table,Ajoute,TABLE1=blanc devant",
+        "Tableau,Ajoute,TABLE1=autre verbe",
+        "Table,Ajouter,TABLE1=autre verbe",
+        "Liste,Ajoute,LISTE1=une liste",
+        "Table,Ajoute,TABLE3=ECRAN,SAISIE",
+        "Ouvre,IFC2",
+        "Table,Ajoute,TABLE1=seconde fen\xC3\xAAtre",
+        "Ferme",
+        "Table,Ajoute,TABLE1=encore",
+        "Table,Supprime,TABLE2,*",
+        "Table,Occurrence,TABLE1",
+        "Ecran,Saisie",
+    };
+    TempDir dossier;
+    const Trace commande = joue(commandes, false, dossier.path());
+    const Trace direct = joue(commandes, true, dossier.path());
+    EXPECT_EQ(direct.log, commande.log);
+    EXPECT_EQ(direct.listes, commande.listes);
+    EXPECT_EQ(direct.reponses, commande.reponses);
+    ASSERT_FALSE(commande.listes.empty());
+    // The cut line and the quotes, as the command path gives them.
+    EXPECT_EQ(commande.log[6].size(), 20u + 3u * 117u + 2u);
+    EXPECT_NE(std::find(commande.log.begin(), commande.log.end(), "table, ajoute , Table1 =x=y\t'entre guillemets'\t"),
+              commande.log.end());
+
+    // A runtime without tables of its own receives the command.
+    GatewayRecorder recorder;
+    AjouteLigneTableWinDev("Table,Ajoute,TABLE1=a\t\"b\"");
+    EXPECT_EQ(recorder.log(), (std::vector<std::string>{"Table,Ajoute,TABLE1=a\t'b'"}));
 }
 
 } // namespace

@@ -484,6 +484,20 @@ public:
         return version;
     }
 
+    // SQLite's data version on this connection, which its own commits leave.
+    uint64_t othersVersion() override
+    {
+        if (inTransaction())
+            return 0;
+        // An open walk reads its snapshot: the version of that snapshot.
+        releaseReads();
+        sqlite3_stmt* st = statement("PRAGMA data_version");
+        const uint64_t version = st && sqlite3_step(st) == SQLITE_ROW ? static_cast<uint64_t>(sqlite3_column_int64(st, 0)) : 0;
+        if (st)
+            sqlite3_reset(st);
+        return version;
+    }
+
     uint64_t readSteps() const override { return readSteps_; }
 
     void releaseReads() override

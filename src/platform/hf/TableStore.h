@@ -153,6 +153,13 @@ public:
     // its snapshot until releaseReads. 0 when the file cannot tell.
     virtual uint64_t dataVersion() = 0;
 
+    // A number that changes whenever another connection (another process or
+    // station, or another connection of this process) has committed a change
+    // to the file since it was last asked; this store's own commits leave it
+    // as it is. Asking ends the open walks. 0 inside a transaction (another
+    // connection cannot commit then) or when the file cannot tell.
+    virtual uint64_t othersVersion() = 0;
+
     // The engine's steps spent by the row reads so far: a measure of their
     // work that does not depend on the machine.
     virtual uint64_t readSteps() const = 0;

@@ -33,6 +33,7 @@ void InteractiveRuntime::stop()
         forms_.back()->closeForGood();
         forms_.pop_back();
     }
+    ModelRuntime::stop();
 }
 
 QWidget* InteractiveRuntime::currentForm() const

@@ -18,14 +18,22 @@ public:
     explicit ModelRuntime(std::filesystem::path descriptions);
 
     RuntimeAnswer execute(const std::string& commande) override;
+    // Logged as execute logs it; the line goes into the model's table.
+    RuntimeAnswer addTableRow(const std::string& commande, std::string_view table, std::string_view ligne) override;
 
     WindowModel& model() { return model_; }
     const std::vector<std::string>& log() const { return log_; }
 
     // Also writes every received command, one a line, to that file (created
     // or emptied), after `firstLine` when it is not empty. Raises
-    // WindowRuntimeStop when it cannot be written.
+    // WindowRuntimeStop when it cannot be written. The lines are buffered and
+    // reach the file before each wait for the user (entry, question,
+    // message, the system's own dialogs), at stop and at the end: a crash
+    // loses at most the commands since the last wait.
     void setLogFile(const std::filesystem::path& file, const std::string& firstLine = {});
+    // Writes the buffered lines of the log file now.
+    void flushLog();
+    void stop() override { flushLog(); }
     // Keeps every received command in memory (the default; tests read it).
     // A long interactive session turns it off.
     void keepLog(bool keep) { keepLog_ = keep; }
@@ -47,6 +55,8 @@ protected:
     virtual std::string choosePicture(const std::string& /*folder*/) { return {}; }
 
 private:
+    void logCommand(const std::string& commande);
+
     WindowModel model_;
     std::vector<std::string> log_;
     bool keepLog_ = true;

@@ -215,6 +215,8 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
 const ScriptInstruction* ScriptedRuntime::take(std::initializer_list<Kind> kinds, bool entry,
                                                const std::string& what)
 {
+    // The system waits here: the log holds everything up to this point.
+    flushLog();
     if (failure_)
         throw *failure_;
     while (const ScriptInstruction* i = pending()) {
@@ -312,6 +314,7 @@ std::optional<ScriptedRuntime::PreviewStep> ScriptedRuntime::nextPreview(const s
 
 void ScriptedRuntime::finish()
 {
+    flushLog();
     if (failure_)
         throw *failure_;
     while (const ScriptInstruction* i = pending()) {

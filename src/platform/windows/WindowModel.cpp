@@ -361,6 +361,18 @@ RuntimeAnswer WindowModel::answer() const
     return a;
 }
 
+RuntimeAnswer WindowModel::addTableRow(std::string_view table, std::string_view line)
+{
+    if (OpenWindow* w = current()) {
+        auto t = w->lists.find(table);
+        if (t == w->lists.end())
+            t = w->lists.emplace(std::string(table), WindowList{}).first;
+        t->second.table = true;
+        t->second.lines.emplace_back(line);
+    }
+    return answer();
+}
+
 RuntimeAnswer WindowModel::apply(const std::string& commande)
 {
     if (const auto appel = procedureCall(commande))
@@ -589,10 +601,7 @@ RuntimeAnswer WindowModel::table(const std::string& reste)
 
     if (op == "AJOUTE") {
         const auto [nom, ligne] = nomEtValeur(p.rest, "=");
-        WindowList& t = w->lists[nom];
-        t.table = true;
-        t.lines.push_back(ligne);
-        return a;
+        return addTableRow(nom, ligne);
     }
     if (op == "SUPPRIME") {
         const CommandParts q = splitCommand(p.rest, 1);

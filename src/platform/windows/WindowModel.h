@@ -76,6 +76,10 @@ public:
     OpenWindow* current(); // nullptr when no window is open
     const std::vector<OpenWindow>& windows() const { return stack_; }
 
+    // "TABLE,AJOUTE,<table>=<line>": the line added to that table of the
+    // current window (nothing without a window).
+    RuntimeAnswer addTableRow(std::string_view table, std::string_view line);
+
     // A value that the user typed or the system showed in a field of the
     // current window.
     void setField(const std::string& name, const std::string& value);

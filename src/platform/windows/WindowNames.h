@@ -9,7 +9,8 @@ std::string nomMajuscule(std::string_view nom);
 bool memeNom(std::string_view a, std::string_view b);
 bool commenceParNom(std::string_view texte, std::string_view debut);
 
+// The order of the upper-cased names, byte by byte, without copying them.
 struct NomSansCasse {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return nomMajuscule(a) < nomMajuscule(b); }
+    bool operator()(std::string_view a, std::string_view b) const;
 };

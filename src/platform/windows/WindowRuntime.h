@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The window runtime behind the gateway: what the WinDev runtime module was.
@@ -23,6 +24,15 @@ public:
     virtual ~WindowRuntime() = default;
     virtual void start() { }
     virtual RuntimeAnswer execute(const std::string& commande) = 0;
+    // The command "TABLE,AJOUTE,<table>=<line>" (any case) given with its two
+    // parts, so that a runtime that keeps tables need not parse it again:
+    // `commande` is its whole text as execute would receive it, `table` the
+    // table's name without surrounding blanks, `ligne` the text after the
+    // first "=". The default executes the command.
+    virtual RuntimeAnswer addTableRow(const std::string& commande, std::string_view /*table*/, std::string_view /*ligne*/)
+    {
+        return execute(commande);
+    }
     virtual void stop() { }
     // A line for the command log from the system's own windows (the wait
     // window): it needs no answer and is not a window command.

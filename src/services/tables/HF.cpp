@@ -78,6 +78,8 @@ Folder* currentFolder()
         const std::filesystem::path dir(e.folder);
         std::string error;
         f.store = hf::openSqliteStore(dir / HFFichierBase, e.sharedFolders.count(e.folder) > 0, error);
+        // Another connection: the marks taken on the former one tell nothing.
+        f.opened = ++e.writeSerial;
         if (!f.store)
             f.openError = "Le fichier de données " + (dir / HFFichierBase).string()
                 + " ne peut pas être ouvert : " + error + ".";
@@ -376,6 +378,7 @@ void createTable(const std::string& table, bool anew)
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     std::string error;
     forgetReads(&physical);
+    noteWrite(*f, physical, nullptr, 0);
     const bool ok = joinUnit(*f, error)
         && (anew ? f->store->recreateTable(schema, error) : f->store->prepareTable(schema, true, error));
     if (!ok)
@@ -694,6 +697,12 @@ void HFTermineCTX()
 std::string hfDataFolder()
 {
     return engine().folder;
+}
+
+uint64_t hfReadSteps()
+{
+    const hfengine::Folder* f = hfengine::currentFolder();
+    return f && f->store ? f->store->readSteps() : 0;
 }
 
 void hfSetSharedFolder(const std::string& folder)

@@ -103,6 +103,27 @@ MarqueUniteHF HMarqueUnite();
 // lock is taken by that write), and after a failure or an inner cancel.
 bool HInchangeDepuis(const MarqueUniteHF& marque);
 
+// A mark of some fields of a table in the current data folder, to tell
+// later whether a read of them could give anything else.
+struct MarqueRubriquesHF {
+    std::string dossier;
+    std::string table; // physical
+    std::vector<int> colonnes; // of the fields
+    uint64_t serie = 0; // the engine's writes until then
+    uint64_t version = 0; // the other connections' commits then; 0 unknown
+};
+// `rubriques`: described fields (not key areas). A mark taken in a unit
+// that has written to the folder already, or of a key area, is never
+// unchanged.
+MarqueRubriquesHF HMarqueRubriques(const std::string& table, const std::vector<int>& rubriques);
+// True when the current folder is the mark's and, since the mark, no other
+// connection (process, station) has committed there and this process has
+// neither added, deleted nor rewritten a whole record of the table, nor
+// written one of the fields, nor created the table, nor rolled back a unit
+// that touched the folder; false while the current unit has written there.
+// A write counts from its attempt, landed or not.
+bool HRubriquesInchangees(const MarqueRubriquesHF& marque);
+
 // A unit held by a scope: rolled back at the end of the scope unless valide()
 // was called.
 class TransactionHF {
@@ -172,6 +193,10 @@ std::string HProblemeVerrous();
 
 // The data folder that HSubstRep chose (native path, "" before any).
 std::string hfDataFolder();
+// The engine's steps spent by row reads in the current data folder since its
+// database was opened: a measure of read work that does not depend on the
+// machine (0 before any).
+uint64_t hfReadSteps();
 // Marks a folder that several stations open at once (the server folder): its
 // database keeps a rollback journal instead of the write-ahead log.
 void hfSetSharedFolder(const std::string& folder);

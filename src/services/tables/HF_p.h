@@ -54,6 +54,17 @@ struct Folder {
     uint64_t markedUnit = 0;
     uint64_t joinedUnit = 0;
     uint64_t versionAtJoin = 0;
+    // This process's writes here, for HMarqueRubriques: by physical table,
+    // the write serial (Engine::writeSerial) of its last add, delete, whole
+    // record change or creation, and of the last write of each column; the
+    // serial of the last rollback of a unit that touched the folder.
+    struct TableWrites {
+        uint64_t rows = 0;
+        std::vector<uint64_t> columns;
+    };
+    std::unordered_map<std::string, TableWrites> writes;
+    uint64_t rolledBack = 0;
+    uint64_t opened = 0; // the write serial when the store was last opened
 };
 
 // Walk position and current record of one logical table.
@@ -174,6 +185,7 @@ struct Engine {
     // (OctetsLaissesParLecture).
     std::unordered_map<const TableLayout*, std::vector<size_t>> leftAlone;
     std::vector<hf::Row> spares; // rows no longer kept: reads fill their storage again
+    uint64_t writeSerial = 0; // moves on at each write, creation and rollback
 };
 
 // The engine of this process (one thread).
@@ -236,6 +248,10 @@ struct SpareRow {
 const std::vector<size_t>& leftAloneByRead(const TableLayout& t);
 
 // ---- unit of work (HF_unite.cpp)
+// Notes a write of the physical table in the folder: of the columns
+// `changed` marks (the values in schema order, then the keys, as
+// updateColumns takes them), of whole records when null.
+void noteWrite(Folder& folder, const std::string& physical, const std::vector<bool>* changed, size_t columns);
 // Inside a unit, the folder's database joins it before its first change.
 bool joinUnit(Folder& folder, std::string& error);
 enum class WriteKind { Add,

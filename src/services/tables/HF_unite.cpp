@@ -4,12 +4,33 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HFKeys.h"
 
+#include <algorithm>
+
 namespace hfengine {
 
 bool writableWhileReadOnly(const std::string& table)
 {
     const std::string name = normaliseTableName(table);
     return name == "INTERFA" || name == "CLIPART" || name == "DOSSIER" || name == "DOSENT";
+}
+
+void noteWrite(Folder& folder, const std::string& physical, const std::vector<bool>* changed, size_t columns)
+{
+    const uint64_t serial = ++engine().writeSerial;
+    Folder::TableWrites& w = folder.writes[physical];
+    if (!changed) {
+        w.rows = serial;
+        return;
+    }
+    if (w.columns.size() < columns)
+        w.columns.resize(columns, 0);
+    for (size_t i = 0; i < changed->size(); ++i)
+        if ((*changed)[i]) {
+            if (i < columns)
+                w.columns[i] = serial;
+            else
+                w.rows = serial; // a key: the record moves in its order
+        }
 }
 
 // Rolls back every folder of the unit. The records read or added in it may
@@ -21,8 +42,10 @@ void rollbackUnit()
         e.unitFailed = e.unitCancelled = false;
     for (const std::string& path : e.unitFolders) {
         const auto it = e.folders.find(path);
-        if (it != e.folders.end() && it->second.store)
+        if (it != e.folders.end() && it->second.store) {
             it->second.store->rollback();
+            it->second.rolledBack = ++e.writeSerial;
+        }
     }
     e.unitFolders.clear();
     forgetReads(nullptr);
@@ -128,6 +151,7 @@ void write(const std::string& table, WriteKind kind)
     }
     std::string error;
     forgetWrite(physical, kind == WriteKind::Add ? 0 : cursor.number);
+    noteWrite(*folder, physical, kind == WriteKind::Change && !changed.empty() ? &changed : nullptr, schema.columns.size());
     if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)) {
         writeFailed(table, what, error);
         return;
@@ -192,6 +216,7 @@ void writeFields(const std::string& table, int64_t number, const std::vector<int
     }
     std::string error;
     forgetWrite(physical, number);
+    noteWrite(*folder, physical, &changed, schema.columns.size());
     if (!joinUnit(*folder, error) || !folder->store->prepareTable(schema, true, error)
         || !folder->store->updateColumns(schema, row, changed, error)) {
         writeFailed(table, what, error);
@@ -242,9 +267,12 @@ bool HTransactionFin()
             showError("Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
                       + ". Elles sont annulées.");
             ok = false;
-            for (const std::string& other : e.unitFolders)
-                if (Folder& o = e.folders[other]; o.store && o.store->inTransaction())
+            for (const std::string& other : e.unitFolders) {
+                Folder& o = e.folders[other];
+                if (o.store && o.store->inTransaction())
                     o.store->rollback();
+                o.rolledBack = ++e.writeSerial;
+            }
             break;
         }
         ownChangesSeen(f);
@@ -303,6 +331,43 @@ bool HInchangeDepuis(const MarqueUniteHF& marque)
         return false;
     const Folder& f = it->second;
     return marque.verrouille || (marque.version != 0 && f.joinedUnit == marque.unite && f.versionAtJoin == marque.version);
+}
+
+MarqueRubriquesHF HMarqueRubriques(const std::string& table, const std::vector<int>& rubriques)
+{
+    Engine& e = engine();
+    MarqueRubriquesHF marque;
+    const TableLayout* layout = findTableLayout(table);
+    Folder* folder = layout ? currentFolder() : nullptr;
+    if (!folder || !folder->store)
+        return marque;
+    marque.colonnes = valueIndexes(*layout, rubriques);
+    if (std::find(marque.colonnes.begin(), marque.colonnes.end(), -1) != marque.colonnes.end())
+        return marque;
+    marque.version = folder->store->othersVersion();
+    marque.dossier = e.folder;
+    marque.table = physicalName(*layout);
+    marque.serie = e.writeSerial;
+    return marque;
+}
+
+bool HRubriquesInchangees(const MarqueRubriquesHF& marque)
+{
+    Engine& e = engine();
+    if (marque.version == 0 || marque.dossier != e.folder)
+        return false;
+    Folder* folder = currentFolder();
+    if (!folder || !folder->store || folder->rolledBack > marque.serie || folder->opened > marque.serie)
+        return false;
+    if (const auto w = folder->writes.find(marque.table); w != folder->writes.end()) {
+        const Folder::TableWrites& ecrites = w->second;
+        if (ecrites.rows > marque.serie)
+            return false;
+        for (const int c : marque.colonnes)
+            if (static_cast<size_t>(c) < ecrites.columns.size() && ecrites.columns[static_cast<size_t>(c)] > marque.serie)
+                return false;
+    }
+    return folder->store->othersVersion() == marque.version;
 }
 
 int hfTransactionProfondeur()

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -556,6 +557,149 @@ TEST_F(HFTest, AMarkTellsWhetherAnotherStationCommittedBeforeTheUnitsLock)
             EXPECT_FALSE(HInchangeDepuis(marque)); // the unit will roll back
         }
     }
+}
+
+// A mark of some fields of a table tells whether a read of them could give
+// anything else since: reads and writes of other fields or tables leave it;
+// a write of one of the fields, a whole record, an add, a delete, a
+// creation, a rollback, another connection's commit, a new connection or
+// another folder end it.
+TEST_F(HFTest, AMarkOfSomeFieldsTellsWhetherAReadOfThemCouldGiveOtherValues)
+{
+    TempDir partage;
+    hfSetSharedFolder(partage.path().string());
+    const auto marque = [] { return HMarqueRubriques("CLISOC", {clisoc::NOM, clisoc::AgeMiseRetraite}); };
+    const auto lit = [](const std::string& personne) {
+        HLitRecherche("CLISOC", "CODCLISOC", personne);
+        return HNumEnr();
+    };
+    std::filesystem::path dossier;
+    const auto autreConnexion = [&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dossier / HFFichierBase).c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE CCN SET NUMENR = NUMENR", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> fait;
+        bool inchangee;
+    };
+    const std::vector<Cas> cas = {
+        {"reads and walks", [&] {
+             lit("P1");
+             for (HLitPremier("CLISOC", "CODSOC"); !HEnDehors(); HLitSuivant("CLISOC", "CODSOC")) { }
+             HParcourtRubriques("CLISOC", "CODSOC", "01000001", {clisoc::NOM}, [](int32_t) { return true; });
+         },
+         true},
+        {"another table", [&] { addAgreement("CCN", "00200", "Convention B"); }, true},
+        {"another field by itself", [&] {
+             const int32_t n = lit("P1");
+             CLISOC.setText(clisoc::CodeConvention, "02000");
+             HModifieRubriques("CLISOC", n, {clisoc::CodeConvention});
+         },
+         true},
+        {"another field of a record the memory holds", [&] {
+             MemoLecturesHF memo;
+             lit("P1");
+             CLISOC.setText(clisoc::CodeConvention, "03000");
+             HModifie("CLISOC");
+         },
+         true},
+        {"a record the memory holds, unchanged", [&] {
+             MemoLecturesHF memo;
+             lit("P2");
+             HModifie("CLISOC");
+         },
+         true},
+        {"a unit that writes nothing", [&] {
+             TransactionHF unite;
+             lit("P2");
+             EXPECT_TRUE(unite.valide());
+         },
+         true},
+        {"a write refused while read-only", [&] {
+             LectureSeule = true;
+             const int32_t n = lit("P1");
+             CLISOC.setInteger(clisoc::AgeMiseRetraite, 61);
+             HModifieRubriques("CLISOC", n, {clisoc::AgeMiseRetraite});
+             LectureSeule = false;
+         },
+         true},
+        {"one of the fields by itself", [&] {
+             const int32_t n = lit("P1");
+             CLISOC.setInteger(clisoc::AgeMiseRetraite, 62);
+             HModifieRubriques("CLISOC", n, {clisoc::AgeMiseRetraite});
+         },
+         false},
+        {"one of the fields of a record the memory holds", [&] {
+             MemoLecturesHF memo;
+             lit("P2");
+             CLISOC.setText(clisoc::NOM, "LEROY");
+             HModifie("CLISOC");
+         },
+         false},
+        {"a whole record", [&] {
+             lit("P2");
+             HModifie("CLISOC");
+         },
+         false},
+        {"an add", [&] { addPerson("P3", "01000001", "PETIT"); }, false},
+        {"a delete", [&] {
+             lit("P3");
+             HSupprime("CLISOC");
+         },
+         false},
+        {"a creation", [&] { HCreationSiInexistant("CLISOC"); }, false},
+        {"a unit rolled back", [&] {
+             TransactionHF unite;
+             addAgreement("CCN", "00300", "Convention C");
+             unite.annule();
+         },
+         false},
+        {"another connection's commit", autreConnexion, false},
+        {"the file closed and opened again", [] { HFTermineCTX(); }, false},
+    };
+    // Under both journals (a local folder: WAL; a shared one: rollback journal).
+    for (const std::filesystem::path& d : {partage.path(), dir.path()}) {
+        dossier = d;
+        HSubstRep("D:\\DEDEVE", dossier.string());
+        addPerson("P1", "01000001", "MARTIN");
+        addPerson("P2", "01000001", "DURAND");
+        addAgreement("CCN", "00100", "Convention A");
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(dossier.string() + ": " + c.quoi);
+            const MarqueRubriquesHF m = marque();
+            EXPECT_TRUE(HRubriquesInchangees(m));
+            c.fait();
+            EXPECT_EQ(HRubriquesInchangees(m), c.inchangee);
+            EXPECT_TRUE(HRubriquesInchangees(marque()));
+        }
+    }
+
+    // Another folder; the mark's again.
+    const MarqueRubriquesHF m = marque();
+    TempDir autre;
+    HSubstRep("D:\\DEDEVE", autre.path().string());
+    EXPECT_FALSE(HRubriquesInchangees(m));
+    HSubstRep("D:\\DEDEVE", dir.path().string());
+    EXPECT_TRUE(HRubriquesInchangees(m));
+    // In a unit: until its first write to the folder the mark tells, then
+    // nothing is known until the unit ends; its own commit is no change.
+    {
+        TransactionHF unite;
+        const MarqueRubriquesHF avant = marque();
+        EXPECT_TRUE(HRubriquesInchangees(avant));
+        addAgreement("CCN", "00400", "Convention D");
+        EXPECT_FALSE(HRubriquesInchangees(avant));
+        EXPECT_FALSE(HRubriquesInchangees(marque()));
+        ASSERT_TRUE(unite.valide());
+        EXPECT_TRUE(HRubriquesInchangees(avant));
+    }
+    EXPECT_FALSE(HRubriquesInchangees(HMarqueRubriques("CLISOC", {1000})));
+    EXPECT_FALSE(HRubriquesInchangees(MarqueRubriquesHF{}));
 }
 
 // A change of a record the memory holds writes only the columns that differ
