@@ -1,16 +1,21 @@
 // The IFC windows of a generated company (10,000 persons by default) as a
 // person runs them, each beside a reference measured in the same run:
 // - results window: menu item 12, the social-liability assistant entered and
-//   left at once; the first session sets the persons' departure ages from the
-//   company's options and the valuation writes what it completes, a second
-//   session finds them set. Reference: one walk of the company's persons.
-//   Goal: 0.5 s for 10,000 persons, 5 s for 100,000 (first session).
+//   left at once, twice, as the main menu runs it (what set the ages kept
+//   across its entries); the first session sets the persons' departure ages
+//   from the company's options and the valuation writes what it completes,
+//   the second finds nothing changed since. Reference: one walk of the
+//   company's persons, whole records. Goal: each session at most 2 times the
+//   reference. Also printed: the valuation alone, which each session runs
+//   on entry.
 // - options saved: the options window, another choice saved with "TF0",
 //   every person's departure age set again. Reference: the company's persons
 //   walked and each written again, in one unit of work. Goal: 2 s for
 //   100,000 persons.
-// Each goal is taken in proportion to the number of persons. Not a test:
-// prints the times, the ratios, the processors, the checks and the goals.
+// The options goal is taken in proportion to the number of persons. Not a
+// test: prints the processors, the times, the references, the ratios, the
+// checks and the goals' verdicts; exit status 1 when a check fails or a goal
+// is not met.
 //
 //   bench_fenetres_ifc [persons] [folder]
 
@@ -19,6 +24,7 @@
 #include "ifc/EcransIFC.h"
 #include "ifc/OptionsIFC.h"
 #include "ifc/TableauxIFC.h"
+#include "ifc/ValorisationIFC.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "platform/windows/WindowScript.h"
@@ -170,13 +176,13 @@ double walkAndWrite()
 }
 
 // One session of menu item 12 entered and left at once.
-double resultats(const fs::path& dossier, std::map<std::string, int>& lignes, long& infos)
+double resultats(const fs::path& dossier, SuiviOptionsIFC& suivi, std::map<std::string, int>& lignes, long& infos)
 {
     AffichageSyntheseIFC = true;
     PileFenetres.clear();
     ScriptedRuntime& r = joue("expect window IFC1_IFC\nanswer ESC\n", dossier);
     const Clock::time_point debut = Clock::now();
-    AssistantPassifSocial();
+    AssistantPassifSocialSuivi(suivi);
     const double s = seconds(debut);
     r.finish();
     lignes = lignesTable(r);
@@ -204,30 +210,46 @@ int main(int argc, char** argv)
     generateur::GenereSociete(nombre);
     HFerme("");
     std::printf("generated company of %d persons: %.3f s\n", nombre, seconds(debut));
-    const double echelle = nombre / 10000.0;
     bool tout = true;
 
     // Results window.
-    const double refLecture = walk();
-    std::printf("reference, one walk of the persons:   %.3f s\n", refLecture);
+    // The median of three walks.
+    std::vector<double> marches{walk(), walk(), walk()};
+    std::sort(marches.begin(), marches.end());
+    const double refLecture = marches[1];
+    std::printf("reference, one walk of the persons:   %.3f s (median of %.3f, %.3f, %.3f)\n", refLecture, marches[0],
+                marches[1], marches[2]);
     std::map<std::string, int> lignes;
     long infos = 0;
-    const double premier = resultats(dossier, lignes, infos);
+    SuiviOptionsIFC suivi;
+    const double premier = resultats(dossier, suivi, lignes, infos);
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     const Comptes apres = compte(-1, -1);
-    const bool premierAtteint = premier < 0.5 * echelle;
-    std::printf("results window, first session:        %.3f s, %.0fx the reference (goal %.2f s: %s)\n", premier,
-                premier / refLecture, 0.5 * echelle, atteint(premierAtteint));
+    const bool premierAtteint = premier <= 2 * refLecture;
+    std::printf("results window, first session:        %.3f s, %.2fx one walk (goal 2x: %s)\n", premier,
+                premier / refLecture, atteint(premierAtteint));
     std::printf("  persons shown %zu (each once: %s), persons listed by the valuation %zu: %s; messages %ld\n",
                 lignes.size(), unique(lignes) ? "yes" : "NO", apres.listees.size(),
                 lignes == apres.listees ? "check passed" : "CHECK FAILED", infos);
     tout = tout && premierAtteint && lignes == apres.listees;
-    const double second = resultats(dossier, lignes, infos);
-    const bool secondAtteint = second < 0.5 * echelle;
-    std::printf("results window, second session:       %.3f s, %.0fx the reference (goal %.2f s: %s)\n", second,
-                second / refLecture, 0.5 * echelle, atteint(secondAtteint));
+    const double second = resultats(dossier, suivi, lignes, infos);
+    const bool secondAtteint = second <= 2 * refLecture;
+    std::printf("results window, second session:       %.3f s, %.2fx one walk (goal 2x: %s)\n", second,
+                second / refLecture, atteint(secondAtteint));
     std::printf("  persons shown %zu: %s\n", lignes.size(), lignes == apres.listees ? "check passed" : "CHECK FAILED");
     tout = tout && secondAtteint && lignes == apres.listees;
+    // The floor of a session that values the company on entry: the valuation
+    // alone, nothing left to write.
+    AffichageSyntheseIFC = true;
+    HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    AlloueTableauxIFC();
+    debut = Clock::now();
+    CalculeIFCSalaries();
+    const double valorisation = seconds(debut);
+    LibereTableauxIFC();
+    HFerme("");
+    std::printf("  the valuation alone (a session's floor): %.3f s, %.2fx one walk\n", valorisation,
+                valorisation / refLecture);
 
     // Options saved: voluntary departure at 65 for everyone.
     const double refEcriture = walkAndWrite();

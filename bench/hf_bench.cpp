@@ -1,5 +1,8 @@
 // Throughput of the table wrappers against the same work done directly in
-// SQLite on the same schema. Not a test: prints rows per second and ratios.
+// SQLite on the same schema, measured in the same run (the reference). Goal:
+// each operation at most 1.5 times the reference's time, as the valuation
+// above it. Not a test: prints the processors, rows per second, the ratios
+// and each goal's verdict; exit status 1 when one is not met.
 //
 //   bench_hf_bench [rows] [folder]
 
@@ -18,7 +21,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -212,9 +217,22 @@ private:
     size_t sink_ = 0;
 };
 
+constexpr double kGoal = 1.5;
+bool allMet = true;
+
 void report(const char* what, double rows, double layer, double raw)
 {
-    std::printf("%-28s %10.0f rows/s  raw %10.0f rows/s  ratio %.2f\n", what, rows / layer, rows / raw, layer / raw);
+    const bool met = layer <= kGoal * raw;
+    allMet = allMet && met;
+    std::printf("%-28s %10.0f rows/s  raw %10.0f rows/s  ratio %.2f (goal %.1fx: %s)\n", what, rows / layer, rows / raw,
+                layer / raw, kGoal, met ? "goal met" : "goal NOT met");
+}
+
+int usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
 } // namespace
@@ -227,6 +245,8 @@ int main(int argc, char** argv)
                                                 : std::filesystem::temp_directory_path() / ("ifcsocial-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "layer");
+    std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
+                usableProcessors());
     const std::vector<Person> all = people(rows);
     const TableLayout& layout = *findTableLayout("CLISOC");
     const platform::hf::TableSpec schema = buildTableSpec(layout, "T");
@@ -382,5 +402,6 @@ int main(int argc, char** argv)
 
     HFerme("");
     std::filesystem::remove_all(root);
-    return 0;
+    std::printf("every operation at most %.1fx raw SQLite: %s\n", kGoal, allMet ? "goal met" : "goal NOT met");
+    return allMet ? 0 : 1;
 }

@@ -1,12 +1,20 @@
-// Time of the company IFC valuation on a company of 10,000 employees. Not a
-// test: prints the two run times and where the time of one person goes.
+// Time of the company IFC valuation on a company of 10,000 employees and
+// where the time of one person goes. The company is the generated one of the
+// benchmarks (GenerateurSociete.h); the first run writes what it completes of
+// the persons: 5,933 of the 10,000 rows (those of the fields its preparation
+// completes that differ: agreement, qualification, years insured before,
+// departure ages; and the change marker); the second run writes nothing. Reference, measured in the same
+// run: plain SQLite doing the first run's reads and updates on a copy of the
+// same data file in one transaction (ReferenceIFC.h), median of three. Goal:
+// the first run at most 1.5 times the reference. Not a test: prints the
+// processors, the times, the reference, the ratio and the goal's verdict;
+// exit status 1 when the goal is not met or the reference's table does not
+// end as the run's.
 //
 //   bench_ifc_bench [persons] [folder]
-//
-// The company is the generated one of the benchmarks (GenerateurSociete.h);
-// the first run writes every person record.
 
 #include "GenerateurSociete.h"
+#include "ReferenceIFC.h"
 
 #include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
@@ -22,6 +30,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +46,13 @@ double seconds(Clock::time_point start)
 
 const std::string kSociete = generateur::kSociete;
 
+int processeursUtilisables()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -44,17 +62,32 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(dossier);
     std::filesystem::create_directories(dossier);
     HSubstRep("D:\\DEDEVE", dossier.string());
+    std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
+                processeursUtilisables());
 
     Clock::time_point debut = Clock::now();
     generateur::GenereSociete(personnes);
     std::printf("data folder of %d persons: %.3f s\n", personnes, seconds(debut));
+    // The file as generated, for the reference.
+    const std::filesystem::path base = dossier / HFFichierBase, genere = dossier / "reference-avant.db";
+    HFerme("");
+    const bool copie = sqlitesimple::VideJournal(base) && sqlitesimple::CopieBase(base, genere);
 
     HLitRecherche("SOCIETE", "CODSOC", kSociete);
     AlloueTableauxIFC();
     debut = Clock::now();
     CalculeIFCSalaries();
     const double premier = seconds(debut);
-    std::printf("first run (with the writes): %.3f s, %d entries\n", premier, NbSalariesIFC);
+    const sqlitesimple::ReferenceIFC reference
+        = copie ? sqlitesimple::MesureReferenceIFC(genere, base, dossier / "reference.db") : sqlitesimple::ReferenceIFC{};
+    std::printf("reference, plain SQLite:     %.3f s (median of %zu), %zu rows read, %zu written, its table equal to "
+                "the run's: %s\n",
+                reference.secondes, reference.essais.size(), reference.dernier.lues, reference.dernier.ecrites,
+                reference.juste ? "yes" : "NO");
+    const double rapport = reference.secondes > 0 ? premier / reference.secondes : 0;
+    const bool atteint = copie && reference.juste && rapport <= 1.5;
+    std::printf("first run (with the writes): %.3f s, %d entries, %zu rows written, %.2fx plain SQLite (goal 1.5x: %s)\n",
+                premier, NbSalariesIFC, reference.ecrites, rapport, atteint ? "goal met" : "goal NOT met");
     debut = Clock::now();
     CalculeIFCSalaries();
     const double second = seconds(debut);
@@ -67,7 +100,7 @@ int main(int argc, char** argv)
     int n = 0;
     for (HLitRecherche("CLISOC", "CODSOCCLI", kSociete); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI"))
         ++n;
-    std::printf("one walk of CLISOC:          %.3f s (%d rows; the run walks four times)\n", seconds(debut), n);
+    std::printf("one walk of CLISOC:          %.3f s (%d rows)\n", seconds(debut), n);
     debut = Clock::now();
     for (int i = 1; i <= personnes; ++i) {
         char code[16];
@@ -109,5 +142,5 @@ int main(int argc, char** argv)
     std::printf("factors of every entry:      %.3f s\n", seconds(debut));
     HFerme("");
     std::filesystem::remove_all(dossier);
-    return 0;
+    return atteint ? 0 : 1;
 }

@@ -24,22 +24,20 @@
 // that two builds can be compared result for result.
 
 #include "GenerateurSociete.h"
+#include "ReferenceIFC.h"
 #include "SqliteSimple.h"
 
 #include "ifc/DonneesMedailles.h"
 #include "ifc/FacteursIFC.h"
-#include "ifc/IndemniteDepart.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
-#include "services/tables/CatalogueTables.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "services/tables/HFKeys.h"
 
 #include <algorithm>
 #include <chrono>
@@ -146,26 +144,6 @@ const char* verdict(bool ok)
     return ok ? "check passed" : "CHECK FAILED";
 }
 
-// The plain SQLite work of the first run on a copy of `pristine`: the
-// company's persons walked by CODSOCCLI with the fields the run reads, the
-// rows the run wrote (`ecritures`) updated.
-sqlitesimple::Travail travailSimple(std::vector<sqlitesimple::Ecriture> ecritures)
-{
-    const TableLayout& layout = *findTableLayout("CLISOC");
-    const platform::hf::TableSpec schema = buildTableSpec(layout, "CLISOC");
-    const auto colonne = [&](int rubrique) { return schema.columns.at(static_cast<size_t>(valueIndex(layout, rubrique))).name; };
-    sqlitesimple::Travail t;
-    t.table = "CLISOC";
-    t.cle = "CLE_CODSOCCLI";
-    t.valeur = foldKey(generateur::kSociete);
-    t.colonneArret = colonne(clisoc::CODSOC);
-    t.arret = generateur::kSociete;
-    for (const int r : RubriquesSalarieIFC())
-        t.colonnes.push_back(colonne(r));
-    t.ecritures = std::move(ecritures);
-    return t;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,34 +187,19 @@ int main(int argc, char** argv)
 
     // The plain SQLite reference: the rows and columns the run wrote, done
     // again three times on fresh copies of the generated file.
-    size_t autres = 0;
-    const sqlitesimple::Travail travail = travailSimple(sqlitesimple::Ecritures(genere, base, "CLISOC", autres));
-    std::vector<double> simples;
-    sqlitesimple::Resultat simple;
-    bool simpleEgale = copie && autres == 0;
-    long fautesSimples = 0;
-    for (int i = 0; i < 3 && copie; ++i) {
-        copie = sqlitesimple::CopieBase(genere, essai);
-        fautesSimples = pageFaults();
-        simple = sqlitesimple::Valorise(essai, travail);
-        fautesSimples = pageFaults() - fautesSimples;
-        copie = copie && simple.reussi;
-        simples.push_back(simple.secondes);
-        size_t differentes = 0;
-        if (i == 0)
-            simpleEgale = simpleEgale && sqlitesimple::Ecritures(essai, base, "CLISOC", differentes).empty() && differentes == 0;
-    }
-    std::sort(simples.begin(), simples.end());
-    const double reference = copie ? simples[simples.size() / 2] : 0;
+    const sqlitesimple::ReferenceIFC simple = copie ? sqlitesimple::MesureReferenceIFC(genere, base, essai) : sqlitesimple::ReferenceIFC{};
+    const bool simpleEgale = copie && simple.juste;
+    const double reference = simple.secondes;
+    const std::vector<double>& simples = simple.essais;
     std::printf("reference, plain SQLite:           %.3f s (median of %.3f, %.3f, %.3f), %zu rows read, %zu written\n",
                 reference, simples.size() > 0 ? simples[0] : 0, simples.size() > 1 ? simples[1] : 0,
-                simples.size() > 2 ? simples[2] : 0, simple.lues, simple.ecrites);
+                simples.size() > 2 ? simples[2] : 0, simple.dernier.lues, simple.dernier.ecrites);
     std::printf("  its last run: walk %.3f s, updates %.3f s, commit %.3f s, %ld page faults; its table equal to the "
                 "run's: %s\n",
-                simple.lecture, simple.secondes - simple.lecture - simple.validation, simple.validation, fautesSimples,
-                verdict(copie && simpleEgale));
+                simple.dernier.lecture, simple.dernier.secondes - simple.dernier.lecture - simple.dernier.validation,
+                simple.dernier.validation, simple.dernier.fautes, verdict(simpleEgale));
     const double rapport = reference > 0 ? premier / reference : 0;
-    const bool atteint = copie && simpleEgale && rapport <= 1.5;
+    const bool atteint = simpleEgale && rapport <= 1.5;
     std::printf("IFC valuation, first run (writes): %.3f s, %d entries, %ld page faults, %.2fx plain SQLite, %.0fx the "
                 "arithmetic (goal 1.5x: %s)\n",
                 premier, NbSalariesIFC, fautes, rapport, premier / ref, atteint ? "goal met" : "goal NOT met");

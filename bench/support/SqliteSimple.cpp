@@ -6,6 +6,8 @@
 #include <chrono>
 #include <map>
 
+#include <sys/resource.h>
+
 namespace sqlitesimple {
 
 namespace {
@@ -80,6 +82,13 @@ private:
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> instructions_;
 };
+
+long fautesDePage()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
 
 double secondes(std::chrono::steady_clock::time_point debut)
 {
@@ -161,6 +170,7 @@ Resultat Valorise(const std::filesystem::path& base, const Travail& travail)
     if (!b.execute("PRAGMA journal_mode = WAL") || !b.execute("PRAGMA synchronous = FULL"))
         return r;
     const auto debut = std::chrono::steady_clock::now();
+    const long fautes = fautesDePage();
 
     std::string sql = "SELECT NUMENR, " + nomSql(travail.colonneArret);
     for (const std::string& c : travail.colonnes)
@@ -234,6 +244,7 @@ Resultat Valorise(const std::filesystem::path& base, const Travail& travail)
     if (!ok)
         b.execute("ROLLBACK");
     r.secondes = secondes(debut);
+    r.fautes = fautesDePage() - fautes;
     r.lues = lignes.size();
     r.reussi = ok;
     return r;

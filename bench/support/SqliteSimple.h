@@ -60,6 +60,7 @@ struct Resultat {
     double validation = 0; // and the commit
     size_t lues = 0; // rows walked
     size_t ecrites = 0; // rows updated
+    long fautes = 0; // the process's page faults meanwhile
     bool reussi = false;
 };
 

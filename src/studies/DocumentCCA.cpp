@@ -313,7 +313,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     const int n = static_cast<int>(C[Duree]);
     const double s = societe.prelevementsSociaux;
 
-    ecrit("ASSLG1", nomComplet + " est détenteur d'un compte courant non bloqué d'un montant de " + montantEuro(A[Compte]) + ".");
+    ecrit("ASSLG1", nomComplet + (associe.civilite.AccordFeminin.empty() ? " est détenteur" : " est détentrice") + " d'un compte courant non bloqué d'un montant de " + montantEuro(A[Compte]) + ".");
     ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer " + (A[Remplace] != A[Compte] ? montantEuro(A[Remplace]) + " " : std::string("la totalité ")) + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par " + nomComplet + ", pour un montant équivalent.");
     ecrit("ASSLG3", "SITUATION POUR L'ASSOCIE-DIRIGEANT");
 

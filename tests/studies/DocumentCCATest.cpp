@@ -258,7 +258,7 @@ TEST_F(DocumentCCATest, EachFurtherAssociateHasARequestOfItsOwn)
     EXPECT_EQ(valeur("ASSLG1"),
               "M. Jean DUPONT est détenteur d'un compte courant non bloqué d'un montant de 80 000 €.");
     EXPECT_EQ(valeur("ASSLG1", suivant),
-              "Mme Marie DURAND est détenteur d'un compte courant non bloqué d'un montant de 50 000 €.");
+              "Mme Marie DURAND est détentrice d'un compte courant non bloqué d'un montant de 50 000 €.");
     EXPECT_FALSE(ecrit("CCALIGNE1", suivant));
     EXPECT_EQ(CodePersonneCourante, "A2");
     EXPECT_EQ(etude.prefixe(), "20190630000013");

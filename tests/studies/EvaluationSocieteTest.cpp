@@ -321,7 +321,7 @@ TEST_F(EvaluationSocieteTest, WithoutParametersEveryRateIsZero)
     CalculeValeurRendement();
     EXPECT_EQ(ligne("EV2", 0, "01000000"), "    50000,     ,         , 10000,         ,");
     EXPECT_EQ(commandes({"Erreur,"}),
-              std::vector<std::string>{"Erreur,Vous n'avez pas saisi les paramètres de l'etude !"});
+              std::vector<std::string>{"Erreur,Vous n'avez pas saisi les paramètres de l'étude !"});
 }
 
 } // namespace

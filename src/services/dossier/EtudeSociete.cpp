@@ -61,7 +61,7 @@ bool LitParametresEtude()
 {
     HLitRecherche("DIVSOC", "CODSOC", codeOuvert());
     if (HEnDehors() || DIVSOC.text(divsoc::CODSOC) != codeOuvert()) {
-        ExecuteWinDev("Erreur,Vous n'avez pas saisi les paramètres de l'etude !");
+        ExecuteWinDev("Erreur,Vous n'avez pas saisi les paramètres de l'étude !");
         return false;
     }
     const bool milliers = DIVSOC.text(divsoc::UniteMontant) == "2";

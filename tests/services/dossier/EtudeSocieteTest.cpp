@@ -84,7 +84,7 @@ TEST_F(EtudeSocieteTest, StudyParametersSetTheAmountUnit)
     UniteMontant = 1000;
     EXPECT_FALSE(LitParametresEtude());
     EXPECT_EQ(UniteMontant, 1000);
-    EXPECT_EQ(gateway.log().back(), "Erreur,Vous n'avez pas saisi les paramètres de l'etude !");
+    EXPECT_EQ(gateway.log().back(), "Erreur,Vous n'avez pas saisi les paramètres de l'étude !");
 }
 
 } // namespace
