@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::page::Picture picture;
     std::string erreur;
     platform::page::Picture::fromJpeg(fuzzOctets(data, size), picture, erreur);
-    const auto fichier = fuzzScratch() / "image.jpg";
-    fuzzEcrit(fichier, fuzzOctets(data, size));
-    platform::page::Picture::fromFile(fichier, picture, erreur);
-    ConvertitImage(fichier.string(), false, 0, 0);
+    static FuzzFichier fichier(fuzzScratch() / "image.jpg");
+    fichier.ecrit(fuzzOctets(data, size));
+    platform::page::Picture::fromFile(fichier.chemin(), picture, erreur);
+    ConvertitImage(fichier.chemin(), false, 0, 0);
     return 0;
 }

@@ -150,14 +150,9 @@ bool decodeOther(const fs::path& path, RgbPicture& picture, bool headerOnly)
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return false;
-    image = image.convertToFormat(QImage::Format_RGB888);
     picture.width = image.width();
     picture.height = image.height();
-    if (headerOnly)
-        return true;
-    picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
-    for (int y = 0; y < picture.height; ++y)
-        std::copy_n(image.constScanLine(y), size_t(picture.width) * 3, picture.rgb.data() + size_t(y) * size_t(picture.width) * 3);
+    picture.rgb = platform::page::rgbPixels(image);
     return true;
 }
 

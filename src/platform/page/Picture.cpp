@@ -151,6 +151,32 @@ std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes)
     return {};
 }
 
+std::vector<uint8_t> rgbPixels(const QImage& image)
+{
+    std::vector<uint8_t> rgb;
+    const int w = image.width(), h = image.height();
+    if (w <= 0 || h <= 0)
+        return rgb;
+    const size_t ligne = size_t(w) * 3;
+    rgb.reserve(ligne * size_t(h));
+    // Below 2^16 pixels a band, Qt converts on the calling thread.
+    constexpr int kBandePixels = 1 << 15;
+    const int lignesParBande = std::max(1, kBandePixels / w);
+    for (int y = 0; y < h; y += lignesParBande) {
+        const int n = std::min(lignesParBande, h - y);
+        // The band reads the image's own rows; an indexed one its colours.
+        QImage bande(image.constScanLine(y), w, n, image.bytesPerLine(), image.format());
+        if (image.colorCount() > 0)
+            bande.setColorTable(image.colorTable());
+        const QImage converti = bande.convertToFormat(QImage::Format_RGB888);
+        for (int r = 0; r < n; ++r) {
+            const uchar* debut = converti.constScanLine(r);
+            rgb.insert(rgb.end(), debut, debut + ligne);
+        }
+    }
+    return rgb;
+}
+
 Picture Picture::fromImage(QImage image)
 {
     Picture p;

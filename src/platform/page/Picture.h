@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QImage>
 #include <QRectF>
@@ -24,6 +25,13 @@ constexpr int kCoteMax = 10'000;
 // cannot be taken (French, for messages); empty when it can. A picture
 // announcing more pixels than its file could hold even packed is a lie.
 std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes);
+
+// The image's pixels as RGB, 3 bytes a pixel, rows top to bottom without
+// padding: what converting it to QImage::Format_RGB888 gives, converted a
+// band of rows at a time. Qt hands a conversion of 2^17 pixels or more to its
+// thread pool; bands stay on the calling thread, and no second image of the
+// picture's size is made.
+std::vector<uint8_t> rgbPixels(const QImage& image);
 
 // A raster picture as a word-processor document embeds it: compressed.
 struct EmbeddedPicture {

@@ -67,7 +67,22 @@ LectureFichier litFichierOrdinaire(const std::filesystem::path& chemin, uint64_t
         if (lus == octets.size()) {
             if (octets.size() > maximum)
                 break;
-            octets.resize(std::min<uint64_t>(maximum + 1, octets.size() + 65536));
+            // Most often the size announced was the whole file: a small read
+            // says so before the buffer grows by 64 KiB.
+            char sonde[4096];
+            const ssize_t n = ::read(d.fd(), sonde, std::min<uint64_t>(sizeof sonde, maximum + 1 - lus));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                octets.clear();
+                return LectureFichier::Illisible;
+            }
+            if (n == 0)
+                break;
+            octets.append(sonde, static_cast<size_t>(n));
+            lus += static_cast<size_t>(n);
+            octets.resize(std::min<uint64_t>(maximum + 1, lus + 65536));
+            continue;
         }
         const ssize_t n = ::read(d.fd(), octets.data() + lus, octets.size() - lus);
         if (n < 0 && errno == EINTR)

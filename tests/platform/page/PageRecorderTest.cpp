@@ -368,6 +368,62 @@ TEST(Picture, DamagedJpegStreamsAreRefused)
     EXPECT_EQ(p.image().size(), QSize(16, 8));
 }
 
+// Pixels converted a band at a time are those of one whole conversion, for
+// every format a reader gives (alpha, palettes with transparent entries,
+// one bit a pixel, padded rows), across band edges, and for pictures wider
+// than a band or large enough for Qt to share its conversion between threads.
+TEST(Picture, RgbPixelsAreThoseOfAWholeConversion)
+{
+    struct Cas {
+        QImage::Format format;
+        int largeur;
+        int hauteur;
+    };
+    const Cas cas[] = {
+        {QImage::Format_RGB32, 1, 1},
+        {QImage::Format_RGB32, 300, 500},
+        {QImage::Format_ARGB32, 7, 3},
+        {QImage::Format_ARGB32, 257, 300},
+        {QImage::Format_ARGB32_Premultiplied, 129, 260},
+        {QImage::Format_Indexed8, 301, 450},
+        {QImage::Format_Mono, 333, 200},
+        {QImage::Format_MonoLSB, 13, 5},
+        {QImage::Format_Grayscale8, 5, 7000},
+        {QImage::Format_RGB16, 40000, 3},
+        {QImage::Format_RGB888, 1001, 70},
+    };
+    uint32_t alea = 12345;
+    auto suivant = [&alea] {
+        alea = alea * 1103515245u + 12345u;
+        return static_cast<uchar>(alea >> 16);
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.largeur) + "x" + std::to_string(c.hauteur));
+        QImage image(c.largeur, c.hauteur, c.format);
+        ASSERT_FALSE(image.isNull());
+        if (c.format == QImage::Format_Indexed8 || c.format == QImage::Format_Mono || c.format == QImage::Format_MonoLSB) {
+            QList<QRgb> couleurs;
+            const int n = c.format == QImage::Format_Indexed8 ? 200 : 2;
+            for (int i = 0; i < n; ++i)
+                couleurs.push_back(qRgba(suivant(), suivant(), suivant(), i % 3 == 0 ? 0 : suivant()));
+            image.setColorTable(couleurs);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* ligne = image.scanLine(y);
+            for (qsizetype i = 0; i < image.bytesPerLine(); ++i)
+                ligne[i] = c.format == QImage::Format_Indexed8 ? suivant() % 220 : suivant();
+        }
+        if (c.format == QImage::Format_ARGB32_Premultiplied) // valid premultiplied pixels
+            image = image.convertToFormat(QImage::Format_ARGB32).convertToFormat(c.format);
+        const QImage entiere = image.convertToFormat(QImage::Format_RGB888);
+        std::vector<uint8_t> attendu;
+        for (int y = 0; y < entiere.height(); ++y)
+            attendu.insert(attendu.end(), entiere.constScanLine(y), entiere.constScanLine(y) + size_t(c.largeur) * 3);
+        EXPECT_TRUE(rgbPixels(image) == attendu);
+    }
+    EXPECT_TRUE(rgbPixels(QImage()).empty());
+}
+
 TEST(Picture, JpegAndMetafiles)
 {
     QImage source(30, 20, QImage::Format_RGB32);
