@@ -3,6 +3,7 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
+#include "print/ReportTable.h"
 #include "print/Tgraphe.h"
 #include "print/Timp_rtf_document.h"
 #include "print/Tsimpression.h"
@@ -22,38 +23,23 @@ constexpr int kLignesApresGraphe = 15;
 // The table; its last row, which draws it, only when `finale`.
 void tableau(Tsimpression& impression, const PageComparaisonRente& page, int& rang, bool finale)
 {
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "15,20,20/c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.EcritCellule(1, "Age");
-    impression.EcritCellule(2, page.entete2);
-    impression.EcritCellule(3, page.entete3);
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.EcritCellule(1, "");
-    impression.EcritCellule(2, "taux 0,0 %");
-    impression.EcritCellule(3, page.tauxColonne);
-    impression.DefinitColonnes("TBG", " \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+    ReportTable table;
+    table.title(entete)
+        .heading(entete, {"Age", page.entete2, page.entete3})
+        .heading(entete, {"", "taux 0,0 %", page.tauxColonne})
+        .bands(" \\ \\ ");
 
     const std::string corps = "15,20,20/c,d,d";
     const std::string police = "(T" + std::to_string(page.tailleCorps) + ")()(RTF_NOIR)/";
     for (const LigneComparaisonRente& l : page.lignes) {
-        impression.DefinitColonnes(std::string(rang % 2 ? "(L)(G94)" : "(L)(G90)") + police + corps, " ");
+        table.line(std::string(rang % 2 ? "(L)(G94)" : "(L)(G90)") + police + corps, {l.age, l.rente0, l.renteTaux});
         ++rang;
-        impression.EcritCellule(1, l.age);
-        impression.EcritCellule(2, l.rente0);
-        impression.EcritCellule(3, l.renteTaux);
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    for (int c = 1; c <= 3; ++c)
-        impression.EcritCellule(c, " ");
+    table.line("EFH/" + corps).line("FHG/" + corps).line("FMG/" + corps, {" ", " ", " "});
     if (finale)
-        impression.DefinitColonnes("FBG/" + corps, " ");
+        table.line("FBG/" + corps);
+    table.draw(impression);
 }
 
 // The legend: a green mark for the first row, a red one for the third.

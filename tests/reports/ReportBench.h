@@ -31,6 +31,15 @@
 
 inline const char* const kPrefixeBanc = "20251231TESTRP";
 
+// The layout check of the pages: nothing over a page's footer or off the
+// page, no text too small to read, no heading alone at a page's foot, no
+// legend away from its chart.
+inline void sansFauteDeMiseEnPage(const platform::page::RecordedDocument& d)
+{
+    const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(d);
+    EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
+}
+
 class ReportBench {
 public:
     explicit ReportBench(bool jeu2015 = false)
@@ -63,7 +72,8 @@ public:
             ecrit(nom, valeur);
     }
 
-    // A new document of the class for the kind, printed with the selection.
+    // A new document of the class for the kind, printed with the selection;
+    // its pages pass the layout check.
     template <class Classe>
     Classe& imprime(const std::string& code, const std::string& selection, const std::string& prefixe = kPrefixeBanc)
     {
@@ -75,6 +85,7 @@ public:
         Classe& d = *doc;
         documents_.push_back(std::move(doc));
         d.Imprimer(selection);
+        sansFauteDeMiseEnPage(canevas.document());
         return d;
     }
 
@@ -161,15 +172,6 @@ private:
     ScopedFixedClock horloge_;
     std::vector<std::unique_ptr<Timp_rtf_document>> documents_;
 };
-
-// The layout check of the pages: nothing over a page's footer or off the
-// page, no text too small to read, no heading alone at a page's foot, no
-// legend away from its chart.
-inline void sansFauteDeMiseEnPage(const platform::page::RecordedDocument& d)
-{
-    const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(d);
-    EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
-}
 
 // The text pdftotext finds in the pages written as a PDF; empty when the tool
 // is missing outside CI (the test then skips). The pages pass the layout

@@ -1,6 +1,7 @@
 #include "reports/optimisation/TIMPMadelin.h"
 
 #include "print/ComparaisonRente.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -135,34 +136,23 @@ void TIMPMadelin::evolution(Tsimpression& impression, const std::string& table, 
                             int nombre, const std::vector<std::vector<std::string>>& entetes)
 {
     SautLignes(3);
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = colonnes(nombre, "c", "c", nombre);
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    for (const std::vector<std::string>& rangee : entetes) {
-        impression.DefinitColonnes("TMG/" + entete, " ");
-        for (size_t c = 0; c < rangee.size(); ++c)
-            impression.EcritCellule(static_cast<int>(c) + 1, rangee[c]);
-    }
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    ReportTable tableau;
+    tableau.title(entete);
+    for (const std::vector<std::string>& rangee : entetes)
+        tableau.heading(entete, rangee);
+    tableau.bands(" \\ \\ \\ \\ ");
 
     const std::string corps = colonnes(nombre, "c", "d", nombre + 1);
     const int n = lignes(fin);
     for (int i = 1; i <= n; ++i) {
-        // Shaded "G90" then "G94" whatever the style set.
-        impression.DefinitColonnes(bodyRow(i - 1) + corps, " ");
-        impression.EcritCellule(1, cellule(table, 1, i));
+        ReportTable::Cells ligne = {cellule(table, 1, i)};
         for (int c = 2; c <= nombre; ++c)
-            impression.EcritCellule(c, FormatMontantTexte(cellule(table, c, i), false));
+            ligne.push_back(FormatMontantTexte(cellule(table, c, i), false));
+        // Shaded "G90" then "G94" whatever the style set.
+        tableau.shadedRow(i - 1, corps, std::move(ligne));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    for (int c = 1; c <= nombre; ++c)
-        impression.EcritCellule(c, " ");
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    tableau.closing(corps, ReportTable::Cells(static_cast<size_t>(nombre), " ")).draw(impression);
 
     LigneSuivante();
     impression.AppliqueStyle("TEXTE2");

@@ -1,5 +1,6 @@
 #include "reports/optimisation/TIMPMarge.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -54,23 +55,11 @@ void synthese(Tsimpression& impression)
     const std::string six = "70,15,15,15,15,15,15/g,d,d,d,d,d,d";
     const std::string corps = simulation() ? six : "70,30,30,30/g,d,d,d";
 
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.EcritCellule(1, "");
-    impression.EcritCellule(2, "Retraite");
-    impression.EcritCellule(3, "Prévoyance");
-    impression.EcritCellule(4, "Perte d'emploi");
-    if (simulation()) {
-        impression.DefinitColonnes("TMG/" + six, " ");
-        impression.EcritCellule(1, "");
-        for (int c = 2; c <= 7; ++c)
-            impression.EcritCellule(c, c % 2 ? "Simul." : "Exis.");
-    }
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + (simulation() ? six : entete), " ");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    ReportTable table;
+    table.title(entete).heading(entete, {"", "Retraite", "Prévoyance", "Perte d'emploi"});
+    if (simulation())
+        table.heading(six, {"", "Exis.", "Simul.", "Exis.", "Simul.", "Exis.", "Simul."});
+    table.heading2015(simulation() ? six : entete).bands();
 
     struct Ligne {
         const char* style;
@@ -83,28 +72,20 @@ void synthese(Tsimpression& impression)
         {"(L)(G90)(T9)()(RTF_NOIR)/", "Marge disponible", "MARGES"},
     };
     for (const Ligne& l : lignes) {
-        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : std::string(l.style)) + corps, " ");
-        impression.EcritCellule(1, l.libelle);
+        ReportTable::Cells cellules = {l.libelle};
         const bool s = simulation();
         for (int k = 1; k <= 3; ++k) {
             const std::string suffixe = std::string(l.nom) + "_" + std::to_string(k);
-            if (s) {
-                impression.EcritCellule(2 * k, LitVariable(suffixe));
-                impression.EcritCellule(2 * k + 1, LitVariable("S" + suffixe));
-            } else {
-                impression.EcritCellule(k + 1, LitVariable(suffixe));
-            }
+            cellules.push_back(LitVariable(suffixe));
+            if (s)
+                cellules.push_back(LitVariable("S" + suffixe));
         }
+        table.line((StyleImpression2015 ? std::string("L1/") : std::string(l.style)) + corps, std::move(cellules));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    for (int c = 1; c <= 4; ++c)
-        impression.EcritCellule(c, " ");
+    ReportTable::Cells total(4, " ");
     if (simulation())
-        for (int c = 5; c <= 7; ++c)
-            impression.EcritCellule(c, "");
-    impression.DefinitColonnes("FBG/" + corps, " ");
+        total.resize(7);
+    table.closing(corps, std::move(total)).draw(impression);
 }
 
 void limites(TIMPMarge& document, Tsimpression& impression)
@@ -166,8 +147,6 @@ void TIMPMarge::ChapitreMarges()
     impression.AppliqueStyle("TITRE GRAPHE");
     paragraphe(*this, impression, "Synthèse des marges");
     LigneSuivante();
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     synthese(impression);
 
     impression.AppliqueStyle("TEXTE2");

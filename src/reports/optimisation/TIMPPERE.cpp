@@ -1,6 +1,7 @@
 #include "reports/optimisation/TIMPPERE.h"
 
 #include "print/ThemeCouleur.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -41,16 +42,16 @@ std::string liste(const std::string& x, const std::string& y, int colonnes, cons
     return s;
 }
 
-void textes(Tsimpression& impression, const std::vector<std::pair<int, std::string>>& cellules)
+// Texts at the cells named (from 1); the cells between keep their blank.
+ReportTable::Cells textes(const std::vector<std::pair<int, std::string>>& cellules)
 {
-    for (const auto& [k, texte] : cellules)
-        impression.EcritCellule(k, texte);
-}
-
-void suite(Tsimpression& impression, const std::vector<std::string>& cellules)
-{
-    for (size_t k = 0; k < cellules.size(); ++k)
-        impression.EcritCellule(static_cast<int>(k + 1), cellules[k]);
+    ReportTable::Cells l;
+    for (const auto& [k, texte] : cellules) {
+        if (l.size() < static_cast<size_t>(k))
+            l.resize(static_cast<size_t>(k), " ");
+        l[static_cast<size_t>(k - 1)] = texte;
+    }
+    return l;
 }
 
 } // namespace
@@ -91,24 +92,23 @@ ReportFrame::Settings TIMPPERE::settings()
     return s;
 }
 
-void TIMPPERE::corps(Tsimpression& impression, const std::string& table, int colonnes, const std::string& d,
-                     const std::string& duree, bool totaux, bool ancienStyle)
+void TIMPPERE::corps(Tsimpression& impression, ReportTable& tableau, const std::string& table, int colonnes,
+                     const std::string& d, const std::string& duree, bool totaux, bool ancienStyle)
 {
     const int n = ChaineEnEntier(lit(duree));
     const auto cellules = [&](int i) {
+        ReportTable::Cells l;
         for (int k = 1; k <= colonnes; ++k)
-            impression.EcritCellule(k, lit(table + std::to_string(k) + rowNumber(i, 4)));
+            l.push_back(lit(table + std::to_string(k) + rowNumber(i, 4)));
+        return l;
     };
     for (int i = 1; i <= n; ++i) {
-        impression.DefinitColonnes((StyleImpression2015 && !ancienStyle ? std::string("L1/") : bodyRow(i)) + d, " ");
-        cellules(i);
+        if (ancienStyle)
+            tableau.shadedRow(i, d, cellules(i));
+        else
+            tableau.row(i, d, cellules(i));
     }
-    impression.DefinitColonnes("EFH/" + d, " ");
-    impression.DefinitColonnes("FHG/" + d, " ");
-    impression.DefinitColonnes("FMG/" + d, " ");
-    if (totaux)
-        cellules(n > 0 ? n + 1 : 0);
-    impression.DefinitColonnes("FBG/" + d, " ");
+    tableau.closing(d, totaux ? cellules(n > 0 ? n + 1 : 0) : ReportTable::Cells{}).draw(impression);
 }
 
 void TIMPPERE::ChapitreEpargne()
@@ -122,17 +122,12 @@ void TIMPPERE::ChapitreEpargne()
 
     const std::string largeurs = "10,8,18,18,15,15,15,15";
     const std::string c = largeurs + "/c,c,c,c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + c, " ");
-    suite(impression, {"Année", "Age", "Versements", "Cotisations", "TMI", "Economie", "Coûts ", "Epargne"});
-    impression.DefinitColonnes("TMG/" + c, " ");
-    textes(impression, {{4, " nettes"}, {6, " IR"}, {7, "réels"}});
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
-    corps(impression, "PERETAB1COL", 8, largeurs + "/d,d,d,d,d,d,d,d", "PEREDUREE", true, false);
+    ReportTable table;
+    table.title(c)
+        .heading(c, {"Année", "Age", "Versements", "Cotisations", "TMI", "Economie", "Coûts ", "Epargne"})
+        .heading(c, textes({{4, " nettes"}, {6, " IR"}, {7, "réels"}}))
+        .bands();
+    corps(impression, table, "PERETAB1COL", 8, largeurs + "/d,d,d,d,d,d,d,d", "PEREDUREE", true, false);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
@@ -155,28 +150,20 @@ void TIMPPERE::ChapitreEpargneComparee()
     const std::string c = largeurs + "/c,c,c,c,c,c,c,c,c,c,c";
     const std::string groupes2 = b.h + "," + b.g + "/18,96,45/c,c,c";
     const std::string groupes3 = b.h + "," + b.g + "," + b.g + "/18,96,45/c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    for (int r = 1; r <= 2; ++r) {
-        impression.DefinitColonnes(groupes2, " ");
-        impression.EcritCellule(1, " ");
-    }
-    impression.DefinitColonnes(groupes3, " ");
-    textes(impression, {{1, " "}, {2, "PERE"}, {3, "Contrat"}});
-    impression.DefinitColonnes(groupes3, " ");
-    textes(impression, {{3, "d'assurance vie"}});
-    impression.DefinitColonnes(groupes3, " ");
     const std::string titres = liste(b.h, b.g, 11, {3, 9}) + "/" + c;
-    impression.DefinitColonnes(titres, " ");
-    suite(impression, {"Année", "Age", "Versements", "Cotisations", "TMI", "Economie", "Coûts", "Epargne", "Réinv.", "Réinv.", "Epargne"});
-    impression.DefinitColonnes(titres, " ");
-    textes(impression,
-           {{4, "nettes"}, {6, "IR"}, {7, "réels"}, {8, "en compte"}, {9, " Bruts"}, {10, "nets"}, {11, "en compte"}});
-    impression.DefinitColonnes(liste(b.s, b.t, 11, {3, 9}) + "/" + c, " ");
+    ReportTable table;
+    table.line(groupes2, {" "})
+        .line(groupes2, {" "})
+        .line(groupes3, {" ", "PERE", "Contrat"})
+        .line(groupes3, textes({{3, "d'assurance vie"}}))
+        .line(groupes3)
+        .line(titres, {"Année", "Age", "Versements", "Cotisations", "TMI", "Economie", "Coûts", "Epargne", "Réinv.", "Réinv.", "Epargne"})
+        .line(titres, textes({{4, "nettes"}, {6, "IR"}, {7, "réels"}, {8, "en compte"}, {9, " Bruts"}, {10, "nets"}, {11, "en compte"}}))
+        .line(liste(b.s, b.t, 11, {3, 9}) + "/" + c);
     if (StyleImpression2015)
-        impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
-    corps(impression, "PERETAB2COL", 11, largeurs + "/d,d,d,d,d,d,d,d,d,d,d", "PEREDUREE", true, false);
+        table.line("TBG");
+    table.line("TBAN6");
+    corps(impression, table, "PERETAB2COL", 11, largeurs + "/d,d,d,d,d,d,d,d,d,d,d", "PEREDUREE", true, false);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
@@ -210,18 +197,13 @@ void TIMPPERE::ChapitreRestitution()
     ouvreRestitution(impression, 220);
     const std::string largeurs = "10,8,20,20,20,20,20";
     const std::string c = largeurs + "/c,c,c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.DefinitColonnes("TMG/" + c, " ");
-    suite(impression, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Cumul"});
-    impression.DefinitColonnes("TMG/" + c, " ");
-    textes(impression, {{3, "bruts"}, {6, " nets"}, {7, "arrérages"}});
-    impression.DefinitColonnes("TMG/" + c, " ");
-    textes(impression, {{7, "nets"}});
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
-    corps(impression, "PERERTAB1COL", 7, largeurs + "/d,d,d,d,d,d,d", "PERERDUREE", false, false);
+    ReportTable table;
+    table.title(c, {})
+        .heading(c, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Cumul"})
+        .heading(c, textes({{3, "bruts"}, {6, " nets"}, {7, "arrérages"}}))
+        .heading(c, textes({{7, "nets"}}))
+        .bands();
+    corps(impression, table, "PERERTAB1COL", 7, largeurs + "/d,d,d,d,d,d,d", "PERERDUREE", false, false);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     newPageFlag = true;
@@ -238,25 +220,18 @@ void TIMPPERE::ChapitreRestitutionComparee()
     const std::string g = "20,75,30,15/c,c,c,c";
     const std::string groupes = b.h + "," + b.g + "/" + g;
     const std::string titres = nouveau ? "TMG/" + c : liste(b.h, b.g, 10, {3, 8, 10}) + "/" + c;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes(nouveau ? "THG/" + c : groupes, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes(nouveau ? "TMG/" + g : groupes, " ");
-    textes(impression, {{2, "PERE"}, {3, "Contrat"}, {4, "PERE +"}});
-    impression.DefinitColonnes(nouveau ? "TMG/" + g : groupes, " ");
-    textes(impression, {{3, "d'assurance vie"}, {4, "Ass. vie"}});
-    impression.DefinitColonnes(titres, " ");
-    suite(impression, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Cumul", "Epargne", "Net", ""});
-    impression.DefinitColonnes(titres, " ");
-    textes(impression, {{3, " bruts"}, {6, "nets"}, {7, "arrérages"}, {9, "Fiscal "}, {10, "Nets"}});
-    impression.DefinitColonnes(titres, " ");
-    textes(impression, {{7, "nets"}});
-    impression.DefinitColonnes(nouveau ? "TMG/" + c : liste(b.s, b.t, 10, {3, 8, 10}) + "/" + c, " ");
+    ReportTable table;
+    table.line(nouveau ? "THG/" + c : groupes, {" "})
+        .line(nouveau ? "TMG/" + g : groupes, textes({{2, "PERE"}, {3, "Contrat"}, {4, "PERE +"}}))
+        .line(nouveau ? "TMG/" + g : groupes, textes({{3, "d'assurance vie"}, {4, "Ass. vie"}}))
+        .line(titres, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Cumul", "Epargne", "Net", ""})
+        .line(titres, textes({{3, " bruts"}, {6, "nets"}, {7, "arrérages"}, {9, "Fiscal "}, {10, "Nets"}}))
+        .line(titres, textes({{7, "nets"}}))
+        .line(nouveau ? "TMG/" + c : liste(b.s, b.t, 10, {3, 8, 10}) + "/" + c);
     if (nouveau)
-        impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
-    corps(impression, "PERERTAB2COL", 10, largeurs + "/d,d,d,d,d,d,d,d,d,d", "PERERDUREE", false, false);
+        table.line("TBG");
+    table.line("TBAN6");
+    corps(impression, table, "PERERTAB2COL", 10, largeurs + "/d,d,d,d,d,d,d,d,d,d", "PERERDUREE", false, false);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     newPageFlag = true;
@@ -271,24 +246,17 @@ void TIMPPERE::ChapitreRestitutionCompareeFiscale()
     const std::string largeurs = "10,8,15,12,15,15,15,15,12,15,15,15,15";
     const std::string c = largeurs + "/c,c,c,c,c,c,c,c,c,c,c,c";
     const std::string groupes = b.h + "," + b.g + "/18,57,72,30/c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 1;
-    for (int r = 1; r <= 2; ++r) {
-        impression.DefinitColonnes(groupes, " ");
-        impression.EcritCellule(1, " ");
-    }
-    impression.DefinitColonnes(groupes, " ");
-    textes(impression, {{2, "PERE"}, {3, "Contrat d'assurance vie"}, {4, "PERE + Ass. Vie"}});
-    impression.DefinitColonnes(groupes, " ");
     const std::string titres = liste(b.h, b.g, 13, {3, 7, 12}) + "/" + c;
-    impression.DefinitColonnes(titres, " ");
-    suite(impression, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Arrérages", "Assiette", "TMI", "Impôt", "Arrérages", "PERE", "Cumul"});
-    impression.DefinitColonnes(titres, " ");
-    textes(impression,
-           {{3, "bruts"}, {6, " nets"}, {7, "bruts"}, {8, "Fiscale"}, {11, "nets"}, {12, "+ AV"}, {13, "PERE + AV"}});
-    impression.DefinitColonnes(liste(b.s, b.t, 13, {3, 7, 12}) + "/" + c, " ");
-    impression.DefinitColonnes("TBAN6", " ");
-    corps(impression, "PERERTAB3COL", 13, largeurs + "/d,d,d,d,d,d,d,d,d,d,d,d,d", "PERERDUREE", false, true);
+    ReportTable table(1);
+    table.line(groupes, {" "})
+        .line(groupes, {" "})
+        .line(groupes, textes({{2, "PERE"}, {3, "Contrat d'assurance vie"}, {4, "PERE + Ass. Vie"}}))
+        .line(groupes)
+        .line(titres, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Arrérages", "Assiette", "TMI", "Impôt", "Arrérages", "PERE", "Cumul"})
+        .line(titres, textes({{3, "bruts"}, {6, " nets"}, {7, "bruts"}, {8, "Fiscale"}, {11, "nets"}, {12, "+ AV"}, {13, "PERE + AV"}}))
+        .line(liste(b.s, b.t, 13, {3, 7, 12}) + "/" + c)
+        .line("TBAN6");
+    corps(impression, table, "PERERTAB3COL", 13, largeurs + "/d,d,d,d,d,d,d,d,d,d,d,d,d", "PERERDUREE", false, true);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     newPageFlag = true;

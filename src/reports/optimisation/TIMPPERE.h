@@ -4,6 +4,8 @@
 
 #include <string>
 
+class ReportTable;
+
 // "IWIMPPERE": the PERE of one holder, its savings phase (item 4) and its
 // annuity phase (item 5) in the variant the study chose ("PERECAS": 1 plain,
 // 2 compared with life insurance, 3 compared with its taxable base). Every
@@ -30,7 +32,7 @@ private:
     // Title, outline entry, opening lines and the annuity chapters' block.
     void ouvreRestitution(Tsimpression& impression, float limite);
     // Body rows 1 to the count, then the closing rows with the savings
-    // chapters' totals.
-    void corps(Tsimpression& impression, const std::string& table, int colonnes, const std::string& d,
-               const std::string& duree, bool totaux, bool ancienStyle);
+    // chapters' totals; draws `tableau`, which holds the heading.
+    void corps(Tsimpression& impression, ReportTable& tableau, const std::string& table, int colonnes,
+               const std::string& d, const std::string& duree, bool totaux, bool ancienStyle);
 };

@@ -1,5 +1,6 @@
 #include "reports/optimisation/TIMPSALTNS.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -92,34 +93,16 @@ void TIMPSALTNS::paragraphe(Tsimpression& impression, const std::string& texte)
 void TIMPSALTNS::tableauComparaison(Tsimpression& impression, const std::vector<Ligne>& lignes, const char* total,
                                     const char* nomTotal)
 {
-    impression.DefinitColonnes("THG/" + kC, " ");
-    impression.DefinitColonnes("TMG/" + kC, " ");
-    impression.EcritCellule(1, "");
-    impression.EcritCellule(2, "Salarié");
-    impression.EcritCellule(3, "T.N.S.");
-    impression.EcritCellule(4, "Ecart");
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + kC, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
-    for (const Ligne& l : lignes) {
-        impression.DefinitColonnes(corps(l.g94) + kC, " ");
-        impression.EcritCellule(1, l.libelle);
-        for (int c = 1; c <= 3; ++c)
-            impression.EcritCellule(c + 1, milliers(l.nom + std::to_string(c)));
-    }
-    impression.DefinitColonnes("EFH/" + kC, " ");
-    impression.DefinitColonnes("FHG/" + kC, " ");
-    impression.DefinitColonnes("FMG/" + kC, " ");
-    if (total) {
-        impression.EcritCellule(1, total);
-        for (int c = 1; c <= 3; ++c)
-            impression.EcritCellule(c + 1, milliers(nomTotal + std::to_string(c)));
-    } else {
-        for (int c = 1; c <= 4; ++c)
-            impression.EcritCellule(c, "");
-    }
-    impression.DefinitColonnes("FBG/" + kC, " ");
+    ReportTable table;
+    table.title(kC, {}).heading(kC, {"", "Salarié", "T.N.S.", "Ecart"}).heading2015(kC).bands(" \\ \\ \\ \\ ");
+    for (const Ligne& l : lignes)
+        table.line(corps(l.g94) + kC,
+                   {l.libelle, milliers(std::string(l.nom) + "1"), milliers(std::string(l.nom) + "2"), milliers(std::string(l.nom) + "3")});
+    if (total)
+        table.closing(kC, {total, milliers(nomTotal + std::string("1")), milliers(nomTotal + std::string("2")), milliers(nomTotal + std::string("3"))});
+    else
+        table.closing(kC, {"", "", "", ""});
+    table.draw(impression);
 }
 
 void TIMPSALTNS::ChapitreComparaison()
@@ -158,7 +141,6 @@ void TIMPSALTNS::comparaisonCouts(Tsimpression& impression)
 
     impression.Colonnes("DEBUT", "112,2");
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
     tableauComparaison(impression, {{"Rémunération nette", "REMUN", false}, {"Charges cumulées", "CHARGE", true}},
                        "Coût global", "COUT");
     impression.Colonnes("CHANGE");
@@ -190,7 +172,6 @@ void TIMPSALTNS::comparaisonRetraite(Tsimpression& impression)
 
     impression.Colonnes("DEBUT", "112,2");
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
     tableauComparaison(impression,
                        {{"Régime de base", "RetBase", false},
                         {"Régime complémentaire", "RetComp", true},
@@ -234,7 +215,6 @@ void TIMPSALTNS::comparaisonPrevoyance(Tsimpression& impression)
 
     impression.Colonnes("DEBUT", "112,2");
     impression.LimiteBasPage = kLimiteComparaisonMm;
-    impression.NouveauTableau();
     tableauComparaison(impression,
                        {{"Capital décès", "CapDC", false},
                         {"Capital invalidité", "CapInv", false},
@@ -325,33 +305,15 @@ void TIMPSALTNS::margesMadelin(Tsimpression& impression, bool retraite, bool pre
     impression.AppliqueStyle("TEXTE1");
     LigneSuivante();
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string m = "75,25,25,45/d,d,d,d";
-    impression.DefinitColonnes("THG/" + m, " ");
-    impression.EcritCellule(2, "Marge");
-    impression.EcritCellule(3, "Cotisations");
-    impression.DefinitColonnes("TMG/" + m, " ");
-    impression.EcritCellule(2, "avant \"Madelin\"");
-    impression.EcritCellule(3, "après \"Madelin\"");
-    impression.EcritCellule(4, "Disponibilité / Dépassement");
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + m, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
-    for (const auto& [libelle, k, g94] : {std::tuple{"Retraite", "1", false}, std::tuple{"Prévoyance", "2", true}}) {
-        impression.DefinitColonnes(corps(g94) + m, " ");
-        impression.EcritCellule(1, libelle);
-        impression.EcritCellule(2, milliers(std::string("Dispo") + k));
-        impression.EcritCellule(3, milliers(std::string("Cotis") + k));
-        impression.EcritCellule(4, milliers(std::string("Limite") + k) + "         ");
-    }
-    impression.DefinitColonnes("EFH/" + m, " ");
-    impression.DefinitColonnes("FHG/" + m, " ");
-    impression.DefinitColonnes("FMG/" + m, " ");
-    for (int c = 1; c <= 4; ++c)
-        impression.EcritCellule(c, "");
-    impression.DefinitColonnes("FBG/" + m, " ");
+    ReportTable table;
+    table.title(m, {" ", "Marge", "Cotisations"})
+        .heading(m, {" ", "avant \"Madelin\"", "après \"Madelin\"", "Disponibilité / Dépassement"})
+        .heading2015(m)
+        .bands(" \\ \\ \\ \\ ");
+    for (const auto& [libelle, k, g94] : {std::tuple{"Retraite", "1", false}, std::tuple{"Prévoyance", "2", true}})
+        table.line(corps(g94) + m, {libelle, milliers(std::string("Dispo") + k), milliers(std::string("Cotis") + k), milliers(std::string("Limite") + k) + "         "});
+    table.closing(m, {"", "", "", ""}).draw(impression);
     impression.AppliqueStyle("TEXTE1");
     SautLignes(3);
 }
@@ -430,34 +392,17 @@ void TIMPSALTNS::complementPrevoyance(Tsimpression& impression)
     LigneSuivante();
     impression.Colonnes("DEBUT", "112,2");
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
-    impression.DefinitColonnes("THG/" + kC, " ");
-    impression.DefinitColonnes("TMG/" + kC, " ");
-    impression.EcritCellule(3, "Tarif");
-    impression.EcritCellule(4, "Coût");
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + kC, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    ReportTable table;
+    table.title(kC, {}).heading(kC, {" ", " ", "Tarif", "Coût"}).heading2015(kC).bands(" \\ \\ \\ \\ ");
     const std::array<std::tuple<const char*, const char*, const char*, bool>, 4> lignes = {{
         {"Capital décès", "LibCapDC", "CCapDC", false},
         {"Rente invalidité", "LibRteInv", "CRteInv", true},
         {"Incapacité temporaire", "LibIncTmp", "CIncTmp", false},
         {"Complémentaire maladie", nullptr, "CComplMal", true},
     }};
-    for (const auto& [libelle, tarif, cout, g94] : lignes) {
-        impression.DefinitColonnes(corps(g94) + kC, " ");
-        impression.EcritCellule(1, libelle);
-        impression.EcritCellule(2, "");
-        impression.EcritCellule(3, tarif ? LitVariable(tarif) : std::string());
-        impression.EcritCellule(4, milliers(cout));
-    }
-    impression.DefinitColonnes("EFH/" + kC, " ");
-    impression.DefinitColonnes("FHG/" + kC, " ");
-    impression.DefinitColonnes("FMG/" + kC, " ");
-    impression.EcritCellule(1, "Coût global");
-    impression.EcritCellule(4, milliers("TotPre"));
-    impression.DefinitColonnes("FBG/" + kC, " ");
+    for (const auto& [libelle, tarif, cout, g94] : lignes)
+        table.line(corps(g94) + kC, {libelle, "", tarif ? LitVariable(tarif) : std::string(), milliers(cout)});
+    table.closing(kC, {"Coût global", " ", " ", milliers("TotPre")}).draw(impression);
     impression.Colonnes("CHANGE");
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::GRAS");
@@ -487,47 +432,29 @@ void TIMPSALTNS::ChapitreCout()
                            "statut de salarié en T.N.S.");
     SautLignes(2);
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string h = "10,20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c";
     const std::string b = "10,20,20,20,20,20,20,20,20/c,d,d,d,d,d,d,d,d";
-    impression.DefinitColonnes("THG/" + b, " ");
-    impression.EcritCellule(1, " ");
-    const std::array<std::array<const char*, 9>, 4> entetes = {{
-        {"Age", "Ecart de", "Coût du", "Coût du", "Coût du", "Coût du", "Coût de la", "Surcoût de", "Solde"},
-        {"", "coût", "complément", "complément", "complément", "complément", "complément", "charges", "(Ecart -"},
-        {"", "", "retraite", "\"Capital", "\"Rente", "\"Incapacité", "maladie", "lié aux", "compléments)"},
-        {"", "", "", "décès\"", "invalidité\"", "temporaire\"", "", "compléments", ""},
-    }};
-    for (const auto& ligne : entetes) {
-        impression.DefinitColonnes("TMG/" + h, " ");
-        for (int c = 1; c <= 9; ++c)
-            impression.EcritCellule(c, ligne[static_cast<size_t>(c - 1)]);
-    }
-    impression.DefinitColonnes("TMG/" + b, " ");
-    impression.EcritCellule(1, " ");
-    impression.EcritCellule(2, " ");
-    for (int c = 3; c <= 9; ++c)
-        impression.EcritCellule(c, "");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ \\ ");
+    ReportTable table;
+    table.title(b)
+        .heading(h, {"Age", "Ecart de", "Coût du", "Coût du", "Coût du", "Coût du", "Coût de la", "Surcoût de", "Solde"})
+        .heading(h, {"", "coût", "complément", "complément", "complément", "complément", "complément", "charges", "(Ecart -"})
+        .heading(h, {"", "", "retraite", "\"Capital", "\"Rente", "\"Incapacité", "maladie", "lié aux", "compléments)"})
+        .heading(h, {"", "", "", "décès\"", "invalidité\"", "temporaire\"", "", "compléments", ""})
+        .heading(b, {" ", " ", "", "", "", "", "", "", ""})
+        .bands(" \\ \\ \\ \\ \\ ");
     const char* const colonnes[] = {"TEconomie", "TRetraite", "TCapDC", "TRteInv", "TIncTmp", "TComplMal", "TSurcout", "TSolde"};
     const int n = ChaineEnEntier(LitVariable("NBAnEVOL"));
     for (int i = 1; i <= n; ++i) {
         const std::string r = std::to_string(i);
-        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(i)) + b, " ");
-        impression.EcritCellule(1, LitVariable("TAGE" + r));
-        for (int c = 0; c < 8; ++c)
-            impression.EcritCellule(c + 2, milliers(colonnes[c] + r));
+        ReportTable::Cells ligne = {LitVariable("TAGE" + r)};
+        for (const char* colonne : colonnes)
+            ligne.push_back(milliers(colonne + r));
+        table.row(i, b, std::move(ligne));
     }
-    impression.DefinitColonnes("EFH/" + b, " ");
-    impression.DefinitColonnes("FHG/" + b, " ");
-    impression.DefinitColonnes("FMG/" + b, " ");
-    impression.EcritCellule(1, "");
-    const char* const totaux[] = {"TotEco", "TotRet", "TotCapDC", "TotRteInv", "TotIncTmp", "TotComplMal", "TotSurcout", "TotSolde"};
-    for (int c = 0; c < 8; ++c)
-        impression.EcritCellule(c + 2, milliers(totaux[c]));
-    impression.DefinitColonnes("FBG/" + b, " ");
+    ReportTable::Cells total = {""};
+    for (const char* nom : {"TotEco", "TotRet", "TotCapDC", "TotRteInv", "TotIncTmp", "TotComplMal", "TotSurcout", "TotSolde"})
+        total.push_back(milliers(nom));
+    table.closing(b, std::move(total)).draw(impression);
     impression.AppliqueStyle("TEXTE1");
     SautLignes(3);
     for (const char* texte :

@@ -2,6 +2,7 @@
 
 #include "print/ComparaisonRente.h"
 #include "print/ThemeCouleur.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -173,31 +174,22 @@ void TIMP832::ChapitreCompte()
     impression.DefinitColonnes("FB/" + bloc, " ");
     SautLignes(3);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "20,20,20,20,20,20/c,c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {"Année", "Age", "Cotisation", "Cumul des", "Cotisation", "Epargne"});
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {"", "", "annuelle", "cotisation", "nette de frais", "en compte"});
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    ReportTable table;
+    table.title(entete)
+        .heading(entete, {"Année", "Age", "Cotisation", "Cumul des", "Cotisation", "Epargne"})
+        .heading(entete, {"", "", "annuelle", "cotisation", "nette de frais", "en compte"})
+        .bands(" \\ \\ \\ \\ ");
 
     const std::string corps = "20,20,20,20,20,20/c,c,d,d,d,d";
     const int annees = ChaineEnEntier(LitVariable("DUREE"));
     for (int r = 1; r <= annees; ++r) {
-        impression.DefinitColonnes(bodyRow(r + 1) + corps, " ");
-        impression.EcritCellule(1, EntierEnChaine(r, 2));
+        ReportTable::Cells ligne = {EntierEnChaine(r, 2)};
         for (int c = 2; c <= 6; ++c)
-            impression.EcritCellule(c, LitVariable("COL" + std::to_string(c) + rowNumber(r)));
+            ligne.push_back(LitVariable("COL" + std::to_string(c) + rowNumber(r)));
+        table.shadedRow(r + 1, corps, std::move(ligne));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    cellules(impression, std::vector<std::string>(6, " "));
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    table.closing(corps, ReportTable::Cells(6, " ")).draw(impression);
     newPageFlag = true;
 }
 
@@ -305,39 +297,29 @@ void TIMP834::ChapitreComparaisonComplementSalaire()
                               + coeff + " %.");
     LigneSuivante();
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string couleur = ThemeCouleur.Nom;
     const std::string h = "(T)(G90)(AG7)()(),(T)(G90)(AG7)(1G)(" + couleur + ")/";
     const std::string large = "20,20,100,20/c,c,c,c";
     const std::string huit = "20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c";
-    const std::vector<std::pair<std::string, std::vector<std::string>>> entete = {
-        {large, {" ", " ", " ", " "}},
-        {large, {"A", "Cotisation", "C O M P L E M E N T   D E   S A L A I R E", "Article 83"}},
-        {large, {"n", "annuelle", " ", " "}},
-        {large, {"n", "ou", " ", " "}},
-        {huit, {"é", "complément", "Charges", "Salaire", "IR", " ", " ", "Epargne"}},
-        {huit, {"e", "de salaire", "(ent+sal)", "net", "48.09%", "disponible", " cumul", "en compte"}},
-    };
-    for (const auto& [colonnes, textes] : entete) {
-        impression.DefinitColonnes(h + colonnes, " ");
-        cellules(impression, textes);
-    }
-    impression.DefinitColonnes("(T)(G90)(A3)(1B)(" + couleur + "),(T)(G90)(A3)(1BG)(" + couleur + ")",
-                               " \\ \\ \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ \\ \\ ");
+    ReportTable table;
+    table.line(h + large, {" ", " ", " ", " "})
+        .line(h + large, {"A", "Cotisation", "C O M P L E M E N T   D E   S A L A I R E", "Article 83"})
+        .line(h + large, {"n", "annuelle", " ", " "})
+        .line(h + large, {"n", "ou", " ", " "})
+        .line(h + huit, {"é", "complément", "Charges", "Salaire", "IR", " ", " ", "Epargne"})
+        .line(h + huit, {"e", "de salaire", "(ent+sal)", "net", "48.09%", "disponible", " cumul", "en compte"})
+        .line("(T)(G90)(A3)(1B)(" + couleur + "),(T)(G90)(A3)(1BG)(" + couleur + ")", {}, " \\ \\ \\ \\ \\ \\ ")
+        .line("TBAN6", {}, " \\ \\ \\ \\ \\ \\ ");
 
     const std::string corps = "20,20,20,20,20,20,20,20/c,d,d,d,d,d,d,d";
     const int annees = ChaineEnEntier(LitVariable("DUREE"));
     for (int r = 1; r <= annees; ++r) {
-        impression.DefinitColonnes(bodyRow(r + 1) + corps, " ");
+        ReportTable::Cells ligne;
         for (int c = 1; c <= 8; ++c)
-            impression.EcritCellule(c, LitVariable("COL" + std::to_string(c) + rowNumber(r)));
+            ligne.push_back(LitVariable("COL" + std::to_string(c) + rowNumber(r)));
+        table.shadedRow(r + 1, corps, std::move(ligne));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    table.closing(corps).draw(impression);
 
     SautLignes(2);
     impression.AppliqueStyle("TEXTE2");

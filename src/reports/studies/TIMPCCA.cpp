@@ -1,5 +1,6 @@
 #include "reports/studies/TIMPCCA.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -8,16 +9,12 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
 const char* const kTitre = "Transformation d'un compte courant d'associé-dirigeant; ;ORANGE";
 const char* const kFiscaliteInterets = "FISCALITE DES INTERETS POUR L'ENTREPRISE";
-
-std::string corps(int rang)
-{
-    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(rang);
-}
 
 // A heading in bold between blank lines, then the body style again.
 void sousTitre(Timp_rtf_document& doc, Tsimpression& impression, const std::string& texte, int lignesAvant = 2)
@@ -33,16 +30,6 @@ void ecritTexte(Tsimpression& impression, Timp_rtf_document& doc, const std::str
 {
     impression.EcritTexte(texte);
     doc.SautLignes(lignesApres);
-}
-
-// The end of a comparison table's header: one more row under the newer
-// styles, then the band rows.
-void finEntete(Tsimpression& impression, const std::string& c, const std::string& defaut)
-{
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    impression.DefinitColonnes("TBG", defaut);
-    impression.DefinitColonnes("TBAN6", defaut);
 }
 
 void cellules(Tsimpression& impression, const std::vector<std::string>& textes)
@@ -87,38 +74,27 @@ void calculAssocie(Tsimpression& impression, const std::array<std::string, 4>& l
 }
 
 // A partner's yearly table: rows 1 to the count, the total in cell 3 of the
-// closing row.
+// closing row; one more heading row of `colonnes2015` under the 2015 styles.
 void tableAnnees(Tsimpression& impression, const std::vector<std::string>& titres,
-                 const std::vector<std::string>& sousTitres, const std::string& ligneNouveauStyle,
+                 const std::vector<std::string>& sousTitres, const std::string& colonnes2015,
                  const std::string& duree, const std::string& colonne, const std::string& total)
 {
     const size_t n = titres.size();
     const std::string largeurs = n == 5 ? "15,20,20,20,20" : "15,20,20,20";
     const std::string centre = n == 5 ? "/c,c,c,c,c" : "/c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + largeurs + centre, " ");
-    cellules(impression, titres);
-    impression.DefinitColonnes("TMG/" + largeurs + centre, " ");
-    cellules(impression, sousTitres);
-    if (StyleImpression2015)
-        impression.DefinitColonnes(ligneNouveauStyle, " ");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    ReportTable table;
+    table.title(largeurs + centre, titres).heading(largeurs + centre, sousTitres).heading2015(colonnes2015).bands();
     const std::string c = largeurs + (n == 5 ? "/d,d,d,d,d" : "/d,d,d,d");
     const int lignes = ChaineEnEntier(LitVariable(duree));
     for (int i = 1; i <= lignes; ++i) {
-        impression.DefinitColonnes(corps(i - 1) + c, " ");
+        ReportTable::Cells ligne;
         for (size_t k = 1; k <= n; ++k)
-            impression.EcritCellule(static_cast<int>(k), LitVariable(colonne + std::to_string(k) + rowNumber(i)));
+            ligne.push_back(LitVariable(colonne + std::to_string(k) + rowNumber(i)));
+        table.row(i - 1, c, std::move(ligne));
     }
-    impression.DefinitColonnes("EFH/" + c, " ");
-    impression.DefinitColonnes("FHG/" + c, " ");
-    impression.DefinitColonnes("FMG/" + c, " ");
-    std::vector<std::string> fin(n);
+    ReportTable::Cells fin(n);
     fin[2] = LitVariable(total);
-    cellules(impression, fin);
-    impression.DefinitColonnes("FBG/" + c, " ");
+    table.closing(c, std::move(fin)).draw(impression);
 }
 
 } // namespace
@@ -167,32 +143,20 @@ void TIMPCCA::ChapitreSituationEntreprise()
 
     // The accounts against the two loans.
     c = "50,25,25,25,25/c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + c, " ");
-    cellules(impression, {" ", " Existant", " ", "Simulé", " "});
-    impression.DefinitColonnes("TMG/" + c, " ");
-    cellules(impression, {" ", "Compte courant", "Compte courant", "Emprunt In Fine", "Emprunt amort."});
-    finEntete(impression, c, " \\ \\ \\ ");
+    ReportTable comptes;
+    comptes.title(c)
+        .heading(c, {" ", " Existant", " ", "Simulé", " "})
+        .heading(c, {" ", "Compte courant", "Compte courant", "Emprunt In Fine", "Emprunt amort."})
+        .heading2015(c)
+        .bands(" \\ \\ \\ ");
     c = "50,25,25,25,25/g,d,d,d,d";
     const int n = ChaineEnEntier(LitVariable("CCACOLNB"));
     const auto colonne = [](int k, int i) { return LitVariable("CCACOL" + std::to_string(k) + rowNumber(i, 4)); };
-    for (int i = 0; i < n; ++i) {
-        impression.DefinitColonnes(corps(i) + c, " ");
-        for (int k = 1; k <= 5; ++k)
-            impression.EcritCellule(k, colonne(k, i));
-    }
-    impression.DefinitColonnes("EFH/" + c, " ");
-    impression.DefinitColonnes("FHG/" + c, " ");
-    impression.DefinitColonnes("FMG/" + c, " ");
+    for (int i = 0; i < n; ++i)
+        comptes.row(i, c, {colonne(1, i), colonne(2, i), colonne(3, i), colonne(4, i), colonne(5, i)});
     // No row count: the closing row is empty.
-    if (n > 0)
-        cellules(impression, {colonne(1, n), " ", " ", colonne(4, n), colonne(5, n)});
-    else
-        cellules(impression, {"", "", "", "", ""});
-    impression.DefinitColonnes("FBG/" + c, " ");
+    comptes.closing(c, n > 0 ? ReportTable::Cells{colonne(1, n), " ", " ", colonne(4, n), colonne(5, n)} : ReportTable::Cells{"", "", "", "", ""});
+    comptes.draw(impression);
 
     SautLignes(3);
     impression.AppliqueStyle("TEXTE2");
@@ -223,30 +187,20 @@ void TIMPCCA::ChapitreSituationEntreprise()
 
     // The amortised loan's schedule, rows 0 to the last, then the totals.
     c = "20,25,25,25,25/c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + c, " ");
-    cellules(impression, {"Année", "Intérêts", "Amort.", "Annuité", "capital"});
-    impression.DefinitColonnes("TMG/" + c, " ");
-    cellules(impression, {"", "", "", "", "restant dû"});
-    finEntete(impression, c, " \\ \\ \\ ");
+    ReportTable echeancier;
+    echeancier.title(c)
+        .heading(c, {"Année", "Intérêts", "Amort.", "Annuité", "capital"})
+        .heading(c, {"", "", "", "", "restant dû"})
+        .heading2015(c)
+        .bands(" \\ \\ \\ ");
     c = "20,25,25,25,25/c,d,d,d,d";
     const int m = ChaineEnEntier(LitVariable("CCACOLNB2"));
     const auto echeance = [](int k, int i) {
         return LitVariable("CCACOL" + std::string(2, static_cast<char>('0' + k)) + rowNumber(i, 4));
     };
-    for (int i = 0; i <= m; ++i) {
-        impression.DefinitColonnes(corps(i) + c, " ");
-        for (int k = 1; k <= 5; ++k)
-            impression.EcritCellule(k, echeance(k, i));
-    }
-    impression.DefinitColonnes("EFH/" + c, " ");
-    impression.DefinitColonnes("FHG/" + c, " ");
-    impression.DefinitColonnes("FMG/" + c, " ");
-    cellules(impression, {"", echeance(2, m + 1), echeance(3, m + 1), echeance(4, m + 1), ""});
-    impression.DefinitColonnes("FBG/" + c, " ");
+    for (int i = 0; i <= m; ++i)
+        echeancier.row(i, c, {echeance(1, i), echeance(2, i), echeance(3, i), echeance(4, i), echeance(5, i)});
+    echeancier.closing(c, {"", echeance(2, m + 1), echeance(3, m + 1), echeance(4, m + 1), ""}).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
@@ -266,24 +220,17 @@ void TIMPCCA::ChapitreSituationAssocie()
 
     // The account against the life insurance: five rows, whatever the study
     // wrote.
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/55,105/c,c", " ");
-    cellules(impression, {"Existant", "Simulé"});
-    impression.DefinitColonnes("TMG/55,55,50/c,c,c", " ");
-    cellules(impression, {"Montant", "compte courant", "Assurance-vie"});
-    finEntete(impression, "55,55,50/c,c,c", " ");
+    ReportTable assurance;
+    assurance.title("55,105/c,c", {"Existant", "Simulé"})
+        .heading("55,55,50/c,c,c", {"Montant", "compte courant", "Assurance-vie"})
+        .heading2015("55,55,50/c,c,c")
+        .bands();
     const std::string c = "30,20,5,30,20,5,30,20/g,d,c,g,d,c,g,d";
     for (int i = 1; i <= 5; ++i) {
-        impression.DefinitColonnes(corps(i - 1) + c, " ");
         const auto v = [i](int k) { return LitVariable("ASSCOL" + std::to_string(i) + std::to_string(k)); };
-        cellules(impression, {v(1), v(2), " ", v(3), v(4), " ", v(5), v(6)});
+        assurance.row(i - 1, c, {v(1), v(2), " ", v(3), v(4), " ", v(5), v(6)});
     }
-    impression.DefinitColonnes("EFH/" + c, " ");
-    impression.DefinitColonnes("FHG/" + c, " ");
-    impression.DefinitColonnes("FMG/55,105/c,c", " ");
-    cellules(impression, {LitVariable("ASSCOL61"), LitVariable("ASSCOL62")});
-    impression.DefinitColonnes("FBG/" + c, " ");
+    assurance.closing(c, {LitVariable("ASSCOL61"), LitVariable("ASSCOL62")}, "55,105/c,c").draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
@@ -298,7 +245,7 @@ void TIMPCCA::ChapitreSituationAssocie()
     SautLignes(1);
     ecritTexte(impression, *this, LitVariable("ASSLG6"), 2);
     ecritTexte(impression, *this, LitVariable("ASSLG7"), 2);
-    tableAnnees(impression, titres, sousTitres, "TMG/15,20,20,20,20/c,c,c,c,c", "ASSDUREE1", "ASSTABCOL",
+    tableAnnees(impression, titres, sousTitres, "15,20,20,20,20/c,c,c,c,c", "ASSDUREE1", "ASSTABCOL",
                 "ASSTABCOL6");
 
     // The blocks after the break; without either, no page of its title alone.
@@ -317,7 +264,7 @@ void TIMPCCA::ChapitreSituationAssocie()
         // The capitalisation heading: "ASSLG6", where the study writes it.
         ecritTexte(impression, *this, LitVariable("ASSLG6"), 2);
         ecritTexte(impression, *this, LitVariable("ASSLG10"), 2);
-        tableAnnees(impression, titres, sousTitres, "TMG/15,20,20,20,20/d,d,d,d,d", "ASSDUREE2", "ASSTAB2COL",
+        tableAnnees(impression, titres, sousTitres, "15,20,20,20,20/d,d,d,d,d", "ASSDUREE2", "ASSTAB2COL",
                     "ASSTAB2COL6");
     }
     if (contrat) {
@@ -326,7 +273,7 @@ void TIMPCCA::ChapitreSituationAssocie()
         ecritTexte(impression, *this, LitVariable("ASSLG11"), 2);
         ecritTexte(impression, *this, LitVariable("ASSLG12"), 2);
         tableAnnees(impression, {"Année", "Début année", "Produit annuel", "Fin d'année"}, {" ", " ", " ", " "},
-                    "TMG/15,20,20,20/c,c,c,c", "ASSDUREE3", "ASSTAB3COL", "ASSTAB3COL5");
+                    "15,20,20,20/c,c,c,c", "ASSDUREE3", "ASSTAB3COL", "ASSTAB3COL5");
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
         ecritTexte(impression, *this, LitVariable("ASSLG13"), 1);

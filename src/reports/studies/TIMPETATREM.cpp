@@ -1,5 +1,6 @@
 #include "reports/studies/TIMPETATREM.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -29,62 +30,34 @@ const char* const kParagraphes[] = {
 void caracteristiques(Tsimpression& impression, bool simulation)
 {
     const std::string c = "70,10,70/g,c,d";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    for (int n = 1; n <= 3; ++n)
-        impression.EcritCellule(n, " ");
-    impression.DefinitColonnes("TMG/" + c, " ");
-    impression.EcritCellule(1, "Les caractéristiques principales");
-    impression.EcritCellule(2, "");
-    impression.EcritCellule(3, "");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
-    auto ligne = [&](const std::string& libelle, const std::string& valeur) {
-        impression.DefinitColonnes(kLigneFixe + c, " ");
-        impression.EcritCellule(1, libelle);
-        impression.EcritCellule(2, " ");
-        impression.EcritCellule(3, valeur);
-    };
+    ReportTable table;
+    table.title(c, {" ", " ", " "}).heading(c, {"Les caractéristiques principales", "", ""}).bands();
     if (!simulation)
-        ligne("Régime social", LitVariable("regime"));
+        table.line(kLigneFixe + c, {"Régime social", " ", LitVariable("regime")});
     for (int i = 1; i <= 4; ++i)
-        ligne(LitVariable("Val1" + rowNumber(i)), LitVariable("Val2" + rowNumber(i)));
-    impression.DefinitColonnes("EFH/" + c, " ");
-    impression.DefinitColonnes("FHG/" + c, " ");
-    impression.DefinitColonnes("FMG/" + c, " ");
-    for (int n = 1; n <= 3; ++n)
-        impression.EcritCellule(n, "");
-    impression.DefinitColonnes("FBG/" + c, " ");
+        table.line(kLigneFixe + c, {LitVariable("Val1" + rowNumber(i)), " ", LitVariable("Val2" + rowNumber(i))});
+    table.closing(c, {"", "", ""}).draw(impression);
 }
 
 void cotisations(Tsimpression& impression)
 {
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "70,20,20,20,20/c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    int n = 1;
-    for (const char* titre : {"Libellé", "Base", "Taux", "Montant", "Facultatif"})
-        impression.EcritCellule(n++, titre);
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    ReportTable table;
+    table.title(entete).heading(entete, {"Libellé", "Base", "Taux", "Montant", "Facultatif"}).bands();
 
     const std::string corps = "70,20,20,20,20/g,d,d,d,d";
     const int lignes = PartieEntiere(LitVariable("ETRMNB1"));
     for (int r = 1; r <= lignes; ++r) {
-        impression.DefinitColonnes(ReportFrame::bodyRow(r) + corps, " ");
+        ReportTable::Cells cellules;
         for (int c = 1; c <= 5; ++c)
-            impression.EcritCellule(c, LitVariable("ETRMCOL" + std::to_string(c) + rowNumber(r)));
+            cellules.push_back(LitVariable("ETRMCOL" + std::to_string(c) + rowNumber(r)));
+        table.shadedRow(r, corps, std::move(cellules));
     }
 
     // The totals follow the last line, where both preparations write them
-    // (row 1 when there is no line).
+    // (row 1 when there is no line); four rows of their own columns.
     const std::string t = rowNumber(lignes > 0 ? lignes + 1 : 1);
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
+    table.line("EFH/" + corps).line("FHG/" + corps);
     const std::string totaux = "130,20/g,d";
     const std::pair<const char*, const char*> lignesTotaux[] = {
         {"Total cotisations obligatoires avant prélèvements sociaux", "ETRMCOL6"},
@@ -92,12 +65,9 @@ void cotisations(Tsimpression& impression)
         {"Total des cotisations Facultatives", "ETRMCOL5"},
         {"Cumul des cotisations", "ETRMCOL7"},
     };
-    for (const auto& [libelle, nom] : lignesTotaux) {
-        impression.DefinitColonnes("FMG/" + totaux, " ");
-        impression.EcritCellule(1, libelle);
-        impression.EcritCellule(2, LitVariable(nom + t));
-    }
-    impression.DefinitColonnes("FBG/" + totaux, " ");
+    for (const auto& [libelle, nom] : lignesTotaux)
+        table.line("FMG/" + totaux, {libelle, LitVariable(nom + t)});
+    table.line("FBG/" + totaux).draw(impression);
 }
 
 } // namespace

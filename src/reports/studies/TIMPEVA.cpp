@@ -35,33 +35,24 @@ std::vector<std::string> ligneValeurs(const std::string& racine, int colonnes, c
     return textes;
 }
 
-void enTeteTableau(Tsimpression& impression, const std::string& colonnes,
-                   const std::vector<std::vector<std::string>>& lignes, const std::string& blancs)
+ReportTable enTeteTableau(const std::string& colonnes, const std::vector<std::vector<std::string>>& lignes,
+                          const std::string& blancs)
 {
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + colonnes, " ");
-    impression.EcritCellule(1, " ");
-    for (const std::vector<std::string>& l : lignes) {
-        impression.DefinitColonnes("TMG/" + colonnes, " ");
-        cellules(impression, l);
-    }
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + colonnes, " ");
-    impression.DefinitColonnes("TBG", blancs);
-    impression.DefinitColonnes("TBAN6", blancs);
+    ReportTable table;
+    table.title(colonnes);
+    for (const std::vector<std::string>& l : lignes)
+        table.heading(colonnes, l);
+    table.heading2015(colonnes).bands(blancs);
+    return table;
 }
 
-void fermeTableau(Tsimpression& impression, const std::string& colonnes,
+void fermeTableau(Tsimpression& impression, ReportTable& table, const std::string& colonnes,
                   const std::vector<std::vector<std::string>>& lignes)
 {
-    impression.DefinitColonnes("EFH/" + colonnes, " ");
-    impression.DefinitColonnes("FHG/" + colonnes, " ");
-    for (const std::vector<std::string>& l : lignes) {
-        impression.DefinitColonnes("FMG/" + colonnes, " ");
-        cellules(impression, l);
-    }
-    impression.DefinitColonnes("FBG/" + colonnes, " ");
+    table.line("EFH/" + colonnes).line("FHG/" + colonnes);
+    for (const std::vector<std::string>& l : lignes)
+        table.line("FMG/" + colonnes, l);
+    table.line("FBG/" + colonnes).draw(impression);
 }
 
 void fraction(Tsimpression& impression, const std::string& ligne1, const std::string& ligne2,
@@ -168,16 +159,14 @@ void TIMPEVA::ChapitreEvaluationPatrimoniale()
 
     std::vector<std::string> entete = ligneValeurs("PATCOL", 5, rowNumber(1));
     entete[0] = "";
-    enTeteTableau(impression, "70,20,20,20,20/c,c,c,c,c", {entete}, " \\ \\ \\ \\ ");
+    ReportTable table = enTeteTableau("70,20,20,20,20/c,c,c,c,c", {entete}, " \\ \\ \\ \\ ");
     const std::string c = "70,20,20,20,20/g,d,d,d,d";
     const int n = ChaineEnEntier(LitVariable("PATNB"));
-    for (int r = 2; r <= n - 2; ++r) {
-        impression.DefinitColonnes(ligneCorps(r - 1, c), " ");
-        cellules(impression, ligneValeurs("PATCOL", 5, rowNumber(r)));
-    }
+    for (int r = 2; r <= n - 2; ++r)
+        table.line(ligneCorps(r - 1, c), ligneValeurs("PATCOL", 5, rowNumber(r)));
     // The closing rows are the last two rows, never the headings.
     const std::vector<std::string> vides(5);
-    fermeTableau(impression, c,
+    fermeTableau(impression, table, c,
                  {n >= 3 ? ligneValeurs("PATCOL", 5, rowNumber(n - 1)) : vides,
                   n >= 3 ? ligneValeurs("PATCOL", 5, rowNumber(n)) : vides});
     LigneSuivante();
@@ -202,15 +191,13 @@ void TIMPEVA::ChapitreRepartitionAssocies()
     SautLignes(3);
     const int m = ChaineEnEntier(LitVariable("PATNB2"));
     if (m > 1) {
-        enTeteTableau(impression, "70,20,20/c,c,c",
-                      {ligneValeurs("PATCOL", 3, rowNumber(1, 4)), ligneValeurs("PATCOL", 3, rowNumber(2, 4))},
-                      " \\ \\ ");
+        ReportTable table = enTeteTableau("70,20,20/c,c,c",
+                                          {ligneValeurs("PATCOL", 3, rowNumber(1, 4)), ligneValeurs("PATCOL", 3, rowNumber(2, 4))},
+                                          " \\ \\ ");
         const std::string c = "70,20,20/g,d,d";
-        for (int r = 3; r <= m; ++r) {
-            impression.DefinitColonnes(ligneCorps(r - 2, c), " ");
-            cellules(impression, ligneValeurs("PATCOL", 3, rowNumber(r, 4)));
-        }
-        fermeTableau(impression, c, {{"", "", ""}});
+        for (int r = 3; r <= m; ++r)
+            table.line(ligneCorps(r - 2, c), ligneValeurs("PATCOL", 3, rowNumber(r, 4)));
+        fermeTableau(impression, table, c, {{"", "", ""}});
         LigneSuivante();
         LigneSuivante();
     }
@@ -226,15 +213,13 @@ void TIMPEVA::ChapitreSynthese()
     SautLignes(5);
     impression.EcritTexte(LitVariable("SYNLG2"));
     SautLignes(3);
-    enTeteTableau(impression, "60,30,30/c,c,c",
-                  {ligneValeurs("SYNCOL", 3, rowNumber(1)), ligneValeurs("SYNCOL", 3, rowNumber(2))}, " \\ \\ ");
+    ReportTable table = enTeteTableau("60,30,30/c,c,c",
+                                      {ligneValeurs("SYNCOL", 3, rowNumber(1)), ligneValeurs("SYNCOL", 3, rowNumber(2))}, " \\ \\ ");
     const std::string c = "60,30,30/g,d,d";
     const int s = ChaineEnEntier(LitVariable("SYNNB"));
-    for (int r = 3; r <= s; ++r) {
-        impression.DefinitColonnes(ligneCorps(r - 2, c), " ");
-        cellules(impression, ligneValeurs("SYNCOL", 3, rowNumber(r)));
-    }
-    fermeTableau(impression, c, {{}});
+    for (int r = 3; r <= s; ++r)
+        table.line(ligneCorps(r - 2, c), ligneValeurs("SYNCOL", 3, rowNumber(r)));
+    fermeTableau(impression, table, c, {{}});
     impression.AppliqueStyle("TEXTE2");
     newPageFlag = true;
 }

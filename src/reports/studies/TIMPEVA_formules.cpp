@@ -76,17 +76,15 @@ void TIMPEVA::ChapitreCashFlows()
     impression.EcritTexte(LitVariable("CFWLG2"));
     SautLignes(3);
 
-    enTeteTableau(impression, "40,20,20,20,20,20,20/c,c,c,c,c,c,c",
-                  {ligneValeurs("CFWCOL", 5, rowNumber(1)), ligneValeurs("CFWCOL", 5, rowNumber(2))},
-                  " \\ \\ \\ \\ ");
+    ReportTable table = enTeteTableau("40,20,20,20,20,20,20/c,c,c,c,c,c,c",
+                                      {ligneValeurs("CFWCOL", 5, rowNumber(1)), ligneValeurs("CFWCOL", 5, rowNumber(2))},
+                                      " \\ \\ \\ \\ ");
     std::string c = "40,20,20,20,20,20,20/g,d,d,d,d,d,d";
     const int n = ChaineEnEntier(LitVariable("CFWNB"));
-    for (int r = 3; r <= n - 1; ++r) {
-        impression.DefinitColonnes(ligneCorps(r - 2, c), " ");
-        cellules(impression, ligneValeurs("CFWCOL", 7, rowNumber(r)));
-    }
+    for (int r = 3; r <= n - 1; ++r)
+        table.line(ligneCorps(r - 2, c), ligneValeurs("CFWCOL", 7, rowNumber(r)));
     // The closing row is the last row, never a heading.
-    fermeTableau(impression, c, {n >= 3 ? ligneValeurs("CFWCOL", 7, rowNumber(n)) : std::vector<std::string>(7)});
+    fermeTableau(impression, table, c, {n >= 3 ? ligneValeurs("CFWCOL", 7, rowNumber(n)) : std::vector<std::string>(7)});
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "print/ReportTable.h"
+
 class Tsimpression;
 
 // Table helpers of the valuation report's chapters; not part of its interface.
@@ -21,10 +23,11 @@ void cellules(Tsimpression& impression, const std::vector<std::string>& textes);
 std::vector<std::string> ligneValeurs(const std::string& racine, int colonnes, const std::string& ligne);
 // A centred table's heading: a top rule row, a row per text list, the
 // 2015 styles' spacing row and the two bottom rows filled with `blancs`.
-void enTeteTableau(Tsimpression& impression, const std::string& colonnes,
-                   const std::vector<std::vector<std::string>>& lignes, const std::string& blancs);
-// The closing rows of a table: one middle row per text list.
-void fermeTableau(Tsimpression& impression, const std::string& colonnes,
+ReportTable enTeteTableau(const std::string& colonnes, const std::vector<std::vector<std::string>>& lignes,
+                          const std::string& blancs);
+// The closing rows of a table (one middle row per text list), then the
+// table is drawn.
+void fermeTableau(Tsimpression& impression, ReportTable& table, const std::string& colonnes,
                   const std::vector<std::vector<std::string>>& lignes);
 
 // A fraction drawn on three rows: top centred over the rule, then

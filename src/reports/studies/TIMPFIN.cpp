@@ -5,6 +5,7 @@
 #include "platform/page/TextMetrics.h"
 #include "platform/process/NativePath.h"
 #include "print/Tgraphe.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "reports/studies/Tlegende.h"
 #include "services/BoiteMessage.h"
@@ -77,30 +78,15 @@ struct LigneCorps {
 void tableau(Tsimpression& impression, const std::string& entete, const Cellules& titres,
              const std::vector<LigneCorps>& corps, const std::string& colonnesFin, const Cellules& totaux)
 {
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    for (int n = 1; n <= 4; ++n)
-        impression.EcritCellule(n, titres[static_cast<size_t>(n - 1)]);
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ ");
+    const auto quatre = [](const Cellules& c) { return ReportTable::Cells(c.begin(), c.begin() + 4); };
+    ReportTable table;
+    table.title(entete).heading(entete, quatre(titres)).heading2015(entete).bands(" \\ \\ \\ ");
     std::string fin = colonnesFin;
     for (const LigneCorps& ligne : corps) {
-        impression.DefinitColonnes(ligne.style + ligne.colonnes, " ");
-        for (int n = 1; n <= 4; ++n)
-            impression.EcritCellule(n, ligne.cellules[static_cast<size_t>(n - 1)]);
+        table.line(ligne.style + ligne.colonnes, quatre(ligne.cellules));
         fin = ligne.colonnes;
     }
-    impression.DefinitColonnes("EFH/" + fin, " ");
-    impression.DefinitColonnes("FHG/" + fin, " ");
-    impression.DefinitColonnes("FMG/" + fin, " ");
-    for (int n = 1; n <= 4; ++n)
-        impression.EcritCellule(n, totaux[static_cast<size_t>(n - 1)]);
-    impression.DefinitColonnes("FBG/" + fin, " ");
+    table.closing(fin, quatre(totaux)).draw(impression);
 }
 
 // The cells `debut` + 1..4 + `fin` of a row.

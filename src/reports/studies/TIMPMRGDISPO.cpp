@@ -1,12 +1,12 @@
 #include "reports/studies/TIMPMRGDISPO.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/RowNumber.h"
 
-#include <array>
 #include <string>
 
 namespace {
@@ -21,46 +21,28 @@ std::string colonne(int c, int r)
 }
 
 // Cells 1, 2 and 4 of a body or totals row (3 and 5 stay blank).
-void cellules(Tsimpression& impression, int r)
+ReportTable::Cells cellules(int r)
 {
-    impression.EcritCellule(1, colonne(1, r));
-    impression.EcritCellule(2, colonne(2, r));
-    impression.EcritCellule(4, colonne(3, r));
+    return {colonne(1, r), colonne(2, r), " ", colonne(3, r)};
 }
 
 void tableauMarges(Tsimpression& impression)
 {
     const std::string entete = "50,30,30/c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    for (int c = 1; c <= 3; ++c)
-        impression.EcritCellule(c, colonne(c, 1));
-    impression.DefinitColonnes("TMG/50,60/c,c", " ");
-    for (int c = 1; c <= 2; ++c)
-        impression.EcritCellule(c, colonne(c, 2));
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    for (int c = 1; c <= 3; ++c)
-        impression.EcritCellule(c, colonne(c, 3));
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+    ReportTable table;
+    table.title(entete)
+        .heading(entete, {colonne(1, 1), colonne(2, 1), colonne(3, 1)})
+        .heading("50,60/c,c", {colonne(1, 2), colonne(2, 2)})
+        .heading(entete, {colonne(1, 3), colonne(2, 3), colonne(3, 3)})
+        .heading2015(entete)
+        .bands(" \\ \\ ");
 
     const std::string corps = "50,20,10,20,10/g,d,c,d,c";
     const int nombre = ChaineEnEntier(LitVariable("MRGDLG3NB"));
-    for (int r = 4; r <= nombre + 1; ++r) {
-        // Row 4, the first, is shaded G90.
-        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r)) + corps, " ");
-        cellules(impression, r);
-    }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    cellules(impression, nombre + 2);
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    // Row 4, the first, is shaded G90.
+    for (int r = 4; r <= nombre + 1; ++r)
+        table.row(r, corps, cellules(r));
+    table.closing(corps, cellules(nombre + 2)).draw(impression);
 }
 
 // Tax and social sides of provident alone and of provident with retirement;
@@ -68,43 +50,28 @@ void tableauMarges(Tsimpression& impression)
 void tableauFiscalSocial(Tsimpression& impression)
 {
     const std::string entete = "50,20,20,20,20,20,20/c,c,c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/50,60,60/c,c,c", " ");
-    impression.EcritCellule(1, "");
-    impression.EcritCellule(2, "Aspect Fiscal");
-    impression.EcritCellule(3, "Aspect Social");
-    for (const auto& titres : {std::array<const char*, 7>{"", "Limites", "Charges", "", "Limites", "Charges", ""},
-                               std::array<const char*, 7>{"Libellé", "légales", "globales", "disponible", "légales",
-                                                          "patronales", "disponible"}}) {
-        impression.DefinitColonnes("TMG/" + entete, " ");
-        for (int c = 1; c <= 7; ++c)
-            impression.EcritCellule(c, titres[static_cast<size_t>(c - 1)]);
-    }
-    impression.DefinitColonnes("TBG", " \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+    ReportTable table;
+    table.title(entete)
+        .heading("50,60,60/c,c,c", {"", "Aspect Fiscal", "Aspect Social"})
+        .heading(entete, {"", "Limites", "Charges", "", "Limites", "Charges", ""})
+        .heading(entete, {"Libellé", "légales", "globales", "disponible", "légales", "patronales", "disponible"})
+        .bands(" \\ \\ ");
 
     const std::string corps = "50,20,20,20,20,20,20/g,d,d,d,d,d,d";
     // Limit, charges and margin of the tax side (k) then of the social side (k + 1).
-    auto montants = [&](int k) {
-        int cellule = 2;
+    auto montants = [&](const std::string& libelle, int k) {
+        ReportTable::Cells l = {libelle};
         for (int cote : {k, k + 1})
             for (int c = 1; c <= 3; ++c)
-                impression.EcritCellule(cellule++, LitVariable("MRGDLG32COL" + std::to_string(c) + std::to_string(cote)));
+                l.push_back(LitVariable("MRGDLG32COL" + std::to_string(c) + std::to_string(cote)));
+        return l;
     };
-    impression.DefinitColonnes(kLigneFixe + corps, " ");
-    impression.EcritCellule(1, "Prévoyance seule");
-    montants(1);
-    impression.DefinitColonnes(kLigneFixe + corps, " ");
-    impression.DefinitColonnes(kLigneFixe94 + corps, " ");
-    impression.EcritCellule(1, "Prévoyance plus retraite");
-    montants(3);
-    impression.DefinitColonnes(kLigneFixe94 + corps, " ");
-    impression.EcritCellule(1, "ou retraite seule");
-    for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
-        impression.DefinitColonnes(ligne + corps, " ");
+    table.line(kLigneFixe + corps, montants("Prévoyance seule", 1))
+        .line(kLigneFixe + corps)
+        .line(kLigneFixe94 + corps, montants("Prévoyance plus retraite", 3))
+        .line(kLigneFixe94 + corps, {"ou retraite seule"})
+        .closing(corps)
+        .draw(impression);
 }
 
 } // namespace

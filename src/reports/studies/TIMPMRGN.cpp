@@ -1,6 +1,7 @@
 #include "reports/studies/TIMPMRGN.h"
 
 #include "print/ThemeCouleur.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -16,26 +17,15 @@ const char* const kTitre = "Marges disponibles";
 // Table t: its heading row, its rows 1 to "MRGNNB" + t - 1, closing rows.
 void tableau(Tsimpression& impression, const std::string& t)
 {
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/45,20/c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/65/c", " ");
-    impression.EcritCellule(1, LitVariable("MRGNST" + t));
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/45,20/c,c", " ");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    ReportTable table;
+    table.title("45,20/c,c").heading("65/c", {LitVariable("MRGNST" + t)}).heading2015("45,20/c,c").bands();
 
     const std::string corps = "45,20/g,d";
     const int lignes = ChaineEnEntier(LitVariable("MRGNNB" + t)) - 1;
-    for (int r = 1; r <= lignes; ++r) {
-        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r)) + corps, " ");
-        impression.EcritCellule(1, LitVariable("MRGNCOL" + t + "1" + rowNumber(r)));
-        impression.EcritCellule(2, LitVariable("MRGNCOL" + t + "2" + rowNumber(r)));
-    }
-    for (const char* ligne : {"EFH/", "FHG/", "FMG/", "FBG/"})
-        impression.DefinitColonnes(ligne + corps, " ");
+    for (int r = 1; r <= lignes; ++r)
+        table.row(r, corps,
+                  {LitVariable("MRGNCOL" + t + "1" + rowNumber(r)), LitVariable("MRGNCOL" + t + "2" + rowNumber(r))});
+    table.closing(corps).draw(impression);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "reports/studies/TIMPPERT.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -8,15 +9,6 @@
 
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string corps(int rang)
-{
-    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(rang);
-}
-
-} // namespace
 
 void TIMPPERT::Imprimer(const std::string& selection)
 {
@@ -54,33 +46,22 @@ void TIMPPERT::ChapitreDommage()
 
     // The income statement down to the gross insurance margin.
     std::string c = "60,25,25,25/c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    for (int k = 1; k <= 3; ++k)
-        impression.EcritCellule(k + 1, LitVariable("PERTITRE" + std::to_string(k)));
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ ");
+    ReportTable table;
+    table.title(c)
+        .heading(c, {" ", LitVariable("PERTITRE1"), LitVariable("PERTITRE2"), LitVariable("PERTITRE3")})
+        .heading2015(c)
+        .bands(" \\ \\ ");
     c = "60,25,25,25/g,d,d,d";
     const int n = ChaineEnEntier(LitVariable("PERCOLNB"));
     const auto rangee = [&](int i) {
+        ReportTable::Cells l;
         for (int k = 1; k <= 4; ++k)
-            impression.EcritCellule(k, i < 0 ? std::string() : LitVariable("PERCOL" + std::to_string(k) + rowNumber(i, 4)));
+            l.push_back(i < 0 ? std::string() : LitVariable("PERCOL" + std::to_string(k) + rowNumber(i, 4)));
+        return l;
     };
-    for (int i = 0; i < n; ++i) {
-        impression.DefinitColonnes(corps(i) + c, " ");
-        rangee(i);
-    }
-    impression.DefinitColonnes("EFH/" + c, " ");
-    impression.DefinitColonnes("FHG/" + c, " ");
-    impression.DefinitColonnes("FMG/" + c, " ");
-    rangee(n > 0 ? n : -1);
-    impression.DefinitColonnes("FBG/" + c, " ");
+    for (int i = 0; i < n; ++i)
+        table.row(i, c, rangee(i));
+    table.closing(c, rangee(n > 0 ? n : -1)).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(4);
@@ -121,31 +102,18 @@ void TIMPPERT::ChapitreHommeCle(const std::string& personne, int numero)
     SautLignes(2);
 
     // Ten years of capital and cost.
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/15,15,30,30/c,c,c,c", " ");
-    impression.DefinitColonnes("TMG/", " ");
-    int k = 1;
-    for (const char* titre : {"Année", "Age", "Capital à garantir", "Coût garantie"})
-        impression.EcritCellule(k++, titre);
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/", " ");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    ReportTable table;
+    table.title("15,15,30,30/c,c,c,c", {})
+        .heading("", {"Année", "Age", "Capital à garantir", "Coût garantie"})
+        .heading2015("")
+        .bands();
     const std::string c = "15,15,25,5,25,5/c,c,d,c,d,c";
     for (int r = 1; r <= 10; ++r) {
-        impression.DefinitColonnes(corps(r - 1) + c, " ");
         const auto v = [&](int k) {
             return LitVariable(personne + "PEHTAB1COL" + std::to_string(k) + rowNumber(r));
         };
-        impression.EcritCellule(1, v(1));
-        impression.EcritCellule(2, v(2));
-        impression.EcritCellule(3, v(3));
-        impression.EcritCellule(4, "");
-        impression.EcritCellule(5, v(4));
-        impression.EcritCellule(6, "");
+        table.row(r - 1, c, {v(1), v(2), v(3), "", v(4), ""});
     }
-    for (const char* style : {"EFH/", "FHG/", "FMG/", "FBG/"})
-        impression.DefinitColonnes(style + c, " ");
+    table.closing(c).draw(impression);
     newPageFlag = true;
 }

@@ -1,6 +1,7 @@
 #include "reports/studies/TIMPPREVG.h"
 
 #include "print/ThemeCouleur.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -14,22 +15,25 @@ namespace {
 
 const char* const kBandes = " \\ \\ ";
 
-// Body row r: shaded by the parity of the row number itself.
-std::string corps(int r)
-{
-    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r);
-}
-
 std::string cellule(const std::string& colonne, int c, int r)
 {
     return LitVariable(colonne + std::to_string(c) + rowNumber(r));
 }
 
-void cellules(Tsimpression& impression, const std::string& colonne, int r, int premiere, int derniere,
-              int decalage = 0)
+// Cells `premiere` to `derniere` of row r, written from cell `premiere` +
+// `decalage`; the cells before keep their blank.
+ReportTable::Cells cellules(const std::string& colonne, int r, int premiere, int derniere, int decalage = 0)
 {
+    ReportTable::Cells l(static_cast<size_t>(derniere + decalage), " ");
     for (int c = premiere; c <= derniere; ++c)
-        impression.EcritCellule(c + decalage, cellule(colonne, c, r));
+        l[static_cast<size_t>(c + decalage - 1)] = cellule(colonne, c, r);
+    return l;
+}
+
+ReportTable::Cells premiereVide(ReportTable::Cells l)
+{
+    l.front().clear();
+    return l;
 }
 
 // Rate lines, one a row, the text in cell 2; an empty middle line is left out.
@@ -53,12 +57,6 @@ void lignesTaux(Tsimpression& impression, const std::string& a, const std::strin
 bool present(const char* nom)
 {
     return !LitVariable(nom).empty();
-}
-
-void closing(Tsimpression& impression, const std::string& c)
-{
-    for (const char* style : {"EFH/", "FHG/", "FMG/", "FBG/"})
-        impression.DefinitColonnes(style + c, " ");
 }
 
 } // namespace
@@ -118,29 +116,14 @@ void TIMPPREVG::ChapitreTauxDeces()
     // Benefits by band: two heading rows, the benefits, a note alone in the
     // closing row.
     std::string c = "60,20,20,20/c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    for (int r = 1; r <= 2; ++r) {
-        impression.DefinitColonnes("TMG/" + c, " ");
-        cellules(impression, "TXDCCOL", r, 1, 4);
-    }
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    impression.DefinitColonnes("TBG", kBandes);
-    impression.DefinitColonnes("TBAN6", kBandes);
+    ReportTable table;
+    table.title(c).heading(c, cellules("TXDCCOL", 1, 1, 4)).heading(c, cellules("TXDCCOL", 2, 1, 4)).heading2015(c);
+    table.bands(kBandes);
     c = "60,20,20,20/g,d,d,d";
     const int n = ChaineEnEntier(LitVariable("TXDCNB1"));
-    for (int r = 3; r <= n - 1; ++r) {
-        impression.DefinitColonnes(corps(r) + c, " ");
-        cellules(impression, "TXDCCOL", r, 1, 4);
-    }
-    impression.DefinitColonnes("EFH/" + c, " ");
-    impression.DefinitColonnes("FHG/" + c, " ");
-    impression.DefinitColonnes("FMG/120/g", " ");
-    impression.EcritCellule(1, n >= 3 ? cellule("TXDCCOL", 1, n) : std::string());
-    impression.DefinitColonnes("FBG/" + c, " ");
+    for (int r = 3; r <= n - 1; ++r)
+        table.row(r, c, cellules("TXDCCOL", r, 1, 4));
+    table.closing(c, {n >= 3 ? cellule("TXDCCOL", 1, n) : std::string()}, "120/g").draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
@@ -160,56 +143,39 @@ void TIMPPREVG::ChapitreTauxIncapacite()
     const std::string theme = ThemeCouleur.Nom;
     // Temporary incapacity: deductibles, then the daily allowances by band.
     std::string c = "80,20,20/c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/80,40/c,c", " ");
-    cellules(impression, "TXICOL", 1, 1, 2);
-    impression.DefinitColonnes("TMG/" + c, " ");
-    cellules(impression, "TXICOL", 2, 1, 3);
-    if (nouveau)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    impression.DefinitColonnes("TBG", kBandes);
-    impression.DefinitColonnes("TBAN6", kBandes);
+    ReportTable temporaire;
+    temporaire.title(c)
+        .heading("80,40/c,c", cellules("TXICOL", 1, 1, 2))
+        .heading(c, cellules("TXICOL", 2, 1, 3))
+        .heading2015(c)
+        .bands(kBandes);
     c = "80,20,20/g,d,d";
     // The fixed rows are shaded G90, G94, then G90 from row 6.
-    for (int r = 3; r <= 4; ++r) {
-        impression.DefinitColonnes(corps(r + 1) + c, " ");
-        cellules(impression, "TXICOL", r, 1, 3);
-    }
+    for (int r = 3; r <= 4; ++r)
+        temporaire.row(r + 1, c, cellules("TXICOL", r, 1, 3));
     c = "60,20,20,20/g,d,d,d";
-    impression.DefinitColonnes("LB/" + c, " ");
-    impression.DefinitColonnes((nouveau ? std::string("L1/") : "(L)(G90)(A3)(1H)(" + theme + ")/") + c, " ");
-    impression.DefinitColonnes((nouveau ? std::string("L1/") : std::string("(L)(G90)(AG7)()()/")) + c, " ");
-    cellules(impression, "TXICOL", 5, 1, 4);
-    impression.DefinitColonnes((nouveau ? std::string("L1/") : "(L)(G90)(A3)(1B)(" + theme + ")/") + c, " ");
-    impression.DefinitColonnes("LB/" + c, " ");
-    impression.DefinitColonnes(corps(6) + c, " ");
-    cellules(impression, "TXICOL", 6, 1, 4);
-    closing(impression, c);
+    temporaire.line("LB/" + c)
+        .line((nouveau ? std::string("L1/") : "(L)(G90)(A3)(1H)(" + theme + ")/") + c)
+        .line((nouveau ? std::string("L1/") : std::string("(L)(G90)(AG7)()()/")) + c, cellules("TXICOL", 5, 1, 4))
+        .line((nouveau ? std::string("L1/") : "(L)(G90)(A3)(1B)(" + theme + ")/") + c)
+        .line("LB/" + c)
+        .row(6, c, cellules("TXICOL", 6, 1, 4))
+        .closing(c)
+        .draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
 
     // Permanent invalidity: the annuities of the three categories.
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/80,40/c,c", " ");
-    cellules(impression, "TXICOL", 7, 1, 2);
-    impression.DefinitColonnes("TMG/" + c, " ");
-    cellules(impression, "TXICOL", 8, 1, 4);
-    if (nouveau)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    impression.DefinitColonnes("TBG", kBandes);
-    impression.DefinitColonnes("TBAN6", kBandes);
-    for (int r = 9; r <= 11; ++r) {
-        impression.DefinitColonnes(corps(r + 1) + c, " ");
-        cellules(impression, "TXICOL", r, 1, 4);
-    }
-    closing(impression, c);
+    ReportTable permanente;
+    permanente.title(c)
+        .heading("80,40/c,c", cellules("TXICOL", 7, 1, 2))
+        .heading(c, cellules("TXICOL", 8, 1, 4))
+        .heading2015(c)
+        .bands(kBandes);
+    for (int r = 9; r <= 11; ++r)
+        permanente.row(r + 1, c, cellules("TXICOL", r, 1, 4));
+    permanente.closing(c).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
@@ -243,26 +209,17 @@ void TIMPPREVG::ChapitreGarantiesDeces()
     Tsimpression impression(*this);
     ouvre(impression, "; Garanties décès ", " Garanties décès ", "PRDCLG2", "PRDCLG3");
     std::string c = "30,15,15,17,15,15,15,15/c,c,c,c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/60,17,15,30,15/c,c,c,c,c", " ");
-    impression.EcritCellule(1, "");
-    cellules(impression, "PRDCCOL", 1, 1, 4, 1);
-    impression.DefinitColonnes("TMG/" + c, " ");
-    cellules(impression, "PRDCCOL", 2, 1, 8);
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    impression.DefinitColonnes("TBG", kBandes);
-    impression.DefinitColonnes("TBAN6", kBandes);
+    ReportTable table;
+    table.title(c)
+        .heading("60,17,15,30,15/c,c,c,c,c", premiereVide(cellules("PRDCCOL", 1, 1, 4, 1)))
+        .heading(c, cellules("PRDCCOL", 2, 1, 8))
+        .heading2015(c)
+        .bands(kBandes);
     c = "30,15,15,17,15,15,15,15/g,d,d,d,d,d,d,d";
     const int k = ChaineEnEntier(LitVariable("PRDCNB1"));
-    for (int r = 3; r <= k + 2; ++r) {
-        impression.DefinitColonnes(corps(r) + c, " ");
-        cellules(impression, "PRDCCOL", r, 1, 8);
-    }
-    closing(impression, c);
+    for (int r = 3; r <= k + 2; ++r)
+        table.row(r, c, cellules("PRDCCOL", r, 1, 8));
+    table.closing(c).draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     newPageFlag = true;
@@ -274,32 +231,19 @@ void TIMPPREVG::ChapitreGarantiesIncapacite()
     ouvre(impression, "; Garanties incapacité invalidité ", " Garanties incapacité invalidité  ", "PRICLG2",
           "PRICLG3");
     std::string c = "30,10,10,10,10,17,15,15,15/c,c,c,c,c,c,c,c,c";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/30,40,62/c,c,c", " ");
-    impression.EcritCellule(1, "");
-    cellules(impression, "PRICCOL", 1, 2, 3);
-    impression.DefinitColonnes("TMG/30,40,17,45/c,c,c,c", " ");
-    impression.EcritCellule(1, "");
-    cellules(impression, "PRICCOL", 2, 2, 3);
-    impression.DefinitColonnes("TMG/30,20,20,17,45/c,c,c,c,c", " ");
-    impression.EcritCellule(1, "");
-    cellules(impression, "PRICCOL", 3, 2, 4);
-    impression.DefinitColonnes("TMG/" + c, " ");
-    cellules(impression, "PRICCOL", 4, 1, 9);
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    impression.DefinitColonnes("TBG", kBandes);
-    impression.DefinitColonnes("TBAN6", kBandes);
+    ReportTable table;
+    table.title(c)
+        .heading("30,40,62/c,c,c", premiereVide(cellules("PRICCOL", 1, 2, 3)))
+        .heading("30,40,17,45/c,c,c,c", premiereVide(cellules("PRICCOL", 2, 2, 3)))
+        .heading("30,20,20,17,45/c,c,c,c,c", premiereVide(cellules("PRICCOL", 3, 2, 4)))
+        .heading(c, cellules("PRICCOL", 4, 1, 9))
+        .heading2015(c)
+        .bands(kBandes);
     c = "30,10,10,10,10,17,15,15,15/g,d,d,d,d,d,d,d,d";
     const int k = ChaineEnEntier(LitVariable("PRICNB1"));
-    for (int r = 5; r <= k + 4; ++r) {
-        impression.DefinitColonnes(corps(r) + c, " ");
-        cellules(impression, "PRICCOL", r, 1, 9);
-    }
-    closing(impression, c);
+    for (int r = 5; r <= k + 4; ++r)
+        table.row(r, c, cellules("PRICCOL", r, 1, 9));
+    table.closing(c).draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     newPageFlag = true;

@@ -1,5 +1,6 @@
 #include "reports/studies/TIMPPREVP.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/DictionnaireImpression.h"
@@ -50,22 +51,12 @@ void TIMPPREVP::ChapitreGarantiesPersonnelles(const std::string& situation)
     for (int t = 1; t <= 3; ++t) {
         const std::string table = colonne + std::to_string(t);
         const std::string c = v0 ? "140/c" : "50,30/c,c";
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
-        impression.DefinitColonnes("THG/" + c, " ");
-        impression.EcritCellule(1, " ");
-        impression.DefinitColonnes("TMG/" + c, " ");
-        if (v0) {
-            impression.EcritCellule(1, LitVariable(table + "11"));
-        } else {
-            impression.EcritCellule(1, LitVariable(table + "1001"));
-            impression.EcritCellule(2, LitVariable(table + "2001"));
-        }
+        ReportTable tableau;
+        tableau.title(c)
+            .heading(c, v0 ? ReportTable::Cells{LitVariable(table + "11")} : ReportTable::Cells{LitVariable(table + "1001"), LitVariable(table + "2001")});
         if (nouveau)
-            impression.DefinitColonnes("TMG/" + c, " ");
-        const char* bandes = v0 ? " " : " \\ ";
-        impression.DefinitColonnes("TBG", bandes);
-        impression.DefinitColonnes("TBAN6", bandes);
+            tableau.heading(c);
+        tableau.bands(v0 ? " " : " \\ ");
 
         const std::string d = v0 ? "50,30,30,30/g,d,d,d" : "50,30/g,d";
         const int n = ChaineEnEntier(LitVariable(nombre + std::to_string(t)));
@@ -79,12 +70,12 @@ void TIMPPREVP::ChapitreGarantiesPersonnelles(const std::string& situation)
                 style = sousTitre ? "(L)(B)(TGC#RTF_G#9)()()/" : "L1/";
             else
                 style = std::string(r % 2 ? "(L)(G94)" : "(L)(G90)") + (sousTitre ? "(TG9)" : "(T9)") + "()(RTF_NOIR)/";
-            impression.DefinitColonnes(style + d, " ");
+            ReportTable::Cells ligne;
             for (int k = 1; k <= cellules; ++k)
-                impression.EcritCellule(k, LitVariable(table + std::to_string(k) + rrr));
+                ligne.push_back(LitVariable(table + std::to_string(k) + rrr));
+            tableau.line(style + d, std::move(ligne));
         }
-        for (const char* fin : {"EFH/", "FHG/", "FMG/", "FBG/"})
-            impression.DefinitColonnes(fin + d, " ");
+        tableau.closing(d).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
         impression.EcritTexte(lit("5" + std::to_string(t)));

@@ -1,5 +1,6 @@
 #include "reports/studies/TIMPPRPA.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -14,31 +15,20 @@ namespace {
 
 const char* const kTitre = "Pacte de rachat de parts / actions";
 
-// The body row style of row r: "L1" under the 2015 styles, shaded by r
-// otherwise.
-std::string ligneCorps(int r)
-{
-    return StyleImpression2015 ? std::string("L1/") : ReportFrame::bodyRow(r);
-}
-
 // Header rows: "THG" with a blank first cell, the title rows (cell texts by
 // number; empty ones left blank), one more empty "TMG" row under the 2015
 // styles, then "TBG" and "TBAN6".
-void entete(Tsimpression& impression, const std::string& c,
+void entete(ReportTable& table, const std::string& c,
             const std::vector<std::pair<std::string, std::vector<const char*>>>& rangees)
 {
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
+    table.title(c);
     for (const auto& [definition, cellules] : rangees) {
-        impression.DefinitColonnes(definition, " ");
-        for (size_t i = 0; i < cellules.size(); ++i)
-            if (cellules[i])
-                impression.EcritCellule(static_cast<int>(i) + 1, cellules[i]);
+        ReportTable::Cells textes;
+        for (const char* texte : cellules)
+            textes.push_back(texte ? texte : " ");
+        table.line(definition, std::move(textes));
     }
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    impression.DefinitColonnes("TBG", " ");
-    impression.DefinitColonnes("TBAN6", " ");
+    table.heading2015(c).bands();
 }
 
 } // namespace
@@ -82,22 +72,17 @@ void TIMPPRPA::ChapitrePacteRachat()
     const int total = nombre > 1 ? nombre : 1;
     auto table = [&](const std::string& c, const std::string& d, int colonnes, const std::string& nom,
                      const std::vector<std::pair<std::string, std::vector<const char*>>>& rangees) {
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
-        entete(impression, c, rangees);
+        ReportTable tableau;
+        entete(tableau, c, rangees);
         auto cellules = [&](int r) {
+            ReportTable::Cells l;
             for (int k = 1; k <= colonnes; ++k)
-                impression.EcritCellule(k, LitVariable(nom + std::to_string(k) + rowNumber(r)));
+                l.push_back(LitVariable(nom + std::to_string(k) + rowNumber(r)));
+            return l;
         };
-        for (int r = 1; r <= nombre - 1; ++r) {
-            impression.DefinitColonnes(ligneCorps(r) + d, " ");
-            cellules(r);
-        }
-        impression.DefinitColonnes("EFH/" + d, " ");
-        impression.DefinitColonnes("FHG/" + d, " ");
-        impression.DefinitColonnes("FMG/" + d, " ");
-        cellules(total);
-        impression.DefinitColonnes("FBG/" + d, " ");
+        for (int r = 1; r <= nombre - 1; ++r)
+            tableau.row(r, d, cellules(r));
+        tableau.closing(d, cellules(total)).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
     };
@@ -148,9 +133,8 @@ void TIMPPRPAD::ChapitrePacteRachatDetail()
         impression.EcritTexte(LitVariable(associe + "PRPADLG" + std::to_string(n)));
         LigneSuivante();
 
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
-        entete(impression, c,
+        ReportTable table;
+        entete(table, c,
                {{"TMG/" + c, {"Associé (B)", "Age", "Valeur", nullptr, "Montant à", "Cotisation"}},
                 {"TMG/" + c, {nullptr, nullptr, "détenue", nullptr, "recevoir de (A)", "de (A) pour (B)"}}});
         const int lignes = ChaineEnEntier(LitVariable(associe + "PRPADNB1"));
@@ -158,18 +142,15 @@ void TIMPPRPAD::ChapitrePacteRachatDetail()
             const std::string ligne = rowNumber(r);
             if (LitVariable(associe + "PRPADCOL1" + ligne).empty())
                 continue;
-            impression.DefinitColonnes(ligneCorps(r) + d, " ");
+            ReportTable::Cells cellules;
             for (int col = 1; col <= 6; ++col)
-                impression.EcritCellule(col, LitVariable(associe + "PRPADCOL" + std::to_string(col) + ligne));
-            impression.EcritCellule(7, "");
+                cellules.push_back(LitVariable(associe + "PRPADCOL" + std::to_string(col) + ligne));
+            cellules.emplace_back();
+            table.row(r, d, std::move(cellules));
         }
-        impression.DefinitColonnes("EFH/" + d, " ");
-        impression.DefinitColonnes("FHG/" + d, " ");
-        impression.DefinitColonnes("FMG/" + d, " ");
-        for (int col = 1; col <= 7; ++col)
-            impression.EcritCellule(col, "");
-        impression.EcritCellule(6, LitVariable(associe + "PRPADCOL6" + rowNumber((lignes > 0 ? lignes : 0) + 1)));
-        impression.DefinitColonnes("FBG/" + d, " ");
+        ReportTable::Cells total(7);
+        total[5] = LitVariable(associe + "PRPADCOL6" + rowNumber((lignes > 0 ? lignes : 0) + 1));
+        table.closing(d, std::move(total)).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
     }

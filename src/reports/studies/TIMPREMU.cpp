@@ -1,5 +1,6 @@
 #include "reports/studies/TIMPREMU.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -50,39 +51,33 @@ void TIMPREMU::ChapitreRemunerationCharges()
     impression.EcritTexte(std::string(kTitre) + " de " + LitVariable("REULIGNE3"));
     SautLignes(3);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "70,20,20,20/c,c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/90,40/c,c", " ");
-    impression.EcritCellule(1, " ");
-    impression.EcritCellule(2, LitVariable("REUCOL1" + ligne4(1)));
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    for (int c = 1; c <= 4; ++c)
-        impression.EcritCellule(c, LitVariable("REUCOL" + std::to_string(c) + ligne4(2)));
-    impression.DefinitColonnes("TBG", " \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ ");
+    const auto cellules = [](int r) {
+        ReportTable::Cells l;
+        for (int c = 1; c <= 4; ++c)
+            l.push_back(LitVariable("REUCOL" + std::to_string(c) + ligne4(r)));
+        return l;
+    };
+    ReportTable table;
+    table.title(entete)
+        .heading("90,40/c,c", {" ", LitVariable("REUCOL1" + ligne4(1))})
+        .heading(entete, cellules(2))
+        .bands(" \\ \\ \\ ");
 
     const std::string corps = "70,20,20,20/g,d,d,d";
     const int n = ChaineEnEntier(LitVariable("REUNOMBRE"));
     for (int r = 3; r <= n - 1; ++r) {
         const std::string g = r % 2 ? "G94" : "G90";
         const std::string titre = styleTitre(LitVariable("REUTITRE" + ligne4(r)));
-        impression.DefinitColonnes("(L)(" + g + ")(T" + titre + "9)()(RTF_NOIR),(L)(" + g + ")(T9)()(RTF_NOIR)/" + corps,
-                                   " ");
-        for (int c = 1; c <= 4; ++c)
-            impression.EcritCellule(c, LitVariable("REUCOL" + std::to_string(c) + ligne4(r)));
+        table.line("(L)(" + g + ")(T" + titre + "9)()(RTF_NOIR),(L)(" + g + ")(T9)()(RTF_NOIR)/" + corps, cellules(r));
     }
 
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/110,20/g,d", " ");
     // Without a body row there is no total: row 0002 holds the column titles.
     const bool total = n >= 4;
-    impression.EcritCellule(1, total ? LitVariable("REUCOL1" + ligne4(n)) : "");
-    impression.EcritCellule(2, total ? LitVariable("REUCOL2" + ligne4(n)) : "");
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    table.closing(corps,
+                  {total ? LitVariable("REUCOL1" + ligne4(n)) : "", total ? LitVariable("REUCOL2" + ligne4(n)) : ""},
+                  "110,20/g,d");
+    table.draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();

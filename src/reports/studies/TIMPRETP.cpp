@@ -4,6 +4,7 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
 #include "platform/process/NativePath.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -179,47 +180,28 @@ void TIMPRETP::chapitrePensions(const Pensions& p)
 
     // The annuities by scheme, their total and their share of the gross salary.
     const int colonnes = p.simule ? 4 : 3;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     std::string c = p.simule ? "70,20,20,20/c,c,c,c" : "70,20,20/c,c,c";
-    impression.DefinitColonnes("THG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + c, " ");
-    impression.EcritCellule(1, "Régime");
-    impression.EcritCellule(2, "Rente");
-    impression.EcritCellule(3, "Réversion");
-    if (p.simule)
-        impression.EcritCellule(4, "Décès");
-    impression.DefinitColonnes("TMG/" + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.EcritCellule(2, "");
-    impression.EcritCellule(3, "Conjoint");
-    if (p.simule)
-        impression.EcritCellule(4, "Immédiat");
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + c, " ");
-    const std::string separateurs = p.simule ? " \\ \\ \\ " : " \\ \\ ";
-    impression.DefinitColonnes("TBG", separateurs);
-    impression.DefinitColonnes("TBAN6", separateurs);
+    ReportTable table;
+    table.title(c)
+        .heading(c, p.simule ? ReportTable::Cells{"Régime", "Rente", "Réversion", "Décès"} : ReportTable::Cells{"Régime", "Rente", "Réversion"})
+        .heading(c, p.simule ? ReportTable::Cells{" ", "", "Conjoint", "Immédiat"} : ReportTable::Cells{" ", "", "Conjoint"})
+        .heading2015(c)
+        .bands(p.simule ? " \\ \\ \\ " : " \\ \\ ");
 
     c = p.simule ? "70,20,20,20/g,d,d,d" : "70,20,20/g,d,d";
     const int n = ChaineEnEntier(lit("NOMBRE"));
     const auto cellules = [&](int i) {
+        ReportTable::Cells l;
         for (int k = 1; k <= colonnes; ++k)
-            impression.EcritCellule(k, i < 0 ? std::string() : lit("COL" + std::to_string(k) + ligne(i)));
+            l.push_back(i < 0 ? std::string() : lit("COL" + std::to_string(k) + ligne(i)));
+        return l;
     };
-    for (int i = 0; i <= n - 2; ++i) {
-        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : bodyRow(i)) + c, " ");
-        cellules(i);
-    }
+    for (int i = 0; i <= n - 2; ++i)
+        table.row(i, c, cellules(i));
+    // Two total rows: the annuities, then their share of the salary.
     const int total = n < 2 ? -1 : n - 1;
-    impression.DefinitColonnes("EFH/" + c, " ");
-    impression.DefinitColonnes("FHG/" + c, " ");
-    impression.DefinitColonnes("FMG/" + c, " ");
-    cellules(total);
-    impression.DefinitColonnes("FMG/" + c, " ");
-    cellules(total + 1);
-    impression.DefinitColonnes("FBG/" + c, " ");
+    table.line("EFH/" + c).line("FHG/" + c).line("FMG/" + c, cellules(total)).line("FMG/" + c, cellules(total + 1));
+    table.line("FBG/" + c).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     if (!p.simule)

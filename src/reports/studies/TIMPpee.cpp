@@ -1,5 +1,6 @@
 #include "reports/studies/TIMPpee.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -21,12 +22,6 @@ std::string valeur(const std::string& nom, int i)
 std::string montant(const std::string& texte, bool monnaie = false)
 {
     return FormatMontantTexte(texte, monnaie);
-}
-
-void cellules(Tsimpression& impression, const std::vector<std::string>& textes)
-{
-    for (size_t c = 0; c < textes.size(); ++c)
-        impression.EcritCellule(static_cast<int>(c) + 1, textes[c]);
 }
 
 } // namespace
@@ -74,46 +69,30 @@ void TIMPpee::ChapitreEvolutionPlan()
     impression.EcritTexte("Hypothèse de rendement : " + FormatPourcentage(LitVariable("RDNETGENE"), true, 2));
     SautLignes(2);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "15,10,20,20,20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    const std::vector<std::vector<std::string>> titres = {
-        {" ", " ", "Versement", "Abondement", "CSG CRDS", "Abondement", "Total", "Epargne", "Disponibilité",
-         "Assiette", "PS", "Disponibilité"},
-        {"Année", "Age", "net de", "brut", "sur", "net", "", "en", "année", "PS", " ", "nette"},
-        {" ", " ", "frais", " ", "abondement", "", "", "compte", "+1 jour", " ", " ", " "},
-    };
-    for (const std::vector<std::string>& rangee : titres) {
-        impression.DefinitColonnes("TMG/" + entete, " ");
-        cellules(impression, rangee);
-    }
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    ReportTable table;
+    table.title(entete)
+        .heading(entete, {" ", " ", "Versement", "Abondement", "CSG CRDS", "Abondement", "Total", "Epargne", "Disponibilité", "Assiette", "PS", "Disponibilité"})
+        .heading(entete, {"Année", "Age", "net de", "brut", "sur", "net", "", "en", "année", "PS", " ", "nette"})
+        .heading(entete, {" ", " ", "frais", " ", "abondement", "", "", "compte", "+1 jour", " ", " ", " "})
+        .heading2015(entete)
+        .bands(" \\ \\ \\ \\ ");
 
     const std::string corps = "15,10,20,20,20,20,20,20,20,20,20,20/d,d,d,d,d,d,d,d,d,d,d,d";
     const int annees = ChaineEnEntier(LitVariable("NBANNEE"));
     for (int i = 1; i <= annees; ++i) {
         // From "G90".
-        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : bodyRow(i + 1)) + corps, " ");
-        cellules(impression, {valeur("ANNEES", i), valeur("AGE", i), montant(valeur("VERSE", i)), montant(valeur("ABONDEMENT", i)), FormatPourcentage(valeur("CSGCRDS", i), false, 2), montant(valeur("ABONNET", i)), montant(valeur("CUMUL", i)), montant(valeur("EPARGNE", i)), montant(valeur("DISPO", i)), montant(valeur("ASSIETTE", i)), FormatPourcentage(valeur("FISCALITE", i), false, 2), montant(valeur("DISPONET", i))});
+        table.row(i + 1, corps, {valeur("ANNEES", i), valeur("AGE", i), montant(valeur("VERSE", i)), montant(valeur("ABONDEMENT", i)), FormatPourcentage(valeur("CSGCRDS", i), false, 2), montant(valeur("ABONNET", i)), montant(valeur("CUMUL", i)), montant(valeur("EPARGNE", i)), montant(valeur("DISPO", i)), montant(valeur("ASSIETTE", i)), FormatPourcentage(valeur("FISCALITE", i), false, 2), montant(valeur("DISPONET", i))});
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    std::vector<std::string> totaux(12, " ");
+    // The totals, then two rows of their own columns before the last.
+    ReportTable::Cells totaux(12, " ");
     totaux[2] = montant(LitVariable("TOTALVERSE"));
     totaux[3] = montant(LitVariable("TOTALABONDE"));
-    cellules(impression, totaux);
     const std::string pied = "35,20,120,30,20/c,d,d,c,d";
-    impression.DefinitColonnes("FMG/" + pied, " ");
-    cellules(impression, {"Versements + ", " ", " ", "Plus-value", " "});
-    impression.DefinitColonnes("FMG/" + pied, " ");
-    cellules(impression, {"abondements", montant(LitVariable("TOTALVERSEABONDE")), " ", "réalisée", montant(LitVariable("PLUSVALUEREALISE"))});
-    impression.DefinitColonnes("FBG/" + pied, " ");
+    table.line("EFH/" + corps).line("FHG/" + corps).line("FMG/" + corps, std::move(totaux));
+    table.line("FMG/" + pied, {"Versements + ", " ", " ", "Plus-value", " "});
+    table.line("FMG/" + pied, {"abondements", montant(LitVariable("TOTALVERSEABONDE")), " ", "réalisée", montant(LitVariable("PLUSVALUEREALISE"))});
+    table.line("FBG/" + pied).draw(impression);
 
     SautLignes(2);
     impression.AppliqueStyle("TEXTE2");

@@ -1,6 +1,7 @@
 #include "reports/studies/TIMPperco.h"
 
 #include "print/ComparaisonRente.h"
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -135,40 +136,28 @@ void TIMPperco::ChapitreEvolutionPlan()
     }
     SautLignes(3);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string haut = "11,10,35,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + haut, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + haut, " ");
-    cellules(impression, {" ", " ", "Versement", "Abondement", "CSG CRDS", "Abondement", "Total", "taux", "Epargne"});
     const std::string entete = "11,10,15,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c,c";
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {"Année", "Age", "brut", "net de", "brut", "sur", "net", "", "de", "en"});
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {" ", " ", " ", "frais", " ", "abondement", "", "", "rendement", "compte"});
-    if (StyleImpression2015)
-        impression.DefinitColonnes("TMG/" + entete, " ");
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ \\ ");
+    ReportTable table;
+    table.title(haut)
+        .heading(haut, {" ", " ", "Versement", "Abondement", "CSG CRDS", "Abondement", "Total", "taux", "Epargne"})
+        .heading(entete, {"Année", "Age", "brut", "net de", "brut", "sur", "net", "", "de", "en"})
+        .heading(entete, {" ", " ", " ", "frais", " ", "abondement", "", "", "rendement", "compte"})
+        .heading2015(entete)
+        .bands(" \\ \\ \\ \\ \\ ");
 
     const std::string corps = "11,10,15,20,20,20,20,20,20,20/d,d,d,d,d,d,d,d,d,d";
     const int annees = ChaineEnEntier(LitVariable("NBANNEE"));
-    for (int i = 1; i <= annees; ++i) {
-        impression.DefinitColonnes((StyleImpression2015 ? std::string("L1/") : bodyRow(i)) + corps, " ");
-        cellules(impression, {valeur("ANNEES", i), valeur("AGE", i), montant(valeur("VERSEBRUT", i)), montant(valeur("VERSE", i)), montant(valeur("ABONDEMENT", i)), FormatPourcentage(valeur("CSGCRDS", i), false, 2), valeur("ABONNET", i), montant(valeur("CUMUL", i)), FormatPourcentage(valeur("RDTNET", i), false, 2), montant(valeur("EPARGNE", i))});
-    }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
+    for (int i = 1; i <= annees; ++i)
+        table.row(i, corps, {valeur("ANNEES", i), valeur("AGE", i), montant(valeur("VERSEBRUT", i)), montant(valeur("VERSE", i)), montant(valeur("ABONDEMENT", i)), FormatPourcentage(valeur("CSGCRDS", i), false, 2), valeur("ABONNET", i), montant(valeur("CUMUL", i)), FormatPourcentage(valeur("RDTNET", i), false, 2), montant(valeur("EPARGNE", i))});
+    // The totals, then two rows of their own columns before the last.
     const std::string verse = LitVariable("TOTALVERSE"), abonde = LitVariable("TOTALABOND");
-    cellules(impression, {" ", " ", montant(verse), " ", montant(abonde), " ", " ", " ", " ", " "});
-    impression.DefinitColonnes("FMG/31,15,20,60,30,20/c,d,d,d,g,d", " ");
-    cellules(impression, {" ", " ", " ", " ", "Plus-value", " "});
     const std::string totaux = "46,20,60,30,20/g,d,d,g,d";
-    impression.DefinitColonnes("FMG/" + totaux, " ");
-    cellules(impression, {"Versements + abondements", FormatMontant(false, ChaineEnReel(verse) + ChaineEnReel(abonde)), " ", "réalisée", montant(LitVariable("PLUSVALUE"))});
-    impression.DefinitColonnes("FBG/" + totaux, " ");
+    table.line("EFH/" + corps).line("FHG/" + corps);
+    table.line("FMG/" + corps, {" ", " ", montant(verse), " ", montant(abonde), " ", " ", " ", " ", " "});
+    table.line("FMG/31,15,20,60,30,20/c,d,d,d,g,d", {" ", " ", " ", " ", "Plus-value", " "});
+    table.line("FMG/" + totaux, {"Versements + abondements", FormatMontant(false, ChaineEnReel(verse) + ChaineEnReel(abonde)), " ", "réalisée", montant(LitVariable("PLUSVALUE"))});
+    table.line("FBG/" + totaux).draw(impression);
 
     SautLignes(2);
     if (PositionY() > kDebutFinMaxMm)
@@ -231,31 +220,22 @@ void TIMPperco::ChapitreSortieCapital()
     impression.EcritTexte("Taux de rendement de l'épargne en compte :  " + taux("TAUX"));
     SautLignes(4);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "15,20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {" ", "Capital en", "Retrait brut", "Retrait sur", "Plus-value", "Impôt", "Retrait net", "Cumul retrait", "Capital en"});
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {"Année", "compte", "", "capital", "", "", "", "net", "compte"});
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    ReportTable table;
+    table.title(entete)
+        .heading(entete, {" ", "Capital en", "Retrait brut", "Retrait sur", "Plus-value", "Impôt", "Retrait net", "Cumul retrait", "Capital en"})
+        .heading(entete, {"Année", "compte", "", "capital", "", "", "", "net", "compte"})
+        .bands(" \\ \\ \\ \\ ");
 
     const std::string corps = "15,20,20,20,20,20,20,20,20/d,d,d,d,d,d,d,d,d";
     const int retraits = ChaineEnEntier(LitVariable("DUREE"));
     for (int i = 1; i <= retraits; ++i) {
-        impression.DefinitColonnes(bodyRow(i + 1) + corps, " ");
-        impression.EcritCellule(1, valeur("COL1", i));
+        ReportTable::Cells ligne = {valeur("COL1", i)};
         for (int c = 2; c <= 9; ++c)
-            impression.EcritCellule(c, montant(valeur("COL" + std::to_string(c), i)));
+            ligne.push_back(montant(valeur("COL" + std::to_string(c), i)));
+        table.shadedRow(i + 1, corps, std::move(ligne));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    cellules(impression, std::vector<std::string>(9, " "));
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    table.closing(corps, ReportTable::Cells(9, " ")).draw(impression);
 
     LigneSuivante();
     impression.AppliqueStyle("TEXTE2");
@@ -292,19 +272,13 @@ void TIMPperco::ChapitreEvolutionRente()
     impression.DefinitColonnes("FB/" + bloc, " ");
     LigneSuivante();
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
     const std::string entete = "15,20,20,20,20,20,20/c,c,c,c,c,c,c";
-    impression.DefinitColonnes("THG/" + entete, " ");
-    impression.EcritCellule(1, " ");
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {" ", "Arrérages", "cumul", "Assiette", "Impôt", "Arrérages", "Cumul"});
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {"Age", "bruts", "arrérages", "taxable", "généré", "nets", "des arrérages"});
-    impression.DefinitColonnes("TMG/" + entete, " ");
-    cellules(impression, {"", "", "bruts", " ", "", "", "nets"});
-    impression.DefinitColonnes("TBG", " \\ \\ \\ \\ ");
-    impression.DefinitColonnes("TBAN6", " \\ \\ \\ \\ ");
+    ReportTable table;
+    table.title(entete)
+        .heading(entete, {" ", "Arrérages", "cumul", "Assiette", "Impôt", "Arrérages", "Cumul"})
+        .heading(entete, {"Age", "bruts", "arrérages", "taxable", "généré", "nets", "des arrérages"})
+        .heading(entete, {"", "", "bruts", " ", "", "", "nets"})
+        .bands(" \\ \\ \\ \\ ");
 
     // Rows n of "SOULIGNE1" and "SOULIGNE2" (from 1) stand out: ages
     // "DEBUT" + n - 1.
@@ -325,16 +299,12 @@ void TIMPperco::ChapitreEvolutionRente()
         } else {
             style = g + "(T9)()(RTF_NOIR)";
         }
-        impression.DefinitColonnes(style + "/" + corps, " ");
-        impression.EcritCellule(1, valeur("COL1", i));
+        ReportTable::Cells ligne = {valeur("COL1", i)};
         for (int c = 2; c <= 7; ++c)
-            impression.EcritCellule(c, montant(valeur("COL" + std::to_string(c), i)));
+            ligne.push_back(montant(valeur("COL" + std::to_string(c), i)));
+        table.line(style + "/" + corps, std::move(ligne));
     }
-    impression.DefinitColonnes("EFH/" + corps, " ");
-    impression.DefinitColonnes("FHG/" + corps, " ");
-    impression.DefinitColonnes("FMG/" + corps, " ");
-    cellules(impression, std::vector<std::string>(7, " "));
-    impression.DefinitColonnes("FBG/" + corps, " ");
+    table.closing(corps, ReportTable::Cells(7, " ")).draw(impression);
 
     LigneSuivante();
     impression.AppliqueStyle("TEXTE2");

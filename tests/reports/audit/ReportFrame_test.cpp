@@ -160,6 +160,7 @@ protected:
             Tsimpression impression(*this);
             openChapter(impression, "Colonnes; ;ORANGE", "Colonnes");
             DebutColonnes(80, 10);
+            impression.AppliqueStyle("TEXTE2");
             impression.EcritTexte("Dans la colonne");
         });
         return s;

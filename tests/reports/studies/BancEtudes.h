@@ -16,7 +16,7 @@
 #include <vector>
 
 // One rendering of the requests queued in the bench's store, the classes
-// registered as at start-up.
+// registered as at start-up; its pages pass the layout check.
 struct RenduEtudes {
     explicit RenduEtudes(ReportBench& b)
         : rendu(b.rtf)
@@ -24,6 +24,7 @@ struct RenduEtudes {
         InstalleImpressionsEtudes();
         TrieVariables();
         rendu.ConstruitListePages(flux);
+        sansFauteDeMiseEnPage(flux.document());
     }
     const platform::page::RecordedDocument& pages() const { return flux.document(); }
     std::string texteDePage(size_t page) const
