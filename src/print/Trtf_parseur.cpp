@@ -136,19 +136,7 @@ void Trtf_parseur::RetirePageVierge()
 {
     if (!PageVierge())
         return;
-    while (lignes_ > pageAvant_) {
-        if (garde_) {
-            while (blocsUtilises_ > 0 && blocs_[blocsUtilises_ - 1].longueurs.empty())
-                --blocsUtilises_;
-            if (blocsUtilises_ == 0)
-                break;
-            Bloc& bloc = blocs_[blocsUtilises_ - 1];
-            bloc.texte.resize(bloc.texte.size() - bloc.longueurs.back());
-            bloc.longueurs.pop_back();
-        }
-        --lignes_;
-    }
-    lignesAJour_ = false;
+    RetireLignes(pageAvant_);
     pageAvant_ = pageApres_ = 0;
 }
 
