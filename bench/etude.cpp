@@ -86,6 +86,11 @@ Duree operator+(Duree a, Duree b)
     return {a.mur + b.mur, a.cpu + b.cpu};
 }
 
+Duree operator-(Duree a, Duree b)
+{
+    return {a.mur - b.mur, a.cpu - b.cpu};
+}
+
 // A step and its reference, wall clock and processor time; the ratio is
 // taken on processor time, which the other loads of the machine disturb
 // less.
@@ -197,7 +202,9 @@ int main(int argc, char** argv)
     std::vector<std::string> variables;
     chrono.depuis();
     const generateur::ImpressionFenetre etude = generateur::ImprimeEtudeParFenetre(fichierPdf, &variables);
-    const Duree total = chrono.duree();
+    // The copy of the value store's lines for the checks below is the
+    // bench's, not the print's.
+    const Duree total = chrono.duree() - etude.copieVariables;
     const int ecrites = lignesInterfa() - interfaAvant;
     int echecs = 0;
     try {
@@ -303,6 +310,8 @@ int main(int argc, char** argv)
     ligne("output rendering", etude.sortie, "as many plain text pages drawn", refRendu);
     ligne("PDF", etude.pdf, refEcrit ? "those plain pages to PDF" : "those plain pages to PDF (failed)", refPdf);
     ligne("study (entry to PDF)", total, "sum of the references", refApercu + refRendu + refPdf);
+    std::printf("  left out of the study: the bench's copy of the value store's lines for its checks, %.3f s wall\n",
+                etude.copieVariables.mur);
 
     // Goals: the study in 8 s up to 10,000 persons, 100 s at 100,000
     // (linearly between); its peak memory under 150 MB up to 10,000 persons,

@@ -219,8 +219,11 @@ public:
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         mesure_.picMemoireKo = usage.ru_maxrss;
-        if (variables_)
+        if (variables_) {
+            Chronometre copie;
             *variables_ = LignesVariables();
+            mesure_.copieVariables = copie.duree();
+        }
     }
     void ChargeDerniersDocuments(TFORM_imp&) override { }
 

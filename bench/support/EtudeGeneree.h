@@ -84,9 +84,11 @@ struct ImpressionFenetre {
     int pagesSortie = 0; // pages the output drew
     bool ecrit = false; // the PDF output succeeded
     long picMemoireKo = 0; // the process's peak resident memory once the PDF is written
+    Duree copieVariables; // the copy of the value store's lines for the caller: not the print's
 };
 // `variables` (when given) receives the value store's lines once the PDF is
-// written, before the preview closes.
+// written, before the preview closes; the time that copy takes is in
+// `copieVariables`, for the caller to leave out of the print's.
 ImpressionFenetre ImprimeEtudeParFenetre(const std::filesystem::path& pdf, std::vector<std::string>* variables);
 
 } // namespace generateur

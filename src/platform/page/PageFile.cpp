@@ -109,8 +109,8 @@ void PageFile::add(const RecordedPage& page)
     entry.pictures = static_cast<std::uint32_t>(pictures_.size());
     entry.widthMm = page.widthMm;
     entry.heightMm = page.heightMm;
-    std::string& out = bytes_;
-    out.clear();
+    std::string& out = held_;
+    const size_t start = out.size();
     for (const PageOp& op : page.ops) {
         if (const auto* t = std::get_if<TextOp>(&op)) {
             out.push_back(kText);
@@ -137,24 +137,46 @@ void PageFile::add(const RecordedPage& page)
             pictures_.push_back(p->picture);
         }
     }
+    entry.bytes = static_cast<std::uint32_t>(out.size() - start);
+    if (out.size() < kBatchBytes) {
+        end_ += entry.bytes;
+        index_.push_back(entry);
+        return;
+    }
+    try {
+        end_ += entry.bytes;
+        index_.push_back(entry);
+        write();
+    } catch (...) {
+        // This page is not kept; those before it stay readable.
+        index_.pop_back();
+        end_ = entry.offset;
+        out.resize(start);
+        pictures_.resize(entry.pictures);
+        throw;
+    }
+}
+
+void PageFile::write()
+{
+    const std::string& out = held_;
     for (size_t done = 0; done < out.size();) {
-        const ssize_t n = ::pwrite(fd_, out.data() + done, out.size() - done, static_cast<off_t>(end_ + done));
+        const ssize_t n = ::pwrite(fd_, out.data() + done, out.size() - done, static_cast<off_t>(written_ + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            // A write of nothing at all: the disk is full.
+            // A write of nothing at all: the disk is full. The pages held
+            // stay in memory, readable.
             const int code = n < 0 ? errno : ENOSPC;
-            pictures_.resize(entry.pictures);
             throw PagesNonConservees(systemError("impossible d'écrire le fichier des pages", code));
         }
         done += static_cast<size_t>(n);
     }
-    entry.bytes = static_cast<std::uint32_t>(out.size());
-    end_ += out.size();
-    index_.push_back(entry);
+    written_ = end_;
+    held_.clear();
     // A page far larger than the others does not keep its room.
-    if (out.capacity() > (1u << 22))
-        std::string().swap(out);
+    if (held_.capacity() > 2 * kBatchBytes + (1u << 22))
+        std::string().swap(held_);
 }
 
 void PageFile::dropLast()
@@ -162,6 +184,13 @@ void PageFile::dropLast()
     if (index_.empty())
         return;
     end_ = index_.back().offset;
+    if (end_ >= written_)
+        held_.resize(static_cast<size_t>(end_ - written_));
+    else {
+        // Written already, and the last: nothing is held after it.
+        written_ = end_;
+        held_.clear();
+    }
     pictures_.resize(index_.back().pictures);
     index_.pop_back();
 }
@@ -169,8 +198,13 @@ void PageFile::dropLast()
 const RecordedPage& PageFile::page(int index, RecordedPage& buffer) const
 {
     const Entry& entry = index_.at(static_cast<size_t>(index));
-    std::string bytes(entry.bytes, '\0');
-    for (size_t done = 0; done < bytes.size();) {
+    std::string bytes;
+    if (entry.offset >= written_) {
+        // Not written yet: held in memory.
+        bytes.assign(held_, static_cast<size_t>(entry.offset - written_), entry.bytes);
+    } else
+        bytes.assign(entry.bytes, '\0');
+    for (size_t done = entry.offset >= written_ ? bytes.size() : 0; done < bytes.size();) {
         const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(entry.offset + done));
         if (n < 0 && errno == EINTR)
             continue;

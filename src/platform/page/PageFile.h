@@ -17,10 +17,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Finished pages kept out of memory: each page added is written at the end
-// of an unnamed temporary file (gone with the object, or with the process)
-// and read back when asked for, so a rendering of any length holds one page
-// in memory. Fonts are kept as their shared copies and pictures as shared
+// Finished pages kept out of memory: each page added goes at the end of an
+// unnamed temporary file (gone with the object, or with the process) and is
+// read back when asked for. Pages are written a run of them at a time, past
+// kBatchBytes, and the pages not yet written are read from memory: a
+// rendering of any length holds about that much and one page. Fonts are kept as their shared copies and pictures as shared
 // objects in memory; everything else of a page is in the file. Reads may run
 // in several threads at once; adding is for one thread, with no read at the
 // same time.
@@ -32,7 +33,11 @@ public:
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
 
-    // Throws PagesNonConservees when the page cannot be written.
+    // The bytes of the pages held before they are written.
+    static constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
+
+    // Throws PagesNonConservees when the pages held cannot be written
+    // (they stay readable).
     void add(const RecordedPage& page);
     // The last page added taken back (it is about to be added again).
     void dropLast();
@@ -51,11 +56,15 @@ private:
         double heightMm = 0;
     };
 
+    // Writes the pages held, from offset written_.
+    void write();
+
     int fd_ = -1;
     std::uint64_t end_ = 0;
+    std::uint64_t written_ = 0; // the pages before it are in the file, the others in held_
     std::vector<Entry> index_;
     std::vector<std::shared_ptr<const Picture>> pictures_;
-    std::string bytes_; // the page being written, reused
+    std::string held_; // the bytes of the pages from written_ to end_
 };
 
 } // namespace platform::page

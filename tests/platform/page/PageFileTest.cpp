@@ -194,6 +194,57 @@ TEST(PageFile, RecordsTheSamePagesAsMemory)
     EXPECT_EQ(file.pages().pageCount(), 1);
 }
 
+// Pages are written to the file a run at a time and read from memory until
+// then: every page reads back as added, on either side of a write, and a
+// last page taken back after its write is replaced.
+TEST(PageFile, PagesReadTheSameWrittenOrHeld)
+{
+    const auto pageOf = [](size_t bytes, int n) {
+        RecordedPage p;
+        p.widthMm = n % 2 ? 297 : 210;
+        p.heightMm = n % 2 ? 210 : 297;
+        TextOp t;
+        t.xMm = n;
+        t.text = std::string(bytes, static_cast<char>('a' + n % 26));
+        p.ops.emplace_back(std::move(t));
+        p.ops.emplace_back(LineOp{1, 2, 3, static_cast<double>(n), Pen{}});
+        return p;
+    };
+    PageFile file;
+    std::vector<RecordedPage> expected;
+    const auto add = [&](size_t bytes) {
+        expected.push_back(pageOf(bytes, static_cast<int>(expected.size())));
+        file.add(expected.back());
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(file.pageCount(), static_cast<int>(expected.size()));
+        for (int i = 0; i < file.pageCount(); ++i) {
+            RecordedPage buffer;
+            EXPECT_EQ(dump(file.page(i, buffer)), dump(expected[static_cast<size_t>(i)])) << i;
+        }
+    };
+    const size_t third = PageFile::kBatchBytes / 3 + 1;
+    add(third);
+    add(third);
+    check("held, not written");
+    add(third); // past the batch: the three are written
+    check("written");
+    file.dropLast(); // written and the last
+    expected.pop_back();
+    add(10);
+    check("a written last page replaced");
+    add(third);
+    file.dropLast(); // held
+    expected.pop_back();
+    check("a held last page taken back");
+    for (int i = 0; i < 40; ++i)
+        add(PageFile::kBatchBytes / 16 + static_cast<size_t>(i));
+    add(PageFile::kBatchBytes * 2); // larger than a run by itself
+    add(0);
+    check("many runs");
+}
+
 // A page that cannot be kept (the temporary folder full) is a failure of
 // its own kind, said in French, and the pages kept before it stay readable.
 TEST(PageFile, APageThatCannotBeWrittenStopsWithAFrenchReason)
