@@ -24,8 +24,8 @@ namespace {
 
 // Element i (from 1) of a growing table; i below 1 gives the table's
 // scratch element, emptied.
-template <typename T>
-T& element(std::vector<T>& table, int32_t i, T& horsLimites)
+template <typename T, typename A>
+T& element(std::vector<T, A>& table, int32_t i, T& horsLimites)
 {
     if (i < 1) {
         horsLimites = T{};
@@ -36,8 +36,8 @@ T& element(std::vector<T>& table, int32_t i, T& horsLimites)
     return table[static_cast<size_t>(i - 1)];
 }
 
-template <typename T>
-const T& element(const std::vector<T>& table, int32_t i, const T& vide)
+template <typename T, typename A>
+const T& element(const std::vector<T, A>& table, int32_t i, const T& vide)
 {
     if (i < 1 || static_cast<size_t>(i) > table.size())
         return vide;
@@ -58,7 +58,7 @@ const EntreeIFC& TTableauxIFC::operator[](int32_t i) const
 
 void TTableauxIFC::clear()
 {
-    std::vector<EntreeIFC>().swap(entrees_);
+    EntreesIFC().swap(entrees_);
 }
 
 void TTableauxIFC::echange(int32_t i, int32_t j)
@@ -68,11 +68,30 @@ void TTableauxIFC::echange(int32_t i, int32_t j)
 
 void TTableauxIFC::reordonne(const std::vector<int32_t>& ordre)
 {
-    // Each entry moved once, into a new table that then takes the place of
-    // the old one (the entries past the order follow as they are).
-    std::vector<EntreeIFC> tries;
     for (int32_t ancien : ordre)
         (void)(*this)[ancien];
+    // A permutation of 1 to ordre.size() is applied in place, along its
+    // cycles: no second table (its pages would be touched for the first time).
+    std::vector<size_t> place(ordre.size(), ordre.size()); // old index -> new index
+    bool permutation = true;
+    for (size_t k = 0; k < ordre.size() && permutation; ++k) {
+        const size_t ancien = static_cast<size_t>(ordre[k]) - 1;
+        permutation = ordre[k] >= 1 && ancien < place.size() && place[ancien] == place.size();
+        if (permutation)
+            place[ancien] = k;
+    }
+    if (permutation) {
+        for (size_t i = 0; i < place.size(); ++i)
+            while (place[i] != i) {
+                const size_t j = place[i];
+                std::swap(entrees_[i], entrees_[j]);
+                std::swap(place[i], place[j]);
+            }
+        return;
+    }
+    // Otherwise each entry moved once, into a new table that then takes the
+    // place of the old one (the entries past the order follow as they are).
+    EntreesIFC tries;
     tries.reserve(std::max(entrees_.size(), ordre.size()));
     for (int32_t ancien : ordre)
         tries.push_back(std::move((*this)[ancien]));

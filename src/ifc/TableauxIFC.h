@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll/TableSalariesEtat.h" // Reel48
+#include "platform/process/GrandesPages.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,10 @@ struct EntreeIFC {
     bool Manuel = false; // IFCMANUEL "O": the settings were entered by hand
 };
 
+// The entries of a valuation, in large pages where the system grants them
+// (a company's entries are written once, at its first valuation).
+using EntreesIFC = std::vector<EntreeIFC, AllocateurGrandesPages<EntreeIFC>>;
+
 // Entries 1 to NbSalariesIFC. Writing entry n grows the table to n entries;
 // reading an entry never written gives an empty one.
 class TTableauxIFC {
@@ -52,7 +57,7 @@ public:
     // Empties every entry (and releases them).
     void clear();
     // The entries become `entrees` (entry i is entrees[i - 1]).
-    void remplace(std::vector<EntreeIFC> entrees) { entrees_ = std::move(entrees); }
+    void remplace(EntreesIFC entrees) { entrees_ = std::move(entrees); }
     // Entries held (at least NbSalariesIFC once filled).
     int32_t capacite() const { return static_cast<int32_t>(entrees_.size()); }
     // Room for `n` entries, so that writing entries up to n moves none.
@@ -64,7 +69,7 @@ public:
     void reordonne(const std::vector<int32_t>& ordre);
 
 private:
-    std::vector<EntreeIFC> entrees_;
+    EntreesIFC entrees_;
     EntreeIFC horsLimites_; // what an index below 1 gives
     static const EntreeIFC vide_;
 };

@@ -10,6 +10,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/Rubriques.h"
+#include "platform/process/GrandesPages.h"
 #include "platform/text/Encodage.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
@@ -59,7 +60,8 @@ struct PersonneSociete {
 };
 
 // The persons of a run in walk order, by blocks of kBloc: a person read is
-// never moved, and its storage is a few large blocks.
+// never moved, and its storage is a few large blocks, each one fault per
+// large page where the system grants them.
 class Personnes {
 public:
     PersonneSociete& ajoute()
@@ -74,8 +76,8 @@ public:
     size_t size() const { return blocs_.empty() ? 0 : (blocs_.size() - 1) * kBloc + blocs_.back().size(); }
 
 private:
-    static constexpr size_t kBloc = 1024;
-    std::vector<std::vector<PersonneSociete>> blocs_;
+    static constexpr size_t kBloc = (size_t(4) << 20) / sizeof(PersonneSociete);
+    std::vector<std::vector<PersonneSociete, AllocateurGrandesPages<PersonneSociete>>> blocs_;
 };
 
 // What valuing a person gives: its indemnity and the agreement it was
@@ -221,7 +223,7 @@ ResultatValorisationIFC ValoriseIFC()
     EcrituresSalariesIFC ecritures;
     Personnes personnes;
     std::vector<Valorisee> valorisees;
-    std::vector<EntreeIFC> valuees; // the entries of the passes, in valuation order
+    EntreesIFC valuees; // the entries of the passes, in valuation order
     // A category's rates are read by its first person valued: that happens
     // in category order, as one pass per category would do.
     bool tauxCharges[4] = {true, false, false, false};
@@ -266,22 +268,33 @@ ResultatValorisationIFC ValoriseIFC()
     std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
         return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
     });
-    std::vector<EntreeIFC>& entrees = resultat.entrees;
-    entrees.reserve(personnes.size());
-    std::unordered_set<std::string> listes;
+    // The entries are put in that order where they are, along the cycles
+    // of the permutation: `place` gives each entry's index in that order.
+    std::vector<size_t> place(valuees.size());
+    size_t suivante = 0;
     const ReglesConventionIFC* derniere = nullptr; // of the last person valued, in that order
     for (Valorisee& v : valorisees) {
         for (std::string& a : v.avertissements)
             resultat.avertissements.push_back(std::move(a));
         derniere = v.regles;
-        if (v.entree == 0)
-            continue;
-        EntreeIFC& e = valuees[v.entree - 1];
+        if (v.entree > 0)
+            place[v.entree - 1] = suivante++;
+    }
+    for (size_t i = 0; i < place.size(); ++i)
+        while (place[i] != i) {
+            const size_t j = place[i];
+            std::swap(valuees[i], valuees[j]);
+            std::swap(place[i], place[j]);
+        }
+    EntreesIFC& entrees = resultat.entrees;
+    entrees = std::move(valuees);
+    entrees.reserve(personnes.size());
+    std::unordered_set<std::string> listes;
+    for (EntreeIFC& e : entrees) {
         listes.insert(e.Code);
-        entrees.push_back(std::move(e));
         // The entry's place in the order of the passes: the final sort
         // (TrieSalariesIFC) keeps it among equal keys.
-        entrees.back().Rang = static_cast<int32_t>(entrees.size());
+        e.Rang = static_cast<int32_t>(&e - entrees.data()) + 1;
     }
     // Then the persons not listed yet, with zero amounts.
     for (size_t rang = 0; reussi && rang < personnes.size(); ++rang) {

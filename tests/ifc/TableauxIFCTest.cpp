@@ -3,6 +3,8 @@
 #include "ifc/DonneesMedailles.h"
 
 #include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,46 @@ TEST_F(TableauxIFCTest, ReorderingMovesTheNamedEntriesAndKeepsTheOthers)
             }
         }
         EXPECT_EQ(codes, c.attendus);
+    }
+}
+
+// Orders of every shape (long cycles, fixed points, fewer entries than the
+// table) give what moving each named entry into a new table gives.
+TEST_F(TableauxIFCTest, ReorderingInPlaceGivesWhatANewTableGives)
+{
+    std::mt19937 alea(7);
+    for (const int32_t n : {1, 2, 3, 17, 1000}) {
+        for (const int32_t ordonnees : {n, (n + 1) / 2}) {
+            std::vector<int32_t> ordre(static_cast<size_t>(ordonnees));
+            std::iota(ordre.begin(), ordre.end(), 1);
+            std::shuffle(ordre.begin(), ordre.end(), alea);
+            TableauxIFC.clear();
+            std::vector<EntreeIFC> avant;
+            for (int32_t i = 1; i <= n; ++i) {
+                EntreeIFC& e = TableauxIFC[i];
+                e.Code = std::to_string(i);
+                e.Nom = std::string(20 + static_cast<size_t>(i % 30), static_cast<char>('A' + i % 26));
+                e.Passif = static_cast<float>(i) * 1.5f;
+                e.Rang = i;
+                avant.push_back(e);
+            }
+            // The plain way: each named entry copied in order, the others after.
+            std::vector<EntreeIFC> attendus;
+            for (const int32_t ancien : ordre)
+                attendus.push_back(avant[static_cast<size_t>(ancien - 1)]);
+            for (size_t k = ordre.size(); k < avant.size(); ++k)
+                attendus.push_back(avant[k]);
+            TableauxIFC.reordonne(ordre);
+            ASSERT_EQ(TableauxIFC.capacite(), n);
+            for (int32_t i = 1; i <= n; ++i) {
+                const EntreeIFC& e = std::as_const(TableauxIFC)[i];
+                const EntreeIFC& a = attendus[static_cast<size_t>(i - 1)];
+                ASSERT_EQ(e.Code, a.Code) << n << " " << i;
+                ASSERT_EQ(e.Nom, a.Nom) << n << " " << i;
+                ASSERT_EQ(e.Passif, a.Passif) << n << " " << i;
+                ASSERT_EQ(e.Rang, a.Rang) << n << " " << i;
+            }
+        }
     }
 }
 
