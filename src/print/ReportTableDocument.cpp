@@ -80,7 +80,10 @@ void ReportTableDocument::CouleurTexte(TableColor c)
 {
     // A keyword that names no text colour gives an empty colour: black on the
     // page, the default colour in the RTF (never the previous cell's white).
-    document_.CouleurTexte(c.kind == TableColor::Kind::None ? Rcouleur{} : couleur(c));
+    if (c.kind == TableColor::Kind::None)
+        document_.CouleurTexte(Rcouleur{});
+    else
+        document_.CouleurTexte(couleur(c));
 }
 
 float ReportTableDocument::EcritCelluleTableau(const std::string& texte)

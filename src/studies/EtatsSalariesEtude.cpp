@@ -34,14 +34,16 @@ Remuneration remuneration(const std::string& personne)
     return r;
 }
 
-void calculeEtat(const std::string& personne, const Remuneration& r, bool simule)
+// With `run`, the statement takes what the run read once; else it reads it.
+void calculeEtat(const ContexteEtats* run, const std::string& personne, const Remuneration& r, bool simule)
 {
     EtatSimule = simule;
-    if (simule)
-        CalculeEtatRemuneration(personne, r.existante.option, r.simulee.option, r.salaire, r.existante.montant,
-                                r.simulee.montant);
+    const std::string& drapeau2 = simule ? r.simulee.option : std::string("N");
+    const double art82b = simule ? r.simulee.montant : 0;
+    if (run)
+        CalculeEtatRemuneration(*run, personne, r.existante.option, drapeau2, r.salaire, r.existante.montant, art82b);
     else
-        CalculeEtatRemuneration(personne, r.existante.option, "N", r.salaire, r.existante.montant, 0);
+        CalculeEtatRemuneration(personne, r.existante.option, drapeau2, r.salaire, r.existante.montant, art82b);
 }
 
 // The employee CSG and CRDS of the statement just computed, summed as the
@@ -110,25 +112,39 @@ void EcritEtatsRemuneration(const std::string& personne)
 {
     CodePersonneCourante = personne;
     const Remuneration r = remuneration(personne);
-    calculeEtat(personne, r, false);
+    calculeEtat(nullptr, personne, r, false);
     EcritLignesRemuneration(false, r.salaire, r.existante.montant);
     if (CodeLogiciel != "IFC") {
-        calculeEtat(personne, r, true);
+        calculeEtat(nullptr, personne, r, true);
         EcritLignesRemuneration(true, r.salaire, r.existante.montant + r.simulee.montant);
     }
 }
 
-void EcritSynthesesRemuneration(int categorie, const std::string& personne)
+namespace {
+
+void synthesesRemuneration(const ContexteEtats* run, int categorie, const std::string& personne)
 {
     CodePersonneCourante = personne;
     const std::string c = std::to_string(categorie);
     const Remuneration r = remuneration(personne);
-    calculeEtat(personne, r, false);
+    calculeEtat(run, personne, r, false);
     bool dirigeant = false;
     const std::string nom = nomSynthese(personne, dirigeant);
     AjouteLigneInterfa("BZE" + c, "", categorie, 0, texteSynthese(nom, r, false, dirigeant));
     if (CodeLogiciel != "IFC") {
-        calculeEtat(personne, r, true);
+        calculeEtat(run, personne, r, true);
         AjouteLigneInterfa("BZS" + c, "", categorie, 0, texteSynthese(nom, r, true, dirigeant));
     }
+}
+
+} // namespace
+
+void EcritSynthesesRemuneration(int categorie, const std::string& personne)
+{
+    synthesesRemuneration(nullptr, categorie, personne);
+}
+
+void EcritSynthesesRemuneration(const ContexteEtats& run, int categorie, const std::string& personne)
+{
+    synthesesRemuneration(&run, categorie, personne);
 }

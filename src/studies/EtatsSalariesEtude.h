@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct ContexteEtats;
+
 // The statements that the printed studies' preparations compute for a
 // person of the open company (CodePersonneCourante set to him), with the
 // rates of CategorieCourante loaded: salary less the existing article 82
@@ -17,3 +19,5 @@ void EcritEtatsRemuneration(const std::string& personne);
 // pays, the employee and employer totals of each statement, the article 82
 // mark, the director mark and the unemployment contribution.
 void EcritSynthesesRemuneration(int categorie, const std::string& personne);
+// The same, with what the statements of the run read once.
+void EcritSynthesesRemuneration(const ContexteEtats& run, int categorie, const std::string& personne);

@@ -1,6 +1,7 @@
 #include "studies/ImpressionsIFC.h"
 
 #include "ifc/EcritGraphesIFC.h"
+#include "payroll/EtatSalarie.h"
 #include "ifc/ValorisationsImpression.h"
 #include "ifc/TableauxIFC.h"
 #include "services/ChampsFenetre.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,15 +74,19 @@ void prepareSyntheses()
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     // The statements move the CLISOC cursor: the persons are gathered first.
     std::array<std::vector<std::string>, 3> lues;
+    // What every statement reads alike, read once.
+    std::optional<ContexteEtats> run;
     for (int c = 1; c <= 3; ++c) {
         if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
             continue;
         CategorieCourante = std::to_string(c);
         VerifieTauxCotisations();
         litPersonnesSyntheses(societe, lues);
+        if (!run)
+            run = ContexteEtats::lu();
         TransactionHF unite;
         for (const std::string& personne : lues[static_cast<size_t>(c - 1)])
-            EcritSynthesesRemuneration(c, personne);
+            EcritSynthesesRemuneration(*run, c, personne);
         unite.valide();
     }
 }

@@ -26,6 +26,7 @@
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Interfa.h"
 #include "services/tables/Champs.h"
+#include "studies/EtatsSalariesEtude.h"
 #include "studies/ImpressionsIFC.h"
 
 #include <filesystem>
@@ -184,6 +185,27 @@ TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatemen
         EXPECT_EQ(items[7], "") << textes[i];
         EXPECT_EQ(items[8], i == 2 ? "1" : "0") << textes[i];
     }
+    // The preparation's statements take what the run read once: each row is
+    // the row of a statement that reads everything itself, in each edition
+    // (the others add the recommended statement's row).
+    for (const char* edition : {"IFC", "CALVENTO"}) {
+        SCOPED_TRACE(edition);
+        CodeLogiciel = edition;
+        const auto ecrites = [](bool unSeul) {
+            SupprimeLignesInterfa("BZ");
+            CategorieCourante = "3";
+            VerifieTauxCotisations();
+            const ContexteEtats run = ContexteEtats::lu();
+            for (const char* personne : {"N1", "N2", "N3"})
+                unSeul ? EcritSynthesesRemuneration(run, 3, personne) : EcritSynthesesRemuneration(3, personne);
+            return std::make_pair(rangees("BZE3"), rangees("BZS3"));
+        };
+        const auto seules = ecrites(false);
+        EXPECT_EQ(seules.first.size(), 3u);
+        EXPECT_EQ(seules.second.size(), std::string(edition) == "IFC" ? 0u : 3u);
+        EXPECT_EQ(ecrites(true), seules);
+    }
+    CodeLogiciel = "IFC";
     InitVariables();
     ImpEtatChargesSynthese("20251231SYNTHE,,E");
     TrieVariables();

@@ -246,6 +246,8 @@ private:
     void placeFills() const;
     void text(std::string_view text, double xMm, Align align, double widthMm = 0, bool cell = false,
               bool footer = false);
+    // The text's op only: the pen is not moved.
+    void recordText(std::string_view text, double xMm, Align align, double widthMm, bool cell, bool footer);
     double lineTop() const;
 
     // Mutable: the const reader places the pending cell backgrounds first.

@@ -373,18 +373,23 @@ double PageRecorder::textWidthMm(std::string_view text) const
     return TextMetrics::widthMm(font_, withCountSample(text));
 }
 
+void PageRecorder::recordText(std::string_view s, double xMm, Align align, double widthMm, bool cell, bool footer)
+{
+    if (s.empty())
+        return;
+    // The font is looked up again only when it changed since the last text.
+    if (!(*fontRef_ == font_))
+        fontRef_ = FontRef(font_);
+    TextOp op{xMm, y_, align, widthMm, std::string(s), fontRef_, footer, cell, footer ? TextRole::Body : role_};
+    cell ? addCell(std::move(op)) : add(std::move(op));
+    if (footer)
+        footerTop_ = std::min(footerTop_, y_ - TextMetrics::ascentMm(font_));
+}
+
 void PageRecorder::text(std::string_view s, double xMm, Align align, double widthMm, bool cell, bool footer)
 {
     const double w = textWidthMm(s);
-    if (!s.empty()) {
-        // The font is looked up again only when it changed since the last text.
-        if (!(*fontRef_ == font_))
-            fontRef_ = FontRef(font_);
-        TextOp op{xMm, y_, align, widthMm, std::string(s), fontRef_, footer, cell, footer ? TextRole::Body : role_};
-        cell ? addCell(std::move(op)) : add(std::move(op));
-        if (footer)
-            footerTop_ = std::min(footerTop_, y_ - TextMetrics::ascentMm(font_));
-    }
+    recordText(s, xMm, align, widthMm, cell, footer);
     switch (align) {
     case Align::Left: x_ = xMm + w; break;
     case Align::Right: x_ = xMm; break;
@@ -549,7 +554,8 @@ void PageRecorder::printTab(std::string_view s)
         anchor = right - t.marginMm;
     else if (t.align == Align::Center)
         anchor = (left + right) / 2;
-    const FontSpec kept = font_;
+    // Only the size may change for the cell.
+    const double keptSizePt = font_.sizePt;
     if (tabsDrawn_) {
         // Rounding keeps order: the least of the edges plus the margin is the
         // least of each edge plus the margin.
@@ -560,13 +566,14 @@ void PageRecorder::printTab(std::string_view s)
                                                     : tableRight - anchor;
         const double width = textWidthMm(s);
         if (room > 0 && width > room) {
-            font_.sizePt = kept.sizePt * room / width;
+            font_.sizePt = keptSizePt * room / width;
             while (font_.sizePt > 0.5 && textWidthMm(s) > room)
                 font_.sizePt *= 0.99;
         }
     }
-    text(s, anchor, t.align == Align::Right || t.align == Align::Center ? t.align : Align::Left, 0, true);
-    font_ = kept;
+    // The pen goes to the cell's right edge, wherever the text ends.
+    recordText(s, anchor, t.align == Align::Right || t.align == Align::Center ? t.align : Align::Left, 0, true, false);
+    font_.sizePt = keptSizePt;
     x_ = right;
 }
 
