@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (!MetafileWindows::valide(wmf.octets()))
         __builtin_trap();
-    QImage image(64, 48, QImage::Format_ARGB32);
+    // The raster engine's own format, as the program's pixmaps: on plain
+    // ARGB32 Qt hands its fills to a thread pool and waits for it.
+    QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     wmf.dessine(painter, QRectF(0, 0, 64, 48));
     return 0;

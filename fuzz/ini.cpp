@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzEcrit(fichier, fuzzOctets(data, size));
     IniFile ini(fichier);
     const std::vector<std::string> sections = ini.sections();
+    // The keys of the first sections only: a file of many empty sections
+    // would otherwise be read again for each of them.
     int lus = 0;
-    for (size_t s = 0; s < sections.size() && lus < 4; ++s) {
+    for (size_t s = 0; s < sections.size() && s < 4 && lus < 4; ++s) {
         for (const std::string& cle : ini.cles(sections[s])) {
             if (++lus > 4)
                 break;

@@ -1,4 +1,5 @@
 #include "platform/ini/IniFile.h"
+#include "platform/ini/IniTexte.h"
 #include "support/TestSupport.h"
 
 #include <fstream>
@@ -75,6 +76,14 @@ TEST(IniFile, AMissingFileIsEmptyAFolderCannotBeRead)
     writeBytes(chemin, grand);
     IniFile g(chemin);
     EXPECT_EQ(g.lit("S", "CLE2999"), "valeur 2999");
+
+    // The bytes read: missing (even its folder) is empty, a folder is unread.
+    writeBytes(dir.path() / "vide.ini", "");
+    EXPECT_EQ(litFichierIni(chemin), std::optional<std::string>(grand));
+    EXPECT_EQ(litFichierIni(dir.path() / "vide.ini"), std::optional<std::string>(""));
+    EXPECT_EQ(litFichierIni(absent.string() + "x"), std::optional<std::string>(""));
+    EXPECT_EQ(litFichierIni(dir.path() / "nulle" / "part.ini"), std::optional<std::string>(""));
+    EXPECT_EQ(litFichierIni(dossier), std::nullopt);
     ASSERT_TRUE(g.ecrit("S", "CLE0", "autre"));
     std::string attendu = grand;
     attendu.replace(attendu.find("CLE0=valeur 0"), 13, "CLE0=autre");

@@ -39,16 +39,16 @@ bool ecritTout(int fd, const std::string& octets)
 
 std::optional<std::string> litFichierIni(const fs::path& fichier)
 {
-    struct stat etat { };
-    if (::stat(fichier.c_str(), &etat) != 0)
-        return std::string();
-    if (S_ISDIR(etat.st_mode))
-        return std::nullopt;
+    // Opened first, as nearly every file read exists: the path is looked at
+    // only when it cannot be opened. A folder opens, and its read fails.
     const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        struct stat etat { };
+        if (::stat(fichier.c_str(), &etat) != 0)
+            return std::string();
         return std::nullopt;
+    }
     std::string contenu;
-    contenu.reserve(static_cast<size_t>(std::max<off_t>(etat.st_size, 0)));
     char tampon[16384];
     bool erreur = false;
     for (;;) {
