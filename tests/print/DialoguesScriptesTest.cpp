@@ -4,12 +4,14 @@
 #include "print/TChxCouleur.h"
 #include "print/TFRM_numerotation.h"
 #include "print/ThemeCouleur.h"
+#include "platform/process/NativePath.h"
 #include "platform/windows/MessageBox.h"
 #include "services/ContexteDossier.h"
 #include "services/WinDev.h"
 #include "support/TestSupport.h"
 
 #include <QDialog>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +71,8 @@ TEST_F(DialoguesScriptes, TheColourDialogIsAnsweredLikeAWindow)
                                 "answer ESC\n"
                                 "box 2\n"
                                 "answer VAL\n");
+    // The chooser's custom colours go to the current folder.
+    const CurrentFolderGuard courant(dir.path());
     // The quit question takes the script's "box" answer, as in a run of the program.
     setMessageBoxResponder([&r](const std::string&, const std::string& message, uint16_t) {
         return r.nextBox(message).value_or(0);
@@ -79,6 +83,7 @@ TEST_F(DialoguesScriptes, TheColourDialogIsAnsweredLikeAWindow)
     EXPECT_EQ(SysVek().lit("Impression", "Modifie"), "OUI");
     EXPECT_FALSE(SysVek().lit("Impression", "CouleurVal").empty());
     EXPECT_EQ(SysVek().lit("Impression", "CouleurPerso"), "$00102030");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "CouleursPersoImp.dat"));
 }
 
 } // namespace

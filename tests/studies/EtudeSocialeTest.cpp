@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         IFCTest::SetUp();
+        // The IFC charts of the preparation go to the work folder.
+        RepertoireTravail = travail_.path().string() + "/";
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
         ajouteSociete();
@@ -35,6 +37,8 @@ protected:
         LibereVariables();
         IFCTest::TearDown();
     }
+
+    TempDir travail_;
 
     static void options(const std::vector<std::string>& cochees, const std::vector<std::string>& nonCochees = {})
     {
