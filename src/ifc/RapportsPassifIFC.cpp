@@ -92,7 +92,7 @@ std::string nomTrimme(const RecordBuffer& personne)
 }
 
 // A name of each person of the open company, as `forme` makes it of the
-// person's CLISOC row: for a loop that names many persons and reads nothing
+// person's CLISOC row (its name and first name only): for a loop that names many persons and reads nothing
 // else of them. The company's rows are read in one walk the first time a
 // name is asked for; a person the walk did not meet once exactly is read by
 // its key (litPersonne), as a person not found, whose name is made of the
@@ -156,9 +156,15 @@ private:
     {
         lu_ = true;
         const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
-        for (HLitRecherche("CLISOC", "CODSOC", societe);
-             !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC"))
-            ajoute(CLISOC.keyText(1));
+        // The fields of the key and of the name only; CLISOC is then left as
+        // the walk of whole rows leaves it.
+        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", societe,
+                                         {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM}, [&](int32_t) {
+                                             if (CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) != societe)
+                                                 return false;
+                                             ajoute(CLISOC.keyText(1));
+                                             return true;
+                                         });
     }
 
     Forme forme_;

@@ -264,8 +264,10 @@ ResultatValorisationIFC ValoriseIFC()
         personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
         [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); }, valoriseEnPasse);
 
-    // Entries and warnings in the order of the three passes.
-    std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
+    // Entries and warnings in the order of the three passes (each person is
+    // valued once: no two share a place in the walk, and a sort needs no
+    // buffer).
+    std::sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
         return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
     });
     // The entries are put in that order where they are, along the cycles

@@ -301,6 +301,43 @@ TEST_F(RecapitulatifTest, NoEmployeeGivesFlagsDateAndZeroTotals)
         EXPECT_EQ(valeur("Z", "EMEDRECAPIFCTOTAL" + rowNumber(k, 4)), "0");
 }
 
+// The names read in one walk of the company are those a keyed read of each
+// person gives: a person of the next company with the same code is not
+// taken, a person without a row has no name, and CLISOC is left whole on
+// the last person asked for.
+TEST_F(RecapitulatifTest, NamesOfOneWalkAreThoseOfAKeyedReadOfEach)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "B", .nom = " brun ", .prenom = "Éva", .categorie = "1"});
+    ajoutePersonne({.code = "A", .nom = "ADAM", .prenom = "Luc", .categorie = "3"});
+    ajoutePersonne({.code = "C", .nom = "carré", .prenom = " Max", .categorie = "2"});
+    for (const char* code : {"A", "Z"}) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, "01000002");
+        CLISOC.setText(clisoc::NOM, "AUTRE");
+        CLISOC.setText(clisoc::CATEGORIE, "3");
+        ajoute("CLISOC");
+    }
+    entree(1, "C", "2").Passif = 1;
+    entree(2, "Z", "3").Passif = 2;
+    entree(3, "A", "3").Passif = 3;
+    medaille(1, "B", "1", {1, 0, 0, 0});
+    const auto liste = ListePassifSocial();
+    ASSERT_EQ(liste.size(), 4u);
+    EXPECT_EQ(CLISOC.keyText(1), "B        " + std::string(kSociete));
+    EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "1");
+    EXPECT_EQ(CLISOC.text(clisoc::Dirigeant), "2");
+    for (const R_PassifSocial& l : liste) {
+        SCOPED_TRACE(l.Code);
+        const std::string seul = relitPersonne(l.Code) ? MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3))
+                + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3)
+                                                       : "";
+        EXPECT_EQ(l.Nom, seul);
+        EXPECT_EQ(l.Nom.empty(), l.Code == "Z");
+    }
+}
+
 // Names equal once folded keep the order in which they were appended: IFC
 // entries in array order, then medal-only persons.
 TEST_F(RecapitulatifTest, EqualFoldedNamesKeepTheirOrder)
