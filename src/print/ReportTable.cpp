@@ -4,6 +4,7 @@
 #include "print/TTableau.h"
 #include "services/ContexteDossier.h"
 
+#include <algorithm>
 #include <utility>
 
 ReportTable& ReportTable::title(const std::string& columns, Cells cells)
@@ -18,7 +19,7 @@ ReportTable& ReportTable::heading(const std::string& columns, Cells cells)
 
 ReportTable& ReportTable::heading2015(const std::string& columns)
 {
-    lines_.push_back({Line::Kind::Only2015, "TMG/" + columns, " ", {}, 0});
+    add(Line::Kind::Only2015, "TMG/" + columns, " ", {}, 0);
     return *this;
 }
 
@@ -30,7 +31,7 @@ ReportTable& ReportTable::bands(const std::string& texts)
 
 ReportTable& ReportTable::row(int rank, const std::string& columns, Cells cells)
 {
-    lines_.push_back({Line::Kind::Body, columns, " ", std::move(cells), rank});
+    add(Line::Kind::Body, columns, " ", cells, rank);
     return *this;
 }
 
@@ -49,8 +50,34 @@ ReportTable& ReportTable::closing(const std::string& columns, Cells totals, cons
 
 ReportTable& ReportTable::line(const std::string& definition, Cells cells, const std::string& texts)
 {
-    lines_.push_back({Line::Kind::Always, definition, texts, std::move(cells), 0});
+    add(Line::Kind::Always, definition, texts, cells, 0);
     return *this;
+}
+
+void ReportTable::add(Line::Kind kind, const std::string& definition, const std::string& texts, const Cells& cells,
+                      int rank)
+{
+    Line l;
+    l.kind = kind;
+    l.definition = word(definition);
+    l.texts = word(texts);
+    l.rank = rank;
+    size_t octets = 0;
+    for (const std::string& c : cells)
+        octets += c.size() + 2;
+    l.cells.reserve(octets);
+    for (const std::string& c : cells)
+        l.cells.ajoute(c);
+    lines_.push_back(std::move(l));
+}
+
+uint32_t ReportTable::word(const std::string& text)
+{
+    for (size_t k = 1; k <= std::min<size_t>(words_.size(), 4); ++k)
+        if (words_[words_.size() - k] == text)
+            return static_cast<uint32_t>(words_.size() - k);
+    words_.push_back(text);
+    return static_cast<uint32_t>(words_.size() - 1);
 }
 
 void ReportTable::draw(TTableau& tableau) const
@@ -61,12 +88,14 @@ void ReportTable::draw(TTableau& tableau) const
     for (const Line& l : lines_) {
         if (l.kind == Line::Kind::Only2015 && !style2015)
             continue;
+        const std::string& definition = words_[l.definition];
         if (l.kind == Line::Kind::Body)
-            tableau.DefinitColonnes((style2015 ? std::string("L1/") : ReportFrame::bodyRow(l.rank)) + l.definition,
-                                    l.texts);
+            tableau.DefinitColonnes((style2015 ? std::string("L1/") : ReportFrame::bodyRow(l.rank)) + definition,
+                                    words_[l.texts]);
         else
-            tableau.DefinitColonnes(l.definition, l.texts);
-        for (size_t c = 0; c < l.cells.size(); ++c)
-            tableau.EcritCellule(static_cast<int>(c) + 1, l.cells[c]);
+            tableau.DefinitColonnes(definition, words_[l.texts]);
+        int c = 0;
+        for (TextesCompacts::Lecteur cells(l.cells); !cells.fini();)
+            tableau.EcritCellule(++c, cells.suivant());
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "print/TextesCompacts.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,16 +57,22 @@ public:
     void draw(TTableau& tableau) const;
 
 private:
+    // A long table holds its rows at the size of their cells: the
+    // definitions and default texts the rows repeat are kept once.
     struct Line {
         enum class Kind { Always,
                           Only2015,
                           Body };
         Kind kind = Kind::Always;
-        std::string definition; // for a body row, its columns (the style is chosen when drawn)
-        std::string texts;
-        Cells cells;
+        uint32_t definition = 0; // in words_; for a body row, its columns (the style is chosen when drawn)
+        uint32_t texts = 0; // in words_
         int rank = 0; // body rows
+        TextesCompacts cells;
     };
+    void add(Line::Kind kind, const std::string& definition, const std::string& texts, const Cells& cells, int rank);
+    uint32_t word(const std::string& text);
+
     int placement_;
     std::vector<Line> lines_;
+    std::vector<std::string> words_;
 };

@@ -390,7 +390,8 @@ const TTableau::LineCode& TTableau::codeLu(const std::string& definition)
 
 TTableau& TTableau::NouveauTableau()
 {
-    lignes_.clear();
+    modeles_.clear();
+    rangees_.clear();
     titreVu_ = false;
     titre_ = -1;
     titreMaigre_ = false;
@@ -486,7 +487,7 @@ void TTableau::DefinitColonnes(std::string_view definition, std::string_view tex
         ? decoupe(textes, '\\')
         : std::vector<std::string>(code.largeurs.size(), std::string(textes));
     addLine(code, std::move(cellules));
-    if (lignes_.back().Genre == GenreLigne::Finale)
+    if (genre(static_cast<int>(rangees_.size()) - 1) == GenreLigne::Finale)
         drawLines(0, 0);
 }
 
@@ -642,7 +643,7 @@ TTableau::LineCode TTableau::readCode(const std::string& definition)
 
 void TTableau::addLine(const LineCode& code, std::vector<std::string>&& textes)
 {
-    const int index = static_cast<int>(lignes_.size());
+    const int index = static_cast<int>(rangees_.size());
     TLigne l;
     l.Genre = code.genre;
     l.Police = code.police;
@@ -686,29 +687,97 @@ void TTableau::addLine(const LineCode& code, std::vector<std::string>&& textes)
         // of a boxed list or a legend, which holds data and heads nothing.
         finEntete_ = -1;
     }
-    lignes_.push_back(std::move(l));
+    range(std::move(l));
+}
+
+void TTableau::range(TLigne&& l)
+{
+    Rangee r;
+    // Trailing empty texts read as the texts left out.
+    size_t ecrits = l.Colonnes.size();
+    while (ecrits > 0 && l.Colonnes[ecrits - 1].Texte.empty())
+        --ecrits;
+    size_t octets = 0;
+    for (size_t i = 0; i < ecrits; ++i)
+        octets += l.Colonnes[i].Texte.size() + 2;
+    r.textes.reserve(octets);
+    for (size_t i = 0; i < ecrits; ++i) {
+        r.textes.ajoute(l.Colonnes[i].Texte);
+        l.Colonnes[i].Texte.clear();
+    }
+    // A table's rows repeat two or three layouts (shaded and plain).
+    const size_t recents = modelesPartages_ ? std::min<size_t>(modeles_.size(), 4) : 0;
+    for (size_t k = 1; k <= recents; ++k)
+        if (modeles_[modeles_.size() - k] == l) {
+            r.modele = static_cast<uint32_t>(modeles_.size() - k);
+            rangees_.push_back(std::move(r));
+            return;
+        }
+    r.modele = static_cast<uint32_t>(modeles_.size());
+    modeles_.push_back(std::move(l));
+    rangees_.push_back(std::move(r));
+}
+
+TLigne TTableau::ligne(size_t p) const
+{
+    const Rangee& r = rangees_[p];
+    TLigne l = modeles_[r.modele];
+    TextesCompacts::Lecteur textes(r.textes);
+    for (TColonne& c : l.Colonnes) {
+        if (textes.fini())
+            break;
+        c.Texte = textes.suivant();
+    }
+    return l;
+}
+
+bool TTableau::texteDans(int de, int a) const
+{
+    for (int i = de; i <= a; ++i)
+        for (TextesCompacts::Lecteur textes(rangees_[i].textes); !textes.fini();)
+            if (textes.suivant().find_first_not_of(' ') != std::string_view::npos)
+                return true;
+    return false;
 }
 
 void TTableau::EcritCellule(int n, std::string_view texte)
 {
-    if (n <= 0 || lignes_.empty())
+    if (n <= 0 || rangees_.empty())
         return;
-    std::vector<TColonne>& colonnes = lignes_.back().Colonnes;
-    if (static_cast<size_t>(n) <= colonnes.size()) {
-        colonnes[n - 1].Texte = std::string(texte);
+    Rangee& r = rangees_.back();
+    if (static_cast<size_t>(n) <= modeles_[r.modele].Colonnes.size()) {
+        // The layout stays: the texts only are written again.
+        TextesCompacts textes;
+        textes.reserve(r.textes.octets() + texte.size() + 2);
+        TextesCompacts::Lecteur avant(r.textes);
+        const size_t nombre = std::max(r.textes.size(), static_cast<size_t>(n));
+        for (size_t i = 0; i < nombre; ++i) {
+            const std::string_view ancien = avant.fini() ? std::string_view() : avant.suivant();
+            textes.ajoute(i + 1 == static_cast<size_t>(n) ? texte : ancien);
+        }
+        r.textes = std::move(textes);
         return;
     }
-    // Laid out like the last cell, its font included, so that its text shows
-    // in the row's size.
-    TColonne c = colonnes.empty() ? TColonne{} : colonnes.back();
-    c.Texte = std::string(texte);
-    colonnes.push_back(std::move(c));
+    TLigne l = ligne(rangees_.size() - 1);
+    std::vector<TColonne>& colonnes = l.Colonnes;
+    if (static_cast<size_t>(n) <= colonnes.size()) {
+        colonnes[n - 1].Texte = std::string(texte);
+    } else {
+        // Laid out like the last cell, its font included, so that its text
+        // shows in the row's size.
+        TColonne c = colonnes.empty() ? TColonne{} : colonnes.back();
+        c.Texte = std::string(texte);
+        colonnes.push_back(std::move(c));
+    }
+    rangees_.pop_back();
+    range(std::move(l));
 }
 
 int TTableau::tableWidth() const
 {
     int largeur = 0;
-    for (const TLigne& l : lignes_) {
+    for (const Rangee& r : rangees_) {
+        const TLigne& l = modeles_[r.modele];
         int total = 0;
         for (const TColonne& c : l.Colonnes)
             total += c.Largeur;
@@ -720,7 +789,8 @@ int TTableau::tableWidth() const
 void TTableau::evenOut()
 {
     const int largeur = tableWidth();
-    for (TLigne& l : lignes_) {
+    // The lines share their layouts: each layout is evened out once.
+    for (TLigne& l : modeles_) {
         int total = 0;
         for (const TColonne& c : l.Colonnes)
             total += c.Largeur;
@@ -742,8 +812,8 @@ void TTableau::pageBreak()
 
 int TTableau::firstBodyRow(int p) const
 {
-    for (int i = p + 1; i < static_cast<int>(lignes_.size()); ++i)
-        if (lignes_[i].Genre == GenreLigne::Corps)
+    for (int i = p + 1; i < static_cast<int>(rangees_.size()); ++i)
+        if (genre(i) == GenreLigne::Corps)
             return i;
     return -1;
 }
@@ -758,7 +828,7 @@ bool TTableau::headingFits()
     const float y = document_.PositionY();
     const bool sousLimite = LimiteBasPage > 0 && y + rowsHeight(titre_, corps - 1) >= LimiteBasPage;
     // A body row keeps room for the closing rows, as when it is drawn.
-    const int derniere = static_cast<int>(lignes_.size()) - 1;
+    const int derniere = static_cast<int>(rangees_.size()) - 1;
     const float fermeture = premiereFermeture_ > corps ? rowsHeight(premiereFermeture_, derniere) : 0.f;
     return !sousLimite && fits(titre_, corps, fermeture);
 }
@@ -772,38 +842,37 @@ struct TTableau::HauteurFermeture {
 
 float TTableau::closingHeight(std::optional<HauteurFermeture>& memoire)
 {
-    const int derniere = static_cast<int>(lignes_.size()) - 1;
+    const int derniere = static_cast<int>(rangees_.size()) - 1;
     if (!memoireCodes_)
         return rowsHeight(premiereFermeture_, derniere);
     const std::optional<platform::page::FontSpec> police = document_.policeMesure();
     if (!police)
         return rowsHeight(premiereFermeture_, derniere);
-    if (memoire && memoire->police == *police && memoire->lignes == lignes_.size()
+    if (memoire && memoire->police == *police && memoire->lignes == rangees_.size()
         && memoire->premiere == premiereFermeture_)
         return memoire->hauteur;
-    memoire = HauteurFermeture{*police, lignes_.size(), premiereFermeture_, rowsHeight(premiereFermeture_, derniere)};
+    memoire = HauteurFermeture{*police, rangees_.size(), premiereFermeture_, rowsHeight(premiereFermeture_, derniere)};
     return memoire->hauteur;
 }
 
 void TTableau::drawLines(int de, int a)
 {
-    if (lignes_.empty())
+    if (rangees_.empty())
         return;
     if (de == 0 && a == 0)
         evenOut();
     largeurTable_ = tableWidth();
     // A heading heads something when a body row under it shows a text.
     corpsEcrit_ = false;
-    for (int i = finEntete_ + 1; i < static_cast<int>(lignes_.size()) && !corpsEcrit_; ++i)
-        if (lignes_[i].Genre == GenreLigne::Corps)
-            for (const TColonne& c : lignes_[i].Colonnes)
-                corpsEcrit_ = corpsEcrit_ || c.Texte.find_first_not_of(' ') != std::string::npos;
-    const int fin = a == 0 ? static_cast<int>(lignes_.size()) - 1 : a;
+    for (int i = finEntete_ + 1; i < static_cast<int>(rangees_.size()) && !corpsEcrit_; ++i)
+        if (genre(i) == GenreLigne::Corps)
+            corpsEcrit_ = texteDans(i, i);
+    const int fin = a == 0 ? static_cast<int>(rangees_.size()) - 1 : a;
     // The closing rows do not change while the table draws: their height
     // changes only with the font the rows are measured from.
     std::optional<HauteurFermeture> fermeture;
     for (int p = de; p <= fin; ++p) {
-        const GenreLigne genre = lignes_[p].Genre;
+        const GenreLigne genre = this->genre(p);
         CoupureAvant coupure = coupureAvant(genre, document_.PositionY(), LimiteBasPage);
         if (p == titre_ && finEntete_ >= 0 && coupure == CoupureAvant::Aucune && !headingFits())
             coupure = CoupureAvant::Saut;
@@ -834,7 +903,7 @@ float TTableau::rowsHeight(int de, int a)
     // font the row before it left (its last cell's).
     float precedente = document_.interligne({}, 0);
     for (int p = de; p <= a; ++p) {
-        const TLigne& l = lignes_[p];
+        const TLigne& l = modele(p);
         int taille = 0;
         for (const TColonne& c : l.Colonnes)
             taille = std::max(taille, taillePolice(c));
@@ -862,7 +931,7 @@ bool TTableau::fits(int de, int a, float ensuite)
 
 void TTableau::drawByKind(int p)
 {
-    const GenreLigne genre = lignes_[p].Genre;
+    const GenreLigne genre = this->genre(p);
     if (genre == GenreLigne::Titre) {
         document_.DebutTableau();
         drawRow(p);
@@ -887,10 +956,7 @@ void TTableau::drawClosing(int finale)
     // table ends on this page and the block follows the heading rows on the
     // next. A block without text (the rules closing the frame) stays when it
     // fits above the footer: alone on a page it would tell nothing.
-    bool texte = false;
-    for (int i = de; i <= finale && !texte; ++i)
-        for (const TColonne& c : lignes_[i].Colonnes)
-            texte = texte || c.Texte.find_first_not_of(' ') != std::string::npos;
+    const bool texte = texteDans(de, finale);
     const float y = document_.PositionY();
     const bool sousLimite = texte && LimiteBasPage > 0
         && y + (finale > de ? rowsHeight(de, finale - 1) : 0.f) >= LimiteBasPage;
@@ -910,7 +976,7 @@ void TTableau::drawClosing(int finale)
 void TTableau::closeAndBreak(int suivante)
 {
     masqueTextes_ = true;
-    for (int i = premiereFermeture_; i < static_cast<int>(lignes_.size()); ++i)
+    for (int i = premiereFermeture_; i < static_cast<int>(rangees_.size()); ++i)
         drawRow(i);
     masqueTextes_ = false;
     document_.ReinitMarges();
@@ -927,7 +993,7 @@ void TTableau::repeatHeading(int suivante)
 {
     // The heading lines not drawn yet come in their turn.
     for (int i = 0; i <= std::min(finEntete_, suivante - 1); ++i) {
-        if (lignes_[i].Genre == GenreLigne::Titre)
+        if (genre(i) == GenreLigne::Titre)
             document_.DebutTableau();
         drawRow(i);
     }
@@ -935,7 +1001,8 @@ void TTableau::repeatHeading(int suivante)
 
 void TTableau::drawRow(int p)
 {
-    const TLigne& l = lignes_[p];
+    const TLigne& l = modele(p);
+    TextesCompacts::Lecteur textes(rangees_[p].textes);
     std::vector<int> tailles;
     tailles.reserve(l.Colonnes.size());
     int taille = 0;
@@ -985,7 +1052,8 @@ void TTableau::drawRow(int p)
         document_.StylePolice(8 | 16 | 32); // bold, italic and underline off
         document_.StylePolice(stylePolice(c));
         document_.CouleurTexte(couleurPolice(c));
-        document_.EcritCelluleTableau(masqueTextes_ ? std::string() : c.Texte);
+        const std::string_view texte = textes.fini() ? std::string_view() : textes.suivant();
+        document_.EcritCelluleTableau(masqueTextes_ ? std::string() : std::string(texte));
     }
     document_.DessineTableau();
     if (entete)

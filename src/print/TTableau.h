@@ -2,7 +2,9 @@
 
 #include "platform/page/PageTypes.h"
 #include "print/GenreLigne.h"
+#include "print/TextesCompacts.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -111,6 +113,7 @@ struct TCelluleLue {
     TableColor trait;
     int bordures = 0;
     int alignement = 0;
+    bool operator==(const TCelluleLue&) const = default;
 };
 
 struct TColonne {
@@ -124,12 +127,14 @@ struct TColonne {
     TLaPolice Police;
     std::string Texte;
     TCelluleLue Lu; // of the texts above (Texte and Largeur aside)
+    bool operator==(const TColonne&) const = default;
 };
 
 struct TLigne {
     GenreLigne Genre = GenreLigne::Corps;
     std::vector<TColonne> Colonnes;
     TLaPolice Police;
+    bool operator==(const TLigne&) const = default;
 };
 
 class TTableau {
@@ -159,10 +164,27 @@ public:
     // offset in mm from the frame's left edge.
     int PlacementTableau = 0;
 
-    const std::vector<TLigne>& Lignes() const { return lignes_; }
+    // The lines defined so far, each given whole.
+    class LignesDefinies {
+    public:
+        size_t size() const { return t_.rangees_.size(); }
+        bool empty() const { return t_.rangees_.empty(); }
+        TLigne operator[](size_t i) const { return t_.ligne(i); }
+        TLigne front() const { return t_.ligne(0); }
+        TLigne back() const { return t_.ligne(size() - 1); }
+
+    private:
+        friend class TTableau;
+        explicit LignesDefinies(const TTableau& t)
+            : t_(t)
+        {
+        }
+        const TTableau& t_;
+    };
+    LignesDefinies Lignes() const { return LignesDefinies(*this); }
     // How far the lines defined so far move the position down once drawn
     // (0 when the document does not measure lines).
-    float HauteurLignes() { return lignes_.empty() ? 0.f : rowsHeight(0, static_cast<int>(lignes_.size()) - 1); }
+    float HauteurLignes() { return rangees_.empty() ? 0.f : rowsHeight(0, static_cast<int>(rangees_.size()) - 1); }
 
 protected:
     // Called on each line definition: the next text style must send its font
@@ -175,6 +197,8 @@ protected:
 
     // Off: every definition is read again (the plain reading).
     bool memoireCodes_ = true;
+    // Off: each line keeps a layout of its own (the plain storage).
+    bool modelesPartages_ = true;
 
 private:
     struct LineCode; // a line definition once read
@@ -189,6 +213,14 @@ private:
     // A definition's parts (style, widths, alignments) in upper case.
     const std::vector<std::string>& partiesLues(std::string_view definition);
     void addLine(const LineCode& code, std::vector<std::string>&& textes);
+    // Keeps line l as its texts and its layout, shared with a recent line
+    // laid out alike.
+    void range(TLigne&& l);
+    TLigne ligne(size_t p) const; // line p whole
+    const TLigne& modele(int p) const { return modeles_[rangees_[p].modele]; } // texts empty
+    GenreLigne genre(int p) const { return modele(p).Genre; }
+    // Whether a cell of rows de to a (inclusive) shows a text.
+    bool texteDans(int de, int a) const;
     void drawLines(int de, int a);
     void drawByKind(int p);
     void drawRow(int p);
@@ -216,7 +248,14 @@ private:
     int tableWidth() const;
 
     TableDocument& document_;
-    std::vector<TLigne> lignes_;
+    // The lines defined: a long table's rows hold their texts only, their
+    // layouts (texts empty) being shared.
+    struct Rangee {
+        uint32_t modele = 0; // in modeles_
+        TextesCompacts textes;
+    };
+    std::vector<TLigne> modeles_;
+    std::vector<Rangee> rangees_;
     bool titreVu_ = false;
     int titre_ = -1; // the title line; -1: none yet
     bool titreMaigre_ = false; // no cell of the title line is bold

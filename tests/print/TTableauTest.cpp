@@ -141,6 +141,7 @@ public:
     }
     DocumentEnregistreur& doc;
     void relitChaqueDefinition() { memoireCodes_ = false; }
+    void gardeChaqueLigneEntiere() { modelesPartages_ = false; }
 
 private:
     bool styleAvant_;
@@ -759,4 +760,86 @@ TEST(TTableau, ClosingRowsMeasuredOncePerFontBreakAsMeasuredEachTime)
         }
     }
     EXPECT_GT(sauts, 30);
+}
+
+namespace {
+
+// Also logs the rows marked as heading rows.
+class DocumentEntetes : public DocumentPolices {
+public:
+    void beginHeadingRow() override { appels.push_back("entete"); }
+    void endHeadingRow() override { appels.push_back("fin entete"); }
+};
+
+} // namespace
+
+// A long table keeps each row as its texts, the rows laid out alike sharing
+// one layout: what it draws, and its lines read back, are those of a table
+// keeping every line whole. Body rows alternate layouts, a cell is written
+// beyond a row's (a layout of its own), twice, or after a gap; texts are
+// empty, blank, long, hold separators or a zero byte; narrow rows are evened
+// out; a sub-heading; body rows with no text at all; lines defined after the
+// final one and drawn by a second; several page bottoms and both style sets.
+TEST(TTableau, RowsSharingTheirLayoutsDrawAsLinesKeptWhole)
+{
+    const std::string longue(300, 'x');
+    const std::string avecZero("a\0b", 4);
+    struct Cas {
+        const char* nom;
+        bool jeu2015;
+        float bas;
+        bool textes; // body rows with texts
+    };
+    const Cas cas[] = {{"2015 set, one page", true, 10000, true}, {"older set, one page", false, 10000, true}, {"2015 set, broken", true, 150, true}, {"older set, broken", false, 153.9f, true}, {"older set, blank body rows", false, 150, false}};
+    const std::vector<std::string> corps = {"(L)(G90)(TG9)/40,30,30/g,c,d", "(L)(G94)(T9)/40,30,30/g,c,d",
+                                            "LBAN6/40,30", "(L)(B)(AG11)/40,30,30/g,c,d"};
+    const auto joue = [&](Tableau& t, bool textes) {
+        t.LimiteBasPage = 280;
+        t.NouveauTableau();
+        t.ligne("THG/40,30,30/c,c,c", {"Nom", "A", "B"});
+        t.ligne("TMG/40,30,30/c,c,c", {"", "", ""});
+        for (int r = 0; r < 150; ++r) {
+            t.DefinitColonnes(corps[static_cast<size_t>(r % 2 + (r % 13 == 5 ? 2 : 0) + (r % 29 == 7 ? 1 : 0))], " ");
+            if (!textes)
+                continue;
+            t.EcritCellule(1, "Ligne " + std::to_string(r));
+            if (r % 5 == 1)
+                t.EcritCellule(1, r % 10 == 1 ? "" : "  ");
+            t.EcritCellule(3, r % 17 == 3 ? longue : std::to_string(r * 10));
+            if (r % 11 == 4)
+                t.EcritCellule(5, r % 22 == 4 ? avecZero : "au-delà\\");
+            if (r == 60)
+                t.DefinitColonnes("(S)(V20)(AG9)/100", "Sous-total");
+        }
+        t.ligne("EFH/40,30,30", {"", "", ""});
+        t.ligne("FMG/40,30,30", {"Total", "1", "2"});
+        t.ligne("FBG/40,30,30", {""});
+        // Lines after the final one, drawn with the table's by a second.
+        t.DefinitColonnes(corps[0], textes ? "suite" : " ");
+        t.ligne("FBG/40,30,30", {"fin"});
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DocumentEntetes docPartage, docEntier;
+        docPartage.bas = docEntier.bas = c.bas;
+        Tableau partage(docPartage, c.jeu2015), entier(docEntier, c.jeu2015);
+        entier.gardeChaqueLigneEntiere();
+        joue(partage, c.textes);
+        joue(entier, c.textes);
+        EXPECT_EQ(docPartage.appels, docEntier.appels);
+        EXPECT_EQ(docPartage.journal, docEntier.journal);
+        ASSERT_EQ(partage.Lignes().size(), entier.Lignes().size());
+        for (size_t i = 0; i < entier.Lignes().size(); ++i)
+            EXPECT_TRUE(partage.Lignes()[i] == entier.Lignes()[i]) << "line " << i;
+        const auto& journal = docEntier.journal;
+        if (c.bas < 1000) {
+            EXPECT_GE(std::count(journal.begin(), journal.end(), "saut"), 3);
+        }
+        if (c.textes) {
+            EXPECT_NE(std::find(journal.begin(), journal.end(), "row |Ligne 20| |" + longue + "|"), journal.end());
+            EXPECT_NE(std::find(docEntier.appels.begin(), docEntier.appels.end(), "Cellule " + avecZero),
+                      docEntier.appels.end());
+        }
+        EXPECT_EQ(std::count(docEntier.appels.begin(), docEntier.appels.end(), "entete") > 0, c.textes);
+    }
 }
