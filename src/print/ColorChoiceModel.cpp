@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/ini/IniFile.h"
+#include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
 
 const std::array<const char*, 16> ColorChoiceModel::kElements = {"Textes", "Sous-titres", "Lignes", "Cadres",
@@ -171,7 +172,7 @@ bool ColorChoiceModel::quitte()
 
 std::filesystem::path ColorChoiceModel::fichierPerso()
 {
-    return "CouleursPersoImp.dat";
+    return nativePath("CouleursPersoImp.dat");
 }
 
 std::array<WindowsColor, 16> LitCouleursPerso(const std::filesystem::path& fichier)

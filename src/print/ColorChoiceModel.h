@@ -56,7 +56,8 @@ public:
     // "Quitter": true when the dialog may close.
     bool quitte();
 
-    // The chooser's custom colours, beside the program's current folder.
+    // The chooser's custom colours, in the current folder (currentFolder(),
+    // not the process's working directory).
     static std::filesystem::path fichierPerso();
 
 private:

@@ -1,4 +1,5 @@
 #include "platform/ini/IniFile.h"
+#include "platform/process/NativePath.h"
 #include "print/ColorChoiceModel.h"
 #include "print/SysVek.h"
 #include "print/TChxCouleur.h"
@@ -167,15 +168,15 @@ TEST_F(ThemeCouleurTest, DialogWithOlderStylesEditsTheMainColour)
     EXPECT_FALSE(reglages.cleExiste("Impression", "CouleurPerso1"));
     EXPECT_EQ(CouleursRTF[9].DefRTF, ";\\red049\\green157\\blue052");
 
-    // A colour from the chooser becomes the main colour; custom colours kept.
-    const auto ancien = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    // A colour from the chooser becomes the main colour; custom colours kept
+    // in the current folder, which is not the process's working directory.
+    const CurrentFolderGuard courant(dir.path());
     std::array<WindowsColor, 16> perso{};
     perso.fill(0xFFFFFF);
     perso[0] = 0x123456;
     dlg.couleurChoisie(0x00AA00, perso);
     EXPECT_EQ(dlg.couleursPersonnalisees(), perso);
-    std::filesystem::current_path(ancien);
+    EXPECT_EQ(LitCouleursPerso(dir.path() / "CouleursPersoImp.dat"), perso);
     EXPECT_EQ(ThemeCouleur.Couleur.Couleur, 0x00AA00u);
     EXPECT_EQ(ThemeCouleur.CouleurPerso, 0x00AA00u);
 }

@@ -1,6 +1,7 @@
 // The example study (examples/etude-ifc.txt, as scripts/exemple plays it)
 // played inside the test, so that the pages it saves as a PDF can be read
-// as recorded: nothing drawn over a page's footer or off the page.
+// as recorded: nothing drawn over a page's footer or off the page, no cell's
+// text over another's.
 
 #include "support/TestSupport.h"
 
@@ -133,6 +134,8 @@ TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePage2015)
     EXPECT_FALSE(bandeauClassique(etude));
     const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(etude);
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
+    const std::vector<pg::LayoutFault> chevauchements = pg::cellOverlaps(etude);
+    EXPECT_TRUE(chevauchements.empty()) << pg::describeFaults(chevauchements);
 }
 
 TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
@@ -145,6 +148,8 @@ TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
     EXPECT_TRUE(bandeauClassique(etude));
     const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(etude);
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
+    const std::vector<pg::LayoutFault> chevauchements = pg::cellOverlaps(etude);
+    EXPECT_TRUE(chevauchements.empty()) << pg::describeFaults(chevauchements);
 }
 
 } // namespace

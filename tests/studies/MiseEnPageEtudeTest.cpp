@@ -103,6 +103,8 @@ TEST_F(MiseEnPageEtudeTest, NothingIsDrawnOverTheFooterOrOffThePage2015)
     ASSERT_GT(d.pages.size(), 20u);
     const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(d);
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
+    const std::vector<pg::LayoutFault> chevauchements = pg::cellOverlaps(d);
+    EXPECT_TRUE(chevauchements.empty()) << pg::describeFaults(chevauchements);
 }
 
 TEST_F(MiseEnPageEtudeTest, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
@@ -112,6 +114,8 @@ TEST_F(MiseEnPageEtudeTest, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
     ASSERT_GT(d.pages.size(), 20u);
     const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(d);
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
+    const std::vector<pg::LayoutFault> chevauchements = pg::cellOverlaps(d);
+    EXPECT_TRUE(chevauchements.empty()) << pg::describeFaults(chevauchements);
 }
 
 // The Word document as a word processor lays it out: as many pages as our

@@ -125,12 +125,12 @@ TEST_F(PrevoyanceRenduTest, CollectiveDocumentsPrintWhatThePreparerWrote)
                   (std::vector<std::string>{
                       "Prévoyance décès (existant);IWIMPPREVG;2",
                       " Prévoyance Incapacité invalidité (existant);IWIMPPREVG;3",
-                      " Garanties décès  (existant);IWIMPPREVG;4",
-                      " Garanties incapacité invalidité  (existant);IWIMPPREVG;5",
+                      " Garanties décès (existant);IWIMPPREVG;4",
+                      " Garanties incapacité invalidité (existant);IWIMPPREVG;5",
                       "Prévoyance décès (simulé);IWIMPPREVG;2",
                       " Prévoyance Incapacité invalidité (simulé);IWIMPPREVG;3",
-                      " Garanties décès  (simulé);IWIMPPREVG;4",
-                      " Garanties incapacité invalidité  (simulé);IWIMPPREVG;5",
+                      " Garanties décès (simulé);IWIMPPREVG;4",
+                      " Garanties incapacité invalidité (simulé);IWIMPPREVG;5",
                   }));
         // Presence flags, counts and the headings the report does not read.
         const std::string nonImprimes = "TXDC|TXI|PRDC|PRIC|TXDCNB1|TXINB1|PRDCNB1|PRICNB1|TXDCLG1|TXILG1|PRDCLG1|PRICLG1";
@@ -160,7 +160,7 @@ TEST_F(PrevoyanceRenduTest, CollectiveDocumentsWithSomeSectionsUnticked)
     options("EPREVOYANG1", "ABI");
     const std::string p = prepareGlobale();
     const RenduEtude r = rendEtude();
-    EXPECT_EQ(r.chapitres, (std::vector<std::string>{"Prévoyance décès (existant);IWIMPPREVG;2", " Garanties incapacité invalidité  (simulé);IWIMPPREVG;2"}));
+    EXPECT_EQ(r.chapitres, (std::vector<std::string>{"Prévoyance décès (existant);IWIMPPREVG;2", " Garanties incapacité invalidité (simulé);IWIMPPREVG;2"}));
     EXPECT_EQ(valeursAbsentes(r, p, "TXDC|TXDCNB1|TXDCLG1"), std::vector<std::string>{});
     EXPECT_EQ(valeursAbsentes(r, prefixe(23), "PRIC|PRICNB1|PRICLG1"), std::vector<std::string>{});
     EXPECT_FALSE(r.contient("Garanties décès"));

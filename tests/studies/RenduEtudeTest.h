@@ -94,6 +94,8 @@ inline RenduEtude rendEtude()
     r.texte = enCapitales(" " + blancsReduits(brut) + " ");
     const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(r.pages);
     EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
+    const std::vector<platform::page::LayoutFault> chevauchements = platform::page::cellOverlaps(r.pages);
+    EXPECT_TRUE(chevauchements.empty()) << platform::page::describeFaults(chevauchements);
     return r;
 }
 

@@ -120,6 +120,18 @@ void readingFaults(const RecordedPage& page, int pageNumber, std::vector<LayoutF
     }
 }
 
+// The faults `check` finds on each page, in page order.
+template <class Check>
+std::vector<LayoutFault> onEveryPage(const RecordedDocument& document, Check check)
+{
+    std::vector<LayoutFault> faults;
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        std::vector<LayoutFault> f = check(document.pages[i], static_cast<int>(i) + 1);
+        faults.insert(faults.end(), std::make_move_iterator(f.begin()), std::make_move_iterator(f.end()));
+    }
+    return faults;
+}
+
 } // namespace
 
 QRectF opBoundsMm(const PageOp& op)
@@ -163,12 +175,43 @@ std::vector<LayoutFault> layoutFaults(const RecordedPage& page, int pageNumber)
 
 std::vector<LayoutFault> layoutFaults(const RecordedDocument& document)
 {
+    return onEveryPage(document, [](const RecordedPage& page, int n) { return layoutFaults(page, n); });
+}
+
+std::vector<LayoutFault> cellOverlaps(const RecordedPage& page, int pageNumber)
+{
+    struct Cell {
+        double baseline;
+        QRectF bounds;
+        const PageOp* op;
+    };
+    std::vector<Cell> cells;
+    for (const PageOp& op : page.ops)
+        if (const TextOp* t = bodyText(op); t && t->cell)
+            cells.push_back({t->yMm, opBoundsMm(op), &op});
+    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.baseline < b.baseline; });
     std::vector<LayoutFault> faults;
-    for (size_t i = 0; i < document.pages.size(); ++i) {
-        std::vector<LayoutFault> f = layoutFaults(document.pages[i], static_cast<int>(i) + 1);
-        faults.insert(faults.end(), std::make_move_iterator(f.begin()), std::make_move_iterator(f.end()));
+    constexpr double kSameBaseline = 0.1; // mm
+    for (size_t line = 0; line < cells.size();) {
+        size_t end = line + 1;
+        while (end < cells.size() && cells[end].baseline - cells[line].baseline < kSameBaseline)
+            ++end;
+        std::sort(cells.begin() + static_cast<std::ptrdiff_t>(line), cells.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](const Cell& a, const Cell& b) { return a.bounds.left() < b.bounds.left(); });
+        double right = -1; // the furthest right of the texts to the left
+        for (size_t i = line; i < end; ++i) {
+            if (i > line && cells[i].bounds.left() < right - kTolerance)
+                faults.push_back({pageNumber, LayoutFault::Kind::CellsOverlap, cells[i].bounds, whatOf(*cells[i].op)});
+            right = std::max(right, cells[i].bounds.right());
+        }
+        line = end;
     }
     return faults;
+}
+
+std::vector<LayoutFault> cellOverlaps(const RecordedDocument& document)
+{
+    return onEveryPage(document, [](const RecordedPage& page, int n) { return cellOverlaps(page, n); });
 }
 
 std::string describeFaults(const std::vector<LayoutFault>& faults)
@@ -185,6 +228,7 @@ std::string describeFaults(const std::vector<LayoutFault>& faults)
         case LayoutFault::Kind::TinyText: faute = " en trop petits caractères"; break;
         case LayoutFault::Kind::HeadingLast: faute = " seul en bas de page"; break;
         case LayoutFault::Kind::LegendApart: faute = " séparé de son graphique"; break;
+        case LayoutFault::Kind::CellsOverlap: faute = " sur le texte d'une autre cellule"; break;
         }
         s += "page " + std::to_string(f.page) + " : " + f.what + faute + place + "\n";
     }

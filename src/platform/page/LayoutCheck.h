@@ -20,7 +20,8 @@ struct LayoutFault {
                       OffPage, // past an edge of the page
                       TinyText, // outside a table cell, under kSmallestTextPt
                       HeadingLast, // a heading with nothing under it on its page
-                      LegendApart }; // a legend with no chart above it on its page
+                      LegendApart, // a legend with no chart above it on its page
+                      CellsOverlap }; // a table cell's text over another's on its line
     int page = 0; // from 1
     Kind kind = Kind::OverFooter;
     QRectF boundsMm;
@@ -44,6 +45,12 @@ inline constexpr double kSmallestTextPt = 5;
 std::vector<LayoutFault> layoutFaults(const RecordedPage& page, int pageNumber);
 // The faults of every page in order.
 std::vector<LayoutFault> layoutFaults(const RecordedDocument& document);
+
+// The table cells whose text runs over the text of another cell on its line
+// (the fault names the one to the right). Apart from layoutFaults: a
+// placeholder value wider than its column is no fault of the layout.
+std::vector<LayoutFault> cellOverlaps(const RecordedPage& page, int pageNumber);
+std::vector<LayoutFault> cellOverlaps(const RecordedDocument& document);
 
 // One line a fault: "page 17 : texte « 95 » sur le pied de page (y 278.1-281.9)".
 std::string describeFaults(const std::vector<LayoutFault>& faults);

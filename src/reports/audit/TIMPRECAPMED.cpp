@@ -32,7 +32,9 @@ std::vector<std::pair<std::string, std::vector<const char*>>> lignesFormule(bool
     lignes.push_back({"LBTN8/" + formule,
                       {"de", "=", "au", "X", "mois prévu", "X", "___________", "X", "de survie", "X", "de présence", "X",
                        "___________"}});
-    lignes.push_back({"LBTN8/" + debut + ",6,25,6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
+    // The exponent starts right after the discount rate, in a cell that
+    // holds it: centred in a narrower one, it ran over the rate.
+    lignes.push_back({"LBTN8/" + debut + ",6,25,6,20,6,25,6,20,6,30,60/c,c,c,c,c,c,c,c,c,c,c,c,c,g",
                       {"l'indemnité", "", "terme", "", "par la convention", "", "Ancienneté", "", "(Table de mortalité)", "",
                        "(Turn over)", "", "(taux d'actualisation)", "^ nombre d'années pour atteindre le terme"}});
     lignes.push_back({std::string("LBTN8/") + (etude ? "17,8,43" : "15,8,41")

@@ -15,6 +15,15 @@ namespace {
 
 const char* const kBandes = " \\ \\ ";
 
+// A label and the chapter's suffix, one blank between them when both bring
+// one (the death suffixes start with a blank).
+std::string avecSuffixe(std::string libelle, const std::string& suffixe)
+{
+    if (!libelle.empty() && libelle.back() == ' ' && !suffixe.empty() && suffixe.front() == ' ')
+        libelle.pop_back();
+    return libelle + suffixe;
+}
+
 std::string cellule(const std::string& colonne, int c, int r)
 {
     return LitVariable(colonne + std::to_string(c) + rowNumber(r));
@@ -82,13 +91,13 @@ ReportFrame::Settings TIMPPREVG::settings()
     s.dividerTitle = " " + titre;
     s.dividerLine = LitVariable("NOMSOCIETE");
     s.chapters.emplace_back(4, 0, [this] { ChapitreTauxDeces(); })
-        .listedAs(" Prévoyance décès " + LitVariable("TXDCLG2") + " ");
+        .listedAs(avecSuffixe(" Prévoyance décès ", LitVariable("TXDCLG2")) + " ");
     s.chapters.emplace_back(5, 0, [this] { ChapitreTauxIncapacite(); })
-        .listedAs(" Prévoyance Incapacité invalidité " + LitVariable("TXILG2") + " ");
+        .listedAs(avecSuffixe(" Prévoyance Incapacité invalidité ", LitVariable("TXILG2")) + " ");
     s.chapters.emplace_back(6, 0, [this] { ChapitreGarantiesDeces(); })
-        .listedAs(" Garanties décès " + LitVariable("PRDCLG2") + " ");
+        .listedAs(avecSuffixe(" Garanties décès ", LitVariable("PRDCLG2")) + " ");
     s.chapters.emplace_back(7, 0, [this] { ChapitreGarantiesIncapacite(); })
-        .listedAs(" Garanties incapacité invalidité " + LitVariable("PRICLG2") + " ");
+        .listedAs(avecSuffixe(" Garanties incapacité invalidité ", LitVariable("PRICLG2")) + " ");
     return s;
 }
 
@@ -96,7 +105,7 @@ void TIMPPREVG::ouvre(Tsimpression& impression, const std::string& titre, const 
                       const char* suffixe, const char* phrase)
 {
     const std::string texte = LitVariable(suffixe);
-    openChapter(impression, LitVariable("PREVGTITRE1") + titre + texte + ";ORANGE", entree + texte);
+    openChapter(impression, avecSuffixe(LitVariable("PREVGTITRE1") + titre, texte) + ";ORANGE", avecSuffixe(entree, texte));
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
     impression.AppliqueStyle("TEXTE2");
@@ -228,7 +237,7 @@ void TIMPPREVG::ChapitreGarantiesDeces()
 void TIMPPREVG::ChapitreGarantiesIncapacite()
 {
     Tsimpression impression(*this);
-    ouvre(impression, "; Garanties incapacité invalidité ", " Garanties incapacité invalidité  ", "PRICLG2",
+    ouvre(impression, "; Garanties incapacité invalidité ", " Garanties incapacité invalidité ", "PRICLG2",
           "PRICLG3");
     std::string c = "30,10,10,10,10,17,15,15,15/c,c,c,c,c,c,c,c,c";
     ReportTable table;

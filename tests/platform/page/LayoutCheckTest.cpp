@@ -7,6 +7,9 @@
 #include <QImage>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -185,6 +188,84 @@ TEST(LayoutCheck, NamesThePageOfEachFault)
     // A new page starts without a footer until one is drawn on it.
     r.newPage();
     EXPECT_EQ(r.bodyBottomMm(), r.sectionBottom());
+}
+
+// One table line from `gauche`: each cell its width, alignment and text.
+struct Cellule {
+    double largeur;
+    Align alignement;
+    const char* texte;
+};
+void ligneDeTableau(PageRecorder& r, const std::vector<Cellule>& cellules, double gauche = 20)
+{
+    r.clearTabs();
+    for (size_t i = 0; i < cellules.size(); ++i)
+        r.setTab(i == 0 ? std::optional<double>(gauche) : std::nullopt, cellules[i].alignement, cellules[i].largeur, 1, 0, 0);
+    for (const Cellule& c : cellules)
+        r.printTab(c.texte);
+    r.newLine();
+}
+
+TEST(LayoutCheck, FindsACellTextOverAnotherOnItsLine)
+{
+    const char* exposant = "^ nombre d'années pour atteindre le terme";
+    struct Cas {
+        const char* nom;
+        std::function<void(PageRecorder&)> dessin;
+        std::vector<std::string> attendu; // the texts named, left to right
+    };
+    const std::vector<Cas> cas = {
+        {"texts within their cells",
+         [&](PageRecorder& r) { ligneDeTableau(r, {{30, Align::Center, "(taux d'actualisation)"}, {70, Align::Center, exposant}}); },
+         {}},
+        {"a centred text wider than its cell, over its neighbour's",
+         [&](PageRecorder& r) {
+             ligneDeTableau(r, {{30, Align::Center, "(taux d'actualisation)"}, {30, Align::Center, exposant}});
+         },
+         {exposant}},
+        {"a right-aligned text reaching back over the text on its left, past an empty cell",
+         [&](PageRecorder& r) {
+             ligneDeTableau(r, {{30, Align::Left, "Correction actualisation"}, {4, Align::Left, ""}, {12, Align::Right, "1 234 567 890"}});
+         },
+         {"1 234 567 890"}},
+        {"a long text running into a blank cell",
+         [&](PageRecorder& r) { ligneDeTableau(r, {{20, Align::Left, exposant}, {20, Align::Left, " "}}); },
+         {}},
+        {"a wide text and a text of the next line under it",
+         [&](PageRecorder& r) {
+             ligneDeTableau(r, {{20, Align::Center, exposant}});
+             ligneDeTableau(r, {{20, Align::Center, "financière"}});
+         },
+         {}},
+        {"texts outside a table",
+         [&](PageRecorder& r) {
+             r.printLeft("Montant de l'indemnité", 20);
+             r.printLeft("salaire", 25);
+         },
+         {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PageRecorder r;
+        piedDePage(r);
+        r.gotoXY(20, 100);
+        r.setFont("Calibri", 9);
+        c.dessin(r);
+        const std::vector<LayoutFault> fautes = cellOverlaps(r.document());
+        std::vector<std::string> noms;
+        for (const LayoutFault& f : fautes) {
+            EXPECT_EQ(f.kind, LayoutFault::Kind::CellsOverlap);
+            EXPECT_EQ(f.page, 1);
+            noms.push_back(f.what);
+        }
+        std::vector<std::string> attendu;
+        for (const std::string& t : c.attendu)
+            attendu.push_back("texte « " + t + " »");
+        EXPECT_EQ(noms, attendu) << describeFaults(fautes);
+        // Apart from the other checks: a placeholder wider than its column
+        // is no fault of the page.
+        EXPECT_TRUE(layoutFaults(r.document()).empty()) << describeFaults(layoutFaults(r.document()));
+    }
 }
 
 } // namespace

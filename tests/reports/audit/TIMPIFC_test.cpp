@@ -241,6 +241,8 @@ TEST_F(TIMPIFCTest, MedalChapterIsTheStudyVariant)
         for (const char* attendu : {"DUPONT Jean", "ARGENT", "Les cadres", "1 200", "(Soit gratification forfaitaire)"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
         EXPECT_EQ(texte.find("Les non cadres"), std::string::npos);
+        const std::vector<platform::page::LayoutFault> chevauchements = platform::page::cellOverlaps(b.pages());
+        EXPECT_TRUE(chevauchements.empty()) << platform::page::describeFaults(chevauchements);
     }
 }
 

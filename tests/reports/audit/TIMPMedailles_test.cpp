@@ -162,6 +162,25 @@ TEST(TIMPRECAPMED, SeveralCategoriesEndOnThePortraitSummary)
     EXPECT_NE(texte.find("Salarié 3-2-1"), std::string::npos);
 }
 
+// The formula above the tables, in both styles: the exponent's text beside
+// the discount rate, not over it.
+TEST(TIMPRECAPMED, TheFormulaCellsDoNotRunOverOneAnother)
+{
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritPassif(b);
+        ecritEmploye(b, 1, 1, {"ARGENT"});
+        ecritTotaux(b, 1, "1 500", "450", "1 200");
+        ecritTotaux(b, 2, "0", "0", "0");
+        ecritTotaux(b, 3, "0", "0", "0");
+        b.imprime<TIMPRECAPMED>("IWIMPRECMED", "O,O,N,O");
+        ASSERT_NE(b.toutLeTexte().find("^ nombre d'années pour atteindre le terme"), std::string::npos);
+        const std::vector<LayoutFault> fautes = cellOverlaps(b.pages());
+        EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+    }
+}
+
 // --- IFC and medal summary -------------------------------------------------
 
 void ecritRecapitulatif(ReportBench& b, int lignes, const std::vector<int>& sansNom)

@@ -52,7 +52,7 @@ TEST(TIMPPREVG, ChaptersAndDividerLinesFollowTheValues)
     const std::string deces = "Prévoyance décès(existant);IWIMPPREVG;",
                       incapacite = " Prévoyance Incapacité invalidité (existant);IWIMPPREVG;",
                       gDeces = " Garanties décès (existant);IWIMPPREVG;",
-                      gIncapacite = " Garanties incapacité invalidité  (existant);IWIMPPREVG;";
+                      gIncapacite = " Garanties incapacité invalidité (existant);IWIMPPREVG;";
     const std::string lDeces = " Prévoyance décès (existant) ;", lIncapacite = " Prévoyance Incapacité invalidité (existant) ;",
                       lGDeces = " Garanties décès (existant) ;", lGIncapacite = " Garanties incapacité invalidité (existant) ;";
     const std::vector<Case> cases = {
@@ -79,6 +79,29 @@ TEST(TIMPPREVG, ChaptersAndDividerLinesFollowTheValues)
                       "ORANGE; Prévoyance des cadres;SOCIETE Prévoyance des cadres;" + c.lignes);
         }
     }
+    ReportFrame::VideMemoire();
+}
+
+// The suffixes as the study writes them, the death ones after a blank: one
+// blank before each in the page list, the divider and the chapter titles.
+TEST(TIMPPREVG, OneBlankBeforeTheChapterSuffix)
+{
+    ReportFrame::VideMemoire();
+    ReportBench b;
+    ecritCouverture(kPrefixeBanc, "Prévoyance des cadres");
+    b.ecrit({{"TXDCLG2", " (simulé)"}, {"PRDCLG2", " (simulé)"}, {"TXILG2", "(simulé)"}, {"PRICLG2", "(simulé)"}});
+    TIMPPREVG& d = b.imprime<TIMPPREVG>(kCode, "");
+    EXPECT_EQ(chapitresDuSommaire(b.titres),
+              (std::vector<std::string>{"Prévoyance décès (simulé);IWIMPPREVG;2",
+                                        " Prévoyance Incapacité invalidité (simulé);IWIMPPREVG;3",
+                                        " Garanties décès (simulé);IWIMPPREVG;4",
+                                        " Garanties incapacité invalidité (simulé);IWIMPPREVG;5"}));
+    EXPECT_EQ(d.dividerText(d.items()),
+              "ORANGE; Prévoyance des cadres;SOCIETE Prévoyance des cadres; Prévoyance décès (simulé) ; Prévoyance "
+              "Incapacité invalidité (simulé) ; Garanties décès (simulé) ; Garanties incapacité invalidité (simulé) ;");
+    const std::string texte = b.toutLeTexte();
+    EXPECT_NE(texte.find("Garanties décès (simulé)"), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("  (simulé)"), std::string::npos) << texte;
     ReportFrame::VideMemoire();
 }
 
