@@ -22,6 +22,7 @@ struct RgbPicture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb; // 3 bytes a pixel, rows top to bottom
+    bool arithmetic = false; // an arithmetic-coded JPEG, packed tighter
 };
 
 // libjpeg's own error handler ends the process; this one jumps back.
@@ -77,6 +78,7 @@ bool decodeJpeg(const std::vector<uint8_t>& bytes, RgbPicture& picture, bool hea
     }
     picture.width = static_cast<int>(info.image_width);
     picture.height = static_cast<int>(info.image_height);
+    picture.arithmetic = info.arith_code;
     if (headerOnly) {
         jpeg_destroy_decompress(&info);
         return true;
@@ -168,7 +170,13 @@ bool loadPicture(const fs::path& path, RgbPicture& picture, bool headerOnly, std
     const bool jpeg = isJpeg(bytes);
     if (!(jpeg ? decodeJpeg(bytes, entete, true) : decodeOther(path, entete, true)))
         return false;
-    if (std::string f = platform::page::pictureSizeFault(entete.width, entete.height, bytes.size()); !f.empty()) {
+    const uint64_t parOctet = jpeg && !entete.arithmetic ? platform::page::kPixelsParOctetJpeg
+                                                         : platform::page::kPixelsParOctet;
+    std::string f = platform::page::pictureSizeFault(entete.width, entete.height, bytes.size(), parOctet);
+    if (f.empty() && !jpeg)
+        f = platform::page::pictureDataFault(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!f.empty()) {
         if (faute)
             *faute = std::move(f);
         return false;

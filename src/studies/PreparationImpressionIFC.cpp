@@ -60,12 +60,17 @@ void litPersonnesSyntheses(const std::string& societe, std::array<std::vector<st
 {
     for (std::vector<std::string>& p : personnes)
         p.clear();
-    for (HLitRecherche("CLISOC", "CODSOC", societe);
-         !HEnDehors() && CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) == societe; HLitSuivant("CLISOC", "CODSOC")) {
-        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-        if (categorie == "1" || categorie == "2" || categorie == "3")
-            personnes[static_cast<size_t>(categorie[0] - '1')].push_back(CLISOC.text(clisoc::CODCLI));
-    }
+    // The fields read only; CLISOC is then left as the walk of whole rows leaves it.
+    HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", societe, {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE},
+                                     [&](int32_t) {
+                                         if (CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) != societe)
+                                             return false;
+                                         const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+                                         if (categorie == "1" || categorie == "2" || categorie == "3")
+                                             personnes[static_cast<size_t>(categorie[0] - '1')].push_back(
+                                                 CLISOC.text(clisoc::CODCLI));
+                                         return true;
+                                     });
 }
 
 void prepareSyntheses()

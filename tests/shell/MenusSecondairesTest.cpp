@@ -213,6 +213,16 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
     const char annonce[] = {'\xB8', '\x0B', 0, 0, '\xE8', '\x03', 0, 0};
     bmp.replace(18, 8, annonce, 8);
     writeBytes(menteur, bmp);
+    // A JPEG of a few hundred bytes announcing 2000 x 2000 pixels: under the
+    // bound of packed formats, over what Huffman-coded blocks can hold.
+    const std::filesystem::path jpegMenteur = dir.path() / "menteur.jpg";
+    ASSERT_TRUE(petite.save(QString::fromStdString(jpegMenteur.string()), "JPG", 75));
+    std::string jpeg = readBytes(jpegMenteur);
+    const size_t sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    jpeg.replace(sof + 5, 4, std::string("\x07\xD0\x07\xD0", 4));
+    writeBytes(jpegMenteur, jpeg);
+    const std::string jpegRefus = "plus que son fichier de " + std::to_string(jpeg.size()) + " octets";
     writeBytes(texte, "pas une image");
     struct Cas {
         const char* nom;
@@ -227,6 +237,7 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         {"new picture", nouveau.string(), 0, nouveau.string() + virgules, ""},
         {"too large", grand.string(), 0, nouveau.string() + virgules, "", "l'image fait 4000 × 3000 pixels"},
         {"lying header", menteur.string(), 0, nouveau.string() + virgules, "", "plus que son fichier de 70 octets"},
+        {"lying JPEG header", jpegMenteur.string(), 0, nouveau.string() + virgules, "", jpegRefus},
         {"no picture", texte.string(), 0, nouveau.string() + virgules, "", "son format n'est pas reconnu"},
         {"missing", (dir.path() / "absent.png").string(), 0, nouveau.string() + virgules, "", "est introuvable"},
         {"cancel, remove", "", 0, virgules, "nouveau.bmp"},

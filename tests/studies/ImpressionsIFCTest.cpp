@@ -217,6 +217,35 @@ TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatemen
     EXPECT_NO_THROW(r.finish());
 }
 
+// The summary rows of each ticked category: its persons in the company's
+// order, none of the next company.
+TEST_F(ImpressionsIFCTest, SummaryRowsOfEachCategoryInTheCompanysOrder)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "A1", .nom = "UN", .categorie = "1"});
+    ajoutePersonne({.code = "A2", .nom = "DEUX", .categorie = "3"});
+    ajoutePersonne({.code = "A3", .nom = "TROIS", .categorie = "1"});
+    ajoutePersonne({.code = "A4", .nom = "QUATRE", .categorie = "0"});
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "A0");
+    CLISOC.setText(clisoc::CODSOC, "01000002");
+    CLISOC.setText(clisoc::NOM, "AUTRE");
+    CLISOC.setText(clisoc::CATEGORIE, "1");
+    ajoute("CLISOC");
+    ScriptedRuntime& r = fenetre({"EBULPAIZ", "EBULPAIZQUALITE,1", "EBULPAIZQUALITE,3"});
+    PrepareImpressionIFC();
+    const auto noms = [](const std::string& motClef) {
+        std::vector<std::string> v;
+        for (const auto& [cle, texte] : rangees(motClef))
+            v.push_back(texte.substr(0, texte.find(',')));
+        return v;
+    };
+    EXPECT_EQ(noms("BZE1"), (std::vector<std::string>{"UN Jean", "TROIS Jean"}));
+    EXPECT_EQ(noms("BZE2"), std::vector<std::string>{});
+    EXPECT_EQ(noms("BZE3"), std::vector<std::string>{"DEUX Jean"});
+    EXPECT_NO_THROW(r.finish());
+}
+
 TEST_F(ImpressionsIFCTest, NumberingOptionsThenEscapeSaveNoTicks)
 {
     ajouteSociete();

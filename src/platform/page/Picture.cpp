@@ -60,7 +60,7 @@ bool decodeJpeg(std::string_view bytes, QImage& out, double& dpiX, double& dpiY,
     jpeg_calc_output_dimensions(&info);
     const uint64_t pixels = uint64_t{info.output_width} * info.output_height;
     if (info.output_width == 0 || info.output_height == 0 || info.output_width > kCoteMax || info.output_height > kCoteMax
-        || pixels > static_cast<uint64_t>(kPixelsMax) || (!info.arith_code && pixels > uint64_t{512} * bytes.size())) {
+        || pixels > static_cast<uint64_t>(kPixelsMax) || (!info.arith_code && pixels > kPixelsParOctetJpeg * bytes.size())) {
         jpeg_destroy_decompress(&info);
         error = "image JPEG de taille invalide";
         return false;
@@ -135,7 +135,7 @@ bool isPlaceable(std::string_view b)
 
 } // namespace
 
-std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes)
+std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes, uint64_t pixelsPerByte)
 {
     if (width <= 0 || height <= 0)
         return "taille d'image invalide";
@@ -143,11 +143,48 @@ std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes)
     if (width > kCoteMax || height > kCoteMax || width * height > kPixelsMax)
         return "l'image fait " + taille + ", au-delà des " + std::to_string(kPixelsMax / 1'000'000)
             + " millions de pixels (" + std::to_string(kCoteMax) + " par côté) admis : réduisez-la";
-    // A pixel takes at least one bit, and deflate, the best packer of the
-    // formats read, packs at most about 1,030 to 1.
-    if (static_cast<uint64_t>(width * height) > fileBytes * 8 * 1100)
+    if (static_cast<uint64_t>(width * height) > fileBytes * pixelsPerByte)
         return "l'image annonce " + taille + ", plus que son fichier de " + std::to_string(fileBytes)
             + " octets ne peut en contenir";
+    return {};
+}
+
+std::string pictureDataFault(std::string_view bytes)
+{
+    const auto octet = [&](size_t o) { return static_cast<uint64_t>(static_cast<unsigned char>(bytes[o])); };
+    const auto u16 = [&](size_t o) { return octet(o) | octet(o + 1) << 8; };
+    const auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+    const auto tronquee = [&](uint64_t largeur, uint64_t hauteur, uint64_t besoin) {
+        return "l'image annonce " + std::to_string(largeur) + " × " + std::to_string(hauteur) + " pixels, qui demandent "
+            + std::to_string(besoin) + " octets : son fichier de " + std::to_string(bytes.size())
+            + " octets est tronqué";
+    };
+    if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+        const uint64_t debut = u32(10), entete = u32(14);
+        uint64_t largeur = 0, hauteur = 0, bits = 0, compression = 0;
+        if (entete == 12) {
+            largeur = u16(18);
+            hauteur = u16(20);
+            bits = u16(24);
+        } else if (entete >= 40 && bytes.size() >= 34) {
+            largeur = u32(18);
+            const auto h = static_cast<int32_t>(static_cast<uint32_t>(u32(22)));
+            hauteur = h < 0 ? uint64_t(-int64_t{h}) : uint64_t(h);
+            bits = u16(28);
+            compression = u32(30);
+        } else {
+            return {};
+        }
+        // BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS store their rows as they are.
+        const bool brut = compression == 0 || compression == 3 || compression == 6;
+        if (!brut || largeur == 0 || hauteur == 0 || bits == 0 || largeur > kCoteMax || hauteur > kCoteMax)
+            return {};
+        const uint64_t ligne = (largeur * bits + 31) / 32 * 4;
+        const uint64_t besoin = debut + ligne * (hauteur - 1) + (largeur * bits + 7) / 8;
+        if (bytes.size() < besoin)
+            return tronquee(largeur, hauteur, besoin);
+        return {};
+    }
     return {};
 }
 
@@ -230,6 +267,10 @@ bool Picture::fromFile(const std::filesystem::path& file, Picture& out, std::str
         return true;
     }
     // The size the picture announces is judged before its pixels are read.
+    if (const std::string faute = pictureDataFault(bytes); !faute.empty()) {
+        error = faute + " : " + file.string();
+        return false;
+    }
     QByteArray donnees = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer tampon(&donnees);
     tampon.open(QIODevice::ReadOnly);

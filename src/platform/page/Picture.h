@@ -24,7 +24,18 @@ constexpr int kCoteMax = 10'000;
 // Why a raster picture of that announced size, in a file of that many bytes,
 // cannot be taken (French, for messages); empty when it can. A picture
 // announcing more pixels than its file could hold even packed is a lie.
-std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes);
+// A pixel takes at least one bit, and deflate, the best packer of the
+// formats read, packs at most about 1,030 to 1.
+constexpr uint64_t kPixelsParOctet = 8 * 1100;
+// Huffman-coded JPEG spends a bit at least on each 8 x 8 block.
+constexpr uint64_t kPixelsParOctetJpeg = 512;
+std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes,
+                             uint64_t pixelsPerByte = kPixelsParOctet);
+
+// Why a bitmap stored without compression cannot hold the pixels its header
+// announces: its rows are all in the file, the last one's padding aside.
+// Empty when it may, or when the bytes are not such a bitmap.
+std::string pictureDataFault(std::string_view bytes);
 
 // The image's pixels as RGB, 3 bytes a pixel, rows top to bottom without
 // padding: what converting it to QImage::Format_RGB888 gives, converted a

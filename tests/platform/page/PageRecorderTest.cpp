@@ -368,6 +368,74 @@ TEST(Picture, DamagedJpegStreamsAreRefused)
     EXPECT_EQ(p.image().size(), QSize(16, 8));
 }
 
+// A bitmap stored without compression holds all its rows: one cut short is
+// refused before any pixel is read (a few bytes announcing a million pixels
+// would otherwise be read as black rows), by the check and by the file reader;
+// one whole, or lacking only its last row's padding, reads as before.
+TEST(Picture, TruncatedBitmapsAreRefusedBeforeTheirPixelsAreRead)
+{
+    TempDir dir;
+    struct Cas {
+        const char* nom;
+        QImage::Format format;
+        int largeur;
+    };
+    const Cas cas[] = {
+        {"1 bit, padded rows", QImage::Format_Mono, 13},
+        {"8 bits indexed", QImage::Format_Indexed8, 7},
+        {"24 bits, padded rows", QImage::Format_RGB888, 5},
+        {"32 bits with alpha", QImage::Format_ARGB32, 6},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QImage source(c.largeur, 9, c.format);
+        if (c.format == QImage::Format_Indexed8 || c.format == QImage::Format_Mono)
+            source.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        source.fill(1);
+        QByteArray octets;
+        QBuffer buffer(&octets);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(source.save(&buffer, "BMP"));
+        const std::string entier = octets.toStdString();
+        const uint64_t bits = static_cast<unsigned char>(entier[28]);
+        const size_t padding = (c.largeur * bits + 31) / 32 * 4 - (c.largeur * bits + 7) / 8;
+        const std::string sansPadding = entier.substr(0, entier.size() - padding);
+        const std::string coupe = entier.substr(0, entier.size() - padding - 1);
+        EXPECT_EQ(pictureDataFault(entier), "");
+        EXPECT_EQ(pictureDataFault(sansPadding), "");
+        EXPECT_NE(pictureDataFault(coupe).find("est tronqué"), std::string::npos) << pictureDataFault(coupe);
+
+        const auto fichier = dir.path() / "image.bmp";
+        Picture p;
+        std::string err;
+        writeBytes(fichier, sansPadding);
+        ASSERT_TRUE(Picture::fromFile(fichier, p, err)) << err;
+        EXPECT_EQ(p.image().size(), QSize(c.largeur, 9));
+        writeBytes(fichier, coupe);
+        EXPECT_FALSE(Picture::fromFile(fichier, p, err));
+        EXPECT_EQ(err.rfind("l'image annonce " + std::to_string(c.largeur) + " × 9 pixels", 0), 0u) << err;
+    }
+    // 57 bytes announcing 63 x 3072 pixels of 24 bits.
+    std::string menteur(57, '\0');
+    const auto pose = [&](size_t o, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            menteur[o + i] = static_cast<char>(v >> (8 * i));
+    };
+    menteur[0] = 'B';
+    menteur[1] = 'M';
+    pose(10, 54, 4);
+    pose(14, 40, 4);
+    pose(18, 63, 4);
+    pose(22, 3072, 4);
+    pose(26, 1, 2);
+    pose(28, 24, 2);
+    EXPECT_EQ(pictureDataFault(menteur), "l'image annonce 63 × 3072 pixels, qui demandent 589875 octets : son fichier de 57 octets est tronqué");
+    // Packed rows (RLE) are not judged by their count of bytes, nor other formats.
+    pose(30, 1, 4);
+    EXPECT_EQ(pictureDataFault(menteur), "");
+    EXPECT_EQ(pictureDataFault("GIF89a"), "");
+}
+
 // Pixels converted a band at a time are those of one whole conversion, for
 // every format a reader gives (alpha, palettes with transparent entries,
 // one bit a pixel, padded rows), across band edges, and for pictures wider
