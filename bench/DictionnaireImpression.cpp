@@ -11,13 +11,12 @@
 //
 //   bench_DictionnaireImpression [values]
 
+#include "EtudeGeneree.h"
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <random>
 #include <string>
 #include <string_view>
@@ -30,34 +29,8 @@
 
 namespace {
 
-struct Duree {
-    double mur = 0;
-    double cpu = 0;
-};
-
-class Chronometre {
-public:
-    Chronometre() { depuis(); }
-    void depuis()
-    {
-        mur_ = std::chrono::steady_clock::now();
-        cpu_ = processeur();
-    }
-    Duree duree() const
-    {
-        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - mur_).count(), processeur() - cpu_};
-    }
-
-private:
-    static double processeur()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
-    std::chrono::steady_clock::time_point mur_;
-    double cpu_ = 0;
-};
+using generateur::Chronometre;
+using generateur::Duree;
 
 size_t tas()
 {
