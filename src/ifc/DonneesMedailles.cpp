@@ -42,8 +42,33 @@ void TMedaillesSalaries::echange(int32_t i, int32_t j)
     std::swap((*this)[i], (*this)[j]);
 }
 
+bool PermuteLignesMedailles(std::vector<R_SALMed>& lignes, const std::vector<int32_t>& ordre)
+{
+    const size_t n = ordre.size();
+    if (n > lignes.size())
+        return false;
+    std::vector<size_t> place(n, n); // old index -> new index
+    for (size_t k = 0; k < n; ++k) {
+        const size_t ancien = static_cast<size_t>(ordre[k]) - 1;
+        if (ordre[k] < 1 || ancien >= n || place[ancien] != n)
+            return false;
+        place[ancien] = k;
+    }
+    for (size_t i = 0; i < n; ++i)
+        while (place[i] != i) {
+            const size_t j = place[i];
+            std::swap(lignes[i], lignes[j]);
+            std::swap(place[i], place[j]);
+        }
+    return true;
+}
+
 void TMedaillesSalaries::reordonne(const std::vector<int32_t>& ordre)
 {
+    for (int32_t ancien : ordre)
+        (void)(*this)[ancien];
+    if (PermuteLignesMedailles(lignes_, ordre))
+        return;
     std::vector<R_SALMed> tries;
     tries.reserve(ordre.size());
     for (int32_t ancien : ordre)

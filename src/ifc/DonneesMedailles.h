@@ -47,6 +47,12 @@ struct R_SALMed {
     int16_t AgeDepart = 0; // departure age, whole years
 };
 
+// Rows k = 1 to ordre.size() of `lignes` become the former rows ordre[k - 1],
+// moved in place along the permutation's cycles (no second copy of the rows).
+// False, nothing moved, when `ordre` is not a permutation of 1 to
+// ordre.size() or names a row past `lignes`.
+bool PermuteLignesMedailles(std::vector<R_SALMed>& lignes, const std::vector<int32_t>& ordre);
+
 // Rows 1 to NbSalariesMedailles; writing row n grows the table to n rows,
 // reading a row never written gives an empty one. No cap on persons.
 class TMedaillesSalaries {

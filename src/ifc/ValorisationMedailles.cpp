@@ -21,6 +21,7 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <cmath>
 #include <numeric>
@@ -224,7 +225,9 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
     const std::vector<int> rubriques = RubriquesSalarieIFC();
     TransactionHF transaction;
     EcrituresSalariesIFC ecritures;
-    std::vector<PersonneSociete> personnes;
+    // A deque: a person read is never moved, and the walk never holds two
+    // copies of the persons read so far, as a growing vector would.
+    std::deque<PersonneSociete> personnes;
     std::vector<Valorisee> valorisees;
     std::vector<R_SALMed> lignesValuees; // in valuation order
     // Values a person for its category pass; false when its write failed.
@@ -273,6 +276,9 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
         lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
         return true;
     });
+    // At most one row a person: room made once.
+    lignesValuees.reserve(personnes.size());
+    valorisees.reserve(personnes.size());
     const bool reussi = ValorisePasses(
         personnes.size(), [&](size_t rang) { return passe(personnes[rang].salarie); }, tauxCharges, valorise);
     resultat.reussi = reussi && transaction.valide();
@@ -280,10 +286,22 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
         transaction.annule();
         return resultat;
     }
+    // The persons are no longer read: their memory goes before the rows are
+    // put in order.
+    std::deque<PersonneSociete>().swap(personnes);
     // Rows in the order of the three passes.
     std::stable_sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
         return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
     });
+    std::vector<int32_t> ordre;
+    ordre.reserve(lignesValuees.size());
+    for (const Valorisee& v : valorisees)
+        if (v.ligne > 0)
+            ordre.push_back(static_cast<int32_t>(v.ligne));
+    if (PermuteLignesMedailles(lignesValuees, ordre)) {
+        resultat.lignes = std::move(lignesValuees);
+        return resultat;
+    }
     resultat.lignes.reserve(lignesValuees.size());
     for (const Valorisee& v : valorisees)
         if (v.ligne > 0)

@@ -20,6 +20,8 @@ void ValorisationsImpression::medailles()
     }
     TableMedailles = parametres_;
     NbSalariesMedailles = static_cast<int32_t>(medailles_->lignes.size());
+    // The former rows go before the copy is made.
+    MedaillesSalaries.clear();
     MedaillesSalaries.remplace(medailles_->lignes);
     TrieMedailles();
 }

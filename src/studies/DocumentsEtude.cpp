@@ -208,5 +208,8 @@ void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
     if (chapitres.recapitulatif)
         ImpRecapIFCMedailles(p + chapitres.categoriesMedailles);
     LibereTableauxIFC();
+    // The documents read what was written: the medal rows go with the tables.
+    MedaillesSalaries.clear();
+    NbSalariesMedailles = 0;
     etude.nomme(p);
 }

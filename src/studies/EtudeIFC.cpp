@@ -159,4 +159,7 @@ void ImpEtudeIFC(ValorisationsImpression& valorisations, const std::string& argu
         etude.nomme(p);
     }
     LibereTableauxIFC();
+    // The documents read what was written: the medal rows go with the tables.
+    MedaillesSalaries.clear();
+    NbSalariesMedailles = 0;
 }

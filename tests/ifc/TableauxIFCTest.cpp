@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,6 +137,76 @@ TEST_F(TableauxIFCTest, ReorderingInPlaceGivesWhatANewTableGives)
             }
         }
     }
+}
+
+// Medal rows put in order in place (the medal run's rows, then the sort by
+// name) give what moving each named row into a new table gives; an order that
+// is not a permutation of the rows it names is refused with nothing moved.
+TEST_F(TableauxIFCTest, MedalRowsReorderedInPlaceAsIntoANewTable)
+{
+    const auto ligne = [](int32_t i) {
+        R_SALMed r;
+        r.Code = std::to_string(i);
+        r.Nom = std::string(20 + static_cast<size_t>(i % 30), static_cast<char>('A' + i % 26));
+        r.AnneeMedaille[2] = std::to_string(2000 + i);
+        r.MontantMedaille[3] = static_cast<float>(i) * 1.5f;
+        return r;
+    };
+    const auto memes = [](const R_SALMed& a, const R_SALMed& b) {
+        return a.Code == b.Code && a.Nom == b.Nom && a.AnneeMedaille == b.AnneeMedaille
+            && a.MontantMedaille == b.MontantMedaille;
+    };
+    std::mt19937 alea(11);
+    for (const int32_t n : {1, 2, 3, 17, 1000}) {
+        for (const int32_t ordonnees : {n, (n + 1) / 2}) {
+            std::vector<int32_t> ordre(static_cast<size_t>(ordonnees));
+            std::iota(ordre.begin(), ordre.end(), 1);
+            std::shuffle(ordre.begin(), ordre.end(), alea);
+            std::vector<R_SALMed> avant;
+            MedaillesSalaries.clear();
+            for (int32_t i = 1; i <= n; ++i) {
+                MedaillesSalaries[i] = ligne(i);
+                avant.push_back(ligne(i));
+            }
+            std::vector<R_SALMed> attendus;
+            for (const int32_t ancien : ordre)
+                attendus.push_back(avant[static_cast<size_t>(ancien - 1)]);
+            for (size_t k = ordre.size(); k < avant.size(); ++k)
+                attendus.push_back(avant[k]);
+
+            std::vector<R_SALMed> lignes = avant;
+            ASSERT_TRUE(PermuteLignesMedailles(lignes, ordre));
+            MedaillesSalaries.reordonne(ordre);
+            for (int32_t i = 1; i <= n; ++i) {
+                const R_SALMed& a = attendus[static_cast<size_t>(i - 1)];
+                ASSERT_TRUE(memes(lignes[static_cast<size_t>(i - 1)], a)) << n << " " << i;
+                ASSERT_TRUE(memes(std::as_const(MedaillesSalaries)[i], a)) << n << " " << i;
+            }
+        }
+    }
+
+    struct Cas {
+        const char* quoi;
+        size_t lignes;
+        std::vector<int32_t> ordre;
+    };
+    const Cas refuses[] = {
+        {"a row named twice", 3, {2, 2, 1}},
+        {"row 0", 3, {0, 1, 2}},
+        {"a row past the order", 3, {1, 3}},
+        {"a negative row", 3, {-1, 1}},
+        {"more rows named than held", 2, {1, 2, 3}},
+    };
+    for (const Cas& c : refuses) {
+        std::vector<R_SALMed> lignes;
+        for (size_t i = 1; i <= c.lignes; ++i)
+            lignes.push_back(ligne(static_cast<int32_t>(i)));
+        EXPECT_FALSE(PermuteLignesMedailles(lignes, c.ordre)) << c.quoi;
+        for (size_t i = 1; i <= c.lignes; ++i)
+            EXPECT_TRUE(memes(lignes[i - 1], ligne(static_cast<int32_t>(i)))) << c.quoi << " " << i;
+    }
+    MedaillesSalaries.clear();
+    NbSalariesMedailles = 0;
 }
 
 TEST_F(TableauxIFCTest, SolutionTablesAreAllocatedAtZero)
