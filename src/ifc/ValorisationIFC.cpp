@@ -57,6 +57,13 @@ struct PersonneSociete {
     int32_t numero = 0; // record number
     size_t lus = 0; // its compared fields kept by EcrituresSalariesIFC::garde
     SalarieIFC salarie;
+    // Its valuation in a category pass: the pass, its entry's index in
+    // valuation order + 1 (0: departed before the working year, listed
+    // later), its warnings [debut, fin) in the passes' list, its agreement.
+    bool valuee = false;
+    int categorie = 0;
+    uint32_t entree = 0, debut = 0, fin = 0;
+    const ReglesConventionIFC* regles = nullptr;
 };
 
 // The persons of a run in walk order, by blocks of kBloc: a person read is
@@ -196,16 +203,6 @@ int passe(const PersonneSociete& p)
     return p.salarie.exclu() || categorie.size() != 1 || categorie < "1" || categorie > "3" ? 0 : categorie[0] - '0';
 }
 
-// A person valued in its category pass.
-struct Valorisee {
-    uint32_t rang = 0; // in walk order
-    uint32_t entree = 0; // its entry's index in valuation order + 1; 0: departed before the working year, listed later
-    // Its warnings: [debut, fin) of the passes' warnings, in valuation order.
-    uint32_t debut = 0, fin = 0;
-    int categorie = 0;
-    const ReglesConventionIFC* regles = nullptr;
-};
-
 } // namespace
 
 ResultatValorisationIFC ValoriseIFC()
@@ -223,7 +220,6 @@ ResultatValorisationIFC ValoriseIFC()
     TransactionHF transaction;
     EcrituresSalariesIFC ecritures;
     Personnes personnes;
-    std::vector<Valorisee> valorisees;
     std::vector<std::string> avertissements; // of the passes, in valuation order
     EntreesIFC valuees; // the entries of the passes, in valuation order
     // A category's rates are read by its first person valued: that happens
@@ -231,22 +227,20 @@ ResultatValorisationIFC ValoriseIFC()
     bool tauxCharges[4] = {true, false, false, false};
     const auto valoriseEnPasse = [&](size_t rang) {
         PersonneSociete& p = personnes[rang];
-        Valorisee v;
-        v.debut = static_cast<uint32_t>(avertissements.size());
+        p.debut = static_cast<uint32_t>(avertissements.size());
         const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, avertissements);
         if (!i)
             return false;
-        v.fin = static_cast<uint32_t>(avertissements.size());
-        v.categorie = passe(p);
-        v.rang = static_cast<uint32_t>(rang);
-        v.regles = i->regles;
-        tauxCharges[v.categorie] = true;
+        p.valuee = true;
+        p.fin = static_cast<uint32_t>(avertissements.size());
+        p.categorie = passe(p);
+        p.regles = i->regles;
+        tauxCharges[p.categorie] = true;
         if (i->resultat.AnneeDepart >= anneeTravail) {
             valuees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
             remplitMontants(run.facteurs(), p.salarie, i->resultat, valuees.back());
-            v.entree = static_cast<uint32_t>(valuees.size());
+            p.entree = static_cast<uint32_t>(valuees.size());
         }
-        valorisees.push_back(v);
         return true;
     };
 
@@ -262,31 +256,34 @@ ResultatValorisationIFC ValoriseIFC()
         lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
         return true;
     });
-    valorisees.reserve(personnes.size());
     valuees.reserve(personnes.size());
     bool reussi = ValorisePasses(
         personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
         [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); }, valoriseEnPasse);
 
-    // Entries and warnings in the order of the three passes (each person is
-    // valued once: no two share a place in the walk, and a sort needs no
-    // buffer).
-    std::sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
-        return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
-    });
-    // The entries are put in that order where they are, along the cycles
-    // of the permutation: `place` gives each entry's index in that order.
+    // Entries and warnings in the order of the three passes: by category,
+    // then in walk order. The entries are put in that order where they are,
+    // along the cycles of the permutation: `place` gives each entry's index
+    // in that order.
     std::vector<size_t> place(valuees.size());
     size_t suivante = 0;
     const ReglesConventionIFC* derniere = nullptr; // of the last person valued, in that order
+    std::vector<std::string_view> listes; // the codes listed: views of the persons' codes
+    listes.reserve(valuees.size());
     resultat.avertissements.reserve(avertissements.size());
-    for (const Valorisee& v : valorisees) {
-        for (uint32_t a = v.debut; a < v.fin; ++a)
-            resultat.avertissements.push_back(std::move(avertissements[a]));
-        derniere = v.regles;
-        if (v.entree > 0)
-            place[v.entree - 1] = suivante++;
-    }
+    for (int categorie = 0; categorie <= 3; ++categorie)
+        for (size_t rang = 0; rang < personnes.size(); ++rang) {
+            const PersonneSociete& p = personnes[rang];
+            if (!p.valuee || p.categorie != categorie)
+                continue;
+            for (uint32_t a = p.debut; a < p.fin; ++a)
+                resultat.avertissements.push_back(std::move(avertissements[a]));
+            derniere = p.regles;
+            if (p.entree > 0) {
+                place[p.entree - 1] = suivante++;
+                listes.push_back(p.salarie.code);
+            }
+        }
     for (size_t i = 0; i < place.size(); ++i)
         while (place[i] != i) {
             const size_t j = place[i];
@@ -300,13 +297,8 @@ ResultatValorisationIFC ValoriseIFC()
         // The entry's place in the order of the passes: the final sort
         // (TrieSalariesIFC) keeps it among equal keys.
         e.Rang = static_cast<int32_t>(&e - entrees.data()) + 1;
-    // The codes listed, sorted: views of the persons' codes (a person never
-    // moves, and a listed one is not valued again).
-    std::vector<std::string_view> listes;
-    listes.reserve(entrees.size());
-    for (const Valorisee& v : valorisees)
-        if (v.entree > 0)
-            listes.push_back(personnes[v.rang].salarie.code);
+    // A person never moves, and a listed one is not valued again: the views
+    // hold.
     std::sort(listes.begin(), listes.end());
     // Then the persons not listed yet, with zero amounts.
     for (size_t rang = 0; reussi && rang < personnes.size(); ++rang) {
@@ -460,7 +452,7 @@ void DirigeantsParCle::lue(const std::string& cle, bool dirigeant)
         sur_ = false;
         return;
     }
-    if (2 * (premieres_.size() + 1) > places_.size())
+    if (4 * (premieres_.size() + 1) > 3 * places_.size())
         agrandit();
     const size_t i = place(pli_);
     if (places_[i] != 0)

@@ -100,7 +100,7 @@ private:
     bool sur_;
     std::deque<Premiere> premieres_;
     // Open addressing by hash of the folded key: a first row's index + 1,
-    // 0 for a free slot; a power of two in size, at most half full.
+    // 0 for a free slot; a power of two in size, at most three quarters full.
     std::vector<uint32_t> places_;
     std::vector<std::unique_ptr<char[]>> textes_;
     char* suivant_ = nullptr; // the free bytes of the last block of textes_
