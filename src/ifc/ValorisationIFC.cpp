@@ -60,7 +60,6 @@ struct PersonneSociete {
     // Its valuation in a category pass: the pass, its entry's index in
     // valuation order + 1 (0: departed before the working year, listed
     // later), its warnings [debut, fin) in the passes' list, its agreement.
-    bool valuee = false;
     int categorie = 0;
     uint32_t entree = 0, debut = 0, fin = 0;
     const ReglesConventionIFC* regles = nullptr;
@@ -221,6 +220,7 @@ ResultatValorisationIFC ValoriseIFC()
     EcrituresSalariesIFC ecritures;
     Personnes personnes;
     std::vector<std::string> avertissements; // of the passes, in valuation order
+    std::vector<uint64_t> valorisees; // category << 32 | rank in walk order, of the persons valued in the passes
     EntreesIFC valuees; // the entries of the passes, in valuation order
     // A category's rates are read by its first person valued: that happens
     // in category order, as one pass per category would do.
@@ -231,9 +231,9 @@ ResultatValorisationIFC ValoriseIFC()
         const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, avertissements);
         if (!i)
             return false;
-        p.valuee = true;
         p.fin = static_cast<uint32_t>(avertissements.size());
         p.categorie = passe(p);
+        valorisees.push_back(uint64_t(p.categorie) << 32 | static_cast<uint32_t>(rang));
         p.regles = i->regles;
         tauxCharges[p.categorie] = true;
         if (i->resultat.AnneeDepart >= anneeTravail) {
@@ -256,6 +256,7 @@ ResultatValorisationIFC ValoriseIFC()
         lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
         return true;
     });
+    valorisees.reserve(personnes.size());
     valuees.reserve(personnes.size());
     bool reussi = ValorisePasses(
         personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
@@ -271,19 +272,17 @@ ResultatValorisationIFC ValoriseIFC()
     std::vector<std::string_view> listes; // the codes listed: views of the persons' codes
     listes.reserve(valuees.size());
     resultat.avertissements.reserve(avertissements.size());
-    for (int categorie = 0; categorie <= 3; ++categorie)
-        for (size_t rang = 0; rang < personnes.size(); ++rang) {
-            const PersonneSociete& p = personnes[rang];
-            if (!p.valuee || p.categorie != categorie)
-                continue;
-            for (uint32_t a = p.debut; a < p.fin; ++a)
-                resultat.avertissements.push_back(std::move(avertissements[a]));
-            derniere = p.regles;
-            if (p.entree > 0) {
-                place[p.entree - 1] = suivante++;
-                listes.push_back(p.salarie.code);
-            }
+    std::sort(valorisees.begin(), valorisees.end()); // no two alike
+    for (const uint64_t v : valorisees) {
+        const PersonneSociete& p = personnes[static_cast<uint32_t>(v)];
+        for (uint32_t a = p.debut; a < p.fin; ++a)
+            resultat.avertissements.push_back(std::move(avertissements[a]));
+        derniere = p.regles;
+        if (p.entree > 0) {
+            place[p.entree - 1] = suivante++;
+            listes.push_back(p.salarie.code);
         }
+    }
     for (size_t i = 0; i < place.size(); ++i)
         while (place[i] != i) {
             const size_t j = place[i];
@@ -303,7 +302,8 @@ ResultatValorisationIFC ValoriseIFC()
     // Then the persons not listed yet, with zero amounts.
     for (size_t rang = 0; reussi && rang < personnes.size(); ++rang) {
         PersonneSociete& p = personnes[rang];
-        if (p.salarie.exclu() || std::binary_search(listes.begin(), listes.end(), std::string_view(p.salarie.code)))
+        if (p.salarie.exclu() || p.entree > 0
+            || std::binary_search(listes.begin(), listes.end(), std::string_view(p.salarie.code)))
             continue;
         const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, resultat.avertissements);
         if (!i) {
