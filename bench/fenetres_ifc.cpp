@@ -1,16 +1,17 @@
 // The IFC windows of a generated company (10,000 persons by default) as a
 // person runs them, each beside a reference measured in the same run:
 // - results window: menu item 12, the social-liability assistant entered and
-//   left at once, twice, as the main menu runs it (what set the ages kept
+//   left at once, four times, as the main menu runs it (what set the ages kept
 //   across its entries); the first session sets the persons' departure ages
 //   from the company's options and the valuation writes what it completes,
-//   the second values again (the first's valuation wrote). Reference: one walk of the
+//   the next ones find nothing changed since. Reference: one walk of the
 //   company's persons, whole records. Goal: each session at most 2 times the
 //   reference. A session values on entry unless nothing the valuation reads
-//   changed since the last one and that one wrote nothing: a third session
-//   gives the second's entries again; a fourth follows a person's row
-//   written. Each prints the valuations it ran. Also printed: the valuation
-//   alone, which a session that values runs on entry.
+//   changed since the last valuation (its own writes aside when it warned
+//   of nothing): the second and third sessions give the first's entries
+//   again; a fourth follows a person's row written and values. Each prints
+//   the valuations it ran. Also printed: the valuation alone, which a
+//   session that values runs on entry.
 // - options saved: the options window, another choice saved with "TF0",
 //   every person's departure age set again. Reference: the company's persons
 //   walked and each written again, in one unit of work. Goal: 2 s for
@@ -236,10 +237,8 @@ int main(int argc, char** argv)
                 lignes == apres.listees ? "check passed" : "CHECK FAILED", infos);
     tout = tout && premierAtteint && lignes == apres.listees;
     // Each later session values again unless nothing the valuation reads
-    // changed since the last one, which then wrote nothing: the second
-    // session values (the first one's valuation completed rows), the third
-    // gives the second's entries again, the fourth follows a person's row
-    // written and values again.
+    // changed since the last valuation: the second and third give the
+    // first's entries again, the fourth follows a person's row written.
     const auto session = [&](const char* libelle, const char* pourquoi) {
         const int avant = suivi.valorisations().valorisations();
         const double s = resultats(dossier, suivi, lignes, infos);
@@ -252,10 +251,10 @@ int main(int argc, char** argv)
         tout = tout && atteint2x && lignes == apres.listees;
         return valorisations;
     };
-    session("second session:      ", "after the first, whose valuation wrote");
-    const int reprises = session("third session:       ", "nothing changed since the second (its entries given again)");
+    const int reprises = session("second session:      ", "nothing changed since the first (its entries given again)")
+        + session("third session:       ", "nothing changed since the first (its entries given again)");
     if (reprises != 0) {
-        std::printf("  CHECK FAILED: the third session valued again\n");
+        std::printf("  CHECK FAILED: a session valued again with nothing changed\n");
         tout = false;
     }
     HLitRecherche("CLISOC", "CODSOC", generateur::kSociete);

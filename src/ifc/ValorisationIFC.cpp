@@ -393,17 +393,26 @@ ResultatValorisationIFC SuiviValorisationIFC::calcule()
     if (gardee_ && entrees == entrees_ && HDossierInchange(dossier_))
         return auxFenetres(*gardee_);
     gardee_.reset();
-    // Taken before the run: it still holds after it when the run wrote
-    // nothing (a run that completed rows would warn otherwise next time).
-    const MarqueDossierHF dossier = HMarqueDossier();
+    const MarqueDossierHF avant = HMarqueDossier();
     const uint64_t commandes = CommandesWinDev;
     ResultatValorisationIFC resultat = ValoriseIFC();
     ++valorisations_;
-    if (resultat.reussi && CommandesWinDev == commandes && HDossierInchange(dossier)
-        && entreesHorsTables() == entrees) {
-        gardee_ = resultat;
-        entrees_ = std::move(entrees);
-        dossier_ = dossier;
+    if (resultat.reussi && CommandesWinDev == commandes && entreesHorsTables() == entrees) {
+        // A run that wrote nothing is kept as of its start. One that only
+        // completed rows gives the same entries when run again, and the same
+        // warnings but those of its completions: kept when it warned of
+        // nothing, as of after its writes. No other connection may have
+        // committed during the run.
+        std::optional<MarqueDossierHF> dossier;
+        if (HDossierInchange(avant))
+            dossier = avant;
+        else if (resultat.avertissements.empty() && HDossierInchangeHormisEcritures(avant))
+            dossier = HMarqueDossier();
+        if (dossier) {
+            gardee_ = resultat;
+            entrees_ = std::move(entrees);
+            dossier_ = std::move(*dossier);
+        }
     }
     return auxFenetres(std::move(resultat));
 }

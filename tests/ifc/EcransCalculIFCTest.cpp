@@ -631,6 +631,72 @@ TEST_F(EcransCalculIFCTest, AnEntryValuesAgainOnlyAfterAChange)
     }
 }
 
+// A valuation that completed rows is given again only when it warned of
+// nothing: run again, it would give the same entries, but not the warnings
+// of its completions. Either way the next valuation gives what a fresh one
+// gives.
+TEST_F(EcransCalculIFCTest, AValuationThatCompletedRowsIsGivenAgainOnlyWithoutWarnings)
+{
+    const auto entrees = [] {
+        std::vector<std::string> v;
+        for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+            const EntreeIFC& e = TableauxIFC[i];
+            v.push_back(e.Code + "|" + e.Nom + "|" + e.Categorie + "|" + std::to_string(e.Age) + "|"
+                        + std::to_string(e.AgeDepart) + "|" + e.AnneeDepart + "|" + std::to_string(e.NbMois) + "|"
+                        + std::to_string(e.Indemnite) + "|" + std::to_string(e.Passif) + "|"
+                        + std::to_string(e.ValeurActuelle) + "|" + std::to_string(e.SalaireTerme) + "|"
+                        + std::to_string(e.Charges) + "|" + e.MarqueMinimum + "|" + e.MarqueLicenciement + "|"
+                        + std::to_string(e.AncienneteDepart) + "|" + std::to_string(e.AncienneteActuelle) + "|"
+                        + std::to_string(e.Rang) + "|" + e.NomPrenom + "|" + (e.Manuel ? "O" : "N"));
+        }
+        return v;
+    };
+    struct Vu {
+        std::vector<std::string> entrees, log;
+        std::optional<bool> nonTraitee;
+    };
+    const auto valorise = [&](const std::function<ResultatValorisationIFC()>& f) {
+        Vu vu;
+        const ScriptedRuntime& r = joue("", [&] { vu.nonTraitee = f().conventionNonTraitee; });
+        vu.entrees = entrees();
+        vu.log = r.log();
+        return vu;
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> personne;
+        bool donneeDeNouveau; // the second valuation gives the first's again
+    };
+    const std::vector<Cas> cas = {
+        {"the agreement and qualification completed", [] {
+             ajoutePersonne({.code = "Q", .nom = "QUENTIN", .qualification = "0", .convention = "", .volontaire = 63});
+         },
+         true},
+        {"the departure ages completed, with a warning", [] {
+             // Entered by hand: the company's options do not set its ages.
+             ajoutePersonne({.code = "E", .nom = "ESNAULT", .naissance = "19690101", .prevu = 0});
+             relitPersonne("E");
+             CLISOC.setText(clisoc::IFCMANUEL, "O");
+             HModifie("CLISOC");
+         },
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.personne();
+        SuiviValorisationIFC suivi;
+        const Vu premiere = valorise([&] { return suivi.calcule(); });
+        const Vu seconde = valorise([&] { return suivi.calcule(); });
+        EXPECT_EQ(suivi.valorisations(), c.donneeDeNouveau ? 1 : 2);
+        const Vu fraiche = valorise([] { return CalculeIFCSalaries(); });
+        EXPECT_EQ(seconde.entrees, fraiche.entrees);
+        EXPECT_EQ(seconde.log, fraiche.log);
+        EXPECT_EQ(seconde.nonTraitee, fraiche.nonTraitee);
+        EXPECT_EQ(premiere.entrees, fraiche.entrees);
+        EXPECT_EQ(premiere.log != fraiche.log, !c.donneeDeNouveau) << "only the completions' warnings differ";
+    }
+}
+
 // A departure age chosen in the detail window is the person's own from then
 // on: the options applied again leave it. Leaving on the cell shown keeps the
 // person under the options.

@@ -140,6 +140,9 @@ MarqueDossierHF HMarqueDossier();
 // nor opened a database, and no other connection has committed to the
 // folder. A mark taken in a unit is never unchanged.
 bool HDossierInchange(const MarqueDossierHF& marque);
+// The same, this process's landed writes since the mark aside: false after a
+// rollback of a unit that touched the folder or its database opened again.
+bool HDossierInchangeHormisEcritures(const MarqueDossierHF& marque);
 
 // A unit held by a scope: rolled back at the end of the scope unless valide()
 // was called.

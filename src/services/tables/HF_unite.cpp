@@ -407,6 +407,18 @@ bool HDossierInchange(const MarqueDossierHF& marque)
     return folder->store->othersVersion() == marque.version;
 }
 
+bool HDossierInchangeHormisEcritures(const MarqueDossierHF& marque)
+{
+    Engine& e = engine();
+    if (marque.version == 0 || e.unitDepth > 0 || marque.dossier != e.folder)
+        return false;
+    Folder* folder = currentFolder();
+    if (!folder || !folder->store || folder->rolledBack > marque.serie || folder->opened > marque.serie
+        || nomsSubstitues() != marque.noms)
+        return false;
+    return folder->store->othersVersion() == marque.version;
+}
+
 int hfTransactionProfondeur()
 {
     return engine().unitDepth;

@@ -724,6 +724,7 @@ TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
         const char* quoi;
         std::function<void()> fait;
         bool inchange;
+        bool hormisEcritures; // unchanged but for this process's landed writes
     };
     const std::vector<Cas> cas = {
         {"reads and walks", [] {
@@ -732,48 +733,48 @@ TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
              for (HLitPremier("CCN", "CCN"); !HEnDehors(); HLitSuivant("CCN", "CCN")) { }
              HParcourtRubriques("CLISOC", "CODSOC", "01000001", {clisoc::NOM}, [](int32_t) { return true; });
          },
-         true},
+         true, true},
         {"a unit that writes nothing", [] {
              TransactionHF unite;
              HLitRecherche("CLISOC", "CODCLISOC", "P2");
              EXPECT_TRUE(unite.valide());
          },
-         true},
+         true, true},
         {"a write refused while read-only", [] {
              LectureSeule = true;
              HLitRecherche("CLISOC", "CODCLISOC", "P1");
              HModifie("CLISOC");
              LectureSeule = false;
          },
-         true},
+         true, true},
         {"a record written as it was", [] {
              HLitRecherche("CLISOC", "CODCLISOC", "P1");
              HModifie("CLISOC");
          },
-         false},
+         false, true},
         {"a field by itself", [] {
              HLitRecherche("CLISOC", "CODCLISOC", "P2");
              CLISOC.setInteger(clisoc::AgeMiseRetraite, 63);
              HModifieRubriques("CLISOC", HNumEnr(), {clisoc::AgeMiseRetraite});
          },
-         false},
-        {"an add", [] { addAgreement("CCN", "00200", "Convention B"); }, false},
-        {"a creation", [] { HCreationSiInexistant("CLISOC"); }, false},
+         false, true},
+        {"an add", [] { addAgreement("CCN", "00200", "Convention B"); }, false, true},
+        {"a creation", [] { HCreationSiInexistant("CLISOC"); }, false, true},
         {"a unit rolled back", [] {
              TransactionHF unite;
              addAgreement("CCN", "00300", "Convention C");
              unite.annule();
          },
-         false},
+         false, false},
         {"a write in another folder", [&] {
              TempDir autre;
              HSubstRep("D:\\DEDEVE", autre.path().string());
              addAgreement("CCN", "00900", "Ailleurs");
              HSubstRep("D:\\DEDEVE", dossier.string());
          },
-         false},
-        {"another connection's commit", autreConnexion, false},
-        {"the file closed and opened again", [] { HFTermineCTX(); }, false},
+         false, true},
+        {"another connection's commit", autreConnexion, false, false},
+        {"the file closed and opened again", [] { HFTermineCTX(); }, false, false},
     };
     // Under both journals (a local folder: WAL; a shared one: rollback journal).
     for (const std::filesystem::path& d : {partage.path(), dir.path()}) {
@@ -788,6 +789,7 @@ TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
             EXPECT_TRUE(HDossierInchange(m));
             c.fait();
             EXPECT_EQ(HDossierInchange(m), c.inchange);
+            EXPECT_EQ(HDossierInchangeHormisEcritures(m), c.hormisEcritures);
             EXPECT_TRUE(HDossierInchange(HMarqueDossier()));
         }
     }
@@ -801,6 +803,7 @@ TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
     EXPECT_TRUE(HDossierInchange(m));
     HSubstNom("CCN", "CCN_U");
     EXPECT_FALSE(HDossierInchange(m));
+    EXPECT_FALSE(HDossierInchangeHormisEcritures(m));
     HSubstNom("CCN", "CCN");
     EXPECT_TRUE(HDossierInchange(m));
     // In a unit: never unchanged, nor a mark taken there; its own commit is a
@@ -810,9 +813,11 @@ TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
         EXPECT_FALSE(HDossierInchange(m));
         EXPECT_FALSE(HDossierInchange(HMarqueDossier()));
         addAgreement("CCN", "00400", "Convention D");
+        EXPECT_FALSE(HDossierInchangeHormisEcritures(m));
         ASSERT_TRUE(unite.valide());
     }
     EXPECT_FALSE(HDossierInchange(m));
+    EXPECT_TRUE(HDossierInchangeHormisEcritures(m));
     EXPECT_FALSE(HDossierInchange(MarqueDossierHF{}));
 }
 
