@@ -324,9 +324,14 @@ void PersonnesConnues::ouvre()
     cles_.clear();
     plusHaut_ = 0;
     KeptRecord garde(CLISOC, "CODCLISOC");
-    for (HLitRecherche("CLISOC", "CODSOC", societe_); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe_;
-         HLitSuivant("CLISOC", "CODSOC"))
-        retient();
+    // The fields retient reads (its key text is the first two).
+    HParcourtRubriques("CLISOC", "CODSOC", societe_, {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM, clisoc::DateNaiss},
+                       [this](int32_t) {
+                           if (CLISOC.text(clisoc::CODSOC) != societe_)
+                               return false;
+                           retient();
+                           return true;
+                       });
 }
 
 std::string PersonnesConnues::cherche(const std::string& nom, const std::string& prenom, const std::string& naissance)
