@@ -193,10 +193,18 @@ std::string SocieteDuSiret(const std::string& siret)
     const std::string cherche = NettoieChaine(siret, 3);
     if (cherche.empty())
         return {};
-    for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
-        if (NettoieChaine(SOCIETE.text(societe::SIRET), 3) == cherche)
-            return SOCIETE.keyText(1);
-    return {};
+    // The companies in code order, read with their code and SIRET only; the
+    // buffer is left as it was (every caller reads the company again).
+    const std::vector<uint8_t> garde = SOCIETE.save();
+    std::string code;
+    HParcourtRubriques("SOCIETE", "CODSOC", "", {societe::NUMCOMMER, societe::NUMSOC, societe::SIRET}, [&](int32_t) {
+        if (NettoieChaine(SOCIETE.text(societe::SIRET), 3) != cherche)
+            return true;
+        code = SOCIETE.keyText(1);
+        return false;
+    });
+    SOCIETE.restore(garde);
+    return code;
 }
 
 bool NouvelleSociete(Contexte& c, const std::string& nom)
