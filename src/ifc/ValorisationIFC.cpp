@@ -24,7 +24,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +57,12 @@ struct PersonneSociete {
     int32_t numero = 0; // record number
     size_t lus = 0; // its compared fields kept by EcrituresSalariesIFC::garde
     SalarieIFC salarie;
+    // Its valuation in a category pass: the pass, its entry's index in
+    // valuation order + 1 (0: departed before the working year, listed
+    // later), its warnings [debut, fin) in the passes' list, its agreement.
+    int categorie = 0;
+    uint32_t entree = 0, debut = 0, fin = 0;
+    const ReglesConventionIFC* regles = nullptr;
 };
 
 // The persons of a run in walk order, by blocks of kBloc: a person read is
@@ -196,15 +202,6 @@ int passe(const PersonneSociete& p)
     return p.salarie.exclu() || categorie.size() != 1 || categorie < "1" || categorie > "3" ? 0 : categorie[0] - '0';
 }
 
-// A person valued in its category pass.
-struct Valorisee {
-    int categorie = 0;
-    size_t rang = 0; // in walk order
-    size_t entree = 0; // its entry's index in valuation order + 1; 0: departed before the working year, listed later
-    const ReglesConventionIFC* regles = nullptr;
-    std::vector<std::string> avertissements;
-};
-
 } // namespace
 
 ResultatValorisationIFC ValoriseIFC()
@@ -222,27 +219,28 @@ ResultatValorisationIFC ValoriseIFC()
     TransactionHF transaction;
     EcrituresSalariesIFC ecritures;
     Personnes personnes;
-    std::vector<Valorisee> valorisees;
+    std::vector<std::string> avertissements; // of the passes, in valuation order
+    std::vector<uint64_t> valorisees; // category << 32 | rank in walk order, of the persons valued in the passes
     EntreesIFC valuees; // the entries of the passes, in valuation order
     // A category's rates are read by its first person valued: that happens
     // in category order, as one pass per category would do.
     bool tauxCharges[4] = {true, false, false, false};
     const auto valoriseEnPasse = [&](size_t rang) {
         PersonneSociete& p = personnes[rang];
-        Valorisee v;
-        const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, v.avertissements);
+        p.debut = static_cast<uint32_t>(avertissements.size());
+        const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, avertissements);
         if (!i)
             return false;
-        v.categorie = passe(p);
-        v.rang = rang;
-        v.regles = i->regles;
-        tauxCharges[v.categorie] = true;
+        p.fin = static_cast<uint32_t>(avertissements.size());
+        p.categorie = passe(p);
+        valorisees.push_back(uint64_t(p.categorie) << 32 | static_cast<uint32_t>(rang));
+        p.regles = i->regles;
+        tauxCharges[p.categorie] = true;
         if (i->resultat.AnneeDepart >= anneeTravail) {
             valuees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
             remplitMontants(run.facteurs(), p.salarie, i->resultat, valuees.back());
-            v.entree = valuees.size();
+            p.entree = static_cast<uint32_t>(valuees.size());
         }
-        valorisees.push_back(std::move(v));
         return true;
     };
 
@@ -264,23 +262,26 @@ ResultatValorisationIFC ValoriseIFC()
         personnes.size(), [&](size_t rang) { return passe(personnes[rang]); },
         [&](int c) { return std::all_of(tauxCharges, tauxCharges + c, [](bool t) { return t; }); }, valoriseEnPasse);
 
-    // Entries and warnings in the order of the three passes (each person is
-    // valued once: no two share a place in the walk, and a sort needs no
-    // buffer).
-    std::sort(valorisees.begin(), valorisees.end(), [](const Valorisee& a, const Valorisee& b) {
-        return a.categorie != b.categorie ? a.categorie < b.categorie : a.rang < b.rang;
-    });
-    // The entries are put in that order where they are, along the cycles
-    // of the permutation: `place` gives each entry's index in that order.
+    // Entries and warnings in the order of the three passes: by category,
+    // then in walk order. The entries are put in that order where they are,
+    // along the cycles of the permutation: `place` gives each entry's index
+    // in that order.
     std::vector<size_t> place(valuees.size());
     size_t suivante = 0;
     const ReglesConventionIFC* derniere = nullptr; // of the last person valued, in that order
-    for (Valorisee& v : valorisees) {
-        for (std::string& a : v.avertissements)
-            resultat.avertissements.push_back(std::move(a));
-        derniere = v.regles;
-        if (v.entree > 0)
-            place[v.entree - 1] = suivante++;
+    std::vector<std::string_view> listes; // the codes listed: views of the persons' codes
+    listes.reserve(valuees.size());
+    resultat.avertissements.reserve(avertissements.size());
+    std::sort(valorisees.begin(), valorisees.end()); // no two alike
+    for (const uint64_t v : valorisees) {
+        const PersonneSociete& p = personnes[static_cast<uint32_t>(v)];
+        for (uint32_t a = p.debut; a < p.fin; ++a)
+            resultat.avertissements.push_back(std::move(avertissements[a]));
+        derniere = p.regles;
+        if (p.entree > 0) {
+            place[p.entree - 1] = suivante++;
+            listes.push_back(p.salarie.code);
+        }
     }
     for (size_t i = 0; i < place.size(); ++i)
         while (place[i] != i) {
@@ -291,17 +292,18 @@ ResultatValorisationIFC ValoriseIFC()
     EntreesIFC& entrees = resultat.entrees;
     entrees = std::move(valuees);
     entrees.reserve(personnes.size());
-    std::unordered_set<std::string> listes;
-    for (EntreeIFC& e : entrees) {
-        listes.insert(e.Code);
+    for (EntreeIFC& e : entrees)
         // The entry's place in the order of the passes: the final sort
         // (TrieSalariesIFC) keeps it among equal keys.
         e.Rang = static_cast<int32_t>(&e - entrees.data()) + 1;
-    }
+    // A person never moves, and a listed one is not valued again: the views
+    // hold.
+    std::sort(listes.begin(), listes.end());
     // Then the persons not listed yet, with zero amounts.
     for (size_t rang = 0; reussi && rang < personnes.size(); ++rang) {
         PersonneSociete& p = personnes[rang];
-        if (p.salarie.exclu() || listes.count(p.salarie.code))
+        if (p.salarie.exclu() || p.entree > 0
+            || std::binary_search(listes.begin(), listes.end(), std::string_view(p.salarie.code)))
             continue;
         const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, resultat.avertissements);
         if (!i) {
@@ -347,9 +349,14 @@ EcrituresSalariesIFC::EcrituresSalariesIFC()
         octets_ += CLISOC.fieldBytes(r).size();
 }
 
+uint8_t* EcrituresSalariesIFC::gardes(size_t gardee)
+{
+    return blocs_[gardee / kParBloc].get() + gardee % kParBloc * octets_;
+}
+
 void EcrituresSalariesIFC::copie(size_t gardee)
 {
-    uint8_t* octets = lus_.data() + gardee * octets_;
+    uint8_t* octets = gardes(gardee);
     for (const int r : rubriques_) {
         const std::span<const uint8_t> champ = std::as_const(CLISOC).fieldBytes(r);
         std::memcpy(octets, champ.data(), champ.size());
@@ -359,18 +366,18 @@ void EcrituresSalariesIFC::copie(size_t gardee)
 
 size_t EcrituresSalariesIFC::garde()
 {
-    const size_t gardee = octets_ ? lus_.size() / octets_ : 0;
-    lus_.resize(lus_.size() + octets_);
-    copie(gardee);
-    return gardee;
+    if (gardees_ % kParBloc == 0)
+        blocs_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kParBloc * octets_));
+    copie(gardees_);
+    return gardees_++;
 }
 
 bool EcrituresSalariesIFC::ecrit(int32_t numero, const std::string& cle, size_t gardee, const SalarieIFC& s)
 {
-    const bool gardees = (gardee + 1) * octets_ <= lus_.size();
+    const bool gardees = gardee < gardees_;
     if (gardees && HInchangeDepuis(marque_)) {
         // The file's fields are those kept: put back as a read would.
-        const uint8_t* octets = lus_.data() + gardee * octets_;
+        const uint8_t* octets = gardes(gardee);
         for (const int r : rubriques_) {
             const std::span<uint8_t> champ = CLISOC.fieldBytes(r);
             std::memcpy(champ.data(), octets, champ.size());
@@ -408,30 +415,68 @@ bool DirigeantsParCle::plie(const std::string& cle) const
     return true;
 }
 
+size_t DirigeantsParCle::place(std::string_view pli) const
+{
+    const size_t masque = places_.size() - 1;
+    for (size_t i = std::hash<std::string_view>()(pli) & masque;; i = (i + 1) & masque) {
+        const uint32_t p = places_[i];
+        if (p == 0 || premieres_[p - 1].pli() == pli)
+            return i;
+    }
+}
+
+void DirigeantsParCle::agrandit()
+{
+    places_.assign(std::max<size_t>(64, places_.size() * 2), 0);
+    for (size_t i = 0; i < premieres_.size(); ++i)
+        places_[place(premieres_[i].pli())] = static_cast<uint32_t>(i + 1);
+}
+
+char* DirigeantsParCle::espace(size_t taille)
+{
+    constexpr size_t kBloc = 64 * 1024;
+    if (taille > libre_) {
+        libre_ = std::max(kBloc, taille);
+        textes_.push_back(std::make_unique_for_overwrite<char[]>(libre_));
+        suivant_ = textes_.back().get();
+    }
+    char* texte = suivant_;
+    suivant_ += taille;
+    libre_ -= taille;
+    return texte;
+}
+
 void DirigeantsParCle::lue(const std::string& cle, bool dirigeant)
 {
     if (!plie(cle)) {
         sur_ = false;
         return;
     }
-    const auto [p, nouvelle] = premieres_.try_emplace(pli_);
-    if (!nouvelle)
+    if (4 * (premieres_.size() + 1) > 3 * places_.size())
+        agrandit();
+    const size_t i = place(pli_);
+    if (places_[i] != 0)
         return;
-    if (cle != pli_)
-        p->second.autre = cle;
-    p->second.dirigeant = dirigeant;
+    const bool autre = cle != pli_;
+    char* texte = espace(pli_.size() * (autre ? 2 : 1));
+    std::memcpy(texte, pli_.data(), pli_.size());
+    if (autre)
+        std::memcpy(texte + pli_.size(), cle.data(), cle.size());
+    premieres_.push_back({texte, static_cast<uint32_t>(pli_.size()), autre, dirigeant});
+    places_[i] = static_cast<uint32_t>(premieres_.size());
 }
 
 std::optional<bool> DirigeantsParCle::dirigeant(const std::string& propre, const std::string& cle) const
 {
-    if (!sur_ || cle != propre || !plie(cle))
+    if (!sur_ || cle != propre || !plie(cle) || places_.empty())
         return std::nullopt;
-    const auto premiere = premieres_.find(std::string_view(pli_));
-    if (premiere == premieres_.end())
+    const uint32_t i = places_[place(pli_)];
+    if (i == 0)
         return std::nullopt;
     // The first row of that folded key: another spelling is no match.
-    const Premiere& p = premiere->second;
-    return (p.autre.empty() ? cle == pli_ : cle == p.autre) && p.dirigeant;
+    const Premiere& p = premieres_[i - 1];
+    const std::string_view orthographe = p.autre ? std::string_view(p.texte + p.taille, p.taille) : p.pli();
+    return cle == orthographe && p.dirigeant;
 }
 
 void TrieSalariesIFC()

@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,21 +80,31 @@ private:
     // Folds `cle` into pli_; false for a key other than ASCII.
     bool plie(const std::string& cle) const;
 
-    // Hashes and compares keys and views alike, so that a look-up builds no
-    // string.
-    struct HachageCle {
-        using is_transparent = void;
-        size_t operator()(std::string_view cle) const { return std::hash<std::string_view>()(cle); }
-    };
-    // The first row of a folded key: its own spelling when it differs from
-    // the folded key (empty otherwise), and its flag.
+    // The first row of a folded key: the folded key at `texte`, followed by
+    // its own spelling when that differs (`autre`), and its flag.
     struct Premiere {
-        std::string autre;
+        const char* texte = nullptr;
+        uint32_t taille = 0;
+        bool autre = false;
         bool dirigeant = false;
+        std::string_view pli() const { return {texte, taille}; }
     };
+    // The slot of folded key `pli`: the one holding it, or the free one
+    // where it would go.
+    size_t place(std::string_view pli) const;
+    // Doubles the slots, each first row placed again.
+    void agrandit();
+    // `taille` bytes of the texts kept, never moved.
+    char* espace(size_t taille);
 
     bool sur_;
-    std::unordered_map<std::string, Premiere, HachageCle, std::equal_to<>> premieres_;
+    std::deque<Premiere> premieres_;
+    // Open addressing by hash of the folded key: a first row's index + 1,
+    // 0 for a free slot; a power of two in size, at most three quarters full.
+    std::vector<uint32_t> places_;
+    std::vector<std::unique_ptr<char[]>> textes_;
+    char* suivant_ = nullptr; // the free bytes of the last block of textes_
+    size_t libre_ = 0;
     mutable std::string pli_; // the last key folded
 };
 
@@ -120,11 +131,17 @@ public:
     int relues() const { return relues_; }
 
 private:
+    static constexpr size_t kParBloc = 1024;
+
+    uint8_t* gardes(size_t gardee);
     void copie(size_t gardee);
 
     MarqueUniteHF marque_;
     std::vector<int> rubriques_;
     size_t octets_ = 0; // of those fields
-    std::vector<uint8_t> lus_; // the fields kept, octets_ bytes a person
+    // The fields kept, octets_ bytes a person, kParBloc persons a block: a
+    // block is never moved, so the kept fields are copied once.
+    std::vector<std::unique_ptr<uint8_t[]>> blocs_;
+    size_t gardees_ = 0;
     int relues_ = 0;
 };

@@ -488,15 +488,18 @@ TEST_F(SocieteGenereeTest, TheRunsWritesCompareWithTheWalkOrTheRowReadAgain)
         std::vector<std::vector<uint8_t>> tampons; // CLISOC after each write
         int relues = 0, ecrites = 0;
     };
-    // The company's persons walked, then `entre`, then every third person
-    // written with some fields changed (some twice).
-    const auto scenario = [&](const std::function<void(const std::vector<Lue>&)>& entre) {
+    // The company's persons walked (after `avant` other reads kept), then
+    // `entre`, then every third person written with some fields changed
+    // (some twice).
+    const auto scenario = [&](const std::function<void(const std::vector<Lue>&)>& entre, int avant = 0) {
         autreStation("DELETE FROM CLISOC");
         autreStation("INSERT INTO CLISOC SELECT * FROM avant");
         EXPECT_EQ(lignes(), initiales);
         Fin fin;
         TransactionHF unite;
         EcrituresSalariesIFC ecritures;
+        for (int i = 0; i < avant; ++i)
+            ecritures.garde();
         std::vector<Lue> lues;
         HParcourtRubriques("CLISOC", "CODSOCCLI", generateur::kSociete, RubriquesSalarieIFC(), [&](int32_t numero) {
             if (CLISOC.text(clisoc::CODSOC) != generateur::kSociete)
@@ -546,6 +549,11 @@ TEST_F(SocieteGenereeTest, TheRunsWritesCompareWithTheWalkOrTheRowReadAgain)
         SCOPED_TRACE(i);
         EXPECT_EQ(rapide.tampons[i], simple.tampons[i]);
     }
+    // The same with the persons' fields kept after a thousand others.
+    const Fin loin = scenario([](const std::vector<Lue>&) {}, 1000);
+    EXPECT_EQ(loin.relues, 1);
+    EXPECT_EQ(loin.lignes, simple.lignes);
+    EXPECT_EQ(loin.tampons, simple.tampons);
 
     // Persons 6, 9, 12 and 15 (written) changed by another station after the walk.
     std::vector<Lue> changees;

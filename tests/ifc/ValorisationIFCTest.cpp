@@ -6,6 +6,13 @@
 #include "services/dossier/Cotisations.h"
 #include "services/tables/Champs.h"
 
+#include <cctype>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 // Working date 20250101, PASS 47,100 for 2025, company "01000001" of 5
@@ -333,3 +340,60 @@ TEST_F(ValorisationIFCTest, TenThousandAndOnePersonsAreAllValued)
 }
 
 } // namespace
+
+// Against a plain map of the first row of each folded key: many keys (the
+// slots grow several times), case variants with other flags, keys longer
+// than a block of kept texts between short ones, searches of keys never read.
+TEST(DirigeantsParCleTest, TellsWhatAMapOfTheFirstRowsTells)
+{
+    struct Premiere {
+        std::string orthographe;
+        bool dirigeant;
+    };
+    std::map<std::string, Premiere> premieres;
+    const auto plie = [](std::string cle) {
+        for (char& c : cle)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return cle;
+    };
+    std::mt19937 hasard(7);
+    const auto cle = [&] {
+        const size_t taille = hasard() % 50 == 0 ? 70000 + hasard() % 3 : 1 + hasard() % 24;
+        std::string c(taille, ' ');
+        for (char& x : c)
+            x = "abcXYZ019 -"[hasard() % 11];
+        return c;
+    };
+    DirigeantsParCle lignes("01000001");
+    std::vector<std::string> lues;
+    for (int i = 0; i < 6000; ++i) {
+        // Now and then a row read before, or its other spelling.
+        std::string c = !lues.empty() && i % 7 == 0 ? lues[hasard() % lues.size()] : cle();
+        if (i % 11 == 0)
+            for (char& x : c)
+                x = static_cast<char>(std::islower(static_cast<unsigned char>(x)) ? std::toupper(x) : std::tolower(x));
+        const bool dirigeant = hasard() % 3 == 0;
+        lignes.lue(c, dirigeant);
+        premieres.try_emplace(plie(c), Premiere{c, dirigeant});
+        lues.push_back(c);
+    }
+    std::vector<std::string> cherchees = lues;
+    for (int i = 0; i < 2000; ++i)
+        cherchees.push_back(i % 2 ? cle() : plie(lues[hasard() % lues.size()]));
+    int dirigeants = 0;
+    for (const std::string& c : cherchees) {
+        // A key no row read folds to: nothing told (the caller searches).
+        const auto p = premieres.find(plie(c));
+        const std::optional<bool> attendu = p == premieres.end()
+            ? std::nullopt
+            : std::optional<bool>(p->second.orthographe == c && p->second.dirigeant);
+        ASSERT_EQ(lignes.dirigeant(c, c), attendu) << c.substr(0, 40);
+        dirigeants += attendu.value_or(false);
+    }
+    EXPECT_GT(dirigeants, 1000);
+    EXPECT_FALSE(lignes.dirigeant(lues[1], lues[2]).has_value());
+    EXPECT_FALSE(DirigeantsParCle("01A00001").dirigeant(lues[1], lues[1]).has_value());
+    lignes.lue("\xC3\x89", false);
+    EXPECT_FALSE(lignes.dirigeant(lues[1], lues[1]).has_value());
+}
