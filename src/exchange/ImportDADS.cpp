@@ -409,8 +409,17 @@ bool EcritSalarie(Contexte& c)
 {
     const std::vector<uint8_t> personne = CLISOC.save();
     const std::string cle = CLISOC.keyText(1);
-    HLitRecherche("CLISOC", "CODCLISOC", cle);
-    const bool existe = !HEnDehors() && CLISOC.keyText(1) == cle;
+    // The record a search of that key text finds, judged on the fields its
+    // key text is made of; read whole, to be changed, only when it is that one.
+    bool existe = false;
+    HParcourtRubriques("CLISOC", "CODCLISOC", cle, {clisoc::CODCLI, clisoc::CODSOC}, [&](int32_t) {
+        existe = CLISOC.keyText(1) == cle;
+        return false;
+    });
+    if (existe) {
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        existe = !HEnDehors() && CLISOC.keyText(1) == cle;
+    }
     CLISOC.restore(personne);
     CLISOC.setText(clisoc::MARQUE, c.monnaie);
     if (existe) {
