@@ -1,13 +1,17 @@
 // The IFC windows of a generated company (10,000 persons by default) as a
 // person runs them, each beside a reference measured in the same run:
 // - results window: menu item 12, the social-liability assistant entered and
-//   left at once, twice, as the main menu runs it (what set the ages kept
+//   left at once, four times, as the main menu runs it (what set the ages kept
 //   across its entries); the first session sets the persons' departure ages
 //   from the company's options and the valuation writes what it completes,
-//   the second finds nothing changed since. Reference: one walk of the
+//   the next ones find nothing changed since. Reference: one walk of the
 //   company's persons, whole records. Goal: each session at most 2 times the
-//   reference. Also printed: the valuation alone, which each session runs
-//   on entry.
+//   reference. A session values on entry unless nothing the valuation reads
+//   changed since the last valuation (its own writes aside when it warned
+//   of nothing): the second and third sessions give the first's entries
+//   again; a fourth follows a person's row written and values. Each prints
+//   the valuations it ran. Also printed: the valuation alone, which a
+//   session that values runs on entry.
 // - options saved: the options window, another choice saved with "TF0",
 //   every person's departure age set again. Reference: the company's persons
 //   walked and each written again, in one unit of work. Goal: 2 s for
@@ -232,12 +236,35 @@ int main(int argc, char** argv)
                 lignes.size(), unique(lignes) ? "yes" : "NO", apres.listees.size(),
                 lignes == apres.listees ? "check passed" : "CHECK FAILED", infos);
     tout = tout && premierAtteint && lignes == apres.listees;
-    const double second = resultats(dossier, suivi, lignes, infos);
-    const bool secondAtteint = second <= 2 * refLecture;
-    std::printf("results window, second session:       %.3f s, %.2fx one walk (goal 2x: %s)\n", second,
-                second / refLecture, atteint(secondAtteint));
-    std::printf("  persons shown %zu: %s\n", lignes.size(), lignes == apres.listees ? "check passed" : "CHECK FAILED");
-    tout = tout && secondAtteint && lignes == apres.listees;
+    // Each later session values again unless nothing the valuation reads
+    // changed since the last valuation: the second and third give the
+    // first's entries again, the fourth follows a person's row written.
+    const auto session = [&](const char* libelle, const char* pourquoi) {
+        const int avant = suivi.valorisations().valorisations();
+        const double s = resultats(dossier, suivi, lignes, infos);
+        const int valorisations = suivi.valorisations().valorisations() - avant;
+        const bool atteint2x = s <= 2 * refLecture;
+        std::printf("results window, %s %.3f s, %.2fx one walk (goal 2x: %s)\n", libelle, s, s / refLecture,
+                    atteint(atteint2x));
+        std::printf("  %s: valuations run %d; persons shown %zu: %s; messages %ld\n", pourquoi, valorisations,
+                    lignes.size(), lignes == apres.listees ? "check passed" : "CHECK FAILED", infos);
+        tout = tout && atteint2x && lignes == apres.listees;
+        return valorisations;
+    };
+    const int reprises = session("second session:      ", "nothing changed since the first (its entries given again)")
+        + session("third session:       ", "nothing changed since the first (its entries given again)");
+    if (reprises != 0) {
+        std::printf("  CHECK FAILED: a session valued again with nothing changed\n");
+        tout = false;
+    }
+    HLitRecherche("CLISOC", "CODSOC", generateur::kSociete);
+    CLISOC.setText(clisoc::NOM, CLISOC.text(clisoc::NOM) + "X");
+    HModifie("CLISOC");
+    HFerme("");
+    if (session("session after a change:", "a person's name written since") != 1) {
+        std::printf("  CHECK FAILED: the session after a change did not value\n");
+        tout = false;
+    }
     // The floor of a session that values the company on entry: the valuation
     // alone, nothing left to write.
     AffichageSyntheseIFC = true;

@@ -70,12 +70,12 @@ bool detailOuvert()
 // in the order of the names. Only in the short layout (0 otherwise); the
 // entries are then left valued, in the order of the layout, and `valorisation`
 // holds what the valuation gave.
-double totalPassif(std::optional<ResultatValorisationIFC>& valorisation)
+double totalPassif(std::optional<ResultatValorisationIFC>& valorisation, SuiviValorisationIFC* suivi = nullptr)
 {
     if (!AffichageSyntheseIFC)
         return 0;
     AffichageSyntheseIFC = false;
-    valorisation = CalculeIFCSalaries();
+    valorisation = suivi ? suivi->calcule() : CalculeIFCSalaries();
     Reel48 total;
     total.fixe(0);
     const FacteursSociete facteursSociete = FacteursSociete::lus();
@@ -261,18 +261,19 @@ bool detailVersMenu(SuiviOptionsIFC& suivi)
 
 // The results window of one session: the persons' ages follow the options
 // once, when `suivi` has not applied them yet; the company is valued once on
-// entry (its warnings shown once), then after each answer.
+// entry (its warnings shown once), then after each answer, each valuation
+// given again by `suivi` when nothing it reads changed since the last.
 void resultats(std::string& reponse, SuiviOptionsIFC& suivi)
 {
     Recalcule_Options_generales(&suivi);
     const bool value = AffichageSyntheseIFC;
     std::optional<ResultatValorisationIFC> valorisation;
-    const double passif = totalPassif(valorisation);
+    const double passif = totalPassif(valorisation, &suivi.valorisations());
     ouvreFenetreResultats(valorisation);
     bool aValoriser = !value;
     do {
         if (aValoriser)
-            CalculeIFCSalaries();
+            suivi.valorisations().calcule();
         aValoriser = true;
         AfficheResultatsIFC(reponse);
         if (reponse == "QUA") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ifc/ValorisationIFC.h"
 #include "services/tables/HF.h"
 
 #include <string>
@@ -29,11 +30,14 @@ public:
         marque_ = std::move(marque);
         connu_ = true;
     }
+    // The valuations of the windows across their entries.
+    SuiviValorisationIFC& valorisations() { return valorisations_; }
 
 private:
     std::string cle_;
     MarqueRubriquesHF marque_;
     bool connu_ = false;
+    SuiviValorisationIFC valorisations_;
 };
 
 // Runs the options window ("IFC_OPT_IFC"): the company's departure-age

@@ -9,6 +9,9 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/WinDev.h"
+#include "services/dossier/Cotisations.h"
+#include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Rubriques.h"
 #include "platform/process/GrandesPages.h"
 #include "platform/text/Encodage.h"
@@ -327,18 +330,93 @@ ResultatValorisationIFC ValoriseIFC()
     return resultat;
 }
 
-ResultatValorisationIFC CalculeIFCSalaries()
+namespace {
+
+// A valuation's result as the windows take it: its entries into TableauxIFC,
+// sorted, its warnings shown; given back without its entries.
+ResultatValorisationIFC auxFenetres(ResultatValorisationIFC resultat)
 {
-    // The former entries released first: the run does not read them.
-    NbSalariesIFC = 0;
-    TableauxIFC.clear();
-    ResultatValorisationIFC resultat = ValoriseIFC();
     NbSalariesIFC = static_cast<int32_t>(resultat.entrees.size());
     TableauxIFC.remplace(std::move(resultat.entrees));
     resultat.entrees.clear();
     TrieSalariesIFC();
     AfficheAvertissementsIFC(resultat.avertissements);
     return resultat;
+}
+
+void ajoute(std::string& cle, const std::string& texte)
+{
+    cle += std::to_string(texte.size());
+    cle += ':';
+    cle += texte;
+}
+
+void ajoute(std::string& cle, const RecordBuffer& tampon)
+{
+    ajoute(cle, std::string(reinterpret_cast<const char*>(tampon.data()), tampon.size()));
+}
+
+// What a valuation reads outside the tables: the open company and its
+// buffered row, the dates (today's included), the rate buffers, the study
+// settings and the edition.
+std::string entreesHorsTables()
+{
+    std::string cle;
+    for (const std::string* t : {&CodeSocieteCourante, &CategorieCourante, &DateTravail, &AnneeParametres,
+                                 &CodeLogiciel, &CodeDistributeur, &CodeMonnaie, &RepertoireDonnees,
+                                 &RepertoireServeur})
+        ajoute(cle, *t);
+    ajoute(cle, DateDuJour(0));
+    ajoute(cle, DateSysteme());
+    for (const int64_t n : {int64_t{AnneeDebutEtude}, int64_t{AnneeFinEtude}, int64_t{UniteMontant},
+                            int64_t{ModeReseau}, int64_t{PeriodiciteRente}, int64_t{LectureSeule},
+                            int64_t{TauxParAnnee}, int64_t{CorrigeIFC}, int64_t{ModeIFC}, int64_t{EtatSimule}})
+        ajoute(cle, std::to_string(n));
+    for (const RecordBuffer* tampon : {&SOCIETE, &PARAM, &CharSocCourant, &CharSocSimule})
+        ajoute(cle, *tampon);
+    return cle;
+}
+
+} // namespace
+
+ResultatValorisationIFC CalculeIFCSalaries()
+{
+    // The former entries released first: the run does not read them.
+    NbSalariesIFC = 0;
+    TableauxIFC.clear();
+    return auxFenetres(ValoriseIFC());
+}
+
+ResultatValorisationIFC SuiviValorisationIFC::calcule()
+{
+    NbSalariesIFC = 0;
+    TableauxIFC.clear();
+    std::string entrees = entreesHorsTables();
+    if (gardee_ && entrees == entrees_ && HDossierInchange(dossier_))
+        return auxFenetres(*gardee_);
+    gardee_.reset();
+    const MarqueDossierHF avant = HMarqueDossier();
+    const uint64_t commandes = CommandesWinDev;
+    ResultatValorisationIFC resultat = ValoriseIFC();
+    ++valorisations_;
+    if (resultat.reussi && CommandesWinDev == commandes && entreesHorsTables() == entrees) {
+        // A run that wrote nothing is kept as of its start. One that only
+        // completed rows gives the same entries when run again, and the same
+        // warnings but those of its completions: kept when it warned of
+        // nothing, as of after its writes. No other connection may have
+        // committed during the run.
+        std::optional<MarqueDossierHF> dossier;
+        if (HDossierInchange(avant))
+            dossier = avant;
+        else if (resultat.avertissements.empty() && HDossierInchangeHormisEcritures(avant))
+            dossier = HMarqueDossier();
+        if (dossier) {
+            gardee_ = resultat;
+            entrees_ = std::move(entrees);
+            dossier_ = std::move(*dossier);
+        }
+    }
+    return auxFenetres(std::move(resultat));
 }
 
 EcrituresSalariesIFC::EcrituresSalariesIFC()
@@ -482,19 +560,23 @@ std::optional<bool> DirigeantsParCle::dirigeant(const std::string& propre, const
 void TrieSalariesIFC()
 {
     const int32_t n = std::max(NbSalariesIFC, 0);
+    // Each entry's key and place in the valuation's order, read once.
     std::vector<std::string> cles(static_cast<size_t>(n));
+    std::vector<int32_t> rangs(static_cast<size_t>(n));
     for (int32_t i = 1; i <= n; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         cles[static_cast<size_t>(i - 1)] = Utf8VersCp1252(AffichageSyntheseIFC ? e.AnneeDepart : e.Nom);
+        rangs[static_cast<size_t>(i - 1)] = e.Rang;
     }
     std::vector<int32_t> ordre(static_cast<size_t>(n));
     std::iota(ordre.begin(), ordre.end(), 1);
     // Byte order of the Windows-1252 texts (compare: unsigned characters),
     // then the valuation's order, whatever order the entries are in.
     std::sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
-        const int c = cles[static_cast<size_t>(a - 1)].compare(cles[static_cast<size_t>(b - 1)]);
-        return c != 0 ? c < 0 : TableauxIFC[a].Rang != TableauxIFC[b].Rang ? TableauxIFC[a].Rang < TableauxIFC[b].Rang
-                                                                           : a < b;
+        const size_t i = static_cast<size_t>(a - 1), j = static_cast<size_t>(b - 1);
+        const int c = cles[i].compare(cles[j]);
+        return c != 0 ? c < 0 : rangs[i] != rangs[j] ? rangs[i] < rangs[j]
+                                                     : a < b;
     });
     TableauxIFC.reordonne(ordre);
 }

@@ -52,6 +52,26 @@ ResultatValorisationIFC ValoriseIFC();
 // result is given without its entries.
 ResultatValorisationIFC CalculeIFCSalaries();
 
+// The valuations of the IFC windows across their entries, kept by whoever
+// runs them (with SuiviOptionsIFC). A valuation that wrote nothing, showed
+// nothing and succeeded is kept with a mark of the data folder and of what
+// it reads outside the tables; the next one gives its entries and warnings
+// again, as CalculeIFCSalaries would show them, when nothing of either has
+// changed since, and values afresh otherwise.
+class SuiviValorisationIFC {
+public:
+    // CalculeIFCSalaries, or the kept valuation given again.
+    ResultatValorisationIFC calcule();
+    // The valuations run (those given again not counted).
+    int valorisations() const { return valorisations_; }
+
+private:
+    std::optional<ResultatValorisationIFC> gardee_;
+    std::string entrees_; // what the valuation read outside the tables
+    MarqueDossierHF dossier_;
+    int valorisations_ = 0;
+};
+
 // Sorts entries 1 to NbSalariesIFC, equal keys keeping their order: by
 // AnneeDepart when AffichageSyntheseIFC is set, else by Nom, compared by
 // their Windows-1252 character codes.

@@ -14,6 +14,7 @@ int32_t ValeurRetourWinDev = 0;
 double ValeurReelleWinDev = 0;
 std::string TexteLongWinDev;
 bool ModuleWinDevDemarre = false;
+uint64_t CommandesWinDev = 0;
 
 namespace {
 
@@ -64,6 +65,7 @@ WindowRuntime& runtimeDemarre()
 // entry wait.
 void retiensReponse(const RuntimeAnswer& reponse, bool saisie)
 {
+    ++CommandesWinDev;
     if (saisie)
         ReponseWinDev = champReponse(reponse.reponse, 3);
     ChampCourantWinDev = champReponse(reponse.champCourant, 10);

@@ -14,6 +14,7 @@ extern int32_t ValeurRetourWinDev; // integer answer (1 for yes after "OUINON")
 extern double ValeurReelleWinDev; // real answer
 extern std::string TexteLongWinDev; // whole text answer, uncut
 extern bool ModuleWinDevDemarre; // the runtime module has been started
+extern uint64_t CommandesWinDev; // commands sent so far: a run that sent none has shown nothing
 
 // Sends one command (at most 255 characters) after rewriting it, starting the
 // module on the first command, and refreshes the answer variables.

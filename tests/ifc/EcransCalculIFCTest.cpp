@@ -9,6 +9,7 @@
 #include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
 #include "services/DictionnaireImpression.h"
+#include "services/Horloge.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/PileFenetres.h"
@@ -492,6 +493,208 @@ TEST_F(EcransCalculIFCTest, ALaterEntryOfTheAssistantSeesWhatChangedSince)
     entree();
     for (const char* code : {"A", "B", "C"})
         EXPECT_EQ(relu(code).volontaire, 63) << code;
+}
+
+// Entries of the assistant sharing their valuations: an entry that follows
+// one where nothing the valuation reads changed (in the tables, the buffers
+// it reads, the dates, the company, the folder) gives the last valuation's
+// entries and warnings again without valuing; after any such change it
+// values again. Either way it shows what an entry valuing afresh shows.
+TEST_F(EcransCalculIFCTest, AnEntryValuesAgainOnlyAfterAChange)
+{
+    personnesAB();
+    // Entered by hand, leaving at 77: a warning at each valuation.
+    ajoutePersonne({.code = "M", .nom = "MANUEL", .categorie = "3", .naissance = "19660101", .entree = "20100101", .miseRetraite = 77});
+    relitPersonne("M");
+    CLISOC.setText(clisoc::IFCMANUEL, "O");
+    HModifie("CLISOC");
+    DateTravail.clear();
+    ScopedFixedClock horloge{{2025, 1, 1, 9, 0, 0, 0}};
+
+    SuiviOptionsIFC suivi;
+    const auto entree = [&](SuiviOptionsIFC& s) {
+        const std::string fenetre = AffichageSyntheseIFC ? "IFC1_IFC" : "IFC2_IFC";
+        return joue("expect window " + fenetre + "\nanswer ESC\n", [&] { AssistantPassifSocialSuivi(s); }).log();
+    };
+    const auto valorisations = [&] { return suivi.valorisations().valorisations(); };
+    // Entries until one values nothing: the first ones may complete rows.
+    const auto stable = [&] {
+        for (int i = 0; i < 3; ++i) {
+            const int avant = valorisations();
+            entree(suivi);
+            if (valorisations() == avant)
+                return true;
+        }
+        return false;
+    };
+    int tour = 0; // each change differs from the last one's
+    const auto autreConnexion = [&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE SOCIETE SET NUMENR = NUMENR", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    const auto societe = [] {
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        ASSERT_FALSE(HEnDehors());
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> fait;
+        std::function<void()> defait;
+    };
+    const std::vector<Cas> cas = {
+        {"a person's salary written", [&] {
+             ASSERT_TRUE(relitPersonne("B"));
+             CLISOC.setReal(clisoc::Salaire, 80000 + 5000 * tour);
+             HModifie("CLISOC");
+         },
+         {}},
+        {"a person added", [&] { ajoutePersonne({.code = "D" + std::to_string(tour), .nom = "DUVAL", .naissance = "19680101", .volontaire = 63, .cotisee = 8}); }, {}},
+        {"the discount rate written", [&] {
+             societe();
+             SOCIETE.setReal(societe::ACTU, 0.03 + 0.01 * tour);
+             HModifie("SOCIETE");
+         },
+         {}},
+        {"an agreement rule added", [&] { regleStockee("01234", "00" + std::to_string(3 + tour), "4", "3", 0, 5, 1.5f); }, {}},
+        {"a mortality row added", [&] { ajouteMortalite("M", 62 + tour, 93000); }, {}},
+        {"a general rate in its buffer", [&] { PARAM.setReal(1, 0.1 * tour, 1); }, {}},
+        {"another connection's commit", autreConnexion, {}},
+        {"a unit rolled back", [] {
+             TransactionHF unite;
+             ASSERT_TRUE(relitPersonne("A"));
+             HModifie("CLISOC");
+             unite.annule();
+         },
+         {}},
+        {"another company chosen", [] { CodeSocieteCourante = "99999999"; }, [] { CodeSocieteCourante = kSociete; }},
+        {"the rules read from the user's copy", [] { HSubstNom("IFC", "IFC_U"); }, [] { HSubstNom("IFC", "IFC"); }},
+        {"today's date", [&] { horloge.fixed().set({2025, 6 + tour, 1, 9, 0, 0, 0}); }, {}},
+        {"a working date set", [] { DateTravail = "20260101"; }, [] { DateTravail.clear(); }},
+        {"the study year", [] { AnneeParametres = "2026"; }, [] { AnneeParametres = "2025"; }},
+        {"read-only", [] { LectureSeule = true; }, [] { LectureSeule = false; }},
+        {"the store closed and opened again", [] { HFTermineCTX(); }, {}},
+    };
+    // A valuation that completes rows (no departure age: the company's
+    // option, with a warning) is not given again: the next entry values and
+    // no longer warns of it.
+    // Entered by hand, so that the options do not set its ages first.
+    ajoutePersonne({.code = "E", .nom = "ESNAULT", .naissance = "19690101", .prevu = 0});
+    relitPersonne("E");
+    CLISOC.setText(clisoc::IFCMANUEL, "O");
+    HModifie("CLISOC");
+    AffichageSyntheseIFC = true;
+    const std::vector<std::string> complete = entree(suivi);
+    const auto avertit = [](const std::vector<std::string>& log, const std::string& texte) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.rfind("INFO,Calcul des IFC", 0) == 0 && l.find(texte) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(avertit(complete, "aucun âge de départ"));
+    const int premieres = valorisations();
+    const std::vector<std::string> suivante = entree(suivi);
+    EXPECT_EQ(valorisations(), premieres + 1);
+    EXPECT_FALSE(avertit(suivante, "aucun âge de départ"));
+    EXPECT_TRUE(avertit(suivante, "MANUEL"));
+
+    for (const bool synthese : {true, false}) {
+        ++tour;
+        AffichageSyntheseIFC = synthese;
+        ASSERT_TRUE(stable());
+        // Nothing changed: no valuation, the same window as a fresh one's.
+        int avant = valorisations();
+        const std::vector<std::string> reprise = entree(suivi);
+        EXPECT_EQ(valorisations(), avant);
+        SuiviOptionsIFC neuf;
+        EXPECT_EQ(reprise, entree(neuf));
+        const auto lignes = [&](const std::string& debut) {
+            return std::count_if(reprise.begin(), reprise.end(),
+                                 [&](const std::string& l) { return l.rfind(debut, 0) == 0; });
+        };
+        EXPECT_EQ(lignes("INFO,Calcul des IFC"), 1) << "the warnings shown again";
+        EXPECT_GE(lignes("Table,Ajoute,TABLE1="), 3);
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(c.quoi) + (synthese ? ", short layout" : ", detailed layout"));
+            ASSERT_TRUE(stable());
+            c.fait();
+            avant = valorisations();
+            const std::vector<std::string> vu = entree(suivi);
+            EXPECT_EQ(valorisations(), avant + 1);
+            SuiviOptionsIFC frais;
+            EXPECT_EQ(vu, entree(frais));
+            if (c.defait)
+                c.defait();
+        }
+    }
+}
+
+// A valuation that completed rows is given again only when it warned of
+// nothing: run again, it would give the same entries, but not the warnings
+// of its completions. Either way the next valuation gives what a fresh one
+// gives.
+TEST_F(EcransCalculIFCTest, AValuationThatCompletedRowsIsGivenAgainOnlyWithoutWarnings)
+{
+    const auto entrees = [] {
+        std::vector<std::string> v;
+        for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+            const EntreeIFC& e = TableauxIFC[i];
+            v.push_back(e.Code + "|" + e.Nom + "|" + e.Categorie + "|" + std::to_string(e.Age) + "|"
+                        + std::to_string(e.AgeDepart) + "|" + e.AnneeDepart + "|" + std::to_string(e.NbMois) + "|"
+                        + std::to_string(e.Indemnite) + "|" + std::to_string(e.Passif) + "|"
+                        + std::to_string(e.ValeurActuelle) + "|" + std::to_string(e.SalaireTerme) + "|"
+                        + std::to_string(e.Charges) + "|" + e.MarqueMinimum + "|" + e.MarqueLicenciement + "|"
+                        + std::to_string(e.AncienneteDepart) + "|" + std::to_string(e.AncienneteActuelle) + "|"
+                        + std::to_string(e.Rang) + "|" + e.NomPrenom + "|" + (e.Manuel ? "O" : "N"));
+        }
+        return v;
+    };
+    struct Vu {
+        std::vector<std::string> entrees, log;
+        std::optional<bool> nonTraitee;
+    };
+    const auto valorise = [&](const std::function<ResultatValorisationIFC()>& f) {
+        Vu vu;
+        const ScriptedRuntime& r = joue("", [&] { vu.nonTraitee = f().conventionNonTraitee; });
+        vu.entrees = entrees();
+        vu.log = r.log();
+        return vu;
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> personne;
+        bool donneeDeNouveau; // the second valuation gives the first's again
+    };
+    const std::vector<Cas> cas = {
+        {"the agreement and qualification completed", [] {
+             ajoutePersonne({.code = "Q", .nom = "QUENTIN", .qualification = "0", .convention = "", .volontaire = 63});
+         },
+         true},
+        {"the departure ages completed, with a warning", [] {
+             // Entered by hand: the company's options do not set its ages.
+             ajoutePersonne({.code = "E", .nom = "ESNAULT", .naissance = "19690101", .prevu = 0});
+             relitPersonne("E");
+             CLISOC.setText(clisoc::IFCMANUEL, "O");
+             HModifie("CLISOC");
+         },
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.personne();
+        SuiviValorisationIFC suivi;
+        const Vu premiere = valorise([&] { return suivi.calcule(); });
+        const Vu seconde = valorise([&] { return suivi.calcule(); });
+        EXPECT_EQ(suivi.valorisations(), c.donneeDeNouveau ? 1 : 2);
+        const Vu fraiche = valorise([] { return CalculeIFCSalaries(); });
+        EXPECT_EQ(seconde.entrees, fraiche.entrees);
+        EXPECT_EQ(seconde.log, fraiche.log);
+        EXPECT_EQ(seconde.nonTraitee, fraiche.nonTraitee);
+        EXPECT_EQ(premiere.entrees, fraiche.entrees);
+        EXPECT_EQ(premiere.log != fraiche.log, !c.donneeDeNouveau) << "only the completions' warnings differ";
+    }
 }
 
 // A departure age chosen in the detail window is the person's own from then

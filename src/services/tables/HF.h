@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The data access layer: one wrapper per table operation, named after it. The
@@ -123,6 +124,25 @@ MarqueRubriquesHF HMarqueRubriques(const std::string& table, const std::vector<i
 // that touched the folder; false while the current unit has written there.
 // A write counts from its attempt, landed or not.
 bool HRubriquesInchangees(const MarqueRubriquesHF& marque);
+
+// A mark of the whole current data folder, taken outside a unit of work, to
+// tell later whether any read there could give anything else.
+struct MarqueDossierHF {
+    std::string dossier;
+    uint64_t serie = 0; // the engine's writes until then
+    uint64_t version = 0; // the other connections' commits then; 0 unknown
+    std::vector<std::pair<std::string, std::string>> noms; // physical names substituted
+};
+MarqueDossierHF HMarqueDossier();
+// True when the current folder is the mark's with the same physical names
+// substituted, no unit is open and, since the mark, this process has neither
+// written (landed or not), created nor rolled back anything in any folder,
+// nor opened a database, and no other connection has committed to the
+// folder. A mark taken in a unit is never unchanged.
+bool HDossierInchange(const MarqueDossierHF& marque);
+// The same, this process's landed writes since the mark aside: false after a
+// rollback of a unit that touched the folder or its database opened again.
+bool HDossierInchangeHormisEcritures(const MarqueDossierHF& marque);
 
 // A unit held by a scope: rolled back at the end of the scope unless valide()
 // was called.

@@ -370,6 +370,55 @@ bool HRubriquesInchangees(const MarqueRubriquesHF& marque)
     return folder->store->othersVersion() == marque.version;
 }
 
+namespace {
+
+std::vector<std::pair<std::string, std::string>> nomsSubstitues()
+{
+    const auto& noms = engine().physicalNames;
+    std::vector<std::pair<std::string, std::string>> v(noms.begin(), noms.end());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
+MarqueDossierHF HMarqueDossier()
+{
+    Engine& e = engine();
+    MarqueDossierHF marque;
+    Folder* folder = e.unitDepth == 0 ? currentFolder() : nullptr;
+    if (!folder || !folder->store)
+        return marque;
+    marque.version = folder->store->othersVersion();
+    marque.dossier = e.folder;
+    marque.serie = e.writeSerial;
+    marque.noms = nomsSubstitues();
+    return marque;
+}
+
+bool HDossierInchange(const MarqueDossierHF& marque)
+{
+    Engine& e = engine();
+    if (marque.version == 0 || e.unitDepth > 0 || marque.dossier != e.folder || e.writeSerial != marque.serie)
+        return false;
+    Folder* folder = currentFolder();
+    if (!folder || !folder->store || e.writeSerial != marque.serie || nomsSubstitues() != marque.noms)
+        return false;
+    return folder->store->othersVersion() == marque.version;
+}
+
+bool HDossierInchangeHormisEcritures(const MarqueDossierHF& marque)
+{
+    Engine& e = engine();
+    if (marque.version == 0 || e.unitDepth > 0 || marque.dossier != e.folder)
+        return false;
+    Folder* folder = currentFolder();
+    if (!folder || !folder->store || folder->rolledBack > marque.serie || folder->opened > marque.serie
+        || nomsSubstitues() != marque.noms)
+        return false;
+    return folder->store->othersVersion() == marque.version;
+}
+
 int hfTransactionProfondeur()
 {
     return engine().unitDepth;

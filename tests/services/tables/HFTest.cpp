@@ -702,6 +702,125 @@ TEST_F(HFTest, AMarkOfSomeFieldsTellsWhetherAReadOfThemCouldGiveOtherValues)
     EXPECT_FALSE(HRubriquesInchangees(MarqueRubriquesHF{}));
 }
 
+// A mark of the whole folder tells whether any read there could give
+// anything else since: reads, walks and a unit that writes nothing leave it;
+// any write of this process (of any table, in any folder, landed or not), a
+// creation, a rollback, another connection's commit, the file opened again,
+// a physical name substituted, another folder or an open unit end it.
+TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
+{
+    TempDir partage;
+    hfSetSharedFolder(partage.path().string());
+    std::filesystem::path dossier;
+    const auto autreConnexion = [&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dossier / HFFichierBase).c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE CCN SET NUMENR = NUMENR", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> fait;
+        bool inchange;
+        bool hormisEcritures; // unchanged but for this process's landed writes
+    };
+    const std::vector<Cas> cas = {
+        {"reads and walks", [] {
+             MemoLecturesHF memo;
+             HLitRecherche("CLISOC", "CODCLISOC", "P1");
+             for (HLitPremier("CCN", "CCN"); !HEnDehors(); HLitSuivant("CCN", "CCN")) { }
+             HParcourtRubriques("CLISOC", "CODSOC", "01000001", {clisoc::NOM}, [](int32_t) { return true; });
+         },
+         true, true},
+        {"a unit that writes nothing", [] {
+             TransactionHF unite;
+             HLitRecherche("CLISOC", "CODCLISOC", "P2");
+             EXPECT_TRUE(unite.valide());
+         },
+         true, true},
+        {"a write refused while read-only", [] {
+             LectureSeule = true;
+             HLitRecherche("CLISOC", "CODCLISOC", "P1");
+             HModifie("CLISOC");
+             LectureSeule = false;
+         },
+         true, true},
+        {"a record written as it was", [] {
+             HLitRecherche("CLISOC", "CODCLISOC", "P1");
+             HModifie("CLISOC");
+         },
+         false, true},
+        {"a field by itself", [] {
+             HLitRecherche("CLISOC", "CODCLISOC", "P2");
+             CLISOC.setInteger(clisoc::AgeMiseRetraite, 63);
+             HModifieRubriques("CLISOC", HNumEnr(), {clisoc::AgeMiseRetraite});
+         },
+         false, true},
+        {"an add", [] { addAgreement("CCN", "00200", "Convention B"); }, false, true},
+        {"a creation", [] { HCreationSiInexistant("CLISOC"); }, false, true},
+        {"a unit rolled back", [] {
+             TransactionHF unite;
+             addAgreement("CCN", "00300", "Convention C");
+             unite.annule();
+         },
+         false, false},
+        {"a write in another folder", [&] {
+             TempDir autre;
+             HSubstRep("D:\\DEDEVE", autre.path().string());
+             addAgreement("CCN", "00900", "Ailleurs");
+             HSubstRep("D:\\DEDEVE", dossier.string());
+         },
+         false, true},
+        {"another connection's commit", autreConnexion, false, false},
+        {"the file closed and opened again", [] { HFTermineCTX(); }, false, false},
+    };
+    // Under both journals (a local folder: WAL; a shared one: rollback journal).
+    for (const std::filesystem::path& d : {partage.path(), dir.path()}) {
+        dossier = d;
+        HSubstRep("D:\\DEDEVE", dossier.string());
+        addPerson("P1", "01000001", "MARTIN");
+        addPerson("P2", "01000001", "DURAND");
+        addAgreement("CCN", "00100", "Convention A");
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(dossier.string() + ": " + c.quoi);
+            const MarqueDossierHF m = HMarqueDossier();
+            EXPECT_TRUE(HDossierInchange(m));
+            c.fait();
+            EXPECT_EQ(HDossierInchange(m), c.inchange);
+            EXPECT_EQ(HDossierInchangeHormisEcritures(m), c.hormisEcritures);
+            EXPECT_TRUE(HDossierInchange(HMarqueDossier()));
+        }
+    }
+
+    // Another folder; the mark's again. A physical name substituted; put back.
+    const MarqueDossierHF m = HMarqueDossier();
+    TempDir autre;
+    HSubstRep("D:\\DEDEVE", autre.path().string());
+    EXPECT_FALSE(HDossierInchange(m));
+    HSubstRep("D:\\DEDEVE", dir.path().string());
+    EXPECT_TRUE(HDossierInchange(m));
+    HSubstNom("CCN", "CCN_U");
+    EXPECT_FALSE(HDossierInchange(m));
+    EXPECT_FALSE(HDossierInchangeHormisEcritures(m));
+    HSubstNom("CCN", "CCN");
+    EXPECT_TRUE(HDossierInchange(m));
+    // In a unit: never unchanged, nor a mark taken there; its own commit is a
+    // change.
+    {
+        TransactionHF unite;
+        EXPECT_FALSE(HDossierInchange(m));
+        EXPECT_FALSE(HDossierInchange(HMarqueDossier()));
+        addAgreement("CCN", "00400", "Convention D");
+        EXPECT_FALSE(HDossierInchangeHormisEcritures(m));
+        ASSERT_TRUE(unite.valide());
+    }
+    EXPECT_FALSE(HDossierInchange(m));
+    EXPECT_TRUE(HDossierInchangeHormisEcritures(m));
+    EXPECT_FALSE(HDossierInchange(MarqueDossierHF{}));
+}
+
 // A change of a record the memory holds writes only the columns that differ
 // from it: the file ends as the whole-row write leaves it, for changes by key,
 // by walk, of a key, of a record changed just before, and for none; a column
