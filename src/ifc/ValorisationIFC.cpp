@@ -560,19 +560,23 @@ std::optional<bool> DirigeantsParCle::dirigeant(const std::string& propre, const
 void TrieSalariesIFC()
 {
     const int32_t n = std::max(NbSalariesIFC, 0);
+    // Each entry's key and place in the valuation's order, read once.
     std::vector<std::string> cles(static_cast<size_t>(n));
+    std::vector<int32_t> rangs(static_cast<size_t>(n));
     for (int32_t i = 1; i <= n; ++i) {
         const EntreeIFC& e = TableauxIFC[i];
         cles[static_cast<size_t>(i - 1)] = Utf8VersCp1252(AffichageSyntheseIFC ? e.AnneeDepart : e.Nom);
+        rangs[static_cast<size_t>(i - 1)] = e.Rang;
     }
     std::vector<int32_t> ordre(static_cast<size_t>(n));
     std::iota(ordre.begin(), ordre.end(), 1);
     // Byte order of the Windows-1252 texts (compare: unsigned characters),
     // then the valuation's order, whatever order the entries are in.
     std::sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
-        const int c = cles[static_cast<size_t>(a - 1)].compare(cles[static_cast<size_t>(b - 1)]);
-        return c != 0 ? c < 0 : TableauxIFC[a].Rang != TableauxIFC[b].Rang ? TableauxIFC[a].Rang < TableauxIFC[b].Rang
-                                                                           : a < b;
+        const size_t i = static_cast<size_t>(a - 1), j = static_cast<size_t>(b - 1);
+        const int c = cles[i].compare(cles[j]);
+        return c != 0 ? c < 0 : rangs[i] != rangs[j] ? rangs[i] < rangs[j]
+                                                     : a < b;
     });
     TableauxIFC.reordonne(ordre);
 }
