@@ -193,10 +193,18 @@ std::string SocieteDuSiret(const std::string& siret)
     const std::string cherche = NettoieChaine(siret, 3);
     if (cherche.empty())
         return {};
-    for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
-        if (NettoieChaine(SOCIETE.text(societe::SIRET), 3) == cherche)
-            return SOCIETE.keyText(1);
-    return {};
+    // The companies in code order, read with their code and SIRET only; the
+    // buffer is left as it was (every caller reads the company again).
+    const std::vector<uint8_t> garde = SOCIETE.save();
+    std::string code;
+    HParcourtRubriques("SOCIETE", "CODSOC", "", {societe::NUMCOMMER, societe::NUMSOC, societe::SIRET}, [&](int32_t) {
+        if (NettoieChaine(SOCIETE.text(societe::SIRET), 3) != cherche)
+            return true;
+        code = SOCIETE.keyText(1);
+        return false;
+    });
+    SOCIETE.restore(garde);
+    return code;
 }
 
 bool NouvelleSociete(Contexte& c, const std::string& nom)
@@ -324,9 +332,14 @@ void PersonnesConnues::ouvre()
     cles_.clear();
     plusHaut_ = 0;
     KeptRecord garde(CLISOC, "CODCLISOC");
-    for (HLitRecherche("CLISOC", "CODSOC", societe_); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe_;
-         HLitSuivant("CLISOC", "CODSOC"))
-        retient();
+    // The fields retient reads (its key text is the first two).
+    HParcourtRubriques("CLISOC", "CODSOC", societe_, {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM, clisoc::DateNaiss},
+                       [this](int32_t) {
+                           if (CLISOC.text(clisoc::CODSOC) != societe_)
+                               return false;
+                           retient();
+                           return true;
+                       });
 }
 
 std::string PersonnesConnues::cherche(const std::string& nom, const std::string& prenom, const std::string& naissance)
@@ -396,8 +409,17 @@ bool EcritSalarie(Contexte& c)
 {
     const std::vector<uint8_t> personne = CLISOC.save();
     const std::string cle = CLISOC.keyText(1);
-    HLitRecherche("CLISOC", "CODCLISOC", cle);
-    const bool existe = !HEnDehors() && CLISOC.keyText(1) == cle;
+    // The record a search of that key text finds, judged on the fields its
+    // key text is made of; read whole, to be changed, only when it is that one.
+    bool existe = false;
+    HParcourtRubriques("CLISOC", "CODCLISOC", cle, {clisoc::CODCLI, clisoc::CODSOC}, [&](int32_t) {
+        existe = CLISOC.keyText(1) == cle;
+        return false;
+    });
+    if (existe) {
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        existe = !HEnDehors() && CLISOC.keyText(1) == cle;
+    }
     CLISOC.restore(personne);
     CLISOC.setText(clisoc::MARQUE, c.monnaie);
     if (existe) {

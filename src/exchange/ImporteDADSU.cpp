@@ -108,9 +108,16 @@ class PersonnesSociete {
 public:
     PersonnesSociete()
     {
-        for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
-             !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
-            retient();
+        // The fields retient reads; the table is left as a walk of whole
+        // records leaves it.
+        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CodeSocieteCourante,
+                                         {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM, clisoc::DateNaiss},
+                                         [this](int32_t) {
+                                             if (CLISOC.text(clisoc::CODSOC) != CodeSocieteCourante)
+                                                 return false;
+                                             retient();
+                                             return true;
+                                         });
     }
 
     // The person of the CLISOC buffer, as just written.
@@ -253,10 +260,8 @@ void RechercheSociete(TDADSU& d)
             return;
         }
         CodeSocieteCourante = code;
+        // The table still stands on the company read above.
         remplitSociete(*s);
-        const std::vector<uint8_t> garde = SOCIETE.save();
-        HLitRecherche("SOCIETE", "CODSOC", code);
-        SOCIETE.restore(garde);
         if (SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) != CodeSocieteCourante) {
             ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : RechercheSociete");
             CodeSocieteCourante.clear();
@@ -415,19 +420,23 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
                       + detail + ".");
     }
     // Persons no longer declared; directors are not declared in a DADS-U.
+    // The company's persons read with the fields used here only; the table
+    // is left as a walk of whole records leaves it.
     std::vector<std::pair<std::string, std::string>> absents;
-    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
-         !HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == CodeSocieteCourante;
-         HLitSuivant("CLISOC", "CODSOC")) {
-        if (CLISOC.text(clisoc::CATEGORIE) == "0")
-            continue;
-        // A refused employee who may be him does not make him absent.
-        const std::string nom = CLISOC.text(clisoc::NOM), prenom = CLISOC.text(clisoc::PRENOM),
-                          naissance = CLISOC.text(clisoc::DateNaiss);
-        if (!s->SalariePresent(nom, prenom, naissance) && !s->SalariePeutEtre(nom, prenom, naissance))
-            absents.emplace_back(CLISOC.text(clisoc::CODCLI),
-                                 NettoieChaine(CLISOC.text(clisoc::NOM) + " " + CLISOC.text(clisoc::PRENOM), 3));
-    }
+    HParcourtRubriquesPuisPositionne(
+        "CLISOC", "CODSOC", CodeSocieteCourante,
+        {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::DateNaiss}, [&](int32_t) {
+            if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != CodeSocieteCourante)
+                return false;
+            if (CLISOC.text(clisoc::CATEGORIE) == "0")
+                return true;
+            // A refused employee who may be him does not make him absent.
+            const std::string nom = CLISOC.text(clisoc::NOM), prenom = CLISOC.text(clisoc::PRENOM),
+                              naissance = CLISOC.text(clisoc::DateNaiss);
+            if (!s->SalariePresent(nom, prenom, naissance) && !s->SalariePeutEtre(nom, prenom, naissance))
+                absents.emplace_back(CLISOC.text(clisoc::CODCLI), NettoieChaine(nom + " " + prenom, 3));
+            return true;
+        });
     if (!absents.empty()) {
         std::string noms;
         for (size_t i = 0; i < absents.size() && i < kNomsMax; ++i)

@@ -308,15 +308,20 @@ void EcranResultatsIFC(std::string& reponse)
     resultats(reponse, suivi);
 }
 
-void EcranCalculIFC(std::string& code)
+void EcranCalculIFC(std::string& code, SuiviOptionsIFC* suivi)
 {
     AlloueTableauxIFC();
     const bool value = AffichageSyntheseIFC;
     std::optional<ResultatValorisationIFC> valorisation;
-    const double passif = totalPassif(valorisation);
+    SuiviValorisationIFC* valorisations = suivi ? &suivi->valorisations() : nullptr;
+    const double passif = totalPassif(valorisation, valorisations);
     ouvreFenetreResultats(valorisation);
-    if (!value)
-        CalculeIFCSalaries();
+    if (!value) {
+        if (valorisations)
+            valorisations->calcule();
+        else
+            CalculeIFCSalaries();
+    }
     SolutionIFC(passif);
     if (detailOuvert()) {
         SuiviOptionsIFC suivi;

@@ -14,8 +14,9 @@
 // without total.
 
 // The financing window on the liability of the open company; `code`
-// receives the answer that ended it.
-void EcranCalculIFC(std::string& code);
+// receives the answer that ended it. With `suivi`, its valuation is the last
+// one of the IFC windows given again when nothing it reads changed since.
+void EcranCalculIFC(std::string& code, SuiviOptionsIFC* suivi = nullptr);
 void EcranConventionsCollectives();
 // The IFC options, then the medal parameters: "TF0" goes on, "ESC" back.
 void ParametresIFCMedailles();

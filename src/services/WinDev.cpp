@@ -27,13 +27,12 @@ bool teteAscii(std::string_view texte, size_t n)
 }
 
 // The text upper-cased starts with `debut` (upper-case ASCII). Upper-casing
-// keeps ASCII in place, so a text whose first bytes are ASCII is decided on
-// them alone; the whole text is upper-cased only otherwise.
+// keeps every byte's place and turns an ASCII byte into an ASCII byte and
+// any other into another: only a text whose first bytes are ASCII can start
+// so, and it is decided on them alone.
 bool commencePar(std::string_view texte, std::string_view debut)
 {
-    if (teteAscii(texte, debut.size()))
-        return MajusculeAscii(texte.substr(0, debut.size())) == debut;
-    return Majuscule(texte).rfind(debut, 0) == 0;
+    return teteAscii(texte, debut.size()) && MajusculeAscii(texte.substr(0, debut.size())) == debut;
 }
 
 // The same for the text without its accents, upper-cased.

@@ -86,7 +86,7 @@ bool travailSimulation(int16_t choix, SuiviOptionsIFC& suivi)
     case 13: {
         AffichageSyntheseIFC = true;
         std::string code;
-        EcranCalculIFC(code);
+        EcranCalculIFC(code, &suivi);
         return true;
     }
     default: return false;

@@ -582,6 +582,35 @@ void ajoutePersonne(const std::string& societe, int numero, const std::string& n
     ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
 }
 
+// The company of a SIRET is the first in code order whose SIRET, trimmed, is
+// the one sought; the SOCIETE buffer and position are left as they were.
+TEST_F(ImportDADSTest, ACompanyIsFoundByItsSiretTheFirstInCodeOrder)
+{
+    societe("01000003", "GAMMA", "11122233300015");
+    societe("01000001", "ALPHA", "99988877700011");
+    societe("01000002", "BETA", " 11122233300015 ");
+    societe("01000004", "DELTA");
+    const struct {
+        const char* siret;
+        const char* code;
+    } cas[] = {
+        {"11122233300015", "01000002"},
+        {"  11122233300015", "01000002"},
+        {"99988877700011", "01000001"},
+        {"55566677700019", ""},
+        {"   ", ""}, // a blank SIRET names no company, not the one without
+    };
+    HLitRecherche("SOCIETE", "CODSOC", "01000003");
+    const std::vector<uint8_t> avant = SOCIETE.save();
+    for (const auto& c : cas) {
+        EXPECT_EQ(import_dads::SocieteDuSiret(c.siret), c.code) << c.siret;
+        EXPECT_EQ(SOCIETE.save(), avant) << c.siret;
+    }
+    HLitSuivant("SOCIETE", "CODSOC");
+    EXPECT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.keyText(1), "01000004");
+}
+
 TEST_F(ImportDADSTest, EachPersonMergesWithThePersonAWalkOfItsCompanyFinds)
 {
     // Company A from a file (MARTIN, DURAND, PETIT), with rows added by hand:

@@ -629,6 +629,17 @@ TEST_F(EcransCalculIFCTest, AnEntryValuesAgainOnlyAfterAChange)
                 c.defait();
         }
     }
+
+    // The financing window given the same valuation shows what it shows
+    // valuing afresh.
+    AffichageSyntheseIFC = true;
+    ASSERT_TRUE(stable());
+    const int avant = valorisations();
+    std::string code;
+    const std::vector<std::string> financement
+        = joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code, &suivi); }).log();
+    EXPECT_EQ(valorisations(), avant);
+    EXPECT_EQ(financement, joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); }).log());
 }
 
 // A valuation that completed rows is given again only when it warned of

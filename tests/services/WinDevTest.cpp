@@ -63,6 +63,10 @@ TEST(WinDev, RewritesCommandsAsTheRuntimeReceivesThem)
          "cran,saisie",
          {"\xC3\xA9"
           "cran,saisie"}},
+        {"\xC9"
+         "CRAN,SAISIE",
+         {"\xC9"
+          "CRAN,SAISIE"}},
         {"ecrAN,saisie\xE9", {"ECRAN,SAISIE"}},
         {"ECRAN,SAISI", {"ECRAN,SAISI"}},
         {"ferm\xC3\xA9", {"ferm\xC3\xA9"}},

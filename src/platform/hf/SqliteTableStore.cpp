@@ -228,7 +228,7 @@ public:
     bool begin(std::string& error) override
     {
         releaseReads();
-        if (!exec("BEGIN IMMEDIATE", error))
+        if (!run("BEGIN IMMEDIATE", error))
             return false;
         schemaAtBegin_ = schemaVersion();
         return true;
@@ -239,7 +239,7 @@ public:
         releaseReads();
         if (!inTransaction())
             return true;
-        if (exec("COMMIT", error)) {
+        if (run("COMMIT", error)) {
             schemaAtBegin_ = -1;
             return true;
         }
@@ -257,7 +257,7 @@ public:
         if (inTransaction()) {
             schemaChanged = schemaAtBegin_ < 0 || schemaVersion() != schemaAtBegin_;
             std::string ignored;
-            exec("ROLLBACK", ignored);
+            run("ROLLBACK", ignored);
         }
         schemaAtBegin_ = -1;
         if (schemaChanged) {
@@ -941,6 +941,16 @@ private:
             error = frenchError(db_, rc);
         sqlite3_reset(st);
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? rc : SQLITE_ERROR;
+    }
+
+    // A statement without rows, prepared once: the transaction's own, run
+    // at every unit of work.
+    bool run(const std::string& text, std::string& error)
+    {
+        sqlite3_stmt* st = statement(text);
+        if (!st)
+            return fail(error);
+        return step(st, error) == SQLITE_DONE;
     }
 
     bool exec(const std::string& text, std::string& error)
