@@ -260,10 +260,8 @@ void RechercheSociete(TDADSU& d)
             return;
         }
         CodeSocieteCourante = code;
+        // The table still stands on the company read above.
         remplitSociete(*s);
-        const std::vector<uint8_t> garde = SOCIETE.save();
-        HLitRecherche("SOCIETE", "CODSOC", code);
-        SOCIETE.restore(garde);
         if (SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) != CodeSocieteCourante) {
             ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : RechercheSociete");
             CodeSocieteCourante.clear();

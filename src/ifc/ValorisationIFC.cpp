@@ -59,6 +59,7 @@ struct PersonneSociete {
     std::string cle; // CODCLISOC
     int32_t numero = 0; // record number
     size_t lus = 0; // its compared fields kept by EcrituresSalariesIFC::garde
+    uint32_t premiere = DirigeantsParCle::kAucune; // the first row of its folded key
     SalarieIFC salarie;
     // Its valuation in a category pass: the pass, its entry's index in
     // valuation order + 1 (0: departed before the working year, listed
@@ -112,7 +113,7 @@ std::optional<Indemnite> valorise(ContexteValorisationIFC& run, Conventions& con
         return std::nullopt;
     Indemnite i;
     i.regles = &conventions.regles(p.salarie.convention);
-    p.salarie.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(CodePersonneCourante));
+    p.salarie.dirigeantEtat = lignes.dirigeant(p.premiere, p.cle, CleEtatPersonne(CodePersonneCourante));
     i.resultat = run.indemnite(p.salarie, p.salarie.ageDepart(), *i.regles);
     return i;
 }
@@ -256,7 +257,7 @@ ResultatValorisationIFC ValoriseIFC()
             return false;
         PersonneSociete& p = personnes.ajoute();
         personneLue(numero, ecritures, p);
-        lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
+        p.premiere = lignes.lue(p.cle, p.salarie.categorie == "1" && p.salarie.dirigeant == "1");
         return true;
     });
     valorisees.reserve(personnes.size());
@@ -529,17 +530,17 @@ char* DirigeantsParCle::espace(size_t taille)
     return texte;
 }
 
-void DirigeantsParCle::lue(const std::string& cle, bool dirigeant)
+uint32_t DirigeantsParCle::lue(const std::string& cle, bool dirigeant)
 {
     if (!plie(cle)) {
         sur_ = false;
-        return;
+        return kAucune;
     }
     if (4 * (premieres_.size() + 1) > 3 * places_.size())
         agrandit();
     const size_t i = place(pli_);
     if (places_[i] != 0)
-        return;
+        return places_[i] - 1;
     const bool autre = cle != pli_;
     char* texte = espace(pli_.size() * (autre ? 2 : 1));
     std::memcpy(texte, pli_.data(), pli_.size());
@@ -547,6 +548,7 @@ void DirigeantsParCle::lue(const std::string& cle, bool dirigeant)
         std::memcpy(texte + pli_.size(), cle.data(), cle.size());
     premieres_.push_back({texte, static_cast<uint32_t>(pli_.size()), autre, dirigeant});
     places_[i] = static_cast<uint32_t>(premieres_.size());
+    return places_[i] - 1;
 }
 
 std::optional<bool> DirigeantsParCle::dirigeant(const std::string& propre, const std::string& cle) const
@@ -556,10 +558,17 @@ std::optional<bool> DirigeantsParCle::dirigeant(const std::string& propre, const
     const uint32_t i = places_[place(pli_)];
     if (i == 0)
         return std::nullopt;
+    return dirigeant(i - 1, propre, cle);
+}
+
+std::optional<bool> DirigeantsParCle::dirigeant(uint32_t premiere, const std::string& propre,
+                                                const std::string& cle) const
+{
+    if (!sur_ || cle != propre || premiere >= premieres_.size())
+        return std::nullopt;
     // The first row of that folded key: another spelling is no match.
-    const Premiere& p = premieres_[i - 1];
-    const std::string_view orthographe = p.autre ? std::string_view(p.texte + p.taille, p.taille) : p.pli();
-    return cle == orthographe && p.dirigeant;
+    const Premiere& p = premieres_[premiere];
+    return cle == p.orthographe() && p.dirigeant;
 }
 
 void TrieSalariesIFC()

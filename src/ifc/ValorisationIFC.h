@@ -94,13 +94,18 @@ void TrieSalariesIFC();
 class DirigeantsParCle {
 public:
     explicit DirigeantsParCle(const std::string& societe);
+    static constexpr uint32_t kAucune = UINT32_MAX;
+
     // The row read next: its key text 1 (CODCLISOC) and whether it is an
-    // executive director's (category "1" and manager).
-    void lue(const std::string& cle, bool dirigeant);
+    // executive director's (category "1" and manager). Gives the place of
+    // the first row of its folded key (kAucune for a key other than ASCII).
+    uint32_t lue(const std::string& cle, bool dirigeant);
     // For the row read with key `propre`, searched by `cle`: whether the row
     // that search finds is an executive director's (false when it finds none
     // of that key); nothing when this cannot tell.
     std::optional<bool> dirigeant(const std::string& propre, const std::string& cle) const;
+    // The same for the row whose `lue` gave `premiere`, without a look-up.
+    std::optional<bool> dirigeant(uint32_t premiere, const std::string& propre, const std::string& cle) const;
 
 private:
     // Folds `cle` into pli_; false for a key other than ASCII.
@@ -114,6 +119,7 @@ private:
         bool autre = false;
         bool dirigeant = false;
         std::string_view pli() const { return {texte, taille}; }
+        std::string_view orthographe() const { return autre ? std::string_view(texte + taille, taille) : pli(); }
     };
     // The slot of folded key `pli`: the one holding it, or the free one
     // where it would go.

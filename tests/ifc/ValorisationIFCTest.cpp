@@ -367,6 +367,7 @@ TEST(DirigeantsParCleTest, TellsWhatAMapOfTheFirstRowsTells)
     };
     DirigeantsParCle lignes("01000001");
     std::vector<std::string> lues;
+    std::vector<uint32_t> places; // what `lue` gave each row
     for (int i = 0; i < 6000; ++i) {
         // Now and then a row read before, or its other spelling.
         std::string c = !lues.empty() && i % 7 == 0 ? lues[hasard() % lues.size()] : cle();
@@ -374,7 +375,7 @@ TEST(DirigeantsParCleTest, TellsWhatAMapOfTheFirstRowsTells)
             for (char& x : c)
                 x = static_cast<char>(std::islower(static_cast<unsigned char>(x)) ? std::toupper(x) : std::tolower(x));
         const bool dirigeant = hasard() % 3 == 0;
-        lignes.lue(c, dirigeant);
+        places.push_back(lignes.lue(c, dirigeant));
         premieres.try_emplace(plie(c), Premiere{c, dirigeant});
         lues.push_back(c);
     }
@@ -392,8 +393,13 @@ TEST(DirigeantsParCleTest, TellsWhatAMapOfTheFirstRowsTells)
         dirigeants += attendu.value_or(false);
     }
     EXPECT_GT(dirigeants, 1000);
+    // Each row read asked by the place its read gave: what the look-up tells.
+    for (size_t i = 0; i < lues.size(); ++i)
+        ASSERT_EQ(lignes.dirigeant(places[i], lues[i], lues[i]), lignes.dirigeant(lues[i], lues[i])) << i;
+    EXPECT_FALSE(lignes.dirigeant(places[1], lues[1], lues[2]).has_value());
     EXPECT_FALSE(lignes.dirigeant(lues[1], lues[2]).has_value());
     EXPECT_FALSE(DirigeantsParCle("01A00001").dirigeant(lues[1], lues[1]).has_value());
-    lignes.lue("\xC3\x89", false);
+    EXPECT_EQ(lignes.lue("\xC3\x89", false), DirigeantsParCle::kAucune);
     EXPECT_FALSE(lignes.dirigeant(lues[1], lues[1]).has_value());
+    EXPECT_FALSE(lignes.dirigeant(places[1], lues[1], lues[1]).has_value());
 }
