@@ -2,7 +2,8 @@
 // person runs them, each beside a reference measured in the same run:
 // - results window: menu item 12, the social-liability assistant entered and
 //   left at once, four times, as the main menu runs it (what set the ages kept
-//   across its entries); the first session sets the persons' departure ages
+//   across its entries, the company's row written again by the menu's
+//   refresh before each, not timed); the first session sets the persons' departure ages
 //   from the company's options and the valuation writes what it completes,
 //   the next ones find nothing changed since. Reference: one walk of the
 //   company's persons, whole records. Goal: each session at most 2 times the
@@ -35,6 +36,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/Cotisations.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -179,9 +181,13 @@ double walkAndWrite()
     return seconds(debut);
 }
 
-// One session of menu item 12 entered and left at once.
+// One session of menu item 12 entered and left at once, after the main
+// menu's refresh (the company's row read and written again), not timed.
 double resultats(const fs::path& dossier, SuiviOptionsIFC& suivi, std::map<std::string, int>& lignes, long& infos)
 {
+    HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    Lecture_cotisations(false);
+    HFerme("");
     AffichageSyntheseIFC = true;
     PileFenetres.clear();
     ScriptedRuntime& r = joue("expect window IFC1_IFC\nanswer ESC\n", dossier);

@@ -358,8 +358,9 @@ void ajoute(std::string& cle, const RecordBuffer& tampon)
 }
 
 // What a valuation reads outside the tables: the open company and its
-// buffered row, the dates (today's included), the rate buffers, the study
-// settings and the edition.
+// buffered row (the run reads the company from it only), the dates (today's
+// included), the rate buffers, whether missing rates were told already, the
+// study settings and the edition.
 std::string entreesHorsTables()
 {
     std::string cle;
@@ -371,7 +372,9 @@ std::string entreesHorsTables()
     ajoute(cle, DateSysteme());
     for (const int64_t n : {int64_t{AnneeDebutEtude}, int64_t{AnneeFinEtude}, int64_t{UniteMontant},
                             int64_t{ModeReseau}, int64_t{PeriodiciteRente}, int64_t{LectureSeule},
-                            int64_t{TauxParAnnee}, int64_t{CorrigeIFC}, int64_t{ModeIFC}, int64_t{EtatSimule}})
+                            int64_t{TauxParAnnee}, int64_t{CorrigeIFC}, int64_t{ModeIFC}, int64_t{EtatSimule},
+                            int64_t{TauxCadresSignales}, int64_t{TauxArticle36Signales},
+                            int64_t{TauxNonCadresSignales}})
         ajoute(cle, std::to_string(n));
     for (const RecordBuffer* tampon : {&SOCIETE, &PARAM, &CharSocCourant, &CharSocSimule})
         ajoute(cle, *tampon);
@@ -393,7 +396,9 @@ ResultatValorisationIFC SuiviValorisationIFC::calcule()
     NbSalariesIFC = 0;
     TableauxIFC.clear();
     std::string entrees = entreesHorsTables();
-    if (gardee_ && entrees == entrees_ && HDossierInchange(dossier_))
+    // The company's row, which the menus write again as they refresh it, is
+    // in `entrees` as its buffer holds it.
+    if (gardee_ && entrees == entrees_ && HDossierInchange(dossier_, {"SOCIETE"}))
         return auxFenetres(*gardee_);
     gardee_.reset();
     const MarqueDossierHF avant = HMarqueDossier();

@@ -64,6 +64,12 @@ public:
     ResultatValorisationIFC calcule();
     // The valuations run (those given again not counted).
     int valorisations() const { return valorisations_; }
+    // Releases the kept valuation: the next one values.
+    void oublie()
+    {
+        gardee_.reset();
+        entrees_.clear();
+    }
 
 private:
     std::optional<ResultatValorisationIFC> gardee_;

@@ -208,6 +208,10 @@ void afficheAssistance()
 
 void travail(std::string& code, SuiviOptionsIFC& suivi)
 {
+    // The IFC windows' kept valuation is released before any other work
+    // (prints, imports) rather than held through it.
+    if (code.rfind("S", 0) != 0)
+        suivi.valorisations().oublie();
     if (travailGroupeUn(code)) {
         relitSociete();
         return;

@@ -616,6 +616,21 @@ TEST_F(EcransCalculIFCTest, AnEntryValuesAgainOnlyAfterAChange)
         };
         EXPECT_EQ(lignes("INFO,Calcul des IFC"), 1) << "the warnings shown again";
         EXPECT_GE(lignes("Table,Ajoute,TABLE1="), 3);
+        // The main menu reads the company's row and writes it again as it
+        // refreshes: nothing changed for the valuation.
+        const auto menu = [&] {
+            societe();
+            Lecture_cotisations(false);
+            HFerme("");
+        };
+        menu();
+        ASSERT_TRUE(stable());
+        menu();
+        avant = valorisations();
+        const std::vector<std::string> apresMenu = entree(suivi);
+        EXPECT_EQ(valorisations(), avant);
+        SuiviOptionsIFC autre;
+        EXPECT_EQ(apresMenu, entree(autre));
         for (const Cas& c : cas) {
             SCOPED_TRACE(std::string(c.quoi) + (synthese ? ", short layout" : ", detailed layout"));
             ASSERT_TRUE(stable());

@@ -138,8 +138,10 @@ MarqueDossierHF HMarqueDossier();
 // substituted, no unit is open and, since the mark, this process has neither
 // written (landed or not), created nor rolled back anything in any folder,
 // nor opened a database, and no other connection has committed to the
-// folder. A mark taken in a unit is never unchanged.
-bool HDossierInchange(const MarqueDossierHF& marque);
+// folder. A mark taken in a unit is never unchanged. This process's writes
+// to the logical tables `sauf` of the folder, and to other folders, do not
+// count (for a caller that reads those tables otherwise).
+bool HDossierInchange(const MarqueDossierHF& marque, const std::vector<std::string>& sauf = {});
 // The same, this process's landed writes since the mark aside: false after a
 // rollback of a unit that touched the folder or its database opened again.
 bool HDossierInchangeHormisEcritures(const MarqueDossierHF& marque);

@@ -396,14 +396,42 @@ MarqueDossierHF HMarqueDossier()
     return marque;
 }
 
-bool HDossierInchange(const MarqueDossierHF& marque)
+namespace {
+
+// This process has changed nothing of `folder` since `serie` but tables of
+// `sauf` (physical names).
+bool seulementDans(const Folder& folder, uint64_t serie, const std::vector<std::string>& sauf)
+{
+    if (folder.rolledBack > serie || folder.opened > serie)
+        return false;
+    for (const auto& [table, ecrites] : folder.writes) {
+        if (std::find(sauf.begin(), sauf.end(), table) != sauf.end())
+            continue;
+        if (ecrites.rows > serie
+            || std::any_of(ecrites.columns.begin(), ecrites.columns.end(), [serie](uint64_t c) { return c > serie; }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HDossierInchange(const MarqueDossierHF& marque, const std::vector<std::string>& sauf)
 {
     Engine& e = engine();
-    if (marque.version == 0 || e.unitDepth > 0 || marque.dossier != e.folder || e.writeSerial != marque.serie)
+    if (marque.version == 0 || e.unitDepth > 0 || marque.dossier != e.folder)
         return false;
     Folder* folder = currentFolder();
-    if (!folder || !folder->store || e.writeSerial != marque.serie || nomsSubstitues() != marque.noms)
+    if (!folder || !folder->store || nomsSubstitues() != marque.noms)
         return false;
+    if (e.writeSerial != marque.serie) {
+        std::vector<std::string> physiques;
+        for (const std::string& table : sauf)
+            if (const TableLayout* layout = findTableLayout(table))
+                physiques.push_back(physicalName(*layout));
+        if (physiques.empty() || !seulementDans(*folder, marque.serie, physiques))
+            return false;
+    }
     return folder->store->othersVersion() == marque.version;
 }
 

@@ -819,6 +819,33 @@ TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
     EXPECT_FALSE(HDossierInchange(m));
     EXPECT_TRUE(HDossierInchangeHormisEcritures(m));
     EXPECT_FALSE(HDossierInchange(MarqueDossierHF{}));
+
+    // Writes to tables set aside, or to another folder, do not count then;
+    // any other write, a rollback or another connection's commit does.
+    const MarqueDossierHF sauf = HMarqueDossier();
+    addAgreement("CCN", "00500", "Convention E");
+    {
+        TempDir ailleurs;
+        HSubstRep("D:\\DEDEVE", ailleurs.path().string());
+        addPerson("P9", "01000009", "AILLEURS");
+        HSubstRep("D:\\DEDEVE", dir.path().string());
+    }
+    EXPECT_FALSE(HDossierInchange(sauf));
+    EXPECT_TRUE(HDossierInchange(sauf, {"CCN"}));
+    EXPECT_FALSE(HDossierInchange(sauf, {"CLISOC"}));
+    {
+        TransactionHF unite;
+        addAgreement("CCN", "00600", "Convention F");
+        unite.annule();
+    }
+    EXPECT_FALSE(HDossierInchange(sauf, {"CCN"}));
+    const MarqueDossierHF sauf2 = HMarqueDossier();
+    addPerson("P4", "01000001", "PETIT");
+    EXPECT_FALSE(HDossierInchange(sauf2, {"CCN"}));
+    const MarqueDossierHF sauf3 = HMarqueDossier();
+    dossier = dir.path();
+    autreConnexion();
+    EXPECT_FALSE(HDossierInchange(sauf3, {"CCN"}));
 }
 
 // A change of a record the memory holds writes only the columns that differ
