@@ -1,5 +1,7 @@
 #include "ifc/DonneesMedailles.h"
 
+#include "ifc/PermutationEnPlace.h"
+
 #include <utility>
 
 TMedaillesSalaries MedaillesSalaries;
@@ -44,22 +46,12 @@ void TMedaillesSalaries::echange(int32_t i, int32_t j)
 
 bool PermuteLignesMedailles(std::vector<R_SALMed>& lignes, const std::vector<int32_t>& ordre)
 {
-    const size_t n = ordre.size();
-    if (n > lignes.size())
+    if (ordre.size() > lignes.size())
         return false;
-    std::vector<size_t> place(n, n); // old index -> new index
-    for (size_t k = 0; k < n; ++k) {
-        const size_t ancien = static_cast<size_t>(ordre[k]) - 1;
-        if (ordre[k] < 1 || ancien >= n || place[ancien] != n)
-            return false;
-        place[ancien] = k;
-    }
-    for (size_t i = 0; i < n; ++i)
-        while (place[i] != i) {
-            const size_t j = place[i];
-            std::swap(lignes[i], lignes[j]);
-            std::swap(place[i], place[j]);
-        }
+    std::optional<std::vector<size_t>> place = placesDeOrdre(ordre);
+    if (!place)
+        return false;
+    permuteEnPlace(lignes, *place);
     return true;
 }
 

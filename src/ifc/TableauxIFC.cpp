@@ -1,5 +1,7 @@
 #include "ifc/TableauxIFC.h"
 
+#include "ifc/PermutationEnPlace.h"
+
 #include <utility>
 
 TTableauxIFC TableauxIFC;
@@ -72,21 +74,8 @@ void TTableauxIFC::reordonne(const std::vector<int32_t>& ordre)
         (void)(*this)[ancien];
     // A permutation of 1 to ordre.size() is applied in place, along its
     // cycles: no second table (its pages would be touched for the first time).
-    std::vector<size_t> place(ordre.size(), ordre.size()); // old index -> new index
-    bool permutation = true;
-    for (size_t k = 0; k < ordre.size() && permutation; ++k) {
-        const size_t ancien = static_cast<size_t>(ordre[k]) - 1;
-        permutation = ordre[k] >= 1 && ancien < place.size() && place[ancien] == place.size();
-        if (permutation)
-            place[ancien] = k;
-    }
-    if (permutation) {
-        for (size_t i = 0; i < place.size(); ++i)
-            while (place[i] != i) {
-                const size_t j = place[i];
-                std::swap(entrees_[i], entrees_[j]);
-                std::swap(place[i], place[j]);
-            }
+    if (std::optional<std::vector<size_t>> place = placesDeOrdre(ordre)) {
+        permuteEnPlace(entrees_, *place);
         return;
     }
     // Otherwise each entry moved once, into a new table that then takes the

@@ -4,6 +4,7 @@
 #include "ifc/ConventionsIFC.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/IndemniteDepart.h"
+#include "ifc/PermutationEnPlace.h"
 #include "ifc/TableauxIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "services/ContexteDossier.h"
@@ -287,12 +288,7 @@ ResultatValorisationIFC ValoriseIFC()
             listes.push_back(p.salarie.code);
         }
     }
-    for (size_t i = 0; i < place.size(); ++i)
-        while (place[i] != i) {
-            const size_t j = place[i];
-            std::swap(valuees[i], valuees[j]);
-            std::swap(place[i], place[j]);
-        }
+    permuteEnPlace(valuees, place);
     EntreesIFC& entrees = resultat.entrees;
     entrees = std::move(valuees);
     entrees.reserve(personnes.size());

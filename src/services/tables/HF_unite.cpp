@@ -414,17 +414,27 @@ bool seulementDans(const Folder& folder, uint64_t serie, const std::vector<std::
     return true;
 }
 
+// The mark's folder when it is the current one again, with the same physical
+// names substituted and no unit open; null otherwise.
+Folder* dossierDeLaMarque(const MarqueDossierHF& marque)
+{
+    Engine& e = engine();
+    if (marque.version == 0 || e.unitDepth > 0 || marque.dossier != e.folder)
+        return nullptr;
+    Folder* folder = currentFolder();
+    if (!folder || !folder->store || nomsSubstitues() != marque.noms)
+        return nullptr;
+    return folder;
+}
+
 } // namespace
 
 bool HDossierInchange(const MarqueDossierHF& marque, const std::vector<std::string>& sauf)
 {
-    Engine& e = engine();
-    if (marque.version == 0 || e.unitDepth > 0 || marque.dossier != e.folder)
+    Folder* folder = dossierDeLaMarque(marque);
+    if (!folder)
         return false;
-    Folder* folder = currentFolder();
-    if (!folder || !folder->store || nomsSubstitues() != marque.noms)
-        return false;
-    if (e.writeSerial != marque.serie) {
+    if (engine().writeSerial != marque.serie) {
         std::vector<std::string> physiques;
         for (const std::string& table : sauf)
             if (const TableLayout* layout = findTableLayout(table))
@@ -437,12 +447,8 @@ bool HDossierInchange(const MarqueDossierHF& marque, const std::vector<std::stri
 
 bool HDossierInchangeHormisEcritures(const MarqueDossierHF& marque)
 {
-    Engine& e = engine();
-    if (marque.version == 0 || e.unitDepth > 0 || marque.dossier != e.folder)
-        return false;
-    Folder* folder = currentFolder();
-    if (!folder || !folder->store || folder->rolledBack > marque.serie || folder->opened > marque.serie
-        || nomsSubstitues() != marque.noms)
+    Folder* folder = dossierDeLaMarque(marque);
+    if (!folder || folder->rolledBack > marque.serie || folder->opened > marque.serie)
         return false;
     return folder->store->othersVersion() == marque.version;
 }
