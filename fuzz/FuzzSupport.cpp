@@ -12,10 +12,15 @@
 
 #include <QApplication>
 
+#include <sanitizer/asan_interface.h>
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -92,6 +97,112 @@ private:
     std::string reponse_;
     bool dejaRepondu_ = false;
 };
+
+// SQLite's memory from free lists by size class. The system's SQLite is
+// built without lookaside: each text or blob column a statement returns is a
+// fresh allocation, freed when the statement ends, and under the sanitizer
+// each one costs its bookkeeping and a fresh page (most of an import
+// target's time). SQLite itself is not instrumented; what our code reads of
+// its memory still is checked: a freed block stays poisoned until SQLite
+// asks for one of its size again, and a block never freed is still a leak.
+class MemoireSqlite {
+public:
+    static void installe()
+    {
+        static sqlite3_mem_methods methodes = {&alloue, &libere, &realloue, &taille, &arrondi, &init, &fin, nullptr};
+        // Before any connection: refused (and harmless) once SQLite has started.
+        if (sqlite3_config(SQLITE_CONFIG_MALLOC, &methodes) != SQLITE_OK)
+            std::fprintf(stderr, "fuzz: SQLite's memory left to the C library\n");
+    }
+
+private:
+    // A block: its class and the next free block of the class, then the
+    // bytes given to SQLite (16-byte aligned, as malloc's).
+    struct Entete {
+        uint32_t classe;
+        uint32_t octets; // of the blocks above the largest class
+        Entete* suivant;
+    };
+    static_assert(sizeof(Entete) == 16);
+    static constexpr int kClasses = 13; // 16 bytes to 64 KiB
+    static constexpr uint32_t kHorsClasse = kClasses;
+
+    static size_t capacite(uint32_t classe) { return size_t{16} << classe; }
+    static uint32_t classeDe(size_t n)
+    {
+        uint32_t c = 0;
+        while (c < kClasses && capacite(c) < n)
+            ++c;
+        return c;
+    }
+    static Entete* entete(void* p) { return static_cast<Entete*>(p) - 1; }
+    static size_t utile(const Entete* e) { return e->classe == kHorsClasse ? e->octets : capacite(e->classe); }
+
+    static void* alloue(int demande)
+    {
+        const size_t n = demande > 0 ? static_cast<size_t>(demande) : 1;
+        const uint32_t classe = classeDe(n);
+        Entete* e = nullptr;
+        if (classe < kClasses) {
+            std::lock_guard<std::mutex> verrou(mutex_);
+            e = libres_[classe];
+            if (e)
+                libres_[classe] = e->suivant;
+        }
+        if (!e) {
+            const size_t octets = classe < kClasses ? capacite(classe) : n;
+            e = static_cast<Entete*>(std::malloc(sizeof(Entete) + octets));
+            if (!e)
+                return nullptr;
+            e->classe = classe;
+            e->octets = classe < kClasses ? 0 : static_cast<uint32_t>(octets);
+        }
+        e->suivant = nullptr;
+        ASAN_UNPOISON_MEMORY_REGION(e + 1, utile(e));
+        return e + 1;
+    }
+    static void libere(void* p)
+    {
+        if (!p)
+            return;
+        Entete* e = entete(p);
+        if (e->classe == kHorsClasse) {
+            std::free(e);
+            return;
+        }
+        ASAN_POISON_MEMORY_REGION(p, utile(e));
+        std::lock_guard<std::mutex> verrou(mutex_);
+        e->suivant = libres_[e->classe];
+        libres_[e->classe] = e;
+    }
+    static void* realloue(void* p, int demande)
+    {
+        if (!p)
+            return alloue(demande);
+        const size_t avant = utile(entete(p));
+        if (demande > 0 && static_cast<size_t>(demande) <= avant && entete(p)->classe != kHorsClasse)
+            return p;
+        void* q = alloue(demande);
+        if (!q)
+            return nullptr;
+        std::memcpy(q, p, std::min(avant, static_cast<size_t>(demande > 0 ? demande : 0)));
+        libere(p);
+        return q;
+    }
+    static int taille(void* p) { return p ? static_cast<int>(utile(entete(p))) : 0; }
+    static int arrondi(int n)
+    {
+        const uint32_t classe = classeDe(n > 0 ? static_cast<size_t>(n) : 1);
+        return classe < kClasses ? static_cast<int>(capacite(classe)) : (n + 7) & ~7;
+    }
+    static int init(void*) { return SQLITE_OK; }
+    static void fin(void*) { }
+
+    static inline std::mutex mutex_;
+    static inline Entete* libres_[kClasses] = {};
+};
+
+[[maybe_unused]] const bool memoireSqliteInstallee = (MemoireSqlite::installe(), true);
 
 } // namespace
 

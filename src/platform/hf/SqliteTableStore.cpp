@@ -341,12 +341,23 @@ public:
         if (!st)
             return failedRead();
         sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        // A row of an earlier walk, its values made Null again (a walk may
+        // start another one from its callback).
         Row row;
+        if (!walkRows_.empty()) {
+            row = std::move(walkRows_.back());
+            walkRows_.pop_back();
+            for (Value& v : row.values)
+                if (v.type != Value::Type::Null)
+                    v = Value{};
+        }
         Outcome outcome = Outcome::NotFound;
         while ((outcome = fetchColumns(schema, st, columns, row)) == Outcome::Found)
             if (!each(row))
                 break;
         sqlite3_reset(st);
+        if (walkRows_.size() < kWalkRows)
+            walkRows_.push_back(std::move(row));
         return outcome == Outcome::Failed ? Outcome::Failed : Outcome::Found;
     }
 
@@ -971,6 +982,9 @@ private:
     std::unordered_set<std::string> partial_; // texts of updateColumns among statements_
     std::string partialText_;
     std::vector<size_t> partialColumns_;
+    // Rows of ended walks, filled again by the next ones.
+    static constexpr size_t kWalkRows = 4;
+    std::vector<Row> walkRows_;
     std::unordered_map<std::string, TableSql> sql_;
     std::unordered_set<std::string> known_;
     int64_t schemaAtBegin_ = -1; // schema version when the transaction began

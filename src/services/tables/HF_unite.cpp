@@ -138,7 +138,9 @@ void write(const std::string& table, WriteKind kind)
     Cursor& cursor = cursorOf(*layout);
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
-    hf::Row row;
+    SpareRow spare;
+    hf::Row& row = spare.row;
+    row.number = 0;
     std::vector<bool> changed;
     if (kind == WriteKind::Change) {
         if (const hf::Row* held = heldRow(physical, cursor.number))
@@ -180,10 +182,8 @@ void write(const std::string& table, WriteKind kind)
     if (e.unitDepth == 0)
         ownChangesSeen(*folder);
     // The row written is the row the file now holds.
-    if (e.memoDepth > 0 && kind != WriteKind::Delete) {
+    if (e.memoDepth > 0 && kind != WriteKind::Delete)
         remember(memoTable(physical), row);
-        giveBack(std::move(row));
-    }
 }
 
 void writeFields(const std::string& table, int64_t number, const std::vector<int>& fields)

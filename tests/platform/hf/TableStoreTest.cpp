@@ -233,6 +233,45 @@ TEST(TableStore, AReadOfSomeColumnsGivesWhatTheFullReadGivesOfThem)
             check(full, used, columns);
         }
     EXPECT_EQ(store->byNumberColumns(table, 9, {0}, used), platform::hf::Outcome::NotFound);
+
+    // A walk started from another's callback, of a table of other columns,
+    // and the walks after both: each row as a walk of its own gives it.
+    const TableSpec autre{"U", {{"X", "TEXT"}, {"Y", "INTEGER"}}, {"CLE_X"}};
+    ASSERT_TRUE(store->prepareTable(autre, true, error)) << error;
+    for (const char* x : {"premier", "second, plus long qu'une petite chaîne"}) {
+        Row row;
+        row.values = {Value::ofText(x), Value::ofInteger(7)};
+        row.keys = {x};
+        int64_t number = 0;
+        ASSERT_TRUE(store->insert(autre, row, number, error)) << error;
+    }
+    std::vector<Row> full;
+    Row row;
+    for (auto o = store->first(table, 0, row); o == platform::hf::Outcome::Found;
+         o = store->next(table, 0, row.keys[0], row.number, row))
+        full.push_back(row);
+    for (int tour = 0; tour < 3; ++tour) {
+        size_t i = 0;
+        store->walkColumns(table, 0, "", {0, 1, 2, 3}, [&](const Row& r) {
+            check(full[i++], r, {0, 1, 2, 3});
+            size_t j = 0;
+            store->walkColumns(autre, 0, "", {tour == 0 ? 0 : 1}, [&](const Row& u) {
+                EXPECT_EQ(u.values.size(), 2u);
+                EXPECT_EQ(u.values[0].type, tour == 0 ? Value::Type::Text : Value::Type::Null) << tour;
+                EXPECT_EQ(u.values[1].type, tour == 0 ? Value::Type::Null : Value::Type::Integer) << tour;
+                return ++j < 2;
+            });
+            EXPECT_EQ(j, 2u);
+            return true;
+        });
+        EXPECT_EQ(i, full.size());
+        store->walkColumns(table, 1, "", {2}, [&](const Row& r) {
+            for (const Row& f : full)
+                if (f.number == r.number)
+                    check(f, r, {2});
+            return true;
+        });
+    }
 }
 
 // updateColumns writes the marked columns only, a key column with its index;
