@@ -253,16 +253,43 @@ void packKeys(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
 
 } // namespace
 
+namespace {
+
+// packText or packNumber of the field into `v`, a value of a row packed
+// before: a plain text or a number keeps the storage `v` has.
+void packInto(const FieldLayout& f, std::string_view raw, hf::Value& v)
+{
+    v.integer = 0;
+    v.real = 0;
+    if (size_t length = 0; plainText(f, raw, length)) {
+        v.type = hf::Value::Type::Text;
+        v.bytes.assign(raw.substr(1, length));
+        return;
+    }
+    if (f.kind == FieldKind::Integer && f.size == 2) {
+        int16_t x;
+        std::memcpy(&x, raw.data(), 2);
+        v.type = hf::Value::Type::Integer;
+        v.integer = x;
+        v.bytes.clear();
+        return;
+    }
+    v = f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw);
+}
+
+} // namespace
+
 void packRow(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
 {
-    row.values.clear();
-    row.values.reserve(t.fields.size());
+    size_t i = 0;
     for (const FieldLayout& f : t.fields) {
         if (f.kind == FieldKind::KeyArea)
             continue;
-        const std::string_view raw = rawField(b, f);
-        row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
+        if (i == row.values.size())
+            row.values.emplace_back();
+        packInto(f, rawField(b, f), row.values[i++]);
     }
+    row.values.resize(i);
     packKeys(t, b, row);
 }
 

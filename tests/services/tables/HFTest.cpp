@@ -1295,6 +1295,8 @@ TEST_F(HFTest, APackAgainstTheHeldRowGivesThePlainPack)
         }
     };
     int changes = 0, unchanged = 0;
+    // A row packed again, of every table in turn, packs as a fresh one.
+    hf::Row reused;
     for (const TableLayout& t : catalogueTables()) {
         SCOPED_TRACE(t.name);
         RecordBuffer& b = *recordBuffer(t.name);
@@ -1306,6 +1308,14 @@ TEST_F(HFTest, APackAgainstTheHeldRowGivesThePlainPack)
             fill(t, b, round % 3 == 0 ? 0 : 10 * round);
             hf::Row plain, row;
             packRow(t, b, plain);
+            packRow(t, b, reused);
+            ASSERT_EQ(reused.values.size(), plain.values.size());
+            for (size_t i = 0; i < plain.values.size(); ++i)
+                ASSERT_TRUE(same(reused.values[i], plain.values[i]) && reused.values[i].integer == plain.values[i].integer
+                            && std::memcmp(&reused.values[i].real, &plain.values[i].real, sizeof(double)) == 0
+                            && reused.values[i].bytes == plain.values[i].bytes)
+                    << "column " << i;
+            EXPECT_EQ(reused.keys, plain.keys);
             std::vector<bool> changed;
             packRowFrom(t, b, held, row, changed);
             ASSERT_EQ(row.values.size(), plain.values.size());
