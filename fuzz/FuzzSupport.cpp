@@ -114,8 +114,8 @@ private:
 // SQLite's memory from free lists by size class. The system's SQLite is
 // built without lookaside: each text or blob column a statement returns is a
 // fresh allocation, freed when the statement ends, and under the sanitizer
-// each one costs its bookkeeping and a fresh page (most of an import
-// target's time). SQLite itself is not instrumented; what our code reads of
+// each one costs its bookkeeping, its fill and, often, a fresh page (about
+// half the allocations of an import target's input). SQLite itself is not instrumented; what our code reads of
 // its memory still is checked: a freed block stays poisoned until SQLite
 // asks for one of its size again, and a block never freed is still a leak.
 class MemoireSqlite {
