@@ -347,9 +347,7 @@ public:
         if (!walkRows_.empty()) {
             row = std::move(walkRows_.back());
             walkRows_.pop_back();
-            for (Value& v : row.values)
-                if (v.type != Value::Type::Null)
-                    v = Value{};
+            nullValues(row);
         }
         Outcome outcome = Outcome::NotFound;
         while ((outcome = fetchColumns(schema, st, columns, row)) == Outcome::Found)
@@ -367,9 +365,7 @@ public:
         if (!st)
             return failedRead();
         sqlite3_bind_int64(st, 1, number);
-        for (Value& v : row.values)
-            if (v.type != Value::Type::Null)
-                v = Value{};
+        nullValues(row);
         const Outcome outcome = fetchColumns(schema, st, columns, row);
         sqlite3_reset(st);
         return outcome;
@@ -858,6 +854,15 @@ private:
             it = s.selects.emplace(std::make_pair(columns, then), text + " FROM " + s.table + then).first;
         }
         return it->second;
+    }
+
+    // Every value of the row Null, as fetchColumns expects of the columns it
+    // does not set.
+    static void nullValues(Row& row)
+    {
+        for (Value& v : row.values)
+            if (v.type != Value::Type::Null)
+                v = Value{};
     }
 
     // The next row of a statement of selectColumns: `columns` set, the other

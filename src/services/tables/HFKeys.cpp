@@ -251,27 +251,15 @@ void packKeys(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
     }
 }
 
-} // namespace
-
-namespace {
-
 // packText or packNumber of the field into `v`, a value of a row packed
-// before: a plain text or a number keeps the storage `v` has.
+// before: a plain text keeps the storage `v` has.
 void packInto(const FieldLayout& f, std::string_view raw, hf::Value& v)
 {
-    v.integer = 0;
-    v.real = 0;
     if (size_t length = 0; plainText(f, raw, length)) {
         v.type = hf::Value::Type::Text;
+        v.integer = 0;
+        v.real = 0;
         v.bytes.assign(raw.substr(1, length));
-        return;
-    }
-    if (f.kind == FieldKind::Integer && f.size == 2) {
-        int16_t x;
-        std::memcpy(&x, raw.data(), 2);
-        v.type = hf::Value::Type::Integer;
-        v.integer = x;
-        v.bytes.clear();
         return;
     }
     v = f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw);

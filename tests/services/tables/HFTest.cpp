@@ -84,6 +84,26 @@ protected:
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
     }
 
+    // A commit of another connection to the folder's file (it changes no value).
+    static void commitOfAnotherConnection(const std::filesystem::path& folder)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder / HFFichierBase).c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE CCN SET NUMENR = NUMENR", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    // The engine pointed at `folder`, with two persons and an agreement.
+    static void fillFolder(const std::filesystem::path& folder)
+    {
+        HSubstRep("D:\\DEDEVE", folder.string());
+        addPerson("P1", "01000001", "MARTIN");
+        addPerson("P2", "01000001", "DURAND");
+        addAgreement("CCN", "00100", "Convention A");
+    }
+
     static std::vector<std::string> walk(const std::string& table, const std::string& key, int field)
     {
         std::vector<std::string> seen;
@@ -574,14 +594,7 @@ TEST_F(HFTest, AMarkOfSomeFieldsTellsWhetherAReadOfThemCouldGiveOtherValues)
         return HNumEnr();
     };
     std::filesystem::path dossier;
-    const auto autreConnexion = [&] {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dossier / HFFichierBase).c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        EXPECT_EQ(sqlite3_exec(db, "UPDATE CCN SET NUMENR = NUMENR", nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
+    const auto autreConnexion = [&] { commitOfAnotherConnection(dossier); };
     struct Cas {
         const char* quoi;
         std::function<void()> fait;
@@ -665,10 +678,7 @@ TEST_F(HFTest, AMarkOfSomeFieldsTellsWhetherAReadOfThemCouldGiveOtherValues)
     // Under both journals (a local folder: WAL; a shared one: rollback journal).
     for (const std::filesystem::path& d : {partage.path(), dir.path()}) {
         dossier = d;
-        HSubstRep("D:\\DEDEVE", dossier.string());
-        addPerson("P1", "01000001", "MARTIN");
-        addPerson("P2", "01000001", "DURAND");
-        addAgreement("CCN", "00100", "Convention A");
+        fillFolder(dossier);
         for (const Cas& c : cas) {
             SCOPED_TRACE(dossier.string() + ": " + c.quoi);
             const MarqueRubriquesHF m = marque();
@@ -712,14 +722,7 @@ TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
     TempDir partage;
     hfSetSharedFolder(partage.path().string());
     std::filesystem::path dossier;
-    const auto autreConnexion = [&] {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dossier / HFFichierBase).c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        EXPECT_EQ(sqlite3_exec(db, "UPDATE CCN SET NUMENR = NUMENR", nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
+    const auto autreConnexion = [&] { commitOfAnotherConnection(dossier); };
     struct Cas {
         const char* quoi;
         std::function<void()> fait;
@@ -779,10 +782,7 @@ TEST_F(HFTest, AMarkOfTheFolderTellsWhetherAnyReadCouldGiveOtherValues)
     // Under both journals (a local folder: WAL; a shared one: rollback journal).
     for (const std::filesystem::path& d : {partage.path(), dir.path()}) {
         dossier = d;
-        HSubstRep("D:\\DEDEVE", dossier.string());
-        addPerson("P1", "01000001", "MARTIN");
-        addPerson("P2", "01000001", "DURAND");
-        addAgreement("CCN", "00100", "Convention A");
+        fillFolder(dossier);
         for (const Cas& c : cas) {
             SCOPED_TRACE(dossier.string() + ": " + c.quoi);
             const MarqueDossierHF m = HMarqueDossier();
