@@ -142,7 +142,7 @@ bool encodeJpeg(const RgbPicture& picture, const fs::path& target, int quality)
 bool decodeOther(const fs::path& path, RgbPicture& picture, bool headerOnly)
 {
     QImageReader reader(QString::fromStdString(path.string()));
-    const QSize size = reader.size();
+    const QSize size = platform::page::announcedSize(reader);
     if (headerOnly) {
         // A format that does not tell its size before its pixels is not read.
         picture.width = size.width();

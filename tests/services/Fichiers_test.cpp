@@ -336,6 +336,20 @@ TEST_F(FilesTest, ConvertedPicturesTakeTheFrameAsked)
     EXPECT_EQ(logo.largeur, 32);
     EXPECT_EQ(logo.hauteur, 11); // 32 / 300 x 100 = 10.67
 
+    // A bitmap stored top down (negative height) converts the right way up.
+    std::string lignes;
+    for (const char* couleur : {"\x00\x00\xff", "\xff\x00\x00"})
+        for (int x = 0; x < 4; ++x)
+            lignes.append(couleur, 3);
+    writeBytes(at("haut_en_bas.bmp"), bitmapBytes(4, -2, 24, 0, "", lignes));
+    const auto bitmap = ConvertitImage(at("haut_en_bas.bmp"), false, 0, 0);
+    ASSERT_FALSE(bitmap->vide());
+    EXPECT_EQ(bitmap->largeurImage, 4);
+    EXPECT_EQ(bitmap->hauteurImage, 2);
+    ASSERT_EQ(bitmap->rgb.size(), 24u);
+    EXPECT_EQ(std::vector<uint8_t>(bitmap->rgb.begin(), bitmap->rgb.begin() + 3), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(bitmap->rgb.end() - 3, bitmap->rgb.end()), (std::vector<uint8_t>{0, 0, 255}));
+
     writeBytes(at("faux.wmf"), std::string(40, '\x01'));
     EXPECT_TRUE(ConvertitImage(at("faux.wmf"), false, 0, 0)->vide());
     const auto missing = ConvertitImage(at("absent.bmp"), false, 10, 0);

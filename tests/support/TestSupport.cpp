@@ -38,6 +38,33 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+std::string bitmapBytes(int32_t width, int32_t height, uint16_t bits, uint32_t compression, const std::string& palette,
+                        const std::string& pixels)
+{
+    std::string b;
+    const auto pose = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b += static_cast<char>(v >> (8 * i));
+    };
+    const auto debut = static_cast<uint32_t>(14 + 40 + palette.size());
+    b += "BM";
+    pose(debut + static_cast<uint32_t>(pixels.size()), 4);
+    pose(0, 4);
+    pose(debut, 4);
+    pose(40, 4);
+    pose(static_cast<uint32_t>(width), 4);
+    pose(static_cast<uint32_t>(height), 4);
+    pose(1, 2);
+    pose(bits, 2);
+    pose(compression, 4);
+    pose(static_cast<uint32_t>(pixels.size()), 4);
+    pose(2835, 4);
+    pose(2835, 4);
+    pose(static_cast<uint32_t>(palette.size() / 4), 4);
+    pose(0, 4);
+    return b + palette + pixels;
+}
+
 void ecritDescription(const std::filesystem::path& descriptions, const std::string& code, const std::string& json)
 {
     std::filesystem::create_directories(descriptions);

@@ -3,6 +3,7 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ std::string readBytes(const std::filesystem::path& file);
 
 // Writes the bytes as the whole file, creating its folders.
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// A Windows bitmap file: a 40-byte header of that width, height (negative:
+// rows stored top down), bits a pixel and compression (0 none, 1 RLE8), the
+// palette (4 bytes a colour) and the pixel data as given.
+std::string bitmapBytes(int32_t width, int32_t height, uint16_t bits, uint32_t compression, const std::string& palette,
+                        const std::string& pixels);
 
 // Installs a scripted runtime behind the gateway playing `texte` (read as the
 // file `dossier`/session.txt, so `file` paths are taken from `dossier`), with

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -149,6 +150,14 @@ std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes, 
     return {};
 }
 
+QSize announcedSize(QImageReader& reader)
+{
+    const QSize taille = reader.size();
+    if (taille == QSize())
+        return {};
+    return {std::abs(taille.width()), std::abs(taille.height())};
+}
+
 std::string pictureDataFault(std::string_view bytes)
 {
     const auto octet = [&](size_t o) { return static_cast<uint64_t>(static_cast<unsigned char>(bytes[o])); };
@@ -275,7 +284,7 @@ bool Picture::fromFile(const std::filesystem::path& file, Picture& out, std::str
     QBuffer tampon(&donnees);
     tampon.open(QIODevice::ReadOnly);
     QImageReader lecteur(&tampon);
-    const QSize annoncee = lecteur.size();
+    const QSize annoncee = announcedSize(lecteur);
     if (annoncee.isValid()) {
         if (const std::string faute = pictureSizeFault(annoncee.width(), annoncee.height(), bytes.size()); !faute.empty()) {
             error = faute + " : " + file.string();

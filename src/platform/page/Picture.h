@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRectF>
 
+class QImageReader;
 class QPainter;
 
 namespace platform::page {
@@ -31,6 +32,11 @@ constexpr uint64_t kPixelsParOctet = 8 * 1100;
 constexpr uint64_t kPixelsParOctetJpeg = 512;
 std::string pictureSizeFault(int64_t width, int64_t height, uint64_t fileBytes,
                              uint64_t pixelsPerByte = kPixelsParOctet);
+
+// The size the reader announces before any pixel is read, invalid when it
+// cannot tell. A bitmap stored top down announces a negative height: its
+// size is the height's magnitude.
+QSize announcedSize(QImageReader& reader);
 
 // Why a bitmap stored without compression cannot hold the pixels its header
 // announces: its rows are all in the file, the last one's padding aside.

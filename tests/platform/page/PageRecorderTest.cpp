@@ -436,6 +436,36 @@ TEST(Picture, TruncatedBitmapsAreRefusedBeforeTheirPixelsAreRead)
     EXPECT_EQ(pictureDataFault("GIF89a"), "");
 }
 
+// A bitmap stored top down announces a negative height: it reads the right
+// way up, and its size is judged before its pixels like any other's (64
+// bytes of packed rows announcing 512 x 6144 pixels, either way up).
+TEST(Picture, TopDownBitmapsAreJudgedOnTheirHeight)
+{
+    TempDir dir;
+    const auto fichier = dir.path() / "image.bmp";
+    const std::string rouge("\x00\x00\xff", 3), bleu("\xff\x00\x00", 3);
+    std::string lignes;
+    for (const std::string& couleur : {rouge, bleu, bleu})
+        for (int x = 0; x < 4; ++x)
+            lignes += couleur;
+    writeBytes(fichier, bitmapBytes(4, -3, 24, 0, "", lignes));
+    Picture p;
+    std::string err;
+    ASSERT_TRUE(Picture::fromFile(fichier, p, err)) << err;
+    ASSERT_EQ(p.image().size(), QSize(4, 3));
+    EXPECT_EQ(p.image().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(p.image().pixel(3, 2), qRgb(0, 0, 255));
+
+    const std::string palette("\0\0\0\0\xff\xff\xff\0", 8);
+    for (const int32_t hauteur : {-6144, 6144}) {
+        SCOPED_TRACE(hauteur);
+        writeBytes(fichier, bitmapBytes(512, hauteur, 8, 1, palette, std::string("\0\x01", 2)));
+        EXPECT_FALSE(Picture::fromFile(fichier, p, err));
+        EXPECT_EQ(err.rfind("l'image annonce 512 × 6144 pixels, plus que son fichier de 64 octets ne peut en contenir", 0), 0u)
+            << err;
+    }
+}
+
 // Pixels converted a band at a time are those of one whole conversion, for
 // every format a reader gives (alpha, palettes with transparent entries,
 // one bit a pixel, padded rows), across band edges, and for pictures wider
