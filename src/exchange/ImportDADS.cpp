@@ -399,8 +399,14 @@ bool FusionneSalarie(Contexte& c)
     }
     CLISOC.setText(clisoc::MARQUE, c.monnaie);
     CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
-    if (!EcritSalarie(c))
+    if (trouve) {
+        // Read by its key above: the table stands on its row.
+        HModifie("CLISOC");
+        if (!ecritureFaite())
+            return false;
+    } else if (!EcritSalarie(c)) {
         return false;
+    }
     c.personnes.retient();
     return true;
 }
