@@ -2,12 +2,38 @@
 # Two sources share a batch only when neither defines at column 0 a name
 # (function, type, variable, macro) that the other spells anywhere, so that
 # no file-local name meets another's, nor changes what a name refers to. A source with a file-scope `using namespace` is compiled alone.
+#
+# In the fuzz build, the sources that a `src:` line of fuzz/sancov.ignore names
+# (globs of paths: * and ?) are compiled alone: clang matches those lines
+# against the name of the unit it compiles, a batch's for a batched source.
+set(IFC_UNITY_APART "")
+if(IFC_FUZZ)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/sancov.ignore)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/fuzz/sancov.ignore globs REGEX "^src:")
+  foreach(glob ${globs})
+    string(REGEX REPLACE "^src:" "" re "${glob}")
+    string(REPLACE "." "\\." re "${re}")
+    string(REPLACE "*" ".*" re "${re}")
+    string(REPLACE "?" "." re "${re}")
+    list(APPEND IFC_UNITY_APART "^${re}$")
+  endforeach()
+endif()
+
 function(ifc_unity_groups target)
   get_target_property(sources ${target} SOURCES)
   set(size 8)
   set(count 0)
   foreach(src ${sources})
     if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    set(apart FALSE)
+    foreach(re IN LISTS IFC_UNITY_APART)
+      if(src MATCHES "${re}")
+        set(apart TRUE)
+      endif()
+    endforeach()
+    if(apart)
       continue()
     endif()
     file(READ ${src} text)
