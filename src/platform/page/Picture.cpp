@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -204,7 +205,9 @@ std::vector<uint8_t> rgbPixels(const QImage& image)
     if (w <= 0 || h <= 0)
         return rgb;
     const size_t ligne = size_t(w) * 3;
-    rgb.reserve(ligne * size_t(h));
+    // Each row is copied into place: a sanitized build moves the bytes of an
+    // insert one at a time.
+    rgb.resize(ligne * size_t(h));
     // Below 2^16 pixels a band, Qt converts on the calling thread.
     constexpr int kBandePixels = 1 << 15;
     const int lignesParBande = std::max(1, kBandePixels / w);
@@ -215,10 +218,8 @@ std::vector<uint8_t> rgbPixels(const QImage& image)
         if (image.colorCount() > 0)
             bande.setColorTable(image.colorTable());
         const QImage converti = bande.convertToFormat(QImage::Format_RGB888);
-        for (int r = 0; r < n; ++r) {
-            const uchar* debut = converti.constScanLine(r);
-            rgb.insert(rgb.end(), debut, debut + ligne);
-        }
+        for (int r = 0; r < n; ++r)
+            std::memcpy(rgb.data() + size_t(y + r) * ligne, converti.constScanLine(r), ligne);
     }
     return rgb;
 }
