@@ -29,17 +29,24 @@ bool teteAscii(std::string_view texte, size_t n)
 // The text upper-cased starts with `debut` (upper-case ASCII). Upper-casing
 // keeps every byte's place and turns an ASCII byte into an ASCII byte and
 // any other into another: only a text whose first bytes are ASCII can start
-// so, and it is decided on them alone.
+// so, and it is decided on them alone, byte by byte.
 bool commencePar(std::string_view texte, std::string_view debut)
 {
-    return teteAscii(texte, debut.size()) && MajusculeAscii(texte.substr(0, debut.size())) == debut;
+    if (texte.size() < debut.size())
+        return false;
+    for (size_t i = 0; i < debut.size(); ++i) {
+        const char c = texte[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != debut[i])
+            return false;
+    }
+    return true;
 }
 
 // The same for the text without its accents, upper-cased.
 bool commenceParSansAccent(std::string_view texte, std::string_view debut)
 {
     if (teteAscii(texte, debut.size()))
-        return MajusculeAscii(texte.substr(0, debut.size())) == debut;
+        return commencePar(texte, debut);
     return MajusculeSansAccent(texte).rfind(debut, 0) == 0;
 }
 
@@ -110,9 +117,14 @@ std::string ReecritCommandeWinDev(const std::string& source)
         return commande;
     }
 
-    // Lower-casing keeps byte positions, so a position found in the
-    // lower-cased text is the same in the command.
-    const std::string minuscule = Minuscule(commande);
+    // Lower-casing keeps byte positions and turns ASCII bytes into ASCII
+    // bytes only, so the ASCII words sought are found at the same places in
+    // the command lower-cased as ASCII: a position found there is the
+    // command's.
+    std::string minuscule = commande;
+    for (char& c : minuscule)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     if (minuscule.rfind("executer", 0) == 0)
         return commande;
     if (minuscule.rfind("execute(", 0) == 0) {

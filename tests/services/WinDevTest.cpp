@@ -41,6 +41,12 @@ TEST(WinDev, RewritesCommandsAsTheRuntimeReceivesThem)
         {"execute, Affiche Menu", {"ex\xC3\xA9"
                                    "cute(\"AfficheMenu\")"}},
         {"Execute,CODSOC.Sortie", {"Execute,CODSOC.Sortie"}},
+        // The name follows the first "execute," in any case, letters
+        // accented in UTF-8 or Windows-1252 before it.
+        {"EXECUTE \xC3\x89T\xC3\x89,EXECUTE,Foo Bar", {"ex\xC3\xA9"
+                                                       "cute(\"FooBar\")"}},
+        {"EXECUTE \xC9T\xC9,eXecute,Foo Bar", {"ex\xC3\xA9"
+                                               "cute(\"FooBar\")"}},
         {"Executer,quelquechose", {"Executer,quelquechose"}},
         {"execute(\"testregime\")", {"ex\xC3\xA9"
                                      "cute(\"testregime\")"}},
