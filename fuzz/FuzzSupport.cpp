@@ -64,19 +64,6 @@ struct Scratch {
     }
 };
 
-// `texte` starts with `debut` (upper case), in any case of its ASCII letters.
-bool commencePar(std::string_view texte, std::string_view debut)
-{
-    if (texte.size() < debut.size())
-        return false;
-    for (size_t i = 0; i < debut.size(); ++i) {
-        const char c = texte[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != debut[i])
-            return false;
-    }
-    return true;
-}
-
 // Answers an import's windows as a person who fills them once.
 class PasserelleChamps : public WindowRuntime {
 public:
@@ -90,16 +77,16 @@ public:
         RuntimeAnswer r;
         r.valeur = 1;
         constexpr std::string_view recupere = "ECRAN,RECUPERE,";
-        if (commande.size() > recupere.size() && commencePar(commande, recupere)) {
+        if (commande.size() > recupere.size() && CommenceParAscii(commande, recupere)) {
             const auto it = champs_.find(MajusculeAscii(std::string_view(commande).substr(recupere.size())));
             if (it != champs_.end())
                 r.texte = it->second;
-        } else if (commencePar(commande, "ECRAN,SAISIE")) {
+        } else if (CommenceParAscii(commande, "ECRAN,SAISIE")) {
             // A window asked again without another opened between gets
             // escape: a person does not answer the same refusal forever.
             r.reponse = dejaRepondu_ ? "ESC" : reponse_;
             dejaRepondu_ = true;
-        } else if (commencePar(commande, "OUVRE,")) {
+        } else if (CommenceParAscii(commande, "OUVRE,")) {
             dejaRepondu_ = false;
         }
         return r;

@@ -444,6 +444,18 @@ std::string MajusculeAscii(std::string_view texte)
     return out;
 }
 
+bool CommenceParAscii(std::string_view texte, std::string_view debut)
+{
+    if (texte.size() < debut.size())
+        return false;
+    for (size_t i = 0; i < debut.size(); ++i) {
+        const char c = texte[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != debut[i])
+            return false;
+    }
+    return true;
+}
+
 std::string Minuscule(std::string_view texte)
 {
     return changeCasse(texte, enMinuscule);

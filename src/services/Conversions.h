@@ -26,6 +26,9 @@ std::string MajusculeAffichage(std::string_view texte);
 // "a" to "z" alone upper-cased: for what was stored in that form (the
 // adviser's password digest, the server folder).
 std::string MajusculeAscii(std::string_view texte);
+// MajusculeAscii(texte) starts with `debut` (upper case), decided on the
+// first bytes in place.
+bool CommenceParAscii(std::string_view texte, std::string_view debut);
 // Lower case of the same letters ("É" → "é", "Œ" → "œ"); "Ÿ" stays.
 std::string Minuscule(std::string_view texte);
 // SupprimeAccents, then Majuscule.

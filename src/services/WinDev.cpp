@@ -26,27 +26,15 @@ bool teteAscii(std::string_view texte, size_t n)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The text upper-cased starts with `debut` (upper-case ASCII). Upper-casing
-// keeps every byte's place and turns an ASCII byte into an ASCII byte and
-// any other into another: only a text whose first bytes are ASCII can start
-// so, and it is decided on them alone, byte by byte.
-bool commencePar(std::string_view texte, std::string_view debut)
-{
-    if (texte.size() < debut.size())
-        return false;
-    for (size_t i = 0; i < debut.size(); ++i) {
-        const char c = texte[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != debut[i])
-            return false;
-    }
-    return true;
-}
-
-// The same for the text without its accents, upper-cased.
+// The text without its accents, upper-cased, starts with `debut` (upper-case
+// ASCII). Upper-casing keeps every byte's place and turns an ASCII byte into
+// an ASCII byte and any other into another: when the first bytes are ASCII,
+// it is decided on them alone. Commands are else compared as
+// CommenceParAscii does, for the same reason.
 bool commenceParSansAccent(std::string_view texte, std::string_view debut)
 {
     if (teteAscii(texte, debut.size()))
-        return commencePar(texte, debut);
+        return CommenceParAscii(texte, debut);
     return MajusculeSansAccent(texte).rfind(debut, 0) == 0;
 }
 
@@ -95,7 +83,7 @@ std::string_view sansBlancs(std::string_view mot)
 
 bool memeMotAscii(std::string_view mot, std::string_view majuscules)
 {
-    return mot.size() == majuscules.size() && MajusculeAscii(mot) == majuscules;
+    return mot.size() == majuscules.size() && CommenceParAscii(mot, majuscules);
 }
 
 } // namespace
@@ -104,7 +92,7 @@ std::string ReecritCommandeWinDev(const std::string& source)
 {
     std::string commande = source;
 
-    if (commencePar(commande, "ECRAN,SAISIE"))
+    if (CommenceParAscii(commande, "ECRAN,SAISIE"))
         commande = "ECRAN,SAISIE";
 
     // The procedure-call forms are commands whose verb is EXECUTE; a value
@@ -149,17 +137,17 @@ void ExecuteWinDev(const std::string& texte)
 {
     const std::string commande = CoupeCaracteres(texte, 255);
 
-    if (commencePar(commande, "FERME"))
+    if (CommenceParAscii(commande, "FERME"))
         ExecuteWinDev("EXECUTE(\"FermeFen\")");
 
-    if (commencePar(commande, "OUVRE")) {
+    if (CommenceParAscii(commande, "OUVRE")) {
         std::string nom = MajusculeAscii(FinChaine(commande, 7));
         if (const size_t p = nom.find(".WDW"); p != std::string::npos)
             nom.resize(p);
         ExecuteWinDev("EXECUTE(\"OUVREFEN\",\"" + nom + "\")");
     }
 
-    const bool saisie = commencePar(commande, "ECRAN,SAISIE");
+    const bool saisie = CommenceParAscii(commande, "ECRAN,SAISIE");
     const std::string envoyee = ReecritCommandeWinDev(commande);
     WindowRuntime& runtime = runtimeDemarre();
     retiensReponse(runtime.execute(envoyee), saisie);
