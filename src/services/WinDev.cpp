@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 std::string ReponseWinDev;
 std::string TexteRetourWinDev;
@@ -88,10 +89,8 @@ bool memeMotAscii(std::string_view mot, std::string_view majuscules)
 
 } // namespace
 
-std::string ReecritCommandeWinDev(const std::string& source)
+std::string ReecritCommandeWinDev(std::string commande)
 {
-    std::string commande = source;
-
     if (CommenceParAscii(commande, "ECRAN,SAISIE"))
         commande = "ECRAN,SAISIE";
 
@@ -135,7 +134,7 @@ std::string ReecritCommandeWinDev(const std::string& source)
 
 void ExecuteWinDev(const std::string& texte)
 {
-    const std::string commande = CoupeCaracteres(texte, 255);
+    std::string commande = CoupeCaracteres(texte, 255);
 
     if (CommenceParAscii(commande, "FERME"))
         ExecuteWinDev("EXECUTE(\"FermeFen\")");
@@ -148,7 +147,7 @@ void ExecuteWinDev(const std::string& texte)
     }
 
     const bool saisie = CommenceParAscii(commande, "ECRAN,SAISIE");
-    const std::string envoyee = ReecritCommandeWinDev(commande);
+    const std::string envoyee = ReecritCommandeWinDev(std::move(commande));
     WindowRuntime& runtime = runtimeDemarre();
     retiensReponse(runtime.execute(envoyee), saisie);
 }

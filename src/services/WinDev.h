@@ -43,4 +43,4 @@ std::string ReelEnChaineCourte(int largeur, int decimales, double valeur);
 
 // The command text as the runtime receives it (steps 4 to 6 of the rewriting);
 // exposed for the runtimes that log what they receive.
-std::string ReecritCommandeWinDev(const std::string& commande);
+std::string ReecritCommandeWinDev(std::string commande);

@@ -104,27 +104,45 @@ hf::Value packText(const FieldLayout& f, std::string_view raw)
     return hf::Value::ofBlob(std::string(raw));
 }
 
-hf::Value packNumber(const FieldLayout& f, std::string_view raw)
+// The value of a number field into `v`: a blob keeps the storage `v` has.
+void packNumberInto(const FieldLayout& f, std::string_view raw, hf::Value& v)
 {
+    v.integer = 0;
+    v.real = 0;
     if (f.kind == FieldKind::Integer && f.size == 2) {
-        int16_t v;
-        std::memcpy(&v, raw.data(), 2);
-        return hf::Value::ofInteger(v);
+        int16_t x;
+        std::memcpy(&x, raw.data(), 2);
+        v.type = hf::Value::Type::Integer;
+        v.integer = x;
+        v.bytes.clear();
+        return;
     }
     // Integral reals may come back as integers: -0 keeps its bytes as a blob.
     if (f.kind == FieldKind::Real && (f.size == 4 || f.real8)) {
-        double v;
+        double d;
         if (f.real8) {
-            std::memcpy(&v, raw.data(), 8);
+            std::memcpy(&d, raw.data(), 8);
         } else {
             float x;
             std::memcpy(&x, raw.data(), 4);
-            v = x;
+            d = x;
         }
-        if (std::isfinite(v) && !(v == 0 && std::signbit(v)))
-            return hf::Value::ofReal(v);
+        if (std::isfinite(d) && !(d == 0 && std::signbit(d))) {
+            v.type = hf::Value::Type::Real;
+            v.real = d;
+            v.bytes.clear();
+            return;
+        }
     }
-    return hf::Value::ofBlob(std::string(raw));
+    v.type = hf::Value::Type::Blob;
+    v.bytes.assign(raw);
+}
+
+hf::Value packNumber(const FieldLayout& f, std::string_view raw)
+{
+    hf::Value v;
+    packNumberInto(f, raw, v);
+    return v;
 }
 
 void unpackValue(const FieldLayout& f, const hf::Value& v, RecordBuffer& b)
@@ -172,10 +190,9 @@ void unpackValue(const FieldLayout& f, const hf::Value& v, RecordBuffer& b)
 
 } // namespace
 
-std::string foldKey(std::string_view cp1252)
+void foldKeyInto(std::string_view cp1252, std::string& folded)
 {
-    std::string folded;
-    folded.reserve(cp1252.size());
+    folded.clear();
     for (char c : cp1252) {
         const auto u = static_cast<uint8_t>(c);
         if (u >= 'a' && u <= 'z')
@@ -200,9 +217,15 @@ std::string foldKey(std::string_view cp1252)
     bool ascii = true;
     for (char c : folded)
         ascii = ascii && static_cast<uint8_t>(c) < 0x80;
-    if (ascii)
-        return folded;
-    return Cp1252VersUtf8(folded);
+    if (!ascii)
+        folded = Cp1252VersUtf8(folded);
+}
+
+std::string foldKey(std::string_view cp1252)
+{
+    std::string folded;
+    foldKeyInto(cp1252, folded);
+    return folded;
 }
 
 hf::TableSpec buildTableSpec(const TableLayout& t, const std::string& physical)
@@ -233,8 +256,9 @@ namespace {
 
 void packKeys(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
 {
-    row.keys.clear();
-    row.keys.reserve(t.searchKeys.size());
+    // The row's key strings are reused: a row is packed again and again.
+    row.keys.resize(t.searchKeys.size());
+    size_t i = 0;
     for (const SearchKey& k : t.searchKeys) {
         const uint8_t* p = nullptr;
         int capacity = 0;
@@ -247,7 +271,7 @@ void packKeys(const TableLayout& t, const RecordBuffer& b, hf::Row& row)
             capacity = f.size - 1;
         }
         const size_t length = std::min<size_t>(p[0], static_cast<size_t>(capacity));
-        row.keys.push_back(foldKey(std::string_view(reinterpret_cast<const char*>(p + 1), length)));
+        foldKeyInto(std::string_view(reinterpret_cast<const char*>(p + 1), length), row.keys[i++]);
     }
 }
 
@@ -262,7 +286,10 @@ void packInto(const FieldLayout& f, std::string_view raw, hf::Value& v)
         v.bytes.assign(raw.substr(1, length));
         return;
     }
-    v = f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw);
+    if (f.kind == FieldKind::Text)
+        v = packText(f, raw);
+    else
+        packNumberInto(f, raw, v);
 }
 
 } // namespace
@@ -334,19 +361,20 @@ void packRowFrom(const TableLayout& t, const RecordBuffer& b, const hf::Row& hel
         return;
     }
     changed.reserve(fields + held.keys.size());
-    row.values.clear();
-    row.values.reserve(fields);
+    // Every value is assigned over: the row's strings keep their storage.
+    row.values.resize(fields);
     size_t i = 0;
     for (const FieldLayout& f : t.fields) {
         if (f.kind == FieldKind::KeyArea)
             continue;
         const std::string_view raw = rawField(b, f);
-        const hf::Value& before = held.values[i++];
+        const hf::Value& before = held.values[i];
+        hf::Value& v = row.values[i++];
         const bool same = packsTo(f, raw, before);
         if (same)
-            row.values.push_back(before);
+            v = before;
         else
-            row.values.push_back(f.kind == FieldKind::Text ? packText(f, raw) : packNumber(f, raw));
+            packInto(f, raw, v);
         changed.push_back(!same);
     }
     packKeys(t, b, row);
