@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/chart/Metafile.h"
+#include "platform/process/GrandesPages.h"
 
 #include <chrono>
 #include <cstdint>
@@ -144,7 +145,7 @@ struct MetafichierImage {
     bool ameliore = false;
     int largeurImage = 0; // bitmap picture, in pixels
     int hauteurImage = 0;
-    std::vector<uint8_t> rgb; // 24-bit picture, rows top to bottom
+    std::vector<uint8_t, AllocateurSansRemplissage<uint8_t>> rgb; // 24-bit picture, rows top to bottom
     MetafileWindows metafichier; // when the file was a metafile
     bool vide() const { return rgb.empty() && metafichier.vide(); }
 };

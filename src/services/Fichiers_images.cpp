@@ -21,7 +21,7 @@ namespace {
 struct RgbPicture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgb; // 3 bytes a pixel, rows top to bottom
+    platform::page::OctetsRgb rgb; // 3 bytes a pixel, rows top to bottom
     bool arithmetic = false; // an arithmetic-coded JPEG, packed tighter
 };
 

@@ -198,9 +198,9 @@ std::string pictureDataFault(std::string_view bytes)
     return {};
 }
 
-std::vector<uint8_t> rgbPixels(const QImage& image)
+OctetsRgb rgbPixels(const QImage& image)
 {
-    std::vector<uint8_t> rgb;
+    OctetsRgb rgb;
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0)
         return rgb;

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QRectF>
 
+#include "platform/process/GrandesPages.h"
+
 class QImageReader;
 class QPainter;
 
@@ -43,12 +45,16 @@ QSize announcedSize(QImageReader& reader);
 // Empty when it may, or when the bytes are not such a bitmap.
 std::string pictureDataFault(std::string_view bytes);
 
+// Pixel bytes: a resize leaves them unfilled, a large block comes in large
+// pages.
+using OctetsRgb = std::vector<uint8_t, AllocateurSansRemplissage<uint8_t>>;
+
 // The image's pixels as RGB, 3 bytes a pixel, rows top to bottom without
 // padding: what converting it to QImage::Format_RGB888 gives, converted a
 // band of rows at a time. Qt hands a conversion of 2^17 pixels or more to its
 // thread pool; bands stay on the calling thread, and no second image of the
 // picture's size is made.
-std::vector<uint8_t> rgbPixels(const QImage& image);
+OctetsRgb rgbPixels(const QImage& image);
 
 // A raster picture as a word-processor document embeds it: compressed.
 struct EmbeddedPicture {

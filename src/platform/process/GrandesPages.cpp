@@ -3,6 +3,17 @@
 #include <cstdint>
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GRANDES_PAGES_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRANDES_PAGES_ASAN 1
+#endif
+#endif
+#ifdef GRANDES_PAGES_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr uintptr_t kExtent = uintptr_t(1) << 21;
@@ -44,11 +55,21 @@ void* alloueGrandesPages(size_t octets)
         ::munmap(reinterpret_cast<void*>(fin), base + taille + kExtent - fin);
     void* p = reinterpret_cast<void*>(debut);
     conseilleGrandesPages(p, taille);
+#ifdef GRANDES_PAGES_ASAN
+    // Mapped memory is outside the sanitizer's heap: the bytes past the
+    // block are poisoned, so that a write past its end is still caught.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(p) + octets, taille - octets);
+#endif
     return p;
 }
 
 void libereGrandesPages(void* p, size_t octets)
 {
-    if (p && octets > 0)
+    if (p && octets > 0) {
+#ifdef GRANDES_PAGES_ASAN
+        // The addresses may be mapped again by anyone.
+        ASAN_UNPOISON_MEMORY_REGION(p, arrondiHaut(octets));
+#endif
         ::munmap(p, arrondiHaut(octets));
+    }
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 // Memory for the large arrays a run fills once (its persons, its entries).
 // On this kind of machine the first touch of each 4 KiB page is a fault that
@@ -53,5 +55,26 @@ struct AllocateurGrandesPages {
     bool operator==(const AllocateurGrandesPages<U>&) const noexcept
     {
         return true;
+    }
+};
+
+// The same, for arrays written whole after a resize (pixels): a resize
+// leaves the new elements default-initialised, bytes unfilled.
+template <class T>
+struct AllocateurSansRemplissage : AllocateurGrandesPages<T> {
+    AllocateurSansRemplissage() = default;
+    template <class U>
+    AllocateurSansRemplissage(const AllocateurSansRemplissage<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
 };

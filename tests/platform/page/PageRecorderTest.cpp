@@ -514,7 +514,7 @@ TEST(Picture, RgbPixelsAreThoseOfAWholeConversion)
         if (c.format == QImage::Format_ARGB32_Premultiplied) // valid premultiplied pixels
             image = image.convertToFormat(QImage::Format_ARGB32).convertToFormat(c.format);
         const QImage entiere = image.convertToFormat(QImage::Format_RGB888);
-        std::vector<uint8_t> attendu;
+        OctetsRgb attendu;
         for (int y = 0; y < entiere.height(); ++y)
             attendu.insert(attendu.end(), entiere.constScanLine(y), entiere.constScanLine(y) + size_t(c.largeur) * 3);
         EXPECT_TRUE(rgbPixels(image) == attendu);
