@@ -188,11 +188,11 @@ void unpackValue(const FieldLayout& f, const hf::Value& v, RecordBuffer& b)
     }
 }
 
-} // namespace
-
+// foldKey into `folded`, whose storage is kept.
 void foldKeyInto(std::string_view cp1252, std::string& folded)
 {
     folded.clear();
+    folded.reserve(cp1252.size());
     for (char c : cp1252) {
         const auto u = static_cast<uint8_t>(c);
         if (u >= 'a' && u <= 'z')
@@ -220,6 +220,8 @@ void foldKeyInto(std::string_view cp1252, std::string& folded)
     if (!ascii)
         folded = Cp1252VersUtf8(folded);
 }
+
+} // namespace
 
 std::string foldKey(std::string_view cp1252)
 {
