@@ -469,7 +469,8 @@ TEST(Picture, TopDownBitmapsAreJudgedOnTheirHeight)
 // Pixels converted a band at a time are those of one whole conversion, for
 // every format a reader gives (alpha, palettes with transparent entries,
 // one bit a pixel, padded rows), across band edges, and for pictures wider
-// than a band or large enough for Qt to share its conversion between threads.
+// than a band, large enough for Qt to share its conversion between threads
+// or for their bytes to be held in large pages.
 TEST(Picture, RgbPixelsAreThoseOfAWholeConversion)
 {
     struct Cas {
@@ -489,6 +490,7 @@ TEST(Picture, RgbPixelsAreThoseOfAWholeConversion)
         {QImage::Format_Grayscale8, 5, 7000},
         {QImage::Format_RGB16, 40000, 3},
         {QImage::Format_RGB888, 1001, 70},
+        {QImage::Format_RGB32, 700, 600}, // 1.2 MB of RGB: a block in large pages
     };
     uint32_t alea = 12345;
     auto suivant = [&alea] {
