@@ -20,7 +20,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -68,7 +67,7 @@ struct Scratch {
 class PasserelleChamps : public WindowRuntime {
 public:
     PasserelleChamps(std::map<std::string, std::string> champs, std::string reponse)
-        : champs_(std::move(champs))
+        : champs_(std::make_move_iterator(champs.begin()), std::make_move_iterator(champs.end()))
         , reponse_(std::move(reponse))
     {
     }
@@ -92,8 +91,20 @@ public:
         return r;
     }
 
+    void recommence(std::string_view champ, std::string_view valeur)
+    {
+        dejaRepondu_ = false;
+        if (champ.empty())
+            return;
+        const auto it = champs_.find(champ);
+        if (it != champs_.end())
+            it->second = valeur;
+        else
+            champs_.emplace(champ, valeur);
+    }
+
 private:
-    std::map<std::string, std::string> champs_;
+    std::map<std::string, std::string, std::less<>> champs_;
     std::string reponse_;
     bool dejaRepondu_ = false;
 };
@@ -144,7 +155,6 @@ private:
         const uint32_t classe = classeDe(n);
         Entete* e = nullptr;
         if (classe < kClasses) {
-            std::lock_guard<std::mutex> verrou(mutex_);
             e = libres_[classe];
             if (e)
                 libres_[classe] = e->suivant;
@@ -171,7 +181,6 @@ private:
             return;
         }
         ASAN_POISON_MEMORY_REGION(p, utile(e));
-        std::lock_guard<std::mutex> verrou(mutex_);
         e->suivant = libres_[e->classe];
         libres_[e->classe] = e;
     }
@@ -198,8 +207,11 @@ private:
     static int init(void*) { return SQLITE_OK; }
     static void fin(void*) { }
 
-    static inline std::mutex mutex_;
-    static inline Entete* libres_[kClasses] = {};
+    // A free list per thread, without a lock (a lock and an unlock at each
+    // of SQLite's allocations made a few hundredths of an import's time): a
+    // block freed by another thread than the one that took it joins that
+    // thread's lists. The targets use SQLite from their one thread.
+    static inline thread_local Entete* libres_[kClasses] = {};
 };
 
 [[maybe_unused]] const bool memoireSqliteInstallee = (MemoireSqlite::installe(), true);
@@ -301,10 +313,28 @@ void fuzzPasserelleMuette()
     ReponseWinDev.clear();
 }
 
+namespace {
+
+PasserelleChamps* passerelleChamps = nullptr;
+
+} // namespace
+
 void fuzzPasserelleChamps(std::map<std::string, std::string> champs, std::string reponse)
 {
-    installWindowRuntime(std::make_unique<PasserelleChamps>(std::move(champs), std::move(reponse)));
+    auto passerelle = std::make_unique<PasserelleChamps>(std::move(champs), std::move(reponse));
+    passerelleChamps = passerelle.get();
+    installWindowRuntime(std::move(passerelle));
     setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 0; });
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+}
+
+void fuzzPasserelleEntree(std::string_view champ, std::string_view valeur)
+{
+    // Another gateway installed since (or none yet): a fault of the target.
+    if (!passerelleChamps || &windowRuntime() != passerelleChamps)
+        std::abort();
+    passerelleChamps->recommence(champ, valeur);
     ModuleWinDevDemarre = false;
     ReponseWinDev.clear();
 }

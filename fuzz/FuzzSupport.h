@@ -53,6 +53,12 @@ void fuzzPasserelleMuette();
 // message boxes close unseen.
 void fuzzPasserelleChamps(std::map<std::string, std::string> champs, std::string reponse = "TF0");
 
+// Starts an input on the gateway fuzzPasserelleChamps installed (once, at
+// initialisation): its windows unanswered, the module to be started again,
+// no answer code; the field `champ`, when named, reads as `valeur` from now
+// on. Nothing is allocated for a field already named.
+void fuzzPasserelleEntree(std::string_view champ = {}, std::string_view valeur = {});
+
 // The tables of the data folder `dossier` created, and the engine pointed at
 // it, outside any unit of work.
 void fuzzDossierDonnees(const std::filesystem::path& dossier);

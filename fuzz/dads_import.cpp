@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     NumeroUtilisateur = "01";
     fuzzSocieteConnue("01000007", "CABINET DES TILLEULS", "11122233300015",
                       {{"MARTIN", "Claire", "19650412", "1"}, {"DURAND", "Paul", "19900201", "3"}});
+    fuzzPasserelleChamps({{"DIRECTORI2", (fuzzScratch() / "dads.txt").string()},
+                          {"TYPMONNAIE", "1"},
+                          {"NOM", "CABINET DES TILLEULS"},
+                          {"SIRET", "11122233300015"}});
     return 0;
 }
 
@@ -25,10 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzFichier fichier(fuzzScratch() / "dads.txt");
     fichier.ecrit(fuzzOctets(data, size));
-    fuzzPasserelleChamps({{"DIRECTORI2", fichier.chemin()},
-                          {"TYPMONNAIE", "1"},
-                          {"NOM", "CABINET DES TILLEULS"},
-                          {"SIRET", "11122233300015"}});
+    fuzzPasserelleEntree();
     LectureSeule = false;
     ModeReseau = 0;
     CodeSocieteCourante.clear();

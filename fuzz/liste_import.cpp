@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     NumeroUtilisateur = "01";
     fuzzSocieteConnue("01000007", "LES JARDINS DU RHONE", "44455566600033",
                       {{"MARTIN", "Claire", "19650412", "3"}, {"DURAND", "Paul", "", "1"}});
+    fuzzPasserelleChamps({{"FICHIER", (fuzzScratch() / "liste.csv").string()},
+                          {"SEPARATEUR", "1"},
+                          {"TYPMONNAIE", "1"},
+                          {"SAI_NOM", "LES JARDINS DU RHONE"},
+                          {"SAI_SIRET", "44455566600033"}});
     return 0;
 }
 
@@ -31,11 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fichier.ecrit(fuzzOctets(data + 1, size - 1));
     const char* separateur = data[0] == ',' ? "2" : data[0] == '\t' ? "3"
                                                                     : "1";
-    fuzzPasserelleChamps({{"FICHIER", fichier.chemin()},
-                          {"SEPARATEUR", separateur},
-                          {"TYPMONNAIE", "1"},
-                          {"SAI_NOM", "LES JARDINS DU RHONE"},
-                          {"SAI_SIRET", "44455566600033"}});
+    fuzzPasserelleEntree("SEPARATEUR", separateur);
     LectureSeule = false;
     ModeReseau = 0;
     CodeSocieteCourante.clear();
