@@ -313,15 +313,18 @@ void TauxComplementaires()
         CLISOC.setReal(clisoc::TauxCharges, taux[i], i + 1);
 }
 
-namespace {
-
-std::string identite(const std::string& nom, const std::string& prenom, const std::string& naissance)
+std::string PersonnesConnues::identite(const std::string& nom, const std::string& prenom, const std::string& naissance)
 {
     const std::string n = NettoieChaine(Majuscule(nom), 2);
-    return std::to_string(n.size()) + ":" + n + NettoieChaine(Majuscule(prenom + " " + naissance), 3);
+    std::string suite;
+    suite.reserve(prenom.size() + 1 + naissance.size());
+    suite.append(prenom).append(1, ' ').append(naissance);
+    suite = NettoieChaine(Majuscule(suite), 3);
+    std::string cle = std::to_string(n.size());
+    cle.reserve(cle.size() + 1 + n.size() + suite.size());
+    cle.append(1, ':').append(n).append(suite);
+    return cle;
 }
-
-} // namespace
 
 void PersonnesConnues::ouvre()
 {
@@ -342,18 +345,22 @@ void PersonnesConnues::ouvre()
                        });
 }
 
-std::string PersonnesConnues::cherche(const std::string& nom, const std::string& prenom, const std::string& naissance)
+std::string PersonnesConnues::cherche(const std::string& identite)
 {
     ouvre();
-    const auto it = cles_.find(identite(nom, prenom, naissance));
+    const auto it = cles_.find(identite);
     return it == cles_.end() ? std::string() : it->second;
 }
 
 void PersonnesConnues::retient()
 {
+    retient(identite(CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), CLISOC.text(clisoc::DateNaiss)));
+}
+
+void PersonnesConnues::retient(const std::string& identite)
+{
     // The first row of an identity is the one found: a later one is not kept.
-    cles_.emplace(identite(CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), CLISOC.text(clisoc::DateNaiss)),
-                  CLISOC.keyText(1));
+    cles_.try_emplace(identite, CLISOC.keyText(1));
     plusHaut_ = std::max(plusHaut_, ChaineEnEntier(Milieu(CLISOC.text(clisoc::CODCLI), 3, 6)));
 }
 
@@ -365,11 +372,14 @@ std::string PersonnesConnues::nouvelleCle()
 
 bool FusionneSalarie(Contexte& c)
 {
-    RecordBuffer entrant("CLISOC", CLISOC.size());
-    entrant.restore(CLISOC.save());
+    RecordBuffer& entrant = c.entrant;
+    std::copy_n(CLISOC.data(), CLISOC.size(), entrant.data());
     bool trouve = false;
-    const std::string connu
-        = c.personnes.cherche(entrant.text(clisoc::NOM), entrant.text(clisoc::PRENOM), entrant.text(clisoc::DateNaiss));
+    // The person written below keeps the identity of the incoming one: a
+    // person found by it is changed but in none of its fields.
+    const std::string identite
+        = PersonnesConnues::identite(entrant.text(clisoc::NOM), entrant.text(clisoc::PRENOM), entrant.text(clisoc::DateNaiss));
+    const std::string connu = c.personnes.cherche(identite);
     if (!connu.empty()) {
         HLitRecherche("CLISOC", "CODCLISOC", connu);
         trouve = !HEnDehors() && CLISOC.keyText(1) == connu;
@@ -393,7 +403,7 @@ bool FusionneSalarie(Contexte& c)
             ExecuteWinDev("ERREUR,Aucun numéro de salarié n'a pu être attribué : import annulé.");
             return false;
         }
-        CLISOC.restore(entrant.save());
+        std::copy_n(entrant.data(), entrant.size(), CLISOC.data());
         CLISOC.setText(clisoc::CODCLI, cle.substr(0, 9));
         CLISOC.setText(clisoc::CODSOC, cle.substr(9, 8));
     }
@@ -407,7 +417,7 @@ bool FusionneSalarie(Contexte& c)
     } else if (!EcritSalarie(c)) {
         return false;
     }
-    c.personnes.retient();
+    c.personnes.retient(identite);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // Not API: the steps of the DADS and list imports shared by their sources.
 
 #include "exchange/LectureDADS.h"
+#include "services/tables/Enregistrement.h"
 
 #include <cstdint>
 #include <set>
@@ -19,11 +20,15 @@ namespace import_dads {
 // import's own writes, instead of two walks for each person imported.
 class PersonnesConnues {
 public:
+    // The identity a person is known by: name, first name and birth date.
+    static std::string identite(const std::string& nom, const std::string& prenom, const std::string& naissance);
     // The record key (CODCLISOC) of the person of that identity in the open
     // company, or "".
-    std::string cherche(const std::string& nom, const std::string& prenom, const std::string& naissance);
-    // The person of the CLISOC buffer, as just written in the open company.
+    std::string cherche(const std::string& identite);
+    // The person of the CLISOC buffer, as just written in the open company;
+    // `identite` is the buffer's when the caller has it already.
     void retient();
+    void retient(const std::string& identite);
     // As NouveauCodeClient for the open company.
     std::string nouvelleCle();
 
@@ -51,6 +56,7 @@ struct Contexte {
     std::vector<std::string> refuses; // persons left out, each with why: "NAME : reason"
     bool arret = false; // a write failed or the company record was not the open one
     PersonnesConnues personnes;
+    RecordBuffer entrant{"CLISOC", CLISOC.size()}; // the incoming person, from row to row
 };
 
 // The highest yearly salary an import takes: no salary reaches a hundred

@@ -1,5 +1,7 @@
 #include "services/ChampsFenetre.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "services/Conversions.h"
@@ -39,7 +41,10 @@ void AfficheChamp(std::string_view nom, std::string_view valeur)
             c = '\'';
     if ((texte == "O" || texte == "N") && estUnInterrupteur(champ))
         texte = texte == "O" ? "1" : "0";
-    ExecuteWinDev("AFFICHE," + champ + "=" + texte);
+    std::string commande;
+    commande.reserve(9 + champ.size() + texte.size());
+    commande.append("AFFICHE,").append(champ).append(1, '=').append(texte);
+    ExecuteWinDev(std::move(commande));
 }
 
 void RecupereChamp(std::string_view nom, int32_t numeroColonne, std::string& sortie)

@@ -104,21 +104,21 @@ std::string ReecritCommandeWinDev(std::string commande)
         return commande;
     }
 
-    // Lower-casing keeps byte positions and turns ASCII bytes into ASCII
-    // bytes only, so the ASCII words sought are found at the same places in
-    // the command lower-cased as ASCII: a position found there is the
-    // command's.
-    std::string minuscule = commande;
-    for (char& c : minuscule)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (minuscule.rfind("executer", 0) == 0)
+    if (CommenceParAscii(commande, "EXECUTER"))
         return commande;
-    if (minuscule.rfind("execute(", 0) == 0) {
+    if (CommenceParAscii(commande, "EXECUTE(")) {
         commande.replace(2, 1, "\xC3\xA9"); // é
         return commande;
     }
-    if (minuscule.rfind("execute", 0) == 0 && commande.find('.') == std::string::npos) {
+    if (CommenceParAscii(commande, "EXECUTE") && commande.find('.') == std::string::npos) {
+        // Lower-casing keeps byte positions and turns ASCII bytes into ASCII
+        // bytes only, so the ASCII word sought is found at the same place in
+        // the command lower-cased as ASCII: a position found there is the
+        // command's.
+        std::string minuscule = commande;
+        for (char& c : minuscule)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
         const size_t p = minuscule.find("execute,");
         std::string nom = p == std::string::npos ? commande.substr(7) : commande.substr(p + 8);
         std::string sansBlancs;
@@ -132,9 +132,10 @@ std::string ReecritCommandeWinDev(std::string commande)
     return commande;
 }
 
-void ExecuteWinDev(const std::string& texte)
+void ExecuteWinDev(std::string commande)
 {
-    std::string commande = CoupeCaracteres(texte, 255);
+    if (commande.size() > 255)
+        commande = CoupeCaracteres(commande, 255);
 
     if (CommenceParAscii(commande, "FERME"))
         ExecuteWinDev("EXECUTE(\"FermeFen\")");
@@ -163,7 +164,7 @@ void AjouteLigneTableWinDev(const std::string& texte)
     const std::string_view vue(commande);
     if (egal == std::string::npos || !memeMotAscii(vue.substr(0, virgule), "TABLE")
         || !memeMotAscii(sansBlancs(vue.substr(virgule + 1, seconde - virgule - 1)), "AJOUTE")) {
-        ExecuteWinDev(commande);
+        ExecuteWinDev(std::move(commande));
         return;
     }
     // As ReecritCommandeWinDev sends a command that is no procedure call.

@@ -17,8 +17,9 @@ extern bool ModuleWinDevDemarre; // the runtime module has been started
 extern uint64_t CommandesWinDev; // commands sent so far: a run that sent none has shown nothing
 
 // Sends one command (at most 255 characters) after rewriting it, starting the
-// module on the first command, and refreshes the answer variables.
-void ExecuteWinDev(const std::string& commande);
+// module on the first command, and refreshes the answer variables. Taken by
+// value: a command built for the call is moved through, not copied.
+void ExecuteWinDev(std::string commande);
 
 // ExecuteWinDev of a "Table,Ajoute,<table>=<line>" command (its verbs in any
 // case): the same command text reaches the runtime, cut and rewritten the

@@ -9,6 +9,7 @@
 #include <map>
 #include <functional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <unordered_set>
@@ -77,9 +78,21 @@ struct TableSql {
     std::string columnList; // NUMENR, columns, key columns
     std::string table; // quoted
     std::vector<std::string> columns, keys; // quoted, as the file names them
+    // What follows the columns of a walk through key k (" WHERE k >= ?
+    // ORDER BY k, NUMENR"), and of a read by number.
+    std::vector<std::string> fromKey;
+    std::string byNumberTail = " WHERE NUMENR = ?";
     // "SELECT NUMENR, <those columns> FROM t" and what follows, by the
-    // columns asked for and what follows.
-    mutable std::map<std::pair<std::vector<int>, std::string>, std::string> selects;
+    // columns asked for and what follows; sought without copying either.
+    struct SelectOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+        }
+    };
+    mutable std::map<std::pair<std::vector<int>, std::string>, std::string, SelectOrder> selects;
 };
 
 } // namespace
@@ -136,6 +149,7 @@ TableSql buildSql(const TableSpec& schema)
         const std::string key = quoted(k);
         const std::string asc = " ORDER BY " + key + ", NUMENR";
         s.seek.push_back(select + " WHERE " + key + " >= ?" + asc);
+        s.fromKey.push_back(" WHERE " + key + " >= ?" + asc);
         s.seekNumber.push_back("SELECT NUMENR FROM " + t + " WHERE " + key + " >= ?" + asc + " LIMIT 1");
         s.first.push_back(select + asc);
         s.last.push_back(select + " ORDER BY " + key + " DESC, NUMENR DESC LIMIT 1");
@@ -336,8 +350,7 @@ public:
         const TableSql& s = sql(schema);
         if (key < 0 || static_cast<size_t>(key) >= s.keys.size())
             return Outcome::NotFound;
-        const std::string& k = s.keys[static_cast<size_t>(key)];
-        sqlite3_stmt* st = statement(selectColumns(s, columns, " WHERE " + k + " >= ? ORDER BY " + k + ", NUMENR"));
+        sqlite3_stmt* st = statement(selectColumns(s, columns, s.fromKey[static_cast<size_t>(key)]));
         if (!st)
             return failedRead();
         sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
@@ -361,7 +374,8 @@ public:
 
     Outcome byNumberColumns(const TableSpec& schema, int64_t number, const std::vector<int>& columns, Row& row) override
     {
-        sqlite3_stmt* st = statement(selectColumns(sql(schema), columns, " WHERE NUMENR = ?"));
+        const TableSql& s = sql(schema);
+        sqlite3_stmt* st = statement(selectColumns(s, columns, s.byNumberTail));
         if (!st)
             return failedRead();
         sqlite3_bind_int64(st, 1, number);
@@ -561,14 +575,15 @@ private:
     Outcome walkStep(const TableSpec& schema, int key, sqlite3_stmt* st, Row& row, const std::string_view* restOf = nullptr)
     {
         const std::string name = walkName(schema, key);
-        bool sameKey = restOf != nullptr;
-        std::string keyValue(sameKey ? *restOf : std::string_view());
-        if (const auto it = walks_.find(name); !sameKey && it != walks_.end() && it->second.statement == st && it->second.sameKey) {
-            sameKey = true;
-            keyValue = it->second.key;
-        }
+        // The key value the walk goes on from, once its rows are done: the
+        // one asked for, or the one this walk went through so far.
+        const Walk* going = nullptr;
+        if (const auto it = walks_.find(name); !restOf && it != walks_.end() && it->second.statement == st && it->second.sameKey)
+            going = &it->second;
+        bool sameKey = restOf != nullptr || going != nullptr;
         Outcome outcome = fetch(schema, st, row, keepWalks_);
         if (outcome == Outcome::NotFound && sameKey) {
+            const std::string keyValue(restOf ? *restOf : std::string_view(going->key));
             walks_.erase(name);
             st = statement(sql(schema).nextAfter.at(static_cast<size_t>(key)));
             if (!st)
@@ -846,7 +861,7 @@ private:
 
     static const std::string& selectColumns(const TableSql& s, const std::vector<int>& columns, const std::string& then)
     {
-        auto it = s.selects.find({columns, then});
+        auto it = s.selects.find(std::pair<const std::vector<int>&, const std::string&>(columns, then));
         if (it == s.selects.end()) {
             std::string text = "SELECT NUMENR";
             for (const int c : columns)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -476,10 +477,12 @@ bool HParcourtRubriques(const std::string& table, const std::string& cle, const 
     const int k = keyIndex(*t.layout, cle);
     if (k < 0)
         return true;
-    const hf::Outcome outcome = t.folder->store->walkColumns(*t.schema, k, soughtKey(valeur), colonnes, [&](const hf::Row& row) {
+    const auto chaque = [&](const hf::Row& row) {
         litRubriques(t, row, rubriques, colonnes);
         return lis(static_cast<int32_t>(row.number));
-    });
+    };
+    // By reference: the function object holds it without an allocation.
+    const hf::Outcome outcome = t.folder->store->walkColumns(*t.schema, k, soughtKey(valeur), colonnes, std::ref(chaque));
     if (outcome == hf::Outcome::Failed) {
         readFailed(*t.folder);
         return false;
@@ -492,12 +495,13 @@ bool HParcourtRubriquesPuisPositionne(const std::string& table, const std::strin
                                       const std::function<bool(int32_t numero)>& lis)
 {
     int32_t refuse = 0;
-    const bool lu = HParcourtRubriques(table, cle, valeur, rubriques, [&](int32_t numero) {
+    const auto chaque = [&](int32_t numero) {
         if (lis(numero))
             return true;
         refuse = numero;
         return false;
-    });
+    };
+    const bool lu = HParcourtRubriques(table, cle, valeur, rubriques, std::ref(chaque));
     if (refuse != 0) {
         readWithHook(table, "HLITSUIVANT", ReadKind::Number, {}, {}, refuse, false);
     } else {
