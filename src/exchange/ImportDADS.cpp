@@ -375,8 +375,8 @@ bool FusionneSalarie(Contexte& c)
     RecordBuffer& entrant = c.entrant;
     std::copy_n(CLISOC.data(), CLISOC.size(), entrant.data());
     bool trouve = false;
-    // The person written below keeps the identity of the incoming one: a
-    // person found by it is changed but in none of its fields.
+    // The person written below has the incoming one's identity: a person
+    // found by it keeps its name, first name and birth date.
     const std::string identite
         = PersonnesConnues::identite(entrant.text(clisoc::NOM), entrant.text(clisoc::PRENOM), entrant.text(clisoc::DateNaiss));
     const std::string connu = c.personnes.cherche(identite);
