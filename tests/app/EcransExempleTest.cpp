@@ -77,7 +77,7 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
                                                  "answer S12\n"
                                                  "expect window IFC1_IFC\n"
-                                                 "expect field TOTAL,3=   297863\n"
+                                                 "expect field TOTAL,3=   298081\n"
                                                  "select TABLE1=~ARNAUD\n"
                                                  "answer IMP\n"
                                                  "preview pdf court.pdf\n"
@@ -87,7 +87,7 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
                                                  "expect window PASSIFMEDAILLE_IFC\n"
                                                  "answer RET\n"
                                                  "expect window RECAPIFC_IFC\n"
-                                                 "expect field TOTAL,1=297863\n"
+                                                 "expect field TOTAL,1=298081\n"
                                                  "answer RET\n"
                                                  "expect window MENUPI\n"
                                                  "answer ESC\n"
@@ -98,12 +98,12 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "court.pdf"), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
     // The liability of ARNAUD and of the company, not the undiscounted
-    // payout (64 656 and 782 609).
+    // payout (64 705 and 783 182).
     const std::string arnaud = ligneDe(t.out, "ARNAUD");
-    EXPECT_NE(arnaud.find("21 478"), std::string::npos) << arnaud;
-    EXPECT_EQ(arnaud.find("64 656"), std::string::npos) << arnaud;
-    EXPECT_NE(t.out.find("297 863"), std::string::npos);
-    EXPECT_EQ(t.out.find("782 609"), std::string::npos);
+    EXPECT_NE(arnaud.find("21 494"), std::string::npos) << arnaud;
+    EXPECT_EQ(arnaud.find("64 705"), std::string::npos) << arnaud;
+    EXPECT_NE(t.out.find("298 081"), std::string::npos);
+    EXPECT_EQ(t.out.find("783 182"), std::string::npos);
 }
 
 // The annual charges statement, from the staff group of the main menu and

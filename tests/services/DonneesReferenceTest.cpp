@@ -83,12 +83,14 @@ struct CasMois {
 
 const CasMois kCasMois[] = {
     {"3", 60, 5, 1.25}, // a quarter of a month per year
-    {"3", 60, 14, 3.832}, // 10 x 1/4, then 1/3 from the 11th year (0.333 a year)
+    {"3", 60, 14, 3.833}, // 10 x 1/4, then 1/3 a year from the 11th year
     {"3", 60, 0.5, 0}, // less than a year
     {"3", 60, 10, 2.5},
-    {"3", 60, 30, 9.16},
+    {"3", 60, 25, 7.5},
+    {"3", 60, 30, 9.167},
     {"1", 65, 5, 1.25},
-    {"1", 67, 14, 3.832},
+    {"1", 67, 14, 3.833},
+    {"1", 67, 30, 9.167},
     {"1", 64, 14, 0}, // retirement by the employer from 65 only
     {"2", 62, 9, 0},
     {"2", 62, 12, 0.5},
