@@ -432,6 +432,14 @@ const std::vector<SourceReference>& SourcesDonneesReference()
     return sources;
 }
 
+const std::vector<SourceReference>& SourcesLignesRemplacees()
+{
+    static const std::vector<SourceReference> sources = {
+        {"IFC", "tables/IFC_remplacees.csv", FormeFichierReference::TableDonnees},
+    };
+    return sources;
+}
+
 std::vector<std::string> TablesDonneesReference()
 {
     std::vector<std::string> tables;

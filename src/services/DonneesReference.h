@@ -60,6 +60,12 @@ struct SourceReference {
 
 const std::vector<SourceReference>& SourcesDonneesReference();
 
+// Rows that earlier versions shipped and that the files above have replaced
+// since, one file per table (same columns as the table's own file): a data
+// folder's row still as such a version wrote it gets the shipped row of its
+// key at the next start (InstalleDonneesReference).
+const std::vector<SourceReference>& SourcesLignesRemplacees();
+
 // The tables that a new data folder receives rows for, in loading order.
 std::vector<std::string> TablesDonneesReference();
 
@@ -132,7 +138,11 @@ std::filesystem::path DossierDonneesReference();
 // from the files of `dossier`, through the table wrappers, with the state
 // field "E". A table that already holds its standard rows is left as it is
 // (its file is not even read), so a later start changes nothing and a user's
-// changes stay; a table still empty is filled, so that a file mended after a
+// changes stay, but for the rows an earlier version shipped and the program
+// has replaced since (SourcesLignesRemplacees): a row whose key and every
+// field but the change marker are still those of such a row gets the shipped
+// row of its key; a row that differs was entered or changed by the user and
+// stays. A table still empty is filled, so that a file mended after a
 // failed start loads at the next one. Each table is filled from its own file:
 // a bad file leaves only its table empty. False with a French message naming
 // every file that could not be read or table whose write failed; such a table

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -127,6 +128,109 @@ bool remplit(RecordBuffer& b, const LigneReference& ligne)
     return true;
 }
 
+std::string horsFormat(const std::string& table)
+{
+    return "Donnée de référence hors du format de la table " + table;
+}
+
+// Appends the rows of `table` read from those of `sources` that fill it;
+// false with the fault of the first file that could not be read.
+bool litSources(const std::filesystem::path& dossier, const std::vector<SourceReference>& sources,
+                const std::string& table, std::vector<LigneReference>& lignes, std::string& faute)
+{
+    for (const SourceReference& source : sources)
+        if (source.table == table && !LitSourceReference(dossier, source, lignes, faute))
+            return false;
+    return true;
+}
+
+// The bytes that make the content of the row in the buffer: every field but
+// the key areas, which the record hook builds from the others, and the
+// change marker, which tells a change and not a content (a network sync
+// resets it).
+std::vector<uint8_t> contenuLigne(const RecordBuffer& b)
+{
+    const int etat = champEtat(b.tableName());
+    std::vector<uint8_t> octets;
+    for (const FieldLayout& f : b.layout().fields) {
+        if (f.kind == FieldKind::KeyArea || f.number == etat)
+            continue;
+        const std::span<const uint8_t> champ = b.fieldBytes(f.number);
+        octets.insert(octets.end(), champ.begin(), champ.end());
+    }
+    return octets;
+}
+
+// Rewrites the rows of `table` (searched by key `cle`) that are still as an
+// earlier version shipped them with the shipped row of their key. The
+// earlier row is put into the buffer as the installer wrote it: a stored row
+// of that key with the same content is that version's own. Any other
+// difference is the user's and the row stays, as does a row whose key the
+// program no longer ships. Nothing is written unless every shipped row fits
+// the table. False with the fault in `faute`; `ecrit` false when a write
+// failed (the caller undoes the unit).
+bool corrigeLignesRemplacees(const std::filesystem::path& dossier, const std::string& table, const std::string& cle,
+                             std::string& faute, bool& ecrit)
+{
+    std::vector<LigneReference> anciennes;
+    if (!litSources(dossier, SourcesLignesRemplacees(), table, anciennes, faute))
+        return false;
+    if (anciennes.empty())
+        return true;
+    RecordBuffer* b = recordBuffer(table);
+    if (!b || champEtat(table) == 0) {
+        faute = horsFormat(table);
+        return false;
+    }
+    std::vector<std::pair<int32_t, std::string>> aRemplacer; // record number and key
+    for (const LigneReference& ancienne : anciennes) {
+        if (!remplit(*b, ancienne)) {
+            b->clear();
+            faute = horsFormat(table);
+            return false;
+        }
+        const std::vector<uint8_t> ecrite = contenuLigne(*b);
+        const std::string valeurCle = premiereCle(*b);
+        if (!clePresente(table, cle, valeurCle))
+            continue;
+        if (contenuLigne(*b) == ecrite)
+            aRemplacer.emplace_back(HNumEnr(), valeurCle);
+    }
+    b->clear();
+    if (aRemplacer.empty())
+        return true;
+
+    std::vector<LigneReference> lignes;
+    if (!litSources(dossier, SourcesDonneesReference(), table, lignes, faute))
+        return false;
+    std::map<std::string, const LigneReference*> livrees;
+    for (const LigneReference& ligne : lignes) {
+        if (!remplit(*b, ligne)) {
+            b->clear();
+            faute = horsFormat(table);
+            return false;
+        }
+        livrees.emplace(premiereCle(*b), &ligne);
+    }
+    for (const auto& [numero, valeurCle] : aRemplacer) {
+        const auto livree = livrees.find(valeurCle);
+        if (livree == livrees.end())
+            continue;
+        HLit(table, numero);
+        if (HEnDehors())
+            continue;
+        remplit(*b, *livree->second);
+        HModifie(table);
+        if (hfLastWriteStatus() != HFWriteStatus::Done) {
+            faute = "Données de référence non corrigées dans la table " + table + " : " + hfLastError();
+            ecrit = false;
+            break;
+        }
+    }
+    b->clear();
+    return ecrit;
+}
+
 } // namespace
 
 std::filesystem::path DossierDonneesReference()
@@ -157,15 +261,19 @@ bool installe(const std::filesystem::path& dossier, const std::vector<std::strin
         const std::string cle = schema->searchKeys.empty() ? std::string() : schema->searchKeys.front().name;
         const bool remplie = contientLignesStandard(table, cle);
         HFerme(table);
-        if (remplie && !completeeParCle(table))
-            continue;
-        std::vector<LigneReference> lignes;
         std::string faute;
-        bool lu = true;
-        for (const SourceReference& source : SourcesDonneesReference())
-            if (source.table == table && lu)
-                lu = LitSourceReference(dossier, source, lignes, faute);
-        if (!lu) {
+        if (remplie) {
+            const bool corrigee = corrigeLignesRemplacees(dossier, table, cle, faute, ecrit);
+            HFerme(table);
+            if (!corrigee) {
+                fautes.push_back(faute);
+                continue;
+            }
+            if (!completeeParCle(table))
+                continue;
+        }
+        std::vector<LigneReference> lignes;
+        if (!litSources(dossier, SourcesDonneesReference(), table, lignes, faute)) {
             fautes.push_back(faute);
             continue;
         }
@@ -176,7 +284,7 @@ bool installe(const std::filesystem::path& dossier, const std::vector<std::strin
         if (b)
             b->clear();
         if (!formes) {
-            fautes.push_back("Donnée de référence hors du format de la table " + table);
+            fautes.push_back(horsFormat(table));
             continue;
         }
         for (const LigneReference& ligne : lignes) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 
 #include <sqlite3.h>
 
@@ -729,6 +730,99 @@ TEST_F(DonneesReferenceTables, PrintOptionsGetTheRowsTheyLack)
     }
     HLitRecherche("OPTIMP", "MOTCLEF", "ECCA");
     EXPECT_EQ(OPTIMP.text(optimp::SELECTION), "O");
+}
+
+// A folder made by earlier versions holds the legal rows they shipped (0.333
+// a year beyond ten years, voluntary departures to 65): the next start gives
+// each the shipped row of its key, in place. A legal row the user changed, a
+// legal row the program does not ship and a user's agreement stay as they
+// are; a row that differs only by its change marker is still the shipped one.
+TEST_F(DonneesReferenceTables, LegalRowsOfAnEarlierVersionAreReplacedAtStart)
+{
+    TempDir ancienne;
+    std::filesystem::copy(DossierDonneesReference(), ancienne.path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path fichier = ancienne.path() / "tables" / "IFC.csv";
+    std::string texte;
+    {
+        std::istringstream lignes(readBytes(fichier));
+        for (std::string l; std::getline(lignes, l);) {
+            if (const size_t tiers = l.find(";0.3333333333;"); tiers != std::string::npos)
+                l.replace(tiers, 14, ";0.333;");
+            if (l.rfind("00000;", 0) == 0 && l.compare(11, 8, ";2;0;99;") == 0)
+                l.replace(16, 3, "65;");
+            texte += l + "\n";
+        }
+    }
+    writeBytes(fichier, texte);
+    std::string erreur;
+    ASSERT_TRUE(InstalleDonneesReference(ancienne.path(), erreur)) << erreur;
+
+    // Each row of IFC by key: bands, months, first year, maximum, marker.
+    const auto regles = [] {
+        std::map<std::string, std::pair<int32_t, std::string>> r;
+        for (HLitPremier("IFC", "CLEIFC"); !HEnDehors(); HLitSuivant("IFC", "CLEIFC")) {
+            char t[160];
+            std::snprintf(t, sizeof t, "%d-%d %d-%d %.9g %.9g %.9g %.9g %s", IFC.integer(ifc::AGE, 1),
+                          IFC.integer(ifc::AGE, 2), IFC.integer(ifc::ANC, 1), IFC.integer(ifc::ANC, 2),
+                          IFC.real(ifc::NBMOIS, 1), IFC.real(ifc::NBMOIS, 2), IFC.real(ifc::ANDEB),
+                          IFC.real(ifc::MAX), IFC.text(ifc::MARQUE).c_str());
+            r[IFC.keyText(1)] = {HNumEnr(), t};
+        }
+        HFerme("");
+        return r;
+    };
+    const auto anciennes = regles();
+    ASSERT_EQ(anciennes.size(), 40u);
+    EXPECT_EQ(anciennes.at("00000002").second, "65-99 10-99 2.5 0.333000004 11 999 E");
+    EXPECT_EQ(anciennes.at("00000003").second, "0-65 10-15 0.5 0 0 999 E");
+
+    // The user changes the maximum of a legal row, adds one and an agreement
+    // of their own (merged into the standard file at start); a network sync
+    // has reset the marker of another row.
+    HLitRecherche("IFC", "CLEIFC", "00000008");
+    ASSERT_EQ(IFC.keyText(1), "00000008");
+    IFC.setReal(ifc::MAX, 20);
+    HModifie("IFC");
+    HLitRecherche("IFC", "CLEIFC", "00000016");
+    IFC.setText(ifc::MARQUE, "");
+    HModifie("IFC");
+    for (const char* code : {"00000", "10000"}) {
+        HLitRecherche("IFC", "CLEIFC", "00000040");
+        IFC.setText(ifc::CODE, code);
+        IFC.setText(ifc::SEQUENCE, code[0] == '0' ? "041" : "001");
+        HAjoute("IFC");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    const auto avant = regles();
+
+    // Without the file of the replaced rows the start says so and changes nothing.
+    std::filesystem::remove(ancienne.path() / "tables" / "IFC_remplacees.csv");
+    EXPECT_FALSE(InstalleDonneesReference(ancienne.path(), erreur));
+    EXPECT_NE(erreur.find("IFC_remplacees.csv"), std::string::npos) << erreur;
+    EXPECT_EQ(regles(), avant);
+
+    ASSERT_TRUE(installe());
+    const auto apres = regles();
+    ASSERT_EQ(apres.size(), 42u);
+    int remplacees = 0;
+    for (const auto& [cle, regle] : avant) {
+        SCOPED_TRACE(cle);
+        EXPECT_EQ(apres.at(cle).first, regle.first) << "replaced in place";
+        if (apres.at(cle).second != regle.second)
+            ++remplacees;
+    }
+    EXPECT_EQ(remplacees, 29);
+    EXPECT_EQ(apres.at("00000002").second, "65-99 10-99 2.5 0.333333343 11 999 E");
+    EXPECT_EQ(apres.at("00000003").second, "0-99 10-15 0.5 0 0 999 E");
+    EXPECT_EQ(apres.at("00000016").second, "0-99 10-99 2.5 0.333333343 11 999 E");
+    EXPECT_EQ(apres.at("00000038").second, "0-99 30-99 2 0 0 999 E");
+    EXPECT_EQ(apres.at("00000008"), avant.at("00000008"));
+    EXPECT_EQ(apres.at("00000041"), avant.at("00000041"));
+    EXPECT_EQ(apres.at("10000001"), avant.at("10000001"));
+
+    // Done once: a later start changes nothing.
+    ASSERT_TRUE(installe());
+    EXPECT_EQ(regles(), apres);
 }
 
 TEST_F(DonneesReferenceTables, ABadFileLeavesItsTableEmptyUntilItIsMended)
