@@ -63,33 +63,35 @@ protected:
 };
 
 // A quarter of a month a year up to ten years, then a third of a month for
-// each year beyond ten: 0.333 a year would give 3.832 at 14 years, 7.495 at
-// 25 and 9.160 at 30. The third counts once the seniority passes the row's
-// first year (ANDEB, 11): 11 years exactly still give 2.5 months.
+// each year beyond ten, the eleventh counted as it runs: 0.333 a year would
+// give 3.832 at 14 years, 7.495 at 25 and 9.160 at 30, and rows counting the
+// third only beyond eleven years gave 2.5 months up to 11 years exactly.
 TEST_F(MinimumLegalTest, RetirementAndDismissalRowsCountAThirdOfAMonthBeyondTenYears)
 {
     struct Cas {
         int annees;
         double mois;
     };
-    const Cas cas[] = {{9, 2.25}, {10, 2.5}, {11, 2.5}, {12, 3.167}, {14, 3.833}, {25, 7.5}, {30, 9.167}, {40, 12.5}};
+    const Cas cas[] = {{9, 2.25}, {10, 2.5}, {11, 2.833}, {12, 3.167}, {14, 3.833}, {25, 7.5}, {30, 9.167}, {40, 12.5}};
     for (const int16_t age : {67, 62}) {
         SCOPED_TRACE(age == 67 ? "retirement by the employer" : "dismissal basis");
         for (const Cas& c : cas)
             EXPECT_NEAR(moisLegaux(age, 365 * c.annees), c.mois, 1e-9) << c.annees << " years";
     }
-    // 5,184 days: 14.2027 years, 3.901 months (0.333 a year gave 3.900).
+    // 5,184 days: 14.2027 years, 3.901 months (0.333 a year gave 3.900);
+    // 3,833 days: 10.5014 years, 2.667 months.
     EXPECT_NEAR(moisLegaux(62, 5184), 3.901, 1e-9);
+    EXPECT_NEAR(moisLegaux(62, 3833), 2.667, 1e-9);
 }
 
-// Beyond eleven years to the end of the band, every day of seniority gives
+// From ten years to the end of the band, every day of seniority gives
 // the rule's months to the thousandth: n days are n / 365 years, so 2.5 +
 // (n - 3,650) / 1,095 months, 200 (n - 3,650) / 219 thousandths past 2.5,
 // rounded to the nearest (219 being odd, never a tie).
-TEST_F(MinimumLegalTest, EveryDayBeyondElevenYearsGivesTheRulesMonthsToTheThousandth)
+TEST_F(MinimumLegalTest, EveryDayBeyondTenYearsGivesTheRulesMonthsToTheThousandth)
 {
     int ecarts = 0;
-    for (int jours = 11 * 365 + 1; jours < 99 * 365; ++jours) {
+    for (int jours = 10 * 365; jours < 99 * 365; ++jours) {
         const long long q = 200LL * (jours - 3650);
         const double attendu = static_cast<double>(2500 + (2 * q + 219) / 438) / 1000;
         const double mois = moisLegaux(62, jours);

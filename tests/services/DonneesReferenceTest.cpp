@@ -87,9 +87,12 @@ const CasMois kCasMois[] = {
     {"3", 60, 14, 3.833}, // 10 x 1/4, then 1/3 a year from the 11th year
     {"3", 60, 0.5, 0}, // less than a year
     {"3", 60, 10, 2.5},
+    {"3", 60, 10.5, 2.667}, // the eleventh year counts as it runs
+    {"3", 60, 11, 2.833},
     {"3", 60, 25, 7.5},
     {"3", 60, 30, 9.167},
     {"1", 65, 5, 1.25},
+    {"1", 67, 11, 2.833},
     {"1", 67, 14, 3.833},
     {"1", 67, 30, 9.167},
     {"1", 64, 14, 0}, // retirement by the employer from 65 only
@@ -275,7 +278,14 @@ TEST(DonneesReference, LegalRowsPrintAsTheLegalMinimumChapter)
         std::string anc = a != 99 ? "de " + std::to_string(de) + " à " + std::to_string(a) + " ans"
             : de > 0              ? "au delà de " + std::to_string(de) + " ans"
                                   : "dès la 1ère année";
-        const double m = r.nombre(8, 1), p = r.nombre(8, 2);
+        // A first counted year before the band: the months at the band's
+        // start, then a year from its next year.
+        double m = r.nombre(8, 1), annee = r.nombre(9);
+        const double p = r.nombre(8, 2);
+        if (p > 0 && annee > 1 && annee < de) {
+            m += (de - annee + 1) * p;
+            annee = de + 1;
+        }
         std::string ind;
         if (m > 0)
             ind = nombre3(m, false) + " mois";
@@ -284,8 +294,8 @@ TEST(DonneesReference, LegalRowsPrintAsTheLegalMinimumChapter)
         if (p > 0)
             ind += nombre3(p, true) + " mois par année";
         imprime.push_back(anc + " | " + ind);
-        if (r.nombre(9) > 1)
-            imprime.push_back(" | à partir de la " + std::to_string(static_cast<int>(r.nombre(9))) + "e année.");
+        if (annee > 1)
+            imprime.push_back(" | à partir de la " + std::to_string(static_cast<int>(annee)) + "e année.");
         if (r.nombre(10) < 999)
             imprime.push_back("Maximum");
     }
@@ -746,8 +756,8 @@ TEST_F(DonneesReferenceTables, LegalRowsOfAnEarlierVersionAreReplacedAtStart)
     {
         std::istringstream lignes(readBytes(fichier));
         for (std::string l; std::getline(lignes, l);) {
-            if (const size_t tiers = l.find(";0.3333333333;"); tiers != std::string::npos)
-                l.replace(tiers, 14, ";0.333;");
+            if (const size_t tiers = l.find(";1.8333333333;0.3333333333;9;"); tiers != std::string::npos)
+                l.replace(tiers, 29, ";2.5;0.333;11;");
             if (l.rfind("00000;", 0) == 0 && l.compare(11, 8, ";2;0;99;") == 0)
                 l.replace(16, 3, "65;");
             texte += l + "\n";
@@ -812,9 +822,9 @@ TEST_F(DonneesReferenceTables, LegalRowsOfAnEarlierVersionAreReplacedAtStart)
             ++remplacees;
     }
     EXPECT_EQ(remplacees, 29);
-    EXPECT_EQ(apres.at("00000002").second, "65-99 10-99 2.5 0.333333343 11 999 E");
+    EXPECT_EQ(apres.at("00000002").second, "65-99 10-99 1.83333337 0.333333343 9 999 E");
     EXPECT_EQ(apres.at("00000003").second, "0-99 10-15 0.5 0 0 999 E");
-    EXPECT_EQ(apres.at("00000016").second, "0-99 10-99 2.5 0.333333343 11 999 E");
+    EXPECT_EQ(apres.at("00000016").second, "0-99 10-99 1.83333337 0.333333343 9 999 E");
     EXPECT_EQ(apres.at("00000038").second, "0-99 30-99 2 0 0 999 E");
     EXPECT_EQ(apres.at("00000008"), avant.at("00000008"));
     EXPECT_EQ(apres.at("00000041"), avant.at("00000041"));

@@ -171,18 +171,27 @@ std::vector<std::string> TIMPSOC::texteCategorie(int c) const
         if (!anciennete.empty())
             t.insert(t.end(), {"#LIGNE", "#TABCOL1" + anciennete});
 
+        // A row whose first counted year lies before its band counts every
+        // year of the band: it prints as the months it gives at the band's
+        // start, then a year from the band's next year. The same months:
+        // a + (S - d + 1) b = a + (c - d + 1) b + (S - c) b for S >= c > d.
+        double moisFixes = r.moisFixes, premiereAnnee = r.premiereAnnee;
+        if (r.moisParAnnee > 0 && premiereAnnee > 1 && premiereAnnee < r.ancDe) {
+            moisFixes += (r.ancDe - premiereAnnee + 1) * r.moisParAnnee;
+            premiereAnnee = r.ancDe + 1;
+        }
         std::string indemnite;
-        if (r.moisFixes > 0)
-            indemnite = NettoieChaine(ReelEnChaine(0, -3, r.moisFixes), 3) + " mois";
-        if (r.moisFixes > 0 && r.moisParAnnee > 0)
+        if (moisFixes > 0)
+            indemnite = NettoieChaine(ReelEnChaine(0, -3, moisFixes), 3) + " mois";
+        if (moisFixes > 0 && r.moisParAnnee > 0)
             indemnite += " + ";
         if (r.moisParAnnee > 0)
             indemnite += NettoieChaine(ReelEnChaine(0, 3, r.moisParAnnee), 3) + " mois par année ";
         if (!indemnite.empty())
             t.push_back("#TABCOL2" + indemnite);
 
-        if (r.premiereAnnee > 1)
-            t.insert(t.end(), {"#LIGNE", "#TABCOL1", "#TABCOL2à partir de la " + deux(r.premiereAnnee) + "e année."});
+        if (premiereAnnee > 1)
+            t.insert(t.end(), {"#LIGNE", "#TABCOL1", "#TABCOL2à partir de la " + deux(premiereAnnee) + "e année."});
         if (r.maximum < 999)
             t.insert(t.end(), {"#LIGNE", "#TABCOL1Maximum : " + deux(r.maximum) + " mois.", "#TABCOL2"});
     }
