@@ -13,6 +13,7 @@
 #include "services/tables/HF.h"
 #include "studies/CalculeEtudeCCA.h"
 #include "studies/DocumentsEtude.h"
+#include "studies/OptionsEtude.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,7 +27,6 @@ using namespace etudeCCA;
 namespace {
 
 constexpr const char* kCode = "IWPIMPCCA";
-constexpr const char* kToutesRubriques = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
 // Neither the divider (item 3) nor the company chapter (item 4): the
 // associate chapter alone.
 constexpr const char* kAssocieSeul = "O,O,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
@@ -416,19 +416,22 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
 void ImpCCA(const std::string& argument)
 {
     const std::string prefixe = Gauche(argument, 14);
-    AjouteImpression(kCode, prefixe, kToutesRubriques);
+    const bool coteSociete = OptionEtudeCochee(OptionEtude::ECCAS);
+    const bool coteAssocie = OptionEtudeCochee(OptionEtude::ECCAD);
+    const std::vector<LigneEtudeCCA> lignes = LignesEtudeCCA(MotClefEtudeCCA());
+    // The associate chapter prints for the associates chosen.
+    const bool associes = std::any_of(lignes.begin(), lignes.end(), [](const LigneEtudeCCA& l) { return !l.societe; });
+    if (!AjouteDocument(kCode, prefixe, {coteSociete, coteAssocie && associes}))
+        return;
 
-    const bool coteSociete = OptionEtudeCochee("ECCAS");
-    const bool coteAssocie = OptionEtudeCochee("ECCAD");
     SocieteCCA societe = litSociete();
     const std::string nomDocument = NomSocieteEtude();
 
     EtudeCCA etude;
     std::string cle = prefixe;
     bool premier = true;
-    const std::string motClef = MotClefEtudeCCA();
     const std::string codeSociete = CompleteChaine(CodeSocieteCourante, 8);
-    for (const LigneEtudeCCA& ligne : LignesEtudeCCA(motClef)) {
+    for (const LigneEtudeCCA& ligne : lignes) {
         if (ligne.societe) {
             etude = LitEtudeCCA(ligne.texte);
             societe.tauxCapitalisationNet = MontantNetPrelevements(0, "N", etude.C[TauxCapitalisation]);

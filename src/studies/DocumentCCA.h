@@ -112,7 +112,9 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
                        const AssocieCCA& associe);
 
 // The document of the open company under the first 14 characters of
-// `prefixe`: its request (every chapter), the company side when "ECCAS" is
+// `prefixe`: its request (the company chapter "N" when "ECCAS" is not ticked,
+// the associate chapter "N" when "ECCAD" is not or no associate row exists;
+// nothing at all when both are "N"), the company side when "ECCAS" is
 // ticked, and when "ECCAD" is ticked one associate side per associate row:
 // the first under `prefixe`, each next one under a prefix of its own taken
 // from the previous with IncrementeCle, with a request printing only the

@@ -12,8 +12,10 @@
 #include "studies/DocumentEvaluation_p.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/EvaluationSociete_p.h"
+#include "studies/OptionsEtude.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,8 +71,6 @@ using namespace document_evaluation;
 
 namespace {
 
-constexpr int kChapitres = 34;
-
 // The "EV1" rows of the open company from line 1, up to the total line
 // (excluded); `ligne` gets each row's values. True when the walk stopped on
 // the total line, whose values are then in `total`.
@@ -107,7 +107,6 @@ const char* const kListeActifNetVide = "Les rubriques de l'actif net réévalué
 
 void tableauActifNet(const Valeurs& ecrit, const SocieteEvaluation& societe, bool reevalue)
 {
-    ecrit("PATLG1", LibelleUnite == "K€" ? "(en K€)" : "(en €)");
     ecrit("PATLG2", listeActifNetVide() ? kListeActifNetVide : "Les différentes valeurs composant l'actif net prises dans le bilan sont des valeurs à la "
                                                                "clôture des différents exercices. Les valeurs réelles se substituent à ces valeurs "
                                                                "comptables pour donner l'actif net réévalué.");
@@ -192,29 +191,36 @@ void repartitionAssocies(const Valeurs& ecrit)
 void ImpEvaluation(const std::string& prefixe)
 {
     const std::string p = Gauche(prefixe, 14);
-    std::string selection;
-    for (int i = 0; i < kChapitres; ++i)
-        selection += "O,";
-    AjouteImpression("IWPIMPEVA", p, selection);
+    struct Section {
+        OptionEtude option;
+        void (*preparateur)(const std::string&);
+    };
+    using enum OptionEtude;
+    const Section sections[] = {{EEVAHYP, PrepareEvaHypotheses},
+                                {EEVAPAT, [](const std::string& q) { PrepareEvaPatrimoniale(q, true); }},
+                                {EEVAREND, PrepareEvaRendement},
+                                {EEVAPROD, PrepareEvaProductivite},
+                                {EEVAMIXTE, PrepareEvaMixte},
+                                {EEVACASH, PrepareEvaCashFlows},
+                                {EEVAPER, PrepareEvaPER},
+                                {EEVAGOOD, PrepareEvaGoodwill},
+                                {EEVASYN, PrepareEvaSynthese}};
+    std::map<OptionEtude, bool> cochees;
+    for (const Section& s : sections)
+        cochees[s.option] = OptionEtudeCochee(s.option);
+    // The net assets print in two chapters, the table and the associates'
+    // shares, each under its own switch.
+    const bool actifNet = cochees[EEVAPAT] && OptionEtudeCochee(EEVAPATA);
+    const bool associes = cochees[EEVAPAT] && OptionEtudeCochee(EEVAPATB);
+    if (!AjouteDocument("IWPIMPEVA", p,
+                        {cochees[EEVAHYP], actifNet, associes, cochees[EEVAREND], cochees[EEVAPROD], cochees[EEVAMIXTE],
+                         cochees[EEVACASH], cochees[EEVAPER], cochees[EEVAGOOD], cochees[EEVASYN]}))
+        return;
 
     LitDivsoc();
     LibelleUnite = SupprimeEspaces(DIVSOC.text(divsoc::UniteMontant)) == "2" ? "K€" : "€";
-
-    struct Section {
-        const char* option;
-        void (*preparateur)(const std::string&);
-    };
-    const Section sections[] = {{"EEVAHYP", PrepareEvaHypotheses},
-                                {"EEVAPAT", [](const std::string& q) { PrepareEvaPatrimoniale(q, true); }},
-                                {"EEVAREND", PrepareEvaRendement},
-                                {"EEVAPROD", PrepareEvaProductivite},
-                                {"EEVAMIXTE", PrepareEvaMixte},
-                                {"EEVACASH", PrepareEvaCashFlows},
-                                {"EEVAPER", PrepareEvaPER},
-                                {"EEVAGOOD", PrepareEvaGoodwill},
-                                {"EEVASYN", PrepareEvaSynthese}};
     for (const Section& s : sections)
-        if (OptionEtudeCochee(s.option))
+        if (cochees[s.option])
             s.preparateur(p);
 }
 
@@ -256,10 +262,13 @@ void PrepareEvaPatrimoniale(const std::string& prefixe, bool reevalue)
 {
     const Valeurs ecrit(prefixe);
     ecrit("PAT", "1");
-    if (OptionEtudeCochee("EEVAPATA") || !reevalue)
+    // The unit goes in the titles of both chapters: the associates' values
+    // are in it too.
+    ecrit("PATLG1", LibelleUnite == "K€" ? "(en K€)" : "(en €)");
+    if (OptionEtudeCochee(OptionEtude::EEVAPATA) || !reevalue)
         tableauActifNet(ecrit, LitSocieteEvaluation(), reevalue);
     else
         ecrit.entier("PATNB", 0);
-    if (reevalue && OptionEtudeCochee("EEVAPATB"))
+    if (reevalue && OptionEtudeCochee(OptionEtude::EEVAPATB))
         repartitionAssocies(ecrit);
 }

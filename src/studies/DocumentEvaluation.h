@@ -8,18 +8,21 @@
 // "RND", "PRD", "MXT", "CFW", "PER", "GWL", "SYN") with "1". Nothing is
 // computed again: a method without a row leaves its values empty.
 
-// Queues the request (every chapter selected), sets LibelleUnite from the
-// company's study parameters and runs the preparer of each ticked option
+// Queues the request (a chapter whose option is not ticked is "N"; the net
+// assets are two chapters, under "EEVAPATA" and "EEVAPATB" besides "EEVAPAT";
+// without any chapter nothing is queued nor prepared), sets LibelleUnite from
+// the company's study parameters and runs the preparer of each ticked option
 // ("EEVAHYP", "EEVAPAT", "EEVAREND", "EEVAPROD", "EEVAMIXTE", "EEVACASH",
 // "EEVAPER", "EEVAGOOD", "EEVASYN") with the first 14 characters of `prefixe`.
 void ImpEvaluation(const std::string& prefixe);
 
 // The study parameters as four hypotheses ("HYP…").
 void PrepareEvaHypotheses(const std::string& prefixe);
-// The net-asset table ("PATCOL1" to "PATCOL5" + row, "PATNB") under option
-// "EEVAPATA", and the value held by each associate ("PATCOL1" to "PATCOL3" +
-// 4-digit row, "PATNB2") under "EEVAPATB". Without revaluation, the table
-// only, always, without its revalued column.
+// The unit of both chapters ("PATLG1"), the net-asset table ("PATCOL1" to
+// "PATCOL5" + row, "PATNB") under option "EEVAPATA", and the value held by
+// each associate ("PATCOL1" to "PATCOL3" + 4-digit row, "PATNB2") under
+// "EEVAPATB". Without revaluation, the table only, always, without its
+// revalued column.
 void PrepareEvaPatrimoniale(const std::string& prefixe, bool reevalue = true);
 
 // The chapters of the methods ("RND…", "PRD…", "MXT…", "CFW…", "PER…",

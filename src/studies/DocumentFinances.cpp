@@ -12,6 +12,7 @@
 #include "services/tables/HF.h"
 #include "studies/DocumentFinances_p.h"
 #include "studies/DocumentsEtude.h"
+#include "studies/OptionsEtude.h"
 #include "studies/GraphesFinanciers.h"
 
 #include <array>
@@ -26,10 +27,11 @@ namespace {
 constexpr int kLignesLues = 15; // data rows kept per statement
 
 // The 18 options whose flags follow "O,O,O," in the chapter selection.
-constexpr std::array<const char*, 18> kOptionsSelection = {
-    "EBILAN", "EBILAN", "EBILAN", "ECPTERESULT", "ECPTERESULT", "ECPTERESULT",
-    "ESIG", "ESIG1", "EBILANFONCTA", "EBILANFONCTP", "EBILANFONCTG", "EBILANLIQA",
-    "EBILANLIQP", "EBILANLIQG", "ECHIFFRESCLE", "ERATIOSL", "ERATIOSF", "ERATIOSE"};
+using enum OptionEtude;
+constexpr std::array<OptionEtude, 18> kOptionsSelection = {
+    EBILAN, EBILAN, EBILAN, ECPTERESULT, ECPTERESULT, ECPTERESULT,
+    ESIG, ESIG1, EBILANFONCTA, EBILANFONCTP, EBILANFONCTG, EBILANLIQA,
+    EBILANLIQP, EBILANLIQG, ECHIFFRESCLE, ERATIOSL, ERATIOSF, ERATIOSE};
 
 // The statement rows of "BIL"/"CPR" + company: heading years and, per year
 // position 1 to 3, the amount text of each data row 1 to 15.
@@ -93,11 +95,11 @@ std::string nomEntreprise()
 // returns the last position written (the report prints none after it), 0
 // when none.
 template <typename Chapitre>
-int chapitres(const std::string& option, const Releve& r, Chapitre chapitre)
+int chapitres(FamilleOptions annees, const Releve& r, Chapitre chapitre)
 {
     int derniere = 0;
     for (int p = 1; p <= 3; ++p) {
-        if (DrapeauOptionEtude(option + std::to_string(p)) != "O" || r.derniere - (p - 1) < r.premiere)
+        if (!OptionEtudeCochee({annees, std::to_string(p)}) || r.derniere - (p - 1) < r.premiere)
             continue;
         derniere = p;
         chapitre(p, r.derniere - (p - 1));
@@ -305,7 +307,7 @@ void PrepareBilan(const std::string& prefixe)
 {
     const std::string p = Gauche(prefixe, 14);
     const Releve r = litReleve("BIL");
-    const int n = chapitres("EBILAN", r, [&](int position, int annee) { chapitreBilan(p, r, position, annee); });
+    const int n = chapitres(FamilleOptions::EBILAN, r, [&](int position, int annee) { chapitreBilan(p, r, position, annee); });
     EcritVariableEntier(p, "FBIGRNBANNE", n);
 }
 
@@ -313,53 +315,58 @@ void PrepareCompteResultat(const std::string& prefixe)
 {
     const std::string p = Gauche(prefixe, 14);
     const Releve r = litReleve("CPR");
-    const int n = chapitres("ECPTERESULT", r, [&](int position, int annee) { chapitreResultat(p, r, position, annee); });
+    const int n = chapitres(FamilleOptions::ECPTERESULT, r, [&](int position, int annee) { chapitreResultat(p, r, position, annee); });
     EcritVariableEntier(p, "CRSNBANNE", n);
 }
 
 void ImpFinances(const std::string& prefixe)
 {
-    std::string selection = "O,O,O,";
-    int position = 0; // of the balance-sheet and income-statement years
-    for (const char* option : kOptionsSelection) {
-        std::string drapeau = Gauche(DrapeauOptionEtude(option), 1);
-        // A ticked statement prints the years ticked for it.
-        const std::string annee = std::string(option) + std::to_string(position % 3 + 1);
-        if (position < 6 && drapeau == "O")
-            drapeau = Gauche(DrapeauOptionEtude(annee), 1);
-        ++position;
-        selection += (drapeau.empty() ? std::string("N") : drapeau) + ",";
-    }
-    selection += "O";
-    const std::string p = Gauche(prefixe, 14);
-    AjouteImpression("IWPIMPFIN", p, selection);
-
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     HLitRecherche("DIVSOC", "CODSOC", societe);
     if (HEnDehors() || DIVSOC.text(divsoc::CODSOC) != societe)
         DIVSOC.clear();
     LibelleUnite = SupprimeEspaces(DIVSOC.text(divsoc::UniteMontant)) == "2" ? "K€" : "€";
 
+    std::string selection = "O,O,O,";
+    bool chapitre = false;
+    int position = 0; // of the balance-sheet and income-statement years
+    for (const OptionEtude option : kOptionsSelection) {
+        std::string drapeau = Gauche(DrapeauOptionEtude(option), 1);
+        // A ticked statement prints the years ticked for it.
+        const FamilleOptions annees = position < 3 ? FamilleOptions::EBILAN : FamilleOptions::ECPTERESULT;
+        if (position < 6 && drapeau == "O")
+            drapeau = Gauche(DrapeauOptionEtude({annees, std::to_string(position % 3 + 1)}), 1);
+        ++position;
+        selection += (drapeau.empty() ? std::string("N") : drapeau) + ",";
+        chapitre = chapitre || drapeau == "O";
+    }
+    // Every chapter switched off: no document.
+    if (!chapitre)
+        return;
+    selection += "O";
+    const std::string p = Gauche(prefixe, 14);
+    AjouteImpression("IWPIMPFIN", p, selection);
+
     CompleteDatesExercice();
 
     struct Section {
-        const char* option;
+        OptionEtude option;
         void (*preparateur)(const std::string&);
     };
-    static constexpr std::array<Section, 14> kSections = {{{"EBILAN", PrepareBilan},
-                                                           {"ECPTERESULT", PrepareCompteResultat},
-                                                           {"ESIG", PrepareSIG},
-                                                           {"ESIG1", PrepareSIGCoutsFacteurs},
-                                                           {"EBILANFONCTA", PrepareBilanFonctionnelActif},
-                                                           {"EBILANFONCTP", PrepareBilanFonctionnelPassif},
-                                                           {"EBILANFONCTG", PrepareGraphiquesFonctionnels},
-                                                           {"EBILANLIQA", PrepareBilanLiquiditeActif},
-                                                           {"EBILANLIQP", PrepareBilanLiquiditePassif},
-                                                           {"EBILANLIQG", PrepareGraphiquesLiquidite},
-                                                           {"ECHIFFRESCLE", PrepareChiffresCles},
-                                                           {"ERATIOSL", PrepareRatiosLiquidite},
-                                                           {"ERATIOSF", PrepareRatiosFonctionnels},
-                                                           {"ERATIOSE", PrepareRatiosExploitation}}};
+    static constexpr std::array<Section, 14> kSections = {{{EBILAN, PrepareBilan},
+                                                           {ECPTERESULT, PrepareCompteResultat},
+                                                           {ESIG, PrepareSIG},
+                                                           {ESIG1, PrepareSIGCoutsFacteurs},
+                                                           {EBILANFONCTA, PrepareBilanFonctionnelActif},
+                                                           {EBILANFONCTP, PrepareBilanFonctionnelPassif},
+                                                           {EBILANFONCTG, PrepareGraphiquesFonctionnels},
+                                                           {EBILANLIQA, PrepareBilanLiquiditeActif},
+                                                           {EBILANLIQP, PrepareBilanLiquiditePassif},
+                                                           {EBILANLIQG, PrepareGraphiquesLiquidite},
+                                                           {ECHIFFRESCLE, PrepareChiffresCles},
+                                                           {ERATIOSL, PrepareRatiosLiquidite},
+                                                           {ERATIOSF, PrepareRatiosFonctionnels},
+                                                           {ERATIOSE, PrepareRatiosExploitation}}};
     for (const Section& s : kSections)
         if (OptionEtudeCochee(s.option))
             s.preparateur(p);

@@ -4,7 +4,8 @@
 
 // The finance document ("IWPIMPFIN"): its chapter selection from the print
 // options, the amount unit and the values of each ticked section, all under
-// the document prefix (its first 14 characters).
+// the document prefix (its first 14 characters). With every chapter switched
+// off nothing is queued nor written.
 
 void ImpFinances(const std::string& prefixe);
 

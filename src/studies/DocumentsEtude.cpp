@@ -57,49 +57,23 @@ std::string NomSocieteEtude()
 
 std::string LibelleUnite = "€";
 
-std::string DrapeauOptionEtude(const std::string& motClef)
+bool AjouteDocument(const std::string& code, const std::string& prefixe, std::initializer_list<bool> chapitres)
 {
-    const std::string cherche = Majuscule(NettoieChaine(motClef, 2));
-    HLitRecherche("OPTIMP", "MOTCLEF", cherche);
-    if (HEnDehors() || Majuscule(NettoieChaine(OPTIMP.text(optimp::MOTCLEF), 2)) != cherche) {
-        OPTIMP.clear();
-        return {};
-    }
-    return OPTIMP.text(optimp::SELECTION);
+    constexpr size_t kItems = 34;
+    if (std::none_of(chapitres.begin(), chapitres.end(), [](bool c) { return c; }))
+        return false;
+    std::string selection = "O,O,O,";
+    for (const bool c : chapitres)
+        selection += c ? "O," : "N,";
+    for (size_t i = 3 + chapitres.size(); i < kItems; ++i)
+        selection += "O,";
+    AjouteImpression(code, prefixe, selection);
+    return true;
 }
 
-bool OptionEtudeCochee(const std::string& motClef)
+int CategorieEtude(const std::string& categorie)
 {
-    return DrapeauOptionEtude(motClef) == "O";
-}
-
-std::vector<std::string> OptionsEtudeLues()
-{
-    std::vector<std::string> v = {
-        "EPAGEGARDE", "EENTREPRISE", "EHOMMES", "EPERTEEXP", "EDOMMAGE", "EHUMAINE", "EFINANCES", "EBILAN",
-        "ECPTERESULT", "ESIG", "ESIG1", "EBILANFONCT", "EBILANFONCTA", "EBILANFONCTP", "EBILANFONCTG",
-        "EBILANLIQ", "EBILANLIQA", "EBILANLIQP", "EBILANLIQG", "ECHIFFRESCLE", "ERATIOSL", "ERATIOSF",
-        "ERATIOSE", "EEVALUATION", "EEVAHYP", "EEVASYN", "EEVAPAT", "EEVAPATA", "EEVAPATB", "EEVAGOOD",
-        "EEVAREND", "EEVAPROD", "EEVAMIXTE", "EEVACASH", "EEVAPER", "ECCA", "ECCAS", "ECCAD", "EPAGESOCIAL",
-        "ERETRAITEG", "ERETRAITEP", "EPREVOYANG", "EPREVOYANP", "EPREVOYANP0", "EBULPAI", "EBULPAIZ", "EPERE",
-        "EIFCG"};
-    const auto ajoute = [&v](const std::string& racine, const std::string& suffixes) {
-        for (const char s : suffixes)
-            v.push_back(racine + s);
-    };
-    // The year positions of the balance sheet and the income statement.
-    ajoute("EBILAN", "123");
-    ajoute("ECPTERESULT", "123");
-    for (const std::string c : {"1", "2", "3"}) {
-        for (const char* racine : {"ERETRAITEG", "ERETRAITEP", "EPREVOYANG", "EPREVOYANP", "EBULPAI", "EBULPAIZ"})
-            v.push_back(racine + c);
-        ajoute("ERETRAITEP" + c, "BDECF"); // the director's sections
-        ajoute("EPREVOYANG" + c, "ABCDEFGHI"); // titles, then existing and simulated rates and guarantees
-        ajoute("EBULPAI" + c, "ES"); // existing and simulated statements
-    }
-    for (const std::string c : {"0", "1", "2", "3"})
-        ajoute("EPREVOYANP" + c, "BC"); // existing and simulated personal guarantees
-    return v;
+    return categorie == "1" || categorie == "2" || categorie == "3" ? categorie[0] - '0' : 0;
 }
 
 std::vector<std::string> PersonnesInterfa(const std::string& code)

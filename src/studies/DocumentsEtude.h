@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,19 +68,18 @@ void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
 // row is missing.
 std::string NomSocieteEtude();
 
-// The selection flag of the OPTIMP row of `motClef` (a keyword taken
-// without its trailing blanks); empty when there is no such row (its buffer
-// is cleared).
-std::string DrapeauOptionEtude(const std::string& motClef);
+// Queues the request of kind `code` under `prefixe`, its chapter selection
+// made of the chapters' flags: items 1 to 3 "O", then from item 4 one item
+// per chapter, "O" for a chapter to print and "N" for one its switch leaves
+// off, then "O" up to item 34. A document whose every chapter is off is not
+// queued: false.
+bool AjouteDocument(const std::string& code, const std::string& prefixe, std::initializer_list<bool> chapitres);
 
-// True when the OPTIMP row of `motClef` carries the selection flag "O"; a
-// keyword without row reads as not ticked.
-bool OptionEtudeCochee(const std::string& motClef);
-
-// Every OPTIMP keyword that the study's wizard, preparation, driver and
-// documents read, each a row the program ships. A new read adds its keyword
-// here.
-std::vector<std::string> OptionsEtudeLues();
+// The study's category of a person whose CLISOC category is `categorie`: 1
+// to 3 for the salaried categories "1" to "3", 0 for any other code (the
+// self-employed "0", a code the study does not know, none). The wizard lists
+// the person under it and his documents are chosen by it.
+int CategorieEtude(const std::string& categorie);
 
 // The amount unit of the finance and valuation documents, "K€" or "€"; set by
 // the document driver before its sections run.

@@ -19,6 +19,7 @@
 #include "studies/DocumentPERE.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/DocumentFinances.h"
+#include "studies/OptionsEtude.h"
 #include "studies/PerteExploitation.h"
 #include "studies/PrevoyanceGlobale.h"
 #include "studies/PrevoyancePersonnelle.h"
@@ -91,10 +92,10 @@ void bulletins(EtudeEnCours& etude)
     std::string a = "0.00";
     std::string b = "0.00";
     for (int c = 1; c <= 3; ++c) {
-        const std::string code = "EBULPAI" + std::to_string(c);
-        if (OptionEtudeCochee(code))
-            DocumentsEtatsCharges(etude, c, code, OptionEtudeCochee(code + "E"),
-                                  OptionEtudeCochee(code + "S") && CodeLogiciel != "IFC", a, b);
+        const std::string categorie = std::to_string(c);
+        if (OptionEtudeCochee({FamilleOptions::EBULPAI, categorie}))
+            DocumentsEtatsCharges(etude, c, "EBULPAI" + categorie, OptionEtudeCochee({FamilleOptions::EBULPAI, categorie + "E"}),
+                                  OptionEtudeCochee({FamilleOptions::EBULPAI, categorie + "S"}) && CodeLogiciel != "IFC", a, b);
     }
 }
 
@@ -108,42 +109,43 @@ void ImpEtudeSociale(const std::string& argument)
 
 void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& argument)
 {
+    using enum OptionEtude;
     const MemoLecturesHF lectures;
     EtudeEnCours etude = OuvreEtude(argument);
 
-    if (OptionEtudeCochee("EPAGEGARDE")) {
+    if (OptionEtudeCochee(EPAGEGARDE)) {
         ImpPageGarde(etude.prefixe());
         etude.suitDocuments();
     }
-    if (OptionEtudeCochee("EENTREPRISE"))
+    if (OptionEtudeCochee(EENTREPRISE))
         DocumentEntreprise(etude);
-    if (OptionEtudeCochee("EHOMMES")) {
+    if (OptionEtudeCochee(EHOMMES)) {
         const std::string p = etude.prefixe();
         ImpHommes(p);
         etude.nomme(p);
     }
-    if (OptionEtudeCochee("EFINANCES"))
+    if (OptionEtudeCochee(EFINANCES))
         section(etude, ImpFinances);
-    if (OptionEtudeCochee("EEVALUATION"))
+    if (OptionEtudeCochee(EEVALUATION))
         section(etude, ImpEvaluation);
-    if (OptionEtudeCochee("ECCA"))
+    if (OptionEtudeCochee(ECCA))
         section(etude, ImpCCA);
-    if (OptionEtudeCochee("EPERTEEXP"))
+    if (OptionEtudeCochee(EPERTEEXP))
         section(etude, ImpPerteExploitation);
-    if (OptionEtudeCochee("EPAGESOCIAL")) {
+    if (OptionEtudeCochee(EPAGESOCIAL)) {
         const std::string p = etude.prefixe();
         AjouteImpression("IWPSOCIAL", p, kToutesRubriques);
         etude.nomme(p);
     }
 
     for (const char* c : {"1", "2", "3"})
-        if (OptionEtudeCochee(std::string("ERETRAITEG") + c)) {
+        if (OptionEtudeCochee({FamilleOptions::ERETRAITEG, c})) {
             CategorieCourante = c;
             section(etude, ImpRetraiteSalaries);
         }
     for (const char* c : {"1", "2", "3"}) {
         const std::string code = std::string("ERETRAITEP") + c;
-        if (!OptionEtudeCochee(code))
+        if (!OptionEtudeCochee({FamilleOptions::ERETRAITEP, c}))
             continue;
         CategorieCourante = c;
         for (const std::string& personne : PersonnesInterfa(code)) {
@@ -152,7 +154,7 @@ void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& 
         }
     }
     for (const char* c : {"1", "2", "3"})
-        if (OptionEtudeCochee(std::string("EPREVOYANG") + c)) {
+        if (OptionEtudeCochee({FamilleOptions::EPREVOYANG, c})) {
             CategorieCourante = c;
             // The simulated variant goes under the counter after the
             // prefix: the next document starts past both.
@@ -165,7 +167,7 @@ void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& 
         }
     for (const char* c : {"0", "1", "2", "3"}) {
         const std::string code = std::string("EPREVOYANP") + c;
-        if (!OptionEtudeCochee(code))
+        if (!OptionEtudeCochee({FamilleOptions::EPREVOYANP, c}))
             continue;
         for (const std::string& personne : PersonnesInterfa(code)) {
             CodePersonneCourante = personne;
@@ -176,14 +178,14 @@ void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& 
 
     // The charges summary holds every category: the first ticked one
     // prepares it.
-    if (OptionEtudeCochee("EBULPAIZ"))
+    if (OptionEtudeCochee(EBULPAIZ))
         for (int c = 1; c <= 3; ++c) {
-            if (!OptionEtudeCochee("EBULPAIZ" + std::to_string(c)))
+            if (!OptionEtudeCochee({FamilleOptions::EBULPAIZ, std::to_string(c)}))
                 continue;
             DocumentsSynthese(etude, c);
             break;
         }
-    if (OptionEtudeCochee("EPERE"))
+    if (OptionEtudeCochee(EPERE))
         for (int e = 1; e <= 3; ++e)
             for (const std::string& personne : PersonnesInterfa("EPERE" + std::to_string(e))) {
                 const std::string p = etude.prefixe();

@@ -17,6 +17,7 @@
 #include "services/tables/HF.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/EtudeSociale.h"
+#include "studies/OptionsEtude.h"
 
 #include <cmath>
 #include <memory>
@@ -262,7 +263,7 @@ void AssistantEtude::litPage(int page)
         std::string drapeau;
         if (l.interrupteur()) {
             drapeau = Gauche(champ(l.champ()), 1);
-            if (motClef == "EIFCG2" || motClef == "EIFCG3")
+            if (motClef == MotClefOption(OptionEtude::EIFCG2).texte() || motClef == MotClefOption(OptionEtude::EIFCG3).texte())
                 porte_ = drapeau != porte_ ? "O" : drapeau;
             else
                 porte_ = drapeau;
@@ -340,11 +341,11 @@ void AssistantEtude::ecritRangees() const
     SupprimeLignesInterfa("III");
     TransactionHF unite;
     AjouteLigneInterfa(motClef, "", 0, 0, "1,");
-    if (OptionEtudeCochee("ECCA"))
+    if (OptionEtudeCochee(OptionEtude::ECCA))
         for (size_t i = 0; i < selection_.associes.size(); ++i)
             if (selection_.associesCoches[i])
                 AjouteLigneInterfa(motClef, "ECCA", 0, static_cast<int32_t>(i + 1), selection_.associes[i].Cle + ",");
-    if (OptionEtudeCochee("EHUMAINE")) {
+    if (OptionEtudeCochee(OptionEtude::EHUMAINE)) {
         size_t i = 0;
         for (int c : {0, 1})
             for (const PersonneEtude& p : selection_.personnes[static_cast<size_t>(c)]) {
@@ -354,12 +355,14 @@ void AssistantEtude::ecritRangees() const
             }
     }
     struct Section {
-        const char* code;
+        OptionEtude option;
+        const char* code; // of its rows, completed by the category
         const std::array<std::vector<bool>, 3>& coches;
     };
-    for (const Section& s : {Section{"ERETRAITEP", selection_.retraite}, Section{"EPREVOYANP", selection_.prevoyance},
-                             Section{"EBULPAI", selection_.bulletins}}) {
-        if (!OptionEtudeCochee(s.code))
+    for (const Section& s : {Section{OptionEtude::ERETRAITEP, "ERETRAITEP", selection_.retraite},
+                             Section{OptionEtude::EPREVOYANP, "EPREVOYANP", selection_.prevoyance},
+                             Section{OptionEtude::EBULPAI, "EBULPAI", selection_.bulletins}}) {
+        if (!OptionEtudeCochee(s.option))
             continue;
         if (std::string(s.code) == "EPREVOYANP") {
             const std::vector<PersonneEtude>& personnes = selection_.personnes[0];
@@ -375,11 +378,11 @@ void AssistantEtude::ecritRangees() const
                                        personnes[j].Code + ",");
         }
     }
-    if (OptionEtudeCochee("EBULPAIZ"))
+    if (OptionEtudeCochee(OptionEtude::EBULPAIZ))
         for (int c = 1; c <= 3; ++c)
             if (selection_.synthese[static_cast<size_t>(c - 1)])
                 AjouteLigneInterfa(motClef, "EBULPAIZ" + categorie(c), c, 0, ",");
-    if (OptionEtudeCochee("EPERE"))
+    if (OptionEtudeCochee(OptionEtude::EPERE))
         for (int c = 1; c <= 3; ++c) {
             const std::vector<PersonneEtude>& personnes = selection_.personnes[static_cast<size_t>(c)];
             for (size_t j = 0; j < personnes.size(); ++j)
@@ -404,12 +407,13 @@ void AssistantEtude::imprime()
 {
     // The social divider goes with any of the social sections.
     std::string drapeau;
-    for (const char* m : {"ERETRAITEG", "ERETRAITEP", "EPREVOYANG", "EPREVOYANP", "EIFCG", "EBULPAI"}) {
+    using enum OptionEtude;
+    for (const OptionEtude m : {ERETRAITEG, ERETRAITEP, EPREVOYANG, EPREVOYANP, EIFCG, EBULPAI}) {
         drapeau = DrapeauOptionEtude(m);
         if (drapeau != "N")
             break;
     }
-    ecritDrapeau("EPAGESOCIAL", drapeau);
+    ecritDrapeau(MotClefOption(EPAGESOCIAL).texte(), drapeau);
     ecritRangees();
 
     auto attente = std::make_unique<TFenAttente>();
@@ -471,8 +475,7 @@ void ChargePersonnesEtude(SelectionEtude& selection)
     const std::string societe = CodeSocieteCourante;
     for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
          HLitSuivant("CLISOC", "CODSOC")) {
-        const std::string texte = CLISOC.text(clisoc::CATEGORIE);
-        const int c = texte == "1" || texte == "2" || texte == "3" ? texte[0] - '0' : 0;
+        const int c = CategorieEtude(CLISOC.text(clisoc::CATEGORIE));
         const std::string nom = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
         selection.personnes[static_cast<size_t>(c)].push_back({CLISOC.text(clisoc::CODCLI), nom});
         double comptes = 0;

@@ -19,6 +19,7 @@
 #include "studies/GraphePyramideAges.h"
 #include "studies/GraphesFinanciers.h"
 #include "studies/LignesRemuneration.h"
+#include "studies/OptionsEtude.h"
 #include "studies/RetraitesPersonnes.h"
 #include "studies/TableauxFinanciers.h"
 
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace {
+
+using enum OptionEtude;
 
 // One preparation: the wizard's choices, and what each computation is told.
 class PreparationEtude {
@@ -52,10 +55,10 @@ private:
     static void intitule(const std::string& texte) { AfficheChamp("INTITULE", texte); }
     // A section is ticked under a chain of keywords when the last row read,
     // stopping at the first flag that is not "N", says "O".
-    static bool chaine(std::initializer_list<std::string> motsClefs)
+    static bool chaine(std::initializer_list<MotClefOption> motsClefs)
     {
         std::string drapeau;
-        for (const std::string& m : motsClefs) {
+        for (const MotClefOption& m : motsClefs) {
             drapeau = DrapeauOptionEtude(m);
             if (drapeau != "N")
                 break;
@@ -103,7 +106,7 @@ void PreparationEtude::graphesFin(void (*g)(const std::string&, int16_t, int16_t
 
 void PreparationEtude::finances() const
 {
-    if (OptionEtudeCochee("EBILAN")) {
+    if (OptionEtudeCochee(EBILAN)) {
         intitule("Bilan");
         appel("ChargeBilan");
         ChargeBilan();
@@ -111,7 +114,7 @@ void PreparationEtude::finances() const
         EcritTableauFinancier();
         graphesDerniers(GrapheBilan, "GrapheBilan");
     }
-    if (OptionEtudeCochee("ECPTERESULT")) {
+    if (OptionEtudeCochee(ECPTERESULT)) {
         intitule("Compte de résultat");
         appel("ChargeCompteResultat");
         ChargeCompteResultat();
@@ -119,29 +122,29 @@ void PreparationEtude::finances() const
         EcritTableauFinancier2();
         graphesDerniers(GrapheCompteResultat, "GrapheCompteResultat");
     }
-    if (OptionEtudeCochee("EBILANFONCT")) {
+    if (OptionEtudeCochee(EBILANFONCT)) {
         intitule("Bilan fonctionnel");
         appel("ValeursFondsRoulement");
         ValeursFondsRoulement("1");
         graphesFin(GrapheFondsRoulement, "GrapheFondsRoulement");
     }
-    if (OptionEtudeCochee("EBILANLIQ")) {
+    if (OptionEtudeCochee(EBILANLIQ)) {
         intitule("Bilan liquidité");
         appel("ValeursLiquidite");
         ValeursLiquidite("1");
         graphesFin(GrapheLiquidite, "GrapheLiquidite");
     }
     struct Annexe {
-        const char* motClef;
+        OptionEtude option;
         const char* intitule;
         const char* nom;
         void (*calcul)();
     };
-    for (const Annexe& a : {Annexe{"ECHIFFRESCLE", "Chiffres clés", "ChargeAnnexe1", ChargeAnnexe1},
-                            Annexe{"ERATIOSL", "Ratios liquidité", "ChargeAnnexe3", ChargeAnnexe3},
-                            Annexe{"ERATIOSF", "Ratios Fonctionnels", "ChargeAnnexe2", ChargeAnnexe2},
-                            Annexe{"ERATIOSE", "Ratios d'exploitation", "ChargeAnnexe4", ChargeAnnexe4}})
-        if (OptionEtudeCochee(a.motClef)) {
+    for (const Annexe& a : {Annexe{ECHIFFRESCLE, "Chiffres clés", "ChargeAnnexe1", ChargeAnnexe1},
+                            Annexe{ERATIOSL, "Ratios liquidité", "ChargeAnnexe3", ChargeAnnexe3},
+                            Annexe{ERATIOSF, "Ratios Fonctionnels", "ChargeAnnexe2", ChargeAnnexe2},
+                            Annexe{ERATIOSE, "Ratios d'exploitation", "ChargeAnnexe4", ChargeAnnexe4}})
+        if (OptionEtudeCochee(a.option)) {
             intitule(a.intitule);
             appel(a.nom);
             a.calcul();
@@ -150,31 +153,31 @@ void PreparationEtude::finances() const
 
 void PreparationEtude::evaluation() const
 {
-    if (OptionEtudeCochee("EEVALUATION")) {
+    if (OptionEtudeCochee(EEVALUATION)) {
         appel("LitParametresEtude");
         LitParametresEtude();
     }
     struct Methode {
-        const char* motClef;
+        OptionEtude option;
         const char* intitule;
         const char* nom;
         void (*calcul)();
     };
     // Each method under the synthesis or its own keyword.
-    for (const Methode& m : {Methode{"EEVAPAT", "Evaluation patrimoniale", "CalculeActifNet", CalculeActifNet},
-                             Methode{"EEVAGOOD", "Méthode GoodWill", "CalculeGoodwill", CalculeGoodwill},
-                             Methode{"EEVAREND", "Valeur de rendement", "CalculeValeurRendement", CalculeValeurRendement},
-                             Methode{"EEVAPROD", "Valeur de productivité", "CalculeValeurProductivite",
+    for (const Methode& m : {Methode{EEVAPAT, "Evaluation patrimoniale", "CalculeActifNet", CalculeActifNet},
+                             Methode{EEVAGOOD, "Méthode GoodWill", "CalculeGoodwill", CalculeGoodwill},
+                             Methode{EEVAREND, "Valeur de rendement", "CalculeValeurRendement", CalculeValeurRendement},
+                             Methode{EEVAPROD, "Valeur de productivité", "CalculeValeurProductivite",
                                      CalculeValeurProductivite},
-                             Methode{"EEVAMIXTE", "Valeur combinée", "CalculeValeurMixte", CalculeValeurMixte},
-                             Methode{"EEVACASH", "Méthode des cash flows", "CalculeCashFlows", CalculeCashFlows},
-                             Methode{"EEVAPER", "Valeur de comparaison", "CalculeValeurPER", CalculeValeurPER}}) {
-        if (std::string(m.motClef) == "EEVAPAT" && chaine({"EEVASYN", "EEVAPAT", "EEVAGOOD"})) {
+                             Methode{EEVAMIXTE, "Valeur combinée", "CalculeValeurMixte", CalculeValeurMixte},
+                             Methode{EEVACASH, "Méthode des cash flows", "CalculeCashFlows", CalculeCashFlows},
+                             Methode{EEVAPER, "Valeur de comparaison", "CalculeValeurPER", CalculeValeurPER}}) {
+        if (m.option == EEVAPAT && chaine({EEVASYN, EEVAPAT, EEVAGOOD})) {
             intitule("Actif net réévalué");
             appel("ChargeBilanDetail");
             ChargeBilanDetail();
         }
-        if (chaine({"EEVASYN", m.motClef})) {
+        if (chaine({EEVASYN, m.option})) {
             intitule(m.intitule);
             appel(m.nom);
             m.calcul();
@@ -191,7 +194,7 @@ void PreparationEtude::retraite() const
         VerifieTauxCotisations();
         appel("CalculeChargesCategorie," + categorie);
         CalculeChargesCategorie();
-        if (chaine({"ERETRAITEG" + categorie, "ERETRAITEP" + categorie})) {
+        if (chaine({{FamilleOptions::ERETRAITEG, categorie}, {FamilleOptions::ERETRAITEP, categorie}})) {
             appel("CalculeRetraitesSalaries," + categorie + ",");
             CalculeRetraitesSalaries(categorie, "");
         }
@@ -199,7 +202,7 @@ void PreparationEtude::retraite() const
     for (int c = 1; c <= 3; ++c) {
         const std::string categorie = std::to_string(c);
         CategorieCourante = categorie;
-        if (!OptionEtudeCochee("ERETRAITEP" + categorie))
+        if (!OptionEtudeCochee({FamilleOptions::ERETRAITEP, categorie}))
             continue;
         VerifieTauxCotisations();
         const std::vector<PersonneEtude>& personnes = selection_.personnes[static_cast<size_t>(c)];
@@ -254,7 +257,7 @@ void PreparationEtude::syntheses() const
 
 void PreparationEtude::prepare()
 {
-    if (OptionEtudeCochee("EHOMMES")) {
+    if (OptionEtudeCochee(EHOMMES)) {
         intitule("Pyramide des âges");
         appel("GraphePyramideAges,1,0");
         GraphePyramideAges("1", "0");
@@ -270,16 +273,16 @@ void PreparationEtude::prepare()
     }
     finances();
     evaluation();
-    if (OptionEtudeCochee("ECCA")) {
+    if (OptionEtudeCochee(ECCA)) {
         intitule("Comptes courants d'associés");
         appel("CalculeEtudeCCA");
         CalculeEtudeCCA();
     }
-    if (chaine({"ERETRAITEG", "ERETRAITEP"})) {
+    if (chaine({ERETRAITEG, ERETRAITEP})) {
         intitule("Calcul de la retraite");
         retraite();
     }
-    if (chaine({"EPREVOYANG", "EPREVOYANP"})) {
+    if (chaine({EPREVOYANG, EPREVOYANP})) {
         intitule("Calcul de la prévoyance");
         for (int c = 1; c <= 3; ++c) {
             CategorieCourante = std::to_string(c);
@@ -287,11 +290,11 @@ void PreparationEtude::prepare()
             VerifieTauxCotisations();
         }
     }
-    if (OptionEtudeCochee("EBULPAI")) {
+    if (OptionEtudeCochee(EBULPAI)) {
         intitule("Etablissement des bulletins");
         bulletins();
     }
-    if (OptionEtudeCochee("EBULPAIZ")) {
+    if (OptionEtudeCochee(EBULPAIZ)) {
         intitule("Création de la synthèse des salaires");
         syntheses();
     }

@@ -10,13 +10,13 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "studies/DocumentsEtude.h"
+#include "studies/OptionsEtude.h"
 #include "studies/PrevoyanceGlobale_p.h"
 
+#include <array>
 #include <string>
 
 namespace {
-
-constexpr const char* kToutesRubriques = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
 
 std::string cleCategorie(const std::string& variante, const std::string& categorie)
 {
@@ -253,11 +253,26 @@ void PrepareTauxIncapacite(const std::string& prefixe, const std::string& varian
     }
 }
 
+namespace {
+
+// One variant's chapters whose switches are on: death and incapacity rates,
+// then death and incapacity guarantees.
+void variante(const std::string& prefixe, const std::string& variante, const std::array<bool, 4>& chapitres)
+{
+    void (*const preparateurs[])(const std::string&, const std::string&)
+        = {PrepareTauxDeces, PrepareTauxIncapacite, PrepareGarantiesDeces, PrepareGarantiesIncapacite};
+    for (size_t i = 0; i < chapitres.size(); ++i)
+        if (chapitres[i])
+            preparateurs[i](prefixe, variante);
+}
+
+} // namespace
+
 void ImpPrevoyanceGlobale(const std::string& prefixe)
 {
     const std::string p = Gauche(prefixe, 14);
     const std::string categorie = CategorieCourante;
-    const auto option = [&](char lettre) { return OptionEtudeCochee("EPREVOYANG" + categorie + lettre); };
+    const auto option = [&](char lettre) { return OptionEtudeCochee({FamilleOptions::EPREVOYANG, categorie + lettre}); };
     const auto titre = [&](const std::string& document, const std::string& suffixe) {
         if (categorie != "1" && categorie != "2" && categorie != "3")
             return;
@@ -265,31 +280,24 @@ void ImpPrevoyanceGlobale(const std::string& prefixe)
                       std::string("Prévoyance des salariés ") + kTitresCategories[categorie[0] - '1'] + suffixe);
     };
 
-    AjouteImpression("IWIMPPREVG", p, kToutesRubriques);
-    NomSocietePrevoyance();
-    if (option('A'))
-        titre(p, "(existant)");
-    if (option('B'))
-        PrepareTauxDeces(p, "E");
-    if (option('C'))
-        PrepareTauxIncapacite(p, "E");
-    if (option('D'))
-        PrepareGarantiesDeces(p, "E");
-    if (option('E'))
-        PrepareGarantiesIncapacite(p, "E");
+    // Each variant's four chapters, in the order of its selection; "A" is
+    // the documents' titles, not a chapter.
+    const bool titres = option('A');
+    const std::array<bool, 4> existant = {option('B'), option('C'), option('D'), option('E')};
+    const std::array<bool, 4> simule = {option('F'), option('G'), option('H'), option('I')};
 
+    NomSocietePrevoyance();
+    if (AjouteDocument("IWIMPPREVG", p, {existant[0], existant[1], existant[2], existant[3]})) {
+        if (titres)
+            titre(p, "(existant)");
+        variante(p, "E", existant);
+    }
     std::string cle = p;
     const std::string p2 = IncrementeCle(cle, 1);
-    AjouteImpression("IWIMPPREVG", p2, kToutesRubriques);
-    EcritVariable(p2, "NOMSOCIETE", NomSocieteEtude());
-    if (option('A'))
-        titre(p2, "(simulé)");
-    if (option('F'))
-        PrepareTauxDeces(p2, "S");
-    if (option('G'))
-        PrepareTauxIncapacite(p2, "S");
-    if (option('H'))
-        PrepareGarantiesDeces(p2, "S");
-    if (option('I'))
-        PrepareGarantiesIncapacite(p2, "S");
+    if (AjouteDocument("IWIMPPREVG", p2, {simule[0], simule[1], simule[2], simule[3]})) {
+        EcritVariable(p2, "NOMSOCIETE", NomSocieteEtude());
+        if (titres)
+            titre(p2, "(simulé)");
+        variante(p2, "S", simule);
+    }
 }

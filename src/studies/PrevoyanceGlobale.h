@@ -56,7 +56,9 @@ GarantiesPrevoyanceCategorie GarantiesRetenues(const std::string& variante, cons
 // Queues the existing document under `prefixe` and the simulated one under
 // the prefix's counter plus 1 (with its "NOMSOCIETE"), and runs the preparers
 // whose options "EPREVOYANG" + category + letter are ticked: "A" the titles,
-// "B" to "E" the existing sections, "F" to "I" the simulated ones.
+// "B" to "E" the existing chapters, "F" to "I" the simulated ones. A chapter
+// not ticked is "N" in its document's selection; a document without any
+// chapter ticked is neither queued nor written, its title included.
 void ImpPrevoyanceGlobale(const std::string& prefixe);
 
 // The death rates ("TXDC…"): nothing when the rate set has no death rate.

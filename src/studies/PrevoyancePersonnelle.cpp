@@ -14,6 +14,7 @@
 #include "services/tables/HF.h"
 #include "studies/Contrat85001.h"
 #include "studies/DocumentsEtude.h"
+#include "studies/OptionsEtude.h"
 #include "studies/PrestationsTNS.h"
 #include "studies/PrevoyanceGlobale.h"
 #include "studies/PrevoyanceGlobale_p.h"
@@ -22,8 +23,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kToutesRubriques = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
 
 std::string societeOuverte()
 {
@@ -224,14 +223,20 @@ void ImpPrevoyancePersonnelle(const std::string& prefixe)
 {
     const std::string p = Gauche(prefixe, 14);
     NomSocietePrevoyance();
-    litPersonne();
-    CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
-    const std::string categorie = CategorieCourante;
+    // The person's own category, as the wizard listed him: a code other than
+    // "1" to "3" is a self-employed person's. Without his row, the one the
+    // driver set.
+    const std::string brute = litPersonne() ? CLISOC.text(clisoc::CATEGORIE) : CategorieCourante;
+    const std::string categorie = std::to_string(CategorieEtude(brute));
+    CategorieCourante = categorie;
+    const bool existant = OptionEtudeCochee({FamilleOptions::EPREVOYANP, categorie + "B"});
+    const bool simule = OptionEtudeCochee({FamilleOptions::EPREVOYANP, categorie + "C"});
     const bool independant = categorie == "0";
-    AjouteImpression(independant ? "IWIMPPREVP0" : "IWIMPPREVP", p, kToutesRubriques);
+    if (!AjouteDocument(independant ? "IWIMPPREVP0" : "IWIMPPREVP", p, {existant, simule}))
+        return;
     const auto prepare = independant ? PrepareGarantiesPersonnellesTNS : PrepareGarantiesPersonnelles;
-    if (OptionEtudeCochee("EPREVOYANP" + categorie + "B"))
+    if (existant)
         prepare(p, "E");
-    if (OptionEtudeCochee("EPREVOYANP" + categorie + "C"))
+    if (simule)
         prepare(p, "S");
 }

@@ -15,9 +15,12 @@
 std::string NomCivilite(const std::string& civilite, const std::string& prenom, const std::string& nom);
 
 // The entry of the audit driver: sets CategorieCourante to the person's
-// category, queues the request of that category and runs the variants whose
-// options "EPREVOYANP" + category + "B" (existing) and "C" (simulated) are
-// ticked.
+// category as the study knows it (CategorieEtude: any code but "1" to "3" is
+// a self-employed person's; without his row, the category already set),
+// queues the request of that category and runs the variants whose options
+// "EPREVOYANP" + category + "B" (existing) and "C" (simulated) are ticked; a
+// variant not ticked is "N" in the request's selection, and with neither
+// nothing is queued.
 void ImpPrevoyancePersonnelle(const std::string& prefixe);
 
 // An employee's death amounts, daily allowance and disability annuities.

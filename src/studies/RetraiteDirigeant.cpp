@@ -9,6 +9,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "studies/DocumentsEtude.h"
+#include "studies/OptionsEtude.h"
 
 #include <cmath>
 #include <string>
@@ -245,7 +246,7 @@ void ImpRetraiteDirigeant(const std::string& prefixe)
     std::string mot;
     int nombre = 0;
     for (const Section& s : kSections) {
-        const bool cochee = OptionEtudeCochee("ERETRAITEP" + CategorieCourante + s.lettre);
+        const bool cochee = OptionEtudeCochee({FamilleOptions::ERETRAITEP, CategorieCourante + s.lettre});
         const std::string drapeau = OPTIMP.text(optimp::SELECTION);
         const bool possible = !s.article83 || contexte.CodeArt83Simule < "90";
         if (cochee && possible) {

@@ -14,6 +14,8 @@
 #include "services/tables/Real48.h"
 #include "studies/CalculeEtudeCCA.h"
 #include "studies/DocumentsEtude.h"
+#include "studies/RenduEtudeTest.h"
+#include "studies/SortieEtudeTest.h"
 
 #include <array>
 #include <string>
@@ -160,6 +162,7 @@ protected:
 
 // ---- Driver ----------------------------------------------------------------
 
+// No associate row: the associate chapter is left out of the selection.
 TEST_F(DocumentCCATest, WithoutRowsOnlyTheRequestIsQueued)
 {
     societe();
@@ -167,7 +170,7 @@ TEST_F(DocumentCCATest, WithoutRowsOnlyTheRequestIsQueued)
     ImpCCA(kPrefixe);
     EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIMPCCA," + kPrefixe});
     ASSERT_EQ(LignesVariables().size(), 1u);
-    EXPECT_EQ(valeur("IWCODE"), kToutes);
+    EXPECT_EQ(valeur("IWCODE"), "O,O,O,O,N" + kToutes.substr(9));
 }
 
 TEST_F(DocumentCCATest, SideFlagsChooseWhatIsWrittenAndTheRowsOfOtherCompaniesAreIgnored)
@@ -178,11 +181,14 @@ TEST_F(DocumentCCATest, SideFlagsChooseWhatIsWrittenAndTheRowsOfOtherCompaniesAr
     ligneSociete("09,", "01000002");
     ligneAssocie(1, "A1", "00080000,00030000,");
 
+    // The side switched off is "N" in the selection; with both off nothing
+    // is queued.
     struct Cas {
         std::string s, d;
         bool entreprise, associe;
     };
-    for (const Cas& c : {Cas{"N", "O", false, true}, Cas{"O", "N", true, false}, Cas{"N", "N", false, false}}) {
+    for (const Cas& c : {Cas{"N", "O", false, true}, Cas{"O", "N", true, false}, Cas{"N", "N", false, false},
+                         Cas{"O", "O", true, true}}) {
         for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitPremier("OPTIMP", "MOTCLEF"))
             HSupprime("OPTIMP");
         options(c.s, c.d);
@@ -192,7 +198,11 @@ TEST_F(DocumentCCATest, SideFlagsChooseWhatIsWrittenAndTheRowsOfOtherCompaniesAr
         SCOPED_TRACE(c.s + c.d);
         EXPECT_EQ(ecrit("CCALIGNE1"), c.entreprise);
         EXPECT_EQ(ecrit("ASSLG1"), c.associe);
-        EXPECT_EQ(requetes().size(), 1u);
+        const bool queued = c.entreprise || c.associe;
+        EXPECT_EQ(requetes().size(), queued ? 1u : 0u);
+        if (queued) {
+            EXPECT_EQ(valeur("IWCODE").substr(0, 9), "O,O,O," + c.s + "," + c.d);
+        }
         EXPECT_EQ(CodeSocieteCourante, kSociete);
         if (c.entreprise) {
             EXPECT_EQ(valeur("CCATAB20001"), "2 ans"); // the open company's row, not "09"
@@ -262,6 +272,29 @@ TEST_F(DocumentCCATest, EachFurtherAssociateHasARequestOfItsOwn)
     EXPECT_FALSE(ecrit("CCALIGNE1", suivant));
     EXPECT_EQ(CodePersonneCourante, "A2");
     EXPECT_EQ(etude.prefixe(), "20190630000013");
+}
+
+// The company side switched off: its chapter prints on no page, on screen nor
+// in the outputs, and the associate's chapter prints.
+TEST_F(DocumentCCATest, TheCompanySideSwitchedOffPrintsNoPage)
+{
+    societe();
+    associe({.code = "A1", .comptes = {80000}});
+    options("N", "O");
+    ligneSociete("03,0.060300,0.040000,0.050000,0.030000,0.020000,0.050000,00080000,");
+    ligneAssocie(1, "A1", "00080000,");
+    ImpCCA(kPrefixe);
+    EcritVariable(kPrefixe, "NOMSOCIETE", "ATELIERS");
+
+    InstalleImpressionsEtudes();
+    ReportFrame::VideMemoire();
+    const RenduEtude r = rendEtude();
+    const std::vector<std::string> chapitres = {"simulé;IWPIMPCCA;2"};
+    EXPECT_EQ(r.chapitres, chapitres);
+    EXPECT_EQ(sortieEtude().chapitres, chapitres);
+    EXPECT_FALSE(r.contient("Situation pour l'entreprise"));
+    EXPECT_TRUE(r.contient("M. Jean DUPONT est détenteur d'un compte courant"));
+    ReportFrame::VideMemoire();
 }
 
 // ---- Company side ----------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include "platform/page/LayoutCheck.h"
 #include "reports/ReportBench.h"
+#include "print/ReportFrame.h"
+#include "reports/studies/InstalleImpressionsEtudes.h"
 #include "reports/studies/TIMPEVA.h"
 
 #include "services/Conversions.h"
@@ -12,6 +14,8 @@
 #include "services/tables/Champs.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/EvaluationSociete.h"
+#include "studies/RenduEtudeTest.h"
+#include "studies/SortieEtudeTest.h"
 
 #include <string>
 #include <vector>
@@ -185,6 +189,46 @@ TEST_F(DocumentEvaluationTest, AnEmptyNetAssetListIsSaidInPlaceOfTheTable)
     EXPECT_EQ(lit("PATNB"), "3");
 }
 
+// The net assets are two chapters, each under its own switch besides
+// "EEVAPAT": one switched off prints no page, on screen nor in the outputs.
+TEST_F(DocumentEvaluationTest, EachNetAssetChapterUnderItsOwnSwitch)
+{
+    InstalleImpressionsEtudes();
+    parametres("1");
+    actifNet();
+    associe("000000001", "DURAND", "O", 0.25);
+    struct Cas {
+        const char* tableau;
+        const char* associes;
+        std::vector<std::string> chapitres;
+    };
+    const std::string hypothese = "Hypothèse;IWPIMPEVA;2";
+    const Cas cas[] = {
+        {"N", "N", {hypothese}},
+        {"O", "N", {hypothese, "Evaluation patrimoniale (1)(en €);IWPIMPEVA;3"}},
+        {"N", "O", {hypothese, "Evaluation patrimoniale (2)(en €);IWPIMPEVA;3"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.tableau) + c.associes);
+        for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitPremier("OPTIMP", "MOTCLEF"))
+            HSupprime("OPTIMP");
+        option("EEVAHYP", "O");
+        option("EEVAPAT", "O");
+        option("EEVAPATA", c.tableau);
+        option("EEVAPATB", c.associes);
+        LibereVariables();
+        InitVariables();
+        ImpEvaluation(kPrefixe);
+        EcritVariable(kPrefixe, "NOMSOCIETE", "ATELIERS DURAND");
+        ReportFrame::VideMemoire();
+        const RenduEtude r = rendEtude();
+        EXPECT_EQ(r.chapitres, c.chapitres);
+        EXPECT_EQ(sortieEtude().chapitres, c.chapitres);
+        EXPECT_EQ(r.contient("Répartition par associé"), *c.associes == 'O');
+    }
+    ReportFrame::VideMemoire();
+}
+
 TEST_F(DocumentEvaluationTest, NetAssetTableOfAShortStudyWithoutCapital)
 {
     actifNet();
@@ -208,7 +252,8 @@ TEST_F(DocumentEvaluationTest, AssociatesWithoutTheTable)
     PrepareEvaPatrimoniale(kPrefixe);
     EXPECT_EQ(lit("PAT"), "1");
     EXPECT_EQ(lit("PATNB"), "0");
-    EXPECT_FALSE(ecrit("PATLG1"));
+    EXPECT_EQ(lit("PATLG1"), "(en €)"); // the associates' chapter title
+    EXPECT_FALSE(ecrit("PATLG2"));
     EXPECT_FALSE(ecrit("PATCOL3001"));
     EXPECT_EQ(lit("PATCOL30003"), "250 000");
     EXPECT_EQ(lit("PATNB2"), "3");
@@ -242,8 +287,9 @@ TEST_F(DocumentEvaluationTest, SynthesisAloneListsEveryMethod)
     PremiereImpression();
     EXPECT_EQ(ImpressionSuivante(), "IWPIMPEVA," + kPrefixe);
     EXPECT_EQ(ImpressionSuivante(), "");
-    std::string selection;
-    for (int i = 0; i < 34; ++i)
+    // The synthesis alone of the chapters: items 4 to 12 "N", 13 "O".
+    std::string selection = "O,O,O,N,N,N,N,N,N,N,N,N,";
+    for (int i = 12; i < 34; ++i)
         selection += "O,";
     EXPECT_EQ(lit("IWCODE"), selection);
     EXPECT_EQ(LibelleUnite, "K€");

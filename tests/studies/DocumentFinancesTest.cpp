@@ -138,7 +138,8 @@ constexpr const char* kOptions[] = {"EBILAN", "ECPTERESULT", "ESIG", "ESIG1", "E
 // keyword without its own row (even when another keyword follows it in key
 // order) reads "N" and its section is not prepared. A ticked balance sheet or
 // income statement gives each year position the flag of its own year option,
-// so that the report prints the years ticked and no empty one.
+// so that the report prints the years ticked and no empty one. Without any
+// chapter ticked nothing is queued nor written.
 TEST_F(DocumentFinancesTest, SelectionTakesEachOptionFromItsOwnRow)
 {
     struct Cas {
@@ -161,11 +162,11 @@ TEST_F(DocumentFinancesTest, SelectionTakesEachOptionFromItsOwnRow)
     sig1Seule.erase("ESIG");
     sig1Seule["ESIG1"] = "O";
     const Cas cas[] = {
-        {"bilan", seulBilan, "O,O,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
+        {"bilan without year", seulBilan, ""},
         {"bilan years 1 and 3", annees, "O,O,O,O,N,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
-        {"aucune", aucune, "O,O,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
+        {"aucune", aucune, ""},
         {"sig1", sig1Seule, "O,O,O,N,N,N,N,N,N,N,O,N,N,N,N,N,N,N,N,N,N,O"},
-        {"aucune ligne", {}, "O,O,O,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,N,O"},
+        {"aucune ligne", {}, ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -175,18 +176,19 @@ TEST_F(DocumentFinancesTest, SelectionTakesEachOptionFromItsOwnRow)
         for (const auto& [m, d] : c.options)
             option(m, d);
         ImpFinances(kPrefixe);
+        const std::string nom = c.nom;
+        if (std::string(c.selection).empty()) {
+            EXPECT_EQ(requetes(), std::vector<std::string>{});
+            EXPECT_EQ(nombreValeurs(), 0u);
+            continue;
+        }
         EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIMPFIN," + kPrefixe});
         EXPECT_EQ(lit("IWCODE"), c.selection);
-        const std::string nom = c.nom;
-        if (nom == "bilan") {
-            EXPECT_EQ(lit("FBIGRNBANNE"), "0");
-        } else if (nom == "bilan years 1 and 3") {
+        if (nom == "bilan years 1 and 3") {
             EXPECT_EQ(lit("FBIGRNBANNE"), "1"); // no statement rows: the one year 0
         } else if (nom == "sig1") {
             EXPECT_EQ(lit("SIG1NB"), "1");
             EXPECT_FALSE(ecrit("SIGNB"));
-        } else {
-            EXPECT_EQ(nombreValeurs(), 1u) << "only the selection is stored";
         }
     }
 }

@@ -83,8 +83,9 @@ protected:
 // prefix) each under a prefix of its own, in order.
 TEST_F(EtudeSocialeTest, SectionsTakeConsecutivePrefixes)
 {
-    options({"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "EFINANCES", "EEVALUATION", "ECCA", "EPERTEEXP", "EPAGESOCIAL",
-             "ERETRAITEG3", "EPREVOYANG1", "EPREVOYANG2", "EBULPAIZ", "EBULPAIZ1", "EBULPAIZ3"},
+    options({"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "EFINANCES", "ESIG", "EEVALUATION", "EEVAHYP", "ECCA", "ECCAS",
+             "EPERTEEXP", "EDOMMAGE", "EPAGESOCIAL", "ERETRAITEG3", "EPREVOYANG1", "EPREVOYANG1B", "EPREVOYANG1F",
+             "EPREVOYANG2", "EPREVOYANG2C", "EPREVOYANG2I", "EBULPAIZ", "EBULPAIZ1", "EBULPAIZ3"},
             {"ERETRAITEG1", "EBULPAIZ2"});
     ImpEtudeSociale(kCle);
     EXPECT_EQ(requetes(), (std::vector<std::string>{"IWPPGARDE,11", "IWPIMPSOC,12", "IWPIMPHOM,13", "IWPIMPFIN,14", "IWPIMPEVA,15", "IWPIMPCCA,16", "IWPIMPPERT,17", "IWPSOCIAL,18", "IWPIMRETG,19", "IWIMPPREVG,21", "IWIMPPREVG,22", "IWIMPPREVG,24", "IWIMPPREVG,25", "IWETATCS,26", "IWETATCS,27"}));
@@ -190,22 +191,30 @@ TEST_F(EtudeSocialeTest, PersonRowsAndNothingTicked)
 } // namespace
 
 // The personal provident documents: one prefix per person ticked, each
-// document of the person's own category, named after the company.
+// document of the person's own category, named after the company; a person
+// of another category than "1" to "3" is self-employed, as the wizard lists
+// him; a person whose switches are all off gets no document.
 TEST_F(EtudeSocialeTest, PersonalProvidentDocuments)
 {
     ajoutePersonne({.code = "T1", .nom = "LIBERAL", .categorie = "0"});
+    ajoutePersonne({.code = "T9", .nom = "GERANT", .categorie = "9"});
     ajoutePersonne({.code = "S1", .nom = "SALARIE", .categorie = "1"});
     ajoutePersonne({.code = "S3", .nom = "OUVRIER", .categorie = "3"});
     options({"EPREVOYANP0", "EPREVOYANP1", "EPREVOYANP3", "EPREVOYANP0B", "EPREVOYANP3C"});
     rangee("EPREVOYANP0", "T1       LIBERAL");
+    rangee("EPREVOYANP0", "T9       GERANT");
     rangee("EPREVOYANP1", "S1       SALARIE");
     rangee("EPREVOYANP3", "S3       OUVRIER");
     ImpEtudeSociale(kCle);
-    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWIMPPREVP0,11", "IWIMPPREVP,12", "IWIMPPREVP,13"}));
+    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWIMPPREVP0,11", "IWIMPPREVP0,12", "IWIMPPREVP,14"}));
     TrieVariables();
-    for (int n : {11, 12, 13})
+    for (int n : {11, 12, 14})
         EXPECT_EQ(LitVariableCode(prefixe(n), "NOMSOCIETE"), "SOCIETE TEST") << n;
     EXPECT_EQ(LitVariableCode(prefixe(11), "PREVOYNOM"), "Jean LIBERAL");
-    EXPECT_EQ(LitVariableCode(prefixe(13), "SPREVLG1"), "Garanties personnelles");
-    EXPECT_EQ(LitVariableCode(prefixe(12), "SPREVLG1"), "");
+    EXPECT_EQ(LitVariableCode(prefixe(12), "PREVOYNOM"), "Jean GERANT");
+    EXPECT_EQ(LitVariableCode(prefixe(12), "EPREVOYLG2"), "(existant)");
+    EXPECT_EQ(LitVariableCode(prefixe(12), "IWCODE"), LitVariableCode(prefixe(11), "IWCODE"));
+    EXPECT_EQ(LitVariableCode(prefixe(14), "SPREVLG1"), "Garanties personnelles");
+    EXPECT_EQ(LitVariableCode(prefixe(14), "EPREVLG1"), "");
+    EXPECT_EQ(LitVariableCode(prefixe(14), "IWCODE"), "O,O,O,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
 }

@@ -188,19 +188,40 @@ TEST_F(PrevoyanceGlobaleTest, IncapacityRates)
     EXPECT_EQ(fois("TXILG13") + fois("TXILG14"), 0);
 }
 
-// Both requests whatever the options, the simulated one with the company
+// A variant is queued when one of its four chapters is switched on, with
+// "N" at the chapters switched off; the simulated one carries the company
 // name; the titles by category, none outside 1 to 3.
 TEST_F(PrevoyanceGlobaleTest, RequestsAndTitles)
 {
+    const auto requetes = [] {
+        std::vector<std::string> r;
+        PremiereImpression();
+        for (std::string l = ImpressionSuivante(); !l.empty(); l = ImpressionSuivante())
+            r.push_back(l);
+        return r;
+    };
+    // The titles alone are no chapter: nothing is queued nor written.
+    option("EPREVOYANG1A");
     ImpPrevoyanceGlobale(kPrefixe + "xx");
-    std::vector<std::string> requetes;
-    PremiereImpression();
-    for (std::string l = ImpressionSuivante(); !l.empty(); l = ImpressionSuivante())
-        requetes.push_back(l);
-    EXPECT_EQ(requetes, (std::vector<std::string>{"IWIMPPREVG," + kPrefixe, "IWIMPPREVG," + kPrefixeSimule}));
+    EXPECT_EQ(requetes(), std::vector<std::string>{});
+    EXPECT_EQ(LignesVariables(), std::vector<std::string>{});
+
+    // Each section under its own variant's option.
+    CategorieCourante = "1";
+    taux("E", "1", {.deces = {0.01f, 0, 0}});
+    taux("S", "1", {.deces = {0.02f, 0, 0}});
+    option("EPREVOYANG1B");
+    option("EPREVOYANG1I");
+    ImpPrevoyanceGlobale(kPrefixe + "xx");
+    EXPECT_EQ(requetes(), (std::vector<std::string>{"IWIMPPREVG," + kPrefixe, "IWIMPPREVG," + kPrefixeSimule}));
     TrieVariables();
-    EXPECT_EQ(noms(kPrefixe), std::vector<std::string>{"IWCODE"});
+    EXPECT_EQ(v("IWCODE"), "O,O,O,O,N,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
+    EXPECT_EQ(v("IWCODE", kPrefixeSimule), "O,O,O,N,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
     EXPECT_EQ(v("NOMSOCIETE", kPrefixeSimule), "SOCIETE TEST");
+    EXPECT_EQ(v("TXDCLG4"), "1.00 % sur la tranche A");
+    EXPECT_EQ(fois("TXDC", kPrefixeSimule), 0);
+    EXPECT_EQ(v("PRIC", kPrefixeSimule), "1");
+    EXPECT_EQ(fois("PRIC"), 0);
 
     struct Cas {
         std::string categorie, existant, simule;
@@ -209,32 +230,20 @@ TEST_F(PrevoyanceGlobaleTest, RequestsAndTitles)
         {"1", "Prévoyance des salariés cadres (existant)", "Prévoyance des salariés cadres (simulé)"},
         {"2", "Prévoyance des salariés article 36 (existant)", "Prévoyance des salariés article 36 (simulé)"},
         {"3", "Prévoyance des salariés non cadres (existant)", "Prévoyance des salariés non cadres (simulé)"},
-        {"4", "", ""},
+        {"4", "", ""}, // no switch of its own: nothing is queued
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.categorie);
         recommence();
-        option("EPREVOYANG" + c.categorie + "A");
+        for (const char* lettre : {"A", "B", "F"})
+            option("EPREVOYANG" + c.categorie + lettre);
         CategorieCourante = c.categorie;
         ImpPrevoyanceGlobale(kPrefixe);
         TrieVariables();
         EXPECT_EQ(v("PREVGTITRE1"), c.existant);
         EXPECT_EQ(v("PREVGTITRE1", kPrefixeSimule), c.simule);
+        EXPECT_EQ(requetes().size(), c.existant.empty() ? 0u : 2u);
     }
-
-    // Each section under its own variant's option.
-    recommence();
-    CategorieCourante = "1";
-    taux("E", "1", {.deces = {0.01f, 0, 0}});
-    taux("S", "1", {.deces = {0.02f, 0, 0}});
-    option("EPREVOYANG1B");
-    option("EPREVOYANG1I");
-    ImpPrevoyanceGlobale(kPrefixe);
-    TrieVariables();
-    EXPECT_EQ(v("TXDCLG4"), "1.00 % sur la tranche A");
-    EXPECT_EQ(fois("TXDC", kPrefixeSimule), 0);
-    EXPECT_EQ(v("PRIC", kPrefixeSimule), "1");
-    EXPECT_EQ(fois("PRIC"), 0);
 }
 
 // The death capitals of a person: by family status and children, on the

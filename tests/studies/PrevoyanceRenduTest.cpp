@@ -9,6 +9,7 @@
 #include "studies/PrevoyanceGlobale.h"
 #include "studies/PrevoyancePersonnelle.h"
 #include "studies/RenduEtudeTest.h"
+#include "studies/SortieEtudeTest.h"
 
 #include <array>
 #include <string>
@@ -164,6 +165,50 @@ TEST_F(PrevoyanceRenduTest, CollectiveDocumentsWithSomeSectionsUnticked)
     EXPECT_EQ(valeursAbsentes(r, p, "TXDC|TXDCNB1|TXDCLG1"), std::vector<std::string>{});
     EXPECT_EQ(valeursAbsentes(r, prefixe(23), "PRIC|PRICNB1|PRICLG1"), std::vector<std::string>{});
     EXPECT_FALSE(r.contient("Garanties décès"));
+    EXPECT_EQ(sortieEtude().chapitres, r.chapitres);
+
+    // The titles alone: no chapter, so neither document, nor a divider.
+    LibereVariables();
+    InitVariables();
+    for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitPremier("OPTIMP", "MOTCLEF"))
+        HSupprime("OPTIMP");
+    options("EPREVOYANG1", "A");
+    prepareGlobale();
+    EXPECT_EQ(rendEtude().requetes, std::vector<std::string>{});
+}
+
+// A person's provident chapters each under its own switch, on screen and in
+// the outputs; a person of a category the study does not know ("9") is
+// self-employed, as the wizard lists him, and reads the self-employed
+// switches; with both of his switches off a person has no document.
+TEST_F(PrevoyanceRenduTest, PersonalChaptersUnderTheirSwitches)
+{
+    cadres();
+    personne("T9", "GERANT", "9", 45000);
+    options("EPREVOYANP1", "C");
+    options("EPREVOYANP0", "B");
+    const std::string salarie = preparePersonnelle("C1", "1", 31);
+    const std::string gerant = preparePersonnelle("T9", "0", 32);
+    EXPECT_EQ(CategorieCourante, "0");
+    preparePersonnelle("C2", "3", 33); // category 1 in his row: its switches
+    ReportFrame::VideMemoire();
+    const RenduEtude r = rendEtude();
+    EXPECT_EQ(r.requetes, (std::vector<std::string>{"IWIMPPREVP," + salarie, "IWIMPPREVP0," + gerant, "IWIMPPREVP," + prefixe(33)}));
+    const std::vector<std::string> chapitres = {"Garanties personnelles (simulé);IWIMPPREVP;2",
+                                                "Garanties personnelles (existant);IWIMPPREVP0;2",
+                                                "Garanties personnelles (simulé);IWIMPPREVP;2"};
+    EXPECT_EQ(r.chapitres, chapitres);
+    EXPECT_EQ(sortieEtude().chapitres, chapitres);
+    EXPECT_TRUE(r.contient("Jean GERANT"));
+    EXPECT_EQ(valeursAbsentes(r, gerant, "[ES]PREVOYCOLNB[123]"), std::vector<std::string>{});
+
+    // Neither switch: nothing for the person.
+    LibereVariables();
+    InitVariables();
+    for (HLitPremier("OPTIMP", "MOTCLEF"); !HEnDehors(); HLitPremier("OPTIMP", "MOTCLEF"))
+        HSupprime("OPTIMP");
+    preparePersonnelle("C1", "1", 31);
+    EXPECT_EQ(rendEtude().requetes, std::vector<std::string>{});
 }
 
 // The personal documents of an employee (existing and simulated with an

@@ -87,8 +87,11 @@ void TIMPEVA::Imprimer(const std::string& selection)
     // The first rendering leaves out what was not prepared and the memory
     // records it; a rebuilt selection is read through the memory.
     std::vector<std::string> items = selectionItems(selection);
-    if (selection.empty())
-        items = selectionPreparee(selectionItems(Selection24));
+    if (selection.empty()) {
+        // The request's own: its preparer leaves out the chapters switched off.
+        const std::string demandee = LitVariable("IWCODE");
+        items = selectionPreparee(selectionItems(demandee.empty() ? Selection24 : demandee));
+    }
     items = selectionPreparee(appliqueMemoire(items));
     std::string texte;
     for (const std::string& item : items)

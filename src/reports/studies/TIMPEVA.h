@@ -14,9 +14,10 @@ class TIMPEVA : public ReportFrame {
 public:
     using ReportFrame::ReportFrame;
 
-    // An empty selection: the default one with "N" at the methods not
-    // prepared; a given one as the preview rebuilt it, read through the
-    // selection memory of the document prefix.
+    // An empty selection: the request's own (the default one when none is
+    // stored) with "N" at the methods not prepared; a given one as the
+    // preview rebuilt it, read through the selection memory of the document
+    // prefix.
     void Imprimer(const std::string& selection) override;
 
     void ChapitreHypothese();

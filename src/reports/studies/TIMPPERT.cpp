@@ -12,18 +12,22 @@
 
 void TIMPPERT::Imprimer(const std::string& selection)
 {
-    // Every item but "N" selects: written as "O" for the frame.
-    std::vector<std::string> items = selectionItems(selection);
-    std::string texte;
-    for (size_t i = 0; i < items.size(); ++i)
-        texte += (i < 2 || items[i] == "N" ? items[i] : std::string("O")) + ",";
-    LanceImpression(texte);
+    // Every item but "N" selects: written as "O" for the frame, so that the
+    // memory keeps the chapters the first rendering printed.
+    LanceImpressionMemorisee(selection, [](std::vector<std::string>& items) {
+        for (size_t i = 2; i < items.size(); ++i)
+            if (items[i] != "N")
+                items[i] = "O";
+    });
 }
 
 ReportFrame::Settings TIMPPERT::settings()
 {
     Settings s;
     s.title = "Impression Perte d'exploitation";
+    // The request's own: its preparer leaves out the chapters switched off;
+    // none stored selects everything.
+    s.defaultSelection.clear();
     s.dividerTitle = " Perte d'exploitation";
     s.dividerLine = LitVariable("NOMSOCIETE");
     s.chapters.emplace_back(4, 0, [this] { ChapitreDommage(); }).listedAs("Dommage");

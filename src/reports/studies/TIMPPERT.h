@@ -6,7 +6,9 @@
 
 // "IWPIMPPERT": the business interruption study. The operating loss (item 4)
 // and one key-man chapter per key person (item 5 for all). An item selects
-// unless it is "N", so an empty selection prints everything.
+// unless it is "N", so an empty selection prints everything; an empty
+// selection is the request's own, and later renderings go through the
+// frame's memory.
 class TIMPPERT : public ReportFrame {
 public:
     using ReportFrame::ReportFrame;

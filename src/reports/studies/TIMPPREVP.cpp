@@ -9,9 +9,17 @@
 
 #include <string>
 
+void TIMPPREVP::Imprimer(const std::string& selection)
+{
+    LanceImpressionMemorisee(selection);
+}
+
 ReportFrame::Settings TIMPPREVP::settings()
 {
     Settings s;
+    // The request's own: its preparer leaves out a situation switched off.
+    if (const std::string demandee = LitVariable("IWCODE"); !demandee.empty())
+        s.defaultSelection = demandee;
     s.title = "Dossier prévoyance";
     s.dividerTitle = " Dossier prévoyance";
     s.dividerLine = " " + LitVariable(variante0() ? "PREVOYNOM" : "PREVNOM");

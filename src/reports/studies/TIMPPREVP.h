@@ -5,10 +5,14 @@
 #include <string>
 
 // "IWIMPPREVP": the personal provident cover of one person, existing (item 4,
-// situation "E") then simulated (item 5, "S"), three tables each.
+// situation "E") then simulated (item 5, "S"), three tables each. An empty
+// selection is the request's own (all items when none is stored); later
+// renderings go through the frame's memory.
 class TIMPPREVP : public ReportFrame {
 public:
     using ReportFrame::ReportFrame;
+
+    void Imprimer(const std::string& selection) override;
 
     // `situation`: "E" or "S".
     void ChapitreGarantiesPersonnelles(const std::string& situation);
