@@ -107,27 +107,35 @@ const char* const kListeActifNetVide = "Les rubriques de l'actif net réévalué
 
 void tableauActifNet(const Valeurs& ecrit, const SocieteEvaluation& societe, bool reevalue)
 {
-    ecrit("PATLG2", listeActifNetVide() ? kListeActifNetVide : "Les différentes valeurs composant l'actif net prises dans le bilan sont des valeurs à la "
-                                                               "clôture des différents exercices. Les valeurs réelles se substituent à ces valeurs "
-                                                               "comptables pour donner l'actif net réévalué.");
+    const bool vide = listeActifNetVide();
+    ecrit("PATLG2", vide ? kListeActifNetVide : "Les différentes valeurs composant l'actif net prises dans le bilan sont des valeurs à la "
+                                                "clôture des différents exercices. Les valeurs réelles se substituent à ces valeurs "
+                                                "comptables pour donner l'actif net réévalué.");
     int r = 1;
     const std::string entete = rowNumber(r);
-    if (societe.anneeFin - 2 >= societe.anneeDebut)
+    const bool n2 = societe.anneeFin - 2 >= societe.anneeDebut;
+    const bool n1 = societe.anneeFin - 1 >= societe.anneeDebut;
+    if (n2)
         ecrit("PATCOL5", std::to_string(societe.anneeFin - 2), entete);
-    if (societe.anneeFin - 1 >= societe.anneeDebut)
+    if (n1)
         ecrit("PATCOL4", std::to_string(societe.anneeFin - 1), entete);
     ecrit("PATCOL3", std::to_string(societe.anneeFin), entete);
     if (reevalue)
         ecrit("PATCOL2", "Réévalué", entete);
 
-    // Amounts of N-2, N-1, N and the revalued one at values a, b, c, d.
-    auto montants = [&](const std::vector<std::string>& v, int a, int b, int c, int d) {
+    // Amounts of N-2, N-1, N and the revalued one at values a, b, c, d; with
+    // `zero`, a column that has a heading shows 0 rather than nothing.
+    auto montants = [&](const std::vector<std::string>& v, int a, int b, int c, int d, bool zero = false) {
         const std::string ligne = rowNumber(r);
-        ecrit("PATCOL5", Montant(v[static_cast<size_t>(a)]), ligne);
-        ecrit("PATCOL4", Montant(v[static_cast<size_t>(b)]), ligne);
-        ecrit("PATCOL3", Montant(v[static_cast<size_t>(c)]), ligne);
+        const auto cellule = [&](int i, bool titree) {
+            const std::string m = Montant(v[static_cast<size_t>(i)]);
+            return m.empty() && zero && titree ? std::string("0") : m;
+        };
+        ecrit("PATCOL5", cellule(a, n2), ligne);
+        ecrit("PATCOL4", cellule(b, n1), ligne);
+        ecrit("PATCOL3", cellule(c, true), ligne);
         if (reevalue)
-            ecrit("PATCOL2", Montant(v[static_cast<size_t>(d)]), ligne);
+            ecrit("PATCOL2", cellule(d, true), ligne);
     };
     std::vector<std::string> total;
     const bool trouve = parcourtActifNet(
@@ -140,7 +148,9 @@ void tableauActifNet(const Valeurs& ecrit, const SocieteEvaluation& societe, boo
     if (trouve) {
         ++r;
         ecrit("PATCOL1", total[2] + " " + LibelleUnite, rowNumber(r));
-        montants(total, 3, 5, 7, 9);
+        // Without the lines of list 77 the net assets are 0, as the sentence
+        // above the table says.
+        montants(total, 3, 5, 7, 9, vide);
         if (societe.nominal != 0 && societe.capital != 0) {
             ++r;
             ecrit("PATCOL1", "Valeur par action (€)", rowNumber(r));

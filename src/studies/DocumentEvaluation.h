@@ -22,7 +22,8 @@ void PrepareEvaHypotheses(const std::string& prefixe);
 // "PATCOL5" + row, "PATNB") under option "EEVAPATA", and the value held by
 // each associate ("PATCOL1" to "PATCOL3" + 4-digit row, "PATNB2") under
 // "EEVAPATB". Without revaluation, the table only, always, without its
-// revalued column.
+// revalued column. Without the rubrics of list 77 the net-asset row shows 0
+// under each year and the revalued column.
 void PrepareEvaPatrimoniale(const std::string& prefixe, bool reevalue = true);
 
 // The chapters of the methods ("RND…", "PRD…", "MXT…", "CFW…", "PER…",

@@ -189,6 +189,46 @@ TEST_F(DocumentEvaluationTest, AnEmptyNetAssetListIsSaidInPlaceOfTheTable)
     EXPECT_EQ(lit("PATNB"), "3");
 }
 
+// Drawn through the preview's dispatcher, on screen and by the outputs: the
+// net assets end on their row at 0 under the sentence, without value per
+// share (no capital).
+TEST_F(DocumentEvaluationTest, AnEmptyNetAssetListPrintsTheNetAssetsAtZero)
+{
+    societe("20210101", "20231231", 0, 0);
+    ligneMethode("EV1", "77999,Actif Net,     0,        0,     0,        0,     0,        0,      0,        0,",
+                 99999);
+    option("EEVAPAT", "O");
+    option("EEVAPATA", "O");
+    ImpEvaluation(kPrefixe);
+    EcritVariable(kPrefixe, "NOMSOCIETE", "ATELIERS DURAND");
+    EXPECT_EQ(lit("PATNB"), "2");
+    InstalleImpressionsEtudes();
+    TempDir dossier;
+    for (bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        StyleImpression2015 = style2015;
+        ReportFrame::VideMemoire();
+        const RenduEtude r = rendEtude();
+        const SortieEtude sortie = sortieEtude();
+        EXPECT_EQ(r.chapitres, std::vector<std::string>{"Evaluation patrimoniale (1)(en €);IWPIMPEVA;2"});
+        EXPECT_EQ(sortie.chapitres, r.chapitres);
+        const std::string phrase = "l'actif net ne peut être détaillé et vaut 0.";
+        for (const std::string& texte : {r.texte, sortie.texte}) {
+            const size_t p = texte.find(enCapitales(phrase));
+            const size_t actif = texte.find(enCapitales(" Actif Net € 0 0 0 0 "));
+            EXPECT_NE(p, std::string::npos) << texte;
+            EXPECT_NE(actif, std::string::npos) << texte;
+            EXPECT_LT(p, actif);
+        }
+        const std::string pdf = blancsReduits(texteDuPdf(sortie.pages, dossier.path() / "actif-net.pdf"));
+        if (!pdf.empty()) {
+            EXPECT_NE(pdf.find("Actif Net € 0 0 0 0"), std::string::npos) << pdf;
+        }
+    }
+    StyleImpression2015 = false;
+    ReportFrame::VideMemoire();
+}
+
 // The net assets are two chapters, each under its own switch besides
 // "EEVAPAT": one switched off prints no page, on screen nor in the outputs.
 TEST_F(DocumentEvaluationTest, EachNetAssetChapterUnderItsOwnSwitch)

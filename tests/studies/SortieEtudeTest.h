@@ -18,6 +18,7 @@
 struct SortieEtude {
     std::vector<std::string> chapitres; // "title;kind;number" of each chapter, in order
     std::string texte; // every text drawn, as RenduEtude::texte
+    platform::page::RecordedDocument pages;
 
     bool contient(const std::string& valeur) const
     {
@@ -44,5 +45,6 @@ inline SortieEtude sortieEtude()
             if (const auto* t = std::get_if<platform::page::TextOp>(&op))
                 brut += t->text + " ";
     s.texte = enCapitales(" " + blancsReduits(brut) + " ");
+    s.pages = sortie.document();
     return s;
 }

@@ -167,11 +167,12 @@ void TIMPEVA::ChapitreEvaluationPatrimoniale()
     const int n = ChaineEnEntier(LitVariable("PATNB"));
     for (int r = 2; r <= n - 2; ++r)
         table.line(ligneCorps(r - 1, c), ligneValeurs("PATCOL", 5, rowNumber(r)));
-    // The closing rows are the last two rows, never the headings.
-    const std::vector<std::string> vides(5);
-    fermeTableau(impression, table, c,
-                 {n >= 3 ? ligneValeurs("PATCOL", 5, rowNumber(n - 1)) : vides,
-                  n >= 3 ? ligneValeurs("PATCOL", 5, rowNumber(n)) : vides});
+    // The closing rows are the last two rows, never the headings: a table of
+    // the net assets alone closes on them under an empty row.
+    const auto fermeture = [](int r) {
+        return r >= 2 ? ligneValeurs("PATCOL", 5, rowNumber(r)) : std::vector<std::string>(5);
+    };
+    fermeTableau(impression, table, c, {fermeture(n - 1), fermeture(n)});
     LigneSuivante();
     LigneSuivante();
     newPageFlag = true;

@@ -159,7 +159,8 @@ TEST(TIMPEVA, NetAssetClosingRowsAreTheLastTwoRows)
         std::vector<int> corps;
         std::vector<int> cloture;
     };
-    const Case cases[] = {{"2", {}, {}}, {"3", {}, {2, 3}}, {"5", {2, 3}, {4, 5}}};
+    // The net assets alone (row 2) still close the table.
+    const Case cases[] = {{"1", {}, {}}, {"2", {}, {2}}, {"3", {}, {2, 3}}, {"5", {2, 3}, {4, 5}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nb);
         ReportBench b;
