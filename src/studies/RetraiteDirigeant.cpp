@@ -10,8 +10,8 @@
 #include "services/tables/HF.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/OptionsEtude.h"
+#include "studies/RetraiteSalaries.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -195,9 +195,7 @@ void PrepareSimulationArt83(const ContexteRetraiteDirigeant& c)
         if (c.tauxArt83[i] != 0)
             ecrit("REart83_" + std::to_string(i + 1), ReelEnPourcentage(true, 2, c.tauxArt83[i]) + kLibelles[i]);
     }
-    // Compared to the hundredth of a percent: rates of 0.004 and 0.006 stored
-    // as singles add up to 0.01 and a trifle.
-    if (std::round(totaux * 1e6) > 1e4)
+    if (CotisationArticle83AuDelaDeUnPourCent(totaux))
         ecrit("REcotisation", ReelEnPourcentage(false, 2, parts / totaux));
 
     std::string personne = Civilite(c.codeCivilite, true, false);

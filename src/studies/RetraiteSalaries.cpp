@@ -13,6 +13,7 @@
 #include "services/tables/HF.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -214,10 +215,9 @@ void RetraiteSalaries::article83() const
                                                   {charsoc::ART83_TA, " sur la tranche A"},
                                                   {charsoc::ART83_TB, " sur la tranche B"},
                                                   {charsoc::ART83_TC, " sur la tranche C"}}};
-    // The rates are singles and add up as singles: 0.004 and 0.006 make
-    // 0.01, not 0.01 and a trifle.
+    // The rates are singles.
     std::array<float, 4> totaux{};
-    float sommeTotaux = 0, sommeEmployeur = 0;
+    double sommeTotaux = 0, sommeEmployeur = 0;
     bool unTaux = false;
     for (size_t i = 0; i < tranches.size(); ++i) {
         totaux[i] = static_cast<float>(CHARSOC.real(tranches[i].champ, 1));
@@ -236,8 +236,8 @@ void RetraiteSalaries::article83() const
         for (size_t i = 0; i < tranches.size(); ++i)
             if (totaux[i] != 0)
                 ecrit("83LIGNE2" + std::to_string(i + 1), ReelEnPourcentage(true, 2, totaux[i]) + tranches[i].libelle);
-        if (sommeTotaux > 0.01f)
-            ecrit("83LIGNE3", "La cotisation est financée à " + ReelEnPourcentage(false, 2, static_cast<double>(sommeEmployeur) / sommeTotaux) + " % par l'entreprise.");
+        if (CotisationArticle83AuDelaDeUnPourCent(sommeTotaux))
+            ecrit("83LIGNE3", "La cotisation est financée à " + ReelEnPourcentage(false, 2, sommeEmployeur / sommeTotaux) + " % par l'entreprise.");
         ecrit("83LIGNE4", "Au terme du contrat, l'assuré choisira, en fonction de ses besoins, l'une des rentes "
                           "ci-dessous :");
         for (int q = 1; q <= n; ++q) {
@@ -304,6 +304,11 @@ void RetraiteSalaries::prepare()
 }
 
 } // namespace
+
+bool CotisationArticle83AuDelaDeUnPourCent(double total)
+{
+    return std::round(total * 1e6) > 1e4;
+}
 
 void ImpRetraiteSalaries(const std::string& prefixe)
 {

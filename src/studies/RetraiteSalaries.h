@@ -10,3 +10,9 @@
 // first). The employees of row q (from 1, in name order) have "COL1" + q...
 // with q written by rowNumber.
 void ImpRetraiteSalaries(const std::string& prefixe);
+
+// True when the total rate of an article 83 contribution (the sum of its
+// four band rates) is above 1 %: its documents then say how much of it the
+// company pays. Judged to the millionth: rates stored as singles that make
+// exactly 1 % (0.004 + 0.006, 0.002 + 0.008) add up to a trifle more.
+bool CotisationArticle83AuDelaDeUnPourCent(double total);

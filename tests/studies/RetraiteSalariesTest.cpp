@@ -207,17 +207,33 @@ TEST_F(RetraiteSalariesTest, Article83RatesOptionsAndTotals)
     EXPECT_EQ(valeur("83TYPESAL"), "Retraite des article 36");
 }
 
-// Rates held as singles that make exactly 1 % (0.004 + 0.006, 0.0100000002
-// in doubles) are not above 1 %: no financing line.
+// Rates held as singles that make exactly 1 % are not above 1 %, whatever
+// their split: no financing line (summed as singles, 0.2 % + 0.8 % and 9
+// other two-band splits were a trifle above); a hundredth of a percent more
+// is above it.
 TEST_F(RetraiteSalariesTest, RatesOfOnePercentAreNotAboveIt)
 {
     ajoutePersonne({.code = "N1", .nom = "ALPHA", .categorie = "2"});
-    tauxArticle83("2", {{{0, 0}, {0.004f, 0.002f}, {0.006f, 0.003f}, {0, 0}}});
     CategorieCourante = "2";
-    ImpRetraiteSalaries(kPrefixe);
-    TrieVariables();
-    EXPECT_EQ(valeur("83LIGNE22"), "0.40 % sur la tranche A");
-    EXPECT_FALSE(unNomCommencePar("83LIGNE3"));
+    const auto financement = [&](const std::array<std::array<float, 2>, 4>& taux) {
+        LibereVariables();
+        InitVariables();
+        for (HLitPremier("CHARSOC", "CODCHAR"); !HEnDehors(); HLitPremier("CHARSOC", "CODCHAR"))
+            HSupprime("CHARSOC");
+        tauxArticle83("2", taux);
+        ImpRetraiteSalaries(kPrefixe);
+        TrieVariables();
+        return valeur("83LIGNE3");
+    };
+    for (int k = 1; k <= 99; ++k) {
+        SCOPED_TRACE(k);
+        const float a = static_cast<float>(k) / 10000, b = static_cast<float>(100 - k) / 10000;
+        EXPECT_EQ(financement({{{0, 0}, {a, a / 2}, {b, b / 2}, {0, 0}}}), "");
+    }
+    EXPECT_EQ(financement({{{0.002f, 0.001f}, {0.008f, 0.004f}, {0, 0}, {0, 0}}}), "");
+    EXPECT_EQ(valeur("83LIGNE21"), "0.20 % sur le plafond S.S.");
+    EXPECT_EQ(financement({{{0, 0}, {0.0051f, 0.0051f}, {0.005f, 0}, {0, 0}}}),
+              "La cotisation est financée à 50.50 % par l'entreprise.");
 }
 
 TEST_F(RetraiteSalariesTest, EmptyCategoryAndRatesAtZero)
