@@ -25,6 +25,9 @@ struct PageComparaisonRente {
     int lignesAvantGraphe = 12; // lines advanced in the second column
     // First legend row (green mark) and third (red mark).
     std::string legendeHaut, legendeBas;
+    // The zero rate's legend, written as its column's heading ("taux 0,0 %"):
+    // a decimal comma.
+    static constexpr const char* LegendeTauxZero = "Taux 0,0 % ";
     bool ligneAvantFin = true; // a line and a new table before the block closes
     bool ligneApresFin = true; // a line after it
     bool avecTexteFinal = true; // `texteFinal` printed after the closing row

@@ -203,7 +203,7 @@ PageComparaisonRente TIMPMadelin::pageComparaison(bool cumuls)
     page.tailleCorps = 8;
     page.lignesAvantGraphe = 12;
     page.legendeHaut = "Taux " + tec;
-    page.legendeBas = "Taux 0.0 % ";
+    page.legendeBas = PageComparaisonRente::LegendeTauxZero;
     page.avecTexteFinal = false;
     return page;
 }

@@ -259,7 +259,7 @@ void TIMP833::page(Tsimpression& impression, bool cumuls)
     // Each rate beside the mark of its series' colour: the chart draws the
     // annuity at the rate in green, the zero-rate one in red.
     p.legendeHaut = "Taux " + tauxT + " %";
-    p.legendeBas = "Taux 0.0 % ";
+    p.legendeBas = PageComparaisonRente::LegendeTauxZero;
     p.ligneAvantFin = true;
     p.ligneApresFin = cumuls;
     p.texteFinal = LitVariable("LIBMEM3");

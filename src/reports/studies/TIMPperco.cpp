@@ -350,7 +350,7 @@ PageComparaisonRente TIMPperco::pageComparaison(bool cumuls)
     page.tailleCorps = cumuls ? 9 : 8;
     page.lignesAvantGraphe = cumuls ? 11 : 12;
     page.legendeHaut = "Taux " + tauxT + " %";
-    page.legendeBas = "Taux 0.0 % ";
+    page.legendeBas = PageComparaisonRente::LegendeTauxZero;
     page.ligneAvantFin = !cumuls;
     page.texteFinal = LitVariable("LIBMEM3");
     return page;

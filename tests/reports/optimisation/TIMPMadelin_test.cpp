@@ -243,7 +243,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
     EXPECT_TRUE(contient(ligneDe(b, "65"), "12 345.5")) << ::testing::PrintToString(ligneDe(b, "65"));
     EXPECT_TRUE(contient(ligneDe(b, "65"), "13 000"));
     const std::string texte = b.toutLeTexte();
-    for (const char* t : {"taux 0,0 %", "taux 2.50 %", "Taux 2.50 %", "Taux 0.0 % ", "26 000",
+    for (const char* t : {"taux 0,0 %", "taux 2.50 %", "Taux 2.50 %", "Taux 0,0 % ", "26 000",
                           "Hypothèse de revalorisation du fonds : 1.50 %"})
         EXPECT_NE(texte.find(std::string("\n") + t + "\n"), std::string::npos) << t;
     EXPECT_EQ(b.ombrageDeLigne("13 000"), 1000);
@@ -255,7 +255,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
                 ++images;
                 EXPECT_GE(image->rectMm.left(), 20 + 70 - 0.01) << "in the second column";
                 EXPECT_NEAR(image->rectMm.height(), 50, 0.01);
-                const TextOp* legende = b.texte(p, "Taux 0.0 % ");
+                const TextOp* legende = b.texte(p, "Taux 0,0 % ");
                 ASSERT_NE(legende, nullptr);
                 EXPECT_GT(legende->yMm, image->rectMm.bottom());
             }
@@ -329,7 +329,7 @@ TEST(TIMPMadelin, ThroughTheDispatcherAfterTheTransformationStudy)
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const char* attendu : {"EVOLUTION DES CO", "12 345", "Cotisation Madelin souhaitée", "Marge disponible",
-                                    "a40", "106 040", "208 040", "303 040", "Taux 0.0 %"})
+                                    "a40", "106 040", "208 040", "303 040", "Taux 0,0 %"})
             EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
         // The transformation study first.
         EXPECT_LT(pdf.find("12 345"), pdf.find("Cotisation Madelin souhaitée"));

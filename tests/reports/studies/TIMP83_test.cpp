@@ -135,7 +135,7 @@ TEST(TIMP833, LegendAndChartBesideAShortTable)
     const std::vector<std::string> serie = DescripteurComparaisonRente({});
     EXPECT_NE(std::find(serie.begin(), serie.end(), "#COULEURS=#1 12"), serie.end()); // zero rate: red
     EXPECT_NE(std::find(serie.begin(), serie.end(), "#COULEURS=#2 10"), serie.end()); // the rate: green
-    const pg::TextOp* zero = b.texte(0, "Taux 0.0 % ");
+    const pg::TextOp* zero = b.texte(0, "Taux 0,0 % ");
     const pg::TextOp* taux = b.texte(0, "Taux 2 %");
     ASSERT_NE(zero, nullptr) << b.texteDePage(0);
     ASSERT_NE(taux, nullptr);

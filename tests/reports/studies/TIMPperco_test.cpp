@@ -280,7 +280,7 @@ TEST(TIMPperco, ComparisonPagesLayout)
                         EXPECT_GE(r.left(), 20 + 70 - 0.01) << "in the second column";
                     }
                     // The legend under the chart, on its page.
-                    const pg::TextOp* legende = b.texte(p, "Taux 0.0 % ");
+                    const pg::TextOp* legende = b.texte(p, "Taux 0,0 % ");
                     ASSERT_NE(legende, nullptr);
                     EXPECT_GT(legende->yMm, r.bottom());
                 }
