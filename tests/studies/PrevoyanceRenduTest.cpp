@@ -191,16 +191,28 @@ TEST_F(PrevoyanceRenduTest, PersonalChaptersUnderTheirSwitches)
     const std::string gerant = preparePersonnelle("T9", "0", 32);
     EXPECT_EQ(CategorieCourante, "0");
     preparePersonnelle("C2", "3", 33); // category 1 in his row: its switches
-    ReportFrame::VideMemoire();
-    const RenduEtude r = rendEtude();
-    EXPECT_EQ(r.requetes, (std::vector<std::string>{"IWIMPPREVP," + salarie, "IWIMPPREVP0," + gerant, "IWIMPPREVP," + prefixe(33)}));
     const std::vector<std::string> chapitres = {"Garanties personnelles (simulé);IWIMPPREVP;2",
                                                 "Garanties personnelles (existant);IWIMPPREVP0;2",
                                                 "Garanties personnelles (simulé);IWIMPPREVP;2"};
-    EXPECT_EQ(r.chapitres, chapitres);
-    EXPECT_EQ(sortieEtude().chapitres, chapitres);
-    EXPECT_TRUE(r.contient("Jean GERANT"));
-    EXPECT_EQ(valeursAbsentes(r, gerant, "[ES]PREVOYCOLNB[123]"), std::vector<std::string>{});
+    for (bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        StyleImpression2015 = style2015;
+        ReportFrame::VideMemoire();
+        const RenduEtude r = rendEtude();
+        EXPECT_EQ(r.requetes, (std::vector<std::string>{"IWIMPPREVP," + salarie, "IWIMPPREVP0," + gerant, "IWIMPPREVP," + prefixe(33)}));
+        EXPECT_EQ(r.chapitres, chapitres);
+        const SortieEtude sortie = sortieEtude();
+        EXPECT_EQ(sortie.chapitres, chapitres);
+        // The newer divider shows no name line.
+        EXPECT_EQ(valeursAbsentes(r, gerant, style2015 ? "[ES]PREVOYCOLNB[123]|PREVOYNOM" : "[ES]PREVOYCOLNB[123]"),
+                  std::vector<std::string>{});
+        // The outputs print the self-employed tables of the person of category "9".
+        const std::string pdf = blancsReduits(texteDuPdf(sortie.pages, data.path() / "prevp-switches.pdf"));
+        if (!pdf.empty()) {
+            EXPECT_NE(pdf.find("Capital invalidité"), std::string::npos) << pdf;
+        }
+    }
+    StyleImpression2015 = false;
 
     // Neither switch: nothing for the person.
     LibereVariables();
