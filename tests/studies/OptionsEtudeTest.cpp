@@ -155,6 +155,7 @@ protected:
     std::map<std::string, LigneOption> options;
 };
 
+// The vocabulary the study reads through, families expanded, passes the walk.
 TEST_F(OptionsEtudeTest, EveryKeywordTheStudyReadsIsShippedAndOffered)
 {
     const std::vector<std::string> lues = OptionsEtudeLues();
