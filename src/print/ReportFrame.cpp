@@ -50,11 +50,18 @@ std::vector<std::string> ReportFrame::appliqueMemoire(const std::string& prefixe
     if (memoire[0].empty()) {
         for (size_t i = 1; i <= 61; ++i)
             memoire[i] = items[i + 2];
+        memoire[kMemoireIntercalaire] = items[2];
         memoire[0] = "OK";
         return items;
     }
+    // The rebuilt flags follow the page groups the first rendering printed:
+    // the divider's first when it printed, else the first chapter's.
     const std::vector<std::string> donnes = items;
-    size_t suivant = 3; // item 4
+    size_t suivant = 2; // item 3
+    if (memoire[kMemoireIntercalaire] == "O")
+        ++suivant;
+    else
+        items[2] = memoire[kMemoireIntercalaire];
     for (size_t i = 1; i <= 61; ++i)
         items[i + 2] = memoire[i] != "O" ? memoire[i] : suivant < donnes.size() ? donnes[suivant++]
                                                                                 : std::string();

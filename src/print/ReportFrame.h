@@ -113,12 +113,16 @@ public:
 
     // Selection memory, one table per document prefix. Entry 0 is the marker
     // ("OK" once filled), entries 1 to 61 the items 4 to 64 of the request's
-    // first rendering. Later renderings (the preview rebuilds, from the
-    // outline of the first rendering, one item per page group printed) read
-    // their items as flags of the remembered "O" items in order; the table
-    // keeps the first rendering's items. A report passes "N" for a selected
-    // chapter its data leave out, so that the memory holds what printed.
+    // first rendering, entry `kMemoireIntercalaire` its item 3 (the divider).
+    // Later renderings (the preview rebuilds, from the outline of the first
+    // rendering, one item per page group printed) read their items from item
+    // 3 as flags of the remembered "O" items in order, the divider's first:
+    // a document that printed no divider gives its first flag to its first
+    // chapter. The table keeps the first rendering's items. A report passes
+    // "N" for a selected chapter its data leave out, so that the memory holds
+    // what printed.
     using TableMemoire = std::array<std::string, NombreItems>;
+    static constexpr size_t kMemoireIntercalaire = 62;
     // A copy of the table of that prefix (empty when none).
     static TableMemoire Memoire(const std::string& prefixe);
     // Empties every table: before each new print request (a print's value

@@ -173,6 +173,34 @@ private:
     std::vector<std::unique_ptr<Timp_rtf_document>> documents_;
 };
 
+// The texts each page draws, in drawing order, one per line.
+inline std::vector<std::string> textesParPage(const platform::page::RecordedDocument& d)
+{
+    std::vector<std::string> pages;
+    for (const platform::page::RecordedPage& page : d.pages) {
+        std::string texte;
+        for (const platform::page::PageOp& op : page.ops)
+            if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                texte += t->text + "\n";
+        pages.push_back(std::move(texte));
+    }
+    return pages;
+}
+
+// Where an output's pages first part from the screen's: empty when both
+// have the same pages drawing the same texts.
+inline std::string differenceDePages(const platform::page::RecordedDocument& ecran,
+                                     const platform::page::RecordedDocument& sortie)
+{
+    const std::vector<std::string> a = textesParPage(ecran), b = textesParPage(sortie);
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return "page " + std::to_string(i + 1) + ", on screen:\n" + a[i] + "in the output:\n" + b[i];
+    if (a.size() != b.size())
+        return std::to_string(a.size()) + " pages on screen, " + std::to_string(b.size()) + " in the output";
+    return {};
+}
+
 // The text pdftotext finds in the pages written as a PDF; empty when the tool
 // is missing outside CI (the test then skips). The pages pass the layout
 // check first.

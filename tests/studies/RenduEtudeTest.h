@@ -30,6 +30,9 @@ struct RenduEtude {
     std::vector<std::string> chapitres; // "title;kind;number" of each chapter, in order
     std::string texte; // every text drawn, blanks collapsed, one blank between texts, in capitals
     platform::page::RecordedDocument pages;
+    // The same run drawn again by the preview's output (PDF, printer, Word),
+    // with the selections rebuilt from the page list, every page ticked.
+    platform::page::RecordedDocument sortie;
 
     // Whatever the case: titles print in capitals.
     bool contient(const std::string& valeur) const;
@@ -65,8 +68,10 @@ inline bool RenduEtude::contient(const std::string& valeur) const
 }
 
 // Draws every queued request (values sorted first): each kind has its class
-// and no document fails; no text over a footer and nothing off a page.
-inline RenduEtude rendEtude()
+// and no document fails; no text over a footer and nothing off a page. The
+// preview's output then draws the run again and, when `memeSortie`, prints
+// the screen's pages.
+inline RenduEtude rendEtude(bool memeSortie = true)
 {
     TrieVariables();
     Trtf_parseur rtf;
@@ -86,6 +91,12 @@ inline RenduEtude rendEtude()
             r.feuilles.push_back(e.Page);
     }
     r.pages = flux.document();
+    platform::page::PageRecorder sortie;
+    rendu.RenduSortie(sortie);
+    r.sortie = sortie.document();
+    if (memeSortie) {
+        EXPECT_EQ(differenceDePages(r.pages, r.sortie), "");
+    }
     std::string brut;
     for (const auto& page : r.pages.pages)
         for (const auto& op : page.ops)
@@ -121,11 +132,11 @@ inline std::vector<std::string> valeursAbsentes(const RenduEtude& r, const std::
     return absentes;
 }
 
-// The drawing written as a PDF: pdftotext's text, blanks collapsed; empty
-// (the caller skips) when the tool is missing outside CI.
+// The output's drawing written as a PDF: pdftotext's text, blanks collapsed;
+// empty (the caller skips) when the tool is missing outside CI.
 inline std::string texteDuPdfEtude(const RenduEtude& r, const std::filesystem::path& pdf)
 {
-    const std::string texte = texteDuPdf(r.pages, pdf);
+    const std::string texte = texteDuPdf(r.sortie, pdf);
     if (texte.empty()) {
         EXPECT_FALSE(outilsPdfRequis()) << "pdftotext";
     }

@@ -188,6 +188,7 @@ TEST(ReportFrame, TheSelectionMemoryLastsOnePrint)
 {
     InitVariables();
     std::vector<std::string> items(ReportFrame::NombreItems);
+    items[2] = "O"; // its divider printed
     items[3] = "O";
     items[4] = "N";
     items[5] = "O";
@@ -198,6 +199,7 @@ TEST(ReportFrame, TheSelectionMemoryLastsOnePrint)
     // A later rendering: the remembered "N" stays, the "O" items take the
     // flags given in order.
     std::vector<std::string> suivante(ReportFrame::NombreItems);
+    suivante[2] = "O";
     suivante[3] = "N";
     suivante[4] = "O";
     const std::vector<std::string> lus = ReportFrame::appliqueMemoire("P1", suivante);
@@ -210,6 +212,36 @@ TEST(ReportFrame, TheSelectionMemoryLastsOnePrint)
     ReportFrame::VideMemoire();
     EXPECT_EQ(ReportFrame::Memoire("P1")[0], "");
     LibereVariables();
+}
+
+// A later rendering's flags (one per page group, from item 3) go to the
+// groups the first rendering printed, in order: the divider's first when it
+// printed, else the first chapter's; what did not print stays off.
+TEST(ReportFrame, RebuiltFlagsFollowThePageGroupsPrinted)
+{
+    struct Cas {
+        const char* premiere; // items 3 to 7 of the first rendering
+        const char* reconstruite; // the rebuilt items 3 to 7
+        const char* lue; // the items 3 to 7 the rendering reads
+    };
+    for (const Cas& c : {Cas{"OOOOO", "ONOON", "ONOON"}, Cas{"ONOOO", "NOON ", "NNOON"}, Cas{"NNOOO", "ONO  ", "NNONO"},
+                         Cas{"NOOOO", "NOON ", "NNOON"}, Cas{"NNNOO", "ON   ", "NNNON"}}) {
+        SCOPED_TRACE(std::string(c.premiere) + " " + c.reconstruite);
+        InitVariables();
+        const auto items = [](const char* flags) {
+            std::vector<std::string> v(ReportFrame::NombreItems);
+            for (size_t k = 0; flags[k]; ++k)
+                v[k + 2] = flags[k] == ' ' ? std::string() : std::string(1, flags[k]);
+            return v;
+        };
+        ReportFrame::appliqueMemoire("P1", items(c.premiere));
+        const std::vector<std::string> lus = ReportFrame::appliqueMemoire("P1", items(c.reconstruite));
+        std::string texte;
+        for (size_t k = 2; k < 7; ++k)
+            texte += lus[k].empty() ? " " : lus[k];
+        EXPECT_EQ(texte, c.lue);
+        LibereVariables();
+    }
 }
 
 } // namespace

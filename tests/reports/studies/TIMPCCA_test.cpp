@@ -2,6 +2,8 @@
 
 #include "platform/page/LayoutCheck.h"
 #include "print/ClassesImpression.h"
+#include "print/ListePages.h"
+#include "print/RenduImpressions.h"
 #include "reports/ReportBench.h"
 #include "reports/SortieRapports.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,11 +20,14 @@
 namespace {
 
 const char* const kCode = "IWPIMPCCA";
+// The selections the study queues: every chapter; a later associate's own.
+const char* const kToutes = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+const char* const kAssocieSeul = "O,O,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
 
 // The values of a study and the selection its request stores: every chapter.
 void ecritEtude(ReportBench& b, int comparaisons = 3, int echeances = 4, int annees = 3)
 {
-    b.ecrit("IWCODE", "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
+    b.ecrit("IWCODE", kToutes);
     b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"CCALIGNE1", "Comptes courants de 100 000 €."}, {"CCALIGNE12", "Conclusion entreprise."}, {"CCATABNB", "2"}, {"CCACOLNB", std::to_string(comparaisons)}, {"CCACOLNB2", std::to_string(echeances)}, {"CCATAB211", "Intérêts déductibles"}, {"ASSLG1", "Compte courant de l'associé."}, {"ASSLG6", "CAPITALISATION DES INTERETS"}, {"ASSLG9", "Calcul de l'impôt après transformation."}, {"ASSLG15", "Conclusion associé."}, {"ASSDUREE1", std::to_string(annees)}, {"ASSTABCOL6", "T-ASS1"}, {"ASSCOL552", "TOTAL-IMPOT"}});
     for (int j = 1; j <= 3; ++j) {
         b.ecrit("CCATAB1" + rowNumber(j, 4), "Paramètre " + std::to_string(j));
@@ -54,7 +60,7 @@ TEST(TIMPCCA, SelectionDrivesDividerAndChapters)
     const std::string ligne = " Transformation d'un compte courant d'associé-dirigeant;";
     const std::vector<Case> cases = {
         {"", "ORANGE; Compte courant d'associé;SOCIETE DEMO;" + ligne, {"Simulé;IWPIMPCCA;2", "simulé;IWPIMPCCA;3"}},
-        {"", "", {"simulé;IWPIMPCCA;2"}, "O,O,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,"},
+        {"", "", {"simulé;IWPIMPCCA;2"}, kAssocieSeul},
         {"O,O,O,N,O", "ORANGE; Compte courant d'associé;SOCIETE DEMO;", {"simulé;IWPIMPCCA;2"}},
         {"O,O,N,O,N", "", {"Simulé;IWPIMPCCA;2"}},
     };
@@ -196,6 +202,63 @@ TEST(TIMPCCA, LongTablesStayWithinThePages)
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         dansLOrdre(texte, {"Paramètre 3", "C5-0039", "E5-0060", "Conclusion entreprise.", "Ligne associé 5", "A5-045", "Conclusion associé."});
+    }
+    ReportFrame::VideMemoire();
+}
+
+// Two associates in one run, as the study queues them: the first's request
+// prints the divider and both chapters, the second's his partner chapter
+// alone. The preview's output (PDF, printer, Word) prints what the screen
+// shows, and an unticked chapter of one leaves the other's in place.
+TEST(TIMPCCA, EachAssociatePrintsHisChapterThroughThePreviewOutput)
+{
+    InstalleImpressionsEtudes();
+    TempDir dossier;
+    const std::string second = "20251231CCA011";
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        ReportFrame::VideMemoire();
+        ReportBench b(style2015);
+        ecritEtude(b);
+        // The second associate's partner values, his sentence his own.
+        const size_t debut = std::string(kPrefixeBanc).size();
+        for (const std::string& ligne : LignesVariables()) {
+            const size_t egal = ligne.find('=');
+            const std::string nom = ligne.substr(debut, egal - debut);
+            if (nom.rfind("ASS", 0) == 0 || nom == "NOMSOCIETE")
+                EcritVariable(second, nom, nom == "ASSLG1" ? "Compte courant de Mme Anne MARTIN." : ligne.substr(egal + 1));
+        }
+        AjouteImpression(kCode, kPrefixeBanc, kToutes);
+        AjouteImpression(kCode, second, kAssocieSeul);
+        TrieVariables();
+
+        TRenduImpressions rendu(b.rtf);
+        platform::page::PageRecorder ecran;
+        rendu.ConstruitListePages(ecran);
+        platform::page::PageRecorder sortie;
+        rendu.RenduSortie(sortie);
+        EXPECT_EQ(differenceDePages(ecran.document(), sortie.document()), "");
+        const std::string pdf = texteDuPdf(sortie.document(), dossier.path() / "IWPIMPCCA-associes.pdf");
+        if (!pdf.empty())
+            dansLOrdre(pdf, {"COMPTE COURANT D'ASSOCIÉ", "Conclusion entreprise.", "Compte courant de l'associé.", "TOTAL-IMPOT", "Compte courant de Mme Anne MARTIN.", "TOTAL-IMPOT"});
+        else
+            EXPECT_FALSE(outilsPdfRequis()) << "pdftotext";
+
+        // The first's partner chapter unticked: the second's still prints.
+        std::vector<EntreePage>& entrees = rendu.ListePages.Entrees;
+        const auto chapitreAssocie = std::find_if(entrees.begin(), entrees.end(), [](const EntreePage& e) {
+            return e.Page.Document == 0 && TexteComparaison(e.Texte) == "simulé";
+        });
+        ASSERT_NE(chapitreAssocie, entrees.end());
+        rendu.ListePages.Coche(static_cast<size_t>(chapitreAssocie - entrees.begin()), false);
+        platform::page::PageRecorder moins;
+        rendu.RenduSortie(moins);
+        std::string texte;
+        for (const std::string& page : textesParPage(moins.document()))
+            texte += page;
+        EXPECT_EQ(texte.find("Compte courant de l'associé."), std::string::npos);
+        EXPECT_NE(texte.find("Conclusion entreprise."), std::string::npos);
+        EXPECT_NE(texte.find("Compte courant de Mme Anne MARTIN."), std::string::npos);
     }
     ReportFrame::VideMemoire();
 }

@@ -346,8 +346,9 @@ TEST_F(TIMPFINTest, MissingChartIsReportedOnce)
                 n += aUnPied(page) && std::holds_alternative<platform::page::PictureOp>(op);
         return n;
     };
-    // The preview, then an output with the selection the preview rebuilds.
-    for (const char* selection : {"O,O,N,O,N,N,N,N,N,N,N,N,N,O", "O,O,N,O,O"}) {
+    // The preview, then an output with the selection the preview rebuilds:
+    // the kind, "1", a flag for each of the two chapters printed, one more.
+    for (const char* selection : {"O,O,N,O,N,N,N,N,N,N,N,N,N,O", "IWPIMPFIN,1,O,O,N,"}) {
         b.canevas.clear();
         b.titres.clear();
         doc.Imprimer(selection);
@@ -375,7 +376,9 @@ TEST_F(TIMPFINTest, MissingChartIsReportedOncePerPrintRun)
         EXPECT_GE(pages.document().pages.size(), 2u);
     }
     EXPECT_EQ(m.vus, std::vector<std::string>{"Finance : Graphique " + manque + " introuvable"});
-    // A new print run reports it again.
+    // A new print run reports it again; like every print run of the
+    // program, it starts without the last one's selection memory.
+    ReportFrame::VideMemoire();
     RenduEtudes autre(b);
     EXPECT_EQ(m.vus.size(), 2u);
 }
