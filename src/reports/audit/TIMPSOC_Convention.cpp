@@ -210,9 +210,17 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
         impression.EcritTexte(texte);
         LigneSuivante();
     };
+    // The older styles carry a colour until another is set: the red of a
+    // remark that ends the chapter would reach the next page's title band,
+    // footer and lines.
+    auto noir = [&] {
+        if (!StyleImpression2015)
+            CouleurTexte(RTF_NOIR);
+    };
 
     if (SansDisposition) {
         remarque("Absence de disposition conventionnelle, se reporter au minimum légal");
+        noir();
         return;
     }
     if (optionActive(CCN, OptionConvention::NonTraitee)) {
@@ -223,6 +231,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
         LigneSuivante();
         impression.EcritTexte("Le minimum légal est appliqué pour le calcul des IFC.");
         LigneSuivante();
+        noir();
         return;
     }
 
@@ -276,8 +285,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
 
     LigneSuivante();
     impression.AppliqueStyle("TEXTE4");
-    if (!StyleImpression2015)
-        CouleurTexte(RTF_NOIR);
+    noir();
     for (int c = 1; c <= 5; ++c)
         listes_[static_cast<size_t>(c)] = texteCategorie(c);
     ImprimeBaremes(impression);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -353,6 +354,39 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
         for (const std::string& t : c.absents)
             EXPECT_EQ(page.find(t), std::string::npos) << t;
     }
+}
+
+// A red remark that ends the agreement's provisions colours nothing after
+// it: the legal minimum's page, its title band and footer print as usual.
+TEST_F(TIMPSOCTest, TheRedWarningThenTheNextChapterInBlack)
+{
+    const std::string nonTraitee = "Cette convention collective n'est pas traitée par le logiciel.";
+    const std::string absence = "Absence de disposition conventionnelle, se reporter au minimum légal";
+    ecritRegles("IFC", "00000", {{"1", "1", 65, 99, 1, 99, 2, 0, 0, 999}});
+    struct Cas {
+        std::vector<int> drapeaux;
+        std::vector<std::string> rouges;
+    };
+    for (const Cas& c : {Cas{{1}, {nonTraitee, "Le minimum légal est appliqué pour le calcul des IFC."}}, Cas{{}, {absence}}})
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(c.rouges.front() + (style2015 ? " 2015" : ""));
+            convention("03000", c.drapeaux);
+            ReportBench b(style2015);
+            b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"CONVENTION", "CONVENTION DE TEST"}, {"NOCONVENTION", "03000"}});
+            b.imprime<TIMPSOC>(kCode, "O,O,N,O,O,N");
+            ASSERT_EQ(b.nombrePages(), 2u);
+            const platform::page::TextOp* avertissement = b.texte(0, c.rouges.front());
+            ASSERT_NE(avertissement, nullptr) << b.texteDePage(0);
+            const QColor rouge = avertissement->font->color;
+            EXPECT_GT(rouge.red(), 150);
+            EXPECT_LT(rouge.green(), 100);
+            EXPECT_NE(b.texte(1, "TOUTES LES CATEGORIES"), nullptr) << b.texteDePage(1);
+            for (size_t page = 0; page < 2; ++page)
+                for (const platform::page::TextOp* t : b.textes(page)) {
+                    const bool remarque = std::find(c.rouges.begin(), c.rouges.end(), t->text) != c.rouges.end();
+                    EXPECT_EQ(t->font->color == rouge, remarque) << "page " << page + 1 << ": " << t->text;
+                }
+        }
 }
 
 TEST_F(TIMPSOCTest, UserAgreementsComeFromTheirOwnFileAndLeaveTheStandardOneMapped)
