@@ -73,6 +73,10 @@ int bordsRtf(int bordures)
 // Tab stops' inner margin: 4 hundredths of an inch on each side.
 constexpr double kMargeTabulation = 4 * 0.254;
 
+// What a cell's text keeps free of its RTF cell's room, for a word
+// processor's measures (kerning, rounding) that differ a little from ours.
+constexpr double kJeuCelluleMm = 0.2;
+
 } // namespace
 
 Timp_rtf_document::Timp_rtf_document(std::string code, platform::page::PageCanvas& canevas, Trtf_parseur& rtf,
@@ -508,6 +512,7 @@ void Timp_rtf_document::DebutRangee(float taille)
     Canevas.setFontSize(taille);
     Canevas.adjustLine();
     Canevas.setFontSize(avant);
+    Rtf.HauteurRangee(Canevas.lineHeightMm());
     colonneSuivante_ = 1;
     celluleCourante_ = 1;
 }
@@ -553,17 +558,13 @@ float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
 {
     cadreCorps();
     if (Rtf.CorpsGarde()) {
-        const int alignement = celluleCourante_ <= 15 ? colonnes_[celluleCourante_ - 1].alignment : 1;
+        const bool cellule = celluleCourante_ <= 15;
+        const int alignement = cellule ? colonnes_[celluleCourante_ - 1].alignment : 1;
         const char* mot = alignement == 2 ? "\\qr" : alignement == 3 ? "\\qc"
             : alignement == 4                                        ? "\\qj"
                                                                      : "\\ql";
-        // The text between no-break spaces, without "¤". A text of ASCII
-        // characters has none: its escapes go between those of the spaces.
-        const bool ascii
-            = std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        const std::string rtf = ascii ? "\\~" + TexteVersRTF(texte) + "\\~"
-                                      : TexteVersRTF(SupprimeCaractere("\xC2\xA0" + texte + "\xC2\xA0", "¤"));
-        Rtf.AjouteLigne(std::string("{") + mot + " " + rtf + " \\cell }");
+        Rtf.AjouteLigne(std::string("{") + mot + texteCelluleRtf(texte, cellule ? colonnes_[celluleCourante_ - 1].widthMm : 0)
+                        + " \\cell }");
     } else {
         Rtf.AjouteLigne({}); // counted only
     }
@@ -571,6 +572,37 @@ float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
     if (celluleCourante_ < colonneSuivante_)
         ++celluleCourante_;
     return static_cast<float>(Canevas.yPos());
+}
+
+std::string Timp_rtf_document::texteCelluleRtf(const std::string& texte, float largeurMm) const
+{
+    // Without "¤" (an ASCII text has none). In a run of blanks, the blanks
+    // after the first are no-break ones: a word processor may draw a run of
+    // plain blanks wider than they are.
+    const bool ascii
+        = std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string insecable = "\xC2\xA0";
+    std::string nu;
+    nu.reserve(texte.size() + 4);
+    for (const char c : ascii ? texte : SupprimeCaractere(texte, "¤")) {
+        if (c == ' ' && !nu.empty() && (nu.back() == ' ' || nu.ends_with(insecable)))
+            nu += insecable;
+        else
+            nu += c;
+    }
+    // The text goes between no-break spaces. A word processor wraps a text
+    // wider than its cell where the pages let it run on, and the row grows:
+    // the spaces go first, then the size shrinks to the room the cell
+    // leaves inside its margins.
+    const double place = largeurMm - 2 * Trtf_parseur::MargeCelluleMm - kJeuCelluleMm;
+    if (largeurMm <= 0 || nu.empty() || Canevas.textWidthMm(insecable + nu + insecable) <= place)
+        return " " + TexteVersRTF(insecable + nu + insecable);
+    const double largeur = Canevas.textWidthMm(nu);
+    if (largeur <= place)
+        return " " + TexteVersRTF(nu);
+    const int demiPoints
+        = std::max(2, static_cast<int>(std::floor(2 * Canevas.font().sizePt * std::max(place, 0.) / largeur)));
+    return "\\fs" + std::to_string(demiPoints) + " " + TexteVersRTF(nu);
 }
 
 void Timp_rtf_document::DessineTableau()

@@ -144,6 +144,10 @@ protected:
     void ViderColonnes();
 
 private:
+    // A cell's RTF text after its alignment word, fitted into a cell that
+    // wide (mm; 0 unknown): between no-break spaces when they fit, else
+    // without them, else at a size that fits.
+    std::string texteCelluleRtf(const std::string& texte, float largeurMm) const;
     void mesure(int orientation, float haut, float bas, float gauche, float droite);
     void cadreCorps();
     void texteEnteteOuPied(const std::string& texte, int position, bool entete);

@@ -484,6 +484,9 @@ void Trtf_parseur::DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bor
         nouvelleRangee_ = false;
         limiteDroite_ = 0;
         ajoute("\\tgraph85\\trleft-85 \\trpaddl45\\trpaddr45\\trpaddfl3\\trpaddfr3 ");
+        if (hauteurRangee_ > 0)
+            ajoute("\\trrh", MmVersTwips(hauteurRangee_), " ");
+        hauteurRangee_ = 0;
         premiere = true;
     }
     // Running sum kept in single precision and truncated: the cell edges of

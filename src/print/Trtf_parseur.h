@@ -80,9 +80,16 @@ public:
     // defaults (headers and footers).
     void RappelleFormat();
 
+    // The inner margin of a row's cells, on each side (the row definition
+    // writes it as 45 twips).
+    static constexpr double MargeCelluleMm = 45 / 56.7;
     // Table rows: DebutLigneTableau, one DefinitLigneTableau per column,
     // DebutTexteCellule, the cells (written by the caller), FinLigneTableau.
     void DebutLigneTableau();
+    // The height the pages give the next row (mm; 0 none): written with
+    // its definition as its least height, so that a word processor lays the
+    // row out as the pages do.
+    void HauteurRangee(double mm) { hauteurRangee_ = mm; }
     void DefinitLigneTableau(const Rcouleur& fond, const Rcouleur& bordure, int cotes, int largeurBordure,
                              float largeurMm, int ombrage, int styleBordure, int alignementLigne);
     void DebutTexteCellule();
@@ -188,6 +195,7 @@ private:
     int alignement_ = 0;
 
     bool nouvelleRangee_ = false;
+    double hauteurRangee_ = 0; // mm, for the next row's definition
     float limiteDroite_ = 0; // in twips
 
     bool premiereSection_ = true;

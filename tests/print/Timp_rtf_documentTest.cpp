@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -582,21 +583,36 @@ TEST(ClassesImpression, CreatesTheClassOfAKind)
     EXPECT_EQ(CreeDocumentImpression("IWPIFC2", r.canevas, r.rtf, nullptr, r.titres, "", "K"), nullptr); // not registered
 }
 
+namespace {
+
+// An empty document with the style interpreter's five fonts, a page begun,
+// and a table model drawing through it.
+struct DocumentTableau {
+    DocumentTableau()
+    {
+        ReinitialiseThemeCouleurs();
+        v.doc.MiseEnPage(0, 15, 15, 20, 10);
+        const int rtf[5] = {1, 0, 2, 8, 7};
+        for (int i = 0; i < 5; ++i) {
+            polices[i].PoliceCanevas = v.doc.CreePolice(PolicesRTF[rtf[i]].Nom);
+            polices[i].Police = PolicesRTF[rtf[i]];
+            v.doc.AjoutePolice(polices[i]);
+        }
+        t.LimiteBasPage = 270;
+    }
+    DocumentVide v;
+    std::array<Tpolice, 5> polices;
+    ReportTableDocument adaptateur{v.doc};
+    TTableau t{adaptateur, 0};
+};
+
+} // namespace
+
 TEST(Timp_rtf_document, TableModelDrawsThroughTheDocument)
 {
-    ReinitialiseThemeCouleurs();
-    DocumentVide v;
-    v.doc.MiseEnPage(0, 15, 15, 20, 10);
-    std::vector<Tpolice> polices(5);
-    const int rtf[5] = {1, 0, 2, 8, 7};
-    for (int i = 0; i < 5; ++i) {
-        polices[i].PoliceCanevas = v.doc.CreePolice(PolicesRTF[rtf[i]].Nom);
-        polices[i].Police = PolicesRTF[rtf[i]];
-        v.doc.AjoutePolice(polices[i]);
-    }
-    ReportTableDocument adaptateur(v.doc);
-    TTableau t(adaptateur, 0);
-    t.LimiteBasPage = 270;
+    DocumentTableau d;
+    DocumentVide& v = d.v;
+    TTableau& t = d.t;
     t.DefinitColonnes("THG/40,80/G,D", "Nom\\Montant");
     t.DefinitColonnes("LB/40,80/G,D", "Durand\\1 250,00");
     t.DefinitColonnes("FB/120", "");
@@ -616,4 +632,87 @@ TEST(Timp_rtf_document, TableModelDrawsThroughTheDocument)
     EXPECT_NE(corps.find("{\\ql \\~Durand\\~ \\cell }"), std::string::npos);
     EXPECT_NE(corps.find("{\\qr \\~1 250,00\\~ \\cell }"), std::string::npos);
     EXPECT_FALSE(v.doc.modeTableau());
+}
+
+// The Word document keeps the pages' rows: each row at least as high as
+// the pages draw it, and no cell's text wider than the cell's room inside
+// its margins (a word processor would wrap it and grow the row). A text
+// that does not fit leaves its no-break spaces out, then shrinks; a run of
+// blanks is one blank and no-break ones, which no word processor widens.
+TEST(Timp_rtf_document, WordRowsKeepThePagesHeightsAndTheirTextsInTheirCells)
+{
+    DocumentTableau d;
+    DocumentVide& v = d.v;
+    TTableau& t = d.t;
+    const std::vector<std::vector<std::string>> rangees = {
+        {"Durand", "Or", "2025  -  44"}, {"Martin", "19.67/20.00", "Vermeil"}, {"Petit", "Une cellule bien trop longue", "Grand Or"}};
+    t.DefinitColonnes("THG/30,15,18/G,D,C", "Nom\\Taux\\Annee");
+    for (const auto& r : rangees)
+        t.DefinitColonnes("LB/30,15,18/G,D,C", r[0] + "\\" + r[1] + "\\" + r[2]);
+    t.DefinitColonnes("FB/63", "");
+
+    const std::vector<std::string>& corps = v.rtf.Corps();
+    std::string tout;
+    for (const std::string& l : corps)
+        tout += l + "\n";
+    EXPECT_NE(tout.find("{\\qr \\~Or\\~ \\cell }"), std::string::npos) << tout;
+    EXPECT_NE(tout.find("2025 \\~- \\~44"), std::string::npos) << tout;
+    const auto longue = std::find_if(corps.begin(), corps.end(),
+                                     [](const std::string& l) { return l.find("Une cellule") != std::string::npos; });
+    ASSERT_NE(longue, corps.end());
+    EXPECT_EQ(longue->rfind("{\\qr\\fs", 0), 0u) << *longue;
+
+    // Row by row: its least height, its cell edges and its cells' texts.
+    const RecordedPage& page = v.canevas.document().pages.back();
+    PageRecorder mesure;
+    mesure.newPage();
+    std::vector<double> hauteurs, bords, lignesDeBase;
+    size_t cellule = 0, mesurees = 0;
+    for (const std::string& l : corps) {
+        if (l.rfind("\\trowd", 0) == 0) {
+            bords.clear();
+            cellule = 0;
+        } else if (l.rfind("\\trrh", 0) == 0) {
+            hauteurs.push_back(std::stoi(l.substr(5)) / 56.7);
+        } else if (const size_t x = l.find("\\cellx"); x != std::string::npos) {
+            bords.push_back(std::stoi(l.substr(x + 6)) / 56.7);
+        } else if (l.size() > 3 && l[0] == '{' && l.ends_with(" \\cell }")) {
+            ++cellule;
+            int demiPoints = 0;
+            std::string texte = l.substr(4, l.size() - 4 - 8);
+            if (texte.rfind("\\fs", 0) == 0) {
+                demiPoints = std::stoi(texte.substr(3));
+                texte = texte.substr(texte.find(' ') + 1);
+            } else {
+                texte = texte.substr(1);
+            }
+            for (size_t p; (p = texte.find("\\~")) != std::string::npos;)
+                texte.replace(p, 2, "\xC2\xA0");
+            std::string nu = texte;
+            for (size_t p; (p = nu.find("\xC2\xA0")) != std::string::npos;)
+                nu.replace(p, 2, " ");
+            while (!nu.empty() && nu.back() == ' ')
+                nu.pop_back();
+            const TextOp* dessine = nullptr;
+            for (const TextOp* op : textes(page))
+                if (!nu.empty() && op->text == nu.substr(nu.find_first_not_of(' ')))
+                    dessine = op;
+            if (!dessine)
+                continue;
+            if (cellule == 1)
+                lignesDeBase.push_back(dessine->yMm);
+            ASSERT_LE(cellule, bords.size()) << l;
+            const double largeur = bords[cellule - 1] - (cellule > 1 ? bords[cellule - 2] : -85 / 56.7);
+            mesure.setFont(dessine->font->face, demiPoints ? demiPoints / 2.0 : dessine->font->sizePt);
+            mesure.setBold(dessine->font->bold);
+            EXPECT_LE(mesure.textWidthMm(texte), largeur - 2 * 45 / 56.7) << l;
+            ++mesurees;
+        }
+    }
+    EXPECT_EQ(mesurees, 3 * (rangees.size() + 1));
+    // Rows of one size follow one another by their height.
+    ASSERT_EQ(lignesDeBase.size(), rangees.size() + 1);
+    ASSERT_EQ(hauteurs.size(), rangees.size() + 2);
+    for (size_t r = 1; r + 1 < lignesDeBase.size(); ++r)
+        EXPECT_NEAR(lignesDeBase[r + 1] - lignesDeBase[r], hauteurs[r + 1], 1 / 56.7) << r;
 }

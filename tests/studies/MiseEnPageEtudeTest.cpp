@@ -92,6 +92,10 @@ protected:
         return apercu.takeDocument();
     }
 
+    // The study's Word document, converted by the word processor, against
+    // our pages.
+    void documentWord(bool style2015);
+
     static constexpr int kPersonnes = 70;
     std::string param_;
 };
@@ -118,15 +122,25 @@ TEST_F(MiseEnPageEtudeTest, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
     EXPECT_TRUE(chevauchements.empty()) << pg::describeFaults(chevauchements);
 }
 
-// The Word document as a word processor lays it out: as many pages as our
-// PDF, and each title of a band or of the cover on its own line, whole (a
-// column break the word processor misread split them: "L'EN" ... "TREPRISE").
+// The Word document as a word processor lays it out, in both print styles:
+// as many pages as our PDF (its table rows as high as ours, no cell's text
+// wrapped), and each title of a band or of the cover on its own line,
+// whole (a column break the word processor misread split them: "L'EN" ...
+// "TREPRISE").
 TEST_F(MiseEnPageEtudeTest, TheWordDocumentOpensOnAsManyPagesWithItsTitlesWhole)
 {
     IFC_REQUIRE_TOOL("soffice");
     IFC_REQUIRE_TOOL("pdftotext");
+    for (const bool style2015 : {true, false}) {
+        SCOPED_TRACE(style2015);
+        documentWord(style2015);
+    }
+}
+
+void MiseEnPageEtudeTest::documentWord(bool style2015)
+{
     Trtf_parseur rtf;
-    const pg::RecordedDocument d = etude(true, rtf);
+    const pg::RecordedDocument d = etude(style2015, rtf);
     TempDir dossier;
     ASSERT_TRUE(rtf.Enregistre(dossier.path() / "etude.doc"));
     std::string erreur;
@@ -158,6 +172,8 @@ TEST_F(MiseEnPageEtudeTest, TheWordDocumentOpensOnAsManyPagesWithItsTitlesWhole)
     const auto [lui, pagesLui] = lignes("etude.pdf");
     EXPECT_EQ(pagesLui, pagesNous);
     EXPECT_EQ(pagesNous, static_cast<long>(d.pages.size()));
+    if (!style2015)
+        return; // the older bands print their titles with the chapter's
     for (const char* titre : {"INDEMNITES DE", "FIN DE CARRIERE", "L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL",
                               "MÉDAILLES DU TRAVAIL"}) {
         SCOPED_TRACE(titre);
