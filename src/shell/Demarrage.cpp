@@ -433,5 +433,8 @@ void TermineApplication()
 {
     LibereTampons();
     HFerme("");
+    // A backup that copies the database file alone finds every write of
+    // the run in it.
+    hfCheckpoint();
     TermineWinDev();
 }

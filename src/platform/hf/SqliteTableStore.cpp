@@ -169,11 +169,14 @@ public:
     }
     ~SqliteStore() override
     {
+        // The watcher first: the last connection to close folds the log into
+        // the database, and the watcher, read-only, cannot.
+        sqlite3_finalize(watchVersion_);
+        sqlite3_close_v2(watcher_);
+        checkpoint();
         for (auto& [sql, stmt] : statements_)
             sqlite3_finalize(stmt);
         sqlite3_close_v2(db_);
-        sqlite3_finalize(watchVersion_);
-        sqlite3_close_v2(watcher_);
     }
 
     bool prepareTable(const TableSpec& schema, bool create, std::string& error) override
@@ -520,6 +523,17 @@ public:
     }
 
     uint64_t readSteps() const override { return readSteps_; }
+
+    bool checkpoint() override
+    {
+        if (inTransaction())
+            return false;
+        releaseReads();
+        int logged = 0, folded = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logged, &folded);
+        // Under the rollback journal there is no log: both are -1.
+        return rc == SQLITE_OK && folded >= logged;
+    }
 
     void releaseReads() override
     {

@@ -163,6 +163,12 @@ public:
     // The engine's steps spent by the row reads so far: a measure of their
     // work that does not depend on the machine.
     virtual uint64_t readSteps() const = 0;
+
+    // Folds the write-ahead log into the database file and empties it, so
+    // that a copy of the database file alone holds every commit. Ends the
+    // open walks; false inside a transaction, or when another connection's
+    // reads keep part of the log.
+    virtual bool checkpoint() = 0;
 };
 
 // The statements with which next resumes a walk at (value, number): the rest

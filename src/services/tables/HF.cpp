@@ -713,3 +713,15 @@ void hfSetSharedFolder(const std::string& folder)
 {
     engine().sharedFolders.insert(nativeFolder(folder));
 }
+
+bool hfCheckpoint()
+{
+    Engine& e = engine();
+    if (e.unitDepth > 0)
+        return false;
+    bool vide = true;
+    for (auto& [path, f] : e.folders)
+        if (f.store)
+            vide = f.store->checkpoint() && vide;
+    return vide;
+}

@@ -222,3 +222,8 @@ uint64_t hfReadSteps();
 // Marks a folder that several stations open at once (the server folder): its
 // database keeps a rollback journal instead of the write-ahead log.
 void hfSetSharedFolder(const std::string& folder);
+// Folds the write-ahead log of every open data folder into its database
+// file, so that a copy of the database file alone (a backup) holds every
+// write. Outside a unit of work; false when a log could not be emptied
+// (another process still reads it).
+bool hfCheckpoint();

@@ -537,8 +537,6 @@ TEST(TableStore, ReadsAnEarlierReadOnlyFileAsItIs)
     EXPECT_EQ(columnsOf(file, "U")[1], "U_1");
 }
 
-} // namespace
-
 // A walk by a key many rows share, writing or deleting each row it reads,
 // as the company routines do: every row once, in key order, on a local
 // folder (the walk stays open until a write) and on a shared one (every
@@ -660,3 +658,59 @@ TEST(TableStore, AWalkResumesAfterAWriteWithoutSteppingOverTheRowsBehind)
     EXPECT_EQ(plan(queries.laterKeys), "SEARCH T USING INDEX T_CLE_N (CLE_N>?)\n");
     sqlite3_close(db);
 }
+
+// The rows of T in a copy of the database file alone, as a backup that
+// knows nothing of the log takes it.
+int rowsInCopyOfFile(const std::filesystem::path& file, const std::filesystem::path& copy)
+{
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM T", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+// The log is folded into the database file by a checkpoint, and when the
+// store closes, even after another connection of its own (the version
+// watcher) looked at the file.
+TEST(TableStore, TheDatabaseFileAloneHoldsEveryWriteAfterACheckpointOrTheClose)
+{
+    for (const bool explicitCheckpoint : {true, false}) {
+        SCOPED_TRACE(explicitCheckpoint ? "checkpoint" : "close");
+        TempDir dir;
+        const auto file = dir.path() / "tables.db";
+        std::string error;
+        auto store = platform::hf::openSqliteStore(file, false, error);
+        ASSERT_TRUE(store && store->prepareTable(schema(), true, error)) << error;
+        store->dataVersion();
+        for (int32_t i = 1; i <= 50; ++i) {
+            Row row;
+            row.values = {Value::ofInteger(i), Value::ofText("ligne")};
+            row.keys = {std::to_string(i)};
+            int64_t number = 0;
+            ASSERT_TRUE(store->insert(schema(), row, number, error)) << error;
+        }
+        Row row;
+        ASSERT_EQ(store->first(schema(), 0, row), platform::hf::Outcome::Found); // a walk left open
+        if (explicitCheckpoint) {
+            EXPECT_TRUE(store->checkpoint());
+        } else {
+            store.reset();
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / "tables.db-wal"));
+        }
+        EXPECT_EQ(rowsInCopyOfFile(file, dir.path() / "copie.db"), 50);
+        if (store) {
+            ASSERT_TRUE(store->begin(error)) << error;
+            EXPECT_FALSE(store->checkpoint()); // not inside a transaction
+            store->rollback();
+        }
+    }
+}
+
+} // namespace
