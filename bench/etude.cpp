@@ -15,7 +15,9 @@
 // document drawn, the PDF's pages those of the output and of the preview's
 // list, every valued person in the IFC and medal summary, as many payslip
 // statements as chosen. Prints the times, the processors, the machine's load,
-// the peak memory (the process's, once the PDF is written)
+// the peak memory (the process's, once the PDF is written), the peak room
+// the print took in the temporary folder (its value store, its pages and
+// the PDF's slices; the bench gives it a folder of its own, TMPDIR)
 // and whether the goals are met. Not a test; exit status 1 when a check
 // fails.
 //
@@ -62,12 +64,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -101,6 +107,9 @@ void ligne(const char* etape, Duree temps, const char* reference, Duree ref)
 }
 
 constexpr const char* kDateEtude = "20241231";
+// The room a print may take in the temporary folder, as a multiple of its
+// PDF's size.
+constexpr double kTemporaireParPdf = 3;
 
 int lignesInterfa()
 {
@@ -135,6 +144,66 @@ void pagesTexte(platform::page::PageRecorder& canevas, int pages)
     }
 }
 
+// The peak room the process's files take in `dossier`, sampled every few
+// milliseconds from its creation to `arrete`: the files it has open there,
+// named or not (the print's pages and values have no name), and the files
+// named there, by the blocks they take.
+class PicTemporaire {
+public:
+    explicit PicTemporaire(fs::path dossier)
+        : dossier_(std::move(dossier))
+        , fil_([this] {
+            while (!fin_) {
+                pic_ = std::max<uint64_t>(pic_, mesure());
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        })
+    {
+    }
+    ~PicTemporaire() { arrete(); }
+    // The peak, in bytes.
+    uint64_t arrete()
+    {
+        if (fil_.joinable()) {
+            fin_ = true;
+            fil_.join();
+        }
+        return pic_;
+    }
+
+private:
+    uint64_t mesure() const
+    {
+        std::set<std::pair<dev_t, ino_t>> vus;
+        uint64_t octets = 0;
+        const auto compte = [&](const struct stat& e) {
+            if (S_ISREG(e.st_mode) && vus.insert({e.st_dev, e.st_ino}).second)
+                octets += static_cast<uint64_t>(e.st_blocks) * 512;
+        };
+        const std::string prefixe = dossier_.string() + "/";
+        std::error_code ec;
+        for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+            std::error_code lu;
+            const std::string cible = fs::read_symlink(fd.path(), lu).string();
+            struct stat e { };
+            if (!lu && cible.rfind(prefixe, 0) == 0 && ::stat(fd.path().c_str(), &e) == 0)
+                compte(e);
+        }
+        for (auto it = fs::recursive_directory_iterator(dossier_, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            struct stat e { };
+            if (::lstat(it->path().c_str(), &e) == 0)
+                compte(e);
+        }
+        return octets;
+    }
+
+    const fs::path dossier_;
+    std::atomic<bool> fin_{false};
+    std::atomic<uint64_t> pic_{0};
+    std::thread fil_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,6 +235,10 @@ int main(int argc, char** argv)
     const fs::path fichierPdf = argc > 5 ? fs::path(argv[5]) : dossier / "etude.pdf";
     fs::remove_all(dossier);
     fs::create_directories(dossier / "TRAV");
+    // The print's temporary files in a folder of their own, measured there.
+    const fs::path temporaire = dossier / "tmp";
+    fs::create_directories(temporaire);
+    ::setenv("TMPDIR", temporaire.c_str(), 1);
     HSubstRep("D:\\DEDEVE", dossier.string());
     RepertoireTravail = (dossier / "TRAV").string() + "/";
     FixeDossierProgramme(dossier);
@@ -201,7 +274,9 @@ int main(int argc, char** argv)
     const int interfaAvant = lignesInterfa();
     std::vector<std::string> variables;
     chrono.depuis();
+    PicTemporaire picTemporaire(temporaire);
     const generateur::ImpressionFenetre etude = generateur::ImprimeEtudeParFenetre(fichierPdf, &variables);
+    const uint64_t temporaireOctets = picTemporaire.arrete();
     // The copy of the value store's lines for the checks below is the
     // bench's, not the print's.
     const Duree total = chrono.duree() - etude.copieVariables;
@@ -336,6 +411,15 @@ int main(int argc, char** argv)
     std::printf("goal: peak memory under %ld MB (150 MB up to 10,000 persons, 300 MB up to 90,001): %.0f MB: %s\n",
                 limiteMo, memoireMo, nombre > 90001 ? "no goal at this size" : memoireMo < limiteMo ? "met"
                                                                                                     : "NOT MET");
+    // The temporary folder: the print's value store, its two renderings'
+    // pages (the preview's and the output's) and the PDF's slices at once.
+    std::error_code taille;
+    const double pdfMo = static_cast<double>(fs::file_size(fichierPdf, taille)) / 1e6;
+    const double temporaireMo = static_cast<double>(temporaireOctets) / 1e6;
+    const double fois = pdfMo > 0 ? temporaireMo / pdfMo : 0;
+    std::printf("goal: peak temporary space at most %.0fx the PDF's size: %.0f MB for a PDF of %.1f MB, %.2fx: %s\n",
+                kTemporaireParPdf, temporaireMo, pdfMo, fois, taille ? "PDF not measured" : fois <= kTemporaireParPdf ? "met"
+                                                                                                                      : "NOT MET");
     std::printf("checks: %s\n", echecs ? "FAILED" : "passed");
 
     HFerme("");

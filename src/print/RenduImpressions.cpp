@@ -1,7 +1,7 @@
 #include "print/RenduImpressions.h"
 
 #include "platform/page/PageCanvas.h"
-#include "platform/page/PageFile.h"
+#include "platform/process/FichierTemporaire.h"
 #include "platform/text/Encodage.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/ClassesImpression.h"
@@ -169,8 +169,8 @@ void TRenduImpressions::GenereImpressions()
             d.Document->Imprimer(selection);
         } catch (const WindowRuntimeStop&) {
             throw;
-        } catch (const platform::page::PagesNonConservees&) {
-            throw; // not the document's fault: no page can be kept
+        } catch (const platform::EchecFichierTemporaire&) {
+            throw; // not the document's fault: no page or value can be kept
         } catch (const std::exception& e) {
             pageErreur(d, d.DebutTitres, e.what());
         } catch (...) {

@@ -10,6 +10,7 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
 #include "platform/process/ChildProcess.h"
+#include "platform/process/FichierTemporaire.h"
 #include "platform/process/NativePath.h"
 #include "print/SysVek.h"
 #include "print/Trtf_parseur.h"
@@ -73,15 +74,26 @@ bool extensionOuvrable(const fs::path& chemin, bool& pdf)
     return pdf || ext == ".DOC";
 }
 
-// The output drawn again; false when the rendering failed.
-bool rendu(SourceSortie& source, platform::page::PageRecorder& canevas)
+// The output drawn again; false when the rendering failed, with the reason
+// in `temporaire` when the temporary folder was at fault (it names it).
+bool rendu(SourceSortie& source, platform::page::PageRecorder& canevas, std::string& temporaire)
 {
     try {
         source.Rendu(canevas);
         return true;
+    } catch (const platform::EchecFichierTemporaire& e) {
+        temporaire = e.what();
+        return false;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The message of an output that failed: the temporary folder's reason when
+// it was at fault, else `echec`.
+std::string messageEchec(const std::string& sortie, const std::string& temporaire, const char* echec)
+{
+    return temporaire.empty() ? std::string(echec) : "Impossible de préparer " + sortie + " : " + temporaire + ".";
 }
 
 } // namespace
@@ -220,12 +232,15 @@ std::vector<std::string> CommandeMail(const std::string& fichier)
 bool ImprimeCopies(SourceSortie& source, QPrinter& imprimante, int copies)
 {
     std::unique_ptr<platform::page::PageRecorder> cliche;
+    std::string temporaire;
     try {
         cliche = std::make_unique<platform::page::PageRecorder>(platform::page::PageRecorder::Keep::File);
+    } catch (const platform::EchecFichierTemporaire& e) {
+        temporaire = e.what();
     } catch (const std::exception&) {
     }
-    if (!cliche || !rendu(source, *cliche)) {
-        erreur("L'impression n'a pas pu être préparée.");
+    if (!cliche || !rendu(source, *cliche, temporaire)) {
+        erreur(messageEchec("l'impression", temporaire, "L'impression n'a pas pu être préparée."));
         return false;
     }
     imprimante.setCopyCount(copies < 1 ? 1 : copies);
@@ -255,16 +270,22 @@ bool ParametresImprimante(QPrinter& imprimante, int& copies, QWidget* parent)
 
 namespace {
 
-// The RTF of a fresh rendering saved into `chemin`.
+// The RTF of a fresh rendering saved into `chemin`; false after its message.
 bool sauveWord(SourceSortie& source, const fs::path& chemin)
 {
     Trtf_parseur& rtf = source.NouveauRtf();
+    std::string temporaire;
+    bool sauve = false;
     try {
         platform::page::PageRecorder cliche(platform::page::PageRecorder::Keep::File);
-        return rendu(source, cliche) && rtf.Enregistre(chemin);
+        sauve = rendu(source, cliche, temporaire) && rtf.Enregistre(chemin);
+    } catch (const platform::EchecFichierTemporaire& e) {
+        temporaire = e.what(); // no room for the pages
     } catch (const std::exception&) {
-        return false; // no room for the pages
     }
+    if (!sauve)
+        erreur(messageEchec("le fichier Word", temporaire, MessageEchecWord));
+    return sauve;
 }
 
 } // namespace
@@ -272,10 +293,8 @@ bool sauveWord(SourceSortie& source, const fs::path& chemin)
 bool VisualiserWord(SourceSortie& source)
 {
     const fs::path fichier = FichierTemporaireSortie(".doc");
-    if (!sauveWord(source, fichier)) {
-        erreur(MessageEchecWord);
+    if (!sauveWord(source, fichier))
         return false;
-    }
     if (!ouvre(fichier.string()))
         erreur(MessageWordOuvert);
     EcritModeExport(1);
@@ -286,10 +305,8 @@ bool EnregistrerWord(SourceSortie& source, const fs::path& chemin, bool visualis
 {
     if (!remplacementAccepte(chemin))
         return false;
-    if (!sauveWord(source, chemin)) {
-        erreur(MessageEchecWord);
+    if (!sauveWord(source, chemin))
         return false;
-    }
     EcritModeExport(1);
     EnregistreDocumentRecent(chemin.string());
     if (visualiser && !ouvre(chemin.string()))
@@ -303,17 +320,25 @@ fs::path GenerePDF(SourceSortie& source, const fs::path& chemin, bool ouvrir)
     source.InitProgression(0);
     source.Progression(0, "Préparation du document PDF...");
     bool ecrit = false;
+    std::string temporaire; // the reason, when the temporary folder failed the rendering
+    std::string tranches; // the writer's message, when it failed the slices
     try {
         platform::page::PageRecorder cliche(platform::page::PageRecorder::Keep::File);
         std::string message;
-        ecrit = rendu(source, cliche) && platform::page::writePdf(cliche.pages(), fichier, message, {}, MomentHorloge());
+        bool dansTemporaire = false;
+        ecrit = rendu(source, cliche, temporaire)
+            && platform::page::writePdf(cliche.pages(), fichier, message, {}, MomentHorloge(), &dansTemporaire);
+        if (!ecrit && dansTemporaire)
+            tranches = message + ".";
+    } catch (const platform::EchecFichierTemporaire& e) {
+        temporaire = e.what(); // no room for the pages
     } catch (const std::exception&) {
-        ecrit = false; // no room for the pages
+        ecrit = false;
     }
     source.InitProgression(100);
     source.Progression(0, " ");
     if (!ecrit) {
-        erreur(MessageEchecPdf);
+        erreur(tranches.empty() ? messageEchec("le fichier PDF", temporaire, MessageEchecPdf) : tranches);
         return {};
     }
     if (ouvrir && !ouvre(fichier.string()))

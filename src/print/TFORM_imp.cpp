@@ -1,7 +1,7 @@
 #include "print/TFORM_imp.h"
 
 #include "platform/page/PageCanvas.h"
-#include "platform/page/PageFile.h"
+#include "platform/process/FichierTemporaire.h"
 #include "print/Numerotation.h"
 #include "print/PiloteApercu.h"
 #include "print/TChxCouleur.h"
@@ -74,7 +74,7 @@ void Visualiser(const ProcRemplissage& remplissage, const std::string& cleEtude)
     forme->PrepareVisualisation();
     try {
         forme->Affiche(remplissage, cleEtude);
-    } catch (const platform::page::PagesNonConservees& e) {
+    } catch (const platform::EchecFichierTemporaire& e) {
         // The temporary folder is full: the print stops, the person is told.
         ChoixCourant = choix;
         BoiteMessage("Erreur", std::string("L'impression est arrêtée : ") + e.what() + ".", BoutonsOk);

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "platform/page/PageCanvas.h"
-#include "platform/page/PageFile.h"
+#include "platform/process/FichierTemporaire.h"
 #include "platform/page/TextMetrics.h"
 #include "platform/text/Encodage.h"
 #include "print/Numerotation.h"
@@ -514,7 +514,7 @@ void Tsimpression::SautDePage(bool reimprime, int orientation)
             document_.MiseEnPage(orientation, 15, 15, 20, 10);
         else
             document_.NouvellePage(orientation, 15, 15, 20, 10);
-    } catch (const platform::page::PagesNonConservees&) {
+    } catch (const platform::EchecFichierTemporaire&) {
         throw; // no room for the pages: the rendering stops
     } catch (const std::exception&) {
         // A page that cannot be started: drawing goes on where it is.

@@ -10,15 +10,13 @@
 #include <new>
 #include <type_traits>
 #include <unordered_map>
-#include <stdexcept>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <QDir>
-
+#include "platform/process/FichierTemporaire.h"
 #include "services/Conversions.h"
 
 namespace {
@@ -394,19 +392,7 @@ public:
     {
         if (fd_ >= 0)
             return true;
-        // An empty path: the temporary folder does not exist.
-        const QByteArray dossier = QDir::tempPath().toLocal8Bit();
-        if (dossier.isEmpty())
-            return false;
-#ifdef O_TMPFILE
-        fd_ = ::open(dossier.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-#endif
-        if (fd_ < 0) {
-            std::string nom = dossier.toStdString() + "/ifcsocial-valeurs-XXXXXX";
-            fd_ = ::mkostemp(nom.data(), O_CLOEXEC);
-            if (fd_ >= 0)
-                ::unlink(nom.c_str());
-        }
+        fd_ = platform::ouvreFichierTemporaire("valeurs");
         fin_ = 0;
         return fd_ >= 0;
     }
@@ -450,7 +436,9 @@ public:
         fin_ = std::min(fin_, debut);
     }
 
-    // The file's bytes, mapped up to its end; nullptr when they cannot be.
+    // The file's bytes, mapped up to its end; nullptr (errno set) when they
+    // cannot be. Nothing is left to write then: a segment is only kept once
+    // written whole.
     const char* carte()
     {
         if (!vide())
@@ -670,10 +658,12 @@ public:
             && fichier_->ecrit({longueurs[1], l2}) && fichier_->ecrit(valeur);
         return ok_;
     }
-    // The segment; false when the file could not take it (given up then).
-    bool termine(Segment& s)
+    // The segment; false when the file could not take it, or `complet` is
+    // false (the lines were not all given): what was written of it is given
+    // up then.
+    bool termine(Segment& s, bool complet = true)
     {
-        if (fichier_ && !(ok_ && fichier_->vide())) {
+        if (fichier_ && !(complet && ok_ && fichier_->vide())) {
             fichier_->tronque(s_.debut);
             return false;
         }
@@ -759,7 +749,8 @@ const char* baseSegment(Etat& e, const Segment& s)
         return s.memoire.data();
     const char* carte = e.fichier.carte();
     if (!carte)
-        throw std::runtime_error("impossible de relire les valeurs de l'impression");
+        throw platform::EchecFichierTemporaire(
+            platform::texteEchecTemporaire("impossible de relire les valeurs de l'impression", errno));
     return carte + s.debut;
 }
 
@@ -796,7 +787,10 @@ Segment ecritSegment(Etat& e, bool fichier, std::string_view premiere, std::stri
         e.sansFichier = true;
     if (fichier && !e.sansFichier) {
         Redacteur r(&e.fichier, premiere, derniere, numero);
-        if (ecrire(r) && r.termine(s))
+        // Given up whole when a write fails: the file's buffer holds nothing
+        // of it afterwards.
+        const bool ecrit = ecrire(r);
+        if (r.termine(s, ecrit))
             return s;
         e.sansFichier = true; // the file is full: the rest in memory
     }

@@ -29,8 +29,10 @@
 // temporary file, read through a mapping whose pages the process lets go as
 // the reads move on. A sort merges only the segments whose keys overlap (the
 // segments of one document), so that the store's memory stays about that
-// bound whatever the study's size. Without a temporary file the segments
-// stay in memory.
+// bound whatever the study's size. Without a temporary file, or once the
+// temporary folder is full, the segments stay in memory. A read that cannot
+// read the file back throws platform::EchecFichierTemporaire, which stops
+// the print.
 
 // Empty store and request list, no current prefix, cursor at 0.
 void InitVariables();

@@ -1,11 +1,10 @@
+#include "app/LignesBase.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -126,23 +125,6 @@ std::vector<std::string> titresPages(const std::string& texte, const std::vector
     return titres;
 }
 
-// The rows of `table` in a database file, opened read-only; -1 when it
-// cannot be read.
-int64_t lignesTable(const fs::path& base, const std::string& table)
-{
-    sqlite3* db = nullptr;
-    int64_t n = -1;
-    if (sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        const std::string sql = "SELECT COUNT(*) FROM \"" + table + "\"";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            n = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return n;
-}
-
 // The main job: examples/etude-ifc.txt played on a fresh root from a copy of
 // the examples folder, as scripts/exemple does.
 TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
@@ -166,8 +148,8 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     const fs::path copie = dir.path() / "copie";
     fs::create_directory(copie);
     fs::copy_file(dir.path() / "racine" / "DONNEES" / "tables.db", copie / "tables.db");
-    EXPECT_GT(lignesTable(copie / "tables.db", "INTERFA"), 0);
-    EXPECT_EQ(lignesTable(copie / "tables.db", "INTERFA"), lignesTable(dir.path() / "racine" / "DONNEES" / "tables.db", "INTERFA"));
+    EXPECT_GT(lignesTableBase(copie / "tables.db", "INTERFA"), 0);
+    EXPECT_EQ(lignesTableBase(copie / "tables.db", "INTERFA"), lignesTableBase(dir.path() / "racine" / "DONNEES" / "tables.db", "INTERFA"));
     const fs::path pdf = dir.path() / "etude-ifc.pdf";
     ASSERT_TRUE(fs::exists(pdf));
     // What the person saved is as private as the data.

@@ -3,6 +3,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "support/TestSupport.h"
+#include "app/LignesBase.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -74,17 +75,7 @@ bool contient(const Session& s, const std::string& morceau)
 
 int64_t lignes(const fs::path& base, const std::string& table)
 {
-    sqlite3* db = nullptr;
-    int64_t n = -1;
-    if (sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        const std::string sql = "SELECT COUNT(*) FROM \"" + table + "\"";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            n = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return n;
+    return lignesTableBase(base, table);
 }
 
 bool dossierVide(const fs::path& dossier)

@@ -268,7 +268,8 @@ TEST_F(Apercu, AFullTemporaryFolderStopsThePrintWithAMessage)
         return 1;
     });
     {
-        const LimiteTailleFichiers limite(64 * 1024);
+        // The pages are kept compressed: a few kilobytes hold many.
+        const LimiteTailleFichiers limite(1024);
         EXPECT_NO_THROW(Visualiser(remplissage, "K"));
     }
     setMessageBoxResponder(nullptr);

@@ -1,4 +1,5 @@
 #include "services/DictionnaireImpression.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -534,6 +535,38 @@ TEST(DictionnaireImpression, WithoutATemporaryFileTheSegmentsStayInMemory)
     SortedLinesAreOneStableSortOfEveryLine();
     ExplicitPrefixBecomesTheCurrentOne();
     KeysSplitAnyWayAndValuesOfAnyLengthReadAsAPlainList();
+}
+
+// A temporary folder that fills while a segment is being written: that
+// segment and the later ones stay in memory, the ones written before are
+// read from the file, and every value is read back, before and after the
+// sort.
+TEST(DictionnaireImpression, AFullTemporaryFolderKeepsTheRestOfTheStoreInMemory)
+{
+    LibereVariables();
+    const int lignes = 300000;
+    const auto prefixe = [](int i) { return "P" + std::to_string(i / 100000); };
+    const auto nom = [](int i) { return "VALEUR" + std::to_string(i); };
+    const auto valeur = [](int i) { return std::to_string(i * 13) + " EUR, une valeur assez longue pour remplir"; };
+    {
+        // Segments of about 4 MB: the first fits, the second fails past the
+        // file's buffer.
+        const DossierTemporaireLimite limite(6 << 20);
+        FixeLignesEnMemoireVariables(60000);
+        InitVariables();
+        for (int i = 0; i < lignes; ++i) {
+            EcritVariable(prefixe(i), nom(i), valeur(i));
+            if (i % 50000 == 0) {
+                ASSERT_EQ(LitVariableCode(prefixe(i), nom(i)), valeur(i));
+            }
+        }
+        EXPECT_NO_THROW(TrieVariables());
+        FixeLignesEnMemoireVariables(0);
+        for (int i = 0; i < lignes; ++i)
+            ASSERT_EQ(LitVariableCode(prefixe(i), nom(i)), valeur(i)) << i;
+        EXPECT_EQ(LitVariableCode("P1", "VALEUR"), "");
+        LibereVariables();
+    }
 }
 
 // A store larger than the lines kept in memory holds, once sorted, little

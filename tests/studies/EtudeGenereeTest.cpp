@@ -397,4 +397,59 @@ TEST_F(EtudeGenereeTest, TheLogoIsEmbeddedOnceAtItsPrintedSize)
     EXPECT_EQ(logos, dessinsLogo);
 }
 
+// A print whose temporary folder fills, whatever room it had, stops with a
+// French message naming that folder (or, where the limit is on every file
+// of the process, with the message of the step that failed); nothing
+// escapes, and the next print, with room again, makes its PDF.
+TEST_F(EtudeGenereeTest, AFullTemporaryFolderStopsThePrintWithItsNameWhateverTheRoomLeft)
+{
+    // The value store in its file from its first lines on.
+    FixeLignesEnMemoireVariables(2048);
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    const fs::path pdf = data.path() / "etude.pdf";
+    int arretees = 0;
+    for (const unsigned long long octets : {4ULL << 10, 64ULL << 10, 512ULL << 10, 2ULL << 20, 6ULL << 20, 16ULL << 20}) {
+        SCOPED_TRACE(octets);
+        messages.clear();
+        script(generateur::ScriptImpressionEtude(kBulletins, pdf));
+        generateur::ImpressionFenetre fenetre;
+        std::string dossier;
+        bool toutLeDossier = false;
+        {
+            DossierTemporaireLimite limite(octets);
+            dossier = limite.path().string();
+            toutLeDossier = limite.toutLeDossier();
+            EXPECT_NO_THROW(fenetre = generateur::ImprimeEtudeParFenetre(pdf, nullptr));
+        }
+        if (fenetre.ecrit) {
+            EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+            EXPECT_TRUE(fs::is_regular_file(pdf));
+            continue;
+        }
+        ++arretees;
+        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+        const std::string& m = messages.front();
+        if (toutLeDossier) {
+            EXPECT_NE(m.find("dossier temporaire « " + dossier + " »"), std::string::npos) << m;
+            EXPECT_EQ(m.find(MessageEchecPdf), std::string::npos) << m;
+        }
+        EXPECT_TRUE(m.rfind("Erreur|L'impression est arrêtée : ", 0) == 0 || m.rfind("Erreur|Impossible de préparer le fichier PDF", 0) == 0
+                    || m == std::string("Erreur|") + MessageEchecPdf)
+            << m;
+        EXPECT_FALSE(fs::exists(pdf));
+    }
+    EXPECT_GE(arretees, 2);
+    FixeLignesEnMemoireVariables(0);
+
+    messages.clear();
+    script(generateur::ScriptImpressionEtude(kBulletins, pdf));
+    const generateur::ImpressionFenetre fenetre = generateur::ImprimeEtudeParFenetre(pdf, nullptr);
+    EXPECT_TRUE(fenetre.ecrit);
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 TempDir::TempDir()
@@ -99,6 +100,37 @@ LimiteTailleFichiers::LimiteTailleFichiers(unsigned long long bytes)
     signal_ = std::signal(SIGXFSZ, SIG_IGN);
     limite.rlim_cur = bytes;
     ::setrlimit(RLIMIT_FSIZE, &limite);
+}
+
+DossierTemporaireLimite::DossierTemporaireLimite(unsigned long long bytes)
+{
+    static std::atomic<int> counter{0};
+    dossier_ = std::filesystem::temp_directory_path()
+        / ("ifcsocial-temporaire-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dossier_);
+    std::filesystem::create_directories(dossier_);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    monte_ = ::geteuid() == 0 && ::mount("tmpfs", dossier_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    if (!monte_)
+        limite_ = std::make_unique<LimiteTailleFichiers>(bytes);
+    if (const char* avant = std::getenv("TMPDIR")) {
+        avaitTmpdir_ = true;
+        tmpdir_ = avant;
+    }
+    ::setenv("TMPDIR", dossier_.c_str(), 1);
+}
+
+DossierTemporaireLimite::~DossierTemporaireLimite()
+{
+    if (avaitTmpdir_)
+        ::setenv("TMPDIR", tmpdir_.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    limite_.reset();
+    if (monte_)
+        ::umount2(dossier_.c_str(), MNT_DETACH);
+    std::error_code ec;
+    std::filesystem::remove_all(dossier_, ec);
 }
 
 LimiteTailleFichiers::~LimiteTailleFichiers()

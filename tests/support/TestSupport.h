@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,33 @@ public:
 private:
     unsigned long long avant_ = 0;
     void (*signal_)(int) = nullptr;
+};
+
+// While it lives, the temporary folder ($TMPDIR, where a print keeps its
+// pages and values) is a fresh folder that takes at most about `bytes`: a
+// small file system of its own where the process may mount one (as root),
+// else a limit on every file the process writes (LimiteTailleFichiers), so
+// that a full temporary folder can be provoked anywhere. Folders made with
+// TempDir meanwhile go there too.
+class DossierTemporaireLimite {
+public:
+    explicit DossierTemporaireLimite(unsigned long long bytes);
+    ~DossierTemporaireLimite();
+    DossierTemporaireLimite(const DossierTemporaireLimite&) = delete;
+    DossierTemporaireLimite& operator=(const DossierTemporaireLimite&) = delete;
+
+    const std::filesystem::path& path() const { return dossier_; }
+    // True when the limit is the whole folder's (its own file system), false
+    // when it is each file's: then any file of the process may be the one
+    // that fails.
+    bool toutLeDossier() const { return monte_; }
+
+private:
+    std::filesystem::path dossier_;
+    std::string tmpdir_;
+    bool avaitTmpdir_ = false;
+    bool monte_ = false;
+    std::unique_ptr<LimiteTailleFichiers> limite_;
 };
 
 // The whole content of a file, as bytes ("" when it cannot be read).

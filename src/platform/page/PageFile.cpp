@@ -1,18 +1,18 @@
 #include "platform/page/PageFile.h"
 
 #include "platform/page/Picture.h"
-#include "platform/process/TexteErreur.h"
+#include "platform/process/FichierTemporaire.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <QDir>
+#include <zstd.h>
 
 namespace platform::page {
 
@@ -66,39 +66,45 @@ private:
     const char* end_;
 };
 
-std::string systemError(const char* what, int code)
-{
-    return std::string(what) + " dans le dossier temporaire « " + QDir::tempPath().toStdString()
-        + " » : " + texteErreurSysteme(code);
-}
+// The compression of a run: the fastest level, which already takes a study's
+// pages to about a twentieth.
+constexpr int kLevel = 1;
 
-int temporaryFile()
+// Writes all the bytes at `at`; false with errno (ENOSPC for a write of
+// nothing) when the file cannot take them.
+bool writeAll(int fd, const char* bytes, size_t size, std::uint64_t at)
 {
-    const QByteArray dir = QDir::tempPath().toLocal8Bit();
-#ifdef O_TMPFILE
-    const int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        return fd;
-#endif
-    // A named file removed at once where unnamed ones are not supported.
-    std::string name = dir.toStdString() + "/ifcsocial-pages-XXXXXX";
-    const int named = ::mkostemp(name.data(), O_CLOEXEC);
-    if (named >= 0)
-        ::unlink(name.c_str());
-    return named;
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
 
 PageFile::PageFile()
-    : fd_(temporaryFile())
+    : fd_(ouvreFichierTemporaire("pages"))
 {
     if (fd_ < 0)
-        throw PagesNonConservees(systemError("impossible de créer le fichier des pages", errno));
+        throw PagesNonConservees(texteEchecTemporaire("impossible de créer le fichier des pages", errno));
+    compressor_ = ZSTD_createCCtx();
+    if (!compressor_) {
+        ::close(fd_);
+        throw PagesNonConservees(texteEchecTemporaire("impossible de créer le fichier des pages", ENOMEM));
+    }
 }
 
 PageFile::~PageFile()
 {
+    ZSTD_freeCCtx(compressor_);
     ::close(fd_);
 }
 
@@ -160,57 +166,104 @@ void PageFile::add(const RecordedPage& page)
 void PageFile::write()
 {
     const std::string& out = held_;
-    for (size_t done = 0; done < out.size();) {
-        const ssize_t n = ::pwrite(fd_, out.data() + done, out.size() - done, static_cast<off_t>(written_ + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A write of nothing at all: the disk is full. The pages held
-            // stay in memory, readable.
-            const int code = n < 0 ? errno : ENOSPC;
-            throw PagesNonConservees(systemError("impossible d'écrire le fichier des pages", code));
-        }
-        done += static_cast<size_t>(n);
+    packed_.resize(ZSTD_compressBound(out.size()));
+    const size_t stored = ZSTD_compressCCtx(compressor_, packed_.data(), packed_.size(), out.data(), out.size(), kLevel);
+    if (ZSTD_isError(stored))
+        throw PagesNonConservees(texteEchecTemporaire("impossible d'écrire le fichier des pages", ENOMEM));
+    if (!writeAll(fd_, packed_.data(), stored, fileEnd_)) {
+        // The pages held stay in memory, readable.
+        throw PagesNonConservees(texteEchecTemporaire("impossible d'écrire le fichier des pages", errno));
     }
+    runs_.push_back({written_, static_cast<std::uint32_t>(out.size()), fileEnd_, static_cast<std::uint32_t>(stored)});
+    fileEnd_ += stored;
     written_ = end_;
     held_.clear();
     // A page far larger than the others does not keep its room.
     if (held_.capacity() > 2 * kBatchBytes + (1u << 22))
         std::string().swap(held_);
+    if (packed_.capacity() > 2 * kBatchBytes + (1u << 22))
+        std::string().swap(packed_);
 }
 
 void PageFile::dropLast()
 {
     if (index_.empty())
         return;
-    end_ = index_.back().offset;
-    if (end_ >= written_)
-        held_.resize(static_cast<size_t>(end_ - written_));
-    else {
-        // Written already, and the last: nothing is held after it.
-        written_ = end_;
-        held_.clear();
+    const Entry last = index_.back();
+    if (last.offset < written_) {
+        // Written already, and the last: its run comes back into memory and
+        // leaves the file.
+        const Run run = runs_.back();
+        const std::shared_ptr<const std::string> bytes = readRun(runs_.size() - 1);
+        {
+            std::lock_guard lock(decodedGuard_);
+            for (Decoded& d : decoded_)
+                if (d.run == runs_.size() - 1)
+                    d = Decoded();
+        }
+        runs_.pop_back();
+        fileEnd_ = run.at;
+        held_.insert(0, *bytes);
+        written_ = run.offset;
     }
-    pictures_.resize(index_.back().pictures);
+    end_ = last.offset;
+    held_.resize(static_cast<size_t>(end_ - written_));
+    pictures_.resize(last.pictures);
     index_.pop_back();
+}
+
+std::size_t PageFile::runAt(std::uint64_t offset) const
+{
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), offset,
+                                        [](std::uint64_t o, const Run& r) { return o < r.offset; });
+    return static_cast<std::size_t>(after - runs_.begin()) - 1;
+}
+
+std::shared_ptr<const std::string> PageFile::readRun(std::size_t run) const
+{
+    {
+        std::lock_guard lock(decodedGuard_);
+        for (Decoded& d : decoded_)
+            if (d.run == run) {
+                d.used = ++reads_;
+                return d.bytes;
+            }
+    }
+    const Run& r = runs_[run];
+    std::string packed(r.stored, '\0');
+    for (size_t done = 0; done < packed.size();) {
+        const ssize_t n = ::pread(fd_, packed.data() + done, packed.size() - done, static_cast<off_t>(r.at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw PagesNonConservees(texteEchecTemporaire("impossible de relire le fichier des pages", n < 0 ? errno : EIO));
+        done += static_cast<size_t>(n);
+    }
+    auto bytes = std::make_shared<std::string>(r.bytes, '\0');
+    const size_t size = ZSTD_decompress(bytes->data(), bytes->size(), packed.data(), packed.size());
+    if (ZSTD_isError(size) || size != r.bytes)
+        throw PagesNonConservees(texteEchecTemporaire("impossible de relire le fichier des pages", EIO));
+    std::lock_guard lock(decodedGuard_);
+    Decoded* oldest = &decoded_[0];
+    for (Decoded& d : decoded_)
+        if (d.used < oldest->used)
+            oldest = &d;
+    *oldest = {run, bytes, ++reads_};
+    return bytes;
 }
 
 const RecordedPage& PageFile::page(int index, RecordedPage& buffer) const
 {
     const Entry& entry = index_.at(static_cast<size_t>(index));
-    std::string bytes;
+    std::shared_ptr<const std::string> run;
+    std::string_view bytes;
     if (entry.offset >= written_) {
         // Not written yet: held in memory.
-        bytes.assign(held_, static_cast<size_t>(entry.offset - written_), entry.bytes);
-    } else
-        bytes.assign(entry.bytes, '\0');
-    for (size_t done = entry.offset >= written_ ? bytes.size() : 0; done < bytes.size();) {
-        const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(entry.offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw PagesNonConservees(systemError("impossible de relire le fichier des pages", n < 0 ? errno : EIO));
-        done += static_cast<size_t>(n);
+        bytes = std::string_view(held_).substr(static_cast<size_t>(entry.offset - written_), entry.bytes);
+    } else {
+        const std::size_t r = runAt(entry.offset);
+        run = readRun(r);
+        bytes = std::string_view(*run).substr(static_cast<size_t>(entry.offset - runs_[r].offset), entry.bytes);
     }
     buffer.widthMm = entry.widthMm;
     buffer.heightMm = entry.heightMm;

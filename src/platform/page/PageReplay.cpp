@@ -24,6 +24,7 @@
 #include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
+#include "platform/process/FichierTemporaire.h"
 #include "platform/process/TexteErreur.h"
 
 #include <cerrno>
@@ -628,8 +629,10 @@ bool writeWholePdf(const PageSource& document, const std::filesystem::path& file
 } // namespace
 
 bool writePdfInSlices(const PageSource& document, const std::filesystem::path& file, std::string& error,
-                      const std::vector<int>& pages, int slices, const QDateTime& created)
+                      const std::vector<int>& pages, int slices, const QDateTime& created, bool* dansTemporaire)
 {
+    if (dansTemporaire)
+        *dansTemporaire = false;
     const std::vector<int> chosen = selection(document, pages);
     const size_t count = std::min(static_cast<size_t>(std::max(slices, 1)), std::max<size_t>(chosen.size(), 1));
     if (count <= 1)
@@ -653,12 +656,17 @@ bool writePdfInSlices(const PageSource& document, const std::filesystem::path& f
             bounds[s] = page;
         }
     }
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ifcsocial-pdf-XXXXXX"));
-    if (!folder.isValid()) {
-        error = "Impossible d'écrire le fichier PDF " + file.string() + " : pas de dossier temporaire ("
-            + folder.errorString().toStdString() + ")";
+    // A failure of the slices is the temporary folder's, not the file's.
+    const auto faute = [&](const std::string& pourquoi) {
+        error = "Impossible de préparer le fichier PDF " + file.string() + " dans le dossier temporaire « "
+            + dossierTemporaire() + " » : " + pourquoi;
+        if (dansTemporaire)
+            *dansTemporaire = true;
         return false;
-    }
+    };
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ifcsocial-pdf-XXXXXX"));
+    if (!folder.isValid())
+        return faute("pas de dossier pour le préparer (" + folder.errorString().toStdString() + ")");
     std::vector<std::filesystem::path> parts(count);
     for (size_t s = 0; s < count; ++s)
         parts[s] = std::filesystem::path(folder.path().toStdString()) / ("partie" + std::to_string(s + 1) + ".pdf");
@@ -691,10 +699,8 @@ bool writePdfInSlices(const PageSource& document, const std::filesystem::path& f
     for (std::thread& t : threads)
         t.join();
     for (size_t s = 0; s < count; ++s)
-        if (!written[s]) {
-            error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + errors[s];
-            return false;
-        }
+        if (!written[s])
+            return faute(errors[s]);
 
     int joinedPages = 0;
     std::string why;
@@ -715,13 +721,13 @@ bool writePdfInSlices(const PageSource& document, const std::filesystem::path& f
 }
 
 bool writePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
-              const std::vector<int>& pages, const QDateTime& created)
+              const std::vector<int>& pages, const QDateTime& created, bool* dansTemporaire)
 {
     const size_t chosen = selection(document, pages).size();
     // The processors this process may run on.
     const size_t cores = static_cast<size_t>(std::max(QThread::idealThreadCount(), 1));
     const size_t slices = std::min<size_t>({cores, kMaxSlices, std::max<size_t>(chosen / kMinSlicePages, 1)});
-    return writePdfInSlices(document, file, error, pages, static_cast<int>(slices), created);
+    return writePdfInSlices(document, file, error, pages, static_cast<int>(slices), created, dansTemporaire);
 }
 
 bool printPages(const PageSource& document, QPrinter& printer, std::string& error, const std::vector<int>& pages)

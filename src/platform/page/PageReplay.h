@@ -23,11 +23,13 @@ void paintPage(QPainter& painter, const RecordedPage& page, double pxPerMm, int 
 QImage renderPage(const PageSource& document, int index, double dpi);
 
 // The given pages (indexes from 0; empty: all pages) to a PDF file, each page
-// at its own size. False with a message when the file cannot be written.
-// `created`, when valid, is the creation date the file carries (the system
-// clock's otherwise).
+// at its own size. False with a message when the file cannot be written;
+// `dansTemporaire`, when given, then tells whether the temporary folder was
+// at fault (a slice could not be written there: the message names it) rather
+// than the file's. `created`, when valid, is the creation date the file
+// carries (the system clock's otherwise).
 bool writePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
-              const std::vector<int>& pages = {}, const QDateTime& created = {});
+              const std::vector<int>& pages = {}, const QDateTime& created = {}, bool* dansTemporaire = nullptr);
 
 // writePdf with the pages cut into `slices` runs of pages in order, each
 // written by its own thread into a temporary file, and the files joined
@@ -35,7 +37,8 @@ bool writePdf(const PageSource& document, const std::filesystem::path& file, std
 // one slice is a single writer). Page-count marks still count the whole
 // document.
 bool writePdfInSlices(const PageSource& document, const std::filesystem::path& file, std::string& error,
-                      const std::vector<int>& pages, int slices, const QDateTime& created = {});
+                      const std::vector<int>& pages, int slices, const QDateTime& created = {},
+                      bool* dansTemporaire = nullptr);
 
 // The given pages on a printer.
 bool printPages(const PageSource& document, QPrinter& printer, std::string& error,
