@@ -270,8 +270,12 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     InstalleImpressionsEtudes();
     InstalleImpressionsOptimisation();
     std::string erreur;
-    if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur, premierDemarrage_))
+    if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur, premierDemarrage_)) {
+        // Shown as the other faults of the start are: a person who started
+        // the program from the desktop reads no error output.
+        ExecuteWinDev("ERREUR," + erreur);
         return {1, erreur};
+    }
     DemarreApplication();
     return issue_;
 }

@@ -1,6 +1,6 @@
 #include "shell/Installation.h"
 
-#include "platform/ini/IniTexte.h"
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
 #include "platform/process/TexteErreur.h"
@@ -12,9 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +30,8 @@ constexpr const char* kParamDTA = "..\\FIC01\\PARAM.DTA";
 constexpr const char* kSection = "COMPOSANTS";
 constexpr const char* kDossierAnalyse = "D:\\DEDEVE";
 constexpr const char* kAideAssistant = "AIDE_IFC.DAT";
+// Far above any parameter file: a few kilobytes of keys.
+constexpr uint64_t kTailleParamDTAMax = uint64_t{1} << 20;
 
 // Makes the folder and the missing ones above it. New folders are their
 // owner's only: the data hold salaries, birth dates and password digests.
@@ -116,18 +117,40 @@ bool repertoireDonneesPresent()
     return false;
 }
 
-// Whether the parameter file names REPERTOIREF at all (a line whose value
-// cannot be read, a line cut before its "=", one outside its section): then
-// the installation has a data folder that only the damaged line knew.
-bool repertoireDonneesMentionne(const fs::path& param)
+// A root an installation has used already: its settings of the prints
+// (PROG/sys.vek), its parameter folder or its own data folder is there.
+// Judged before the start makes its folders.
+bool racineDejaUtilisee(const fs::path& racine)
 {
-    const std::optional<std::string> octets = litFichierIni(param);
-    if (!octets)
+    std::error_code ec;
+    return fs::exists(racine / "PROG" / "sys.vek", ec) || fs::exists(racine / "FIC01", ec)
+        || fs::exists(nativePath(RepertoireDonneesInitial), ec);
+}
+
+// The parameter folder of a new root, made with its PARAM.DTA naming the
+// root's data folder, and put in place whole: a start killed meanwhile
+// leaves no parameter folder without it (which would read as a used root
+// whose settings were lost).
+bool creeDossierParametres(std::string& erreur)
+{
+    const fs::path dossier = installationRoot() / "FIC01";
+    const fs::path chantier = installationRoot() / (".FIC01.creation." + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(chantier, ec);
+    if (!creeDossier(chantier, erreur))
         return false;
-    std::string texte = *octets;
-    std::transform(texte.begin(), texte.end(), texte.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return texte.find("REPERTOIREF") != std::string::npos;
+    TTableParam liste;
+    VideTableParam(liste);
+    liste[1] = RepertoireDonneesInitial;
+    const bool ecrit = EcritListeIni((chantier / "PARAM.DTA").string(), "REPERTOIREF", liste, kSection);
+    if (ecrit)
+        fs::rename(chantier, dossier, ec);
+    if (!ecrit || ec) {
+        fs::remove_all(chantier, ec);
+        erreur = "Impossible d'écrire le fichier de paramètres " + nativePath(kParamDTA).string() + ".";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -151,7 +174,8 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
 {
     premierDemarrage = false;
     setInstallationRoot(racine);
-    for (const fs::path& dossier : {installationRoot(), programFolder(), installationRoot() / "FIC01"})
+    const bool utilisee = racineDejaUtilisee(installationRoot());
+    for (const fs::path& dossier : {installationRoot(), programFolder()})
         if (!creeDossier(dossier, erreur))
             return false;
     // The assistant's help text, read from the program folder.
@@ -169,26 +193,26 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
         fs::remove(copie, ec);
     }
     const fs::path param = nativePath(kParamDTA);
-    if (fs::exists(param, ec) && (!fs::is_regular_file(param, ec) || !std::ifstream(param, std::ios::binary))) {
+    if (fs::exists(param, ec) && verifieFichierOrdinaire(param, kTailleParamDTAMax) != LectureFichier::Lu) {
         erreur = "Le fichier PARAM.DTA n'est pas accessible : " + param.string() + ".";
         return false;
     }
     if (repertoireDonneesPresent())
         return true;
-    // Not a first start: the data folder named there is not guessed, nor
-    // replaced by the root's own.
-    if (repertoireDonneesMentionne(param) && !DossierDonneesExiste(RepertoireDonneesInitial)) {
+    // A root already used whose setting of the data folder is lost (a line
+    // damaged or removed, the file emptied or gone) is no first start: the
+    // data folder it named is not guessed, nor replaced by a new empty one.
+    if (utilisee) {
         erreur = "Le chemin de la base de données ne peut pas être lu dans " + param.string()
-            + " (ligne REPERTOIREF abîmée) : rien n'a été modifié. Veuillez contacter le service technique.";
+            + " (ligne REPERTOIREF abîmée ou absente) alors que cette installation a déjà ses données : rien n'a été "
+              "modifié. Pour réparer, remettez dans la section [COMPOSANTS] de PARAM.DTA la ligne REPERTOIREF= suivie du "
+              "chemin du dossier des données (REPERTOIREF=..\\DONNEES\\ pour le dossier "
+            + nativePath(RepertoireDonneesInitial).lexically_normal().string()
+            + "), ou restaurez PARAM.DTA d'une sauvegarde ; en cas de doute, contactez le service technique.";
         return false;
     }
-    TTableParam liste;
-    VideTableParam(liste);
-    liste[1] = RepertoireDonneesInitial;
-    if (!EcritListeIni(kParamDTA, "REPERTOIREF", liste, kSection)) {
-        erreur = "Impossible d'écrire le fichier de paramètres " + nativePath(kParamDTA).string() + ".";
+    if (!creeDossierParametres(erreur))
         return false;
-    }
     premierDemarrage = true;
     return true;
 }

@@ -14,10 +14,13 @@ extern const char* const RepertoireDonneesInitial;
 
 // Makes the root's folders, copies the assistant's help text "AIDE_IFC.DAT"
 // of `reference` (the program's data/ folder) into "PROG" when missing and,
-// when "REPERTOIREF" is absent from the parameter file (or the file is
-// missing), writes it and sets `premierDemarrage`. Sets the installation
-// root (setInstallationRoot) first. False with a French message in `erreur`
-// when a folder or the file cannot be written.
+// on a new root (no "PROG/sys.vek", "FIC01" folder or data folder of its
+// own yet), writes the parameter file with "REPERTOIREF" and sets
+// `premierDemarrage`. Sets the installation root (setInstallationRoot)
+// first. False with a French message in `erreur` when a folder or the file
+// cannot be written, when the parameter file is not a plain file, or when a
+// root already used has lost "REPERTOIREF" (the message says how to mend
+// PARAM.DTA; nothing is changed).
 bool PrepareRacineInstallation(const std::filesystem::path& racine, const std::filesystem::path& reference,
                                std::string& erreur, bool& premierDemarrage);
 

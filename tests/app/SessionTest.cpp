@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -447,7 +448,7 @@ TEST_F(SessionProgramme, ADamagedDataFolderLineIsNoFirstStart)
     rend();
     const fs::path ailleurs = travail.path() / "ailleurs";
     fs::rename(donnees, ailleurs);
-    const std::string abimee = "ligne REPERTOIREF abîmée";
+    const std::string abimee = "ligne REPERTOIREF abîmée ou absente";
     const std::pair<std::string, std::string> lignes[] = {
         {"REPERTOIREF=,,,\n", abimee},
         {"REPERTOIREF= \n", abimee},
@@ -472,6 +473,58 @@ TEST_F(SessionProgramme, ADamagedDataFolderLineIsNoFirstStart)
     const Session s = lance(racine, "", travail.path());
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_FALSE(fs::exists(donnees));
+}
+
+// A parameter file damaged where its REPERTOIREF line stood, beside the
+// root's own data folder, is no first start either: the start refuses,
+// saying how to mend PARAM.DTA, and leaves the file and the data as they are.
+TEST_F(SessionProgramme, ALostDataFolderSettingBesideTheDataIsRefused)
+{
+    installe();
+    rend();
+    const std::string ligne = "REPERTOIREF=..\\DONNEES\\,\n";
+    // Keys after the line, and a comment that takes the file past 4 KB.
+    const std::string param = "[COMPOSANTS]\n" + ligne + "DATEMAJ=99991231,\nCODSOC=01000042,\n;" + std::string(5000, '-') + "\n";
+    const auto zeros = [](std::string t, size_t debut, size_t n) {
+        std::fill_n(t.begin() + static_cast<std::ptrdiff_t>(debut), std::min(n, t.size() - debut), '\0');
+        return t;
+    };
+    const size_t place = param.find(ligne);
+    struct Forme {
+        const char* nom;
+        std::optional<std::string> contenu; // nothing: the file removed
+    };
+    const Forme formes[] = {
+        {"line zeroed", zeros(param, place, ligne.size())},
+        {"line removed", std::string(param).erase(place, ligne.size())},
+        {"line misspelt", std::string(param).replace(place, 11, "REPERTOIRF")},
+        {"file zeroed", zeros(param, 0, param.size())},
+        {"file empty", std::string()},
+        {"file missing", std::nullopt},
+        {"first 4 KB zeroed", zeros(param, 0, 4096)},
+    };
+    const std::string base = lit(donnees / "tables.db");
+    for (const Forme& f : formes) {
+        SCOPED_TRACE(f.nom);
+        fs::remove(racine / "FIC01" / "PARAM.DTA");
+        if (f.contenu)
+            std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::binary) << *f.contenu;
+        const Session s = lance(racine, "", travail.path());
+        EXPECT_EQ(s.status, 1);
+        EXPECT_NE(s.err.find("ligne REPERTOIREF abîmée ou absente"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("remettez dans la section [COMPOSANTS] de PARAM.DTA la ligne REPERTOIREF="), std::string::npos)
+            << s.err;
+        EXPECT_TRUE(contient(s, "ERREUR,Le chemin de la base de données ne peut pas être lu")); // shown, not only said
+        EXPECT_EQ(fs::exists(racine / "FIC01" / "PARAM.DTA"), f.contenu.has_value());
+        if (f.contenu) {
+            EXPECT_EQ(lit(racine / "FIC01" / "PARAM.DTA"), *f.contenu);
+        }
+        EXPECT_EQ(lit(donnees / "tables.db"), base);
+    }
+    // The line put back, the start goes on with the same data.
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc | std::ios::binary) << param;
+    const Session s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
 }
 
 // The station lock fails closed: a lock file that cannot be made keeps the
