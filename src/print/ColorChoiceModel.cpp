@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "platform/ini/IniFile.h"
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
 
@@ -179,7 +181,9 @@ std::array<WindowsColor, 16> LitCouleursPerso(const std::filesystem::path& fichi
 {
     std::array<WindowsColor, 16> couleurs;
     couleurs.fill(0xFFFFFF);
-    std::ifstream in(fichier, std::ios::binary);
+    std::string octets;
+    litFichierOrdinaire(fichier, kTailleFichierProgrammeMax, octets);
+    std::istringstream in(octets);
     std::string ligne;
     for (size_t i = 0; i < couleurs.size() && std::getline(in, ligne); ++i) {
         if (!ligne.empty() && ligne.back() == '\r')

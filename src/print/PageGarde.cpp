@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <QBuffer>
@@ -12,6 +12,7 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 #include "print/ThemeCouleur.h"
@@ -376,7 +377,9 @@ void bandeauClassique(Tsimpression& impression, const std::string& titre, const 
 std::vector<std::string> lignesModele()
 {
     std::vector<std::string> lignes;
-    std::ifstream in(FichierImpression("impentet.vek"), std::ios::binary);
+    std::string octets;
+    litFichierOrdinaire(FichierImpression("impentet.vek"), kTailleFichierProgrammeMax, octets);
+    std::istringstream in(octets);
     std::string l;
     while (std::getline(in, l)) {
         if (!l.empty() && l.back() == '\r')

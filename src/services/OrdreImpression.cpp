@@ -1,5 +1,6 @@
 #include "services/OrdreImpression.h"
 
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 
 #include <algorithm>
@@ -26,11 +27,8 @@ constexpr std::string_view ordreParDefaut[] = {
 // an ending at the end of the file adds no empty line.
 bool litLignes(const std::filesystem::path& chemin, std::vector<std::string>& lignes)
 {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f)
-        return false;
-    const std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad())
+    std::string octets;
+    if (litFichierOrdinaire(chemin, kTailleFichierProgrammeMax, octets) != LectureFichier::Lu)
         return false;
     const std::string texte = Cp1252VersUtf8(octets);
     lignes.clear();

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
@@ -125,14 +126,10 @@ void ecritSection(std::vector<std::string>& lignes, int s, const SectionAide& se
 
 bool litLignes(const fs::path& chemin, std::vector<std::string>& lignes)
 {
-    std::ifstream in(chemin, std::ios::binary);
-    if (!in)
+    std::string octets;
+    if (litFichierOrdinaire(chemin, kTailleFichierProgrammeMax, octets) != LectureFichier::Lu)
         return false;
-    std::ostringstream tout;
-    tout << in.rdbuf();
-    if (in.bad())
-        return false;
-    const std::vector<std::string> lues = LignesAide(tout.str());
+    const std::vector<std::string> lues = LignesAide(octets);
     lignes.insert(lignes.end(), lues.begin(), lues.end());
     return true;
 }
@@ -257,10 +254,10 @@ void DesactiveAssistance()
 
 bool PageAideAJour()
 {
-    std::ifstream in(cheminPage(), std::ios::binary);
-    std::string premiere;
-    if (!in || !std::getline(in, premiere))
+    std::string octets;
+    if (litFichierOrdinaire(cheminPage(), kTailleFichierProgrammeMax, octets) != LectureFichier::Lu || octets.empty())
         return true;
+    std::string premiere = octets.substr(0, octets.find('\n'));
     if (!premiere.empty() && premiere.back() == '\r')
         premiere.pop_back();
     premiere = Cp1252VersUtf8(premiere);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "exchange/EchangeDossier.h"
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/SortiesApercuImpression.h"
@@ -74,8 +75,7 @@ void verifieParamDTALisible()
     std::error_code ec;
     if (!fs::exists(fichier, ec))
         return;
-    std::ifstream flux(fichier, std::ios::binary);
-    if (!flux || fs::is_directory(fichier, ec))
+    if (verifieFichierOrdinaire(fichier, kTailleFichierProgrammeMax) != LectureFichier::Lu)
         throw std::runtime_error("PARAM.DTA");
 }
 

@@ -19,6 +19,8 @@
 #include <optional>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -525,6 +527,23 @@ TEST_F(SessionProgramme, ALostDataFolderSettingBesideTheDataIsRefused)
     std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc | std::ios::binary) << param;
     const Session s = lance(racine, "", travail.path());
     EXPECT_EQ(s.status, 0) << s.err;
+}
+
+// The program's own files are read as the imports read theirs: pipes in
+// place of the print settings and of the assistant's help text make no
+// start wait for a writer, and are left as they are.
+TEST_F(SessionProgramme, PipesInPlaceOfTheProgramsOwnFilesStopNothing)
+{
+    installe();
+    rend();
+    for (const char* nom : {"sys.vek", "AIDE_IFC.DAT"}) {
+        fs::remove(racine / "PROG" / nom);
+        ASSERT_EQ(::mkfifo((racine / "PROG" / nom).c_str(), 0600), 0);
+    }
+    const Session s = lance(racine, kExemple, travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    for (const char* nom : {"sys.vek", "AIDE_IFC.DAT"})
+        EXPECT_EQ(fs::status(racine / "PROG" / nom).type(), fs::file_type::fifo) << nom;
 }
 
 // The station lock fails closed: a lock file that cannot be made keeps the

@@ -1,9 +1,12 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ini/IniTexte.h"
+#include "platform/process/FichierOrdinaire.h"
 #include "support/TestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 TEST(IniFile, ReadsWindowsFilesAndWritesBack)
 {
@@ -88,4 +91,31 @@ TEST(IniFile, AMissingFileIsEmptyAFolderCannotBeRead)
     std::string attendu = grand;
     attendu.replace(attendu.find("CLE0=valeur 0"), 13, "CLE0=autre");
     EXPECT_EQ(readBytes(chemin), attendu);
+}
+
+// A settings file is read as an import reads its file: a pipe with no writer,
+// a device that never ends and a file past the bound are not read (nothing
+// waits, nothing grows without end), and a write leaves them as they are.
+TEST(IniFile, APipeADeviceOrAHugeFileIsNoSettingsFile)
+{
+    TempDir dir;
+    const auto tube = dir.path() / "sys.vek";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    const auto zeros = dir.path() / "PARAM.DTA";
+    std::filesystem::create_symlink("/dev/zero", zeros);
+    const auto enorme = dir.path() / "NETWORK.DTA";
+    {
+        std::ofstream f(enorme, std::ios::binary);
+        f << "[S]\r\nCLE=1\r\n";
+    }
+    std::filesystem::resize_file(enorme, kTailleFichierProgrammeMax + 1);
+    for (const auto& chemin : {tube, zeros, enorme}) {
+        SCOPED_TRACE(chemin.filename().string());
+        EXPECT_EQ(litFichierIni(chemin), std::nullopt);
+        IniFile ini(chemin);
+        EXPECT_EQ(ini.lit("S", "CLE", "défaut"), "défaut");
+        EXPECT_FALSE(ini.ecrit("S", "CLE", "2"));
+    }
+    EXPECT_EQ(std::filesystem::status(tube).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::file_size(enorme), kTailleFichierProgrammeMax + 1);
 }

@@ -1,5 +1,6 @@
 #include "platform/ini/IniTexte.h"
 
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 
@@ -39,32 +40,20 @@ bool ecritTout(int fd, const std::string& octets)
 
 std::optional<std::string> litFichierIni(const fs::path& fichier)
 {
-    // Opened first, as nearly every file read exists: the path is looked at
-    // only when it cannot be opened. A folder opens, and its read fails.
-    const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // As an import reads its file: opened without waiting (a pipe would wait
+    // for a writer), a plain file only, bounded. The path is looked at only
+    // when it cannot be opened, as nearly every file read exists.
+    std::string contenu;
+    switch (litFichierOrdinaire(fichier, kTailleFichierProgrammeMax, contenu)) {
+    case LectureFichier::Lu: return contenu;
+    case LectureFichier::Introuvable: {
         struct stat etat { };
         if (::stat(fichier.c_str(), &etat) != 0)
             return std::string();
         return std::nullopt;
     }
-    std::string contenu;
-    char tampon[16384];
-    bool erreur = false;
-    for (;;) {
-        const ssize_t n = ::read(fd, tampon, sizeof tampon);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            erreur = n < 0;
-            break;
-        }
-        contenu.append(tampon, static_cast<size_t>(n));
+    default: return std::nullopt;
     }
-    ::close(fd);
-    if (erreur)
-        return std::nullopt;
-    return contenu;
 }
 
 std::optional<std::string> nomSectionIni(const std::string& ligne)

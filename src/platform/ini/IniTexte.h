@@ -16,8 +16,9 @@
 // whose bytes beyond ASCII are valid UTF-8, is a UTF-8 file and gets its new
 // lines in UTF-8; any other file is Windows-1252 and gets them in Windows-1252.
 // The bytes of a settings file, read in one go: empty when the file does not
-// exist, nothing when it exists but cannot be read (a folder, no permission,
-// a read error).
+// exist, nothing when it exists but cannot be read (a folder, a pipe or a
+// device, no permission, more than kTailleFichierProgrammeMax, a read error).
+// Never waits for a writer.
 std::optional<std::string> litFichierIni(const std::filesystem::path& fichier);
 
 class IniTexte {

@@ -15,6 +15,10 @@ enum class LectureFichier {
     Illisible, // a read failed
 };
 
+// The largest of the program's own files read (settings files, the help
+// text, templates): they hold a few kilobytes; anything past this is not one.
+inline constexpr uint64_t kTailleFichierProgrammeMax = uint64_t{16} << 20;
+
 // The whole file into `octets` (emptied otherwise).
 LectureFichier litFichierOrdinaire(const std::filesystem::path& chemin, uint64_t maximum, std::string& octets);
 // Only the checks: opens the file and looks at what it is and its size.

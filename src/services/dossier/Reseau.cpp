@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 
+#include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 
 std::string IdentPoste;
 bool DossierReseauAccessible = false;
@@ -128,7 +128,8 @@ bool LitConfigReseau()
         const CurrentFolderGuard dossier(programFolder());
         const std::filesystem::path fichier = nativePath(kParamDTA);
         std::error_code ec;
-        if (std::filesystem::exists(fichier, ec) && !std::ifstream(fichier, std::ios::binary))
+        if (std::filesystem::exists(fichier, ec)
+            && verifieFichierOrdinaire(fichier, kTailleFichierProgrammeMax) != LectureFichier::Lu)
             return false;
         TTableParam liste;
         LitListeIni(kParamDTA, "RESEAU", liste, kSection);
