@@ -1,5 +1,6 @@
 #include "exchange/DADSU.h"
 
+#include "exchange/ImportDADS_p.h"
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/DateCalendaire.h"
@@ -111,6 +112,24 @@ bool montantLisible(const std::string& t)
         return false;
     const size_t chiffres = entier.size() - std::min(entier.find_first_not_of('0'), entier.size());
     return chiffres <= 9;
+}
+
+// Why an amount of a period is none ("" when it is one, in `montant`): not
+// written as the file writes amounts, negative, or above the highest salary
+// an import takes. "-0" is the amount 0.
+std::string fauteMontant(const std::string& t, int32_t& montant)
+{
+    montant = 0;
+    const bool moins = !t.empty() && t[0] == '-';
+    const std::string chiffres = moins ? t.substr(1) : t;
+    if (!montantLisible(chiffres))
+        return "montant illisible ";
+    montant = PartieEntiere(chiffres);
+    if (moins && (montant != 0 || chiffres.find_first_not_of("0.") != std::string::npos))
+        return "montant négatif ";
+    if (montant > import_dads::kSalaireMax)
+        return "montant impossible ";
+    return {};
 }
 
 // The rubrics the model takes, and where each goes.
@@ -249,10 +268,12 @@ Champ champDe(std::string_view code)
 struct Bloc {
     std::array<std::string, NombreChamps> valeurs;
     std::bitset<NombreChamps> vues;
-    void pose(Champ c, std::string_view v)
+    std::bitset<NombreChamps> abimees; // read from a line whose bytes were not text of the file's encoding
+    void pose(Champ c, std::string_view v, bool abimee)
     {
         if (c != Aucun && !vues[c]) {
             vues.set(c);
+            abimees[c] = abimee;
             valeurs[c] = v;
         }
     }
@@ -263,6 +284,7 @@ struct Bloc {
             if (vues[i])
                 valeurs[i].clear();
         vues.reset();
+        abimees.reset();
     }
 };
 
@@ -278,7 +300,9 @@ public:
     {
     }
 
-    void ligne(std::string_view l)
+    // `abimee`: the line's bytes were not text of the file's encoding (read
+    // as Windows-1252 all the same).
+    void ligne(std::string_view l, bool abimee = false)
     {
         const size_t virgule = l.find(',');
         if (virgule == std::string_view::npos)
@@ -315,11 +339,11 @@ public:
         if (c == Aucun)
             return;
         if (dansSociete_ && c <= VilleSociete)
-            societeLue_.pose(c, valeur);
+            societeLue_.pose(c, valeur, abimee);
         if (dansSalarie_ && c >= Nir && c <= Idcc)
-            salarieLu_.pose(c, valeur);
+            salarieLu_.pose(c, valeur, abimee);
         if (dansPeriode_ && c >= Debut)
-            periodeLue_.pose(c, valeur);
+            periodeLue_.pose(c, valeur, abimee);
     }
 
     void termine()
@@ -373,11 +397,11 @@ private:
             const std::string t = NettoieChaine(periodeLue_[c], 3);
             if (t.empty())
                 continue;
-            if (!montantLisible(t)) {
-                faute(std::string(t[0] == '-' ? "montant négatif " : "montant illisible ") + cite(periodeLue_[c]), c);
+            int32_t m = 0;
+            if (const std::string pourquoi = fauteMontant(t, m); !pourquoi.empty()) {
+                faute(pourquoi + cite(periodeLue_[c]), c);
                 continue;
             }
-            const int32_t m = PartieEntiere(t);
             if (!pris && m != 0) {
                 p.montant = m;
                 pris = true;
@@ -404,6 +428,7 @@ private:
         x.naissance = date(b, Naissance, &x.naissanceLue);
         if (b.vues[NomNaissance])
             d_.nomsNaissancePresents = true;
+        identite(b, x);
         x.sexe = b[Sexe].empty() ? "" : std::to_string(PartieEntiere(b[Sexe]));
         x.adresse1 = b[Adresse1];
         x.adresse2 = b[Adresse6];
@@ -422,6 +447,34 @@ private:
         societe_.AjouteSalarie(std::move(x));
         salarie_ = XSalarie(&d_);
         salarieLu_.vide();
+    }
+
+    // Names and a birth date a person may have: one given wrong (a control
+    // character, bytes that are no text, a name longer than any, no first
+    // name, a birth before 1900 or after today, none) makes the employee one
+    // refused, who may be any person bearing what the file gives right.
+    void identite(const Bloc& b, XSalarie& x)
+    {
+        for (const Champ c : {NomNaissance, NomUsage, Prenoms}) {
+            if (import_dads::NomLisible(b[c]) && !b.abimees[c])
+                continue;
+            faute(std::string(c == Prenoms ? "prénoms illisibles " : "nom illisible ") + cite(import_dads::TexteVisible(b[c])), c);
+            (c == Prenoms ? x.prenomsLus : x.nomsLus) = false;
+        }
+        if (x.prenomsLus && NettoieChaine(x.prenoms, 3).empty())
+            faute("aucun prénom", Prenoms);
+        if (NettoieChaine(b[Naissance], 3).empty()) {
+            faute("aucune date de naissance", Naissance);
+            x.naissanceLue = false;
+            return;
+        }
+        d_.naissancesPresentes = true;
+        if (!x.naissanceLue)
+            return;
+        if (b.abimees[Naissance] || x.naissance < "19000101" || x.naissance > aujourdhui_) {
+            faute("date de naissance impossible " + cite(import_dads::TexteVisible(b[Naissance])), Naissance);
+            x.naissanceLue = false;
+        }
     }
 
     void fermeSociete()
@@ -445,16 +498,23 @@ private:
         s.adresse = NettoieChaine(droite(b[AdresseSociete1]) + " " + droite(b[AdresseSociete6]), 2);
         s.codePostal = droite(b[CodePostalSociete]);
         s.ville = droite(b[VilleSociete]);
-        // An employee without any period is no employee of the year.
-        for (XSalarie& x : s.salaries)
+        // An employee without any period is no employee of the year; the
+        // salary of the year, every period of the employee taken together, is
+        // bound as each amount is.
+        for (XSalarie& x : s.salaries) {
             if (x.periodes.empty() && x.anomalie.empty())
                 x.anomalie = "aucune période d'emploi (" + std::string(codeDe(Debut)) + ")";
+            if (x.TotalMontants() > import_dads::kSalaireMax && x.anomalie.empty())
+                x.anomalie = "salaire de l'année impossible « " + std::to_string(static_cast<int64_t>(x.TotalMontants()))
+                    + " » (" + std::string(codeDe(Montant1)) + ")";
+        }
         d_.societes.push_back(std::move(s));
         societe_ = XSociete(&d_);
         societeLue_.vide();
     }
 
     TDADSU& d_;
+    const std::string aujourdhui_ = SupprimeEspaces(DateSysteme());
     XSociete societe_;
     XSalarie salarie_;
     Bloc societeLue_, salarieLu_, periodeLue_;
@@ -598,9 +658,14 @@ std::vector<TSequenceDADSU> TSequenceDADSU::Decoupe(const std::string& code) con
 
 std::string XSalarie::Designation() const
 {
-    const std::string nom = NettoieChaine(nomUsage.empty() ? nomNaissance : nomUsage, 3);
-    const std::string designation = NettoieChaine(nom + " " + NettoieChaine(prenoms, 3), 3);
-    return (designation.empty() ? std::string() : designation + " ") + "(NIR " + NettoieChaine(nir, 3) + ")";
+    // Names as a message can show them: control characters made visible,
+    // a name longer than any cut.
+    const auto montre = [](const std::string& t) {
+        const std::string n = import_dads::TexteVisible(NettoieChaine(t, 3));
+        return n.size() > 40 ? CoupeCaracteres(n, 30) + "..." : n;
+    };
+    const std::string designation = NettoieChaine(montre(nomUsage.empty() ? nomNaissance : nomUsage) + " " + montre(prenoms), 3);
+    return (designation.empty() ? std::string() : designation + " ") + "(NIR " + montre(nir) + ")";
 }
 
 std::string XSalarie::DebutPeriodes() const
@@ -734,7 +799,8 @@ void XSociete::indexeRefus() const
         if (x.EstValide())
             continue;
         // Only what the file gives of him, and gives right, tells him apart.
-        refus_.push_back({norme(x.nomUsage), norme(x.nomNaissance), norme(x.prenoms),
+        refus_.push_back({x.nomsLus ? norme(x.nomUsage) : std::string(), x.nomsLus ? norme(x.nomNaissance) : std::string(),
+                          x.prenomsLus ? norme(x.prenoms) : std::string(),
                           x.naissanceLue ? NettoieChaine(x.naissance, 3) : std::string()});
     }
 }
@@ -866,17 +932,24 @@ void AnalyseDADSU(TDADSU& d)
         d.FixeErreur();
         return;
     }
-    // Windows-1252 unless the file starts with a BOM or is UTF-8 throughout
-    // (a UTF-8 sequence never holds a line feed: line by line is enough).
+    // Windows-1252 unless the file starts with a BOM or a line beyond ASCII
+    // is UTF-8 (French text in Windows-1252 almost never is: an accented
+    // letter before an ASCII one is no UTF-8; and a UTF-8 sequence never
+    // holds a line feed, line by line is enough). In a UTF-8 file a line that
+    // is no UTF-8 is damaged: read as Windows-1252, and its values are not
+    // taken for right.
     std::string l;
-    bool bom = false, utf8 = true;
-    for (bool premiere = true; utf8 && std::getline(f, l); premiere = false) {
+    bool bom = false;
+    size_t valides = 0, invalides = 0;
+    for (bool premiere = true; std::getline(f, l); premiere = false) {
         if (premiere && l.compare(0, 3, "\xEF\xBB\xBF") == 0) {
             bom = true;
             break;
         }
-        utf8 = EstUtf8Valide(l);
+        if (!ascii(l))
+            ++(EstUtf8Valide(l) ? valides : invalides);
     }
+    const bool utf8 = bom || valides > 0 || invalides == 0;
     f.clear();
     f.seekg(0);
     LecteurDADSU lecteur(d);
@@ -887,20 +960,34 @@ void AnalyseDADSU(TDADSU& d)
             l.pop_back();
         // A line already in UTF-8 (or in ASCII, the same in both) is read
         // where it is, not copied.
-        if (bom || utf8 || ascii(l))
+        if (ascii(l) || (utf8 && EstUtf8Valide(l)))
             lecteur.ligne(l);
         else
-            lecteur.ligne(Cp1252VersUtf8(l));
+            lecteur.ligne(Cp1252VersUtf8(l), utf8);
     }
     lecteur.termine();
 }
+
+namespace {
+
+// Why the norm version of the file is not taken: the version read, quoted,
+// or that none is there.
+std::string refusVersion(const TDADSU& d)
+{
+    if (d.Version().empty())
+        return "Version de norme DADS-U absente : le fichier n'indique pas sa version de norme (rubrique S10.G01.00.011).";
+    return "Version de norme DADS-U non prise en charge : " + cite(import_dads::TexteVisible(d.Version()))
+        + " (versions prises en charge : V01X06 à V01X16).";
+}
+
+} // namespace
 
 std::string RefusDADSU(const TDADSU& d)
 {
     if (d.societes.empty())
         return "Votre DADSU est invalide";
-    if (!d.VersionAcceptee() && !d.Version().empty())
-        return "Version de norme DADS-U non prise en charge : " + d.Version();
+    if (!d.VersionAcceptee())
+        return refusVersion(d);
     if (!d.finPresente)
         return "Votre DADSU est invalide : elle est incomplète, son enregistrement de fin (S90) manque.";
     if (!d.periodesPresentes)
@@ -911,6 +998,8 @@ std::string RefusDADSU(const TDADSU& d)
                                       [](const XSociete& s) { return !s.salaries.empty(); });
     if (salaries && !d.nomsNaissancePresents)
         return "Votre DADSU est invalide : aucun salarié n'y a de nom de naissance (S30.G01.00.002).";
+    if (salaries && !d.naissancesPresentes)
+        return "Votre DADSU est invalide : aucun salarié n'y a de date de naissance (S30.G01.00.009).";
     return {};
 }
 
@@ -927,7 +1016,7 @@ void ControleDADSU(TDADSU& d)
             d.FixeErreur();
     }
     if (!d.EnErreur() && !d.VersionAcceptee()) {
-        ExecuteWinDev("INFO,Version de norme DADS-U non prise en charge : " + d.Version());
+        ExecuteWinDev("INFO," + refusVersion(d));
         d.FixeErreur();
     }
 }

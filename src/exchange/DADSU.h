@@ -103,9 +103,13 @@ public:
 
     std::vector<PeriodeDADSU> periodes;
     std::string nir, nomNaissance, nomUsage, prenoms, naissance, sexe;
-    // False when the birth date rubric holds no date (`naissance` is then
-    // no date either).
+    // False when the birth date rubric holds no birth date (`naissance` is
+    // then none either); false when a name rubric (`nomsLus`) or the first
+    // names' holds no name (a control character, bytes that are no text):
+    // what is not read right tells the employee apart from no person.
     bool naissanceLue = true;
+    bool nomsLus = true;
+    bool prenomsLus = true;
     int ageTauxPlein = 0;
     std::string adresse1, adresse2, codePostal, ville, entree, convention;
     // The first fault found: the rubric and its value, in French.
@@ -185,8 +189,9 @@ public:
     // rubric after every other), and at least one period ("S40").
     bool finPresente = false;
     bool periodesPresentes = false;
-    // At least one employee block holds a birth name rubric.
+    // At least one employee block holds a birth name rubric; a birth date.
     bool nomsNaissancePresents = false;
+    bool naissancesPresentes = false;
 
 private:
     std::string fichier_, version_, nature_;
@@ -231,11 +236,11 @@ void AnalyseDADSU(TDADSU& d);
 void AnalyseLignesDADSU(TDADSU& d);
 // The French text that says why the analysed file cannot be imported (no
 // company, a norm version not taken, no end record, no period at all, no
-// birth name at all); empty
-// when it can.
+// birth name or no birth date at all); empty when it can.
 std::string RefusDADSU(const TDADSU& d);
 // Checks the nature (question "Ignorer"/"Annuler") and the norm version
-// ("INFO,Version de norme DADS-U non prise en charge : ..."); sets the error.
+// ("INFO,Version de norme DADS-U non prise en charge : « V01X05 » ...", or
+// "... absente ..." when the file has none); sets the error.
 void ControleDADSU(TDADSU& d);
 
 // What two identities must share for MemePersonneDADSU: the folded name and

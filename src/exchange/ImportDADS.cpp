@@ -20,6 +20,7 @@
 #include "services/tables/KeptRecord.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -107,11 +108,17 @@ bool importeDADS(Contexte& c)
     if (!litFichier(nom, octets))
         return false;
     const dads::Lecture lecture = dads::LitDADS(octets);
+    // Which record a file cut short ends in, and what is left of it.
+    const std::string coupe = lecture.coupe == 0 ? std::string()
+                                                 : "le fichier est coupé dans son enregistrement " + std::to_string(lecture.coupe)
+            + " (" + std::to_string(lecture.octetsCoupe) + " octets sur " + std::to_string(lecture.longueur) + ")";
     if (!lecture.valide) {
-        ExecuteWinDev("INFO,Fichier DADS invalide : " + nom);
+        ExecuteWinDev("INFO,Fichier DADS invalide : " + nom + (coupe.empty() ? std::string() : " : " + coupe + "."));
         return false;
     }
     ExecuteWinDev(lecture.longueur == dads::kLongueur128 ? "INFO,Format 128" : "INFO,Format 564");
+    if (!coupe.empty())
+        ExecuteWinDev("INFO,Fichier DADS incomplet : " + coupe + ", qui n'est pas importé.");
     AfficheChamp("NBTOTAL", std::to_string(lecture.total));
 
     TransactionHF unite;
@@ -142,15 +149,70 @@ bool importeDADS(Contexte& c)
 
 } // namespace
 
-std::string RefusSalaire(double salaire, const std::string& texte)
+std::string LitSalaire(const std::string& texte, double& salaire)
 {
+    salaire = 0;
     const std::string t = NettoieChaine(texte, 3);
-    // The reader takes "inf" and "nan" for no number (0): they are none.
-    const std::string minuscules = Minuscule(t);
-    const bool special = minuscules.find("inf") != std::string::npos || minuscules.find("nan") != std::string::npos;
-    if (!special && std::isfinite(salaire) && salaire >= 0 && salaire <= kSalaireMax)
+    // Digits grouped by blanks or non-breaking spaces, as a spreadsheet writes them.
+    std::string n = RemplaceCaractere(t, "\xC2\xA0", " ");
+    std::erase_if(n, [](char c) { return c == ' ' || c == '\t'; });
+    if (n.empty())
         return {};
+    // [sign] digits [point digits] [exponent], or [sign] point digits: any
+    // other text ("abc", "0x10", "1,2,3") is no amount.
+    size_t i = n[0] == '+' || n[0] == '-' ? 1 : 0;
+    const auto chiffres = [&] {
+        const size_t debut = i;
+        while (i < n.size() && n[i] >= '0' && n[i] <= '9')
+            ++i;
+        return i - debut;
+    };
+    size_t vus = chiffres();
+    if (i < n.size() && (n[i] == '.' || n[i] == ',')) {
+        n[i++] = '.';
+        vus += chiffres();
+    }
+    bool forme = vus > 0;
+    if (forme && i < n.size() && (n[i] == 'e' || n[i] == 'E')) {
+        ++i;
+        if (i < n.size() && (n[i] == '+' || n[i] == '-'))
+            ++i;
+        forme = chiffres() > 0;
+    }
+    double v = 0;
+    if (forme && i == n.size()) {
+        const size_t debut = n[0] == '+' ? 1 : 0;
+        const auto r = std::from_chars(n.data() + debut, n.data() + n.size(), v);
+        forme = r.ec == std::errc() && r.ptr == n.data() + n.size();
+    } else {
+        forme = false;
+    }
+    // A salary below a cent that is not nothing is no salary (5e-300).
+    if (forme && std::isfinite(v) && v >= 0 && v <= kSalaireMax && (v == 0 || v >= 0.005)) {
+        salaire = v + 0.0; // "-0" is the number 0
+        return {};
+    }
     return "salaire impossible « " + (t.size() > 20 ? CoupeCaracteres(t, 20) + "..." : t) + " »";
+}
+
+std::string TexteVisible(std::string t)
+{
+    std::replace_if(
+        t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    return t;
+}
+
+bool NomLisible(std::string_view t)
+{
+    constexpr size_t kCaracteresMax = 100;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c < 0x20 || c == 0x7F
+            || (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80
+                && static_cast<unsigned char>(t[i + 1]) <= 0x9F))
+            return false;
+    }
+    return t.size() <= kCaracteresMax || VersCodePoints(t).size() <= kCaracteresMax;
 }
 
 std::string MessageRefuses(const std::vector<std::string>& refuses)
@@ -270,8 +332,14 @@ void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
 void TraiteSalarie(Contexte& c, const dads::Enregistrement& e)
 {
     const dads::Salarie s = dads::LitSalarie(e, ChaineEnEntier(Gauche(DateDuJour(0), 4)));
-    const std::string designation = NettoieChaine(s.nom + " " + s.prenom, 3);
-    const std::string refus = RefusSalaire(s.salaire, s.salaireLu);
+    const std::string designation = TexteVisible(NettoieChaine(s.nom + " " + s.prenom, 3));
+    double salaire = 0;
+    std::string refus = LitSalaire(s.salaireLu, salaire);
+    // A name that is no name would make a person no one could find again.
+    if (!NomLisible(s.nom) || !NomLisible(s.nomJeuneFille) || !NomLisible(s.prenom))
+        refus = "nom illisible";
+    else if (EstVide(s.nom))
+        refus = "aucun nom";
     if (!refus.empty()) {
         c.refuses.push_back((designation.empty() ? "(sans nom)" : designation) + " : " + refus);
         return;
@@ -291,7 +359,7 @@ void TraiteSalarie(Contexte& c, const dads::Enregistrement& e)
     CLISOC.setInteger(clisoc::AgeRetraitePrevu, 65);
     CategorieDepuisCode(s.categorie);
     CLISOC.setText(clisoc::Dirigeant, s.dirigeant ? "1" : "2");
-    CLISOC.setReal(clisoc::Salaire, s.salaire);
+    CLISOC.setReal(clisoc::Salaire, salaire);
     TauxComplementaires();
     if (!FusionneSalarie(c))
         c.arret = true;

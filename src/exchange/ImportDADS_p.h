@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,10 +63,20 @@ struct Contexte {
 // The highest yearly salary an import takes: no salary reaches a hundred
 // million euros, and a 4-byte real still holds it to within 8 euros.
 inline constexpr double kSalaireMax = 100'000'000;
-// Why `salaire`, read from `texte`, is no salary (not a finite number,
-// negative, above kSalaireMax): "salaire impossible « 1e308 »"; "" when it is
-// one.
-std::string RefusSalaire(double salaire, const std::string& texte);
+// The salary a file's text gives, into `salaire`, or why it gives none:
+// "salaire impossible « 0x10 »" for a text that is no amount (letters, a
+// hexadecimal number, two decimal points) or an amount that is not finite,
+// negative, between zero and a cent, or above kSalaireMax; "" when it is a
+// salary. Blanks inside the number are ignored ("32 000"), the decimal point
+// is "," or "."; a blank text is the salary 0, and so is "-0".
+std::string LitSalaire(const std::string& texte, double& salaire);
+// A name or first names as a person may bear them: no control character
+// (NUL, escape, nor those of U+0080 to U+009F, which the bytes Windows-1252
+// leaves undefined become), and not longer than any civil name (100
+// characters).
+bool NomLisible(std::string_view nom);
+// A text as a message can show it: control characters as "?".
+std::string TexteVisible(std::string texte);
 // "N salarié(s) non importé(s), ..." naming the first persons of `refuses`;
 // "" when there are none.
 std::string MessageRefuses(const std::vector<std::string>& refuses);

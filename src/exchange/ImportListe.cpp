@@ -98,6 +98,11 @@ bool litListe(const std::string& nom, char separateur, dads::Liste& liste)
     default: ExecuteWinDev("ERREUR,Impossible d'ouvrir le fichier : " + nom); return false;
     }
     liste = dads::LitListe(octets, separateur);
+    if (!liste.refus.empty()) {
+        ExecuteWinDev("ERREUR,Le fichier " + nom + " n'est pas une liste de salariés lisible : " + liste.refus
+                      + " ; aucun salarié n'en est importé.");
+        return false;
+    }
     if (liste.entete.empty()) {
         ExecuteWinDev("INFO,Le fichier ne contient aucune ligne d'en-tête : " + nom);
         return false;
@@ -210,18 +215,29 @@ bool ImporteLigneListe(Contexte& c, const Colonnes& col, const std::vector<std::
     if (!prenom.empty())
         prenom = Majuscule(CoupeCaracteres(prenom, 1)) + prenom.substr(CoupeCaracteres(prenom, 1).size());
     CLISOC.setText(clisoc::PRENOM, prenom);
+    // A row of blank cells is no one; a row without a name, or with a name
+    // that is no name, would make a person no one could find again.
+    if (std::all_of(cellules.begin(), cellules.end(), [](const std::string& t) { return EstVide(t); }))
+        return true;
+    const auto refuse = [&](const std::string& pourquoi) {
+        const std::string designation = NettoieChaine(CLISOC.text(clisoc::NOM) + " " + CLISOC.text(clisoc::PRENOM), 3);
+        c.refuses.push_back((designation.empty() ? "(sans nom)" : TexteVisible(designation)) + " : " + pourquoi);
+        return true;
+    };
+    if (!NomLisible(v(NOM)) || !NomLisible(v(NOMJF)) || !NomLisible(v(PRENOM)))
+        return refuse("nom illisible");
+    if (EstVide(CLISOC.text(clisoc::NOM)))
+        return refuse("aucun nom");
     CLISOC.setText(clisoc::Adresse1, NettoieChaine(v(ADR1), 3));
     CLISOC.setText(clisoc::Adresse2, NettoieChaine(v(ADR2), 3));
     CLISOC.setText(clisoc::CodePostal, NettoieChaine(v(CP), 3));
     CLISOC.setText(clisoc::Ville, NettoieChaine(v(VILLE), 3));
     CLISOC.setText(clisoc::Telephone, NettoieChaine(v(TEL), 3));
+    double salaire = 0;
     if (a(SALAIRE)) {
-        const std::string refus = RefusSalaire(ChaineEnReel(NettoieChaine(v(SALAIRE), 3)), v(SALAIRE));
-        if (!refus.empty()) {
-            const std::string designation = NettoieChaine(CLISOC.text(clisoc::NOM) + " " + CLISOC.text(clisoc::PRENOM), 3);
-            c.refuses.push_back((designation.empty() ? "(sans nom)" : designation) + " : " + refus);
-            return true;
-        }
+        const std::string refus = LitSalaire(v(SALAIRE), salaire);
+        if (!refus.empty())
+            return refuse(refus);
     }
     bool datesLues = true;
     std::string date;
@@ -236,7 +252,7 @@ bool ImporteLigneListe(Contexte& c, const Colonnes& col, const std::vector<std::
     CategorieDepuisCode(a(CATEGORIE) ? v(CATEGORIE) : "3");
     CLISOC.setText(clisoc::Dirigeant, a(DIRIGEANT) && NettoieChaine(v(DIRIGEANT), 3) == "O" ? "1" : "2");
     if (a(SALAIRE))
-        CLISOC.setReal(clisoc::Salaire, ChaineEnReel(NettoieChaine(v(SALAIRE), 3)));
+        CLISOC.setReal(clisoc::Salaire, salaire);
     if (a(COTISATION))
         CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(v(COTISATION), 3))),
                           clisoc::NbCotisee);

@@ -74,10 +74,24 @@ Lecture LitDADS(std::string_view o)
     const size_t pas = L + static_cast<size_t>(r.terminateur);
     r.total = static_cast<int32_t>(std::min<size_t>(o.size() / pas, INT32_MAX));
     const size_t posCode = l564 ? 19 : 3;
-    const auto codeValide = [&](size_t debut) { return chiffres(o.substr(debut + posCode, 3)); };
+    const auto codeValide = [&](size_t debut) { return debut + posCode + 3 <= o.size() && chiffres(o.substr(debut + posCode, 3)); };
+    // What follows the last whole record of a file read in step: a record cut
+    // short, unless it is only line ends and blanks (or the end-of-text mark
+    // of older programs).
+    const auto finCoupee = [&] {
+        const size_t entiers = o.size() < L ? 0 : (o.size() - L) / pas + 1;
+        const std::string_view reste = o.substr(std::min(o.size(), entiers * pas));
+        if (reste.find_first_not_of(std::string_view(" \r\n\x1A", 4)) != std::string_view::npos) {
+            r.coupe = static_cast<int32_t>(std::min<size_t>(entiers + 1, INT32_MAX));
+            r.octetsCoupe = static_cast<int32_t>(reste.size());
+        }
+    };
+    if (o.size() < L && codeValide(0))
+        finCoupee();
     if (o.size() < L || !codeValide(0) || (o.size() >= pas + L && !codeValide(pas)))
         return r;
     r.valide = true;
+    finCoupee();
 
     Enregistrement image;
     image.image.fill(' ');
@@ -181,8 +195,37 @@ Salarie LitSalarie(const Enregistrement& e, int anneeCourante)
     return s;
 }
 
+namespace {
+
+// Why bytes are no text a list may be ("" when they are one).
+std::string pasDuTexte(std::string_view octets)
+{
+    if (octets.substr(0, 2) == "\xFF\xFE" || octets.substr(0, 2) == "\xFE\xFF")
+        return "il est en UTF-16 : enregistrez-le en texte (CSV) UTF-8 ou Windows";
+    // A final Ctrl-Z is what older programs end their text files with.
+    if (!octets.empty() && octets.back() == '\x1A')
+        octets.remove_suffix(1);
+    for (size_t i = 0; i < octets.size(); ++i) {
+        const auto c = static_cast<unsigned char>(octets[i]);
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
+            char octet[8];
+            std::snprintf(octet, sizeof octet, "0x%02X", c);
+            return std::string("ce n'est pas un fichier texte (octet ") + octet + " à la position " + std::to_string(i + 1) + ")";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 Liste LitListe(std::string_view octets, char separateur)
 {
+    Liste l;
+    l.refus = pasDuTexte(octets);
+    if (!l.refus.empty())
+        return l;
+    if (!octets.empty() && octets.back() == '\x1A')
+        octets.remove_suffix(1);
     std::string texte;
     if (octets.substr(0, 3) == "\xEF\xBB\xBF")
         texte = std::string(octets.substr(3));
@@ -197,6 +240,7 @@ Liste LitListe(std::string_view octets, char separateur)
     std::vector<std::string> ligne;
     std::string cellule;
     bool guillemets = false;
+    size_t numeroLigne = 1, ligneGuillemet = 0; // the line of the quote opened last
     bool debutCellule = true;
     bool ligneVide = true;
     const auto finCellule = [&] {
@@ -216,6 +260,8 @@ Liste LitListe(std::string_view octets, char separateur)
     };
     for (size_t i = 0; i < texte.size(); ++i) {
         const char c = texte[i];
+        if (c == '\n')
+            ++numeroLigne;
         if (guillemets) {
             if (c == '"') {
                 if (i + 1 < texte.size() && texte[i + 1] == '"') {
@@ -231,14 +277,19 @@ Liste LitListe(std::string_view octets, char separateur)
         }
         if (c == '"' && debutCellule) {
             guillemets = true;
+            ligneGuillemet = numeroLigne;
             debutCellule = false;
             ligneVide = false;
         } else if (c == separateur) {
             ligneVide = false;
             finCellule();
         } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n')
+            if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') {
                 ++i;
+                ++numeroLigne;
+            } else if (c == '\r') {
+                ++numeroLigne;
+            }
             finLigne();
         } else {
             cellule += c;
@@ -246,9 +297,12 @@ Liste LitListe(std::string_view octets, char separateur)
             ligneVide = false;
         }
     }
+    if (guillemets) {
+        l.refus = "le guillemet ouvert ligne " + std::to_string(ligneGuillemet) + " n'est jamais fermé";
+        return l;
+    }
     finLigne();
 
-    Liste l;
     if (!enregistrements.empty()) {
         l.entete = std::move(enregistrements.front());
         l.lignes.assign(std::make_move_iterator(enregistrements.begin() + 1),

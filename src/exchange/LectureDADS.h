@@ -34,6 +34,10 @@ struct Lecture {
     int32_t ignores = 0; // records skipped: a part number outside 01-05,
                          // a logical record missing a part, a code that
                          // is not 3 digits
+    // The file cut short inside a record: that record's number (from 1) and
+    // the bytes of it the file holds; 0 when the file ends with a record.
+    int32_t coupe = 0;
+    int32_t octetsCoupe = 0;
     std::vector<Enregistrement> enregistrements;
 };
 
@@ -71,6 +75,10 @@ Salarie LitSalarie(const Enregistrement& e, int anneeCourante);
 struct Liste {
     std::vector<std::string> entete;
     std::vector<std::vector<std::string>> lignes;
+    // Why the bytes are no list, in French ("" when they are one): not text
+    // (UTF-16, a NUL or another control character than a tab or a line
+    // end), or a quote opened and never closed. Nothing is read then.
+    std::string refus;
 };
 Liste LitListe(std::string_view octets, char separateur);
 

@@ -161,6 +161,11 @@ protected:
     {
         return std::find(log.begin(), log.end(), commande) != log.end();
     }
+    // A command of the log holds `morceau`.
+    static bool contient(const std::vector<std::string>& log, const std::string& morceau)
+    {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
+    }
 
     // Two companies: the exported one with two persons and rows in every
     // table, and another whose rows must stay out.

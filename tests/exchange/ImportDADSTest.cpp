@@ -8,8 +8,10 @@
 #include "services/Conversions.h"
 #include "services/tables/Champs.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <random>
 
 #include <sys/stat.h>
 
@@ -146,10 +148,12 @@ TEST_F(ImportDADSTest, TheLayoutAndTerminatorAreTakenFromTheFileStart)
         std::string octets;
         bool valide;
         int longueur, pas, employes;
+        int coupe = 0, octetsCoupe = 0; // the record cut short, the bytes left of it
     };
     const auto deux128 = [&](const std::string& fin) {
         return en128("020", etablissement("1", "LYON"), kToutes, fin) + en128("200", sal, kToutes, fin);
     };
+    const std::string deux564 = en564("020", etablissement("1", "LYON"), "\r\n") + en564("200", sal, "\r\n");
     const Cas cas[] = {
         {"128 none", deux128(""), true, 128, 128, 1},
         {"128 LF", deux128("\n"), true, 128, 129, 1},
@@ -158,13 +162,18 @@ TEST_F(ImportDADSTest, TheLayoutAndTerminatorAreTakenFromTheFileStart)
         {"564 CR LF", en564("020", etablissement("1", "LYON"), "\r\n") + en564("200", sal, "\r\n"), true, 564, 566, 1},
         {"564 none", en564("020", etablissement("1", "LYON"), "") + en564("200", sal, ""), true, 564, 564, 1},
         {"564 LF only", en564("020", etablissement("1", "LYON"), "\n") + en564("200", sal, "\n"), false, 564, 0, 0},
+        {"564 cut in its third record", deux564 + en564("200", sal, "\r\n").substr(0, 300), true, 564, 566, 1, 3, 300},
+        {"564 and a blank line", deux564 + "\r\n", true, 564, 566, 1},
+        {"128 cut in its eleventh record", deux128("\n") + deux128("\n").substr(0, 100), true, 128, 129, 1, 11, 100},
         {"empty", "", false, 0, 0, 0},
-        {"shorter than a record", deux128("").substr(0, 100), false, 128, 0, 0},
+        {"shorter than a record", deux128("").substr(0, 100), false, 128, 0, 0, 1, 100},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const dads::Lecture l = dads::LitDADS(c.octets);
         EXPECT_EQ(l.valide, c.valide);
+        EXPECT_EQ(l.coupe, c.coupe);
+        EXPECT_EQ(l.octetsCoupe, c.octetsCoupe);
         if (!c.valide)
             continue;
         EXPECT_EQ(l.longueur, c.longueur);
@@ -175,6 +184,12 @@ TEST_F(ImportDADSTest, TheLayoutAndTerminatorAreTakenFromTheFileStart)
         EXPECT_EQ(employes, c.employes);
         EXPECT_EQ(l.ignores, 0);
     }
+    // The import says which record the file is cut in.
+    ScriptedRuntime& r = importe(ecrit("coupe.txt", deux564 + en564("200", sal, "\r\n").substr(0, 300)), 1);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(envoye(r.log(), "INFO,Fichier DADS incomplet : le fichier est coupé dans son enregistrement 3 (300 octets "
+                                "sur 564), qui n'est pas importé."))
+        << ::testing::PrintToString(r.log());
 }
 
 TEST_F(ImportDADSTest, IncompleteOrMisnumberedRecordsAreSkippedAndCounted)
@@ -485,6 +500,60 @@ std::string infos(const std::vector<std::string>& log)
     return s;
 }
 
+// A salary text of a file: an amount as people write it, or refused with
+// the text quoted; "-0" is the number 0, never a negative zero.
+TEST(LitSalaire, ReadsAmountsAndRefusesWhatIsNoSalary)
+{
+    struct Cas {
+        const char* texte;
+        bool lu;
+        double salaire;
+    };
+    const Cas cas[] = {
+        {"", true, 0},
+        {"   ", true, 0},
+        {"0032000", true, 32000},
+        {" 32 000,50 ", true, 32000.5},
+        {"32\xC2\xA0"
+         "000",
+         true, 32000},
+        {"1234.5", true, 1234.5},
+        {",5", true, 0.5},
+        {"+100", true, 100},
+        {"1,5E+04", true, 15000},
+        {"100000000", true, 100000000},
+        {"-0", true, 0},
+        {"-0,00", true, 0},
+        {"0", true, 0},
+        {"abc", false, 0},
+        {"0x10", false, 0},
+        {"12abc", false, 0},
+        {"1,2,3", false, 0},
+        {"5e-300", false, 0},
+        {"0,001", false, 0},
+        {"1e308", false, 0},
+        {"1e999", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"-5000", false, 0},
+        {"100000001", false, 0},
+        {"-", false, 0},
+        {".", false, 0},
+        {"1e", false, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string("\"") + c.texte + "\"");
+        double salaire = -1;
+        const std::string refus = import_dads::LitSalaire(c.texte, salaire);
+        EXPECT_EQ(refus.empty(), c.lu) << refus;
+        EXPECT_EQ(salaire, c.salaire);
+        EXPECT_FALSE(std::signbit(salaire));
+        if (!c.lu) {
+            EXPECT_EQ(refus, "salaire impossible « " + NettoieChaine(c.texte, 3) + " »");
+        }
+    }
+}
+
 // A salary that is no salary keeps its employee out, named; a birth date
 // that is no date is left blank, and named. The others come in.
 TEST_F(ImportDADSTest, ImpossibleSalariesAreRefusedAndBadBirthDatesNamed)
@@ -518,7 +587,7 @@ TEST_F(ImportDADSTest, ImpossibleSalariesAreRefusedAndBadBirthDatesNamed)
 
     // The same in a list: "1e308" is refused with the name.
     const std::string liste = "NOM;PRENOM;SALAIRE\nBON;Luc;32000\nHUGE;Jean;1e308\nNAN;Eve;nan\nTROP;Ana;100000001\n"
-                              "JUSTE;Max;100000000\n";
+                              "JUSTE;Max;100000000\nZERO;Lea;-0\n";
     const fs::path f = ecrit("liste.csv", liste);
     ScriptedRuntime& r2 = script("set FICHIER=" + f.string()
                                  + "\nset SEPARATEUR=1\nset sai_nom=LISTE\nset sai_siret=44455566600033\nanswer TF0\n");
@@ -528,8 +597,28 @@ TEST_F(ImportDADSTest, ImpossibleSalariesAreRefusedAndBadBirthDatesNamed)
         << infos(r2.log());
     ASSERT_EQ(societes().size(), 2u);
     const auto l = personnes(societes()[1]);
-    ASSERT_EQ(l.size(), 2u);
+    ASSERT_EQ(l.size(), 3u);
     EXPECT_DOUBLE_EQ(trouve(l, "JUSTE")->salaire, 100000000);
+    EXPECT_EQ(trouve(l, "ZERO")->salaire, 0);
+    EXPECT_FALSE(std::signbit(trouve(l, "ZERO")->salaire));
+
+    // Letters, a hexadecimal number or a salary below a cent are no salary
+    // either, in a DADS file as in a list.
+    const std::string dads2 = en128("000", Image(), kToutes) + en128("010", societeDADS("LETTRES"), kToutes)
+        + en128("020", etablissement("55566677700015", "LYON"), kToutes) + avecSalaire("LETTRES", "120465", "abc    ")
+        + avecSalaire("HEXA", "120465", "0x10   ") + avecSalaire("MINUSCULE", "120465", "5e-300 ")
+        + avecSalaire(std::string("NU\0L", 4), "120465", "0032000") + avecSalaire("ZERO", "120465", "-0     ");
+    ScriptedRuntime& r3 = importe(ecrit("dads2.txt", dads2), 1);
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_TRUE(envoye(r3.log(), "INFO,4 salarié(s) non importé(s), leurs données sont impossibles : LETTRES Luc : salaire "
+                                 "impossible « abc » ; HEXA Luc : salaire impossible « 0x10 » ; MINUSCULE Luc : salaire "
+                                 "impossible « 5e-300 » ; NU?L Luc : nom illisible."))
+        << infos(r3.log());
+    ASSERT_EQ(societes().size(), 3u);
+    const auto d2 = personnes(societes()[2]);
+    ASSERT_EQ(d2.size(), 1u);
+    EXPECT_EQ(d2[0].nom, "ZERO");
+    EXPECT_FALSE(std::signbit(d2[0].salaire));
 }
 
 // A folder, a named pipe or a device chosen as the file is refused at once,
@@ -550,6 +639,51 @@ TEST_F(ImportDADSTest, WhatIsNotAFileIsRefusedAtOnce)
         EXPECT_TRUE(envoye(r2.log(), message)) << ::testing::PrintToString(r2.log());
         EXPECT_TRUE(societes().empty());
     }
+}
+
+// A list file that is not text, or whose quote is never closed, is refused
+// with the reason instead of giving persons with empty or garbled names.
+TEST_F(ImportDADSTest, AListThatIsNotTextOrWhoseQuoteIsOpenIsRefused)
+{
+    std::string aleatoire;
+    std::mt19937 aleas(7);
+    for (int i = 0; i < 600; ++i)
+        aleatoire += static_cast<char>(aleas() % 256);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("NOM;PRENOM\r\nMARTIN;Claire\r\n"))
+        utf16 += std::string(1, c) + '\0';
+    struct Cas {
+        const char* nom;
+        std::string octets, raison;
+    };
+    const Cas cas[] = {
+        {"random bytes", aleatoire, "ce n'est pas un fichier texte (octet 0x"},
+        {"UTF-16", utf16, "il est en UTF-16"},
+        {"a NUL in a name", std::string("NOM;PRENOM\nMAR\0TIN;Claire\n", 26), "ce n'est pas un fichier texte (octet 0x00 à la position 15)"},
+        {"a quote never closed", "NOM;PRENOM\nMARTIN;Claire\n\"DURAND;Paul\nPETIT;Luc\n", "le guillemet ouvert ligne 3 n'est jamais fermé"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const fs::path f = ecrit("liste.csv", c.octets);
+        ScriptedRuntime& r = script("set FICHIER=" + f.string() + "\nset SEPARATEUR=1\nanswer LIR\nanswer ESC\n");
+        ImportDADS("VEK");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(contient(r.log(), "ERREUR,Le fichier " + f.string() + " n'est pas une liste de salariés lisible : " + c.raison))
+            << ::testing::PrintToString(r.log());
+        EXPECT_FALSE(contient(r.log(), "Table,Ajoute,TABLELST"));
+        EXPECT_TRUE(societes().empty());
+    }
+    // Ended by a Ctrl-Z, as older programs end text files, a list is read; a
+    // row of blank cells is passed over, a row without a name is refused.
+    const fs::path f = ecrit("liste.csv", "NOM;PRENOM\r\nMARTIN;Claire\r\n;\r\n;Paul\r\n\x1A");
+    ScriptedRuntime& r = script("set FICHIER=" + f.string() + "\nset SEPARATEUR=1\nset sai_nom=LISTE\nset sai_siret=44455566600033\nanswer TF0\n");
+    ImportDADS("VEK");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(envoye(r.log(), "INFO,1 salarié(s) non importé(s), leurs données sont impossibles : Paul : aucun nom."))
+        << ::testing::PrintToString(r.log());
+    ASSERT_EQ(societes().size(), 1u);
+    ASSERT_EQ(personnes(societes()[0]).size(), 1u);
+    EXPECT_EQ(personnes(societes()[0])[0].nom, "MARTIN");
 }
 
 // The person an import merges with, found as a walk of the company finds it:

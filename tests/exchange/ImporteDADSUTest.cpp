@@ -81,6 +81,20 @@ protected:
         setMessageBoxResponder(nullptr);
         return r;
     }
+
+    // The example file's company imported with its whole staff (twenty
+    // persons): its code, "" after a failure.
+    std::string exempleImporte()
+    {
+        ScriptedRuntime& r = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+        EXPECT_NO_THROW(r.finish());
+        const auto codes = societes();
+        if (codes.size() != 1u || personnes(codes[0]).size() != 20u) {
+            ADD_FAILURE() << "the example's company and staff are not imported";
+            return {};
+        }
+        return codes[0];
+    }
 };
 
 std::string ligneDADSU(const std::string& code, const std::string& valeur)
@@ -386,7 +400,11 @@ TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
     ScriptedRuntime& r = importe(ecrit("vide.txt", ""), "");
     EXPECT_TRUE(envoye(r.log(), "INFO,Votre DADSU est invalide"));
     ScriptedRuntime& r2 = importe(ecrit("vieux.txt", deuxSocietes("V01X05")), "");
-    EXPECT_TRUE(envoye(r2.log(), "INFO,Version de norme DADS-U non prise en charge : V01X05"));
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Version de norme DADS-U non prise en charge : « V01X05 » (versions prises en charge : V01X06 à V01X16)."))
+        << ::testing::PrintToString(r2.log());
+    ScriptedRuntime& r2b = importe(ecrit("sansversion.txt", deuxSocietes("")), "");
+    EXPECT_TRUE(envoye(r2b.log(), "INFO,Version de norme DADS-U absente : le fichier n'indique pas sa version de norme (rubrique S10.G01.00.011)."))
+        << ::testing::PrintToString(r2b.log());
     ScriptedRuntime& r3 = importe(ecrit("n03.txt", deuxSocietes("V01X12", "03")), "select TABLE2=~911111111\nanswer TF0\nbox 2\n");
     EXPECT_NO_THROW(r3.finish());
     // Escape in the company choice.
@@ -407,11 +425,6 @@ TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
     ImporteDADSU(false);
     EXPECT_FALSE(envoye(r6.log(), "Ouvre,DADSU_IFC"));
     LectureSeule = false;
-}
-
-bool contient(const std::vector<std::string>& log, const std::string& morceau)
-{
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
 }
 
 std::string lit(const fs::path& f)
@@ -464,12 +477,9 @@ TEST_F(ImporteDADSUTest, AHalfFileOrAFileWithoutPeriodsIsRefusedBeforeAnyQuestio
 // is. A file that has lost every birth name is refused before any question.
 TEST_F(ImporteDADSUTest, ARefusedEmployeeIsNeverTakenForAnAbsentOne)
 {
-    ScriptedRuntime& r0 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
-    EXPECT_NO_THROW(r0.finish());
-    const auto codes = societes();
-    ASSERT_EQ(codes.size(), 1u);
+    const std::vector<std::string> codes = {exempleImporte()};
+    ASSERT_FALSE(codes[0].empty());
     const auto avant = personnes(codes[0]);
-    ASSERT_EQ(avant.size(), 20u);
     CLISOC.clear();
     CLISOC.setText(clisoc::CODCLI, "019999921");
     CLISOC.setText(clisoc::CODSOC, codes[0]);
@@ -479,7 +489,7 @@ TEST_F(ImporteDADSUTest, ARefusedEmployeeIsNeverTakenForAnAbsentOne)
 
     // BERTHIER's birth date is no date; CARON's names are gone (he is known
     // by his first name and birth date); DELMAS's period amount is no amount.
-    std::string fautif, sansNoms;
+    std::string fautif, sansNoms, sansNaissances;
     std::string nir;
     for (const std::string& l : LignesDADSU(lit(kExemple))) {
         if (l.rfind("S30.G01.00.001,", 0) == 0)
@@ -494,6 +504,8 @@ TEST_F(ImporteDADSUTest, ARefusedEmployeeIsNeverTakenForAnAbsentOne)
             fautif += ligne + "\n";
         if (l.rfind("S30.G01.00.002,", 0) != 0)
             sansNoms += l + "\n";
+        if (l.rfind("S30.G01.00.009,", 0) != 0)
+            sansNaissances += l + "\n";
     }
     ScriptedRuntime& r = importe(ecrit("fautif.txt", fautif), "select TABLE2=~CANUTS\nanswer TF0\nyes\nbox 3\n");
     EXPECT_NO_THROW(r.finish());
@@ -516,10 +528,66 @@ TEST_F(ImporteDADSUTest, ARefusedEmployeeIsNeverTakenForAnAbsentOne)
         << ::testing::PrintToString(r2.log());
     EXPECT_FALSE(contient(r2.log(), "OUINON,"));
     EXPECT_EQ(personnes(codes[0]).size(), avant.size());
+    ScriptedRuntime& r3 = importe(ecrit("sans-naissances.txt", sansNaissances), "");
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_TRUE(envoye(r3.log(), "INFO,Votre DADSU est invalide : aucun salarié n'y a de date de naissance (S30.G01.00.009)."))
+        << ::testing::PrintToString(r3.log());
+    EXPECT_FALSE(contient(r3.log(), "OUINON,"));
+    EXPECT_EQ(personnes(codes[0]).size(), avant.size());
 }
 
-// A date rubric is read as InverseDate gives it, and judged by the calendar
-// (years 1800 to 2199): calendar days, impossible ones, and random digits.
+// A person of the dossier whom the file declares with a damaged name or
+// birth date is refused: neither offered for deletion as absent nor
+// replaced by a new person, whatever the damage.
+TEST_F(ImporteDADSUTest, ADamagedNameOrBirthDateIsNeitherAbsentNorANewPerson)
+{
+    const std::vector<std::string> codes = {exempleImporte()};
+    ASSERT_FALSE(codes[0].empty());
+    const auto avant = personnes(codes[0]);
+    struct Forme {
+        const char* nom;
+        std::string rubrique, valeur;
+    };
+    const Forme formes[] = {
+        {"first name empty", "S30.G01.00.003", ""},
+        {"NUL in the name", "S30.G01.00.002", std::string("BERT\0HIER", 9)},
+        {"escape in the name", "S30.G01.00.002", "BERTHIER\x1B[0m"},
+        // The file is UTF-8 (another employee's city has an accent): bytes
+        // that are no UTF-8 are damage.
+        {"name not UTF-8", "S30.G01.00.002", "BERTHIER\xC3("},
+        {"name of a megabyte", "S30.G01.00.002", "BERTHIER" + std::string(1 << 20, 'E')},
+        {"born in 1800", "S30.G01.00.009", "01011800"},
+        {"birth date blank", "S30.G01.00.009", ""},
+    };
+    for (const Forme& f : formes) {
+        SCOPED_TRACE(f.nom);
+        std::string texte, nir;
+        for (const std::string& l : LignesDADSU(lit(kExemple))) {
+            if (l.rfind("S30.G01.00.001,", 0) == 0)
+                nir = l;
+            if (nir.find("1700169100200") != std::string::npos && l.rfind(f.rubrique + ",", 0) == 0)
+                texte += f.rubrique + ",'" + f.valeur + "'\n";
+            else if (nir.find("1710269101201") != std::string::npos && l.rfind("S30.G01.00.008.012,", 0) == 0)
+                texte += "S30.G01.00.008.012,'V\xC3\x89NISSIEUX'\n";
+            else
+                texte += l + "\n";
+        }
+        ScriptedRuntime& r = importe(ecrit("abime.txt", texte), "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(contient(r.log(), "INFO,1 salarié(s) non importé(s), leurs données sont impossibles : "))
+            << ::testing::PrintToString(r.log());
+        EXPECT_FALSE(contient(r.log(), "OUINON,")) << ::testing::PrintToString(r.log());
+        const auto apres = personnes(codes[0]);
+        ASSERT_EQ(apres.size(), avant.size());
+        ASSERT_NE(trouve(apres, "BERTHIER"), nullptr);
+        EXPECT_EQ(trouve(apres, "BERTHIER")->code, trouve(avant, "BERTHIER")->code);
+        EXPECT_EQ(trouve(apres, "BERTHIER")->salaire, trouve(avant, "BERTHIER")->salaire);
+    }
+}
+
+// A date rubric (here a period's start) is read as InverseDate gives it, and
+// judged by the calendar (years 1800 to 2199): calendar days, impossible
+// ones, and random digits.
 TEST_F(ImporteDADSUTest, DatesReadAsInverseDateGivesThemAndJudgedByTheCalendar)
 {
     std::vector<std::string> dates = {"12041965", "29022024", "29022000", "31121800", "01012199", " 01012025 ",
@@ -539,8 +607,8 @@ TEST_F(ImporteDADSUTest, DatesReadAsInverseDateGivesThemAndJudgedByTheCalendar)
         + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
     for (size_t i = 0; i < dates.size(); ++i)
         t += ligneDADSU("S30.G01.00.001", std::to_string(i + 1)) + ligneDADSU("S30.G01.00.002", "NOM")
-            + ligneDADSU("S30.G01.00.009", dates[i]) + ligneDADSU("S40.G01.00.001", dates[i])
-            + ligneDADSU("S40.G01.00.003", "31122025");
+            + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965")
+            + ligneDADSU("S40.G01.00.001", dates[i]) + ligneDADSU("S40.G01.00.003", "31122025");
     t += ligneDADSU("S90.G01.00.001", "00000");
     TDADSU d;
     d.FixeFichier(ecrit("dates.txt", t).string());
@@ -558,7 +626,6 @@ TEST_F(ImporteDADSUTest, DatesReadAsInverseDateGivesThemAndJudgedByTheCalendar)
         const bool valide = nette.find_first_not_of("0123456789") == std::string::npos && jour.ok()
             && jour.year() >= std::chrono::year(1800) && jour.year() <= std::chrono::year(2199);
         EXPECT_EQ(lus[i].anomalie.empty(), valide) << lus[i].anomalie;
-        EXPECT_EQ(lus[i].naissance, InverseDate(nette, 0));
         ASSERT_EQ(lus[i].periodes.size(), 1u);
         EXPECT_EQ(lus[i].periodes[0].debut, InverseDate(nette, 0));
     }
@@ -571,9 +638,22 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
     struct Cas {
         const char* nom;
         std::string rubrique, valeur, message;
+        std::string qui = "FAUTIF Jean"; // as the message names him
     };
     const Cas cas[] = {
         {"negative birth date", "S30.G01.00.009", "-1011965", "date impossible « -1011965 » (S30.G01.00.009)"},
+        {"born in 1800", "S30.G01.00.009", "01011800", "date de naissance impossible « 01011800 » (S30.G01.00.009)"},
+        {"born after today", "S30.G01.00.009", "01012199", "date de naissance impossible « 01012199 » (S30.G01.00.009)"},
+        {"birth date blank", "S30.G01.00.009", "        ", "aucune date de naissance (S30.G01.00.009)"},
+        {"no first name", "S30.G01.00.003", " ", "aucun prénom (S30.G01.00.003)", "FAUTIF"},
+        {"NUL in the name", "S30.G01.00.002", std::string("FAU\0TIF", 7), "nom illisible « FAU?TIF » (S30.G01.00.002)",
+         "FAU?TIF Jean"},
+        {"escape in the first names", "S30.G01.00.003", "Je\x1B[2Jan", "prénoms illisibles « Je?[2Jan » (S30.G01.00.003)",
+         "FAUTIF Je?[2Jan"},
+        {"a name of a megabyte", "S30.G01.00.002", std::string(1 << 20, 'A'),
+         "nom illisible « AAAAAAAAAAAAAAAAAAAA... » (S30.G01.00.002)", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA... Jean"},
+        {"pay above the highest salary", "S40.G40.00.035.001", "200000000.00",
+         "montant impossible « 200000000.00 » (S40.G40.00.035.001)"},
         {"one digit", "S30.G01.00.009", "1", "date impossible « 1 » (S30.G01.00.009)"},
         {"month 00", "S30.G01.00.009", "30000101", "date impossible « 30000101 » (S30.G01.00.009)"},
         {"31 February", "S40.G01.00.003", "31022025", "date impossible « 31022025 » (S40.G01.00.003)"},
@@ -591,15 +671,14 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
             const auto v = [&](const std::string& rubrique, const std::string& valeur) {
                 return ligneDADSU(rubrique, fautif && rubrique == c.rubrique ? c.valeur : valeur);
             };
-            return ligneDADSU("S30.G01.00.001", nir) + v("S30.G01.00.002", nom) + ligneDADSU("S30.G01.00.003", "Jean")
+            return ligneDADSU("S30.G01.00.001", nir) + v("S30.G01.00.002", nom) + v("S30.G01.00.003", "Jean")
                 + v("S30.G01.00.009", "12041965") + ligneDADSU("S40.G01.00.001", "01012025") + v("S40.G01.00.003", "31122025")
                 + v("S40.G28.05.029.001", "0") + v("S40.G40.00.035.001", "20000.00");
         };
         t += salarie("1", "BON", false) + salarie("2", "FAUTIF", true) + ligneDADSU("S90.G01.00.001", "00000");
         ScriptedRuntime& r = importe(ecrit("cas.txt", t), "");
         EXPECT_NO_THROW(r.finish());
-        const std::string attendu = c.rubrique == "S30.G01.00.002" ? "Jean (NIR 2) : " + c.message
-                                                                   : "FAUTIF Jean (NIR 2) : " + c.message;
+        const std::string attendu = (c.valeur == "  " ? "Jean" : c.qui) + " (NIR 2) : " + c.message;
         EXPECT_TRUE(envoye(r.log(), "INFO,1 salarié(s) non importé(s), leurs données sont impossibles : " + attendu + "."))
             << ::testing::PrintToString(r.log());
         const auto codes = societes();
