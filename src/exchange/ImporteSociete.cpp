@@ -211,7 +211,22 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         return std::any_of(tablesAdmises().begin(), tablesAdmises().end(),
                            [&](const std::string& t) { return sameNameIgnoringCase(nom, fichierTable(t)); });
     };
-    if (!DezippeFichiers(archive, dossier.chemin().string(), admis, &ecrits, limites))
+    // Each table file checked as it comes out, so that a member that is none
+    // stops the extraction before the next is written.
+    const auto invalide = [](std::string_view nom) {
+        ExecuteWinDev("ERREUR,Fichier " + Majuscule(nom) + " invalide : import annulé.");
+        return false;
+    };
+    ControleMembres controle;
+    controle.tete = kDebutTableArchive;
+    controle.debut = [&](std::string_view nom, std::string_view debut) {
+        return DebutTableArchiveValide(debut) || invalide(nom);
+    };
+    controle.fin = [&](std::string_view nom, const fs::path& fichier) {
+        size_t n = 0;
+        return TableArchiveValide(fichier, n) || invalide(nom);
+    };
+    if (!DezippeFichiers(archive, dossier.chemin().string(), admis, &ecrits, limites, &controle))
         return fin(false);
 
     ExecuteWinDev("Ouvre,PE_ATTENTE1");

@@ -39,16 +39,33 @@ bool LectureArchive::present(std::string_view table) const
     return fichiers_.count(std::string(table)) > 0;
 }
 
+bool TableArchiveValide(const std::filesystem::path& fichier, size_t& nombre)
+{
+    nombre = 0;
+    LecteurEXT lecteur;
+    if (!lecteur.ouvre(fichier, 0, true) || lecteur.longueur() > kLongueurMax)
+        return false;
+    std::vector<uint8_t> donnees;
+    while (lecteur.suivant(donnees))
+        ++nombre;
+    return !lecteur.tronque() && lecteur.erreur().empty();
+}
+
+bool DebutTableArchiveValide(std::string_view debut)
+{
+    if (debut.size() < 8 || debut.substr(0, 8).find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    int32_t longueur = 0;
+    for (size_t i = 0; i < 8; ++i)
+        longueur = longueur * 10 + (debut[i] - '0');
+    return longueur >= 2 && longueur <= kLongueurMax && (debut.size() < 9 || debut[8] == ' ');
+}
+
 bool LectureArchive::verifie()
 {
     for (const auto& [table, membre] : fichiers_) {
-        LecteurEXT lecteur;
-        bool bon = lecteur.ouvre(dossier_ / membre, 0, true) && lecteur.longueur() <= kLongueurMax;
         size_t n = 0;
-        std::vector<uint8_t> donnees;
-        while (bon && lecteur.suivant(donnees))
-            ++n;
-        if (!bon || lecteur.tronque() || !lecteur.erreur().empty()) {
+        if (!TableArchiveValide(dossier_ / membre, n)) {
             ExecuteWinDev("ERREUR,Fichier " + fichierTable(table) + " invalide : import annulé.");
             return false;
         }

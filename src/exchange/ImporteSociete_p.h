@@ -21,6 +21,15 @@ inline constexpr size_t kPersonnesMax = 999999;
 // The table files an archive may hold (any case in the archive).
 const std::vector<std::string>& tablesAdmises();
 
+// Whether a table file of an archive is sound: a header of 8 digits giving
+// a length of 2 to kLongueurMax, whole records each behind a blank; its
+// records counted in `nombre`.
+bool TableArchiveValide(const std::filesystem::path& fichier, size_t& nombre);
+// The same on the first bytes of a table file, before it is written: 9 of
+// them (all of a shorter file) tell a header and the first record's blank.
+inline constexpr size_t kDebutTableArchive = 9;
+bool DebutTableArchiveValide(std::string_view debut);
+
 // The table files unpacked for one import, checked whole before any row is
 // written.
 class LectureArchive {

@@ -99,7 +99,7 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier, con
 
 bool DezippeFichiers(const std::string& archive, const std::string& dossier,
                      const std::function<bool(std::string_view)>& admis, std::vector<std::string>* ecrits,
-                     const LimitesDezip& limites)
+                     const LimitesDezip& limites, const ControleMembres* controle)
 {
     if (ecrits)
         ecrits->clear();
@@ -121,6 +121,11 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
     regles.maxMemberBytes = limites.parFichier;
     regles.maxTotalBytes = limites.total;
     regles.roomMargin = limites.margeDisque;
+    if (controle) {
+        regles.headBytes = controle->tete;
+        regles.checkHead = controle->debut;
+        regles.checkWritten = controle->fin;
+    }
     const zip::ExtractResult r
         = zip::extractMembers(chemin, cible, regles, [](int pourcent) { ProgressionDezip(pourcent); });
     switch (r.status) {
@@ -145,6 +150,8 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
         ExecuteWinDev("ERREUR,L'archive " + archive + " demande " + megaoctets(r.announced) + " Mo et le disque du dossier "
                       + dossier + " n'en a que " + megaoctets(r.available) + " Mo de libres : rien n'a été extrait.");
         return false;
+    case zip::ExtractStatus::Refused:
+        return false; // the check said why
     case zip::ExtractStatus::Encrypted:
         ExecuteWinDev("ERREUR,L'archive " + archive + " est protégée par un mot de passe (fichier " + r.member
                       + " chiffré) : elle ne peut pas être importée.");

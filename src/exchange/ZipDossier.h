@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,11 +40,23 @@ struct LimitesDezip {
 // was written. The default limits are those above (tests and fuzzing lower
 // them).
 bool DezippeFichiers(const std::string& archive, const std::string& dossier, const std::string& masque);
+// The caller's checks of each member's content, member by member: `debut`
+// sees the first `tete` bytes before any is written, `fin` the member's file
+// once written whole, both before the next member is written. Either says
+// itself why it refuses (the extraction then stops and removes what it
+// wrote, silently).
+struct ControleMembres {
+    size_t tete = 0;
+    std::function<bool(std::string_view nom, std::string_view tete)> debut;
+    std::function<bool(std::string_view nom, const std::filesystem::path& fichier)> fin;
+};
+
 // The same, extracting the members whose name `admis` accepts, within
-// `limites`; the names written come back in `ecrits`.
+// `limites`, each checked by `controle` when given; the names written come
+// back in `ecrits`.
 bool DezippeFichiers(const std::string& archive, const std::string& dossier,
                      const std::function<bool(std::string_view)>& admis, std::vector<std::string>* ecrits = nullptr,
-                     const LimitesDezip& limites = {});
+                     const LimitesDezip& limites = {}, const ControleMembres* controle = nullptr);
 
 // Progress of the writer and of the reader (percent, 0 to 100).
 void ProgressionZip(int32_t pourcent);

@@ -561,24 +561,43 @@ TEST_F(SessionProgramme, ALockPathThatIsAFolderKeepsTheDataClosed)
     EXPECT_TRUE(fs::is_directory(donnees / "tables.lck"));
 }
 
-// A damaged database is said once, and nothing is written to it.
+// A damaged database is said once, at the start, and nothing is written to
+// it: its header, or the page of the record counters every row added reads.
 TEST_F(SessionProgramme, ADamagedDatabaseIsSaidOnce)
 {
     installe();
     rend();
-    std::string octets = lit(donnees / "tables.db");
-    ASSERT_GT(octets.size(), 100u);
-    octets.replace(0, 16, "pas une base !!!");
-    std::ofstream(donnees / "tables.db", std::ios::trunc | std::ios::binary) << octets;
-    const Session s = lance(racine, kExemple, travail.path());
-    EXPECT_EQ(s.status, 1);
-    const long erreurs = std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) {
-        return l.find("ERREUR,") != std::string::npos;
-    });
-    EXPECT_EQ(erreurs, 1) << ::testing::PrintToString(s.log);
-    EXPECT_TRUE(contient(s, "le fichier de données est endommagé ou illisible")) << ::testing::PrintToString(s.log);
-    EXPECT_NE(s.err.find("endommagé"), std::string::npos) << s.err;
-    EXPECT_EQ(lit(donnees / "tables.db"), octets);
+    const std::string sain = lit(donnees / "tables.db");
+    ASSERT_GT(sain.size(), 100u);
+    int64_t pageCompteurs = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((donnees / "tables.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_sequence'", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            pageCompteurs = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(pageCompteurs, 1);
+    std::string entete = sain, compteurs = sain;
+    entete.replace(0, 16, "pas une base !!!");
+    compteurs.replace(static_cast<size_t>(pageCompteurs - 1) * 4096, 4096, std::string(4096, '\xAB'));
+    for (const auto& [nom, octets] : {std::pair{"header", entete}, std::pair{"record counters", compteurs}}) {
+        SCOPED_TRACE(nom);
+        std::ofstream(donnees / "tables.db", std::ios::trunc | std::ios::binary) << octets;
+        const Session s = lance(racine, kExemple, travail.path());
+        EXPECT_EQ(s.status, 1);
+        const long erreurs = std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) {
+            return l.find("ERREUR,") != std::string::npos;
+        });
+        EXPECT_EQ(erreurs, 1) << ::testing::PrintToString(s.log);
+        EXPECT_TRUE(contient(s, "le fichier de données est endommagé ou illisible")) << ::testing::PrintToString(s.log);
+        EXPECT_FALSE(contient(s, "REINDEXER")); // said at the start, before the menu
+        EXPECT_NE(s.err.find("endommagé"), std::string::npos) << s.err;
+        EXPECT_EQ(lit(donnees / "tables.db"), octets);
+    }
 }
 
 TEST_F(SessionProgramme, AParameterFileThatCannotBeReadStopsTheStart)

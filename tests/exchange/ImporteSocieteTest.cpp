@@ -318,6 +318,46 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
     EXPECT_EQ(g.log(), std::vector<std::string>{"ERREUR,L'entreprise ouverte est en lecture seule : aucun dossier ne peut être importé."});
 }
 
+// Each member is checked as it comes out, before the next is written: a
+// member that is no table file is refused at its first bytes, one that goes
+// wrong later once written, and the members after it are never written (the
+// progress of the extraction, which follows the bytes written, says how far
+// it went).
+TEST_F(ImporteSocieteTest, AnArchiveIsCheckedMemberByMemberBeforeTheNextIsWritten)
+{
+    // Four MiB a member, packed about fourfold.
+    std::string bruit(4 << 20, ' ');
+    uint32_t x = 7;
+    for (char& c : bruit)
+        c = static_cast<char>('a' + ((x = x * 1103515245 + 12345) >> 16) % 4);
+    const std::string enregistrements = "00000010" + std::string(" enreg 01 ") + std::string(" enreg 02 ");
+    struct Cas {
+        const char* nom;
+        std::string premier;
+        uint64_t progresMax; // percent
+    };
+    const Cas cas[] = {
+        {"no table file at all", bruit, 0},
+        {"a record gone wrong past the first bytes", enregistrements + bruit, 50},
+    };
+    const auto avant = instantane();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const fs::path archive = sorties.path() / "deux.CXT";
+        archiveBrute(archive, {{"SOCIETE.EXT", c.premier}, {"CLISOC.EXT", bruit}});
+        GatewayRecorder g;
+        EXPECT_FALSE(ImporteSociete(3, archive.string()));
+        EXPECT_EQ(g.log().back(), "ERREUR,Fichier SOCIETE.EXT invalide : import annulé.") << ::testing::PrintToString(g.log());
+        uint64_t progres = 0;
+        for (const std::string& l : g.log())
+            if (l.rfind("AFFICHE,JAUGE_JAUGE1=", 0) == 0)
+                progres = std::max<uint64_t>(progres, std::stoull(l.substr(21)));
+        EXPECT_LE(progres, c.progresMax);
+        EXPECT_EQ(instantane(), avant);
+        EXPECT_EQ(importsRestes(), 0);
+    }
+}
+
 TEST_F(ImporteSocieteTest, AWriteFailingMidImportLeavesTheDossierAsItWas)
 {
     const fs::path archive = archiveDuDossier("dossier.zip");

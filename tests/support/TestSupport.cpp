@@ -120,6 +120,19 @@ DossierTemporaireLimite::DossierTemporaireLimite(unsigned long long bytes)
     ::setenv("TMPDIR", dossier_.c_str(), 1);
 }
 
+void DossierTemporaireLimite::remplit()
+{
+    if (!monte_) {
+        limite_.reset();
+        limite_ = std::make_unique<LimiteTailleFichiers>(0);
+        return;
+    }
+    std::ofstream plein(dossier_ / "remplissage", std::ios::binary);
+    const std::string bloc(4096, 'x');
+    while (plein.write(bloc.data(), static_cast<std::streamsize>(bloc.size())) && plein.flush()) {
+    }
+}
+
 DossierTemporaireLimite::~DossierTemporaireLimite()
 {
     if (avaitTmpdir_)

@@ -79,6 +79,8 @@ public:
     // when it is each file's: then any file of the process may be the one
     // that fails.
     bool toutLeDossier() const { return monte_; }
+    // Takes the room left: no file of the folder can grow any more.
+    void remplit();
 
 private:
     std::filesystem::path dossier_;

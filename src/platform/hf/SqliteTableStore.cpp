@@ -23,7 +23,7 @@ std::string frenchError(sqlite3* db, int rc)
 {
     const std::string detail = sqlite3_errmsg(db);
     switch (rc & 0xFF) {
-    case SQLITE_FULL: return "le disque est plein";
+    case SQLITE_FULL: return kDisquePlein;
     case SQLITE_READONLY: return "le fichier de données est en lecture seule";
     case SQLITE_PERM:
     case SQLITE_CANTOPEN: return "le fichier de données est inaccessible (" + detail + ")";
@@ -31,7 +31,11 @@ std::string frenchError(sqlite3* db, int rc)
     case SQLITE_LOCKED: return "le fichier de données est occupé par un autre poste";
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return "le fichier de données est endommagé ou illisible";
-    case SQLITE_IOERR: return "erreur d'entrée-sortie sur le fichier de données (" + detail + ")";
+    case SQLITE_IOERR:
+        // A write the system refused for want of room is no damage.
+        if (const int e = sqlite3_system_errno(db); e == ENOSPC || e == EFBIG)
+            return e == ENOSPC ? kDisquePlein : kFichierTropGrand;
+        return "erreur d'entrée-sortie sur le fichier de données (" + detail + ")";
     default: return "erreur du moteur de données (" + detail + ")";
     }
 }
@@ -551,8 +555,12 @@ public:
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_extended_result_codes(db_, 1);
         // The schema must be readable; the journal settings may be refused on a
-        // read-only file, whose reads still work.
+        // read-only file, whose reads still work. Every row added reads and
+        // writes the record counters of sqlite_sequence: a damaged page of
+        // theirs is said when the file opens, not at the first row written.
         if (!exec("SELECT count(*) FROM sqlite_schema", error))
+            return false;
+        if (exists("sqlite_sequence") && !exec("SELECT max(seq), count(*) FROM sqlite_sequence", error))
             return false;
         std::string ignored;
         exec(rollbackJournal ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL", ignored);

@@ -83,6 +83,10 @@ enum class Outcome { Found,
 
 // The error of prepareTable for a table the file does not have.
 inline constexpr const char* kTableAbsente = "table absente";
+// The errors of a write or commit refused for want of room: on the disk, or
+// for the file, which the system lets grow no more.
+inline constexpr const char* kDisquePlein = "le disque est plein";
+inline constexpr const char* kFichierTropGrand = "le fichier de données ne peut plus grandir";
 
 class TableStore {
 public:

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -358,6 +359,33 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
         }
         result.written.push_back(m.name);
         uint64_t size = 0;
+        // The member's first bytes, held until the caller has seen them.
+        std::string head;
+        bool headChecked = !rules.checkHead;
+        const auto writeOut = [&](const char* bytes, size_t count) {
+            for (size_t done = 0; done < count;) {
+                const ssize_t w = ::write(out, bytes + done, count - done);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    result.systemError = w < 0 ? errno : ENOSPC;
+                    return false;
+                }
+                done += static_cast<size_t>(w);
+            }
+            return true;
+        };
+        // Refused when the caller refuses the head, Failed when it cannot be
+        // written; otherwise the head is written.
+        std::optional<ExtractStatus> headFailure;
+        const auto releaseHead = [&] {
+            headChecked = true;
+            if (!rules.checkHead(m.name, head))
+                headFailure = ExtractStatus::Refused;
+            else if (!writeOut(head.data(), head.size()))
+                headFailure = ExtractStatus::Failed;
+            std::string().swap(head);
+        };
         for (;;) {
             const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
             if (n < 0) {
@@ -375,30 +403,45 @@ ExtractResult extractMembers(const fs::path& archive, const fs::path& folder, co
                 ::close(out);
                 return undo(ExtractStatus::TooLarge, ZipError::Extract, m.name, {});
             }
-            for (zip_int64_t done = 0; done < n;) {
-                const ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0) {
-                    result.systemError = w < 0 ? errno : ENOSPC;
-                    const std::string text = std::strerror(result.systemError);
-                    zip_fclose(in);
-                    ::close(out);
-                    return undo(ExtractStatus::Failed, ZipError::Write, m.name, text);
-                }
-                done += w;
+            bool written = true;
+            if (!headChecked) {
+                const size_t taken = std::min(static_cast<size_t>(n), rules.headBytes - head.size());
+                head.append(buffer.data(), taken);
+                if (head.size() >= rules.headBytes)
+                    releaseHead();
+                written = !headFailure && writeOut(buffer.data() + taken, static_cast<size_t>(n) - taken);
+            } else {
+                written = writeOut(buffer.data(), static_cast<size_t>(n));
+            }
+            if (headFailure == ExtractStatus::Refused) {
+                zip_fclose(in);
+                ::close(out);
+                return undo(ExtractStatus::Refused, ZipError::Extract, m.name, {});
+            }
+            if (!written) {
+                const std::string text = std::strerror(result.systemError);
+                zip_fclose(in);
+                ::close(out);
+                return undo(ExtractStatus::Failed, ZipError::Write, m.name, text);
             }
             if (declaredTotal > 0)
                 relay.report(std::min(1.0, static_cast<double>(total) / static_cast<double>(declaredTotal)));
         }
+        if (!headChecked)
+            releaseHead(); // a member shorter than the head
         // The CRC is checked once the member is read to its end.
         const int closed = zip_fclose(in);
-        if (::close(out) != 0) {
+        const bool outClosed = ::close(out) == 0;
+        if (!outClosed && headFailure != ExtractStatus::Failed)
             result.systemError = errno;
-            return undo(ExtractStatus::Failed, ZipError::Write, m.name, std::strerror(errno));
-        }
+        if (headFailure == ExtractStatus::Refused)
+            return undo(ExtractStatus::Refused, ZipError::Extract, m.name, {});
+        if (!outClosed || headFailure == ExtractStatus::Failed)
+            return undo(ExtractStatus::Failed, ZipError::Write, m.name, std::strerror(result.systemError));
         if (closed != 0)
             return undo(ExtractStatus::Failed, ZipError::Read, m.name, libraryText(closed));
+        if (rules.checkWritten && !rules.checkWritten(m.name, folder / m.name))
+            return undo(ExtractStatus::Refused, ZipError::Extract, m.name, {});
     }
     ::close(dir);
     relay.report(1.0);

@@ -58,6 +58,14 @@ struct ExtractRules {
     // Announced size over compressed size, for members above a mebibyte:
     // deflate gives at most about 1,030 even on zeros.
     uint64_t maxRatio = 1000;
+    // The caller's checks of each member's content, so that a member it
+    // refuses stops the extraction before the next is written: `checkHead`
+    // sees the first `headBytes` bytes (all of a shorter member) before any
+    // is written, `checkWritten` the member's file once written whole. A
+    // false answer refuses the archive (Refused).
+    size_t headBytes = 0;
+    std::function<bool(std::string_view name, std::string_view head)> checkHead;
+    std::function<bool(std::string_view name, const std::filesystem::path& file)> checkWritten;
 };
 
 enum class ExtractStatus {
@@ -70,6 +78,7 @@ enum class ExtractStatus {
     NoRoom, // the members announce more bytes than the folder's disk has free: nothing
             // was written
     Encrypted, // a member is encrypted: nothing was written
+    Refused, // a check of the caller refused `member`: what was written is removed
 };
 
 struct ExtractResult {

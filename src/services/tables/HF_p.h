@@ -65,6 +65,9 @@ struct Folder {
     std::unordered_map<std::string, TableWrites> writes;
     uint64_t rolledBack = 0;
     uint64_t opened = 0; // the write serial when the store was last opened
+    // A full disk was said, and no write has been kept since: the writes
+    // that fail for the same want of room say nothing more.
+    bool pleinDit = false;
 };
 
 // Walk position and current record of one logical table.

@@ -53,6 +53,20 @@ void rollbackUnit()
         cursor.current = false;
 }
 
+// Says a failure, but a full disk once only until a write is kept again:
+// a whole valuation, the menu's writes after it, would say it each time.
+void showWriteError(const std::string& dossier, const std::string& message, const std::string& detail)
+{
+    Engine& e = engine();
+    const bool sansPlace = detail == hf::kDisquePlein || detail == hf::kFichierTropGrand;
+    if (const auto f = e.folders.find(dossier); sansPlace && f != e.folders.end()) {
+        if (f->second.pleinDit)
+            return;
+        f->second.pleinDit = true;
+    }
+    showError(message);
+}
+
 void writeFailed(const std::string& table, const std::string& what, const std::string& detail)
 {
     Engine& e = engine();
@@ -63,7 +77,7 @@ void writeFailed(const std::string& table, const std::string& what, const std::s
         e.unitFailed = true;
         e.lastError += " Toutes les modifications de l'opération en cours sont annulées.";
     }
-    showError(e.lastError);
+    showWriteError(e.folder, e.lastError, detail);
 }
 
 // Inside a unit, the folder's database joins it before its first change.
@@ -179,8 +193,10 @@ void write(const std::string& table, WriteKind kind)
     }
     e.enDehors = false;
     e.numEnr = row.number ? row.number : cursor.number;
-    if (e.unitDepth == 0)
+    if (e.unitDepth == 0) {
         ownChangesSeen(*folder);
+        folder->pleinDit = false;
+    }
     // The row written is the row the file now holds.
     if (e.memoDepth > 0 && kind != WriteKind::Delete)
         remember(memoTable(physical), row);
@@ -224,8 +240,10 @@ void writeFields(const std::string& table, int64_t number, const std::vector<int
     }
     e.enDehors = false;
     e.numEnr = number;
-    if (e.unitDepth == 0)
+    if (e.unitDepth == 0) {
         ownChangesSeen(*folder);
+        folder->pleinDit = false;
+    }
 }
 
 } // namespace hfengine
@@ -264,8 +282,10 @@ bool HTransactionFin()
         if (f.store && !f.store->commit(error)) {
             // A folder that cannot commit has rolled back; the folders after
             // it roll back too.
-            showError("Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
-                      + ". Elles sont annulées.");
+            showWriteError(path,
+                           "Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
+                               + ". Elles sont annulées.",
+                           error);
             ok = false;
             for (const std::string& other : e.unitFolders) {
                 Folder& o = e.folders[other];
@@ -276,6 +296,7 @@ bool HTransactionFin()
             break;
         }
         ownChangesSeen(f);
+        f.pleinDit = false;
     }
     e.unitFolders.clear();
     e.unitFailed = e.unitCancelled = false;

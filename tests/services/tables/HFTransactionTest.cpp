@@ -238,4 +238,37 @@ TEST_F(HFTransactionTest, AProcessKilledInsideAUnitLeavesTheDataAsBefore)
     EXPECT_EQ(countSeenElsewhere(folder, "CCN"), 6);
 }
 
+// A full disk is said once, by the first write that meets it: neither the
+// writes nor the units of work after it say it again while nothing can be
+// kept (a valuation, then the menu's writes, said it each time).
+TEST(HFSansPlace, AFullDiskIsSaidOnceWhileNothingCanBeKept)
+{
+    DossierTemporaireLimite limite(4 << 20);
+    GatewayRecorder gateway;
+    {
+        DataFolder dossier;
+        addAgreement("AVANT");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        ASSERT_TRUE(hfCheckpoint()); // the log empty: any write must grow it
+        limite.remplit();
+        for (int unite = 0; unite < 2; ++unite) {
+            addAgreement("SEULE" + std::to_string(unite));
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+            ASSERT_TRUE(HTransactionDebut());
+            for (int i = 0; i < 200; ++i)
+                addAgreement("U" + std::to_string(unite) + "-" + std::to_string(i));
+            EXPECT_FALSE(HTransactionFin());
+        }
+        HFerme("");
+    }
+    std::vector<std::string> erreurs;
+    for (const std::string& l : gateway.log())
+        if (l.rfind("ERREUR,", 0) == 0)
+            erreurs.push_back(l);
+    ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
+    EXPECT_TRUE(erreurs[0].find(": le disque est plein") != std::string::npos
+                || erreurs[0].find(": le fichier de données ne peut plus grandir") != std::string::npos)
+        << erreurs[0];
+}
+
 } // namespace
