@@ -136,7 +136,7 @@ bool importeDADS(Contexte& c)
     }
     if (!c.arret && c.societeEnCours && !AJOUTE_SOCIETE(c))
         c.arret = true;
-    if (c.arret || !RecompteEffectifs(c) || !unite.valide()) {
+    if (c.arret || !unite.valide()) {
         unite.annule();
         ExecuteWinDev("ERREUR,L'import du fichier DADS est annulé : aucune donnée n'a été enregistrée.");
         return false;
@@ -231,6 +231,9 @@ std::string MessageRefuses(const std::vector<std::string>& refuses)
 bool AJOUTE_SOCIETE(Contexte& c)
 {
     SOCIETE.setText(societe::ETATFICHE, c.monnaie);
+    // Its headcounts from its persons, written with it: the company is read
+    // and written once.
+    CompteEffectifs();
     if (c.nouvelleSociete) {
         if (SupprimeEspaces(SOCIETE.text(societe::CLESIMUL)).empty())
             SOCIETE.setText(societe::CLESIMUL, CleSimulation());
@@ -245,7 +248,6 @@ bool AJOUTE_SOCIETE(Contexte& c)
         CodeSocieteCourante.clear();
         return false;
     }
-    c.societes.insert(CodeSocieteCourante);
     c.societeEnCours = false;
     return true;
 }

@@ -50,7 +50,7 @@ struct Contexte {
     bool societeEnCours = false; // the SOCIETE buffer holds a company still to write
     bool ignoreSalaries = false; // the establishment was skipped: so are its employees
     std::string nomSociete; // of the last "010" record
-    std::set<std::string> societes; // companies written: their headcounts are recounted
+    std::set<std::string> societes; // companies whose headcounts RecompteEffectifs counts again
     // List file.
     bool colonneSalaire = false, colonneCotisation = false, colonneCategorie = false;
     std::vector<std::string> datesRefusees; // persons whose date was not read
@@ -81,7 +81,8 @@ std::string TexteVisible(std::string texte);
 // "" when there are none.
 std::string MessageRefuses(const std::vector<std::string>& refuses);
 
-// Writes the company of the SOCIETE buffer. False (after
+// Writes the company of the SOCIETE buffer, its headcounts counted from its
+// persons (CompteEffectifs). False (after
 // "ERREUR,Fichier SOCIETE corrompu...") when an existing company's record is
 // not the one of CodeSocieteCourante, or when the write fails.
 bool AJOUTE_SOCIETE(Contexte& c);

@@ -379,7 +379,7 @@ bool ImporteListe(Contexte& c)
     }
     if (!c.arret && !AJOUTE_SOCIETE(c))
         c.arret = true;
-    if (c.arret || !RecompteEffectifs(c) || !unite.valide()) {
+    if (c.arret || !unite.valide()) {
         unite.annule();
         ExecuteWinDev("ERREUR,L'import de la liste est annulé : aucune donnée n'a été enregistrée.");
         return false;

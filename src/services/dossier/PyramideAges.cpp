@@ -86,6 +86,35 @@ std::string codeOuvert()
     return CompleteChaine(CodeSocieteCourante, 8);
 }
 
+// The arrays of the SOCIETE buffer counted from the company's persons
+// (read with the three fields counted only); `positionne`: CLISOC is left
+// as a walk of whole records leaves it.
+void compte(bool positionne)
+{
+    for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD})
+        for (int n = 1; n <= kElements; ++n)
+            SOCIETE.setInteger(champ, 0, n);
+    const std::string code = codeOuvert();
+    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
+    const std::string aujourdhui = DateDuJour(0);
+    const auto personne = [&](int32_t) {
+        if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
+            return false;
+        if (const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE))) {
+            const int element = elementTranche(DureeEnAnnees(CLISOC.text(clisoc::DateNaiss), aujourdhui, 0));
+            ajoute(champ, 1, 1);
+            ajoute(champ, element, 1);
+        }
+        return true;
+    };
+    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss};
+    if (positionne)
+        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", code, rubriques, personne);
+    else
+        HParcourtRubriques("CLISOC", "CODSOC", code, rubriques, personne);
+    totaliseSalaries();
+}
+
 } // namespace
 
 bool LitEffectifs()
@@ -99,28 +128,13 @@ bool LitEffectifs()
         SOCIETE.restore(avant);
         return false;
     }
-
-    for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD})
-        for (int n = 1; n <= kElements; ++n)
-            SOCIETE.setInteger(champ, 0, n);
-
-    // The company's persons read with the three fields counted only; the
-    // table is left as a walk of whole records leaves it.
-    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
-    const std::string aujourdhui = DateDuJour(0);
-    const auto compte = [&](int32_t) {
-        if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
-            return false;
-        if (const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE))) {
-            const int element = elementTranche(DureeEnAnnees(CLISOC.text(clisoc::DateNaiss), aujourdhui, 0));
-            ajoute(champ, 1, 1);
-            ajoute(champ, element, 1);
-        }
-        return true;
-    };
-    HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", code, {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss}, compte);
-    totaliseSalaries();
+    compte(true);
     return true;
+}
+
+void CompteEffectifs()
+{
+    compte(false);
 }
 
 void AfficheEffectifs()

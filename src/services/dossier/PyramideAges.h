@@ -16,6 +16,11 @@
 // false, the buffer left as it was, when the company has no row.
 bool LitEffectifs();
 
+// The same count into the company already in the SOCIETE buffer (that of
+// CodeSocieteCourante, not read again): for a company about to be written
+// with its persons' counts. The tables' positions are left alone.
+void CompteEffectifs();
+
 // Shows the arrays of the SOCIETE buffer in the window fields "NBDIR,1" ...
 // "TOTEFF,7".
 void AfficheEffectifs();
