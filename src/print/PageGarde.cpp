@@ -395,10 +395,14 @@ void BandeauTitre(Tsimpression& impression, const std::string& texte)
 {
     const std::vector<std::string> p = parties(texte);
     const std::string titre = MajusculeAffichage(p[0]);
+    PageCanvas& canevas = impression.document().Canevas;
+    const platform::page::TextRole role = canevas.textRole();
+    canevas.setTextRole(platform::page::TextRole::Band);
     if (StyleImpression2015)
         bandeau2015(impression, titre, p[1]);
     else
         bandeauClassique(impression, titre, p[1]);
+    canevas.setTextRole(role);
 }
 
 void IntercalaireClassique(Tsimpression& impression, const std::string& texte)

@@ -77,8 +77,9 @@ public:
     virtual void home() = 0; // first line and column of the section
     virtual void gotoHeader() = 0; // first line inside the margins
     virtual void gotoFooter() = 0; // last line above the bottom margin
-    // The lowest point the body of the current page may reach: the top of
-    // the footer's texts once drawn on it, else the section's bottom.
+    // The lowest point the body of the current page may reach: once its
+    // footer's texts are drawn, kFooterClearanceMm above their top, else the
+    // section's bottom.
     virtual double bodyBottomMm() const = 0;
 
     // Text. Each leaves x after the text.
@@ -118,7 +119,8 @@ public:
     virtual void rectangle(double x1Mm, double y1Mm, double x2Mm, double y2Mm) = 0;
     virtual void drawPicture(const Picture& picture, double x1Mm, double y1Mm, double x2Mm, double y2Mm) = 0;
 
-    // The role of the texts drawn from now on (Body after resetState).
+    // The role of the texts and pictures drawn from now on (Body after
+    // resetState).
     virtual void setTextRole(TextRole role) = 0;
     virtual TextRole textRole() const = 0;
 

@@ -139,6 +139,7 @@ void PageFile::add(const RecordedPage& page)
         } else if (const auto* p = std::get_if<PictureOp>(&op)) {
             out.push_back(kPicture);
             put(out, p->rectMm);
+            put(out, p->role);
             put(out, static_cast<std::uint32_t>(pictures_.size()));
             pictures_.push_back(p->picture);
         }
@@ -288,7 +289,8 @@ const RecordedPage& PageFile::page(int index, RecordedPage& buffer) const
         case kRect: buffer.ops.emplace_back(in.get<RectOp>()); break;
         case kPicture: {
             const QRectF rect = in.get<QRectF>();
-            buffer.ops.emplace_back(PictureOp{rect, pictures_.at(in.get<std::uint32_t>())});
+            const TextRole role = in.get<TextRole>();
+            buffer.ops.emplace_back(PictureOp{rect, pictures_.at(in.get<std::uint32_t>()), role});
             break;
         }
         default: throw std::runtime_error("page illisible dans le fichier des pages");

@@ -445,7 +445,7 @@ void PageRecorder::printFooter(std::string_view s, Align align)
 
 double PageRecorder::bodyBottomMm() const
 {
-    return std::min(footerTop_, sectionBottom_);
+    return std::min(footerTop_ - kFooterClearanceMm, sectionBottom_);
 }
 
 void PageRecorder::setFont(const std::string& face, double sizePt)
@@ -636,7 +636,8 @@ void PageRecorder::drawPicture(const Picture& picture, double x1Mm, double y1Mm,
 {
     if (picture.isNull())
         return;
-    add(PictureOp{QRectF(QPointF(x1Mm, y1Mm), QPointF(x2Mm, y2Mm)).normalized(), std::make_shared<Picture>(picture)});
+    add(PictureOp{QRectF(QPointF(x1Mm, y1Mm), QPointF(x2Mm, y2Mm)).normalized(), std::make_shared<Picture>(picture),
+                  role_});
 }
 
 } // namespace platform::page

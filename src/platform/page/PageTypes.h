@@ -73,11 +73,14 @@ struct Brush {
     bool filled = true;
 };
 
-// What a text is to its reader, for the layout check: a heading belongs with
-// what follows it, a legend with the chart above it.
+// What a text or picture is to its reader, for the layout check: a heading
+// belongs with what follows it, a legend with the chart above it; the title
+// band tops every page of a chapter (a page without one is a cover or a
+// divider) and is no part of its body.
 enum class TextRole : std::uint8_t { Body,
                                      Heading,
-                                     Legend };
+                                     Legend,
+                                     Band };
 
 // Text drawn on a page. Its place is an anchor: x is the left edge, the
 // right edge or the centre by alignment (for Justify, the left edge of a
@@ -109,6 +112,7 @@ struct RectOp {
 struct PictureOp {
     QRectF rectMm;
     std::shared_ptr<const Picture> picture;
+    TextRole role = TextRole::Body;
 };
 
 using PageOp = std::variant<TextOp, LineOp, RectOp, PictureOp>;
@@ -146,6 +150,10 @@ struct RecordedDocument final : PageSource {
 
 // Every page of a source in memory (small documents and tests).
 RecordedDocument copyPages(const PageSource& source);
+
+// The room kept between a page's body and the top of its footer texts, the
+// same on every page (8.5 pt).
+inline constexpr double kFooterClearanceMm = 3;
 
 // Stands in a recorded text for the page count, known only at the end.
 inline constexpr const char* kPageCountMark = "\xEE\x80\x80"; // U+E000
