@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "print/Coupures.h"
 #include "print/ThemeCouleur.h"
 #include "services/Conversions.h"
 #include "services/ContexteDossier.h"
@@ -769,8 +770,16 @@ void TTableau::EcritCellule(int n, std::string_view texte)
         c.Texte = std::string(texte);
         colonnes.push_back(std::move(c));
     }
+    const bool avecSuivante = rangees_.back().avecSuivante;
     rangees_.pop_back();
     range(std::move(l));
+    rangees_.back().avecSuivante = avecSuivante;
+}
+
+void TTableau::GardeAvecSuivante()
+{
+    if (!rangees_.empty())
+        rangees_.back().avecSuivante = true;
 }
 
 int TTableau::tableWidth() const
@@ -876,6 +885,8 @@ void TTableau::drawLines(int de, int a)
         CoupureAvant coupure = coupureAvant(genre, document_.PositionY(), LimiteBasPage);
         if (p == titre_ && finEntete_ >= 0 && coupure == CoupureAvant::Aucune && !headingFits())
             coupure = CoupureAvant::Saut;
+        if (coupure == CoupureAvant::Aucune && !pageSansCorps())
+            coupure = blockBreak(p, fermeture);
         // A row that would reach the page's footer breaks as one at the
         // limit; a body row keeps room under it for the closing rows that a
         // break draws, a sub-heading for the first row it heads.
@@ -927,6 +938,40 @@ bool TTableau::fits(int de, int a, float ensuite)
     const float lignes = rowsHeight(de, a);
     const float derniere = de == a ? lignes : rowsHeight(a, a);
     return y + lignes + ensuite + derniere / 3 <= bas;
+}
+
+bool TTableau::blockFits(int de, int a, float ensuite)
+{
+    // The closing rows may start at the limit; the others may not.
+    int derniere = a;
+    while (derniere > de && estFermeture(genre(derniere)))
+        --derniere;
+    const float avant = derniere > de ? rowsHeight(de, derniere - 1) : 0.f;
+    if (LimiteBasPage > 0 && document_.PositionY() + avant >= LimiteBasPage)
+        return false;
+    return fits(de, a, ensuite);
+}
+
+CoupureAvant TTableau::blockBreak(int p, std::optional<HauteurFermeture>& fermeture)
+{
+    const int derniere = static_cast<int>(rangees_.size()) - 1;
+    if (p == 0) {
+        int corps = 0;
+        for (int i = 0; i <= derniere; ++i)
+            corps += genre(i) == GenreLigne::Corps ? 1 : 0;
+        if (corps > 0 && corps <= kListeCourte && !blockFits(0, derniere, 0))
+            return CoupureAvant::Saut;
+    }
+    // The first of rows held together.
+    if (!rangees_[p].avecSuivante || (p > 0 && rangees_[p - 1].avecSuivante))
+        return CoupureAvant::Aucune;
+    int q = p;
+    while (q < derniere && rangees_[q].avecSuivante)
+        ++q;
+    const float ensuite = premiereFermeture_ > q ? closingHeight(fermeture) : 0.f;
+    if (blockFits(p, q, ensuite))
+        return CoupureAvant::Aucune;
+    return p == 0 ? CoupureAvant::Saut : CoupureAvant::FermetureEtSaut;
 }
 
 void TTableau::drawByKind(int p)

@@ -155,6 +155,10 @@ public:
     // The text of cell n (from 1) of the last defined line; an n beyond its
     // cells appends one cell laid out like the last one.
     void EcritCellule(int n, std::string_view texte);
+    // The last defined line is drawn on the page of the line defined next
+    // (the rows of a formula): when the rows held together do not all fit
+    // on this page, the table breaks before the first of them.
+    void GardeAvecSuivante();
 
     // Page-break hook, called between rows while the table draws.
     virtual void SautDePage(bool /*reimprime*/, int /*orientation*/) { }
@@ -192,6 +196,9 @@ protected:
     virtual void fontChanged() { }
     // The page break before a row that does not fit on this page.
     virtual void sautAvantLigne(int orientation) { SautDePage(true, orientation); }
+    // Nothing drawn yet under the page's band: rows that do not fit there
+    // would not fit on a new page either.
+    virtual bool pageSansCorps() { return false; }
 
     TableDocument& tableDocument() { return document_; }
 
@@ -243,6 +250,12 @@ private:
     // Whether rows de to a, drawn from here, and `ensuite` mm more end
     // above the page's bottom.
     bool fits(int de, int a, float ensuite = 0);
+    // Whether rows de to a, drawn from here, all start above the limit and
+    // end above the page's bottom with room under them for `ensuite` mm.
+    bool blockFits(int de, int a, float ensuite);
+    // The break a whole short list, or rows held together from row p, ask
+    // for before p: none when they fit on this page.
+    CoupureAvant blockBreak(int p, std::optional<HauteurFermeture>& fermeture);
     void pageBreak();
     void evenOut();
     int tableWidth() const;
@@ -253,6 +266,7 @@ private:
     struct Rangee {
         uint32_t modele = 0; // in modeles_
         TextesCompacts textes;
+        bool avecSuivante = false; // on the page of the next row
     };
     std::vector<TLigne> modeles_;
     std::vector<Rangee> rangees_;

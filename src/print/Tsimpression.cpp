@@ -14,6 +14,7 @@
 #include "platform/process/FichierTemporaire.h"
 #include "platform/page/TextMetrics.h"
 #include "platform/text/Encodage.h"
+#include "print/Coupures.h"
 #include "print/Numerotation.h"
 #include "print/PageGarde.h"
 #include "print/ThemeCouleur.h"
@@ -296,16 +297,23 @@ void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string
     if (x == 0 && estTitre(texte)) {
         titre = TitreEcrit{canevas.currentPage(), canevas.opCount(), 0, document_.Rtf.NombreLignes(), canevas.yPos(),
                            etatDocument()};
+        // Right under another heading (blank lines between): both go on.
+        if (titre_ && titre_->page == titre->page && titre_->opsApres == titre->opsAvant) {
+            titre->opsAvant = titre_->opsAvant;
+            titre->lignesRtf = titre_->lignesRtf;
+            titre->y = titre_->y;
+            titre->etat = titre_->etat;
+        }
         canevas.setTextRole(platform::page::TextRole::Heading);
     }
     if (x != 0) {
         document_.EcritA(x, genre, texte);
     } else if (alignement_ == 2) {
         canevas.printRight(texte, document_.cadreDroite());
-        document_.Rtf.EcritTexte(texte);
+        document_.Rtf.EcritTexte(espacesInsecables(texte));
     } else if (alignement_ == 3) {
         canevas.printCenter(texte, (document_.cadreGauche() + document_.cadreDroite()) / 2);
-        document_.Rtf.EcritTexte(texte);
+        document_.Rtf.EcritTexte(espacesInsecables(texte));
     } else {
         ecritParagraphe(texte);
     }
@@ -318,39 +326,34 @@ void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string
     }
 }
 
-void Tsimpression::ecritParagraphe(const std::string& texte)
+Tsimpression::Paragraphe Tsimpression::coupeParagraphe(const std::string& texte) const
 {
-    platform::page::PageCanvas& canevas = document_.Canevas;
-    auto debut = [&] { debutTexte_ = std::max(static_cast<float>(canevas.xPos()), document_.cadreGauche()); };
+    const platform::page::PageCanvas& canevas = document_.Canevas;
+    const float gauche = std::max(static_cast<float>(canevas.sectionLeft()), document_.cadreGauche());
+    float debut = std::max(static_cast<float>(canevas.xPos()), document_.cadreGauche());
     auto tient = [&](const std::string& ligne) {
-        return canevas.textWidthMm(finSansBlancs(ligne)) <= document_.cadreDroite() - debutTexte_ + 1e-6;
-    };
-    auto ecrit = [&](const std::string& ligne) {
-        canevas.printLeft(ligne, debutTexte_);
-        document_.Rtf.EcritTexte(ligne);
+        return canevas.textWidthMm(finSansBlancs(ligne)) <= document_.cadreDroite() - debut + 1e-6;
     };
 
-    debut();
-    std::string reste = texte;
+    Paragraphe p;
+    std::string_view reste = texte;
     std::string ligne;
     // Each turn places a word or ends a line; a line always takes at least
     // one character, so the loop ends.
     for (size_t tours = 0; !reste.empty() && reste != " " && tours < 4 * texte.size() + 4; ++tours) {
-        const size_t blanc = reste.find(' ');
-        const std::string mot = blanc == std::string::npos ? reste : reste.substr(0, blanc + 1);
-        if (tient(ligne + mot)) {
+        const std::string_view mot = reste.substr(0, longueurMot(reste));
+        if (tient(ligne + std::string(mot))) {
             ligne += mot;
-            reste.erase(0, mot.size());
+            reste.remove_prefix(mot.size());
             continue;
         }
         if (ligne.empty()) {
             // Not even this word fits the rest of the line. Start a new line
             // when not at the frame's left edge; at the edge, the word is
             // wider than the frame and is cut where the line is full.
-            if (debutTexte_ > document_.cadreGauche() + 1e-3) {
-                canevas.newLine();
-                placeLigne();
-                debut();
+            if (p.lignes.empty() && !p.aLaLigne && debut > document_.cadreGauche() + 1e-3) {
+                p.aLaLigne = true;
+                debut = gauche;
                 continue;
             }
             size_t bas = 0, haut = NbCaracteres(mot);
@@ -364,18 +367,75 @@ void Tsimpression::ecritParagraphe(const std::string& texte)
             if (bas == 0)
                 break; // the frame holds no character at all
             ligne = CoupeCaracteres(mot, bas);
-            reste.erase(0, ligne.size());
+            reste.remove_prefix(ligne.size());
         }
-        ecrit(ligne);
-        canevas.newLine();
-        placeLigne();
-        debut();
+        p.lignes.push_back(std::move(ligne));
         ligne.clear();
+        debut = gauche;
     }
     if (!ligne.empty())
-        ecrit(ligne);
-    else
+        p.lignes.push_back(std::move(ligne));
+    return p;
+}
+
+int Tsimpression::lignesQuiTiennent(int lignes) const
+{
+    if (document_.modeTableau() || document_.blocColonnes())
+        return lignes;
+    const platform::page::PageCanvas& canevas = document_.Canevas;
+    const double pas = platform::page::TextMetrics::lineSpacingMm(canevas.font());
+    const double bas = canevas.bodyBottomMm() - platform::page::TextMetrics::descentMm(canevas.font());
+    int n = 0;
+    while (n < lignes && canevas.yPos() + n * pas <= bas + 1e-6)
+        ++n;
+    return n;
+}
+
+bool Tsimpression::pageVide() const
+{
+    const platform::page::PageCanvas& canevas = document_.Canevas;
+    return canevas.currentPage() == pageDebut_ && canevas.opCount() == opsDebut_;
+}
+
+void Tsimpression::ecritParagraphe(const std::string& texte)
+{
+    platform::page::PageCanvas& canevas = document_.Canevas;
+    const Paragraphe p = coupeParagraphe(texte);
+    if (p.lignes.empty()) {
         document_.LigneSuivante();
+        return;
+    }
+    // A first line that goes on after a text already on the line stays
+    // there, whatever the lines after it.
+    bool suiteDeLigne = !p.aLaLigne && canevas.xPos() > document_.cadreGauche() + 1e-3;
+    if (p.aLaLigne)
+        canevas.newLine();
+    const int n = static_cast<int>(p.lignes.size());
+    bool saute = false; // a new page was just started for these lines
+    for (int i = 0; i < n;) {
+        const int tiennent = lignesQuiTiennent(n - i);
+        int lignes = lignesAvantSaut(n - i, tiennent, saute || pageVide());
+        if (lignes == 0 && suiteDeLigne)
+            lignes = std::min(tiennent, n - i);
+        suiteDeLigne = false;
+        if (lignes == 0) {
+            SautAvantSuite(document_.Orientation);
+            saute = true;
+            continue;
+        }
+        saute = false;
+        for (int k = 0; k < lignes; ++k, ++i) {
+            const float debut = std::max(static_cast<float>(canevas.xPos()), document_.cadreGauche());
+            canevas.printLeft(p.lignes[static_cast<size_t>(i)], debut);
+            document_.Rtf.EcritTexte(espacesInsecables(p.lignes[static_cast<size_t>(i)]));
+            if (i + 1 < n)
+                canevas.newLine();
+        }
+        if (i < n) {
+            SautAvantSuite(document_.Orientation);
+            saute = true;
+        }
+    }
 }
 
 void Tsimpression::ExecuteCommande(const std::string& commande, const std::string& texte)
@@ -596,13 +656,35 @@ void Tsimpression::ReserveHauteur(float hauteurMm, bool finitParTableau)
         SautAvantSuite(document_.Orientation);
 }
 
-void Tsimpression::DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
-                                int placement)
+void Tsimpression::sautAvantImage(float hauteur)
 {
     const platform::page::PageCanvas& canevas = document_.Canevas;
     if (!document_.modeTableau() && !document_.blocColonnes() && canevas.yPos() + hauteur > canevas.bodyBottomMm())
         SautAvantSuite(document_.Orientation);
+}
+
+void Tsimpression::DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
+                                int placement)
+{
+    sautAvantImage(hauteur);
     document_.DessineImage(image, lignesApres, largeur, hauteur, placement);
+}
+
+void Tsimpression::PlaceImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
+                              int placement, platform::page::TextRole role)
+{
+    platform::page::PageCanvas& canevas = document_.Canevas;
+    sautAvantImage(hauteur);
+    const double haut = canevas.yPos();
+    const platform::page::TextRole avant = canevas.textRole();
+    canevas.setTextRole(role);
+    document_.DessineImage(image, lignesApres, largeur, hauteur, placement);
+    canevas.setTextRole(avant);
+    // Until a line's text, from the top of its letters, is under the
+    // picture. Bounded: no line is thinner than a few hundredths of a mm.
+    const double ascent = platform::page::TextMetrics::ascentMm(canevas.font());
+    for (int n = 0; n < 10000 && canevas.yPos() - ascent < haut + hauteur; ++n)
+        canevas.newLine();
 }
 
 std::string Tsimpression::CouleurSerie(int n) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/page/PageTypes.h"
 #include "print/ReportTableDocument.h"
 #include "print/TTableau.h"
 #include "print/Trtf_parseur.h"
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Timp_rtf_document;
 namespace platform::page {
@@ -63,8 +65,9 @@ public:
     // What is written next looks as what was written before.
     void SautDePage(bool reimprime, int orientation) override;
     // A new page because what comes next does not fit on this one: as
-    // SautDePage(true, orientation), and the heading written last goes to
-    // the new page with it when nothing but blank lines followed it.
+    // SautDePage(true, orientation), and the heading written last (with the
+    // headings right above it) goes to the new page with it when nothing but
+    // blank lines followed it.
     void SautAvantSuite(int orientation);
     // Room for `hauteurMm` more under the current line: when they would reach
     // the page's footer, or, with `finitParTableau` (a table ends them, whose
@@ -76,6 +79,12 @@ public:
     // document's), on the next page when it does not fit on this one.
     void DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
                       int placement);
+    // As DessineImage, then `lignesApres` lines and as many more as put the
+    // next line's text under the picture: the lines counted after it do not
+    // clear it in every line height. `role` tells the
+    // layout check what the picture is (a legend goes with its chart).
+    void PlaceImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur, int placement,
+                    platform::page::TextRole role = platform::page::TextRole::Body);
     // "$" and six hexadecimal digits (blue, green, red) for chart series n.
     std::string CouleurSerie(int n) const;
 
@@ -99,6 +108,7 @@ public:
 protected:
     void fontChanged() override { police_ = 10; }
     void sautAvantLigne(int orientation) override;
+    bool pageSansCorps() override { return pageVide(); }
 
 private:
     // The document's font (its number), size in points, bold, italic and
@@ -115,9 +125,9 @@ private:
         int bits = 0, alignement = 1, taille = 0, police = 0;
         std::string style;
     };
-    // A heading as it was written: its page, the page's ops and the RTF
-    // body's lines before it, the ops after it, its line and the document's
-    // state before it.
+    // A heading as it was written, with the headings right above it: its
+    // page, the page's ops and the RTF body's lines before them, the ops
+    // after it, the first one's line and the document's state before it.
     struct TitreEcrit {
         int page = 0;
         size_t opsAvant = 0, opsApres = 0;
@@ -133,9 +143,26 @@ private:
     // 12 points or more, or in capitals.
     bool estTitre(const std::string& texte) const;
     void appliqueDefinition(const std::string& definition);
+    // A text word-wrapped from the current position to the frame's right
+    // edge: its lines, and whether the first one starts on a new line (its
+    // first word does not fit the rest of the current one).
+    struct Paragraphe {
+        bool aLaLigne = false;
+        std::vector<std::string> lignes;
+    };
+    Paragraphe coupeParagraphe(const std::string& texte) const;
+    // How many of `lignes` more lines, from the current one down, stay above
+    // the page's footer.
+    int lignesQuiTiennent(int lignes) const;
+    // Nothing drawn on the page this interpreter set up last.
+    bool pageVide() const;
+    // The lines of a paragraph, never one alone on a page.
     void ecritParagraphe(const std::string& texte);
     // Before a line of text: a new page when the line would reach the footer.
     void placeLigne();
+    // Before a picture `hauteur` mm high at the current line: a new page
+    // when it would reach the footer.
+    void sautAvantImage(float hauteur);
     void commandeTitre(const std::string& texte);
     void commandeMontant(const std::string& texte);
     void commandeSaut(const std::string& texte);
@@ -145,7 +172,6 @@ private:
     int alignement_ = 1; // 1 left, 2 right, 3 centre
     int taille_ = 0; // in points
     int police_ = 0; // document font number
-    float debutTexte_ = 0; // in mm, left edge of the line EcritTexte writes
     bool titreVu_ = false; // a "TITRE" ran: DernierTitre holds its subtitle
     std::optional<TitreEcrit> titre_; // the heading written last
     // The page this interpreter set up last and its ops once set up: a

@@ -148,6 +148,38 @@ private:
     std::string themeAvant_;
 };
 
+using Lignes = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using Journal = std::vector<std::string>;
+
+// `n` more body rows of `cellules` cells each ("r1", "r2"...), and what the
+// journal shows of them: with them a table is more than a short list, which
+// would go to the next page whole instead of breaking between its rows.
+Lignes rangees(int n, int cellules)
+{
+    Lignes l;
+    for (int i = 1; i <= n; ++i)
+        l.push_back({"LB", std::vector<std::string>(static_cast<size_t>(cellules), "r" + std::to_string(i))});
+    return l;
+}
+Journal journalDe(int n, int cellules)
+{
+    Journal j;
+    for (int i = 1; i <= n; ++i) {
+        std::string r = "row ";
+        for (int c = 0; c < cellules; ++c)
+            r += (c ? "|r" : "r") + std::to_string(i);
+        j.push_back(r);
+    }
+    return j;
+}
+template <class T>
+std::vector<T> puis(std::vector<T> a, const std::vector<T>& b, const std::vector<T>& c = {})
+{
+    a.insert(a.end(), b.begin(), b.end());
+    a.insert(a.end(), c.begin(), c.end());
+    return a;
+}
+
 struct ColonneAttendue {
     int largeur;
     std::string alignement;
@@ -407,39 +439,48 @@ TEST(TTableau, BreaksPagesBetweenRows)
          {"debut", "row A|B", "row 1|2", "row x", "row total", "fin"}},
         {"a body line at the limit closes the table, breaks and repeats the lines up to the title",
          225,
-         {{"LV6/40", {" "}}, {"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}, {"LB", {"5", "6"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}},
-         {"row  ", "debut", "row A|B", "row 1|2", "row ", "row ", "fin", "saut", "row  ", "debut",
-          "row A|B", "row 3|4", "row 5|6", "row x", "row total", "fin"}},
+         puis<Lignes::value_type>({{"LV6/40", {" "}}, {"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}, {"LB", {"5", "6"}}}, rangees(3, 2), {{"EFH/40", {"x"}}, {"FB/40", {"total"}}}),
+         puis<std::string>({"row  ", "debut", "row A|B", "row 1|2", "row ", "row ", "fin", "saut", "row  ", "debut",
+                            "row A|B", "row 3|4", "row 5|6"},
+                           journalDe(3, 2), {"row x", "row total", "fin"})},
         {"a title in line 0 is repeated",
          230,
+         puis<Lignes::value_type>({{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}}, rangees(4, 2), {{"FB/40", {"total"}}}),
+         puis<std::string>({"debut", "row A|B", "row 1|2", "row ", "fin", "saut", "debut", "row A|B", "row 3|4"},
+                           journalDe(4, 2), {"row total", "fin"})},
+        {"a short list that does not fit goes to the next page whole",
+         230,
          {{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}, {"FB/40", {"total"}}},
-         {"debut", "row A|B", "row 1|2", "row ", "fin", "saut", "debut", "row A|B", "row 3|4", "row total", "fin"}},
+         {"saut", "debut", "row A|B", "row 1|2", "row 3|4", "row total", "fin"}},
         {"a boxed list's first row, a title drawn as a body line, is not repeated",
          230,
-         {{"TB/20,20", {"Rémunération", "80 000"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}, {"FB/40", {"total"}}},
-         {"debut", "row Rémunération|80 000", "row 1|2", "row ", "fin", "saut", "row 3|4", "row total", "fin"}},
+         puis<Lignes::value_type>({{"TB/20,20", {"Rémunération", "80 000"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}}, rangees(4, 2), {{"FB/40", {"total"}}}),
+         puis<std::string>({"debut", "row Rémunération|80 000", "row 1|2", "row ", "fin", "saut", "row 3|4"},
+                           journalDe(4, 2), {"row total", "fin"})},
         {"the column headings right after the title are repeated with it",
          225,
-         {{"THG/20,20", {"A", "B"}}, {"TMG", {"Nom", "Age"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}, {"FB/40", {"total"}}},
-         {"debut", "row A|B", "row Nom|Age", "row 1|2", "row ", "fin", "saut", "debut", "row A|B", "row Nom|Age",
-          "row 3|4", "row total", "fin"}},
+         puis<Lignes::value_type>({{"THG/20,20", {"A", "B"}}, {"TMG", {"Nom", "Age"}}, {"LB", {"1", "2"}}, {"LB", {"3", "4"}}}, rangees(4, 2), {{"FB/40", {"total"}}}),
+         puis<std::string>({"debut", "row A|B", "row Nom|Age", "row 1|2", "row ", "fin", "saut", "debut", "row A|B",
+                            "row Nom|Age", "row 3|4"},
+                           journalDe(4, 2), {"row total", "fin"})},
         {"headings that would leave no room for the first body row above the limit go with it to the next page",
          235,
          {{"THG/20,20", {"A", "B"}}, {"TMG", {"Nom", "Age"}}, {"LB", {"1", "2"}}, {"FB/40", {"total"}}},
          {"saut", "debut", "row A|B", "row Nom|Age", "row 1|2", "row total", "fin"}},
         {"title lines further down the body are not headings",
          225,
-         {{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"TMG", {"C", "D"}}, {"LB", {"3", "4"}}, {"FB/40", {"total"}}},
-         {"debut", "row A|B", "row 1|2", "row C|D", "row ", "fin", "saut", "debut", "row A|B", "row 3|4", "row total",
-          "fin"}},
+         puis<Lignes::value_type>({{"THG/20,20", {"A", "B"}}, {"LB", {"1", "2"}}, {"TMG", {"C", "D"}}, {"LB", {"3", "4"}}}, rangees(4, 2), {{"FB/40", {"total"}}}),
+         puis<std::string>({"debut", "row A|B", "row 1|2", "row C|D", "row ", "fin", "saut", "debut", "row A|B", "row 3|4"},
+                           journalDe(4, 2), {"row total", "fin"})},
         {"a sub-heading within 9 mm of the limit goes to the next page",
          223,
          {{"THG/40", {"A"}}, {"LB", {"1"}}, {"SST1", {"S"}}, {"LB", {"2"}}, {"FB", {"total"}}},
          {"debut", "row A", "row 1", "row ", "fin", "saut", "debut", "row A", "row S", "row 2", "row total", "fin"}},
         {"a sub-heading in line 0 is repeated",
          230,
-         {{"SST1/40", {"S"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"FB", {"total"}}},
-         {"row S", "row 1", "row ", "fin", "saut", "row S", "row 2", "row total", "fin"}},
+         puis<Lignes::value_type>({{"SST1/40", {"S"}}, {"LB", {"1"}}, {"LB", {"2"}}}, rangees(4, 1), {{"FB", {"total"}}}),
+         puis<std::string>({"row S", "row 1", "row ", "fin", "saut", "row S", "row 2"}, journalDe(4, 1),
+                           {"row total", "fin"})},
         {"a spacer below the limit is drawn without a break; the closing line after it goes on the next page",
          230,
          {{"THG/40", {"A"}}, {"LV3", {" "}}, {"LV3", {" "}}, {"FB", {"total"}}},
@@ -460,13 +501,14 @@ TEST(TTableau, BreaksPagesBetweenRows)
           "row (*) note", "row  ", "fin"}},
         {"a title below the limit only breaks the page",
          240,
-         {{"LV3/40", {" "}}, {"THG/40", {"A"}}, {"LB", {"1"}}, {"FB", {"total"}}},
-         {"row  ", "saut", "debut", "row A", "row 1", "row total", "fin"}},
+         puis<Lignes::value_type>({{"LV3/40", {" "}}, {"THG/40", {"A"}}, {"LB", {"1"}}}, rangees(5, 1), {{"FB", {"total"}}}),
+         puis<std::string>({"row  ", "saut", "debut", "row A", "row 1"}, journalDe(5, 1), {"row total", "fin"})},
         {"the current sub-heading block is repeated after a break",
          215,
-         {{"THG/40", {"A"}}, {"SST1", {"S1"}}, {"SST1", {"S2"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"LB", {"3"}}, {"LB", {"4"}}, {"FB", {"total"}}},
-         {"debut", "row A", "row S1", "row S2", "row 1", "row 2", "row ", "fin", "saut", "debut", "row A",
-          "row S1", "row S2", "row 3", "row 4", "row total", "fin"}},
+         puis<Lignes::value_type>({{"THG/40", {"A"}}, {"SST1", {"S1"}}, {"SST1", {"S2"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"LB", {"3"}}, {"LB", {"4"}}}, rangees(2, 1), {{"FB", {"total"}}}),
+         puis<std::string>({"debut", "row A", "row S1", "row S2", "row 1", "row 2", "row ", "fin", "saut", "debut",
+                            "row A", "row S1", "row S2", "row 3", "row 4"},
+                           journalDe(2, 1), {"row total", "fin"})},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -488,8 +530,8 @@ TEST(TTableau, BreaksPagesBetweenRows)
 // rows go to the next page when they would reach it.
 TEST(TTableau, KeepsRowsAboveTheFooter)
 {
-    using Lignes = std::vector<std::pair<std::string, std::vector<std::string>>>;
     const Lignes corps = {{"THG/40", {"A"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}};
+    const Lignes longue = puis<Lignes::value_type>({{"THG/40", {"A"}}, {"LB", {"1"}}, {"LB", {"2"}}}, rangees(4, 1), {{"EFH/40", {"x"}}, {"FB/40", {"total"}}});
     struct Cas {
         const char* nom;
         float y, bas;
@@ -500,7 +542,8 @@ TEST(TTableau, KeepsRowsAboveTheFooter)
         {"everything fits above the footer", 200, 268, corps, {"debut", "row A", "row 1", "row 2", "row x", "row total", "fin"}},
         // From 245: A to 250, 1 to 255; 2 would end at 260 and its closing
         // rows at 270, past the footer at 268.
-        {"a body row without room for the closing rows under it breaks", 245, 268, corps, {"debut", "row A", "row 1", "row ", "row ", "fin", "saut", "debut", "row A", "row 2", "row x", "row total", "fin"}},
+        {"a body row without room for the closing rows under it breaks", 245, 268, longue, puis<std::string>({"debut", "row A", "row 1", "row ", "row ", "fin", "saut", "debut", "row A", "row 2"}, journalDe(4, 1), {"row x", "row total", "fin"})},
+        {"a short list that would reach the footer goes to the next page whole", 245, 268, corps, {"saut", "debut", "row A", "row 1", "row 2", "row x", "row total", "fin"}},
         // From 250: A to 255; the closing rows would end at 265 and a third
         // of a row, past 265.
         {"closing rows that would reach the footer go to the next page", 250, 265, {{"THG/40", {"A"}}, {"EFH/40", {"x"}}, {"FB/40", {"total"}}}, {"debut", "row A", "fin", "saut", "debut", "row A", "row x", "row total", "fin"}},
@@ -516,6 +559,52 @@ TEST(TTableau, KeepsRowsAboveTheFooter)
         t.NouveauTableau();
         for (const auto& [definition, cellules] : c.lignes)
             t.ligne(definition, cellules);
+        EXPECT_EQ(doc.journal, c.attendu);
+    }
+}
+
+// Rows held together (a formula's) break as one, before the first of them,
+// when the last would start at or below the limit or they would reach the
+// footer. A definition ending in "+" is held with the next row.
+TEST(TTableau, HeldRowsBreakTogether)
+{
+    const Lignes formule = {{"THG/40", {"A"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"LB+", {"f1"}}, {"LB+", {"f2"}}, {"LB", {"f3"}}, {"LB", {"3"}}, {"LB", {"4"}}, {"FB/40", {"total"}}};
+    const Journal entiere = {"debut", "row A", "row 1", "row 2", "row f1", "row f2", "row f3", "row 3", "row 4", "row total", "fin"};
+    const Journal coupee = {"debut", "row A", "row 1", "row 2", "row ", "fin", "saut", "debut", "row A", "row f1", "row f2", "row f3", "row 3", "row 4", "row total", "fin"};
+    struct Cas {
+        const char* nom;
+        float y, bas, limite;
+        Lignes lignes;
+        Journal attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"held rows that fit stay", 100, 268, 240, formule, entiere},
+        // f1 starts at 233, f3 at 243: alone, f3 would break.
+        {"the last held row at the limit takes the first ones along", 218, 268, 240, formule, coupee},
+        // f1 starts at 245 with the footer at 260: alone, f2 would break.
+        {"held rows that would reach the footer go together", 230, 260, 280, formule, coupee},
+        {"rows held from the table's first row break before the table",
+         232,
+         268,
+         240,
+         puis<Lignes::value_type>({{"LB/40+", {"f1"}}, {"LB+", {"f2"}}, {"LB", {"f3"}}}, rangees(4, 1), {{"FB/40", {"total"}}}),
+         puis<std::string>({"saut", "row f1", "row f2", "row f3"}, journalDe(4, 1), {"row total", "fin"})},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DocumentEnregistreur doc;
+        doc.y = c.y;
+        doc.bas = c.bas;
+        Tableau t(doc);
+        t.LimiteBasPage = c.limite;
+        t.PlacementTableau = 0;
+        t.NouveauTableau();
+        for (const auto& [definition, cellules] : c.lignes) {
+            const bool tenue = definition.back() == '+';
+            t.ligne(tenue ? definition.substr(0, definition.size() - 1) : definition, cellules);
+            if (tenue)
+                t.GardeAvecSuivante();
+        }
         EXPECT_EQ(doc.journal, c.attendu);
     }
 }

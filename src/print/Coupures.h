@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Where lines and pages break, decided on counts and texts alone; the style
+// interpreter and the table model apply the answers.
+
+// The bytes of the next word of `texte` as the line breaker takes it: up to
+// and including the first blank a line may break at, the whole text when
+// there is none. A line never starts with ":", ";", "?", "!" or "»": the
+// blanks before them hold the two words together.
+size_t longueurMot(std::string_view texte);
+
+// The text with the blanks that hold (those before ":", ";", "?", "!" and
+// "»") made no-break spaces, for a reader that breaks the lines itself.
+std::string espacesInsecables(std::string_view texte);
+
+// How many of the `restantes` lines of a paragraph go on the current page
+// when `tiennent` more lines fit on it: all of them when they fit; else
+// never one alone on either side of the break (at least two stay, at least
+// two go), 0 meaning the break comes before the first of them. A page that
+// holds nothing yet (`pageVide`) takes at least one line, so that a frame
+// too short for two lines still moves on.
+int lignesAvantSaut(int restantes, int tiennent, bool pageVide);
+
+// A table of at most this many body rows is a short list: it goes to the
+// next page whole, with its heading, rather than break.
+inline constexpr int kListeCourte = 5;
