@@ -130,7 +130,9 @@ void TIMPIFC2::dessineGraphe(Tsimpression& impression, const std::vector<std::st
     const std::vector<uint8_t>& octets = graphe.octets();
     platform::page::Picture image = platform::page::Picture::fromMetafile(std::string(octets.begin(), octets.end()));
     image.setSizeMm(120, 90);
-    impression.DessineImage(image, lignesApres, 120, 90, 3);
+    // The lines after the chart go under it, its legend included, in the
+    // older style's shorter lines too.
+    impression.PlaceImage(image, lignesApres, 120, 90, 3);
 }
 
 void TIMPIFC2::ChapitreEngagement()

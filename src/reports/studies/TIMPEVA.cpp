@@ -58,10 +58,13 @@ void fermeTableau(Tsimpression& impression, ReportTable& table, const std::strin
 void fraction(Tsimpression& impression, const std::string& ligne1, const std::string& ligne2,
               const std::string& ligne3, const Fraction& f)
 {
+    // Its three rows on one page.
     impression.DefinitColonnes(ligne1, " ");
     cellules(impression, {" ", " ", f.haut});
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes(ligne2, " ");
     cellules(impression, {f.gauche, "=", f.regle, "=", f.resultat});
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes(ligne3, " ");
     cellules(impression, {"", "", f.bas, "", ""});
 }

@@ -177,15 +177,21 @@ void TIMPEVA::ChapitreGoodwill()
 
     impression.NouveauTableau();
     impression.PlacementTableau = 1;
+    // Each formula's rows on one page.
     std::string c = "30,20,30,20,30,20/c,c,c,c,c,c";
     impression.DefinitColonnes(s1 + c, " \\ \\Super profit\\ \\ \\");
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes(s2 + c, " \\ \\=\\ \\ \\");
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes("LB/" + c, "Bénéfice courant\\ \\Taux de rendement\\ \\Actif net\\ ");
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes("LB/" + c, "Moyen pondéré\\ \\-(Obligations d'état\\ \\réévalué\\ ");
     impression.EcritCellule(2, LitVariable("GWLCOL11"));
     impression.EcritCellule(4, LitVariable("GWLCOL21"));
     impression.EcritCellule(6, LitVariable("GWLCOL31") + ")");
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes(s2 + c, " \\ \\=\\ \\ \\");
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes(s1 + c, " \\ \\ \\ \\ \\");
     impression.EcritCellule(3, LitVariable("GWLCOL12"));
     for (int i = 0; i < 4; ++i)
@@ -195,10 +201,13 @@ void TIMPEVA::ChapitreGoodwill()
     const std::string numerateur = LitVariable("GWLCOL22");
     impression.DefinitColonnes("LB/" + c, " ");
     cellules(impression, {" ", " ", numerateur, " ", numerateur, " ", " "});
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes(s3 + c, " ");
     cellules(impression, {"GOODWILL", "=", kRegle23, "+ ... +", kRegle23, "=", LitVariable("GWLCOL32")});
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes("LBTN6/" + c, " ");
     cellules(impression, {"", "", "", "", "", "n", ""});
+    impression.GardeAvecSuivante();
     const std::string puissance = "(1 + Taux d'actualisation " + LitVariable("GWLCOL42") + " )";
     impression.DefinitColonnes("LB/" + c, " ");
     cellules(impression, {"", "", puissance, "", puissance, "", ""});

@@ -113,6 +113,13 @@ Picture legende(const std::string& debut, int hauteur, int largeur, const std::s
     return Picture::fromMetafile(std::string(m.octets().begin(), m.octets().end()));
 }
 
+// A legend under its chart; without the chart (its file missing), a picture
+// of the page like another.
+platform::page::TextRole roleLegende(bool grapheDessine)
+{
+    return grapheDessine ? platform::page::TextRole::Legend : platform::page::TextRole::Body;
+}
+
 } // namespace
 
 ReportFrame::Settings TIMPFIN::settings()
@@ -221,20 +228,10 @@ void TIMPFIN::Intercalaire(const std::vector<std::string>& items)
     newPageFlag = true;
 }
 
-void TIMPFIN::placeImage(Tsimpression& impression, const Picture& image, float largeur, float hauteur)
-{
-    // On the next page when it does not fit above the footer; the lines
-    // that follow start under it.
-    impression.DessineImage(image, 0, largeur, hauteur, 3);
-    const double haut = Canevas.yPos();
-    while (Canevas.yPos() < haut + hauteur)
-        Canevas.newLine();
-}
-
-void TIMPFIN::graphe(Tsimpression& impression, const std::string& fichier, float largeur, float hauteur)
+bool TIMPFIN::graphe(Tsimpression& impression, const std::string& fichier, float largeur, float hauteur)
 {
     if (fichier.empty())
-        return;
+        return false;
     const std::shared_ptr<const Picture> image = Images().image("finance:" + fichier, [&] {
         const MetafileWindows m = MetafileWindows::charge(nativePath(fichier));
         return m.vide() ? Picture() : Picture::fromMetafile(std::string(m.octets().begin(), m.octets().end()));
@@ -243,10 +240,11 @@ void TIMPFIN::graphe(Tsimpression& impression, const std::string& fichier, float
         const std::string message = "Finance : Graphique " + fichier + " introuvable";
         if (Messages().premiereFois(message))
             MessageInformation(message);
-        return;
+        return false;
     }
-    placeImage(impression, *image, largeur, hauteur);
+    impression.PlaceImage(*image, 0, largeur, hauteur, 3);
     LigneSuivante();
+    return true;
 }
 
 void TIMPFIN::ChapitreBilan(const std::string& y)
@@ -285,11 +283,16 @@ void TIMPFIN::chapitreAnnuel(const std::string& y, bool bilan)
             cellules(nom + "COL", std::to_string(n + 1)));
     SautLignes(2);
 
-    graphe(impression, LitVariable(y + (bilan ? "FBIGRNOM" : "CRSGRNOM")), 140, 80);
+    // The legend goes with the chart: both on the next page when they do
+    // not fit on this one.
+    const float hauteurLegende = bilan ? 35 : 30;
+    const auto ligne = static_cast<float>(platform::page::TextMetrics::lineSpacingMm(Canevas.font()));
+    impression.ReserveHauteur(80 + 2 * ligne + hauteurLegende);
+    const bool dessine = graphe(impression, LitVariable(y + (bilan ? "FBIGRNOM" : "CRSGRNOM")), 140, 80);
     const Picture l = bilan ? legende(y, 160, 500, "FBIGRCLIB", "FBIGRCOL", compte(LitVariable(y + "FBINB2")), false)
                             : legende(y, 130, 400, "CRSLIBE", "CRSCOUL", compte(LitVariable(y + "CRSNB2")), true);
     impression.AppliqueStyle("TEXTE2");
-    placeImage(impression, l, bilan ? 85 : 80, bilan ? 35 : 30);
+    impression.PlaceImage(l, 0, bilan ? 85 : 80, hauteurLegende, 3, roleLegende(dessine));
     newPageFlag = true;
 }
 
@@ -456,6 +459,12 @@ void TIMPFIN::graphiques(bool liquidite)
     const std::string titre = LitVariable(p + "LIG1");
     openChapter(impression, "Les finances; " + titre + ";ORANGE", titre);
     const float hauteur = liquidite ? 60 : 55;
+    constexpr float kHauteurLegende = 35;
+    int dernier = 0; // the last chart, which the legend of all three follows
+    bool dessine = false; // the last chart
+    for (int k = 1; k <= 3; ++k)
+        if (!LitVariable(p + "TIR" + std::to_string(k)).empty())
+            dernier = k;
     for (int k = 1; k <= 3; ++k) {
         const std::string numero = std::to_string(k);
         const std::string tir = LitVariable(p + "TIR" + numero);
@@ -470,17 +479,18 @@ void TIMPFIN::graphiques(bool liquidite)
             impression.AppliqueStyle("TITRE GRAPHE");
             LigneSuivante();
         }
-        // The chart's title goes with its chart.
+        // The chart's title goes with its chart, and the last chart with the
+        // legend under it.
         const auto ligne = static_cast<float>(platform::page::TextMetrics::lineSpacingMm(Canevas.font()));
-        impression.ReserveHauteur(2 * ligne + hauteur);
+        impression.ReserveHauteur(k == dernier ? 4 * ligne + hauteur + kHauteurLegende : 2 * ligne + hauteur);
         impression.EcritTexte(tir);
         LigneSuivante();
-        graphe(impression, LitVariable(p + "GPH" + numero), 120, hauteur);
+        dessine = graphe(impression, LitVariable(p + "GPH" + numero), 120, hauteur);
     }
     LigneSuivante();
     const Picture l = legende("", liquidite ? 150 : 180, 250, p + "LIBE", p + "COUL", compte(LitVariable(p + "NB2")), false);
     impression.AppliqueStyle("TEXTE2");
-    placeImage(impression, l, 60, 35);
+    impression.PlaceImage(l, 0, 60, kHauteurLegende, 3, roleLegende(dessine));
     newPageFlag = true;
 }
 

@@ -6,9 +6,6 @@
 #include <vector>
 
 class Tsimpression;
-namespace platform::page {
-class Picture;
-} // namespace platform::page
 
 // "IWPIMPFIN": the financial analysis of the company over up to three fiscal
 // years. Item positions are the fixed layout the finance study stores: items
@@ -59,6 +56,6 @@ private:
     void ratios(const std::string& p, const std::string& titre);
     // The chart of that file centred at the current line, `hauteur` mm high;
     // a missing or unreadable file leaves it out, with one message per print.
-    void graphe(Tsimpression& impression, const std::string& fichier, float largeur, float hauteur);
-    void placeImage(Tsimpression& impression, const platform::page::Picture& image, float largeur, float hauteur);
+    // Whether the chart was drawn.
+    bool graphe(Tsimpression& impression, const std::string& fichier, float largeur, float hauteur);
 };

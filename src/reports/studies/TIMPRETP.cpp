@@ -61,14 +61,7 @@ void graphe(Tsimpression& impression, Timp_rtf_document& doc, const std::string&
         return;
     }
     image.setSizeMm(largeur, kHauteurGraphe);
-    impression.DessineImage(image, 0, largeur, kHauteurGraphe, 3);
-    // The lines after the chart go under it: counted in the text's line
-    // height, they do not always reach its bottom.
-    const float haut = doc.PositionY();
-    for (int n = 0; n < lignesApres; ++n)
-        doc.Canevas.newLine();
-    for (int n = 0; n < 100 && doc.PositionY() < haut + kHauteurGraphe; ++n)
-        doc.Canevas.newLine();
+    impression.PlaceImage(image, lignesApres, largeur, kHauteurGraphe, 3);
 }
 
 // The capitals paid on top of the annuities: rows 1 to count + 1, the last
