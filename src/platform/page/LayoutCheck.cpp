@@ -3,14 +3,18 @@
 #include "platform/page/TextMetrics.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace platform::page {
 
 namespace {
 
 constexpr double kTolerance = 0.05; // mm
+constexpr double kLeastFooterGapMm = kLeastFooterGapPt * 25.4 / 72;
 
 std::string sampleText(const std::string& text)
 {
@@ -71,14 +75,85 @@ bool isBlank(const std::string& text)
     return true;
 }
 
-// A text of the body that shows something.
+bool isBlankText(const PageOp& op)
+{
+    const auto* t = std::get_if<TextOp>(&op);
+    return t && isBlank(t->text);
+}
+
+// A text of the body that shows something (not the title band's).
 const TextOp* bodyText(const PageOp& op)
 {
     const auto* t = std::get_if<TextOp>(&op);
-    return t && !t->footer && !isBlank(t->text) ? t : nullptr;
+    return t && !t->footer && t->role != TextRole::Band && !isBlank(t->text) ? t : nullptr;
 }
 
-// The heading with nothing under it, and the legends with no picture above
+// A picture of the body: a chart or a legend, not the band's logo.
+const PictureOp* bodyPicture(const PageOp& op)
+{
+    const auto* p = std::get_if<PictureOp>(&op);
+    return p && p->role != TextRole::Band ? p : nullptr;
+}
+
+bool isBand(const PageOp& op)
+{
+    if (const auto* t = std::get_if<TextOp>(&op))
+        return t->role == TextRole::Band && !isBlank(t->text);
+    const auto* p = std::get_if<PictureOp>(&op);
+    return p && p->role == TextRole::Band;
+}
+
+// The bytes of the blanks (no-break spaces too) at the start of `text`.
+size_t leadingBlanks(std::string_view text)
+{
+    size_t n = 0;
+    while (n < text.size()) {
+        if (text[n] == ' ')
+            ++n;
+        else if (text.compare(n, 2, "\xC2\xA0") == 0)
+            n += 2;
+        else
+            break;
+    }
+    return n;
+}
+
+// The bytes of the blanks at the end of `text`.
+size_t trailingBlanks(std::string_view text)
+{
+    size_t n = 0;
+    while (n < text.size()) {
+        if (text[text.size() - 1 - n] == ' ')
+            ++n;
+        else if (n + 2 <= text.size() && text.compare(text.size() - 2 - n, 2, "\xC2\xA0") == 0)
+            n += 2;
+        else
+            break;
+    }
+    return n;
+}
+
+// A text's box without the blanks at either end: what its ink covers.
+QRectF inkBounds(const TextOp& t)
+{
+    const QRectF box = textBounds(t);
+    if (t.align == Align::Justify)
+        return box;
+    const std::string s = sampleText(t.text);
+    const size_t before = leadingBlanks(s);
+    const size_t after = std::min(trailingBlanks(s), s.size() - before);
+    const FontSpec& font = *t.font;
+    const double left = box.left() + TextMetrics::widthMm(font, s.substr(0, before));
+    const double width = TextMetrics::widthMm(font, s.substr(before, s.size() - before - after));
+    return QRectF(left, box.top(), width, box.height());
+}
+
+double area(const QRectF& r)
+{
+    return r.isEmpty() ? 0 : r.width() * r.height();
+}
+
+// The heading with nothing under it, and the legends with no chart above
 // them.
 void readingFaults(const RecordedPage& page, int pageNumber, std::vector<LayoutFault>& faults)
 {
@@ -87,14 +162,15 @@ void readingFaults(const RecordedPage& page, int pageNumber, std::vector<LayoutF
     double lowest = -1; // top of the lowest text or picture
     bool lowestIsHeading = false;
     const PageOp* lowestHeading = nullptr;
-    std::optional<double> firstPicture; // top of the highest picture
+    std::optional<double> firstChart; // top of the highest chart
     for (const PageOp& op : page.ops) {
         const TextOp* t = bodyText(op);
-        if (!t && !std::holds_alternative<PictureOp>(op))
+        const PictureOp* p = bodyPicture(op);
+        if (!t && !p)
             continue;
         const double top = opBoundsMm(op).top();
-        if (!t)
-            firstPicture = std::min(firstPicture.value_or(top), top);
+        if (p && p->role != TextRole::Legend)
+            firstChart = std::min(firstChart.value_or(top), top);
         const bool heading = t && t->role == TextRole::Heading;
         if (top > lowest + kSameLine) {
             lowest = top;
@@ -110,14 +186,110 @@ void readingFaults(const RecordedPage& page, int pageNumber, std::vector<LayoutF
         faults.push_back({pageNumber, LayoutFault::Kind::HeadingLast, opBoundsMm(*lowestHeading), whatOf(*lowestHeading)});
     for (const PageOp& op : page.ops) {
         const TextOp* t = bodyText(op);
-        if (!t || t->role != TextRole::Legend)
+        const PictureOp* p = bodyPicture(op);
+        if (!(t && t->role == TextRole::Legend) && !(p && p->role == TextRole::Legend))
             continue;
         const QRectF b = opBoundsMm(op);
-        if (!firstPicture || *firstPicture > b.top()) {
+        if (!firstChart || *firstChart > b.top()) {
             faults.push_back({pageNumber, LayoutFault::Kind::LegendApart, b, whatOf(op)});
             break;
         }
     }
+}
+
+// The texts whose ink covers a quarter of another's (the later one drawn is
+// named, once), and the texts a quarter inside a picture.
+void overlapFaults(const RecordedPage& page, int pageNumber, std::vector<LayoutFault>& faults)
+{
+    constexpr double kShare = 0.25;
+    constexpr double kSameBaseline = 0.1; // mm
+    struct Ink {
+        QRectF box;
+        const TextOp* text;
+        size_t order; // drawing order
+        const PageOp* op;
+    };
+    std::vector<Ink> inks;
+    std::vector<QRectF> pictures;
+    for (const PageOp& op : page.ops) {
+        if (const TextOp* t = bodyText(op)) {
+            const QRectF box = inkBounds(*t);
+            if (area(box) > 0)
+                inks.push_back({box, t, inks.size(), &op});
+        } else if (const PictureOp* p = bodyPicture(op)) {
+            pictures.push_back(p->rectMm.normalized());
+        }
+    }
+    for (const Ink& ink : inks) {
+        for (const QRectF& picture : pictures) {
+            if (area(ink.box.intersected(picture)) > kShare * area(ink.box)) {
+                faults.push_back({pageNumber, LayoutFault::Kind::TextInPicture, ink.box, whatOf(*ink.op)});
+                break;
+            }
+        }
+    }
+    std::vector<bool> named(inks.size(), false);
+    std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.box.left() < b.box.left(); });
+    for (size_t i = 0; i < inks.size(); ++i) {
+        for (size_t j = i + 1; j < inks.size() && inks[j].box.left() < inks[i].box.right(); ++j) {
+            const Ink& a = inks[i];
+            const Ink& b = inks[j];
+            // Two cells of one table line: cellOverlaps' concern.
+            if (a.text->cell && b.text->cell && std::abs(a.text->yMm - b.text->yMm) < kSameBaseline)
+                continue;
+            if (area(a.box.intersected(b.box)) <= kShare * std::min(area(a.box), area(b.box)))
+                continue;
+            const Ink& later = a.order > b.order ? a : b;
+            if (!named[later.order]) {
+                named[later.order] = true;
+                faults.push_back({pageNumber, LayoutFault::Kind::TextOverText, later.box, whatOf(*later.op)});
+            }
+        }
+    }
+}
+
+// The words of a text: its runs between blanks that hold a letter or a
+// digit.
+int wordCount(const std::string& text)
+{
+    int n = 0;
+    bool shows = false;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ' ' || text.compare(i, 2, "\xC2\xA0") == 0) {
+            n += shows ? 1 : 0;
+            shows = false;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        shows = shows || std::isalnum(c) || c >= 0x80;
+    }
+    return n;
+}
+
+// A chapter page (one with a title band) whose body is one or two words and
+// no picture.
+void loneWordFaults(const RecordedPage& page, int pageNumber, std::vector<LayoutFault>& faults)
+{
+    if (std::none_of(page.ops.begin(), page.ops.end(), isBand))
+        return;
+    int words = 0;
+    QRectF bounds;
+    std::string shown;
+    for (const PageOp& op : page.ops) {
+        if (bodyPicture(op))
+            return;
+        const TextOp* t = bodyText(op);
+        const int n = t ? wordCount(t->text) : 0;
+        if (n == 0)
+            continue;
+        words += n;
+        if (words > 2)
+            return;
+        bounds = bounds.isNull() ? opBoundsMm(op) : bounds.united(opBoundsMm(op));
+        shown += (shown.empty() ? "" : " ") + sampleText(t->text);
+    }
+    if (words > 0)
+        faults.push_back({pageNumber, LayoutFault::Kind::LoneWords, bounds, "texte « " + shown + " »"});
 }
 
 // The faults `check` finds on each page, in page order.
@@ -164,12 +336,18 @@ std::vector<LayoutFault> layoutFaults(const RecordedPage& page, int pageNumber)
             faults.push_back({pageNumber, LayoutFault::Kind::OffPage, b, whatOf(op)});
             continue;
         }
-        if (band && !isFooterText(op) && b.bottom() > band->first + kTolerance && b.top() < band->second - kTolerance)
-            faults.push_back({pageNumber, LayoutFault::Kind::OverFooter, b, whatOf(op)});
+        if (band && !isFooterText(op) && b.top() < band->second - kTolerance) {
+            if (b.bottom() > band->first + kTolerance)
+                faults.push_back({pageNumber, LayoutFault::Kind::OverFooter, b, whatOf(op)});
+            else if (b.bottom() > band->first - kLeastFooterGapMm + kTolerance && !isBlankText(op))
+                faults.push_back({pageNumber, LayoutFault::Kind::NearFooter, b, whatOf(op)});
+        }
         if (const TextOp* t = bodyText(op); t && !t->cell && t->font->sizePt < kSmallestTextPt)
             faults.push_back({pageNumber, LayoutFault::Kind::TinyText, b, whatOf(op)});
     }
+    overlapFaults(page, pageNumber, faults);
     readingFaults(page, pageNumber, faults);
+    loneWordFaults(page, pageNumber, faults);
     return faults;
 }
 
@@ -224,10 +402,14 @@ std::string describeFaults(const std::vector<LayoutFault>& faults)
         const char* faute = "";
         switch (f.kind) {
         case LayoutFault::Kind::OverFooter: faute = " sur le pied de page"; break;
+        case LayoutFault::Kind::NearFooter: faute = " trop près du pied de page"; break;
         case LayoutFault::Kind::OffPage: faute = " hors de la page"; break;
         case LayoutFault::Kind::TinyText: faute = " en trop petits caractères"; break;
         case LayoutFault::Kind::HeadingLast: faute = " seul en bas de page"; break;
         case LayoutFault::Kind::LegendApart: faute = " séparé de son graphique"; break;
+        case LayoutFault::Kind::TextOverText: faute = " sur un autre texte"; break;
+        case LayoutFault::Kind::TextInPicture: faute = " dans le cadre d'une image"; break;
+        case LayoutFault::Kind::LoneWords: faute = " seul sur sa page"; break;
         case LayoutFault::Kind::CellsOverlap: faute = " sur le texte d'une autre cellule"; break;
         }
         s += "page " + std::to_string(f.page) + " : " + f.what + faute + place + "\n";

@@ -1,6 +1,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
+#include "platform/page/TextMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,60 @@ TEST(LayoutCheck, FindsWhatReachesTheFooterOrLeavesThePage)
              r.printLeft("Taux 0.0 %", 20);
          },
          {}},
+        {"a legend's picture under the band's logo only",
+         [](PageRecorder& r) {
+             r.setTextRole(TextRole::Band);
+             r.drawPicture(image(), 20, 10, 40, 30);
+             r.setTextRole(TextRole::Legend);
+             r.drawPicture(image(), 70, 100, 130, 135);
+         },
+         {LayoutFault::Kind::LegendApart}},
+        {"a legend's picture under its chart",
+         [](PageRecorder& r) {
+             r.drawPicture(image(), 45, 40, 165, 90);
+             r.setTextRole(TextRole::Legend);
+             r.drawPicture(image(), 70, 100, 130, 135);
+         },
+         {}},
+        {"a body line less than 6 pt above the footer",
+         [](PageRecorder& r) {
+             const double piedHaut = r.bodyBottomMm() + kFooterClearanceMm;
+             r.gotoXY(20, piedHaut - 1 - TextMetrics::descentMm(r.font()));
+             r.printLeft("rentes.", 20);
+         },
+         {LayoutFault::Kind::NearFooter}},
+        {"a body line as low as the page's body goes",
+         [](PageRecorder& r) {
+             r.gotoXY(20, r.bodyBottomMm() - TextMetrics::descentMm(r.font()));
+             r.printLeft("rentes.", 20);
+         },
+         {}},
+        {"a text over another text",
+         [](PageRecorder& r) {
+             r.printLeft("Montant de l'indemnité", 20);
+             r.printLeft("salaire", 25);
+         },
+         {LayoutFault::Kind::TextOverText}},
+        {"texts side by side, one ending in blanks",
+         [](PageRecorder& r) {
+             r.printLeft("Nombre de parts    ", 20);
+             r.printLeft("2,5", 20 + r.textWidthMm("Nombre de parts ") + 1);
+         },
+         {}},
+        {"a sentence over a chart's legend",
+         [](PageRecorder& r) {
+             r.drawPicture(image(), 45, 10, 165, 100);
+             r.gotoXY(20, 99);
+             r.printLeft("Le graphe met en évidence les périodes", 20);
+         },
+         {LayoutFault::Kind::TextInPicture}},
+        {"a sentence starting under the chart",
+         [](PageRecorder& r) {
+             r.drawPicture(image(), 45, 10, 165, 100);
+             r.gotoXY(20, 100 + TextMetrics::ascentMm(r.font()));
+             r.printLeft("Le graphe met en évidence les périodes", 20);
+         },
+         {}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -155,6 +210,61 @@ TEST(LayoutCheck, FindsALegendAwayFromItsChart)
     EXPECT_EQ(fautes[0].kind, LayoutFault::Kind::LegendApart);
     EXPECT_NE(describeFaults(fautes).find("page 2 : texte « Taux 2.50 % » séparé de son graphique"), std::string::npos)
         << describeFaults(fautes);
+}
+
+// A chapter page (one with a title band) whose body is one or two words:
+// the end of a paragraph or a formula carried alone onto it.
+TEST(LayoutCheck, FindsWordsCarriedAloneOntoAPage)
+{
+    struct Cas {
+        const char* nom;
+        bool bandeau;
+        std::function<void(PageRecorder&)> dessin;
+        bool seuls;
+    };
+    const std::vector<Cas> cas = {
+        {"the last word of a paragraph", true, [](PageRecorder& r) { r.printLeft("rentes.", 20); }, true},
+        {"a formula's last row",
+         true,
+         [](PageRecorder& r) {
+             r.setTab(20.0, Align::Left, 50, 1, 0, 0);
+             r.printTab("Nombre d'actions");
+             r.printTab(" ");
+         },
+         true},
+        {"three words", true, [](PageRecorder& r) { r.printLeft("pour les rentes.", 20); }, false},
+        {"two words and a chart",
+         true,
+         [](PageRecorder& r) {
+             r.printLeft("Emplois Ressources", 20);
+             r.drawPicture(image(), 45, 110, 165, 160);
+         },
+         false},
+        {"a divider's title, without band", false, [](PageRecorder& r) { r.printLeft("FINANCES", 20); }, false},
+        {"figures and signs count as words when they show a digit",
+         true,
+         [](PageRecorder& r) { r.printLeft("- 12 %", 20); },
+         true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PageRecorder r;
+        piedDePage(r);
+        if (c.bandeau) {
+            r.gotoXY(35, 19);
+            r.setTextRole(TextRole::Band);
+            r.printLeft("LES INDEMNITES DE FIN DE CARRIERE > Plan de financement", 35);
+            r.setTextRole(TextRole::Body);
+        }
+        r.gotoXY(20, 60);
+        c.dessin(r);
+        const std::vector<LayoutFault> fautes = layoutFaults(r.document());
+        std::vector<LayoutFault::Kind> genres;
+        for (const LayoutFault& f : fautes)
+            genres.push_back(f.kind);
+        EXPECT_EQ(genres, c.seuls ? std::vector<LayoutFault::Kind>{LayoutFault::Kind::LoneWords} : std::vector<LayoutFault::Kind>{})
+            << describeFaults(fautes);
+    }
 }
 
 TEST(LayoutCheck, APageWithoutFooterTextHasNoFooterBand)
@@ -235,12 +345,6 @@ TEST(LayoutCheck, FindsACellTextOverAnotherOnItsLine)
          [&](PageRecorder& r) {
              ligneDeTableau(r, {{20, Align::Center, exposant}});
              ligneDeTableau(r, {{20, Align::Center, "financière"}});
-         },
-         {}},
-        {"texts outside a table",
-         [&](PageRecorder& r) {
-             r.printLeft("Montant de l'indemnité", 20);
-             r.printLeft("salaire", 25);
          },
          {}},
     };

@@ -16,9 +16,11 @@ namespace {
 
 const std::string kDates = "Situation arrêtée au : 31-12-2025   -   Dossier imprimé le : 5-03-2026";
 
+// A chapter page of a few words: the layout check takes a body of one or
+// two words for words carried alone onto a page.
 void ecritTurnOver(ReportBench& b)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVNB1", "5"}, {"TUOVCOL1003", "Cadres"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVLG2", "Les pourcentages de départ par tranche d'âge."}, {"TUOVNB1", "5"}, {"TUOVCOL1003", "Cadres"}});
 }
 
 TEST(ReportFrame, FooterByNumberingType)
