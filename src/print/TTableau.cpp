@@ -898,6 +898,9 @@ void TTableau::drawLines(int de, int a)
             if (!tient)
                 coupure = genre == GenreLigne::Titre ? CoupureAvant::Saut : CoupureAvant::FermetureEtSaut;
         }
+        // Nothing of the table is on this page yet: there is nothing to close.
+        if (p == 0 && coupure == CoupureAvant::FermetureEtSaut)
+            coupure = CoupureAvant::Saut;
         switch (coupure) {
         case CoupureAvant::Saut: pageBreak(); break;
         case CoupureAvant::FermetureEtSaut: closeAndBreak(p); break;
@@ -971,7 +974,7 @@ CoupureAvant TTableau::blockBreak(int p, std::optional<HauteurFermeture>& fermet
     const float ensuite = premiereFermeture_ > q ? closingHeight(fermeture) : 0.f;
     if (blockFits(p, q, ensuite))
         return CoupureAvant::Aucune;
-    return p == 0 ? CoupureAvant::Saut : CoupureAvant::FermetureEtSaut;
+    return CoupureAvant::FermetureEtSaut;
 }
 
 void TTableau::drawByKind(int p)
