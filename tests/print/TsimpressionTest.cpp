@@ -842,6 +842,110 @@ TEST(Tsimpression, ParagraphOverAPageBreakKeepsItsStyle)
     }
 }
 
+// Paragraphs of one to seven lines starting at every line near a page's
+// foot: a page never holds a single line of a paragraph that goes on from
+// or to another page, and no line comes nearer the footer than the
+// clearance kept above it.
+TEST(Tsimpression, AParagraphCrossingAPageLeavesNoLineAlone)
+{
+    int coupes = 0;
+    for (const bool jeu2015 : {true, false}) {
+        for (const int mots : {10, 25, 40, 55, 75, 110}) {
+            for (int avant = 0; avant <= 5; ++avant) {
+                SCOPED_TRACE(std::string(jeu2015 ? "2015 set, " : "older set, ") + std::to_string(mots) + " words, "
+                             + std::to_string(avant) + " lines from the foot");
+                RenduChapitre r(jeu2015);
+                Tsimpression imp(r.doc);
+                ouvreChapitre(r, imp);
+                imp.EcritTexte("Les rentes ont été calculées comme suit.");
+                const double interligne = TextMetrics::lineSpacingMm(r.canevas.font());
+                while (r.canevas.yPos() < r.canevas.bodyBottomMm() - avant * interligne - 2)
+                    r.doc.LigneSuivante();
+                std::string paragraphe;
+                for (int i = 1; i <= mots; ++i)
+                    paragraphe += "mot" + std::to_string(i) + " ";
+                paragraphe += "rentes.";
+                imp.EcritTexte(paragraphe);
+
+                const RecordedDocument& d = r.canevas.document();
+                std::string recompose;
+                std::vector<int> parPage;
+                for (const RecordedPage& page : d.pages) {
+                    double piedHaut = page.heightMm;
+                    for (const TextOp* t : textes(page))
+                        if (t->footer)
+                            piedHaut = std::min(piedHaut, t->yMm - TextMetrics::ascentMm(t->font));
+                    int n = 0;
+                    for (const TextOp* t : textes(page)) {
+                        if (t->text.find("mot") == std::string::npos && t->text != "rentes.")
+                            continue;
+                        ++n;
+                        recompose += t->text;
+                        EXPECT_LE(t->yMm + TextMetrics::descentMm(t->font), piedHaut - kFooterClearanceMm + 1e-6)
+                            << t->text;
+                    }
+                    if (n > 0)
+                        parPage.push_back(n);
+                }
+                EXPECT_EQ(recompose, paragraphe);
+                if (parPage.size() > 1) {
+                    ++coupes;
+                    for (const int n : parPage)
+                        EXPECT_GE(n, 2);
+                }
+                const std::vector<LayoutFault> fautes = layoutFaults(d);
+                EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+            }
+        }
+    }
+    EXPECT_GT(coupes, 8);
+}
+
+// Where a line would start with a colon, a semicolon, a question or an
+// exclamation mark or a closing guillemet, the word before it goes down
+// with it; the page shows the blanks as written, the RTF holds them as
+// no-break spaces so that a word processor does not break there either.
+TEST(Tsimpression, NoLineStartsWithAMarkThatFollowsABlank)
+{
+    const std::string phrase = "les paramètres suivants : montant ; frais ? oui ! « PERCO » fin";
+    int renvois = 0;
+    for (int avant = 0; avant < 80; ++avant) {
+        SCOPED_TRACE(avant);
+        Rendu r;
+        Tsimpression imp(r.doc);
+        imp.ChargePolices();
+        imp.SautDePage(false, 0);
+        std::string texte;
+        for (int i = 0; i < avant; ++i)
+            texte += "ab ";
+        texte += phrase;
+        const size_t debutRtf = r.rtf.Corps().size();
+        imp.EcritTexte(texte, 0, "TEXTE1");
+
+        std::string recompose;
+        const TextOp* precedente = nullptr;
+        for (const TextOp* t : textes(r.canevas.document().pages.back())) {
+            recompose += t->text;
+            for (const char* marque : {":", ";", "?", "!", "\xC2\xBB"})
+                EXPECT_NE(t->text.rfind(marque, 0), 0u) << t->text;
+            // "suivants" alone would have ended the line before.
+            if (precedente && t->text.rfind("suivants :", 0) == 0
+                && TextMetrics::widthMm(t->font, precedente->text + "suivants")
+                    <= r.doc.cadreDroite() - r.doc.cadreGauche())
+                ++renvois;
+            precedente = t;
+        }
+        EXPECT_EQ(recompose, texte);
+        std::string rtf;
+        for (size_t i = debutRtf; i < r.rtf.Corps().size(); ++i)
+            rtf += r.rtf.Corps()[i];
+        EXPECT_NE(rtf.find("suivants\\~: montant\\~; frais\\~? oui\\~! \\'ab PERCO\\~\\'bb fin"), std::string::npos)
+            << rtf;
+    }
+    // Some of the texts would have put the colon at a line's start.
+    EXPECT_GT(renvois, 0);
+}
+
 // A heading with nothing under it at a page's foot goes to the next page
 // with what it heads (a table whose heading rows and first row do not fit
 // above the limit, a paragraph whose first line does not fit), on the page

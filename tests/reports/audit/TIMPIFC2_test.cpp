@@ -1,5 +1,6 @@
 #include "reports/audit/TIMPIFC2.h"
 
+#include "platform/page/TextMetrics.h"
 #include "print/ThemeCouleur.h"
 #include "reports/ReportBench.h"
 #include "services/ContexteDossier.h"
@@ -124,6 +125,38 @@ TEST(TIMPIFC2, FundingTableWithoutLinesKeepsHeadersAndTotals)
                                 "99 999", "Taux", "3,50 %", "10 ans", "Comparaison des primes."})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
     EXPECT_EQ(texte.find("51 750"), std::string::npos);
+}
+
+// The sentence after each chart starts under the chart's box, its legend
+// included: in the older style's line height, the lines counted after the
+// chart do not reach its bottom.
+TEST(TIMPIFC2, SentenceAfterEachChartStartsUnderItsLegend)
+{
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
+        ReportBench b(jeu2015);
+        ecritEngagement(b);
+        ecritFinancement(b, "1");
+        b.imprime<TIMPIFC2>(kCode, "");
+        for (const char* phrase : {"Sous le graphique.", "Comparaison des primes."}) {
+            SCOPED_TRACE(phrase);
+            bool trouvee = false;
+            for (size_t p = 0; p < b.nombrePages() && !trouvee; ++p) {
+                const platform::page::TextOp* t = b.texte(p, phrase);
+                if (!t)
+                    continue;
+                trouvee = true;
+                const platform::page::PictureOp* graphe = nullptr;
+                for (const platform::page::PageOp& op : b.pages().pages[p].ops)
+                    if (const auto* i = std::get_if<platform::page::PictureOp>(&op); i && i->rectMm.top() < t->yMm)
+                        graphe = i;
+                ASSERT_NE(graphe, nullptr);
+                EXPECT_NEAR(graphe->rectMm.height(), 90, 1e-3);
+                EXPECT_GE(t->yMm - platform::page::TextMetrics::ascentMm(t->font), graphe->rectMm.bottom() - 1e-6);
+            }
+            EXPECT_TRUE(trouvee);
+        }
+    }
 }
 
 TEST(TIMPIFC2, PdfOfBothChapters)

@@ -235,6 +235,43 @@ TEST(TIMPEVA, GoodwillRowsAlikeInBothStyles)
     EXPECT_EQ(textes[0], textes[1]);
 }
 
+// The goodwill chapter with an opening paragraph of every length from one
+// line to a page: the fraction of the value per share (its numerator, its
+// line and its denominator) is always on one page, and so is each formula.
+TEST(TIMPEVA, GoodwillFormulaRowsStayOnOnePage)
+{
+    // The page of the first text starting with `debut`; -1 when none.
+    const auto page = [](const ReportBench& b, const std::string& debut) {
+        for (size_t p = 0; p < b.nombrePages(); ++p)
+            for (const auto* t : b.textes(p))
+                if (t->text.rfind(debut, 0) == 0)
+                    return static_cast<int>(p);
+        return -1;
+    };
+    for (bool recent : {false, true}) {
+        int deplacees = 0;
+        for (int mots = 0; mots <= 600; mots += 15) {
+            SCOPED_TRACE(std::string(recent ? "2015, " : "ancien, ") + std::to_string(mots) + " words");
+            ReportBench b(recent);
+            ecritEvaluation(b);
+            std::string phrase = "Phrase du goodwill.";
+            for (int i = 0; i < mots; ++i)
+                phrase += " survaleur";
+            b.ecrit("GWLLG1", phrase);
+            b.imprime<TIMPEVA>("IWPIMPEVA", "O,O,N,N,N,N,N,N,N,N,N,O");
+            const int fraction = page(b, "Valeur par action");
+            ASSERT_GE(fraction, 0);
+            EXPECT_EQ(page(b, "valeur totale"), fraction);
+            EXPECT_EQ(page(b, "Nombre d'actions"), fraction);
+            EXPECT_EQ(page(b, "Super profit"), page(b, "Moyen pondéré"));
+            EXPECT_EQ(page(b, "GOODWILL"), page(b, "(1 + Taux d'actualisation"));
+            deplacees += fraction > page(b, "Phrase du goodwill.") ? 1 : 0;
+        }
+        // Some of the lengths put the fraction across a page's foot.
+        EXPECT_GT(deplacees, 0);
+    }
+}
+
 TEST(TIMPEVA, LongTablesStayAboveTheFooter)
 {
     for (bool recent : {false, true}) {

@@ -1,0 +1,79 @@
+#include "print/Coupures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+TEST(Coupures, WordsHoldTheMarksNoLineStartsWith)
+{
+    struct Cas {
+        const char* nom;
+        std::string_view texte;
+        std::string_view mot;
+    };
+    const Cas cas[] = {
+        {"a word and its blank", "engagements de", "engagements "},
+        {"the last word", "engagements", "engagements"},
+        {"a colon goes with the word before it", "suivants : montant", "suivants : "},
+        {"so does a semicolon", "PERCO ; ou", "PERCO ; "},
+        {"a question mark", "ou ? non", "ou ? "},
+        {"an exclamation mark", "non ! fin", "non ! "},
+        {"and a closing guillemet", "« Madelin » contrat", "« "},
+        {"after an opening one", "Madelin » contrat", "Madelin » "},
+        {"blanks before a colon hold as one", "suivants   : montant", "suivants   : "},
+        {"a mark ending the text", "suivants :", "suivants :"},
+        {"a mark without a blank before it is a word's", "taux:3 % fin", "taux:3 "},
+        {"blanks only", "  ", " "},
+        {"a text starting with a blank", " suite", " "},
+        {"empty", "", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(c.texte.substr(0, longueurMot(c.texte)), c.mot);
+    }
+}
+
+TEST(Coupures, TheBlanksThatHoldBecomeNoBreakSpaces)
+{
+    const std::string nbsp = "\xC2\xA0";
+    EXPECT_EQ(espacesInsecables("paramètres suivants : montant ; frais ? oui ! « PERCO »"),
+              "paramètres suivants" + nbsp + ": montant" + nbsp + "; frais" + nbsp + "? oui" + nbsp + "! « PERCO"
+                  + nbsp + "»");
+    EXPECT_EQ(espacesInsecables("a  : b"), "a" + nbsp + nbsp + ": b");
+    EXPECT_EQ(espacesInsecables("sans marque, ni blanc final "), "sans marque, ni blanc final ");
+}
+
+TEST(Coupures, AParagraphNeverLeavesALineAlone)
+{
+    struct Cas {
+        const char* nom;
+        int restantes, tiennent;
+        bool pageVide;
+        int avant;
+    };
+    const Cas cas[] = {
+        {"all fit", 4, 10, false, 4},
+        {"exactly fit", 4, 4, false, 4},
+        {"one line would go on alone: two go", 5, 4, false, 3},
+        {"a long paragraph breaks where the page is full", 20, 12, false, 12},
+        {"one line would stay alone: all go", 5, 1, false, 0},
+        {"three lines, two fit: all go", 3, 2, false, 0},
+        {"two lines, one fits: both go", 2, 1, false, 0},
+        {"one line that does not fit goes", 1, 0, false, 0},
+        {"nothing fits", 6, 0, false, 0},
+        // A frame too short for two lines: the lines move on one by one.
+        {"an empty page takes a line even alone", 3, 1, true, 1},
+        {"an empty page that holds none still takes one", 3, 0, true, 1},
+        {"an empty page keeps two for the next when it can", 5, 4, true, 3},
+        {"no line left", 0, 5, false, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(lignesAvantSaut(c.restantes, c.tiennent, c.pageVide), c.avant);
+    }
+}
+
+} // namespace
