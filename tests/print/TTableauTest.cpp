@@ -180,6 +180,31 @@ std::vector<T> puis(std::vector<T> a, const std::vector<T>& b, const std::vector
     return a;
 }
 
+// The journal of a table drawn from `y` with its page's footer at `bas` and
+// the limit `limite`, and the limit once drawn. A definition ending in "+"
+// is held with the next row.
+struct Dessin {
+    Journal journal;
+    float limite;
+};
+Dessin dessine(float y, float bas, float limite, const Lignes& lignes)
+{
+    DocumentEnregistreur doc;
+    doc.y = y;
+    doc.bas = bas;
+    Tableau t(doc);
+    t.LimiteBasPage = limite;
+    t.PlacementTableau = 0;
+    t.NouveauTableau();
+    for (const auto& [definition, cellules] : lignes) {
+        const bool tenue = definition.back() == '+';
+        t.ligne(tenue ? definition.substr(0, definition.size() - 1) : definition, cellules);
+        if (tenue)
+            t.GardeAvecSuivante();
+    }
+    return {doc.journal, t.LimiteBasPage};
+}
+
 struct ColonneAttendue {
     int largeur;
     std::string alignement;
@@ -516,16 +541,9 @@ TEST(TTableau, BreaksPagesBetweenRows)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        DocumentEnregistreur doc;
-        doc.y = c.y;
-        Tableau t(doc);
-        t.LimiteBasPage = 240;
-        t.PlacementTableau = 0;
-        t.NouveauTableau();
-        for (const auto& [definition, cellules] : c.lignes)
-            t.ligne(definition, cellules);
-        EXPECT_EQ(doc.journal, c.attendu);
-        EXPECT_EQ(t.LimiteBasPage, 240.0f);
+        const Dessin d = dessine(c.y, std::numeric_limits<float>::max(), 240, c.lignes);
+        EXPECT_EQ(d.journal, c.attendu);
+        EXPECT_EQ(d.limite, 240.0f);
     }
 }
 
@@ -554,22 +572,14 @@ TEST(TTableau, KeepsRowsAboveTheFooter)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        DocumentEnregistreur doc;
-        doc.y = c.y;
-        doc.bas = c.bas;
-        Tableau t(doc);
-        t.LimiteBasPage = 280; // as the 2015 title band leaves it
-        t.PlacementTableau = 0;
-        t.NouveauTableau();
-        for (const auto& [definition, cellules] : c.lignes)
-            t.ligne(definition, cellules);
-        EXPECT_EQ(doc.journal, c.attendu);
+        // The limit as the 2015 title band leaves it.
+        EXPECT_EQ(dessine(c.y, c.bas, 280, c.lignes).journal, c.attendu);
     }
 }
 
 // Rows held together (a formula's) break as one, before the first of them,
 // when the last would start at or below the limit or they would reach the
-// footer. A definition ending in "+" is held with the next row.
+// footer.
 TEST(TTableau, HeldRowsBreakTogether)
 {
     const Lignes formule = {{"THG/40", {"A"}}, {"LB", {"1"}}, {"LB", {"2"}}, {"LB+", {"f1"}}, {"LB+", {"f2"}}, {"LB", {"f3"}}, {"LB", {"3"}}, {"LB", {"4"}}, {"FB/40", {"total"}}};
@@ -596,20 +606,7 @@ TEST(TTableau, HeldRowsBreakTogether)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        DocumentEnregistreur doc;
-        doc.y = c.y;
-        doc.bas = c.bas;
-        Tableau t(doc);
-        t.LimiteBasPage = c.limite;
-        t.PlacementTableau = 0;
-        t.NouveauTableau();
-        for (const auto& [definition, cellules] : c.lignes) {
-            const bool tenue = definition.back() == '+';
-            t.ligne(tenue ? definition.substr(0, definition.size() - 1) : definition, cellules);
-            if (tenue)
-                t.GardeAvecSuivante();
-        }
-        EXPECT_EQ(doc.journal, c.attendu);
+        EXPECT_EQ(dessine(c.y, c.bas, c.limite, c.lignes).journal, c.attendu);
     }
 }
 

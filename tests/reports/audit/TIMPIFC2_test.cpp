@@ -48,6 +48,14 @@ void ecritFinancement(ReportBench& b, const std::string& lignes)
     b.ecrit({{"PFIFCLIGNE1", "Plan sur deux ans."}, {"PFIFCLIGNE2", "Comparaison des primes."}, {"PFCOL10", "Taux"}, {"PFCOL11", "3,50 %"}, {"PFCOL50", "Durée"}, {"PFCOL51", "10 ans"}, {"PFLAPU1", "50 000"}, {"PFLAPU3", "25 000"}, {"PFNOMBRE", lignes}, {"PFCOL1001", "2026"}, {"PFCOL7001", "51 750"}, {"PFFIN1", "TOTAL"}, {"PFFIN5", "99 999"}, {"PFNBANNEE", "1"}, {"PFVALEURS#10001", "#VALEURS=#1 1"}, {"PFVALEURS#20001", "#VALEURS=#2 2"}, {"PFVALEURS#30001", "#VALEURS=#3 3"}, {"PFVALEURS#40001", "#VALEURS=#4 4"}, {"PF#ETIQUETTES0001", "#ETIQUETTES=2026"}});
 }
 
+// Both chapters with their values.
+void imprimeLesDeux(ReportBench& b)
+{
+    ecritEngagement(b);
+    ecritFinancement(b, "1");
+    b.imprime<TIMPIFC2>(kCode, "");
+}
+
 TEST(TIMPIFC2, CommitmentDescriptorListsSeriesOneYearsBeforeSeriesTwo)
 {
     ReportBench b;
@@ -135,9 +143,7 @@ TEST(TIMPIFC2, SentenceAfterEachChartStartsUnderItsLegend)
     for (const bool jeu2015 : {false, true}) {
         SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
         ReportBench b(jeu2015);
-        ecritEngagement(b);
-        ecritFinancement(b, "1");
-        b.imprime<TIMPIFC2>(kCode, "");
+        imprimeLesDeux(b);
         for (const char* phrase : {"Sous le graphique.", "Comparaison des primes."}) {
             SCOPED_TRACE(phrase);
             bool trouvee = false;
@@ -165,9 +171,7 @@ TEST(TIMPIFC2, PdfOfBothChapters)
     for (const bool jeu2015 : {false, true}) {
         SCOPED_TRACE(jeu2015 ? "2015" : "ancien");
         ReportBench b(jeu2015);
-        ecritEngagement(b);
-        ecritFinancement(b, "1");
-        b.imprime<TIMPIFC2>(kCode, "");
+        imprimeLesDeux(b);
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIFC2.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
