@@ -31,9 +31,10 @@
 
 inline const char* const kPrefixeBanc = "20251231TESTRP";
 
-// The layout check of the pages: nothing over a page's footer or off the
-// page, no text too small to read, no heading alone at a page's foot, no
-// legend away from its chart.
+// The layout check of the pages: nothing over a page's footer, near it or
+// off the page, no text too small to read, over another or inside a
+// picture, no heading alone at a page's foot, no word alone on a chapter
+// page, no legend away from its chart.
 inline void sansFauteDeMiseEnPage(const platform::page::RecordedDocument& d)
 {
     const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(d);

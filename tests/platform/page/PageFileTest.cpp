@@ -35,7 +35,7 @@ std::string dump(const RecordedPage& page)
         if (const auto* t = std::get_if<TextOp>(&op))
             s += "T " + number(t->xMm) + " " + number(t->yMm) + " " + std::to_string(static_cast<int>(t->align)) + " "
                 + number(t->widthMm) + " " + std::to_string(reinterpret_cast<uintptr_t>(&*t->font)) + " "
-                + std::to_string(t->footer) + " " + t->text;
+                + std::to_string(t->footer) + " " + std::to_string(static_cast<int>(t->role)) + " " + t->text;
         else if (const auto* l = std::get_if<LineOp>(&op))
             s += "L " + number(l->x1Mm) + " " + number(l->y1Mm) + " " + number(l->x2Mm) + " " + number(l->y2Mm) + " "
                 + colour(l->pen.color) + " " + std::to_string(static_cast<int>(l->pen.style)) + " " + number(l->pen.widthMm);
@@ -45,7 +45,8 @@ std::string dump(const RecordedPage& page)
                 + " " + number(r->pen.widthMm) + " " + colour(r->brush.color) + std::to_string(r->brush.filled);
         else if (const auto* p = std::get_if<PictureOp>(&op))
             s += "P " + number(p->rectMm.x()) + " " + number(p->rectMm.y()) + " " + number(p->rectMm.width()) + " "
-                + number(p->rectMm.height()) + " " + number(p->picture->widthMm()) + "x" + number(p->picture->heightMm());
+                + number(p->rectMm.height()) + " " + number(p->picture->widthMm()) + "x" + number(p->picture->heightMm())
+                + " " + std::to_string(static_cast<int>(p->role));
         s += "\n";
     }
     return s;
@@ -61,9 +62,9 @@ std::vector<std::string> dumps(const PageSource& source)
     return v;
 }
 
-// A report's drawing: texts in several fonts and colours, table rows whose
-// shaded cells wait beneath their run, lines, boxes, a picture, landscape
-// pages, the page count. `pause` is called in the middle of pages, where
+// A report's drawing: texts in several fonts, colours and roles, table
+// rows whose shaded cells wait beneath their run, lines, boxes, a picture
+// (a legend), landscape pages, the page count. `pause` is called in the middle of pages, where
 // the preview or an output may read the pages before the drawing goes on.
 void draw(PageRecorder& r, const std::function<void()>& pause)
 {
@@ -81,7 +82,9 @@ void draw(PageRecorder& r, const std::function<void()>& pause)
         r.setBold(p % 2 == 0);
         r.setFontColor(QColor(40, 60, p * 20));
         r.gotoXY(20, 20);
+        r.setTextRole(p == 2 ? TextRole::Band : TextRole::Body);
         r.printLeft("Page " + std::to_string(p) + " sur " + r.pageCountText() + ", éàç €", 20);
+        r.setTextRole(p == 3 ? TextRole::Legend : TextRole::Body);
         r.setPen(QColor(200, 0, 0), PenStyle::Dash, 0.3);
         r.line(20, 25, 190, 25);
         r.setBrush(QColor(255, 102, 0));
