@@ -406,7 +406,9 @@ std::string describeFaults(const std::vector<LayoutFault>& faults)
         case LayoutFault::Kind::OffPage: faute = " hors de la page"; break;
         case LayoutFault::Kind::TinyText: faute = " en trop petits caractères"; break;
         case LayoutFault::Kind::HeadingLast: faute = " seul en bas de page"; break;
-        case LayoutFault::Kind::LegendApart: faute = " séparé de son graphique"; break;
+        case LayoutFault::Kind::LegendApart:
+            faute = f.what.rfind("image", 0) == 0 ? " séparée de son graphique" : " séparé de son graphique";
+            break;
         case LayoutFault::Kind::TextOverText: faute = " sur un autre texte"; break;
         case LayoutFault::Kind::TextInPicture: faute = " dans le cadre d'une image"; break;
         case LayoutFault::Kind::LoneWords: faute = " seul sur sa page"; break;

@@ -192,8 +192,8 @@ TEST(LayoutCheck, FindsWhatReachesTheFooterOrLeavesThePage)
     }
 }
 
-// The chart on one page, its legend on the next: the legend is reported,
-// with its page.
+// The chart on one page, its legend on the next, as a text or as a
+// picture: the legend is reported, with its page.
 TEST(LayoutCheck, FindsALegendAwayFromItsChart)
 {
     PageRecorder r;
@@ -204,11 +204,21 @@ TEST(LayoutCheck, FindsALegendAwayFromItsChart)
     r.gotoXY(20, 30);
     r.setTextRole(TextRole::Legend);
     r.printLeft("Taux 2.50 %", 20);
+    r.setTextRole(TextRole::Body);
+    r.drawPicture(image(), 45, 120, 165, 270);
+    r.newPage();
+    piedDePage(r);
+    r.setTextRole(TextRole::Legend);
+    r.drawPicture(image(), 70, 40, 130, 75);
     const std::vector<LayoutFault> fautes = layoutFaults(r.document());
-    ASSERT_EQ(fautes.size(), 1u);
+    ASSERT_EQ(fautes.size(), 2u);
     EXPECT_EQ(fautes[0].page, 2);
     EXPECT_EQ(fautes[0].kind, LayoutFault::Kind::LegendApart);
+    EXPECT_EQ(fautes[1].page, 3);
+    EXPECT_EQ(fautes[1].kind, LayoutFault::Kind::LegendApart);
     EXPECT_NE(describeFaults(fautes).find("page 2 : texte « Taux 2.50 % » séparé de son graphique"), std::string::npos)
+        << describeFaults(fautes);
+    EXPECT_NE(describeFaults(fautes).find("page 3 : image séparée de son graphique"), std::string::npos)
         << describeFaults(fautes);
 }
 
