@@ -885,8 +885,11 @@ void TTableau::drawLines(int de, int a)
         CoupureAvant coupure = coupureAvant(genre, document_.PositionY(), LimiteBasPage);
         if (p == titre_ && finEntete_ >= 0 && coupure == CoupureAvant::Aucune && !headingFits())
             coupure = CoupureAvant::Saut;
-        if (coupure == CoupureAvant::Aucune && !pageSansCorps())
-            coupure = blockBreak(p, fermeture);
+        // Asked only then: reading the page makes the document place the
+        // cell backgrounds it holds back.
+        if (coupure == CoupureAvant::Aucune)
+            if (const CoupureAvant bloc = blockBreak(p, fermeture); bloc != CoupureAvant::Aucune && !pageSansCorps())
+                coupure = bloc;
         // A row that would reach the page's footer breaks as one at the
         // limit; a body row keeps room under it for the closing rows that a
         // break draws, a sub-heading for the first row it heads.

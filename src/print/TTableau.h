@@ -197,7 +197,7 @@ protected:
     // The page break before a row that does not fit on this page.
     virtual void sautAvantLigne(int orientation) { SautDePage(true, orientation); }
     // Nothing drawn yet under the page's band: rows that do not fit there
-    // would not fit on a new page either.
+    // would not fit on a new page either. Asked only before a break.
     virtual bool pageSansCorps() { return false; }
 
     TableDocument& tableDocument() { return document_; }
