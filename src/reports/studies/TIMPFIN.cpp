@@ -228,11 +228,11 @@ void TIMPFIN::Intercalaire(const std::vector<std::string>& items)
     newPageFlag = true;
 }
 
-bool TIMPFIN::graphe(Tsimpression& impression, const std::string& fichier, float largeur, float hauteur)
+std::shared_ptr<const Picture> TIMPFIN::graphe(const std::string& fichier)
 {
     if (fichier.empty())
-        return false;
-    const std::shared_ptr<const Picture> image = Images().image("finance:" + fichier, [&] {
+        return nullptr;
+    std::shared_ptr<const Picture> image = Images().image("finance:" + fichier, [&] {
         const MetafileWindows m = MetafileWindows::charge(nativePath(fichier));
         return m.vide() ? Picture() : Picture::fromMetafile(std::string(m.octets().begin(), m.octets().end()));
     });
@@ -240,11 +240,15 @@ bool TIMPFIN::graphe(Tsimpression& impression, const std::string& fichier, float
         const std::string message = "Finance : Graphique " + fichier + " introuvable";
         if (Messages().premiereFois(message))
             MessageInformation(message);
-        return false;
+        return nullptr;
     }
-    impression.PlaceImage(*image, 0, largeur, hauteur, 3);
+    return image;
+}
+
+void TIMPFIN::dessineGraphe(Tsimpression& impression, const Picture& image, float largeur, float hauteur)
+{
+    impression.PlaceImage(image, 0, largeur, hauteur, 3);
     LigneSuivante();
-    return true;
 }
 
 void TIMPFIN::ChapitreBilan(const std::string& y)
@@ -284,15 +288,18 @@ void TIMPFIN::chapitreAnnuel(const std::string& y, bool bilan)
     SautLignes(2);
 
     // The legend goes with the chart: both on the next page when they do
-    // not fit on this one.
+    // not fit on this one. Without its chart, the legend is placed alone.
     const float hauteurLegende = bilan ? 35 : 30;
-    const auto ligne = static_cast<float>(platform::page::TextMetrics::lineSpacingMm(Canevas.font()));
-    impression.ReserveHauteur(80 + 2 * ligne + hauteurLegende);
-    const bool dessine = graphe(impression, LitVariable(y + (bilan ? "FBIGRNOM" : "CRSGRNOM")), 140, 80);
+    const std::shared_ptr<const Picture> image = graphe(LitVariable(y + (bilan ? "FBIGRNOM" : "CRSGRNOM")));
+    if (image) {
+        const auto ligne = static_cast<float>(platform::page::TextMetrics::lineSpacingMm(Canevas.font()));
+        impression.ReserveHauteur(80 + 2 * ligne + hauteurLegende);
+        dessineGraphe(impression, *image, 140, 80);
+    }
     const Picture l = bilan ? legende(y, 160, 500, "FBIGRCLIB", "FBIGRCOL", compte(LitVariable(y + "FBINB2")), false)
                             : legende(y, 130, 400, "CRSLIBE", "CRSCOUL", compte(LitVariable(y + "CRSNB2")), true);
     impression.AppliqueStyle("TEXTE2");
-    impression.PlaceImage(l, 0, bilan ? 85 : 80, hauteurLegende, 3, roleLegende(dessine));
+    impression.PlaceImage(l, 0, bilan ? 85 : 80, hauteurLegende, 3, roleLegende(image != nullptr));
     newPageFlag = true;
 }
 
@@ -480,12 +487,16 @@ void TIMPFIN::graphiques(bool liquidite)
             LigneSuivante();
         }
         // The chart's title goes with its chart, and the last chart with the
-        // legend under it.
+        // legend under it; a title without its chart goes alone.
+        const std::shared_ptr<const Picture> image = graphe(LitVariable(p + "GPH" + numero));
         const auto ligne = static_cast<float>(platform::page::TextMetrics::lineSpacingMm(Canevas.font()));
-        impression.ReserveHauteur(k == dernier ? 4 * ligne + hauteur + kHauteurLegende : 2 * ligne + hauteur);
+        if (image)
+            impression.ReserveHauteur(k == dernier ? 4 * ligne + hauteur + kHauteurLegende : 2 * ligne + hauteur);
         impression.EcritTexte(tir);
         LigneSuivante();
-        dessine = graphe(impression, LitVariable(p + "GPH" + numero), 120, hauteur);
+        if (image)
+            dessineGraphe(impression, *image, 120, hauteur);
+        dessine = image != nullptr;
     }
     LigneSuivante();
     const Picture l = legende("", liquidite ? 150 : 180, 250, p + "LIBE", p + "COUL", compte(LitVariable(p + "NB2")), false);

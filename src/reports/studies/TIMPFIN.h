@@ -2,10 +2,14 @@
 
 #include "print/ReportFrame.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class Tsimpression;
+namespace platform::page {
+class Picture;
+} // namespace platform::page
 
 // "IWPIMPFIN": the financial analysis of the company over up to three fiscal
 // years. Item positions are the fixed layout the finance study stores: items
@@ -54,8 +58,10 @@ private:
     void bilanLiquidite(bool actif);
     void graphiques(bool liquidite);
     void ratios(const std::string& p, const std::string& titre);
-    // The chart of that file centred at the current line, `hauteur` mm high;
-    // a missing or unreadable file leaves it out, with one message per print.
-    // Whether the chart was drawn.
-    bool graphe(Tsimpression& impression, const std::string& fichier, float largeur, float hauteur);
+    // The chart of that file; none for a missing or unreadable file, with
+    // one message per print.
+    std::shared_ptr<const platform::page::Picture> graphe(const std::string& fichier);
+    // A chart centred at the current line, `hauteur` mm high, the next line
+    // under it.
+    void dessineGraphe(Tsimpression& impression, const platform::page::Picture& image, float largeur, float hauteur);
 };

@@ -1,6 +1,7 @@
 #include "reports/studies/TIMPFIN.h"
 
 #include "platform/page/Picture.h"
+#include "platform/page/TextMetrics.h"
 #include "platform/windows/MessageBox.h"
 #include "print/Tgraphe.h"
 #include "reports/studies/BancEtudes.h"
@@ -357,6 +358,53 @@ TEST_F(TIMPFINTest, MissingChartIsReportedOnce)
         sansFauteDeMiseEnPage(b.pages());
     }
     EXPECT_EQ(m.vus, std::vector<std::string>{"Finance : Graphique " + manque + " introuvable"});
+}
+
+// A balance sheet whose chart file is missing, its table of every length
+// from a few rows to a page: the legend is placed alone, right under the
+// table when it fits there, not carried onto the next page as with its
+// chart, and the layout check does not take it for a legend away from its
+// chart.
+TEST_F(TIMPFINTest, ALegendWithoutItsChartIsNotCarried)
+{
+    for (const bool jeu2015 : {false, true}) {
+        int sansGraphe = 0; // the cases where a chart and its legend would not have fitted
+        for (int n = 3; n <= 45; n += 2) {
+            SCOPED_TRACE(std::string(jeu2015 ? "2015, " : "older, ") + std::to_string(n) + " rows");
+            ReportFrame::VideMemoire();
+            ReportBench b(jeu2015);
+            ecritFinances(b, dossier, 1, 0);
+            b.ecrit({{"1FBIGRNOM", (dossier.path() / "absent.wmf").string()}, {"1FBINB", std::to_string(n)}});
+            for (int r = 5; r <= n + 1; ++r)
+                for (int k = 1; k <= 4; ++k)
+                    b.ecrit("1FBICOL" + std::to_string(k) + std::to_string(r),
+                            "B1-" + std::to_string(k) + "-" + std::to_string(r));
+            Messages m;
+            b.imprime<TIMPFIN>(kCode, "O,O,N,O");
+            const std::string total = "B1-1-" + std::to_string(n + 1);
+            for (size_t p = 0; p < b.nombrePages(); ++p) {
+                const platform::page::TextOp* t = b.texte(p, total);
+                if (!t)
+                    continue;
+                const platform::page::RecordedPage& page = b.pages().pages[p];
+                double pied = page.heightMm;
+                for (const platform::page::TextOp* f : b.textes(p))
+                    if (f->footer)
+                        pied = std::min(pied, f->yMm - platform::page::TextMetrics::ascentMm(f->font));
+                bool legende = false;
+                for (const platform::page::PageOp& op : page.ops)
+                    if (const auto* i = std::get_if<platform::page::PictureOp>(&op))
+                        legende = legende || (i->role == platform::page::TextRole::Body && i->rectMm.top() > t->yMm);
+                const double place = pied - t->yMm;
+                // Two blank lines, the legend, the clearance over the footer.
+                if (place > 60) {
+                    EXPECT_TRUE(legende) << place;
+                }
+                sansGraphe += place > 60 && place < 130 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(sansGraphe, 0);
+    }
 }
 
 // Through the dispatcher, which makes the documents anew for each rendering:
