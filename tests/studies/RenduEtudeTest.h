@@ -70,7 +70,7 @@ inline bool RenduEtude::contient(const std::string& valeur) const
 // Draws every queued request (values sorted first): each kind has its class
 // and no document fails; no text over a footer and nothing off a page. The
 // preview's output then draws the run again and, when `memeSortie`, prints
-// the screen's pages.
+// the screen's pages; else its pages pass the layout check too.
 inline RenduEtude rendEtude(bool memeSortie = true)
 {
     TrieVariables();
@@ -105,6 +105,11 @@ inline RenduEtude rendEtude(bool memeSortie = true)
     r.texte = enCapitales(" " + blancsReduits(brut) + " ");
     const std::vector<platform::page::LayoutFault> fautes = platform::page::layoutFaults(r.pages);
     EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
+    // The output's own pages when they may differ from the screen's.
+    if (!memeSortie) {
+        const std::vector<platform::page::LayoutFault> fautesSortie = platform::page::layoutFaults(r.sortie);
+        EXPECT_TRUE(fautesSortie.empty()) << "output: " << platform::page::describeFaults(fautesSortie);
+    }
     const std::vector<platform::page::LayoutFault> chevauchements = platform::page::cellOverlaps(r.pages);
     EXPECT_TRUE(chevauchements.empty()) << platform::page::describeFaults(chevauchements);
     return r;
