@@ -962,8 +962,9 @@ CoupureAvant TTableau::blockBreak(int p, std::optional<HauteurFermeture>& fermet
 {
     const int derniere = static_cast<int>(rangees_.size()) - 1;
     if (p == 0) {
+        // The list's rows, under its column headings.
         int corps = 0;
-        for (int i = 0; i <= derniere; ++i)
+        for (int i = std::max(finEntete_ + 1, 0); i <= derniere; ++i)
             corps += genre(i) == GenreLigne::Corps ? 1 : 0;
         if (corps > 0 && corps <= kListeCourte && !blockFits(0, derniere, 0))
             return CoupureAvant::Saut;

@@ -948,22 +948,28 @@ TEST(Tsimpression, NoLineStartsWithAMarkThatFollowsABlank)
 
 // A heading with nothing under it at a page's foot goes to the next page
 // with what it heads (a table whose heading rows and first row do not fit
-// above the limit, a paragraph whose first line does not fit), on the page
-// and in the RTF, in its own font; a page break the report asks for leaves
-// it where it is.
+// above the limit, a short list whose first rows fit but not its last, a
+// paragraph whose first line does not fit), on the page and in the RTF, in
+// its own font; a page break the report asks for leaves it where it is.
 TEST(Tsimpression, HeadingGoesToTheNextPageWithWhatItHeads)
 {
     enum class Suite { Tableau,
+                       ListeCourte,
                        Paragraphe,
                        SautDemande };
     for (const bool jeu2015 : {true, false}) {
-        for (const Suite suite : {Suite::Tableau, Suite::Paragraphe, Suite::SautDemande}) {
+        for (const Suite suite : {Suite::Tableau, Suite::ListeCourte, Suite::Paragraphe, Suite::SautDemande}) {
             SCOPED_TRACE(std::string(jeu2015 ? "2015 set, " : "older set, ") + std::to_string(static_cast<int>(suite)));
             RenduChapitre r(jeu2015);
             Tsimpression imp(r.doc);
             ouvreChapitre(r, imp);
             imp.EcritTexte("Le tableau ci-dessous présente les engagements.");
-            const float pied = suite == Suite::Tableau ? 228 : static_cast<float>(r.canevas.bodyBottomMm()) - 9;
+            const bool tableau = suite == Suite::Tableau || suite == Suite::ListeCourte;
+            // The list's headings and first rows start above the limit,
+            // its last row would not.
+            const float pied = suite == Suite::Tableau ? 228
+                : suite == Suite::ListeCourte          ? 212
+                                                       : static_cast<float>(r.canevas.bodyBottomMm()) - 9;
             while (r.canevas.yPos() < pied)
                 r.doc.LigneSuivante();
             imp.AppliqueStyle("TITRE GRAPHE");
@@ -971,15 +977,19 @@ TEST(Tsimpression, HeadingGoesToTheNextPageWithWhatItHeads)
             r.doc.LigneSuivante();
             imp.AppliqueStyle("TEXTE2");
             r.doc.LigneSuivante();
-            if (suite == Suite::Tableau) {
+            if (tableau) {
                 imp.NouveauTableau();
                 imp.LimiteBasPage = 240;
                 imp.DefinitColonnes("THG/60,30/c,c", " ");
                 imp.DefinitColonnes("TMG/60,30/c,c", " ");
                 imp.EcritCellule(1, "Salarié");
                 imp.EcritCellule(2, "Indemnité");
-                imp.DefinitColonnes("TBG", " \\ ");
-                imp.DefinitColonnes("TBAN6", " \\ ");
+                // The closing heading rows make the table more than a short
+                // list.
+                if (suite == Suite::Tableau) {
+                    imp.DefinitColonnes("TBG", " \\ ");
+                    imp.DefinitColonnes("TBAN6", " \\ ");
+                }
                 for (int i = 1; i <= 5; ++i) {
                     imp.DefinitColonnes("L1/60,30/g,d", " ");
                     imp.EcritCellule(1, "Salarié " + std::to_string(i));
@@ -1003,18 +1013,19 @@ TEST(Tsimpression, HeadingGoesToTheNextPageWithWhatItHeads)
             EXPECT_TRUE(titre->font->bold);
             EXPECT_EQ(titre->role, TextRole::Heading);
             const TextOp* suivant
-                = texteContenant(d.pages[1], suite == Suite::Tableau ? "Salarié 1" : "non cadres de la société");
+                = texteContenant(d.pages[1], tableau ? "Salarié 1" : "non cadres de la société");
             ASSERT_TRUE(suivant);
             if (deplace) {
                 EXPECT_GT(suivant->yMm, titre->yMm + 5);
-                if (suite == Suite::Tableau) {
+                if (tableau) {
+                    EXPECT_TRUE(texteContenant(d.pages[1], "Salarié 5"));
                     const TextOp* entete = texteContenant(d.pages[1], "Indemnité");
                     ASSERT_TRUE(entete);
                     EXPECT_GT(entete->yMm, titre->yMm);
                     EXPECT_LT(entete->yMm, suivant->yMm);
                 }
             }
-            EXPECT_EQ(suivant->font->sizePt, suite == Suite::Tableau ? 8 : 9);
+            EXPECT_EQ(suivant->font->sizePt, tableau ? 8 : 9);
             const std::vector<LayoutFault> fautes = layoutFaults(d);
             EXPECT_EQ(fautes.empty(), deplace) << describeFaults(fautes);
 
