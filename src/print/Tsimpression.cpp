@@ -680,6 +680,10 @@ void Tsimpression::PlaceImage(const platform::page::Picture& image, int lignesAp
     canevas.setTextRole(role);
     document_.DessineImage(image, lignesApres, largeur, hauteur, placement);
     canevas.setTextRole(avant);
+    // In the RTF too the text after the picture starts under it, not on its
+    // line (nor in its centred paragraph).
+    if (!document_.modeTableau())
+        document_.Rtf.FinParagraphe();
     // Until a line's text, from the top of its letters, is under the
     // picture. Bounded: no line is thinner than a few hundredths of a mm.
     const double ascent = platform::page::TextMetrics::ascentMm(canevas.font());

@@ -80,8 +80,8 @@ public:
     void DessineImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur,
                       int placement);
     // As DessineImage, then `lignesApres` lines and as many more as put the
-    // next line's text under the picture: the lines counted after it do not
-    // clear it in every line height. `role` tells the
+    // next line's text under the picture (in the RTF, a new paragraph): the
+    // lines counted after it do not clear it in every line height. `role` tells the
     // layout check what the picture is (a legend goes with its chart).
     void PlaceImage(const platform::page::Picture& image, int lignesApres, float largeur, float hauteur, int placement,
                     platform::page::TextRole role = platform::page::TextRole::Body);

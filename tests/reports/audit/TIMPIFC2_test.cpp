@@ -161,6 +161,13 @@ TEST(TIMPIFC2, SentenceAfterEachChartStartsUnderItsLegend)
                 EXPECT_GE(t->yMm - platform::page::TextMetrics::ascentMm(t->font), graphe->rectMm.bottom() - 1e-6);
             }
             EXPECT_TRUE(trouvee);
+            // In the RTF, on a paragraph of its own after the picture's.
+            const std::string rtf = b.rtfEntier();
+            const size_t texte = rtf.find(TexteVersRTF(phrase));
+            ASSERT_NE(texte, std::string::npos);
+            const size_t image = rtf.rfind("{\\pict", texte);
+            ASSERT_NE(image, std::string::npos);
+            EXPECT_LT(rtf.find("\\par", rtf.find('}', image)), texte);
         }
     }
 }
