@@ -15,6 +15,7 @@
 #include "print/Grapheur.h"
 #include "print/Numerotation.h"
 #include "print/RenduImpressions.h"
+#include "print/ReportFrame.h"
 #include "print/Sorties.h"
 #include "print/SysVek.h"
 #include "print/TFORM_imp.h"
@@ -28,6 +29,7 @@
 #include "services/DictionnaireImpression.h"
 #include "services/Horloge.h"
 #include "services/WinDev.h"
+#include "reports/SortieDecochee.h"
 #include "studies/ImpressionsIFC.h"
 
 #include <QImage>
@@ -256,6 +258,23 @@ TEST_F(EtudeGenereeTest, ThePagesDoNotDependOnTheRtfBodyBeingKept)
     renduSans.RenduSortie(sortieSans);
     EXPECT_EQ(premiereDifference(sortieGarde.document(), sortieSans.document()), "");
     EXPECT_EQ(premiereDifference(sortieGarde.document(), apercuGarde.document()), "");
+    // Every other chapter unticked in the preview: the outputs print the
+    // pages left ticked, in both styles.
+    for (bool style2015 : {false, true}) {
+        StyleImpression2015 = style2015;
+        ReportFrame::VideMemoire();
+        Trtf_parseur r3;
+        TRenduImpressions rendu(r3);
+        platform::page::PageRecorder ecran;
+        rendu.ConstruitListePages(ecran);
+        for (bool premier : {true, false}) {
+            TListePages garde = rendu.ListePages;
+            decocheUnSurDeux(rendu.ListePages, premier);
+            EXPECT_EQ(differenceAvecEcranCoche(rendu, ecran.document()), "") << premier << style2015;
+            rendu.ListePages = garde;
+        }
+    }
+    StyleImpression2015 = false;
     const std::string document = word.Document();
     EXPECT_NE(document.find("\\cell }"), std::string::npos);
     EXPECT_NE(document.find("\\header"), std::string::npos);

@@ -18,6 +18,7 @@
 #include "studies/EtudeSociale.h"
 #include "studies/ImpressionsEtude.h"
 #include "studies/RenduEtudeTest.h"
+#include "reports/SortieDecochee.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -349,6 +350,31 @@ TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages
               LitVariableCode(prefixe(18), "0002PEHTAB1COL3010"), LitVariableCode(prefixe(28), "PRDCCOL2003")})
             EXPECT_NE(pdf.find(blancsReduits(attendu)), std::string::npos) << attendu;
     }
+}
+
+// Every other chapter of each document unticked in the preview, then the
+// others: the outputs print the pages the screen leaves ticked, in both
+// styles.
+TEST_F(EtudeSocialeCompleteTest, TheOutputsPrintThePagesLeftTicked)
+{
+    societe();
+    cocheTout();
+    PrepareImpressionEtude(selectionComplete());
+    InitVariables();
+    ImpEtudeSociale(kCle);
+    TrieVariables();
+    for (bool style2015 : {false, true})
+        for (bool premier : {true, false}) {
+            SCOPED_TRACE(std::string(style2015 ? "2015" : "older") + (premier ? ", odd chapters" : ", even chapters"));
+            StyleImpression2015 = style2015;
+            ReportFrame::VideMemoire();
+            Trtf_parseur rtf;
+            TRenduImpressions rendu(rtf);
+            platform::page::PageRecorder ecran;
+            rendu.ConstruitListePages(ecran);
+            decocheUnSurDeux(rendu.ListePages, premier);
+            EXPECT_EQ(differenceAvecEcranCoche(rendu, ecran.document()), "");
+        }
 }
 
 // The wizard's eight pages with every switch on and every person of every

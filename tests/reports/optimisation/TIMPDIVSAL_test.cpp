@@ -4,6 +4,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "print/RenduImpressions.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieDecochee.h"
 #include "reports/optimisation/InstalleImpressionsOptimisation.h"
 #include "support/TestSupport.h"
 
@@ -276,6 +277,12 @@ TEST(TIMPDIVSAL, BothDocumentsThroughTheDispatcher)
         TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
         rendu.ConstruitListePages(flux);
+        for (bool premier : {true, false}) {
+            TListePages garde = rendu.ListePages;
+            decocheUnSurDeux(rendu.ListePages, premier);
+            EXPECT_EQ(differenceAvecEcranCoche(rendu, flux.document()), "") << (premier ? "odd" : "even") << " chapters unticked";
+            rendu.ListePages = garde;
+        }
         ASSERT_EQ(rendu.ListeDocuments.size(), 2u);
         EXPECT_NE(dynamic_cast<TIMPDIVSAL*>(rendu.ListeDocuments[0].Document.get()), nullptr);
         EXPECT_NE(dynamic_cast<TIMPGDIVSAL*>(rendu.ListeDocuments[1].Document.get()), nullptr);

@@ -4,6 +4,7 @@
 #include "print/ComparaisonRente.h"
 #include "print/RenduImpressions.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieDecochee.h"
 #include "reports/optimisation/InstalleImpressionsOptimisation.h"
 #include "support/TestSupport.h"
 
@@ -302,6 +303,12 @@ TEST(TIMPMadelin, ThroughTheDispatcherAfterTheTransformationStudy)
         TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
         rendu.ConstruitListePages(flux);
+        for (bool premier : {true, false}) {
+            TListePages garde = rendu.ListePages;
+            decocheUnSurDeux(rendu.ListePages, premier);
+            EXPECT_EQ(differenceAvecEcranCoche(rendu, flux.document()), "") << (premier ? "odd" : "even") << " chapters unticked";
+            rendu.ListePages = garde;
+        }
         ASSERT_EQ(rendu.ListeDocuments.size(), 2u);
         EXPECT_NE(dynamic_cast<TIMPMadelin*>(rendu.ListeDocuments[1].Document.get()), nullptr) << "registered";
         for (const auto& d : rendu.ListeDocuments)

@@ -3,6 +3,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "print/RenduImpressions.h"
 #include "reports/ReportBench.h"
+#include "reports/SortieDecochee.h"
 #include "reports/optimisation/InstalleImpressionsOptimisation.h"
 #include "support/TestSupport.h"
 
@@ -201,6 +202,12 @@ TEST(TIMPSALTNS, ThroughTheDispatcherWithFortyYears)
         TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
         rendu.ConstruitListePages(flux);
+        for (bool premier : {true, false}) {
+            TListePages garde = rendu.ListePages;
+            decocheUnSurDeux(rendu.ListePages, premier);
+            EXPECT_EQ(differenceAvecEcranCoche(rendu, flux.document()), "") << (premier ? "odd" : "even") << " chapters unticked";
+            rendu.ListePages = garde;
+        }
         ASSERT_EQ(rendu.ListeDocuments.size(), 1u);
         EXPECT_NE(dynamic_cast<TIMPSALTNS*>(rendu.ListeDocuments[0].Document.get()), nullptr);
         const std::vector<LayoutFault> fautes = layoutFaults(flux.document());
