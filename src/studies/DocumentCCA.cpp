@@ -41,6 +41,17 @@ std::string montantEuro(double v)
     return FormatMontant(true, v);
 }
 
+// What a sentence says is replaced of an account: "la totalité " when the
+// whole, else the amount and a blank; the amount formats write nothing at 0,
+// which would leave "remplacer  de ce compte", so a nil amount reads "0 €".
+std::string partRemplacee(double remplace, double compte)
+{
+    if (remplace == compte)
+        return "la totalité ";
+    const std::string texte = montantEuro(remplace);
+    return (texte.empty() ? "0 " + LibelleMonnaie(false) : texte) + " ";
+}
+
 std::string pourcent(double v)
 {
     return ReelEnPourcentage(true, 2, v);
@@ -185,8 +196,8 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     const int n = static_cast<int>(C[Duree]);
 
     ecrit("CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise " + nom + " s'élève à " + montantEuro(C[Comptes]) + ".");
-    ecrit("CCALIGNE2", "L'entreprise " + nom + " envisage de remplacer " + (C[MontantRemplace] != C[Comptes] ? montantEuro(C[MontantRemplace]) + " " : std::string("la totalité ")) + "de ces comptes par un emprunt bancaire, garanti par un contrat "
-                                                                                                                                                                                      "assurance-vie souscrit par les associés, pour un montant équivalent.");
+    ecrit("CCALIGNE2", "L'entreprise " + nom + " envisage de remplacer " + partRemplacee(C[MontantRemplace], C[Comptes]) + "de ces comptes par un emprunt bancaire, garanti par un contrat "
+                                                                                                                           "assurance-vie souscrit par les associés, pour un montant équivalent.");
     ecrit("CCALIGNE3", "Les caractéristiques de l'étude sont les suivantes :");
 
     const std::pair<const char*, std::string> caracteristiques[] = {
@@ -314,7 +325,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     const double s = societe.prelevementsSociaux;
 
     ecrit("ASSLG1", nomComplet + (associe.civilite.AccordFeminin.empty() ? " est détenteur" : " est détentrice") + " d'un compte courant non bloqué d'un montant de " + montantEuro(A[Compte]) + ".");
-    ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer " + (A[Remplace] != A[Compte] ? montantEuro(A[Remplace]) + " " : std::string("la totalité ")) + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par " + nomComplet + ", pour un montant équivalent.");
+    ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer " + partRemplacee(A[Remplace], A[Compte]) + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par " + nomComplet + ", pour un montant équivalent.");
     ecrit("ASSLG3", "SITUATION POUR L'ASSOCIE-DIRIGEANT");
 
     const std::pair<const char*, double> situation[5][3] = {

@@ -361,6 +361,12 @@ TEST_F(DocumentCCATest, WholeOrPartialReplacement)
     EXPECT_EQ(valeur("CCATAB243"), "25.00 %");
     EXPECT_FALSE(ecrit("CCACOL40002"));
     EXPECT_FALSE(ecrit("CCACOL20005"));
+
+    // Nothing replaced: the amount is written, not left out.
+    LibereVariables();
+    InitVariables();
+    PrepareCCAEntreprise(kPrefixe, etude({{0, 3}, {7, 100000}, {8, 0}}), societeCCA());
+    EXPECT_EQ(valeur("CCALIGNE2").rfind(debut + "0 € de ces comptes", 0), 0u) << valeur("CCALIGNE2");
 }
 
 TEST_F(DocumentCCATest, CharacteristicsAndDeductibleRate)
@@ -397,7 +403,7 @@ TEST_F(DocumentCCATest, ReplacementBlocksByReplacedAmount)
         std::string tableau1, tableau3;
     };
     for (const Cas& c : {Cas{80000, 80000, "la totalité de ce compte", "0", "1"},
-                         Cas{80000, 30000, "30 000 € de ce compte", "1", "1"}, Cas{80000, 0, " de ce compte", "0", "0"},
+                         Cas{80000, 30000, "30 000 € de ce compte", "1", "1"}, Cas{80000, 0, "remplacer 0 € de ce compte", "0", "0"},
                          Cas{0, 0, "la totalité de ce compte", "0", "0"}}) {
         LibereVariables();
         InitVariables();
