@@ -16,6 +16,7 @@ std::string ReconstruitSelection(const std::vector<EntreePage>& entrees, int doc
     bool present = false;
     bool premier = true;
     std::string precedent;
+    int chapitre = 0;
     for (const EntreePage& e : entrees) {
         if (e.Page.Document != document || !e.Disponible)
             continue;
@@ -23,12 +24,13 @@ std::string ReconstruitSelection(const std::vector<EntreePage>& entrees, int doc
         if (e.Entete || e.Page.Chapitre == 0 || e.Page.Page == 0)
             continue;
         const std::string texte = TexteComparaison(e.Texte);
-        if ((premier || texte != precedent) && k + 2 < kChamps) {
+        if ((premier || texte != precedent || e.Page.Chapitre != chapitre) && k + 2 < kChamps) {
             drapeaux[static_cast<size_t>(k + 2)] = e.Coche ? "O" : "N";
             ++k;
         }
         premier = false;
         precedent = texte;
+        chapitre = e.Page.Chapitre;
     }
     if (!present)
         return {};
@@ -50,9 +52,13 @@ void TListePages::Coche(size_t index, bool etat)
         return;
     }
     const std::string titre = TexteComparaison(Entrees[index].Texte);
-    for (size_t i = index + 1; i < Entrees.size() && estPage(i) && TexteComparaison(Entrees[i].Texte) == titre; ++i)
+    const int chapitre = Entrees[index].Page.Chapitre;
+    const auto memeChapitre = [&](size_t i) {
+        return estPage(i) && Entrees[i].Page.Chapitre == chapitre && TexteComparaison(Entrees[i].Texte) == titre;
+    };
+    for (size_t i = index + 1; i < Entrees.size() && memeChapitre(i); ++i)
         Entrees[i].Coche = etat;
-    for (size_t i = index; i-- > 0 && estPage(i) && TexteComparaison(Entrees[i].Texte) == titre;)
+    for (size_t i = index; i-- > 0 && memeChapitre(i);)
         Entrees[i].Coche = etat;
 }
 

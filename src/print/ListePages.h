@@ -24,8 +24,10 @@ struct EntreePage {
 // The chapter selection of a document rebuilt from the ticks of its
 // entries: the kind code, "1", one flag per chapter in page order ("O"
 // ticked, "N" not; a chapter is a run of consecutive pages with the same
-// title and follows the tick of its first page; pages of chapter 0 make
-// none), then one more "N"; each followed by a comma, at most 64 fields.
+// title and the same chapter number, and follows the tick of its first
+// page; pages of chapter 0 make none), then one more "N"; each followed by
+// a comma, at most 64 fields. Two chapters of one title (one per person,
+// say) thus keep a flag each.
 // Empty when the list holds no entry of the document.
 std::string ReconstruitSelection(const std::vector<EntreePage>& entrees, int document, const std::string& code);
 
@@ -34,8 +36,9 @@ std::string ReconstruitSelection(const std::vector<EntreePage>& entrees, int doc
 std::string TexteComparaison(const std::string& texte);
 
 // The page list of the preview and how ticks spread over it: a chapter's
-// pages (consecutive pages with the same title) are ticked as one, a header
-// ticks its document. No widget here: the form shows this model.
+// pages (consecutive pages with the same title and chapter number) are
+// ticked as one, a header ticks its document. No widget here: the form
+// shows this model.
 class TListePages {
 public:
     std::vector<EntreePage> Entrees;
@@ -44,7 +47,7 @@ public:
     size_t Taille() const { return Entrees.size(); }
 
     // Ticks or unticks the entry and spreads the state: a page to the
-    // neighbouring pages of the same title, a header to its document's pages.
+    // neighbouring pages of its chapter, a header to its document's pages.
     void Coche(size_t index, bool etat);
     // Double click or Enter: the entry toggles and spreads.
     void Bascule(size_t index);

@@ -2,6 +2,7 @@
 
 #include "print/Timp_rtf_document.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,10 @@ public:
 
         int item = 4; // selection item that gates it
         int otherItem = 0; // a second item that also selects it; 0 none
+        // The items from `item` up to this one all select it (the divider
+        // line of a chapter drawn once per person, each under an item of
+        // its own); 0 none.
+        int lastItem = 0;
         int orientation = 0; // 0 portrait, 1 landscape
         std::function<void()> draw;
         bool listed = false; // the divider lists it with `label`
@@ -108,7 +113,10 @@ public:
     static bool selected(const std::vector<std::string>& items, int item);
     static bool selected(const std::vector<std::string>& items, const Chapter& chapitre)
     {
-        return selected(items, chapitre.item) || (chapitre.otherItem > 0 && selected(items, chapitre.otherItem));
+        for (int item = chapitre.item; item <= std::max(chapitre.item, chapitre.lastItem); ++item)
+            if (selected(items, item))
+                return true;
+        return chapitre.otherItem > 0 && selected(items, chapitre.otherItem);
     }
 
     // Selection memory, one table per document prefix. Entry 0 is the marker

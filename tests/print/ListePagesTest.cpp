@@ -45,6 +45,9 @@ TEST(ReconstruitSelection, TicksGiveOneFlagPerChapterOfEachDocument)
          "K,1,O,N,O,N,"},
         {"first page ticked, later unticked", liste({"#A", "x Intro/1", "x Un/2", "- Un/2"}), 0, "K,1,O,O,N,"},
         {"blanks do not split a chapter", liste({"#A", "x Un /2", "x  Un/2", "- Deux/3"}), 0, "K,1,O,N,N,"},
+        // One title, two chapter numbers (a chapter per person): a flag each.
+        {"same title, another chapter", liste({"#A", "x Intro/1", "x Un/3", "x Un/3", "- Un/5", "- Un/5"}), 0,
+         "K,1,O,O,N,N,"},
         {"pages of chapter 0 make no flag", liste({"#A", "x Intro/1", "- Erreur/0", "x Deux/3"}), 0,
          "K,1,O,O,N,"},
         {"header without pages", liste({"#A", "#B", "x Un/1"}), 0, "K,1,N,"},
@@ -94,6 +97,15 @@ TEST(TListePages, TicksSpreadOverAChapterAndAHeaderOverItsDocument)
         etats += e.Coche ? 'x' : '-';
     EXPECT_EQ(etats, "xxxxxx---");
 
+    // One title, two chapter numbers: a tick spreads over its own number.
+    l.Entrees = liste({"#A", "x Un/3", "x Un/3", "x Un/5", "x Un/5"});
+    l.Coche(3, false);
+    etats.clear();
+    for (const EntreePage& e : l.Entrees)
+        etats += e.Coche ? 'x' : '-';
+    EXPECT_EQ(etats, "xxx--");
+
+    l.Entrees = liste({"#A", "x Intro/1", "x Un/2", "x Un/2", "x Un/2", "x Deux/3", "#B", "x Un/1", "x Un/1"});
     EXPECT_EQ(l.IndexPageNumero(5), 5);
     EXPECT_EQ(l.IndexPageNumero(6), 7);
     EXPECT_EQ(l.PageAffichee(6), 6); // a header shows the page after it

@@ -43,11 +43,11 @@ inline PageDecochee pageDecochee(int document, const std::string& titre, const p
 }
 
 // Unticks, in each document's part of the page list, every other chapter (a
-// run of pages of one title, as a click spreads), from its first when
-// `premier`, else from its second. Headers are not clicked.
+// run of pages of one title and chapter number, as a click spreads), from
+// its first when `premier`, else from its second. Headers are not clicked.
 inline void decocheUnSurDeux(TListePages& liste, bool premier)
 {
-    int document = -1;
+    int document = -1, chapitre = 0;
     size_t rang = 0;
     std::string titre;
     for (size_t i = 0; i < liste.Entrees.size(); ++i) {
@@ -58,11 +58,12 @@ inline void decocheUnSurDeux(TListePages& liste, bool premier)
         if (e.Page.Document != document) {
             document = e.Page.Document;
             rang = 0;
-        } else if (texte != titre)
+        } else if (texte != titre || e.Page.Chapitre != chapitre)
             ++rang;
         else
             continue;
         titre = texte;
+        chapitre = e.Page.Chapitre;
         if ((rang % 2 == 0) == premier)
             liste.Coche(i, false);
     }
@@ -121,7 +122,8 @@ inline std::string differenceAvecEcranCoche(TRenduImpressions& rendu, const plat
         debut = a.corps.rfind('\n', debut == 0 ? 0 : debut - 1);
         debut = debut == std::string::npos ? 0 : a.corps.rfind('\n', debut == 0 ? 0 : debut - 1);
         debut = debut == std::string::npos ? 0 : debut + 1;
-        return ecart + "\non screen: " + a.corps.substr(debut, 80) + "\nprinted: " + b.corps.substr(debut, 80);
+        const auto extrait = [&](const std::string& corps) { return corps.substr(std::min(debut, corps.size()), 80); };
+        return ecart + "\non screen: " + extrait(a.corps) + "\nprinted: " + extrait(b.corps);
     }
     if (attendues.size() != imprimees.size())
         return std::to_string(attendues.size()) + " pages ticked on screen, " + std::to_string(imprimees.size())

@@ -7,18 +7,41 @@
 #include "services/DictionnaireImpression.h"
 #include "services/RowNumber.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Item 5 of the request selects every key person; within the print each
+// person has an item of its own from 5 on (the last item is shared past
+// it), so that the preview's rebuilt flags, one per person's pages, reach
+// each person through the memory.
+int itemPersonne(int personne)
+{
+    return std::min(4 + personne, ReportFrame::NombreItems);
+}
+
+} // namespace
 
 void TIMPPERT::Imprimer(const std::string& selection)
 {
     // Every item but "N" selects: written as "O" for the frame, so that the
-    // memory keeps the chapters the first rendering printed.
-    LanceImpressionMemorisee(selection, [](std::vector<std::string>& items) {
+    // memory keeps the chapters the first rendering printed; item 5 is
+    // given to each person's item.
+    LanceImpressionMemorisee(selection, [this](std::vector<std::string>& items) {
         for (size_t i = 2; i < items.size(); ++i)
             if (items[i] != "N")
                 items[i] = "O";
+        for (int p = 2, n = nombrePersonnes(); p <= n; ++p)
+            items[static_cast<size_t>(itemPersonne(p) - 1)] = items[4];
     });
+}
+
+// Read under the document's prefix: once the print has set it.
+int TIMPPERT::nombrePersonnes()
+{
+    return PartieEntiere(LitVariable("NBPERTE_HUMAINE")) - 1;
 }
 
 ReportFrame::Settings TIMPPERT::settings()
@@ -32,10 +55,12 @@ ReportFrame::Settings TIMPPERT::settings()
     s.dividerLine = LitVariable("NOMSOCIETE");
     s.chapters.emplace_back(4, 0, [this] { ChapitreDommage(); }).listedAs("Dommage");
     // The chapter numbers go up by 2 a person, whether printed or not.
-    const int personnes = PartieEntiere(LitVariable("NBPERTE_HUMAINE")) - 1;
-    s.chapters.emplace_back(5, 0, nullptr).listedAs("Homme clé").listOnly = true;
+    const int personnes = nombrePersonnes();
+    Chapter& ligne = s.chapters.emplace_back(5, 0, nullptr).listedAs("Homme clé");
+    ligne.listOnly = true;
+    ligne.lastItem = itemPersonne(personnes);
     for (int p = 1; p <= personnes; ++p)
-        s.chapters.emplace_back(5, 0, [this, p] { ChapitreHommeCle(rowNumber(p, 4), 1 + 2 * p); });
+        s.chapters.emplace_back(itemPersonne(p), 0, [this, p] { ChapitreHommeCle(rowNumber(p, 4), 1 + 2 * p); });
     return s;
 }
 
