@@ -111,6 +111,12 @@ public:
     // The items of a selection (64 texts; empty ones past the last).
     static std::vector<std::string> selectionItems(const std::string& selection);
     static bool selected(const std::vector<std::string>& items, int item);
+    // A selection the preview rebuilt from its page list (one flag per page
+    // group printed): it starts with the kind code, a request's with a flag.
+    bool selectionReconstruite(const std::string& selection) const
+    {
+        return !Code.empty() && selection.rfind(Code + ",", 0) == 0;
+    }
     static bool selected(const std::vector<std::string>& items, const Chapter& chapitre)
     {
         for (int item = chapitre.item; item <= std::max(chapitre.item, chapitre.lastItem); ++item)

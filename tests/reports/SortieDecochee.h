@@ -26,6 +26,15 @@ struct PageDecochee {
     bool operator==(const PageDecochee&) const = default;
 };
 
+// A divider page lists the chapters printed, so the output's lists the
+// ticked ones only and may take fewer pages: its first page is compared, by
+// title.
+inline bool pageIntercalaire(const std::string& titre)
+{
+    const std::string t = TexteComparaison(titre);
+    return t == "Entête de chapitre..." || t == "Page de garde";
+}
+
 inline PageDecochee pageDecochee(int document, const std::string& titre, const platform::page::RecordedPage& page)
 {
     PageDecochee p{document, TexteComparaison(titre), {}};
@@ -37,7 +46,7 @@ inline PageDecochee pageDecochee(int document, const std::string& titre, const p
             else
                 p.corps += t->text + "\n";
         }
-    if (!pied)
+    if (!pied || pageIntercalaire(titre))
         p.corps.clear();
     return p;
 }
@@ -74,16 +83,22 @@ inline void decocheUnSurDeux(TListePages& liste, bool premier)
 // same documents, same titles in order, same texts. Empty when they agree.
 inline std::string differenceAvecEcranCoche(TRenduImpressions& rendu, const platform::page::RecordedDocument& ecran)
 {
+    // The pages after the first of a divider run are left out on both sides.
+    const auto ajoute = [](std::vector<PageDecochee>& pages, PageDecochee p) {
+        if (!(pageIntercalaire(p.titre) && !pages.empty() && pages.back() == p))
+            pages.push_back(std::move(p));
+    };
     std::vector<PageDecochee> attendues;
     for (const EntreePage& e : rendu.ListePages.Entrees)
         if (!e.Entete && e.Disponible && e.Coche && e.Page.Page >= 1
             && static_cast<size_t>(e.Page.Page) <= ecran.pages.size())
-            attendues.push_back(pageDecochee(e.Page.Document, e.Texte, ecran.pages[static_cast<size_t>(e.Page.Page - 1)]));
+            ajoute(attendues, pageDecochee(e.Page.Document, e.Texte, ecran.pages[static_cast<size_t>(e.Page.Page - 1)]));
 
     platform::page::PageRecorder canevas;
     rendu.RenduSortie(canevas);
     const platform::page::RecordedDocument& sortie = canevas.document();
     std::vector<PageDecochee> imprimees;
+    size_t lignes = 0; // page lines of the output, one per page
     std::vector<std::string> champs;
     for (size_t rang = 0; rang < rendu.ListeDocuments.size(); ++rang) {
         const DocumentImpression& d = rendu.ListeDocuments[rang];
@@ -92,16 +107,15 @@ inline std::string differenceAvecEcranCoche(TRenduImpressions& rendu, const plat
                 continue;
             champs.clear();
             DecoupePointVirgule(rendu.ListeTitres[i], champs, 3);
-            const size_t n = imprimees.size();
-            if (n >= sortie.pages.size())
+            if (lignes >= sortie.pages.size())
                 return "more page lines than the output's " + std::to_string(sortie.pages.size()) + " pages";
-            imprimees.push_back(pageDecochee(static_cast<int>(rang), champs[0], sortie.pages[n]));
+            ajoute(imprimees, pageDecochee(static_cast<int>(rang), champs[0], sortie.pages[lignes++]));
         }
     }
     // A rendering that drew nothing leaves its blank first page.
-    const bool vide = imprimees.empty() && sortie.pages.size() == 1 && sortie.pages.front().ops.empty();
-    if (imprimees.size() != sortie.pages.size() && !vide)
-        return std::to_string(imprimees.size()) + " page lines for the output's " + std::to_string(sortie.pages.size())
+    const bool vide = lignes == 0 && sortie.pages.size() == 1 && sortie.pages.front().ops.empty();
+    if (lignes != sortie.pages.size() && !vide)
+        return std::to_string(lignes) + " page lines for the output's " + std::to_string(sortie.pages.size())
             + " pages";
     const auto decrit = [&](const PageDecochee& p) {
         const std::string code = p.document >= 0 && static_cast<size_t>(p.document) < rendu.ListeDocuments.size()

@@ -19,6 +19,12 @@ class TIMPRepartition : public ReportFrame {
 public:
     using ReportFrame::ReportFrame;
 
+    void Imprimer(const std::string& selection) override
+    {
+        reconstruite_ = selectionReconstruite(selection);
+        LanceImpression(selection);
+    }
+
     void ChapitreParametres();
     void ChapitreRepartitionBenefice();
     void ChapitreIncidenceIR();
@@ -52,6 +58,10 @@ public:
 
 protected:
     virtual bool gerant() const = 0;
+    // The item of the benefits synthesis: the request's `item` selects both
+    // syntheses; a selection the preview rebuilt gives each its page group's
+    // flag, the benefits' the next one.
+    int itemPrestations(int item) const { return reconstruite_ ? item + 1 : item; }
     // The family title, heading of every chapter.
     std::string famille() const;
     bool nouveauStyle() const;
@@ -91,6 +101,7 @@ public:
     static std::string renteAcquise(int ligne);
 
 private:
+    bool reconstruite_ = false;
     void referenceRetraite(Tsimpression& impression);
     // Label and value name of the contract parameters, printed with " %".
     static std::vector<std::pair<std::string, std::string>> parametresContrat();

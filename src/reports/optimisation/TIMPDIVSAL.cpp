@@ -15,6 +15,6 @@ ReportFrame::Settings TIMPDIVSAL::settings()
     s.chapters.emplace_back(8, 0, [this] { ChapitreIncidenceRetraite(); }).listedAs("Incidence sur la retraite");
     s.chapters.emplace_back(9, 0, [this] { ChapitreIncidencePrevoyance(); }).listedAs("Incidence sur la prévoyance");
     s.chapters.emplace_back(10, 0, [this] { ChapitreSynthese(); }).listedAs("Synthèse de la répartition");
-    s.chapters.emplace_back(10, 0, [this] { ChapitreSynthesePrestations(); });
+    s.chapters.emplace_back(itemPrestations(10), 0, [this] { ChapitreSynthesePrestations(); });
     return s;
 }

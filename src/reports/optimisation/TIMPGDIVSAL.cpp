@@ -20,7 +20,7 @@ ReportFrame::Settings TIMPGDIVSAL::settings()
     s.chapters.emplace_back(12, 0, [this] { ChapitreRevenuNetMadelin(); }).listedAs("Revenu net immédiat (Madelin)");
     s.chapters.emplace_back(13, 0, [this] { ChapitreIncidencePrevoyance(); }).listedAs("Incidence sur la prévoyance");
     s.chapters.emplace_back(14, 0, [this] { ChapitreSynthese(); }).listedAs("Synthèse de la répartition");
-    s.chapters.emplace_back(14, 0, [this] { ChapitreSynthesePrestations(); });
+    s.chapters.emplace_back(itemPrestations(14), 0, [this] { ChapitreSynthesePrestations(); });
     return s;
 }
 
