@@ -15,7 +15,6 @@
 #include "studies/CalculeEtudeCCA.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/RenduEtudeTest.h"
-#include "studies/SortieEtudeTest.h"
 
 #include <array>
 #include <string>
@@ -291,7 +290,7 @@ TEST_F(DocumentCCATest, TheCompanySideSwitchedOffPrintsNoPage)
     const RenduEtude r = rendEtude();
     const std::vector<std::string> chapitres = {"simulé;IWPIMPCCA;2"};
     EXPECT_EQ(r.chapitres, chapitres);
-    EXPECT_EQ(sortieEtude().chapitres, chapitres);
+    EXPECT_EQ(r.chapitresSortie, chapitres);
     EXPECT_FALSE(r.contient("Situation pour l'entreprise"));
     EXPECT_TRUE(r.contient("M. Jean DUPONT est détenteur d'un compte courant"));
     ReportFrame::VideMemoire();

@@ -15,7 +15,6 @@
 #include "studies/DocumentsEtude.h"
 #include "studies/EvaluationSociete.h"
 #include "studies/RenduEtudeTest.h"
-#include "studies/SortieEtudeTest.h"
 
 #include <string>
 #include <vector>
@@ -208,19 +207,17 @@ TEST_F(DocumentEvaluationTest, AnEmptyNetAssetListPrintsTheNetAssetsAtZero)
         SCOPED_TRACE(style2015);
         StyleImpression2015 = style2015;
         ReportFrame::VideMemoire();
+        // The output's pages are the screen's (rendEtude compares them).
         const RenduEtude r = rendEtude();
-        const SortieEtude sortie = sortieEtude();
         EXPECT_EQ(r.chapitres, std::vector<std::string>{"Evaluation patrimoniale (1)(en €);IWPIMPEVA;2"});
-        EXPECT_EQ(sortie.chapitres, r.chapitres);
+        EXPECT_EQ(r.chapitresSortie, r.chapitres);
         const std::string phrase = "l'actif net ne peut être détaillé et vaut 0.";
-        for (const std::string& texte : {r.texte, sortie.texte}) {
-            const size_t p = texte.find(enCapitales(phrase));
-            const size_t actif = texte.find(enCapitales(" Actif Net € 0 0 0 0 "));
-            EXPECT_NE(p, std::string::npos) << texte;
-            EXPECT_NE(actif, std::string::npos) << texte;
-            EXPECT_LT(p, actif);
-        }
-        const std::string pdf = blancsReduits(texteDuPdf(sortie.pages, dossier.path() / "actif-net.pdf"));
+        const size_t p = r.texte.find(enCapitales(phrase));
+        const size_t actif = r.texte.find(enCapitales(" Actif Net € 0 0 0 0 "));
+        EXPECT_NE(p, std::string::npos) << r.texte;
+        EXPECT_NE(actif, std::string::npos) << r.texte;
+        EXPECT_LT(p, actif);
+        const std::string pdf = texteDuPdfEtude(r, dossier.path() / "actif-net.pdf");
         if (!pdf.empty()) {
             EXPECT_NE(pdf.find("Actif Net € 0 0 0 0"), std::string::npos) << pdf;
         }
@@ -263,7 +260,7 @@ TEST_F(DocumentEvaluationTest, EachNetAssetChapterUnderItsOwnSwitch)
         ReportFrame::VideMemoire();
         const RenduEtude r = rendEtude();
         EXPECT_EQ(r.chapitres, c.chapitres);
-        EXPECT_EQ(sortieEtude().chapitres, c.chapitres);
+        EXPECT_EQ(r.chapitresSortie, c.chapitres);
         EXPECT_EQ(r.contient("Répartition par associé"), *c.associes == 'O');
     }
     ReportFrame::VideMemoire();

@@ -9,7 +9,6 @@
 #include "studies/PrevoyanceGlobale.h"
 #include "studies/PrevoyancePersonnelle.h"
 #include "studies/RenduEtudeTest.h"
-#include "studies/SortieEtudeTest.h"
 
 #include <array>
 #include <string>
@@ -165,7 +164,7 @@ TEST_F(PrevoyanceRenduTest, CollectiveDocumentsWithSomeSectionsUnticked)
     EXPECT_EQ(valeursAbsentes(r, p, "TXDC|TXDCNB1|TXDCLG1"), std::vector<std::string>{});
     EXPECT_EQ(valeursAbsentes(r, prefixe(23), "PRIC|PRICNB1|PRICLG1"), std::vector<std::string>{});
     EXPECT_FALSE(r.contient("Garanties décès"));
-    EXPECT_EQ(sortieEtude().chapitres, r.chapitres);
+    EXPECT_EQ(r.chapitresSortie, r.chapitres);
 
     // The titles alone: no chapter, so neither document, nor a divider.
     LibereVariables();
@@ -201,13 +200,12 @@ TEST_F(PrevoyanceRenduTest, PersonalChaptersUnderTheirSwitches)
         const RenduEtude r = rendEtude();
         EXPECT_EQ(r.requetes, (std::vector<std::string>{"IWIMPPREVP," + salarie, "IWIMPPREVP0," + gerant, "IWIMPPREVP," + prefixe(33)}));
         EXPECT_EQ(r.chapitres, chapitres);
-        const SortieEtude sortie = sortieEtude();
-        EXPECT_EQ(sortie.chapitres, chapitres);
+        EXPECT_EQ(r.chapitresSortie, chapitres);
         // The newer divider shows no name line.
         EXPECT_EQ(valeursAbsentes(r, gerant, style2015 ? "[ES]PREVOYCOLNB[123]|PREVOYNOM" : "[ES]PREVOYCOLNB[123]"),
                   std::vector<std::string>{});
         // The outputs print the self-employed tables of the person of category "9".
-        const std::string pdf = blancsReduits(texteDuPdf(sortie.pages, data.path() / "prevp-switches.pdf"));
+        const std::string pdf = texteDuPdfEtude(r, data.path() / "prevp-switches.pdf");
         if (!pdf.empty()) {
             EXPECT_NE(pdf.find("Capital invalidité"), std::string::npos) << pdf;
         }

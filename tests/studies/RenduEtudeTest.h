@@ -8,6 +8,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "platform/page/PageCanvas.h"
 #include "print/RenduImpressions.h"
+#include "print/ReportFrame.h"
 #include "print/Trtf_parseur.h"
 #include "reports/ReportBench.h"
 #include "reports/SortieRapports.h"
@@ -33,6 +34,7 @@ struct RenduEtude {
     // The same run drawn again by the preview's output (PDF, printer, Word),
     // with the selections rebuilt from the page list, every page ticked.
     platform::page::RecordedDocument sortie;
+    std::vector<std::string> chapitresSortie; // as `chapitres`, of the output's drawing
 
     // Whatever the case: titles print in capitals.
     bool contient(const std::string& valeur) const;
@@ -67,12 +69,14 @@ inline bool RenduEtude::contient(const std::string& valeur) const
     return texte.find(enCapitales(blancsReduits(valeur))) != std::string::npos;
 }
 
-// Draws every queued request (values sorted first): each kind has its class
-// and no document fails; no text over a footer and nothing off a page. The
+// Draws every queued request (values sorted first), a print run of its own
+// (the selection memory starts empty): each kind has its class and no
+// document fails; no text over a footer and nothing off a page. The
 // preview's output then draws the run again and, when `memeSortie`, prints
 // the screen's pages; else its pages pass the layout check too.
 inline RenduEtude rendEtude(bool memeSortie = true)
 {
+    ReportFrame::VideMemoire();
     TrieVariables();
     Trtf_parseur rtf;
     TRenduImpressions rendu(rtf);
@@ -94,6 +98,7 @@ inline RenduEtude rendEtude(bool memeSortie = true)
     platform::page::PageRecorder sortie;
     rendu.RenduSortie(sortie);
     r.sortie = sortie.document();
+    r.chapitresSortie = chapitresDuSommaire(rendu.ListeTitres);
     if (memeSortie) {
         EXPECT_EQ(differenceDePages(r.pages, r.sortie), "");
     }
