@@ -8,6 +8,8 @@
 #include "platform/text/Encodage.h"
 #include "print/ListePages.h"
 #include "print/RenduImpressions.h"
+#include "print/ReportFrame.h"
+#include "print/Trtf_parseur.h"
 #include "services/Conversions.h"
 
 #include <algorithm>
@@ -144,3 +146,29 @@ inline std::string differenceAvecEcranCoche(TRenduImpressions& rendu, const plat
             + " printed";
     return {};
 }
+
+// The same with every other chapter unticked first (`decocheUnSurDeux`); the
+// page list is put back after.
+inline std::string differenceUnSurDeux(TRenduImpressions& rendu, const platform::page::RecordedDocument& ecran,
+                                       bool premier)
+{
+    const TListePages garde = rendu.ListePages;
+    decocheUnSurDeux(rendu.ListePages, premier);
+    std::string difference = differenceAvecEcranCoche(rendu, ecran);
+    rendu.ListePages = garde;
+    return difference;
+}
+
+// A print run of its own as the preview starts it: the selection memory
+// empty, the screen drawn and the page list built.
+struct ApercuDecoche {
+    Trtf_parseur rtf;
+    TRenduImpressions rendu{rtf};
+    platform::page::PageRecorder ecran;
+
+    ApercuDecoche()
+    {
+        ReportFrame::VideMemoire();
+        rendu.ConstruitListePages(ecran);
+    }
+};

@@ -15,7 +15,6 @@
 #include "print/Grapheur.h"
 #include "print/Numerotation.h"
 #include "print/RenduImpressions.h"
-#include "print/ReportFrame.h"
 #include "print/Sorties.h"
 #include "print/SysVek.h"
 #include "print/TFORM_imp.h"
@@ -262,17 +261,9 @@ TEST_F(EtudeGenereeTest, ThePagesDoNotDependOnTheRtfBodyBeingKept)
     // pages left ticked, in both styles.
     for (bool style2015 : {false, true}) {
         StyleImpression2015 = style2015;
-        ReportFrame::VideMemoire();
-        Trtf_parseur r3;
-        TRenduImpressions rendu(r3);
-        platform::page::PageRecorder ecran;
-        rendu.ConstruitListePages(ecran);
-        for (bool premier : {true, false}) {
-            TListePages garde = rendu.ListePages;
-            decocheUnSurDeux(rendu.ListePages, premier);
-            EXPECT_EQ(differenceAvecEcranCoche(rendu, ecran.document()), "") << premier << style2015;
-            rendu.ListePages = garde;
-        }
+        ApercuDecoche a;
+        for (bool premier : {true, false})
+            EXPECT_EQ(differenceUnSurDeux(a.rendu, a.ecran.document(), premier), "") << premier << style2015;
     }
     StyleImpression2015 = false;
     const std::string document = word.Document();

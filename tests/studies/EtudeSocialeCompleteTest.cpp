@@ -367,13 +367,8 @@ TEST_F(EtudeSocialeCompleteTest, TheOutputsPrintThePagesLeftTicked)
         for (bool premier : {true, false}) {
             SCOPED_TRACE(std::string(style2015 ? "2015" : "older") + (premier ? ", odd chapters" : ", even chapters"));
             StyleImpression2015 = style2015;
-            ReportFrame::VideMemoire();
-            Trtf_parseur rtf;
-            TRenduImpressions rendu(rtf);
-            platform::page::PageRecorder ecran;
-            rendu.ConstruitListePages(ecran);
-            decocheUnSurDeux(rendu.ListePages, premier);
-            EXPECT_EQ(differenceAvecEcranCoche(rendu, ecran.document()), "");
+            ApercuDecoche a;
+            EXPECT_EQ(differenceUnSurDeux(a.rendu, a.ecran.document(), premier), "");
         }
 }
 

@@ -277,12 +277,9 @@ TEST(TIMPDIVSAL, BothDocumentsThroughTheDispatcher)
         TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
         rendu.ConstruitListePages(flux);
-        for (bool premier : {true, false}) {
-            TListePages garde = rendu.ListePages;
-            decocheUnSurDeux(rendu.ListePages, premier);
-            EXPECT_EQ(differenceAvecEcranCoche(rendu, flux.document()), "") << (premier ? "odd" : "even") << " chapters unticked";
-            rendu.ListePages = garde;
-        }
+        for (bool premier : {true, false})
+            EXPECT_EQ(differenceUnSurDeux(rendu, flux.document(), premier), "")
+                << (premier ? "odd" : "even") << " chapters unticked";
         ASSERT_EQ(rendu.ListeDocuments.size(), 2u);
         EXPECT_NE(dynamic_cast<TIMPDIVSAL*>(rendu.ListeDocuments[0].Document.get()), nullptr);
         EXPECT_NE(dynamic_cast<TIMPGDIVSAL*>(rendu.ListeDocuments[1].Document.get()), nullptr);

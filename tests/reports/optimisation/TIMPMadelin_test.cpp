@@ -303,12 +303,9 @@ TEST(TIMPMadelin, ThroughTheDispatcherAfterTheTransformationStudy)
         TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
         rendu.ConstruitListePages(flux);
-        for (bool premier : {true, false}) {
-            TListePages garde = rendu.ListePages;
-            decocheUnSurDeux(rendu.ListePages, premier);
-            EXPECT_EQ(differenceAvecEcranCoche(rendu, flux.document()), "") << (premier ? "odd" : "even") << " chapters unticked";
-            rendu.ListePages = garde;
-        }
+        for (bool premier : {true, false})
+            EXPECT_EQ(differenceUnSurDeux(rendu, flux.document(), premier), "")
+                << (premier ? "odd" : "even") << " chapters unticked";
         ASSERT_EQ(rendu.ListeDocuments.size(), 2u);
         EXPECT_NE(dynamic_cast<TIMPMadelin*>(rendu.ListeDocuments[1].Document.get()), nullptr) << "registered";
         for (const auto& d : rendu.ListeDocuments)

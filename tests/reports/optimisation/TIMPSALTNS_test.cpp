@@ -202,12 +202,9 @@ TEST(TIMPSALTNS, ThroughTheDispatcherWithFortyYears)
         TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
         rendu.ConstruitListePages(flux);
-        for (bool premier : {true, false}) {
-            TListePages garde = rendu.ListePages;
-            decocheUnSurDeux(rendu.ListePages, premier);
-            EXPECT_EQ(differenceAvecEcranCoche(rendu, flux.document()), "") << (premier ? "odd" : "even") << " chapters unticked";
-            rendu.ListePages = garde;
-        }
+        for (bool premier : {true, false})
+            EXPECT_EQ(differenceUnSurDeux(rendu, flux.document(), premier), "")
+                << (premier ? "odd" : "even") << " chapters unticked";
         ASSERT_EQ(rendu.ListeDocuments.size(), 1u);
         EXPECT_NE(dynamic_cast<TIMPSALTNS*>(rendu.ListeDocuments[0].Document.get()), nullptr);
         const std::vector<LayoutFault> fautes = layoutFaults(flux.document());
