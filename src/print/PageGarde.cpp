@@ -363,9 +363,11 @@ void bandeauClassique(Tsimpression& impression, const std::string& titre, const 
     canevas.gotoXY(canevas.xPos(), y);
     canevas.setItalic(false);
     traitsNoirs(canevas);
+    // The line under the band in the band's own font: the font the page
+    // began with (what the chapter before left) must not move the body.
+    canevas.newLine();
     policeCanevas(canevas, police);
     impression.forgetTrackedStyle();
-    canevas.newLine();
 
     bandeauClassiqueRtf(document.Rtf, titre, RemplaceCaractere(sousTitre, "@", " "));
     impression.AppliqueStyle("ANNULE");
