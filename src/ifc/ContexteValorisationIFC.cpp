@@ -1,9 +1,9 @@
 #include "ifc/ContexteValorisationIFC.h"
 
 #include "ifc/IndemniteDepart.h"
-#include "payroll/TableSalariesEtat.h"
 #include "pensions/CarriereClient.h"
 #include "services/ContexteDossier.h"
+#include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/tables/Enregistrement.h"
@@ -12,8 +12,6 @@ ContexteValorisationIFC::Rendus::Rendus()
     : clisoc_(CLISOC.save())
     , retsurco_(RETSURCO.save())
     , produits_(PRODUITS.save())
-    , categorie_(CategorieCourante)
-    , personne_(CodePersonneCourante)
 {
 }
 
@@ -22,8 +20,6 @@ ContexteValorisationIFC::Rendus::~Rendus()
     CLISOC.restore(clisoc_);
     RETSURCO.restore(retsurco_);
     PRODUITS.restore(produits_);
-    CategorieCourante = categorie_;
-    CodePersonneCourante = personne_;
 }
 
 ContexteValorisationIFC::ContexteValorisationIFC()
@@ -31,6 +27,7 @@ ContexteValorisationIFC::ContexteValorisationIFC()
     // then the statements' (the PLAFSECU buffer ends as the statements leave it).
     : plafondEtude_(LitPlafondSecu(AnneeParametres))
     , etats_(ContexteEtats::lu())
+    , societe_(SocieteEtat::lue())
     , facteurs_(FacteursSociete::lus())
     , aujourdhui_(DateDuJour(0))
 {
@@ -48,11 +45,18 @@ std::optional<double> ContexteValorisationIFC::rubrique82001(const std::string& 
     return rubriques82001_->montant(personne);
 }
 
-long double ContexteValorisationIFC::chargesPatronales(const SalarieIFC& s, double salaire) const
+std::function<long double(double)> ContexteValorisationIFC::chargesPatronales(const SalarieIFC& s) const
 {
-    CalculeEtatRemuneration(etats_, etats_.tauxCategorie(s.categorie), s.categorie, CodePersonneCourante, "", "",
-                            salaire, 0, 0, s.dirigeantEtat);
-    return TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
+    return [this, &s, personne = std::optional<PersonneEtat>()](double salaire) mutable {
+        if (!personne) {
+            const std::string code = NettoieChaine(s.code, 2);
+            personne = etats_.personne(code, s.categorie, s.dirigeantEtat ? *s.dirigeantEtat : DirigeantEtat(code));
+        }
+        RemunerationEtat paie;
+        paie.salaire = salaire;
+        const ResultatEtatSalarie etat = DresseEtatSalarie(etats_, societe_, *personne, paie, false);
+        return static_cast<long double>(etat.etat.totaux().MontantPatronal.valeur());
+    };
 }
 
 TResultatIndemnite ContexteValorisationIFC::indemnite(const SalarieIFC& s, int16_t age,
@@ -64,6 +68,6 @@ TResultatIndemnite ContexteValorisationIFC::indemnite(const SalarieIFC& s, int16
     BaseIndemniteIFC base;
     base.aujourdhui = aujourdhui_;
     base.plafondEtude = plafondEtude_;
-    base.chargesPatronales = [this, &s](double salaire) { return chargesPatronales(s, salaire); };
+    base.chargesPatronales = chargesPatronales(s);
     return IndemniteIFC(s, age, regles, base);
 }

@@ -7,6 +7,7 @@
 #include "services/tables/HF.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,15 +24,15 @@ struct SalarieIFC;
 //   the open company's row) and the survivors of the mortality table;
 // - the ceiling of the study year that the agreement rules use
 //   (AnneeParametres) and what the statements read once (the annual ceiling
-//   of the working year, the general rates, the rates of each category);
+//   of the working year, the general rates, the rates of each category)
+//   and the company values they read (SocieteEtat);
 // - the amounts of rubric 82001 of the company's persons, read in one walk
 //   the first time a person is prepared;
 // - the engine's memory of keyed reads (MemoLecturesHF): the persons, their
 //   rubrics and the agreement rows the run reads again come from memory.
 //
 // The buffers of the persons' rows that a run reads (CLISOC, RETSURCO,
-// PRODUITS), CategorieCourante and CodePersonneCourante are given back at
-// its end as the caller left them.
+// PRODUITS) are given back at its end as the caller left them.
 class ContexteValorisationIFC {
 public:
     ContexteValorisationIFC();
@@ -40,6 +41,7 @@ public:
 
     const FacteursSociete& facteurs() const { return facteurs_; }
     const ContexteEtats& etats() const { return etats_; }
+    const SocieteEtat& societe() const { return societe_; }
     double plafondEtude() const { return plafondEtude_; }
     const std::string& aujourdhui() const { return aujourdhui_; }
 
@@ -47,12 +49,14 @@ public:
     // company, from the company's rubrics read the first time; nothing when
     // the person's rubric is to be read (a key the table does not hold).
     std::optional<double> rubrique82001(const std::string& personne);
-    // The employer total of the statement of the prepared person `s` (code
-    // CodePersonneCourante) on the yearly pay `salaire`, at the current rates
-    // of its category.
-    long double chargesPatronales(const SalarieIFC& s, double salaire) const;
-    // The indemnity of the prepared person `s` (code CodePersonneCourante)
-    // leaving at `age` under `regles`, on what the run has read.
+    // The employer total of the statement of the prepared person `s` on a
+    // yearly pay, not simulated, at the current rates of its category: the
+    // statement as a value, on what the run has read. The person's rates,
+    // plans and (unless the run knows it: s.dirigeantEtat) its row are read
+    // by its first statement. `s` must outlive the function.
+    std::function<long double(double salaire)> chargesPatronales(const SalarieIFC& s) const;
+    // The indemnity of the prepared person `s` leaving at `age` under
+    // `regles`, on what the run has read.
     TResultatIndemnite indemnite(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles) const;
     // The category's rates have been read during the run.
     bool tauxCharges(const std::string& categorie) const;
@@ -68,12 +72,12 @@ private:
 
     private:
         std::vector<uint8_t> clisoc_, retsurco_, produits_;
-        std::string categorie_, personne_;
     };
     Rendus rendus_;
     MemoLecturesHF lectures_;
     double plafondEtude_ = 0;
     ContexteEtats etats_;
+    SocieteEtat societe_;
     FacteursSociete facteurs_;
     std::string aujourdhui_;
     std::optional<MontantsRubrique> rubriques82001_;

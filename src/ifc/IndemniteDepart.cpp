@@ -65,10 +65,10 @@ std::string nomSalarie(const SalarieIFC& s)
     return nom.empty() ? NettoieChaine(s.code, 3) : nom;
 }
 
-// The amount of rubric 82001 of CodePersonneCourante, read.
-double rubrique82001()
+// The amount of rubric 82001 of `personne`, read.
+double rubrique82001(const std::string& personne)
 {
-    LitRubriquesSurcomplementaires("", CodeSocieteCourante, CodePersonneCourante, kRubriqueArticle82);
+    LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, kRubriqueArticle82);
     return RETSURCO.real(retsurco::MONTANT);
 }
 
@@ -80,7 +80,7 @@ bool prepareSalarie(bool dejaLu, std::vector<std::string>* avertissements)
 {
     SalarieIFC s = SalarieIFCDuTampon(dejaLu || litSalarie(CodePersonneCourante));
     const int32_t numero = HNumEnr();
-    PrepareSalarieIFC(s, avertissements);
+    PrepareSalarieIFC(s, CodePersonneCourante, avertissements);
     AnneeRetraiteSalarie = s.anneeRetraite;
     AgeRetraiteSalarie = s.ageRetraite;
     CategorieCourante = s.categorie;
@@ -92,12 +92,13 @@ bool prepareSalarie(bool dejaLu, std::vector<std::string>* avertissements)
 
 } // namespace
 
-void PrepareSalarieIFC(SalarieIFC& s, std::vector<std::string>* avertissements)
+void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, std::vector<std::string>* avertissements)
 {
-    PrepareSalarieIFC(s, rubrique82001(), avertissements);
+    PrepareSalarieIFC(s, personne, rubrique82001(personne), avertissements);
 }
 
-void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001, std::vector<std::string>* avertissements)
+void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubrique82001,
+                       std::vector<std::string>* avertissements)
 {
     s.modifie = false;
     const bool trouve = s.trouve;
@@ -124,7 +125,7 @@ void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001, std::vector<std::str
     }
     if (trouve && s.ageVolontaire == 0 && s.ageMiseRetraite == 0) {
         if (s.anneesCotisees == 0) {
-            const int32_t trimestres = TrimestresActivite(CodePersonneCourante, CodeSocieteCourante);
+            const int32_t trimestres = TrimestresActivite(personne, CodeSocieteCourante);
             const double dansEntreprise = std::floor(annees(s.entree, DateDuJour(0)) * 4);
             const double avant = std::max(0.0, std::floor(trimestres - dansEntreprise) / 4);
             s.anneesCotisees = static_cast<int16_t>(std::floor(avant));
@@ -335,7 +336,7 @@ bool ChargeSalarieIFCLu(std::vector<std::string>* avertissements)
 SalarieIFC SalariePrepareIFC()
 {
     SalarieIFC s = SalarieIFCDuTampon(true);
-    s.rubrique82001 = static_cast<float>(rubrique82001());
+    s.rubrique82001 = static_cast<float>(rubrique82001(CodePersonneCourante));
     AgeRetraiteIFC(s.naissance, s.anneesCotisees, s.entree, s.anneeRetraite, s.ageRetraite);
     return s;
 }

@@ -69,15 +69,17 @@ std::vector<int> RubriquesCopieSalarieIFC();
 // fields set (numbers, as in Champs.h).
 std::vector<int> CopieSalarieIFC(const SalarieIFC& s);
 
-// The preparation of a person read already, for CodePersonneCourante of
-// CodeSocieteCourante: the amount of rubric 82001, the missing agreement
-// code, qualification or departure ages filled in `s` (s.modifie set; nothing
-// written), the full-pension age and year. Questionable inputs add a warning
-// naming the person to `avertissements` (none kept when null).
-void PrepareSalarieIFC(SalarieIFC& s, std::vector<std::string>* avertissements);
+// The preparation of a person read already, whose rubrics and periods are
+// those of the code `personne` in CodeSocieteCourante: the amount of rubric
+// 82001, the missing agreement code, qualification or departure ages filled
+// in `s` (s.modifie set; nothing written), the full-pension age and year.
+// Questionable inputs add a warning naming the person to `avertissements`
+// (none kept when null).
+void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, std::vector<std::string>* avertissements);
 // The same with the amount of the person's rubric 82001 given (a run reads
 // the company's rubrics once: MontantsRubrique).
-void PrepareSalarieIFC(SalarieIFC& s, double rubrique82001, std::vector<std::string>* avertissements);
+void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubrique82001,
+                       std::vector<std::string>* avertissements);
 
 // The single-person path. Prepares CodePersonneCourante of
 // CodeSocieteCourante: reads the person into the CLISOC buffer (cleared when

@@ -105,16 +105,16 @@ std::optional<Indemnite> valorise(ContexteValorisationIFC& run, Conventions& con
                                   const DirigeantsParCle& lignes, EcrituresSalariesIFC& ecritures,
                                   PersonneSociete& p, std::vector<std::string>& avertissements)
 {
-    CodePersonneCourante = NettoieChaine(p.salarie.code, 2);
-    if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
-        PrepareSalarieIFC(p.salarie, *rubrique, &avertissements);
+    const std::string code = NettoieChaine(p.salarie.code, 2);
+    if (const std::optional<double> rubrique = run.rubrique82001(code))
+        PrepareSalarieIFC(p.salarie, code, *rubrique, &avertissements);
     else
-        PrepareSalarieIFC(p.salarie, &avertissements);
+        PrepareSalarieIFC(p.salarie, code, &avertissements);
     if (p.salarie.modifie && !ecritures.ecrit(p.numero, p.cle, p.lus, p.salarie))
         return std::nullopt;
     Indemnite i;
     i.regles = &conventions.regles(p.salarie.convention);
-    p.salarie.dirigeantEtat = lignes.dirigeant(p.premiere, p.cle, CleEtatPersonne(CodePersonneCourante));
+    p.salarie.dirigeantEtat = lignes.dirigeant(p.premiere, p.cle, CleEtatPersonne(code));
     i.resultat = run.indemnite(p.salarie, p.salarie.ageDepart(), *i.regles);
     return i;
 }
@@ -215,7 +215,6 @@ ResultatValorisationIFC ValoriseIFC()
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     const std::string aujourdhui = DateDuJour(0);
     const std::string anneeTravail = Gauche(aujourdhui, 4);
-    const std::string personneCourante = CodePersonneCourante;
 
     ContexteValorisationIFC run;
     Conventions conventions;
@@ -323,7 +322,6 @@ ResultatValorisationIFC ValoriseIFC()
         resultat.entrees.clear();
         resultat.avertissements.clear();
     }
-    CodePersonneCourante = personneCourante;
     return resultat;
 }
 

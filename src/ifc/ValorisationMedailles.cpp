@@ -234,19 +234,18 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
     const auto valorise = [&](size_t rang) {
         PersonneSociete& p = personnes[rang];
         SalarieIFC& s = p.salarie;
-        CodePersonneCourante = NettoieChaine(s.code, 2);
-        if (const std::optional<double> rubrique = run.rubrique82001(CodePersonneCourante))
-            PrepareSalarieIFC(s, *rubrique, nullptr);
+        const std::string code = NettoieChaine(s.code, 2);
+        if (const std::optional<double> rubrique = run.rubrique82001(code))
+            PrepareSalarieIFC(s, code, *rubrique, nullptr);
         else
-            PrepareSalarieIFC(s, nullptr);
+            PrepareSalarieIFC(s, code, nullptr);
         if (s.modifie && !ecritures.ecrit(p.numero, p.cle, p.lus, s))
             return false;
-        s.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(CodePersonneCourante));
+        s.dirigeantEtat = lignes.dirigeant(p.cle, CleEtatPersonne(code));
         // The statements run on the rates of the person's own category, read
         // by its first statement.
-        const auto patronal = [&](double salaire) { return run.chargesPatronales(s, salaire); };
-        std::optional<R_SALMed> ligne
-            = medailles(s, parametres, ancienneteEntreprise, run.facteurs(), run.aujourdhui(), patronal);
+        std::optional<R_SALMed> ligne = medailles(s, parametres, ancienneteEntreprise, run.facteurs(),
+                                                  run.aujourdhui(), run.chargesPatronales(s));
         if (ligne)
             lignesValuees.push_back(std::move(*ligne));
         valorisees.push_back({passe(s), rang, ligne ? lignesValuees.size() : 0});

@@ -33,9 +33,6 @@ CotisationsChomage CotisationsChomageTheoriques;
 
 namespace {
 
-// PERCO record: employer top-up of the year, as in the other plan records.
-constexpr size_t kOctetAbondementPERCO = 1271;
-
 constexpr int P = TripletTaux::Patronal;
 constexpr int S = TripletTaux::Salarial;
 
@@ -49,82 +46,9 @@ bool arrondiNegatif(double v)
     return Arrondi(v) < 0;
 }
 
-// The employer and employee shares of a general entry: the run's, or read
-// from the working block.
-double tauxPatronal(const TauxGenerauxEtat* taux, int entree)
-{
-    return taux ? taux->patronal[static_cast<size_t>(entree)] : TauxPatronalGeneral(entree);
-}
-
-double tauxSalarial(const TauxGenerauxEtat* taux, int entree)
-{
-    return taux ? taux->salarial[static_cast<size_t>(entree)] : TauxSalarialGeneral(entree);
-}
-
-// A contribution on `base` at those rates. AjouteLigneEtat writes nothing
-// without a rate or for a base not above 0: such a line is not asked for.
-void ligne(std::string_view code, const LibelleLigne& texte, double base, double patronal, double salarial)
-{
-    if (base <= 0 || (patronal == 0 && salarial == 0))
-        return;
-    AjouteLigneEtat(code, texte, base, patronal, salarial);
-}
-
-// A contribution of an entry of the general block on `base`.
-void general(const TauxGenerauxEtat* taux, std::string_view code, const LibelleLigne& texte, double base, int entree)
-{
-    ligne(code, texte, base, tauxPatronal(taux, entree), tauxSalarial(taux, entree));
-}
-
-// A contribution of a category rate on `base`.
-void categorie(std::string_view code, const LibelleLigne& texte, double base, const TauxCategorieEtat::Parts& taux)
-{
-    ligne(code, texte, base, taux.patronal, taux.salarial);
-}
-
 TauxCategorieEtat::Parts parts(const RecordBuffer& taux, int champ)
 {
     return {taux.real(champ, P), taux.real(champ, S)};
-}
-
-// TotalLignesEtat of a code of two ASCII characters over the lines from
-// `premiere` on: the same for a code none of whose lines lies before.
-float totalDepuis(int premiere, const char* code, uint8_t montants)
-{
-    float total = 0;
-    for (int i = premiere; i <= NbSalariesEtat; ++i) {
-        const LigneEtat& ligne = TableSalariesEtat[i];
-        if (ligne.CodeOctets[0] != 2 || ligne.CodeOctets[1] != static_cast<uint8_t>(code[0])
-            || ligne.CodeOctets[2] != static_cast<uint8_t>(code[1]))
-            continue;
-        if (montants & 1)
-            total += static_cast<float>(ligne.MontantSalarial.valeur());
-        if (montants & 2)
-            total += static_cast<float>(ligne.MontantPatronal.valeur());
-    }
-    return total;
-}
-
-// The totals of a code: within a run, over the lines of its section (from
-// `premiere` on); otherwise over the whole statement.
-float total(bool section, int premiere, const char* code, uint8_t montants)
-{
-    return section ? totalDepuis(premiere, code, montants) : TotalLignesEtat(code, montants);
-}
-
-float employeur(bool section, int premiere, std::initializer_list<const char*> codes)
-{
-    float somme = 0;
-    for (const char* code : codes)
-        somme += total(section, premiere, code, 2);
-    return somme;
-}
-
-float abondementPERCO()
-{
-    float valeur;
-    std::memcpy(&valeur, ProduitPERCO.octets.data() + kOctetAbondementPERCO, sizeof valeur);
-    return valeur;
 }
 
 bool ascii(std::string_view texte)
@@ -146,35 +70,6 @@ std::string clePersonne(const std::string& personne)
     cle.append(code.substr(0, 9)).resize(9, ' ');
     cle.append(societe, 0, 8).resize(17, ' ');
     return cle;
-}
-
-} // namespace
-
-namespace {
-
-// The rates of a statement: those of a run's category (`taux`, not
-// simulated), or those of the rate buffers (CategorieCourante, EtatSimule).
-struct TauxEtat {
-    const TauxCategorieEtat* taux = nullptr;
-    const std::string& categorie;
-    bool simule = false;
-};
-
-void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                 double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
-                 const ContexteEtats* run, const TauxEtat& tauxEtat, std::optional<bool> dirigeantConnu);
-
-void etatRemuneration(const ContexteEtats* run, const TauxEtat& tauxEtat, const std::string& Personne,
-                      const std::string& Drapeau1, const std::string& Drapeau2, double Salaire, double Art82a,
-                      double Art82b, std::optional<bool> dirigeant)
-{
-    ExcedentSocial = 0;
-    ExcedentFiscal = 0;
-    etatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 1, ExcedentFiscal, ExcedentSocial, run, tauxEtat,
-                dirigeant);
-    if (Arrondi(ExcedentSocial) > 1)
-        etatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, 2, ExcedentFiscal, ExcedentSocial, run,
-                    tauxEtat, dirigeant);
 }
 
 } // namespace
@@ -231,8 +126,27 @@ ContexteEtats ContexteEtats::lu()
     c.plafondAnnuelSecu = PlafondAnnuelSecu();
     c.taux = TauxGenerauxEtat::lus();
     c.annee = Gauche(DateDuJour(0), 4);
-    c.anneeNulle = EntierEnChaine(0, 4) == c.annee;
     return c;
+}
+
+PersonneEtat ContexteEtats::personne(const std::string& code, const std::string& categorie, bool dirigeant) const
+{
+    PersonneEtat p;
+    p.dirigeant = dirigeant;
+    p.categorie = categorie;
+    p.taux = tauxCategorie(categorie);
+    p.abondements = LitAbondementsEtat(code, false, annee, &produits());
+    return p;
+}
+
+SocieteEtat SocieteEtat::lue()
+{
+    SocieteEtat s;
+    s.effectif = SOCIETE.integer(societe::TOTEFF, 1);
+    s.taxeSalaires = SOCIETE.text(societe::TAXESAL) == "1";
+    s.article36CommeCadres = SOCIETE.text(societe::StatutArticle36) == "1";
+    s.proportionTaxeSalaires = ProportionTaxeSalaires;
+    return s;
 }
 
 TauxGenerauxEtat TauxGenerauxEtat::lus()
@@ -319,147 +233,130 @@ LibellesEtatSalarie::LibellesEtatSalarie()
 {
 }
 
-void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                             double Salaire, double Art82a, double Art82b)
-{
-    etatRemuneration(nullptr, {nullptr, CategorieCourante, EtatSimule}, Personne, Drapeau1, Drapeau2, Salaire, Art82a,
-                     Art82b, std::nullopt);
-}
-
-void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
-                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
-                             std::optional<bool> dirigeant)
-{
-    etatRemuneration(&run, {nullptr, CategorieCourante, EtatSimule}, Personne, Drapeau1, Drapeau2, Salaire, Art82a,
-                     Art82b, dirigeant);
-}
-
-void CalculeEtatRemuneration(const ContexteEtats& run, const TauxCategorieEtat& taux, const std::string& categorie,
-                             const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                             double Salaire, double Art82a, double Art82b, std::optional<bool> dirigeant)
-{
-    etatRemuneration(&run, {&taux, categorie, false}, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b,
-                     dirigeant);
-}
-
-void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
-                        const ContexteEtats* run, std::optional<bool> dirigeantConnu)
-{
-    etatSalarie(Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, Passe, Fiscal, Social, run,
-                {nullptr, CategorieCourante, EtatSimule}, dirigeantConnu);
-}
-
 namespace {
 
-void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                 double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
-                 const ContexteEtats* run, const TauxEtat& tauxEtat, std::optional<bool> dirigeantConnu)
-{
-    const bool simule = tauxEtat.simule;
-    const std::string& categorieCourante = tauxEtat.categorie;
-    // The labels and general rates: the run's, or this statement's own.
-    // (On the heap: a statement's frame holding their room would clear it.)
-    std::unique_ptr<const LibellesEtatSalarie> propres;
-    if (!run)
-        propres = std::make_unique<const LibellesEtatSalarie>();
-    const LibellesEtatSalarie& L = run ? run->libelles : *propres;
-    const TauxGenerauxEtat* g = run ? &run->taux : nullptr;
-    const bool section = run != nullptr;
-    // 1. The person (an ordinary employee when absent), the rates, the ceilings.
-    std::vector<uint8_t> personneSauvee;
-    bool dirigeant = false;
-    if (dirigeantConnu) {
-        dirigeant = *dirigeantConnu;
-    } else {
-        personneSauvee = CLISOC.save();
-        const std::string cle = clePersonne(Personne);
-        HLitRecherche("CLISOC", "CODCLISOC", cle);
-        if (HEnDehors() || CLISOC.keyText(1) != cle)
-            CLISOC.clear();
-        dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
+// One pass of a statement. Its employer and employee lines through these,
+// which write nothing without a rate or for a base not above 0 (such a line
+// is not asked for).
+class PasseEtat {
+public:
+    PasseEtat(const ContexteEtats& contexte, const SocieteEtat& societe, const PersonneEtat& personne,
+              ResultatEtatSalarie& resultat)
+        : L(contexte.libelles)
+        , g_(contexte.taux)
+        , societe_(societe)
+        , personne_(personne)
+        , r_(resultat)
+        , etat_(resultat.etat)
+        , plafond1_(contexte.plafondSecu)
+        , plafond4_(4.0 * plafond1_)
+        , plafond8_(8.0 * plafond1_)
+        , plafondAnnuel_(contexte.plafondAnnuelSecu)
+    {
     }
-    const RecordBuffer& taux = simule ? CharSocSimule : CharSocCourant;
-    if (!tauxEtat.taux && taux.size() == CHARSOC.size())
-        std::copy(taux.data(), taux.data() + taux.size(), CHARSOC.data());
-    // Article 83 and provident cover: the simulated rates when they hold any.
-    bool simule83 = false;
-    bool simulePrevoyance = false;
-    if (simule) {
-        double somme83 = 0;
-        for (int champ = charsoc::ART83_PSS; champ <= charsoc::ART83_TC; ++champ)
-            for (int rang = 1; rang <= 3; ++rang)
-                somme83 += CharSocSimule.real(champ, rang);
-        simule83 = Arrondi(somme83 * 1000) != 0;
-        double sommePrevoyance = 0;
-        for (int champ = charsoc::PREV_TA; champ <= charsoc::PREV_TC; ++champ)
-            sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
-        simulePrevoyance = sommePrevoyance != 0;
-    }
-    const TauxCategorieEtat C = tauxEtat.taux ? *tauxEtat.taux
-                                              : TauxCategorieEtat::lus(CHARSOC, simule83 ? CharSocSimule : CharSocCourant,
-                                                                       simulePrevoyance ? CharSocSimule : CharSocCourant);
-    if (run)
-        FixePlafondSecu(run->plafondSecu);
-    else
-        ChargePlafondSecu(AnneeParametres, "A");
-    EffaceEtat();
 
-    const int effectif = SOCIETE.integer(societe::TOTEFF, 1);
-    const bool onzeEtPlus = effectif >= SeuilEffectif11;
-    const bool cinquanteEtPlus = effectif >= SeuilEffectif50;
-    const bool soumis1 = Drapeau1 == "O";
-    const bool soumis2 = Drapeau2 == "O";
+    // Pass 1 computes the two excesses; pass 2 adds the social excess to the
+    // bases and writes the fiscal-excess line.
+    void calcule(const RemunerationEtat& paie, bool simule, int passe, float& Fiscal, float& Social);
+
+private:
+    void ligne(std::string_view code, const LibelleLigne& texte, double base, double patronal, double salarial)
+    {
+        if (base <= 0 || (patronal == 0 && salarial == 0))
+            return;
+        etat_.ajoute(code, texte, base, patronal, salarial);
+    }
+    // A contribution of an entry of the general block.
+    void general(std::string_view code, const LibelleLigne& texte, double base, int entree)
+    {
+        ligne(code, texte, base, patronal(entree), salarial(entree));
+    }
+    // A contribution of a category rate.
+    void categorie(std::string_view code, const LibelleLigne& texte, double base, const TauxCategorieEtat::Parts& taux)
+    {
+        ligne(code, texte, base, taux.patronal, taux.salarial);
+    }
+    double patronal(int entree) const { return g_.patronal[static_cast<size_t>(entree)]; }
+    double salarial(int entree) const { return g_.salarial[static_cast<size_t>(entree)]; }
+    float employeur(int premiere, std::initializer_list<const char*> codes) const
+    {
+        float somme = 0;
+        for (const char* code : codes)
+            somme += etat_.total(code, 2, premiere);
+        return somme;
+    }
+    TranchesPlafond tranches(double montant) const { return Tranches(montant, plafond1_, plafond4_, plafond8_); }
+
+    const LibellesEtatSalarie& L;
+    const TauxGenerauxEtat& g_;
+    const SocieteEtat& societe_;
+    const PersonneEtat& personne_;
+    ResultatEtatSalarie& r_;
+    EtatRemuneration& etat_;
+    const double plafond1_, plafond4_, plafond8_; // 1, 4 and 8 ceilings
+    const double plafondAnnuel_; // the PASS of the legal margins
+};
+
+void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, float& Fiscal, float& Social)
+{
+    const double Salaire = paie.salaire, Art82a = paie.art82a, Art82b = paie.art82b;
+    const bool soumis1 = paie.art82aSoumis;
+    const bool soumis2 = paie.art82bSoumis;
+    const bool dirigeant = personne_.dirigeant;
+    const TauxCategorieEtat& C = personne_.taux;
+    const std::string& categorieCourante = personne_.categorie;
+    const double PlafondSecu = plafond1_;
+    const bool onzeEtPlus = societe_.effectif >= SeuilEffectif11;
+    const bool cinquanteEtPlus = societe_.effectif >= SeuilEffectif50;
 
     // 2. 3. The running base; pass 2 adds the social excess and reports the fiscal one.
     const double E = Passe == 2 && arrondiPositif(Social) ? Social : 0.0;
     double B = Salaire + Art82a + Art82b + E;
     if (Passe == 2 && arrondiPositif(Fiscal))
-        AjouteLigneEtat("99", L.excedentFiscal, 0, 0, Fiscal, GenreLigneEtat::ExcedentFiscal);
+        etat_.ajoute("99", L.excedentFiscal, 0, 0, Fiscal, GenreLigneEtat::ExcedentFiscal);
 
     // 4. 5. Social security.
-    AjouteTitreEtat("00", L.titreSecurite);
+    etat_.ajouteTitre("00", L.titreSecurite);
     if (!soumis1)
         B -= Art82a;
     if (!soumis2)
         B -= Art82b;
-    RepartitTranchesPlafond(B);
-    ligne("02", L.maladie, B,
-          B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : tauxPatronal(g, Maladie),
-          tauxSalarial(g, Maladie));
-    general(g, "03", L.veuvage, B, Veuvage);
-    general(g, "04", L.vieillesse, TrancheA, VieillesseTrancheA);
-    general(g, "05", L.vieillesse, B, VieillesseTotalite);
+    TranchesPlafond t = tranches(B);
+    ligne("02", L.maladie, B, B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : patronal(Maladie),
+          salarial(Maladie));
+    general("03", L.veuvage, B, Veuvage);
+    general("04", L.vieillesse, t.A, VieillesseTrancheA);
+    general("05", L.vieillesse, B, VieillesseTotalite);
     if (!dirigeant)
-        AjouteMontantsEtat("06", L.reductionBasSalaire, -double(ReductionBasSalaire(B)), 0);
+        etat_.ajouteMontants("06", L.reductionBasSalaire, -double(ReductionBasSalaire(B, societe_.effectif)), 0);
     if (!dirigeant && B <= FamilleSeuilReduit)
         ligne("07", L.allocationsFamiliales, B, FamilleTauxReduit, 0);
     else
-        general(g, "07", L.allocationsFamiliales, B, AllocationsFamiliales);
+        general("07", L.allocationsFamiliales, B, AllocationsFamiliales);
     ligne("08", L.solidariteAutonomie, B, SolidariteAutonomie, 0);
     if (!dirigeant)
         ligne("09", L.dialogueSocial, B, DialogueSocial, 0);
     categorie("10", L.accidentTravail, B, C.accident);
     if (!cinquanteEtPlus)
-        general(g, "11", L.logementTrancheA, TrancheA, LogementTrancheA);
+        general("11", L.logementTrancheA, t.A, LogementTrancheA);
     else
-        general(g, "11", L.logementTotalite, B, LogementTotalite);
+        general("11", L.logementTotalite, B, LogementTotalite);
     if (onzeEtPlus)
         categorie("12", L.transport, B, C.transport);
 
     // 6. Unemployment: none for an executive director, whose theoretical
     // contributions are kept aside.
-    AjouteTitreEtat("00", L.blanc);
-    AjouteTitreEtat("00", L.titreChomage);
+    etat_.ajouteTitre("00", L.blanc);
+    etat_.ajouteTitre("00", L.titreChomage);
     if (dirigeant) {
-        CotisationsChomageTheoriques.Patronal = TrancheA * tauxPatronal(g, ChomageTrancheA)
-            + TrancheB * tauxPatronal(g, ChomageTrancheB) + (TrancheA + TrancheB) * tauxPatronal(g, AGS);
-        CotisationsChomageTheoriques.Salarial = TrancheA * tauxSalarial(g, ChomageTrancheA)
-            + TrancheB * tauxSalarial(g, ChomageTrancheB) + (TrancheA + TrancheB) * tauxSalarial(g, AGS);
+        CotisationsChomage c;
+        c.Patronal = t.A * patronal(ChomageTrancheA) + t.B * patronal(ChomageTrancheB) + (t.A + t.B) * patronal(AGS);
+        c.Salarial = t.A * salarial(ChomageTrancheA) + t.B * salarial(ChomageTrancheB) + (t.A + t.B) * salarial(AGS);
+        r_.chomageTheorique = c;
     } else {
-        general(g, "13", L.chomageA, TrancheA, ChomageTrancheA);
-        general(g, "14", L.chomageB, TrancheB, ChomageTrancheB);
-        general(g, "15", L.ags, TrancheA + TrancheB, AGS);
+        general("13", L.chomageA, t.A, ChomageTrancheA);
+        general("14", L.chomageB, t.B, ChomageTrancheB);
+        general("15", L.ags, t.A + t.B, AGS);
     }
 
     // 7. Complementary retirement.
@@ -467,64 +364,46 @@ void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const
         B -= Art82a;
     if (soumis2)
         B -= Art82b;
-    RepartitTranchesPlafond(B);
-    AjouteTitreEtat("00", L.blanc);
-    AjouteTitreEtat("00", L.titreRetraite);
-    categorie("16", L.unifieT1, TrancheA, C.unifieT1);
-    if (categorieCourante == "1" || (categorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1")) {
-        categorie("17", L.unifieT2, TrancheB + TrancheC, C.unifieT2);
+    t = tranches(B);
+    etat_.ajouteTitre("00", L.blanc);
+    etat_.ajouteTitre("00", L.titreRetraite);
+    categorie("16", L.unifieT1, t.A, C.unifieT1);
+    if (categorieCourante == "1" || (categorieCourante == "2" && societe_.article36CommeCadres)) {
+        categorie("17", L.unifieT2, t.B + t.C, C.unifieT2);
         if (B >= PlafondSecu)
-            general(g, "46", L.cet, TrancheA + TrancheB + TrancheC, CET);
-        ligne("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
-        ligne("44", L.cegT2, TrancheB + TrancheC, CegTranche2Patronal, CegTranche2Salarial);
+            general("46", L.cet, t.A + t.B + t.C, CET);
+        ligne("43", L.cegT1, t.A, CegTranche1Patronal, CegTranche1Salarial);
+        ligne("44", L.cegT2, t.B + t.C, CegTranche2Patronal, CegTranche2Salarial);
     } else {
         const double t2 = B <= PlafondSecu ? 0.0 : std::min(B, 3 * PlafondSecu) - PlafondSecu;
         categorie("16", L.auDelaPlafond, t2, C.unifieT2);
-        ligne("43", L.cegT1, TrancheA, CegTranche1Patronal, CegTranche1Salarial);
+        ligne("43", L.cegT1, t.A, CegTranche1Patronal, CegTranche1Salarial);
         ligne("44", L.cegT2, t2, CegTranche2Patronal, CegTranche2Salarial);
     }
     if (categorieCourante == "1")
-        general(g, "19", L.apec, TrancheA + TrancheB, APEC);
+        general("19", L.apec, t.A + t.B, APEC);
 
     // 8. Savings top-ups; FS is the base of the forfait social.
+    const AbondementsEtat& abondements = personne_.abondements;
     double FS = 0;
     if (simule) {
-        ChargeProduitPEE(Personne, "SIM", run ? &run->produits() : nullptr);
-        double a = ProduitPEE.abondement();
+        double a = abondements.pee;
         if (a > 0) {
             a = std::min(a, PlafondAbondementPEE);
             ligne("35", L.peeAbondement, a, 1, 0);
             FS += a;
         }
     } else {
-        // The loader reads the plan of the current person: this person's, here.
-        const std::string personneCourante = CodePersonneCourante;
-        CodePersonneCourante = Personne;
-        ChargeProduitPEEPEI(run ? &run->produits() : nullptr);
-        CodePersonneCourante = personneCourante;
-        const std::string annee = run ? run->annee : Gauche(DateDuJour(0), 4);
-        // Most entries hold the same year (0 when unused): each written once.
-        int32_t derniere = 0;
-        bool dansAnnee = run ? run->anneeNulle : EntierEnChaine(0, 4) == annee;
-        for (int i = 1; i <= TProduitPEEPEI::kEntrees; ++i) {
-            // A top-up of 0 adds no line and nothing to FS.
-            const double a = ProduitPEEPEI.abondement(i);
-            if (a == 0)
-                continue;
-            if (const int32_t an = ProduitPEEPEI.annee(i); an != derniere) {
-                derniere = an;
-                dansAnnee = EntierEnChaine(an, 4) == annee;
-            }
-            if (!dansAnnee)
-                continue;
+        // A negative top-up adds no line, but counts in FS.
+        for (const float abondement : abondements.peepei) {
+            const double a = abondement;
             ligne("35", L.peeAbondement, a, 1, 0);
             FS += a;
         }
     }
-    ChargeProduitPERCO(Personne, simule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
     double perco = 0;
-    if (abondementPERCO() > 0) {
-        perco = std::min<double>(abondementPERCO(), PlafondAbondementPERCO);
+    if (abondements.perco > 0) {
+        perco = std::min<double>(abondements.perco, PlafondAbondementPERCO);
         ligne("33", L.percoAbondement, perco, 1, 0);
         FS += perco;
         if (perco > SeuilContributionPERCO)
@@ -533,27 +412,25 @@ void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const
 
     // 9. 10. Article 82, on the pay alone.
     B -= E;
-    RepartitTranchesPlafond(B);
-    const int debut82 = NbSalariesEtat + 1;
-    AjouteMontantsEtat("21", L.article82, Art82a + Art82b, 0);
-    const float art82 = total(section, debut82, "21", 2);
+    t = tranches(B);
+    const int debut82 = etat_.nombre() + 1;
+    etat_.ajouteMontants("21", L.article82, Art82a + Art82b, 0);
+    const float art82 = etat_.total("21", 2, debut82);
 
     // 11. Article 83.
-    const int debut83 = NbSalariesEtat + 1;
+    const int debut83 = etat_.nombre() + 1;
     categorie("22", L.article83, PlafondSecu, C.article83);
-    categorie("23", L.article83A, TrancheA, C.article83A);
+    categorie("23", L.article83A, t.A, C.article83A);
     const double taux83A = C.totalArticle83A;
-    categorie("24", taux83A == 0 ? L.article83B : L.article83BSeule, TrancheB, C.article83B);
-    categorie("25", taux83A + C.totalArticle83B == 0 ? L.article83C : L.article83CSeule, TrancheC, C.article83C);
-    const float art83 = employeur(section, debut83, {"22", "23", "24", "25"});
-    const float margeSociale = run ? MargeSocialeRetraite(static_cast<float>(B), 0, run->plafondAnnuelSecu)
-                                   : MargeSocialeRetraite(static_cast<float>(B), 0);
+    categorie("24", taux83A == 0 ? L.article83B : L.article83BSeule, t.B, C.article83B);
+    categorie("25", taux83A + C.totalArticle83B == 0 ? L.article83C : L.article83CSeule, t.C, C.article83C);
+    const float art83 = employeur(debut83, {"22", "23", "24", "25"});
+    const float margeSociale = MargeSocialeRetraite(static_cast<float>(B), 0, plafondAnnuel_);
     FS += art83 <= margeSociale ? art83 : margeSociale;
 
     // 12. Excesses of supplementary pensions (first pass).
     // The ceiling of the legal margins (first pass).
-    const double pass = Passe != 1 ? 0 : run ? run->plafondAnnuelSecu
-                                             : PlafondAnnuelSecu();
+    const double pass = Passe != 1 ? 0 : plafondAnnuel_;
     if (Passe == 1) {
         const float p = static_cast<float>(perco);
         const float m = MargeSocialeRetraite(static_cast<float>(B), p, pass);
@@ -573,14 +450,14 @@ void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const
     }
 
     // 13. Provident cover.
-    AjouteTitreEtat("00", L.blanc);
-    AjouteTitreEtat("00", L.titrePrevoyance);
-    const int debutPrevoyance = NbSalariesEtat + 1;
-    categorie("26", L.decesT1, TrancheA, C.decesT1);
-    categorie("27", L.prevoyanceT2, TrancheB + TrancheC, C.prevoyanceT2);
+    etat_.ajouteTitre("00", L.blanc);
+    etat_.ajouteTitre("00", L.titrePrevoyance);
+    const int debutPrevoyance = etat_.nombre() + 1;
+    categorie("26", L.decesT1, t.A, C.decesT1);
+    categorie("27", L.prevoyanceT2, t.B + t.C, C.prevoyanceT2);
     categorie("29", L.complementaireMaladie, PlafondSecu, C.complementaireMaladie);
     const double RS = art83;
-    const float pe = employeur(section, debutPrevoyance, {"26", "27", "29"});
+    const float pe = employeur(debutPrevoyance, {"26", "27", "29"});
     const double PG = pe;
 
     // 14. Excesses of provident contributions (first pass).
@@ -588,8 +465,8 @@ void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const
         const float ms = MargeSocialePrevoyance(static_cast<float>(B), pe, pass);
         if (arrondiNegatif(ms))
             Social += std::fabs(ms);
-        const float pt = pe + total(section, debutPrevoyance, "26", 1) + total(section, debutPrevoyance, "27", 1)
-            + total(section, debutPrevoyance, "29", 1);
+        const float pt = pe + etat_.total("26", 1, debutPrevoyance) + etat_.total("27", 1, debutPrevoyance)
+            + etat_.total("29", 1, debutPrevoyance);
         const float mf = MargeFiscalePrevoyance(static_cast<float>(B), pt, pass);
         if (arrondiNegatif(mf))
             Fiscal += std::fabs(mf);
@@ -601,33 +478,28 @@ void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const
     if (soumis2)
         B += Art82b;
     B += E;
-    RepartitTranchesPlafond(B);
-    AjouteTitreEtat("00", L.blanc);
-    AjouteTitreEtat("00", L.titreTaxes);
+    etat_.ajouteTitre("00", L.blanc);
+    etat_.ajouteTitre("00", L.titreTaxes);
     if (cinquanteEtPlus)
-        general(g, "30", L.construction, B, Construction);
-    general(g, "31", L.apprentissage, B, Apprentissage);
-    general(g, "32", L.formation, B, onzeEtPlus ? FormationOnzeEtPlus : FormationMoinsDeOnze);
+        general("30", L.construction, B, Construction);
+    general("31", L.apprentissage, B, Apprentissage);
+    general("32", L.formation, B, onzeEtPlus ? FormationOnzeEtPlus : FormationMoinsDeOnze);
 
     // 16. Forfait social and payroll tax.
     if (!soumis1)
         B += Art82a;
     if (!soumis2)
         B += Art82b;
-    RepartitTranchesPlafond(B);
     if (onzeEtPlus) {
-        general(g, "42", L.forfaitPrevoyance, PG, ForfaitPrevoyance);
+        general("42", L.forfaitPrevoyance, PG, ForfaitPrevoyance);
         if (arrondiPositif(FS))
             ligne("50", L.forfaitSocial, FS, ForfaitSocial, 0);
     }
-    if (SOCIETE.text(societe::TAXESAL) == "1") {
-        if (Arrondi(ProportionTaxeSalaires * 10000.0) == 0)
-            ProportionTaxeSalaires = 1.0f;
-        AjouteMontantsEtat("47", L.taxeSalaires, CalculeTaxeSalaires(B), 0);
-    }
+    if (societe_.taxeSalaires)
+        etat_.ajouteMontants("47", L.taxeSalaires, CalculeTaxeSalaires(B, societe_.proportionTaxe()), 0);
 
     // 17. CSG and CRDS.
-    AjouteTitreEtat("00", L.blanc);
+    etat_.ajouteTitre("00", L.blanc);
     const struct {
         std::string_view code;
         const LibellesEtatSalarie::Contribution& libelles;
@@ -638,30 +510,152 @@ void etatSalarie(const std::string& Personne, const std::string& Drapeau1, const
         {"41", L.crds, CRDS},
     };
     for (const auto& c : contributions) {
-        if (B < Plafond4) {
-            general(g, c.code, c.libelles.texte, AssietteCsgCrds * B, c.entree);
+        if (B < plafond4_) {
+            general(c.code, c.libelles.texte, AssietteCsgCrds * B, c.entree);
         } else {
-            general(g, c.code, c.libelles.jusquA4, AssietteCsgCrds * Plafond4, c.entree);
-            general(g, c.code, c.libelles.auDelaDe4, B - Plafond4, c.entree);
+            general(c.code, c.libelles.jusquA4, AssietteCsgCrds * plafond4_, c.entree);
+            general(c.code, c.libelles.auDelaDe4, B - plafond4_, c.entree);
         }
-        general(g, c.code, c.libelles.retraite, RS, c.entree);
-        general(g, c.code, c.libelles.groupe, PG, c.entree);
+        general(c.code, c.libelles.retraite, RS, c.entree);
+        general(c.code, c.libelles.groupe, PG, c.entree);
     }
 
     // 18. CSG and CRDS on the top-ups, paid by the employer.
-    const double tauxCsgCrds = tauxSalarial(g, CsgDeductible) + tauxSalarial(g, CsgNonDeductible)
-        + tauxSalarial(g, CRDS);
-    ChargeProduitPEE(Personne, simule ? "SIM" : "SOC", run ? &run->produits() : nullptr);
-    if (ProduitPEE.abondement() > 0) {
-        const double a = std::min<double>(ProduitPEE.abondement(), PlafondAbondementPEE);
+    const double tauxCsgCrds = salarial(CsgDeductible) + salarial(CsgNonDeductible) + salarial(CRDS);
+    if (abondements.pee > 0) {
+        const double a = std::min<double>(abondements.pee, PlafondAbondementPEE);
         ligne("49", L.csgPEE, AssietteCsgCrds * a, tauxCsgCrds, 0);
     }
     if (perco > 0)
         ligne("49", L.csgPERCO, AssietteCsgCrds * perco, tauxCsgCrds, 0);
+}
 
-    // 19.
-    if (!dirigeantConnu)
-        CLISOC.restore(personneSauvee);
+// The statement's outputs where the readers of the table take them; the
+// ceilings of the statement.
+void publie(const ContexteEtats& contexte, const SocieteEtat& societe, const ResultatEtatSalarie& r)
+{
+    r.etat.copieDansTable();
+    if (r.chomageTheorique)
+        CotisationsChomageTheoriques = *r.chomageTheorique;
+    FixePlafondSecu(contexte.plafondSecu);
+    if (societe.taxeSalaires)
+        ProportionTaxeSalaires = societe.proportionTaxe();
+}
+
+// The rates of `categorie` in force for a statement on the rate buffers
+// (CharSocCourant and CharSocSimule): the mode's copy placed into the CHARSOC
+// buffer, the article 83 and provident rates simulated when the simulated
+// copy holds any.
+TauxCategorieEtat tauxDesTampons(bool simule)
+{
+    const RecordBuffer& taux = simule ? CharSocSimule : CharSocCourant;
+    if (taux.size() == CHARSOC.size())
+        std::copy(taux.data(), taux.data() + taux.size(), CHARSOC.data());
+    bool simule83 = false;
+    bool simulePrevoyance = false;
+    if (simule) {
+        double somme83 = 0;
+        for (int champ = charsoc::ART83_PSS; champ <= charsoc::ART83_TC; ++champ)
+            for (int rang = 1; rang <= 3; ++rang)
+                somme83 += CharSocSimule.real(champ, rang);
+        simule83 = Arrondi(somme83 * 1000) != 0;
+        double sommePrevoyance = 0;
+        for (int champ = charsoc::PREV_TA; champ <= charsoc::PREV_TC; ++champ)
+            sommePrevoyance += CharSocSimule.real(champ, TripletTaux::Total);
+        simulePrevoyance = sommePrevoyance != 0;
+    }
+    return TauxCategorieEtat::lus(CHARSOC, simule83 ? CharSocSimule : CharSocCourant,
+                                  simulePrevoyance ? CharSocSimule : CharSocCourant);
+}
+
+// The person `Personne` of a statement on the globals: CategorieCourante,
+// EtatSimule, the rate buffers, its row (unless `dirigeant` is known), its
+// plans (with the run's rows when `produits` is given).
+PersonneEtat personneDesGlobales(const std::string& Personne, const std::string& annee,
+                                 const ProduitsSociete* produits, std::optional<bool> dirigeant)
+{
+    PersonneEtat p;
+    p.dirigeant = dirigeant ? *dirigeant : DirigeantEtat(Personne);
+    p.categorie = CategorieCourante;
+    p.taux = tauxDesTampons(EtatSimule);
+    p.abondements = LitAbondementsEtat(Personne, EtatSimule, annee, produits);
+    return p;
+}
+
+RemunerationEtat remuneration(const std::string& Drapeau1, const std::string& Drapeau2, double Salaire, double Art82a,
+                              double Art82b)
+{
+    return {Salaire, Art82a, Art82b, Drapeau1 == "O", Drapeau2 == "O"};
+}
+
+void etatDesGlobales(const ContexteEtats& contexte, const ProduitsSociete* produits, const std::string& Personne,
+                     const std::string& Drapeau1, const std::string& Drapeau2, double Salaire, double Art82a,
+                     double Art82b, std::optional<bool> dirigeant)
+{
+    const SocieteEtat societe = SocieteEtat::lue();
+    const PersonneEtat personne = personneDesGlobales(Personne, contexte.annee, produits, dirigeant);
+    const ResultatEtatSalarie r = DresseEtatSalarie(contexte, societe, personne,
+                                                    remuneration(Drapeau1, Drapeau2, Salaire, Art82a, Art82b),
+                                                    EtatSimule);
+    publie(contexte, societe, r);
+    ExcedentSocial = r.excedentSocial;
+    ExcedentFiscal = r.excedentFiscal;
 }
 
 } // namespace
+
+float SocieteEtat::proportionTaxe() const
+{
+    return Arrondi(proportionTaxeSalaires * 10000.0) == 0 ? 1.0f : proportionTaxeSalaires;
+}
+
+ResultatEtatSalarie DresseEtatSalarie(const ContexteEtats& contexte, const SocieteEtat& societe,
+                                      const PersonneEtat& personne, const RemunerationEtat& paie, bool simule)
+{
+    ResultatEtatSalarie r;
+    PasseEtat passe(contexte, societe, personne, r);
+    passe.calcule(paie, simule, 1, r.excedentFiscal, r.excedentSocial);
+    if (Arrondi(r.excedentSocial) > 1) {
+        r.etat.efface();
+        passe.calcule(paie, simule, 2, r.excedentFiscal, r.excedentSocial);
+    }
+    return r;
+}
+
+bool DirigeantEtat(const std::string& Personne)
+{
+    const std::vector<uint8_t> personneSauvee = CLISOC.save();
+    const std::string cle = clePersonne(Personne);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    if (HEnDehors() || CLISOC.keyText(1) != cle)
+        CLISOC.clear();
+    const bool dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
+    CLISOC.restore(personneSauvee);
+    return dirigeant;
+}
+
+void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+                             double Salaire, double Art82a, double Art82b)
+{
+    etatDesGlobales(ContexteEtats::lu(), nullptr, Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b,
+                    std::nullopt);
+}
+
+void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
+                             const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
+                             std::optional<bool> dirigeant)
+{
+    etatDesGlobales(run, &run.produits(), Personne, Drapeau1, Drapeau2, Salaire, Art82a, Art82b, dirigeant);
+}
+
+void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
+                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social)
+{
+    const ContexteEtats contexte = ContexteEtats::lu();
+    const SocieteEtat societe = SocieteEtat::lue();
+    const PersonneEtat personne = personneDesGlobales(Personne, contexte.annee, nullptr, std::nullopt);
+    ResultatEtatSalarie r;
+    PasseEtat(contexte, societe, personne, r)
+        .calcule(remuneration(Drapeau1, Drapeau2, Salaire, Art82a, Art82b), EtatSimule, Passe, Fiscal, Social);
+    publie(contexte, societe, r);
+}

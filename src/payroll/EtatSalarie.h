@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll/LignesEtat.h"
+#include "payroll/TableSalariesEtat.h"
 #include "payroll/ProduitsEpargne.h"
 
 #include <array>
@@ -11,10 +12,14 @@
 #include <vector>
 
 // The salaried remuneration statement: every employer and employee
-// contribution of a person of the open company on a yearly gross pay, written
-// into TableSalariesEtat. The rates come from the working general block
-// (PARAM buffer) and the category rows loaded by VerifieTauxCotisations;
-// EtatSimule chooses the simulated rows and savings plans.
+// contribution of a person of the open company on a yearly gross pay.
+// DresseEtatSalarie computes it from values (the person, the company, the
+// rates, the ceilings and the plans, all given) and gives it as a value; the
+// valuations read that value. CalculeEtatRemuneration reads those values
+// from the globals (the person's CLISOC row, the SOCIETE buffer, the working
+// general block of the PARAM buffer, the category rows loaded by
+// VerifieTauxCotisations, EtatSimule, the PRODUITS rows), draws the statement
+// up the same way and puts it into TableSalariesEtat for its readers.
 
 // Supplementary pension and provident contributions above their social and
 // fiscal exemption limits, from the last first pass.
@@ -60,9 +65,11 @@ struct TauxGenerauxEtat {
     std::array<double, 27> patronal{};
     std::array<double, 27> salarial{};
     static TauxGenerauxEtat lus();
+    bool operator==(const TauxGenerauxEtat&) const = default;
 };
 
 class RecordBuffer;
+struct PersonneEtat;
 
 // The category rates a salaried statement reads: the employer and employee
 // shares of the rate rows in force (the statement's own in CHARSOC, the
@@ -91,7 +98,6 @@ struct ContexteEtats {
     double plafondAnnuelSecu = 0; // the PASS of the working year
     TauxGenerauxEtat taux;
     std::string annee; // the working date's year, 4 characters
-    bool anneeNulle = false; // an entry of year 0 is of the working year
     LibellesEtatSalarie libelles;
     // The company's plan rows, read the first time a statement needs them.
     const ProduitsSociete& produits() const;
@@ -100,6 +106,9 @@ struct ContexteEtats {
     // asked for.
     const TauxCategorieEtat& tauxCategorie(const std::string& categorie) const;
     bool tauxCategorieLu(const std::string& categorie) const { return tauxCategories_.count(categorie) > 0; }
+    // A person of the run, not simulated: the rates of `categorie` and the
+    // top-ups of the person `code` of the open company.
+    PersonneEtat personne(const std::string& code, const std::string& categorie, bool dirigeant) const;
     static ContexteEtats lu();
 
 private:
@@ -107,10 +116,75 @@ private:
     mutable std::map<std::string, TauxCategorieEtat> tauxCategories_;
 };
 
+// What a statement reads of the open company: its SOCIETE buffer and the
+// share of the pay subject to the payroll tax.
+struct SocieteEtat {
+    int effectif = 0; // TOTEFF, the first count
+    bool taxeSalaires = false; // TAXESAL "1"
+    bool article36CommeCadres = false; // StatutArticle36 "1": article 36 staff affiliated like executives
+    float proportionTaxeSalaires = 0; // ProportionTaxeSalaires
+    // The share the payroll tax takes: proportionTaxeSalaires, 1 when that
+    // rounds to 0 at four decimals.
+    float proportionTaxe() const;
+    static SocieteEtat lue();
+    bool operator==(const SocieteEtat&) const = default;
+};
+
+// What a statement reads of its person: whether the row its code finds is an
+// executive director's, the category whose retirement lines apply (a
+// category code as CategorieCourante holds it), the rates in force for it,
+// and the top-ups of its plans.
+struct PersonneEtat {
+    bool dirigeant = false;
+    std::string categorie;
+    TauxCategorieEtat taux;
+    AbondementsEtat abondements;
+};
+
+// The pay of a statement: the yearly gross pay without the two article 82
+// contributions, and those, each subject to social contributions or not
+// (flags "O").
+struct RemunerationEtat {
+    double salaire = 0;
+    double art82a = 0;
+    double art82b = 0;
+    bool art82aSoumis = false;
+    bool art82bSoumis = false;
+};
+
+// A statement drawn up: its lines and totals, the two excesses of its first
+// pass, and for an executive director the unemployment contributions he
+// would owe.
+struct ResultatEtatSalarie {
+    EtatRemuneration etat;
+    float excedentSocial = 0;
+    float excedentFiscal = 0;
+    std::optional<CotisationsChomage> chomageTheorique;
+};
+
+// The statement of `personne` paid `paie`, on the run's ceilings, general
+// rates, working year and labels (`contexte`) and the company `societe`;
+// `simule`: the simulated plans (the person's rates and top-ups are given
+// for that mode). Runs a second pass when the social excess of the first
+// rounds above 1, so that the excess joins the bases. Reads nothing else and
+// writes nothing: the same values give the same statement.
+ResultatEtatSalarie DresseEtatSalarie(const ContexteEtats& contexte, const SocieteEtat& societe,
+                                      const PersonneEtat& personne, const RemunerationEtat& paie, bool simule);
+
+// Whether the CLISOC row that the statement's key of `Personne`
+// (CleEtatPersonne) finds is an executive director's (category "1" and
+// manager); a missing row is an ordinary employee's. The CLISOC buffer is
+// given back as it was.
+bool DirigeantEtat(const std::string& Personne);
+
 // The statement of `Personne` for the yearly pay `Salaire` (without the two
 // article 82 contributions `Art82a` and `Art82b`, whose flags "O" say they
-// are subject to social contributions). Runs a second pass when the social
-// excess of the first rounds above 1, so that the excess joins the bases.
+// are subject to social contributions), on the rates of CategorieCourante
+// and EtatSimule, into TableSalariesEtat, ExcedentSocial, ExcedentFiscal and
+// (an executive director) CotisationsChomageTheoriques. Leaves the ceilings
+// (Plafond1/4/8) of the statement, the CHARSOC buffer holding the category
+// rates used, ProportionTaxeSalaires at 1 when it was 0 for a company subject
+// to the tax, and the person buffer as it was.
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b);
 // The CLISOC key (CODCLISOC) by which the statement reads `Personne` of the
@@ -123,18 +197,8 @@ std::string CleEtatPersonne(const std::string& Personne);
 void CalculeEtatRemuneration(const ContexteEtats& run, const std::string& Personne, const std::string& Drapeau1,
                              const std::string& Drapeau2, double Salaire, double Art82a, double Art82b,
                              std::optional<bool> dirigeant = std::nullopt);
-// The same, not simulated, for a person of `categorie` whose current rates
-// are `taux`: nor CategorieCourante, nor EtatSimule, nor the rate buffers
-// are read.
-void CalculeEtatRemuneration(const ContexteEtats& run, const TauxCategorieEtat& taux, const std::string& categorie,
-                             const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                             double Salaire, double Art82a, double Art82b,
-                             std::optional<bool> dirigeant = std::nullopt);
 
-// One pass (1 or 2). Pass 1 computes the two excesses; pass 2 adds the social
-// excess to the bases and writes the fiscal-excess line.
-// `run`: what a run has read once; null outside a run. `dirigeant`: as for
-// CalculeEtatRemuneration.
+// One pass (1 or 2) into the table. Pass 1 computes the two excesses; pass 2
+// adds the social excess to the bases and writes the fiscal-excess line.
 void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
-                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social,
-                        const ContexteEtats* run = nullptr, std::optional<bool> dirigeant = std::nullopt);
+                        double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social);

@@ -4,6 +4,7 @@
 #include "services/Conversions.h"
 #include "platform/text/Encodage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -37,15 +38,30 @@ struct Libelle {
     }
 };
 
-// The next free line, or nullptr when the 99 lines are in use.
-LigneEtat* nouvelleLigne(std::string_view code, const Libelle& libelle)
+// The 101 lines of a statement, one after the other, and its line count:
+// the table's or a value's.
+struct Lignes {
+    LigneEtat* premiere;
+    int16_t& nombre;
+
+    LigneEtat& operator[](int numero) const { return premiere[numero - 1]; }
+};
+
+// The table's, allocated when it is not yet.
+Lignes table()
 {
-    if (NbSalariesEtat < 0)
-        NbSalariesEtat = 0;
-    if (NbSalariesEtat >= kLignesMaximum)
+    return {&TableSalariesEtat[1], NbSalariesEtat};
+}
+
+// The next free line, or nullptr when the 99 lines are in use.
+LigneEtat* nouvelleLigne(const Lignes& etat, std::string_view code, const Libelle& libelle)
+{
+    if (etat.nombre < 0)
+        etat.nombre = 0;
+    if (etat.nombre >= kLignesMaximum)
         return nullptr;
-    ++NbSalariesEtat;
-    LigneEtat& ligne = TableSalariesEtat[NbSalariesEtat];
+    ++etat.nombre;
+    LigneEtat& ligne = etat[etat.nombre];
     // LigneEtat{}: every byte 0 (byte arrays, no padding). In two parts,
     // which the compiler writes as a few vector stores (one clear of 90
     // bytes becomes a slower string instruction).
@@ -62,40 +78,30 @@ void ajoute(Reel48& total, double montant)
     total.fixe(total.valeur() + montant);
 }
 
-} // namespace
-
-void EffaceEtat()
+void ajouteLigne(const Lignes& etat, std::string_view Code, const Libelle& Libelle, double Base, double TauxPatronal,
+                 double TauxSalarial, GenreLigneEtat Genre)
 {
-    TableSalariesEtat.clear();
-    NbSalariesEtat = 0;
-}
-
-namespace {
-
-void ajouteLigne(std::string_view Code, const Libelle& Libelle, double Base, double TauxPatronal, double TauxSalarial,
-                 GenreLigneEtat Genre)
-{
-    LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
+    LigneEtat& totaux = etat[LigneTotaux];
     switch (Genre) {
     case GenreLigneEtat::ExcedentFiscal: {
-        LigneEtat& ligne = TableSalariesEtat[LigneExcedentFiscal];
+        LigneEtat& ligne = etat[LigneExcedentFiscal];
         ligne.FixeCode(Code);
         Libelle.fixe(ligne);
         ligne.MontantSalarial.fixe(TauxSalarial);
         return;
     }
     case GenreLigneEtat::AutreMontant:
-        if (LigneEtat* ligne = nouvelleLigne(Code, Libelle))
+        if (LigneEtat* ligne = nouvelleLigne(etat, Code, Libelle))
             ligne->MontantAutre.fixe(TauxSalarial);
         ajoute(totaux.MontantAutre, TauxSalarial);
         return;
     case GenreLigneEtat::Titre:
-        nouvelleLigne(Code, Libelle);
+        nouvelleLigne(etat, Code, Libelle);
         return;
     case GenreLigneEtat::Montants:
         if (TauxPatronal == 0 && TauxSalarial == 0)
             return;
-        if (LigneEtat* ligne = nouvelleLigne(Code, Libelle)) {
+        if (LigneEtat* ligne = nouvelleLigne(etat, Code, Libelle)) {
             ligne->MontantSalarial.fixe(TauxSalarial);
             ligne->MontantPatronal.fixe(TauxPatronal);
         }
@@ -109,7 +115,7 @@ void ajouteLigne(std::string_view Code, const Libelle& Libelle, double Base, dou
         return;
     const long double salarial = static_cast<long double>(Base) * TauxSalarial;
     const long double patronal = static_cast<long double>(Base) * TauxPatronal;
-    if (LigneEtat* ligne = nouvelleLigne(Code, Libelle)) {
+    if (LigneEtat* ligne = nouvelleLigne(etat, Code, Libelle)) {
         ligne->Base.fixe(Base);
         ligne->TauxSalarial.fixe(TauxSalarial);
         ligne->MontantSalarial.fixe(static_cast<double>(salarial));
@@ -121,6 +127,12 @@ void ajouteLigne(std::string_view Code, const Libelle& Libelle, double Base, dou
 }
 
 } // namespace
+
+void EffaceEtat()
+{
+    TableSalariesEtat.clear();
+    NbSalariesEtat = 0;
+}
 
 LibelleLigne::LibelleLigne(std::string t)
     : texte(std::move(t))
@@ -134,25 +146,26 @@ LibelleLigne::LibelleLigne(std::string t)
 void AjouteLigneEtat(const std::string& Code, const std::string& Libelle, double Base, double TauxPatronal,
                      double TauxSalarial, GenreLigneEtat Genre)
 {
-    ajouteLigne(Code, {Libelle}, Base, TauxPatronal, TauxSalarial, Genre);
+    ajouteLigne(table(), Code, {Libelle}, Base, TauxPatronal, TauxSalarial, Genre);
 }
 
 void AjouteLigneEtat(std::string_view Code, const LibelleLigne& Libelle, double Base, double TauxPatronal,
                      double TauxSalarial, GenreLigneEtat Genre)
 {
-    ajouteLigne(Code, {Libelle.texte, &Libelle}, Base, TauxPatronal, TauxSalarial, Genre);
+    ajouteLigne(table(), Code, {Libelle.texte, &Libelle}, Base, TauxPatronal, TauxSalarial, Genre);
 }
 
 void AjouteTitreEtat(std::string_view Code, const LibelleLigne& Libelle)
 {
     // What ajouteLigne does for a title.
-    nouvelleLigne(Code, {Libelle.texte, &Libelle});
+    nouvelleLigne(table(), Code, {Libelle.texte, &Libelle});
 }
 
 void AjouteMontantsEtat(std::string_view Code, const LibelleLigne& Libelle, double MontantPatronal,
                         double MontantSalarial)
 {
-    ajouteLigne(Code, {Libelle.texte, &Libelle}, 0, MontantPatronal, MontantSalarial, GenreLigneEtat::Montants);
+    ajouteLigne(table(), Code, {Libelle.texte, &Libelle}, 0, MontantPatronal, MontantSalarial,
+                GenreLigneEtat::Montants);
 }
 
 void AjouteTitreEtat(const std::string& Code, const std::string& Libelle)
@@ -164,4 +177,51 @@ void AjouteMontantsEtat(const std::string& Code, const std::string& Libelle, dou
                         double MontantSalarial)
 {
     AjouteLigneEtat(Code, Libelle, 0, MontantPatronal, MontantSalarial, GenreLigneEtat::Montants);
+}
+
+float EtatRemuneration::total(std::string_view code, uint8_t montants, int premiere) const
+{
+    float somme = 0;
+    for (int i = std::max(premiere, 1); i <= nombre_; ++i) {
+        const LigneEtat& l = ligne(i);
+        if (l.CodeOctets[0] != code.size() || (code.size() > 0 && l.CodeOctets[1] != static_cast<uint8_t>(code[0]))
+            || (code.size() > 1 && l.CodeOctets[2] != static_cast<uint8_t>(code[1])))
+            continue;
+        if (montants & 1)
+            somme += static_cast<float>(l.MontantSalarial.valeur());
+        if (montants & 2)
+            somme += static_cast<float>(l.MontantPatronal.valeur());
+        if (montants & 4)
+            somme += static_cast<float>(l.MontantAutre.valeur());
+    }
+    return somme;
+}
+
+void EtatRemuneration::efface()
+{
+    lignes_.fill(LigneEtat{});
+    nombre_ = 0;
+}
+
+void EtatRemuneration::ajoute(std::string_view code, const LibelleLigne& libelle, double base, double tauxPatronal,
+                              double tauxSalarial, GenreLigneEtat genre)
+{
+    ajouteLigne({lignes_.data(), nombre_}, code, {libelle.texte, &libelle}, base, tauxPatronal, tauxSalarial, genre);
+}
+
+void EtatRemuneration::ajouteTitre(std::string_view code, const LibelleLigne& libelle)
+{
+    nouvelleLigne({lignes_.data(), nombre_}, code, {libelle.texte, &libelle});
+}
+
+void EtatRemuneration::ajouteMontants(std::string_view code, const LibelleLigne& libelle, double montantPatronal,
+                                      double montantSalarial)
+{
+    ajoute(code, libelle, 0, montantPatronal, montantSalarial, GenreLigneEtat::Montants);
+}
+
+void EtatRemuneration::copieDansTable() const
+{
+    std::memcpy(&TableSalariesEtat[1], lignes_.data(), sizeof lignes_);
+    NbSalariesEtat = nombre_;
 }

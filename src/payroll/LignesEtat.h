@@ -1,13 +1,14 @@
 #pragma once
 
+#include "payroll/TableSalariesEtat.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-struct LigneEtat;
-
-// Filling the statement table (TableSalariesEtat) line by line.
+// Filling a remuneration statement line by line: the statement table
+// (TableSalariesEtat), or a statement held as a value (EtatRemuneration).
 
 // What a call of AjouteLigneEtat adds.
 enum class GenreLigneEtat {
@@ -51,3 +52,36 @@ void AjouteLigneEtat(std::string_view Code, const LibelleLigne& Libelle, double 
 void AjouteTitreEtat(std::string_view Code, const LibelleLigne& Libelle);
 void AjouteMontantsEtat(std::string_view Code, const LibelleLigne& Libelle, double MontantPatronal,
                         double MontantSalarial);
+
+// A remuneration statement as a value: lines 1 to nombre() (at most 99), the
+// totals line (LigneTotaux) and the fiscal-excess line (LigneExcedentFiscal),
+// laid out and filled by the same rules as the statement table. A new one is
+// empty (every byte 0, no line).
+class EtatRemuneration {
+public:
+    int16_t nombre() const { return nombre_; }
+    // Line `numero`, 1 to 101.
+    const LigneEtat& ligne(int numero) const { return lignes_[static_cast<size_t>(numero - 1)]; }
+    const LigneEtat& totaux() const { return ligne(LigneTotaux); }
+    const LigneEtat& excedentFiscal() const { return ligne(LigneExcedentFiscal); }
+    // TotalLignesEtat of a code of two ASCII characters, over lines
+    // `premiere` to nombre().
+    float total(std::string_view code, uint8_t montants, int premiere = 1) const;
+
+    // Back to empty, as EffaceEtat leaves the table.
+    void efface();
+    // AjouteLigneEtat and its shorthands, into this statement.
+    void ajoute(std::string_view code, const LibelleLigne& libelle, double base, double tauxPatronal,
+                double tauxSalarial, GenreLigneEtat genre = GenreLigneEtat::Taux);
+    void ajouteTitre(std::string_view code, const LibelleLigne& libelle);
+    void ajouteMontants(std::string_view code, const LibelleLigne& libelle, double montantPatronal,
+                        double montantSalarial);
+
+    // The statement table (its 101 lines and NbSalariesEtat) becomes this
+    // statement, for the readers of the table.
+    void copieDansTable() const;
+
+private:
+    std::array<LigneEtat, NombreLignesEtat> lignes_{};
+    int16_t nombre_ = 0;
+};

@@ -199,26 +199,31 @@ void VideProduitPERCO(TProduitPERCO& produit, const std::string& TypePlan, const
     produit.fixeCodeTauxConverti(1);
 }
 
+namespace {
+
+// The PERCO row of that person and plan type; null when there is none.
+const uint8_t* lignePERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
+{
+    const std::string cle = CompleteChaine(Gauche("PERCO" + TypePlan, 8), 8) + CompleteChaine(CodeSocieteCourante, 8)
+        + CompleteChaine(Personne, 9) + "000";
+    return LigneProduit(cle, produits);
+}
+
+// The run's rows may say the company has no such plan at all.
+bool aucunPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
+{
+    return produits && TypePlan == "SOC" && produits->aucune(ProduitsSociete::PERCO, CodeSocieteCourante, Personne);
+}
+
+} // namespace
+
 void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
 {
-    // The run's rows may say the company has no such plan at all.
-    if (produits && TypePlan == "SOC" && produits->aucune(ProduitsSociete::PERCO, CodeSocieteCourante, Personne)) {
+    if (aucunPERCO(Personne, TypePlan, produits)) {
         ProduitPERCO = produits->percoVide();
         return;
     }
-    const std::string cle = CompleteChaine(Gauche("PERCO" + TypePlan, 8), 8) + CompleteChaine(CodeSocieteCourante, 8)
-        + CompleteChaine(Personne, 9) + "000";
-    std::optional<const std::vector<uint8_t>*> connue;
-    if (produits)
-        connue = produits->ligne(cle);
-    const uint8_t* ligne = nullptr;
-    if (connue) {
-        ligne = *connue ? (*connue)->data() : nullptr;
-    } else {
-        HLitRecherche("PRODUITS", "CLEFPROD", cle);
-        if (!HEnDehors() && PRODUITS.keyText(1) == cle)
-            ligne = PRODUITS.data();
-    }
+    const uint8_t* ligne = lignePERCO(Personne, TypePlan, produits);
     if (!ligne) {
         VideProduitPERCO(ProduitPERCO, TypePlan, CodeSocieteCourante);
         return;
@@ -229,6 +234,17 @@ void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan
     if (TypePlan == "SIM")
         ProduitPERCO.fixeValeurSimulee(0);
     ProduitPERCO.fixeCodeTauxConverti(1);
+}
+
+float AbondementPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits)
+{
+    if (aucunPERCO(Personne, TypePlan, produits))
+        return 0;
+    const uint8_t* ligne = lignePERCO(Personne, TypePlan, produits);
+    float abondement = 0;
+    if (ligne)
+        std::memcpy(&abondement, ligne + kOctetAbondement, sizeof abondement);
+    return abondement;
 }
 
 float CalculePERCO(const RecordBuffer& personne, float Salaire)

@@ -67,6 +67,10 @@ class ProduitsSociete;
 // row is searched).
 void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits);
 
+// The employer's top-up of the year of that PERCO record (as ChargeProduitPERCO
+// would load it), ProduitPERCO left as it is.
+float AbondementPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits);
+
 class RecordBuffer;
 // What the person (his CLISOC record) may still pay into retirement savings
 // this year on the yearly pay `Salaire`: the tax margin of 8 % of the pay held

@@ -44,21 +44,25 @@ template <size_t N>
 bool charge(const std::string& cle, std::array<uint8_t, N>& octets, const ProduitsSociete* produits)
 {
     octets.fill(0);
-    if (produits)
-        if (const std::optional<const std::vector<uint8_t>*> ligne = produits->ligne(cle)) {
-            if (!*ligne)
-                return false;
-            std::copy_n((*ligne)->begin(), N, octets.begin());
-            return true;
-        }
-    HLitRecherche("PRODUITS", "CLEFPROD", cle);
-    if (HEnDehors() || PRODUITS.keyText(1) != cle)
+    const uint8_t* ligne = LigneProduit(cle, produits);
+    if (!ligne)
         return false;
-    std::copy_n(PRODUITS.data(), N, octets.begin());
+    std::copy_n(ligne, N, octets.begin());
     return true;
 }
 
 } // namespace
+
+const uint8_t* LigneProduit(const std::string& cle, const ProduitsSociete* produits)
+{
+    if (produits)
+        if (const std::optional<const std::vector<uint8_t>*> ligne = produits->ligne(cle))
+            return *ligne ? (*ligne)->data() : nullptr;
+    HLitRecherche("PRODUITS", "CLEFPROD", cle);
+    if (HEnDehors() || PRODUITS.keyText(1) != cle)
+        return nullptr;
+    return PRODUITS.data();
+}
 
 std::string TProduitPEE::codeProduit() const { return readBufferText(octets.data(), 8); }
 std::string TProduitPEE::codeSociete() const { return readBufferText(octets.data() + kOctetSociete, 8); }
@@ -194,4 +198,38 @@ std::optional<const std::vector<uint8_t>*> ProduitsSociete::ligne(const std::str
         return std::nullopt;
     const auto trouvee = lignes_.find(cle);
     return trouvee == lignes_.end() ? nullptr : &trouvee->second;
+}
+
+AbondementsEtat LitAbondementsEtat(const std::string& personne, bool simule, const std::string& annee,
+                                   const ProduitsSociete* produits)
+{
+    AbondementsEtat a;
+    const std::string type = simule ? "SIM" : "SOC";
+    const std::string& societe = CodeSocieteCourante;
+    if (simule || !produits || !produits->aucune(ProduitsSociete::PEE, societe, personne)) {
+        TProduitPEE pee;
+        if (charge("PEE  " + type + societe + personne + "000", pee.octets, produits))
+            a.pee = pee.abondement();
+    }
+    a.perco = AbondementPERCO(personne, type, produits);
+    if (simule || (produits && produits->aucune(ProduitsSociete::PEEPEI, societe, personne)))
+        return a;
+    TProduitPEEPEI peepei;
+    if (!charge("PEEPEI  " + societe + personne + "000", peepei.octets, produits))
+        return a;
+    // Most entries hold the same year (0 when unused): each written once.
+    std::optional<int32_t> derniere;
+    bool dansAnnee = false;
+    for (int i = 1; i <= TProduitPEEPEI::kEntrees; ++i) {
+        const float abondement = peepei.abondement(i);
+        if (abondement == 0)
+            continue;
+        if (const int32_t an = peepei.annee(i); an != derniere) {
+            derniere = an;
+            dansAnnee = EntierEnChaine(an, 4) == annee;
+        }
+        if (dansAnnee)
+            a.peepei.push_back(abondement);
+    }
+    return a;
 }

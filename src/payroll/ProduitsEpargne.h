@@ -126,3 +126,25 @@ private:
 // (null: the row is searched).
 void ChargeProduitPEE(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits);
 void ChargeProduitPEEPEI(const ProduitsSociete* produits);
+
+// The bytes of the PRODUITS row of exactly that key: the run's copy when
+// `produits` holds it, else the PRODUITS buffer after a search; null when
+// there is no such row.
+const uint8_t* LigneProduit(const std::string& cle, const ProduitsSociete* produits);
+
+// The employer top-ups of a person's savings plans that a salaried statement
+// reads: those of the statement's plans (simulated: "PEE  SIM" and
+// "PERCOSIM"; else "PEE  SOC", "PERCOSOC" and the inter-company plan).
+struct AbondementsEtat {
+    float pee = 0;
+    float perco = 0;
+    // Not simulated: the inter-company plan's top-ups other than 0 of the
+    // entries of the working year, in entry order.
+    std::vector<float> peepei;
+};
+// Those of `personne` of the open company, read as the loaders read their
+// records (`produits`: the run's rows, or null), for the working year
+// `annee` (4 characters). ProduitPEE, ProduitPEEPEI and ProduitPERCO are
+// left as they are.
+AbondementsEtat LitAbondementsEtat(const std::string& personne, bool simule, const std::string& annee,
+                                   const ProduitsSociete* produits);

@@ -15,6 +15,11 @@ float ProportionTaxeSalaires = 0;
 
 double CalculeTaxeSalaires(double Salaire)
 {
+    return CalculeTaxeSalaires(Salaire, ProportionTaxeSalaires);
+}
+
+double CalculeTaxeSalaires(double Salaire, float proportion)
+{
     double taxe;
     if (Salaire <= TaxeSalairesLimite1)
         taxe = Salaire * TaxeSalairesTaux1;
@@ -26,12 +31,17 @@ double CalculeTaxeSalaires(double Salaire)
         taxe = 0;
     else if (taxe < TaxeSalairesDecote)
         taxe = std::max(0.0, taxe - TaxeSalairesFacteurDecote * (TaxeSalairesDecote - taxe));
-    return taxe * ProportionTaxeSalaires;
+    return taxe * proportion;
 }
 
 float ReductionBasSalaire(double Salaire)
 {
-    const bool grande = SOCIETE.integer(societe::TOTEFF, 1) > ReductionSeuilEffectif;
+    return ReductionBasSalaire(Salaire, SOCIETE.integer(societe::TOTEFF, 1));
+}
+
+float ReductionBasSalaire(double Salaire, int effectif)
+{
+    const bool grande = effectif > ReductionSeuilEffectif;
     const double t = grande ? ReductionCoefficientPlus50 : ReductionCoefficientMax50;
     const float plafond = static_cast<float>(t);
     const long double k = static_cast<long double>(t) / ReductionDiviseur;

@@ -12,10 +12,14 @@ extern float ProportionTaxeSalaires;
 // Yearly payroll tax of a yearly pay: brackets, nothing below the
 // exemption, relief below the relief limit, then ProportionTaxeSalaires.
 double CalculeTaxeSalaires(double Salaire);
+// The same with the share `proportion` in place of ProportionTaxeSalaires.
+double CalculeTaxeSalaires(double Salaire, float proportion);
 
 // General reduction of employer contributions on a yearly pay, to the cent
 // (0 or positive); its coefficient follows the open company's total headcount.
 float ReductionBasSalaire(double Salaire);
+// The same for a company of `effectif` employees.
+float ReductionBasSalaire(double Salaire, int effectif);
 
 // Yearly amount by year (its first four characters, compared as text).
 double PlafondAnnuel(std::string_view Annee);

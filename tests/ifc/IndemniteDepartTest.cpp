@@ -251,7 +251,7 @@ TEST_F(IndemniteDepartTest, TheRulesIndexGivesWhatTheScanOfEveryRowGives)
         BaseIndemniteIFC base;
         base.aujourdhui = run.aujourdhui();
         base.plafondEtude = run.plafondEtude();
-        base.chargesPatronales = [&](double salaire) { return run.chargesPatronales(s, salaire); };
+        base.chargesPatronales = run.chargesPatronales(s);
         return IndemniteIFC(s, s.ageDepart(), ReglesConventionIFC::chargees(), base, indexees);
     };
     const auto memes = [](const TResultatIndemnite& a, const TResultatIndemnite& b) {

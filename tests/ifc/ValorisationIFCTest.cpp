@@ -2,8 +2,11 @@
 
 #include "ifc/IndemniteDepart.h"
 #include "ifc/ValorisationIFC.h"
+#include "payroll/EtatSalarie.h"
+#include "payroll/TableSalariesEtat.h"
 #include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/PlafondSecu.h"
 #include "services/tables/Champs.h"
 
 #include <cctype>
@@ -120,6 +123,52 @@ TEST_F(ValorisationIFCTest, VoluntaryDepartureOfANonExecutive)
     ASSERT_EQ(NbSalariesIFC, 1);
     EXPECT_EQ(TableauxIFC[1].Nom, "BERANGER Anne");
     verifie(1, {20348, 348, 80000, 16809, 15758, " ", ""});
+}
+
+// A valuation draws its statements up as values: it neither reads nor
+// writes the statement table, its outputs or the current person, and values
+// alike whatever they hold.
+TEST_F(ValorisationIFCTest, AValuationsStatementsAreValuesOfTheirOwn)
+{
+    societe(0.03f, 1, 6, 0.02f);
+    personneB();
+    ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = 0.02f});
+    regleStockee("01234", "001", "1", "1", 30, 4);
+    regleStockee("00000", "001", "1", "1", 0, 2);
+    const auto entrees = [](const ResultatValorisationIFC& r) {
+        std::vector<std::string> v;
+        for (const EntreeIFC& e : r.entrees)
+            v.push_back(e.Code + " " + std::to_string(e.Indemnite) + " " + std::to_string(e.Charges) + " "
+                        + std::to_string(e.Passif));
+        return v;
+    };
+    const auto table = [] {
+        const uint8_t* debut = reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]);
+        return std::vector<uint8_t>(debut, debut + NombreLignesEtat * sizeof(LigneEtat));
+    };
+    // Another person's statement in the table, and as the current person.
+    CodePersonneCourante = "B";
+    CalculeEtatRemuneration("B", "", "", 12345, 0, 0);
+    const std::vector<uint8_t> avant = table();
+    const int16_t lignes = NbSalariesEtat;
+    const float social = ExcedentSocial;
+    const double plafond = Plafond1;
+    const ResultatValorisationIFC premiere = ValoriseIFC();
+    ASSERT_EQ(premiere.entrees.size(), 2u);
+    for (const EntreeIFC& e : premiere.entrees)
+        EXPECT_GT(e.Charges, 0) << e.Code;
+    EXPECT_EQ(table(), avant);
+    EXPECT_EQ(NbSalariesEtat, lignes);
+    EXPECT_EQ(ExcedentSocial, social);
+    EXPECT_EQ(Plafond1, plafond);
+    EXPECT_EQ(CodePersonneCourante, "B");
+
+    CodePersonneCourante = "A";
+    EffaceEtat();
+    Plafond1 = Plafond4 = Plafond8 = 0;
+    EXPECT_EQ(entrees(ValoriseIFC()), entrees(premiere));
+    EXPECT_EQ(NbSalariesEtat, 0);
+    EXPECT_EQ(CodePersonneCourante, "A");
 }
 
 // The legal rows as shipped, and a company whose agreement has none: a

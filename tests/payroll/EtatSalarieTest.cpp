@@ -601,17 +601,37 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
                 CalculeEtatRemuneration(run, c.personne, c.drapeau1, c.drapeau2, c.salaire, c.art82a, c.art82b, dirigeant);
                 commeSimple();
                 if (!c.simule) {
-                    // On the category's rates as typed values, the current
-                    // category and the simulation switch not read.
-                    const TauxCategorieEtat taux = TauxCategorieEtat::lus(CharSocCourant, CharSocCourant, CharSocCourant);
+                    // The statement as a value, on the category's rates, the
+                    // company and the plans as values: nor the current
+                    // category, nor the simulation switch, nor the rate
+                    // buffers are read, and the table is left alone.
+                    PersonneEtat personne
+                        = run.personne(c.personne, c.categorie, dirigeant ? *dirigeant : DirigeantEtat(c.personne));
+                    personne.taux = TauxCategorieEtat::lus(CharSocCourant, CharSocCourant, CharSocCourant);
+                    const SocieteEtat societe = SocieteEtat::lue();
                     CharSocCourant.clear();
                     CategorieCourante = "0";
                     EtatSimule = true;
+                    SOCIETE.clear();
                     EffaceEtat();
                     CotisationsChomageTheoriques = {};
-                    CalculeEtatRemuneration(run, taux, c.categorie, c.personne, c.drapeau1, c.drapeau2, c.salaire,
-                                            c.art82a, c.art82b, dirigeant);
+                    const RemunerationEtat paie{c.salaire, c.art82a, c.art82b, std::string(c.drapeau1) == "O",
+                                                std::string(c.drapeau2) == "O"};
+                    const ResultatEtatSalarie r = DresseEtatSalarie(run, societe, personne, paie, false);
                     EtatSimule = false;
+                    EXPECT_EQ(NbSalariesEtat, 0);
+                    EXPECT_EQ(r.excedentSocial, social);
+                    EXPECT_EQ(r.excedentFiscal, fiscal);
+                    EXPECT_EQ(r.chomageTheorique.has_value(), std::string(c.personne) == "000000002");
+                    if (r.chomageTheorique) {
+                        EXPECT_EQ(r.chomageTheorique->Patronal, chomage.Patronal);
+                        EXPECT_EQ(r.chomageTheorique->Salarial, chomage.Salarial);
+                    }
+                    r.etat.copieDansTable();
+                    ExcedentSocial = r.excedentSocial;
+                    ExcedentFiscal = r.excedentFiscal;
+                    if (r.chomageTheorique)
+                        CotisationsChomageTheoriques = *r.chomageTheorique;
                     commeSimple();
                 }
                 for (int i = 1; i <= NbSalariesEtat; ++i)
@@ -627,6 +647,147 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
         EXPECT_TRUE(codes.count(code)) << code;
     EXPECT_GT(chomageDirigeant, 0);
     EXPECT_TRUE(deuxiemePasse);
+}
+
+// A statement drawn up from values reads nothing else: drawn up again after
+// every global a statement reads or writes has changed (the table and the
+// ceilings, the general and category rate buffers, the company, person and
+// plan buffers and rows, the current category and person, the simulation
+// switch, the dates, the payroll-tax share), it is the same, byte for byte.
+TEST_F(EtatSalarie, AStatementOfValuesIsTheSameWhateverTheGlobalsAround)
+{
+    tauxParDefaut();
+    personne("000000002", "1", "1"); // an executive director
+    personne("000000003", "2", "0");
+    const auto plan = [](const char* produit, float abondement, int32_t annee = 0) {
+        PRODUITS.clear();
+        if (annee != 0) {
+            std::memcpy(PRODUITS.data() + TProduitPEEPEI::kOctetAnnees, &annee, sizeof annee);
+            std::memcpy(PRODUITS.data() + TProduitPEEPEI::kOctetAbondements, &abondement, sizeof abondement);
+        } else {
+            std::memcpy(PRODUITS.data() + 1271, &abondement, sizeof abondement);
+        }
+        PRODUITS.setText(produits::CODPROD, produit);
+        PRODUITS.setText(produits::CODSOC, "01000001");
+        PRODUITS.setText(produits::CODCLI, "000000003");
+        PRODUITS.setText(produits::SEQUENCE, "000");
+        ajoute("PRODUITS");
+    };
+    plan("PEE  SOC", 2500);
+    plan("PERCOSOC", 4000);
+    plan("PEE  SIM", 900);
+    plan("PEEPEI  ", 600, 2025);
+    societe(60, "1");
+    SOCIETE.setText(societe::StatutArticle36, "1");
+    CharSocCourant.clear();
+    CharSocCourant.setReal(charsoc::ACT_ST, 0.012, TripletTaux::Patronal);
+    CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, TripletTaux::Patronal);
+    CharSocCourant.setReal(charsoc::AGI_TB, 0.1295, TripletTaux::Patronal);
+    CharSocCourant.setReal(charsoc::ART83_TA, 0.1, 1);
+    CharSocCourant.setReal(charsoc::ART83_TA, 0.1, TripletTaux::Patronal);
+    CharSocCourant.setReal(charsoc::PREV_TA, 0.02, 1);
+    CharSocCourant.setReal(charsoc::PREV_TA, 0.02, TripletTaux::Patronal);
+    CharSocSimule.clear();
+    CharSocSimule.setReal(charsoc::ART83_TC, 0.04, 1);
+    CharSocSimule.setReal(charsoc::ART83_TC, 0.04, TripletTaux::Patronal);
+
+    const ContexteEtats contexte = ContexteEtats::lu();
+    const SocieteEtat societe = SocieteEtat::lue();
+    struct Cas {
+        const char* nom;
+        const char* personne;
+        const char* categorie;
+        RemunerationEtat paie;
+        bool simule;
+    };
+    const Cas cas[] = {
+        {"executive director", "000000002", "1", {90000, 0, 0, false, false}, false},
+        {"plans and article 82", "000000003", "2", {60000, 2000, 1000, true, false}, false},
+        {"simulated plans and rates", "000000003", "2", {250000, 0, 1500, false, true}, true},
+        {"a social excess: two passes", "000000001", "1", {40000, 0, 0, false, false}, false},
+    };
+    bool deuxPasses = false, plans = false;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PersonneEtat p;
+        p.dirigeant = DirigeantEtat(c.personne);
+        p.categorie = c.categorie;
+        p.taux = c.simule ? TauxCategorieEtat::lus(CharSocCourant, CharSocSimule, CharSocCourant)
+                          : TauxCategorieEtat::lus(CharSocCourant, CharSocCourant, CharSocCourant);
+        p.abondements = LitAbondementsEtat(c.personne, c.simule, contexte.annee, nullptr);
+        const ResultatEtatSalarie premier = DresseEtatSalarie(contexte, societe, p, c.paie, c.simule);
+        EXPECT_GT(premier.etat.nombre(), 20);
+        EXPECT_EQ(premier.chomageTheorique.has_value(), p.dirigeant);
+        deuxPasses = deuxPasses || premier.etat.excedentFiscal().Code() == "99";
+        plans = plans || premier.etat.total("35", 2) > 0;
+
+        // Another statement in the table, every global moved.
+        CategorieCourante = "3";
+        CalculeEtatRemuneration("000000001", "O", "O", 31000, 100, 200);
+        const std::vector<uint8_t> table(reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]),
+                                         reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1]) + sizeof(LigneEtat) * 101);
+        const std::vector<uint8_t> taux = PARAM.save(), courant = CharSocCourant.save(), simule = CharSocSimule.save(),
+                                   entreprise = SOCIETE.save();
+        Plafond1 = Plafond4 = Plafond8 = TrancheA = TrancheB = TrancheC = 1;
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.setReal(charsoc::ACT_ST, 0.5, TripletTaux::Patronal);
+        SOCIETE.clear();
+        CLISOC.clear();
+        PRODUITS.clear();
+        ProduitPEE.fixeAbondement(12345);
+        CategorieCourante = "2";
+        EtatSimule = !c.simule;
+        CodePersonneCourante = c.personne;
+        DateTravail = "20300101";
+        AnneeParametres = "2030";
+        ProportionTaxeSalaires = 0.25f;
+        ExcedentSocial = ExcedentFiscal = 7;
+        HLitRecherche("PLAFSECU", "ANNEE", "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 40000);
+        HModifie("PLAFSECU");
+        // The person's row gone: a statement of the globals would take an
+        // ordinary employee.
+        HLitRecherche("CLISOC", "CODCLISOC", CleEtatPersonne(c.personne));
+        ASSERT_FALSE(HEnDehors());
+        HSupprime("CLISOC");
+
+        const ResultatEtatSalarie second = DresseEtatSalarie(contexte, societe, p, c.paie, c.simule);
+        EXPECT_EQ(second.etat.nombre(), premier.etat.nombre());
+        for (int i = 1; i <= NombreLignesEtat; ++i)
+            EXPECT_EQ(std::memcmp(&second.etat.ligne(i), &premier.etat.ligne(i), sizeof(LigneEtat)), 0)
+                << "line " << i << " " << premier.etat.ligne(i).Libelle();
+        EXPECT_EQ(second.excedentSocial, premier.excedentSocial);
+        EXPECT_EQ(second.excedentFiscal, premier.excedentFiscal);
+        ASSERT_EQ(second.chomageTheorique.has_value(), premier.chomageTheorique.has_value());
+        if (premier.chomageTheorique) {
+            EXPECT_EQ(second.chomageTheorique->Patronal, premier.chomageTheorique->Patronal);
+            EXPECT_EQ(second.chomageTheorique->Salarial, premier.chomageTheorique->Salarial);
+        }
+        // Nothing written either.
+        EXPECT_TRUE(std::equal(table.begin(), table.end(), reinterpret_cast<const uint8_t*>(&TableSalariesEtat[1])));
+        EXPECT_EQ(ProportionTaxeSalaires, 0.25f);
+        EXPECT_EQ(ExcedentSocial, 7);
+        EXPECT_EQ(Plafond1, 1);
+
+        // Back as the next case reads them.
+        PARAM.restore(taux);
+        CharSocCourant.restore(courant);
+        CharSocSimule.restore(simule);
+        SOCIETE.restore(entreprise);
+        DateTravail = "20250615";
+        AnneeParametres = "2025";
+        EtatSimule = false;
+        HLitRecherche("PLAFSECU", "ANNEE", "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+        HModifie("PLAFSECU");
+        const bool dirigeant = std::string(c.personne) == "000000002";
+        personne(c.personne, dirigeant ? "1" : std::string(c.personne) == "000000003" ? "2"
+                                                                                      : "3",
+                 dirigeant ? "1" : "0");
+    }
+    EXPECT_TRUE(deuxPasses);
+    EXPECT_TRUE(plans);
 }
 
 } // namespace

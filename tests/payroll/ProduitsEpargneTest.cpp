@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -92,6 +93,31 @@ TEST_F(ProduitsEpargne, InterCompanyPlanOfTheCurrentPerson)
     EXPECT_EQ(ProduitPEEPEI.codeSociete(), "01000001");
 }
 
+// The top-ups a statement reads of a person's plans, with the run's rows and
+// without: those of the records the loaders give (the globals they fill
+// left alone).
+void memesAbondements(const std::string& personne, const std::string& type, const ProduitsSociete& produits)
+{
+    const bool simule = type == "SIM";
+    const std::string annee = "2025";
+    CodePersonneCourante = personne;
+    ChargeProduitPEE(personne, type);
+    ChargeProduitPERCO(personne, type);
+    ChargeProduitPEEPEI();
+    const auto charges = std::make_tuple(ProduitPEE.octets, ProduitPERCO.octets, ProduitPEEPEI.octets);
+    std::vector<float> peepei;
+    for (int i = 1; !simule && i <= TProduitPEEPEI::kEntrees; ++i)
+        if (ProduitPEEPEI.abondement(i) != 0 && ProduitPEEPEI.annee(i) == 2025)
+            peepei.push_back(ProduitPEEPEI.abondement(i));
+    for (const ProduitsSociete* lignes : {static_cast<const ProduitsSociete*>(nullptr), &produits}) {
+        const AbondementsEtat a = LitAbondementsEtat(personne, simule, annee, lignes);
+        EXPECT_EQ(a.pee, ProduitPEE.abondement()) << type;
+        EXPECT_EQ(a.perco, ProduitPERCO.abondement()) << type;
+        EXPECT_EQ(a.peepei, peepei) << type;
+    }
+    EXPECT_TRUE(charges == std::make_tuple(ProduitPEE.octets, ProduitPERCO.octets, ProduitPEEPEI.octets));
+}
+
 // The company's plan rows read once give each loader what its own search
 // gives: the exact key's first row, nothing for a longer or shorter key or
 // another company, and nothing told (the loader searches) for a simulated
@@ -104,6 +130,20 @@ TEST_F(ProduitsEpargne, TheCompanysRowsGiveWhatEachSearchGives)
     produit("PEE  SIM", "000000003", "000", 903);
     produit("PEEPEI  ", "000000002", "000", 904);
     produit("PERCOSOC", "000000003", "000", 905);
+    // Person 1's inter-company plan: top-ups of the working year (one
+    // negative, one of 0), and of another year.
+    TProduitPEEPEI entrees;
+    entrees.fixeEntree(1, 2025, 0, 150);
+    entrees.fixeEntree(2, 2024, 0, 70);
+    entrees.fixeEntree(3, 2025, 10, 0);
+    entrees.fixeEntree(4, 2025, 0, -20);
+    PRODUITS.clear();
+    std::copy(entrees.octets.begin(), entrees.octets.end(), PRODUITS.data());
+    PRODUITS.setText(produits::CODPROD, "PEEPEI  ");
+    PRODUITS.setText(produits::CODSOC, "01000001");
+    PRODUITS.setText(produits::CODCLI, "000000001");
+    PRODUITS.setText(produits::SEQUENCE, "000");
+    ajoute("PRODUITS");
     PRODUITS.clear();
     PRODUITS.setText(produits::CODPROD, "PEE  SOC");
     PRODUITS.setText(produits::CODSOC, "01000002");
@@ -130,6 +170,7 @@ TEST_F(ProduitsEpargne, TheCompanysRowsGiveWhatEachSearchGives)
             ChargeProduitPERCO(personne, type, &produits);
             EXPECT_EQ(ProduitPERCO.octets, perco) << type;
             trouves += ProduitPEE.abondement() != 0;
+            memesAbondements(personne, type, produits);
             dits += produits.ligne("PEE  " + type + "01000001" + personne + "000").has_value();
         }
         ChargeProduitPEEPEI();
@@ -216,6 +257,7 @@ TEST_F(ProduitsEpargne, ACompanyWithoutPlanRowsGivesWhatTheSearchesGive)
                 ChargeProduitPERCO(personne, type, &produits);
                 EXPECT_EQ(ProduitPERCO.octets, perco) << type;
                 trouvees += ProduitPERCO.abondement() != 0;
+                memesAbondements(personne, type, produits);
             }
             CodePersonneCourante = personne;
             ProduitPEEPEI.octets.fill(0xFF);

@@ -46,25 +46,23 @@ void FixePlafondSecu(double plafond)
     Plafond8 = 8.0 * Plafond1;
 }
 
+TranchesPlafond Tranches(double montant, double plafond1, double plafond4, double plafond8)
+{
+    if (montant > plafond8)
+        return {plafond1, plafond4 - plafond1, plafond8 - plafond4};
+    if (montant > plafond4)
+        return {plafond1, plafond4 - plafond1, montant - plafond4};
+    if (montant > plafond1)
+        return {plafond1, montant - plafond1, 0};
+    return {montant, 0, 0};
+}
+
 void RepartitTranchesPlafond(double montant)
 {
-    if (montant > Plafond8) {
-        TrancheC = Plafond8 - Plafond4;
-        TrancheB = Plafond4 - Plafond1;
-        TrancheA = Plafond1;
-    } else if (montant > Plafond4) {
-        TrancheC = montant - Plafond4;
-        TrancheB = Plafond4 - Plafond1;
-        TrancheA = Plafond1;
-    } else if (montant > Plafond1) {
-        TrancheC = 0;
-        TrancheB = montant - Plafond1;
-        TrancheA = Plafond1;
-    } else {
-        TrancheA = montant;
-        TrancheB = 0;
-        TrancheC = 0;
-    }
+    const TranchesPlafond t = Tranches(montant, Plafond1, Plafond4, Plafond8);
+    TrancheA = t.A;
+    TrancheB = t.B;
+    TrancheC = t.C;
     if (montant > 28108.08) {
         MontantSeuilHaut = montant;
         MontantSeuilBas = 0;

@@ -35,6 +35,15 @@ void FixePlafondSecu(double plafond);
 // threshold amounts.
 void RepartitTranchesPlafond(double montant);
 
+// The same split as values: the parts of `montant` up to `plafond1`, from
+// `plafond1` to `plafond4`, from `plafond4` to `plafond8`.
+struct TranchesPlafond {
+    double A = 0;
+    double B = 0;
+    double C = 0;
+};
+TranchesPlafond Tranches(double montant, double plafond1, double plafond4, double plafond8);
+
 // Splits a self-employed income: TrancheA = min(I, 1 PASS), TrancheB =
 // min(I, 3 PASS), TrancheC = min(I, 5 PASS) and the three caps above; sets
 // Plafond4 to 3 PASS and Plafond8 to 5 PASS until the next ChargePlafondSecu.
