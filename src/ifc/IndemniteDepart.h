@@ -112,6 +112,7 @@ struct OptionDepartIFC {
     std::string choix;
     int16_t age1 = 0; // voluntary departure at this age (choice "4")
     int16_t age2 = 0; // retirement by the employer at this age (choice "2")
+    bool operator==(const OptionDepartIFC&) const = default;
 };
 OptionDepartIFC OptionDepartSocieteIFC();
 

@@ -339,43 +339,31 @@ ResultatValorisationIFC auxFenetres(ResultatValorisationIFC resultat)
     return resultat;
 }
 
-void ajoute(std::string& cle, const std::string& texte)
-{
-    cle += std::to_string(texte.size());
-    cle += ':';
-    cle += texte;
-}
-
-void ajoute(std::string& cle, const RecordBuffer& tampon)
-{
-    ajoute(cle, std::string(reinterpret_cast<const char*>(tampon.data()), tampon.size()));
-}
-
-// What a valuation reads outside the tables: the open company and its
-// buffered row (the run reads the company from it only), the dates (today's
-// included), the rate buffers, whether missing rates were told already, the
-// study settings and the edition.
-std::string entreesHorsTables()
-{
-    std::string cle;
-    for (const std::string* t : {&CodeSocieteCourante, &CategorieCourante, &DateTravail, &AnneeParametres,
-                                 &CodeLogiciel, &CodeDistributeur, &CodeMonnaie, &RepertoireDonnees,
-                                 &RepertoireServeur})
-        ajoute(cle, *t);
-    ajoute(cle, DateDuJour(0));
-    ajoute(cle, DateSysteme());
-    for (const int64_t n : {int64_t{AnneeDebutEtude}, int64_t{AnneeFinEtude}, int64_t{UniteMontant},
-                            int64_t{ModeReseau}, int64_t{PeriodiciteRente}, int64_t{LectureSeule},
-                            int64_t{TauxParAnnee}, int64_t{CorrigeIFC}, int64_t{ModeIFC}, int64_t{EtatSimule},
-                            int64_t{TauxCadresSignales}, int64_t{TauxArticle36Signales},
-                            int64_t{TauxNonCadresSignales}})
-        ajoute(cle, std::to_string(n));
-    for (const RecordBuffer* tampon : {&SOCIETE, &PARAM, &CharSocCourant, &CharSocSimule})
-        ajoute(cle, *tampon);
-    return cle;
-}
-
 } // namespace
+
+EntreesValorisationIFC EntreesValorisationIFC::lues()
+{
+    EntreesValorisationIFC e;
+    e.societe = CodeSocieteCourante;
+    e.actu = static_cast<float>(SOCIETE.real(societe::ACTU));
+    for (size_t k = 0; k < e.turnover.size(); ++k)
+        e.turnover[k] = static_cast<float>(SOCIETE.real(societe::TauxTurnover, static_cast<int>(k) + 1));
+    e.depart = OptionDepartSocieteIFC();
+    e.convention = SOCIETE.text(societe::CODCCN);
+    e.effectifs = {SOCIETE.integer(societe::NBCAD, 1), SOCIETE.integer(societe::NBART36, 1),
+                   SOCIETE.integer(societe::NBNCAD, 1)};
+    e.etats = SocieteEtat::lue();
+    e.taux = TauxGenerauxEtat::lus();
+    e.aujourdhui = DateDuJour(0);
+    e.anneeParametres = AnneeParametres;
+    e.edition = CodeLogiciel;
+    e.donnees = RepertoireDonnees;
+    e.serveur = RepertoireServeur;
+    e.modeReseau = ModeReseau;
+    e.lectureSeule = LectureSeule;
+    e.tauxSignales = {TauxCadresSignales, TauxArticle36Signales, TauxNonCadresSignales};
+    return e;
+}
 
 ResultatValorisationIFC CalculeIFCSalaries()
 {
@@ -389,9 +377,9 @@ ResultatValorisationIFC SuiviValorisationIFC::calcule()
 {
     NbSalariesIFC = 0;
     TableauxIFC.clear();
-    std::string entrees = entreesHorsTables();
+    EntreesValorisationIFC entrees = EntreesValorisationIFC::lues();
     // The company's row, which the menus write again as they refresh it, is
-    // in `entrees` as its buffer holds it.
+    // in `entrees` as the run reads it from its buffer.
     if (gardee_ && entrees == entrees_ && HDossierInchange(dossier_, {"SOCIETE"}))
         return auxFenetres(*gardee_);
     gardee_.reset();
@@ -399,7 +387,7 @@ ResultatValorisationIFC SuiviValorisationIFC::calcule()
     const uint64_t commandes = CommandesWinDev;
     ResultatValorisationIFC resultat = ValoriseIFC();
     ++valorisations_;
-    if (resultat.reussi && CommandesWinDev == commandes && entreesHorsTables() == entrees) {
+    if (resultat.reussi && CommandesWinDev == commandes && EntreesValorisationIFC::lues() == entrees) {
         // A run that wrote nothing is kept as of its start. One that only
         // completed rows gives the same entries when run again, and the same
         // warnings but those of its completions: kept when it warned of

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ifc/FacteursIFC.h"
+#include "ifc/IndemniteDepart.h"
 #include "ifc/TableauxIFC.h"
+#include "payroll/EtatSalarie.h"
 #include "services/tables/HF.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -52,12 +56,41 @@ ResultatValorisationIFC ValoriseIFC();
 // result is given without its entries.
 ResultatValorisationIFC CalculeIFCSalaries();
 
+// What an IFC valuation reads outside the tables, as the values it reads:
+// the open company, the fields of its buffered row that the run reads (the
+// discount and turnover rates, the departure option, the agreement given to
+// persons without one, the headcounts by category, what the statements read
+// of the company), the general rates of the working block, the working date,
+// the study year, the edition, where the tables are and whether the company
+// is read-only, the missing rates told already. The medal parameters, which
+// the run does not read, are not in it.
+struct EntreesValorisationIFC {
+    std::string societe;
+    float actu = 0;
+    TauxTurnoverIFC turnover{};
+    OptionDepartIFC depart;
+    std::string convention;
+    std::array<int16_t, 3> effectifs{}; // executives, article 36 staff, non-executives
+    SocieteEtat etats;
+    TauxGenerauxEtat taux;
+    std::string aujourdhui;
+    std::string anneeParametres;
+    std::string edition;
+    std::string donnees, serveur;
+    int32_t modeReseau = 0;
+    bool lectureSeule = false;
+    std::array<bool, 3> tauxSignales{};
+
+    static EntreesValorisationIFC lues();
+    bool operator==(const EntreesValorisationIFC&) const = default;
+};
+
 // The valuations of the IFC windows across their entries, kept by whoever
 // runs them (with SuiviOptionsIFC). A valuation that wrote nothing, showed
-// nothing and succeeded is kept with a mark of the data folder and of what
-// it reads outside the tables; the next one gives its entries and warnings
-// again, as CalculeIFCSalaries would show them, when nothing of either has
-// changed since, and values afresh otherwise.
+// nothing and succeeded is kept with a mark of the data folder and what it
+// read outside the tables (EntreesValorisationIFC); the next one gives its
+// entries and warnings again, as CalculeIFCSalaries would show them, when
+// nothing of either has changed since, and values afresh otherwise.
 class SuiviValorisationIFC {
 public:
     // CalculeIFCSalaries, or the kept valuation given again.
@@ -68,12 +101,12 @@ public:
     void oublie()
     {
         gardee_.reset();
-        entrees_.clear();
+        entrees_.reset();
     }
 
 private:
     std::optional<ResultatValorisationIFC> gardee_;
-    std::string entrees_; // what the valuation read outside the tables
+    std::optional<EntreesValorisationIFC> entrees_; // what the kept valuation read outside the tables
     MarqueDossierHF dossier_;
     int valorisations_ = 0;
 };

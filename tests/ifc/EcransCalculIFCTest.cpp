@@ -4,6 +4,8 @@
 #include "ifc/EcransIFC.h"
 #include "ifc/OptionsIFC.h"
 #include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationMedailles.h"
+#include "payroll/TauxGeneraux.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowScript.h"
 #include "print/Grapheur.h"
@@ -13,6 +15,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/tables/CatalogueTables.h"
 #include "services/tables/Champs.h"
 
 #include <algorithm>
@@ -561,7 +564,55 @@ TEST_F(EcransCalculIFCTest, AnEntryValuesAgainOnlyAfterAChange)
          {}},
         {"an agreement rule added", [&] { regleStockee("01234", "00" + std::to_string(3 + tour), "4", "3", 0, 5, 1.5f); }, {}},
         {"a mortality row added", [&] { ajouteMortalite("M", 62 + tour, 93000); }, {}},
-        {"a general rate in its buffer", [&] { PARAM.setReal(1, 0.1 * tour, 1); }, {}},
+        {"an agreement's months", [&] {
+             // Person B leaves of its own will: the legal voluntary row of
+             // qualification 4.
+             for (HLitRecherche("IFC", "CLEIFC", "00000"); !HEnDehors() && IFC.text(ifc::CODE) == "00000";
+                  HLitSuivant("IFC", "CLEIFC"))
+                 if (IFC.text(ifc::SEQUENCE) == "004") {
+                     IFC.setReal(ifc::NBMOIS, 2.5f + 0.25f * float(tour), ifc::NBMOISA);
+                     HModifie("IFC");
+                     break;
+                 }
+         },
+         {}},
+        {"a turnover rate in the company's row", [&] {
+             societe();
+             SOCIETE.setReal(societe::TauxTurnover, 0.01 * (tour + 1), 2 * societe::kBandesTurnover + 6);
+             HModifie("SOCIETE");
+         },
+         {}},
+        {"a general rate in its buffer", [&] { PARAM.setReal(BlocTauxGeneraux::Maladie, 0.1 * tour, TripletTaux::Patronal); }, {}},
+        {"a category's rate row", [&] {
+             HLitRecherche("CHARSOC", "CODCHAR", std::string(kSociete) + "E3");
+             ASSERT_FALSE(HEnDehors());
+             CHARSOC.setReal(charsoc::ACT_ST, 0.01 * (tour + 1), TripletTaux::Patronal);
+             HModifie("CHARSOC");
+         },
+         {}},
+        {"the company's departure option", [&] {
+             societe();
+             SOCIETE.setText(societe::ChoixDepartIFC, "4");
+             SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(61 + tour % 5), societe::AGEIFC1);
+             HModifie("SOCIETE"); }, [&] {
+             societe();
+             SOCIETE.setText(societe::ChoixDepartIFC, "");
+             HModifie("SOCIETE"); }},
+        {"the payroll tax and the headcount of the statements", [&] {
+             societe();
+             SOCIETE.setText(societe::TAXESAL, "1");
+             SOCIETE.setInteger(societe::TOTEFF, static_cast<int16_t>(60 + tour), 1);
+             HModifie("SOCIETE"); }, [&] {
+             societe();
+             SOCIETE.setText(societe::TAXESAL, "0");
+             SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+             HModifie("SOCIETE"); }},
+        {"a person's entry date", [&] {
+             ASSERT_TRUE(relitPersonne("B"));
+             CLISOC.setText(clisoc::DateEntreprise, "199" + std::to_string(tour % 10) + "0601");
+             HModifie("CLISOC");
+         },
+         {}},
         {"another connection's commit", autreConnexion, {}},
         {"a unit rolled back", [] {
              TransactionHF unite;
@@ -655,6 +706,132 @@ TEST_F(EcransCalculIFCTest, AnEntryValuesAgainOnlyAfterAChange)
         = joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code, &suivi); }).log();
     EXPECT_EQ(valorisations(), avant);
     EXPECT_EQ(financement, joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); }).log());
+}
+
+// The medal parameters, which the IFC valuation does not read, leave the
+// kept valuation: written into the company's row, the next entry values
+// nothing and shows what an entry valuing afresh shows.
+TEST_F(EcransCalculIFCTest, TheMedalParametersLeaveTheKeptValuation)
+{
+    personnesAB();
+    SuiviOptionsIFC suivi;
+    const auto entree = [&](SuiviOptionsIFC& s) {
+        return joue("expect window IFC2_IFC\nanswer ESC\n", [&] { AssistantPassifSocialSuivi(s); }).log();
+    };
+    const auto valorisations = [&] { return suivi.valorisations().valorisations(); };
+    for (int i = 0; i < 3; ++i)
+        entree(suivi);
+    const int avant = valorisations();
+    entree(suivi);
+    ASSERT_EQ(valorisations(), avant);
+
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    ASSERT_FALSE(HEnDehors());
+    CopieParametresMedailles();
+    TableMedailles[1].Annees = 20;
+    TableMedailles[1].Montant = 800;
+    TableMedailles[2].Annees = 30;
+    TableMedailles[2].Mois = 1.5f;
+    TableMedailles[3].ExoCharges = TableMedailles[4].ExoCharges = "O";
+    TableMedailles[1].AncienneteEntreprise = "O";
+    ASSERT_TRUE(EnregistreParametresMedailles());
+    const std::vector<std::string> vu = entree(suivi);
+    EXPECT_EQ(valorisations(), avant);
+    SuiviOptionsIFC frais;
+    EXPECT_EQ(vu, entree(frais));
+}
+
+// Whatever field of the company's row (the buffer the run reads) or of the
+// working general block changes, the next valuation gives what a fresh one
+// gives: the kept valuation is given again only when it still holds.
+TEST_F(EcransCalculIFCTest, AnyFieldOfTheCompanyOrTheRatesChangedGivesWhatAFreshValuationGives)
+{
+    personnesAB();
+    ajoutePersonne({.code = "D", .nom = "DURAND", .categorie = "2", .qualification = "3", .naissance = "19680101", .entree = "20000101", .miseRetraite = 65, .salaire = 52000});
+    ajoutePersonne({.code = "E", .nom = "ESNAULT", .categorie = "3", .naissance = "19690101", .entree = "20120101", .prevu = 0, .salaire = 28000});
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setReal(societe::TauxTurnover, 0.02, 2 * societe::kBandesTurnover + 6);
+    SOCIETE.setReal(societe::TauxTurnover, 0.03, 5);
+    SOCIETE.setInteger(societe::NBCAD, 1, 1);
+    SOCIETE.setInteger(societe::NBART36, 1, 1);
+    SOCIETE.setInteger(societe::NBNCAD, 3, 1);
+    HModifie("SOCIETE");
+    for (int entree = 1; entree <= 26; ++entree) {
+        PARAM.setReal(entree, 0.01 * entree, TripletTaux::Patronal);
+        PARAM.setReal(entree, 0.005 * entree, TripletTaux::Salarial);
+    }
+    const auto entrees = [] {
+        std::vector<std::string> v;
+        for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+            const EntreeIFC& e = TableauxIFC[i];
+            v.push_back(e.Code + "|" + e.AnneeDepart + "|" + std::to_string(e.NbMois) + "|" + std::to_string(e.Indemnite)
+                        + "|" + std::to_string(e.Charges) + "|" + std::to_string(e.Passif) + "|"
+                        + std::to_string(e.ValeurActuelle) + "|" + e.MarqueMinimum + "|" + e.MarqueLicenciement);
+        }
+        return v;
+    };
+    SuiviValorisationIFC suivi;
+    const auto stable = [&] {
+        for (int i = 0; i < 3; ++i) {
+            const int avant = suivi.valorisations();
+            suivi.calcule();
+            if (suivi.valorisations() == avant)
+                return true;
+        }
+        return false;
+    };
+    // Every field of the two buffers changed in turn; how many changes gave
+    // another valuation, and how many left the kept one.
+    const auto balaie = [&](int& changees, int& gardees) {
+        ASSERT_TRUE(stable());
+        const std::vector<std::string> base = entrees();
+        for (RecordBuffer* tampon : {&SOCIETE, &PARAM}) {
+            for (const FieldLayout& f : tampon->layout().fields) {
+                if (f.kind == FieldKind::KeyArea)
+                    continue;
+                const int elements = f.kind == FieldKind::Text ? (f.textSlot ? f.size / f.textSlot : 1)
+                    : f.kind == FieldKind::Integer             ? f.size / 2
+                    : f.real8                                  ? 1
+                                                               : f.size / 4;
+                for (int e = 1; e <= elements; ++e) {
+                    SCOPED_TRACE(std::string(tampon->tableName()) + " " + f.name + " " + std::to_string(f.number)
+                                 + "/" + std::to_string(e));
+                    const std::vector<uint8_t> avant = tampon->save();
+                    if (f.kind == FieldKind::Text)
+                        tampon->setText(f.number, tampon->text(f.number, e) == "1" ? "2" : "1", e);
+                    else if (f.kind == FieldKind::Integer)
+                        tampon->setInteger(f.number, static_cast<int16_t>(tampon->integer(f.number, e) + 7), e);
+                    else
+                        tampon->setReal(f.number, tampon->real(f.number, e) * 2 + 0.01, e);
+                    const int valorisations = suivi.valorisations();
+                    suivi.calcule();
+                    gardees += suivi.valorisations() == valorisations;
+                    const std::vector<std::string> donnees = entrees();
+                    CalculeIFCSalaries();
+                    const std::vector<std::string> fraiches = entrees();
+                    EXPECT_EQ(donnees, fraiches);
+                    changees += fraiches != base;
+                    tampon->restore(avant);
+                    ASSERT_TRUE(stable());
+                }
+            }
+        }
+    };
+    int changees = 0, gardees = 0;
+    balaie(changees, gardees);
+    // The sweep reaches inputs that change the valuation, and others kept.
+    EXPECT_GT(changees, 20);
+    EXPECT_GT(gardees, 100);
+
+    // A read-only company whose person has no agreement: the run gives it
+    // the company's at every valuation, writing nothing.
+    ajoutePersonne({.code = "F", .nom = "FABRE", .categorie = "3", .qualification = "4", .naissance = "19650101", .entree = "20010101", .convention = "", .miseRetraite = 62, .salaire = 41000});
+    LectureSeule = true;
+    int changeesLecture = 0, gardeesLecture = 0;
+    balaie(changeesLecture, gardeesLecture);
+    LectureSeule = false;
+    EXPECT_GT(changeesLecture, 20);
+    EXPECT_GT(gardeesLecture, 100);
 }
 
 // A valuation that completed rows is given again only when it warned of
