@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,12 @@ public:
     R_SALMed& operator[](int32_t i);
     const R_SALMed& operator[](int32_t i) const;
     void clear();
+    // Rows 1 to n, or those held when fewer.
+    std::span<const R_SALMed> lignes(int32_t n) const
+    {
+        return std::span<const R_SALMed>(lignes_).first(
+            static_cast<size_t>(std::clamp<int32_t>(n, 0, static_cast<int32_t>(lignes_.size()))));
+    }
     // The rows become `lignes` (row i is lignes[i - 1]).
     void remplace(std::vector<R_SALMed> lignes) { lignes_ = std::move(lignes); }
     void echange(int32_t i, int32_t j);

@@ -80,7 +80,8 @@ double totalPassif(std::optional<ResultatValorisationIFC>& valorisation, SuiviVa
     total.fixe(0);
     const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const long double terme = static_cast<long double>(ProrataAnciennete(facteursSociete, i)) * TableauxIFC[i].Indemnite * ProbaTurnover(facteursSociete, i) * ProbaSurvie(facteursSociete, i) * FacteurActualisation(facteursSociete, i);
+        const EntreeIFC& e = TableauxIFC[i];
+        const long double terme = static_cast<long double>(ProrataAnciennete(facteursSociete, e)) * e.Indemnite * ProbaTurnover(facteursSociete, e) * ProbaSurvie(facteursSociete, e) * FacteurActualisation(facteursSociete, e);
         total.fixe(static_cast<double>(total.valeur() + terme));
     }
     AffichageSyntheseIFC = true;
@@ -400,7 +401,7 @@ void RemplitRecapitulatifIFC(std::string& reponse)
                 RecupereChamp("qualite," + std::to_string(c), -1, v);
                 texte += "," + v;
             }
-            Visualiser(ImpRecapIFCMedailles, texte + ",SEUL");
+            Visualiser([](const std::string& t) { ImpRecapIFCMedailles(t); }, texte + ",SEUL");
         } while (RelancerApercu);
     }
     CLISOC.restore(personne);

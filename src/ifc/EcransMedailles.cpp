@@ -136,10 +136,10 @@ void AfficheResultatsMedailles(std::string& reponse)
         for (int m = r.PremiereMedaille; m >= 1 && m <= r.DerniereMedaille; ++m) {
             const size_t k = static_cast<size_t>(m);
             std::array<std::string, 4> facteurs;
-            TexteProrataMedaille(facteursSociete, i, m, facteurs[0]);
-            TexteSurvieMedaille(facteursSociete, i, m, facteurs[1]);
-            TexteTurnoverMedaille(facteursSociete, i, m, facteurs[2]);
-            TexteActualisationMedaille(facteursSociete, i, m, facteurs[3]);
+            TexteProrataMedaille(facteursSociete, r, m, facteurs[0]);
+            TexteSurvieMedaille(facteursSociete, r, m, facteurs[1]);
+            TexteTurnoverMedaille(facteursSociete, r, m, facteurs[2]);
+            TexteActualisationMedaille(facteursSociete, r, m, facteurs[3]);
             const std::array<std::string, 14> cellules = {
                 m == r.PremiereMedaille ? r.Nom : std::string(" "),
                 NomMedaille(m),
@@ -174,7 +174,7 @@ void AfficheResultatsMedailles(std::string& reponse)
         ExecuteWinDev("Table,Recupere,CODCLI");
         CodePersonneCourante = Gauche(TexteRetourWinDev, 9);
     } else if (reponse == "IMP") {
-        VisualiserRelance(ImpRecapMedailles, CleSimulation() + "," + coche("QUALITE,1") + "," + coche("QUALITE,2") + "," + coche("QUALITE,3") + ",SEUL");
+        VisualiserRelance([](const std::string& t) { ImpRecapMedailles(t); }, CleSimulation() + "," + coche("QUALITE,1") + "," + coche("QUALITE,2") + "," + coche("QUALITE,3") + ",SEUL");
     }
     CLISOC.restore(personne);
 }

@@ -43,13 +43,12 @@ void vide(const std::string& fichier)
 
 std::string LigneSalarieIFC(int32_t i)
 {
-    return LigneSalarieIFC(FacteursSociete::lus(), i);
+    return LigneSalarieIFC(FacteursSociete::lus(), TableauxIFC[i]);
 }
 
-std::string LigneSalarieIFC(const FacteursSociete& facteurs, int32_t i)
+std::string LigneSalarieIFC(const FacteursSociete& facteurs, const EntreeIFC& e)
 {
-    const EntreeIFC& e = TableauxIFC[i];
-    const long double attendu = static_cast<long double>(e.Indemnite) * ProbaTurnover(facteurs, i) * ProbaSurvie(facteurs, i);
+    const long double attendu = static_cast<long double>(e.Indemnite) * ProbaTurnover(facteurs, e) * ProbaSurvie(facteurs, e);
     return e.Code + "," + e.Categorie + "," + champ(2, 0, e.Age) + e.Sexe + "," + champ(2, 0, e.AgeDepart)
         + e.AnneeDepart + "," + e.MarqueMinimum + champ(5, 2, e.NbMois) + champ(9, 0, e.Indemnite)
         + champ(9, 0, static_cast<double>(attendu)) + champ(9, 0, e.Charges) + e.MarqueLicenciement + ",";
@@ -92,18 +91,18 @@ void EcritGraphesIFC(ValorisationsImpression& valorisations)
     vide(FichierGrapheSolutionsIFC());
 
     AffichageSyntheseIFC = true;
-    valorisations.entreesIFC();
-    const int32_t n = NbSalariesIFC;
+    const EntreesIFC& entrees = valorisations.entreesIFC();
+    const auto n = static_cast<int32_t>(entrees.size());
 
     bool finance = false;
     if (n > 0) {
-        EcheancierIFC();
+        EcheancierIFC(entrees);
         LitProduitIFC();
         std::string erreur;
         finance = CalculeSolutionsIFC(&erreur);
         if (!finance)
             ExecuteWinDev("ERREUR,Financement des IFC non calculé : " + erreur);
-        GenereGrapheIFC("1");
+        GenereGrapheIFC(entrees, "1");
         if (finance)
             GenereGrapheSolutionsIFC("1");
     }
@@ -115,7 +114,7 @@ void EcritGraphesIFC(ValorisationsImpression& valorisations)
     SupprimeLignesInterfa("IFC2");
     const FacteursSociete facteurs = FacteursSociete::lus();
     for (int32_t i = 1; i <= n; ++i)
-        AjouteLigneInterfa("IFC1", societe, i, 0, LigneSalarieIFC(facteurs, i));
+        AjouteLigneInterfa("IFC1", societe, i, 0, LigneSalarieIFC(facteurs, entrees[static_cast<size_t>(i - 1)]));
     if (finance) {
         AjouteLigneInterfa("IFC2", societe, 0, 0, LigneParametresFinancementIFC());
         AjouteLigneInterfa("IFC2", societe, 0, 1, LigneTotauxSolutionsIFC());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+struct EntreeIFC;
 struct FacteursSociete;
 class ValorisationsImpression;
 
@@ -29,8 +30,9 @@ void EcritGraphesIFC();
 // marker and months, indemnity, indemnity times turnover and survival,
 // charges, dismissal marker.
 std::string LigneSalarieIFC(int32_t i);
-// The same on the company's factors read once by the caller.
-std::string LigneSalarieIFC(const FacteursSociete& facteurs, int32_t i);
+// The same of the entry `e`, on the company's factors read once by the
+// caller.
+std::string LigneSalarieIFC(const FacteursSociete& facteurs, const EntreeIFC& e);
 // ENCOMPTE, then PU_FRAIS, PP_FRAIS, PP_IND, PP_REND as percentages.
 std::string LigneParametresFinancementIFC();
 // Single premium, payouts, periodic premiums, combination premium and total.

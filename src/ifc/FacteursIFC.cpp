@@ -202,33 +202,29 @@ std::string TexteProrataIFC(float actuelle, float denominateur)
     return ReelEnChaine(1, 2, actuelle) + "/" + ReelEnChaine(1, 2, denominateur);
 }
 
-float FacteurActualisation(const FacteursSociete& f, int32_t i)
+float FacteurActualisation(const FacteursSociete& f, const EntreeIFC& e)
 {
-    const EntreeIFC& e = TableauxIFC[i];
     return actualisation(f.actu, e.Age, e.AgeDepart);
 }
 
-float ProrataAnciennete(const FacteursSociete&, int32_t i)
+float ProrataAnciennete(const FacteursSociete&, const EntreeIFC& e)
 {
-    const EntreeIFC& e = TableauxIFC[i];
     return prorata(e.AncienneteActuelle, e.AncienneteDepart);
 }
 
-float ProbaTurnover(const FacteursSociete& f, int32_t i)
+float ProbaTurnover(const FacteursSociete& f, const EntreeIFC& e)
 {
-    const EntreeIFC& e = TableauxIFC[i];
     return turnover(f.turnover, e.Categorie, e.Age, e.AgeDepart);
 }
 
-float ProbaSurvie(const FacteursSociete& f, int32_t i)
+float ProbaSurvie(const FacteursSociete& f, const EntreeIFC& e)
 {
-    const EntreeIFC& e = TableauxIFC[i];
     return survie(f.survivants, e.Sexe, e.Age, e.AgeDepart);
 }
 
 float FacteurActualisation(int32_t i)
 {
-    return FacteurActualisation(tauxSociete(), i);
+    return FacteurActualisation(tauxSociete(), TableauxIFC[i]);
 }
 
 float ProrataAnciennete(int32_t i)
@@ -273,56 +269,53 @@ void TexteSurvie(int32_t i, std::string& texte)
     texte = TextesFacteurs.Survie;
 }
 
-void TexteActualisation(const FacteursSociete& f, int32_t i, std::string& texte)
+void TexteActualisation(const FacteursSociete& f, const EntreeIFC& e, std::string& texte)
 {
-    FacteurActualisation(f, i);
+    FacteurActualisation(f, e);
     texte = TextesFacteurs.Actualisation;
 }
 
-void TexteProrata(const FacteursSociete& f, int32_t i, std::string& texte)
+void TexteProrata(const FacteursSociete& f, const EntreeIFC& e, std::string& texte)
 {
-    ProrataAnciennete(f, i);
+    ProrataAnciennete(f, e);
     texte = TextesFacteurs.Prorata;
 }
 
-void TexteTurnover(const FacteursSociete& f, int32_t i, std::string& texte)
+void TexteTurnover(const FacteursSociete& f, const EntreeIFC& e, std::string& texte)
 {
-    ProbaTurnover(f, i);
+    ProbaTurnover(f, e);
     texte = TextesFacteurs.Turnover;
 }
 
-void TexteSurvie(const FacteursSociete& f, int32_t i, std::string& texte)
+void TexteSurvie(const FacteursSociete& f, const EntreeIFC& e, std::string& texte)
 {
-    ProbaSurvie(f, i);
+    ProbaSurvie(f, e);
     texte = TextesFacteurs.Survie;
 }
 
-float FacteurActualisationMedaille(const FacteursSociete& f, int32_t i, int medaille)
+float FacteurActualisationMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille)
 {
-    const R_SALMed& r = MedaillesSalaries[i];
     return actualisation(f.actu, r.Age, ageMedaille(r, medaille));
 }
 
-float ProrataMedaille(const FacteursSociete&, int32_t i, int medaille)
+float ProrataMedaille(const FacteursSociete&, const R_SALMed& r, int medaille)
 {
-    return ProrataMedaille(i, medaille);
+    return prorata(r.AncienneteActuelle, seuilMedaille(r, medaille));
 }
 
-float ProbaTurnoverMedaille(const FacteursSociete& f, int32_t i, int medaille)
+float ProbaTurnoverMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille)
 {
-    const R_SALMed& r = MedaillesSalaries[i];
     return turnover(f.turnover, r.Categorie, r.Age, ageMedaille(r, medaille));
 }
 
-float ProbaSurvieMedaille(const FacteursSociete& f, int32_t i, int medaille)
+float ProbaSurvieMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille)
 {
-    const R_SALMed& r = MedaillesSalaries[i];
     return survie(f.survivants, r.Sexe, r.Age, ageMedaille(r, medaille));
 }
 
 float FacteurActualisationMedaille(int32_t i, int medaille)
 {
-    return FacteurActualisationMedaille(tauxSociete(), i, medaille);
+    return FacteurActualisationMedaille(tauxSociete(), MedaillesSalaries[i], medaille);
 }
 
 float ProrataMedaille(int32_t i, int medaille)
@@ -367,26 +360,26 @@ void TexteSurvieMedaille(int32_t i, int medaille, std::string& texte)
     texte = TextesFacteurs.Survie;
 }
 
-void TexteActualisationMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte)
+void TexteActualisationMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille, std::string& texte)
 {
-    FacteurActualisationMedaille(f, i, medaille);
+    FacteurActualisationMedaille(f, r, medaille);
     texte = TextesFacteurs.Actualisation;
 }
 
-void TexteProrataMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte)
+void TexteProrataMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille, std::string& texte)
 {
-    ProrataMedaille(f, i, medaille);
+    ProrataMedaille(f, r, medaille);
     texte = TextesFacteurs.Prorata;
 }
 
-void TexteTurnoverMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte)
+void TexteTurnoverMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille, std::string& texte)
 {
-    ProbaTurnoverMedaille(f, i, medaille);
+    ProbaTurnoverMedaille(f, r, medaille);
     texte = TextesFacteurs.Turnover;
 }
 
-void TexteSurvieMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte)
+void TexteSurvieMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille, std::string& texte)
 {
-    ProbaSurvieMedaille(f, i, medaille);
+    ProbaSurvieMedaille(f, r, medaille);
     texte = TextesFacteurs.Survie;
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+struct EntreeIFC;
+struct R_SALMed;
+
 // The four factors that turn an indemnity due at departure into a liability
 // today: discount, seniority prorata, turnover (probability of still being in
 // the company) and survival.
@@ -73,15 +76,16 @@ std::string TexteFacteurIFC(float facteur);
 std::string TexteSurvieIFC(int32_t lxAge, int32_t lxFin);
 std::string TexteProrataIFC(float actuelle, float denominateur);
 
-// The same factors for entry i of TableauxIFC and for medal m (1 to 4) of
-// row i of MedaillesSalaries, on the company's factors `f`. Each leaves its
-// working as a text in TextesFacteurs; the Texte... twins compute the factor
-// and copy that text out. The forms without `f` read the SOCIETE buffer and
-// the two MORTALIT rows they need, for a window that shows one entry.
-float FacteurActualisation(const FacteursSociete& f, int32_t i);
-float ProrataAnciennete(const FacteursSociete& f, int32_t i);
-float ProbaTurnover(const FacteursSociete& f, int32_t i);
-float ProbaSurvie(const FacteursSociete& f, int32_t i);
+// The same factors for an entry `e` and for medal m (1 to 4) of a medal row
+// `r`, on the company's factors `f`; the forms with an index take entry i of
+// TableauxIFC or row i of MedaillesSalaries. Each leaves its working as a
+// text in TextesFacteurs; the Texte... twins compute the factor and copy that
+// text out. The forms without `f` read the SOCIETE buffer and the two
+// MORTALIT rows they need, for a window that shows one entry.
+float FacteurActualisation(const FacteursSociete& f, const EntreeIFC& e);
+float ProrataAnciennete(const FacteursSociete& f, const EntreeIFC& e);
+float ProbaTurnover(const FacteursSociete& f, const EntreeIFC& e);
+float ProbaSurvie(const FacteursSociete& f, const EntreeIFC& e);
 float FacteurActualisation(int32_t i);
 float ProrataAnciennete(int32_t i);
 float ProbaTurnover(int32_t i);
@@ -90,15 +94,15 @@ void TexteActualisation(int32_t i, std::string& texte);
 void TexteProrata(int32_t i, std::string& texte);
 void TexteTurnover(int32_t i, std::string& texte);
 void TexteSurvie(int32_t i, std::string& texte);
-void TexteActualisation(const FacteursSociete& f, int32_t i, std::string& texte);
-void TexteProrata(const FacteursSociete& f, int32_t i, std::string& texte);
-void TexteTurnover(const FacteursSociete& f, int32_t i, std::string& texte);
-void TexteSurvie(const FacteursSociete& f, int32_t i, std::string& texte);
+void TexteActualisation(const FacteursSociete& f, const EntreeIFC& e, std::string& texte);
+void TexteProrata(const FacteursSociete& f, const EntreeIFC& e, std::string& texte);
+void TexteTurnover(const FacteursSociete& f, const EntreeIFC& e, std::string& texte);
+void TexteSurvie(const FacteursSociete& f, const EntreeIFC& e, std::string& texte);
 
-float FacteurActualisationMedaille(const FacteursSociete& f, int32_t i, int medaille);
-float ProrataMedaille(const FacteursSociete& f, int32_t i, int medaille);
-float ProbaTurnoverMedaille(const FacteursSociete& f, int32_t i, int medaille);
-float ProbaSurvieMedaille(const FacteursSociete& f, int32_t i, int medaille);
+float FacteurActualisationMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille);
+float ProrataMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille);
+float ProbaTurnoverMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille);
+float ProbaSurvieMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille);
 float FacteurActualisationMedaille(int32_t i, int medaille);
 float ProrataMedaille(int32_t i, int medaille);
 float ProbaTurnoverMedaille(int32_t i, int medaille);
@@ -107,7 +111,7 @@ void TexteActualisationMedaille(int32_t i, int medaille, std::string& texte);
 void TexteProrataMedaille(int32_t i, int medaille, std::string& texte);
 void TexteTurnoverMedaille(int32_t i, int medaille, std::string& texte);
 void TexteSurvieMedaille(int32_t i, int medaille, std::string& texte);
-void TexteActualisationMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte);
-void TexteProrataMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte);
-void TexteTurnoverMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte);
-void TexteSurvieMedaille(const FacteursSociete& f, int32_t i, int medaille, std::string& texte);
+void TexteActualisationMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille, std::string& texte);
+void TexteProrataMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille, std::string& texte);
+void TexteTurnoverMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille, std::string& texte);
+void TexteSurvieMedaille(const FacteursSociete& f, const R_SALMed& r, int medaille, std::string& texte);

@@ -90,12 +90,12 @@ int32_t AnneeTravailIFC()
     return std::atoi(DateDuJour(0).substr(0, 4).c_str());
 }
 
-int32_t HorizonSolutionIFC()
+int32_t HorizonSolutionIFC(std::span<const EntreeIFC> entrees)
 {
     const int32_t annee = AnneeTravailIFC();
     int32_t dernier = 0;
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const std::string& a = TableauxIFC[i].AnneeDepart;
+    for (const EntreeIFC& e : entrees) {
+        const std::string& a = e.AnneeDepart;
         if (!a.empty())
             dernier = std::max(dernier, static_cast<int32_t>(std::atoi(a.c_str())));
     }
@@ -104,13 +104,18 @@ int32_t HorizonSolutionIFC()
     return std::clamp(dernier - annee + 1, 0, kAnneesSolutionIFC);
 }
 
-void EcheancierIFC()
+int32_t HorizonSolutionIFC()
+{
+    return S.Horizon;
+}
+
+void EcheancierIFC(std::span<const EntreeIFC> entrees)
 {
     S.Echeances.assign(kAnneesSolutionIFC, 0.0f);
+    S.Horizon = HorizonSolutionIFC(entrees);
     const int32_t annee = AnneeTravailIFC();
     const FacteursSociete facteursSociete = FacteursSociete::lus();
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const EntreeIFC& e = TableauxIFC[i];
+    for (const EntreeIFC& e : entrees) {
         const int32_t depart = std::atoi(e.AnneeDepart.c_str());
         if (annee > depart)
             continue;
@@ -119,9 +124,14 @@ void EcheancierIFC()
         if (QualitesRetenues[static_cast<size_t>(e.Categorie[0] - '0')] != "O")
             continue;
         const int32_t k = std::min(depart - annee, kAnneesSolutionIFC - 1);
-        const Etendu v = static_cast<Etendu>(ProbaTurnover(facteursSociete, i)) * e.Indemnite * ProbaSurvie(facteursSociete, i);
+        const Etendu v = static_cast<Etendu>(ProbaTurnover(facteursSociete, e)) * e.Indemnite * ProbaSurvie(facteursSociete, e);
         S.Echeances[static_cast<size_t>(k)] = static_cast<float>(S.Echeances[static_cast<size_t>(k)] + v);
     }
+}
+
+void EcheancierIFC()
+{
+    EcheancierIFC(TableauxIFC.entrees(NbSalariesIFC));
 }
 
 std::string ControleParametresContratIFC()
@@ -285,15 +295,21 @@ bool CalculeSolutionsIFC(std::string* erreur)
             *erreur = message;
         return false;
     }
-    if (S.Fonds.size() != kAnneesSolutionIFC + 1)
+    // The tables made afresh keep the schedule.
+    const auto tablesNeuves = [] {
+        const std::vector<float> echeances = S.Echeances;
+        const int32_t horizon = S.Horizon;
         AlloueTablesSolutionIFC();
+        S.Echeances = echeances;
+        S.Horizon = horizon;
+    };
+    if (S.Fonds.size() != kAnneesSolutionIFC + 1)
+        tablesNeuves();
     TParametresContratIFC& p = ParametresContratIFC;
     const auto n = static_cast<int16_t>(HorizonSolutionIFC());
     if (n < 1) {
         // Nothing to finance: zero solutions and an empty table.
-        const std::vector<float> echeances = S.Echeances;
-        AlloueTablesSolutionIFC();
-        S.Echeances = echeances;
+        tablesNeuves();
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include "ifc/TableauxIFC.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 // Financing of the IFC liability through an insurance fund: the yearly
@@ -24,12 +25,19 @@ struct TParametresContratIFC {
 static_assert(sizeof(TParametresContratIFC) == 36, "six 6-byte reals");
 extern TParametresContratIFC ParametresContratIFC;
 
-// Working year (first four digits of the working date) and horizon N.
+// Working year (first four digits of the working date).
 int32_t AnneeTravailIFC();
+// The horizon N of `entrees`: the years from the working year to the last
+// departure year of any entry, at most 70; 0 without a departure year.
+int32_t HorizonSolutionIFC(std::span<const EntreeIFC> entrees);
+// The horizon of the schedule EcheancierIFC made last (SolutionsIFC).
 int32_t HorizonSolutionIFC();
 
-// Fills Echeances with the expected payouts of the retained entries; a
-// departure beyond year 70 counts in year 70.
+// Fills Echeances with the expected payouts of the retained entries of
+// `entrees` (a departure beyond year 70 counts in year 70), and Horizon with
+// their horizon; without entries given, those of TableauxIFC (1 to
+// NbSalariesIFC).
+void EcheancierIFC(std::span<const EntreeIFC> entrees);
 void EcheancierIFC();
 
 // Empty when the parameters can be used, else the French message.

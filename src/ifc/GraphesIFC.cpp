@@ -93,7 +93,12 @@ std::string FichierGrapheSolutionsIFC()
     return RepertoireTravail + "IFC_S.WMF";
 }
 
-bool GenereGrapheIFC(const std::string&)
+bool GenereGrapheIFC(const std::string& mode)
+{
+    return GenereGrapheIFC(TableauxIFC.entrees(NbSalariesIFC), mode);
+}
+
+bool GenereGrapheIFC(std::span<const EntreeIFC> entrees, const std::string&)
 {
     creeVide(FichierGrapheIFC());
     envoie("INIT", "!");
@@ -110,8 +115,7 @@ bool GenereGrapheIFC(const std::string&)
     int32_t premiere = 9999, derniere = 0;
     std::map<int32_t, Annee> annees;
     const FacteursSociete facteursSociete = FacteursSociete::lus();
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const EntreeIFC& e = TableauxIFC[i];
+    for (const EntreeIFC& e : entrees) {
         const int32_t depart = std::atoi(e.AnneeDepart.c_str());
         if (!categorieValorisee(e.Categorie) || depart < anneeTravail)
             continue;
@@ -121,7 +125,7 @@ bool GenereGrapheIFC(const std::string&)
             continue;
         Annee& a = annees[depart];
         a.indemnites += e.Indemnite;
-        a.corrigees += static_cast<long double>(ProbaTurnover(facteursSociete, i)) * e.Indemnite * ProbaSurvie(facteursSociete, i);
+        a.corrigees += static_cast<long double>(ProbaTurnover(facteursSociete, e)) * e.Indemnite * ProbaSurvie(facteursSociete, e);
     }
 
     const bool toutes = derniere - premiere <= 25;

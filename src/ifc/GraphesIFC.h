@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
+
+struct EntreeIFC;
 
 // The two IFC charts, drawn through the graph channel into the work folder:
 // "IFC.WMF", the indemnities falling due in each departure year before and
@@ -14,6 +17,9 @@
 // the entries of categories "1" to "3"; the sums take the categories ticked in
 // QualitesRetenues. `mode` is not used.
 bool GenereGrapheIFC(const std::string& mode);
+// The same chart of `entrees` (the other form: of TableauxIFC, 1 to
+// NbSalariesIFC).
+bool GenereGrapheIFC(std::span<const EntreeIFC> entrees, const std::string& mode);
 // `symboles` "1" puts markers on the periodic, combination and single-premium
 // series; anything else draws plain lines.
 bool GenereGrapheSolutionsIFC(const std::string& symboles);

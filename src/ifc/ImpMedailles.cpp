@@ -4,6 +4,7 @@
 #include "ifc/FacteursIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationMedailles.h"
+#include "ifc/ValorisationsImpression.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -98,6 +99,16 @@ void ImpMedailles(const std::string& texte)
 
 void ImpRecapMedailles(const std::string& texte)
 {
+    ImpRecapMedailles(MedaillesSalaries.lignes(NbSalariesMedailles), texte);
+}
+
+void ImpRecapMedailles(ValorisationsImpression& valorisations, const std::string& texte)
+{
+    ImpRecapMedailles(valorisations.medailles(), texte);
+}
+
+void ImpRecapMedailles(std::span<const R_SALMed> lignes, const std::string& texte)
+{
     const std::vector<std::string> p = parties(texte);
     const std::string prefixe = Gauche(p[0], 14);
     if (!p[4].empty())
@@ -111,13 +122,14 @@ void ImpRecapMedailles(const std::string& texte)
         EcritVariable(prefixe, "MEDQUALITE" + std::to_string(n), drapeau);
     }
     EcritVariable(prefixe, "MEDDATESIMULE", DateDuJour(0));
-    EcritVariableEntier(prefixe, "MEDNbCliMed", NbSalariesMedailles);
+    EcritVariableEntier(prefixe, "MEDNbCliMed", static_cast<int32_t>(lignes.size()));
 
     // [0] overall, [1..3] by category; gratuities, charges, liabilities.
     double sommes[4][3] = {};
     const FacteursSociete facteursSociete = FacteursSociete::lus();
-    for (int32_t m = 1; m <= NbSalariesMedailles; ++m) {
-        const R_SALMed& r = MedaillesSalaries[m];
+    for (size_t k = 0; k < lignes.size(); ++k) {
+        const auto m = static_cast<int32_t>(k + 1);
+        const R_SALMed& r = lignes[k];
         if (r.Categorie != "1" && r.Categorie != "2" && r.Categorie != "3")
             continue;
         const int c = r.Categorie[0] - '0';
@@ -130,10 +142,10 @@ void ImpRecapMedailles(const std::string& texte)
             const size_t k = static_cast<size_t>(j);
             const std::string cle = ligne + rowNumber(j, 4);
             std::array<std::string, 4> facteurs;
-            TexteProrataMedaille(facteursSociete, m, j, facteurs[0]);
-            TexteSurvieMedaille(facteursSociete, m, j, facteurs[1]);
-            TexteTurnoverMedaille(facteursSociete, m, j, facteurs[2]);
-            TexteActualisationMedaille(facteursSociete, m, j, facteurs[3]);
+            TexteProrataMedaille(facteursSociete, r, j, facteurs[0]);
+            TexteSurvieMedaille(facteursSociete, r, j, facteurs[1]);
+            TexteTurnoverMedaille(facteursSociete, r, j, facteurs[2]);
+            TexteActualisationMedaille(facteursSociete, r, j, facteurs[3]);
             const std::array<std::string, 12> colonnes = {
                 j == r.PremiereMedaille ? r.Nom : std::string(" "),
                 NomMedaille(j),

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <span>
 #include <string>
+
+struct R_SALMed;
+class ValorisationsImpression;
 
 // Report values of the long-service medal documents. The argument is the
 // document prefix (its first 14 characters) and comma-separated options; the
@@ -13,8 +17,12 @@
 // 40) of the medals left at 0, and empties the valuation rows.
 void ImpMedailles(const std::string& texte);
 
-// The medal liability table of rows 1 to NbSalariesMedailles ("IWIMPRECMED";
+// The medal liability table of the medal rows `lignes` ("IWIMPRECMED";
 // parts 2 to 4: the flags of categories 1 to 3, an empty one read from the
 // print window's "PASSIFQUALITE2,n"; standalone option: part 5). The flags
 // are kept in QualitesRetenues; a category is printed when its flag is "O".
+// The print's form takes the rows of its medal run; the last one, rows 1 to
+// NbSalariesMedailles of MedaillesSalaries.
+void ImpRecapMedailles(std::span<const R_SALMed> lignes, const std::string& texte);
+void ImpRecapMedailles(ValorisationsImpression& valorisations, const std::string& texte);
 void ImpRecapMedailles(const std::string& texte);

@@ -209,7 +209,12 @@ struct LigneIndemnite {
 
 } // namespace
 
-void PrepareIFCIndemnites(const std::string& argument)
+void PrepareIFCIndemnites(ValorisationsImpression& valorisations, const std::string& argument)
+{
+    PrepareIFCIndemnites(valorisations.entreesIFC(), argument);
+}
+
+void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const std::string& argument)
 {
     Argument a = decoupe(argument);
     const std::string& prefixe = a.prefixe;
@@ -242,8 +247,7 @@ void PrepareIFCIndemnites(const std::string& argument)
         return NettoieChaine(p.text(clisoc::NOM), 2) + " " + NettoieChaine(p.text(clisoc::PRENOM), 2);
     });
     const FacteursSociete facteursSociete = FacteursSociete::lus();
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const EntreeIFC& e = TableauxIFC[i];
+    for (const EntreeIFC& e : entrees) {
         if (!retenue(a, e.Categorie))
             continue;
         LigneIndemnite l;
@@ -253,11 +257,11 @@ void PrepareIFCIndemnites(const std::string& argument)
         t[3] = montant9(e.SalaireTerme);
         t[4] = montant9(static_cast<double>(e.Indemnite) - e.Charges);
         t[5] = montant9(e.Charges);
-        TexteSurvie(facteursSociete, i, t[6]);
-        TexteTurnover(facteursSociete, i, t[7]);
-        TexteActualisation(facteursSociete, i, t[8]);
+        TexteSurvie(facteursSociete, e, t[6]);
+        TexteTurnover(facteursSociete, e, t[7]);
+        TexteActualisation(facteursSociete, e, t[8]);
         t[9] = montant9(e.ValeurActuelle);
-        TexteProrata(facteursSociete, i, t[10]);
+        TexteProrata(facteursSociete, e, t[10]);
         t[11] = montant9(e.Passif);
         t[12] = e.MarqueLicenciement;
         listes[static_cast<size_t>(e.Categorie[0] - '0')].push_back(std::move(l));
@@ -391,16 +395,15 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
         EcritVariableEntier(prefixe, "NOMBRE", compteurs[static_cast<size_t>(c)], std::to_string(c));
 }
 
-// Outflow chart of the fresh valuation: the departure years from the working
-// year on of the entries of the retained categories. Returns the last one,
-// or the working year - 1 when there is none.
-int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
+// Outflow chart of the valuation's entries: the departure years from the
+// working year on of the entries of the retained categories. Returns the last
+// one, or the working year - 1 when there is none.
+int32_t ecritGrapheDeparts(std::span<const EntreeIFC> entrees, const std::string& prefixe, int32_t anneeTravail)
 {
     int32_t premiere = 0, derniere = 0;
     std::map<int32_t, std::pair<Reel48, Reel48>> sommes; // year: commitment, corrected commitment
     const FacteursSociete facteursSociete = FacteursSociete::lus();
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const EntreeIFC& e = TableauxIFC[i];
+    for (const EntreeIFC& e : entrees) {
         const int32_t annee = ChaineEnEntier(e.AnneeDepart);
         if (!retenueQualites(e.Categorie) || annee < anneeTravail)
             continue;
@@ -408,7 +411,7 @@ int32_t ecritGrapheDeparts(const std::string& prefixe, int32_t anneeTravail)
         derniere = std::max(derniere, annee);
         auto& [engagement, corrige] = sommes[annee];
         engagement.fixe(engagement.valeur() + static_cast<long double>(e.Indemnite));
-        const long double terme = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * e.Indemnite * static_cast<long double>(ProbaSurvie(facteursSociete, i));
+        const long double terme = static_cast<long double>(ProbaTurnover(facteursSociete, e)) * e.Indemnite * static_cast<long double>(ProbaSurvie(facteursSociete, e));
         corrige.fixe(static_cast<double>(corrige.valeur() + terme));
     }
     if (premiere == 0) {
@@ -460,8 +463,9 @@ std::string soldeFonds(double solde)
 }
 
 // The financing figures of the "IFC2" rows (the buffer on the parameter row)
-// and the financing chart of a fresh computation.
-void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t anneeTravail, int32_t derniere)
+// and the financing chart of a computation on the valuation's entries.
+void ecritFinancement(std::span<const EntreeIFC> entrees, const std::string& prefixe, TablesPassif& tables,
+                      int32_t anneeTravail, int32_t derniere)
 {
     EcritVariable(prefixe, "PFIFCLIGNE1",
                   "Le tableau ci-dessous présente plusieurs solutions permettant à l'entreprise de financer ses "
@@ -507,7 +511,7 @@ void ecritFinancement(const std::string& prefixe, TablesPassif& tables, int32_t 
 
     AlloueTablesSolutionIFC();
     tables.solutions = true;
-    EcheancierIFC();
+    EcheancierIFC(entrees);
     LitProduitIFC();
     CalculeSolutionsIFC();
 
@@ -570,16 +574,21 @@ void PrepareIFCPassif(ValorisationsImpression& valorisations, const std::string&
     ecritTableEngagements(prefixe, a, nomSociete);
 
     TablesPassif tables;
-    valorisations.entreesIFC();
+    const EntreesIFC& entrees = valorisations.entreesIFC();
     const int32_t anneeTravail = AnneeTravailIFC();
-    const int32_t derniere = ecritGrapheDeparts(prefixe, anneeTravail);
+    const int32_t derniere = ecritGrapheDeparts(entrees, prefixe, anneeTravail);
     if (premiereLigne("IFC2"))
-        ecritFinancement(prefixe, tables, anneeTravail, derniere);
+        ecritFinancement(entrees, prefixe, tables, anneeTravail, derniere);
 }
 
 // ---------------------------------------------------------- recapitulation
 
 std::vector<R_PassifSocial> ListePassifSocial()
+{
+    return ListePassifSocial(TableauxIFC.entrees(NbSalariesIFC), MedaillesSalaries.lignes(NbSalariesMedailles));
+}
+
+std::vector<R_PassifSocial> ListePassifSocial(std::span<const EntreeIFC> entrees, std::span<const R_SALMed> medailles)
 {
     std::vector<R_PassifSocial> liste;
     NomsPersonnes noms([](const RecordBuffer& p) {
@@ -591,14 +600,15 @@ std::vector<R_PassifSocial> ListePassifSocial()
         return trouve ? n : std::string();
     };
     std::map<std::string, size_t> parCode;
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const EntreeIFC& e = TableauxIFC[i];
-        R_PassifSocial l{i, 0, e.Categorie, e.Code, nom(e.Code)};
+    for (size_t k = 0; k < entrees.size(); ++k) {
+        const EntreeIFC& e = entrees[k];
+        R_PassifSocial l{static_cast<int32_t>(k + 1), 0, e.Categorie, e.Code, nom(e.Code)};
         parCode.emplace(e.Code, liste.size());
         liste.push_back(std::move(l));
     }
-    for (int32_t m = 1; m <= NbSalariesMedailles; ++m) {
-        const R_SALMed& r = MedaillesSalaries[m];
+    for (size_t k = 0; k < medailles.size(); ++k) {
+        const auto m = static_cast<int32_t>(k + 1);
+        const R_SALMed& r = medailles[k];
         const auto trouve = parCode.find(r.Code);
         if (trouve != parCode.end()) {
             liste[trouve->second].IndiceMedaille = m;
@@ -616,12 +626,25 @@ std::vector<R_PassifSocial> ListePassifSocial()
 
 void ImpRecapIFCMedailles(const std::string& argument)
 {
+    ImpRecapIFCMedailles(TableauxIFC.entrees(NbSalariesIFC), MedaillesSalaries.lignes(NbSalariesMedailles),
+                         argument);
+}
+
+void ImpRecapIFCMedailles(ValorisationsImpression& valorisations, const std::string& argument)
+{
+    const EntreesIFC& entrees = valorisations.entreesIFC();
+    ImpRecapIFCMedailles(entrees, valorisations.medailles(), argument);
+}
+
+void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_SALMed> medailles,
+                          const std::string& argument)
+{
     Argument a = decoupe(argument);
     const std::string& prefixe = a.prefixe;
     if (!a.seul.empty())
         AjouteImpression("IWIMPIFCMED", prefixe,
                          "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
-    const std::vector<R_PassifSocial> liste = ListePassifSocial();
+    const std::vector<R_PassifSocial> liste = ListePassifSocial(entrees, medailles);
     regleDrapeaux(a);
     for (int c = 1; c <= 3; ++c)
         EcritVariable(prefixe, "EMEDRECAPIFCQUALITE" + std::to_string(c), a.drapeaux[static_cast<size_t>(c)]);
@@ -647,12 +670,12 @@ void ImpRecapIFCMedailles(const std::string& argument)
         derniere = &l.Code;
         double ifc = 0;
         if (l.IndiceIFC != 0) {
-            ifc = TableauxIFC[l.IndiceIFC].Passif;
+            ifc = entrees[static_cast<size_t>(l.IndiceIFC - 1)].Passif;
             EcritVariable(prefixe, "EMEDRECAPIFCCOL2" + ligne, entier(ifc));
         }
         double total = ifc;
         if (l.IndiceMedaille != 0) {
-            const R_SALMed& m = MedaillesSalaries[l.IndiceMedaille];
+            const R_SALMed& m = medailles[static_cast<size_t>(l.IndiceMedaille - 1)];
             for (int j = 1; j <= kMedailles; ++j) {
                 const double passif = m.PassifMedaille[static_cast<size_t>(j)];
                 EcritVariable(prefixe, "EMEDRECAPIFCCOL" + std::to_string(j + 2) + ligne, ReelEnChaine(-1, 0, passif));

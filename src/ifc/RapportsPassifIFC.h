@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+struct EntreeIFC;
+struct R_SALMed;
 class ValorisationsImpression;
 
 // Report values of the IFC liability documents: the indemnity tables, the
@@ -15,11 +18,13 @@ class ValorisationsImpression;
 // categories 1 (cadres), 2 (articles 36) and 3 (non cadres); a category is
 // included when its flag is exactly "O".
 
-// Indemnity tables of "IWPIFC": one table per included category in ascending
-// name order (equal names: the later entry first). An empty flag is read from
-// the print window's "PASSIFQUALITE,n". The flags stay in QualitesRetenues.
-// Needs the valuation in TableauxIFC.
-void PrepareIFCIndemnites(const std::string& argument);
+// Indemnity tables of "IWPIFC": one table per included category of the
+// valuation's entries `entrees`, in ascending name order (equal names: the
+// later entry first). An empty flag is read from the print window's
+// "PASSIFQUALITE,n". The flags stay in QualitesRetenues. The print's form
+// takes the entries of its IFC run.
+void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const std::string& argument);
+void PrepareIFCIndemnites(ValorisationsImpression& valorisations, const std::string& argument);
 
 // Commitment table, outflow chart and financing of "IWPIFC2". The table and
 // the financing figures come from the "IFC1"/"IFC2" exchange rows of the open
@@ -34,19 +39,27 @@ void PrepareIFCPassif(const std::string& argument);
 
 // One line of the IFC and medal recapitulation.
 struct R_PassifSocial {
-    int32_t IndiceIFC = 0; // entry of TableauxIFC (from 1), 0 = no IFC result
-    int32_t IndiceMedaille = 0; // row of MedaillesSalaries (from 1), 0 = no medal row
+    int32_t IndiceIFC = 0; // IFC entry (from 1), 0 = no IFC result
+    int32_t IndiceMedaille = 0; // medal row (from 1), 0 = no medal row
     std::string Categorie; // "1", "2", "3"
     std::string Code; // person code (9)
     std::string Nom; // SURNAME without accents, a blank, first name; empty when the person is missing
 };
 
-// The lines of the valued IFC entries, then of the medal rows of persons
-// without IFC entry, sorted by name (Windows-1252 byte order), equal names
-// keeping that order. Reads CLISOC (its buffer is left on the last person).
+// The lines of the valued IFC entries `entrees`, then of the medal rows
+// `medailles` of persons without IFC entry, sorted by name (Windows-1252
+// byte order), equal names keeping that order. Reads CLISOC (its buffer is
+// left on the last person). Without entries and rows given: those of
+// TableauxIFC (1 to NbSalariesIFC) and MedaillesSalaries (1 to
+// NbSalariesMedailles).
+std::vector<R_PassifSocial> ListePassifSocial(std::span<const EntreeIFC> entrees, std::span<const R_SALMed> medailles);
 std::vector<R_PassifSocial> ListePassifSocial();
 
-// The recapitulation "IWIMPIFCMED": lines of included categories numbered by
-// their place in the whole list, six column totals. An empty flag is read
-// from "PASSIFQUALITE,n"; a standalone part queues the request first.
+// The recapitulation "IWIMPIFCMED" of the entries and rows as above: lines of
+// included categories numbered by their place in the whole list, six column
+// totals. An empty flag is read from "PASSIFQUALITE,n"; a standalone part
+// queues the request first. The print's form takes its IFC and medal runs.
+void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_SALMed> medailles,
+                          const std::string& argument);
+void ImpRecapIFCMedailles(ValorisationsImpression& valorisations, const std::string& argument);
 void ImpRecapIFCMedailles(const std::string& argument);

@@ -140,15 +140,15 @@ void AfficheResultatsIFC(std::string& reponse)
             // The indemnity weighted by turnover and survival, not discounted,
             // under its own column; the liability keeps the name "MNTCOR" that
             // the print reads.
-            probable = static_cast<long double>(ProbaTurnover(facteursSociete, i)) * indemnite * ProbaSurvie(facteursSociete, i);
+            probable = static_cast<long double>(ProbaTurnover(facteursSociete, e)) * indemnite * ProbaSurvie(facteursSociete, e);
             cellules = {nom, age, e.AnneeDepart, mois, montant(9, static_cast<double>(horsCharges)),
                         montant(9, e.Charges), montant(9, static_cast<double>(probable)), montant(9, e.Passif), e.Code};
         } else {
             std::string survie, turnover, actualisation, prorata;
-            TexteSurvie(facteursSociete, i, survie);
-            TexteTurnover(facteursSociete, i, turnover);
-            TexteActualisation(facteursSociete, i, actualisation);
-            TexteProrata(facteursSociete, i, prorata);
+            TexteSurvie(facteursSociete, e, survie);
+            TexteTurnover(facteursSociete, e, turnover);
+            TexteActualisation(facteursSociete, e, actualisation);
+            TexteProrata(facteursSociete, e, prorata);
             cellules = {nom, age, mois, montant(9, e.SalaireTerme), montant(9, static_cast<double>(horsCharges)),
                         montant(9, e.Charges), survie, turnover, actualisation, montant(9, e.ValeurActuelle),
                         prorata, montant(9, e.Passif), e.AnneeDepart, e.Code, e.MarqueLicenciement};

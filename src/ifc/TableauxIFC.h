@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,11 @@ public:
     void remplace(EntreesIFC entrees) { entrees_ = std::move(entrees); }
     // Entries held (at least NbSalariesIFC once filled).
     int32_t capacite() const { return static_cast<int32_t>(entrees_.size()); }
+    // Entries 1 to n, or those held when fewer.
+    std::span<const EntreeIFC> entrees(int32_t n) const
+    {
+        return std::span<const EntreeIFC>(entrees_).first(static_cast<size_t>(std::clamp(n, 0, capacite())));
+    }
     // Room for `n` entries, so that writing entries up to n moves none.
     void reserve(int32_t n) { entrees_.reserve(static_cast<size_t>(std::max(n, 0))); }
     // Swaps entries i and j, every member.
@@ -167,6 +173,7 @@ extern TTextesFacteurs TextesFacteurs;
 inline constexpr int kAnneesSolutionIFC = 70;
 struct TSolutionsIFC {
     std::vector<float> Echeances; // 70: payout of year k at element k - 1
+    int32_t Horizon = 0; // N: the years of Echeances financed (EcheancierIFC)
     std::vector<float> Primes; // 70: premium of year k at element k - 1
     std::vector<float> Fonds; // 71: element 0 the fund at the start, k at the end of year k
     std::vector<std::array<std::string, 4>> LignesSolutions; // 70 rows of four texts of at most 20

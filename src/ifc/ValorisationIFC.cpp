@@ -553,18 +553,18 @@ std::optional<bool> DirigeantsParCle::dirigeant(uint32_t premiere, const std::st
     return cle == p.orthographe() && p.dirigeant;
 }
 
-void TrieSalariesIFC()
+std::vector<int32_t> OrdreSalariesIFC(std::span<const EntreeIFC> entrees)
 {
-    const int32_t n = std::max(NbSalariesIFC, 0);
+    const size_t n = entrees.size();
     // Each entry's key and place in the valuation's order, read once.
-    std::vector<std::string> cles(static_cast<size_t>(n));
-    std::vector<int32_t> rangs(static_cast<size_t>(n));
-    for (int32_t i = 1; i <= n; ++i) {
-        const EntreeIFC& e = TableauxIFC[i];
-        cles[static_cast<size_t>(i - 1)] = Utf8VersCp1252(AffichageSyntheseIFC ? e.AnneeDepart : e.Nom);
-        rangs[static_cast<size_t>(i - 1)] = e.Rang;
+    std::vector<std::string> cles(n);
+    std::vector<int32_t> rangs(n);
+    for (size_t i = 0; i < n; ++i) {
+        const EntreeIFC& e = entrees[i];
+        cles[i] = Utf8VersCp1252(AffichageSyntheseIFC ? e.AnneeDepart : e.Nom);
+        rangs[i] = e.Rang;
     }
-    std::vector<int32_t> ordre(static_cast<size_t>(n));
+    std::vector<int32_t> ordre(n);
     std::iota(ordre.begin(), ordre.end(), 1);
     // Byte order of the Windows-1252 texts (compare: unsigned characters),
     // then the valuation's order, whatever order the entries are in.
@@ -574,5 +574,17 @@ void TrieSalariesIFC()
         return c != 0 ? c < 0 : rangs[i] != rangs[j] ? rangs[i] < rangs[j]
                                                      : a < b;
     });
-    TableauxIFC.reordonne(ordre);
+    return ordre;
+}
+
+void TrieSalariesIFC()
+{
+    TableauxIFC.reordonne(OrdreSalariesIFC(TableauxIFC.entrees(std::max(NbSalariesIFC, 0))));
+}
+
+void TrieEntreesIFC(EntreesIFC& entrees)
+{
+    // An order of the entries is a permutation of them.
+    if (std::optional<std::vector<size_t>> place = placesDeOrdre(OrdreSalariesIFC(entrees)))
+        permuteEnPlace(entrees, *place);
 }

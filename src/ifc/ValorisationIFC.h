@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,10 +112,14 @@ private:
     int valorisations_ = 0;
 };
 
-// Sorts entries 1 to NbSalariesIFC, equal keys keeping their order: by
-// AnneeDepart when AffichageSyntheseIFC is set, else by Nom, compared by
-// their Windows-1252 character codes.
+// Sorts entries 1 to NbSalariesIFC: by AnneeDepart when AffichageSyntheseIFC
+// is set, else by Nom, compared by their Windows-1252 character codes, equal
+// keys in the valuation's order (Rang), whatever order they are in.
 void TrieSalariesIFC();
+// The same order of `entrees` (ordre[k] is the entry, from 1, that comes
+// k + 1st), and those entries put in it.
+std::vector<int32_t> OrdreSalariesIFC(std::span<const EntreeIFC> entrees);
+void TrieEntreesIFC(EntreesIFC& entrees);
 
 // What the search of CLISOC by CODCLISOC (the statement's read of a person)
 // finds, for the rows a walk of one company's persons (CODSOCCLI or CODSOC

@@ -156,12 +156,18 @@ void VideMedailles()
 void CopieParametresMedailles()
 {
     VideMedailles();
+    TableMedailles = ParametresMedaillesSociete();
+}
+
+std::array<ParametreMedaille, kMedailles + 1> ParametresMedaillesSociete()
+{
+    std::array<ParametreMedaille, kMedailles + 1> parametres{};
     if (!litSocieteOuverte())
-        return;
+        return parametres;
     const std::string exo = SOCIETE.text(societe::EXOCHARGESOC) == "O" ? "O" : "N";
     const std::string entreprise = SOCIETE.text(societe::MEDANCENTREPRISE) == "O" ? "O" : "N";
     for (int m = 1; m <= kMedailles; ++m) {
-        ParametreMedaille& p = TableMedailles[static_cast<size_t>(m)];
+        ParametreMedaille& p = parametres[static_cast<size_t>(m)];
         p.Annees = static_cast<uint8_t>(SOCIETE.integer(societe::ANNEEMEDAILLE, m) & 0xFF);
         p.ExoCharges = exo;
         p.AncienneteEntreprise = entreprise;
@@ -171,6 +177,7 @@ void CopieParametresMedailles()
         else
             p.Montant = montant;
     }
+    return parametres;
 }
 
 bool EnregistreParametresMedailles()
@@ -317,13 +324,13 @@ void CalculeMedaillesSalaries()
     TrieMedailles();
 }
 
-void TrieMedailles()
+std::vector<int32_t> OrdreMedailles(std::span<const R_SALMed> lignes)
 {
-    const int32_t n = std::max(NbSalariesMedailles, 0);
-    std::vector<std::string> cles(static_cast<size_t>(n));
-    for (int32_t i = 1; i <= n; ++i)
-        cles[static_cast<size_t>(i - 1)] = Utf8VersCp1252(MedaillesSalaries[i].Nom);
-    std::vector<int32_t> ordre(static_cast<size_t>(n));
+    const size_t n = lignes.size();
+    std::vector<std::string> cles(n);
+    for (size_t i = 0; i < n; ++i)
+        cles[i] = Utf8VersCp1252(lignes[i].Nom);
+    std::vector<int32_t> ordre(n);
     std::iota(ordre.begin(), ordre.end(), 1);
     std::stable_sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
         const std::string& x = cles[static_cast<size_t>(a - 1)];
@@ -332,5 +339,10 @@ void TrieMedailles()
             return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
         });
     });
-    MedaillesSalaries.reordonne(ordre);
+    return ordre;
+}
+
+void TrieMedailles()
+{
+    MedaillesSalaries.reordonne(OrdreMedailles(MedaillesSalaries.lignes(std::max(NbSalariesMedailles, 0))));
 }

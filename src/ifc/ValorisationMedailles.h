@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The long-service medal valuation of the open company: for each person, the
@@ -20,6 +21,10 @@ void VideMedailles();
 // the buffer. The table and the rows are emptied first; without the open
 // company's row the table stays empty and the buffer is cleared.
 void CopieParametresMedailles();
+// The parameters CopieParametresMedailles loads, as a value: the open
+// company's row read again into the SOCIETE buffer (cleared without it, the
+// parameters then empty); TableMedailles and the rows are left alone.
+std::array<ParametreMedaille, kMedailles + 1> ParametresMedaillesSociete();
 
 // Writes TableMedailles into the open company's SOCIETE row, read again
 // (marker "E"). A medal with an amount that rounds to 0 is stored in months,
@@ -58,3 +63,5 @@ void CalculeMedaillesSalaries();
 // Sorts rows 1 to NbSalariesMedailles by Nom (Windows-1252 character codes),
 // equal names keeping their order.
 void TrieMedailles();
+// The same order of `lignes`: ordre[k] is the row (from 1) that comes k + 1st.
+std::vector<int32_t> OrdreMedailles(std::span<const R_SALMed> lignes);

@@ -2,26 +2,26 @@
 
 #include "ifc/TableauxIFC.h"
 
-void ValorisationsImpression::entreesIFC()
+const EntreesIFC& ValorisationsImpression::entreesIFC()
 {
     if (!ifc_)
         ifc_ = ValoriseIFC();
-    NbSalariesIFC = static_cast<int32_t>(ifc_->entrees.size());
-    TableauxIFC.remplace(ifc_->entrees);
-    TrieSalariesIFC();
+    if (triIFC_ != AffichageSyntheseIFC) {
+        TrieEntreesIFC(ifc_->entrees);
+        triIFC_ = AffichageSyntheseIFC;
+    }
+    return ifc_->entrees;
 }
 
-void ValorisationsImpression::medailles()
+const std::vector<R_SALMed>& ValorisationsImpression::medailles()
 {
     if (!medailles_) {
-        CopieParametresMedailles();
-        parametres_ = TableMedailles;
+        parametres_ = ParametresMedaillesSociete();
         medailles_ = ValoriseMedailles(parametres_);
+        // Sorted once: the rows are read only.
+        if (!PermuteLignesMedailles(medailles_->lignes, OrdreMedailles(medailles_->lignes)))
+            medailles_->lignes.clear();
     }
     TableMedailles = parametres_;
-    NbSalariesMedailles = static_cast<int32_t>(medailles_->lignes.size());
-    // The former rows go before the copy is made.
-    MedaillesSalaries.clear();
-    MedaillesSalaries.remplace(medailles_->lignes);
-    TrieMedailles();
+    return medailles_->lignes;
 }

@@ -6,29 +6,30 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The valuations one print of a study reads: the IFC run and the medal run
-// of the open company, each made once, the first time a preparer needs it,
-// and kept for the print's other preparers (its preparation, its fill, the
-// fill again when the preview renders anew). A print shows no message: the
-// runs' warnings are not shown. Made by the print, passed to what it calls,
-// gone with it.
+// of the open company, each made once, the first time a preparer asks for
+// it, and kept for the print's other preparers (its preparation, its fill,
+// the fill again when the preview renders anew), which read them from here.
+// A print shows no message: the runs' warnings are not shown. Made by the
+// print, passed to what it calls, gone with it.
 class ValorisationsImpression {
 public:
     ValorisationsImpression() = default;
     ValorisationsImpression(const ValorisationsImpression&) = delete;
     ValorisationsImpression& operator=(const ValorisationsImpression&) = delete;
 
-    // The entries of the print's IFC run into TableauxIFC (1 to
-    // NbSalariesIFC), sorted as AffichageSyntheseIFC asks (TrieSalariesIFC).
-    void entreesIFC();
-    // The open company's medal parameters into TableMedailles and the rows
-    // of the print's medal run into MedaillesSalaries (1 to
-    // NbSalariesMedailles), sorted by name.
-    void medailles();
+    // The entries of the print's IFC run, sorted as AffichageSyntheseIFC
+    // asks now (OrdreSalariesIFC).
+    const EntreesIFC& entreesIFC();
+    // The rows of the print's medal run on the open company's medal
+    // parameters, sorted by name; TableMedailles holds those parameters.
+    const std::vector<R_SALMed>& medailles();
 
 private:
     std::optional<ResultatValorisationIFC> ifc_;
+    std::optional<bool> triIFC_; // the AffichageSyntheseIFC of the entries' order
     std::optional<ResultatMedailles> medailles_;
     std::array<ParametreMedaille, kMedailles + 1> parametres_{};
 };

@@ -170,20 +170,17 @@ void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
     toutesCategories();
     valorisations.entreesIFC();
     if (chapitres.indemnites)
-        PrepareIFCIndemnites(p + chapitres.categoriesIFC);
+        PrepareIFCIndemnites(valorisations, p + chapitres.categoriesIFC);
     toutesCategories();
     valorisations.medailles();
     if (chapitres.medailles)
-        ImpRecapMedailles(p + chapitres.categoriesMedailles);
+        ImpRecapMedailles(valorisations, p + chapitres.categoriesMedailles);
     // The medal recap only reads the valued rows (and sets the retained
     // categories, put back here): a second medal valuation would give the
     // same rows.
     toutesCategories();
     if (chapitres.recapitulatif)
-        ImpRecapIFCMedailles(p + chapitres.categoriesMedailles);
+        ImpRecapIFCMedailles(valorisations, p + chapitres.categoriesMedailles);
     LibereTableauxIFC();
-    // The documents read what was written: the medal rows go with the tables.
-    MedaillesSalaries.clear();
-    NbSalariesMedailles = 0;
     etude.nomme(p);
 }

@@ -146,7 +146,7 @@ void ImpEtudeIFC(ValorisationsImpression& valorisations, const std::string& argu
         toutesCategories();
         valorisations.medailles();
         const std::string p = etude.prefixe();
-        ImpRecapMedailles(p + ",,,,SEUL");
+        ImpRecapMedailles(valorisations, p + ",,,,SEUL");
         etude.nomme(p);
     }
     if (coche("EMEDRECAPIFC")) {
@@ -155,11 +155,8 @@ void ImpEtudeIFC(ValorisationsImpression& valorisations, const std::string& argu
         if (!coche("EMEDRECAP"))
             valorisations.medailles();
         const std::string p = etude.prefixe();
-        ImpRecapIFCMedailles(p + ",,,,SEUL");
+        ImpRecapIFCMedailles(valorisations, p + ",,,,SEUL");
         etude.nomme(p);
     }
     LibereTableauxIFC();
-    // The documents read what was written: the medal rows go with the tables.
-    MedaillesSalaries.clear();
-    NbSalariesMedailles = 0;
 }

@@ -27,14 +27,12 @@ protected:
         IFCTest::TearDown();
     }
 
-    // Payouts of years 1 to n, and one entry departing in year n so that the
-    // horizon is n.
+    // A schedule of payouts of years 1 to n, over n years.
     static void echeances(const std::vector<float>& montants)
     {
         for (size_t k = 0; k < montants.size(); ++k)
             SolutionsIFC.Echeances[k] = montants[k];
-        NbSalariesIFC = 1;
-        TableauxIFC[1].AnneeDepart = std::to_string(2025 + static_cast<int>(montants.size()) - 1);
+        SolutionsIFC.Horizon = static_cast<int32_t>(montants.size());
     }
 
     static void fixe(Reel48 TParametresContratIFC::*champ, double valeur)

@@ -167,8 +167,7 @@ TEST_F(GraphesIFCTest, WithoutValuedPersonTheChartsHoldOnlyTheirSettings)
 TEST_F(GraphesIFCTest, SolutionChartCumulatesTheSeriesFromTheWorkingYear)
 {
     // Two years: nobody leaves in the first.
-    NbSalariesIFC = 1;
-    TableauxIFC[1].AnneeDepart = "2027";
+    SolutionsIFC.Horizon = 2;
     SolutionsIFC.LignesSolutions[0] = {"2026\t         ", "     1500", "     500\t     400", "     100\t     900"};
     SolutionsIFC.LignesSolutions[1] = {"2027\t     1800", "         ", "     510\t        ", "     102\t        "};
     SolutionsIFC.PrimeUniqueCombinaison.fixe(600);

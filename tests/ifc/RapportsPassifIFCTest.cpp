@@ -114,7 +114,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesCoverageSentenceAndCounts)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.argument);
         InitVariables();
-        PrepareIFCIndemnites(c.argument);
+        PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), c.argument);
         EXPECT_EQ(valeur("P", "NOMSOCIETE"), "SOCIETE TEST");
         EXPECT_EQ(valeur("P", "IFCINDLG3"), c.phrase);
         for (int k = 1; k <= 3; ++k)
@@ -128,7 +128,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesCoverageSentenceAndCounts)
 TEST_F(RapportsPassifIFCTest, IndemnitiesWithoutValuedEmployee)
 {
     ajouteSociete();
-    PrepareIFCIndemnites("VIDE,O,O,O");
+    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), "VIDE,O,O,O");
     EXPECT_EQ(valeur("VIDE", "NOMSOCIETE"), "SOCIETE TEST");
     EXPECT_EQ(valeur("VIDE", "IFCINDLG3"), "Indemnités calculées pour tout le personnel.");
     for (int k = 1; k <= 3; ++k)
@@ -143,7 +143,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesEmptyFlagReadsThePrintWindow)
     ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
     entree(1, "N1", "3");
     fenetre({{"PASSIFQUALITE,1", "O"}, {"PASSIFQUALITE,2", "N"}, {"PASSIFQUALITE,3", "O"}});
-    PrepareIFCIndemnites("PREFIXE_PLUS_LONG_QUE_14,N,O,");
+    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), "PREFIXE_PLUS_LONG_QUE_14,N,O,");
     const std::string p = "PREFIXE_PLUS_L";
     EXPECT_EQ(valeur(p, "IFCINDLG3"), "Indemnités calculées pour les articles 36, et les non cadres.");
     EXPECT_EQ(valeur(p, "IFCINDQUALITE3"), "1");
@@ -174,7 +174,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesRowTexts)
     b.MarqueMinimum = " ";
     b.Passif = 777;
     entree(3, "ABSENT", "3"); // no indemnity, no person record
-    PrepareIFCIndemnites("P,O,O,O");
+    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), "P,O,O,O");
     const auto col = [](int c, int r) { return "IFCINDLCOL" + std::to_string(c) + "3" + rowNumber(r); };
     // Names in ascending order; the missing person is a blank and first.
     EXPECT_EQ(valeur("P", col(1, 1)), " ");
@@ -213,7 +213,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesEqualNamesTheLaterEntryFirst)
     entree(1, "1", "1").Passif = 100;
     entree(2, "2", "1").Passif = 200;
     entree(3, "3", "1").Passif = 300;
-    PrepareIFCIndemnites("P,O,O,O");
+    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), "P,O,O,O");
     EXPECT_EQ(valeur("P", "IFCINDLCOL111" + rowNumber(1)), "      300");
     EXPECT_EQ(valeur("P", "IFCINDLCOL111" + rowNumber(2)), "      200");
     EXPECT_EQ(valeur("P", "IFCINDLCOL111" + rowNumber(3)), "      100");

@@ -302,48 +302,51 @@ TEST_F(ValorisationMedaillesTest, APrintValuesTheStaffOnceForAllItsPreparers)
         CLISOC.setReal(clisoc::Salaire, montant);
         HModifie("CLISOC");
     };
-    const auto ifc = [] {
+    const auto ifc = [](ValorisationsImpression& v) {
         std::string s;
-        for (int32_t i = 1; i <= NbSalariesIFC; ++i)
-            s += TableauxIFC[i].Code + ":" + std::to_string(static_cast<long>(TableauxIFC[i].SalaireTerme)) + " ";
+        for (const EntreeIFC& e : v.entreesIFC())
+            s += e.Code + ":" + std::to_string(static_cast<long>(e.SalaireTerme)) + " ";
         return s;
     };
-    const auto medaillesValorisees = [] {
+    const auto medaillesValorisees = [](ValorisationsImpression& v) {
         std::string s;
-        for (int32_t i = 1; i <= NbSalariesMedailles; ++i)
-            s += MedaillesSalaries[i].Code + ":" + std::to_string(static_cast<long>(MedaillesSalaries[i].MontantMedaille[1])) + " ";
+        for (const R_SALMed& r : v.medailles())
+            s += r.Code + ":" + std::to_string(static_cast<long>(r.MontantMedaille[1])) + " ";
         return s;
     };
 
     AffichageSyntheseIFC = false;
+    // The windows' globals: the print neither reads nor fills them.
     AlloueTableauxIFC();
+    NbSalariesIFC = 1;
+    TableauxIFC[1].Code = "X";
+    NbSalariesMedailles = 1;
+    MedaillesSalaries[1].Code = "Y";
     ValorisationsImpression impression;
-    impression.entreesIFC();
-    const std::string parNom = ifc();
-    impression.medailles();
-    const std::string lignes = medaillesValorisees();
-    ASSERT_EQ(NbSalariesIFC, 2);
-    ASSERT_EQ(NbSalariesMedailles, 2);
+    const std::string parNom = ifc(impression);
+    const std::string lignes = medaillesValorisees(impression);
+    EXPECT_EQ(impression.entreesIFC().size(), 2u);
+    EXPECT_EQ(impression.medailles().size(), 2u);
     EXPECT_EQ(parNom.substr(0, 2), "B:"); // DURAND before ZOLA
+    EXPECT_EQ(lignes.substr(0, 2), "B:");
+    EXPECT_EQ(NbSalariesIFC, 1);
+    EXPECT_EQ(TableauxIFC[1].Code, "X");
+    EXPECT_EQ(NbSalariesMedailles, 1);
+    EXPECT_EQ(MedaillesSalaries[1].Code, "Y");
 
     salaire("A", 90000);
     salaire("B", 90000);
     LibereTableauxIFC();
     VideMedailles();
     AffichageSyntheseIFC = true;
-    impression.entreesIFC();
-    EXPECT_EQ(ifc().substr(0, 2), "A:"); // leaving in 2043 before 2045
+    EXPECT_EQ(ifc(impression).substr(0, 2), "A:"); // leaving in 2043 before 2045
     AffichageSyntheseIFC = false;
-    impression.entreesIFC();
-    EXPECT_EQ(ifc(), parNom);
-    impression.medailles();
-    EXPECT_EQ(medaillesValorisees(), lignes);
+    EXPECT_EQ(ifc(impression), parNom);
+    EXPECT_EQ(medaillesValorisees(impression), lignes);
     EXPECT_EQ(TableMedailles[2].Annees, 30);
 
     ValorisationsImpression suivante;
-    suivante.entreesIFC();
-    EXPECT_NE(ifc(), parNom);
-    suivante.medailles();
-    EXPECT_NE(medaillesValorisees(), lignes);
+    EXPECT_NE(ifc(suivante), parNom);
+    EXPECT_NE(medaillesValorisees(suivante), lignes);
     AffichageSyntheseIFC = false;
 }
