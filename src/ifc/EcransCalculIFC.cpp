@@ -185,7 +185,7 @@ void detail(SuiviOptionsIFC& suivi)
             legal = true;
             AfficheChamp("AGELEGAL", std::to_string(age - 60));
         }
-        ExecuteWinDev("Table,Ajoute,TABLE1=" + ligneAge(age, r));
+        AjouteLigneTableWinDev("TABLE1", ligneAge(age, r));
         if (age == volontaire) {
             AfficheChamp("X01", "1");
             AfficheChamp("Y01", std::to_string(age - 59));

@@ -153,10 +153,10 @@ void AfficheResultatsIFC(std::string& reponse)
                         montant(9, e.Charges), survie, turnover, actualisation, montant(9, e.ValeurActuelle),
                         prorata, montant(9, e.Passif), e.AnneeDepart, e.Code, e.MarqueLicenciement};
         }
-        std::string ligne = "Table,Ajoute,TABLE1=";
+        std::string ligne;
         for (size_t c = 0; c < cellules.size(); ++c)
             ligne += (c ? std::string(1, kTab) : std::string()) + cellules[c];
-        AjouteLigneTableWinDev(ligne);
+        AjouteLigneTableWinDev("TABLE1", ligne);
 
         if (e.MarqueLicenciement == "O") {
             AfficheChamp("INDICE", EntierEnTexte(k));

@@ -153,6 +153,28 @@ void ExecuteWinDev(std::string commande)
     retiensReponse(runtime.execute(envoyee), saisie);
 }
 
+namespace {
+
+// Hands the runtime the row command `commande` (cut and rewritten as
+// ExecuteWinDev sends it), its table and its line (views of it).
+void ajouteLigne(const std::string& commande, std::string_view table, std::string_view ligne)
+{
+    WindowRuntime& runtime = runtimeDemarre();
+    retiensReponse(runtime.addTableRow(commande, table, ligne), false);
+}
+
+constexpr std::string_view kVerbes = "Table,Ajoute,";
+
+// As ReecritCommandeWinDev sends a command that is no procedure call.
+void sansGuillemets(std::string& commande)
+{
+    for (char& c : commande)
+        if (c == '"')
+            c = '\'';
+}
+
+} // namespace
+
 void AjouteLigneTableWinDev(const std::string& texte)
 {
     std::string commande = CoupeCaracteres(texte, 255);
@@ -167,14 +189,26 @@ void AjouteLigneTableWinDev(const std::string& texte)
         ExecuteWinDev(std::move(commande));
         return;
     }
-    // As ReecritCommandeWinDev sends a command that is no procedure call.
-    for (char& c : commande)
-        if (c == '"')
-            c = '\'';
+    sansGuillemets(commande);
     const std::string_view table = sansBlancs(std::string_view(commande).substr(seconde + 1, egal - seconde - 1));
-    const std::string_view ligne = std::string_view(commande).substr(egal + 1);
-    WindowRuntime& runtime = runtimeDemarre();
-    retiensReponse(runtime.addTableRow(commande, table, ligne), false);
+    ajouteLigne(commande, table, std::string_view(commande).substr(egal + 1));
+}
+
+void AjouteLigneTableWinDev(std::string_view table, std::string_view ligne)
+{
+    std::string commande;
+    commande.reserve(kVerbes.size() + table.size() + 1 + ligne.size());
+    commande.append(kVerbes).append(table).append(1, '=').append(ligne);
+    commande = CoupeCaracteres(commande, 255);
+    const size_t egal = kVerbes.size() + table.size();
+    // A name that the cut reaches: the command as the gateway takes it.
+    if (commande.size() <= egal || table.find_first_of(",=\"") != std::string_view::npos) {
+        AjouteLigneTableWinDev(commande);
+        return;
+    }
+    sansGuillemets(commande);
+    const std::string_view vue(commande);
+    ajouteLigne(commande, sansBlancs(vue.substr(kVerbes.size(), table.size())), vue.substr(egal + 1));
 }
 
 void TermineWinDev()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The gateway to the window runtime: every window command of the system goes
 // through ExecuteWinDev, and the answer variables below are refreshed after
@@ -27,6 +28,11 @@ void ExecuteWinDev(std::string commande);
 // handed the table and the line as they are instead of the text to parse.
 // Any other command goes through ExecuteWinDev.
 void AjouteLigneTableWinDev(const std::string& commande);
+// The same for a row `ligne` (cells separated by tabs) of the table `table`:
+// the runtime receives the command "Table,Ajoute,<table>=<line>" as
+// ExecuteWinDev would send it, with the table and the line, which nothing
+// parses out of it.
+void AjouteLigneTableWinDev(std::string_view table, std::string_view ligne);
 
 // Stops the module if it was started.
 void TermineWinDev();

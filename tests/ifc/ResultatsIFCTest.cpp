@@ -1,5 +1,6 @@
 #include "IFCTestSupport.h"
 
+#include "ifc/EcransIFC.h"
 #include "ifc/ResultatsIFC.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Sorties.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -122,6 +125,61 @@ TEST_F(ResultatsIFCTest, NoShownPersonGivesAnEmptyTableBlankTotalsAndHiddenLegen
     EXPECT_EQ(valeur(p, "NOMSOCIETE"), "SOCIETE TEST");
     EXPECT_EQ(valeur(p, "IFCPLG1"), "Indemnités de fin de carrière");
     EXPECT_EQ(valeur(p, "IFCPLG2"), "Passif de l'entreprise au 2025");
+}
+
+// A runtime that keeps the rows handed to it as a table and a line apart
+// from the commands it executes; every entry wait is left with "ESC".
+class RuntimeDeLignes : public RecordingRuntime {
+public:
+    std::vector<std::string> lignes; // table "|" line
+    RuntimeDeLignes()
+    {
+        responder = [](const std::string& commande) {
+            RuntimeAnswer a;
+            if (commande.rfind("ECRAN,SAISIE", 0) == 0 || commande.rfind("Ecran,Saisie", 0) == 0)
+                a.reponse = "ESC";
+            return a;
+        };
+    }
+    RuntimeAnswer addTableRow(const std::string&, std::string_view table, std::string_view ligne) override
+    {
+        lignes.push_back(std::string(table) + "|" + std::string(ligne));
+        return {};
+    }
+};
+
+// The results and detail windows hand their rows to the runtime as a table
+// and a line: no row goes as a command text for the gateway to split.
+TEST_F(ResultatsIFCTest, TheWindowsHandTheirRowsAsATableAndALine)
+{
+    ajoutePersonne({.code = "A", .nom = "DUPONT", .prenom = "Jean", .categorie = "1", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67});
+    entree("A", "1", 23208, 7736);
+    entree("B", "3", 1000, 100);
+    for (const bool synthese : {false, true}) {
+        SCOPED_TRACE(synthese ? "short layout" : "detailed layout");
+        AffichageSyntheseIFC = synthese;
+        auto runtime = std::make_unique<RuntimeDeLignes>();
+        RuntimeDeLignes& r = *runtime;
+        installWindowRuntime(std::move(runtime));
+        std::string reponse;
+        AfficheResultatsIFC(reponse);
+        ASSERT_EQ(r.lignes.size(), 2u);
+        EXPECT_EQ(r.lignes[0].rfind("TABLE1|", 0), 0u) << r.lignes[0];
+        for (const std::string& c : r.log)
+            EXPECT_EQ(c.rfind("Table,Ajoute", 0), std::string::npos) << c;
+        installWindowRuntime(nullptr);
+    }
+
+    auto runtime = std::make_unique<RuntimeDeLignes>();
+    RuntimeDeLignes& r = *runtime;
+    installWindowRuntime(std::move(runtime));
+    CodePersonneCourante = "A";
+    EcranDetailIFC();
+    // One row for each departure age from 60 to 75.
+    EXPECT_EQ(r.lignes.size(), 16u);
+    for (const std::string& c : r.log)
+        EXPECT_EQ(c.rfind("Table,Ajoute", 0), std::string::npos) << c;
+    installWindowRuntime(nullptr);
 }
 
 TEST_F(ResultatsIFCTest, DetailedRowsRedLineTotalsAndSelection)

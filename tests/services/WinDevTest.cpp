@@ -149,14 +149,25 @@ struct Trace {
     std::vector<std::string> reponses;
 };
 
-Trace joue(const std::vector<std::string>& commandes, bool ajoutDirect, const std::filesystem::path& dossier)
+// How a session sends its table lines: as commands, as texts that the
+// gateway splits, or as a table and a line.
+enum class Ajout { Commande,
+                   Texte,
+                   Parties };
+
+Trace joue(const std::vector<std::string>& commandes, Ajout ajout, const std::filesystem::path& dossier)
 {
     ScriptedRuntime& r = installeScript("", dossier, dossier);
     Trace t;
     ReponseWinDev = "TF0";
+    const std::string verbes = "Table,Ajoute,";
     for (const std::string& c : commandes) {
-        if (ajoutDirect)
+        const size_t egal = c.find('=');
+        if (ajout == Ajout::Texte)
             AjouteLigneTableWinDev(c);
+        else if (ajout == Ajout::Parties && c.rfind(verbes, 0) == 0 && egal != std::string::npos)
+            AjouteLigneTableWinDev(std::string_view(c).substr(verbes.size(), egal - verbes.size()),
+                                   std::string_view(c).substr(egal + 1));
         else
             ExecuteWinDev(c);
         t.reponses.push_back(ReponseWinDev + '|' + ChampCourantWinDev + '|' + TexteRetourWinDev + '|'
@@ -182,6 +193,9 @@ TEST(WinDev, ATableLineHandedAsItsPartsIsTheLineOfTheCommand)
         longue += "\xC3\xA9\t"; // 260 characters: cut inside the line
     const std::vector<std::string> commandes = {
         "Table,Ajoute,TABLE1=sans fen\xC3\xAAtre",
+        "Table,Ajoute,TABLE1=un \"guillemet\"\t",
+        "Table,Ajoute,TABLE\"1=un nom entre guillemets",
+        "Table,Ajoute, TABLE1 =un nom entre blancs",
         "Ouvre,IFC1",
         "Table,Ajoute,TABLE1=DUPONT Jean\t67\t* 2.50\t    30000",
         "TABLE,AJOUTE,TABLE1=MARTIN Paul\t65\t\t",
@@ -203,21 +217,25 @@ TEST(WinDev, ATableLineHandedAsItsPartsIsTheLineOfTheCommand)
         "Ecran,Saisie",
     };
     TempDir dossier;
-    const Trace commande = joue(commandes, false, dossier.path());
-    const Trace direct = joue(commandes, true, dossier.path());
-    EXPECT_EQ(direct.log, commande.log);
-    EXPECT_EQ(direct.listes, commande.listes);
-    EXPECT_EQ(direct.reponses, commande.reponses);
+    const Trace commande = joue(commandes, Ajout::Commande, dossier.path());
+    for (const Ajout ajout : {Ajout::Texte, Ajout::Parties}) {
+        SCOPED_TRACE(ajout == Ajout::Texte ? "text" : "table and line");
+        const Trace direct = joue(commandes, ajout, dossier.path());
+        EXPECT_EQ(direct.log, commande.log);
+        EXPECT_EQ(direct.listes, commande.listes);
+        EXPECT_EQ(direct.reponses, commande.reponses);
+    }
     ASSERT_FALSE(commande.listes.empty());
     // The cut line and the quotes, as the command path gives them.
-    EXPECT_EQ(commande.log[6].size(), 20u + 3u * 117u + 2u);
+    EXPECT_EQ(commande.log[9].size(), 20u + 3u * 117u + 2u);
     EXPECT_NE(std::find(commande.log.begin(), commande.log.end(), "table, ajoute , Table1 =x=y\t'entre guillemets'\t"),
               commande.log.end());
 
     // A runtime without tables of its own receives the command.
     GatewayRecorder recorder;
     AjouteLigneTableWinDev("Table,Ajoute,TABLE1=a\t\"b\"");
-    EXPECT_EQ(recorder.log(), (std::vector<std::string>{"Table,Ajoute,TABLE1=a\t'b'"}));
+    AjouteLigneTableWinDev("TABLE1", "a\t\"b\"");
+    EXPECT_EQ(recorder.log(), (std::vector<std::string>(2, "Table,Ajoute,TABLE1=a\t'b'")));
 }
 
 } // namespace
