@@ -21,8 +21,6 @@
 
 using platform::page::Picture;
 
-std::string TIMPIFC::NomFormule = "IFC_FORMULE.JPG";
-
 namespace {
 
 // Paragraphs written between the margins, each followed by two new lines.
@@ -81,9 +79,9 @@ bool milliers(int c)
 }
 
 // The formula's picture, read once for the print; null when missing.
-std::shared_ptr<const Picture> imageFormule(Timp_rtf_document& document)
+std::shared_ptr<const Picture> imageFormule(TIMPIFC& document)
 {
-    const std::string fichier = TIMPIFC::fichierFormule();
+    const std::string fichier = document.fichierFormule();
     if (fichier.empty())
         return std::make_shared<const Picture>();
     return document.Images().image("formule:" + fichier, [&] {
@@ -96,7 +94,7 @@ std::shared_ptr<const Picture> imageFormule(Timp_rtf_document& document)
 
 } // namespace
 
-std::string TIMPIFC::fichierFormule()
+std::string TIMPIFC::fichierFormule() const
 {
     return FichierImpression(NomFormule);
 }

@@ -25,10 +25,10 @@ public:
     void ChapitreMedailleTravail();
     void ChapitreRecapitulatif();
 
-    // Where the formula picture is looked for: beside the program, else among
-    // the shipped print data.
-    static std::string fichierFormule();
-    static std::string NomFormule; // "IFC_FORMULE.JPG"
+    static constexpr const char* NomFormule = "IFC_FORMULE.JPG";
+    // The formula picture: NomFormule beside the program, else among the
+    // shipped print data; empty when missing.
+    virtual std::string fichierFormule() const;
 
 protected:
     Settings settings() override;

@@ -14,8 +14,6 @@
 #include <string>
 #include <utility>
 
-std::string TIMPPGARDE::NomGrille = "grille1.bmp";
-
 namespace {
 
 // The study's title by edition code.
@@ -66,6 +64,11 @@ ReportFrame::Settings TIMPPGARDE::settings()
     s.divider = false;
     s.chapters.emplace_back(3, 0, [this] { ImprimePageDeGarde(); });
     return s;
+}
+
+std::string TIMPPGARDE::fichierGrille() const
+{
+    return FichierImpression(NomGrille);
 }
 
 void TIMPPGARDE::PiedPage(int)
@@ -153,7 +156,7 @@ void TIMPPGARDE::pageClassique(Tsimpression& impression)
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
 
-    image(*this, FichierImpression(NomGrille), 75, 45, kMarge);
+    image(*this, fichierGrille(), 75, 45, kMarge);
     SautLignes(8);
 
     impression.DefinitStyle("S::ITALIC,POLICE:02,TAILLE:10,GAUCHE");

@@ -15,9 +15,10 @@ public:
     void PiedPage(int genre) override;
     void ImprimePageDeGarde();
 
-    // The picture of the older layout, looked for beside the program, then
-    // among the shipped print files.
-    static std::string NomGrille;
+    static constexpr const char* NomGrille = "grille1.bmp";
+    // The picture of the older layout: NomGrille beside the program, else
+    // among the shipped print files; empty when missing.
+    virtual std::string fichierGrille() const;
 
 protected:
     Settings settings() override;

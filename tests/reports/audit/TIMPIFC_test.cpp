@@ -1,5 +1,6 @@
 #include "reports/audit/TIMPIFC.h"
 
+#include "print/PageGarde.h"
 #include "print/Tsimpression.h"
 #include "reports/ReportBench.h"
 #include "services/RowNumber.h"
@@ -50,11 +51,14 @@ void ecritEtude(ReportBench& b)
 class TIMPIFCTest : public ::testing::Test {
 protected:
     void SetUp() override { TIMPIFC::VideMemoire(); }
-    void TearDown() override
-    {
-        TIMPIFC::VideMemoire();
-        TIMPIFC::NomFormule = "IFC_FORMULE.JPG";
-    }
+    void TearDown() override { TIMPIFC::VideMemoire(); }
+};
+
+// The study whose formula picture is missing.
+class TIMPIFCSansFormule : public TIMPIFC {
+public:
+    using TIMPIFC::TIMPIFC;
+    std::string fichierFormule() const override { return FichierImpression("ABSENT_FORMULE.JPG"); }
 };
 
 std::vector<std::string> chapitres(const ReportBench& b)
@@ -182,11 +186,9 @@ TEST_F(TIMPIFCTest, LiabilityTablesNotesAndTotalsPerCategory)
 
 TEST_F(TIMPIFCTest, MissingFormulaLeavesABlankAndTheChapterGoesOn)
 {
-    TIMPIFC::NomFormule = "ABSENT_FORMULE.JPG";
-    EXPECT_EQ(TIMPIFC::fichierFormule(), "");
     ReportBench b;
     ecritEtude(b);
-    b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,O");
+    EXPECT_EQ(b.imprime<TIMPIFCSansFormule>(kCode, "O,O,N,N,N,N,N,N,O").fichierFormule(), "");
     EXPECT_EQ(b.rtfEntier().find("\\pict"), std::string::npos);
     EXPECT_NE(b.toutLeTexte().find("DURAND Luc"), std::string::npos);
 }

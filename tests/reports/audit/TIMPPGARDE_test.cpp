@@ -2,6 +2,7 @@
 
 #include "platform/process/NativePath.h"
 #include "print/ClassesImpression.h"
+#include "print/PageGarde.h"
 #include "reports/ReportBench.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
 
@@ -41,7 +42,6 @@ protected:
     {
         resetInstallationRoot();
         CodeLogiciel = code_;
-        TIMPPGARDE::NomGrille = "grille1.bmp";
     }
 
     fs::path logo() const { return racine.path() / "logo.png"; }
@@ -188,9 +188,13 @@ TEST_F(TIMPPGARDETest, OlderLayoutDrawsSquaresCompanyAndGrid)
     }
 
     // Without the grid file the page goes on without it.
-    TIMPPGARDE::NomGrille = "absent.bmp";
+    class SansGrille : public TIMPPGARDE {
+    public:
+        using TIMPPGARDE::TIMPPGARDE;
+        std::string fichierGrille() const override { return FichierImpression("absent.bmp"); }
+    };
     ReportBench b(false);
-    b.imprime<TIMPPGARDE>(kCode, "");
+    EXPECT_EQ(b.imprime<SansGrille>(kCode, "").fichierGrille(), "");
     EXPECT_TRUE(images(b, 0).empty());
     EXPECT_NE(b.texteDePage(0).find("     L'ENTREPRISE\n"), std::string::npos);
 }
