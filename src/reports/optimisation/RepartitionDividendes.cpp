@@ -1,5 +1,6 @@
 #include "reports/optimisation/RepartitionDividendes.h"
 
+#include "print/ReportTable.h"
 #include "print/ThemeCouleur.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
@@ -80,68 +81,54 @@ void TIMPRepartition::reference(Tsimpression& impression, const std::string& auj
     paragraphe(impression, LitVariable("BASE") == "AUJOURDHUI" ? aujourdhui : autre, lignes);
 }
 
-void TIMPRepartition::entetes(Tsimpression& impression, const std::vector<Entete>& lignes)
+void TIMPRepartition::entetes(ReportTable& table, const std::vector<Entete>& lignes) const
 {
     const bool nouveau = nouveauStyle();
     for (const Entete& e : lignes) {
         if (nouveau && !e.nomme.empty())
-            impression.DefinitColonnes(e.nomme + "/" + (e.layoutNouveau.empty() ? e.layout : e.layoutNouveau), " ");
+            table.line(e.nomme + "/" + (e.layoutNouveau.empty() ? e.layout : e.layoutNouveau), e.cellules);
         else if (!nouveau && e.ancien)
-            impression.DefinitColonnes(enteteAncien(e.codes, e.layout), " ");
-        else
-            continue;
-        for (size_t c = 0; c < e.cellules.size(); ++c)
-            impression.EcritCellule(static_cast<int>(c) + 1, e.cellules[c]);
+            table.line(enteteAncien(e.codes, e.layout), e.cellules);
     }
 }
 
 void TIMPRepartition::etiquettes(Tsimpression& impression, const std::string& cadre, const std::string& lignes,
                                  const std::vector<std::pair<std::string, std::string>>& valeurs)
 {
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("TB/" + cadre, "");
-    for (const auto& [libelle, valeur] : valeurs) {
-        impression.DefinitColonnes("LB/" + lignes, " ");
-        impression.EcritCellule(1, libelle);
-        impression.EcritCellule(2, "");
-        impression.EcritCellule(3, valeur);
-    }
-    impression.DefinitColonnes("FB/" + cadre, "");
+    ReportTable table;
+    table.line("TB/" + cadre, {}, "");
+    for (const auto& [libelle, valeur] : valeurs)
+        table.line("LB/" + lignes, {libelle, "", valeur});
+    table.line("FB/" + cadre, {}, "").draw(impression);
 }
 
-void TIMPRepartition::scenarios(Tsimpression& impression, const std::string& corps, int colonnes, bool ligneFermante,
-                                const std::function<std::string(int, int)>& texte)
+void TIMPRepartition::scenarios(ReportTable& table, const std::string& corps, int colonnes, bool ligneFermante,
+                                const std::function<std::string(int, int)>& texte) const
 {
     const bool nouveau = nouveauStyle();
-    auto vide = [&](bool quatre) {
-        impression.DefinitColonnes(kLigneVide + corps, " ");
-        if (quatre)
-            for (int c = 1; c <= 4; ++c)
-                impression.EcritCellule(c, "");
-    };
+    // A blank row; with four empty cells around the recommended line.
+    auto vide = [&](bool quatre) { table.line(kLigneVide + corps, quatre ? ReportTable::Cells(4) : ReportTable::Cells()); };
     vide(false);
     const int lignes = ChaineEnEntier(LitVariable("NBLIGNE"));
     for (int r = 1; r <= lignes; ++r) {
         const bool retenue = cellule("TAB4", 0, r) == "OK";
         if (retenue)
             vide(true);
-        if (nouveau)
-            impression.DefinitColonnes("L1/" + corps, " ");
-        else
-            impression.DefinitColonnes(std::string(r % 2 ? "(L)(G90)(" : "(L)(G94)(") + (retenue ? "TG9" : "T9")
-                                           + ")()(RTF_NOIR)/" + corps,
-                                       " ");
+        ReportTable::Cells cellules;
         for (int c = 1; c <= colonnes; ++c)
-            impression.EcritCellule(c, texte(c, r));
+            cellules.push_back(texte(c, r));
+        table.line(nouveau ? "L1/" + corps
+                           : std::string(r % 2 ? "(L)(G90)(" : "(L)(G94)(") + (retenue ? "TG9" : "T9") + ")()(RTF_NOIR)/"
+                           + corps,
+                   std::move(cellules));
         if (retenue)
             vide(true);
     }
     if (ligneFermante)
         vide(false);
     for (const char* ligne : {"EFH/", "FHG/", "FMG/"})
-        impression.DefinitColonnes(ligne + corps, " ");
-    impression.DefinitColonnes("FBG/" + corps, "");
+        table.line(ligne + corps);
+    table.line("FBG/" + corps, {}, "");
 }
 
 void TIMPRepartition::ChapitreParametres()
@@ -287,8 +274,7 @@ void TIMPRepartition::repartitionBenefice(const std::string& prefixe, const std:
                              : "Le tableau ci-dessous permet d'expliquer la ventilation ",
                2);
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable table;
     const std::string quatre = g ? "20,45,70,20/c,c,c,c" : "20,45,80,20/c,c,c,c";
     const std::string cinq = g ? "20,45,25,45,20/c,c,c,c,c" : "20,45,40,40,20/c,c,c,c,c";
     const std::string detail
@@ -307,7 +293,7 @@ void TIMPRepartition::repartitionBenefice(const std::string& prefixe, const std:
                                        "rémunération nette", "ventilée"}
             : std::vector<std::string>{"Sal.", "Div.", "avant I.S", "", "perçus", "salaire brut", "salariales",
                                        "patronales", "salaire net", "ventilée"};
-    entetes(impression,
+    entetes(table,
             {
                 {"THG", "", true, {"1H", "1HG", "1HG", "1HG"}, quatre, {" ", " ", " ", " "}},
                 {"TMG", "", true, {"", "1G", "1GD", "1"}, quatre, {" ", "Masse pour les dividendes", g ? "Masse pour la rémunération" : "Masse pour le salaire", " "}},
@@ -318,8 +304,8 @@ void TIMPRepartition::repartitionBenefice(const std::string& prefixe, const std:
                 {"TMG", "", true, {"", "1G", "1G", "1", "1G"}, cinq, {}},
                 {"TBG", corps, false, {}, corps, {}},
             });
-    scenarios(impression, corps, g ? 9 : 10, true,
-              [&](int c, int r) { return valeurScenario(prefixe, c, r); });
+    scenarios(table, corps, g ? 9 : 10, true, [&](int c, int r) { return valeurScenario(prefixe, c, r); });
+    table.draw(impression);
 
     if (g && !madelin) {
         auto gras = [&](const std::string& texte) {
@@ -358,7 +344,7 @@ void TIMPRepartition::ChapitreIncidenceIR()
     incidenceIR("TAB05", "TAB01", "Incidence sur l'I.R", "Incidence sur l'I.R", 4);
 }
 
-void TIMPRepartition::incidenceIR(const std::string& present, const std::string& prefixe, const std::string& entree,
+void TIMPRepartition::incidenceIR(const std::string& situation, const std::string& prefixe, const std::string& entree,
                                   const std::string& titre, int numero)
 {
     const bool g = gerant();
@@ -376,13 +362,12 @@ void TIMPRepartition::incidenceIR(const std::string& present, const std::string&
 
     // The present situation, row 0 of the table.
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable present;
     const std::string largeurs = g ? "25,25,25,25,25,25" : "25,25,27,25,25,25";
     const std::string centre = largeurs + "/c,c,c,c,c,c", droite = largeurs + "/d,d,d,d,d,d";
     const std::string bande = g ? "150/c" : "152/c";
     const std::vector<std::string> six(6, "1GD");
-    entetes(impression,
+    entetes(present,
             {
                 {"THG", droite, true, {"1GDH"}, bande, {" "}},
                 {"TMG", "", true, {"1GD"}, bande, {"Situation actuelle avant distribution du bénéfice"}},
@@ -392,13 +377,14 @@ void TIMPRepartition::incidenceIR(const std::string& present, const std::string&
                 {"TMG", "", true, {"1GB", "1GB", "1GB", "1GB", "1GB", "1BGD"}, centre, {}},
                 {"TBG", droite, false, {}, droite, {}},
             });
-    impression.DefinitColonnes(kLigneVide + droite, " ");
-    impression.DefinitColonnes((nouveauStyle() ? "L1/" : "(L)(G94)(TG9)()(RTF_NOIR)/") + droite, " ");
+    present.line(kLigneVide + droite);
+    ReportTable::Cells actuelle;
     for (int c = 1; c <= 6; ++c)
-        impression.EcritCellule(c, FormatMilliersDecimales(cellule(present, c, 0)));
+        actuelle.push_back(FormatMilliersDecimales(cellule(situation, c, 0)));
+    present.line((nouveauStyle() ? "L1/" : "(L)(G94)(TG9)()(RTF_NOIR)/") + droite, std::move(actuelle));
     for (const char* ligne : {"EFH/", "FHG/", "FMG/"})
-        impression.DefinitColonnes(ligne + droite, " ");
-    impression.DefinitColonnes("FBG/" + droite, "");
+        present.line(ligne + droite);
+    present.line("FBG/" + droite, {}, "").draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
@@ -408,15 +394,14 @@ void TIMPRepartition::incidenceIR(const std::string& present, const std::string&
                3);
 
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable table;
     const std::string cinq = "20,40,80,15,15/c,c,c,c,c";
     const std::string groupes = "20,40,40,40,15,15/c,c,c,c,c,c";
     const std::string detail = "10,10,20,20,20,20,20,20,15,15/c,c,c,c,c,c,c,c,c,c";
     const std::string corps = "10,10,20,20,20,20,20,20,15,15/c,c,d,d,d,d,d,d,d,d,d,d";
     const std::vector<std::string> codesDetail = {"", "", "1G", "", "1G", "", "1G", "", "1G"};
     const std::vector<std::string> codesGroupes = {"", "1G", "1G", "1G", "1G"};
-    entetes(impression,
+    entetes(table,
             {
                 {"THG", "", true, {"1H", "1HG", "1HG", "1HG"}, cinq, {" ", " ", " ", " ", " "}},
                 {"TMG", "", true, {"", "1G", "1GD", "1"}, cinq, {" ", "Revenus imposables", "Impôt", " ", " "}},
@@ -429,7 +414,8 @@ void TIMPRepartition::incidenceIR(const std::string& present, const std::string&
                 {"TMG", "", true, codesGroupes, groupes, {}},
                 {"TBG", corps, false, {}, corps, {}},
             });
-    scenarios(impression, corps, 10, true, [&](int c, int r) { return valeurScenario(prefixe, c, r); });
+    scenarios(table, corps, 10, true, [&](int c, int r) { return valeurScenario(prefixe, c, r); });
+    table.draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class ReportTable;
 class Tsimpression;
 
 // What the two salary and dividend split documents share: the director's
@@ -71,15 +72,18 @@ protected:
     void paragraphe(Tsimpression& impression, const std::string& texte, int lignes);
     // The first text when "BASE" is exactly "AUJOURDHUI", else the second.
     void reference(Tsimpression& impression, const std::string& aujourdhui, const std::string& autre, int lignes);
-    void entetes(Tsimpression& impression, const std::vector<Entete>& lignes);
-    // "TB/" + cadre, one "LB/" + lignes row per label | value, "FB/" + cadre.
+    // The header rows into `table`.
+    void entetes(ReportTable& table, const std::vector<Entete>& lignes) const;
+    // A table of its own: "TB/" + cadre, one "LB/" + lignes row per label |
+    // value, "FB/" + cadre.
     void etiquettes(Tsimpression& impression, const std::string& cadre, const std::string& lignes,
                     const std::vector<std::pair<std::string, std::string>>& valeurs);
-    // The body of a scenario table on layout `corps`: printed columns 1 to
-    // `colonnes` of each line r from 1 to "NBLIGNE", texte(column, r); the
-    // recommended line framed by blank rows; the closing rows.
-    void scenarios(Tsimpression& impression, const std::string& corps, int colonnes, bool ligneFermante,
-                   const std::function<std::string(int, int)>& texte);
+    // The body of a scenario table on layout `corps` into `table`: printed
+    // columns 1 to `colonnes` of each line r from 1 to "NBLIGNE",
+    // texte(column, r); the recommended line framed by blank rows; the
+    // closing rows.
+    void scenarios(ReportTable& table, const std::string& corps, int colonnes, bool ligneFermante,
+                   const std::function<std::string(int, int)>& texte) const;
     // Value column c of line r of table P: columns 1 and 2 as stored, the
     // others grouped.
     static std::string valeurScenario(const std::string& prefixe, int colonne, int ligne);
@@ -89,7 +93,7 @@ protected:
 
     void repartitionBenefice(const std::string& prefixe, const std::string& entree, const std::string& titre,
                              int numero, bool madelin);
-    void incidenceIR(const std::string& present, const std::string& prefixe, const std::string& entree,
+    void incidenceIR(const std::string& situation, const std::string& prefixe, const std::string& entree,
                      const std::string& titre, int numero);
     void revenuNet(const std::string& prefixe, const std::string& entree, const std::string& titre, int numero);
     void margesFinancement();

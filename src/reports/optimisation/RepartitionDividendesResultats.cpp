@@ -3,6 +3,7 @@
 
 #include "reports/optimisation/RepartitionDividendes.h"
 
+#include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -66,26 +67,25 @@ void TIMPRepartition::revenuNet(const std::string& prefixe, const std::string& e
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable table;
     if (g) {
         const std::string quatre = "20,25,60,20/c,c,c,c", detail = "10,10,25,20,20,20,20/c,c,c,c,c,c,c";
         const std::vector<std::string> codes = {"", "", "1G", "1", "", "", "1G"};
-        entetes(impression, {
-                                {"", "", true, {"1H", "1HG", "1H", "1HG"}, quatre, repete(" ", 4)},
-                                {"", "", true, codes, detail, {"%", "%", "Rémunération", "Cotisations", "Dividendes", "Mtt", "Résultat"}},
-                                {"", "", true, codes, detail, {"Rem.", "Div.", "", "entreprise", "perçus", "impôt (**)", "net"}},
-                                {"", "", true, {"1B", "1GB", "1DB", "1B"}, quatre, {}},
-                            });
+        entetes(table, {
+                           {"", "", true, {"1H", "1HG", "1H", "1HG"}, quatre, repete(" ", 4)},
+                           {"", "", true, codes, detail, {"%", "%", "Rémunération", "Cotisations", "Dividendes", "Mtt", "Résultat"}},
+                           {"", "", true, codes, detail, {"Rem.", "Div.", "", "entreprise", "perçus", "impôt (**)", "net"}},
+                           {"", "", true, {"1B", "1GB", "1DB", "1B"}, quatre, {}},
+                       });
         const std::array<int, 7> colonnes = {1, 2, 3, 6, 7, 8, 9};
-        scenarios(impression, "10,10,25,20,20,20,20/c,c,d,d,d,d,d,d,d", 7, true, [&](int c, int r) {
+        scenarios(table, "10,10,25,20,20,20,20/c,c,d,d,d,d,d,d,d", 7, true, [&](int c, int r) {
             return valeurScenario(prefixe, colonnes[static_cast<size_t>(c - 1)], r);
         });
     } else {
         const std::string quatre = "20,60,60,20/c,c,c,c", detail = "10,10,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c";
         const std::string corps = "10,10,20,20,20,20,20,20,20/c,c,d,d,d,d,d,d,d,d,d";
         const std::vector<std::string> codes = {"", "", "1G", "", "", "1", "", "", "1G"};
-        entetes(impression,
+        entetes(table,
                 {
                     {"THG", "", true, {"1H", "1HG", "1H", "1HG"}, quatre, repete(" ", 4)},
                     {"TMG", "", true, codes, detail, {"%", "%", "Salaire", "Charges", "Salaire", "Charges", "Dividendes", "Mtt", "Résultat"}},
@@ -93,8 +93,9 @@ void TIMPRepartition::revenuNet(const std::string& prefixe, const std::string& e
                     {"TMG", "", true, {"1B", "1GB", "1DB", "1B"}, quatre, {}},
                     {"TBG", corps, false, {}, corps, {}},
                 });
-        scenarios(impression, corps, 9, true, [&](int c, int r) { return valeurScenario(prefixe, c, r); });
+        scenarios(table, corps, 9, true, [&](int c, int r) { return valeurScenario(prefixe, c, r); });
     }
+    table.draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     paragraphe(impression, " (*)  Il s'agit de l'impôt calculé sur l'ensemble des revenus du ménage.", 1);
@@ -118,23 +119,23 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
         etiquettes(impression, "75,10,30/g,g,g", "75,10,30/g,g,d", {{" -  Rémunération", montantPoint("SALBRUT")}});
         impression.AppliqueStyle("TEXTE2");
         SautLignes(1);
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
+        ReportTable table;
         const std::string trois = "20,65,20/c,c,d", detail = "10,10,25,20,20,20/c,c,c,c,c,c";
         const std::vector<std::string> codes = {"", "", "1G", "", "", "1G"};
-        entetes(impression, {
-                                {"", "", true, {"1H", "1HG", "1HG"}, trois, repete(" ", 3)},
-                                {"", "", true, codes, detail, {"%", "%", "Complément", "Dividendes", "Rente", "Diminution"}},
-                                {"", "", true, codes, detail, {"REM.", "DIV.", "rémunération", "perçus", "acquise", "de rente"}},
-                                {"", "", true, {"1B", "1GB", "1B", "1GB"}, trois, {}},
-                            });
-        scenarios(impression, "10,10,25,20,20,20/c,c,d,d,d,d", 6, false, [&](int c, int r) {
+        entetes(table, {
+                           {"", "", true, {"1H", "1HG", "1HG"}, trois, repete(" ", 3)},
+                           {"", "", true, codes, detail, {"%", "%", "Complément", "Dividendes", "Rente", "Diminution"}},
+                           {"", "", true, codes, detail, {"REM.", "DIV.", "rémunération", "perçus", "acquise", "de rente"}},
+                           {"", "", true, {"1B", "1GB", "1B", "1GB"}, trois, {}},
+                       });
+        scenarios(table, "10,10,25,20,20,20/c,c,d,d,d,d", 6, false, [&](int c, int r) {
             switch (c) {
             case 5: return renteAcquise(r);
             case 6: return valeurScenario("TAB21", 7, r);
             default: return valeurScenario("TAB21", c, r);
             }
         });
+        table.draw(impression);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
         paragraphe(impression,
@@ -149,29 +150,21 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
     etiquettes(impression, "75,10,30/g,g,g", "75,10,30/g,g,d", {{" -  Salaire brut", montantPoint("SALBRUT")}});
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("TB/81,6,81/c,c,c", "");
-    impression.DefinitColonnes("LB/81,6,81/c,c,c", " ");
-    impression.EcritCellule(1, "Paramétrage article 83");
-    impression.EcritCellule(2, "");
-    impression.EcritCellule(3, "Paramétrage assurance-vie");
-    for (const auto& [libelle, nom] : parametresContrat()) {
-        impression.DefinitColonnes("LB/60,5,16,6,60,5,16/g,g,d,c,g,g,d", " ");
-        const std::string cellules[] = {libelle, "", LitVariable(nom + "83") + " %", "", libelle, " ", LitVariable(nom) + " %"};
-        for (int c = 1; c <= 7; ++c)
-            impression.EcritCellule(c, cellules[c - 1]);
-    }
-    impression.DefinitColonnes("FB/81,6,81/c,c,c", "");
+    ReportTable parametres;
+    parametres.line("TB/81,6,81/c,c,c", {}, "");
+    parametres.line("LB/81,6,81/c,c,c", {"Paramétrage article 83", "", "Paramétrage assurance-vie"});
+    for (const auto& [libelle, nom] : parametresContrat())
+        parametres.line("LB/60,5,16,6,60,5,16/g,g,d,c,g,g,d",
+                        {libelle, "", LitVariable(nom + "83") + " %", "", libelle, " ", LitVariable(nom) + " %"});
+    parametres.line("FB/81,6,81/c,c,c", {}, "").draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable table;
     const std::string quatre = "20,100,20,20/c,c,d,d", detail = "10,10,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c";
     const std::string corps = "10,10,20,20,20,20,20,20,20/c,c,d,d,d,d,d,d,d";
     const std::vector<std::string> codes = {"", "", "1G", "", "", "", "", "", "1G"};
-    entetes(impression,
+    entetes(table,
             {
                 {"THG", "", true, {"1H", "1HG", "1HG"}, quatre, repete(" ", 3)},
                 {"TMG", "", true, codes, detail, {"%", "%", "Complément", "Dividendes", "Supplément", "Supplément", "", "Perte", "Financement"}},
@@ -179,7 +172,8 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
                 {"TMG", "", true, {"1B", "1GB", "1B", "1GB"}, quatre, {}},
                 {"TBG", corps, false, {}, corps, {}},
             });
-    scenarios(impression, corps, 9, false, [&](int c, int r) { return valeurScenario("TAB2", c, r); });
+    scenarios(table, corps, 9, false, [&](int c, int r) { return valeurScenario("TAB2", c, r); });
+    table.draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     paragraphe(impression,
@@ -239,28 +233,19 @@ void TIMPRepartition::margesFinancement()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(1);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
-    impression.DefinitColonnes("TB/65,5,15/g,g,g", "");
-    impression.DefinitColonnes("LB/5,75,5/g,c,g", " ");
-    impression.EcritCellule(1, "");
-    impression.EcritCellule(2, "Paramétrage du financement");
-    impression.EcritCellule(3, "");
-    for (const auto& [libelle, nom] : parametresContrat()) {
-        impression.DefinitColonnes("LB/65,5,15/g,g,d", " ");
-        impression.EcritCellule(1, libelle);
-        impression.EcritCellule(2, "");
-        impression.EcritCellule(3, LitVariable(nom) + " %");
-    }
-    impression.DefinitColonnes("FB/65,5,15/g,g,g", "");
+    ReportTable parametres;
+    parametres.line("TB/65,5,15/g,g,g", {}, "");
+    parametres.line("LB/5,75,5/g,c,g", {"", "Paramétrage du financement", ""});
+    for (const auto& [libelle, nom] : parametresContrat())
+        parametres.line("LB/65,5,15/g,g,d", {libelle, "", LitVariable(nom) + " %"});
+    parametres.line("FB/65,5,15/g,g,g", {}, "").draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(1);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable table;
     const std::string quatre = "20,80,20,40/c,c,c,c", detail = "10,10,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c";
     const std::vector<std::string> codes = {"", "", "1G", "", "", "", "1G", "1G", ""};
-    entetes(impression,
+    entetes(table,
             {
                 {"", "", true, {"1H", "1HG", "1HG", "1HG"}, quatre, repete(" ", 4)},
                 {"", "", true, {"1H", "1HG", "1HG", "1HG"}, quatre, {" ", " ", " ", "Financement"}},
@@ -268,8 +253,9 @@ void TIMPRepartition::margesFinancement()
                 {"", "", true, codes, detail, {"REM", "DIV", "rémunération", "PERCO", "existante", "disponible", "de rente", "Madelin", "vie"}},
                 {"", "", true, {"1B", "1GB", "1GB", "1GB"}, quatre, {}},
             });
-    scenarios(impression, "10,10,20,20,20,20,20,20,20/c,c,d,d,d,d,d,d,d", 9, false,
+    scenarios(table, "10,10,20,20,20,20,20,20,20/c,c,d,d,d,d,d,d,d", 9, false,
               [&](int c, int r) { return valeurScenario("TAB22", c, r); });
+    table.draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     paragraphe(impression,
@@ -316,12 +302,11 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
     SautLignes(1);
 
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable table;
     const std::string neuf = "10,10,20,20,20,20,20,20,15/c,c,c,c,c,c,c,c,c";
     const std::string corps = "10,10,20,20,20,20,20,20,15/c,c,d,d,d,d,d,d,d";
     const std::vector<std::string> codes = {"", "", "1G", "", "", "1G", "", "", "1G"};
-    entetes(impression,
+    entetes(table,
             {
                 {"THG", "", true, {"1H", "1H", "1HG", "1H", "1H", "1HG", "1H", "1H", "1HG"}, neuf, repete(" ", 9)},
                 {"TMG", "", true, codes, neuf, {"%", "%", "Complément", "dividendes", g ? "Nouvelle" : "Nouveau", "I.J.", "rente inv.", "Capital décès", "Financement"}},
@@ -333,7 +318,8 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
                 {"TMG", "", true, {"1B", "1GB", "1B", "1DB", "1B", "1GB"}, "20,20,20,20,60,15/c,c,c,c,c,c", {}},
                 {"TBG", corps, false, {}, corps, {}},
             });
-    scenarios(impression, corps, 9, false, [&](int c, int r) { return valeurScenario("TAB3", c, r); });
+    scenarios(table, corps, 9, false, [&](int c, int r) { return valeurScenario("TAB3", c, r); });
+    table.draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
     const std::string paye = g ? "la rémunération" : "le salaire";
@@ -366,8 +352,7 @@ void TIMPRepartition::ChapitreSynthese()
                      "obligatoire, soit par des choix personnels pour sa retraite, ou sa prévoyance.",
                2);
     impression.LimiteBasPage = kLimiteTableauxMm;
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable table;
     const std::string quatre = "20,60,60,25/c,c,c,c", detail = "10,10,20,20,20,20,20,20,25/c,c,c,c,c,c,c,c,c";
     const std::vector<std::string> codes = {"", "", "1G", "", "", "1G", "", "", "1G"};
     std::vector<Entete> lignes = {
@@ -383,9 +368,10 @@ void TIMPRepartition::ChapitreSynthese()
         lignes.push_back({"TMG", detail, false, {}, detail, {}});
     }
     lignes.push_back({"TBG", "", true, {"1B", "1GB", "1GDB", "1B"}, quatre, {}});
-    entetes(impression, lignes);
-    scenarios(impression, "10,10,20,20,20,20,20,20,25/c,c,d,d,d,d,d,d,d,d,d", 9, true,
+    entetes(table, lignes);
+    scenarios(table, "10,10,20,20,20,20,20,20,25/c,c,d,d,d,d,d,d,d,d,d", 9, true,
               [&](int c, int r) { return valeurScenario("TAB4", c, r); });
+    table.draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(4);
@@ -394,11 +380,10 @@ void TIMPRepartition::ChapitreSynthese()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(1);
 
-    impression.NouveauTableau();
-    impression.PlacementTableau = 3;
+    ReportTable masses;
     const std::string deux = g ? "70,70/c,c" : "60,60/c,c";
     const std::string l2 = g ? "45,20,10,45,20/g,d,c,g,d" : "35,20,10,35,20/g,d,c,g,d";
-    entetes(impression,
+    entetes(masses,
             {
                 {"THG", "", true, {"1HGD", "1HGD"}, deux, {" ", " "}},
                 {"TMG", "", true, {"1GD", "1GD"}, deux, {"Masse financière utilisée", "Masse financière utilisée"}},
@@ -408,28 +393,20 @@ void TIMPRepartition::ChapitreSynthese()
             });
     auto ligne = [&](const std::string& style, const std::string& g1, const std::string& m1, const std::string& g2,
                      const std::string& m2) {
-        impression.DefinitColonnes((nouveau ? std::string("L1/") : style) + l2, " ");
-        impression.EcritCellule(1, g1);
-        impression.EcritCellule(2, montant(m1));
-        impression.EcritCellule(3, "");
-        impression.EcritCellule(4, g2);
-        impression.EcritCellule(5, montant(m2));
+        masses.line((nouveau ? std::string("L1/") : style) + l2, {g1, montant(m1), "", g2, montant(m2)});
     };
-    impression.DefinitColonnes("LV6/" + l2, " ");
+    masses.line("LV6/" + l2);
     ligne("(L)(G90)(T9)()(RTF_NOIR)/", g ? "Complément rémunération" : "Complément salaire", "PRIME_2",
           "Dividendes perçus", "DIVPERS_2");
     ligne("(L)(G94)(T9)()(RTF_NOIR)/", g ? "Charges entreprise" : "Charges patronales", "CHARGEPATPRIME_2",
           "I.S payé par l'entreprise", "ISF_2");
-    impression.DefinitColonnes("LV6/" + l2, " ");
+    masses.line("LV6/" + l2);
     ligne("(L)(G94)(TG9)()(RTF_NOIR)/", g ? "Total rémunération" : "Total salaire", "MASSESALAIRE_2", "Total dividendes",
           "MASSEDIV_2");
-    impression.DefinitColonnes("EFH/" + l2, " ");
-    impression.DefinitColonnes("FHG/" + l2, " ");
-    impression.DefinitColonnes(std::string("FMG/") + (g ? "60,20,60/g,d,d" : "50,20,50/g,d,d"), " ");
-    impression.EcritCellule(1, "Bénéfice (avant I.S) à répartir");
-    impression.EcritCellule(2, montant("MASSE1_2"));
-    impression.EcritCellule(3, "");
-    impression.DefinitColonnes("FBG/" + l2, "");
+    masses.line("EFH/" + l2).line("FHG/" + l2);
+    masses.line(std::string("FMG/") + (g ? "60,20,60/g,d,d" : "50,20,50/g,d,d"),
+                {"Bénéfice (avant I.S) à répartir", montant("MASSE1_2"), ""});
+    masses.line("FBG/" + l2, {}, "").draw(impression);
     newPageFlag = true;
 }
 
@@ -447,27 +424,24 @@ void TIMPRepartition::ChapitreSynthesePrestations()
     const std::string paye = g ? "rémunération" : "salaire";
     // The three scenarios' heading: the whole profit as pay, the optimised
     // split, the whole profit as dividends.
-    auto entete = [&](const std::string& largeurs, const std::string& optimise, const std::string& dividendes) {
-        impression.NouveauTableau();
-        impression.PlacementTableau = 3;
+    auto entete = [&](ReportTable& table, const std::string& largeurs, const std::string& optimise,
+                      const std::string& dividendes) {
         const std::string h = largeurs + "/c,c,c,c", corps = largeurs + "/g,d,d,d";
         const std::vector<std::string> codes = {"", "1G", "1G", "1G"};
-        entetes(impression, {
-                                {"THG", "", true, {"1H", "1HG", "1HG", "1HG"}, h, repete(" ", 4)},
-                                {"TMG", "", true, codes, h, {" ", "Totalité", "Répartition", "Totalité"}},
-                                {"TMG", "", true, codes, h, {" ", "en", paye + " / dividendes", "en"}},
-                                {"TMG", "", true, codes, h, {" ", paye, optimise, dividendes}},
-                                {"TMG", "", true, {"1B", "1GB", "1GB", "1GB"}, h, {}},
-                                {"TBG", corps, false, {}, corps, {}},
-                            });
+        entetes(table, {
+                           {"THG", "", true, {"1H", "1HG", "1HG", "1HG"}, h, repete(" ", 4)},
+                           {"TMG", "", true, codes, h, {" ", "Totalité", "Répartition", "Totalité"}},
+                           {"TMG", "", true, codes, h, {" ", "en", paye + " / dividendes", "en"}},
+                           {"TMG", "", true, codes, h, {" ", paye, optimise, dividendes}},
+                           {"TMG", "", true, {"1B", "1GB", "1GB", "1GB"}, h, {}},
+                           {"TBG", corps, false, {}, corps, {}},
+                       });
     };
     const std::string ligneAncienne = "(L)(G90)(T9)()(RTF_NOIR),(L)(G90)(T9)()(RTF_NOIR),(L)(G90)(T9)()(RTF_NOIR),"
                                       "(L)(G90)(T9)()(RTF_NOIR)/";
-    auto ligne = [&](const std::string& l3, const std::string& libelle, const std::array<std::string, 3>& valeurs) {
-        impression.DefinitColonnes((nouveau ? std::string("L1/") : ligneAncienne) + l3, " ");
-        impression.EcritCellule(1, libelle);
-        for (int c = 0; c < 3; ++c)
-            impression.EcritCellule(c + 2, valeurs[static_cast<size_t>(c)]);
+    auto ligne = [&](ReportTable& table, const std::string& l3, const std::string& libelle,
+                     const std::array<std::string, 3>& valeurs) {
+        table.line((nouveau ? std::string("L1/") : ligneAncienne) + l3, {libelle, valeurs[0], valeurs[1], valeurs[2]});
     };
     auto scenarios3 = [](const std::string& nom) {
         return std::array<std::string, 3>{montant(nom + "_1"), montant(nom + "_2"), montant(nom + "_3")};
@@ -478,8 +452,9 @@ void TIMPRepartition::ChapitreSynthesePrestations()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(1);
     const std::string l3a = "60,30,30,30/g,d,d,d";
-    entete("60,30,30,30", "optimisés", g ? "dividendes" : "dividendes (*)");
-    impression.DefinitColonnes("LV6/" + l3a, " ");
+    ReportTable incidence;
+    entete(incidence, "60,30,30,30", "optimisés", g ? "dividendes" : "dividendes (*)");
+    incidence.line("LV6/" + l3a);
     const std::pair<const char*, const char*> prestations[] = {
         {g ? "Complément de rémunération" : "Complément de salaire", "PRIME"},
         {"Dividendes distribués", "DIVPERS"},
@@ -492,10 +467,10 @@ void TIMPRepartition::ChapitreSynthesePrestations()
         {"I.J.", "IJ"},
     };
     for (const auto& [libelle, nom] : prestations)
-        ligne(l3a, libelle, scenarios3(nom));
+        ligne(incidence, l3a, libelle, scenarios3(nom));
     for (const char* l : {"EFH/", "FHG/", "FMG/"})
-        impression.DefinitColonnes(l + l3a, " ");
-    impression.DefinitColonnes("FBG/" + l3a, "");
+        incidence.line(l + l3a);
+    incidence.line("FBG/" + l3a, {}, "").draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     SautLignes(4);
@@ -510,44 +485,39 @@ void TIMPRepartition::ChapitreSynthesePrestations()
     const std::string largeur = g ? "70" : "60";
     const std::string l3 = largeur + ",30,30,30/g,d,d,d";
     const std::string l4 = largeur + ",15,15,15,15,15,15/g,d,d,d,d,d,d";
-    entete(largeur + ",30,30,30", g ? "optimisés" : "optimisée", "dividendes");
+    ReportTable budget;
+    entete(budget, largeur + ",30,30,30", g ? "optimisés" : "optimisée", "dividendes");
     auto separation = [&] {
-        impression.DefinitColonnes(
-            (nouveau ? std::string("L1/")
-                     : std::string("(L)(G90)(T3)()(RTF_NOIR),(L)(G90)(T3)(1)(RTF_NOIR),(L)(G90)(T3)(1B)(RTF_NOIR),"
-                                   "(L)(G90)(T3)(1)(RTF_NOIR),(L)(G90)(T3)(1B)(RTF_NOIR),(L)(G90)(T3)(1)(RTF_NOIR),"
-                                   "(L)(G90)(T3)(1B)(RTF_NOIR)/"))
-                + l4,
-            " ");
-        for (int c = 1; c <= 7; ++c)
-            impression.EcritCellule(c, "");
+        budget.line((nouveau ? std::string("L1/")
+                             : std::string("(L)(G90)(T3)()(RTF_NOIR),(L)(G90)(T3)(1)(RTF_NOIR),(L)(G90)(T3)(1B)(RTF_NOIR),"
+                                           "(L)(G90)(T3)(1)(RTF_NOIR),(L)(G90)(T3)(1B)(RTF_NOIR),(L)(G90)(T3)(1)(RTF_NOIR),"
+                                           "(L)(G90)(T3)(1B)(RTF_NOIR)/"))
+                        + l4,
+                    ReportTable::Cells(7));
     };
-    impression.DefinitColonnes("LV6/" + l3, " ");
+    budget.line("LV6/" + l3);
     const std::string brut = montant("SALBRUT");
-    ligne(l3, g ? "   Rémunération " : "   Salaire brut", {brut, brut, brut});
-    ligne(l3, g ? "+ Complément de rémunération" : "+ Complément de salaire", scenarios3("PRIME"));
+    ligne(budget, l3, g ? "   Rémunération " : "   Salaire brut", {brut, brut, brut});
+    ligne(budget, l3, g ? "+ Complément de rémunération" : "+ Complément de salaire", scenarios3("PRIME"));
     if (!g)
-        ligne(l3, "- Charges salariales", scenarios3("CHARGESAL"));
+        ligne(budget, l3, "- Charges salariales", scenarios3("CHARGESAL"));
     separation();
-    ligne(l3, g ? "  Nouvelle rémunération" : "  Salaire net", scenarios3("SALNET"));
-    ligne(l3, g ? "+Dividendes distribués" : "+ Dividendes distribués", scenarios3("DIVPERS"));
-    ligne(l3, g ? "- Impôt généré par la rémunération majorée des div." : "- Impôt généré par le salaire majoré des div.",
+    ligne(budget, l3, g ? "  Nouvelle rémunération" : "  Salaire net", scenarios3("SALNET"));
+    ligne(budget, l3, g ? "+Dividendes distribués" : "+ Dividendes distribués", scenarios3("DIVPERS"));
+    ligne(budget, l3,
+          g ? "- Impôt généré par la rémunération majorée des div." : "- Impôt généré par le salaire majoré des div.",
           scenarios3("FISCAL"));
     separation();
-    ligne(l3, " Rémunération annuelle", scenarios3("REVNET"));
-    ligne(l3, "- financement personnel", scenarios3("COT"));
+    ligne(budget, l3, " Rémunération annuelle", scenarios3("REVNET"));
+    ligne(budget, l3, "- financement personnel", scenarios3("COT"));
     separation();
-    ligne(l3, " Rémunération annuelle réelle", scenarios3("OPT"));
-    impression.DefinitColonnes((nouveau ? "L1/" : "EFH/") + l3, " ");
-    impression.DefinitColonnes("FHG/" + l3, " ");
-    impression.EcritCellule(4, " ");
+    ligne(budget, l3, " Rémunération annuelle réelle", scenarios3("OPT"));
+    budget.line((nouveau ? "L1/" : "EFH/") + l3);
+    // Its fourth cell written again, blank as the others.
+    budget.line("FHG/" + l3, {" ", " ", " ", " "});
     const std::string totaux = std::string("FMG/") + (g ? "130,30/g,d" : "120,30/g,d");
-    impression.DefinitColonnes(totaux, " ");
-    impression.EcritCellule(1, g ? "Masse financière totale (rémunération + complément + dividendes)" : "Masse financière totale (salaire + complément + dividendes)");
-    impression.EcritCellule(2, montant("MASSE_1"));
-    impression.DefinitColonnes(totaux, " ");
-    impression.EcritCellule(1, "Taux d'efficacité");
-    impression.EcritCellule(2, LitVariable("TAUXEFF_2") + " %");
-    impression.DefinitColonnes("FBG/" + l3, "");
+    budget.line(totaux, {g ? "Masse financière totale (rémunération + complément + dividendes)" : "Masse financière totale (salaire + complément + dividendes)", montant("MASSE_1")});
+    budget.line(totaux, {"Taux d'efficacité", LitVariable("TAUXEFF_2") + " %"});
+    budget.line("FBG/" + l3, {}, "").draw(impression);
     newPageFlag = true;
 }

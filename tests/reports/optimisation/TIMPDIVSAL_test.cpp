@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -464,6 +467,47 @@ TEST(TIMPDIVSAL, SynthesesOfTheLastFlag)
         EXPECT_NE(b.texteDePage(prestations).find("aucune prestation, il s'agit des garanties actuelles."),
                   std::string::npos);
     }
+}
+
+// The words of the two split documents, in both style sets, for three
+// scenarios and a recommended one: the fixture holds the texts they print
+// (footers left out), line by line, compared as words, so that a line or a
+// page broken elsewhere changes nothing.
+TEST(TIMPDIVSAL, BothDocumentsPrintTheRecordedText)
+{
+    const auto mots = [](std::istream& texte) {
+        std::vector<std::string> m;
+        for (std::string mot; texte >> mot;)
+            m.push_back(mot);
+        return m;
+    };
+    InstalleImpressionsOptimisation();
+    std::stringstream imprime;
+    for (bool jeu2015 : {false, true}) {
+        ReportBench b(jeu2015);
+        ecritScenarios(b, 3);
+        b.ecrit("TAB402", "OK");
+        OptionsNumerotation.TypeNumerotation = 7;
+        AjouteImpression("IWIMPDIVSAL", kPrefixeBanc, "");
+        AjouteImpression("IWIMPGDIVSAL", kPrefixeBanc, "");
+        TrieVariables();
+        TRenduImpressions rendu(b.rtf);
+        PageRecorder flux;
+        rendu.ConstruitListePages(flux);
+        imprime << (jeu2015 ? "# 2015\n" : "# ancien\n");
+        for (const RecordedPage& page : flux.document().pages)
+            for (const PageOp& op : page.ops)
+                if (const auto* t = std::get_if<TextOp>(&op); t && !t->footer)
+                    imprime << t->text << '\n';
+    }
+    std::ifstream attendu(std::filesystem::path(IFC_TEST_FIXTURES) / "reports" / "optimisation" / "repartition-textes.txt");
+    ASSERT_TRUE(attendu);
+    const std::vector<std::string> a = mots(attendu), i = mots(imprime);
+    const auto ecart = std::mismatch(a.begin(), a.end(), i.begin(), i.end());
+    EXPECT_TRUE(ecart.first == a.end() && ecart.second == i.end())
+        << "word " << (ecart.first - a.begin()) << ": " << (ecart.first == a.end() ? "(end)" : *ecart.first)
+        << " expected, " << (ecart.second == i.end() ? "(end)" : *ecart.second) << " printed";
+    EXPECT_GT(a.size(), 1000u);
 }
 
 } // namespace
