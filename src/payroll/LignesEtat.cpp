@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace {
@@ -179,22 +180,45 @@ void AjouteMontantsEtat(const std::string& Code, const std::string& Libelle, dou
     AjouteLigneEtat(Code, Libelle, 0, MontantPatronal, MontantSalarial, GenreLigneEtat::Montants);
 }
 
+float TotalLignes(std::span<const LigneEtat> lignes, std::string_view Code, uint8_t Montants)
+{
+    // A code that reads back as itself is compared on the stored bytes (an
+    // ASCII code of two characters at most is such a code).
+    const bool ascii = Code.size() <= 2
+        && std::all_of(Code.begin(), Code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string octets = ascii ? std::string(Code) : Utf8VersCp1252(Code);
+    const bool parOctets = ascii || (octets.size() <= 2 && Cp1252VersUtf8(octets) == Code);
+    float total = 0;
+    for (const LigneEtat& ligne : lignes) {
+        if (parOctets) {
+            const size_t longueur = std::min<size_t>(ligne.CodeOctets[0], 2);
+            if (longueur != octets.size())
+                continue;
+            if (longueur > 0 && ligne.CodeOctets[1] != static_cast<uint8_t>(octets[0]))
+                continue;
+            if (longueur > 1 && ligne.CodeOctets[2] != static_cast<uint8_t>(octets[1]))
+                continue;
+        } else if (ligne.Code() != Code) {
+            continue;
+        }
+        if (Montants & 1)
+            total += static_cast<float>(ligne.MontantSalarial.valeur());
+        if (Montants & 2)
+            total += static_cast<float>(ligne.MontantPatronal.valeur());
+        if (Montants & 4)
+            total += static_cast<float>(ligne.MontantAutre.valeur());
+    }
+    return total;
+}
+
 float EtatRemuneration::total(std::string_view code, uint8_t montants, int premiere) const
 {
-    float somme = 0;
-    for (int i = std::max(premiere, 1); i <= nombre_; ++i) {
-        const LigneEtat& l = ligne(i);
-        if (l.CodeOctets[0] != code.size() || (code.size() > 0 && l.CodeOctets[1] != static_cast<uint8_t>(code[0]))
-            || (code.size() > 1 && l.CodeOctets[2] != static_cast<uint8_t>(code[1])))
-            continue;
-        if (montants & 1)
-            somme += static_cast<float>(l.MontantSalarial.valeur());
-        if (montants & 2)
-            somme += static_cast<float>(l.MontantPatronal.valeur());
-        if (montants & 4)
-            somme += static_cast<float>(l.MontantAutre.valeur());
-    }
-    return somme;
+    const int debut = std::max(premiere, 1);
+    if (debut > nombre_)
+        return 0;
+    return TotalLignes(std::span<const LigneEtat>(lignes_).subspan(static_cast<size_t>(debut - 1),
+                                                                   static_cast<size_t>(nombre_ - debut + 1)),
+                       code, montants);
 }
 
 void EtatRemuneration::efface()

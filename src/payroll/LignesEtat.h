@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,11 @@ void AjouteTitreEtat(std::string_view Code, const LibelleLigne& Libelle);
 void AjouteMontantsEtat(std::string_view Code, const LibelleLigne& Libelle, double MontantPatronal,
                         double MontantSalarial);
 
+// Sum, over `lignes`, of those of code `Code`: of the first amount (bit 1
+// of `Montants`), the second amount (bit 2) and the last value (bit 4), in
+// single precision, in line order; 0 when no line matches.
+float TotalLignes(std::span<const LigneEtat> lignes, std::string_view Code, uint8_t Montants);
+
 // A remuneration statement as a value: lines 1 to nombre() (at most 99), the
 // totals line (LigneTotaux) and the fiscal-excess line (LigneExcedentFiscal),
 // laid out and filled by the same rules as the statement table. A new one is
@@ -64,8 +70,7 @@ public:
     const LigneEtat& ligne(int numero) const { return lignes_[static_cast<size_t>(numero - 1)]; }
     const LigneEtat& totaux() const { return ligne(LigneTotaux); }
     const LigneEtat& excedentFiscal() const { return ligne(LigneExcedentFiscal); }
-    // TotalLignesEtat of a code of two ASCII characters, over lines
-    // `premiere` to nombre().
+    // TotalLignes of lines `premiere` to nombre().
     float total(std::string_view code, uint8_t montants, int premiere = 1) const;
 
     // Back to empty, as EffaceEtat leaves the table.

@@ -2,8 +2,8 @@
 #include "payroll/ProduitsEpargne.h"
 
 #include "payroll/EtatSalarie.h"
+#include "payroll/LignesEtat.h"
 #include "payroll/TableSalariesEtat.h"
-#include "platform/text/Encodage.h"
 #include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 #include <map>
 #include <cstring>
@@ -51,35 +52,10 @@ float TotalLignesEtat(const std::string& Code, uint8_t Montants)
 {
     int nombre = NbSalariesEtat < 0 ? 100 : NbSalariesEtat;
     nombre = std::min(nombre, NombreLignesEtat);
-    // A code that reads back as itself is compared on the stored bytes (an
-    // ASCII code of two characters at most is such a code).
-    const bool ascii = Code.size() <= 2 && std::all_of(Code.begin(), Code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::string octets = ascii ? Code : Utf8VersCp1252(Code);
-    const bool parOctets = ascii || (octets.size() <= 2 && Cp1252VersUtf8(octets) == Code);
-    float total = 0;
+    if (nombre < 1)
+        return 0;
     // Lines 1 to 101 lie one after the other.
-    const LigneEtat* lignes = nombre >= 1 ? &TableSalariesEtat[1] : nullptr;
-    for (int i = 1; i <= nombre; ++i) {
-        const LigneEtat& ligne = lignes[i - 1];
-        if (parOctets) {
-            const size_t longueur = std::min<size_t>(ligne.CodeOctets[0], 2);
-            if (longueur != octets.size())
-                continue;
-            if (longueur > 0 && ligne.CodeOctets[1] != static_cast<uint8_t>(octets[0]))
-                continue;
-            if (longueur > 1 && ligne.CodeOctets[2] != static_cast<uint8_t>(octets[1]))
-                continue;
-        } else if (ligne.Code() != Code) {
-            continue;
-        }
-        if (Montants & 1)
-            total += static_cast<float>(ligne.MontantSalarial.valeur());
-        if (Montants & 2)
-            total += static_cast<float>(ligne.MontantPatronal.valeur());
-        if (Montants & 4)
-            total += static_cast<float>(ligne.MontantAutre.valeur());
-    }
-    return total;
+    return TotalLignes(std::span<const LigneEtat>(&TableSalariesEtat[1], static_cast<size_t>(nombre)), Code, Montants);
 }
 
 double PlafondAnnuelSecu()

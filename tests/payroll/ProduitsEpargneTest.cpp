@@ -30,6 +30,17 @@ protected:
         std::memcpy(PRODUITS.data() + 1271, &abondement, sizeof abondement);
         ajoute("PRODUITS");
     }
+    // The PEE/PEI row of `personne` holding `entrees`.
+    void planPEEPEI(const std::string& personne, const TProduitPEEPEI& entrees)
+    {
+        PRODUITS.clear();
+        std::copy(entrees.octets.begin(), entrees.octets.end(), PRODUITS.data());
+        PRODUITS.setText(produits::CODPROD, "PEEPEI  ");
+        PRODUITS.setText(produits::CODSOC, "01000001");
+        PRODUITS.setText(produits::CODCLI, personne);
+        PRODUITS.setText(produits::SEQUENCE, "000");
+        ajoute("PRODUITS");
+    }
 };
 
 TEST_F(ProduitsEpargne, OnlyTheExactKeyIsTaken)
@@ -69,13 +80,7 @@ TEST_F(ProduitsEpargne, InterCompanyPlanOfTheCurrentPerson)
     ProduitPEEPEI = {};
     ProduitPEEPEI.fixeEntree(1, 2025, 10000, 500);
     ProduitPEEPEI.fixeEntree(40, 2026, 0, 250);
-    PRODUITS.clear();
-    std::copy(ProduitPEEPEI.octets.begin(), ProduitPEEPEI.octets.end(), PRODUITS.data());
-    PRODUITS.setText(produits::CODPROD, "PEEPEI  ");
-    PRODUITS.setText(produits::CODSOC, "01000001");
-    PRODUITS.setText(produits::CODCLI, "000000001");
-    PRODUITS.setText(produits::SEQUENCE, "000");
-    ajoute("PRODUITS");
+    planPEEPEI("000000001", ProduitPEEPEI);
 
     CodePersonneCourante = "000000001";
     ProduitPEEPEI = {};
@@ -137,13 +142,7 @@ TEST_F(ProduitsEpargne, TheCompanysRowsGiveWhatEachSearchGives)
     entrees.fixeEntree(2, 2024, 0, 70);
     entrees.fixeEntree(3, 2025, 10, 0);
     entrees.fixeEntree(4, 2025, 0, -20);
-    PRODUITS.clear();
-    std::copy(entrees.octets.begin(), entrees.octets.end(), PRODUITS.data());
-    PRODUITS.setText(produits::CODPROD, "PEEPEI  ");
-    PRODUITS.setText(produits::CODSOC, "01000001");
-    PRODUITS.setText(produits::CODCLI, "000000001");
-    PRODUITS.setText(produits::SEQUENCE, "000");
-    ajoute("PRODUITS");
+    planPEEPEI("000000001", entrees);
     PRODUITS.clear();
     PRODUITS.setText(produits::CODPROD, "PEE  SOC");
     PRODUITS.setText(produits::CODSOC, "01000002");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <cmath>
 #include <string>
@@ -265,6 +266,19 @@ TEST(TIMPGDIVSAL, MadelinChaptersReadTheirOwnTables)
 
 // A split document after another one in the same run numbers its pages
 // from 1; thirty lines lay out inside the pages.
+// Both documents queued, then drawn through the dispatcher into `flux`, as
+// the print's preview builds its pages.
+std::unique_ptr<TRenduImpressions> rendDeuxDocuments(ReportBench& b, PageRecorder& flux)
+{
+    OptionsNumerotation.TypeNumerotation = 7;
+    AjouteImpression("IWIMPDIVSAL", kPrefixeBanc, "");
+    AjouteImpression("IWIMPGDIVSAL", kPrefixeBanc, "");
+    TrieVariables();
+    auto rendu = std::make_unique<TRenduImpressions>(b.rtf);
+    rendu->ConstruitListePages(flux);
+    return rendu;
+}
+
 TEST(TIMPDIVSAL, BothDocumentsThroughTheDispatcher)
 {
     InstalleImpressionsOptimisation();
@@ -273,19 +287,14 @@ TEST(TIMPDIVSAL, BothDocumentsThroughTheDispatcher)
         ReportBench b(jeu2015);
         ecritScenarios(b, 30);
         b.ecrit("TAB4015", "OK");
-        OptionsNumerotation.TypeNumerotation = 7;
-        AjouteImpression("IWIMPDIVSAL", kPrefixeBanc, "");
-        AjouteImpression("IWIMPGDIVSAL", kPrefixeBanc, "");
-        TrieVariables();
-        TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
-        rendu.ConstruitListePages(flux);
+        const std::unique_ptr<TRenduImpressions> rendu = rendDeuxDocuments(b, flux);
         for (bool premier : {true, false})
-            EXPECT_EQ(differenceUnSurDeux(rendu, flux.document(), premier), "")
+            EXPECT_EQ(differenceUnSurDeux(*rendu, flux.document(), premier), "")
                 << (premier ? "odd" : "even") << " chapters unticked";
-        ASSERT_EQ(rendu.ListeDocuments.size(), 2u);
-        EXPECT_NE(dynamic_cast<TIMPDIVSAL*>(rendu.ListeDocuments[0].Document.get()), nullptr);
-        EXPECT_NE(dynamic_cast<TIMPGDIVSAL*>(rendu.ListeDocuments[1].Document.get()), nullptr);
+        ASSERT_EQ(rendu->ListeDocuments.size(), 2u);
+        EXPECT_NE(dynamic_cast<TIMPDIVSAL*>(rendu->ListeDocuments[0].Document.get()), nullptr);
+        EXPECT_NE(dynamic_cast<TIMPGDIVSAL*>(rendu->ListeDocuments[1].Document.get()), nullptr);
         const RecordedDocument& d = flux.document();
         const std::vector<LayoutFault> fautes = layoutFaults(d);
         EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
@@ -487,13 +496,8 @@ TEST(TIMPDIVSAL, BothDocumentsPrintTheRecordedText)
         ReportBench b(jeu2015);
         ecritScenarios(b, 3);
         b.ecrit("TAB402", "OK");
-        OptionsNumerotation.TypeNumerotation = 7;
-        AjouteImpression("IWIMPDIVSAL", kPrefixeBanc, "");
-        AjouteImpression("IWIMPGDIVSAL", kPrefixeBanc, "");
-        TrieVariables();
-        TRenduImpressions rendu(b.rtf);
         PageRecorder flux;
-        rendu.ConstruitListePages(flux);
+        rendDeuxDocuments(b, flux);
         imprime << (jeu2015 ? "# 2015\n" : "# ancien\n");
         for (const RecordedPage& page : flux.document().pages)
             for (const PageOp& op : page.ops)
