@@ -41,7 +41,6 @@ public:
 
     const FacteursSociete& facteurs() const { return facteurs_; }
     const ContexteEtats& etats() const { return etats_; }
-    const SocieteEtat& societe() const { return societe_; }
     double plafondEtude() const { return plafondEtude_; }
     const std::string& aujourdhui() const { return aujourdhui_; }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "payroll/LignesEtat.h"
-#include "payroll/TableSalariesEtat.h"
 #include "payroll/ProduitsEpargne.h"
 
 #include <array>
