@@ -4,10 +4,13 @@
 // (the columns of a table row after row) and in a shuffled order. The
 // reference, measured in the same run: the plain sorted list of lines that
 // the store stands for, a vector of "KEY=value" texts stably sorted and
-// searched by bisection. Prints the processors, each step beside its
-// reference with their ratio (processor time), the heap the store and the
-// list hold once sorted, and whether the goals are met. Not a test; exit
-// status 1 when a value is not read back.
+// searched by bisection; and the same rows in a SQLite temporary table
+// (key and value, an index on the key made once written, the last row of a
+// key read), on a connection of its own with SQLite's default cache. Prints
+// the processors, each step beside the list with their ratio (processor
+// time), the table's steps, the heap the store, the list and the table hold
+// once sorted, and whether the goals are met. Not a test; exit status 1 when
+// a value is not read back.
 //
 //   bench_DictionnaireImpression [values]
 
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -79,6 +83,65 @@ public:
 
 private:
     std::vector<std::string> lignes_;
+};
+
+// The same lines in a SQLite temporary table, the last row of a key read.
+class TableSqlite {
+public:
+    TableSqlite()
+    {
+        // An unnamed database: its temporary table goes to a file past the cache.
+        sqlite3_open("", &base_);
+        sqlite3_exec(base_, "CREATE TEMP TABLE v(cle TEXT NOT NULL, valeur TEXT NOT NULL)", nullptr, nullptr,
+                     nullptr);
+        sqlite3_prepare_v2(base_, "INSERT INTO v VALUES (?1, ?2)", -1, &ecrit_, nullptr);
+    }
+    ~TableSqlite()
+    {
+        sqlite3_finalize(ecrit_);
+        sqlite3_finalize(lit_);
+        sqlite3_close(base_);
+    }
+    TableSqlite(const TableSqlite&) = delete;
+    TableSqlite& operator=(const TableSqlite&) = delete;
+
+    void ecrit(const Valeur& v)
+    {
+        if (!transaction_)
+            transaction_ = sqlite3_exec(base_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const std::string k = cle(v);
+        sqlite3_bind_text(ecrit_, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ecrit_, 2, v.texte.data(), static_cast<int>(v.texte.size()), SQLITE_STATIC);
+        ok_ = sqlite3_step(ecrit_) == SQLITE_DONE && ok_;
+        sqlite3_reset(ecrit_);
+    }
+    void trie()
+    {
+        if (transaction_)
+            sqlite3_exec(base_, "COMMIT", nullptr, nullptr, nullptr);
+        transaction_ = false;
+        ok_ = sqlite3_exec(base_, "CREATE INDEX v_cle ON v(cle)", nullptr, nullptr, nullptr) == SQLITE_OK && ok_;
+        sqlite3_prepare_v2(base_, "SELECT valeur FROM v WHERE cle = ?1 ORDER BY rowid DESC LIMIT 1", -1, &lit_,
+                           nullptr);
+    }
+    std::string lit(const std::string& k)
+    {
+        std::string valeur;
+        sqlite3_bind_text(lit_, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+        if (sqlite3_step(lit_) == SQLITE_ROW)
+            valeur.assign(reinterpret_cast<const char*>(sqlite3_column_text(lit_, 0)),
+                          static_cast<size_t>(sqlite3_column_bytes(lit_, 0)));
+        sqlite3_reset(lit_);
+        return valeur;
+    }
+    bool reussi() const { return ok_ && lit_; }
+
+private:
+    sqlite3* base_ = nullptr;
+    sqlite3_stmt* ecrit_ = nullptr;
+    sqlite3_stmt* lit_ = nullptr;
+    bool transaction_ = false;
+    bool ok_ = true;
 };
 
 void ligne(const char* etape, Duree t, Duree ref)
@@ -156,6 +219,31 @@ int main(int argc, char** argv)
         echecs += liste.lit(cle(valeurs[i])) != valeurs[i].texte;
     const Duree refMelangees = chrono.duree();
 
+    // The SQLite table.
+    const size_t tasAvantTable = tas();
+    Duree sqlEcritures, sqlTri, sqlLectures, sqlMelangees;
+    size_t tasTable = 0;
+    {
+        TableSqlite table;
+        chrono.depuis();
+        for (const Valeur& v : valeurs)
+            table.ecrit(v);
+        sqlEcritures = chrono.duree();
+        chrono.depuis();
+        table.trie();
+        sqlTri = chrono.duree();
+        tasTable = tas() - std::min(tas(), tasAvantTable);
+        chrono.depuis();
+        for (const Valeur& v : valeurs)
+            echecs += table.lit(cle(v)) != v.texte;
+        sqlLectures = chrono.duree();
+        chrono.depuis();
+        for (const size_t i : hasard)
+            echecs += table.lit(cle(valeurs[i])) != valeurs[i].texte;
+        sqlMelangees = chrono.duree();
+        echecs += !table.reussi();
+    }
+
     std::printf("values: %d, read back %s\n", nombre, echecs ? "WITH FAILURES" : "all");
     std::printf("%-28s %8s %8s   %8s %8s   %7s\n", "step (s): store", "wall", "cpu", "list", "cpu", "ratio");
     ligne("writes", ecritures, refEcritures);
@@ -166,8 +254,17 @@ int main(int argc, char** argv)
     const Duree refTotal{refEcritures.mur + refTri.mur + refLectures.mur,
                          refEcritures.cpu + refTri.cpu + refLectures.cpu};
     ligne("a print (writes to reads)", total, refTotal);
+    const Duree sqlTotal{sqlEcritures.mur + sqlTri.mur + sqlLectures.mur,
+                         sqlEcritures.cpu + sqlTri.cpu + sqlLectures.cpu};
+    std::printf("%-28s %8s %8s   %8s %8s   %7s\n", "step (s): store", "wall", "cpu", "table", "cpu", "ratio");
+    ligne("writes", ecritures, sqlEcritures);
+    ligne("sort", tri, sqlTri);
+    ligne("reads, rows of columns", lectures, sqlLectures);
+    ligne("reads, shuffled", melangees, sqlMelangees);
+    ligne("a print (writes to reads)", total, sqlTotal);
     const double ratio = refTotal.cpu > 0 ? total.cpu / refTotal.cpu : 0;
-    std::printf("heap once sorted: store %.1f MB, list %.1f MB\n", tasMagasin / 1048576.0, tasListe / 1048576.0);
+    std::printf("heap once sorted: store %.1f MB, list %.1f MB, SQLite table %.1f MB\n", tasMagasin / 1048576.0,
+                tasListe / 1048576.0, tasTable / 1048576.0);
 
     // Goals: a print's writes, sort and reads within the plain list's time,
     // and a tenth of its memory from 1,000,000 values on.
