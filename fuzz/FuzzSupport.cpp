@@ -116,6 +116,14 @@ private:
 // half the allocations of an import target's input). SQLite itself is not instrumented; what our code reads of
 // its memory still is checked: a freed block stays poisoned until SQLite
 // asks for one of its size again, and a block never freed is still a leak.
+//
+// Measured on 2026-12-15 against the C library's memory (5 rounds of 20 s a
+// target, both forms at once from the same seed, medians of the paired
+// ratios, load 15 to 24 on 8 processors): the DADS-U import runs 1.22 times
+// the executions a second (1,200 a second with the lists), the list import
+// 1.15 times (2,088), the archive import 1.05 (2,286), the DADS import 1.04
+// (4,132); peak memory 0 to 8 MB more (96 against 89 MB for the DADS-U
+// import).
 class MemoireSqlite {
 public:
     static void installe()

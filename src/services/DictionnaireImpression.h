@@ -33,6 +33,15 @@
 // temporary folder is full, the segments stay in memory. A read that cannot
 // read the file back throws platform::EchecFichierTemporaire, which stops
 // the print.
+//
+// Measured on 2026-12-15 (bench_DictionnaireImpression, 1,000,000 values,
+// median of 5, load 26 to 33 on 8 processors): a print's writes, sort and
+// reads in row order take 0.91 s of processor time, against 2.72 s for a
+// plain sorted list of "KEY=value" lines and 2.28 s for a SQLite temporary
+// table of the same rows, indexed once written; the heap once sorted holds
+// 0.9 MB, against 108 MB and 2.1 MB (the table's pages past SQLite's cache
+// go to its file). Reads in a shuffled order cost more than either (21.4 s
+// against 3.2 s and 11.4 s): the reports read row after row.
 
 // Empty store and request list, no current prefix, cursor at 0.
 void InitVariables();

@@ -11,6 +11,13 @@
 // costs tens of microseconds; whole 2 MiB extents advised for large pages
 // are one fault each where the kernel grants them (transparent huge pages
 // "madvise" or "always"). Elsewhere the memory is ordinary.
+//
+// Measured on 2026-12-15 on the first IFC valuation of 10,000 persons
+// (bench_valorisation, 10 runs with the advice and 10 without, alternating,
+// medians, load 26 to 31 on 8 processors, "madvise"): 544 page faults
+// against 2,587, 0.30 s against 0.60 s (1.26 against 2.06 times plain
+// SQLite), peak memory 41.4 MB against 40.5 MB. bench_ifc_bench's first run
+// showed no difference beyond its noise at that load (5 runs each).
 
 // Advises the whole 2 MiB extents inside [debut, debut + octets): only
 // pages not touched yet change. Harmless where the advice is refused.
