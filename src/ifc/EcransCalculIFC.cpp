@@ -311,6 +311,10 @@ void EcranResultatsIFC(std::string& reponse)
 
 void EcranCalculIFC(std::string& code, SuiviOptionsIFC* suivi)
 {
+    // The ages the results window would value, whichever window comes first.
+    if (suivi)
+        suivi->entree();
+    Recalcule_Options_generales(suivi);
     AlloueTableauxIFC();
     const bool value = AffichageSyntheseIFC;
     std::optional<ResultatValorisationIFC> valorisation;

@@ -13,8 +13,9 @@
 // liability total (short layout "IFC1"); clear, the detailed layout "IFC2"
 // without total.
 
-// The financing window on the liability of the open company; `code`
-// receives the answer that ended it. With `suivi`, its valuation is the last
+// The financing window on the liability of the open company, the persons'
+// ages first set from the company's options; `code` receives the answer that
+// ended it. With `suivi`, its valuation is the last
 // one of the IFC windows given again when nothing it reads changed since.
 void EcranCalculIFC(std::string& code, SuiviOptionsIFC* suivi = nullptr);
 void EcranConventionsCollectives();

@@ -164,7 +164,7 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
     ExecuteWinDev("Ferme");
 }
 
-void Recalcule_Options_generales(SuiviOptionsIFC* suivi)
+bool Recalcule_Options_generales(SuiviOptionsIFC* suivi)
 {
     TransactionHF transaction;
     litSociete();
@@ -172,9 +172,14 @@ void Recalcule_Options_generales(SuiviOptionsIFC* suivi)
     const OptionDepartIFC option = OptionDepartSocieteIFC();
     const std::string cle = cleOptions(option);
     if (suivi && suivi->aJour(cle))
-        return;
+        return true;
     if (!ModifieSocieteVerifiee("Recalcule_Options_generales"))
-        return;
-    if (recalculePersonnes(option) && transaction.valide() && suivi)
+        // A read-only company keeps its ages: nothing failed. A corrupt
+        // SOCIETE row has closed the company.
+        return !CodeSocieteCourante.empty() && hfLastWriteStatus() == HFWriteStatus::SkippedReadOnly;
+    if (!recalculePersonnes(option) || !transaction.valide())
+        return false;
+    if (suivi)
         suivi->retient(cle, HMarqueRubriques("CLISOC", rubriquesAges()));
+    return true;
 }

@@ -54,8 +54,13 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi = nullptr);
 // the other age 0 (a person whose ages are already those is not written).
 // A SOCIETE record that does not carry the open company's code is not
 // written: the user is told and the company closed. With `suivi`, nothing is
-// done when it says the ages were set from the same options already.
-void Recalcule_Options_generales(SuiviOptionsIFC* suivi = nullptr);
+// done when it says the ages were set from the same options already. Every
+// valuation of the company runs after it (the IFC windows, the financing
+// window, the prints), so that a person is valued at the same age whatever
+// was opened before. False when a write failed (the engine has said why) or
+// the company was closed; a read-only company, whose rows stay as they are,
+// is no failure.
+bool Recalcule_Options_generales(SuiviOptionsIFC* suivi = nullptr);
 
 // Runs the financing window ("IFC_SOL_IFC") on the entries of TableauxIFC:
 // the three solutions for the company's financing parameters, recomputed

@@ -1,11 +1,28 @@
 #include "ifc/ValorisationsImpression.h"
 
+#include "ifc/OptionsIFC.h"
 #include "ifc/TableauxIFC.h"
+#include "services/tables/Enregistrement.h"
+
+#include <cstdint>
+#include <vector>
+
+bool ValorisationsImpression::agesSelonOptions()
+{
+    if (!ages_) {
+        // The person buffer is the caller's: the walk of the ages leaves it
+        // elsewhere.
+        const std::vector<uint8_t> personne = CLISOC.save();
+        ages_ = Recalcule_Options_generales();
+        CLISOC.restore(personne);
+    }
+    return *ages_;
+}
 
 const EntreesIFC& ValorisationsImpression::entreesIFC()
 {
     if (!ifc_)
-        ifc_ = ValoriseIFC();
+        ifc_ = agesSelonOptions() ? ValoriseIFC() : ResultatValorisationIFC{};
     if (triIFC_ != AffichageSyntheseIFC) {
         TrieEntreesIFC(ifc_->entrees);
         triIFC_ = AffichageSyntheseIFC;
@@ -17,7 +34,7 @@ const std::vector<R_SALMed>& ValorisationsImpression::medailles()
 {
     if (!medailles_) {
         parametres_ = ParametresMedaillesSociete();
-        medailles_ = ValoriseMedailles(parametres_);
+        medailles_ = agesSelonOptions() ? ValoriseMedailles(parametres_) : ResultatMedailles{};
         // Sorted once: the rows are read only.
         if (!PermuteLignesMedailles(medailles_->lignes, OrdreMedailles(medailles_->lignes)))
             medailles_->lignes.clear();

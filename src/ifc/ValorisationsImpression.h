@@ -12,8 +12,12 @@
 // of the open company, each made once, the first time a preparer asks for
 // it, and kept for the print's other preparers (its preparation, its fill,
 // the fill again when the preview renders anew), which read them from here.
-// A print shows no message: the runs' warnings are not shown. Made by the
-// print, passed to what it calls, gone with it.
+// A print shows no message: the runs' warnings are not shown. Before its
+// first run the persons' departure ages are set from the company's options
+// (Recalcule_Options_generales), as the IFC windows set them before they
+// value: a print values each person at the age the windows show, whatever
+// was opened before. Made by the print, passed to what it calls, gone with
+// it.
 class ValorisationsImpression {
 public:
     ValorisationsImpression() = default;
@@ -28,6 +32,10 @@ public:
     const std::vector<R_SALMed>& medailles();
 
 private:
+    // The ages set, once: false when that failed (no run is made then).
+    bool agesSelonOptions();
+
+    std::optional<bool> ages_;
     std::optional<ResultatValorisationIFC> ifc_;
     std::optional<bool> triIFC_; // the AffichageSyntheseIFC of the entries' order
     std::optional<ResultatMedailles> medailles_;

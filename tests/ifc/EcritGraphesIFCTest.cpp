@@ -164,9 +164,10 @@ TEST_F(EcritGraphesIFCTest, RowsAndChartsOfTheOpenCompanyReplaceEveryEarlierRun)
     ajouteSociete("00000");
     regles();
     // Departures in 2027, 2037 and, for the youngest, 2094: the table's 70 years.
-    ajoutePersonne({.code = "A", .naissance = "19630101", .entree = "19950101", .volontaire = 64});
-    ajoutePersonne({.code = "B", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67});
-    ajoutePersonne({.code = "C", .naissance = "20240101", .entree = "20240101", .volontaire = 70});
+    // Their own ages: the company's options leave them.
+    ajoutePersonne({.code = "A", .naissance = "19630101", .entree = "19950101", .volontaire = 64, .manuel = "O"});
+    ajoutePersonne({.code = "B", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .manuel = "O"});
+    ajoutePersonne({.code = "C", .naissance = "20240101", .entree = "20240101", .volontaire = 70, .manuel = "O"});
     ajoutePersonne({.code = "D", .categorie = "0", .volontaire = 65});
     AjouteLigneInterfa("IFC1", "01000002", 1, 0, "another company's row");
     AjouteLigneInterfa("IFC2", "01000002", 71, 0, "another company's row");

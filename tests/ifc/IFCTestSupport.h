@@ -83,6 +83,7 @@ protected:
         std::string dirigeant = "2";
         int16_t volontaire = 0;
         int16_t miseRetraite = 0;
+        std::string manuel = ""; // IFCMANUEL: "O" keeps the ages given from the company's options
         int16_t prevu = 65;
         int16_t cotisee = 0;
         int16_t anciennete = 0;
@@ -106,6 +107,7 @@ protected:
         CLISOC.setText(clisoc::Dirigeant, p.dirigeant);
         CLISOC.setInteger(clisoc::AgeDepartVolontaire, p.volontaire);
         CLISOC.setInteger(clisoc::AgeMiseRetraite, p.miseRetraite);
+        CLISOC.setText(clisoc::IFCMANUEL, p.manuel);
         CLISOC.setInteger(clisoc::AgeRetraitePrevu, p.prevu);
         CLISOC.setInteger(clisoc::AnneesAnterieures, p.cotisee, clisoc::NbCotisee);
         CLISOC.setInteger(clisoc::AnneesAnterieures, p.anciennete, clisoc::NbAnciennete);

@@ -394,9 +394,10 @@ protected:
         CCN.setText(ccn::LIBLONG, "CONVENTION CHARGEE EN DERNIER");
         for (const char* qualification : {"1", "4"})
             regleStockee("00000", std::string("00") + qualification, qualification, "2", 0, 2);
-        ajoutePersonne({.code = "N1", .nom = "ADAM", .prenom = "Luc", .categorie = "3", .naissance = "19680101", .entree = "19950101", .volontaire = 64, .salaire = 30000});
-        ajoutePersonne({.code = "N2", .nom = "BRUN", .prenom = "Eva", .categorie = "3", .naissance = "19680101", .entree = "19980101", .volontaire = 64, .salaire = 60000});
-        ajoutePersonne({.code = "C1", .nom = "CARRE", .prenom = "Max", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20000101", .volontaire = 64, .salaire = 45000});
+        // Their own ages: the company's options leave them.
+        ajoutePersonne({.code = "N1", .nom = "ADAM", .prenom = "Luc", .categorie = "3", .naissance = "19680101", .entree = "19950101", .volontaire = 64, .manuel = "O", .salaire = 30000});
+        ajoutePersonne({.code = "N2", .nom = "BRUN", .prenom = "Eva", .categorie = "3", .naissance = "19680101", .entree = "19980101", .volontaire = 64, .manuel = "O", .salaire = 60000});
+        ajoutePersonne({.code = "C1", .nom = "CARRE", .prenom = "Max", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20000101", .volontaire = 64, .manuel = "O", .salaire = 45000});
         for (int age : {55, 57, 64})
             ajouteMortalite("M", age, static_cast<float>(100000 - age * 100));
     }

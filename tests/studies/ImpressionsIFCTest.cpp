@@ -355,8 +355,9 @@ TEST_F(ImpressionsIFCTest, ThePrintValuesTheStaffWithoutTheValuationMessage)
 {
     ajouteSociete();
     ajouteBaseValorisation();
-    // Two departure ages: valued at the retirement by the employer, with a warning.
-    ajoutePersonne({.code = "A", .nom = "DEUXAGES", .volontaire = 62, .miseRetraite = 65});
+    // Two departure ages entered by hand: valued at the retirement by the
+    // employer, with a warning.
+    ajoutePersonne({.code = "A", .nom = "DEUXAGES", .volontaire = 62, .miseRetraite = 65, .manuel = "O"});
     ScriptedRuntime& r = fenetre({"PASSIF", "passifindemnite", "EIFCG3", "EIFCG3Qualite,3"});
     auto messages = [&] {
         return std::count_if(r.log().begin(), r.log().end(), [](const std::string& l) {
