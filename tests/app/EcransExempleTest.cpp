@@ -172,4 +172,64 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
     EXPECT_NE(journal.find("AFFICHE,SALAIRE_2=Assiette cotisations sociales"), std::string::npos);
 }
 
+// A person added after the company's options, then the example's print: the
+// same study whether the print comes straight, after the results window or
+// after the financing window, the person valued at the company's option
+// (retirement by the employer at the full-pension age: 61 for him, 13.35
+// months on the dismissal basis) and not at his planned age of 65.
+TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBefore)
+{
+    const std::string exemple = readBytes(kExemples / "etude-ifc.txt");
+    const size_t debut = exemple.find("# The print of the study");
+    const size_t fin = exemple.find("expect file etude-ifc.pdf");
+    ASSERT_NE(debut, std::string::npos);
+    ASSERT_NE(fin, std::string::npos);
+    std::string impression = exemple.substr(debut, fin - debut);
+    impression.replace(impression.find("preview pdf etude-ifc.pdf"), 25, "preview pdf etude.pdf");
+    const std::string ajout = "expect window MENUPI\n"
+                              "answer HO4\n"
+                              "expect window LSTSAL_IFC\n"
+                              "answer NEW\n"
+                              "expect window IFC_SALARIE_IFC\n"
+                              "set Nom=NOUVEAU\n"
+                              "set PreNom=Paul\n"
+                              "set naiss=19880315\n"
+                              "set DteEnt=20060901\n"
+                              "set SalBrut=42000\n"
+                              "answer TF0\n"
+                              "expect window LSTSAL_IFC\n"
+                              "answer ESC\n"
+                              "expect window MENUPI\n";
+    const std::pair<const char*, const char*> ordres[] = {
+        {"straight", ""},
+        {"after the results window", "answer S11\nexpect window IFC2_IFC\nanswer ESC\nexpect window MENUPI\n"},
+        {"after the financing window", "answer S13\nexpect window IFC_SOL_IFC\nanswer ESC\nexpect window MENUPI\n"},
+    };
+    std::vector<std::string> textes;
+    for (const auto& [nom, avant] : ordres) {
+        SCOPED_TRACE(nom);
+        TempDir dir;
+        const Sortie r = joueSurLExemple(dir.path(), ajout + avant + impression + "expect file etude.pdf\nexpect window MENUPI\nanswer ESC\nyes\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        IFC_REQUIRE_TOOL("pdftotext");
+        const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "etude.pdf"), "-"}, 60000);
+        ASSERT_EQ(t.status, 0) << t.err;
+        textes.push_back(t.out);
+    }
+    for (size_t i = 1; i < textes.size(); ++i)
+        EXPECT_TRUE(textes[i] == textes[0]) << ordres[i].first;
+    // His rows: the commitment table (months, indemnity) and the IFC
+    // valuation (age, year, months, indemnity); never his planned age.
+    std::string siennes;
+    std::istringstream in(textes[0]);
+    for (std::string ligne; std::getline(in, ligne);)
+        if (ligne.find("NOUVEAU Paul") != std::string::npos)
+            siennes += ligne + "\n";
+    EXPECT_NE(siennes.find("* 13.35                42 000                 46 710"), std::string::npos) << siennes;
+    EXPECT_NE(siennes.find("61                  2049                *13.35         46 710"), std::string::npos) << siennes;
+    EXPECT_EQ(siennes.find("2053"), std::string::npos) << siennes;
+    EXPECT_NE(textes[0].find("319297"), std::string::npos);
+    EXPECT_EQ(textes[0].find("300382"), std::string::npos);
+}
+
 } // namespace

@@ -198,6 +198,38 @@ TEST_F(EcransCalculIFCTest, FinancingEntryShowsTheLiability)
     EXPECT_TRUE(PileFenetres.empty());
 }
 
+// The financing window opened first values a person added without departure
+// ages at the company's option, as the results window does: the liability it
+// shows is the one it shows after the results window.
+TEST_F(EcransCalculIFCTest, TheFinancingWindowOpenedFirstValuesAtTheOptionsAges)
+{
+    ajoutePersonne({.code = "N", .nom = "NOUVEAU", .prenom = "Paul", .naissance = "19880315", .entree = "20060901", .salaire = 42000});
+    AffichageSyntheseIFC = true;
+    const auto passif = [](const ScriptedRuntime& r) {
+        std::string montre;
+        for (const std::string& l : r.log())
+            if (l.rfind("AFFICHE,PASSIF=", 0) == 0)
+                montre = l;
+        return montre;
+    };
+    std::string code;
+    const std::string directe = passif(joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); }));
+    ASSERT_FALSE(directe.empty());
+    // The company's option "3": voluntary departure at the full-pension age
+    // (the planned age of 65 is not his).
+    std::string annee;
+    int16_t tauxPlein = 0;
+    AgeRetraiteIFC("19880315", 0, "20060901", annee, tauxPlein);
+    ASSERT_NE(tauxPlein, 65);
+    const Stocke n = relu("N");
+    EXPECT_EQ(n.volontaire, tauxPlein);
+    EXPECT_EQ(n.miseRetraite, 0);
+
+    std::string reponse;
+    joue("expect window IFC1_IFC\nanswer ESC\n", [&] { EcranResultatsIFC(reponse); });
+    EXPECT_EQ(passif(joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); })), directe);
+}
+
 // Item 11: the detailed layout, no liability total; "QUA" drops the non
 // cadres; "SEL" opens the person's detail.
 TEST_F(EcransCalculIFCTest, ResultsWindowCategoriesAndDetail)

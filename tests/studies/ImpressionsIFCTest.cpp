@@ -1,8 +1,10 @@
 #include "ifc/IFCTestSupport.h"
 
 #include "ifc/IndemniteDepart.h"
+#include "ifc/OptionsIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationsImpression.h"
 
 #include "payroll/EtatSalarie.h"
 #include "payroll/ImpEtatCharges.h"
@@ -375,6 +377,60 @@ TEST_F(ImpressionsIFCTest, ThePrintValuesTheStaffWithoutTheValuationMessage)
     CalculeIFCSalaries();
     LibereTableauxIFC();
     EXPECT_EQ(messages(), 1);
+}
+
+// A print values each person at the age the IFC windows value, whether they
+// were opened before or not: the company's option (here the retirement by
+// the employer at the full-pension age) for a person without ages of his own,
+// added without any or given some by an earlier valuation; his own for a
+// person whose ages were entered by hand.
+TEST_F(ImpressionsIFCTest, ThePrintValuesEachPersonAtTheAgeTheWindowsValue)
+{
+    struct Vu {
+        std::vector<std::string> entrees; // code, departure age, months, indemnity, liability
+        std::map<std::string, std::pair<int16_t, int16_t>> ages; // stored after the print
+    };
+    const auto imprime = [&](bool fenetresAvant) {
+        DataFolder dossier;
+        script("");
+        ajouteSociete("", "1");
+        ajouteBaseValorisation();
+        ajoutePersonne({.code = "N", .nom = "NOUVEAU", .naissance = "19880315", .entree = "20060901", .salaire = 42000});
+        ajoutePersonne({.code = "V", .nom = "VALUE", .naissance = "19700101", .entree = "20050101", .volontaire = 65});
+        ajoutePersonne({.code = "M", .nom = "MAIN", .naissance = "19700101", .entree = "20050101", .volontaire = 63, .manuel = "O"});
+        if (fenetresAvant) {
+            // What the results window runs on entry.
+            Recalcule_Options_generales();
+            AlloueTableauxIFC();
+            CalculeIFCSalaries();
+            LibereTableauxIFC();
+        }
+        Vu vu;
+        ValorisationsImpression valorisations;
+        for (const EntreeIFC& e : valorisations.entreesIFC())
+            vu.entrees.push_back(e.Code + " " + std::to_string(e.AgeDepart) + " " + std::to_string(e.NbMois) + " "
+                                 + std::to_string(e.Indemnite) + " " + std::to_string(e.Passif));
+        for (const char* code : {"N", "V", "M"}) {
+            EXPECT_TRUE(relitPersonne(code));
+            vu.ages[code] = {CLISOC.integer(clisoc::AgeDepartVolontaire), CLISOC.integer(clisoc::AgeMiseRetraite)};
+        }
+        return vu;
+    };
+    const Vu directe = imprime(false);
+    const Vu apresFenetres = imprime(true);
+    EXPECT_EQ(directe.entrees, apresFenetres.entrees);
+    EXPECT_EQ(directe.ages, apresFenetres.ages);
+    const auto tauxPlein = [](const char* naissance, const char* entree) {
+        std::string annee;
+        int16_t age = 0;
+        AgeRetraiteIFC(naissance, 0, entree, annee, age);
+        return age;
+    };
+    EXPECT_EQ(directe.ages.at("N"), std::make_pair(int16_t{0}, tauxPlein("19880315", "20060901")));
+    EXPECT_EQ(directe.ages.at("V"), std::make_pair(int16_t{0}, tauxPlein("19700101", "20050101")));
+    EXPECT_EQ(directe.ages.at("M"), std::make_pair(int16_t{63}, int16_t{0}));
+    ASSERT_EQ(directe.entrees.size(), 3u);
+    EXPECT_EQ(directe.entrees[0].rfind("M 63 ", 0), 0u) << directe.entrees[0];
 }
 
 // From the tools menu's entry: the ticks, the print, the ticks kept and the
