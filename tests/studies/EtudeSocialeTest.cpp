@@ -1,6 +1,8 @@
 #include "ifc/IFCTestSupport.h"
 
+#include "ifc/IndemniteDepart.h"
 #include "ifc/RapportsPassifIFC.h"
+#include "print/Grapheur.h"
 #include "services/DictionnaireImpression.h"
 #include "services/dossier/Interfa.h"
 #include "studies/EtudeSociale.h"
@@ -29,11 +31,13 @@ protected:
         RepertoireTravail = travail_.path().string() + "/";
         DateTravail = "20260101";
         CodeLogiciel = "CALVENTO";
+        setGrapherProgram("/bin/true");
         ajouteSociete();
         InitVariables();
     }
     void TearDown() override
     {
+        setGrapherProgram({});
         LibereVariables();
         IFCTest::TearDown();
     }
@@ -133,6 +137,29 @@ TEST_F(EtudeSocialeTest, LiabilityChaptersAndTheIfcValuation)
     TrieVariables();
     EXPECT_EQ(LitVariableCode(prefixe(11), "IWCODE"), "O,O,O,O,N,O,O,N,N,N,O");
     EXPECT_EQ(LitVariableCode(prefixe(12), "NOMSOCIETE"), "SOCIETE TEST");
+}
+
+// The study values the staff as the IFC windows do: a person added without
+// departure ages leaves as the company's option says (here, with no option
+// chosen, a voluntary departure at his full-pension age), not at his planned
+// age of 65; a person whose ages were entered by hand keeps them.
+TEST_F(EtudeSocialeTest, TheLiabilityValuesEachPersonAtTheCompanysOption)
+{
+    ajoutePersonne({.code = "N", .nom = "NOUVEAU", .naissance = "19880315", .entree = "20060901"});
+    ajoutePersonne({.code = "M", .nom = "MAIN", .naissance = "19700101", .entree = "20050101", .volontaire = 63, .manuel = "O"});
+    rangee("passif", "O,N,N,N,N,O,O,O,O,N,N,N,N,N,");
+    ImpEtudeSociale(kCle);
+    EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIFC,11"});
+    std::string annee;
+    int16_t tauxPlein = 0;
+    AgeRetraiteIFC("19880315", 0, "20060901", annee, tauxPlein);
+    ASSERT_NE(tauxPlein, 65);
+    ASSERT_TRUE(relitPersonne("N"));
+    EXPECT_EQ(CLISOC.integer(clisoc::AgeDepartVolontaire), tauxPlein);
+    EXPECT_EQ(CLISOC.integer(clisoc::AgeMiseRetraite), 0);
+    ASSERT_TRUE(relitPersonne("M"));
+    EXPECT_EQ(CLISOC.integer(clisoc::AgeDepartVolontaire), 63);
+    EXPECT_EQ(CLISOC.integer(clisoc::AgeMiseRetraite), 0);
 }
 
 // Payslips: the simulated statements alone when only they are ticked; a
