@@ -346,6 +346,13 @@ bool InitialiseApplication()
         arrete(erreur);
         return false;
     }
+    // An emptied or foreign database file is no new one: the engine would
+    // write this program's tables into it.
+    if (!donneesCreees_ && !BaseDonneesDuLogiciel(RepertoireDonnees, erreur)) {
+        ExecuteWinDev("ERREUR," + erreur);
+        arrete(erreur);
+        return false;
+    }
     if (!PrepareDossierDonnees(RepertoireDonnees, parametres_.donneesReference, erreur, avis)) {
         ExecuteWinDev("ERREUR," + erreur);
         arrete(erreur);

@@ -1,5 +1,6 @@
 #include "shell/Installation.h"
 
+#include "platform/hf/DatabaseContent.h"
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
@@ -221,6 +222,37 @@ bool DossierDonneesExiste(const std::string& dossier)
 {
     std::error_code ec;
     return fs::is_regular_file(nativePath(dossier) / HFFichierBase, ec);
+}
+
+bool BaseDonneesDuLogiciel(const std::string& dossier, std::string& erreur)
+{
+    const fs::path fichier = (nativePath(dossier) / HFFichierBase).lexically_normal();
+    const platform::hf::DatabaseContent contenu = platform::hf::readDatabaseContent(fichier);
+    using Genre = platform::hf::DatabaseContent::Kind;
+    if (contenu.kind == Genre::Database) {
+        // Every table this program creates starts with its record number.
+        if (std::any_of(contenu.tables.begin(), contenu.tables.end(), [](const auto& t) {
+                return findTableLayout(t.name) && sameNameIgnoringCase(t.firstColumn, "NUMENR");
+            }))
+            return true;
+    } else if (contenu.kind != Genre::Empty) {
+        return true;
+    }
+    const bool vide = contenu.kind == Genre::Empty;
+    // Where a missing database is made anew: the root's own data folder.
+    const fs::path dossierPropre = (nativePath(RepertoireDonneesInitial) / HFFichierBase).lexically_normal().parent_path();
+    const bool propre = fichier.parent_path() == dossierPropre;
+    erreur = "Le fichier de données " + fichier.string()
+        + (vide ? " est vide : la base de données de cette installation a été vidée ou mal copiée. Elle n'est pas "
+                  "remplacée par une base neuve, et rien n'a été modifié."
+                : " n'est pas une base de données de ce logiciel (aucune de ses tables ne s'y trouve) : rien n'y a été écrit.")
+        + " Pour réparer, remettez à sa place le fichier " + HFFichierBase + " d'une sauvegarde du dossier des données"
+        + (vide ? "" : ", ou corrigez la ligne REPERTOIREF de PARAM.DTA si elle désigne un autre dossier")
+        + (propre ? " ; pour repartir d'une base neuve, déplacez ce fichier hors du dossier " + dossierPropre.string()
+                   + ", relancez le logiciel, puis réimportez chaque entreprise depuis son archive (.ZIP) par « Importer un dossier »"
+                  : "")
+        + " ; en cas de doute, contactez le service technique.";
+    return false;
 }
 
 bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference, std::string& erreur,

@@ -33,6 +33,16 @@ bool CheminDonneesValide(const std::string& dossier, std::string& erreur);
 // program folder) holds the table engine's database.
 bool DossierDonneesExiste(const std::string& dossier);
 
+// False with a French message naming the file and how to restore it when
+// the data folder's database is there but is none of this program's: an
+// empty file (emptied, or a copy that failed), or a SQLite database that
+// holds none of the described tables with their record number "NUMENR" (an
+// older version's file holds them too, under other field names). Read
+// without writing anything into the file. True otherwise, the file missing
+// included; a file that is no SQLite database or cannot be read now is left
+// to the table engine, which says why it cannot open it.
+bool BaseDonneesDuLogiciel(const std::string& dossier, std::string& erreur);
+
 // Creates the data folder when it has no database yet: every described table,
 // then the rows read from the reference files of `reference` (the program's
 // data/ folder). The database is built aside and moved in whole, so an

@@ -529,6 +529,68 @@ TEST_F(SessionProgramme, ALostDataFolderSettingBesideTheDataIsRefused)
     EXPECT_EQ(s.status, 0) << s.err;
 }
 
+// An installation that has its data takes no emptied or foreign database
+// for a new one: the start refuses, naming the file and how to restore it,
+// and writes nothing into it. Put back from a backup, the data open again;
+// moved away, as the message offers, a new database is made.
+TEST_F(SessionProgramme, AnEmptiedOrForeignDatabaseIsNoNewOne)
+{
+    installe();
+    ouvreSociete(racine);
+    rend();
+    const fs::path base = donnees / "tables.db";
+    ASSERT_FALSE(fs::exists(donnees / "tables.db-wal"));
+    const std::string sauvegarde = lit(base);
+    const std::string param = lit(racine / "FIC01" / "PARAM.DTA");
+    const fs::path autre = travail.path() / "autre.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(autre.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE CLIENT (ID INTEGER PRIMARY KEY, NOM TEXT); INSERT INTO CLIENT (NOM) VALUES ('Dupont');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    struct Cas {
+        const char* nom;
+        std::string octets, message;
+    };
+    const Cas cas[] = {
+        {"emptied", "", "est vide"},
+        {"another program's", lit(autre), "n'est pas une base de données de ce logiciel"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::ofstream(base, std::ios::trunc | std::ios::binary) << c.octets;
+        const Session s = lance(racine, "", travail.path());
+        EXPECT_EQ(s.status, 1);
+        EXPECT_NE(s.err.find("Le fichier de données " + base.string() + " " + c.message), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("remettez à sa place le fichier tables.db d'une sauvegarde"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("déplacez ce fichier hors du dossier " + donnees.string()), std::string::npos) << s.err;
+        const long erreurs = std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) {
+            return l.find("ERREUR,") != std::string::npos;
+        });
+        EXPECT_EQ(erreurs, 1) << ::testing::PrintToString(s.log);
+        EXPECT_TRUE(contient(s, "ERREUR,Le fichier de données ")); // shown, not only said
+        EXPECT_FALSE(contient(s, "REINDEXER"));
+        EXPECT_EQ(lit(base), c.octets);
+        EXPECT_FALSE(fs::exists(donnees / "tables.db-wal"));
+        EXPECT_EQ(lit(racine / "FIC01" / "PARAM.DTA"), param);
+        EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
+    }
+    EXPECT_EQ(lignes(base, "SOCIETE"), -1); // no table of this program written into the other one
+
+    std::ofstream(base, std::ios::trunc | std::ios::binary) << sauvegarde;
+    Session s = lance(racine, "expect field NOMSOC=ACME\nanswer ESC\nyes\n", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+
+    fs::rename(base, travail.path() / "mis de côté.db");
+    s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(lignes(base, "SOCIETE"), 0);
+    EXPECT_EQ(lignes(base, "REPFIC"), 1);
+}
+
 // The program's own files are read as the imports read theirs: pipes in
 // place of the print settings and of the assistant's help text make no
 // start wait for a writer, and are left as they are.
