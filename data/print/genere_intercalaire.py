@@ -74,23 +74,37 @@ def hexlines(data, count):
     return lines + [""] * (count - len(lines))
 
 
+def box_height(title_size):
+    """The height in twips of a title box that holds two lines of its bold
+    Arial (size in half-points): the longest divider titles ("LES INDEMNITES
+    DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT", 137 mm at 11 points) wrap
+    once in the box's 125 mm of text. A line is 1.2 times the size; the box
+    keeps a margin of 0.05 inch (72 twips) above and below its text. Rounded
+    up to 20 twips."""
+    lines = 2 * 12 * title_size  # 2 x 1.2 x (size / 2) points x 20 twips
+    return -(-(lines + 2 * 72) // 20) * 20
+
+
 def mark(left_twips, top_twips, title_size, lid, on_page=False):
     """Lines of a title box and three squares: the title on the second and
     fourth lines, the square colours on the 7th, 10th and 13th. Placed from
-    the paragraph, or from the page's top-left corner."""
+    the paragraph, or from the page's top-left corner. The box is 130 mm wide
+    and two lines high (box_height)."""
     anchor = "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore" if on_page else \
         "\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore"
     place = "\\shpfhdr0" + anchor + "\\shpwr3\\shpwrk0\\shpfblwtxt0"
     x = left_twips + 1191
+    top = top_twips - 60
+    height = box_height(title_size)
     lines = [
         "{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d%s\\shpz3\\shplid%d{\\sp{\\sn shapeType}{\\sv 202}}"
         "{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}{\\shptxt \\pard\\plain \\ql\\b\\f1\\fs%d\\lang1036 "
-        % (x, top_twips - 60, x + 7371, top_twips + 400, place, lid, title_size),
+        % (x, top, x + 7371, top + height, place, lid, title_size),
         "TITRE",
         "\\par }}{\\shprslt{\\*\\do\\dobxcolumn\\dobypara\\dodhgt8195\\dptxbx\\dptxlrtb{\\dptxbxtext\\pard\\plain \\ql\\b\\f1\\fs%d\\lang1036 "
         % title_size,
         "TITRE",
-        "\\par }\\dpx%d\\dpy%d\\dpxsize7371\\dpysize460\\dpfillpat0\\dplinehollow}}}" % (x, top_twips - 60),
+        "\\par }\\dpx%d\\dpy%d\\dpxsize7371\\dpysize%d\\dpfillpat0\\dplinehollow}}}" % (x, top, height),
     ]
     for n in range(3):
         left = left_twips + n * 283

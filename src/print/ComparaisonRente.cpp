@@ -7,6 +7,7 @@
 #include "print/Tgraphe.h"
 #include "print/Timp_rtf_document.h"
 #include "print/Tsimpression.h"
+#include "services/Conversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,13 @@ namespace {
 constexpr float kLargeurGraphe = 120;
 constexpr float kHauteurGraphe = 50;
 constexpr int kLignesApresGraphe = 15;
+constexpr const char* kTauxZero = "0,0 %";
+
+// The page's rate with a decimal comma, as the zero rate beside it.
+std::string tauxVirgule(const PageComparaisonRente& page)
+{
+    return RemplaceCaractere(page.taux, ".", ",");
+}
 
 // The table; its last row, which draws it, only when `finale`.
 void tableau(Tsimpression& impression, const PageComparaisonRente& page, int& rang, bool finale)
@@ -27,7 +35,7 @@ void tableau(Tsimpression& impression, const PageComparaisonRente& page, int& ra
     ReportTable table;
     table.title(entete)
         .heading(entete, {"Age", page.entete2, page.entete3})
-        .heading(entete, {"", "taux 0,0 %", page.tauxColonne})
+        .heading(entete, {"", std::string("taux ") + kTauxZero, "taux " + tauxVirgule(page)})
         .bands(" \\ \\ ");
 
     const std::string corps = "15,20,20/c,d,d";
@@ -57,9 +65,9 @@ void legende(Tsimpression& impression, const PageComparaisonRente& page, int pla
         impression.EcritCellule(2, marque);
         impression.EcritCellule(3, texte);
     };
-    rangee("(T)(V10)(T9)()(),(T)(V100)(T9)()(),(T)(V100)(T9)()()/" + c, "-", page.legendeHaut);
+    rangee("(T)(V10)(T9)()(),(T)(V100)(T9)()(),(T)(V100)(T9)()()/" + c, "-", "Taux " + tauxVirgule(page));
     rangee("LB/" + c, " ", " ");
-    rangee("(L)(R10)(T9)()(),(L)(R100)(T9)()(),(L)(R100)(T9)()()/" + c, "-", page.legendeBas);
+    rangee("(L)(R10)(T9)()(),(L)(R100)(T9)()(),(L)(R100)(T9)()()/" + c, "-", std::string("Taux ") + kTauxZero + " ");
     if (finale)
         impression.DefinitColonnes("FB/" + c, " ");
     canevas.setTextRole(role);

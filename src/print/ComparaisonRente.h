@@ -20,14 +20,14 @@ struct LigneComparaisonRente {
 struct PageComparaisonRente {
     std::vector<LigneComparaisonRente> lignes;
     std::string entete2 = "Rente", entete3 = "Rente"; // first header row
-    std::string tauxColonne; // second header row's third cell ("taux 2.50 %")
+    // The rate of the third column and of the chart's second series, as the
+    // report reads it ("2.5 %", "2.50 %"). The second header row and the
+    // legend write it beside the zero rate, both with a decimal comma:
+    // "taux 2,5 %" beside "taux 0,0 %", "Taux 2,5 %" (green mark) above
+    // "Taux 0,0 %" (red mark).
+    std::string taux;
     int tailleCorps = 9; // body rows' size in points
     int lignesAvantGraphe = 12; // lines advanced in the second column
-    // First legend row (green mark) and third (red mark).
-    std::string legendeHaut, legendeBas;
-    // The zero rate's legend, written as its column's heading ("taux 0,0 %"):
-    // a decimal comma.
-    static constexpr const char* LegendeTauxZero = "Taux 0,0 % ";
     bool ligneAvantFin = true; // a line and a new table before the block closes
     bool ligneApresFin = true; // a line after it
     bool avecTexteFinal = true; // `texteFinal` printed after the closing row

@@ -422,10 +422,13 @@ void IntercalaireClassique(Tsimpression& impression, const std::string& texte)
 
     const std::vector<std::string> modele = lignesModele();
     const std::string theme = valeurTheme();
+    // The title boxes hold two lines: the title without its outer blanks, so
+    // that a wrapped title's lines start at the same edge.
+    const std::string titreBoite = TexteVersRTF(NettoieChaine(titre, 3));
     for (size_t n = 0; n < modele.size(); ++n) {
         std::string ligne = Cp1252VersUtf8(modele[n]);
         if (n == 361 || n == 363 || n == 1256 || n == 1258) {
-            ligne = TexteVersRTF(titre);
+            ligne = titreBoite;
         } else if (n == 366 || n == 369 || n == 372 || n == 1261 || n == 1264 || n == 1267) {
             const size_t sv = ligne.find("\\sv 26367");
             if (sv != std::string::npos) {

@@ -152,9 +152,22 @@ std::string FormatMontant(bool avecMonnaie, double montant)
     return texte;
 }
 
+std::string FormatMontantPhrase(bool avecMonnaie, double montant)
+{
+    const std::string texte = FormatMontant(avecMonnaie, montant);
+    if (!texte.empty())
+        return texte;
+    return avecMonnaie ? "0 " + LibelleMonnaie(false) : "0";
+}
+
 std::string FormatMontantTexte(std::string_view montant, bool avecMonnaie)
 {
     return FormatMontant(avecMonnaie, ChaineEnReel(NettoieChaine(montant, 3)));
+}
+
+std::string FormatMontantTextePhrase(std::string_view montant, bool avecMonnaie)
+{
+    return FormatMontantPhrase(avecMonnaie, ChaineEnReel(NettoieChaine(montant, 3)));
 }
 
 std::string MontantEnMonnaie(int largeur, int decimales, double montant)

@@ -28,8 +28,13 @@ std::string SituationFamille(std::string_view code, std::string_view sexe);
 // ("1 234 567", "- 123 456"), and " €" or " Frs" when asked; empty when it
 // rounds to 0.
 std::string FormatMontant(bool avecMonnaie, double montant);
+// FormatMontant for a sentence: "0" (or "0 €") where FormatMontant writes
+// nothing, so that no sentence reads "s'élève à ." at 0.
+std::string FormatMontantPhrase(bool avecMonnaie, double montant);
 // FormatMontant of a number typed as text (a comma is a decimal point).
 std::string FormatMontantTexte(std::string_view montant, bool avecMonnaie);
+// FormatMontantPhrase of a number typed as text.
+std::string FormatMontantTextePhrase(std::string_view montant, bool avecMonnaie);
 // The amount (given in euros) in the display currency, written by
 // ReelEnChaine with that width and decimals.
 std::string MontantEnMonnaie(int largeur, int decimales, double montant);

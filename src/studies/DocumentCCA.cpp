@@ -41,15 +41,25 @@ std::string montantEuro(double v)
     return FormatMontant(true, v);
 }
 
+// An amount inside a sentence: "0" ("0 €") where the table cells stay
+// empty, so that no sentence reads "s'élève à .".
+std::string montantPhrase(double v)
+{
+    return FormatMontantPhrase(false, v);
+}
+
+std::string montantEuroPhrase(double v)
+{
+    return FormatMontantPhrase(true, v);
+}
+
 // What a sentence says is replaced of an account: "la totalité " when the
-// whole, else the amount and a blank; the amount formats write nothing at 0,
-// which would leave "remplacer  de ce compte", so a nil amount reads "0 €".
+// whole, else the amount ("0 €" when nothing) and a blank.
 std::string partRemplacee(double remplace, double compte)
 {
     if (remplace == compte)
         return "la totalité ";
-    const std::string texte = montantEuro(remplace);
-    return (texte.empty() ? "0 " + LibelleMonnaie(false) : texte) + " ";
+    return montantEuroPhrase(remplace) + " ";
 }
 
 std::string pourcent(double v)
@@ -195,7 +205,7 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     const std::string& nom = societe.nom;
     const int n = static_cast<int>(C[Duree]);
 
-    ecrit("CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise " + nom + " s'élève à " + montantEuro(C[Comptes]) + ".");
+    ecrit("CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise " + nom + " s'élève à " + montantEuroPhrase(C[Comptes]) + ".");
     ecrit("CCALIGNE2", "L'entreprise " + nom + " envisage de remplacer " + partRemplacee(C[MontantRemplace], C[Comptes]) + "de ces comptes par un emprunt bancaire, garanti par un contrat "
                                                                                                                            "assurance-vie souscrit par les associés, pour un montant équivalent.");
     ecrit("CCALIGNE3", "Les caractéristiques de l'étude sont les suivantes :");
@@ -311,7 +321,7 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     ecrit("CCACOL22" + total, montant(C[InteretsAmortissable]));
     ecrit("CCACOL33" + total, montant(C[MontantRemplace]));
     ecrit("CCACOL44" + total, montant(C[MontantRemplace] + C[InteretsAmortissable]));
-    ecrit("CCALIGNE12", "Soit sur " + EntierEnTexte1(n) + " ans, une économie d'I.S. de " + montantEuro(C[EconomieISAmortissable]) + ", pour " + montantEuro(C[InteretsAmortissable]) + " d'intérêts.");
+    ecrit("CCALIGNE12", "Soit sur " + EntierEnTexte1(n) + " ans, une économie d'I.S. de " + montantEuroPhrase(C[EconomieISAmortissable]) + ", pour " + montantEuroPhrase(C[InteretsAmortissable]) + " d'intérêts.");
 }
 
 void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const SocieteCCA& societe,
@@ -324,7 +334,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     const int n = static_cast<int>(C[Duree]);
     const double s = societe.prelevementsSociaux;
 
-    ecrit("ASSLG1", nomComplet + (associe.civilite.AccordFeminin.empty() ? " est détenteur" : " est détentrice") + " d'un compte courant non bloqué d'un montant de " + montantEuro(A[Compte]) + ".");
+    ecrit("ASSLG1", nomComplet + (associe.civilite.AccordFeminin.empty() ? " est détenteur" : " est détentrice") + " d'un compte courant non bloqué d'un montant de " + montantEuroPhrase(A[Compte]) + ".");
     ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer " + partRemplacee(A[Remplace], A[Compte]) + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par " + nomComplet + ", pour un montant équivalent.");
     ecrit("ASSLG3", "SITUATION POUR L'ASSOCIE-DIRIGEANT");
 
@@ -351,7 +361,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
               + montantEuro(kPlafondPrelevementLiberatoireCCA) + ". Les intérêts pouvant être soumis au prélèvement libératoire sont répartis entre associés "
                                                                  "au prorata du montant de leur compte-courant.");
     if (C[RendementCompte] > 0)
-        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montant(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSigne(C[RendementCompte]) + "%) x " + ReelEnChaine(1, 0, C[Duree]) + " ans = " + montantEuro(C[DeductiblesPL]) + ".");
+        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montantPhrase(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSigne(C[RendementCompte]) + "%) x " + ReelEnChaine(1, 0, C[Duree]) + " ans = " + montantEuroPhrase(C[DeductiblesPL]) + ".");
     if (C[Comptes] == 0)
         C[Comptes] = 1;
 
@@ -370,7 +380,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     ecrit("ASSLG6", "CAPITALISATION DES INTERETS");
     ecrit("ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
                     "libres, soit ("
-              + montant(A[InteretsPL] + A[InteretsIR]) + " - " + montant(A[ImpotsPL] + A[ImpotsIR]) + ") / " + EntierEnTexte1(n) + " ans = " + montant(parAn(A[InteretsPL] + A[InteretsIR] - A[ImpotsPL] - A[ImpotsIR], C[Duree])) + " par an.");
+              + montantPhrase(A[InteretsPL] + A[InteretsIR]) + " - " + montantPhrase(A[ImpotsPL] + A[ImpotsIR]) + ") / " + EntierEnTexte1(n) + " ans = " + montantPhrase(parAn(A[InteretsPL] + A[InteretsIR] - A[ImpotsPL] - A[ImpotsIR], C[Duree])) + " par an.");
     ecrit("ASSDUREE1", entier(n - 1));
     tableauCapitalisation(ecrit, "ASSTABCOL", n, static_cast<float>(parAn(A[InteretsNets], C[Duree])), tauxCapitalisation);
     ecrit("ASSTABCOL6", montant(A[GainsCapitalisation]));
@@ -400,7 +410,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     if (!contrat)
         return;
     ecrit("ASSLG11", "EVOLUTION DU CONTRAT D'ASSURANCE-VIE");
-    ecrit("ASSLG12", "Capital investi : " + montant(A[Remplace]) + " - " + montant(A[FraisEntree]) + " = " + montantEuro(A[MontantInvesti]) + ".");
+    ecrit("ASSLG12", "Capital investi : " + montantPhrase(A[Remplace]) + " - " + montantPhrase(A[FraisEntree]) + " = " + montantEuroPhrase(A[MontantInvesti]) + ".");
     ecrit("ASSDUREE3", entier(n));
     float v = static_cast<float>(A[MontantInvesti]);
     const float rendement = static_cast<float>(C[RendementAssuranceVie] * C[FacteurNetPrelevements]);
@@ -414,7 +424,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
         v = v + g;
     }
     ecrit("ASSTAB3COL5", montant(A[GainsContrat]));
-    ecrit("ASSLG13", "Soit sur " + EntierEnTexte1(n) + " ans, un gain de " + montant(v) + " - " + montant(A[Remplace]) + " = " + montantEuro(A[PlusValueContrat]) + ".");
+    ecrit("ASSLG13", "Soit sur " + EntierEnTexte1(n) + " ans, un gain de " + montantPhrase(v) + " - " + montantPhrase(A[Remplace]) + " = " + montantEuroPhrase(A[PlusValueContrat]) + ".");
     ecrit("ASSLG14", "On considère qu'au terme de l'étude, l'assuré poursuit son contrat d'assurance-vie.");
     if (DureeEnAnnees(associe.naissance, DateDuJour(0), 0) >= 70)
         ecrit("ASSLG15", "Les " + montant(200000) + " premiers € sont exonérés de droit de succession, ainsi que la totalité des "

@@ -167,7 +167,7 @@ void repartitionAssocies(const Valeurs& ecrit)
         ecrit.entier("PATNB2", 0);
         return;
     }
-    ecrit("PATLG3", listeActifNetVide() ? std::string(kListeActifNetVide) : "Selon l'approche de l'actif net réévalué, la valeur économique de l'entreprise est de " + Montant(total[9]) + " " + LibelleUnite + ".");
+    ecrit("PATLG3", listeActifNetVide() ? std::string(kListeActifNetVide) : "Selon l'approche de l'actif net réévalué, la valeur économique de l'entreprise est de " + FormatMontantTextePhrase(total[9], false) + " " + LibelleUnite + ".");
     ecrit("PATLG4", "Avec cette hypothèse, la valeur détenue par chaque associé est la suivante :");
     ecrit("PATCOL2", "%", rowNumber(1, 4));
     ecrit("PATCOL3", "Valeur", rowNumber(1, 4));

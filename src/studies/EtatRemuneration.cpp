@@ -225,7 +225,7 @@ void ImpEtatRemunerationTNS(const std::string&)
     // The footer names the company.
     EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(TDetailSociete().Nom(), 2));
 
-    EcritVariable(prefixe, "ETRMLG1", "Rémunération annuelle : " + FormatMontant(true, RemunerationSaisie));
+    EcritVariable(prefixe, "ETRMLG1", "Rémunération annuelle : " + FormatMontantPhrase(true, RemunerationSaisie));
     static const char* const intitules[] = {"Rémunération brute", "Rémunération imposable", "Assiette de cotisations",
                                             "Assiette de cotisations CGS/CRDS"};
     for (int i = 1; i <= 4; ++i) {

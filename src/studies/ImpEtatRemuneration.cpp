@@ -49,7 +49,7 @@ void ImpEtatRemuneration(const std::string& texte)
     AjouteImpression("IWPETATREM", prefixe, selection);
     // The footer names the company.
     EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(TDetailSociete().Nom(), 2));
-    EcritVariable(prefixe, "ETRMLG1", "Rémunération annuelle : " + FormatMontantTexte(items[2], true));
+    EcritVariable(prefixe, "ETRMLG1", "Rémunération annuelle : " + FormatMontantTextePhrase(items[2], true));
 
     ExecuteWinDev("Table,Occurrence,BULPAI");
     const int n = std::max(0, ValeurRetourWinDev);

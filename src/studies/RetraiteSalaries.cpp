@@ -268,8 +268,8 @@ void RetraiteSalaries::article83() const
     ecrit("83Total", montant(total));
     ecrit("83LIGNE5", "* Option retenue pour la simulation ");
     ecrit("83BISLIGNE5", "** La réversion tient compte de l'option retenue");
-    ecrit("83LIGNE6", "Le total des cotisations s'élève à " + FormatMontant(true, total) + " pour l'année.");
-    ecrit("83LIGNE7", "Sur la base d'une imposition à " + ReelEnPourcentage(false, 2, taux) + " %, " + "le coût de revient de cette garantie s'élève donc annuellement à " + FormatMontant(true, (1 - taux) * total) + ".");
+    ecrit("83LIGNE6", "Le total des cotisations s'élève à " + FormatMontantPhrase(true, total) + " pour l'année.");
+    ecrit("83LIGNE7", "Sur la base d'une imposition à " + ReelEnPourcentage(false, 2, taux) + " %, " + "le coût de revient de cette garantie s'élève donc annuellement à " + FormatMontantPhrase(true, (1 - taux) * total) + ".");
     ecrit("83TYPESAL", titre_);
 }
 

@@ -143,7 +143,7 @@ public:
     // The two opening sentences.
     void introduction() const
     {
-        (*this)("LIGNE1", c_.NomComplet + " est employé" + c_.AccordFeminin + " dans l'entreprise depuis le " + DateJJMMAAAA(c_.dateEntree) + ". " + c_.Pronom + "perçoit un salaire brut de " + FormatMontant(true, c_.SalaireBrut) + ".");
+        (*this)("LIGNE1", c_.NomComplet + " est employé" + c_.AccordFeminin + " dans l'entreprise depuis le " + DateJJMMAAAA(c_.dateEntree) + ". " + c_.Pronom + "perçoit un salaire brut de " + FormatMontantPhrase(true, c_.SalaireBrut) + ".");
         const std::string age = std::to_string(c_.ageRetraite);
         if (c_.situationFamille == "M")
             (*this)("LIGNE2", "Selon la situation (retraite à " + age + " ans ou décès), " + c_.NomComplet + ", ou son conjoint, bénéficiera des rentes estimées suivantes:");
@@ -156,7 +156,7 @@ public:
     {
         const std::string& code = c_.CodeArt82Existant;
         if (code.size() >= 2 && code[1] == '0' && c_.CapitalArt82 > 0)
-            (*this)("LIGNE3", "Dans le cadre de l'article 82, " + c_.NomComplet + " a fait le choix de recevoir un capital, non imposable de " + FormatMontant(true, c_.CapitalArt82) + ".");
+            (*this)("LIGNE3", "Dans le cadre de l'article 82, " + c_.NomComplet + " a fait le choix de recevoir un capital, non imposable de " + FormatMontantPhrase(true, c_.CapitalArt82) + ".");
         (*this)("LIGNE4", "La réversion est le montant de la rente versé au conjoint en cas de décès pendant la "
                           "retraite. ");
         (*this)("GRAPH", NomGrapheRetraite(c_.personne, simule) + ".wmf");

@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -465,37 +464,6 @@ TEST(PageGarde, WritesTheOlderLookAsRtf)
 
 namespace {
 
-// A word of a PDF page and its box in points, as pdftotext -bbox gives them.
-struct MotPdf {
-    int page = 0;
-    std::string texte;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-std::vector<MotPdf> motsPdf(const fs::path& pdf)
-{
-    std::vector<MotPdf> mots;
-    FILE* p = popen(("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null").c_str(), "r");
-    if (!p)
-        return mots;
-    std::string sortie;
-    char tampon[4096];
-    for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
-        sortie.append(tampon, n);
-    pclose(p);
-    const std::regex mot("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-    std::istringstream lignes(sortie);
-    int page = 0;
-    for (std::string ligne; std::getline(lignes, ligne);) {
-        if (ligne.find("<page ") != std::string::npos)
-            ++page;
-        std::smatch m;
-        if (std::regex_search(ligne, m, mot))
-            mots.push_back({page, m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
-    }
-    return mots;
-}
-
 const MotPdf* trouve(const std::vector<MotPdf>& mots, const std::string& texte, int page = 1)
 {
     for (const MotPdf& m : mots)
@@ -611,6 +579,65 @@ TEST(PageGarde, TheWordDocumentLaysOutLikeThePdf)
         if (!jeu2015) {
             EXPECT_GT(sous->y0, titre->y0 - 5 + 38);
         }
+    }
+}
+
+// The older divider's title boxes in the Word document hold the longest
+// divider titles of both editions, on two lines at 11 points: converted by
+// LibreOffice, each title is drawn whole in the body's box and again in the
+// foot's, no word cut by a box's bottom.
+TEST(Intercalaire, OlderLookWordBoxesHoldTheLongestTitles)
+{
+    IFC_REQUIRE_TOOL("soffice");
+    IFC_REQUIRE_TOOL("pdftotext");
+    IFC_REQUIRE_TOOL("pdftoppm");
+    const std::vector<std::string> titres = {"LES INDEMNITES DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT",
+                                             "LA GARANTIE SOCIALE DES CHEFS ET DIRIGEANTS D'ENTREPRISE"};
+    Banc b(false);
+    for (size_t i = 0; i < titres.size(); ++i) {
+        if (i > 0)
+            b.imp.SautDePage(false, 0);
+        b.imp.ExecuteCommande("INTERCALAIRE", "ORANGE; " + titres[i] + ";ATELIERS DURAND;Engagement de l'entreprise;");
+    }
+    TempDir d;
+    ASSERT_TRUE(b.rtf.Enregistre(d.path() / "intercalaires.doc"));
+    const std::string profil = "-env:UserInstallation=file://" + (d.path() / "profil").string();
+    const std::string commande = "cd '" + d.path().string() + "' && soffice " + profil
+        + " --headless --convert-to pdf intercalaires.doc >/dev/null 2>&1";
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    const fs::path pdf = d.path() / "intercalaires.pdf";
+    std::vector<MotPdf> mots = motsPdf(pdf);
+    ASSERT_FALSE(mots.empty());
+    const int pages = mots.back().page;
+    EXPECT_EQ(pages, static_cast<int>(titres.size()));
+    for (int page = 1; page <= pages; ++page)
+        for (const MotPdf& m : motsCoupes(pdf, page, d.path()))
+            ADD_FAILURE() << "page " << page << ": \"" << m.texte << "\" cut";
+    // The word processor writes the apostrophe as a typographic one.
+    for (MotPdf& m : mots)
+        for (size_t q; (q = m.texte.find("\u2019")) != std::string::npos;)
+            m.texte.replace(q, 3, "'");
+    // Every word of a title twice on its page: in the body and at the foot.
+    for (size_t i = 0; i < titres.size(); ++i) {
+        std::vector<std::string> motsTitre;
+        std::istringstream lu(titres[i]);
+        for (std::string mot; lu >> mot;)
+            motsTitre.push_back(mot);
+        for (const std::string& mot : motsTitre) {
+            const auto surLaPage = std::count_if(mots.begin(), mots.end(), [&](const MotPdf& m) {
+                return m.page == static_cast<int>(i) + 1 && m.texte == mot;
+            });
+            EXPECT_EQ(surLaPage, 2 * std::count(motsTitre.begin(), motsTitre.end(), mot)) << titres[i] << ": " << mot;
+        }
+        // The body's box wraps the title once; both its lines start at the
+        // box's left edge (the title's leading blank is not written).
+        std::map<double, double> lignes; // top -> left of the body's title lines
+        for (const MotPdf& m : mots)
+            if (m.page == static_cast<int>(i) + 1 && m.y0 < 600
+                && std::find(motsTitre.begin(), motsTitre.end(), m.texte) != motsTitre.end())
+                lignes[m.y0] = lignes.count(m.y0) ? std::min(lignes[m.y0], m.x0) : m.x0;
+        ASSERT_EQ(lignes.size(), 2u) << titres[i];
+        EXPECT_NEAR(lignes.begin()->second, lignes.rbegin()->second, 1) << titres[i];
     }
 }
 

@@ -1071,11 +1071,9 @@ TEST(ComparaisonRente, ChartAndLegendStayTogether)
                 page.lignes.push_back({age, age, std::to_string(1000 + i), std::to_string(1200 + i),
                                        std::to_string(1000 + i), std::to_string(1200 + i)});
             }
-            page.tauxColonne = "taux 2.50 %";
+            page.taux = "2.50 %";
             page.tailleCorps = 9;
             page.lignesAvantGraphe = 11;
-            page.legendeHaut = "Taux 2.50 %";
-            page.legendeBas = "Taux 0.0 % ";
             page.texteFinal = "Note sous le graphique";
             ImprimeComparaisonRente(imp, page);
 
@@ -1088,7 +1086,7 @@ TEST(ComparaisonRente, ChartAndLegendStayTogether)
                 if (texteContenant(d.pages[p], std::to_string(60 + lignes - 1)))
                     pageTableau = p;
                 for (const TextOp* t : textes(d.pages[p]))
-                    if (t->text == "Taux 2.50 %") {
+                    if (t->text == "Taux 2,50 %") {
                         ++legendes;
                         EXPECT_EQ(p, pageGraphe);
                         EXPECT_EQ(t->role, TextRole::Legend);

@@ -484,7 +484,53 @@ TEST_F(DocumentCCATest, EdgeCasesOfTheAssociateSide)
     LibereVariables();
     InitVariables();
     PrepareCCAAssocie(kPrefixe, EtudeCCA{}, societeCCA(), associeCCA({{1, 1000}, {3, 50}, {7, 50}}));
-    EXPECT_NE(valeur("ASSLG7").find("ans =  par an."), std::string::npos) << valeur("ASSLG7");
+    EXPECT_NE(valeur("ASSLG7").find("(50 - 0) / 0 ans = 0 par an."), std::string::npos) << valeur("ASSLG7");
+}
+
+// A sentence names a nil amount "0" or "0 €" where a table cell stays
+// empty: none reads "s'élève à ." or "ans =  par an.".
+TEST_F(DocumentCCATest, SentencesNameANilAmount)
+{
+    struct Cas {
+        const char* nom;
+        std::string attendu;
+    };
+    // Nothing in the accounts, no interest, no loan; a yield of 5 %.
+    PrepareCCAEntreprise(kPrefixe, etude({{0, 3}, {6, 0.05}}), societeCCA());
+    PrepareCCAAssocie(kPrefixe, etude({{0, 3}, {6, 0.05}}), societeCCA(), associeCCA({}));
+    const Cas nuls[] = {
+        {"CCALIGNE1", "Le cumul des comptes courants non bloqués de l'entreprise ATELIERS s'élève à 0 €."},
+        {"CCALIGNE12", "Soit sur 3 ans, une économie d'I.S. de 0 €, pour 0 € d'intérêts."},
+        {"ASSLG1", "M. Jean DUPONT est détenteur d'un compte courant non bloqué d'un montant de 0 €."},
+        {"ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : "
+                    "(0 x 5.00%) x 3 ans = 0 €."},
+        {"ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
+                   "libres, soit (0 - 0) / 3 ans = 0 par an."},
+    };
+    for (const Cas& c : nuls)
+        EXPECT_EQ(valeur(c.nom), c.attendu) << c.nom;
+
+    // The whole account in a contract without entry fees nor yield.
+    PrepareCCAAssocie(kPrefixe, etude({{0, 3}, {7, 10000}, {8, 10000}}), societeCCA(),
+                      associeCCA({{1, 10000}, {2, 10000}, {19, 10000}}));
+    const Cas contrat[] = {
+        {"ASSLG12", "Capital investi : 10 000 - 0 = 10 000 €."},
+        {"ASSLG13", "Soit sur 3 ans, un gain de 10 000 - 10 000 = 0 €."},
+    };
+    for (const Cas& c : contrat)
+        EXPECT_EQ(valeur(c.nom), c.attendu) << c.nom;
+
+    // No sentence of either side leaves a gap where an amount stands.
+    int phrases = 0;
+    for (const std::string& l : LignesVariables()) {
+        const std::string nom = l.substr(kPrefixe.size(), l.find('=') - kPrefixe.size());
+        if (nom.rfind("CCALIGNE", 0) != 0 && nom.rfind("ASSLG", 0) != 0)
+            continue;
+        ++phrases;
+        for (const char* trou : {"  ", " .", " ,", "( ", " )"})
+            EXPECT_EQ(l.find(trou), std::string::npos) << l;
+    }
+    EXPECT_GT(phrases, 20);
 }
 
 TEST_F(DocumentCCATest, EstateSentenceByAge)
@@ -503,6 +549,36 @@ TEST_F(DocumentCCATest, EstateSentenceByAge)
     // 9,800 at 3 % x 0.828 for 2 years.
     EXPECT_EQ(valeur("ASSTAB3COL3001"), "243");
     EXPECT_EQ(valeur("ASSTAB3COL2002"), "10 043");
+}
+
+// A study of accounts holding nothing prints its sentences with their nil
+// amounts, in both print styles.
+TEST_F(DocumentCCATest, ANilStudyPrintsItsAmounts)
+{
+    societe();
+    associe({.code = "A1"});
+    options("O", "O");
+    ligneSociete("03,0.060300,0.040000,0.050000,0.030000,0.020000,0.050000,");
+    ligneAssocie(1, "A1", "");
+    ImpCCA(kPrefixe);
+    EcritVariable(kPrefixe, "NOMSOCIETE", "ATELIERS");
+    InstalleImpressionsEtudes();
+    TempDir dossier;
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        StyleImpression2015 = style2015;
+        const RenduEtude r = rendEtude();
+        const std::string pdf = texteDuPdfEtude(r, dossier.path() / "comptes-nuls.pdf");
+        for (const char* phrase : {"de l'entreprise ATELIERS s'élève à 0 €.", "d'un montant de 0 €.",
+                                   "soit (0 - 0) / 3 ans = 0 par an."}) {
+            EXPECT_TRUE(r.contient(phrase)) << phrase;
+            if (!pdf.empty()) {
+                EXPECT_NE(pdf.find(phrase), std::string::npos) << phrase;
+            }
+        }
+    }
+    StyleImpression2015 = false;
+    ReportFrame::VideMemoire();
 }
 
 // ---- From the study to the document ----------------------------------------

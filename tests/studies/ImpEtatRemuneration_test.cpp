@@ -130,14 +130,15 @@ TEST_F(ImpEtatRemunerationTest, RegimeAndEdgeCases)
         EXPECT_EQ(prepare(kTexte)["REGIME"], c.regime);
     }
 
-    // No row: the totals under row 1; missing items give empty values.
+    // No row: the totals under row 1; missing items give empty values, and
+    // the sentence a nil amount.
     fenetre(0);
     std::map<std::string, std::string> v = prepare(kCle);
     EXPECT_EQ(v["ETRMNB1"], "0");
     EXPECT_EQ(v["ETRMCOL4001"], "total 3");
     EXPECT_EQ(v["TYPE"], "");
     EXPECT_EQ(v["VAL2001"], "");
-    EXPECT_EQ(v["ETRMLG1"], "Rémunération annuelle : ");
+    EXPECT_EQ(v["ETRMLG1"], "Rémunération annuelle : 0 €");
 }
 
 std::string lit(const std::filesystem::path& fichier)

@@ -29,6 +29,7 @@
 #include "studies/ImpressionsIFC.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -126,11 +127,12 @@ TEST_F(MiseEnPageEtudeTest, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
 // as many pages as our PDF (its table rows as high as ours, no cell's text
 // wrapped), and each title of a band or of the cover on its own line,
 // whole (a column break the word processor misread split them: "L'EN" ...
-// "TREPRISE").
+// "TREPRISE"); each older divider's title whole in its boxes.
 TEST_F(MiseEnPageEtudeTest, TheWordDocumentOpensOnAsManyPagesWithItsTitlesWhole)
 {
     IFC_REQUIRE_TOOL("soffice");
     IFC_REQUIRE_TOOL("pdftotext");
+    IFC_REQUIRE_TOOL("pdftoppm");
     for (const bool style2015 : {true, false}) {
         SCOPED_TRACE(style2015);
         documentWord(style2015);
@@ -172,8 +174,25 @@ void MiseEnPageEtudeTest::documentWord(bool style2015)
     const auto [lui, pagesLui] = lignes("etude.pdf");
     EXPECT_EQ(pagesLui, pagesNous);
     EXPECT_EQ(pagesNous, static_cast<long>(d.pages.size()));
-    if (!style2015)
-        return; // the older bands print their titles with the chapter's
+    if (!style2015) {
+        // Each older divider's title whole on its page (the longest on two
+        // lines): no word there cut by the bottom of the box that holds it.
+        // The bands print their titles with the chapter's.
+        int intercalaires = 0;
+        for (size_t p = 0; p < d.pages.size(); ++p) {
+            const auto image = [](const pg::PageOp& op) {
+                const auto* i = std::get_if<pg::PictureOp>(&op);
+                return i && std::abs(i->rectMm.left() - 71) < 0.5 && std::abs(i->rectMm.width() - 51) < 0.5;
+            };
+            if (std::none_of(d.pages[p].ops.begin(), d.pages[p].ops.end(), image))
+                continue;
+            ++intercalaires;
+            for (const MotPdf& m : motsCoupes(dossier.path() / "etude.pdf", static_cast<int>(p) + 1, dossier.path()))
+                ADD_FAILURE() << "page " << p + 1 << ": \"" << m.texte << "\" cut";
+        }
+        EXPECT_GE(intercalaires, 5);
+        return;
+    }
     for (const char* titre : {"INDEMNITES DE", "FIN DE CARRIERE", "L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL",
                               "MÉDAILLES DU TRAVAIL"}) {
         SCOPED_TRACE(titre);

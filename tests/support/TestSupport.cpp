@@ -1,9 +1,14 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -70,6 +75,80 @@ void ecritDescription(const std::filesystem::path& descriptions, const std::stri
 {
     std::filesystem::create_directories(descriptions);
     std::ofstream(descriptions / (code + ".json")) << json;
+}
+
+namespace {
+
+std::string sortieCommande(const std::string& commande)
+{
+    std::string sortie;
+    if (FILE* p = popen(commande.c_str(), "r")) {
+        char tampon[4096];
+        for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
+            sortie.append(tampon, n);
+        pclose(p);
+    }
+    return sortie;
+}
+
+std::string cite(const std::filesystem::path& chemin)
+{
+    return "'" + chemin.string() + "'";
+}
+
+} // namespace
+
+std::vector<MotPdf> motsPdf(const std::filesystem::path& pdf)
+{
+    std::vector<MotPdf> mots;
+    const std::string sortie = sortieCommande("pdftotext -bbox " + cite(pdf) + " - 2>/dev/null");
+    const std::regex mot("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::istringstream lignes(sortie);
+    int page = 0;
+    for (std::string ligne; std::getline(lignes, ligne);) {
+        if (ligne.find("<page ") != std::string::npos)
+            ++page;
+        std::smatch m;
+        if (std::regex_search(ligne, m, mot))
+            mots.push_back({page, m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    }
+    return mots;
+}
+
+std::vector<MotPdf> motsCoupes(const std::filesystem::path& pdf, int page, const std::filesystem::path& dossier)
+{
+    constexpr int kPoints = 100; // a pixel a 1/100 inch
+    const std::string n = std::to_string(page);
+    const std::filesystem::path image = dossier / ("page" + n);
+    sortieCommande("pdftoppm -f " + n + " -l " + n + " -r " + std::to_string(kPoints) + " -gray -singlefile " + cite(pdf)
+                   + " " + cite(image) + " 2>/dev/null");
+    // A binary grey map: "P5", width, height, maximum, one byte a pixel.
+    std::istringstream pgm(readBytes(image.string() + ".pgm"));
+    std::string format;
+    int largeur = 0, hauteur = 0, maximum = 0;
+    pgm >> format >> largeur >> hauteur >> maximum;
+    pgm.get();
+    const std::string pixels(std::istreambuf_iterator<char>(pgm), {});
+    std::vector<MotPdf> coupes;
+    if (format != "P5" || maximum > 255 || pixels.size() < static_cast<size_t>(largeur) * static_cast<size_t>(hauteur))
+        return coupes;
+    for (const MotPdf& m : motsPdf(pdf)) {
+        if (m.page != page || std::none_of(m.texte.begin(), m.texte.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        // Capitals and small letters alike have ink from 55 % to 75 % of
+        // the box's height (from the top of its ascent to the bottom of its
+        // descent).
+        const auto pixel = [](double points) { return static_cast<int>(points * kPoints / 72); };
+        int encre = 0;
+        for (int y = pixel(m.y0 + 0.55 * (m.y1 - m.y0)); y <= pixel(m.y0 + 0.75 * (m.y1 - m.y0)); ++y)
+            for (int x = pixel(m.x0); x <= pixel(m.x1); ++x)
+                if (x >= 0 && y >= 0 && x < largeur && y < hauteur
+                    && static_cast<unsigned char>(pixels[static_cast<size_t>(y) * static_cast<size_t>(largeur) + static_cast<size_t>(x)]) < 128)
+                    ++encre;
+        if (encre == 0)
+            coupes.push_back(m);
+    }
+    return coupes;
 }
 
 bool toolAvailable(const std::string& program)

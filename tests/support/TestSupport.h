@@ -112,6 +112,23 @@ ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem:
 // Writes the description of window `code` into the folder `descriptions`.
 void ecritDescription(const std::filesystem::path& descriptions, const std::string& code, const std::string& json);
 
+// A word of a PDF page and its box in points, as pdftotext -bbox gives them
+// (pages from 1).
+struct MotPdf {
+    int page = 0;
+    std::string texte;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Every word of the PDF; none when pdftotext is missing.
+std::vector<MotPdf> motsPdf(const std::filesystem::path& pdf);
+
+// The words of page `page` of the PDF that are not drawn whole: no ink in
+// the lower part of a word's box (a line cut by the bottom of the frame that
+// holds it shows at most the top of its letters), as pdftoppm draws the page
+// into the folder `dossier`. Words without a letter or digit are left out.
+std::vector<MotPdf> motsCoupes(const std::filesystem::path& pdf, int page, const std::filesystem::path& dossier);
+
 // True when `program` is found on the PATH.
 bool toolAvailable(const std::string& program);
 // True under continuous integration (CI=true), where scripts/setup has

@@ -198,12 +198,9 @@ PageComparaisonRente TIMPMadelin::pageComparaison(bool cumuls)
         l.renteTaux = FormatMilliersDecimales(l.brutTaux);
         page.lignes.push_back(std::move(l));
     }
-    const std::string tec = taux("TXTEC");
-    page.tauxColonne = "taux " + tec;
+    page.taux = taux("TXTEC");
     page.tailleCorps = 8;
     page.lignesAvantGraphe = 12;
-    page.legendeHaut = "Taux " + tec;
-    page.legendeBas = PageComparaisonRente::LegendeTauxZero;
     page.avecTexteFinal = false;
     return page;
 }

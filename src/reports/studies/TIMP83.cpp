@@ -239,7 +239,6 @@ void TIMP833::page(Tsimpression& impression, bool cumuls)
     impression.EcritTexte("Hypothèse de revalorisation du fonds : " + LitVariable("REVALO") + " %.");
     SautLignes(3);
 
-    const std::string tauxT = LitVariable("TAUXT");
     const std::string nom = cumuls ? "COLCUM" : "COLREN";
     PageComparaisonRente p;
     for (int i = debut; i <= 99; ++i) {
@@ -253,13 +252,9 @@ void TIMP833::page(Tsimpression& impression, bool cumuls)
         p.lignes.push_back(l);
     }
     p.entete2 = p.entete3 = cumuls ? "Cumul" : "Rente";
-    p.tauxColonne = "taux " + tauxT + " %";
+    p.taux = LitVariable("TAUXT") + " %";
     p.tailleCorps = 9;
     p.lignesAvantGraphe = 12;
-    // Each rate beside the mark of its series' colour: the chart draws the
-    // annuity at the rate in green, the zero-rate one in red.
-    p.legendeHaut = "Taux " + tauxT + " %";
-    p.legendeBas = PageComparaisonRente::LegendeTauxZero;
     p.ligneAvantFin = true;
     p.ligneApresFin = cumuls;
     p.texteFinal = LitVariable("LIBMEM3");

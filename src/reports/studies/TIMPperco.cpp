@@ -333,7 +333,6 @@ void TIMPperco::comparaison(bool cumuls)
 
 PageComparaisonRente TIMPperco::pageComparaison(bool cumuls)
 {
-    const std::string tauxT = LitVariable("TAUXT");
     const std::string nom = cumuls ? "COLCUM" : "COLREN";
     PageComparaisonRente page;
     for (int i = debut(); i <= 99; ++i) {
@@ -346,11 +345,9 @@ PageComparaisonRente TIMPperco::pageComparaison(bool cumuls)
         l.renteTaux = montant(l.brutTaux);
         page.lignes.push_back(l);
     }
-    page.tauxColonne = "taux " + tauxT + " %";
+    page.taux = LitVariable("TAUXT") + " %";
     page.tailleCorps = cumuls ? 9 : 8;
     page.lignesAvantGraphe = cumuls ? 11 : 12;
-    page.legendeHaut = "Taux " + tauxT + " %";
-    page.legendeBas = PageComparaisonRente::LegendeTauxZero;
     page.ligneAvantFin = !cumuls;
     page.texteFinal = LitVariable("LIBMEM3");
     return page;

@@ -244,7 +244,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
     EXPECT_TRUE(contient(ligneDe(b, "65"), "12 345.5")) << ::testing::PrintToString(ligneDe(b, "65"));
     EXPECT_TRUE(contient(ligneDe(b, "65"), "13 000"));
     const std::string texte = b.toutLeTexte();
-    for (const char* t : {"taux 0,0 %", "taux 2.50 %", "Taux 2.50 %", "Taux 0,0 % ", "26 000",
+    for (const char* t : {"taux 0,0 %", "taux 2,50 %", "Taux 2,50 %", "Taux 0,0 % ", "26 000",
                           "Hypothèse de revalorisation du fonds : 1.50 %"})
         EXPECT_NE(texte.find(std::string("\n") + t + "\n"), std::string::npos) << t;
     EXPECT_EQ(b.ombrageDeLigne("13 000"), 1000);
@@ -259,6 +259,12 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
                 const TextOp* legende = b.texte(p, "Taux 0,0 % ");
                 ASSERT_NE(legende, nullptr);
                 EXPECT_GT(legende->yMm, image->rectMm.bottom());
+                // The technical rate in the zero rate's form.
+                std::vector<std::string> taux;
+                for (const TextOp* t : b.textes(p))
+                    if (t->role == TextRole::Legend && t->text.rfind("Taux", 0) == 0)
+                        taux.push_back(t->text);
+                EXPECT_EQ(taux, (std::vector<std::string>{"Taux 2,50 %", "Taux 0,0 % "}));
             }
     EXPECT_EQ(images, 2);
     EXPECT_FALSE(d.blocColonnes());

@@ -262,7 +262,7 @@ TEST(TIMPperco, ComparisonPagesLayout)
                 EXPECT_NE(texte.find("\nc" + std::to_string(age) + "\n"), std::string::npos) << age;
             }
             EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : 2.00 %"), std::string::npos);
-            EXPECT_NE(texte.find("taux 2.5 %"), std::string::npos);
+            EXPECT_NE(texte.find("\ntaux 2,5 %\n"), std::string::npos);
             int images = 0;
             for (size_t p = 0; p < b.nombrePages(); ++p) {
                 const pg::RecordedPage& page = b.pages().pages[p];
@@ -279,10 +279,16 @@ TEST(TIMPperco, ComparisonPagesLayout)
                     if (debut == 90 && !jeu2015) {
                         EXPECT_GE(r.left(), 20 + 70 - 0.01) << "in the second column";
                     }
-                    // The legend under the chart, on its page.
+                    // The legend under the chart, on its page, its two rates
+                    // with a decimal comma.
                     const pg::TextOp* legende = b.texte(p, "Taux 0,0 % ");
                     ASSERT_NE(legende, nullptr);
                     EXPECT_GT(legende->yMm, r.bottom());
+                    std::vector<std::string> taux;
+                    for (const pg::TextOp* t : b.textes(p))
+                        if (t->role == pg::TextRole::Legend && t->text.rfind("Taux", 0) == 0)
+                            taux.push_back(t->text);
+                    EXPECT_EQ(taux, (std::vector<std::string>{"Taux 2,5 %", "Taux 0,0 % "}));
                 }
             }
             EXPECT_EQ(images, 2);
