@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 TempDir::TempDir()
 {
@@ -102,7 +104,8 @@ LimiteTailleFichiers::LimiteTailleFichiers(unsigned long long bytes)
     ::setrlimit(RLIMIT_FSIZE, &limite);
 }
 
-DossierTemporaireLimite::DossierTemporaireLimite(unsigned long long bytes)
+DossierLimite::DossierLimite(unsigned long long bytes)
+    : octets_(bytes)
 {
     static std::atomic<int> counter{0};
     dossier_ = std::filesystem::temp_directory_path()
@@ -113,24 +116,61 @@ DossierTemporaireLimite::DossierTemporaireLimite(unsigned long long bytes)
     monte_ = ::geteuid() == 0 && ::mount("tmpfs", dossier_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     if (!monte_)
         limite_ = std::make_unique<LimiteTailleFichiers>(bytes);
+}
+
+void DossierLimite::remplit(unsigned long long reste)
+{
+    if (!monte_) {
+        limite_.reset();
+        limite_ = std::make_unique<LimiteTailleFichiers>(reste);
+        return;
+    }
+    struct statvfs etat { };
+    if (::statvfs(dossier_.c_str(), &etat) != 0)
+        return;
+    const unsigned long long libre = static_cast<unsigned long long>(etat.f_bavail) * etat.f_frsize;
+    unsigned long long aPrendre = libre > reste ? libre - reste : 0;
+    std::ofstream plein(dossier_ / "remplissage", std::ios::binary | std::ios::app);
+    const std::string bloc(4096, 'x');
+    // All of it: until the file system refuses.
+    if (reste == 0)
+        aPrendre = ~0ULL;
+    while (aPrendre > 0) {
+        const size_t n = static_cast<size_t>(std::min<unsigned long long>(aPrendre, bloc.size()));
+        if (!plein.write(bloc.data(), static_cast<std::streamsize>(n)) || !plein.flush())
+            break;
+        aPrendre -= n;
+    }
+}
+
+void DossierLimite::libere()
+{
+    if (!monte_) {
+        limite_.reset();
+        limite_ = std::make_unique<LimiteTailleFichiers>(octets_);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(dossier_ / "remplissage", ec);
+}
+
+DossierLimite::~DossierLimite()
+{
+    limite_.reset();
+    if (monte_)
+        ::umount2(dossier_.c_str(), MNT_DETACH);
+    std::error_code ec;
+    std::filesystem::remove_all(dossier_, ec);
+}
+
+DossierTemporaireLimite::DossierTemporaireLimite(unsigned long long bytes)
+    : dossier_(bytes)
+{
     if (const char* avant = std::getenv("TMPDIR")) {
         avaitTmpdir_ = true;
         tmpdir_ = avant;
     }
-    ::setenv("TMPDIR", dossier_.c_str(), 1);
-}
-
-void DossierTemporaireLimite::remplit()
-{
-    if (!monte_) {
-        limite_.reset();
-        limite_ = std::make_unique<LimiteTailleFichiers>(0);
-        return;
-    }
-    std::ofstream plein(dossier_ / "remplissage", std::ios::binary);
-    const std::string bloc(4096, 'x');
-    while (plein.write(bloc.data(), static_cast<std::streamsize>(bloc.size())) && plein.flush()) {
-    }
+    ::setenv("TMPDIR", dossier_.path().c_str(), 1);
 }
 
 DossierTemporaireLimite::~DossierTemporaireLimite()
@@ -139,11 +179,6 @@ DossierTemporaireLimite::~DossierTemporaireLimite()
         ::setenv("TMPDIR", tmpdir_.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
-    limite_.reset();
-    if (monte_)
-        ::umount2(dossier_.c_str(), MNT_DETACH);
-    std::error_code ec;
-    std::filesystem::remove_all(dossier_, ec);
 }
 
 LimiteTailleFichiers::~LimiteTailleFichiers()

@@ -61,12 +61,40 @@ private:
     void (*signal_)(int) = nullptr;
 };
 
+// While it lives, a fresh folder under the temporary folder that takes at
+// most about `bytes`: a small file system of its own where the process may
+// mount one (as root), else a limit on every file the process writes
+// (LimiteTailleFichiers), so that a full folder can be provoked anywhere.
+class DossierLimite {
+public:
+    explicit DossierLimite(unsigned long long bytes);
+    ~DossierLimite();
+    DossierLimite(const DossierLimite&) = delete;
+    DossierLimite& operator=(const DossierLimite&) = delete;
+
+    const std::filesystem::path& path() const { return dossier_; }
+    // True when the limit is the whole folder's (its own file system), false
+    // when it is each file's: then any file of the process may be the one
+    // that fails.
+    bool toutLeDossier() const { return monte_; }
+    // Takes the room left but about `reste` bytes (whole pages): a file of
+    // the folder can grow by no more than that, in all. Per file, no file
+    // may grow past `reste` bytes.
+    void remplit(unsigned long long reste = 0);
+    // Gives back the room remplit took.
+    void libere();
+
+private:
+    std::filesystem::path dossier_;
+    unsigned long long octets_ = 0;
+    bool monte_ = false;
+    std::unique_ptr<LimiteTailleFichiers> limite_;
+};
+
 // While it lives, the temporary folder ($TMPDIR, where a print keeps its
-// pages and values) is a fresh folder that takes at most about `bytes`: a
-// small file system of its own where the process may mount one (as root),
-// else a limit on every file the process writes (LimiteTailleFichiers), so
-// that a full temporary folder can be provoked anywhere. Folders made with
-// TempDir meanwhile go there too.
+// pages and values) is a DossierLimite of `bytes`, so that a full temporary
+// folder can be provoked anywhere. Folders made with TempDir meanwhile go
+// there too.
 class DossierTemporaireLimite {
 public:
     explicit DossierTemporaireLimite(unsigned long long bytes);
@@ -74,20 +102,15 @@ public:
     DossierTemporaireLimite(const DossierTemporaireLimite&) = delete;
     DossierTemporaireLimite& operator=(const DossierTemporaireLimite&) = delete;
 
-    const std::filesystem::path& path() const { return dossier_; }
-    // True when the limit is the whole folder's (its own file system), false
-    // when it is each file's: then any file of the process may be the one
-    // that fails.
-    bool toutLeDossier() const { return monte_; }
+    const std::filesystem::path& path() const { return dossier_.path(); }
+    bool toutLeDossier() const { return dossier_.toutLeDossier(); }
     // Takes the room left: no file of the folder can grow any more.
-    void remplit();
+    void remplit() { dossier_.remplit(); }
 
 private:
-    std::filesystem::path dossier_;
+    DossierLimite dossier_;
     std::string tmpdir_;
     bool avaitTmpdir_ = false;
-    bool monte_ = false;
-    std::unique_ptr<LimiteTailleFichiers> limite_;
 };
 
 // The whole content of a file, as bytes ("" when it cannot be read).

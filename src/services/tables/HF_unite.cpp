@@ -55,10 +55,18 @@ void rollbackUnit()
 
 // Says a failure, but a full disk once only until a write is kept again:
 // a whole valuation, the menu's writes after it, would say it each time.
+// While an EchecsEcritureHF lives, the failure is kept for it instead.
 void showWriteError(const std::string& dossier, const std::string& message, const std::string& detail)
 {
     Engine& e = engine();
     const bool sansPlace = detail == hf::kDisquePlein || detail == hf::kFichierTropGrand;
+    e.lastFailure = EchecEcritureHF{dossier, detail, message, sansPlace};
+    if (!e.silenced.empty()) {
+        for (std::optional<EchecEcritureHF>* premier : e.silenced)
+            if (!*premier)
+                *premier = e.lastFailure;
+        return;
+    }
     if (const auto f = e.folders.find(dossier); sansPlace && f != e.folders.end()) {
         if (f->second.pleinDit)
             return;
@@ -477,6 +485,23 @@ bool HDossierInchangeHormisEcritures(const MarqueDossierHF& marque)
 int hfTransactionProfondeur()
 {
     return engine().unitDepth;
+}
+
+EchecEcritureHF hfDernierEchec()
+{
+    const Engine& e = engine();
+    return e.lastFailure ? *e.lastFailure : EchecEcritureHF{e.folder, {}, {}, false};
+}
+
+EchecsEcritureHF::EchecsEcritureHF()
+{
+    engine().silenced.push_back(&premier_);
+}
+
+EchecsEcritureHF::~EchecsEcritureHF()
+{
+    std::vector<std::optional<EchecEcritureHF>*>& s = engine().silenced;
+    s.erase(std::find(s.begin(), s.end(), &premier_));
 }
 
 TransactionHF::TransactionHF()

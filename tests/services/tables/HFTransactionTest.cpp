@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -269,6 +270,55 @@ TEST(HFSansPlace, AFullDiskIsSaidOnceWhileNothingCanBeKept)
     EXPECT_TRUE(erreurs[0].find(": le disque est plein") != std::string::npos
                 || erreurs[0].find(": le fichier de données ne peut plus grandir") != std::string::npos)
         << erreurs[0];
+}
+
+// While an EchecsEcritureHF lives, the failures of writes and commits are
+// kept for its holder and not shown: the first one, with its folder and its
+// cause; once the object is gone, the engine says them again.
+TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
+{
+    DossierTemporaireLimite limite(4 << 20);
+    GatewayRecorder gateway;
+    const auto erreurs = [&gateway] {
+        return std::count_if(gateway.log().begin(), gateway.log().end(),
+                             [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; });
+    };
+    {
+        DataFolder dossier;
+        addAgreement("AVANT");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        ASSERT_TRUE(hfCheckpoint());
+        limite.remplit();
+        {
+            EchecsEcritureHF externe;
+            EchecsEcritureHF echecs;
+            // A unit (its writes held in memory fail at its commit), then a
+            // write alone.
+            ASSERT_TRUE(HTransactionDebut());
+            for (int i = 0; i < 200; ++i)
+                addAgreement("U" + std::to_string(i));
+            EXPECT_FALSE(HTransactionFin());
+            addAgreement("SEULE");
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+            const EchecEcritureHF* e = echecs.premier();
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->dossier, hfDataFolder());
+            EXPECT_TRUE(e->sansPlace);
+            EXPECT_TRUE(e->cause == "le disque est plein" || e->cause == "le fichier de données ne peut plus grandir")
+                << e->cause;
+            EXPECT_NE(e->message.find(e->dossier + " : " + e->cause), std::string::npos) << e->message;
+            ASSERT_NE(externe.premier(), nullptr);
+            EXPECT_EQ(externe.premier()->message, e->message);
+            // The last failure is the single write's.
+            EXPECT_NE(hfDernierEchec().message.find("Impossible d'ajouter l'enregistrement dans la table"), std::string::npos)
+                << hfDernierEchec().message;
+        }
+        EXPECT_EQ(erreurs(), 0) << ::testing::PrintToString(gateway.log());
+        addAgreement("APRES");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+        HFerme("");
+    }
+    EXPECT_EQ(erreurs(), 1);
 }
 
 } // namespace
