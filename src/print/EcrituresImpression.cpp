@@ -20,8 +20,10 @@ void EcrituresImpression::ouvre()
     ouverte_ = true;
 }
 
-bool EcrituresImpression::intactes() const
+bool EcrituresImpression::ecrites()
 {
+    if (ouverte_)
+        HTransactionEcrit();
     return !echec_ && !(silence_ && silence_->premier());
 }
 

@@ -20,8 +20,10 @@ public:
     EcrituresImpression(const EcrituresImpression&) = delete;
     EcrituresImpression& operator=(const EcrituresImpression&) = delete;
 
-    // False once a write of the print has failed (its unit is rolled back).
-    bool intactes() const;
+    // The print's writes so far put into the files, its unit kept open (a
+    // want of room shows then, before the preview): false when one failed
+    // (the unit is rolled back).
+    bool ecrites();
     // Ends the open unit: true when its writes landed; otherwise none did.
     bool valide();
     // Rolls back the open unit and says why the print stops.

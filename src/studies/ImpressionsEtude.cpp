@@ -429,7 +429,7 @@ void AssistantEtude::imprime(EcrituresImpression& ecritures)
     // One valuation of the staff for the whole print.
     ValorisationsImpression valorisations;
     PrepareImpressionEtude(valorisations, selection_);
-    if (!ecritures.intactes()) {
+    if (!ecritures.ecrites()) {
         FenetreAttente = nullptr;
         attente->close();
         ecritures.signale();

@@ -110,7 +110,7 @@ void imprime()
     ValorisationsImpression valorisations;
     EcrituresImpression ecritures;
     PrepareImpressionIFC(valorisations);
-    if (!ecritures.intactes()) {
+    if (!ecritures.ecrites()) {
         FenetreAttente = nullptr;
         attente->close();
         attente.reset();

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -25,6 +28,59 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string contenuBase(const std::filesystem::path& base, const std::vector<std::string>& sauf)
+{
+    sqlite3* db = nullptr;
+    std::string contenu;
+    if (sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return contenu;
+    }
+    std::vector<std::string> tables;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (const std::string t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                std::find(sauf.begin(), sauf.end(), t) == sauf.end())
+                tables.push_back(t);
+    sqlite3_finalize(s);
+    for (const std::string& table : tables) {
+        contenu += "[" + table + "]\n";
+        const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            continue;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                contenu += static_cast<char>('0' + sqlite3_column_type(s, c));
+                const auto* octets = static_cast<const char*>(sqlite3_column_blob(s, c));
+                contenu.append(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(s, c)));
+                contenu += '\t';
+            }
+            contenu += '\n';
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return contenu;
+}
+
+std::vector<std::string> erreursDepuisSaisie(const std::vector<std::string>& log)
+{
+    const auto commence = [](const std::string& ligne, const std::string& debut) {
+        return ligne.size() >= debut.size()
+            && std::equal(debut.begin(), debut.end(), ligne.begin(),
+                          [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+    };
+    std::vector<std::string> erreurs;
+    for (const std::string& ligne : log) {
+        if (commence(ligne, "ECRAN,SAISIE"))
+            erreurs.clear();
+        else if (commence(ligne, "ERREUR,"))
+            erreurs.push_back(ligne);
+    }
+    return erreurs;
 }
 
 std::string readBytes(const std::filesystem::path& file)

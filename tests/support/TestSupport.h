@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,14 @@ private:
 class DataFolder {
 public:
     DataFolder();
+    // The same on the folder `dossier`, left as it is at the end.
+    explicit DataFolder(std::filesystem::path dossier);
     ~DataFolder();
-    const std::filesystem::path& path() const { return dir_.path(); }
+    const std::filesystem::path& path() const { return dossier_; }
 
 private:
-    TempDir dir_;
+    std::optional<TempDir> dir_;
+    std::filesystem::path dossier_;
 };
 
 // While it lives, no file of this process may grow past `bytes`: a write
@@ -112,6 +116,16 @@ private:
     std::string tmpdir_;
     bool avaitTmpdir_ = false;
 };
+
+// Every table of a database file as another connection reads it, but the
+// tables `sauf`: each table's name, then its rows in record order, each value
+// as its type and text ("" when the file cannot be read). Two equal texts:
+// the same data.
+std::string contenuBase(const std::filesystem::path& base, const std::vector<std::string>& sauf = {});
+
+// The error messages ("ERREUR," commands) of a command log after its last
+// entry wait ("ECRAN,SAISIE"): those the last answer led to.
+std::vector<std::string> erreursDepuisSaisie(const std::vector<std::string>& log);
 
 // The whole content of a file, as bytes ("" when it cannot be read).
 std::string readBytes(const std::filesystem::path& file);

@@ -255,6 +255,17 @@ public:
         return true;
     }
 
+    bool flush(std::string& error) override
+    {
+        // The pages an open walk holds would stay in memory.
+        releaseReads();
+        const int rc = sqlite3_db_cacheflush(db_);
+        if (rc == SQLITE_OK)
+            return true;
+        error = frenchError(db_, rc);
+        return false;
+    }
+
     bool commit(std::string& error) override
     {
         releaseReads();

@@ -316,6 +316,28 @@ bool HTransactionFin()
     return ok;
 }
 
+bool HTransactionEcrit()
+{
+    Engine& e = engine();
+    if (e.unitFailed)
+        return false;
+    for (const std::string& dossier : e.unitFolders) {
+        Folder& f = e.folders[dossier];
+        std::string error;
+        if (!f.store || !f.store->inTransaction() || f.store->flush(error))
+            continue;
+        const std::string path = dossier; // the rollback forgets the unit's folders
+        e.writeStatus = HFWriteStatus::Failed;
+        e.lastError = "Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
+            + ". Toutes les modifications de l'opération en cours sont annulées.";
+        rollbackUnit();
+        e.unitFailed = true;
+        showWriteError(path, e.lastError, error);
+        return false;
+    }
+    return true;
+}
+
 bool HTransactionAnnule()
 {
     Engine& e = engine();
