@@ -160,13 +160,17 @@ LimiteTailleFichiers::LimiteTailleFichiers(unsigned long long bytes)
     ::setrlimit(RLIMIT_FSIZE, &limite);
 }
 
-DossierLimite::DossierLimite(unsigned long long bytes)
-    : octets_(bytes)
+DossierLimite::DossierLimite(unsigned long long bytes, std::filesystem::path dossier)
+    : dossier_(std::move(dossier))
+    , propre_(dossier_.empty())
+    , octets_(bytes)
 {
     static std::atomic<int> counter{0};
-    dossier_ = std::filesystem::temp_directory_path()
-        / ("ifcsocial-temporaire-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dossier_);
+    if (propre_) {
+        dossier_ = std::filesystem::temp_directory_path()
+            / ("ifcsocial-temporaire-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dossier_);
+    }
     std::filesystem::create_directories(dossier_);
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
     monte_ = ::geteuid() == 0 && ::mount("tmpfs", dossier_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
@@ -216,7 +220,11 @@ DossierLimite::~DossierLimite()
     if (monte_)
         ::umount2(dossier_.c_str(), MNT_DETACH);
     std::error_code ec;
-    std::filesystem::remove_all(dossier_, ec);
+    if (propre_)
+        std::filesystem::remove_all(dossier_, ec);
+    else
+        for (const auto& f : std::filesystem::directory_iterator(dossier_, ec))
+            std::filesystem::remove_all(f.path(), ec);
 }
 
 DossierTemporaireLimite::DossierTemporaireLimite(unsigned long long bytes)

@@ -65,13 +65,15 @@ private:
     void (*signal_)(int) = nullptr;
 };
 
-// While it lives, a fresh folder under the temporary folder that takes at
-// most about `bytes`: a small file system of its own where the process may
-// mount one (as root), else a limit on every file the process writes
-// (LimiteTailleFichiers), so that a full folder can be provoked anywhere.
+// While it lives, a fresh folder under the temporary folder (or the empty
+// folder `dossier`, made when missing) that takes at most about `bytes`: a
+// small file system of its own where the process may mount one (as root),
+// else a limit on every file the process writes (LimiteTailleFichiers), so
+// that a full folder can be provoked anywhere. At the end the folder is
+// removed (`dossier` is left, empty).
 class DossierLimite {
 public:
-    explicit DossierLimite(unsigned long long bytes);
+    explicit DossierLimite(unsigned long long bytes, std::filesystem::path dossier = {});
     ~DossierLimite();
     DossierLimite(const DossierLimite&) = delete;
     DossierLimite& operator=(const DossierLimite&) = delete;
@@ -90,6 +92,7 @@ public:
 
 private:
     std::filesystem::path dossier_;
+    bool propre_ = true; // the folder is this object's
     unsigned long long octets_ = 0;
     bool monte_ = false;
     std::unique_ptr<LimiteTailleFichiers> limite_;

@@ -219,7 +219,8 @@ EchecEcritureHF hfDernierEchec();
 // While an object of this class lives, the engine shows nothing for a write
 // or a commit that fails: the first failure is kept here, for the holder to
 // say it in its own words (a print says once that it stops, whatever it was
-// writing). Objects nest; each keeps the first failure of its own life.
+// writing); a full disk then counts as said, as when the engine says it.
+// Objects nest; each keeps the first failure of its own life.
 class EchecsEcritureHF {
 public:
     EchecsEcritureHF();

@@ -61,13 +61,17 @@ void showWriteError(const std::string& dossier, const std::string& message, cons
     Engine& e = engine();
     const bool sansPlace = detail == hf::kDisquePlein || detail == hf::kFichierTropGrand;
     e.lastFailure = EchecEcritureHF{dossier, detail, message, sansPlace};
+    const auto f = e.folders.find(dossier);
     if (!e.silenced.empty()) {
         for (std::optional<EchecEcritureHF>* premier : e.silenced)
             if (!*premier)
                 *premier = e.lastFailure;
+        // Its holder says it: a full disk counts as said.
+        if (sansPlace && f != e.folders.end())
+            f->second.pleinDit = true;
         return;
     }
-    if (const auto f = e.folders.find(dossier); sansPlace && f != e.folders.end()) {
+    if (sansPlace && f != e.folders.end()) {
         if (f->second.pleinDit)
             return;
         f->second.pleinDit = true;

@@ -274,7 +274,8 @@ TEST(HFSansPlace, AFullDiskIsSaidOnceWhileNothingCanBeKept)
 
 // While an EchecsEcritureHF lives, the failures of writes and commits are
 // kept for its holder and not shown: the first one, with its folder and its
-// cause; once the object is gone, the engine says them again.
+// cause; once the object is gone, the engine says them again, but the full
+// disk the holder was told of.
 TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
 {
     DossierTemporaireLimite limite(4 << 20);
@@ -314,7 +315,12 @@ TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
                 << hfDernierEchec().message;
         }
         EXPECT_EQ(erreurs(), 0) << ::testing::PrintToString(gateway.log());
+        // The full disk counts as said by the holder; another failure is
+        // said by the engine again.
         addAgreement("APRES");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+        EXPECT_EQ(erreurs(), 0);
+        HAjoute("INCONNUE");
         EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
         HFerme("");
     }
