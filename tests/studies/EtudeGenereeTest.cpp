@@ -479,9 +479,8 @@ std::string premiereLigneDifferente(const std::string& a, const std::string& b)
 }
 
 // A print whose data folder fills, whatever room it had, stops with one
-// French message naming that folder (or, where the limit is on every file of
-// the process, with the message of the step that failed): no preview, no
-// PDF, the data as they were. The next print, with room again, prints the
+// French message naming that folder: no preview, no PDF, the data as they
+// were. The next print, with room again, prints the
 // whole study, page for page as the print of a folder that never filled.
 TEST_F(EtudeGenereeTest, AFullDataFolderStopsThePrintWithItsNameAndChangesNothing)
 {
@@ -495,6 +494,9 @@ TEST_F(EtudeGenereeTest, AFullDataFolderStopsThePrintWithItsNameAndChangesNothin
     // own; the print of the folder that never fills, for reference.
     ASSERT_TRUE(hfCheckpoint());
     DossierLimite limite(256 << 20);
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root): a limit on every "
+                        "file would stop the print's other files first";
     fs::copy_file(data.path() / HFFichierBase, limite.path() / HFFichierBase);
     const fs::path pdf = data.path() / "etude.pdf";
     script(generateur::ScriptImpressionEtude(kBulletins, pdf));
@@ -526,20 +528,12 @@ TEST_F(EtudeGenereeTest, AFullDataFolderStopsThePrintWithItsNameAndChangesNothin
         ++arretees;
         ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
         EXPECT_FALSE(fs::exists(pdf));
-        const std::string donneesPleines = "Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de "
-                                           "l'impression dans le dossier de données « "
-            + hfDataFolder() + " » : ";
-        if (messages[0].rfind(donneesPleines, 0) == 0) {
-            EXPECT_NE(messages[0].find(". Rien n'a été imprimé et les données n'ont pas été modifiées. Libérez de la "
-                                       "place sur ce disque, puis relancez l'impression."),
-                      std::string::npos)
-                << messages[0];
-            EXPECT_EQ(fenetre.pagesApercu, 0);
-            EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase) == avant);
-        } else {
-            // A limit on every file: a temporary file or the PDF may fail first.
-            EXPECT_FALSE(limite.toutLeDossier()) << messages[0];
-        }
+        EXPECT_EQ(messages[0], "Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
+                               "dans le dossier de données « "
+                      + hfDataFolder() + " » : le disque est plein. Rien n'a été imprimé et les données n'ont pas été "
+                                         "modifiées. Libérez de la place sur ce disque, puis relancez l'impression.");
+        EXPECT_EQ(fenetre.pagesApercu, 0);
+        EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase) == avant);
     }
     EXPECT_GE(arretees, 2);
 

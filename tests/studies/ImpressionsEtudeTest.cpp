@@ -445,6 +445,9 @@ TEST_F(ImpressionsEtudeTest, AFullDataFolderStopsThePrintAndChangesNothing)
     LanceImpressions();
     ASSERT_TRUE(hfCheckpoint());
     DossierLimite limite(256 << 20);
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root): a limit on every "
+                        "file would stop the print's other files first";
     fs::copy_file(data.path() / HFFichierBase, limite.path() / HFFichierBase);
     script(impression);
     LanceImpressions();
@@ -475,14 +478,11 @@ TEST_F(ImpressionsEtudeTest, AFullDataFolderStopsThePrintAndChangesNothing)
         }
         ++arretees;
         ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
-        const std::string donneesPleines = "Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de "
-                                           "l'impression dans le dossier de données « "
-            + hfDataFolder() + " » : ";
-        if (messages[0].rfind(donneesPleines, 0) == 0)
-            EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase, {"OPTIMP"}) == avant);
-        else
-            // A limit on every file: a temporary file or the PDF may fail first.
-            EXPECT_FALSE(limite.toutLeDossier()) << messages[0];
+        EXPECT_EQ(messages[0], "Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
+                               "dans le dossier de données « "
+                      + hfDataFolder() + " » : le disque est plein. Rien n'a été imprimé et les données n'ont pas été "
+                                         "modifiées. Libérez de la place sur ce disque, puis relancez l'impression.");
+        EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase, {"OPTIMP"}) == avant);
     }
     EXPECT_GE(arretees, 2);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <functional>
 #include <string_view>
@@ -18,8 +19,10 @@ namespace platform::hf {
 
 namespace {
 
-// A storage error in French, for the messages the user sees.
-std::string frenchError(sqlite3* db, int rc)
+// A storage error in French, for the messages the user sees. `systeme`:
+// errno just after the failed call, for a write the connection does not
+// keep the system's error of (a write to the log, a flush).
+std::string frenchError(sqlite3* db, int rc, int systeme = 0)
 {
     const std::string detail = sqlite3_errmsg(db);
     switch (rc & 0xFF) {
@@ -33,8 +36,9 @@ std::string frenchError(sqlite3* db, int rc)
     case SQLITE_NOTADB: return "le fichier de données est endommagé ou illisible";
     case SQLITE_IOERR:
         // A write the system refused for want of room is no damage.
-        if (const int e = sqlite3_system_errno(db); e == ENOSPC || e == EFBIG)
-            return e == ENOSPC ? kDisquePlein : kFichierTropGrand;
+        for (const int e : {sqlite3_system_errno(db), systeme})
+            if (e == ENOSPC || e == EFBIG)
+                return e == ENOSPC ? kDisquePlein : kFichierTropGrand;
         return "erreur d'entrée-sortie sur le fichier de données (" + detail + ")";
     default: return "erreur du moteur de données (" + detail + ")";
     }
@@ -259,10 +263,12 @@ public:
     {
         // The pages an open walk holds would stay in memory.
         releaseReads();
+        errno = 0;
         const int rc = sqlite3_db_cacheflush(db_);
+        const int systeme = errno;
         if (rc == SQLITE_OK)
             return true;
-        error = frenchError(db_, rc);
+        error = frenchError(db_, rc, systeme);
         return false;
     }
 
@@ -1000,9 +1006,10 @@ private:
 
     int step(sqlite3_stmt* st, std::string& error)
     {
+        errno = 0;
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            error = frenchError(db_, rc);
+            error = frenchError(db_, rc, errno);
         sqlite3_reset(st);
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? rc : SQLITE_ERROR;
     }
@@ -1019,10 +1026,11 @@ private:
 
     bool exec(const std::string& text, std::string& error)
     {
+        errno = 0;
         const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        error = frenchError(db_, rc);
+        error = frenchError(db_, rc, errno);
         return false;
     }
 

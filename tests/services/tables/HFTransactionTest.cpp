@@ -327,4 +327,39 @@ TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
     EXPECT_EQ(erreurs(), 1);
 }
 
+// A write the system refuses because the file may grow no more (EFBIG) is a
+// want of room, whether the commit or a flush of the unit meets it: said
+// once, as the full disk, and named so.
+TEST(HFSansPlace, AFileThatMayGrowNoMoreIsAWantOfRoom)
+{
+    GatewayRecorder gateway;
+    {
+        DataFolder dossier;
+        addAgreement("AVANT");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        ASSERT_TRUE(hfCheckpoint()); // the log empty: the unit's writes must grow it
+        const LimiteTailleFichiers limite(8192);
+        for (const bool vide : {false, true}) {
+            ASSERT_TRUE(HTransactionDebut());
+            for (int i = 0; i < 200; ++i)
+                addAgreement(std::string(vide ? "V" : "U") + std::to_string(i));
+            if (vide) {
+                EchecsEcritureHF echecs;
+                EXPECT_FALSE(HTransactionEcrit());
+                ASSERT_NE(echecs.premier(), nullptr);
+                EXPECT_EQ(echecs.premier()->cause, "le fichier de données ne peut plus grandir");
+            }
+            EXPECT_FALSE(HTransactionFin());
+        }
+        HFerme("");
+    }
+    std::vector<std::string> erreurs;
+    for (const std::string& l : gateway.log())
+        if (l.rfind("ERREUR,", 0) == 0)
+            erreurs.push_back(l);
+    ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
+    EXPECT_NE(erreurs[0].find(" : le fichier de données ne peut plus grandir. Elles sont annulées."), std::string::npos)
+        << erreurs[0];
+}
+
 } // namespace
