@@ -273,10 +273,7 @@ TEST_F(EcransMedaillesTest, AValuationWhoseWritesFailedIsNotPrinted)
                   + hfDataFolder() + " » : " + MedaillesSalaries.echec()->cause
                   + ". Rien n'a été imprimé et les données n'ont pas été modifiées.");
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refus", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    leveRefus();
     CalculeMedaillesSalaries();
     EXPECT_EQ(MedaillesSalaries.echec(), nullptr);
     messages.clear();

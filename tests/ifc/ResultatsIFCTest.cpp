@@ -386,10 +386,7 @@ TEST_F(ResultatsIFCTest, AValuationWhoseWritesFailedIsNotPrinted)
                   + hfDataFolder() + " » : " + TableauxIFC.echec()->cause
                   + ". Rien n'a été imprimé et les données n'ont pas été modifiées.");
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refus", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    leveRefus();
     CalculeIFCSalaries();
     EXPECT_EQ(TableauxIFC.echec(), nullptr);
     ASSERT_EQ(NbSalariesIFC, 2);

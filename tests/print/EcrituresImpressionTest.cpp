@@ -19,24 +19,6 @@ using platform::page::PageRecorder;
 
 namespace {
 
-// An output that renders as the real ones do and keeps the pages.
-class SortiesRendues : public SortiesApercu {
-public:
-    explicit SortiesRendues(std::vector<PageRecorder>& rendus)
-        : rendus_(rendus)
-    {
-    }
-    void Execute(TFORM_imp& forme, SortieApercu, const std::filesystem::path&) override
-    {
-        rendus_.emplace_back();
-        forme.RendPourSortie(rendus_.back());
-    }
-    void ChargeDerniersDocuments(TFORM_imp&) override { }
-
-private:
-    std::vector<PageRecorder>& rendus_;
-};
-
 // The agreements another connection sees in the data folder.
 int64_t conventions(const std::filesystem::path& dossier)
 {

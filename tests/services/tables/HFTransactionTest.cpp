@@ -7,7 +7,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +39,16 @@ std::string integrity(const std::filesystem::path& folder)
     sqlite3_finalize(st);
     sqlite3_close(db);
     return result;
+}
+
+// The error messages the engine showed.
+std::vector<std::string> erreursMontrees(const GatewayRecorder& gateway)
+{
+    std::vector<std::string> erreurs;
+    for (const std::string& l : gateway.log())
+        if (l.rfind("ERREUR,", 0) == 0)
+            erreurs.push_back(l);
+    return erreurs;
 }
 
 void addAgreement(const std::string& code)
@@ -262,10 +271,7 @@ TEST(HFSansPlace, AFullDiskIsSaidOnceWhileNothingCanBeKept)
         }
         HFerme("");
     }
-    std::vector<std::string> erreurs;
-    for (const std::string& l : gateway.log())
-        if (l.rfind("ERREUR,", 0) == 0)
-            erreurs.push_back(l);
+    const std::vector<std::string> erreurs = erreursMontrees(gateway);
     ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
     EXPECT_TRUE(erreurs[0].find(": le disque est plein") != std::string::npos
                 || erreurs[0].find(": le fichier de données ne peut plus grandir") != std::string::npos)
@@ -280,10 +286,7 @@ TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
 {
     DossierTemporaireLimite limite(4 << 20);
     GatewayRecorder gateway;
-    const auto erreurs = [&gateway] {
-        return std::count_if(gateway.log().begin(), gateway.log().end(),
-                             [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; });
-    };
+    const auto erreurs = [&gateway] { return erreursMontrees(gateway).size(); };
     {
         DataFolder dossier;
         addAgreement("AVANT");
@@ -314,17 +317,17 @@ TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
             EXPECT_NE(hfDernierEchec().message.find("Impossible d'ajouter l'enregistrement dans la table"), std::string::npos)
                 << hfDernierEchec().message;
         }
-        EXPECT_EQ(erreurs(), 0) << ::testing::PrintToString(gateway.log());
+        EXPECT_EQ(erreurs(), 0u) << ::testing::PrintToString(gateway.log());
         // The full disk counts as said by the holder; another failure is
         // said by the engine again.
         addAgreement("APRES");
         EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
-        EXPECT_EQ(erreurs(), 0);
+        EXPECT_EQ(erreurs(), 0u);
         HAjoute("INCONNUE");
         EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
         HFerme("");
     }
-    EXPECT_EQ(erreurs(), 1);
+    EXPECT_EQ(erreurs(), 1u);
 }
 
 // A write the system refuses because the file may grow no more (EFBIG) is a
@@ -353,10 +356,7 @@ TEST(HFSansPlace, AFileThatMayGrowNoMoreIsAWantOfRoom)
         }
         HFerme("");
     }
-    std::vector<std::string> erreurs;
-    for (const std::string& l : gateway.log())
-        if (l.rfind("ERREUR,", 0) == 0)
-            erreurs.push_back(l);
+    const std::vector<std::string> erreurs = erreursMontrees(gateway);
     ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
     EXPECT_NE(erreurs[0].find(" : le fichier de données ne peut plus grandir. Elles sont annulées."), std::string::npos)
         << erreurs[0];
