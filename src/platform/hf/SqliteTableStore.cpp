@@ -261,6 +261,11 @@ public:
 
     bool flush(std::string& error) override
     {
+        // Under the rollback journal the pages would go into the file itself,
+        // under a lock that keeps the other stations from reading it until
+        // the commit: they wait for the commit instead.
+        if (journalRetour_)
+            return true;
         // The pages an open walk holds would stay in memory.
         releaseReads();
         errno = 0;
@@ -569,6 +574,7 @@ public:
         // An open walk holds a read lock; under the rollback journal that would
         // keep other stations from writing, so walks read one row at a time.
         keepWalks_ = !rollbackJournal;
+        journalRetour_ = rollbackJournal;
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_extended_result_codes(db_, 1);
         // The schema must be readable; the journal settings may be refused on a
@@ -1053,6 +1059,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> namesInFile_; // read-only files under other names
     std::unordered_map<std::string, Walk> walks_;
     bool keepWalks_ = true;
+    bool journalRetour_ = false; // the rollback journal of a folder several stations share
     uint64_t readSteps_ = 0;
     std::string lastError_;
     std::string readError_;

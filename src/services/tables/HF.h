@@ -87,9 +87,10 @@ bool HTransactionDebut();
 bool HTransactionFin();
 bool HTransactionAnnule();
 // Inside a unit: writes what it holds in memory into the files of its
-// folders without ending it, so that a want of room shows before the unit's
-// end, as a write failure (the unit rolled back, the failure said). False
-// when the unit has failed.
+// folders without ending it (but the server folder's, shared under the
+// rollback journal), so that a want of room shows before the unit's end, as
+// a write failure (the unit rolled back, the failure said). False when the
+// unit has failed.
 bool HTransactionEcrit();
 // Open units (0 outside any).
 int hfTransactionProfondeur();

@@ -180,6 +180,32 @@ TEST_F(HFTransactionTest, AWriteFailureRollsBackTheUnitAndRefusesItsLaterWrites)
     EXPECT_EQ(countSeenElsewhere(dir.path(), "BLOCAGES"), 2);
 }
 
+// A unit's writes put into the files before its end leave the other
+// stations reading what was committed, under both journals (a local folder:
+// WAL; a shared one: rollback journal, where nothing is put before the end).
+TEST_F(HFTransactionTest, WritingAUnitBeforeItsEndKeepsTheOtherStationsReading)
+{
+    TempDir partage;
+    hfSetSharedFolder(partage.path().string());
+    for (const std::filesystem::path& dossier : {dir.path(), partage.path()}) {
+        SCOPED_TRACE(dossier.string());
+        HSubstRep("D:\\DEDEVE", dossier.string());
+        addAgreement("AVANT");
+        const int64_t avant = countSeenElsewhere(dossier, "CCN");
+        ASSERT_GT(avant, 0);
+        {
+            TransactionHF unite;
+            for (int i = 0; i < 2000; ++i)
+                addAgreement("U" + std::to_string(i));
+            EXPECT_TRUE(HTransactionEcrit());
+            EXPECT_EQ(countSeenElsewhere(dossier, "CCN"), avant);
+            EXPECT_TRUE(unite.valide());
+        }
+        EXPECT_EQ(countSeenElsewhere(dossier, "CCN"), avant + 2000);
+    }
+    HSubstRep("D:\\DEDEVE", dir.path().string());
+}
+
 TEST_F(HFTransactionTest, AScopeLeftWithoutValidatingRollsBack)
 {
     {
