@@ -182,6 +182,7 @@ int main(int argc, char** argv)
         installWindowRuntime(std::move(scripted));
         // The system's own message box takes its button from the script.
         setMessageBoxResponder([runtime](const std::string& titre, const std::string& message, uint16_t) {
+            runtime->noteBox(titre, message);
             return runtime->nextBox("la boîte de message « " + titre + " » : " + message).value_or(0);
         });
 

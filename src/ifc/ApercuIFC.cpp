@@ -1,6 +1,8 @@
 #include "ifc/ApercuIFC.h"
 
+#include "print/EcrituresImpression.h"
 #include "print/TFenAttente.h"
+#include "services/BoiteMessage.h"
 
 void VisualiserRelance(const ProcRemplissage& remplit, const std::string& argument)
 {
@@ -11,4 +13,12 @@ void VisualiserRelance(const ProcRemplissage& remplit, const std::string& argume
         RelancerApercu = false;
         Visualiser(remplit, argument);
     } while (RelancerApercu);
+}
+
+bool ValorisationImprimable(const EchecEcritureHF* echec)
+{
+    if (!echec)
+        return true;
+    BoiteMessage("Erreur", MessageArretDonnees(*echec, "la valorisation de cette fenêtre"), BoutonsOk);
+    return false;
 }

@@ -37,6 +37,7 @@ const R_SALMed& TMedaillesSalaries::operator[](int32_t i) const
 void TMedaillesSalaries::clear()
 {
     std::vector<R_SALMed>().swap(lignes_);
+    echec_.reset();
 }
 
 void TMedaillesSalaries::echange(int32_t i, int32_t j)

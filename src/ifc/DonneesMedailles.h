@@ -1,8 +1,11 @@
 #pragma once
 
+#include "services/tables/HF.h" // EchecEcritureHF
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -69,13 +72,23 @@ public:
             static_cast<size_t>(std::clamp<int32_t>(n, 0, static_cast<int32_t>(lignes_.size()))));
     }
     // The rows become `lignes` (row i is lignes[i - 1]).
-    void remplace(std::vector<R_SALMed> lignes) { lignes_ = std::move(lignes); }
+    void remplace(std::vector<R_SALMed> lignes)
+    {
+        lignes_ = std::move(lignes);
+        echec_.reset();
+    }
+    // The write that failed when the valuation of these rows ran: its
+    // writes were undone and it gave none (ValoriseMedailles); null when
+    // they are whole. Kept until the rows are replaced or cleared.
+    const EchecEcritureHF* echec() const { return echec_ ? &*echec_ : nullptr; }
+    void marqueEchec(EchecEcritureHF echec) { echec_ = std::move(echec); }
     void echange(int32_t i, int32_t j);
     // Row k becomes the former row ordre[k - 1] (a permutation of 1 to n).
     void reordonne(const std::vector<int32_t>& ordre);
 
 private:
     std::vector<R_SALMed> lignes_;
+    std::optional<EchecEcritureHF> echec_;
     R_SALMed horsLimites_; // what an index below 1 gives
     static const R_SALMed vide_;
 };

@@ -1,5 +1,6 @@
 #include "ifc/EcransIFC.h"
 
+#include "ifc/ApercuIFC.h"
 #include "ifc/ConventionsIFC.h"
 #include "ifc/DonneesMedailles.h"
 #include "ifc/EcransMedailles.h"
@@ -393,7 +394,8 @@ void RemplitRecapitulatifIFC(std::string& reponse)
 
     ExecuteWinDev("Ecran,Saisie");
     reponse = reponseCourte();
-    if (reponse == "IMP") {
+    if (reponse == "IMP"
+        && ValorisationImprimable(TableauxIFC.echec() ? TableauxIFC.echec() : MedaillesSalaries.echec())) {
         RelancerApercu = false;
         do {
             if (RelancerApercu)

@@ -173,7 +173,7 @@ void AfficheResultatsMedailles(std::string& reponse)
     if (reponse == "SEL") {
         ExecuteWinDev("Table,Recupere,CODCLI");
         CodePersonneCourante = Gauche(TexteRetourWinDev, 9);
-    } else if (reponse == "IMP") {
+    } else if (reponse == "IMP" && ValorisationImprimable(MedaillesSalaries.echec())) {
         VisualiserRelance([](const std::string& t) { ImpRecapMedailles(t); }, CleSimulation() + "," + coche("QUALITE,1") + "," + coche("QUALITE,2") + "," + coche("QUALITE,3") + ",SEUL");
     }
     CLISOC.restore(personne);

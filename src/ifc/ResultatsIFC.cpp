@@ -1,5 +1,6 @@
 #include "ifc/ResultatsIFC.h"
 
+#include "ifc/ApercuIFC.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/TableauxIFC.h"
 #include "print/TFORM_imp.h"
@@ -175,7 +176,7 @@ void AfficheResultatsIFC(std::string& reponse)
     if (reponse == "SEL") {
         ExecuteWinDev("Table,Recupere,CODCLI");
         CodePersonneCourante = Gauche(TexteRetourWinDev, 9);
-    } else if (reponse == "IMP") {
+    } else if (reponse == "IMP" && ValorisationImprimable(TableauxIFC.echec())) {
         RelancerApercu = false;
         do {
             if (RelancerApercu)

@@ -61,6 +61,7 @@ const EntreeIFC& TTableauxIFC::operator[](int32_t i) const
 void TTableauxIFC::clear()
 {
     EntreesIFC().swap(entrees_);
+    echec_.reset();
 }
 
 void TTableauxIFC::echange(int32_t i, int32_t j)

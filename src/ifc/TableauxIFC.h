@@ -2,10 +2,12 @@
 
 #include "payroll/TableSalariesEtat.h" // Reel48
 #include "platform/process/GrandesPages.h"
+#include "services/tables/HF.h" // EchecEcritureHF
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -58,7 +60,16 @@ public:
     // Empties every entry (and releases them).
     void clear();
     // The entries become `entrees` (entry i is entrees[i - 1]).
-    void remplace(EntreesIFC entrees) { entrees_ = std::move(entrees); }
+    void remplace(EntreesIFC entrees)
+    {
+        entrees_ = std::move(entrees);
+        echec_.reset();
+    }
+    // The write that failed when the valuation of these entries ran: its
+    // writes were undone and it gave none (ValoriseIFC); null when they are
+    // whole. Kept until the entries are replaced or cleared.
+    const EchecEcritureHF* echec() const { return echec_ ? &*echec_ : nullptr; }
+    void marqueEchec(EchecEcritureHF echec) { echec_ = std::move(echec); }
     // Entries held (at least NbSalariesIFC once filled).
     int32_t capacite() const { return static_cast<int32_t>(entrees_.size()); }
     // Entries 1 to n, or those held when fewer.
@@ -76,6 +87,7 @@ public:
 
 private:
     EntreesIFC entrees_;
+    std::optional<EchecEcritureHF> echec_;
     EntreeIFC horsLimites_; // what an index below 1 gives
     static const EntreeIFC vide_;
 };

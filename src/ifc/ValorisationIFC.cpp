@@ -333,6 +333,8 @@ ResultatValorisationIFC auxFenetres(ResultatValorisationIFC resultat)
 {
     NbSalariesIFC = static_cast<int32_t>(resultat.entrees.size());
     TableauxIFC.remplace(std::move(resultat.entrees));
+    if (!resultat.reussi)
+        TableauxIFC.marqueEchec(hfDernierEchec());
     resultat.entrees.clear();
     TrieSalariesIFC();
     AfficheAvertissementsIFC(resultat.avertissements);

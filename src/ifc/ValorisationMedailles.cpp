@@ -321,6 +321,8 @@ void CalculeMedaillesSalaries()
     ResultatMedailles resultat = ValoriseMedailles(TableMedailles);
     NbSalariesMedailles = static_cast<int32_t>(resultat.lignes.size());
     MedaillesSalaries.remplace(std::move(resultat.lignes));
+    if (!resultat.reussi)
+        MedaillesSalaries.marqueEchec(hfDernierEchec());
     TrieMedailles();
 }
 

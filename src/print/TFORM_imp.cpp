@@ -79,6 +79,10 @@ void Visualiser(const ProcRemplissage& remplissage, const std::string& cleEtude)
         ChoixCourant = choix;
         BoiteMessage("Erreur", std::string("L'impression est arrêtée : ") + e.what() + ".", BoutonsOk);
         return;
+    } catch (const ImpressionArretee& e) {
+        ChoixCourant = choix;
+        BoiteMessage("Erreur", e.what(), BoutonsOk);
+        return;
     } catch (...) {
         ChoixCourant = choix;
         throw;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 class QLabel;
@@ -34,6 +35,14 @@ class PageSource;
 // The fill callback of a print run: computes the study of the key, writes
 // its values and registers its print requests.
 using ProcRemplissage = std::function<void(const std::string& cleEtude)>;
+
+// Thrown by a fill whose print cannot go on (its data could not be
+// written): Visualiser stops the print and shows the text, the whole
+// message, once; as for a full temporary folder, no page is drawn.
+class ImpressionArretee : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Set when the user applied a colour-theme or numbering change: the caller
 // clears it, calls Visualiser, and calls again while it comes back set.

@@ -81,6 +81,10 @@ void fermeSociete()
 // company, sets LectureSeule and shows LIBDATE; a pass shows OEIL.
 void afficheSociete(bool rafraichissement)
 {
+    // The company's row as read: the rates copied into it at every refresh
+    // are written only where they changed (none, mostly; on a full disk
+    // nothing then fails to be written).
+    const MemoLecturesHF lectures;
     if (!litSocieteOuverte()) {
         if (rafraichissement)
             LectureSeule = false;

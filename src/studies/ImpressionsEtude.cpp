@@ -2,6 +2,7 @@
 
 #include "ifc/ApercuIFC.h"
 #include "ifc/ValorisationsImpression.h"
+#include "print/EcrituresImpression.h"
 #include "print/ReportFrame.h"
 #include "print/TChxCouleur.h"
 #include "print/TFenAttente.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -116,7 +118,7 @@ private:
     // most one a line.
     std::vector<int> selectionnees(const std::string& liste, size_t lignes) const;
     void marque(const std::string& liste, std::vector<bool>& coches) const;
-    void imprime();
+    void imprime(EcrituresImpression& ecritures);
     void ecritRangees() const;
 
     SelectionEtude selection_;
@@ -403,7 +405,10 @@ void AssistantEtude::ecritRangees() const
     unite.valide();
 }
 
-void AssistantEtude::imprime()
+// The print's writes, from the last page's choices on, are one unit
+// (`ecritures`): a write that fails stops the print with one message, before
+// the preview when the choices or the preparation met it.
+void AssistantEtude::imprime(EcrituresImpression& ecritures)
 {
     // The social divider goes with any of the social sections.
     std::string drapeau;
@@ -424,9 +429,16 @@ void AssistantEtude::imprime()
     // One valuation of the staff for the whole print.
     ValorisationsImpression valorisations;
     PrepareImpressionEtude(valorisations, selection_);
+    if (!ecritures.ecrites()) {
+        FenetreAttente = nullptr;
+        attente->close();
+        ecritures.signale();
+        return;
+    }
     ReportFrame::VideMemoire();
-    VisualiserRelance([&valorisations](const std::string& cle) { ImpEtudeSociale(valorisations, cle); },
-                      CleSimulation());
+    VisualiserRelance(
+        ecritures.remplissage([&valorisations](const std::string& cle) { ImpEtudeSociale(valorisations, cle); }),
+        CleSimulation());
     FenetreAttente = nullptr;
     attente->close();
 }
@@ -439,10 +451,14 @@ void AssistantEtude::lance()
     AfficheChamp("NOM", NomSocieteEtude());
     int page = 1;
     std::string reponse;
+    std::optional<EcrituresImpression> ecritures;
     do {
         affichePage(page);
         ExecuteWinDev("Ecran,Saisie");
         reponse = Gauche(ReponseWinDev, 3);
+        // The choices read back below are the print's first writes.
+        if (reponse == "TF0")
+            ecritures.emplace();
         if (reponse == "PRS") {
             ChoisitThemeCouleurs();
         } else if (reponse == "UPD") {
@@ -459,7 +475,7 @@ void AssistantEtude::lance()
         ExecuteWinDev("ferme");
     } while (reponse != "TF0" && reponse != "ESC");
     if (reponse == "TF0")
-        imprime();
+        imprime(*ecritures);
     ExecuteWinDev("ferme");
 }
 

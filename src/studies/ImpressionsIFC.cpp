@@ -1,6 +1,7 @@
 #include "studies/ImpressionsIFC.h"
 #include "ifc/ValorisationsImpression.h"
 
+#include "print/EcrituresImpression.h"
 #include "print/Numerotation.h"
 #include "print/ReportFrame.h"
 #include "print/SysVek.h"
@@ -92,7 +93,9 @@ void fixeStyleImpression()
 }
 
 // One print: the ticks saved, the preparation, then the preview, again with a
-// fresh study key while it asks for another rendering.
+// fresh study key while it asks for another rendering. The preparation and
+// the fill write as one unit: a write that fails stops the print with one
+// message, before the preview when the preparation met it.
 void imprime()
 {
     fixeStyleImpression();
@@ -105,7 +108,18 @@ void imprime()
     LitSelectionsSalariesIFC();
     // One valuation of the staff for the whole print.
     ValorisationsImpression valorisations;
+    EcrituresImpression ecritures;
     PrepareImpressionIFC(valorisations);
+    if (!ecritures.ecrites()) {
+        FenetreAttente = nullptr;
+        attente->close();
+        attente.reset();
+        ExecuteWinDev("Execute,HS.CLIC");
+        ecritures.signale();
+        return;
+    }
+    const ProcRemplissage remplit
+        = ecritures.remplissage([&valorisations](const std::string& cle) { ImpEtudeIFC(valorisations, cle); });
     RelancerApercu = false;
     do {
         if (RelancerApercu) {
@@ -116,7 +130,7 @@ void imprime()
             FenetreAttente = attente.get();
         }
         RelancerApercu = false;
-        Visualiser([&valorisations](const std::string& cle) { ImpEtudeIFC(valorisations, cle); }, CleSimulation());
+        Visualiser(remplit, CleSimulation());
         FenetreAttente = nullptr;
         if (attente)
             attente->close();

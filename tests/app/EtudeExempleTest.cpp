@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -213,6 +215,119 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     };
     EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE", "MÉDAILLES DU TRAVAIL", "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES)"}),
               attendus);
+}
+
+// The print of the example's study as the example runs it, from the menu:
+// the tools menu's "Impressions", every section ticked, then `fin`.
+std::string scriptImpression(const std::string& fin)
+{
+    std::string script = "expect window MENUPI\nanswer OUT\nexpect window MNUOUT_I\nselect Poste=~Impressions\n"
+                         "answer TF0\nexpect window PAGEIMPRESSIONIFC\n";
+    for (const char* coche : {"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "PASSIF", "passifgen", "passiffiscalite",
+                              "passiffiscaliteEnt", "passiftable", "passifpourcentage", "passifindemnite",
+                              "passifmedaille", "passifrecapitulatif", "PASSIFQUALITE,1", "PASSIFQUALITE,2",
+                              "PASSIFQUALITE,3", "PASSIFQUALITE2,1", "PASSIFQUALITE2,2", "PASSIFQUALITE2,3", "EIFCG3",
+                              "EIFCG3QUALITE,1", "EIFCG3QUALITE,2", "EIFCG3QUALITE,3", "EMED", "EMEDRECAP",
+                              "EMEDRECAPIFC"})
+        script += std::string("set ") + coche + "=1\n";
+    return script + "answer TF0\n" + fin + "expect window MENUPI\nanswer ESC\nyes\n";
+}
+
+// The messages the print led to in a session's log: the boxes and errors
+// after the print window's entry, up to the menu's next entry.
+std::vector<std::string> messagesImpression(const std::vector<std::string>& journal)
+{
+    const auto saisie = [](const std::string& l) { return l.rfind("ECRAN,SAISIE", 0) == 0 || l.rfind("Ecran,Saisie", 0) == 0; };
+    const auto fenetre = std::find(journal.rbegin(), journal.rend(), "Ouvre,pageimpressionIFC");
+    auto l = std::find_if(journal.begin() + (journal.rend() - fenetre), journal.end(), saisie);
+    std::vector<std::string> messages;
+    for (l = l == journal.end() ? l : l + 1; l != journal.end() && !saisie(*l); ++l)
+        if (l->rfind("BOITE,", 0) == 0 || l->rfind("ERREUR,", 0) == 0)
+            messages.push_back(*l);
+    return messages;
+}
+
+// The example's company with a person added after its options, printed while
+// its data folder fills: the print stops with one message naming the data
+// folder, before any preview (so no PDF), and leaves the data as they were;
+// with room again the next print is the whole study, page for page as the
+// print of a folder that never filled, the added person's row included.
+TEST(EtudeExemple, APrintWhoseDataFolderFillsStopsAndTheNextOnePrintsWhole)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root)";
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    const auto joue = [&](const fs::path& racine, const std::string& nom, const std::string& script) {
+        writeBytes(dir.path() / (nom + ".txt"), script);
+        return execute(programme,
+                       {"--root", q(racine), "--script", q(dir.path() / (nom + ".txt")), "--date", "20251231", "--log",
+                        q(dir.path() / (nom + ".log"))},
+                       180000);
+    };
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = joue(racine, "ajout",
+             "expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\n"
+             "set Nom=NOUVEAU\nset PreNom=Paul\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
+             "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // The print of a copy that never fills.
+    const fs::path copie = dir.path() / "copie";
+    fs::copy(racine, copie, fs::copy_options::recursive);
+    const fs::path pdf = dir.path() / "etude.pdf";
+    const std::string sauve = "preview pdf " + pdf.string() + "\npreview close\n";
+    r = joue(copie, "reference", scriptImpression(sauve));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Sortie reference = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_NE(reference.out.find("NOUVEAU Paul"), std::string::npos);
+    fs::remove(pdf);
+
+    // The data folder on a small file system of its own.
+    const fs::path donnees = racine / "DONNEES";
+    const fs::path ailleurs = dir.path() / "donnees";
+    fs::rename(donnees, ailleurs);
+    DossierLimite limite(64 << 20, donnees);
+    for (const auto& f : fs::directory_iterator(ailleurs))
+        fs::copy(f.path(), donnees / f.path().filename());
+    const std::string arret = "L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression dans "
+                              "le dossier de données « "
+        + donnees.string() + " » : le disque est plein. Rien n'a été imprimé et les données n'ont pas été "
+                             "modifiées. Libérez de la place sur ce disque, puis relancez l'impression.";
+    int arretees = 0;
+    for (const unsigned long long reste : {48ULL << 10, 64ULL << 10, 96ULL << 10, 128ULL << 10, 192ULL << 10}) {
+        SCOPED_TRACE(reste);
+        const std::string avant = contenuBase(donnees / "tables.db");
+        ASSERT_FALSE(avant.empty());
+        limite.remplit(reste);
+        r = joue(racine, "arret", scriptImpression("box 1\nexpect message " + arret + "\n"));
+        limite.libere();
+        if (r.status != 0) {
+            // Room enough: the preview opened where the script wants the message.
+            EXPECT_NE(r.err.find("aperçu"), std::string::npos) << r.err;
+            break;
+        }
+        ++arretees;
+        EXPECT_EQ(messagesImpression(lignes(readBytes(dir.path() / "arret.log"))),
+                  std::vector<std::string>{"BOITE,Erreur," + arret});
+        EXPECT_FALSE(fs::exists(pdf));
+        EXPECT_TRUE(contenuBase(donnees / "tables.db") == avant);
+    }
+    EXPECT_GE(arretees, 1);
+
+    r = joue(racine, "suivante", scriptImpression(sauve));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "suivante.log"))).empty());
+    const Sortie suivante = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+    ASSERT_EQ(suivante.status, 0) << suivante.err;
+    EXPECT_TRUE(suivante.out == reference.out);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ifc/ImpMedailles.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/TFORM_imp.h"
+#include "services/BoiteMessage.h"
 #include "services/DictionnaireImpression.h"
 #include "services/WinDev.h"
 
@@ -236,6 +237,53 @@ TEST_F(EcransMedaillesTest, LiabilityWindowPrintsTheTickedCategories)
     EXPECT_NO_THROW(r.finish());
     EXPECT_EQ(QualitesRetenues, (std::array<std::string, 4>{"", "N", "O", "O"}));
     EXPECT_FALSE(pagesApercu().empty());
+}
+
+// A valuation whose writes failed gave no row: the window's print says why
+// instead of printing an empty table, and opens no preview; once a valuation
+// writes again, the window prints.
+TEST_F(EcransMedaillesTest, AValuationWhoseWritesFailedIsNotPrinted)
+{
+    societe();
+    medailles({20, 30, 40, 45}, {1, 0, 0, 0}, {0, 500, 0, 0}, "O");
+    for (const char* code : {"A", "B"}) {
+        Personne p = femme(code);
+        p.convention = "";
+        ajoutePersonne(p);
+    }
+    refuseModificationDernierePersonne();
+    CalculeMedaillesSalaries();
+    ASSERT_EQ(NbSalariesMedailles, 0);
+    ASSERT_NE(MedaillesSalaries.echec(), nullptr);
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    ScriptedRuntime& r = script("answer IMP\npreview close\n");
+    ExecuteWinDev("OUVRE,PASSIFMEDAILLE_IFC");
+    std::string reponse;
+    AfficheResultatsMedailles(reponse);
+    EXPECT_EQ(reponse, "IMP");
+    ASSERT_NE(r.pending(), nullptr); // no preview
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0],
+              "Erreur|L'impression est arrêtée : impossible d'enregistrer la valorisation de cette fenêtre dans le "
+              "dossier de données « "
+                  + hfDataFolder() + " » : " + MedaillesSalaries.echec()->cause
+                  + ". Rien n'a été imprimé et les données n'ont pas été modifiées.");
+
+    leveRefus();
+    CalculeMedaillesSalaries();
+    EXPECT_EQ(MedaillesSalaries.echec(), nullptr);
+    messages.clear();
+    ScriptedRuntime& s = script("answer IMP\npreview close\n");
+    ExecuteWinDev("OUVRE,PASSIFMEDAILLE_IFC");
+    AfficheResultatsMedailles(reponse);
+    EXPECT_NO_THROW(s.finish());
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_FALSE(pagesApercu().empty());
+    setMessageBoxResponder({});
 }
 
 } // namespace

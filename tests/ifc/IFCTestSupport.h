@@ -223,6 +223,14 @@ protected:
                   SQLITE_OK);
         sqlite3_close(db);
     }
+    // ... and accepts them again.
+    void leveRefus()
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refus", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
 
     GatewayRecorder gateway;
     DataFolder data;

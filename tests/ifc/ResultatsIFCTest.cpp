@@ -7,6 +7,7 @@
 #include "print/SortiesApercuImpression.h"
 #include "print/SysVek.h"
 #include "print/TFORM_imp.h"
+#include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/DictionnaireImpression.h"
 #include "services/RowNumber.h"
@@ -354,6 +355,47 @@ TEST_F(ResultatsIFCTest, PrintThroughThePreviewToPdf)
     CheminParamDTA = param;
     CodeLogiciel = code;
     EXPECT_TRUE(fs::is_regular_file(data.path() / "ifc.pdf"));
+}
+
+// A valuation whose writes failed gave no entry: the window's print says why
+// instead of printing an empty table, and opens no preview; once a valuation
+// writes again, the window prints.
+TEST_F(ResultatsIFCTest, AValuationWhoseWritesFailedIsNotPrinted)
+{
+    for (const char* code : {"A", "B"})
+        ajoutePersonne({.code = code, .convention = "", .volontaire = 64});
+    refuseModificationDernierePersonne();
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    ASSERT_EQ(NbSalariesIFC, 0);
+    ASSERT_NE(TableauxIFC.echec(), nullptr);
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    ScriptedRuntime& r = ouvre("answer IMP\npreview close\n");
+    std::string reponse;
+    AfficheResultatsIFC(reponse);
+    EXPECT_EQ(reponse, "IMP");
+    ASSERT_NE(r.pending(), nullptr); // no preview
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0],
+              "Erreur|L'impression est arrêtée : impossible d'enregistrer la valorisation de cette fenêtre dans le "
+              "dossier de données « "
+                  + hfDataFolder() + " » : " + TableauxIFC.echec()->cause
+                  + ". Rien n'a été imprimé et les données n'ont pas été modifiées.");
+
+    leveRefus();
+    CalculeIFCSalaries();
+    EXPECT_EQ(TableauxIFC.echec(), nullptr);
+    ASSERT_EQ(NbSalariesIFC, 2);
+    messages.clear();
+    ScriptedRuntime& s = ouvre("answer IMP\npreview close\n");
+    AfficheResultatsIFC(reponse);
+    EXPECT_NO_THROW(s.finish());
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    setMessageBoxResponder({});
 }
 
 } // namespace

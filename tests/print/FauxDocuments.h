@@ -6,9 +6,11 @@
 
 #include "platform/page/PageCanvas.h"
 #include "print/Numerotation.h"
+#include "print/TFORM_imp.h"
 #include "print/Timp_rtf_document.h"
 #include "print/Trtf_parseur.h"
 
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -38,6 +40,25 @@ inline std::vector<AppelFaux>& appelsFaux()
     static std::vector<AppelFaux> a;
     return a;
 }
+
+// An output of the preview that renders as the real ones do and keeps the
+// pages.
+class SortiesRendues : public SortiesApercu {
+public:
+    explicit SortiesRendues(std::vector<platform::page::PageRecorder>& rendus)
+        : rendus_(rendus)
+    {
+    }
+    void Execute(TFORM_imp& forme, SortieApercu, const std::filesystem::path&) override
+    {
+        rendus_.emplace_back();
+        forme.RendPourSortie(rendus_.back());
+    }
+    void ChargeDerniersDocuments(TFORM_imp&) override { }
+
+private:
+    std::vector<platform::page::PageRecorder>& rendus_;
+};
 
 class FauxDocument : public Timp_rtf_document {
 public:

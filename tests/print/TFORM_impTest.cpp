@@ -25,24 +25,6 @@ using platform::page::TextOp;
 
 namespace {
 
-// An output that renders as the real ones do and keeps the pages.
-class SortiesTest : public SortiesApercu {
-public:
-    explicit SortiesTest(std::vector<PageRecorder>& rendus)
-        : rendus_(rendus)
-    {
-    }
-    void Execute(TFORM_imp& forme, SortieApercu, const std::filesystem::path&) override
-    {
-        rendus_.emplace_back();
-        forme.RendPourSortie(rendus_.back());
-    }
-    void ChargeDerniersDocuments(TFORM_imp&) override { }
-
-private:
-    std::vector<PageRecorder>& rendus_;
-};
-
 // Records the outputs asked for; the first one runs `pendant` while the
 // form is on screen.
 class SortiesNotees : public SortiesApercu {
@@ -112,7 +94,7 @@ protected:
 
 TEST_F(Apercu, AScriptUnticksAPageAndTheOutputLeavesItsChapterOut)
 {
-    installeSortiesApercu(std::make_unique<SortiesTest>(rendus));
+    installeSortiesApercu(std::make_unique<SortiesRendues>(rendus));
     script("preview untick 3\npreview print\npreview close\n");
 
     Visualiser(remplissage, "20250101120000");
@@ -259,7 +241,7 @@ TEST_F(Apercu, ANumberingChangeIsAppliedOnlyWhenTheUserSaysSo)
 // the failure goes no further, and the next print works again.
 TEST_F(Apercu, AFullTemporaryFolderStopsThePrintWithAMessage)
 {
-    installeSortiesApercu(std::make_unique<SortiesTest>(rendus));
+    installeSortiesApercu(std::make_unique<SortiesRendues>(rendus));
     script("preview close\n");
     chapitresFaux()["IW833"] = {{"Synthèse", 100000}};
     std::vector<std::string> messages;

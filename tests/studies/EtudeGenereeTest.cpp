@@ -462,4 +462,86 @@ TEST_F(EtudeGenereeTest, AFullTemporaryFolderStopsThePrintWithItsNameWhateverThe
     EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
 }
 
+// The first line where two texts differ ("" when they are equal), with its
+// number, for a short failure message.
+std::string premiereLigneDifferente(const std::string& a, const std::string& b)
+{
+    std::istringstream x(a), y(b);
+    std::string l, m;
+    for (int n = 1;; ++n) {
+        const bool finX = !std::getline(x, l);
+        const bool finY = !std::getline(y, m);
+        if (finX && finY)
+            return {};
+        if (finX != finY || l != m)
+            return "ligne " + std::to_string(n) + " : « " + l + " » / « " + m + " »";
+    }
+}
+
+// A print whose data folder fills, whatever room it had, stops with one
+// French message naming that folder: no preview, no PDF, the data as they
+// were. The next print, with room again, prints the
+// whole study, page for page as the print of a folder that never filled.
+TEST_F(EtudeGenereeTest, AFullDataFolderStopsThePrintWithItsNameAndChangesNothing)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    // The company as before its first print, on a small file system of its
+    // own; the print of the folder that never fills, for reference.
+    ASSERT_TRUE(hfCheckpoint());
+    DossierLimite limite(256 << 20);
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root): a limit on every "
+                        "file would stop the print's other files first";
+    fs::copy_file(data.path() / HFFichierBase, limite.path() / HFFichierBase);
+    const fs::path pdf = data.path() / "etude.pdf";
+    script(generateur::ScriptImpressionEtude(kBulletins, pdf));
+    ASSERT_TRUE(generateur::ImprimeEtudeParFenetre(pdf, nullptr).ecrit);
+    const std::string reference = sortieDe("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    ASSERT_GT(std::count(reference.begin(), reference.end(), '\f'), 20);
+    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+
+    DataFolder donnees(limite.path());
+    int arretees = 0;
+    for (const unsigned long long reste : {0ULL, 16ULL << 10, 64ULL << 10, 256ULL << 10, 1ULL << 20}) {
+        SCOPED_TRACE(reste);
+        messages.clear();
+        const std::string avant = contenuBase(limite.path() / HFFichierBase);
+        ASSERT_FALSE(avant.empty());
+        limite.remplit(reste);
+        const ScriptedRuntime& r = script(generateur::ScriptImpressionEtude(kBulletins, pdf));
+        generateur::ImpressionFenetre fenetre;
+        EXPECT_NO_THROW(fenetre = generateur::ImprimeEtudeParFenetre(pdf, nullptr));
+        limite.libere();
+        // The engine said nothing of its own.
+        EXPECT_TRUE(erreursDepuisSaisie(r.log()).empty()) << ::testing::PrintToString(erreursDepuisSaisie(r.log()));
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        if (fenetre.ecrit) {
+            EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+            EXPECT_EQ(premiereLigneDifferente(sortieDe("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"), reference), "");
+            continue;
+        }
+        ++arretees;
+        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+        EXPECT_FALSE(fs::exists(pdf));
+        EXPECT_EQ(messages[0], "Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
+                               "dans le dossier de données « "
+                      + hfDataFolder() + " » : le disque est plein. Rien n'a été imprimé et les données n'ont pas été "
+                                         "modifiées. Libérez de la place sur ce disque, puis relancez l'impression.");
+        EXPECT_EQ(fenetre.pagesApercu, 0);
+        EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase) == avant);
+    }
+    EXPECT_GE(arretees, 2);
+
+    messages.clear();
+    script(generateur::ScriptImpressionEtude(kBulletins, pdf));
+    EXPECT_TRUE(generateur::ImprimeEtudeParFenetre(pdf, nullptr).ecrit);
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_EQ(premiereLigneDifferente(sortieDe("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"), reference), "");
+}
+
 } // namespace

@@ -376,4 +376,125 @@ TEST_F(ImpressionsEtudeTest, ThePrintedStudyFromTheWizard)
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
 }
 
+// The text of a PDF ("" when it cannot be read).
+std::string textePdf(const fs::path& pdf)
+{
+    std::string texte;
+    if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char tampon[4096];
+        for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
+            texte.append(tampon, n);
+        pclose(p);
+    }
+    return texte;
+}
+
+// A print of the study whose data folder fills, from its choices to its
+// fill, whatever room it had, stops with one French message naming that
+// folder: no preview, no PDF, the data as they were. The next print, with
+// room again, prints the whole study, as the print of a folder that never
+// filled.
+TEST_F(ImpressionsEtudeTest, AFullDataFolderStopsThePrintAndChangesNothing)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    ajouteBaseValorisation();
+    for (int i = 1; i <= 4; ++i)
+        ajoutePersonne({.code = "C" + std::to_string(i), .nom = "CADRE" + std::to_string(i), .categorie = "1"});
+    for (int i = 1; i <= 3; ++i)
+        ajoutePersonne({.code = "N" + std::to_string(i), .nom = "EMPLOYE" + std::to_string(i), .categorie = "3"});
+    FixeLanceursSorties({[](const std::string&) { return true; },
+                         [](const std::string&, const std::vector<std::string>&) { return true; }});
+    InstalleSortiesImpression();
+    InstalleImpressionsAudit();
+    InstalleImpressionsEtudes();
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    // Cover, company, workforce, payslips, the liability and the IFC
+    // valuation, which value the staff and complete their rows.
+    const std::string impression = "set INTERRA00=1\n"
+                                   "set INTERRB00=1\n"
+                                   "set INTERRC00=1\n"
+        + suivantes(5)
+        + "expect window IMPLST6\n"
+          "set INTERRA00=1\n"
+          "set INTERRA,01=1\n"
+          "select LISTE1=2\n"
+          "set INTERRZ00=1\n"
+          "set INTERRZ,01=1\n"
+        + suivantes(2)
+        + "expect window IMPLST8\n"
+          "set passif=1\n"
+          "set passifgen=1\n"
+          "set passifIndemnite=1\n"
+          "set passifQualite,1=1\n"
+          "set passifQualite,3=1\n"
+          "set Eifcg3=1\n"
+          "set Eifcg3Qualite,1=1\n"
+          "set Eifcg3Qualite,3=1\n"
+          "answer TF0\n"
+          "preview pdf etude.pdf\n"
+          "preview close\n";
+    const fs::path pdf = data.path() / "etude.pdf";
+    // The wizard once, so that its opening writes nothing new later; the
+    // company then, as before its first print, on a small file system of
+    // its own; the print of the folder that never fills, for reference.
+    script("answer ESC\n");
+    LanceImpressions();
+    ASSERT_TRUE(hfCheckpoint());
+    DossierLimite limite(256 << 20);
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root): a limit on every "
+                        "file would stop the print's other files first";
+    fs::copy_file(data.path() / HFFichierBase, limite.path() / HFFichierBase);
+    script(impression);
+    LanceImpressions();
+    const std::string reference = textePdf(pdf);
+    ASSERT_GT(std::count(reference.begin(), reference.end(), '\f'), 6);
+    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+
+    DataFolder donnees(limite.path());
+    int arretees = 0;
+    for (const unsigned long long reste : {0ULL, 16ULL << 10, 64ULL << 10, 1ULL << 20}) {
+        SCOPED_TRACE(reste);
+        messages.clear();
+        fs::remove(pdf);
+        // The wizard's choices (OPTIMP) are written page after page, before
+        // the print, and set back at its next opening.
+        const std::string avant = contenuBase(limite.path() / HFFichierBase, {"OPTIMP"});
+        ASSERT_FALSE(avant.empty());
+        limite.remplit(reste);
+        const ScriptedRuntime& r = script(impression);
+        EXPECT_NO_THROW(LanceImpressions());
+        limite.libere();
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        EXPECT_TRUE(erreursDepuisSaisie(r.log()).empty()) << ::testing::PrintToString(erreursDepuisSaisie(r.log()));
+        if (fs::exists(pdf)) {
+            EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+            EXPECT_TRUE(textePdf(pdf) == reference);
+            continue;
+        }
+        ++arretees;
+        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+        EXPECT_EQ(messages[0], "Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
+                               "dans le dossier de données « "
+                      + hfDataFolder() + " » : le disque est plein. Rien n'a été imprimé et les données n'ont pas été "
+                                         "modifiées. Libérez de la place sur ce disque, puis relancez l'impression.");
+        EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase, {"OPTIMP"}) == avant);
+    }
+    EXPECT_GE(arretees, 2);
+
+    messages.clear();
+    fs::remove(pdf);
+    script(impression);
+    LanceImpressions();
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(textePdf(pdf) == reference);
+    setMessageBoxResponder({});
+    installeSortiesApercu(nullptr);
+    FixeLanceursSorties({});
+}
+
 } // namespace

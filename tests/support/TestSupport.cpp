@@ -12,8 +12,11 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 TempDir::TempDir()
 {
@@ -28,6 +31,59 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string contenuBase(const std::filesystem::path& base, const std::vector<std::string>& sauf)
+{
+    sqlite3* db = nullptr;
+    std::string contenu;
+    if (sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return contenu;
+    }
+    std::vector<std::string> tables;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (const std::string t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                std::find(sauf.begin(), sauf.end(), t) == sauf.end())
+                tables.push_back(t);
+    sqlite3_finalize(s);
+    for (const std::string& table : tables) {
+        contenu += "[" + table + "]\n";
+        const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            continue;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                contenu += static_cast<char>('0' + sqlite3_column_type(s, c));
+                const auto* octets = static_cast<const char*>(sqlite3_column_blob(s, c));
+                contenu.append(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(s, c)));
+                contenu += '\t';
+            }
+            contenu += '\n';
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return contenu;
+}
+
+std::vector<std::string> erreursDepuisSaisie(const std::vector<std::string>& log)
+{
+    const auto commence = [](const std::string& ligne, const std::string& debut) {
+        return ligne.size() >= debut.size()
+            && std::equal(debut.begin(), debut.end(), ligne.begin(),
+                          [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+    };
+    std::vector<std::string> erreurs;
+    for (const std::string& ligne : log) {
+        if (commence(ligne, "ECRAN,SAISIE"))
+            erreurs.clear();
+        else if (commence(ligne, "ERREUR,"))
+            erreurs.push_back(ligne);
+    }
+    return erreurs;
 }
 
 std::string readBytes(const std::filesystem::path& file)
@@ -181,35 +237,81 @@ LimiteTailleFichiers::LimiteTailleFichiers(unsigned long long bytes)
     ::setrlimit(RLIMIT_FSIZE, &limite);
 }
 
-DossierTemporaireLimite::DossierTemporaireLimite(unsigned long long bytes)
+DossierLimite::DossierLimite(unsigned long long bytes, std::filesystem::path dossier)
+    : dossier_(std::move(dossier))
+    , propre_(dossier_.empty())
+    , octets_(bytes)
 {
     static std::atomic<int> counter{0};
-    dossier_ = std::filesystem::temp_directory_path()
-        / ("ifcsocial-temporaire-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dossier_);
+    if (propre_) {
+        dossier_ = std::filesystem::temp_directory_path()
+            / ("ifcsocial-temporaire-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dossier_);
+    }
     std::filesystem::create_directories(dossier_);
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
     monte_ = ::geteuid() == 0 && ::mount("tmpfs", dossier_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     if (!monte_)
         limite_ = std::make_unique<LimiteTailleFichiers>(bytes);
+}
+
+void DossierLimite::remplit(unsigned long long reste)
+{
+    if (!monte_) {
+        limite_.reset();
+        limite_ = std::make_unique<LimiteTailleFichiers>(reste);
+        return;
+    }
+    struct statvfs etat { };
+    if (::statvfs(dossier_.c_str(), &etat) != 0)
+        return;
+    const unsigned long long libre = static_cast<unsigned long long>(etat.f_bavail) * etat.f_frsize;
+    unsigned long long aPrendre = libre > reste ? libre - reste : 0;
+    std::ofstream plein(dossier_ / "remplissage", std::ios::binary | std::ios::app);
+    const std::string bloc(4096, 'x');
+    // All of it: until the file system refuses.
+    if (reste == 0)
+        aPrendre = ~0ULL;
+    while (aPrendre > 0) {
+        const size_t n = static_cast<size_t>(std::min<unsigned long long>(aPrendre, bloc.size()));
+        if (!plein.write(bloc.data(), static_cast<std::streamsize>(n)) || !plein.flush())
+            break;
+        aPrendre -= n;
+    }
+}
+
+void DossierLimite::libere()
+{
+    if (!monte_) {
+        limite_.reset();
+        limite_ = std::make_unique<LimiteTailleFichiers>(octets_);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(dossier_ / "remplissage", ec);
+}
+
+DossierLimite::~DossierLimite()
+{
+    limite_.reset();
+    if (monte_)
+        ::umount2(dossier_.c_str(), MNT_DETACH);
+    std::error_code ec;
+    if (propre_)
+        std::filesystem::remove_all(dossier_, ec);
+    else
+        for (const auto& f : std::filesystem::directory_iterator(dossier_, ec))
+            std::filesystem::remove_all(f.path(), ec);
+}
+
+DossierTemporaireLimite::DossierTemporaireLimite(unsigned long long bytes)
+    : dossier_(bytes)
+{
     if (const char* avant = std::getenv("TMPDIR")) {
         avaitTmpdir_ = true;
         tmpdir_ = avant;
     }
-    ::setenv("TMPDIR", dossier_.c_str(), 1);
-}
-
-void DossierTemporaireLimite::remplit()
-{
-    if (!monte_) {
-        limite_.reset();
-        limite_ = std::make_unique<LimiteTailleFichiers>(0);
-        return;
-    }
-    std::ofstream plein(dossier_ / "remplissage", std::ios::binary);
-    const std::string bloc(4096, 'x');
-    while (plein.write(bloc.data(), static_cast<std::streamsize>(bloc.size())) && plein.flush()) {
-    }
+    ::setenv("TMPDIR", dossier_.path().c_str(), 1);
 }
 
 DossierTemporaireLimite::~DossierTemporaireLimite()
@@ -218,11 +320,6 @@ DossierTemporaireLimite::~DossierTemporaireLimite()
         ::setenv("TMPDIR", tmpdir_.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
-    limite_.reset();
-    if (monte_)
-        ::umount2(dossier_.c_str(), MNT_DETACH);
-    std::error_code ec;
-    std::filesystem::remove_all(dossier_, ec);
 }
 
 LimiteTailleFichiers::~LimiteTailleFichiers()

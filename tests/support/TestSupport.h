@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,14 @@ private:
 class DataFolder {
 public:
     DataFolder();
+    // The same on the folder `dossier`, left as it is at the end.
+    explicit DataFolder(std::filesystem::path dossier);
     ~DataFolder();
-    const std::filesystem::path& path() const { return dir_.path(); }
+    const std::filesystem::path& path() const { return dossier_; }
 
 private:
-    TempDir dir_;
+    std::optional<TempDir> dir_;
+    std::filesystem::path dossier_;
 };
 
 // While it lives, no file of this process may grow past `bytes`: a write
@@ -61,12 +65,43 @@ private:
     void (*signal_)(int) = nullptr;
 };
 
-// While it lives, the temporary folder ($TMPDIR, where a print keeps its
-// pages and values) is a fresh folder that takes at most about `bytes`: a
+// While it lives, a fresh folder under the temporary folder (or the empty
+// folder `dossier`, made when missing) that takes at most about `bytes`: a
 // small file system of its own where the process may mount one (as root),
 // else a limit on every file the process writes (LimiteTailleFichiers), so
-// that a full temporary folder can be provoked anywhere. Folders made with
-// TempDir meanwhile go there too.
+// that a full folder can be provoked anywhere. At the end the folder is
+// removed (`dossier` is left, empty).
+class DossierLimite {
+public:
+    explicit DossierLimite(unsigned long long bytes, std::filesystem::path dossier = {});
+    ~DossierLimite();
+    DossierLimite(const DossierLimite&) = delete;
+    DossierLimite& operator=(const DossierLimite&) = delete;
+
+    const std::filesystem::path& path() const { return dossier_; }
+    // True when the limit is the whole folder's (its own file system), false
+    // when it is each file's: then any file of the process may be the one
+    // that fails.
+    bool toutLeDossier() const { return monte_; }
+    // Takes the room left but about `reste` bytes (whole pages): a file of
+    // the folder can grow by no more than that, in all. Per file, no file
+    // may grow past `reste` bytes.
+    void remplit(unsigned long long reste = 0);
+    // Gives back the room remplit took.
+    void libere();
+
+private:
+    std::filesystem::path dossier_;
+    bool propre_ = true; // the folder is this object's
+    unsigned long long octets_ = 0;
+    bool monte_ = false;
+    std::unique_ptr<LimiteTailleFichiers> limite_;
+};
+
+// While it lives, the temporary folder ($TMPDIR, where a print keeps its
+// pages and values) is a DossierLimite of `bytes`, so that a full temporary
+// folder can be provoked anywhere. Folders made with TempDir meanwhile go
+// there too.
 class DossierTemporaireLimite {
 public:
     explicit DossierTemporaireLimite(unsigned long long bytes);
@@ -74,21 +109,26 @@ public:
     DossierTemporaireLimite(const DossierTemporaireLimite&) = delete;
     DossierTemporaireLimite& operator=(const DossierTemporaireLimite&) = delete;
 
-    const std::filesystem::path& path() const { return dossier_; }
-    // True when the limit is the whole folder's (its own file system), false
-    // when it is each file's: then any file of the process may be the one
-    // that fails.
-    bool toutLeDossier() const { return monte_; }
+    const std::filesystem::path& path() const { return dossier_.path(); }
+    bool toutLeDossier() const { return dossier_.toutLeDossier(); }
     // Takes the room left: no file of the folder can grow any more.
-    void remplit();
+    void remplit() { dossier_.remplit(); }
 
 private:
-    std::filesystem::path dossier_;
+    DossierLimite dossier_;
     std::string tmpdir_;
     bool avaitTmpdir_ = false;
-    bool monte_ = false;
-    std::unique_ptr<LimiteTailleFichiers> limite_;
 };
+
+// Every table of a database file as another connection reads it, but the
+// tables `sauf`: each table's name, then its rows in record order, each value
+// as its type and text ("" when the file cannot be read). Two equal texts:
+// the same data.
+std::string contenuBase(const std::filesystem::path& base, const std::vector<std::string>& sauf = {});
+
+// The error messages ("ERREUR," commands) of a command log after its last
+// entry wait ("ECRAN,SAISIE"): those the last answer led to.
+std::vector<std::string> erreursDepuisSaisie(const std::vector<std::string>& log);
 
 // The whole content of a file, as bytes ("" when it cannot be read).
 std::string readBytes(const std::filesystem::path& file);

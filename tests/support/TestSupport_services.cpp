@@ -26,13 +26,21 @@ GatewayRecorder::~GatewayRecorder()
 }
 
 DataFolder::DataFolder()
+    : DataFolder(std::filesystem::path())
 {
+}
+
+DataFolder::DataFolder(std::filesystem::path dossier)
+    : dossier_(std::move(dossier))
+{
+    if (dossier_.empty())
+        dossier_ = dir_.emplace().path();
     while (hfTransactionProfondeur() > 0)
         HTransactionAnnule();
     HFerme("");
     HSubstNom("CCN", "CCN");
     LectureSeule = false;
-    HSubstRep("D:\\DEDEVE", dir_.path().string());
+    HSubstRep("D:\\DEDEVE", dossier_.string());
 }
 
 DataFolder::~DataFolder()

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <functional>
 #include <string_view>
@@ -18,8 +19,10 @@ namespace platform::hf {
 
 namespace {
 
-// A storage error in French, for the messages the user sees.
-std::string frenchError(sqlite3* db, int rc)
+// A storage error in French, for the messages the user sees. `systeme`:
+// errno just after the failed call, for a write the connection does not
+// keep the system's error of (a write to the log, a flush).
+std::string frenchError(sqlite3* db, int rc, int systeme = 0)
 {
     const std::string detail = sqlite3_errmsg(db);
     switch (rc & 0xFF) {
@@ -33,8 +36,9 @@ std::string frenchError(sqlite3* db, int rc)
     case SQLITE_NOTADB: return "le fichier de données est endommagé ou illisible";
     case SQLITE_IOERR:
         // A write the system refused for want of room is no damage.
-        if (const int e = sqlite3_system_errno(db); e == ENOSPC || e == EFBIG)
-            return e == ENOSPC ? kDisquePlein : kFichierTropGrand;
+        for (const int e : {sqlite3_system_errno(db), systeme})
+            if (e == ENOSPC || e == EFBIG)
+                return e == ENOSPC ? kDisquePlein : kFichierTropGrand;
         return "erreur d'entrée-sortie sur le fichier de données (" + detail + ")";
     default: return "erreur du moteur de données (" + detail + ")";
     }
@@ -253,6 +257,24 @@ public:
             return false;
         schemaAtBegin_ = schemaVersion();
         return true;
+    }
+
+    bool flush(std::string& error) override
+    {
+        // Under the rollback journal the pages would go into the file itself,
+        // under a lock that keeps the other stations from reading it until
+        // the commit: they wait for the commit instead.
+        if (journalRetour_)
+            return true;
+        // The pages an open walk holds would stay in memory.
+        releaseReads();
+        errno = 0;
+        const int rc = sqlite3_db_cacheflush(db_);
+        const int systeme = errno;
+        if (rc == SQLITE_OK)
+            return true;
+        error = frenchError(db_, rc, systeme);
+        return false;
     }
 
     bool commit(std::string& error) override
@@ -552,6 +574,7 @@ public:
         // An open walk holds a read lock; under the rollback journal that would
         // keep other stations from writing, so walks read one row at a time.
         keepWalks_ = !rollbackJournal;
+        journalRetour_ = rollbackJournal;
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_extended_result_codes(db_, 1);
         // The schema must be readable; the journal settings may be refused on a
@@ -989,9 +1012,10 @@ private:
 
     int step(sqlite3_stmt* st, std::string& error)
     {
+        errno = 0;
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            error = frenchError(db_, rc);
+            error = frenchError(db_, rc, errno);
         sqlite3_reset(st);
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? rc : SQLITE_ERROR;
     }
@@ -1008,10 +1032,11 @@ private:
 
     bool exec(const std::string& text, std::string& error)
     {
+        errno = 0;
         const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        error = frenchError(db_, rc);
+        error = frenchError(db_, rc, errno);
         return false;
     }
 
@@ -1034,6 +1059,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> namesInFile_; // read-only files under other names
     std::unordered_map<std::string, Walk> walks_;
     bool keepWalks_ = true;
+    bool journalRetour_ = false; // the rollback journal of a folder several stations share
     uint64_t readSteps_ = 0;
     std::string lastError_;
     std::string readError_;

@@ -140,6 +140,12 @@ public:
     // until commit, and one sync stands for all of them. A failed commit
     // rolls back. Calls do not nest here.
     virtual bool begin(std::string& error) = 0;
+    // Inside a transaction: writes the changes it holds in memory into the
+    // file without committing them, so that a want of room shows now (not
+    // under the rollback journal of a shared folder: the other stations
+    // could not read until the commit). False with `error` when they cannot
+    // be written: the caller rolls back.
+    virtual bool flush(std::string& error) = 0;
     virtual bool commit(std::string& error) = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -39,6 +39,12 @@ RuntimeAnswer ModelRuntime::addTableRow(const std::string& commande, std::string
     return model_.addTableRow(table, ligne);
 }
 
+void ModelRuntime::noteBox(const std::string& titre, const std::string& message)
+{
+    logCommand("BOITE," + titre + "," + message);
+    model_.addMessage(titre, message);
+}
+
 RuntimeAnswer ModelRuntime::execute(const std::string& commande)
 {
     logCommand(commande);

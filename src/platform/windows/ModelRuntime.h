@@ -23,6 +23,9 @@ public:
 
     WindowModel& model() { return model_; }
     const std::vector<std::string>& log() const { return log_; }
+    // A message box of the system's own was shown: logged as
+    // "BOITE,<title>,<text>" and kept with the messages, as "ERREUR," is.
+    void noteBox(const std::string& titre, const std::string& message);
 
     // Also writes every received command, one a line, to that file (created
     // or emptied), after `firstLine` when it is not empty. Raises

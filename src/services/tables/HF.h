@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,12 @@ void HGereJnlNon();
 bool HTransactionDebut();
 bool HTransactionFin();
 bool HTransactionAnnule();
+// Inside a unit: writes what it holds in memory into the files of its
+// folders without ending it (but the server folder's, shared under the
+// rollback journal), so that a want of room shows before the unit's end, as
+// a write failure (the unit rolled back, the failure said). False when the
+// unit has failed.
+bool HTransactionEcrit();
 // Open units (0 outside any).
 int hfTransactionProfondeur();
 
@@ -197,6 +204,36 @@ enum class HFWriteStatus {
 HFWriteStatus hfLastWriteStatus();
 // The French text of the last failure ("" when the last operation succeeded).
 const std::string& hfLastError();
+
+// A write or a commit the engine could not do: where and why.
+struct EchecEcritureHF {
+    std::string dossier; // the data folder (native path)
+    std::string cause; // "le disque est plein", ... ("" when the engine gave none)
+    std::string message; // the French text the engine shows for it
+    bool sansPlace = false; // for want of room: the disk is full or the file can grow no more
+};
+
+// The last write or commit that failed in the run, shown or not; before
+// any, one of the current data folder without a cause.
+EchecEcritureHF hfDernierEchec();
+
+// While an object of this class lives, the engine shows nothing for a write
+// or a commit that fails: the first failure is kept here, for the holder to
+// say it in its own words (a print says once that it stops, whatever it was
+// writing); a full disk then counts as said, as when the engine says it.
+// Objects nest; each keeps the first failure of its own life.
+class EchecsEcritureHF {
+public:
+    EchecsEcritureHF();
+    ~EchecsEcritureHF();
+    EchecsEcritureHF(const EchecsEcritureHF&) = delete;
+    EchecsEcritureHF& operator=(const EchecsEcritureHF&) = delete;
+    // The first failure since the object was made; null when none.
+    const EchecEcritureHF* premier() const { return premier_ ? &*premier_ : nullptr; }
+
+private:
+    std::optional<EchecEcritureHF> premier_;
+};
 
 // The files the engine keeps in a data folder: the database, and beside it the
 // lock file whose byte-range locks hold records for every process working on

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -189,6 +190,10 @@ struct Engine {
     std::unordered_map<const TableLayout*, std::vector<size_t>> leftAlone;
     std::vector<hf::Row> spares; // rows no longer kept: reads fill their storage again
     uint64_t writeSerial = 0; // moves on at each write, creation and rollback
+    // The last write failure, and the first failure of each live
+    // EchecsEcritureHF (while one lives, failures are kept, not shown).
+    std::optional<EchecEcritureHF> lastFailure;
+    std::vector<std::optional<EchecEcritureHF>*> silenced;
 };
 
 // The engine of this process (one thread).

@@ -55,11 +55,23 @@ void rollbackUnit()
 
 // Says a failure, but a full disk once only until a write is kept again:
 // a whole valuation, the menu's writes after it, would say it each time.
+// While an EchecsEcritureHF lives, the failure is kept for it instead.
 void showWriteError(const std::string& dossier, const std::string& message, const std::string& detail)
 {
     Engine& e = engine();
     const bool sansPlace = detail == hf::kDisquePlein || detail == hf::kFichierTropGrand;
-    if (const auto f = e.folders.find(dossier); sansPlace && f != e.folders.end()) {
+    e.lastFailure = EchecEcritureHF{dossier, detail, message, sansPlace};
+    const auto f = e.folders.find(dossier);
+    if (!e.silenced.empty()) {
+        for (std::optional<EchecEcritureHF>* premier : e.silenced)
+            if (!*premier)
+                *premier = e.lastFailure;
+        // Its holder says it: a full disk counts as said.
+        if (sansPlace && f != e.folders.end())
+            f->second.pleinDit = true;
+        return;
+    }
+    if (sansPlace && f != e.folders.end()) {
         if (f->second.pleinDit)
             return;
         f->second.pleinDit = true;
@@ -308,6 +320,28 @@ bool HTransactionFin()
     return ok;
 }
 
+bool HTransactionEcrit()
+{
+    Engine& e = engine();
+    if (e.unitFailed)
+        return false;
+    for (const std::string& dossier : e.unitFolders) {
+        Folder& f = e.folders[dossier];
+        std::string error;
+        if (!f.store || !f.store->inTransaction() || f.store->flush(error))
+            continue;
+        const std::string path = dossier; // the rollback forgets the unit's folders
+        e.writeStatus = HFWriteStatus::Failed;
+        e.lastError = "Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
+            + ". Toutes les modifications de l'opération en cours sont annulées.";
+        rollbackUnit();
+        e.unitFailed = true;
+        showWriteError(path, e.lastError, error);
+        return false;
+    }
+    return true;
+}
+
 bool HTransactionAnnule()
 {
     Engine& e = engine();
@@ -477,6 +511,23 @@ bool HDossierInchangeHormisEcritures(const MarqueDossierHF& marque)
 int hfTransactionProfondeur()
 {
     return engine().unitDepth;
+}
+
+EchecEcritureHF hfDernierEchec()
+{
+    const Engine& e = engine();
+    return e.lastFailure ? *e.lastFailure : EchecEcritureHF{e.folder, {}, {}, false};
+}
+
+EchecsEcritureHF::EchecsEcritureHF()
+{
+    engine().silenced.push_back(&premier_);
+}
+
+EchecsEcritureHF::~EchecsEcritureHF()
+{
+    std::vector<std::optional<EchecEcritureHF>*>& s = engine().silenced;
+    s.erase(std::find(s.begin(), s.end(), &premier_));
 }
 
 TransactionHF::TransactionHF()

@@ -41,6 +41,16 @@ std::string integrity(const std::filesystem::path& folder)
     return result;
 }
 
+// The error messages the engine showed.
+std::vector<std::string> erreursMontrees(const GatewayRecorder& gateway)
+{
+    std::vector<std::string> erreurs;
+    for (const std::string& l : gateway.log())
+        if (l.rfind("ERREUR,", 0) == 0)
+            erreurs.push_back(l);
+    return erreurs;
+}
+
 void addAgreement(const std::string& code)
 {
     CCN.clear();
@@ -170,6 +180,32 @@ TEST_F(HFTransactionTest, AWriteFailureRollsBackTheUnitAndRefusesItsLaterWrites)
     EXPECT_EQ(countSeenElsewhere(dir.path(), "BLOCAGES"), 2);
 }
 
+// A unit's writes put into the files before its end leave the other
+// stations reading what was committed, under both journals (a local folder:
+// WAL; a shared one: rollback journal, where nothing is put before the end).
+TEST_F(HFTransactionTest, WritingAUnitBeforeItsEndKeepsTheOtherStationsReading)
+{
+    TempDir partage;
+    hfSetSharedFolder(partage.path().string());
+    for (const std::filesystem::path& dossier : {dir.path(), partage.path()}) {
+        SCOPED_TRACE(dossier.string());
+        HSubstRep("D:\\DEDEVE", dossier.string());
+        addAgreement("AVANT");
+        const int64_t avant = countSeenElsewhere(dossier, "CCN");
+        ASSERT_GT(avant, 0);
+        {
+            TransactionHF unite;
+            for (int i = 0; i < 2000; ++i)
+                addAgreement("U" + std::to_string(i));
+            EXPECT_TRUE(HTransactionEcrit());
+            EXPECT_EQ(countSeenElsewhere(dossier, "CCN"), avant);
+            EXPECT_TRUE(unite.valide());
+        }
+        EXPECT_EQ(countSeenElsewhere(dossier, "CCN"), avant + 2000);
+    }
+    HSubstRep("D:\\DEDEVE", dir.path().string());
+}
+
 TEST_F(HFTransactionTest, AScopeLeftWithoutValidatingRollsBack)
 {
     {
@@ -261,13 +297,94 @@ TEST(HFSansPlace, AFullDiskIsSaidOnceWhileNothingCanBeKept)
         }
         HFerme("");
     }
-    std::vector<std::string> erreurs;
-    for (const std::string& l : gateway.log())
-        if (l.rfind("ERREUR,", 0) == 0)
-            erreurs.push_back(l);
+    const std::vector<std::string> erreurs = erreursMontrees(gateway);
     ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
     EXPECT_TRUE(erreurs[0].find(": le disque est plein") != std::string::npos
                 || erreurs[0].find(": le fichier de données ne peut plus grandir") != std::string::npos)
+        << erreurs[0];
+}
+
+// While an EchecsEcritureHF lives, the failures of writes and commits are
+// kept for its holder and not shown: the first one, with its folder and its
+// cause; once the object is gone, the engine says them again, but the full
+// disk the holder was told of.
+TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
+{
+    DossierTemporaireLimite limite(4 << 20);
+    GatewayRecorder gateway;
+    const auto erreurs = [&gateway] { return erreursMontrees(gateway).size(); };
+    {
+        DataFolder dossier;
+        addAgreement("AVANT");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        ASSERT_TRUE(hfCheckpoint());
+        limite.remplit();
+        {
+            EchecsEcritureHF externe;
+            EchecsEcritureHF echecs;
+            // A unit (its writes held in memory fail at its commit), then a
+            // write alone.
+            ASSERT_TRUE(HTransactionDebut());
+            for (int i = 0; i < 200; ++i)
+                addAgreement("U" + std::to_string(i));
+            EXPECT_FALSE(HTransactionFin());
+            addAgreement("SEULE");
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+            const EchecEcritureHF* e = echecs.premier();
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->dossier, hfDataFolder());
+            EXPECT_TRUE(e->sansPlace);
+            EXPECT_TRUE(e->cause == "le disque est plein" || e->cause == "le fichier de données ne peut plus grandir")
+                << e->cause;
+            EXPECT_NE(e->message.find(e->dossier + " : " + e->cause), std::string::npos) << e->message;
+            ASSERT_NE(externe.premier(), nullptr);
+            EXPECT_EQ(externe.premier()->message, e->message);
+            // The last failure is the single write's.
+            EXPECT_NE(hfDernierEchec().message.find("Impossible d'ajouter l'enregistrement dans la table"), std::string::npos)
+                << hfDernierEchec().message;
+        }
+        EXPECT_EQ(erreurs(), 0u) << ::testing::PrintToString(gateway.log());
+        // The full disk counts as said by the holder; another failure is
+        // said by the engine again.
+        addAgreement("APRES");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+        EXPECT_EQ(erreurs(), 0u);
+        HAjoute("INCONNUE");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+        HFerme("");
+    }
+    EXPECT_EQ(erreurs(), 1u);
+}
+
+// A write the system refuses because the file may grow no more (EFBIG) is a
+// want of room, whether the commit or a flush of the unit meets it: said
+// once, as the full disk, and named so.
+TEST(HFSansPlace, AFileThatMayGrowNoMoreIsAWantOfRoom)
+{
+    GatewayRecorder gateway;
+    {
+        DataFolder dossier;
+        addAgreement("AVANT");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        ASSERT_TRUE(hfCheckpoint()); // the log empty: the unit's writes must grow it
+        const LimiteTailleFichiers limite(8192);
+        for (const bool vide : {false, true}) {
+            ASSERT_TRUE(HTransactionDebut());
+            for (int i = 0; i < 200; ++i)
+                addAgreement(std::string(vide ? "V" : "U") + std::to_string(i));
+            if (vide) {
+                EchecsEcritureHF echecs;
+                EXPECT_FALSE(HTransactionEcrit());
+                ASSERT_NE(echecs.premier(), nullptr);
+                EXPECT_EQ(echecs.premier()->cause, "le fichier de données ne peut plus grandir");
+            }
+            EXPECT_FALSE(HTransactionFin());
+        }
+        HFerme("");
+    }
+    const std::vector<std::string> erreurs = erreursMontrees(gateway);
+    ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
+    EXPECT_NE(erreurs[0].find(" : le fichier de données ne peut plus grandir. Elles sont annulées."), std::string::npos)
         << erreurs[0];
 }
 
