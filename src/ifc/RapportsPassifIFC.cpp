@@ -442,10 +442,8 @@ int32_t ecritGrapheDeparts(std::span<const EntreeIFC> entrees, const std::string
 // "0.00 %"), not left empty.
 std::string parametreFinancement(int k, const std::string& texte)
 {
-    if (k == 1) {
-        const std::string montant = FormatMontant(true, ChaineEnReel(texte));
-        return montant.empty() ? "0 " + LibelleMonnaie(false) : montant;
-    }
+    if (k == 1)
+        return FormatMontantPhrase(true, ChaineEnReel(texte));
     const std::string taux = FormatPourcentage(texte, true, 2);
     return taux.empty() ? ReelEnChaine(1, 2, 0.0) + " %" : taux;
 }
