@@ -279,9 +279,11 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
              "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
 
-    // The print of a copy that never fills.
+    // The print of a copy that never fills; another copy for the work folder.
     const fs::path copie = dir.path() / "copie";
     fs::copy(racine, copie, fs::copy_options::recursive);
+    const fs::path racineTravail = dir.path() / "travail";
+    fs::copy(racine, racineTravail, fs::copy_options::recursive);
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string sauve = "preview pdf " + pdf.string() + "\npreview close\n";
     r = joue(copie, "reference", scriptImpression(sauve));
@@ -291,8 +293,8 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     ASSERT_NE(reference.out.find("NOUVEAU Paul"), std::string::npos);
     fs::remove(pdf);
     // The next print, with room: no message, the whole study.
-    const auto suivanteEntiere = [&] {
-        const Sortie s = joue(racine, "suivante", scriptImpression(sauve));
+    const auto suivanteEntiere = [&](const fs::path& racineImprimee) {
+        const Sortie s = joue(racineImprimee, "suivante", scriptImpression(sauve));
         ASSERT_EQ(s.status, 0) << s.err;
         EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "suivante.log"))).empty());
         const Sortie texte = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
@@ -302,13 +304,13 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     };
     const std::string suite = " : le disque est plein. Rien n'a été imprimé et les données n'ont pas été modifiées. "
                               "Libérez de la place sur ce disque, puis relancez l'impression.";
-    const fs::path donnees = racine / "DONNEES";
 
     {
         // The work folders of the runs (each its own under PROG/TEMP) on a
         // small file system: the charts of the print find no room, from the
         // first one or later.
-        const fs::path temp = racine / "PROG" / "TEMP";
+        const fs::path temp = racineTravail / "PROG" / "TEMP";
+        const fs::path base = racineTravail / "DONNEES" / "tables.db";
         fs::remove_all(temp);
         DossierLimite limite(16 << 20, temp);
         const std::string debut = "L'impression est arrêtée : impossible d'enregistrer les graphiques de l'impression "
@@ -316,10 +318,10 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
             + temp.string() + "/";
         for (const unsigned long long reste : {0ULL, 16ULL << 10}) {
             SCOPED_TRACE(reste);
-            const std::string avant = contenuBase(donnees / "tables.db");
+            const std::string avant = contenuBase(base);
             ASSERT_FALSE(avant.empty());
             limite.remplit(reste);
-            r = joue(racine, "arret", scriptImpression("box 1\nexpect message " + debut + "\n"));
+            r = joue(racineTravail, "arret", scriptImpression("box 1\nexpect message " + debut + "\n"));
             limite.libere();
             ASSERT_EQ(r.status, 0) << r.err;
             const std::vector<std::string> messages = messagesImpression(lignes(readBytes(dir.path() / "arret.log")));
@@ -333,12 +335,13 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
             EXPECT_EQ(message.substr(dossier, fin - dossier).find_first_not_of("0123456789"), std::string::npos) << message;
             EXPECT_EQ(message.substr(fin + 3), suite) << message;
             EXPECT_FALSE(fs::exists(pdf));
-            EXPECT_TRUE(contenuBase(donnees / "tables.db") == avant);
+            EXPECT_TRUE(contenuBase(base) == avant);
         }
-        suivanteEntiere();
+        suivanteEntiere(racineTravail);
     }
 
     // The data folder on a small file system of its own.
+    const fs::path donnees = racine / "DONNEES";
     const fs::path ailleurs = dir.path() / "donnees";
     fs::rename(donnees, ailleurs);
     DossierLimite limite(64 << 20, donnees);
@@ -367,7 +370,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
         EXPECT_TRUE(contenuBase(donnees / "tables.db") == avant);
     }
     EXPECT_GE(arretees, 1);
-    suivanteEntiere();
+    suivanteEntiere(racine);
 }
 
 } // namespace
