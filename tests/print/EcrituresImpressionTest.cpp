@@ -198,10 +198,9 @@ TEST_F(EcrituresImpressionTest, APreparationWhoseChartFindsNoRoomIsSaidOnceAndUn
             const std::string cause = limite.toutLeDossier() ? "le disque est plein" : "le fichier dépasse la taille permise";
             EXPECT_EQ(messages, std::vector<std::string>{"Erreur|L'impression est arrêtée : impossible d'enregistrer les "
                                                          "graphiques de l'impression dans le dossier de travail « "
-                                                         + dossierTravail.string() + " » : " + cause
-                                                         + ". Rien n'a été imprimé et les données n'ont pas été "
-                                                           "modifiées. Libérez de la place sur ce disque, puis "
-                                                           "relancez l'impression."});
+                                                         + dossierTravail.string() + " » : " + cause + ". Rien n'a été imprimé et les données n'ont pas été "
+                                                                                                       "modifiées. Libérez de la place sur ce disque, puis "
+                                                                                                       "relancez l'impression."});
             EXPECT_EQ(hfTransactionProfondeur(), 0);
             EXPECT_EQ(conventions(limite.path()), avant);
         }

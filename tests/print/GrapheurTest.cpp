@@ -185,7 +185,8 @@ protected:
     void grapheur(const std::string& fin)
     {
         const fs::path script = dir.path() / "grapheur.sh";
-        std::ofstream(script, std::ios::trunc) << "#!/bin/sh\ntouch '" << lance().string() << "'\n" << fin << "\n";
+        std::ofstream(script, std::ios::trunc) << "#!/bin/sh\ntouch '" << lance().string() << "'\n"
+                                               << fin << "\n";
         fs::permissions(script, fs::perms::owner_all);
         setGrapherProgram(script.string());
     }

@@ -512,10 +512,9 @@ TEST_F(ImpressionsEtudeTest, AFullDataOrWorkFolderStopsThePrintAndChangesNothing
         EXPECT_FALSE(fs::exists(pdf));
         EXPECT_EQ(messages, std::vector<std::string>{"Erreur|L'impression est arrêtée : impossible d'enregistrer les "
                                                      "graphiques de l'impression dans le dossier de travail « "
-                                                     + graphes.path().string()
-                                                     + " » : le disque est plein. Rien n'a été imprimé et les données "
-                                                       "n'ont pas été modifiées. Libérez de la place sur ce disque, "
-                                                       "puis relancez l'impression."});
+                                                     + graphes.path().string() + " » : le disque est plein. Rien n'a été imprimé et les données "
+                                                                                 "n'ont pas été modifiées. Libérez de la place sur ce disque, "
+                                                                                 "puis relancez l'impression."});
         EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase, {"OPTIMP"}) == avant);
 
         messages.clear();
