@@ -22,6 +22,8 @@ void EcrituresImpression::ouvre()
 
 bool EcrituresImpression::ecrites()
 {
+    if (graphes_.premier())
+        return false;
     if (ouverte_)
         HTransactionEcrit();
     return !echec_ && !(silence_ && silence_->premier());
@@ -30,8 +32,15 @@ bool EcrituresImpression::ecrites()
 bool EcrituresImpression::valide()
 {
     if (!ouverte_)
-        return !echec_;
+        return !echec_ && !graphes_.premier();
     ouverte_ = false;
+    if (graphes_.premier()) {
+        HTransactionAnnule();
+        if (silence_->premier())
+            echec_ = *silence_->premier();
+        silence_.reset();
+        return false;
+    }
     const bool enregistrees = HTransactionFin();
     if (const EchecEcritureHF* premier = silence_->premier())
         echec_ = *premier;
@@ -67,18 +76,37 @@ ProcRemplissage EcrituresImpression::remplissage(ProcRemplissage remplit)
 
 std::string EcrituresImpression::message() const
 {
+    // The first of the two that failed.
+    if (graphes_.premier() && !donneesAvantGraphes_)
+        return MessageArretGraphes(*graphes_.premier());
     return MessageArretDonnees(echec_ ? *echec_ : EchecEcritureHF{hfDataFolder(), {}, {}, false},
                                "les calculs de l'impression");
 }
 
-std::string MessageArretDonnees(const EchecEcritureHF& echec, const std::string& quoi)
+namespace {
+
+// "L'impression est arrêtée : impossible d'enregistrer <quoi> dans <ou>[ :
+// <cause>]. ..."
+std::string messageArret(const std::string& quoi, const std::string& ou, const std::string& cause, bool sansPlace)
 {
-    std::string message
-        = "L'impression est arrêtée : impossible d'enregistrer " + quoi + " dans le dossier de données « " + echec.dossier + " »";
-    if (!echec.cause.empty())
-        message += " : " + echec.cause;
+    std::string message = "L'impression est arrêtée : impossible d'enregistrer " + quoi + " dans " + ou;
+    if (!cause.empty())
+        message += " : " + cause;
     message += ". Rien n'a été imprimé et les données n'ont pas été modifiées.";
-    if (echec.sansPlace)
+    if (sansPlace)
         message += " Libérez de la place sur ce disque, puis relancez l'impression.";
     return message;
+}
+
+} // namespace
+
+std::string MessageArretDonnees(const EchecEcritureHF& echec, const std::string& quoi)
+{
+    return messageArret(quoi, "le dossier de données « " + echec.dossier + " »", echec.cause, echec.sansPlace);
+}
+
+std::string MessageArretGraphes(const EchecGrapheur& echec)
+{
+    return messageArret("les graphiques de l'impression", "le dossier de travail « " + echec.dossier + " »", echec.cause,
+                        true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/Grapheur.h"
 #include "print/TFORM_imp.h"
 #include "services/tables/HF.h"
 
@@ -12,6 +13,10 @@
 // the pages are drawn, or not at all. While the unit is open the engine says
 // no write failure: the print stops at the end of its step and says it once
 // (MessageArretDonnees), prints nothing and leaves the data as they were.
+// Likewise for its charts, from the object's making to its end: the first
+// chart that cannot be written for want of room ends the charts of the print,
+// which stops as for its data (MessageArretGraphes); the message names the
+// first of the two that failed.
 class EcrituresImpression {
 public:
     EcrituresImpression();
@@ -21,10 +26,11 @@ public:
     EcrituresImpression& operator=(const EcrituresImpression&) = delete;
 
     // The print's writes so far put into the files, its unit kept open (a
-    // want of room shows then, before the preview): false when one failed
-    // (the unit is rolled back).
+    // want of room shows then, before the preview): false when one failed,
+    // or a chart (the unit is then rolled back by signale).
     bool ecrites();
-    // Ends the open unit: true when its writes landed; otherwise none did.
+    // Ends the open unit: true when its writes landed; otherwise none did
+    // (a chart that failed rolls it back).
     bool valide();
     // Rolls back the open unit and says why the print stops.
     void signale();
@@ -40,9 +46,15 @@ private:
     std::optional<EchecsEcritureHF> silence_;
     std::optional<EchecEcritureHF> echec_;
     bool ouverte_ = false;
+    bool donneesAvantGraphes_ = false; // a data write had failed when the first chart did
+    EchecsGrapheur graphes_{[this] { donneesAvantGraphes_ = echec_ || (silence_ && silence_->premier()); }};
 };
 
 // "L'impression est arrêtée : ...": what could not be written where and why,
 // that nothing was printed and, for want of room, what to do. `quoi` names
 // what was not written ("les calculs de l'impression").
 std::string MessageArretDonnees(const EchecEcritureHF& echec, const std::string& quoi);
+
+// The same for the print's charts, which could not be written in the work
+// folder for want of room.
+std::string MessageArretGraphes(const EchecGrapheur& echec);

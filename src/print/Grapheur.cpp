@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "platform/process/NativePath.h"
+#include "platform/process/TexteErreur.h"
 #include "platform/text/Encodage.h"
 #include "print/Tgraphe.h"
 #include "services/BoiteMessage.h"
@@ -10,11 +11,15 @@
 #include "services/Fichiers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -71,62 +76,120 @@ bool estFin(const std::string& commande)
     return commande == "FIN" || commande == "TERMINE";
 }
 
-bool grapheurInterne(const std::string& commande, const std::string& contenu)
+// The holders of chart failures alive, the innermost last.
+std::vector<EchecsGrapheur*>& detenteurs()
+{
+    static std::vector<EchecsGrapheur*> liste;
+    return liste;
+}
+
+// The chart under way met a want of room: its remaining commands, up to the
+// next "INIT", are ignored.
+bool& grapheAbandonne()
+{
+    static bool abandonne = false;
+    return abandonne;
+}
+
+// What a command of the channel came to.
+enum class Issue {
+    Fait,
+    Echec, // the chart was not made (the reason shown or not)
+    SansPlace, // its folder had no room: the EchecGrapheur says which
+};
+
+Issue sansPlace(const fs::path& fichier, int erreur, EchecGrapheur& echec)
+{
+    echec = EchecGrapheur{fichier.parent_path().string(), texteErreurSysteme(erreur)};
+    return Issue::SansPlace;
+}
+
+// A failed write of `fichier`, errno as the failing call left it.
+Issue echecEcriture(const fs::path& fichier, EchecGrapheur& echec)
+{
+    const int erreur = errno;
+    return erreurManqueDePlace(erreur) ? sansPlace(fichier, erreur, echec) : Issue::Echec;
+}
+
+Issue grapheurInterne(const std::string& commande, const std::string& contenu, EchecGrapheur& echec)
 {
     auto& graphe = grapheEnCours();
     if (commande == "INIT") {
         graphe = std::make_unique<GrapheEnCours>();
         graphe->constructeur = std::make_unique<Tgraphe>();
         graphe->descripteur.push_back("INIT=!");
-        return true;
+        return Issue::Fait;
     }
     if (!graphe)
-        return false; // a line or an end without "INIT": nothing to add it to
+        return Issue::Echec; // a line or an end without "INIT": nothing to add it to
     if (estFin(commande)) {
         graphe->descripteur.push_back("FIN=!");
         // The picture takes the builder's own size: the height and width
         // given are replaced by the copy.
         graphe->image = graphe->constructeur->ConstruitGraphe(graphe->descripteur);
         if (graphe->image.vide())
-            return true; // the builder has shown why
+            return Issue::Fait; // the builder has shown why
         if (NomGraphe.empty())
-            return false;
-        return graphe->image.sauve(nativePath(NomGraphe + ".wmf"));
+            return Issue::Echec;
+        const fs::path fichier = nativePath(NomGraphe + ".wmf");
+        errno = 0;
+        return graphe->image.sauve(fichier) ? Issue::Fait : echecEcriture(fichier, echec);
     }
     if (contenu.find("NOMGRAPHE") != std::string::npos) {
         const size_t egal = contenu.find('=');
         NomGraphe = contenu.substr(egal == std::string::npos ? 0 : egal + 1);
     }
     graphe->descripteur.push_back(commande + "=" + contenu);
-    return true;
+    return Issue::Fait;
 }
 
-// False when the file could not be written or the grapher failed; a grapher
+// Writes `octets` to `fichier`, at its end or in place of its content; errno
+// tells why it failed.
+bool ecritCommandes(const fs::path& fichier, const std::string& octets, bool ajout)
+{
+    const int fd = ::open(fichier.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (ajout ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0)
+        return false;
+    for (size_t ecrits = 0; ecrits < octets.size();) {
+        const ssize_t n = ::write(fd, octets.data() + ecrits, octets.size() - ecrits);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int erreur = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            errno = erreur;
+            return false;
+        }
+        ecrits += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+// Echec when the file could not be written or the grapher failed; a grapher
 // that cannot be started has been reported already.
-bool grapheurExterne(const std::string& commande, const std::string& contenu)
+Issue grapheurExterne(const std::string& commande, const std::string& contenu, EchecGrapheur& echec)
 {
     const fs::path fichier = nativePath(FichierCommandesGrapheur());
-    if (commande == "INIT") {
-        std::ofstream sortie(fichier, std::ios::binary | std::ios::trunc);
-        return static_cast<bool>(sortie);
-    }
+    if (commande == "INIT")
+        return ecritCommandes(fichier, {}, false) ? Issue::Fait : echecEcriture(fichier, echec);
     if (estFin(commande)) {
         int code = 0;
         switch (LanceEtAttendAuPlus(grapherProgram(), {"--grapher", fichier.string()}, delaiGrapheur(), &code)) {
-        case FinAttente::NonLance: MessageInformation(kEchecLancement); return true;
+        case FinAttente::NonLance: MessageInformation(kEchecLancement); return Issue::Fait;
         case FinAttente::DelaiDepasse:
             MessageInformation("Le grapheur n'a pas répondu en " + duree(delaiGrapheur())
                                + " : il a été arrêté et le graphique n'a pas été produit.");
-            return true;
+            return Issue::Fait;
         case FinAttente::Interrompu:
         case FinAttente::Termine: break;
         }
-        return code == 0;
+        if (const int erreur = ErreurGrapheurSansPlace(code))
+            return sansPlace(fichier, erreur, echec);
+        return code == 0 ? Issue::Fait : Issue::Echec;
     }
-    std::ofstream sortie(fichier, std::ios::binary | std::ios::app);
-    sortie << Utf8VersCp1252(LigneCommandeGrapheur(commande, contenu)) << "\r\n";
-    sortie.flush();
-    return static_cast<bool>(sortie);
+    return ecritCommandes(fichier, Utf8VersCp1252(LigneCommandeGrapheur(commande, contenu)) + "\r\n", true)
+        ? Issue::Fait
+        : echecEcriture(fichier, echec);
 }
 
 } // namespace
@@ -149,14 +212,87 @@ std::string LigneCommandeGrapheur(const std::string& commande, const std::string
 
 void Grapheur(const std::string& commande, const std::string& contenu, bool enInterne, int32_t, int32_t)
 {
-    bool fait = false;
+    // A print that met a want of room draws no more charts; a chart that met
+    // one is left out to its end.
+    if (EchecsGrapheur::arrete())
+        return;
+    if (commande == "INIT")
+        grapheAbandonne() = false;
+    else if (grapheAbandonne())
+        return;
+    EchecGrapheur echec;
+    Issue issue = Issue::Echec;
     try {
-        fait = enInterne ? grapheurInterne(commande, contenu) : grapheurExterne(commande, contenu);
+        issue = enInterne ? grapheurInterne(commande, contenu, echec) : grapheurExterne(commande, contenu, echec);
     } catch (...) {
-        fait = false;
+        issue = Issue::Echec;
     }
-    if (!fait)
+    if (issue == Issue::SansPlace) {
+        grapheAbandonne() = true;
+        if (!EchecsGrapheur::note(echec))
+            BoiteMessage("Erreur", MessageGrapheSansPlace(echec), BoutonsOk);
+    } else if (issue == Issue::Echec) {
         MessageInformation(kEchecExecution);
+    }
+}
+
+EchecsGrapheur::EchecsGrapheur(std::function<void()> auPremier)
+    : auPremier_(std::move(auPremier))
+{
+    detenteurs().push_back(this);
+}
+
+EchecsGrapheur::~EchecsGrapheur()
+{
+    auto& liste = detenteurs();
+    liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+}
+
+bool EchecsGrapheur::note(const EchecGrapheur& echec)
+{
+    // Copied first: a holder's callback may end another holder.
+    const std::vector<EchecsGrapheur*> liste = detenteurs();
+    for (EchecsGrapheur* d : liste)
+        if (!d->premier_) {
+            d->premier_ = echec;
+            if (d->auPremier_)
+                d->auPremier_();
+        }
+    return !liste.empty();
+}
+
+bool EchecsGrapheur::arrete()
+{
+    const auto& liste = detenteurs();
+    return std::any_of(liste.begin(), liste.end(), [](const EchecsGrapheur* d) { return d->premier_.has_value(); });
+}
+
+std::string MessageGrapheSansPlace(const EchecGrapheur& echec)
+{
+    return "Le graphique n'a pas pu être enregistré dans le dossier de travail « " + echec.dossier + " » : " + echec.cause
+        + ". Libérez de la place sur ce disque, puis recommencez.";
+}
+
+// The grapher's statuses for want of room: 3 the disk is full, 4 the quota is
+// reached, 5 the file may grow no more.
+int StatutGrapheurSansPlace(int erreurSysteme)
+{
+    switch (erreurSysteme) {
+    case ENOSPC: return 3;
+    case EDQUOT: return 4;
+    case EFBIG: return 5;
+    default: return 0;
+    }
+}
+
+int ErreurGrapheurSansPlace(int statut)
+{
+    switch (statut) {
+    case 3: return ENOSPC;
+    case 4: return EDQUOT;
+    case 5: return EFBIG;
+    default: return 0;
+    }
 }
 
 void setGrapherProgram(const std::string& programme)
@@ -261,9 +397,12 @@ int ExecuteGrapheurExterne(const std::string& fichier, std::string& erreur)
         return 1;
     }
     const fs::path cible = chemin.parent_path() / (base + "." + extension);
+    errno = 0;
     if (!image.sauve(cible)) {
-        erreur = "Ecriture impossible du graphique : " + cible.string();
-        return 1;
+        const int systeme = errno;
+        erreur = "Ecriture impossible du graphique : " + cible.string() + (systeme ? " : " + texteErreurSysteme(systeme) : "");
+        const int statut = StatutGrapheurSansPlace(systeme);
+        return statut ? statut : 1;
     }
     return 0;
 }

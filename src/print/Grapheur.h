@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,11 @@
 // to "fichier1.txt" in the work folder and, at "FIN", runs the grapher
 // program on that file and waits for it. The channel never fails to its
 // caller: a grapher that cannot be started, or any failure inside, ends in an
-// information box.
+// information box. A chart that cannot be written for want of room (the
+// command file, or the chart file in either mode) ends in one error box
+// naming the folder (MessageGrapheSansPlace), and the rest of that chart is
+// ignored up to the next "INIT"; while an EchecsGrapheur lives, the failure is
+// kept there instead of shown.
 void Grapheur(const std::string& commande, const std::string& contenu, bool enInterne, int32_t hauteur,
               int32_t largeur);
 
@@ -27,6 +33,51 @@ extern std::string NomGraphe;
 // being collected); empty before the first. For tests, which cannot read the
 // descriptor back from the metafile.
 std::vector<std::string> DescripteurDernierGraphe();
+
+// A chart that could not be written for want of room.
+struct EchecGrapheur {
+    std::string dossier; // the folder of the chart's files (native path)
+    std::string cause; // "le disque est plein", "le quota de disque est atteint", ...
+};
+
+// While an object of this class lives (a print), the graph channel shows
+// nothing for a chart that cannot be written for want of room: the first such
+// failure is kept here, for the holder to say once in its own words, and
+// every later command of the channel is ignored (nothing written, no grapher
+// started) until the object ends. Other failures are shown as usual. Objects
+// nest; each keeps the first failure of its own life.
+class EchecsGrapheur {
+public:
+    // `auPremier`, when given, runs once, as the first failure is kept.
+    explicit EchecsGrapheur(std::function<void()> auPremier = {});
+    ~EchecsGrapheur();
+    EchecsGrapheur(const EchecsGrapheur&) = delete;
+    EchecsGrapheur& operator=(const EchecsGrapheur&) = delete;
+    // The first failure since the object was made; null when none.
+    const EchecGrapheur* premier() const { return premier_ ? &*premier_ : nullptr; }
+
+private:
+    friend void Grapheur(const std::string&, const std::string&, bool, int32_t, int32_t);
+    // Kept by every holder alive that has none yet; false when none lives.
+    static bool note(const EchecGrapheur& echec);
+    // A holder alive has kept a failure.
+    static bool arrete();
+
+    std::optional<EchecGrapheur> premier_;
+    std::function<void()> auPremier_;
+};
+
+// The box of a chart not written for want of room outside a print: "Le
+// graphique n'a pas pu être enregistré dans le dossier de travail « ... » :
+// <cause>. ..."
+std::string MessageGrapheSansPlace(const EchecGrapheur& echec);
+
+// The exit status of the grapher (ExecuteGrapheurExterne) when the chart
+// could not be written for want of room, by the system's error (ENOSPC,
+// EDQUOT or EFBIG); 0 for any other error. And back: the system's error of
+// such a status, 0 for any other status.
+int StatutGrapheurSansPlace(int erreurSysteme);
+int ErreurGrapheurSansPlace(int statut);
 
 // The command file of the external mode, in the work folder.
 std::string FichierCommandesGrapheur();
@@ -49,7 +100,8 @@ void setGrapherTimeLimit(std::chrono::milliseconds delai);
 // builds the chart and writes it beside the command file (the work folder)
 // under the file name its descriptor gives (NOMGRAPHE "." EXTENSIONGRAPHE,
 // any folder part left out). Returns the process exit status: 0 when
-// the chart was written; otherwise 1, after writing the reason to `erreur`.
+// the chart was written; StatutGrapheurSansPlace when it could not be for
+// want of room; otherwise 1. On failure the reason is in `erreur`.
 int ExecuteGrapheurExterne(const std::string& fichier, std::string& erreur);
 
 // The descriptor lines ("COMMAND=content") of a command file's text (its

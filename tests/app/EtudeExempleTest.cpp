@@ -248,15 +248,16 @@ std::vector<std::string> messagesImpression(const std::vector<std::string>& jour
 }
 
 // The example's company with a person added after its options, printed while
-// its data folder fills: the print stops with one message naming the data
-// folder, before any preview (so no PDF), and leaves the data as they were;
-// with room again the next print is the whole study, page for page as the
-// print of a folder that never filled, the added person's row included.
-TEST(EtudeExemple, APrintWhoseDataFolderFillsStopsAndTheNextOnePrintsWhole)
+// one of its root's folders fills: the work folder, where the print's charts
+// are written, then the data folder. The print stops with one message naming
+// that folder, before any preview (so no PDF), and leaves the data as they
+// were; with room again the next print is the whole study, page for page as
+// the print of a root that never filled, the added person's row included.
+TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
 {
     IFC_REQUIRE_TOOL("pdftotext");
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root)";
+        GTEST_SKIP() << "the folders need a small file system of their own (mounted as root)";
     TempDir dir;
     for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
         fs::copy_file(kExemples / f, dir.path() / f);
@@ -278,9 +279,11 @@ TEST(EtudeExemple, APrintWhoseDataFolderFillsStopsAndTheNextOnePrintsWhole)
              "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
 
-    // The print of a copy that never fills.
+    // The print of a copy that never fills; another copy for the work folder.
     const fs::path copie = dir.path() / "copie";
     fs::copy(racine, copie, fs::copy_options::recursive);
+    const fs::path racineTravail = dir.path() / "travail";
+    fs::copy(racine, racineTravail, fs::copy_options::recursive);
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string sauve = "preview pdf " + pdf.string() + "\npreview close\n";
     r = joue(copie, "reference", scriptImpression(sauve));
@@ -289,6 +292,53 @@ TEST(EtudeExemple, APrintWhoseDataFolderFillsStopsAndTheNextOnePrintsWhole)
     ASSERT_EQ(reference.status, 0) << reference.err;
     ASSERT_NE(reference.out.find("NOUVEAU Paul"), std::string::npos);
     fs::remove(pdf);
+    // The next print, with room: no message, the whole study.
+    const auto suivanteEntiere = [&](const fs::path& racineImprimee) {
+        const Sortie s = joue(racineImprimee, "suivante", scriptImpression(sauve));
+        ASSERT_EQ(s.status, 0) << s.err;
+        EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "suivante.log"))).empty());
+        const Sortie texte = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+        ASSERT_EQ(texte.status, 0) << texte.err;
+        EXPECT_TRUE(texte.out == reference.out);
+        fs::remove(pdf);
+    };
+    const std::string suite = " : le disque est plein. Rien n'a été imprimé et les données n'ont pas été modifiées. "
+                              "Libérez de la place sur ce disque, puis relancez l'impression.";
+
+    {
+        // The work folders of the runs (each its own under PROG/TEMP) on a
+        // small file system: the charts of the print find no room, from the
+        // first one or later.
+        const fs::path temp = racineTravail / "PROG" / "TEMP";
+        const fs::path base = racineTravail / "DONNEES" / "tables.db";
+        fs::remove_all(temp);
+        DossierLimite limite(16 << 20, temp);
+        const std::string debut = "L'impression est arrêtée : impossible d'enregistrer les graphiques de l'impression "
+                                  "dans le dossier de travail « "
+            + temp.string() + "/";
+        for (const unsigned long long reste : {0ULL, 16ULL << 10}) {
+            SCOPED_TRACE(reste);
+            const std::string avant = contenuBase(base);
+            ASSERT_FALSE(avant.empty());
+            limite.remplit(reste);
+            r = joue(racineTravail, "arret", scriptImpression("box 1\nexpect message " + debut + "\n"));
+            limite.libere();
+            ASSERT_EQ(r.status, 0) << r.err;
+            const std::vector<std::string> messages = messagesImpression(lignes(readBytes(dir.path() / "arret.log")));
+            ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+            // "BOITE,Erreur," then the message, whose folder is the run's own.
+            const std::string& message = messages[0];
+            ASSERT_EQ(message.rfind("BOITE,Erreur," + debut, 0), 0u) << message;
+            const size_t dossier = 13 + debut.size();
+            const size_t fin = message.find(" »", dossier);
+            ASSERT_NE(fin, std::string::npos) << message;
+            EXPECT_EQ(message.substr(dossier, fin - dossier).find_first_not_of("0123456789"), std::string::npos) << message;
+            EXPECT_EQ(message.substr(fin + 3), suite) << message;
+            EXPECT_FALSE(fs::exists(pdf));
+            EXPECT_TRUE(contenuBase(base) == avant);
+        }
+        suivanteEntiere(racineTravail);
+    }
 
     // The data folder on a small file system of its own.
     const fs::path donnees = racine / "DONNEES";
@@ -299,8 +349,7 @@ TEST(EtudeExemple, APrintWhoseDataFolderFillsStopsAndTheNextOnePrintsWhole)
         fs::copy(f.path(), donnees / f.path().filename());
     const std::string arret = "L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression dans "
                               "le dossier de données « "
-        + donnees.string() + " » : le disque est plein. Rien n'a été imprimé et les données n'ont pas été "
-                             "modifiées. Libérez de la place sur ce disque, puis relancez l'impression.";
+        + donnees.string() + " »" + suite;
     int arretees = 0;
     for (const unsigned long long reste : {48ULL << 10, 64ULL << 10, 96ULL << 10, 128ULL << 10, 192ULL << 10}) {
         SCOPED_TRACE(reste);
@@ -321,13 +370,7 @@ TEST(EtudeExemple, APrintWhoseDataFolderFillsStopsAndTheNextOnePrintsWhole)
         EXPECT_TRUE(contenuBase(donnees / "tables.db") == avant);
     }
     EXPECT_GE(arretees, 1);
-
-    r = joue(racine, "suivante", scriptImpression(sauve));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "suivante.log"))).empty());
-    const Sortie suivante = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
-    ASSERT_EQ(suivante.status, 0) << suivante.err;
-    EXPECT_TRUE(suivante.out == reference.out);
+    suivanteEntiere(racine);
 }
 
 } // namespace

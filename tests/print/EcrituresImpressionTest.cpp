@@ -4,6 +4,7 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/ClassesImpression.h"
 #include "print/EcrituresImpression.h"
+#include "print/Grapheur.h"
 #include "print/TFORM_imp.h"
 #include "services/BoiteMessage.h"
 #include "services/ContexteDossier.h"
@@ -153,6 +154,60 @@ TEST_F(EcrituresImpressionTest, APreparationThatFillsTheDataFolderIsSaidOnceAndU
         ecritures.signale();
     }
     verifieArret("les calculs de l'impression");
+}
+
+// A chart of the preparation that finds no room in the work folder (on the
+// data folder's disk here) stops the print as a data write would: one
+// message, no more charts, the unit undone. The message names what failed
+// first: the work folder when the charts did, the data folder when a data
+// write had failed before.
+TEST_F(EcrituresImpressionTest, APreparationWhoseChartFindsNoRoomIsSaidOnceAndUndone)
+{
+    const std::string travail = RepertoireTravail;
+    const std::filesystem::path dossierTravail = limite.path() / "travail";
+    std::filesystem::create_directories(dossierTravail);
+    RepertoireTravail = dossierTravail.string() + "/";
+    setGrapherProgram("/bin/true");
+    const auto graphe = [] {
+        Grapheur("INIT", "!", false, 90, 120);
+        Grapheur("#PARAMETRES", "TYPEGRAPHE=2", false, 90, 120);
+        Grapheur("#VALEURS", "#1 10", false, 90, 120);
+        Grapheur("FIN", "!", false, 90, 120);
+    };
+    for (const bool donneesDabord : {false, true}) {
+        SCOPED_TRACE(donneesDabord);
+        messages.clear();
+        {
+            EcrituresImpression ecritures;
+            // Kept in the unit's cache: the file has not seen them yet.
+            ajouteConventions("AVANT", 5);
+            limite.remplit();
+            if (donneesDabord) {
+                ajouteConventions("PREP", 4000);
+                EXPECT_FALSE(ecritures.ecrites());
+            }
+            graphe();
+            graphe();
+            EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+            ASSERT_FALSE(ecritures.ecrites());
+            ecritures.signale();
+        }
+        if (donneesDabord) {
+            verifieArret("les calculs de l'impression");
+        } else {
+            const std::string cause = limite.toutLeDossier() ? "le disque est plein" : "le fichier dépasse la taille permise";
+            EXPECT_EQ(messages, std::vector<std::string>{"Erreur|L'impression est arrêtée : impossible d'enregistrer les "
+                                                         "graphiques de l'impression dans le dossier de travail « "
+                                                         + dossierTravail.string() + " » : " + cause + ". Rien n'a été imprimé et les données n'ont pas été "
+                                                                                                       "modifiées. Libérez de la place sur ce disque, puis "
+                                                                                                       "relancez l'impression."});
+            EXPECT_EQ(hfTransactionProfondeur(), 0);
+            EXPECT_EQ(conventions(limite.path()), avant);
+        }
+        limite.libere();
+    }
+    setGrapherProgram({});
+    RepertoireTravail = travail;
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "GrapheurTestSupport.h"
 #include "platform/chart/Metafile.h"
 #include "platform/process/ChildProcess.h"
+#include "platform/process/TexteErreur.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +170,144 @@ TEST_F(GrapheurTest, GrapherFailureIsReported)
     Grapheur("#VALEURS", "#1 3", false, 90, 120); // no chart type: the grapher fails
     Grapheur("FIN", "!", false, 90, 120);
     EXPECT_EQ(messages, std::vector<std::string>{"Problème sur exécution du grapheur !"});
+}
+
+// A work folder whose disk fills, and a grapher that notes it was started.
+class GrapheurSansPlaceTest : public GrapheurTest {
+protected:
+    void SetUp() override
+    {
+        GrapheurTest::SetUp();
+        RepertoireTravail = limite.path().string() + "/";
+        grapheur("exit 0");
+    }
+    // The grapher: a script that leaves `lance` behind, then runs `fin`.
+    void grapheur(const std::string& fin)
+    {
+        const fs::path script = dir.path() / "grapheur.sh";
+        std::ofstream(script, std::ios::trunc) << "#!/bin/sh\ntouch '" << lance().string() << "'\n"
+                                               << fin << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        setGrapherProgram(script.string());
+    }
+    fs::path lance() const { return dir.path() / "lance"; }
+    fs::path commandes() const { return limite.path() / "fichier1.txt"; }
+    // The chart of the external mode: its file filled before its lines.
+    void grapheExterne(bool remplit = false)
+    {
+        Grapheur("INIT", "!", false, 90, 120);
+        if (remplit)
+            limite.remplit();
+        for (int i = 1; i <= 5; ++i)
+            Grapheur("#VALEURS", "#1 " + std::to_string(i), false, 90, 120);
+        Grapheur("FIN", "!", false, 90, 120);
+    }
+    // The text a full folder gives here.
+    std::string plein() const { return texteErreurSysteme(limite.toutLeDossier() ? ENOSPC : EFBIG); }
+    std::string dossier() const { return limite.path().string(); }
+
+    DossierLimite limite{1 << 20};
+};
+
+// A chart that its folder has no room for is told once, in an error box
+// naming the folder and the full disk, whichever file could not be written:
+// the command file, the chart of the in-process mode, or the chart the
+// grapher writes. The rest of that chart is left out (the grapher is not
+// started), and the next chart, with room again, is made.
+TEST_F(GrapheurSansPlaceTest, AChartWithoutRoomIsToldOnceNamingItsFolder)
+{
+    EXPECT_EQ(MessageGrapheSansPlace({"/r/PROG/TEMP/1", "le disque est plein"}),
+              "Le graphique n'a pas pu être enregistré dans le dossier de travail « /r/PROG/TEMP/1 » : le disque est "
+              "plein. Libérez de la place sur ce disque, puis recommencez.");
+
+    grapheExterne(true);
+    EXPECT_EQ(messages, std::vector<std::string>{MessageGrapheSansPlace({dossier(), plein()})});
+    EXPECT_FALSE(fs::exists(lance()));
+    limite.libere();
+    messages.clear();
+    grapheExterne();
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_EQ(lignes(readBytes(commandes())).size(), 5u);
+    EXPECT_TRUE(fs::exists(lance()));
+
+    messages.clear();
+    Grapheur("INIT", "!", true, 90, 120);
+    Grapheur("#PARAMETRES", "NOMGRAPHE=" + dossier() + "/G", true, 90, 120);
+    Grapheur("#PARAMETRES", "TYPEGRAPHE=2", true, 90, 120);
+    Grapheur("#VALEURS", "#1 10", true, 90, 120);
+    limite.remplit();
+    Grapheur("FIN", "!", true, 90, 120);
+    EXPECT_EQ(messages, std::vector<std::string>{MessageGrapheSansPlace({dossier(), plein()})});
+    limite.libere();
+
+    // The grapher says why it wrote no chart by its status.
+    messages.clear();
+    grapheur("exit " + std::to_string(StatutGrapheurSansPlace(EDQUOT)));
+    grapheExterne();
+    EXPECT_EQ(messages, std::vector<std::string>{MessageGrapheSansPlace({dossier(), "le quota de disque est atteint"})});
+}
+
+// While a print holds the failures, the first chart without room is kept
+// for it, not shown, and the print's later charts are not drawn at all, room
+// or not: nothing written, no grapher started. Once the print is over,
+// charts are drawn again.
+TEST_F(GrapheurSansPlaceTest, APrintKeepsTheFirstChartWithoutRoomAndDrawsNoMore)
+{
+    int premiers = 0;
+    {
+        EchecsGrapheur impression([&premiers] { ++premiers; });
+        grapheExterne(true);
+        limite.libere();
+        grapheExterne();
+        Grapheur("INIT", "!", true, 90, 120);
+        Grapheur("#PARAMETRES", "NOMGRAPHE=" + dossier() + "/G", true, 90, 120);
+        Grapheur("FIN", "!", true, 90, 120);
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        EXPECT_EQ(premiers, 1);
+        ASSERT_NE(impression.premier(), nullptr);
+        EXPECT_EQ(impression.premier()->dossier, dossier());
+        EXPECT_EQ(impression.premier()->cause, plein());
+        EXPECT_EQ(readBytes(commandes()), "");
+        EXPECT_FALSE(fs::exists(lance()));
+        EXPECT_FALSE(fs::exists(limite.path() / "G.wmf"));
+    }
+    grapheExterne();
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_EQ(lignes(readBytes(commandes())).size(), 5u);
+    EXPECT_TRUE(fs::exists(lance()));
+
+    // A print that meets no want of room keeps nothing; other failures are
+    // shown as ever.
+    grapheur("exit 1");
+    EchecsGrapheur impression;
+    grapheExterne();
+    EXPECT_EQ(impression.premier(), nullptr);
+    EXPECT_EQ(messages, std::vector<std::string>{"Problème sur exécution du grapheur !"});
+}
+
+// The grapher that cannot write its chart for want of room exits with the
+// status that says so; the statuses and the system's errors map both ways,
+// and no other error or status maps.
+TEST(CommandesGrapheur, AGrapherWithoutRoomForItsChartSaysSoByItsStatus)
+{
+    for (const int erreur : {ENOSPC, EDQUOT, EFBIG}) {
+        SCOPED_TRACE(erreur);
+        const int statut = StatutGrapheurSansPlace(erreur);
+        EXPECT_GT(statut, 1);
+        EXPECT_EQ(ErreurGrapheurSansPlace(statut), erreur);
+    }
+    EXPECT_EQ(StatutGrapheurSansPlace(EACCES), 0);
+    for (const int statut : {0, 1, 2, -1})
+        EXPECT_EQ(ErreurGrapheurSansPlace(statut), 0) << statut;
+
+    DossierLimite limite(1 << 20);
+    const fs::path fichier = limite.path() / "fichier1.txt";
+    writeBytes(fichier, "'#PARAMETRES','NOMGRAPHE=G'\r\n'#PARAMETRES','TYPEGRAPHE=2'\r\n'#VALEURS','#1 3'\r\n");
+    limite.remplit();
+    const int erreur = limite.toutLeDossier() ? ENOSPC : EFBIG;
+    std::string message;
+    EXPECT_EQ(ExecuteGrapheurExterne(fichier.string(), message), StatutGrapheurSansPlace(erreur));
+    EXPECT_NE(message.find(texteErreurSysteme(erreur)), std::string::npos) << message;
 }
 
 } // namespace

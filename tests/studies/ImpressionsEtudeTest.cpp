@@ -390,11 +390,11 @@ std::string textePdf(const fs::path& pdf)
 }
 
 // A print of the study whose data folder fills, from its choices to its
-// fill, whatever room it had, stops with one French message naming that
-// folder: no preview, no PDF, the data as they were. The next print, with
-// room again, prints the whole study, as the print of a folder that never
-// filled.
-TEST_F(ImpressionsEtudeTest, AFullDataFolderStopsThePrintAndChangesNothing)
+// fill, whatever room it had, or whose work folder fills, stops with one
+// French message naming that folder: no preview, no PDF, the data as they
+// were. The next print, with room again, prints the whole study, as the
+// print of a folder that never filled.
+TEST_F(ImpressionsEtudeTest, AFullDataOrWorkFolderStopsThePrintAndChangesNothing)
 {
     IFC_REQUIRE_TOOL("pdftotext");
     ajouteBaseValorisation();
@@ -492,6 +492,38 @@ TEST_F(ImpressionsEtudeTest, AFullDataFolderStopsThePrintAndChangesNothing)
     LanceImpressions();
     EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
     EXPECT_TRUE(textePdf(pdf) == reference);
+
+    // The work folder, where the study's charts go (the workforce's pyramid
+    // first), on a full disk of its own: one message naming it, nothing
+    // printed or changed; then, with room, the whole study.
+    const std::string travail = RepertoireTravail;
+    {
+        DossierLimite graphes(16 << 20);
+        RepertoireTravail = graphes.path().string() + "/";
+        messages.clear();
+        fs::remove(pdf);
+        const std::string avant = contenuBase(limite.path() / HFFichierBase, {"OPTIMP"});
+        graphes.remplit();
+        const ScriptedRuntime& r = script(impression);
+        EXPECT_NO_THROW(LanceImpressions());
+        graphes.libere();
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        EXPECT_TRUE(erreursDepuisSaisie(r.log()).empty()) << ::testing::PrintToString(erreursDepuisSaisie(r.log()));
+        EXPECT_FALSE(fs::exists(pdf));
+        EXPECT_EQ(messages, std::vector<std::string>{"Erreur|L'impression est arrêtée : impossible d'enregistrer les "
+                                                     "graphiques de l'impression dans le dossier de travail « "
+                                                     + graphes.path().string() + " » : le disque est plein. Rien n'a été imprimé et les données "
+                                                                                 "n'ont pas été modifiées. Libérez de la place sur ce disque, "
+                                                                                 "puis relancez l'impression."});
+        EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase, {"OPTIMP"}) == avant);
+
+        messages.clear();
+        script(impression);
+        LanceImpressions();
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        EXPECT_TRUE(textePdf(pdf) == reference);
+    }
+    RepertoireTravail = travail;
     setMessageBoxResponder({});
     installeSortiesApercu(nullptr);
     FixeLanceursSorties({});

@@ -35,3 +35,8 @@ std::string texteErreurSysteme(const std::error_code& erreur)
         return texteErreurSysteme(erreur.value());
     return "erreur " + std::to_string(erreur.value());
 }
+
+bool erreurManqueDePlace(int code)
+{
+    return code == ENOSPC || code == EDQUOT || code == EFBIG;
+}
