@@ -286,6 +286,13 @@ private:
         return somme;
     }
     TranchesPlafond tranches(double montant) const { return Tranches(montant, plafond1_, plafond4_, plafond8_); }
+    // The employer amount of the line written since the statement held
+    // `avant` lines (0 when none was).
+    double patronalEcrit(int avant) const
+    {
+        return etat_.nombre() > avant ? etat_.ligne(etat_.nombre()).MontantPatronal.valeur() : 0.0;
+    }
+    void plafonneReduction(int ligneReduction, double unifieT1);
 
     const LibellesEtatSalarie& L;
     const TauxGenerauxEtat& g_;
@@ -327,8 +334,15 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
     general("03", L.veuvage, B, Veuvage);
     general("04", L.vieillesse, t.A, VieillesseTrancheA);
     general("05", L.vieillesse, B, VieillesseTotalite);
-    if (!dirigeant)
+    // The low-pay reduction, held to the contributions it covers once they
+    // are written (step 7).
+    int ligneReduction = 0;
+    if (!dirigeant) {
+        const int avant = etat_.nombre();
         etat_.ajouteMontants("06", L.reductionBasSalaire, -double(ReductionBasSalaire(B, societe_.effectif)), 0);
+        if (etat_.nombre() > avant)
+            ligneReduction = etat_.nombre();
+    }
     if (!dirigeant && B <= FamilleSeuilReduit)
         ligne("07", L.allocationsFamiliales, B, FamilleTauxReduit, 0);
     else
@@ -367,7 +381,9 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
     t = tranches(B);
     etat_.ajouteTitre("00", L.blanc);
     etat_.ajouteTitre("00", L.titreRetraite);
+    const int avantT1 = etat_.nombre();
     categorie("16", L.unifieT1, t.A, C.unifieT1);
+    const double unifieT1 = patronalEcrit(avantT1);
     if (categorieCourante == "1" || (categorieCourante == "2" && societe_.article36CommeCadres)) {
         categorie("17", L.unifieT2, t.B + t.C, C.unifieT2);
         if (B >= PlafondSecu)
@@ -380,6 +396,7 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
         ligne("43", L.cegT1, t.A, CegTranche1Patronal, CegTranche1Salarial);
         ligne("44", L.cegT2, t2, CegTranche2Patronal, CegTranche2Salarial);
     }
+    plafonneReduction(ligneReduction, unifieT1);
     if (categorieCourante == "1")
         general("19", L.apec, t.A + t.B, APEC);
 
@@ -528,6 +545,37 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
     }
     if (perco > 0)
         ligne("49", L.csgPERCO, AssietteCsgCrds * perco, tauxCsgCrds, 0);
+}
+
+// The lines of the contributions the low-pay reduction covers: health "02",
+// old age "04" and "05", family "07", the autonomy contribution "08",
+// accident "10", housing aid "11", unemployment "13" and "14", the tranche-1
+// CEG "43"; and the tranche-1 complementary retirement, the first line "16"
+// (the statement's other line "16" is above the ceiling).
+constexpr std::array<std::string_view, 10> CodesReduction = {"02", "04", "05", "07", "08",
+                                                             "10", "11", "13", "14", "43"};
+
+// The low-pay reduction of line `ligneReduction` (0: none) never exceeds the
+// employer amounts of the lines it covers, `unifieT1` the tranche-1
+// complementary one. Without some of their rates (a category with none) the
+// formula alone would take the employer total below what the company owes.
+void PasseEtat::plafonneReduction(int ligneReduction, double unifieT1)
+{
+    if (ligneReduction == 0)
+        return;
+    double couvertes = unifieT1;
+    for (int i = 1; i <= etat_.nombre(); ++i) {
+        const LigneEtat& l = etat_.ligne(i);
+        if (l.CodeOctets[0] != 2)
+            continue;
+        const std::string_view code(reinterpret_cast<const char*>(l.CodeOctets + 1), 2);
+        if (std::find(CodesReduction.begin(), CodesReduction.end(), code) != CodesReduction.end())
+            couvertes += l.MontantPatronal.valeur();
+    }
+    const double reduction = -etat_.ligne(ligneReduction).MontantPatronal.valeur();
+    const double plafonnee = ReductionPlafonnee(reduction, couvertes);
+    if (plafonnee != reduction)
+        etat_.corrigePatronal(ligneReduction, -plafonnee);
 }
 
 // The statement's outputs where the readers of the table take them; the

@@ -244,6 +244,15 @@ void EtatRemuneration::ajouteMontants(std::string_view code, const LibelleLigne&
     ajoute(code, libelle, 0, montantPatronal, montantSalarial, GenreLigneEtat::Montants);
 }
 
+void EtatRemuneration::corrigePatronal(int numero, double montant)
+{
+    if (numero < 1 || numero > nombre_)
+        return;
+    Reel48& patronal = lignes_[static_cast<size_t>(numero - 1)].MontantPatronal;
+    ::ajoute(lignes_[LigneTotaux - 1].MontantPatronal, montant - patronal.valeur());
+    patronal.fixe(montant);
+}
+
 void EtatRemuneration::copieDansTable() const
 {
     std::memcpy(&TableSalariesEtat[1], lignes_.data(), sizeof lignes_);

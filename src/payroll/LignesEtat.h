@@ -81,6 +81,9 @@ public:
     void ajouteTitre(std::string_view code, const LibelleLigne& libelle);
     void ajouteMontants(std::string_view code, const LibelleLigne& libelle, double montantPatronal,
                         double montantSalarial);
+    // The employer amount of line `numero` (1 to nombre()) becomes `montant`;
+    // the employer total moves by the difference.
+    void corrigePatronal(int numero, double montant);
 
     // The statement table (its 101 lines and NbSalariesEtat) becomes this
     // statement, for the readers of the table.

@@ -56,6 +56,13 @@ float ReductionBasSalaire(double Salaire, int effectif)
     return static_cast<float>(std::nearbyint(Salaire * static_cast<double>(c) * 100) / 100.0);
 }
 
+double ReductionPlafonnee(double reduction, double couvertes)
+{
+    // A millionth of a cent short of a cent (the amounts are binary) counts as that cent.
+    const double plafond = std::max(0.0, std::floor(couvertes * 100 + 1e-6) / 100);
+    return reduction > plafond ? plafond : reduction;
+}
+
 double PlafondAnnuel(std::string_view Annee)
 {
     return std::string(Annee.substr(0, 4)) <= "2007" ? MontantAnnuelJusque2007 : MontantAnnuelDepuis2008;

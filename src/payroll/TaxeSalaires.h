@@ -20,6 +20,9 @@ double CalculeTaxeSalaires(double Salaire, float proportion);
 float ReductionBasSalaire(double Salaire);
 // The same for a company of `effectif` employees.
 float ReductionBasSalaire(double Salaire, int effectif);
+// A reduction held to the employer contributions it covers, `couvertes`:
+// never more than them, to the cent below; otherwise `reduction` as it is.
+double ReductionPlafonnee(double reduction, double couvertes);
 
 // Yearly amount by year (its first four characters, compared as text).
 double PlafondAnnuel(std::string_view Annee);

@@ -180,6 +180,19 @@ protected:
         }
     }
 
+    // The open company (stored) on the 2025 default general rates, with a
+    // total headcount of `effectif`.
+    static void tauxGenerauxEtEffectif(int16_t effectif)
+    {
+        std::string erreur;
+        ASSERT_TRUE(chargeTauxGeneraux2025(erreur)) << erreur;
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        ASSERT_FALSE(HEnDehors());
+        SOCIETE.setInteger(societe::TOTEFF, effectif, 1);
+        HModifie("SOCIETE");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    }
+
     // One rule row appended to ReglesIFC.
     static void regle(const std::string& code, const std::string& qualification, const std::string& type,
                       int16_t ageDeb, int16_t ageFin, int16_t ancDeb, int16_t ancFin, float a, float b = 0,

@@ -97,6 +97,21 @@ TEST_F(IndemniteDepartTest, VoluntaryDepartureTakesTheStatementsEmployerTotal)
     verifie(1, {3, 20348.3425, 80000, 348.3425, " "});
 }
 
+// A company without category rates (one read from a DADS-U: its rate rows are
+// empty) on the 2025 default general rates. An executive of a company of
+// 27,000 paid 20,049, 1.5 months: the statement's employer total is what the
+// low-pay reduction does not cover, 487.60 (the formula alone gave -550.95 and
+// charges of -68.87), so charges 1.5 x 487.60 / 12 = 60.95.
+TEST_F(IndemniteDepartTest, ALowPaidDepartureWithoutCategoryRatesBearsPositiveCharges)
+{
+    tauxGenerauxEtEffectif(27000);
+    ajoutePersonne({.code = "E", .categorie = "1", .qualification = "1", .naissance = "19630101", .entree = "19950101", .volontaire = 64, .cotisee = 12, .salaire = 20049});
+    regle("01234", "1", "2", 0, 99, 0, 99, 1.5f);
+    regle("00000", "1", "2", 0, 99, 0, 99, 1);
+    calcule("E");
+    verifie(1, {1.5, 1.5 * (20049 + 487.6001) / 12, 20049, 1.5 * 487.6001 / 12, " "});
+}
+
 TEST_F(IndemniteDepartTest, RetirementBeforeTheFullRateAgeFallsOnTheDismissalRows)
 {
     ajoutePersonne({.code = "C", .categorie = "3", .qualification = "4", .naissance = "19660101", .entree = "20100101", .miseRetraite = 62, .cotisee = 10, .salaire = 30000});

@@ -147,6 +147,28 @@ TEST_F(ValorisationMedaillesTest, ChargesOnThePersonsOwnCategoryRates)
     EXPECT_GT(total, 400); // the accident rate at least
 }
 
+// A company of 19 without category rates (one read from a DADS-U) on the
+// 2025 default general rates; an article 36 person paid 20,049. Her
+// statement's employer total is what the low-pay reduction does not cover,
+// 390.16 (the formula alone gave -648.38): Argent of 1 month bears
+// 390.16 / 12 = 32.51 (not -54.03), Vermeil of 500 the 1.946 % of the
+// contributions left on it, 9.73 (not -16.17).
+TEST_F(ValorisationMedaillesTest, ALowPayWithoutCategoryRatesBearsPositiveCharges)
+{
+    societe();
+    tauxGenerauxEtEffectif(19);
+    medailles({20, 21, 0, 0}, {1, 0, 0, 0}, {0, 500, 0, 0});
+    Personne p = femme("A");
+    p.salaire = 20049;
+    p.progression = 0;
+    ajoutePersonne(p);
+    CalculeMedaillesSalaries();
+    ASSERT_EQ(NbSalariesMedailles, 1);
+    const R_SALMed& r = MedaillesSalaries[1];
+    EXPECT_NEAR(r.ChargesMedaille[1], 390.1559 / 12, 1e-3);
+    EXPECT_NEAR(r.ChargesMedaille[2], 0.01946 * 500, 0.011); // each statement to the cent of its reduction
+}
+
 // Directors of category "1" and persons of category "0" are left out; the
 // rows come out by name, equal names in walk order (categories 1 to 3).
 TEST_F(ValorisationMedaillesTest, WalkExclusionsAndSortByName)

@@ -6,7 +6,6 @@
 #include "payroll/TaxeSalaires.h"
 #include "platform/text/Encodage.h"
 #include "services/Conversions.h"
-#include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/PlafondSecu.h"
@@ -82,12 +81,8 @@ protected:
     // The 2025 default rates of the shipped file into the working block.
     static void tauxParDefaut()
     {
-        std::vector<LigneReference> lignes;
         std::string erreur;
-        ASSERT_TRUE(LitTauxGeneraux(DossierDonneesReference() / "param" / "param-2025.csv", lignes, erreur)) << erreur;
-        PARAM.clear();
-        for (const ValeurReference& v : lignes.at(0).valeurs)
-            PARAM.setReal(v.champ, v.nombre, std::max(1, v.indice));
+        ASSERT_TRUE(chargeTauxGeneraux2025(erreur)) << erreur;
     }
 
     static std::vector<Ligne> lignes()
@@ -194,6 +189,104 @@ TEST_F(EtatSalarie, DefaultRatesOf2025)
     EXPECT_TRUE(duCode("14").empty());
     EXPECT_TRUE(duCode("12").empty());
     EXPECT_NEAR(duCode("11")[0].patronal, 30, 0.001);
+}
+
+// The low-pay reduction never exceeds the employer contributions it covers:
+// the lines 02, 04, 05, 07, 08, 10, 11, 13, 14, 16 (tranche 1) and 43. 2025
+// default general rates; with the category rates (accident 1 %, transport
+// 1 %, AGIRC-ARRCO 4.72 % on tranche 1) the statement is the formula's; without
+// them (a company read from a DADS-U) it has no accident and no tranche-1
+// retirement line, and the formula alone exceeds what it covers up to about
+// 22,500 of pay. By hand at 20,049 without category rates:
+//   cadre, 27,000 employees: covered 5445.3084 (02 0.07, 04 0.0855, 05 0.0202,
+//     07 0.0345, 08 0.003, 11 0.005, 13 0.0405, 43 0.0129), others 487.5917
+//     (09 0.00016, 15 0.0025, 19 0.00036, 30 0.0045, 31 0.0068, 32 0.01);
+//     formula 0.3234 x 20049 = 6483.85 held to 5445.30: total 487.60, not -550.95;
+//   article 36, 19 employees (FNAL 0.001 on tranche A, no APEC, no construction):
+//     covered 5365.1124, others 390.1535: reduction 5365.11, total 390.16.
+TEST_F(EtatSalarie, TheLowPayReductionNeverExceedsTheContributionsItCovers)
+{
+    tauxParDefaut();
+    const std::set<std::string> couverts = {"02", "04", "05", "07", "08", "10", "11", "13", "14", "16", "43"};
+    struct Cas {
+        const char* nom;
+        std::string categorie;
+        int effectif;
+        bool tauxCategorie;
+        double salaire;
+        bool plafonnee;
+        double reduction = 0, total = 0; // by hand, when not 0
+    };
+    const Cas cas[] = {
+        {"cadre, no category rates", "1", 27000, false, 12000, true},
+        {"cadre, no category rates", "1", 27000, false, 20049, true, 5445.30, 487.6001},
+        {"cadre, no category rates", "1", 27000, false, 21622, true},
+        {"cadre, no category rates", "1", 27000, false, 23000, true},
+        {"cadre, no category rates", "1", 27000, false, 30000, false},
+        {"article 36, no category rates", "2", 19, false, 12000, true},
+        {"article 36, no category rates", "2", 19, false, 20049, true, 5365.11, 390.1559},
+        {"article 36, no category rates", "2", 19, false, 21622, true},
+        {"article 36, no category rates", "2", 19, false, 23000, true},
+        {"article 36, no category rates", "2", 19, false, 30000, false},
+        {"non-cadre, no category rates", "3", 19, false, 12000, true},
+        {"non-cadre, no category rates", "3", 19, false, 23000, true},
+        {"non-cadre, no category rates", "3", 19, false, 30000, false},
+        {"cadre, category rates", "1", 27000, true, 12000, false},
+        {"cadre, category rates", "1", 27000, true, 20049, false},
+        {"cadre, category rates", "1", 27000, true, 21622, false},
+        {"cadre, category rates", "1", 27000, true, 23000, false},
+        {"cadre, category rates", "1", 27000, true, 30000, false},
+        {"article 36, category rates", "2", 19, true, 12000, false},
+        {"article 36, category rates", "2", 19, true, 20049, false},
+        {"article 36, category rates", "2", 19, true, 23000, false},
+        {"non-cadre, category rates", "3", 19, true, 12000, false},
+        {"non-cadre, category rates", "3", 19, true, 21622, false},
+        {"non-cadre, category rates", "3", 19, true, 30000, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.nom) + " " + std::to_string(c.salaire));
+        HLitRecherche("CLISOC", "CODCLISOC", "00000000101000001");
+        CLISOC.setText(clisoc::CATEGORIE, c.categorie);
+        HModifie("CLISOC");
+        CLISOC.clear();
+        CategorieCourante = c.categorie;
+        societe(c.effectif);
+        CharSocCourant.clear();
+        if (c.tauxCategorie) {
+            CharSocCourant.setReal(charsoc::ACT_ST, 0.01, 2);
+            CharSocCourant.setReal(charsoc::TRAN_ST, 0.01, 2);
+            CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, 2);
+            CharSocCourant.setReal(charsoc::ARR_TA, 0.0315, 3);
+            CharSocCourant.setReal(charsoc::AGI_TB, 0.1295, 2);
+            CharSocCourant.setReal(charsoc::AGI_TB, 0.0864, 3);
+        }
+        CalculeEtatRemuneration("000000001", "", "", c.salaire, 0, 0);
+
+        ASSERT_EQ(duCode("06").size(), 1u);
+        const double reduction = -duCode("06")[0].patronal;
+        double couvertes = 0, autres = 0;
+        for (const Ligne& l : lignes())
+            if (l.code != "06")
+                (couverts.count(l.code) ? couvertes : autres) += l.patronal;
+        const double formule = ReductionBasSalaire(c.salaire, c.effectif);
+        if (c.plafonnee) {
+            EXPECT_LT(reduction, formule);
+            EXPECT_LE(reduction, couvertes);
+            EXPECT_GT(reduction, couvertes - 0.01);
+        } else {
+            EXPECT_EQ(reduction, formule); // the statement of the formula, as it was
+        }
+        // The total line follows the reduction written, and never falls below
+        // what the reduction does not cover.
+        EXPECT_NEAR(patronal(), couvertes + autres - reduction, 1e-6);
+        EXPECT_GE(patronal(), autres - 1e-6);
+        if (c.reduction != 0) {
+            EXPECT_NEAR(reduction, c.reduction, 1e-6);
+        }
+        if (c.total != 0) {
+            EXPECT_NEAR(patronal(), c.total, 1e-3);
+        }
+    }
 }
 
 TEST_F(EtatSalarie, EdgeCases)

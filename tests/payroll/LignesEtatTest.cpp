@@ -210,6 +210,26 @@ TEST_F(TaxeSalaires, LowPayReduction)
     }
 }
 
+TEST(ReductionPlafonnee, NeverMoreThanTheContributionsCovered)
+{
+    struct Cas {
+        double reduction, couvertes, attendue;
+    };
+    const Cas cas[] = {
+        {6483.85, 5445.3084, 5445.30}, // held to the cent below what it covers
+        {6483.85, 5445.31 - 1e-10, 5445.31}, // a whole cent read back from binary
+        {2445.84, 3612, 2445.84}, // below them: as it is
+        {2445.84, 2445.84, 2445.84},
+        {100, 0, 0},
+        {100, -5, 0},
+        {0, 50, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.couvertes);
+        EXPECT_NEAR(ReductionPlafonnee(c.reduction, c.couvertes), c.attendue, 1e-9);
+    }
+}
+
 TEST(PlafondAnnuel, ByYear)
 {
     EXPECT_EQ(PlafondAnnuel("2007"), 35666);

@@ -142,6 +142,11 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string bitmapBytes(int32_t width, int32_t height, uint16_t bits, uint32_t compression, const std::string& palette,
                         const std::string& pixels);
 
+// The general rates shipped for 2025 (data/param/param-2025.csv) into the
+// working PARAM buffer, which is cleared first; false (and `erreur`) when the
+// file cannot be read.
+bool chargeTauxGeneraux2025(std::string& erreur);
+
 // Installs a scripted runtime behind the gateway playing `texte` (read as the
 // file `dossier`/session.txt, so `file` paths are taken from `dossier`), with
 // the window descriptions of `descriptions`; the module restarts and the

@@ -2,8 +2,12 @@
 // need the services' library, which the platform's tests do not link.
 #include "support/TestSupport.h"
 
+#include "services/DonneesReference.h"
 #include "services/WinDev.h"
+#include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+
+#include <algorithm>
 
 GatewayRecorder::GatewayRecorder()
 {
@@ -61,4 +65,15 @@ ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem:
     ModuleWinDevDemarre = false;
     ReponseWinDev.clear();
     return r;
+}
+
+bool chargeTauxGeneraux2025(std::string& erreur)
+{
+    std::vector<LigneReference> lignes;
+    if (!LitTauxGeneraux(DossierDonneesReference() / "param" / "param-2025.csv", lignes, erreur) || lignes.empty())
+        return false;
+    PARAM.clear();
+    for (const ValeurReference& v : lignes.front().valeurs)
+        PARAM.setReal(v.champ, v.nombre, std::max(1, v.indice));
+    return true;
 }
