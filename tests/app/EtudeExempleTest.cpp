@@ -330,4 +330,84 @@ TEST(EtudeExemple, APrintWhoseDataFolderFillsStopsAndTheNextOnePrintsWhole)
     EXPECT_TRUE(suivante.out == reference.out);
 }
 
+// The example's print on a data folder with room for the print's writes but
+// not for folding their log into the file: the PDF is whole, and one message
+// says that the folder is full and that tables.db holds the data together
+// with tables.db-wal. The two copied together hold the print's writes, the
+// file alone is whole as before the print, and the next start with room
+// folds the log into the file.
+TEST(EtudeExemple, APrintWhoseLogCannotBeFoldedKeepsItAndSaysSo)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root)";
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    const auto joue = [&](const fs::path& racine, const std::string& nom, const std::string& script) {
+        writeBytes(dir.path() / (nom + ".txt"), script);
+        return execute(programme,
+                       {"--root", q(racine), "--script", q(dir.path() / (nom + ".txt")), "--date", "20251231", "--log",
+                        q(dir.path() / (nom + ".log"))},
+                       180000);
+    };
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path donnees = racine / "DONNEES";
+    const fs::path ailleurs = dir.path() / "donnees";
+    fs::rename(donnees, ailleurs);
+    DossierLimite limite(64 << 20, donnees);
+    for (const auto& f : fs::directory_iterator(ailleurs))
+        fs::copy(f.path(), donnees / f.path().filename());
+    ASSERT_FALSE(fs::exists(donnees / "tables.db-wal"));
+    const std::string avant = contenuBase(donnees / "tables.db");
+    const fs::path pdf = dir.path() / "etude.pdf";
+    const std::string plein = "BOITE,Erreur,Le dossier de données « " + donnees.string() + " » est plein : ";
+    const auto copie = [&](const std::string& nom, bool journal) {
+        const fs::path vers = dir.path() / nom;
+        fs::remove_all(vers);
+        fs::create_directories(vers);
+        fs::copy_file(donnees / "tables.db", vers / "tables.db");
+        if (journal)
+            fs::copy_file(donnees / "tables.db-wal", vers / "tables.db-wal");
+        return vers / "tables.db";
+    };
+    // Less room than the print needs stops it (the script then finds no
+    // preview); the first room enough for its writes leaves too little to
+    // fold them in.
+    bool imprimee = false;
+    for (unsigned long long reste = 128 << 10; reste <= (8ULL << 20) && !imprimee; reste += 128 << 10) {
+        SCOPED_TRACE(reste);
+        limite.remplit(reste);
+        r = joue(racine, "impression", scriptImpression("preview pdf " + pdf.string() + "\npreview close\n"));
+        limite.libere();
+        if (r.status != 0) {
+            ASSERT_TRUE(contenuBase(donnees / "tables.db") == avant);
+            continue;
+        }
+        imprimee = true;
+        const std::vector<std::string> journal = lignes(readBytes(dir.path() / "impression.log"));
+        const auto dits = std::count_if(journal.begin(), journal.end(),
+                                        [&](const std::string& l) { return l.rfind(plein, 0) == 0; });
+        EXPECT_EQ(dits, 1) << ::testing::PrintToString(journal);
+        const Sortie texte = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+        EXPECT_EQ(texte.status, 0) << texte.err;
+        EXPECT_NE(texte.out.find("MENUISERIE DES CANUTS"), std::string::npos);
+    }
+    ASSERT_TRUE(imprimee);
+    ASSERT_GT(fs::file_size(donnees / "tables.db-wal"), 0u);
+    const std::string ensemble = contenuBase(copie("ensemble", true));
+    EXPECT_FALSE(ensemble == avant); // the print's writes are in the log
+    EXPECT_TRUE(contenuBase(copie("seule", false)) == avant);
+
+    r = joue(racine, "suivante", "expect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(!fs::exists(donnees / "tables.db-wal") || fs::file_size(donnees / "tables.db-wal") == 0);
+    const std::string seule = contenuBase(copie("seule", false));
+    EXPECT_TRUE(seule == ensemble);
+}
+
 } // namespace

@@ -19,7 +19,12 @@
 #include <optional>
 #include <sstream>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -566,7 +571,9 @@ TEST_F(SessionProgramme, AnEmptiedOrForeignDatabaseIsNoNewOne)
         EXPECT_EQ(s.status, 1);
         EXPECT_NE(s.err.find("Le fichier de données " + base.string() + " " + c.message), std::string::npos) << s.err;
         EXPECT_NE(s.err.find("remettez à sa place le fichier tables.db d'une sauvegarde"), std::string::npos) << s.err;
-        EXPECT_NE(s.err.find("déplacez ce fichier hors du dossier " + donnees.string()), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("déplacez ce fichier hors du dossier " + donnees.string() + ", videz la ligne CODSOC de PARAM.DTA"),
+                  std::string::npos)
+            << s.err;
         const long erreurs = std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) {
             return l.find("ERREUR,") != std::string::npos;
         });
@@ -585,10 +592,92 @@ TEST_F(SessionProgramme, AnEmptiedOrForeignDatabaseIsNoNewOne)
     EXPECT_EQ(s.status, 0) << s.err;
 
     fs::rename(base, travail.path() / "mis de côté.db");
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc) << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=,\n";
     s = lance(racine, "", travail.path());
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(lignes(base, "SOCIETE"), 0);
     EXPECT_EQ(lignes(base, "REPFIC"), 1);
+}
+
+// A missing database beside settings that name a company is no new
+// installation: the start refuses, naming the folder, how to restore the
+// file and how to start from a new one, and writes nothing (PARAM.DTA kept,
+// no folder or file made); the same with the whole data folder gone. Put
+// back, the data open again; settings that name no company start anew.
+TEST_F(SessionProgramme, AMissingDatabaseBesideACompanyIsRefused)
+{
+    installe();
+    ouvreSociete(racine);
+    rend();
+    const fs::path base = donnees / "tables.db";
+    const std::string param = lit(racine / "FIC01" / "PARAM.DTA");
+    const fs::path ailleurs = travail.path() / "sauvegarde";
+    fs::create_directories(ailleurs);
+    fs::rename(base, ailleurs / "tables.db");
+    for (const bool dossierEntier : {false, true}) {
+        SCOPED_TRACE(dossierEntier ? "the whole folder" : "the file");
+        if (dossierEntier)
+            fs::remove_all(donnees);
+        const auto contenu = [&] {
+            std::vector<std::string> noms;
+            for (const auto& e : fs::recursive_directory_iterator(racine))
+                noms.push_back(e.path().string());
+            std::sort(noms.begin(), noms.end());
+            return noms;
+        };
+        const std::vector<std::string> avant = contenu();
+        const Session s = lance(racine, "", travail.path());
+        EXPECT_EQ(s.status, 1);
+        EXPECT_NE(s.err.find("Le fichier de données " + base.string() + " est absent"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("alors que PARAM.DTA désigne l'entreprise 01000042"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("remettez dans le dossier " + donnees.string() + " le fichier tables.db d'une sauvegarde"),
+                  std::string::npos)
+            << s.err;
+        EXPECT_NE(s.err.find("pour repartir d'une base neuve, videz la ligne CODSOC de PARAM.DTA"), std::string::npos) << s.err;
+        EXPECT_TRUE(contient(s, "ERREUR,Le fichier de données ")) << ::testing::PrintToString(s.log);
+        EXPECT_FALSE(contient(s, "REINDEXER"));
+        EXPECT_EQ(lit(racine / "FIC01" / "PARAM.DTA"), param);
+        EXPECT_EQ(contenu(), avant);
+    }
+    fs::create_directories(donnees);
+    fs::rename(ailleurs / "tables.db", base);
+    Session s = lance(racine, "expect field NOMSOC=ACME\nanswer ESC\nyes\n", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_NE(lit(racine / "FIC01" / "PARAM.DTA").find("CODSOC=01000042"), std::string::npos);
+
+    // The way the message gives to a new database.
+    fs::rename(base, ailleurs / "tables.db");
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc) << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=,\n";
+    s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(lignes(base, "SOCIETE"), 0);
+    EXPECT_EQ(lignes(base, "REPFIC"), 1);
+}
+
+// A data folder the program cannot write into is refused at the start, in
+// French only, and left as it is.
+TEST_F(SessionProgramme, AReadOnlyDataFolderIsRefusedInFrench)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only file system of its own is mounted as root";
+    installe();
+    rend();
+    const fs::path sauvegarde = travail.path() / "donnees";
+    fs::rename(donnees, sauvegarde);
+    DossierLimite limite(16 << 20, donnees);
+    for (const auto& f : fs::directory_iterator(sauvegarde))
+        fs::copy(f.path(), donnees / f.path().filename());
+    const std::string base = lit(donnees / "tables.db");
+    ASSERT_EQ(::mount(nullptr, donnees.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const Session s = lance(racine, kExemple, travail.path());
+    ::mount(nullptr, donnees.c_str(), nullptr, MS_REMOUNT, nullptr);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("Le dossier de données " + donnees.string() + " est en lecture seule"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("Rendez ce dossier accessible en écriture"), std::string::npos) << s.err;
+    EXPECT_EQ(s.err.find("unable"), std::string::npos) << s.err;
+    EXPECT_FALSE(contient(s, "REINDEXER"));
+    EXPECT_EQ(lit(donnees / "tables.db"), base);
+    EXPECT_FALSE(fs::exists(donnees / "tables.db-wal"));
 }
 
 // The program's own files are read as the imports read theirs: pipes in
@@ -658,6 +747,10 @@ TEST_F(SessionProgramme, ADamagedDatabaseIsSaidOnce)
         EXPECT_TRUE(contient(s, "le fichier de données est endommagé ou illisible")) << ::testing::PrintToString(s.log);
         EXPECT_FALSE(contient(s, "REINDEXER")); // said at the start, before the menu
         EXPECT_NE(s.err.find("endommagé"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("remettez à sa place le fichier tables.db d'une sauvegarde du dossier des données, avec son "
+                             "fichier tables.db-wal"),
+                  std::string::npos)
+            << s.err;
         EXPECT_EQ(lit(donnees / "tables.db"), octets);
     }
 }

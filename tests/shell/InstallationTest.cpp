@@ -111,7 +111,7 @@ TEST_F(BaseDonnees, TheMessageOffersANewDatabaseOnlyWhereTheStartMakesOne)
         writeBytes(d / "tables.db", "");
     std::string erreur;
     ASSERT_FALSE(BaseDonneesDuLogiciel("..\\DONNEES\\", erreur));
-    EXPECT_NE(erreur.find("pour repartir d'une base neuve, déplacez ce fichier hors du dossier " + donnees.string() + ", relancez le logiciel"),
+    EXPECT_NE(erreur.find("pour repartir d'une base neuve, déplacez ce fichier hors du dossier " + donnees.string() + ", videz la ligne CODSOC de PARAM.DTA (CODSOC=), relancez le logiciel"),
               std::string::npos)
         << erreur;
     erreur.clear();
