@@ -1,4 +1,5 @@
 #include "platform/process/FolderOwner.h"
+#include "platform/windows/MessageBox.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
@@ -678,6 +679,56 @@ TEST_F(SessionProgramme, AReadOnlyDataFolderIsRefusedInFrench)
     EXPECT_FALSE(contient(s, "REINDEXER"));
     EXPECT_EQ(lit(donnees / "tables.db"), base);
     EXPECT_FALSE(fs::exists(donnees / "tables.db-wal"));
+}
+
+// A log a former run had no room to fold into the data file stays beside it
+// until the next start with room, which folds it in: the file alone then
+// holds every row, and nothing more is said.
+TEST_F(SessionProgramme, ALogKeptForWantOfRoomIsFoldedAtTheNextStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root)";
+    installe();
+    rend();
+    const fs::path sauvegarde = travail.path() / "donnees";
+    fs::rename(donnees, sauvegarde);
+    DossierLimite limite(32 << 20, donnees);
+    for (const auto& f : fs::directory_iterator(sauvegarde))
+        fs::copy(f.path(), donnees / f.path().filename());
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        return 1;
+    });
+    HSubstRep("D:\\DEDEVE", donnees.string());
+    const std::string avant = lit(donnees / "tables.db");
+    const int n = 12000;
+    ASSERT_TRUE(HTransactionDebut());
+    for (int i = 0; i < n; ++i) {
+        INTERFA.clear();
+        INTERFA.setText(interfa::CODE, "L" + std::to_string(i));
+        INTERFA.setLongText(std::string(200, 'x') + std::to_string(i));
+        HAjoute("INTERFA");
+    }
+    ASSERT_TRUE(HTransactionEcrit());
+    limite.remplit(64 << 10);
+    EXPECT_TRUE(HTransactionFin());
+    rend();
+    setMessageBoxResponder({});
+    limite.libere();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_NE(boites[0].find("est plein"), std::string::npos) << boites[0];
+    ASSERT_GT(fs::file_size(donnees / "tables.db-wal"), 0u);
+    EXPECT_EQ(lit(donnees / "tables.db"), avant);
+
+    const Session s = lance(racine, "", travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_FALSE(contient(s, "BOITE,")) << ::testing::PrintToString(s.log);
+    EXPECT_TRUE(!fs::exists(donnees / "tables.db-wal") || fs::file_size(donnees / "tables.db-wal") == 0);
+    const fs::path seule = travail.path() / "seule";
+    fs::create_directories(seule);
+    fs::copy_file(donnees / "tables.db", seule / "tables.db");
+    EXPECT_EQ(lignes(seule / "tables.db", "INTERFA"), n);
 }
 
 // The program's own files are read as the imports read theirs: pipes in
