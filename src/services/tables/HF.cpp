@@ -76,14 +76,25 @@ void noteLogKept(Folder& folder, const std::string& dossier)
     folder.journalDit = true;
     const std::string base = HFFichierBase;
     const bool plein = cause == hf::kDisquePlein;
+    std::string message;
+    if (plein)
+        message = "Le dossier de données « " + dossier + " » est plein : les dernières modifications sont enregistrées, "
+                                                         "mais elles n'ont pas pu être reportées dans le fichier "
+            + base + ".";
+    else
+        message = "Les dernières modifications du dossier de données « " + dossier
+            + " » sont enregistrées, mais elles n'ont pas pu être reportées dans le fichier " + base + " : " + cause + ".";
+    message += " Elles sont en sécurité dans le fichier " + base + " accompagné du fichier " + base
+        + "-wal, qui ne vont pas l'un sans l'autre : ne supprimez pas " + base
+        + "-wal, et pour toute copie ou sauvegarde, copiez ces deux fichiers ensemble.";
+    if (plein)
+        message += " Libérez de la place sur ce disque : les modifications seront reportées dans " + base
+            + " dès qu'il y en aura, à la prochaine modification enregistrée ou au prochain démarrage du logiciel.";
+    else
+        message += " Le logiciel les y reportera dès que possible, à la prochaine modification enregistrée ou au "
+                   "prochain démarrage.";
     // A box: the gateway's error line would cut the text short.
-    BoiteMessage("Erreur", (plein ? "Le dossier de données « " + dossier + " » est plein : les dernières modifications sont enregistrées, mais elles n'ont pas pu être "
-                                                                           "reportées dans le fichier "
-                                    + base + "."
-                                  : "Les dernières modifications du dossier de données « " + dossier + " » sont enregistrées, mais elles n'ont pas pu être reportées dans le fichier " + base + " : " + cause + ".")
-                     + " Elles sont en sécurité dans le fichier " + base + " accompagné du fichier " + base + "-wal, qui ne vont pas l'un sans l'autre : ne supprimez pas " + base + "-wal, et pour toute copie ou sauvegarde, copiez ces deux fichiers ensemble." + (plein ? " Libérez de la place sur ce disque : les modifications seront reportées dans " + base + " dès qu'il y en aura, au plus tard au prochain démarrage du logiciel." : " Elles y seront reportées à la prochaine occasion, au plus tard au prochain démarrage du "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                 "logiciel."),
-                 BoutonsOk);
+    BoiteMessage("Erreur", message, BoutonsOk);
 }
 
 Folder* currentFolder()
