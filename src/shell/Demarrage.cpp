@@ -346,6 +346,18 @@ bool InitialiseApplication()
         arrete(erreur);
         return false;
     }
+    // Nor is a missing one beside settings that name a company: a new empty
+    // database would lose the company's selection too.
+    if (donneesCreees_ && !premierDemarrage_ && !BaseDonneesAttendue(RepertoireDonnees, NettoieChaine(valeur1("CODSOC"), 3), erreur)) {
+        ExecuteWinDev("ERREUR," + erreur);
+        arrete(erreur);
+        return false;
+    }
+    if (!DossierDonneesInscriptible(RepertoireDonnees, erreur)) {
+        ExecuteWinDev("ERREUR," + erreur);
+        arrete(erreur);
+        return false;
+    }
     // An emptied or foreign database file is no new one: the engine would
     // write this program's tables into it.
     if (!donneesCreees_ && !BaseDonneesDuLogiciel(RepertoireDonnees, erreur)) {

@@ -246,13 +246,62 @@ bool BaseDonneesDuLogiciel(const std::string& dossier, std::string& erreur)
         + (vide ? " est vide : la base de données de cette installation a été vidée ou mal copiée. Elle n'est pas "
                   "remplacée par une base neuve, et rien n'a été modifié."
                 : " n'est pas une base de données de ce logiciel (aucune de ses tables ne s'y trouve) : rien n'y a été écrit.")
-        + " Pour réparer, remettez à sa place le fichier " + HFFichierBase + " d'une sauvegarde du dossier des données"
+        + " Pour réparer, remettez à sa place le fichier " + HFFichierBase + " d'une sauvegarde du dossier des données, avec son fichier "
+        + HFFichierBase + "-wal s'il en avait un"
         + (vide ? "" : ", ou corrigez la ligne REPERTOIREF de PARAM.DTA si elle désigne un autre dossier")
         + (propre ? " ; pour repartir d'une base neuve, déplacez ce fichier hors du dossier " + dossierPropre.string()
-                   + ", relancez le logiciel, puis réimportez chaque entreprise depuis son archive (.ZIP) par « Importer un dossier »"
+                   + ", videz la ligne CODSOC de PARAM.DTA (CODSOC=), relancez le logiciel, puis réimportez chaque entreprise depuis son archive (.ZIP) par « Importer un dossier »"
                   : "")
         + " ; en cas de doute, contactez le service technique.";
     return false;
+}
+
+bool BaseDonneesAttendue(const std::string& dossier, const std::string& societe, std::string& erreur)
+{
+    const fs::path fichier = (nativePath(dossier) / HFFichierBase).lexically_normal();
+    const fs::path journal = fichier.string() + "-wal";
+    std::error_code ec;
+    const bool journalSeul = fs::exists(journal, ec);
+    if (societe.empty() && !journalSeul)
+        return true;
+    const fs::path repertoire = fichier.parent_path();
+    const bool dossierAbsent = !fs::exists(repertoire, ec);
+    erreur = "Le fichier de données " + fichier.string() + " est absent"
+        + (dossierAbsent ? ", ainsi que son dossier " + repertoire.string() + "," : std::string())
+        + (societe.empty() ? " alors que son journal " + journal.filename().string() + " s'y trouve"
+                           : " alors que PARAM.DTA désigne l'entreprise " + societe)
+        + " : la base de données de cette installation a été déplacée ou supprimée. Elle n'est pas remplacée par une "
+          "base neuve, et rien n'a été modifié. Pour réparer, remettez dans le dossier "
+        + repertoire.string() + " le fichier " + HFFichierBase + " d'une sauvegarde du dossier des données, avec son fichier "
+        + HFFichierBase + "-wal s'il en avait un ; pour repartir d'une base neuve, "
+        + (journalSeul ? "déplacez le fichier " + journal.filename().string() + " hors de ce dossier, " : std::string())
+        + (societe.empty() ? std::string() : "videz la ligne CODSOC de PARAM.DTA (CODSOC=), ")
+        + "relancez le logiciel, puis réimportez chaque entreprise depuis son archive (.ZIP) par « Importer un dossier » ; "
+          "en cas de doute, contactez le service technique.";
+    return false;
+}
+
+bool DossierDonneesInscriptible(const std::string& dossier, std::string& erreur)
+{
+    const fs::path fichier = (nativePath(dossier) / HFFichierBase).lexically_normal();
+    const fs::path repertoire = fichier.parent_path();
+    std::error_code ec;
+    // The engine writes its log, its shared index and its locks beside the file.
+    for (const fs::path& chemin : {repertoire, fichier}) {
+        if (!fs::exists(chemin, ec) || ::access(chemin.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS && errno != EPERM))
+            continue;
+        const bool disque = errno == EROFS;
+        erreur = (chemin == repertoire ? "Le dossier de données " + repertoire.string() + " est en lecture seule"
+                                       : "Le fichier de données " + fichier.string() + " est en lecture seule")
+            + (disque ? " (son disque n'accepte pas l'écriture)" : std::string())
+            + " : le logiciel doit pouvoir écrire dans le fichier " + HFFichierBase
+            + " et, à côté de lui, créer ses fichiers de travail (" + HFFichierBase + "-wal, " + HFFichierBase + "-shm, "
+            + HFFichierVerrous + "). Rien n'a été modifié. Rendez "
+            + (chemin == repertoire ? "ce dossier" : "ce fichier")
+            + " accessible en écriture, puis relancez le logiciel ; en cas de doute, contactez le service technique.";
+        return false;
+    }
+    return true;
 }
 
 bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference, std::string& erreur,
@@ -304,6 +353,13 @@ bool PrepareDossierDonnees(const std::string& dossier, const fs::path& reference
     }
     HSubstRep(kDossierAnalyse, "?");
     HFTermineCTX(); // closes the new database before it moves
+    // Its log not folded into it (no room): the file alone is not the base.
+    if (cree && fs::file_size(chantier / (std::string(HFFichierBase) + "-wal"), ec) > 0 && !ec) {
+        retireDossierAbandonne(chantier, &proprietaire);
+        erreur = "Impossible de créer la base de données dans " + cible.string() + " : le disque est plein.";
+        return false;
+    }
+    ec.clear();
 
     if (cree) {
         fs::create_hard_link(chantier / HFFichierBase, cible / HFFichierBase, ec);

@@ -43,6 +43,18 @@ bool DossierDonneesExiste(const std::string& dossier);
 // to the table engine, which says why it cannot open it.
 bool BaseDonneesDuLogiciel(const std::string& dossier, std::string& erreur);
 
+// True when the data folder's missing database may be made anew: false with
+// a French message naming the file, how to restore it and how to start from
+// a new database when the parameter file names a company (`societe`, the
+// trimmed "CODSOC") or the database's write-ahead log is there without it.
+// Called only when the database is missing; writes nothing.
+bool BaseDonneesAttendue(const std::string& dossier, const std::string& societe, std::string& erreur);
+
+// False with a French message when the data folder, or its database file,
+// exists but cannot be written (its rights, or a read-only disk): the table
+// engine writes its log and locks beside the file.
+bool DossierDonneesInscriptible(const std::string& dossier, std::string& erreur);
+
 // Creates the data folder when it has no database yet: every described table,
 // then the rows read from the reference files of `reference` (the program's
 // data/ folder). The database is built aside and moved in whole, so an

@@ -1,4 +1,5 @@
 #include "platform/process/FolderOwner.h"
+#include "platform/windows/MessageBox.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
@@ -19,7 +20,12 @@
 #include <optional>
 #include <sstream>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -566,7 +572,9 @@ TEST_F(SessionProgramme, AnEmptiedOrForeignDatabaseIsNoNewOne)
         EXPECT_EQ(s.status, 1);
         EXPECT_NE(s.err.find("Le fichier de données " + base.string() + " " + c.message), std::string::npos) << s.err;
         EXPECT_NE(s.err.find("remettez à sa place le fichier tables.db d'une sauvegarde"), std::string::npos) << s.err;
-        EXPECT_NE(s.err.find("déplacez ce fichier hors du dossier " + donnees.string()), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("déplacez ce fichier hors du dossier " + donnees.string() + ", videz la ligne CODSOC de PARAM.DTA"),
+                  std::string::npos)
+            << s.err;
         const long erreurs = std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) {
             return l.find("ERREUR,") != std::string::npos;
         });
@@ -585,10 +593,142 @@ TEST_F(SessionProgramme, AnEmptiedOrForeignDatabaseIsNoNewOne)
     EXPECT_EQ(s.status, 0) << s.err;
 
     fs::rename(base, travail.path() / "mis de côté.db");
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc) << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=,\n";
     s = lance(racine, "", travail.path());
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(lignes(base, "SOCIETE"), 0);
     EXPECT_EQ(lignes(base, "REPFIC"), 1);
+}
+
+// A missing database beside settings that name a company is no new
+// installation: the start refuses, naming the folder, how to restore the
+// file and how to start from a new one, and writes nothing (PARAM.DTA kept,
+// no folder or file made); the same with the whole data folder gone. Put
+// back, the data open again; settings that name no company start anew.
+TEST_F(SessionProgramme, AMissingDatabaseBesideACompanyIsRefused)
+{
+    installe();
+    ouvreSociete(racine);
+    rend();
+    const fs::path base = donnees / "tables.db";
+    const std::string param = lit(racine / "FIC01" / "PARAM.DTA");
+    const fs::path ailleurs = travail.path() / "sauvegarde";
+    fs::create_directories(ailleurs);
+    fs::rename(base, ailleurs / "tables.db");
+    for (const bool dossierEntier : {false, true}) {
+        SCOPED_TRACE(dossierEntier ? "the whole folder" : "the file");
+        if (dossierEntier)
+            fs::remove_all(donnees);
+        const auto contenu = [&] {
+            std::vector<std::string> noms;
+            for (const auto& e : fs::recursive_directory_iterator(racine))
+                noms.push_back(e.path().string());
+            std::sort(noms.begin(), noms.end());
+            return noms;
+        };
+        const std::vector<std::string> avant = contenu();
+        const Session s = lance(racine, "", travail.path());
+        EXPECT_EQ(s.status, 1);
+        EXPECT_NE(s.err.find("Le fichier de données " + base.string() + " est absent"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("alors que PARAM.DTA désigne l'entreprise 01000042"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("remettez dans le dossier " + donnees.string() + " le fichier tables.db d'une sauvegarde"),
+                  std::string::npos)
+            << s.err;
+        EXPECT_NE(s.err.find("pour repartir d'une base neuve, videz la ligne CODSOC de PARAM.DTA"), std::string::npos) << s.err;
+        EXPECT_TRUE(contient(s, "ERREUR,Le fichier de données ")) << ::testing::PrintToString(s.log);
+        EXPECT_FALSE(contient(s, "REINDEXER"));
+        EXPECT_EQ(lit(racine / "FIC01" / "PARAM.DTA"), param);
+        EXPECT_EQ(contenu(), avant);
+    }
+    fs::create_directories(donnees);
+    fs::rename(ailleurs / "tables.db", base);
+    Session s = lance(racine, "expect field NOMSOC=ACME\nanswer ESC\nyes\n", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_NE(lit(racine / "FIC01" / "PARAM.DTA").find("CODSOC=01000042"), std::string::npos);
+
+    // The way the message gives to a new database.
+    fs::rename(base, ailleurs / "tables.db");
+    std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::trunc) << "[COMPOSANTS]\nREPERTOIREF=..\\DONNEES\\,\nCODSOC=,\n";
+    s = lance(racine, "", travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(lignes(base, "SOCIETE"), 0);
+    EXPECT_EQ(lignes(base, "REPFIC"), 1);
+}
+
+// A data folder the program cannot write into is refused at the start, in
+// French only, and left as it is.
+TEST_F(SessionProgramme, AReadOnlyDataFolderIsRefusedInFrench)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only file system of its own is mounted as root";
+    installe();
+    rend();
+    const fs::path sauvegarde = travail.path() / "donnees";
+    fs::rename(donnees, sauvegarde);
+    DossierLimite limite(16 << 20, donnees);
+    for (const auto& f : fs::directory_iterator(sauvegarde))
+        fs::copy(f.path(), donnees / f.path().filename());
+    const std::string base = lit(donnees / "tables.db");
+    ASSERT_EQ(::mount(nullptr, donnees.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const Session s = lance(racine, kExemple, travail.path());
+    ::mount(nullptr, donnees.c_str(), nullptr, MS_REMOUNT, nullptr);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("Le dossier de données " + donnees.string() + " est en lecture seule"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("Rendez ce dossier accessible en écriture"), std::string::npos) << s.err;
+    EXPECT_EQ(s.err.find("unable"), std::string::npos) << s.err;
+    EXPECT_FALSE(contient(s, "REINDEXER"));
+    EXPECT_EQ(lit(donnees / "tables.db"), base);
+    EXPECT_FALSE(fs::exists(donnees / "tables.db-wal"));
+}
+
+// A log a former run had no room to fold into the data file stays beside it
+// until the next start with room, which folds it in: the file alone then
+// holds every row, and nothing more is said.
+TEST_F(SessionProgramme, ALogKeptForWantOfRoomIsFoldedAtTheNextStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root)";
+    installe();
+    rend();
+    const fs::path sauvegarde = travail.path() / "donnees";
+    fs::rename(donnees, sauvegarde);
+    DossierLimite limite(32 << 20, donnees);
+    for (const auto& f : fs::directory_iterator(sauvegarde))
+        fs::copy(f.path(), donnees / f.path().filename());
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        return 1;
+    });
+    HSubstRep("D:\\DEDEVE", donnees.string());
+    const std::string avant = lit(donnees / "tables.db");
+    const int n = 12000;
+    ASSERT_TRUE(HTransactionDebut());
+    for (int i = 0; i < n; ++i) {
+        INTERFA.clear();
+        INTERFA.setText(interfa::CODE, "L" + std::to_string(i));
+        INTERFA.setLongText(std::string(200, 'x') + std::to_string(i));
+        HAjoute("INTERFA");
+    }
+    ASSERT_TRUE(HTransactionEcrit());
+    limite.remplit(64 << 10);
+    EXPECT_TRUE(HTransactionFin());
+    rend();
+    setMessageBoxResponder({});
+    limite.libere();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_NE(boites[0].find("est plein"), std::string::npos) << boites[0];
+    ASSERT_GT(fs::file_size(donnees / "tables.db-wal"), 0u);
+    EXPECT_EQ(lit(donnees / "tables.db"), avant);
+
+    const Session s = lance(racine, "", travail.path());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_FALSE(contient(s, "BOITE,")) << ::testing::PrintToString(s.log);
+    EXPECT_TRUE(!fs::exists(donnees / "tables.db-wal") || fs::file_size(donnees / "tables.db-wal") == 0);
+    const fs::path seule = travail.path() / "seule";
+    fs::create_directories(seule);
+    fs::copy_file(donnees / "tables.db", seule / "tables.db");
+    EXPECT_EQ(lignes(seule / "tables.db", "INTERFA"), n);
 }
 
 // The program's own files are read as the imports read theirs: pipes in
@@ -658,6 +798,10 @@ TEST_F(SessionProgramme, ADamagedDatabaseIsSaidOnce)
         EXPECT_TRUE(contient(s, "le fichier de données est endommagé ou illisible")) << ::testing::PrintToString(s.log);
         EXPECT_FALSE(contient(s, "REINDEXER")); // said at the start, before the menu
         EXPECT_NE(s.err.find("endommagé"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("remettez à sa place le fichier tables.db d'une sauvegarde du dossier des données, avec son "
+                             "fichier tables.db-wal"),
+                  std::string::npos)
+            << s.err;
         EXPECT_EQ(lit(donnees / "tables.db"), octets);
     }
 }

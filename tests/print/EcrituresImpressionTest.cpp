@@ -210,4 +210,42 @@ TEST_F(EcrituresImpressionTest, APreparationWhoseChartFindsNoRoomIsSaidOnceAndUn
     RepertoireTravail = travail;
 }
 
+// The print's writes land, but the folder is left without room to fold
+// their log into the file: the print goes on whole, and one box says that
+// the data are in tables.db together with tables.db-wal; the file alone is
+// left as it was, and the log is folded in once there is room.
+TEST_F(EcrituresImpressionTest, APrintWhoseLogCannotBeFoldedPrintsWholeAndSaysItOnce)
+{
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root)";
+    const std::string fichier = readBytes(limite.path() / HFFichierBase);
+    const auto remplit = [this](const std::string& cle) {
+        AjouteImpression("IW833", cle, "");
+        ajouteConventions("IMP", 25000);
+        // In the log already, long enough for the commit to fold it: the
+        // commit needs about one page more.
+        ASSERT_TRUE(HTransactionEcrit());
+        ASSERT_GE(std::filesystem::file_size(limite.path() / (std::string(HFFichierBase) + "-wal")), 1000u * 4096u);
+        limite.remplit(64 << 10);
+    };
+    script("preview print\npreview close\n");
+    {
+        EcrituresImpression ecritures;
+        Visualiser(ecritures.remplissage(remplit), "K");
+    }
+    ASSERT_EQ(rendus.size(), 1u);
+    EXPECT_EQ(rendus[0].document().pages.size(), 2u);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0].rfind("Erreur|Le dossier de données « " + hfDataFolder() + " » est plein : ", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("en sécurité dans le fichier tables.db accompagné du fichier tables.db-wal"), std::string::npos);
+    EXPECT_TRUE(readBytes(limite.path() / HFFichierBase) == fichier);
+    EXPECT_EQ(conventions(limite.path()), avant + 25000); // read with the log
+
+    limite.libere();
+    EXPECT_TRUE(hfCheckpoint());
+    EXPECT_EQ(std::filesystem::file_size(limite.path() / (std::string(HFFichierBase) + "-wal")), 0u);
+    EXPECT_EQ(conventions(limite.path()), avant + 25000);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 } // namespace

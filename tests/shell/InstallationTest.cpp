@@ -111,7 +111,7 @@ TEST_F(BaseDonnees, TheMessageOffersANewDatabaseOnlyWhereTheStartMakesOne)
         writeBytes(d / "tables.db", "");
     std::string erreur;
     ASSERT_FALSE(BaseDonneesDuLogiciel("..\\DONNEES\\", erreur));
-    EXPECT_NE(erreur.find("pour repartir d'une base neuve, déplacez ce fichier hors du dossier " + donnees.string() + ", relancez le logiciel"),
+    EXPECT_NE(erreur.find("pour repartir d'une base neuve, déplacez ce fichier hors du dossier " + donnees.string() + ", videz la ligne CODSOC de PARAM.DTA (CODSOC=), relancez le logiciel"),
               std::string::npos)
         << erreur;
     erreur.clear();
@@ -119,6 +119,42 @@ TEST_F(BaseDonnees, TheMessageOffersANewDatabaseOnlyWhereTheStartMakesOne)
     EXPECT_NE(erreur.find("Le fichier de données " + (ailleurs / "tables.db").string() + " est vide"), std::string::npos) << erreur;
     EXPECT_EQ(erreur.find("repartir d'une base neuve"), std::string::npos) << erreur;
     EXPECT_EQ(erreur.find("déplacez"), std::string::npos) << erreur;
+}
+
+// A missing database is made anew only where nothing says that data were
+// there: not beside settings that name a company, nor beside its log.
+TEST_F(BaseDonnees, AMissingDatabaseIsNewOnlyWithoutACompanyOrALog)
+{
+    struct Cas {
+        const char* nom;
+        std::string societe;
+        bool journal;
+        std::string message; // "" when a new database may be made
+    };
+    const Cas cas[] = {
+        {"new installation", "", false, ""},
+        {"a company named", "01000011", false, "est absent alors que PARAM.DTA désigne l'entreprise 01000011"},
+        {"its log left", "", true, "est absent alors que son journal tables.db-wal s'y trouve"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove(donnees / "tables.db-wal");
+        if (c.journal)
+            writeBytes(donnees / "tables.db-wal", std::string(32, 'w'));
+        std::string erreur;
+        EXPECT_EQ(BaseDonneesAttendue("..\\DONNEES\\", c.societe, erreur), c.message.empty());
+        if (c.message.empty())
+            continue;
+        EXPECT_NE(erreur.find("Le fichier de données " + (donnees / "tables.db").string() + " " + c.message), std::string::npos)
+            << erreur;
+        EXPECT_NE(erreur.find("remettez dans le dossier " + donnees.string() + " le fichier tables.db d'une sauvegarde"),
+                  std::string::npos)
+            << erreur;
+        EXPECT_NE(erreur.find(c.journal ? "déplacez le fichier tables.db-wal hors de ce dossier" : "videz la ligne CODSOC"),
+                  std::string::npos)
+            << erreur;
+        EXPECT_FALSE(fs::exists(donnees / "tables.db"));
+    }
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "platform/hf/TableStore.h"
 
+#include "platform/process/TexteErreur.h"
+
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -29,11 +34,15 @@ std::string frenchError(sqlite3* db, int rc, int systeme = 0)
     case SQLITE_FULL: return kDisquePlein;
     case SQLITE_READONLY: return "le fichier de données est en lecture seule";
     case SQLITE_PERM:
-    case SQLITE_CANTOPEN: return "le fichier de données est inaccessible (" + detail + ")";
+    case SQLITE_CANTOPEN: {
+        // The library's own text is English: the system's cause, in French.
+        const int e = sqlite3_system_errno(db) ? sqlite3_system_errno(db) : systeme;
+        return "le fichier de données ou son dossier est inaccessible" + (e ? " (" + texteErreurSysteme(e) + ")" : std::string());
+    }
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return "le fichier de données est occupé par un autre poste";
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return "le fichier de données est endommagé ou illisible";
+    case SQLITE_NOTADB: return kFichierEndommage;
     case SQLITE_IOERR:
         // A write the system refused for want of room is no damage.
         for (const int e : {sqlite3_system_errno(db), systeme})
@@ -177,11 +186,18 @@ public:
     }
     ~SqliteStore() override
     {
-        // The watcher first: the last connection to close folds the log into
-        // the database, and the watcher, read-only, cannot.
+        // The watcher first: its reads would keep part of the log. A log
+        // that cannot be folded whole stays beside the file, and the close
+        // does not try again: its fold does not look for room.
         sqlite3_finalize(watchVersion_);
         sqlite3_close_v2(watcher_);
+        if (inTransaction()) {
+            std::string ignored;
+            exec("ROLLBACK", ignored);
+        }
         checkpoint();
+        if (!logKept_.empty())
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         for (auto& [sql, stmt] : statements_)
             sqlite3_finalize(stmt);
         sqlite3_close_v2(db_);
@@ -555,11 +571,10 @@ public:
         if (inTransaction())
             return false;
         releaseReads();
-        int logged = 0, folded = 0;
-        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logged, &folded);
-        // Under the rollback journal there is no log: both are -1.
-        return rc == SQLITE_OK && folded >= logged;
+        return fold(SQLITE_CHECKPOINT_TRUNCATE);
     }
+
+    const std::string& logKept() const override { return logKept_; }
 
     void releaseReads() override
     {
@@ -589,10 +604,105 @@ public:
         exec(rollbackJournal ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL", ignored);
         // Each commit is synced: a crash loses at most the write in flight.
         exec("PRAGMA synchronous = FULL", ignored);
+        if (!rollbackJournal) {
+            if (sqlite3_stmt* st = statement("PRAGMA page_size"); st && sqlite3_step(st) == SQLITE_ROW)
+                pageSize_ = sqlite3_column_int64(st, 0);
+            // In place of SQLite's own fold after a commit, which writes
+            // into the file whether it may grow or not.
+            sqlite3_wal_hook(db_, &SqliteStore::committed, this);
+            // A log a former run could not fold, now that there may be room.
+            std::error_code ec;
+            if (std::filesystem::file_size(walFile(), ec) > 0 && !ec)
+                fold(SQLITE_CHECKPOINT_TRUNCATE);
+        }
         return true;
     }
 
 private:
+    // The log's length (in pages) from which a commit folds it into the
+    // file: SQLite's own default.
+    static constexpr int kFoldFrames = 1000;
+    // Room kept beyond the file's growth for the file system's own blocks.
+    static constexpr int64_t kFoldMargin = 256 << 10;
+
+    std::filesystem::path walFile() const { return file_.string() + "-wal"; }
+
+    // After each commit under the write-ahead log (`frames`: its length):
+    // a long log is folded, and one that could not be is tried again.
+    static int committed(void* self, sqlite3*, const char*, int frames)
+    {
+        auto* store = static_cast<SqliteStore*>(self);
+        if (frames >= kFoldFrames || !store->logKept_.empty())
+            store->fold(SQLITE_CHECKPOINT_PASSIVE);
+        return SQLITE_OK;
+    }
+
+    // Folding writes the log's pages into the file in page order, the file
+    // growing to the size of the last commit. A write refused halfway (the
+    // disk full) leaves a file that is whole only with its log: so the fold
+    // is not begun without room for that growth, and the log is kept whole
+    // (SQLite never shortens a log it has not folded). `logKept_` says why
+    // the file needs its log, until a fold ends.
+    bool fold(int mode)
+    {
+        if (journalRetour_)
+            return true;
+        std::string why;
+        if (!roomToFold(why)) {
+            logKept_ = why;
+            return false;
+        }
+        int logged = -1, folded = -1;
+        errno = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logged, &folded);
+        const int systeme = errno;
+        if (rc == SQLITE_OK && folded >= logged) {
+            logKept_.clear();
+            return true;
+        }
+        // Readers keeping part of the log leave the file as of an earlier
+        // commit, whole; a write that failed may have left it half done.
+        const int base = rc & 0xFF;
+        if (rc != SQLITE_OK && base != SQLITE_BUSY && base != SQLITE_LOCKED && base != SQLITE_READONLY)
+            logKept_ = frenchError(db_, rc, systeme);
+        return false;
+    }
+
+    // False, with why, when the file cannot grow to the size of the last
+    // commit: too little room on its file system, or past the size the
+    // process may write.
+    bool roomToFold(std::string& why)
+    {
+        if (pageSize_ <= 0)
+            return true;
+        sqlite3_stmt* st = statement("PRAGMA page_count");
+        if (!st)
+            return true;
+        const int64_t pages = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        sqlite3_reset(st);
+        struct stat info { };
+        if (pages <= 0 || ::stat(file_.c_str(), &info) != 0)
+            return true;
+        const int64_t size = pages * pageSize_;
+        const int64_t growth = size - static_cast<int64_t>(info.st_size);
+        if (growth <= 0)
+            return true;
+        struct rlimit limit { };
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+            && static_cast<uint64_t>(size) > static_cast<uint64_t>(limit.rlim_cur)) {
+            why = kFichierTropGrand;
+            return false;
+        }
+        struct statvfs fs { };
+        if (::statvfs(file_.parent_path().c_str(), &fs) != 0)
+            return true;
+        const uint64_t room = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+        if (room >= static_cast<uint64_t>(growth + kFoldMargin))
+            return true;
+        why = kDisquePlein;
+        return false;
+    }
+
     // A walk: a statement left open on the row it returned last, so the next
     // row of the same key is one step away. Any write ends every walk.
     struct Walk {
@@ -1061,6 +1171,8 @@ private:
     bool keepWalks_ = true;
     bool journalRetour_ = false; // the rollback journal of a folder several stations share
     uint64_t readSteps_ = 0;
+    int64_t pageSize_ = 0; // under the write-ahead log
+    std::string logKept_;
     std::string lastError_;
     std::string readError_;
 };

@@ -87,6 +87,8 @@ inline constexpr const char* kTableAbsente = "table absente";
 // for the file, which the system lets grow no more.
 inline constexpr const char* kDisquePlein = "le disque est plein";
 inline constexpr const char* kFichierTropGrand = "le fichier de données ne peut plus grandir";
+// The error of a file whose pages cannot be read as a database.
+inline constexpr const char* kFichierEndommage = "le fichier de données est endommagé ou illisible";
 
 class TableStore {
 public:
@@ -176,9 +178,16 @@ public:
 
     // Folds the write-ahead log into the database file and empties it, so
     // that a copy of the database file alone holds every commit. Ends the
-    // open walks; false inside a transaction, or when another connection's
-    // reads keep part of the log.
+    // open walks; false inside a transaction, when another connection's
+    // reads keep part of the log, or when the log is kept (logKept).
     virtual bool checkpoint() = 0;
+
+    // Why the database file needs its write-ahead log beside it ("" when it
+    // does not): the last fold of the log was not begun for want of room
+    // (kDisquePlein, kFichierTropGrand), or stopped by an error, which may
+    // leave the file half written. The log is then kept whole, and folded at
+    // the next commit or opening that finds room.
+    virtual const std::string& logKept() const = 0;
 };
 
 // The statements with which next resumes a walk at (value, number): the rest

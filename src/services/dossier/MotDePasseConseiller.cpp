@@ -45,6 +45,9 @@ Base ouvreBase()
     }
     Base base(db);
     sqlite3_busy_timeout(db, 10000);
+    // The table engine's connection folds the log, where there is room for it.
+    sqlite3_wal_autocheckpoint(db, 0);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_exec(db, kCreation, nullptr, nullptr, nullptr) != SQLITE_OK)
         return nullptr;
     return base;

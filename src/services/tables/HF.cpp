@@ -5,6 +5,7 @@
 #include "platform/hf/TableStore.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
+#include "services/BoiteMessage.h"
 #include "services/WinDev.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
@@ -65,6 +66,37 @@ void showError(const std::string& message)
     ExecuteWinDev("ERREUR," + message);
 }
 
+void noteLogKept(Folder& folder, const std::string& dossier)
+{
+    const std::string cause = folder.store ? folder.store->logKept() : std::string();
+    if (cause.empty() || folder.journalDit) {
+        folder.journalDit = !cause.empty();
+        return;
+    }
+    folder.journalDit = true;
+    const std::string base = HFFichierBase;
+    const bool plein = cause == hf::kDisquePlein;
+    std::string message;
+    if (plein)
+        message = "Le dossier de données « " + dossier + " » est plein : les dernières modifications sont enregistrées, "
+                                                         "mais elles n'ont pas pu être reportées dans le fichier "
+            + base + ".";
+    else
+        message = "Les dernières modifications du dossier de données « " + dossier
+            + " » sont enregistrées, mais elles n'ont pas pu être reportées dans le fichier " + base + " : " + cause + ".";
+    message += " Elles sont en sécurité dans le fichier " + base + " accompagné du fichier " + base
+        + "-wal, qui ne vont pas l'un sans l'autre : ne supprimez pas " + base
+        + "-wal, et pour toute copie ou sauvegarde, copiez ces deux fichiers ensemble.";
+    if (plein)
+        message += " Libérez de la place sur ce disque : les modifications seront reportées dans " + base
+            + " dès qu'il y en aura, à la prochaine modification enregistrée ou au prochain démarrage du logiciel.";
+    else
+        message += " Le logiciel les y reportera dès que possible, à la prochaine modification enregistrée ou au "
+                   "prochain démarrage.";
+    // A box: the gateway's error line would cut the text short.
+    BoiteMessage("Erreur", message, BoutonsOk);
+}
+
 Folder* currentFolder()
 {
     Engine& e = engine();
@@ -83,9 +115,17 @@ Folder* currentFolder()
         f.opened = ++e.writeSerial;
         if (!f.store)
             f.openError = "Le fichier de données " + (dir / HFFichierBase).string()
-                + " ne peut pas être ouvert : " + error + ".";
+                + " ne peut pas être ouvert : " + error + "."
+                + (error == hf::kFichierEndommage
+                       ? std::string(" Pour réparer : s'il a été copié sans le fichier ") + HFFichierBase
+                           + "-wal qui l'accompagnait, remettez celui-ci à côté de lui ; sinon, remettez à sa place le "
+                             "fichier "
+                           + HFFichierBase + " d'une sauvegarde du dossier des données, avec son fichier " + HFFichierBase
+                           + "-wal s'il en avait un ; en cas de doute, contactez le service technique."
+                       : std::string());
         if (!f.locks)
             f.locks = std::make_unique<hf::RecordLocks>(dir / HFFichierVerrous);
+        noteLogKept(f, e.folder);
     }
     if (!f.store) {
         if (!f.errorShown) {
@@ -721,7 +761,9 @@ bool hfCheckpoint()
         return false;
     bool vide = true;
     for (auto& [path, f] : e.folders)
-        if (f.store)
+        if (f.store) {
             vide = f.store->checkpoint() && vide;
+            noteLogKept(f, path);
+        }
     return vide;
 }

@@ -69,6 +69,9 @@ struct Folder {
     // A full disk was said, and no write has been kept since: the writes
     // that fail for the same want of room say nothing more.
     bool pleinDit = false;
+    // The database file's need of its write-ahead log was said, and no fold
+    // has ended it since.
+    bool journalDit = false;
 };
 
 // Walk position and current record of one logical table.
@@ -204,6 +207,9 @@ void showError(const std::string& message);
 // The current folder, opened on first use; null (error shown once) when it
 // cannot be opened.
 Folder* currentFolder();
+// After a commit or an opening of `folder` (path `dossier`): says once,
+// until the log is folded, that the database file needs its write-ahead log.
+void noteLogKept(Folder& folder, const std::string& dossier);
 std::string nativeFolder(const std::string& path);
 std::string physicalName(const TableLayout& t);
 const hf::TableSpec& tableSpec(const TableLayout& t, const std::string& physical);

@@ -208,6 +208,7 @@ void write(const std::string& table, WriteKind kind)
     if (e.unitDepth == 0) {
         ownChangesSeen(*folder);
         folder->pleinDit = false;
+        noteLogKept(*folder, e.folder);
     }
     // The row written is the row the file now holds.
     if (e.memoDepth > 0 && kind != WriteKind::Delete)
@@ -255,6 +256,7 @@ void writeFields(const std::string& table, int64_t number, const std::vector<int
     if (e.unitDepth == 0) {
         ownChangesSeen(*folder);
         folder->pleinDit = false;
+        noteLogKept(*folder, e.folder);
     }
 }
 
@@ -309,6 +311,7 @@ bool HTransactionFin()
         }
         ownChangesSeen(f);
         f.pleinDit = false;
+        noteLogKept(f, path);
     }
     e.unitFolders.clear();
     e.unitFailed = e.unitCancelled = false;

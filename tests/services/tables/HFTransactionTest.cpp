@@ -1,3 +1,4 @@
+#include "platform/windows/MessageBox.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -386,6 +388,167 @@ TEST(HFSansPlace, AFileThatMayGrowNoMoreIsAWantOfRoom)
     ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
     EXPECT_NE(erreurs[0].find(" : le fichier de données ne peut plus grandir. Elles sont annulées."), std::string::npos)
         << erreurs[0];
+}
+
+// `nombre` rows of INTERFA of about 300 bytes each, in a unit of work whose
+// pages are put into the log (HTransactionEcrit) but not yet committed: the
+// commit then needs room for about one page only.
+void ecritLongues(int premiere, int nombre)
+{
+    ASSERT_TRUE(HTransactionDebut());
+    for (int i = premiere; i < premiere + nombre; ++i) {
+        INTERFA.clear();
+        INTERFA.setText(interfa::CODE, "L" + std::to_string(i));
+        INTERFA.setText(interfa::MOTCLEF, "LONGUE");
+        INTERFA.setLongText(std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i));
+        HAjoute("INTERFA");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    }
+    ASSERT_TRUE(HTransactionEcrit());
+}
+
+// The folder's database and its log, copied together (`journal`) or the
+// database alone into `vers`, emptied first.
+void copieBase(const std::filesystem::path& de, const std::filesystem::path& vers, bool journal)
+{
+    std::filesystem::remove_all(vers);
+    std::filesystem::create_directories(vers);
+    std::filesystem::copy_file(de / HFFichierBase, vers / HFFichierBase);
+    if (journal)
+        std::filesystem::copy_file(de / (std::string(HFFichierBase) + "-wal"), vers / (std::string(HFFichierBase) + "-wal"));
+}
+
+// While it lives, the engine's message boxes are answered and kept.
+class BoitesMontrees {
+public:
+    BoitesMontrees()
+    {
+        setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
+            messages.push_back(message);
+            return 1;
+        });
+    }
+    ~BoitesMontrees() { setMessageBoxResponder({}); }
+    std::vector<std::string> messages;
+};
+
+std::uintmax_t tailleJournal(const std::filesystem::path& dossier)
+{
+    std::error_code ec;
+    const std::uintmax_t n = std::filesystem::file_size(dossier / (std::string(HFFichierBase) + "-wal"), ec);
+    return ec ? 0 : n;
+}
+
+// A commit whose log the data folder has no room to fold into the file:
+// the file is left as it was (whole on its own, without the unit), the log
+// kept whole beside it (the two copied together hold every row), and one
+// message says so, naming the folder and the two files; the next commit
+// that finds room folds the log in, and the file alone holds every row.
+TEST(HFSansPlace, ALogWithoutRoomToFoldIsKeptWholeAndSaidOnce)
+{
+    TempDir copies;
+    DossierLimite limite(48 << 20);
+    GatewayRecorder gateway;
+    BoitesMontrees boites;
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root)";
+    DataFolder dossier(limite.path());
+    const std::filesystem::path donnees = dossier.path();
+    addAgreement("AVANT");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    ASSERT_TRUE(hfCheckpoint());
+    const std::string avant = readBytes(donnees / HFFichierBase);
+    const int lignes = 12000;
+    ecritLongues(0, lignes);
+    ASSERT_GE(tailleJournal(donnees), 1000u * 4096u); // long enough for a commit to fold it
+    limite.remplit(64 << 10);
+    EXPECT_TRUE(HTransactionFin());
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    EXPECT_TRUE(erreursMontrees(gateway).empty()) << ::testing::PrintToString(gateway.log());
+    ASSERT_EQ(boites.messages.size(), 1u);
+    const std::string message = boites.messages[0];
+    EXPECT_EQ(message.rfind("Le dossier de données « " + hfDataFolder() + " » est plein : ", 0), 0u) << message;
+    for (const char* texte : {"Elles sont en sécurité dans le fichier tables.db accompagné du fichier tables.db-wal",
+                              "copiez ces deux fichiers ensemble", "Libérez de la place sur ce disque"})
+        EXPECT_NE(message.find(texte), std::string::npos) << texte;
+    EXPECT_TRUE(readBytes(donnees / HFFichierBase) == avant);
+
+    // Copied together: every row; the file alone: whole, as before the unit.
+    copieBase(donnees, copies.path() / "ensemble", true);
+    EXPECT_EQ(integrity(copies.path() / "ensemble"), "ok");
+    EXPECT_EQ(countSeenElsewhere(copies.path() / "ensemble", "INTERFA"), lignes);
+    copieBase(donnees, copies.path() / "seule", false);
+    EXPECT_EQ(integrity(copies.path() / "seule"), "ok");
+    EXPECT_EQ(countSeenElsewhere(copies.path() / "seule", "CCN"), 1);
+
+    // Still no room: the end of the run keeps the log and says nothing more.
+    EXPECT_FALSE(hfCheckpoint());
+    EXPECT_GT(tailleJournal(donnees), 0u);
+    EXPECT_TRUE(readBytes(donnees / HFFichierBase) == avant);
+    EXPECT_EQ(boites.messages.size(), 1u);
+
+    // Room again: the next write folds the log in.
+    limite.libere();
+    addAgreement("APRES");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    copieBase(donnees, copies.path() / "seule", false);
+    EXPECT_EQ(integrity(copies.path() / "seule"), "ok");
+    EXPECT_EQ(countSeenElsewhere(copies.path() / "seule", "INTERFA"), lignes);
+    EXPECT_EQ(countSeenElsewhere(copies.path() / "seule", "CCN"), 2);
+    EXPECT_TRUE(hfCheckpoint());
+    EXPECT_EQ(tailleJournal(donnees), 0u);
+    EXPECT_EQ(boites.messages.size(), 1u) << ::testing::PrintToString(boites.messages);
+
+    // A folder that fills again is said again.
+    ecritLongues(lignes, lignes);
+    limite.remplit(64 << 10);
+    EXPECT_TRUE(HTransactionFin());
+    EXPECT_EQ(boites.messages.size(), 2u);
+    limite.libere();
+    EXPECT_TRUE(hfCheckpoint());
+}
+
+// A log kept at the end of a run stays beside the file, which the close
+// writes nothing into; the next opening with room folds it in, and one
+// without room says it.
+TEST(HFSansPlace, ALogKeptAtTheEndIsFoldedAtTheNextOpeningWithRoom)
+{
+    DossierLimite limite(48 << 20);
+    GatewayRecorder gateway;
+    BoitesMontrees boites;
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the data folder needs a small file system of its own (mounted as root)";
+    DataFolder dossier(limite.path());
+    const std::filesystem::path donnees = dossier.path();
+    addAgreement("AVANT");
+    ASSERT_TRUE(hfCheckpoint());
+    const std::string avant = readBytes(donnees / HFFichierBase);
+    ecritLongues(0, 2000); // a short log: no commit folds it, the end does
+    EXPECT_TRUE(HTransactionFin());
+    limite.remplit(64 << 10);
+    EXPECT_FALSE(hfCheckpoint());
+    ASSERT_EQ(boites.messages.size(), 1u) << ::testing::PrintToString(boites.messages);
+    EXPECT_NE(boites.messages[0].find("est plein"), std::string::npos);
+    HFTermineCTX();
+    const std::uintmax_t journal = tailleJournal(donnees);
+    EXPECT_GT(journal, 0u);
+    EXPECT_TRUE(readBytes(donnees / HFFichierBase) == avant);
+
+    // Opened again without room: the log stays as it is.
+    HSubstRep("D:\\DEDEVE", donnees.string());
+    HLitPremier("CCN", "CCN");
+    EXPECT_FALSE(HEnDehors());
+    HFTermineCTX();
+    EXPECT_EQ(tailleJournal(donnees), journal);
+    EXPECT_TRUE(readBytes(donnees / HFFichierBase) == avant);
+
+    limite.libere();
+    HSubstRep("D:\\DEDEVE", donnees.string());
+    HLitPremier("CCN", "CCN");
+    EXPECT_FALSE(HEnDehors());
+    EXPECT_EQ(tailleJournal(donnees), 0u);
+    EXPECT_EQ(countSeenElsewhere(donnees, "INTERFA"), 2000);
+    EXPECT_EQ(boites.messages.size(), 1u);
 }
 
 } // namespace
