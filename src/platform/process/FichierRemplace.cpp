@@ -210,8 +210,9 @@ bool remplaceFichier(const fs::path& cible, std::string_view quoi, const Ecritur
     if (remplace && ::fchmod(fd.fd(), ancien.st_mode & 07777) != 0)
         return echec(texteErreurSysteme(errno));
 
+    erreur.clear();
     if (!ecrit(temporaire, erreur))
-        return false;
+        return erreur.empty() ? echec("écriture interrompue") : false;
 
     // The writer worked on the same file (not one put in its place), which
     // goes to the disk before its name does.
