@@ -1,11 +1,11 @@
 #include "print/ColorChoiceModel.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "platform/ini/IniFile.h"
 #include "platform/process/FichierOrdinaire.h"
+#include "platform/process/FichierRemplace.h"
 #include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
 
@@ -195,8 +195,9 @@ std::array<WindowsColor, 16> LitCouleursPerso(const std::filesystem::path& fichi
 
 bool EcritCouleursPerso(const std::filesystem::path& fichier, const std::array<WindowsColor, 16>& couleurs)
 {
-    std::ofstream out(fichier, std::ios::binary | std::ios::trunc);
+    std::string octets;
     for (const WindowsColor c : couleurs)
-        out << colorText(c) << "\r\n";
-    return static_cast<bool>(out);
+        octets += colorText(c) + "\r\n";
+    std::string erreur;
+    return platform::remplaceFichier(fichier, "les couleurs personnalisées", octets, erreur);
 }

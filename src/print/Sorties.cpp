@@ -10,6 +10,7 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
 #include "platform/process/ChildProcess.h"
+#include "platform/process/FichierRemplace.h"
 #include "platform/process/FichierTemporaire.h"
 #include "platform/process/NativePath.h"
 #include "print/SysVek.h"
@@ -28,7 +29,7 @@ const char* const MessageEchecPdf = "Impossible de sauvegarder le fichier PDF su
 const char* const MessageWordOuvert
     = "Le document Word est déjà ouvert sur votre machine. Soit fermez word, donnez un autre nom à votre document.";
 const char* const MessagePdfOuvert = "Le document PDF est déjà ouvert sur votre machine.";
-const char* const QuestionRemplacer = "Un fichier du même nom existe déja! Voulez-vous le remplacer?";
+const char* const QuestionRemplacer = "Un fichier du même nom existe déjà ! Voulez-vous le remplacer ?";
 
 namespace {
 
@@ -246,6 +247,29 @@ bool ImprimeCopies(SourceSortie& source, QPrinter& imprimante, int copies)
     imprimante.setCopyCount(copies < 1 ? 1 : copies);
     std::string message;
     bool imprime = false;
+    const QString fichier = imprimante.outputFileName();
+    if (!fichier.isEmpty()) {
+        // Printed to a file: replaced whole, like the other outputs.
+        imprime = platform::remplaceFichier(
+            fichier.toStdString(), "le fichier imprimé",
+            [&](const fs::path& temporaire, std::string& pourquoi) {
+                imprimante.setOutputFileName(QString::fromStdString(temporaire.string()));
+                bool ecrit = false;
+                try {
+                    ecrit = platform::page::printPages(cliche->pages(), imprimante, pourquoi);
+                } catch (const std::exception& e) {
+                    pourquoi = e.what();
+                }
+                imprimante.setOutputFileName(fichier);
+                if (!ecrit)
+                    pourquoi = platform::texteEchecEnregistrement("le fichier imprimé", fichier.toStdString(), pourquoi);
+                return ecrit;
+            },
+            message);
+        if (!imprime)
+            erreur(message);
+        return imprime;
+    }
     try {
         imprime = platform::page::printPages(cliche->pages(), imprimante, message);
     } catch (const std::exception& e) {
@@ -275,16 +299,17 @@ bool sauveWord(SourceSortie& source, const fs::path& chemin)
 {
     Trtf_parseur& rtf = source.NouveauRtf();
     std::string temporaire;
+    std::string fichier; // the save's message, when the file could not be written
     bool sauve = false;
     try {
         platform::page::PageRecorder cliche(platform::page::PageRecorder::Keep::File);
-        sauve = rendu(source, cliche, temporaire) && rtf.Enregistre(chemin);
+        sauve = rendu(source, cliche, temporaire) && rtf.Enregistre(chemin, &fichier);
     } catch (const platform::EchecFichierTemporaire& e) {
         temporaire = e.what(); // no room for the pages
     } catch (const std::exception&) {
     }
     if (!sauve)
-        erreur(messageEchec("le fichier Word", temporaire, MessageEchecWord));
+        erreur(fichier.empty() ? messageEchec("le fichier Word", temporaire, MessageEchecWord) : fichier);
     return sauve;
 }
 
@@ -321,15 +346,16 @@ fs::path GenerePDF(SourceSortie& source, const fs::path& chemin, bool ouvrir)
     source.Progression(0, "Préparation du document PDF...");
     bool ecrit = false;
     std::string temporaire; // the reason, when the temporary folder failed the rendering
-    std::string tranches; // the writer's message, when it failed the slices
+    std::string ecriture; // the writer's message: the slices or the file could not be written
     try {
         platform::page::PageRecorder cliche(platform::page::PageRecorder::Keep::File);
         std::string message;
         bool dansTemporaire = false;
-        ecrit = rendu(source, cliche, temporaire)
+        const bool rendue = rendu(source, cliche, temporaire);
+        ecrit = rendue
             && platform::page::writePdf(cliche.pages(), fichier, message, {}, MomentHorloge(), &dansTemporaire);
-        if (!ecrit && dansTemporaire)
-            tranches = message + ".";
+        if (rendue && !ecrit && !message.empty())
+            ecriture = message.back() == '.' ? message : message + ".";
     } catch (const platform::EchecFichierTemporaire& e) {
         temporaire = e.what(); // no room for the pages
     } catch (const std::exception&) {
@@ -338,7 +364,7 @@ fs::path GenerePDF(SourceSortie& source, const fs::path& chemin, bool ouvrir)
     source.InitProgression(100);
     source.Progression(0, " ");
     if (!ecrit) {
-        erreur(tranches.empty() ? messageEchec("le fichier PDF", temporaire, MessageEchecPdf) : tranches);
+        erreur(ecriture.empty() ? messageEchec("le fichier PDF", temporaire, MessageEchecPdf) : ecriture);
         return {};
     }
     if (ouvrir && !ouvre(fichier.string()))

@@ -45,7 +45,7 @@ extern const char* const MessageEchecWord; // "Impossible de sauvegarder le fich
 extern const char* const MessageEchecPdf; // "Impossible de sauvegarder le fichier PDF sur votre disque."
 extern const char* const MessageWordOuvert; // "Le document Word est déjà ouvert ..."
 extern const char* const MessagePdfOuvert; // "Le document PDF est déjà ouvert sur votre machine."
-extern const char* const QuestionRemplacer; // "Un fichier du même nom existe déja! ..."
+extern const char* const QuestionRemplacer; // "Un fichier du même nom existe déjà ! ..."
 
 // Settings of "sys.vek": the export mode ("Image1": 1 Word, 2 PDF, 0 when
 // unreadable) and the ring of the last documents.
@@ -98,7 +98,9 @@ bool VisualiserWord(SourceSortie& source);
 bool EnregistrerWord(SourceSortie& source, const std::filesystem::path& chemin, bool visualiser);
 // PDF rendered into `chemin` (empty: a temporary file of the work folder),
 // opened when asked; "Image1" := 2. A rendering that fails shows
-// MessageEchecPdf and nothing is opened. The path written, empty on failure.
+// MessageEchecPdf, a file that cannot be written a message naming its folder
+// (an existing file is then left as it was), and nothing is opened. The path
+// written, empty on failure.
 std::filesystem::path GenerePDF(SourceSortie& source, const std::filesystem::path& chemin, bool ouvrir);
 // PDF, named: the overwrite question, the rendering, then the ring.
 bool EnregistrerPdf(SourceSortie& source, const std::filesystem::path& chemin, bool ouvrir);

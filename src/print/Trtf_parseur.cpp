@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 
+#include "platform/process/FichierRemplace.h"
 #include "platform/text/Encodage.h"
 #include "print/ThemeCouleur.h"
 
@@ -664,34 +666,42 @@ std::string Trtf_parseur::Document() const
     return texte;
 }
 
-bool Trtf_parseur::Enregistre(const std::filesystem::path& fichier)
+bool Trtf_parseur::Enregistre(const std::filesystem::path& fichier, std::string* erreur)
 {
-    // Written beside the target and renamed over it, so a failed save never
-    // leaves half a document in place of a good one.
-    std::filesystem::path temporaire = fichier;
-    temporaire += ".tmp";
-    {
-        std::ofstream out(temporaire, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        for (const std::string& l : lignes()) {
-            const std::string octets = Utf8VersCp1252(l);
-            out.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-            out.write("\r\n", 2);
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temporaire, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporaire, fichier, ec);
-    if (ec) {
-        std::filesystem::remove(temporaire, ec);
-        return false;
-    }
-    return true;
+    std::string message;
+    const bool ecrit = platform::remplaceFichier(
+        fichier, "le fichier Word",
+        [&](const std::filesystem::path& temporaire, std::string& pourquoi) {
+            std::FILE* out = std::fopen(temporaire.c_str(), "wbe");
+            if (!out) {
+                pourquoi = platform::texteEchecEnregistrement("le fichier Word", fichier, errno);
+                return false;
+            }
+            bool bon = true;
+            int code = 0;
+            const auto echoue = [&] {
+                if (bon)
+                    code = errno;
+                bon = false;
+            };
+            for (const std::string& l : lignes()) {
+                const std::string octets = Utf8VersCp1252(l);
+                if (std::fwrite(octets.data(), 1, octets.size(), out) != octets.size()
+                    || std::fwrite("\r\n", 1, 2, out) != 2) {
+                    echoue();
+                    break;
+                }
+            }
+            if (std::fflush(out) != 0)
+                echoue();
+            if (std::fclose(out) != 0)
+                echoue();
+            if (!bon)
+                pourquoi = platform::texteEchecEnregistrement("le fichier Word", fichier, code);
+            return bon;
+        },
+        message);
+    if (!ecrit && erreur)
+        *erreur = message;
+    return ecrit;
 }

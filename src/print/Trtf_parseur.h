@@ -115,8 +115,10 @@ public:
                          int pixelsLargeur, int pixelsHauteur, bool aTabulation);
 
     // Writes the whole document in Windows-1252 with CR LF line ends; the body
-    // is unchanged afterwards. False when the file could not be written.
-    bool Enregistre(const std::filesystem::path& fichier);
+    // is unchanged afterwards. The file is replaced whole or not at all
+    // (platform::remplaceFichier). False when it could not be written, with
+    // the message naming its folder in `erreur` when given.
+    bool Enregistre(const std::filesystem::path& fichier, std::string* erreur = nullptr);
 
     // Lines written by the caller itself (table cells, drawing objects).
     void AjouteLigne(std::string_view ligne);

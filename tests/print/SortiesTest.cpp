@@ -12,6 +12,7 @@
 
 #include <QPrinter>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -276,12 +277,52 @@ TEST(Sorties, FailedRenderingOpensSendsAndRecordsNothing)
     EXPECT_TRUE(b.ouverts.empty());
     EXPECT_EQ(b.sysVek(), avant);
 
-    // A PDF that cannot be written fails the same way.
+    // A PDF that cannot be written: one message naming its folder.
     b.source.echoue = false;
     b.messages.clear();
     EXPECT_FALSE(EnregistrerPdf(b.source, b.dossier.path() / "absent" / "etude.pdf", true));
-    EXPECT_EQ(b.messages, std::vector<std::string>{MessageEchecPdf});
+    EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'enregistrer le fichier PDF « etude.pdf » dans le dossier « " + (b.dossier.path() / "absent").string() + " » : fichier ou dossier introuvable."});
     EXPECT_TRUE(DerniersDocuments().empty());
+    EXPECT_TRUE(b.ouverts.empty());
+}
+
+// A study the user agreed to replace stays whole under its name until the
+// new one is: a save that fails midway (no room left) leaves it as it was,
+// says so once naming the folder, and leaves nothing beside it.
+TEST(Sorties, AReplacedStudyStaysWholeUntilTheNewOneIsSaved)
+{
+    Banc b;
+    const fs::path dossier = b.dossier.path() / "etudes";
+    fs::create_directories(dossier);
+    for (const char* nom : {"etude.pdf", "etude.doc"}) {
+        SCOPED_TRACE(nom);
+        const fs::path etude = dossier / nom;
+        const bool pdf = etude.extension() == ".pdf";
+        ASSERT_TRUE(pdf ? EnregistrerPdf(b.source, etude, false) : EnregistrerWord(b.source, etude, false));
+        const std::string avant = lit(etude);
+        b.messages.clear();
+        b.reponse = 1; // replace it
+        bool enregistre = true;
+        {
+            const LimiteTailleFichiers limite(avant.size() / 2);
+            enregistre = pdf ? EnregistrerPdf(b.source, etude, true) : EnregistrerWord(b.source, etude, true);
+        }
+        EXPECT_FALSE(enregistre);
+        EXPECT_EQ(b.messages,
+                  (std::vector<std::string>{QuestionRemplacer,
+                                            std::string("Impossible d'enregistrer le fichier ") + (pdf ? "PDF" : "Word")
+                                                + " « " + nom + " » dans le dossier « " + dossier.string()
+                                                + " » : " + (pdf ? "écriture interrompue." : "le fichier dépasse la taille permise.")}));
+        EXPECT_EQ(lit(etude), avant);
+        EXPECT_TRUE(b.ouverts.empty());
+    }
+    std::vector<std::string> noms;
+    for (const fs::directory_entry& e : fs::directory_iterator(dossier))
+        noms.push_back(e.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, (std::vector<std::string>{"etude.doc", "etude.pdf"}));
+    IFC_REQUIRE_TOOL("pdfinfo");
+    EXPECT_EQ(pagesPdf(dossier / "etude.pdf"), 2);
 }
 
 TEST(Sorties, PrintsEveryPageWithTheCopyCount)

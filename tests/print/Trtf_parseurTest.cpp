@@ -213,8 +213,24 @@ TEST(Trtf_parseur, SavesAGoldenDocumentAndKeepsTheBody)
     ASSERT_TRUE(rtf.Enregistre(chemin));
     EXPECT_EQ(litFichier(chemin), attendu);
 
-    EXPECT_FALSE(rtf.Enregistre(dir.path() / "absent" / "x.doc"));
+    std::string erreur;
+    EXPECT_FALSE(rtf.Enregistre(dir.path() / "absent" / "x.doc", &erreur));
+    EXPECT_EQ(erreur, "Impossible d'enregistrer le fichier Word « x.doc » dans le dossier « " + (dir.path() / "absent").string() + " » : fichier ou dossier introuvable.");
     EXPECT_EQ(rtf.Corps(), corps);
+
+    // A save that fails midway (no room left) leaves the document saved
+    // before as it was, and nothing beside it.
+    for (int i = 0; i < 2000; ++i)
+        rtf.AjouteLigne("{\\ql Ligne " + std::to_string(i) + " du document remplaçant \\cell }");
+    {
+        const LimiteTailleFichiers limite(attendu.size() + 100);
+        EXPECT_FALSE(rtf.Enregistre(chemin, &erreur));
+    }
+    EXPECT_EQ(erreur, "Impossible d'enregistrer le fichier Word « doc.doc » dans le dossier « " + dir.path().string() + " » : le fichier dépasse la taille permise.");
+    EXPECT_EQ(litFichier(chemin), attendu);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2); // vide.doc, doc.doc
+    ASSERT_TRUE(rtf.Enregistre(chemin));
+    EXPECT_GT(litFichier(chemin).size(), attendu.size() + 100);
 }
 
 TEST(Trtf_parseur, PicturesAndColumns)

@@ -448,6 +448,7 @@ TEST_F(EtudeGenereeTest, AFullTemporaryFolderStopsThePrintWithItsNameWhateverThe
             EXPECT_EQ(m.find(MessageEchecPdf), std::string::npos) << m;
         }
         EXPECT_TRUE(m.rfind("Erreur|L'impression est arrêtée : ", 0) == 0 || m.rfind("Erreur|Impossible de préparer le fichier PDF", 0) == 0
+                    || m.rfind("Erreur|Impossible d'enregistrer le fichier PDF « etude.pdf » dans le dossier", 0) == 0
                     || m == std::string("Erreur|") + MessageEchecPdf)
             << m;
         EXPECT_FALSE(fs::exists(pdf));

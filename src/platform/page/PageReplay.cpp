@@ -24,6 +24,7 @@
 #include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
 #include "platform/page/TextMetrics.h"
+#include "platform/process/FichierRemplace.h"
 #include "platform/process/FichierTemporaire.h"
 #include "platform/process/TexteErreur.h"
 
@@ -609,34 +610,34 @@ bool endsWholly(const std::filesystem::path& file)
     return pdf.readAll().contains("%%EOF");
 }
 
-bool writeWholePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,
-                   const std::vector<int>& pages, const QDateTime& created)
+constexpr const char* kQuoi = "le fichier PDF";
+
+// The pages by one writer into `target`, the temporary file of `file`.
+bool writeWholePdf(const PageSource& document, const std::filesystem::path& file,
+                   const std::filesystem::path& target, std::string& error, const std::vector<int>& pages,
+                   const QDateTime& created)
 {
-    bool written = paintPdfFile(document, file, pages, error);
-    if (written && !endsWholly(file)) {
-        error = writeFailure(file);
+    bool written = paintPdfFile(document, target, pages, error);
+    if (written && !endsWholly(target)) {
+        error = writeFailure(target);
         written = false;
     }
-    if (!written || !stampCreation(file, created, error)) {
-        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + error;
-        std::error_code ignore;
-        std::filesystem::remove(file, ignore);
+    if (!written || !stampCreation(target, created, error)) {
+        error = texteEchecEnregistrement(kQuoi, file, error);
         return false;
     }
     return true;
 }
 
-} // namespace
-
-bool writePdfInSlices(const PageSource& document, const std::filesystem::path& file, std::string& error,
-                      const std::vector<int>& pages, int slices, const QDateTime& created, bool* dansTemporaire)
+// writePdfInSlices into `target`, the temporary file of `file`.
+bool writeSlices(const PageSource& document, const std::filesystem::path& file, const std::filesystem::path& target,
+                 std::string& error, const std::vector<int>& pages, int slices, const QDateTime& created,
+                 bool* dansTemporaire)
 {
-    if (dansTemporaire)
-        *dansTemporaire = false;
     const std::vector<int> chosen = selection(document, pages);
     const size_t count = std::min(static_cast<size_t>(std::max(slices, 1)), std::max<size_t>(chosen.size(), 1));
     if (count <= 1)
-        return writeWholePdf(document, file, error, pages, created);
+        return writeWholePdf(document, file, target, error, pages, created);
 
     // Each slice is replayed into a PDF file of its own, side by side (a
     // replay keeps its fonts to itself); the files are then joined. Slices
@@ -704,20 +705,36 @@ bool writePdfInSlices(const PageSource& document, const std::filesystem::path& f
 
     int joinedPages = 0;
     std::string why;
-    if (!joinPdfFiles(parts, file, joinedPages, why)) {
-        error = "Impossible d'écrire le fichier PDF " + file.string() + " : " + why;
+    if (!joinPdfFiles(parts, target, joinedPages, why)) {
+        error = texteEchecEnregistrement(kQuoi, file, why);
         return false;
     }
-    if (joinedPages != static_cast<int>(chosen.size()) || !endsWholly(file)) {
-        std::error_code ignore;
-        error = "Impossible d'écrire le fichier PDF " + file.string() + " : "
-            + (joinedPages != static_cast<int>(chosen.size())
-                   ? std::to_string(joinedPages) + " pages jointes sur " + std::to_string(chosen.size())
-                   : writeFailure(file));
-        std::filesystem::remove(file, ignore);
+    if (joinedPages != static_cast<int>(chosen.size()) || !endsWholly(target)) {
+        error = texteEchecEnregistrement(kQuoi, file,
+                                         joinedPages != static_cast<int>(chosen.size())
+                                             ? std::to_string(joinedPages) + " pages jointes sur "
+                                                 + std::to_string(chosen.size())
+                                             : writeFailure(target));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writePdfInSlices(const PageSource& document, const std::filesystem::path& file, std::string& error,
+                      const std::vector<int>& pages, int slices, const QDateTime& created, bool* dansTemporaire)
+{
+    if (dansTemporaire)
+        *dansTemporaire = false;
+    // Written under a temporary name beside the file, then renamed over it:
+    // the folder holds the old file or the new one, whole.
+    return remplaceFichier(
+        file, kQuoi,
+        [&](const std::filesystem::path& target, std::string& why) {
+            return writeSlices(document, file, target, why, pages, slices, created, dansTemporaire);
+        },
+        error);
 }
 
 bool writePdf(const PageSource& document, const std::filesystem::path& file, std::string& error,

@@ -23,7 +23,10 @@ void paintPage(QPainter& painter, const RecordedPage& page, double pxPerMm, int 
 QImage renderPage(const PageSource& document, int index, double dpi);
 
 // The given pages (indexes from 0; empty: all pages) to a PDF file, each page
-// at its own size. False with a message when the file cannot be written;
+// at its own size. The file is replaced whole or not at all
+// (platform::remplaceFichier): a save that fails or is killed leaves the
+// file that was there. False with a message naming the file's folder when
+// the file cannot be written;
 // `dansTemporaire`, when given, then tells whether the temporary folder was
 // at fault (a slice could not be written there: the message names it) rather
 // than the file's. `created`, when valid, is the creation date the file

@@ -277,8 +277,9 @@ TEST(PageFile, APageThatCannotBeWrittenStopsWithAFrenchReason)
 }
 
 // A PDF that cannot be written to its end is not left behind, whether one
-// writer or several slices and their join wrote it: here its path leads to
-// a device on which every write fails for want of room.
+// writer or several slices and their join wrote it: here every write past
+// a few kilobytes fails for want of room. A path that leads to a device is
+// not written at all.
 TEST(PageFile, APdfNotWrittenWhollyIsRemovedAndSaid)
 {
     PageRecorder memory;
@@ -287,12 +288,25 @@ TEST(PageFile, APdfNotWrittenWhollyIsRemovedAndSaid)
     for (const int slices : {1, 3}) {
         SCOPED_TRACE(slices);
         const std::filesystem::path pdf = dir.path() / ("plein" + std::to_string(slices) + ".pdf");
-        std::filesystem::create_symlink("/dev/full", pdf);
         std::string error;
-        EXPECT_FALSE(writePdfInSlices(memory.pages(), pdf, error, {}, slices));
-        EXPECT_NE(error.find("Impossible d'écrire le fichier PDF"), std::string::npos) << error;
-        EXPECT_FALSE(std::filesystem::is_symlink(pdf));
+        {
+            const LimiteTailleFichiers limite(2048);
+            EXPECT_FALSE(writePdfInSlices(memory.pages(), pdf, error, {}, slices));
+        }
+        // One writer fails in the file's folder, slices in the temporary one.
+        EXPECT_NE(error.find(slices == 1 ? "dans le dossier « " + dir.path().string() + " » : écriture interrompue"
+                                         : std::string("dans le dossier temporaire")),
+                  std::string::npos)
+            << error;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+        const std::filesystem::path device = dir.path() / ("appareil" + std::to_string(slices) + ".pdf");
+        std::filesystem::create_symlink("/dev/full", device);
+        EXPECT_FALSE(writePdfInSlices(memory.pages(), device, error, {}, slices));
+        EXPECT_NE(error.find("ce n'est pas un fichier"), std::string::npos) << error;
+        EXPECT_TRUE(std::filesystem::is_symlink(device));
         EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+        std::filesystem::remove(device);
     }
     // Within the limit the same pages are written whole.
     std::string error;

@@ -1,6 +1,7 @@
 #include "platform/page/PageReplay.h"
 #include "platform/page/PdfJoin.h"
 #include "platform/page/Picture.h"
+#include "platform/process/FichierRemplace.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -9,15 +10,23 @@
 #include <QPdfWriter>
 #include <QTimeZone>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -606,4 +615,168 @@ TEST(PdfSlices, AJoinOfManyPartsTakesTheMemoryOfAJoinOfAFew)
     const Output text = run("pdftotext -f 6000 -l 6000 " + quoted(target) + " -");
     EXPECT_EQ(text.err, "");
     EXPECT_NE(text.out.find("Page 150 sur 150"), std::string::npos);
+}
+
+namespace {
+
+// The entries of a folder, sorted.
+std::vector<std::string> entries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The pages pdfinfo reads in a file; -1 when it finds no whole PDF there.
+int pdfinfoPages(const std::filesystem::path& file)
+{
+    const Output info = run("pdfinfo " + quoted(file));
+    if (!info.err.empty())
+        return -1;
+    const std::string pages = field(info.out, "Pages");
+    return pages == "?" ? -1 : std::stoi(pages);
+}
+
+constexpr int kKilledPages = 1500;
+
+} // namespace
+
+// A save that fails midway, in the file's folder or in the temporary folder
+// where the slices are written, leaves the study saved before as it was,
+// and no temporary file beside it.
+TEST(PdfSlices, AFailedSaveLeavesTheOldFileWhole)
+{
+    IFC_REQUIRE_TOOL("pdfinfo");
+    TempDir dir;
+    const auto file = dir.path() / "etude.pdf";
+    const auto reference = dir.path() / "reference.pdf";
+    std::string err;
+    ASSERT_TRUE(writePdfInSlices(document(5), file, err, {}, 1)) << err;
+    const std::string old = readFile(file);
+    const RecordedDocument d = document(60);
+    ASSERT_TRUE(writePdfInSlices(d, reference, err, {}, 3)) << err;
+    const unsigned long long size = std::filesystem::file_size(reference);
+    const std::string here = "dans le dossier « " + dir.path().string() + " » : ";
+    const struct {
+        int slices;
+        unsigned long long limit;
+        std::string message;
+    } cases[] = {
+        {1, size / 2, "Impossible d'enregistrer le fichier PDF « etude.pdf » " + here},
+        // Each slice fits, the joined file does not.
+        {3, size * 9 / 10, "Impossible d'enregistrer le fichier PDF « etude.pdf » " + here},
+        {3, 2048, "dans le dossier temporaire"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        {
+            const LimiteTailleFichiers limit(c.limit);
+            EXPECT_FALSE(writePdfInSlices(d, file, err, {}, c.slices));
+        }
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_TRUE(readFile(file) == old);
+        EXPECT_EQ(pdfinfoPages(file), 5);
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"etude.pdf", "reference.pdf"}));
+    }
+    // Saved again, the file is the new one, whole.
+    ASSERT_TRUE(writePdfInSlices(d, file, err, {}, 3)) << err;
+    EXPECT_EQ(pdfinfoPages(file), 60);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"etude.pdf", "reference.pdf"}));
+}
+
+// A save killed while its file is written leaves the study saved before,
+// whole, under its name; the next save removes what the killed one left.
+// The test starts itself again as the save to kill.
+TEST(PdfSlices, AKilledSaveLeavesTheOldFileWhole)
+{
+    if (const char* target = std::getenv("IFC_PDF_A_TUER")) {
+        std::string err;
+        writePdfInSlices(document(kKilledPages), target, err, {}, std::atoi(std::getenv("IFC_PDF_TRANCHES")));
+        return;
+    }
+    IFC_REQUIRE_TOOL("pdfinfo");
+    TempDir dir;
+    const auto file = dir.path() / "etude.pdf";
+    const auto temp = dir.path() / "tmp";
+    std::filesystem::create_directory(temp);
+    std::string err;
+    ASSERT_TRUE(writePdfInSlices(document(5), file, err, {}, 1)) << err;
+    std::string old = readFile(file);
+
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = "--gtest_filter=PdfSlices.AKilledSaveLeavesTheOldFileWhole";
+    int killed = 0;
+    const struct {
+        int slices;
+        std::uintmax_t bytes; // the temporary file's size when the save is killed
+    } rounds[] = {{1, 1}, {1, 1 << 20}, {4, 1}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(std::to_string(r.slices) + " slices, " + std::to_string(r.bytes) + " bytes");
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "TMPDIR=", 7) != 0)
+                env.emplace_back(*e);
+        env.push_back("IFC_PDF_A_TUER=" + file.string());
+        env.push_back("IFC_PDF_TRANCHES=" + std::to_string(r.slices));
+        env.push_back("TMPDIR=" + temp.string()); // the slices of a killed save stay in the test's folder
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<char*> argv{const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        struct stat before { };
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, self.c_str(), &quiet, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&quiet);
+        ASSERT_EQ(spawned, 0);
+        bool ended = false;
+        while (!ended) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                ended = true; // saved before it could be killed
+                break;
+            }
+            std::error_code ec;
+            for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir.path(), ec)) {
+                const std::string name = e.path().filename().string();
+                // Its temporary file has grown, or the file itself is being
+                // written (by a writer that writes it in place).
+                struct stat now { };
+                const bool touched = name == "etude.pdf"
+                    && (::stat(e.path().c_str(), &now) != 0 || now.st_ino != before.st_ino
+                        || static_cast<std::uintmax_t>(now.st_size) != old.size());
+                if (touched
+                    || (platform::estTemporaireDe(name, file) && std::filesystem::file_size(e.path(), ec) >= r.bytes
+                        && !ec)) {
+                    kill(child, SIGKILL);
+                    waitpid(child, &status, 0);
+                    ++killed;
+                    ended = true;
+                    break;
+                }
+            }
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // The old file or the new one, whole; never a part of one.
+        const int pages = pdfinfoPages(file);
+        if (pages == kKilledPages) {
+            ASSERT_TRUE(writePdfInSlices(document(5), file, err, {}, 1)) << err;
+            old = readFile(file);
+        } else {
+            EXPECT_EQ(pages, 5);
+            EXPECT_TRUE(readFile(file) == old);
+        }
+    }
+    EXPECT_GE(killed, 1);
+    ASSERT_TRUE(writePdfInSlices(document(7), file, err, {}, 3)) << err;
+    EXPECT_EQ(pdfinfoPages(file), 7);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"etude.pdf", "tmp"}));
 }

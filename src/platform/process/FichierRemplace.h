@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Saving a file so that its folder holds either the old whole file or the
+// new whole one, never half of one, whatever stops the save (a failure, a
+// kill, a crash, a power cut).
+
+namespace platform {
+
+// Writes the new content into `temporaire` (a file already made, empty);
+// false with a whole message in `erreur` when it failed.
+using EcritureFichier = std::function<bool(const std::filesystem::path& temporaire, std::string& erreur)>;
+
+// Saves `cible`: `ecrit` writes into a new file of the same folder, under a
+// hidden name of its own (".<name>.<6 letters>.tmp", made exclusively), which
+// is then flushed to the disk, renamed over `cible`, and the folder flushed.
+// Any failure (of `ecrit`, a write, the flush, the rename, an exception)
+// removes the temporary file and leaves `cible` as it was; the temporary
+// files a killed save left beside `cible` are removed by the next save of
+// the same name (a save in progress holds a lock on its own). A new file
+// takes the permissions of any new file (0666 less the umask), a replaced
+// one keeps its own. A symbolic link keeps its place: the file it leads to
+// is replaced. What is not a plain file (a folder, a device, a pipe) and a
+// file that cannot be written are refused. False with the message of
+// `ecrit`, or texteEchecEnregistrement(quoi, cible, ...) for the save's own
+// failures.
+bool remplaceFichier(const std::filesystem::path& cible, std::string_view quoi, const EcritureFichier& ecrit,
+                     std::string& erreur);
+
+// The same for bytes already in memory.
+bool remplaceFichier(const std::filesystem::path& cible, std::string_view quoi, std::string_view octets,
+                     std::string& erreur);
+
+// "Impossible d'enregistrer <quoi> « <name> » dans le dossier « <folder> » :
+// <raison>." The folder is absolute.
+std::string texteEchecEnregistrement(std::string_view quoi, const std::filesystem::path& cible,
+                                     std::string_view raison);
+std::string texteEchecEnregistrement(std::string_view quoi, const std::filesystem::path& cible, int code);
+
+// Whether `nom` is the name of a temporary file of a save of `cible`.
+bool estTemporaireDe(const std::string& nom, const std::filesystem::path& cible);
+
+} // namespace platform
