@@ -248,10 +248,11 @@ std::vector<std::string> messagesImpression(const std::vector<std::string>& jour
     return messages;
 }
 
-// The example's company made read-only (its card's switch, an archive) prints
-// its study as the writable company does, page for page (its ages are already
-// the option's), with no message, and its print changes none of its data but
-// the work rows.
+// The example's company made read-only (its card's switch, an archive) shows
+// the liability of the writable company in its results window and prints its
+// study as the writable company does, page for page (its ages are already the
+// option's), with no message; its print changes none of its data but the work
+// rows.
 TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
 {
     IFC_REQUIRE_TOOL("pdftotext");
@@ -264,9 +265,12 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
     Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path pdf = dir.path() / "etude.pdf";
-    writeBytes(dir.path() / "impression.txt", scriptImpression("preview pdf " + pdf.string() + "\npreview close\n"));
+    // The results window first: the liability it shows is the one printed.
+    writeBytes(dir.path() / "impression.txt",
+               "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nexpect field TOTAL,3=   298081\nanswer ESC\n"
+                   + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n"));
     // The print of a copy of the root: the PDF's text and the session's log.
-    const auto imprime = [&](const std::string& nom, const std::string& sql) {
+    const auto imprimeCopie = [&](const std::string& nom, const std::string& sql) {
         const fs::path copie = dir.path() / nom;
         fs::copy(racine, copie, fs::copy_options::recursive);
         const fs::path base = copie / "DONNEES" / "tables.db";
@@ -287,12 +291,13 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         EXPECT_EQ(t.status, 0) << t.err;
         return t.out;
     };
-    const std::string reference = imprime("ecriture", "");
+    const std::string reference = imprimeCopie("ecriture", "");
     ASSERT_EQ(std::count(reference.begin(), reference.end(), '\f'), 51);
+    EXPECT_TRUE(imprime(reference, "298081"));
     for (const auto& [nom, sql] : {std::pair{"lectureseule", "UPDATE SOCIETE SET LECTSEULE = 'O'"},
                                    std::pair{"archive", "UPDATE SOCIETE SET ARCHIVE = 1"}}) {
         SCOPED_TRACE(nom);
-        EXPECT_TRUE(imprime(nom, sql) == reference);
+        EXPECT_TRUE(imprimeCopie(nom, sql) == reference);
     }
 }
 
