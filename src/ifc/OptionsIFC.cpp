@@ -174,9 +174,10 @@ bool Recalcule_Options_generales(SuiviOptionsIFC* suivi)
     if (suivi && suivi->aJour(cle))
         return true;
     if (!ModifieSocieteVerifiee("Recalcule_Options_generales"))
-        // A read-only company keeps its ages: nothing failed. A corrupt
-        // SOCIETE row has closed the company.
-        return !CodeSocieteCourante.empty() && hfLastWriteStatus() == HFWriteStatus::SkippedReadOnly;
+        // A read-only company keeps its ages: nothing failed, its unit ends
+        // as it is. A corrupt SOCIETE row has closed the company.
+        return !CodeSocieteCourante.empty() && hfLastWriteStatus() == HFWriteStatus::SkippedReadOnly
+            && transaction.valide();
     if (!recalculePersonnes(option) || !transaction.valide())
         return false;
     if (suivi)

@@ -85,10 +85,12 @@ bool ligneProfession(const std::string& cle)
     return !HEnDehors() && PROFCLI.keyText(1) == cle;
 }
 
+// False when the change failed; a read-only company's is skipped silently.
 bool ecrit()
 {
     HModifie("PROFCLI");
-    return hfLastWriteStatus() == HFWriteStatus::Done;
+    const HFWriteStatus etat = hfLastWriteStatus();
+    return etat == HFWriteStatus::Done || etat == HFWriteStatus::SkippedReadOnly;
 }
 
 } // namespace

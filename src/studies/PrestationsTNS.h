@@ -29,8 +29,10 @@ bool PointsAnneeTNS(const std::string& code, float revenu, double plafond, float
 // profession's welfare calculator, reads the benefits it stored into
 // `prestations`, then gives the row its income and points back: the
 // temporary values, the calculator's writes and the restore make one unit
-// of work, so nothing of it lands when a write is refused. Without such a row
-// the calculator still runs and nothing is set or restored. The ceiling is
-// that of the working year, else the latest year's.
+// of work, so nothing of it lands when a write is refused. For a read-only
+// company the writes are skipped, which refuses nothing: the benefits are
+// those stored on the rows. Without such a row the calculator still runs and
+// nothing is set or restored. The ceiling is that of the working year, else
+// the latest year's.
 void PointsRetraiteTNS(const std::string& code, const std::string& personne, PrestationsTNS& prestations,
                        float revenu);

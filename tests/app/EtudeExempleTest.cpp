@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -245,6 +246,59 @@ std::vector<std::string> messagesImpression(const std::vector<std::string>& jour
         if (l->rfind("BOITE,", 0) == 0 || l->rfind("ERREUR,", 0) == 0)
             messages.push_back(*l);
     return messages;
+}
+
+// The example's company made read-only (its card's switch, an archive) shows
+// the liability of the writable company in its results window and prints its
+// study as the writable company does, page for page (its ages are already the
+// option's), with no message; its print changes none of its data but the work
+// rows.
+TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path pdf = dir.path() / "etude.pdf";
+    // The results window first: the liability it shows is the one printed.
+    writeBytes(dir.path() / "impression.txt",
+               "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nexpect field TOTAL,3=   298081\nanswer ESC\n"
+                   + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n"));
+    // The print of a copy of the root: the PDF's text and the session's log.
+    const auto imprimeCopie = [&](const std::string& nom, const std::string& sql) {
+        const fs::path copie = dir.path() / nom;
+        fs::copy(racine, copie, fs::copy_options::recursive);
+        const fs::path base = copie / "DONNEES" / "tables.db";
+        EXPECT_TRUE(sql.empty() || executeBase(base, sql)) << sql;
+        const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
+        fs::remove(pdf);
+        const fs::path journal = dir.path() / (nom + ".log");
+        const Sortie s = execute(programme,
+                                 {"--root", q(copie), "--script", q(dir.path() / "impression.txt"), "--date", "20251231", "--log",
+                                  q(journal)},
+                                 180000);
+        EXPECT_EQ(s.status, 0) << s.err;
+        EXPECT_TRUE(messagesImpression(lignes(readBytes(journal))).empty());
+        if (!sql.empty()) {
+            EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
+        }
+        const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+        EXPECT_EQ(t.status, 0) << t.err;
+        return t.out;
+    };
+    const std::string reference = imprimeCopie("ecriture", "");
+    ASSERT_EQ(std::count(reference.begin(), reference.end(), '\f'), 51);
+    EXPECT_TRUE(imprime(reference, "298081"));
+    for (const auto& [nom, sql] : {std::pair{"lectureseule", "UPDATE SOCIETE SET LECTSEULE = 'O'"},
+                                   std::pair{"archive", "UPDATE SOCIETE SET ARCHIVE = 1"}}) {
+        SCOPED_TRACE(nom);
+        EXPECT_TRUE(imprimeCopie(nom, sql) == reference);
+    }
 }
 
 // The example's company with a person added after its options, printed while

@@ -23,3 +23,13 @@ inline int64_t lignesTableBase(const std::filesystem::path& base, const std::str
     sqlite3_close(db);
     return n;
 }
+
+// Runs `sql` on a database file as another program would; false on failure.
+inline bool executeBase(const std::filesystem::path& base, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}

@@ -21,10 +21,13 @@
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 #include "services/dossier/Interfa.h"
+#include "services/dossier/SocieteVerifiee.h"
 #include "studies/DossierImpressionTest.h"
 #include "studies/EtudeSociale.h"
 #include "studies/ImpressionsEtude.h"
 #include "studies/ImpressionsIFC.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -524,6 +527,123 @@ TEST_F(ImpressionsEtudeTest, AFullDataOrWorkFolderStopsThePrintAndChangesNothing
         EXPECT_TRUE(textePdf(pdf) == reference);
     }
     RepertoireTravail = travail;
+    setMessageBoxResponder({});
+    installeSortiesApercu(nullptr);
+    FixeLanceursSorties({});
+}
+
+// A read-only company (its card's switch, an archive) prints the study of the
+// same company writable whose ages are already the option's and whose choices
+// are stored, page for page: the liability and IFC valuation, whose ages the
+// print sets by the option first, and a self-employed director's provident
+// document, whose benefits the print computes on his profession row. Its
+// print writes none of its data but the work rows. A write that fails still
+// stops the print of a read-only company: one message, no PDF.
+TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    ajouteBaseValorisation();
+    ajoutePersonne({.code = "T1", .nom = "GERANT", .categorie = "0", .salaire = 60000});
+    PROFCLI.clear();
+    PROFCLI.setText(profcli::CODCLI, "T1");
+    PROFCLI.setText(profcli::CODSOC, kSociete);
+    PROFCLI.setText(profcli::CODPROF, "09006");
+    PROFCLI.setText(profcli::COTFUTURE, "O");
+    ajoute("PROFCLI");
+    for (int i = 1; i <= 3; ++i) {
+        ajoutePersonne({.code = "C" + std::to_string(i), .nom = "CADRE" + std::to_string(i), .categorie = "1"});
+        ajoutePersonne({.code = "N" + std::to_string(i), .nom = "EMPLOYE" + std::to_string(i), .categorie = "3"});
+    }
+    FixeLanceursSorties({[](const std::string&) { return true; },
+                         [](const std::string&, const std::vector<std::string>&) { return true; }});
+    InstalleSortiesImpression();
+    InstalleImpressionsAudit();
+    InstalleImpressionsEtudes();
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    // Cover, company, workforce, the director's provident document, the
+    // liability and the IFC valuation.
+    const std::string impression = "set INTERRA00=1\n"
+                                   "set INTERRB00=1\n"
+                                   "set INTERRC00=1\n"
+        + suivantes(4)
+        + "expect window IMPLST5\n"
+          "set INTERRB00=1\n"
+          "set INTERRB,04=1\n"
+          "set INTERRB,41=1\n"
+          "select LISTE0=1\n"
+        + suivantes(3)
+        + "expect window IMPLST8\n"
+          "set passif=1\n"
+          "set passifgen=1\n"
+          "set passifIndemnite=1\n"
+          "set passifQualite,1=1\n"
+          "set passifQualite,3=1\n"
+          "set Eifcg3=1\n"
+          "set Eifcg3Qualite,1=1\n"
+          "set Eifcg3Qualite,3=1\n"
+          "answer TF0\n"
+          "preview pdf etude.pdf\n"
+          "preview close\n";
+    const fs::path pdf = data.path() / "etude.pdf";
+    script(impression);
+    LanceImpressions();
+    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    const std::string reference = textePdf(pdf);
+    ASSERT_GT(std::count(reference.begin(), reference.end(), '\f'), 6);
+    ASSERT_NE(reference.find("GERANT"), std::string::npos);
+
+    const fs::path base = data.path() / HFFichierBase;
+    const auto marque = [](const std::string& lectureSeule, int16_t archive) {
+        LectureSeule = false;
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        ASSERT_FALSE(HEnDehors());
+        SOCIETE.setText(societe::LECTSEULE, lectureSeule);
+        SOCIETE.setInteger(societe::ARCHIVE, archive);
+        HModifie("SOCIETE");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        FixeLectureSeuleSociete();
+    };
+    const std::pair<std::string, int16_t> marques[] = {{"O", 0}, {"N", 1}};
+    for (const auto& [lectureSeule, archive] : marques) {
+        SCOPED_TRACE(lectureSeule + " " + std::to_string(archive));
+        marque(lectureSeule, archive);
+        ASSERT_TRUE(LectureSeule);
+        fs::remove(pdf);
+        messages.clear();
+        const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
+        script(impression);
+        LanceImpressions();
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        EXPECT_TRUE(textePdf(pdf) == reference);
+        EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
+    }
+
+    // The work rows refused by the file: the print stops.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON INTERFA BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    fs::remove(pdf);
+    messages.clear();
+    script(impression);
+    EXPECT_NO_THROW(LanceImpressions());
+    EXPECT_EQ(hfTransactionProfondeur(), 0);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
+                                "dans le dossier de données « "
+                                    + hfDataFolder() + " » : ",
+                                0),
+              0u)
+        << messages[0];
+    EXPECT_FALSE(fs::exists(pdf));
+    LectureSeule = false;
     setMessageBoxResponder({});
     installeSortiesApercu(nullptr);
     FixeLanceursSorties({});

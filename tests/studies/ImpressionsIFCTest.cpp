@@ -27,9 +27,12 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Interfa.h"
+#include "services/dossier/SocieteVerifiee.h"
 #include "services/tables/Champs.h"
 #include "studies/EtatsSalariesEtude.h"
 #include "studies/ImpressionsIFC.h"
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <algorithm>
@@ -461,6 +464,75 @@ TEST_F(ImpressionsIFCTest, PrintFromTheSelectionToPdf)
     EXPECT_EQ(TParamDTA().Lit("IMPRESSIONS2015"), "2");
     EXPECT_EQ(IniFile(CheminSysVek()).lit("COCHAGE IMPRESION IFC", "EENTREPRISE"), "O");
     EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Execute,HS.CLIC"), 2);
+    CheminParamDTA = param;
+    StyleImpression2015 = true;
+}
+
+// A read-only company's print: its liability, whose ages the print sets by
+// the option first (none to write here, none can be), prints with no message
+// and writes none of the company's data; a work row the file refuses still
+// stops it with one message and no PDF.
+TEST_F(ImpressionsIFCTest, AReadOnlyCompanyPrintsAndARefusedWriteStillStopsIt)
+{
+    ajouteSociete("", "3");
+    ajouteBaseValorisation();
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
+    Recalcule_Options_generales();
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    ASSERT_FALSE(HEnDehors());
+    SOCIETE.setText(societe::LECTSEULE, "O");
+    HModifie("SOCIETE");
+    FixeLectureSeuleSociete();
+    ASSERT_TRUE(LectureSeule);
+    const std::string param = CheminParamDTA;
+    CheminParamDTA = (data.path() / "PARAM.DTA").string();
+    FixeLanceursSorties({[](const std::string&) { return true; },
+                         [](const std::string&, const std::vector<std::string>&) { return true; }});
+    InstalleSortiesImpression();
+    InstalleImpressionsAudit();
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    const std::string impression = "expect window PAGEIMPRESSIONIFC\n"
+                                   "set EENTREPRISE=1\n"
+                                   "set PASSIF=1\n"
+                                   "set passifindemnite=1\n"
+                                   "set PASSIFQUALITE,3=1\n"
+                                   "set EIFCG3=1\n"
+                                   "set EIFCG3QUALITE,3=1\n"
+                                   "answer TF0\n"
+                                   "preview pdf etude.pdf\n"
+                                   "preview close\n";
+    const fs::path pdf = data.path() / "etude.pdf";
+    const fs::path base = data.path() / HFFichierBase;
+    const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
+    ScriptedRuntime& r = script(impression);
+    LanceImpressions();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(fs::is_regular_file(pdf));
+    EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON INTERFA BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    fs::remove(pdf);
+    messages.clear();
+    script(impression);
+    EXPECT_NO_THROW(LanceImpressions());
+    EXPECT_EQ(hfTransactionProfondeur(), 0);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression", 0), 0u)
+        << messages[0];
+    EXPECT_FALSE(fs::exists(pdf));
+    LectureSeule = false;
+    installeSortiesApercu(nullptr);
+    FixeLanceursSorties({});
     CheminParamDTA = param;
     StyleImpression2015 = true;
 }

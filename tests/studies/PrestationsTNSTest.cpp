@@ -147,4 +147,30 @@ TEST_F(PrestationsTNSTest, RefusedWriteLeavesTheRowAsItWas)
     EXPECT_EQ(r(profcli::PVCAPDC), 0);
 }
 
+// A read-only company: the row is left as it is, the benefits are those the
+// same call gave the writable company (stored on its row), and the call
+// leaves an enclosing unit, a print's, to land.
+TEST_F(PrestationsTNSTest, AReadOnlyCompanyGetsTheStoredBenefitsAndWritesNothing)
+{
+    profession("09006", "O", 100, 5, 7, 1000);
+    PrestationsTNS ecrite;
+    PointsRetraiteTNS("09006", "T1", ecrite, 30000);
+    ASSERT_GT(ecrite[1], 1000);
+    relit("09006");
+    const std::vector<uint8_t> ligne = PROFCLI.save();
+
+    LectureSeule = true;
+    PrestationsTNS lue;
+    {
+        TransactionHF impression;
+        PointsRetraiteTNS("09006", "T1", lue, 30000);
+        EXPECT_TRUE(impression.valide());
+    }
+    LectureSeule = false;
+    for (int i = 1; i <= 21; ++i)
+        EXPECT_EQ(lue[i], ecrite[i]) << i;
+    relit("09006");
+    EXPECT_TRUE(PROFCLI.save() == ligne);
+}
+
 } // namespace

@@ -77,12 +77,12 @@ void HGereTrsNon();
 void HGereJnlNon();
 // A unit of work: the writes between HTransactionDebut and HTransactionFin
 // land together or not at all, in every data folder they touch (each folder
-// commits on its own). Calls nest; only the outermost end commits, and an
-// inner HTransactionAnnule makes it roll back. A write failure inside rolls
-// the whole unit back at once, says so, and refuses the unit's later writes.
-// Record locks are not part of a unit. HTransactionFin is true when the
-// writes landed (inner: when nothing failed yet); without a matching
-// HTransactionDebut it shows "ERREUR," and changes nothing.
+// commits on its own). Calls nest; the outermost end commits; an inner
+// HTransactionAnnule rolls all back unless its unit wrote nothing (writes
+// skipped, read-only). A write failure inside rolls the whole unit back at
+// once, says so, and refuses its later writes; record locks are not part of
+// a unit. HTransactionFin is true when the writes landed (inner: nothing
+// failed yet); without a HTransactionDebut it shows "ERREUR," and changes nothing.
 bool HTransactionDebut();
 bool HTransactionFin();
 bool HTransactionAnnule();
@@ -108,7 +108,7 @@ MarqueUniteHF HMarqueUnite();
 // folder, and no other station has committed there since the mark: a row
 // read after the mark is as the file holds it, apart from this process's
 // own writes since. False before the unit's first write to that folder (the
-// lock is taken by that write), and after a failure or an inner cancel.
+// lock is taken by that write), after a failure, after an inner rollback.
 bool HInchangeDepuis(const MarqueUniteHF& marque);
 
 // A mark of some fields of a table in the current data folder, to tell

@@ -156,6 +156,11 @@ struct Engine {
     uint64_t unitSerial = 0; // moves on at each outermost HTransactionDebut
     std::vector<std::string> unitFolders;
     bool unitCancelled = false; // an inner HTransactionAnnule: the end rolls back
+    // Writes attempted (moves on at each), and its value at the start of
+    // each open unit, outermost first: an inner unit that has written
+    // nothing cancels without the enclosing one.
+    uint64_t unitWrites = 0;
+    std::vector<uint64_t> unitWritesAtStart;
     bool unitFailed = false; // a write failed: already rolled back, later writes refused
     // Keyed reads remembered while a MemoLecturesHF lives: by folder and
     // physical table, then by key index and the folded value sought.

@@ -16,6 +16,7 @@ bool writableWhileReadOnly(const std::string& table)
 
 void noteWrite(Folder& folder, const std::string& physical, const std::vector<bool>* changed, size_t columns)
 {
+    ++engine().unitWrites;
     const uint64_t serial = ++engine().writeSerial;
     Folder::TableWrites& w = folder.writes[physical];
     if (!changed) {
@@ -273,6 +274,8 @@ bool HTransactionDebut()
         e.unitCancelled = false;
         e.unitFailed = false;
     }
+    e.unitWritesAtStart.resize(static_cast<size_t>(e.unitDepth - 1));
+    e.unitWritesAtStart.push_back(e.unitWrites);
     return true;
 }
 
@@ -283,7 +286,8 @@ bool HTransactionFin()
         showError("Fin de transaction sans début de transaction : aucune modification n'est validée.");
         return false;
     }
-    if (--e.unitDepth > 0)
+    e.unitWritesAtStart.resize(static_cast<size_t>(--e.unitDepth));
+    if (e.unitDepth > 0)
         return !e.unitFailed;
     if (e.unitFailed || e.unitCancelled) {
         rollbackUnit();
@@ -352,8 +356,15 @@ bool HTransactionAnnule()
         showError("Annulation de transaction sans début de transaction : rien n'est annulé.");
         return false;
     }
-    e.unitCancelled = true;
-    if (--e.unitDepth == 0)
+    // An inner unit that has written nothing (its writes skipped for a
+    // read-only company, or none) leaves the enclosing unit as it was.
+    const size_t profondeur = static_cast<size_t>(e.unitDepth--);
+    const bool rienEcrit = profondeur > 1 && e.unitWritesAtStart.size() == profondeur
+        && e.unitWritesAtStart.back() == e.unitWrites;
+    e.unitWritesAtStart.resize(std::min(e.unitWritesAtStart.size(), profondeur - 1));
+    if (!rienEcrit)
+        e.unitCancelled = true;
+    if (e.unitDepth == 0)
         rollbackUnit();
     return true;
 }

@@ -574,6 +574,10 @@ TEST_F(HFTest, AMarkTellsWhetherAnotherStationCommittedBeforeTheUnitsLock)
             EXPECT_TRUE(HInchangeDepuis(marque));
             HTransactionDebut();
             HTransactionAnnule();
+            EXPECT_TRUE(HInchangeDepuis(marque)); // an inner unit that wrote nothing
+            HTransactionDebut();
+            change();
+            HTransactionAnnule();
             EXPECT_FALSE(HInchangeDepuis(marque)); // the unit will roll back
         }
     }

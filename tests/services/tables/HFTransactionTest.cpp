@@ -129,6 +129,54 @@ TEST_F(HFTransactionTest, CancellingRollsBackTheWholeUnit)
     EXPECT_EQ(seenElsewhere(), 2);
 }
 
+// An inner unit cancelled before it wrote anything (nothing to write, or its
+// writes skipped for a read-only company) leaves the enclosing unit to land;
+// one cancelled after a write of its own, even of a table a read-only company
+// still writes, rolls the enclosing unit back.
+TEST_F(HFTransactionTest, AnInnerUnitThatWroteNothingCancelsAlone)
+{
+    struct Case {
+        const char* name;
+        bool readOnly;
+        bool writes; // CCN, skipped when read-only
+        bool writesInterfa;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"nothing written", false, false, false, true},
+        {"writes skipped, read-only", true, true, false, true},
+        {"a write landed", false, true, false, false},
+        {"read-only, a work row written", true, true, true, false},
+    };
+    int64_t rows = seenElsewhere();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTransactionDebut();
+        addAgreement(std::string("G") + c.name[0] + c.name[1]);
+        ++rows;
+        LectureSeule = c.readOnly;
+        {
+            TransactionHF inner;
+            if (c.writes)
+                addAgreement("H1");
+            if (c.writesInterfa) {
+                INTERFA.clear();
+                INTERFA.setText(interfa::CODE, "CODE");
+                HAjoute("INTERFA");
+                ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+            }
+        }
+        LectureSeule = false;
+        EXPECT_EQ(hfTransactionProfondeur(), 1);
+        EXPECT_EQ(HTransactionFin(), c.lands);
+        if (!c.lands)
+            --rows;
+        EXPECT_EQ(seenElsewhere(), rows);
+    }
+    EXPECT_EQ(countSeenElsewhere(dir.path(), "INTERFA"), -1);
+    EXPECT_TRUE(erreursMontrees(gateway).empty());
+}
+
 TEST_F(HFTransactionTest, AnEndWithoutABeginningIsRefused)
 {
     EXPECT_FALSE(HTransactionFin());
