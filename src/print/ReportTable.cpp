@@ -40,6 +40,13 @@ ReportTable& ReportTable::shadedRow(int rank, const std::string& columns, Cells 
     return line(ReportFrame::bodyRow(rank) + columns, std::move(cells));
 }
 
+ReportTable& ReportTable::firstCellOnNewPage(const std::string& text)
+{
+    if (!lines_.empty())
+        lines_.back().pageTop = static_cast<int32_t>(word(text));
+    return *this;
+}
+
 ReportTable& ReportTable::closing(const std::string& columns, Cells totals, const std::string& totalColumns)
 {
     line("EFH/" + columns);
@@ -97,5 +104,7 @@ void ReportTable::draw(TTableau& tableau) const
         int c = 0;
         for (TextesCompacts::Lecteur cells(l.cells); !cells.fini();)
             tableau.EcritCellule(++c, cells.suivant());
+        if (l.pageTop >= 0)
+            tableau.TexteEnHautDePage(1, words_[l.pageTop]);
     }
 }

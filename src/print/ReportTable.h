@@ -46,6 +46,10 @@ public:
     ReportTable& row(int rank, const std::string& columns, Cells cells);
     // A body row shaded by the parity of `rank` under every style set.
     ReportTable& shadedRow(int rank, const std::string& columns, Cells cells);
+    // The last row, when the table draws it first on a page, shows `text`
+    // in its first cell: the name a block's first row carries, repeated
+    // where the block goes on over a page.
+    ReportTable& firstCellOnNewPage(const std::string& text);
     // The four closing rows on `columns`, the totals in the third; its own
     // columns when `totalColumns` is given.
     ReportTable& closing(const std::string& columns, Cells totals = {}, const std::string& totalColumns = {});
@@ -67,6 +71,7 @@ private:
         uint32_t definition = 0; // in words_; for a body row, its columns (the style is chosen when drawn)
         uint32_t texts = 0; // in words_
         int rank = 0; // body rows
+        int32_t pageTop = -1; // in words_; -1: none
         TextesCompacts cells;
     };
     void add(Line::Kind kind, const std::string& definition, const std::string& texts, const Cells& cells, int rank);

@@ -393,6 +393,7 @@ TTableau& TTableau::NouveauTableau()
 {
     modeles_.clear();
     rangees_.clear();
+    enHautDePage_.clear();
     titreVu_ = false;
     titre_ = -1;
     titreMaigre_ = false;
@@ -782,6 +783,24 @@ void TTableau::GardeAvecSuivante()
         rangees_.back().avecSuivante = true;
 }
 
+void TTableau::TexteEnHautDePage(int n, std::string_view texte)
+{
+    if (n <= 0 || rangees_.empty())
+        return;
+    const int p = static_cast<int>(rangees_.size()) - 1;
+    if (!enHautDePage_.empty() && enHautDePage_.back().ligne == p)
+        enHautDePage_.back() = {p, n, std::string(texte)};
+    else
+        enHautDePage_.push_back({p, n, std::string(texte)});
+}
+
+const TTableau::EnHautDePage* TTableau::enHautDePage(int p) const
+{
+    const auto it = std::lower_bound(enHautDePage_.begin(), enHautDePage_.end(), p,
+                                     [](const EnHautDePage& e, int ligne) { return e.ligne < ligne; });
+    return it != enHautDePage_.end() && it->ligne == p ? &*it : nullptr;
+}
+
 int TTableau::tableWidth() const
 {
     int largeur = 0;
@@ -880,6 +899,7 @@ void TTableau::drawLines(int de, int a)
     // The closing rows do not change while the table draws: their height
     // changes only with the font the rows are measured from.
     std::optional<HauteurFermeture> fermeture;
+    corpsSurPage_ = false;
     for (int p = de; p <= fin; ++p) {
         const GenreLigne genre = this->genre(p);
         CoupureAvant coupure = coupureAvant(genre, document_.PositionY(), LimiteBasPage);
@@ -909,6 +929,8 @@ void TTableau::drawLines(int de, int a)
         case CoupureAvant::FermetureEtSaut: closeAndBreak(p); break;
         case CoupureAvant::Aucune: break;
         }
+        if (coupure != CoupureAvant::Aucune)
+            corpsSurPage_ = false;
         drawByKind(p);
     }
 }
@@ -992,7 +1014,10 @@ void TTableau::drawByKind(int p)
             blocPremier_ = p;
         blocDernier_ = p;
         drawRow(p);
-    } else if (genre == GenreLigne::Corps || genre == GenreLigne::Blanc) {
+    } else if (genre == GenreLigne::Corps) {
+        drawRow(p, !corpsSurPage_);
+        corpsSurPage_ = true;
+    } else if (genre == GenreLigne::Blanc) {
         drawRow(p);
     } else if (genre == GenreLigne::Finale) {
         drawClosing(p);
@@ -1051,8 +1076,9 @@ void TTableau::repeatHeading(int suivante)
     }
 }
 
-void TTableau::drawRow(int p)
+void TTableau::drawRow(int p, bool hautDePage)
 {
+    const EnHautDePage* enHaut = hautDePage ? enHautDePage(p) : nullptr;
     const TLigne& l = modele(p);
     TextesCompacts::Lecteur textes(rangees_[p].textes);
     std::vector<int> tailles;
@@ -1104,7 +1130,9 @@ void TTableau::drawRow(int p)
         document_.StylePolice(8 | 16 | 32); // bold, italic and underline off
         document_.StylePolice(stylePolice(c));
         document_.CouleurTexte(couleurPolice(c));
-        const std::string_view texte = textes.fini() ? std::string_view() : textes.suivant();
+        std::string_view texte = textes.fini() ? std::string_view() : textes.suivant();
+        if (enHaut && static_cast<size_t>(enHaut->cellule) == i + 1)
+            texte = enHaut->texte;
         document_.EcritCelluleTableau(masqueTextes_ ? std::string() : std::string(texte));
     }
     document_.DessineTableau();

@@ -159,6 +159,10 @@ public:
     // (the rows of a formula): when the rows held together do not all fit
     // on this page, the table breaks before the first of them.
     void GardeAvecSuivante();
+    // The last defined line, when it is the first body row the table draws
+    // on a page, shows `texte` in cell n (from 1): the name of a block whose
+    // rows after its first leave that cell blank.
+    void TexteEnHautDePage(int n, std::string_view texte);
 
     // Page-break hook, called between rows while the table draws.
     virtual void SautDePage(bool /*reimprime*/, int /*orientation*/) { }
@@ -230,7 +234,8 @@ private:
     bool texteDans(int de, int a) const;
     void drawLines(int de, int a);
     void drawByKind(int p);
-    void drawRow(int p);
+    // `hautDePage`: the first body row on its page.
+    void drawRow(int p, bool hautDePage = false);
     void drawClosing(int finale);
     void closeAndBreak(int suivante); // before line `suivante`
     void repeatHeading(int suivante);
@@ -281,6 +286,15 @@ private:
     bool masqueTextes_ = false;
     int largeurTable_ = 0; // in mm, the widest line, fixed while drawing
     bool corpsEcrit_ = false; // a body row shows a text, fixed while drawing
+    // The texts of TexteEnHautDePage, by line (in order).
+    struct EnHautDePage {
+        int ligne = 0;
+        int cellule = 0;
+        std::string texte;
+    };
+    std::vector<EnHautDePage> enHautDePage_;
+    const EnHautDePage* enHautDePage(int p) const;
+    bool corpsSurPage_ = false; // a body row drawn on this page, while drawing
 
     // The state of the line definitions, kept from one line to the next.
     std::string style_, largeurs_, alignements_;

@@ -614,6 +614,45 @@ TEST(TTableau, HeldRowsBreakTogether)
     }
 }
 
+// A row given a page-top text shows it in its cell only when it is the
+// first body row drawn on a page: the name of a block that goes on over a
+// break, once on the new page.
+TEST(TTableau, PageTopTextShowsOnlyOnAPagesFirstBodyRow)
+{
+    struct Cas {
+        const char* nom;
+        float y;
+        Journal attendu;
+    };
+    const Journal suite = {"row  |c", "row  |d", "row N2|e", "row  |f", "row total", "fin"};
+    const std::vector<Cas> cas = {
+        {"no break: the blank cells stay", 100, puis<std::string>({"debut", "row Nom|Type", "row N1|a", "row  |b"}, suite)},
+        {"a break before a continued row names it, and only it",
+         230,
+         puis<std::string>({"debut", "row Nom|Type", "row N1|a", "row ", "fin", "saut", "debut", "row Nom|Type", "row N1|b"}, suite)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DocumentEnregistreur doc;
+        doc.y = c.y;
+        Tableau t(doc);
+        t.LimiteBasPage = 240;
+        t.PlacementTableau = 0;
+        t.NouveauTableau();
+        t.ligne("THG/20,20", {"Nom", "Type"});
+        t.ligne("LB", {"N1", "a"});
+        for (const char* type : {"b", "c", "d"}) {
+            t.ligne("LB", {" ", type});
+            t.TexteEnHautDePage(1, "N1");
+        }
+        t.ligne("LB", {"N2", "e"});
+        t.ligne("LB", {" ", "f"});
+        t.TexteEnHautDePage(1, "N2");
+        t.ligne("FB/40", {"total"});
+        EXPECT_EQ(doc.journal, c.attendu);
+    }
+}
+
 TEST(TTableau, EvensOutNarrowLinesAndDrawsOnlyWithAFinalLine)
 {
     DocumentEnregistreur doc;

@@ -163,6 +163,10 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
             const std::string employe = categorie + rowNumber(e, 4);
             const int premiere = ChaineEnEntier(LitVariable("MEDPremMED" + employe));
             const int derniere = ChaineEnEntier(LitVariable("MEDDernMED" + employe));
+            // The name is on the person's first row; a page that opens on
+            // one of his next rows names him there too.
+            std::string nom;
+            bool suite = false;
             for (int m = premiere; m <= derniere; ++m) {
                 const std::string cle = employe + rowNumber(m, 4);
                 if (LitVariable("MEDCOL2" + cle).empty())
@@ -170,7 +174,12 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
                 ReportTable::Cells cellules;
                 for (int c = 1; c <= 12; ++c)
                     cellules.push_back(LitVariable("MEDCOL" + std::to_string(c) + cle));
+                if (!suite)
+                    nom = cellules.front();
                 ligneCorps(table, imprimees++, kCorps, std::move(cellules));
+                if (suite)
+                    table.firstCellOnNewPage(nom);
+                suite = true;
             }
         }
         ReportTable::Cells totaux(12);

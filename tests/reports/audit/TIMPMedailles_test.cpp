@@ -1,3 +1,4 @@
+#include "reports/audit/TIMPIFC.h"
 #include "reports/audit/TIMPIFCP.h"
 #include "reports/audit/TIMPIFCPMED.h"
 #include "reports/audit/TIMPMED.h"
@@ -11,7 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace platform::page;
@@ -179,6 +184,150 @@ TEST(TIMPRECAPMED, TheFormulaCellsDoNotRunOverOneAnother)
         const std::vector<LayoutFault> fautes = cellOverlaps(b.pages());
         EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
     }
+}
+
+const char* const kTypesMedaille[] = {"Argent", "Vermeil", "Or", "Grand Or"};
+
+// The medal table of `personnes` persons of category 1 as the preparer
+// writes it: person e has 1 + e % 4 medals from "Argent", his name on his
+// first row only (a blank on the others) and "P<e>" in his rows' year column.
+
+void ecritPassifSurPages(ReportBench& b, int personnes)
+{
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"MEDDATESIMULE", "20251231"}, {"MEDQUALITE1", "O"}, {"MEDQUALITE2", "O"}, {"MEDQUALITE3", "O"}, {"MEDNbCliMed", std::to_string(personnes)}, {"MEDTOTAL1", "G1"}, {"MEDTOTAL2", "G2"}, {"MEDTOTAL3", "G3"}});
+    for (int e = 1; e <= personnes; ++e) {
+        const std::string cle = employe(1, e);
+        const int medailles = 1 + e % 4;
+        b.ecrit("MEDPremMED" + cle, "1");
+        b.ecrit("MEDDernMED" + cle, std::to_string(medailles));
+        for (int m = 1; m <= medailles; ++m) {
+            const std::string ligne = cle + rowNumber(m, 4);
+            b.ecrit("MEDCOL1" + ligne, m == 1 ? "NOM " + std::to_string(e) : " ");
+            b.ecrit("MEDCOL2" + ligne, kTypesMedaille[m - 1]);
+            b.ecrit("MEDCOL3" + ligne, "P" + std::to_string(e));
+        }
+    }
+    ecritTotaux(b, 1, "1 500", "450", "1 200");
+    ecritTotaux(b, 2, "0", "0", "0");
+    ecritTotaux(b, 3, "0", "0", "0");
+}
+
+bool estType(std::string_view texte)
+{
+    return std::find(std::begin(kTypesMedaille), std::end(kTypesMedaille), texte) != std::end(kTypesMedaille);
+}
+
+struct PagesMedailles {
+    int pages = 0; // pages holding medal rows
+    int ouvertesEnCours = 0; // of them, those opening on a person's later row
+};
+
+// The first medal row of each page of `pages` (its texts in order) names its
+// person: the text before its medal type, blanks aside, is "NOM e" for the
+// "P<e>" after it.
+
+PagesMedailles verifiePremieresLignes(const std::vector<std::vector<std::string>>& pages, const std::string& sortie)
+{
+    PagesMedailles r;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<std::string>& textes = pages[p];
+        const auto type = std::find_if(textes.begin(), textes.end(), [](const std::string& t) { return estType(t); });
+        if (type == textes.end())
+            continue;
+        ++r.pages;
+        r.ouvertesEnCours += *type != "Argent";
+        std::string nom;
+        for (auto t = std::make_reverse_iterator(type); t != textes.rend() && nom.empty(); ++t)
+            if (t->find_first_not_of(' ') != std::string::npos)
+                nom = *t;
+        const std::string personne = type + 1 == textes.end() ? std::string() : type[1];
+        EXPECT_EQ("NOM " + personne.substr(std::min<size_t>(1, personne.size())), nom)
+            << sortie << ", page " << p + 1 << " opens on " << *type << " of " << personne;
+    }
+    return r;
+}
+
+// The cells of a line of pdftotext -layout, cut at runs of two blanks or
+// more.
+std::vector<std::string> cellulesDeLigne(const std::string& ligne)
+{
+    std::vector<std::string> cellules;
+    size_t p = ligne.find_first_not_of(' ');
+    while (p != std::string::npos) {
+        size_t fin = ligne.find("  ", p);
+        cellules.push_back(ligne.substr(p, fin == std::string::npos ? std::string::npos : fin - p));
+        p = fin == std::string::npos ? fin : ligne.find_first_not_of(' ', fin);
+    }
+    return cellules;
+}
+
+// The medal table over several pages, in both styles, printed alone and as
+// the study's chapter: a page that opens on a person's later medal row names
+// him there, on the screen's pages, in the PDF and in the Word document.
+TEST(TIMPRECAPMED, APageOpeningOnAPersonsLaterRowNamesHim)
+{
+    TempDir dossier;
+    for (const bool etude : {false, true})
+        for (const bool jeu2015 : {false, true}) {
+            const std::string cas = std::string(etude ? "study" : "alone") + (jeu2015 ? ", 2015" : ", older");
+            SCOPED_TRACE(cas);
+            TIMPIFC::VideMemoire();
+            ReportBench b(jeu2015);
+            ecritPassifSurPages(b, 40);
+            if (etude)
+                b.imprime<TIMPIFC>("IWPIFC", "O,O,N,N,N,N,N,N,N,O");
+            else
+                b.imprime<TIMPRECAPMED>("IWIMPRECMED", "O,O,N,O");
+            TIMPIFC::VideMemoire();
+
+            std::vector<std::vector<std::string>> pages;
+            for (size_t p = 0; p < b.nombrePages(); ++p) {
+                pages.emplace_back();
+                for (const TextOp* t : b.textes(p))
+                    pages.back().push_back(t->text);
+            }
+            const PagesMedailles ecran = verifiePremieresLignes(pages, "screen");
+            EXPECT_GE(ecran.pages, 4);
+            EXPECT_GE(ecran.ouvertesEnCours, 1) << "no page opens on a person's later row: the case is not met";
+            // The rows that open no page keep their blank name.
+            int noms = 0;
+            for (const std::vector<std::string>& page : pages)
+                noms += static_cast<int>(std::count_if(page.begin(), page.end(), [](const std::string& t) { return t.rfind("NOM ", 0) == 0; }));
+            EXPECT_EQ(noms, 40 + ecran.ouvertesEnCours);
+
+            // The Word document breaks its sections where the pages break.
+            // Its cells are written "{\ql \~TEXT\~ \cell }", one a line (a
+            // text with a blank in it without the hard blanks around it).
+            std::vector<std::vector<std::string>> sections(1);
+            const std::regex cellule(R"(^\{\\q[lrcj] (?:\\~)?(.*?)(?:\\~)? \\cell \}$)");
+            for (const std::string& ligne : b.rtf.Corps()) {
+                std::smatch m;
+                if (ligne.rfind("\\sect ", 0) == 0)
+                    sections.emplace_back();
+                else if (std::regex_match(ligne, m, cellule))
+                    sections.back().push_back(m[1]);
+            }
+            const PagesMedailles word = verifiePremieresLignes(sections, "Word, by section");
+            EXPECT_EQ(word.pages, ecran.pages);
+            EXPECT_EQ(word.ouvertesEnCours, ecran.ouvertesEnCours);
+
+            const std::string pdf = texteDuPdf(b.pages(), dossier.path() / "medailles.pdf");
+            if (pdf.empty() && !outilsPdfRequis())
+                continue;
+            std::vector<std::vector<std::string>> pagesPdf(1);
+            std::istringstream lignes(pdf);
+            for (std::string ligne; std::getline(lignes, ligne);) {
+                for (size_t saut = ligne.find('\f'); saut != std::string::npos; saut = ligne.find('\f')) {
+                    ligne.erase(0, saut + 1);
+                    pagesPdf.emplace_back();
+                }
+                for (std::string& c : cellulesDeLigne(ligne))
+                    pagesPdf.back().push_back(std::move(c));
+            }
+            const PagesMedailles lu = verifiePremieresLignes(pagesPdf, "PDF");
+            EXPECT_EQ(lu.pages, ecran.pages);
+            EXPECT_EQ(lu.ouvertesEnCours, ecran.ouvertesEnCours);
+        }
 }
 
 // --- IFC and medal summary -------------------------------------------------
