@@ -444,8 +444,7 @@ std::string parametreFinancement(int k, const std::string& texte)
 {
     if (k == 1)
         return FormatMontantPhrase(true, ChaineEnReel(texte));
-    const std::string taux = FormatPourcentage(texte, true, 2);
-    return taux.empty() ? ReelEnChaine(1, 2, 0.0) + " %" : taux;
+    return FormatPourcentagePhrase(texte, true, 2);
 }
 
 // A fund's balance at the end of a year, "0" where the fund is exhausted.

@@ -170,7 +170,7 @@ void ImpEtatCharges(const std::string& texte)
                       Gauche(RETSURCO.text(retsurco::OPTION), 1) == "O" ? "* Charges URSSAF comprises"
                                                                         : "* Charges URSSAF non prises en compte");
     }
-    finDirigeant(prefixe, FormatMontantTexte(chomage, true));
+    finDirigeant(prefixe, FormatMontantTextePhrase(chomage, true));
 }
 
 void ImpEtatChargesBulletin(const std::string& texte)
@@ -216,7 +216,7 @@ void ImpEtatChargesBulletin(const std::string& texte)
     EcritVariable(prefixe, "TOT3", montant(salaire - salarial));
     EcritVariable(prefixe, "TOT4", montant(NetImposableBulletin));
     finDirigeant(prefixe,
-                 FormatMontant(true, CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial));
+                 FormatMontantPhrase(true, CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial));
 }
 
 void ImpEtatChargesSynthese(const std::string& texte)
@@ -294,6 +294,6 @@ void ImpEtatChargesSynthese(const std::string& texte)
                                          : "* Charges URSSAF comprises ou non selon l'option de chaque salarié");
     if (dirigeant) {
         EcritVariable(prefixe, "FINTAB2", kFinTab2);
-        EcritVariable(prefixe, "FINTAB3", kFinTab3 + FormatMontant(true, chomage) + ".");
+        EcritVariable(prefixe, "FINTAB3", kFinTab3 + FormatMontantPhrase(true, chomage) + ".");
     }
 }

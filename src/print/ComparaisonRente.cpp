@@ -7,7 +7,7 @@
 #include "print/Tgraphe.h"
 #include "print/Timp_rtf_document.h"
 #include "print/Tsimpression.h"
-#include "services/Conversions.h"
+#include "services/FormatFrancais.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +20,13 @@ namespace {
 constexpr float kLargeurGraphe = 120;
 constexpr float kHauteurGraphe = 50;
 constexpr int kLignesApresGraphe = 15;
-constexpr const char* kTauxZero = "0,0 %";
 
-// The page's rate with a decimal comma, as the zero rate beside it.
-std::string tauxVirgule(const PageComparaisonRente& page)
+// A rate of the page, in percent, as its table and legend write it: two
+// decimals (as the reports' parameter lists write a rate) and a decimal
+// comma, 0 too ("2,50 %", "0,00 %").
+std::string tauxVirgule(const std::string& pourcent)
 {
-    return RemplaceCaractere(page.taux, ".", ",");
+    return PourcentageVirgule(FormatPourcentagePhrase(pourcent, true, 2));
 }
 
 // The table; its last row, which draws it, only when `finale`.
@@ -35,7 +36,7 @@ void tableau(Tsimpression& impression, const PageComparaisonRente& page, int& ra
     ReportTable table;
     table.title(entete)
         .heading(entete, {"Age", page.entete2, page.entete3})
-        .heading(entete, {"", std::string("taux ") + kTauxZero, "taux " + tauxVirgule(page)})
+        .heading(entete, {"", "taux " + tauxVirgule("0"), "taux " + tauxVirgule(page.taux)})
         .bands(" \\ \\ ");
 
     const std::string corps = "15,20,20/c,d,d";
@@ -65,9 +66,9 @@ void legende(Tsimpression& impression, const PageComparaisonRente& page, int pla
         impression.EcritCellule(2, marque);
         impression.EcritCellule(3, texte);
     };
-    rangee("(T)(V10)(T9)()(),(T)(V100)(T9)()(),(T)(V100)(T9)()()/" + c, "-", "Taux " + tauxVirgule(page));
+    rangee("(T)(V10)(T9)()(),(T)(V100)(T9)()(),(T)(V100)(T9)()()/" + c, "-", "Taux " + tauxVirgule(page.taux));
     rangee("LB/" + c, " ", " ");
-    rangee("(L)(R10)(T9)()(),(L)(R100)(T9)()(),(L)(R100)(T9)()()/" + c, "-", std::string("Taux ") + kTauxZero + " ");
+    rangee("(L)(R10)(T9)()(),(L)(R100)(T9)()(),(L)(R100)(T9)()()/" + c, "-", "Taux " + tauxVirgule("0") + " ");
     if (finale)
         impression.DefinitColonnes("FB/" + c, " ");
     canevas.setTextRole(role);

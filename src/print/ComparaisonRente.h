@@ -20,11 +20,11 @@ struct LigneComparaisonRente {
 struct PageComparaisonRente {
     std::vector<LigneComparaisonRente> lignes;
     std::string entete2 = "Rente", entete3 = "Rente"; // first header row
-    // The rate of the third column and of the chart's second series, as the
-    // report reads it ("2.5 %", "2.50 %"). The second header row and the
-    // legend write it beside the zero rate, both with a decimal comma:
-    // "taux 2,5 %" beside "taux 0,0 %", "Taux 2,5 %" (green mark) above
-    // "Taux 0,0 %" (red mark).
+    // The rate of the third column and of the chart's second series, in
+    // percent ("2.5", "2"). The second header row and the legend write it
+    // beside the zero rate in one form, two decimals and a decimal comma:
+    // "taux 2,50 %" beside "taux 0,00 %", "Taux 2,50 %" (green mark) above
+    // "Taux 0,00 %" (red mark).
     std::string taux;
     int tailleCorps = 9; // body rows' size in points
     int lignesAvantGraphe = 12; // lines advanced in the second column

@@ -202,3 +202,31 @@ std::string FormatPourcentageReel(bool signe, int decimales, double valeur)
 {
     return nulAQuatreDecimales(valeur) ? std::string() : pourcentage(valeur, signe, decimales, 0);
 }
+
+std::string TextePourcentagePhrase(std::string_view nombre, bool signe, int decimales)
+{
+    const std::string texte = TextePourcentage(nombre, signe, decimales);
+    return texte.empty() ? pourcentage(0, signe, decimales, 0) : texte;
+}
+
+std::string ReelEnPourcentagePhrase(bool signe, int decimales, double valeur)
+{
+    const std::string texte = ReelEnPourcentage(signe, decimales, valeur);
+    return texte.empty() ? pourcentage(0, signe, decimales, 1) : texte;
+}
+
+std::string FormatPourcentagePhrase(std::string_view nombre, bool signe, int decimales)
+{
+    return FormatPourcentageReelPhrase(signe, decimales, ChaineEnReel(NettoieChaine(nombre, 3)));
+}
+
+std::string FormatPourcentageReelPhrase(bool signe, int decimales, double valeur)
+{
+    const std::string texte = FormatPourcentageReel(signe, decimales, valeur);
+    return texte.empty() ? pourcentage(0, signe, decimales, 0) : texte;
+}
+
+std::string PourcentageVirgule(std::string_view pourcentage)
+{
+    return RemplaceCaractere(pourcentage, ".", ",");
+}

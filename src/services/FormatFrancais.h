@@ -49,3 +49,13 @@ std::string TextePourcentage(std::string_view nombre, bool signe, int decimales)
 std::string ReelEnPourcentage(bool signe, int decimales, double valeur);
 std::string FormatPourcentage(std::string_view nombre, bool signe, int decimales);
 std::string FormatPourcentageReel(bool signe, int decimales, double valeur);
+// The percentage formats for a sentence: "0.00" ("0.00 %") where they write
+// nothing, so that no sentence reads "soit  net".
+std::string TextePourcentagePhrase(std::string_view nombre, bool signe, int decimales);
+std::string ReelEnPourcentagePhrase(bool signe, int decimales, double valeur);
+std::string FormatPourcentagePhrase(std::string_view nombre, bool signe, int decimales);
+std::string FormatPourcentageReelPhrase(bool signe, int decimales, double valeur);
+// A percentage as a person reads a rate in a legend, its table and its
+// parameter list: the decimal point of these formats written as a comma
+// ("2.50 %" gives "2,50 %").
+std::string PourcentageVirgule(std::string_view pourcentage);

@@ -67,6 +67,12 @@ std::string pourcent(double v)
     return ReelEnPourcentage(true, 2, v);
 }
 
+// A rate inside a sentence: "0.00 %" where the table cells stay empty.
+std::string pourcentPhrase(double v)
+{
+    return ReelEnPourcentagePhrase(true, 2, v);
+}
+
 std::string pourcentSansSigne(double v)
 {
     return ReelEnPourcentage(false, 2, v);
@@ -217,7 +223,7 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
         {"Taux de capitalisation des revenus du compte courant", pourcent(C[TauxCapitalisation])},
         {"Taux de l'emprunt", pourcent(C[TauxEmprunt])},
         {"Taux moyen de rendement de l'assurance vie",
-         pourcent(C[RendementAssuranceVie]) + ", soit " + pourcent(C[RendementAssuranceVie] * C[FacteurNetPrelevements]) + " net de PS"},
+         pourcentPhrase(C[RendementAssuranceVie]) + ", soit " + pourcentPhrase(C[RendementAssuranceVie] * C[FacteurNetPrelevements]) + " net de PS"},
         {"Frais d'entrée de l'assurance vie", pourcent(C[FraisEntreeAssuranceVie])},
     };
     int ligne = 0;

@@ -24,6 +24,13 @@ std::string pourcentage(std::string_view valeur, bool signe)
     return FormatPourcentage(valeur, signe, 2);
 }
 
+// A stored rate (blanks when nil) where a sentence or a cell names it:
+// "0.00" rather than a gap.
+std::string tauxPhrase(std::string_view valeur)
+{
+    return FormatPourcentagePhrase(valeur, false, 2);
+}
+
 // Duration texts of the goodwill years the method used (none below 1).
 std::string dureeGoodwill(const std::string& valeur)
 {
@@ -44,11 +51,11 @@ void PrepareEvaRendement(const std::string& prefixe)
     const Valeurs ecrit(prefixe);
     ecrit("RND", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV2");
-    ecrit("RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de " + v[2] + " %.");
+    ecrit("RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de " + tauxPhrase(v[2]) + " %.");
     ecrit("RNDCOL11", "Bénéfice distribué " + Montant(v[1]));
     ecrit("RNDCOL21", "Valeur de rendement");
     ecrit("RNDCOL31", MontantMonnaie(v[3]));
-    ecrit("RNDCOL41", "Taux de rendement " + v[2] + " %");
+    ecrit("RNDCOL41", "Taux de rendement " + tauxPhrase(v[2]) + " %");
     ecrit("RNDCOL12", "Valeur de rendement " + Montant(v[3]));
     ecrit("RNDCOL22", "Valeur par action");
     ecrit("RNDCOL32", MontantMonnaie(v[5]));
@@ -60,11 +67,11 @@ void PrepareEvaProductivite(const std::string& prefixe)
     const Valeurs ecrit(prefixe);
     ecrit("PRD", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV3");
-    ecrit("PRDLG1", "Cette valeur est fondée sur la capitalisation des bénéfices disponibles après impôts au taux de " + v[2] + " %.");
+    ecrit("PRDLG1", "Cette valeur est fondée sur la capitalisation des bénéfices disponibles après impôts au taux de " + tauxPhrase(v[2]) + " %.");
     ecrit("PRDCOL11", "Résultat net " + Montant(v[1]));
     ecrit("PRDCOL21", "Valeur de productivité");
     ecrit("PRDCOL31", MontantMonnaie(v[3]));
-    ecrit("PRDCOL41", "Taux de capitalisation du bénéfice net " + v[2] + " %");
+    ecrit("PRDCOL41", "Taux de capitalisation du bénéfice net " + tauxPhrase(v[2]) + " %");
     ecrit("PRDLG2", "Taux de capitalisation = Taux de base * (1+Taux de risque)");
     ecrit("PRDCOL12", "Valeur de productivité " + Montant(v[3]));
     ecrit("PRDCOL22", "Valeur par action");
@@ -144,7 +151,7 @@ void PrepareEvaCashFlows(const std::string& prefixe)
 
     ecrit("CFWCEL1", Montant(v[4]));
     ecrit("CFWCEL2", MontantMonnaie(v[6]));
-    ecrit("CFWCEL3", "TA = Taux d'actualisation = Taux de base * (1 + Taux de risque) = " + v[5] + " %");
+    ecrit("CFWCEL3", "TA = Taux d'actualisation = Taux de base * (1 + Taux de risque) = " + tauxPhrase(v[5]) + " %");
     ecrit("CFWCEL4", Montant(v[6]));
     ecrit("CFWCEL5", v[7]);
     ecrit("CFWCEL6", MontantMonnaie(v[8]));
@@ -175,7 +182,7 @@ void PrepareEvaGoodwill(const std::string& prefixe)
     ecrit("GWLLG1", "La valeur patrimoniale reflète une rentabilité normale. L'entreprise peut bénéficier d'une "
                     "surrentabilité, qui peut être due à sa supériorité technologique, à une rente de situation, "
                     "à la qualité des facteurs humains, donc à des éléments incorporels. Pour l'entreprise "
-              + LitSocieteEvaluation().nom + " ce superprofit sera capitalisé au taux de " + v[6] + " %" + dureeGoodwill(v[5]));
+              + LitSocieteEvaluation().nom + " ce superprofit sera capitalisé au taux de " + tauxPhrase(v[6]) + " %" + dureeGoodwill(v[5]));
     ecrit("GWLLG2", "Cette survaleur, appelée Goodwill, s'ajoute à la valeur patrimoniale.");
     ecrit("GWLCOL11", Montant(v[1]));
     ecrit("GWLCOL21", pourcentage(v[2], true));

@@ -135,7 +135,7 @@ void PrepareGarantiesPersonnelles(const std::string& prefixe, const std::string&
     }
     EcritVariableEntier(p, variante + "PRECOLNB1", 8);
 
-    ecrit("PREVLG51", "En cas d'incapacité temporaire " + nomCivilite + " bénéficierait d'indemnités journalières à hauteur de " + FormatPourcentageReel(false, 2, m.pourcentage) + " % de son salaire brut actuel, compte tenu des franchises suivantes :");
+    ecrit("PREVLG51", "En cas d'incapacité temporaire " + nomCivilite + " bénéficierait d'indemnités journalières à hauteur de " + FormatPourcentageReelPhrase(false, 2, m.pourcentage) + " % de son salaire brut actuel, compte tenu des franchises suivantes :");
     struct Franchise {
         const char* libelle;
         int champ; // 0: a sub-heading

@@ -202,7 +202,7 @@ void PrepareSimulationArt83(const ContexteRetraiteDirigeant& c)
     for (const std::string& partie : {c.prenom, c.nom})
         personne += (personne.empty() ? "" : " ") + partie;
     ecrit("REpersonne", personne);
-    ecrit("REArt83_Sim", FormatMontant(true, c.cotisationArt83));
+    ecrit("REArt83_Sim", FormatMontantPhrase(true, c.cotisationArt83));
     ecrit("REtxfrais", ReelEnPourcentage(true, 2, c.fraisArt83));
     ecrit("REtxrend", ReelEnPourcentage(true, 2, c.rendementArt83));
     ecrit("REcoeff", ReelEnPourcentage(true, 2, c.tauxProgression));

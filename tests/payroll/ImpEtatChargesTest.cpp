@@ -296,6 +296,8 @@ TEST_F(ImpEtatChargesTest, SynthesisNotesGatherThePersonsNotes)
         {"charges out", {"N,0,0,"}, "* Charges URSSAF non prises en compte", ""},
         {"both", {"O,0,0,", "N,0,0,"}, "* Charges URSSAF comprises ou non selon l'option de chaque salarié", ""},
         {"directors", {",1,1200.40,", ",0,999,", "N,1,800,"}, "* Charges URSSAF non prises en compte", "La cotisation ASSEDIC aurait été de 2 000 €."},
+        // A nil contribution is named, not left a gap ("aurait été de .").
+        {"directors at 0", {",1,0,"}, "", "La cotisation ASSEDIC aurait été de 0 €."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

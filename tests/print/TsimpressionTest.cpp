@@ -1071,7 +1071,7 @@ TEST(ComparaisonRente, ChartAndLegendStayTogether)
                 page.lignes.push_back({age, age, std::to_string(1000 + i), std::to_string(1200 + i),
                                        std::to_string(1000 + i), std::to_string(1200 + i)});
             }
-            page.taux = "2.50 %";
+            page.taux = "2.50";
             page.tailleCorps = 9;
             page.lignesAvantGraphe = 11;
             page.texteFinal = "Note sous le graphique";

@@ -131,6 +131,34 @@ TEST_F(FormatFrancais, Percentages)
     EXPECT_EQ(ReelEnPourcentage(true, 1, 0), "");
 }
 
+// In a sentence a nil amount or rate is named, never left a gap; elsewhere
+// the same figure as the plain formats. A rate a person reads in a legend
+// or a parameter list takes a decimal comma.
+TEST_F(FormatFrancais, FiguresInASentence)
+{
+    CodeMonnaie = "E";
+    const std::pair<std::string, std::string> cas[] = {
+        {FormatMontantPhrase(true, 0.4), "0 €"},
+        {FormatMontantPhrase(false, 0), "0"},
+        {FormatMontantPhrase(true, 1234.6), "1 235 €"},
+        {FormatMontantTextePhrase("", true), "0 €"},
+        {FormatMontantTextePhrase("1200", false), "1 200"},
+        {TextePourcentagePhrase("0", true, 2), "0.00 %"},
+        {TextePourcentagePhrase("0,5", true, 2), "50.00 %"},
+        {ReelEnPourcentagePhrase(true, 2, 0), "0.00 %"},
+        {ReelEnPourcentagePhrase(false, 2, 0.0248), "2.48"},
+        {FormatPourcentagePhrase("", true, 2), "0.00 %"},
+        {FormatPourcentagePhrase("abc", true, 2), "0.00 %"},
+        {FormatPourcentagePhrase("2,5", true, 2), "2.50 %"},
+        {FormatPourcentageReelPhrase(false, 2, 0), "0.00"},
+        {FormatPourcentageReelPhrase(true, 1, 12.5), "12.5 %"},
+        {PourcentageVirgule("2.50 %"), "2,50 %"},
+        {PourcentageVirgule(""), ""},
+    };
+    for (const auto& [ecrit, attendu] : cas)
+        EXPECT_EQ(ecrit, attendu);
+}
+
 } // namespace
 
 TEST(FormatFrancaisMonnaie, EurosBeforeAnyPreview)

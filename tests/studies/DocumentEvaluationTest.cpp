@@ -423,7 +423,7 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
         const char* valeur;
     };
     const Cas cas[] = {
-        {"RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de  5.00 %."},
+        {"RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de 5.00 %."},
         {"RNDCOL11", "Bénéfice distribué 50 000"},
         {"RNDCOL31", "1 000 000 €"},
         {"RNDCOL42", "Nombre d'actions  10000"},
@@ -438,7 +438,7 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
         {"GWLLG1", "La valeur patrimoniale reflète une rentabilité normale. L'entreprise peut bénéficier d'une "
                    "surrentabilité, qui peut être due à sa supériorité technologique, à une rente de situation, à "
                    "la qualité des facteurs humains, donc à des éléments incorporels. Pour l'entreprise ATELIERS "
-                   "DURAND ce superprofit sera capitalisé au taux de  5.00 % pendant 3 ans."},
+                   "DURAND ce superprofit sera capitalisé au taux de 5.00 % pendant 3 ans."},
         {"GWLCOL21", "4.00 %"},
         {"GWLCOL22", "Super profit 85"},
         {"GWLCOL52", "n = durée de l'étude 3 ans"},
@@ -448,6 +448,16 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
     for (const Cas& c : cas)
         EXPECT_EQ(lit(c.nom), c.valeur) << c.nom;
     EXPECT_FALSE(ecrit("CFW"));
+
+    // A nil rate, stored as blanks, is named where a sentence or a cell
+    // states it.
+    SupprimeLignesInterfa("EV2");
+    ligneMethode("EV2", "         ,     ,         ,     0,         ,");
+    LibereVariables();
+    InitVariables();
+    PrepareEvaRendement(kPrefixe);
+    EXPECT_EQ(lit("RNDLG1"), "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de 0.00 %.");
+    EXPECT_EQ(lit("RNDCOL41"), "Taux de rendement 0.00 %");
 }
 
 TEST_F(DocumentEvaluationTest, HypothesesFromTheStudyParameters)

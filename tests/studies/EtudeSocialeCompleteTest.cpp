@@ -1,13 +1,16 @@
+#include "EtudeGeneree.h"
 #include "studies/PrevoyanceTestSupport.h"
 
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowDescription.h"
 #include "print/Grapheur.h"
 #include "print/ReportFrame.h"
+#include "print/SysVek.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
 #include "reports/optimisation/InstalleImpressionsOptimisation.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/BoiteMessage.h"
+#include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/DonneesReference.h"
 #include "services/DictionnaireImpression.h"
@@ -17,13 +20,16 @@
 #include "studies/DossierImpressionTest.h"
 #include "studies/EtudeSociale.h"
 #include "studies/ImpressionsEtude.h"
+#include "studies/ImpressionsIFC.h"
 #include "studies/RenduEtudeTest.h"
 #include "reports/SortieDecochee.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -151,6 +157,68 @@ protected:
             FINANCES.setReal(finances::MONTANT, 800000.f + 100000.f * static_cast<float>(annee - 2023));
             ajoute("FINANCES");
         }
+    }
+
+    // The same persons with nothing to their figures: no salary, no current
+    // account, no turnover, no provident rate, a company without capital
+    // nor tax rate.
+    static void societeNulle()
+    {
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        SOCIETE.setReal(societe::TAUXIS, 0);
+        SOCIETE.setReal(societe::CAPITAL, 0);
+        HModifie("SOCIETE");
+        ajoutePersonne({.code = "T1", .nom = "LIBERAL", .prenom = "Marc", .categorie = "0", .salaire = 0});
+        ajoutePersonne({.code = "C1", .nom = "DUPONT", .prenom = "Jean", .categorie = "1", .naissance = "19650301", .dirigeant = "1", .salaire = 0});
+        ajoutePersonne({.code = "A2", .nom = "MARTIN", .prenom = "Anne", .categorie = "2", .sexe = "2", .salaire = 0});
+        ajoutePersonne({.code = "N3", .nom = "BERNARD", .prenom = "Luc", .categorie = "3", .salaire = 0});
+        for (const char* associe : {"C1", "A2"})
+            champsPersonne(associe, [] { CLISOC.setText(clisoc::Associe, "O"); });
+    }
+
+    // Each place of `texte` where one of `trous` stands, with the words
+    // around it.
+    static void cherche(const std::string& texte, std::initializer_list<const char*> trous, std::vector<std::string>& v)
+    {
+        for (const char* trou : trous)
+            for (size_t p = texte.find(trou); p != std::string::npos; p = texte.find(trou, p + 1)) {
+                const size_t debut = p > 80 ? p - 80 : 0;
+                v.push_back(texte.substr(debut, p + std::string(trou).size() + 20 - debut));
+            }
+    }
+
+    // The gaps a nil amount or rate leaves in a whole text in capitals,
+    // blanks collapsed ("aurait été de .", "=  par an", "Taux  %", "soit
+    // net de PS"): a gap between two texts shows too.
+    static std::vector<std::string> trousDuTexte(const std::string& texte)
+    {
+        std::vector<std::string> v;
+        cherche(texte, {" DE .", " DE ,", " DE %", " À .", " À ,", " À %", "= PAR ", "TAUX %", "SOIT NET", ": .", "( -", "- )"}, v);
+        return v;
+    }
+
+    // The gaps of a print: in its whole text (RenduEtude::texte), and in
+    // each text as drawn two blanks after a word that announces a figure
+    // ("taux technique de  comprenant") or a rate without its figure ("Taux
+    // de rendement  %").
+    static std::vector<std::string> trous(const RenduEtude& r)
+    {
+        std::vector<std::string> v = trousDuTexte(r.texte);
+        const std::regex tauxSansChiffre("[Tt]aux[^%0-9]* %");
+        for (const auto& page : r.pages.pages)
+            for (const auto& op : page.ops)
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op)) {
+                    cherche(sansBlancsFinaux(t->text), {" de  ", " à  ", " soit  ", " est  "}, v);
+                    if (std::regex_search(t->text, tauxSansChiffre))
+                        v.push_back(t->text);
+                }
+        return v;
+    }
+
+    // The text without the blanks at its end.
+    static std::string sansBlancsFinaux(const std::string& texte)
+    {
+        return texte.substr(0, texte.find_last_not_of(' ') + 1);
     }
 
     // The wizard's person rows: every person of every list ticked, and an
@@ -445,6 +513,101 @@ TEST_F(EtudeSocialeCompleteTest, EverySwitchOfTheWizardPrintsAChapterUnderEachDi
             }
         }
     }
+}
+
+// A company whose figures are all nil, every section ticked: in each
+// edition and both print styles, every document names its nil amounts and
+// rates ("0 €", "0.00 %", "Taux 0,00 %") where a sentence or a legend states
+// them, and none leaves a gap.
+TEST_F(EtudeSocialeCompleteTest, ANilCompanyPrintsNoGapWhereAnAmountOrARateStands)
+{
+    societeNulle();
+    cocheTout();
+    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
+        CodeLogiciel = edition;
+        PrepareImpressionEtude(selectionComplete());
+        LibereVariables();
+        InitVariables();
+        ImpEtudeSociale(kCle);
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
+            StyleImpression2015 = style2015;
+            ReportFrame::VideMemoire();
+            const RenduEtude r = rendEtude();
+            // The study is whole: each kind of document prints.
+            std::set<std::string> genres;
+            for (const std::string& q : r.requetes)
+                genres.insert(q.substr(0, q.find(',')));
+            EXPECT_EQ(genres, (std::set<std::string>{"IWPPGARDE", "IWPIMPSOC", "IWPIMPHOM", "IWPIMPFIN", "IWPIMPEVA", "IWPIMPCCA", "IWPIMPPERT", "IWPSOCIAL", "IWPIMRETG", "IWPIMRETP", "IWIMPPREVG", "IWIMPPREVP0", "IWIMPPREVP", "IWETATCS", "IWIMPPERE", "IWPIFC", "IWPIFC2", "IWETATC"}));
+            EXPECT_EQ(trous(r), std::vector<std::string>{});
+            // The PDF the user saves reads the same.
+            const std::string pdf = texteDuPdfEtude(r, data.path() / (std::string("nul-") + edition + ".pdf"));
+            EXPECT_EQ(trousDuTexte(enCapitales(pdf)), std::vector<std::string>{});
+        }
+    }
+
+    // The IFC edition's study of the same company, every switch of its print
+    // window on and every person selected.
+    CodeLogiciel = "IFC";
+    const std::string param = CheminParamDTA;
+    CheminParamDTA = (data.path() / "PARAM.DTA").string();
+    FixeDossierProgramme(data.path());
+    ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
+        generateur::CocheEtudeComplete(fenetre, -1);
+        AfficheChamp("NVIMP", style2015 ? "O" : "N");
+        PrepareImpressionIFC();
+        LibereVariables();
+        InitVariables();
+        ImpEtudeIFC(kCle);
+        ReportFrame::VideMemoire();
+        const RenduEtude r = rendEtude();
+        EXPECT_GT(r.requetes.size(), 10u);
+        EXPECT_EQ(trous(r), std::vector<std::string>{});
+        const std::string pdf = texteDuPdfEtude(r, data.path() / "nul-IFC.pdf");
+        EXPECT_EQ(trousDuTexte(enCapitales(pdf)), std::vector<std::string>{});
+    }
+    installWindowRuntime(nullptr);
+    FixeDossierProgramme({});
+    CheminParamDTA = param;
+}
+
+// The documents other programs fill (the savings plans, article 83, Madelin,
+// remuneration and margin studies) for a person and a company at 0: every
+// value their reports read by name holds "0". In both print styles, none
+// leaves a gap where an amount or a rate stands. (The executives' social
+// guarantee is left out: its report formats no figure, it prints the
+// sentences the other program wrote, which "0" would stand for.)
+TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillPrintNoGapAtZero)
+{
+    // The names the reports read, from their sources.
+    std::set<std::string> noms;
+    const std::regex lecture("LitVariable\\(\"([A-Za-z0-9_]+)\"");
+    for (const auto& f : fs::recursive_directory_iterator(fs::path(IFC_SOURCE_DIR) / "src" / "reports")) {
+        if (!f.is_regular_file())
+            continue;
+        std::ifstream source(f.path());
+        const std::string texte((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(texte.begin(), texte.end(), lecture), fin; m != fin; ++m)
+            noms.insert((*m)[1]);
+    }
+    ASSERT_GT(noms.size(), 200u);
+    const std::string tout = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+    for (const char* genre : {"IWPEE", "IWPERCO", "IW831", "IW832", "IW833", "IW834", "IWPIMPREMU", "IWPMRGDISPO",
+                              "IWIMPMRGDISP", "IWPIMPMRGN", "IWPMARGETNS", "IWIMPPRPA", "IWIMPPRPAD",
+                              "IWIMPDIVSAL", "IWIMPGDIVSAL", "IWIMPSALTNS", "IWIMPSIMMAD"})
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(std::string(genre) + (style2015 ? ", 2015 style" : ", older style"));
+            StyleImpression2015 = style2015;
+            LibereVariables();
+            InitVariables();
+            for (const std::string& nom : noms)
+                EcritVariable(prefixe(11), nom, "0");
+            AjouteImpression(genre, prefixe(11), tout);
+            const RenduEtude r = rendEtude();
+            EXPECT_EQ(trous(r), std::vector<std::string>{});
+        }
 }
 
 } // namespace

@@ -106,14 +106,15 @@ TEST_F(PrevoyancePersonnelleTest, EmployeeGuarantees)
     EXPECT_NE(v("SPREVLG51").find("à hauteur de 40.00 % de son"), std::string::npos);
 }
 
-// A salary of 0: empty amounts and percentage; no article 82, no sentence.
+// A salary of 0: empty amounts, the sentence's percentage "0.00"; no
+// article 82, no sentence.
 TEST_F(PrevoyancePersonnelleTest, SalaryZero)
 {
     personne("S1", "3", 0);
     garanties("E", {{prevsoc::MALCVDS, 3.0f}});
     PrepareGarantiesPersonnelles(kPrefixe, "S");
     TrieVariables();
-    EXPECT_NE(v("SPREVLG51").find("journalières à hauteur de  % de son salaire"), std::string::npos);
+    EXPECT_NE(v("SPREVLG51").find("journalières à hauteur de 0.00 % de son salaire"), std::string::npos);
     EXPECT_EQ(v("SPRECOL12002"), "");
     EXPECT_EQ(fois("SPREVLG3"), 0);
 }

@@ -36,6 +36,12 @@ std::string taux(const std::string& nom)
     return TextePourcentage(LitVariable(nom), true, 2);
 }
 
+// A rate of the parameter list, in the form of the comparison pages' legend.
+std::string tauxListe(const std::string& nom)
+{
+    return PourcentageVirgule(taux(nom));
+}
+
 // "FIN1" or "FIN2": the rows of a table; none when absent or not a number.
 int lignes(const std::string& fin)
 {
@@ -118,7 +124,7 @@ void TIMPMadelin::ChapitreParametresMarge()
     impression.AppliqueStyle("TEXTE2");
     personne(impression);
     SautLignes(3);
-    listeEncadree(impression, {{"Cotisation Madelin souhaitée", montant("COTISATION")}, {"Rendement annuel net moyen", taux("REND")}, {"Frais sur cotisation", taux("FRAISCOT")}, {"Taux de revalorisation des rentes", taux("TXREVALO")}, {"Taux technique des rentes", taux("TXTEC")}, {"Taux de réversion", taux("REVERSION")}, {"", ""}, {"", ""}, {"", ""}, {"Tranche marginale d'imposition à la retraite", taux("TMI")}});
+    listeEncadree(impression, {{"Cotisation Madelin souhaitée", montant("COTISATION")}, {"Rendement annuel net moyen", tauxListe("REND")}, {"Frais sur cotisation", tauxListe("FRAISCOT")}, {"Taux de revalorisation des rentes", tauxListe("TXREVALO")}, {"Taux technique des rentes", tauxListe("TXTEC")}, {"Taux de réversion", tauxListe("REVERSION")}, {"", ""}, {"", ""}, {"", ""}, {"Tranche marginale d'imposition à la retraite", tauxListe("TMI")}});
 
     SautLignes(7);
     impression.AppliqueStyle("TITRE GRAPHE");
@@ -198,7 +204,7 @@ PageComparaisonRente TIMPMadelin::pageComparaison(bool cumuls)
         l.renteTaux = FormatMilliersDecimales(l.brutTaux);
         page.lignes.push_back(std::move(l));
     }
-    page.taux = taux("TXTEC");
+    page.taux = TextePourcentage(LitVariable("TXTEC"), false, 2);
     page.tailleCorps = 8;
     page.lignesAvantGraphe = 12;
     page.avecTexteFinal = false;

@@ -252,7 +252,7 @@ void TIMP833::page(Tsimpression& impression, bool cumuls)
         p.lignes.push_back(l);
     }
     p.entete2 = p.entete3 = cumuls ? "Cumul" : "Rente";
-    p.taux = LitVariable("TAUXT") + " %";
+    p.taux = LitVariable("TAUXT");
     p.tailleCorps = 9;
     p.lignesAvantGraphe = 12;
     p.ligneAvantFin = true;

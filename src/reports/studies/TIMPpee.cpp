@@ -63,8 +63,8 @@ void TIMPpee::ChapitreEvolutionPlan()
     SautLignes(2);
     impression.EcritTexte("La convention mise en place au sein de l'Entreprise prévoit que l'abondement majore le "
                           "versement du participant de "
-                          + TextePourcentage(LitVariable("ABONDGENE"), true, 2) + ", limité à "
-                          + montant(LitVariable("ABONDGENELIM"), true));
+                          + TextePourcentagePhrase(LitVariable("ABONDGENE"), true, 2) + ", limité à "
+                          + FormatMontantTextePhrase(LitVariable("ABONDGENELIM"), true));
     LigneSuivante();
     impression.EcritTexte("Hypothèse de rendement : " + FormatPourcentage(LitVariable("RDNETGENE"), true, 2));
     SautLignes(2);

@@ -122,10 +122,11 @@ void TIMPperco::ChapitreEvolutionPlan()
     personne(impression);
     impression.EcritTexte("La convention mise en place au sein de l'Entreprise prévoit que l'abondement majore le "
                           "versement du participant de "
-                          + taux100("ABONDGENE"));
+                          + TextePourcentagePhrase(LitVariable("ABONDGENE"), true, 2));
     LigneSuivante();
-    impression.EcritTexte(", limité à " + montant(LitVariable("ABONDGENELIM"), true)
-                          + ", avec des frais sur versement portés à " + taux("FRAISVERSE") + ".");
+    impression.EcritTexte(", limité à " + FormatMontantTextePhrase(LitVariable("ABONDGENELIM"), true)
+                          + ", avec des frais sur versement portés à "
+                          + FormatPourcentagePhrase(LitVariable("FRAISVERSE"), true, 2) + ".");
     LigneSuivante();
     const std::string transfert = montant(LitVariable("VERSEINI"), true);
     if (!transfert.empty()) {
@@ -259,9 +260,9 @@ void TIMPperco::ChapitreEvolutionRente()
     const std::pair<std::string, std::string> parametres[] = {
         {"Capital à transformer en rente viagère", montant(LitVariable("CAPITAL"), true)},
         {"Capital net de prélèvements sociaux", montant(LitVariable("CAPITALCALCULENET"), true)},
-        {"Taux technique de la rente", taux("TXTEC")},
-        {"Taux de revalorisation", taux100("TXREVALO")},
-        {"TMI à la retraite", taux100("TMI")},
+        {"Taux technique de la rente", PourcentageVirgule(taux("TXTEC"))},
+        {"Taux de revalorisation", PourcentageVirgule(taux100("TXREVALO"))},
+        {"TMI à la retraite", PourcentageVirgule(taux100("TMI"))},
     };
     bool premier = true;
     for (const auto& [libelle, texte] : parametres) {
@@ -345,7 +346,7 @@ PageComparaisonRente TIMPperco::pageComparaison(bool cumuls)
         l.renteTaux = montant(l.brutTaux);
         page.lignes.push_back(l);
     }
-    page.taux = LitVariable("TAUXT") + " %";
+    page.taux = LitVariable("TAUXT");
     page.tailleCorps = cumuls ? 9 : 8;
     page.lignesAvantGraphe = cumuls ? 11 : 12;
     page.ligneAvantFin = !cumuls;

@@ -136,7 +136,7 @@ TEST(TIMPMadelin, ParametersAndMargin)
         std::vector<std::string> rendement; // the "Rendement annuel net moyen" line
     };
     const Case cases[] = {
-        {{}, {"Rendement annuel net moyen", ":", "3.50 %"}},
+        {{}, {"Rendement annuel net moyen", ":", "3,50 %"}},
         {{{"REND", "0"}}, {"Rendement annuel net moyen", ":"}},
         {{{"REND", ""}}, {"Rendement annuel net moyen", ":"}},
     };
@@ -157,11 +157,11 @@ TEST(TIMPMadelin, ParametersAndMargin)
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
     const std::map<std::string, std::string> lignes = {
         {"Cotisation Madelin souhaitée", "5 000 €"},
-        {"Frais sur cotisation", "4.50 %"},
-        {"Taux de revalorisation des rentes", "1.50 %"},
-        {"Taux technique des rentes", "2.50 %"},
-        {"Taux de réversion", "60.00 %"},
-        {"Tranche marginale d'imposition à la retraite", "30.00 %"},
+        {"Frais sur cotisation", "4,50 %"},
+        {"Taux de revalorisation des rentes", "1,50 %"},
+        {"Taux technique des rentes", "2,50 %"},
+        {"Taux de réversion", "60,00 %"},
+        {"Tranche marginale d'imposition à la retraite", "30,00 %"},
         {"Rémunération", "80 000 €"},
         {"Plafond Sécurité sociale", "46 368 €"},
         {"Marge maximale", "   12 500 €"},
@@ -244,7 +244,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
     EXPECT_TRUE(contient(ligneDe(b, "65"), "12 345.5")) << ::testing::PrintToString(ligneDe(b, "65"));
     EXPECT_TRUE(contient(ligneDe(b, "65"), "13 000"));
     const std::string texte = b.toutLeTexte();
-    for (const char* t : {"taux 0,0 %", "taux 2,50 %", "Taux 2,50 %", "Taux 0,0 % ", "26 000",
+    for (const char* t : {"taux 0,00 %", "taux 2,50 %", "Taux 2,50 %", "Taux 0,00 % ", "26 000",
                           "Hypothèse de revalorisation du fonds : 1.50 %"})
         EXPECT_NE(texte.find(std::string("\n") + t + "\n"), std::string::npos) << t;
     EXPECT_EQ(b.ombrageDeLigne("13 000"), 1000);
@@ -256,7 +256,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
                 ++images;
                 EXPECT_GE(image->rectMm.left(), 20 + 70 - 0.01) << "in the second column";
                 EXPECT_NEAR(image->rectMm.height(), 50, 0.01);
-                const TextOp* legende = b.texte(p, "Taux 0,0 % ");
+                const TextOp* legende = b.texte(p, "Taux 0,00 % ");
                 ASSERT_NE(legende, nullptr);
                 EXPECT_GT(legende->yMm, image->rectMm.bottom());
                 // The technical rate in the zero rate's form.
@@ -264,7 +264,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
                 for (const TextOp* t : b.textes(p))
                     if (t->role == TextRole::Legend && t->text.rfind("Taux", 0) == 0)
                         taux.push_back(t->text);
-                EXPECT_EQ(taux, (std::vector<std::string>{"Taux 2,50 %", "Taux 0,0 % "}));
+                EXPECT_EQ(taux, (std::vector<std::string>{"Taux 2,50 %", "Taux 0,00 % "}));
             }
     EXPECT_EQ(images, 2);
     EXPECT_FALSE(d.blocColonnes());
@@ -281,7 +281,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
         attendu.insert(attendu.end(), kFinGraphe.begin(), kFinGraphe.end());
         EXPECT_EQ(DescripteurComparaisonRente(sans.pageComparaison(false).lignes), attendu);
         EXPECT_EQ(s.toutLeTexte().find("\na1\n"), std::string::npos);
-        EXPECT_NE(s.toutLeTexte().find("\ntaux 0,0 %\n"), std::string::npos);
+        EXPECT_NE(s.toutLeTexte().find("\ntaux 0,00 %\n"), std::string::npos);
         EXPECT_TRUE(layoutFaults(s.pages()).empty());
     }
 }
@@ -339,7 +339,7 @@ TEST(TIMPMadelin, ThroughTheDispatcherAfterTheTransformationStudy)
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const char* attendu : {"EVOLUTION DES CO", "12 345", "Cotisation Madelin souhaitée", "Marge disponible",
-                                    "a40", "106 040", "208 040", "303 040", "Taux 0,0 %"})
+                                    "a40", "106 040", "208 040", "303 040", "Taux 0,00 %"})
             EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
         // The transformation study first.
         EXPECT_LT(pdf.find("12 345"), pdf.find("Cotisation Madelin souhaitée"));

@@ -135,8 +135,8 @@ TEST(TIMP833, LegendAndChartBesideAShortTable)
     const std::vector<std::string> serie = DescripteurComparaisonRente({});
     EXPECT_NE(std::find(serie.begin(), serie.end(), "#COULEURS=#1 12"), serie.end()); // zero rate: red
     EXPECT_NE(std::find(serie.begin(), serie.end(), "#COULEURS=#2 10"), serie.end()); // the rate: green
-    const pg::TextOp* zero = b.texte(0, "Taux 0,0 % ");
-    const pg::TextOp* taux = b.texte(0, "Taux 2 %");
+    const pg::TextOp* zero = b.texte(0, "Taux 0,00 % ");
+    const pg::TextOp* taux = b.texte(0, "Taux 2,00 %");
     ASSERT_NE(zero, nullptr) << b.texteDePage(0);
     ASSERT_NE(taux, nullptr);
     EXPECT_LT(taux->yMm, zero->yMm);
@@ -150,6 +150,29 @@ TEST(TIMP833, LegendAndChartBesideAShortTable)
         }
     EXPECT_EQ(images, 1);
     EXPECT_NE(b.rtfEntier().find("{\\pict"), std::string::npos);
+}
+
+// The compared rate in one form in the table's heading and the legend, two
+// decimals and a decimal comma as the zero rate beside it, whatever the
+// stored text; a nil or missing rate reads 0,00 % and leaves no gap.
+TEST(TIMP833, TheRateInOneFormInTheTableAndTheLegend)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2", "2,00 %"}, {"2.5", "2,50 %"}, {"2.25", "2,25 %"}, {"0", "0,00 %"}, {"", "0,00 %"}};
+    for (const auto& [stocke, ecrit] : cases) {
+        SCOPED_TRACE(stocke);
+        ReportBench b;
+        ecrit833(b, 92);
+        b.ecrit("TAUXT", stocke);
+        b.imprime<TIMP833>("IW833", "O,O,N,O,N");
+        const std::string texte = "\n" + b.toutLeTexte();
+        EXPECT_NE(texte.find("\ntaux 0,00 %\ntaux " + std::string(ecrit) + "\n"), std::string::npos) << texte;
+        std::vector<std::string> legende;
+        for (const pg::TextOp* t : b.textes(0))
+            if (t->role == pg::TextRole::Legend && t->text.rfind("Taux", 0) == 0)
+                legende.push_back(t->text);
+        EXPECT_EQ(legende, (std::vector<std::string>{"Taux " + std::string(ecrit), "Taux 0,00 % "}));
+    }
 }
 
 TEST(TIMP834, ReinvestmentSentenceAboveACent)

@@ -68,7 +68,7 @@ TEST(TIMPpee, ZeroTopUpRate)
     ReportBench b;
     ecritPEE(b, 1, "0");
     b.imprime<TIMPpee>("IWPEE", "");
-    EXPECT_NE(b.toutLeTexte().find("du participant de , limité à 2 000"), std::string::npos) << b.toutLeTexte();
+    EXPECT_NE(b.toutLeTexte().find("du participant de 0.00 %, limité à 2 000"), std::string::npos) << b.toutLeTexte();
 }
 
 // Through the dispatcher with a document after it: that one starts on a

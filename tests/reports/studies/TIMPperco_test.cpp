@@ -241,6 +241,21 @@ TEST(TIMPperco, ChartDescriptor)
     EXPECT_EQ(DescripteurComparaisonRente(sans.pageComparaison(true).lignes), attendu);
 }
 
+// The technical rate in one form where a person reads it: the annuity
+// chapter's parameter list, the comparison table's heading and its legend,
+// two decimals and a decimal comma.
+TEST(TIMPperco, TheTechnicalRateInOneForm)
+{
+    ReportBench b;
+    ecritParticipant(b, {{"TOUTENRENTE", "1"}, {"TXTEC", "2.5"}, {"TXREVALO", "0.015"}});
+    ecritEtude(b, 3, 90);
+    b.imprime<TIMPperco>("IWPERCO", "O,O,N,N,O,O,N");
+    const std::string texte = b.toutLeTexte();
+    for (const char* attendu : {"\nTaux technique de la rente\n:\n2,50 %\n", "\nTaux de revalorisation\n:\n1,50 %\n",
+                                "\ntaux 0,00 %\ntaux 2,50 %\n", "\nTaux 2,50 %\n"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << texte;
+}
+
 // The comparison chapters: a short table beside its chart, a long one
 // across the page with the chart after it; the chart inside the page and
 // its column, the block closed after each chapter.
@@ -262,7 +277,7 @@ TEST(TIMPperco, ComparisonPagesLayout)
                 EXPECT_NE(texte.find("\nc" + std::to_string(age) + "\n"), std::string::npos) << age;
             }
             EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : 2.00 %"), std::string::npos);
-            EXPECT_NE(texte.find("\ntaux 2,5 %\n"), std::string::npos);
+            EXPECT_NE(texte.find("\ntaux 2,50 %\n"), std::string::npos);
             int images = 0;
             for (size_t p = 0; p < b.nombrePages(); ++p) {
                 const pg::RecordedPage& page = b.pages().pages[p];
@@ -281,14 +296,14 @@ TEST(TIMPperco, ComparisonPagesLayout)
                     }
                     // The legend under the chart, on its page, its two rates
                     // with a decimal comma.
-                    const pg::TextOp* legende = b.texte(p, "Taux 0,0 % ");
+                    const pg::TextOp* legende = b.texte(p, "Taux 0,00 % ");
                     ASSERT_NE(legende, nullptr);
                     EXPECT_GT(legende->yMm, r.bottom());
                     std::vector<std::string> taux;
                     for (const pg::TextOp* t : b.textes(p))
                         if (t->role == pg::TextRole::Legend && t->text.rfind("Taux", 0) == 0)
                             taux.push_back(t->text);
-                    EXPECT_EQ(taux, (std::vector<std::string>{"Taux 2,5 %", "Taux 0,0 % "}));
+                    EXPECT_EQ(taux, (std::vector<std::string>{"Taux 2,50 %", "Taux 0,00 % "}));
                 }
             }
             EXPECT_EQ(images, 2);
