@@ -215,7 +215,7 @@ void EcritTableauxRentesPERE(const std::string& argument, const SimulationPERE& 
         ecrit.cellule("PERERTAB3", 12, j, entier(r.renteNette + r.renteReinvestissementNette));
         ecrit.cellule("PERERTAB3", 13, j, entier(r.cumulRentesNettes + r.cumulRentesReinvestissement));
     }
-    ecrit("PEREREVOLRENTE", ReelEnPourcentage(true, 2, s.TauxRevalorisation));
+    ecrit("PEREREVOLRENTE", ReelEnPourcentagePhrase(true, 2, s.TauxRevalorisation));
     double cout = 0;
     const int32_t n = std::min<int32_t>(s.DureeVersements, static_cast<int32_t>(s.versements.size()));
     for (int32_t i = 0; i < n; ++i) {
@@ -225,5 +225,5 @@ void EcritTableauxRentesPERE(const std::string& argument, const SimulationPERE& 
         else if (s.ModeReinvestissement == 2 || s.ModeReinvestissement == 3)
             cout += v.versement;
     }
-    ecrit("PERERCOUTGLOBAL", FormatMontant(true, cout));
+    ecrit("PERERCOUTGLOBAL", FormatMontantPhrase(true, cout));
 }

@@ -25,6 +25,7 @@
 #include "reports/SortieDecochee.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -189,11 +190,12 @@ protected:
 
     // The gaps a nil amount or rate leaves in a whole text in capitals,
     // blanks collapsed ("aurait été de .", "=  par an", "Taux  %", "soit
-    // net de PS"): a gap between two texts shows too.
+    // net de PS", "du fonds :  %.", "s'élève à :  €"): a gap between two
+    // texts shows too.
     static std::vector<std::string> trousDuTexte(const std::string& texte)
     {
         std::vector<std::string> v;
-        cherche(texte, {" DE .", " DE ,", " DE %", " À .", " À ,", " À %", "= PAR ", "TAUX %", "SOIT NET", ": .", "( -", "- )"}, v);
+        cherche(texte, {" DE .", " DE ,", " DE %", " À .", " À ,", " À %", "= PAR ", "TAUX %", "SOIT NET", ": .", ": %.", ": €", "( -", "- )"}, v);
         return v;
     }
 
@@ -212,6 +214,45 @@ protected:
                     if (std::regex_search(t->text, tauxSansChiffre))
                         v.push_back(t->text);
                 }
+        return v;
+    }
+
+    // The labels of a print whose figure is missing, each with its row:
+    // a text that ends on its colon and the blank the figure would follow
+    // ("Hypothèse de revalorisation du fonds : "), or the colon cell of a
+    // parameter list, with nothing drawn to its right on its row. Not a
+    // gap: a heading over a table, a list or a paragraph (most end on
+    // their colon alone; "Remarques : "), the adviser and the telephone of
+    // the cover (no figure, none in these dossiers), a paragraph line that
+    // wraps after a colon (a whole line of running text).
+    static std::vector<std::string> etiquettesSansChiffre(const RenduEtude& r)
+    {
+        std::vector<std::string> v;
+        const std::regex etiquette(": +$");
+        const auto sansChiffre = [](const std::string& texte) {
+            const std::string t = blancsReduits(texte);
+            return t.size() > 80 || t.starts_with("Remarque") || t.starts_with("Etude réalisée")
+                || t.starts_with("Tél :") || t.starts_with("Fax :");
+        };
+        for (const auto& page : r.pages.pages) {
+            std::vector<const platform::page::TextOp*> textes;
+            for (const auto& op : page.ops)
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                    textes.push_back(t);
+            for (const auto* t : textes) {
+                const auto surLaLigne = [t](const platform::page::TextOp* u) { return std::abs(u->yMm - t->yMm) < 0.5; };
+                const bool seule = std::none_of(textes.begin(), textes.end(), [&](const platform::page::TextOp* u) {
+                    return surLaLigne(u) && u->xMm > t->xMm && !blancsReduits(u->text).empty();
+                });
+                if (seule && ((std::regex_search(t->text, etiquette) && !sansChiffre(t->text)) || (t->cell && blancsReduits(t->text) == ":"))) {
+                    std::string ligne;
+                    for (const auto* u : textes)
+                        if (surLaLigne(u))
+                            ligne += u->text + " ";
+                    v.push_back(ligne);
+                }
+            }
+        }
         return v;
     }
 
@@ -576,7 +617,9 @@ TEST_F(EtudeSocialeCompleteTest, ANilCompanyPrintsNoGapWhereAnAmountOrARateStand
 // The documents other programs fill (the savings plans, article 83, Madelin,
 // remuneration and margin studies) for a person and a company at 0: every
 // value their reports read by name holds "0". In both print styles, none
-// leaves a gap where an amount or a rate stands. (The executives' social
+// leaves a gap where an amount or a rate stands, nor a label without its
+// figure ("Hypothèse de revalorisation du fonds : ", a parameter list's
+// "Taux technique de la rente :" over an empty cell). (The executives' social
 // guarantee is left out: its report formats no figure, it prints the
 // sentences the other program wrote, which "0" would stand for.)
 TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillPrintNoGapAtZero)
@@ -607,6 +650,7 @@ TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillPrintNoGapAtZero)
             AjouteImpression(genre, prefixe(11), tout);
             const RenduEtude r = rendEtude();
             EXPECT_EQ(trous(r), std::vector<std::string>{});
+            EXPECT_EQ(etiquettesSansChiffre(r), std::vector<std::string>{});
         }
 }
 

@@ -31,7 +31,10 @@ std::string TIMPRepartition::valeurScenario(const std::string& prefixe, int colo
 
 std::string TIMPRepartition::montant(const std::string& nom)
 {
-    return FormatMilliersDecimales(LitVariable(nom)) + " €";
+    // A nil amount prints "0 €", never a lone " €".
+    const std::string valeur = LitVariable(nom);
+    const std::string groupe = FormatMilliersDecimales(valeur);
+    return groupe.empty() ? FormatMontantTextePhrase(valeur, true) : groupe + " €";
 }
 
 std::string TIMPRepartition::montantPoint(const std::string& nom)

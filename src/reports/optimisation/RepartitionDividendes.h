@@ -88,7 +88,7 @@ protected:
     // others grouped.
     static std::string valeurScenario(const std::string& prefixe, int colonne, int ligne);
 
-    static std::string montant(const std::string& nom); // grouped + " €"
+    static std::string montant(const std::string& nom); // grouped + " €", "0 €" at 0
     static std::string montantPoint(const std::string& nom); // grouped + " €."
 
     void repartitionBenefice(const std::string& prefixe, const std::string& entree, const std::string& titre,

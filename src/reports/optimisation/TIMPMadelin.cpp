@@ -26,14 +26,16 @@ std::string cellule(const std::string& table, int colonne, int ligne)
     return LitVariable(table, std::to_string(colonne), std::to_string(ligne));
 }
 
+// An amount of a parameter list, "0 €" at 0.
 std::string montant(const std::string& nom)
 {
-    return FormatMontantTexte(LitVariable(nom), true);
+    return FormatMontantTextePhrase(LitVariable(nom), true);
 }
 
+// A rate stored as a fraction, in percent with two decimals, "0.00 %" at 0.
 std::string taux(const std::string& nom)
 {
-    return TextePourcentage(LitVariable(nom), true, 2);
+    return TextePourcentagePhrase(LitVariable(nom), true, 2);
 }
 
 // A rate of the parameter list, in the form of the comparison pages' legend.

@@ -236,7 +236,10 @@ void TIMP833::page(Tsimpression& impression, bool cumuls)
     SautLignes(3);
     impression.EcritTexte(personne());
     SautLignes(2);
-    impression.EcritTexte("Hypothèse de revalorisation du fonds : " + LitVariable("REVALO") + " %.");
+    // The rate as the other program wrote it; "0.00 %" when it wrote none.
+    const std::string revalo = LitVariable("REVALO");
+    impression.EcritTexte("Hypothèse de revalorisation du fonds : "
+                          + (revalo.empty() ? FormatPourcentagePhrase(revalo, true, 2) : revalo + " %") + ".");
     SautLignes(3);
 
     const std::string nom = cumuls ? "COLCUM" : "COLREN";

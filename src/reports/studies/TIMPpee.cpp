@@ -66,7 +66,7 @@ void TIMPpee::ChapitreEvolutionPlan()
                           + TextePourcentagePhrase(LitVariable("ABONDGENE"), true, 2) + ", limité à "
                           + FormatMontantTextePhrase(LitVariable("ABONDGENELIM"), true));
     LigneSuivante();
-    impression.EcritTexte("Hypothèse de rendement : " + FormatPourcentage(LitVariable("RDNETGENE"), true, 2));
+    impression.EcritTexte("Hypothèse de rendement : " + FormatPourcentagePhrase(LitVariable("RDNETGENE"), true, 2));
     SautLignes(2);
 
     const std::string entete = "15,10,20,20,20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c,c,c,c";

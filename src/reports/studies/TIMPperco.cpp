@@ -35,16 +35,17 @@ std::string montant(const std::string& texte, bool monnaie = false)
     return FormatMontantTexte(texte, monnaie);
 }
 
-// A rate stored as a fraction, in percent with two decimals.
+// A rate stored as a fraction, in percent with two decimals ("0.00 %" at 0:
+// each stands after a label or in a sentence).
 std::string taux100(const std::string& nom)
 {
-    return TextePourcentage(LitVariable(nom), true, 2);
+    return TextePourcentagePhrase(LitVariable(nom), true, 2);
 }
 
-// A rate stored in percent, two decimals.
-std::string taux(const std::string& nom, bool signe = true)
+// A rate stored in percent, two decimals, "0.00 %" at 0.
+std::string taux(const std::string& nom)
 {
-    return FormatPourcentage(LitVariable(nom), signe, 2);
+    return FormatPourcentagePhrase(LitVariable(nom), true, 2);
 }
 
 // The first age of the annuity tables, from 0.
@@ -195,12 +196,13 @@ void TIMPperco::ChapitreEvolutionPlan()
         const std::string epargne = LitVariable("EPARGNEENCOMPTE");
         // The taxable gain is the savings less the sums paid in.
         for (const std::string& ligne :
-             {"Plus-value globale :  " + montant(epargne, true),
-              "Plus-value taxable :  " + montant(epargne) + "  -  " + LitVariable("SOMMESVERSEES") + "  =  "
-                  + montant(LitVariable("PLUSVALUE"), true),
-              "Prélèvements sociaux :  " + montant(LitVariable("PRELEVEMENT")) + "  X  " + taux100("TAUXAFF")
-                  + "  =  " + montant(LitVariable("PRELEVEMENT2"), true),
-              "Capital disponible après imposition :  " + montant(LitVariable("CAPITALDISPO2"), true)}) {
+             {"Plus-value globale :  " + FormatMontantTextePhrase(epargne, true),
+              "Plus-value taxable :  " + FormatMontantTextePhrase(epargne, false) + "  -  "
+                  + LitVariable("SOMMESVERSEES") + "  =  " + FormatMontantTextePhrase(LitVariable("PLUSVALUE"), true),
+              "Prélèvements sociaux :  " + FormatMontantTextePhrase(LitVariable("PRELEVEMENT"), false) + "  X  "
+                  + taux100("TAUXAFF") + "  =  "
+                  + FormatMontantTextePhrase(LitVariable("PRELEVEMENT2"), true),
+              "Capital disponible après imposition :  " + FormatMontantTextePhrase(LitVariable("CAPITALDISPO2"), true)}) {
             impression.EcritTexte(ligne);
             LigneSuivante();
         }
@@ -258,8 +260,8 @@ void TIMPperco::ChapitreEvolutionRente()
     impression.PlacementTableau = 1;
     const std::string bloc = "60,10,30/g,c,d";
     const std::pair<std::string, std::string> parametres[] = {
-        {"Capital à transformer en rente viagère", montant(LitVariable("CAPITAL"), true)},
-        {"Capital net de prélèvements sociaux", montant(LitVariable("CAPITALCALCULENET"), true)},
+        {"Capital à transformer en rente viagère", FormatMontantTextePhrase(LitVariable("CAPITAL"), true)},
+        {"Capital net de prélèvements sociaux", FormatMontantTextePhrase(LitVariable("CAPITALCALCULENET"), true)},
         {"Taux technique de la rente", PourcentageVirgule(taux("TXTEC"))},
         {"Taux de revalorisation", PourcentageVirgule(taux100("TXREVALO"))},
         {"TMI à la retraite", PourcentageVirgule(taux100("TMI"))},
@@ -371,7 +373,7 @@ void TIMPperco::ChapitreArticle1586CGI()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(4);
     const std::pair<const char*, int> lignes[] = {
-        {"Extrait de l'article 158.6 du CGI : ", 2},
+        {"Extrait de l'article 158.6 du CGI :", 2},
         {"\"Les rentes viagères constituées à titre onéreux ne sont considérées comme un revenu pour l'application "
          "de l'impôt sur le revenu dû par le crédirentier que pour une fraction de leur montant.",
          1},

@@ -137,8 +137,8 @@ TEST(TIMPMadelin, ParametersAndMargin)
     };
     const Case cases[] = {
         {{}, {"Rendement annuel net moyen", ":", "3,50 %"}},
-        {{{"REND", "0"}}, {"Rendement annuel net moyen", ":"}},
-        {{{"REND", ""}}, {"Rendement annuel net moyen", ":"}},
+        {{{"REND", "0"}}, {"Rendement annuel net moyen", ":", "0,00 %"}},
+        {{{"REND", ""}}, {"Rendement annuel net moyen", ":", "0,00 %"}},
     };
     for (const Case& c : cases) {
         ReportBench b;

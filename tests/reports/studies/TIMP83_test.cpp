@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +121,20 @@ TEST(TIMP833, TwoPagesAndTheirShading)
             EXPECT_NE(texte.find("Cumul"), std::string::npos);
         }
         sansFauteDeMiseEnPage(b.pages());
+    }
+}
+
+// The revaluation rate prints as the other program wrote it; a rate it left
+// empty prints "0.00 %", never a blank after the label.
+TEST(TIMP833, TheRevaluationRateNeverPrintsBlank)
+{
+    for (const auto& [revalo, attendu] : {std::pair<std::string, std::string>{"", "0.00 %."}, {"0", "0 %."}, {"2.25", "2.25 %."}}) {
+        SCOPED_TRACE(revalo);
+        ReportBench b;
+        ecrit833(b, 61);
+        b.ecrit("REVALO", revalo);
+        b.imprime<TIMP833>("IW833", "O,O,N,O,N");
+        EXPECT_NE(b.toutLeTexte().find("Hypothèse de revalorisation du fonds : " + attendu), std::string::npos);
     }
 }
 
