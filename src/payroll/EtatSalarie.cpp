@@ -335,7 +335,7 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
     general("04", L.vieillesse, t.A, VieillesseTrancheA);
     general("05", L.vieillesse, B, VieillesseTotalite);
     // The low-pay reduction, held to the contributions it covers once they
-    // are written (step 7).
+    // are written (plafonneReduction).
     int ligneReduction = 0;
     if (!dirigeant) {
         const int avant = etat_.nombre();

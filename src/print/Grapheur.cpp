@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/process/FichierRemplace.h"
 #include "platform/process/NativePath.h"
 #include "platform/process/TexteErreur.h"
 #include "platform/text/Encodage.h"
@@ -150,17 +151,11 @@ bool ecritCommandes(const fs::path& fichier, const std::string& octets, bool ajo
     const int fd = ::open(fichier.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (ajout ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0)
         return false;
-    for (size_t ecrits = 0; ecrits < octets.size();) {
-        const ssize_t n = ::write(fd, octets.data() + ecrits, octets.size() - ecrits);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int erreur = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            errno = erreur;
-            return false;
-        }
-        ecrits += static_cast<size_t>(n);
+    if (!platform::ecritTout(fd, octets)) {
+        const int erreur = errno;
+        ::close(fd);
+        errno = erreur;
+        return false;
     }
     return ::close(fd) == 0;
 }

@@ -161,6 +161,22 @@ std::string texteEchecEnregistrement(std::string_view quoi, const fs::path& cibl
     return texteEchecEnregistrement(quoi, cible, texteErreurSysteme(code));
 }
 
+bool ecritTout(int fd, std::string_view octets)
+{
+    for (size_t fait = 0; fait < octets.size();) {
+        const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        fait += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool estTemporaireDe(const std::string& nom, const fs::path& cible)
 {
     const std::string prefixe = prefixeTemporaire(cible);
@@ -245,15 +261,9 @@ bool remplaceFichier(const fs::path& cible, std::string_view quoi, std::string_v
                 message = texteEchecEnregistrement(quoi, cible, errno);
                 return false;
             }
-            for (size_t fait = 0; fait < octets.size();) {
-                const ssize_t n = ::write(fd.fd(), octets.data() + fait, octets.size() - fait);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    message = texteEchecEnregistrement(quoi, cible, n < 0 ? errno : ENOSPC);
-                    return false;
-                }
-                fait += static_cast<size_t>(n);
+            if (!ecritTout(fd.fd(), octets)) {
+                message = texteEchecEnregistrement(quoi, cible, errno);
+                return false;
             }
             return true;
         },

@@ -41,6 +41,10 @@ std::string texteEchecEnregistrement(std::string_view quoi, const std::filesyste
                                      std::string_view raison);
 std::string texteEchecEnregistrement(std::string_view quoi, const std::filesystem::path& cible, int code);
 
+// Writes every byte of `octets` to `fd` from its current offset; false with
+// errno set (ENOSPC for a write that took nothing) when it could not.
+bool ecritTout(int fd, std::string_view octets);
+
 // Whether `nom` is the name of a temporary file of a save of `cible`.
 bool estTemporaireDe(const std::string& nom, const std::filesystem::path& cible);
 
