@@ -17,6 +17,7 @@
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "shell/ControlesFiches.h"
 #include "studies/EtatRemuneration.h"
 
 using namespace salaries;
@@ -143,6 +144,19 @@ void litFenetre()
     RecupereRemunerationSalarie();
 }
 
+// The fields the save checks, as typed.
+SaisieFicheSalarie saisieFiche()
+{
+    SaisieFicheSalarie f;
+    f.categorie = CategorieCourante;
+    f.nom = lit("Nom", 20);
+    f.sexe = NettoieChaine(lit("Sexe", 30), 3);
+    f.naissance = NettoieChaine(lit("naiss", 30), 3);
+    f.entree = NettoieChaine(lit("Dteent", 30), 3);
+    f.salaire = ChaineEnReel(lit(CategorieCourante == "0" ? "remune" : "salbrut", 30));
+    return f;
+}
+
 // Writes the person's row when it exists; a new person is written only by the
 // save.
 void modifiePersonne()
@@ -242,7 +256,11 @@ void Saisie_Salarie(std::string& reponse)
         bool refuse = false;
         bool nouvelleEnregistree = false;
         if (reponse == "TF0" || reponse == "REM" || reponse == "XYZ") {
-            if (CategorieCourante == "0" && lit("CCI", 2) == "-1") {
+            if (const std::string refus = RefusFicheSalarie(saisieFiche()); !refus.empty()) {
+                ExecuteWinDev("INFO," + refus);
+                refuse = true;
+                litFenetre();
+            } else if (CategorieCourante == "0" && lit("CCI", 2) == "-1") {
                 MessageInformation("Le régime social est obligatoire.");
                 refuse = true;
                 litFenetre();

@@ -4,6 +4,7 @@
 
 #include "services/dossier/PersonnesTestSupport.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -39,6 +40,7 @@ TEST_F(PersonnesTest, AddingAnExecutiveFromTheListSavesHimAndCountsHimInHisBand)
                              "set PreNom=Paul\n"
                              "set Sexe=1\n"
                              "set naiss=19910101\n"
+                             "set DteEnt=20150901\n"
                              "set SalBrut=40000\n"
                              "answer TF0\n"
                              "expect window LSTSAL_IFC\n"
@@ -277,6 +279,55 @@ TEST_F(PersonnesTest, ADirectorIsSavedOnlyWithAPensionRegime)
     EXPECT_EQ(effectif(kTotal, 1), 0);
 }
 
+// An employee saved with his name alone, or without a name, is refused with
+// a message naming the field, whichever button saves: the window keeps what
+// was typed and nothing is written until the entry is whole.
+TEST_F(PersonnesTest, AnEmployeeLackingWhatHisValuationReadsIsRefusedAndNothingIsWritten)
+{
+    {
+        ScriptedRuntime& r = run("answer NEW\n"
+                                 "set Nom=DURAND\n"
+                                 "answer TF0\n"
+                                 "expect message Le sexe est obligatoire : choisissez Homme ou Femme.\n"
+                                 "expect window IFC_SALARIE_IFC\n"
+                                 "expect field Nom=DURAND\n"
+                                 "set Nom=\n"
+                                 "set Sexe=1\n"
+                                 "answer REM\n"
+                                 "expect message Le nom est obligatoire : saisissez le nom du salarié.\n"
+                                 "expect window IFC_SALARIE_IFC\n"
+                                 "expect field Sexe=1\n"
+                                 "answer ESC\n");
+        ListeSalaries("HC", "1");
+        r.finish();
+        EXPECT_EQ(personnesDeLaSociete(), 0);
+        EXPECT_EQ(effectif(kCadres, 1), 0);
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUVRE,BULPAI"), 0);
+    }
+    ScriptedRuntime& r = run("answer NEW\n"
+                             "set Nom=DURAND\n"
+                             "set Sexe=1\n"
+                             "set naiss=19910101\n"
+                             "set SalBrut=40000\n"
+                             "answer TF0\n"
+                             "expect message La date d'entrée dans l'entreprise est obligatoire\n"
+                             "expect field naiss=19910101\n"
+                             "set DteEnt=20150901\n"
+                             "answer TF0\n"
+                             "expect window LSTSAL_IFC\n"
+                             "answer ESC\n");
+    ListeSalaries("HC", "1");
+    r.finish();
+    EXPECT_EQ(messages(r).size(), 1u);
+    ASSERT_EQ(personnesDeLaSociete(), 1);
+    HLitRecherche("CLISOC", "CODSOC", kSociete);
+    EXPECT_EQ(CLISOC.text(clisoc::Sexe), "1");
+    EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19910101");
+    EXPECT_EQ(CLISOC.text(clisoc::DateEntreprise), "20150901");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 40000);
+    EXPECT_EQ(effectif(kCadres, 1), 1);
+}
+
 TEST_F(PersonnesTest, RegimeAndClassChangesWriteAnExistingPersonButNotANewOne)
 {
     CategorieCourante = "0";
@@ -344,6 +395,7 @@ TEST_F(PersonnesTest, TheSpouseWindowLeadsBackToThePersonList)
                              "set Nom=DURAND\n"
                              "set Sexe=1\n"
                              "set naiss=19910101\n"
+                             "set DteEnt=20150901\n"
                              "answer XYZ\n"
                              "expect window CONJSAL\n"
                              "set PreNom=Marie\n"

@@ -281,3 +281,46 @@ TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
         EXPECT_EQ(std::to_string(std::lround(SOCIETE.real(societe::CAPITAL))), c.capital);
     }
 }
+
+// A company saved without a name is refused with a message: the window stays
+// as typed, nothing is written, the persons keep their agreement; once named
+// it saves.
+TEST_F(Societes, ACompanyWithoutANameIsRefusedAndNothingIsWritten)
+{
+    const std::string refus = "expect message La raison sociale est obligatoire : saisissez le nom de l'entreprise.\n"
+                              "expect window IFC_SAIENTR\n";
+    ScriptedRuntime& vide = script("answer TF0\n" + refus + "set VILLE=Lyon\nanswer TF0\n" + refus
+                                   + "expect field VILLE=Lyon\nanswer ESC\n");
+    NouvelleSociete();
+    vide.finish();
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 0);
+
+    ScriptedRuntime& nommee = script("set VILLE=Lyon\nanswer TF0\n" + refus
+                                     + "set NOMSOCIETE=DUPONT SA\nanswer TF0\nexpect window PYRAMIDE_IFC\nanswer ESC\n");
+    NouvelleSociete();
+    nommee.finish();
+    const std::string code = codeDe("DUPONT SA");
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(champSociete(code, 8), "Lyon");
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 1);
+
+    // A change that empties the name while choosing another agreement.
+    ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
+    ligne("CCN", {{1, "00044"}, {2, "CONVENTION B"}});
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    SOCIETE.setText(societe::CODCCN, "00016");
+    HModifie("SOCIETE");
+    ligne("CLISOC", {{1, "011000011"}, {2, code}, {20, "00016"}, {27, "X"}});
+    CodeSocieteCourante = code;
+    ScriptedRuntime& videe = script("expect field NOMSOCIETE=DUPONT SA\nset NOMSOCIETE=\nselect CCN=~CONVENTION B\n"
+                                    "answer TF0\n"
+                                    + refus + "expect field NOMSOCIETE=\nanswer ESC\n");
+    std::string mode = "UPD";
+    SaisieSociete(mode);
+    videe.finish();
+    EXPECT_EQ(champSociete(code, 3), "DUPONT SA");
+    EXPECT_EQ(champSociete(code, 36), "00016");
+    HLitRecherche("CLISOC", "CODSOC", code);
+    EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "00016");
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "X");
+}
