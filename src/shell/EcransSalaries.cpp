@@ -18,6 +18,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "shell/ControlesFiches.h"
+#include "studies/BulletinSimulation.h"
 #include "studies/EtatRemuneration.h"
 
 using namespace salaries;
@@ -297,7 +298,14 @@ void Saisie_Salarie(std::string& reponse)
         if (!refuse && reponse == "XYZ")
             SaisieConjoint(clePersonne(CodePersonneCourante, CodeSocieteCourante));
         if (!refuse && reponse == "REM") {
-            EcranEtatRemuneration(EtatSimule ? 1 : 0, ChaineEnReel(lit("remune", 30)));
+            // A director's remuneration screen; an employee's payslip of his
+            // category, from the figures just saved.
+            if (CategorieCourante == "0") {
+                EcranEtatRemuneration(EtatSimule ? 1 : 0, ChaineEnReel(lit("remune", 30)));
+            } else {
+                std::string bulletin;
+                SimulationBulletin("9", bulletin);
+            }
             if (!litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante)))
                 CodePersonneCourante.clear();
         }

@@ -328,6 +328,56 @@ TEST_F(PersonnesTest, AnEmployeeLackingWhatHisValuationReadsIsRefusedAndNothingI
     EXPECT_EQ(effectif(kCadres, 1), 1);
 }
 
+// "Rémunération" saves the person, then shows an employee the payslip of his
+// category on the salary just typed, a director his remuneration screen.
+TEST_F(PersonnesTest, TheRemunerationButtonShowsTheSheetOfThePersonsKind)
+{
+    PLAFSECU.clear();
+    PLAFSECU.setText(plafsecu::ANNEE, "2025");
+    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+    ajoute(PLAFSECU);
+    CHARSOC.clear();
+    CHARSOC.setText(charsoc::CODSOC, kSociete);
+    CHARSOC.setText(charsoc::Situation, "E");
+    CHARSOC.setText(charsoc::CATEGORIE, "3");
+    CHARSOC.setReal(charsoc::ARR_TA, 0.0472, charsoc::TauxSalarie);
+    ajoute(CHARSOC);
+
+    struct Cas {
+        const char* nom;
+        const char* categorie;
+        const char* fenetre;
+        const char* autre;
+        std::string script;
+    };
+    const Cas cas[] = {
+        {"non-cadre", "3", "OUVRE,BULPAI", "OUVRE,ETATREMU",
+         "set SalBrut=43300\nanswer REM\nexpect window BULPAI\nexpect field CLINOM=BRUN Jean\n"
+         "expect field SALAIRE=Salaire annuel brut 43 300.00 €.\nanswer ESC\n"},
+        {"director", "0", "OUVRE,ETATREMU", "OUVRE,BULPAI",
+         "set Remune=43300\nanswer REM\nexpect window ETATREMU\nexpect field CLINOM=BRUN Jean\n"
+         "expect field SALAIRE_1=Rémunération imposable 43 300 €.\nanswer TF0\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HCreation("CLISOC");
+        ajoutePersonne("010000011", kSociete, c.categorie, "BRUN");
+        CLISOC.setText(clisoc::Regime, "1");
+        HModifie("CLISOC");
+        CategorieCourante = c.categorie;
+        CodePersonneCourante = "010000011";
+        ScriptedRuntime& r = run(c.script + "expect window IFC_SALARIE_IFC\nanswer ESC\n");
+        std::string reponse;
+        Saisie_Salarie(reponse);
+        r.finish();
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), c.fenetre), 1);
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), c.autre), 0);
+        HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
+        EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 43300);
+        EXPECT_TRUE(PileFenetres.empty()) << PileFenetres;
+    }
+}
+
 TEST_F(PersonnesTest, RegimeAndClassChangesWriteAnExistingPersonButNotANewOne)
 {
     CategorieCourante = "0";
