@@ -328,6 +328,8 @@ void EcranCalculIFC(std::string& code, SuiviOptionsIFC* suivi)
         else
             CalculeIFCSalaries();
     }
+    // The results window under the financing one shows what it finances.
+    RemplitResultatsIFC();
     SolutionIFC(passif);
     if (detailOuvert()) {
         SuiviOptionsIFC suivi;
