@@ -378,6 +378,26 @@ TEST_F(PersonnesTest, TheRemunerationButtonShowsTheSheetOfThePersonsKind)
     }
 }
 
+// Without the rates of his category an employee's payslip does not open: each
+// press of the button says why.
+TEST_F(PersonnesTest, TheRemunerationButtonSaysEachTimeThatTheCategorysRatesAreMissing)
+{
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setInteger(kCadres, 1, 1);
+    HModifie("SOCIETE");
+    ajoutePersonne("010000011", kSociete, "1", "BRUN");
+    CategorieCourante = "1";
+    CodePersonneCourante = "010000011";
+    const std::string refus = "expect message Vous n'avez pas saisi les taux de cotisations cadres !\n"
+                              "expect window IFC_SALARIE_IFC\n";
+    ScriptedRuntime& r = run("answer REM\n" + refus + "answer REM\n" + refus + "answer ESC\n");
+    std::string reponse;
+    Saisie_Salarie(reponse);
+    r.finish();
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"), 2);
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUVRE,BULPAI"), 0);
+}
+
 TEST_F(PersonnesTest, RegimeAndClassChangesWriteAnExistingPersonButNotANewOne)
 {
     CategorieCourante = "0";
