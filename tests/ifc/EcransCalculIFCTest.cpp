@@ -205,6 +205,8 @@ TEST_F(EcransCalculIFCTest, FinancingEntryShowsTheLiability)
     ASSERT_NE(total, avant.end());
     EXPECT_NE(total->find_first_not_of(' ', 16), std::string::npos) << *total;
     EXPECT_EQ(std::count_if(avant.begin(), avant.end(), [](const std::string& l) { return l.rfind("Ecran,Saisie", 0) == 0; }), 0);
+    // Without a wait of its own, the window is drawn on the screen by this.
+    EXPECT_NE(std::find(total, avant.end(), "MULTITACHE"), avant.end());
     EXPECT_TRUE(AffichageSyntheseIFC);
     EXPECT_TRUE(PileFenetres.empty());
 }
