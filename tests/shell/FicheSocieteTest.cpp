@@ -266,6 +266,8 @@ TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
         // A majority manager outside a SARL: "no" keeps the entry open, page 2 answers Escape.
         {"01001", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=5000\nanswer TF0\nno\nanswer ESC\n", "0"},
         {"01002", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=7500\nanswer TF0\n", "7500"},
+        // Page 1 without a name: refused there, page 2 never opens.
+        {"01002", "set NOMSOCIETE=\nanswer TF0\nexpect message La raison sociale est obligatoire\nexpect window PE_SAIENTR1\nanswer ESC\n", "0"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.forme);
@@ -279,6 +281,7 @@ TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
         r.finish();
         HLitRecherche("SOCIETE", "CODSOC", code);
         EXPECT_EQ(std::to_string(std::lround(SOCIETE.real(societe::CAPITAL))), c.capital);
+        EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "DEUX PAGES");
     }
 }
 
