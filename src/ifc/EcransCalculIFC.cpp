@@ -328,6 +328,10 @@ void EcranCalculIFC(std::string& code, SuiviOptionsIFC* suivi)
         else
             CalculeIFCSalaries();
     }
+    // The results window under the financing one shows what it finances,
+    // drawn before the financing window covers it (it waits for nothing).
+    RemplitResultatsIFC();
+    ExecuteWinDev("MULTITACHE");
     SolutionIFC(passif);
     if (detailOuvert()) {
         SuiviOptionsIFC suivi;

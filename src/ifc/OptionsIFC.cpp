@@ -1,5 +1,6 @@
 #include "ifc/OptionsIFC.h"
 
+#include "ifc/ControleOptionsIFC.h"
 #include "ifc/IndemniteDepart.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -137,8 +138,18 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
     AfficheChamp("AGEIFC2", EntierEnTexte(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2)));
     AfficheChamp("ACTU", tauxAffiche);
 
-    ExecuteWinDev("Ecran,Saisie");
-    reponse = Gauche(ReponseWinDev, 3);
+    // An age the choice uses outside its range is refused; the window keeps
+    // what was typed.
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = Gauche(ReponseWinDev, 3);
+        if (reponse == "ESC")
+            break;
+        const std::string refus = RefusOptionsIFC(champ("SELECT1"), champ("AGEIFC1"), champ("AGEIFC2"));
+        if (refus.empty())
+            break;
+        ExecuteWinDev("INFO," + refus);
+    }
     if (reponse != "ESC") {
         const std::string choix = champ("SELECT1");
         const int32_t numero = ChaineEnEntier(choix);

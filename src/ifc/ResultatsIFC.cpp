@@ -87,7 +87,7 @@ std::string nouveauPrefixe()
 
 } // namespace
 
-void AfficheResultatsIFC(std::string& reponse)
+void RemplitResultatsIFC()
 {
     const std::vector<uint8_t> personne = CLISOC.save();
     for (int c = 1; c <= 3; ++c)
@@ -170,7 +170,13 @@ void AfficheResultatsIFC(std::string& reponse)
     }
     for (int t = 1; t <= 4; ++t)
         AfficheChamp("TOTAL," + std::to_string(t), montant(9, static_cast<double>(totaux[t])));
+    CLISOC.restore(personne);
+}
 
+void AfficheResultatsIFC(std::string& reponse)
+{
+    RemplitResultatsIFC();
+    const std::vector<uint8_t> personne = CLISOC.save();
     ExecuteWinDev("Ecran,Saisie,/CR");
     reponse = Gauche(ReponseWinDev, 3);
     if (reponse == "SEL") {

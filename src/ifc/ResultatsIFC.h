@@ -9,8 +9,12 @@
 // discounted ("MNTPROB", total in "TOTAL,4").
 
 // Fills the current IFC window from TableauxIFC (the categories ticked in
-// QualitesRetenues only), with the legends, the red lines and the totals,
-// runs one input and returns its answer code. "SEL" makes the selected row's
+// QualitesRetenues only), with the legends, the red lines and the totals.
+// The CLISOC buffer is given back as it was.
+void RemplitResultatsIFC();
+
+// Fills the current IFC window (RemplitResultatsIFC), runs one input and
+// returns its answer code. "SEL" makes the selected row's
 // person CodePersonneCourante; "IMP" shows the per-employee report in the
 // preview, built again (with a new prefix) after each colour-theme or
 // numbering change. The CLISOC buffer is given back as it was.

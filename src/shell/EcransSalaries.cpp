@@ -10,6 +10,7 @@
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/Conventions.h"
+#include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/NouveauxCodes.h"
@@ -17,6 +18,8 @@
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "shell/ControlesFiches.h"
+#include "studies/BulletinSimulation.h"
 #include "studies/EtatRemuneration.h"
 
 using namespace salaries;
@@ -143,6 +146,19 @@ void litFenetre()
     RecupereRemunerationSalarie();
 }
 
+// The fields the save checks, as typed.
+SaisieFicheSalarie saisieFiche()
+{
+    SaisieFicheSalarie f;
+    f.categorie = CategorieCourante;
+    f.nom = lit("Nom", 20);
+    f.sexe = NettoieChaine(lit("Sexe", 30), 3);
+    f.naissance = NettoieChaine(lit("naiss", 30), 3);
+    f.entree = NettoieChaine(lit("Dteent", 30), 3);
+    f.salaire = ChaineEnReel(lit(CategorieCourante == "0" ? "remune" : "salbrut", 30));
+    return f;
+}
+
 // Writes the person's row when it exists; a new person is written only by the
 // save.
 void modifiePersonne()
@@ -242,7 +258,11 @@ void Saisie_Salarie(std::string& reponse)
         bool refuse = false;
         bool nouvelleEnregistree = false;
         if (reponse == "TF0" || reponse == "REM" || reponse == "XYZ") {
-            if (CategorieCourante == "0" && lit("CCI", 2) == "-1") {
+            if (const std::string refus = RefusFicheSalarie(saisieFiche()); !refus.empty()) {
+                ExecuteWinDev("INFO," + refus);
+                refuse = true;
+                litFenetre();
+            } else if (CategorieCourante == "0" && lit("CCI", 2) == "-1") {
                 MessageInformation("Le régime social est obligatoire.");
                 refuse = true;
                 litFenetre();
@@ -279,7 +299,16 @@ void Saisie_Salarie(std::string& reponse)
         if (!refuse && reponse == "XYZ")
             SaisieConjoint(clePersonne(CodePersonneCourante, CodeSocieteCourante));
         if (!refuse && reponse == "REM") {
-            EcranEtatRemuneration(EtatSimule ? 1 : 0, ChaineEnReel(lit("remune", 30)));
+            // A director's remuneration screen; an employee's payslip of his
+            // category, from the figures just saved.
+            if (CategorieCourante == "0") {
+                EcranEtatRemuneration(EtatSimule ? 1 : 0, ChaineEnReel(lit("remune", 30)));
+            } else {
+                // Each press says again when the category's rates are missing.
+                EffaceSignalementsTaux();
+                std::string bulletin;
+                SimulationBulletin("9", bulletin);
+            }
             if (!litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante)))
                 CodePersonneCourante.clear();
         }

@@ -15,6 +15,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
+#include "shell/ControlesFiches.h"
 #include "shell/FenetrePyramide.h"
 #include "shell/FicheSociete_p.h"
 #include "studies/EntrepriseOptimisation.h"
@@ -61,6 +62,11 @@ void attendSaisie(std::string& mode)
             if (ChampCourantWinDev == "CCN")
                 RemplitListeConventionsSaisie();
         } else if (reponse == "TF0") {
+            // A company without a name is refused; the window keeps what was typed.
+            if (const std::string refus = RefusFicheSociete(champ("NOMSOCIETE")); !refus.empty()) {
+                ExecuteWinDev("INFO," + refus);
+                continue;
+            }
             RecupereFicheSociete();
             RecupereConventionSociete();
             MAJ_Fiche(mode);

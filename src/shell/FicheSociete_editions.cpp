@@ -13,6 +13,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
+#include "shell/ControlesFiches.h"
 #include "shell/FicheSociete_p.h"
 #include "studies/EntrepriseOptimisation.h"
 
@@ -154,6 +155,10 @@ void SaisieSocieteEditions(std::string& mode)
             SOCIETE.setText(societe::APE, Gauche(champ("APE"), 4));
             RemplitListeConventions(SOCIETE.text(CODCCN));
         } else if (reponse == "TF0") {
+            if (const std::string refus = RefusFicheSociete(champ("NOMSOCIETE")); !refus.empty()) {
+                ExecuteWinDev("INFO," + refus);
+                continue;
+            }
             RecupereFicheSociete();
             if (ProgrammeZundra()) {
                 MAJ_Fiche(mode);

@@ -175,8 +175,8 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
 // A person added after the company's options, then the example's print: the
 // same study whether the print comes straight, after the results window or
 // after the financing window, the person valued at the company's option
-// (retirement by the employer at the full-pension age: 61 for him, 13.35
-// months on the dismissal basis) and not at his planned age of 65.
+// (retirement by the employer at the full-pension age: 61 for her, 13.35
+// months on the dismissal basis) and not at her planned age of 65.
 TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBefore)
 {
     const std::string exemple = readBytes(kExemples / "etude-ifc.txt");
@@ -192,7 +192,8 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
                               "answer NEW\n"
                               "expect window IFC_SALARIE_IFC\n"
                               "set Nom=NOUVEAU\n"
-                              "set PreNom=Paul\n"
+                              "set PreNom=Pauline\n"
+                              "set Sexe=2\n"
                               "set naiss=19880315\n"
                               "set DteEnt=20060901\n"
                               "set SalBrut=42000\n"
@@ -218,12 +219,12 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
     }
     for (size_t i = 1; i < textes.size(); ++i)
         EXPECT_TRUE(textes[i] == textes[0]) << ordres[i].first;
-    // His rows: the commitment table (months, indemnity) and the IFC
-    // valuation (age, year, months, indemnity); never his planned age.
+    // Her rows: the commitment table (months, indemnity) and the IFC
+    // valuation (age, year, months, indemnity); never her planned age.
     std::string siennes;
     std::istringstream in(textes[0]);
     for (std::string ligne; std::getline(in, ligne);)
-        if (ligne.find("NOUVEAU Paul") != std::string::npos)
+        if (ligne.find("NOUVEAU Pauline") != std::string::npos)
             siennes += ligne + "\n";
     EXPECT_NE(siennes.find("* 13.35                42 000                 46 710"), std::string::npos) << siennes;
     EXPECT_NE(siennes.find("61                  2049                *13.35         46 710"), std::string::npos) << siennes;

@@ -329,7 +329,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     ASSERT_EQ(r.status, 0) << r.err;
     r = joue(racine, "ajout",
              "expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\n"
-             "set Nom=NOUVEAU\nset PreNom=Paul\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
+             "set Nom=NOUVEAU\nset PreNom=Paul\nset Sexe=1\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
              "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
 

@@ -194,6 +194,19 @@ TEST_F(EcransCalculIFCTest, FinancingEntryShowsTheLiability)
     EXPECT_EQ(code, "ESC");
     EXPECT_EQ(compte(r, "Ouvre,IFC1_IFC"), 1);
     EXPECT_TRUE(ligneEnvoyee(r, "AFFICHE,PASSIF="));
+    // The results window under it shows the persons valued and their totals,
+    // and waits for nothing.
+    const auto solution = std::find(r.log().begin(), r.log().end(), "Ouvre,IFC_SOL_IFC");
+    ASSERT_NE(solution, r.log().end());
+    const std::vector<std::string> avant(r.log().begin(), solution);
+    for (const char* nom : {"ADAM Jean", "BLANC Anne", "CARON Paul"})
+        EXPECT_EQ(std::count_if(avant.begin(), avant.end(), [&](const std::string& l) { return l.rfind(std::string("Table,Ajoute,TABLE1=") + nom + "\t", 0) == 0; }), 1) << nom;
+    const auto total = std::find_if(avant.begin(), avant.end(), [](const std::string& l) { return l.rfind("AFFICHE,TOTAL,3=", 0) == 0; });
+    ASSERT_NE(total, avant.end());
+    EXPECT_NE(total->find_first_not_of(' ', 16), std::string::npos) << *total;
+    EXPECT_EQ(std::count_if(avant.begin(), avant.end(), [](const std::string& l) { return l.rfind("Ecran,Saisie", 0) == 0; }), 0);
+    // Without a wait of its own, the window is drawn on the screen by this.
+    EXPECT_NE(std::find(total, avant.end(), "MULTITACHE"), avant.end());
     EXPECT_TRUE(AffichageSyntheseIFC);
     EXPECT_TRUE(PileFenetres.empty());
 }

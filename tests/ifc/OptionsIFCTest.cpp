@@ -10,6 +10,7 @@
 #include "services/WinDev.h"
 #include "services/tables/Champs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -136,10 +137,10 @@ TEST_F(OptionsIFCTest, SavingRewritesTheAgesOfEveryPersonNotEnteredByHand)
     const std::vector<Cas> cas = {
         {"", "3", 0, 0, {a, 0}, {b, 0}}, // no choice yet: saved as shown
         {"set SELECT1=1\n", "1", 0, 0, {0, a}, {0, b}},
-        {"set SELECT1=2\nset AGEIFC2=72\nset AGEIFC1=50\n", "2", 0, 67, {0, 67}, {0, 67}},
+        {"set SELECT1=2\nset AGEIFC2=70\nset AGEIFC1=30\n", "2", 0, 70, {0, 70}, {0, 70}},
         {"set SELECT1=2\nset AGEIFC2=64\n", "2", 0, 64, {0, 64}, {0, 64}},
         {"set SELECT1=3\n", "3", 0, 0, {a, 0}, {b, 0}},
-        {"set SELECT1=4\nset AGEIFC1=44\nset AGEIFC2=65\n", "4", 67, 0, {67, 0}, {67, 0}},
+        {"set SELECT1=4\nset AGEIFC1=45\nset AGEIFC2=\n", "4", 45, 0, {45, 0}, {45, 0}},
         {"set SELECT1=\n", "3", 0, 0, {a, 0}, {b, 0}},
     };
     for (const Cas& c : cas) {
@@ -162,6 +163,40 @@ TEST_F(OptionsIFCTest, SavingRewritesTheAgesOfEveryPersonNotEnteredByHand)
     }
     HLitRecherche("CLISOC", "CODCLISOC", "X        01000002");
     EXPECT_EQ(CLISOC.integer(clisoc::AgeDepartVolontaire), 61);
+}
+
+// An age the choice uses outside 45 to 70 is refused with a message naming
+// it: the window stays as typed and nothing is written until it is mended.
+TEST_F(OptionsIFCTest, AnAgeOutOfItsRangeIsRefusedAndTheWindowKeepsWhatWasTyped)
+{
+    ajouteSociete("", "3", 0, 0, 0.02f);
+    ajoutePersonne({.code = "A", .naissance = "19700101", .entree = "20050101", .volontaire = 62});
+    const std::string refus = "expect message L'âge de mise à la retraite doit être un nombre entier d'années de 45 à 70 ans : « 30 »\n";
+    {
+        ScriptedRuntime& r = script("set SELECT1=2\nset AGEIFC2=30\nset ACTU=1,5\nanswer TF0\n" + refus
+                                    + "expect window IFC_OPT_IFC\nexpect field SELECT1=2\nexpect field AGEIFC2=30\n"
+                                      "expect field ACTU=1,5\nanswer ESC\n");
+        std::string reponse;
+        Options_generales(reponse);
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_EQ(reponse, "ESC");
+        societeStockee();
+        EXPECT_EQ(SOCIETE.text(societe::ChoixDepartIFC), "3");
+        EXPECT_EQ(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2), 0);
+        EXPECT_FLOAT_EQ(static_cast<float>(SOCIETE.real(societe::ACTU)), 0.02f);
+        EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "");
+        EXPECT_EQ(ages("A"), (Ages{62, 0}));
+    }
+    ScriptedRuntime& r = script("set SELECT1=2\nset AGEIFC2=30\nanswer TF0\n" + refus + "set AGEIFC2=64\nanswer TF0\n");
+    std::string reponse;
+    Options_generales(reponse);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(reponse, "TF0");
+    EXPECT_EQ(std::count_if(r.log().begin(), r.log().end(), [](const std::string& l) { return l.rfind("INFO,", 0) == 0; }), 1);
+    societeStockee();
+    EXPECT_EQ(SOCIETE.text(societe::ChoixDepartIFC), "2");
+    EXPECT_EQ(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2), 64);
+    EXPECT_EQ(ages("A"), (Ages{0, 64}));
 }
 
 // The persons' rows after Recalcule_Options_generales are those of the plain

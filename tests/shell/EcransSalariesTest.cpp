@@ -4,6 +4,7 @@
 
 #include "services/dossier/PersonnesTestSupport.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -39,6 +40,7 @@ TEST_F(PersonnesTest, AddingAnExecutiveFromTheListSavesHimAndCountsHimInHisBand)
                              "set PreNom=Paul\n"
                              "set Sexe=1\n"
                              "set naiss=19910101\n"
+                             "set DteEnt=20150901\n"
                              "set SalBrut=40000\n"
                              "answer TF0\n"
                              "expect window LSTSAL_IFC\n"
@@ -277,6 +279,125 @@ TEST_F(PersonnesTest, ADirectorIsSavedOnlyWithAPensionRegime)
     EXPECT_EQ(effectif(kTotal, 1), 0);
 }
 
+// An employee saved with his name alone, or without a name, is refused with
+// a message naming the field, whichever button saves: the window keeps what
+// was typed and nothing is written until the entry is whole.
+TEST_F(PersonnesTest, AnEmployeeLackingWhatHisValuationReadsIsRefusedAndNothingIsWritten)
+{
+    {
+        ScriptedRuntime& r = run("answer NEW\n"
+                                 "set Nom=DURAND\n"
+                                 "answer TF0\n"
+                                 "expect message Le sexe est obligatoire : choisissez Homme ou Femme.\n"
+                                 "expect window IFC_SALARIE_IFC\n"
+                                 "expect field Nom=DURAND\n"
+                                 "set Nom=\n"
+                                 "set Sexe=1\n"
+                                 "answer REM\n"
+                                 "expect message Le nom est obligatoire : saisissez le nom du salarié.\n"
+                                 "expect window IFC_SALARIE_IFC\n"
+                                 "expect field Sexe=1\n"
+                                 "answer ESC\n");
+        ListeSalaries("HC", "1");
+        r.finish();
+        EXPECT_EQ(personnesDeLaSociete(), 0);
+        EXPECT_EQ(effectif(kCadres, 1), 0);
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUVRE,BULPAI"), 0);
+    }
+    ScriptedRuntime& r = run("answer NEW\n"
+                             "set Nom=DURAND\n"
+                             "set Sexe=1\n"
+                             "set naiss=19910101\n"
+                             "set SalBrut=40000\n"
+                             "answer TF0\n"
+                             "expect message La date d'entrée dans l'entreprise est obligatoire\n"
+                             "expect field naiss=19910101\n"
+                             "set DteEnt=20150901\n"
+                             "answer TF0\n"
+                             "expect window LSTSAL_IFC\n"
+                             "answer ESC\n");
+    ListeSalaries("HC", "1");
+    r.finish();
+    EXPECT_EQ(messages(r).size(), 1u);
+    ASSERT_EQ(personnesDeLaSociete(), 1);
+    HLitRecherche("CLISOC", "CODSOC", kSociete);
+    EXPECT_EQ(CLISOC.text(clisoc::Sexe), "1");
+    EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19910101");
+    EXPECT_EQ(CLISOC.text(clisoc::DateEntreprise), "20150901");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 40000);
+    EXPECT_EQ(effectif(kCadres, 1), 1);
+}
+
+// "Rémunération" saves the person, then shows an employee the payslip of his
+// category on the salary just typed, a director his remuneration screen.
+TEST_F(PersonnesTest, TheRemunerationButtonShowsTheSheetOfThePersonsKind)
+{
+    PLAFSECU.clear();
+    PLAFSECU.setText(plafsecu::ANNEE, "2025");
+    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+    ajoute(PLAFSECU);
+    CHARSOC.clear();
+    CHARSOC.setText(charsoc::CODSOC, kSociete);
+    CHARSOC.setText(charsoc::Situation, "E");
+    CHARSOC.setText(charsoc::CATEGORIE, "3");
+    CHARSOC.setReal(charsoc::ARR_TA, 0.0472, charsoc::TauxSalarie);
+    ajoute(CHARSOC);
+
+    struct Cas {
+        const char* nom;
+        const char* categorie;
+        const char* fenetre;
+        const char* autre;
+        std::string script;
+    };
+    const Cas cas[] = {
+        {"non-cadre", "3", "OUVRE,BULPAI", "OUVRE,ETATREMU",
+         "set SalBrut=43300\nanswer REM\nexpect window BULPAI\nexpect field CLINOM=BRUN Jean\n"
+         "expect field SALAIRE=Salaire annuel brut 43 300.00 €.\nanswer ESC\n"},
+        {"director", "0", "OUVRE,ETATREMU", "OUVRE,BULPAI",
+         "set Remune=43300\nanswer REM\nexpect window ETATREMU\nexpect field CLINOM=BRUN Jean\n"
+         "expect field SALAIRE_1=Rémunération imposable 43 300 €.\nanswer TF0\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HCreation("CLISOC");
+        ajoutePersonne("010000011", kSociete, c.categorie, "BRUN");
+        CLISOC.setText(clisoc::Regime, "1");
+        HModifie("CLISOC");
+        CategorieCourante = c.categorie;
+        CodePersonneCourante = "010000011";
+        ScriptedRuntime& r = run(c.script + "expect window IFC_SALARIE_IFC\nanswer ESC\n");
+        std::string reponse;
+        Saisie_Salarie(reponse);
+        r.finish();
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), c.fenetre), 1);
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), c.autre), 0);
+        HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
+        EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 43300);
+        EXPECT_TRUE(PileFenetres.empty()) << PileFenetres;
+    }
+}
+
+// Without the rates of his category an employee's payslip does not open: each
+// press of the button says why.
+TEST_F(PersonnesTest, TheRemunerationButtonSaysEachTimeThatTheCategorysRatesAreMissing)
+{
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setInteger(kCadres, 1, 1);
+    HModifie("SOCIETE");
+    ajoutePersonne("010000011", kSociete, "1", "BRUN");
+    CategorieCourante = "1";
+    CodePersonneCourante = "010000011";
+    const std::string refus = "expect message Vous n'avez pas saisi les taux de cotisations cadres !\n"
+                              "expect window IFC_SALARIE_IFC\n";
+    ScriptedRuntime& r = run("answer REM\n" + refus + "answer REM\n" + refus + "answer ESC\n");
+    std::string reponse;
+    Saisie_Salarie(reponse);
+    r.finish();
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"), 2);
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUVRE,BULPAI"), 0);
+}
+
 TEST_F(PersonnesTest, RegimeAndClassChangesWriteAnExistingPersonButNotANewOne)
 {
     CategorieCourante = "0";
@@ -344,6 +465,7 @@ TEST_F(PersonnesTest, TheSpouseWindowLeadsBackToThePersonList)
                              "set Nom=DURAND\n"
                              "set Sexe=1\n"
                              "set naiss=19910101\n"
+                             "set DteEnt=20150901\n"
                              "answer XYZ\n"
                              "expect window CONJSAL\n"
                              "set PreNom=Marie\n"

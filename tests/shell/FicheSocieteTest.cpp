@@ -266,6 +266,8 @@ TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
         // A majority manager outside a SARL: "no" keeps the entry open, page 2 answers Escape.
         {"01001", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=5000\nanswer TF0\nno\nanswer ESC\n", "0"},
         {"01002", "answer TF0\nexpect window PE_SAIENTR2\nset CAPITAL=7500\nanswer TF0\n", "7500"},
+        // Page 1 without a name: refused there, page 2 never opens.
+        {"01002", "set NOMSOCIETE=\nanswer TF0\nexpect message La raison sociale est obligatoire\nexpect window PE_SAIENTR1\nanswer ESC\n", "0"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.forme);
@@ -279,5 +281,49 @@ TEST_F(Societes, OtherEditionsEnterTheCompanyOnTwoPages)
         r.finish();
         HLitRecherche("SOCIETE", "CODSOC", code);
         EXPECT_EQ(std::to_string(std::lround(SOCIETE.real(societe::CAPITAL))), c.capital);
+        EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "DEUX PAGES");
     }
+}
+
+// A company saved without a name is refused with a message: the window stays
+// as typed, nothing is written, the persons keep their agreement; once named
+// it saves.
+TEST_F(Societes, ACompanyWithoutANameIsRefusedAndNothingIsWritten)
+{
+    const std::string refus = "expect message La raison sociale est obligatoire : saisissez le nom de l'entreprise.\n"
+                              "expect window IFC_SAIENTR\n";
+    ScriptedRuntime& vide = script("answer TF0\n" + refus + "set VILLE=Lyon\nanswer TF0\n" + refus
+                                   + "expect field VILLE=Lyon\nanswer ESC\n");
+    NouvelleSociete();
+    vide.finish();
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 0);
+
+    ScriptedRuntime& nommee = script("set VILLE=Lyon\nanswer TF0\n" + refus
+                                     + "set NOMSOCIETE=DUPONT SA\nanswer TF0\nexpect window PYRAMIDE_IFC\nanswer ESC\n");
+    NouvelleSociete();
+    nommee.finish();
+    const std::string code = codeDe("DUPONT SA");
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(champSociete(code, 8), "Lyon");
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 1);
+
+    // A change that empties the name while choosing another agreement.
+    ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
+    ligne("CCN", {{1, "00044"}, {2, "CONVENTION B"}});
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    SOCIETE.setText(societe::CODCCN, "00016");
+    HModifie("SOCIETE");
+    ligne("CLISOC", {{1, "011000011"}, {2, code}, {20, "00016"}, {27, "X"}});
+    CodeSocieteCourante = code;
+    ScriptedRuntime& videe = script("expect field NOMSOCIETE=DUPONT SA\nset NOMSOCIETE=\nselect CCN=~CONVENTION B\n"
+                                    "answer TF0\n"
+                                    + refus + "expect field NOMSOCIETE=\nanswer ESC\n");
+    std::string mode = "UPD";
+    SaisieSociete(mode);
+    videe.finish();
+    EXPECT_EQ(champSociete(code, 3), "DUPONT SA");
+    EXPECT_EQ(champSociete(code, 36), "00016");
+    HLitRecherche("CLISOC", "CODSOC", code);
+    EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "00016");
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "X");
 }

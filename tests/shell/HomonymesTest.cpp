@@ -26,6 +26,12 @@ struct Utilisateur {
             a.champCourant = "NOM";
         } else if (c == "ECRAN,RECUPERE,NOM") {
             a.texte = "DURAND";
+        } else if (c == "ECRAN,RECUPERE,SEXE") {
+            a.texte = "1";
+        } else if (c == "ECRAN,RECUPERE,NAISS") {
+            a.texte = "19910101";
+        } else if (c == "ECRAN,RECUPERE,DTEENT") {
+            a.texte = "20150901";
         } else if (c == "TABLE,RECUPERE,CODCLI") {
             a.texte = personneChoisie;
         } else if (c == "TABLE,RECUPERE,CODSOC") {

@@ -94,6 +94,7 @@ protected:
         CLISOC.setText(clisoc::PRENOM, "Jean");
         CLISOC.setText(clisoc::Sexe, "1");
         CLISOC.setText(clisoc::DateNaiss, naissance);
+        CLISOC.setText(clisoc::DateEntreprise, "20150901");
         CLISOC.setReal(clisoc::Salaire, 30000);
         ajoute(CLISOC);
     }
