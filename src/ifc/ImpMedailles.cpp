@@ -94,7 +94,7 @@ void ImpMedailles(const std::string& texte)
         EcritVariable(prefixe, "MEDOPTION", option);
     EcritVariable(prefixe, "MEDACTU",
                   "Taux d'actualisation annuel (rendement net) des sommes investies : "
-                      + decimales(static_cast<float>(SOCIETE.real(societe::ACTU)) * 100.0, 2) + "%");
+                      + decimales(static_cast<float>(SOCIETE.real(societe::ACTU)) * 100.0, 2) + " %");
 }
 
 void ImpRecapMedailles(const std::string& texte)

@@ -1296,3 +1296,11 @@ std::string LitVariable(std::string_view nom, std::string_view indice1, std::str
 {
     return LitVariableCode({}, nom, indice1, indice2);
 }
+
+std::string LitChiffre(std::string_view nom, std::string_view zero)
+{
+    std::string valeur = LitVariable(nom);
+    if (SupprimeEspaces(valeur).empty())
+        return std::string(zero);
+    return valeur;
+}

@@ -83,6 +83,9 @@ std::string LitVariableCode(std::string_view prefixe, std::string_view nom,
                             std::string_view indice1 = {}, std::string_view indice2 = {});
 // LitVariableCode under the current prefix.
 std::string LitVariable(std::string_view nom, std::string_view indice1 = {}, std::string_view indice2 = {});
+// A figure another program writes for a sentence, as it wrote it; `zero`
+// where it wrote none or only blanks, so that no sentence reads "de  ans".
+std::string LitChiffre(std::string_view nom, std::string_view zero = "0");
 
 // Every line of the store, "KEY=value", in its order (key order once sorted).
 std::vector<std::string> LignesVariables();

@@ -367,7 +367,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
               + montantEuro(kPlafondPrelevementLiberatoireCCA) + ". Les intérêts pouvant être soumis au prélèvement libératoire sont répartis entre associés "
                                                                  "au prorata du montant de leur compte-courant.");
     if (C[RendementCompte] > 0)
-        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montantPhrase(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSigne(C[RendementCompte]) + "%) x " + ReelEnChaine(1, 0, C[Duree]) + " ans = " + montantEuroPhrase(C[DeductiblesPL]) + ".");
+        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montantPhrase(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSigne(C[RendementCompte]) + " %) x " + ReelEnChaine(1, 0, C[Duree]) + " ans = " + montantEuroPhrase(C[DeductiblesPL]) + ".");
     if (C[Comptes] == 0)
         C[Comptes] = 1;
 

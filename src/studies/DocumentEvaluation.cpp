@@ -247,7 +247,7 @@ void PrepareEvaHypotheses(const std::string& prefixe)
     };
     const Hypothese hypotheses[] = {
         {"Taux de capitalisation des dividendes", ReelEnPourcentage(true, 2, DIVSOC.real(divsoc::TauxDividende)),
-         "5% est considéré comme un taux raisonnable par l'administration fiscale. Ce taux peut être augmenté "
+         "5 % est considéré comme un taux raisonnable par l'administration fiscale. Ce taux peut être augmenté "
          "pour une entreprise à hauts risques et diminué pour une entreprise à fortes immobilisations."},
         {"Taux de base", ReelEnPourcentage(true, 2, DIVSOC.real(divsoc::TauxBase)),
          "Taux de rendement auquel l'investisseur peut prétendre dans le cadre d'un arbitrage opéré par rapport "

@@ -459,7 +459,7 @@ TEST_F(DocumentCCATest, TaxRatesShownAreThoseOfTheStudy)
     EXPECT_EQ(valeur("ASSTAB1COL43"), "47.20");
     EXPECT_EQ(valeur("ASSCOL113"), "25.00");
     EXPECT_EQ(valeur("ASSLG51"), "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : "
-                                 "(200 000 x 5.00%) x 2 ans = 20 000 €.");
+                                 "(200 000 x 5.00 %) x 2 ans = 20 000 €.");
     EXPECT_NE(valeur("ASSLG5").find("ne dépassant pas 300 000 €."), std::string::npos);
 }
 
@@ -503,7 +503,7 @@ TEST_F(DocumentCCATest, SentencesNameANilAmount)
         {"CCALIGNE12", "Soit sur 3 ans, une économie d'I.S. de 0 €, pour 0 € d'intérêts."},
         {"ASSLG1", "M. Jean DUPONT est détenteur d'un compte courant non bloqué d'un montant de 0 €."},
         {"ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : "
-                    "(0 x 5.00%) x 3 ans = 0 €."},
+                    "(0 x 5.00 %) x 3 ans = 0 €."},
         {"ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
                    "libres, soit (0 - 0) / 3 ans = 0 par an."},
     };

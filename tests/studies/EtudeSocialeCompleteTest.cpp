@@ -199,13 +199,63 @@ protected:
         return v;
     }
 
-    // The gaps of a print: in its whole text (RenduEtude::texte), and in
-    // each text as drawn two blanks after a word that announces a figure
-    // ("taux technique de  comprenant") or a rate without its figure ("Taux
-    // de rendement  %").
+    // Each place of a whole text where a unit is glued to its figure
+    // ("1.50%", "0€"), with the words before it. (Not read in the PDF:
+    // pdftotext's layout joins a figure and its unit in a short cell whose
+    // blank is drawn.)
+    static std::vector<std::string> unitesCollees(const std::string& texte)
+    {
+        std::vector<std::string> v;
+        const std::regex colle("[0-9](%|€)");
+        for (std::sregex_iterator m(texte.begin(), texte.end(), colle), fin; m != fin; ++m) {
+            const size_t p = static_cast<size_t>(m->position());
+            const size_t debut = p > 60 ? p - 60 : 0;
+            v.push_back(texte.substr(debut, p + 20 - debut));
+        }
+        return v;
+    }
+
+    // The lead-ins of a print with nothing after them: a line of running
+    // text that ends on its colon and announces what follows ("d'une
+    // cotisation de :") where the next text drawn is the next sentence,
+    // with no table, list or figure between. One that ends on "de :"
+    // announces a figure: a table's cell or a list's item must follow.
+    static std::vector<std::string> introductionsSansSuite(const RenduEtude& r)
+    {
+        std::vector<const platform::page::TextOp*> textes;
+        for (const auto& page : r.pages.pages)
+            for (const auto& op : page.ops)
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                    if (!t->footer && !blancsReduits(t->text).empty())
+                        textes.push_back(t);
+        const auto element = [](const std::string& texte) {
+            return texte.starts_with("-") || texte.starts_with("*") || texte.starts_with("¤") || texte.starts_with("\"")
+                || texte.starts_with("•");
+        };
+        std::vector<std::string> v;
+        for (size_t i = 0; i + 1 < textes.size(); ++i) {
+            const std::string intro = blancsReduits(textes[i]->text);
+            if (textes[i]->cell || !intro.ends_with(":"))
+                continue;
+            const std::string suite = blancsReduits(textes[i + 1]->text);
+            const bool phrase = !textes[i + 1]->cell && !element(suite) && suite.ends_with(".");
+            const bool chiffre = textes[i + 1]->cell || element(suite);
+            if (phrase || (intro.ends_with(" de :") && !chiffre))
+                v.push_back(intro + " / " + suite);
+        }
+        return v;
+    }
+
+    // The gaps of a print: in its whole text (RenduEtude::texte), a unit
+    // glued to its figure there, in each text as drawn two blanks after a
+    // word that announces a figure ("taux technique de  comprenant") or a
+    // rate without its figure ("Taux de rendement  %"), and a lead-in with
+    // nothing after it.
     static std::vector<std::string> trous(const RenduEtude& r)
     {
         std::vector<std::string> v = trousDuTexte(r.texte);
+        for (const std::string& collee : unitesCollees(r.texte))
+            v.push_back(collee);
         const std::regex tauxSansChiffre("[Tt]aux[^%0-9]* %");
         for (const auto& page : r.pages.pages)
             for (const auto& op : page.ops)
@@ -214,6 +264,8 @@ protected:
                     if (std::regex_search(t->text, tauxSansChiffre))
                         v.push_back(t->text);
                 }
+        for (const std::string& introduction : introductionsSansSuite(r))
+            v.push_back(introduction);
         return v;
     }
 
@@ -559,7 +611,8 @@ TEST_F(EtudeSocialeCompleteTest, EverySwitchOfTheWizardPrintsAChapterUnderEachDi
 // A company whose figures are all nil, every section ticked: in each
 // edition and both print styles, every document names its nil amounts and
 // rates ("0 €", "0.00 %", "Taux 0,00 %") where a sentence or a legend states
-// them, and none leaves a gap.
+// them, none leaves a gap, glues a unit to its figure or leaves a lead-in
+// without what it announces (an article 83 contribution without rates).
 TEST_F(EtudeSocialeCompleteTest, ANilCompanyPrintsNoGapWhereAnAmountOrARateStands)
 {
     societeNulle();
@@ -626,7 +679,7 @@ TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillPrintNoGapAtZero)
 {
     // The names the reports read, from their sources.
     std::set<std::string> noms;
-    const std::regex lecture("LitVariable\\(\"([A-Za-z0-9_]+)\"");
+    const std::regex lecture("Lit(?:Variable|Chiffre)\\(\"([A-Za-z0-9_]+)\"");
     for (const auto& f : fs::recursive_directory_iterator(fs::path(IFC_SOURCE_DIR) / "src" / "reports")) {
         if (!f.is_regular_file())
             continue;

@@ -138,6 +138,22 @@ private:
     bool garde_ = false;
 };
 
+// Why the link `lien` cannot be saved through: what it names does not
+// exist, or cannot be reached.
+std::string texteLienSansFichier(const fs::path& lien, const std::error_code& erreur)
+{
+    std::error_code ec;
+    fs::path vise = fs::read_symlink(lien, ec);
+    if (ec)
+        return "c'est un lien symbolique qui ne mène à aucun fichier (" + texteErreurSysteme(erreur) + ")";
+    if (vise.is_relative())
+        vise = fs::absolute(dossierDe(lien), ec) / vise;
+    const std::string texte = "c'est un lien symbolique vers « " + vise.lexically_normal().string() + " »";
+    if (erreur == std::errc::no_such_file_or_directory || erreur == std::errc::not_a_directory)
+        return texte + ", qui n'existe pas ; enregistrez sous un autre nom ou supprimez ce lien";
+    return texte + ", qui ne mène à aucun fichier (" + texteErreurSysteme(erreur) + ")";
+}
+
 } // namespace
 
 std::string texteEchecEnregistrement(std::string_view quoi, const fs::path& cible, std::string_view raison)
@@ -200,13 +216,15 @@ bool remplaceFichier(const fs::path& cible, std::string_view quoi, const Ecritur
     };
     if (cible.empty() || !cible.has_filename())
         return echec(texteErreurSysteme(EISDIR));
-    // A link stays a link: the file it leads to is the one replaced.
+    // A link stays a link: the file it leads to is the one replaced. A link
+    // that leads to no file is refused: writing through it would make a
+    // file wherever it points, outside the folder chosen.
     fs::path finale = cible;
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(cible, ec))) {
-        const fs::path lien = fs::canonical(cible, ec);
-        if (!ec)
-            finale = lien;
+        finale = fs::canonical(cible, ec);
+        if (ec)
+            return echec(texteLienSansFichier(cible, ec));
     }
     struct stat ancien { };
     const bool remplace = ::stat(finale.c_str(), &ancien) == 0;

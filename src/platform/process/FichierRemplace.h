@@ -24,8 +24,9 @@ using EcritureFichier = std::function<bool(const std::filesystem::path& temporai
 // the same name (a save in progress holds a lock on its own). A new file
 // takes the permissions of any new file (0666 less the umask), a replaced
 // one keeps its own. A symbolic link keeps its place: the file it leads to
-// is replaced. What is not a plain file (a folder, a device, a pipe) and a
-// file that cannot be written are refused. False with the message of
+// is replaced; a link that leads to no file (dangling, or a loop) is
+// refused, the message naming where it points. What is not a plain file (a
+// folder, a device, a pipe) and a file that cannot be written are refused. False with the message of
 // `ecrit`, or texteEchecEnregistrement(quoi, cible, ...) for the save's own
 // failures.
 bool remplaceFichier(const std::filesystem::path& cible, std::string_view quoi, const EcritureFichier& ecrit,

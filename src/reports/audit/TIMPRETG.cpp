@@ -119,7 +119,7 @@ void TIMPRETG::ChapitreArticle83()
     ReportTable table;
     table.title(entete)
         .heading(entete, {"Nom", "Cotisation", " ", "Rente ", " ", "Révers.**"})
-        .heading(entete, {" ", "terme", "non révers.", "Révers. 60%", "Révers. 100%", " "})
+        .heading(entete, {" ", "terme", "non révers.", "Révers. 60 %", "Révers. 100 %", " "})
         .heading2015(entete)
         .bands(" \\ \\ \\ \\ ");
     corpsEtTotal(table, largeurs + "/g,d,d,d,d,d", "83", 6, {"Total", LitVariable("83Total")});

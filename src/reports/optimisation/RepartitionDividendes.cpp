@@ -335,7 +335,7 @@ void TIMPRepartition::repartitionBenefice(const std::string& prefixe, const std:
             "SARL, présidents de SAS ou de SA., ...) ne sont pas considérés comme une rémunération, mais comme des "
             "revenus de capitaux mobiliers et à ce titre ne sont pas soumis à cotisations sociales. Ils supportent "
             "néanmoins des ");
-        gras("prélèvements sociaux retenus à la source, d'un taux global de 15,5%.");
+        gras("prélèvements sociaux retenus à la source, d'un taux global de 15,5 %.");
         impression.AppliqueStyle("TEXTE2");
         SautLignes(1);
     }

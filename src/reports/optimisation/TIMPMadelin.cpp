@@ -32,16 +32,11 @@ std::string montant(const std::string& nom)
     return FormatMontantTextePhrase(LitVariable(nom), true);
 }
 
-// A rate stored as a fraction, in percent with two decimals, "0.00 %" at 0.
-std::string taux(const std::string& nom)
-{
-    return TextePourcentagePhrase(LitVariable(nom), true, 2);
-}
-
-// A rate of the parameter list, in the form of the comparison pages' legend.
+// A rate stored as a fraction, in the form of the comparison pages' legend
+// wherever it prints: two decimals and a decimal comma, "0,00 %" at 0.
 std::string tauxListe(const std::string& nom)
 {
-    return PourcentageVirgule(taux(nom));
+    return PourcentageVirgule(TextePourcentagePhrase(LitVariable(nom), true, 2));
 }
 
 // "FIN1" or "FIN2": the rows of a table; none when absent or not a number.
@@ -75,9 +70,9 @@ ReportFrame::Settings TIMPMadelin::settings()
     s.chapters.emplace_back(5, 0, [this] { ChapitreEvolutionContrat(); }).listedAs("Evolution du contrat Madelin");
     s.chapters.emplace_back(6, 0, [this] { ChapitreEvolutionRentes(); }).listedAs("Evolution des rentes");
     s.chapters.emplace_back(7, 0, [this] { ChapitreComparaisonArrerages(); })
-        .listedAs("Comparaison des arrérages de rente avec un taux technique à 0%");
+        .listedAs("Comparaison des arrérages de rente avec un taux technique à 0 %");
     s.chapters.emplace_back(8, 0, [this] { ChapitreComparaisonCumul(); })
-        .listedAs("Comparaison du cumul des arrérages avec un taux technique à 0%");
+        .listedAs("Comparaison du cumul des arrérages avec un taux technique à 0 %");
     return s;
 }
 
@@ -222,7 +217,7 @@ void TIMPMadelin::comparaison(bool cumuls)
         ouvre(impression, kArrerages, 5, "Madelin; Comparaison des arrérages de rente avec un taux tech. de 0 %;ORANGE");
     SautLignes(3);
     personne(impression);
-    impression.EcritTexte("Hypothèse de revalorisation du fonds : " + taux("TXREVALO"));
+    impression.EcritTexte("Hypothèse de revalorisation du fonds : " + tauxListe("TXREVALO"));
     SautLignes(3);
     ImprimeComparaisonRente(impression, pageComparaison(cumuls));
     newPageFlag = true;

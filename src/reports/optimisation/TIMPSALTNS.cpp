@@ -24,9 +24,10 @@ constexpr float kLimiteComparaisonMm = 250;
 // The welfare complement starts on a new page below this (in mm).
 constexpr float kDebutComplementMaxMm = 190;
 
+// An amount of a sentence, "0 €" when the other program wrote none.
 std::string montant(const std::string& nom)
 {
-    return FormatMilliersDecimales(LitVariable(nom)) + " €";
+    return FormatMilliersDecimales(LitChiffre(nom)) + " €";
 }
 
 std::string montantSansSigne(const std::string& nom)
@@ -299,7 +300,7 @@ void TIMPSALTNS::margesMadelin(Tsimpression& impression, bool retraite, bool pre
     LigneSuivante();
     paragraphe(impression, "   Pour la prévoyance :");
     paragraphe(impression,
-               "        - 7 % de PSS plus 3.75 % du bénéfice imposable dans la limite de 3% de huit PSS.");
+               "        - 7 % de PSS plus 3.75 % du bénéfice imposable dans la limite de 3 % de huit PSS.");
     impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.AppliqueStyle("TEXTE1");
@@ -327,19 +328,20 @@ void TIMPSALTNS::complementRetraite(Tsimpression& impression)
     SautLignes(2);
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::");
-    paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte" : "en euros") + ". Il bénéficie d'un rendement annuel de " + LitVariable("RdtNet") + " % et d'une indexation annuelle des cotisations de " + LitVariable("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitVariable("Frais") + " %.");
+    paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte" : "en euros") + ". Il bénéficie d'un rendement annuel de " + LitChiffre("RdtNet") + " % et d'une indexation annuelle des cotisations de " + LitChiffre("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitChiffre("Frais") + " %.");
     LigneSuivante();
-    std::string rente = "La rente viagère qui sera servie à partir de " + LitVariable("Ageret")
-        + " ans intègre un taux technique de " + LitVariable("TxTec") + " %. Cette rente est ";
-    rente += LitVariable("Revers") == "0"
-        ? std::string(" non réversible en cas de décès. ")
-        : " réversible à " + LitVariable("Revers") + " % en cas de décès de l'assuré. ";
-    const double revalorisation = ChaineEnReel(LitVariable("RevaloRte")), technique = ChaineEnReel(LitVariable("TxTec"));
-    if (revalorisation > technique)
+    // The other program's figures as it wrote them, 0 where it wrote none.
+    const std::string technique = LitChiffre("TxTec"), revalo = LitChiffre("RevaloRte"), reversion = LitChiffre("Revers");
+    std::string rente = "La rente viagère qui sera servie à partir de " + LitChiffre("Ageret")
+        + " ans intègre un taux technique de " + technique + " %. Cette rente est ";
+    rente += reversion == "0" ? std::string(" non réversible en cas de décès. ")
+                              : " réversible à " + reversion + " % en cas de décès de l'assuré. ";
+    const double ecart = ChaineEnReel(revalo) - ChaineEnReel(technique);
+    if (ecart > 0)
         rente += " Les arrérages de la rente viagère seront majorés de la différence entre le taux de revalorisation "
                  "de la rente "
-            + std::string("(") + LitVariable("RevaloRte") + " %) et le taux technique (" + LitVariable("TxTec")
-            + " %), soit " + ReelEnChaine(1, 2, revalorisation - technique) + " %.";
+            + std::string("(") + revalo + " %) et le taux technique (" + technique + " %), soit "
+            + ReelEnChaine(1, 2, ecart) + " %.";
     paragraphe(impression, rente);
     LigneSuivante();
     paragraphe(impression, "Le montant de la première cotisation à investir est de " + montant("CoutRet") + ".");

@@ -59,34 +59,40 @@ void TIMP831::ChapitreSimule()
     openChapter(impression, "Article 83;Simulé;ORANGE", "Simulé", 240, false, CompteurChapitres);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(6);
-    impression.EcritTexte("Au titre de l'article 83 du code général des impôts, la société " + LitVariable("nomsociete")
-                          + " décide, pour les salariés " + LitVariable("qualite") + ", d'une cotisation de :");
-    SautLignes(2);
-
     auto titre = [&](const std::string& c) { impression.DefinitColonnes("(T)(G100)(TG9)()()/" + c, " "); };
     auto ligne = [&](const std::string& c) { impression.DefinitColonnes("(L)(G100)(TG9)()()/" + c, " "); };
 
-    const std::string taux = "20,100/g,g";
-    impression.NouveauTableau();
-    impression.PlacementTableau = 1;
-    titre(taux);
-    cellules(impression, {" ", " "});
-    for (int k = 1; k <= 4; ++k) {
-        const std::string texte = LitVariable("art83_" + std::to_string(k));
-        if (texte.empty())
-            continue;
-        ligne(taux);
-        cellules(impression, {" ", texte});
-    }
-    impression.DefinitColonnes("FB/" + taux, " ");
+    // The rates the other program wrote; without any there is no
+    // contribution to announce, nor to finance.
+    std::vector<std::string> textes;
+    for (int k = 1; k <= 4; ++k)
+        if (std::string t = LitVariable("art83_" + std::to_string(k)); !t.empty())
+            textes.push_back(std::move(t));
+    if (!textes.empty()) {
+        impression.EcritTexte("Au titre de l'article 83 du code général des impôts, la société "
+                              + LitVariable("nomsociete") + " décide, pour les salariés " + LitVariable("qualite")
+                              + ", d'une cotisation de :");
+        SautLignes(2);
 
-    LigneSuivante();
-    impression.AppliqueStyle("TEXTE2");
-    LigneSuivante();
-    impression.EcritTexte("La cotisation est financée à 100 % par l'entreprise.");
-    SautLignes(4);
+        const std::string taux = "20,100/g,g";
+        impression.NouveauTableau();
+        impression.PlacementTableau = 1;
+        titre(taux);
+        cellules(impression, {" ", " "});
+        for (const std::string& texte : textes) {
+            ligne(taux);
+            cellules(impression, {" ", texte});
+        }
+        impression.DefinitColonnes("FB/" + taux, " ");
+
+        LigneSuivante();
+        impression.AppliqueStyle("TEXTE2");
+        LigneSuivante();
+        impression.EcritTexte("La cotisation est financée à 100 % par l'entreprise.");
+        SautLignes(4);
+    }
     impression.EcritTexte("La cotisation versée pour " + LitVariable("personne") + " au titre de l'article 83, est de "
-                          + LitVariable("Art83_Sim") + ".");
+                          + LitChiffre("Art83_Sim") + ".");
     LigneSuivante();
     impression.EcritTexte("La simulation proposée est établie à partir des paramètres suivants :");
     SautLignes(2);
@@ -120,7 +126,7 @@ void TIMP831::ChapitreSimule()
 
     SautLignes(3);
     impression.EcritTexte("Ce qui permet à " + LitVariable("personne") + " de choisir, au moment de retraite, à "
-                          + LitVariable("ageret") + " ans, l'une des rentes suivantes :");
+                          + LitChiffre("ageret") + " ans, l'une des rentes suivantes :");
     SautLignes(2);
     rangees({{"Rente non réversible", LitVariable("rente01") + LitVariable("choix01")},
              {"Rente réversible à 60 %", LitVariable("rente02") + LitVariable("choix02")},
@@ -136,8 +142,8 @@ void TIMP831::ChapitreSimule()
     impression.EcritTexte("La cotisation annuelle de l'article 83 ne supporte aucune charge sociale et ne constitue "
                           "pas un revenu supplémentaire.");
     SautLignes(2);
-    impression.EcritTexte("Les rentes ont été calculées en tenant compte d'un taux technique de " + LitVariable("txtech")
-                          + " comprenant des frais forfaitaires de gestion de 3 % du montant des rentes.");
+    impression.EcritTexte("Les rentes ont été calculées en tenant compte d'un taux technique de "
+                          + LitChiffre("txtech", "0 %") + " comprenant des frais forfaitaires de gestion de 3 % du montant des rentes.");
     newPageFlag = true;
 }
 
@@ -236,10 +242,10 @@ void TIMP833::page(Tsimpression& impression, bool cumuls)
     SautLignes(3);
     impression.EcritTexte(personne());
     SautLignes(2);
-    // The rate as the other program wrote it; "0.00 %" when it wrote none.
-    const std::string revalo = LitVariable("REVALO");
+    // The rate in percent, in the form of the page's legend ("1,50 %",
+    // "0,00 %" when the other program wrote none).
     impression.EcritTexte("Hypothèse de revalorisation du fonds : "
-                          + (revalo.empty() ? FormatPourcentagePhrase(revalo, true, 2) : revalo + " %") + ".");
+                          + PourcentageVirgule(FormatPourcentagePhrase(LitVariable("REVALO"), true, 2)) + ".");
     SautLignes(3);
 
     const std::string nom = cumuls ? "COLCUM" : "COLREN";
@@ -285,7 +291,7 @@ void TIMP834::ChapitreComparaisonComplementSalaire()
                 "Comparaison", 240, false, CompteurChapitres);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
-    const std::string salaire = LitVariable("salaire"), coeff = LitVariable("coeff");
+    const std::string salaire = LitChiffre("salaire"), coeff = LitChiffre("coeff");
     impression.EcritTexte("Ce comparatif est réalisé pour " + LitVariable("personne") + " qui bénéficie d'un salaire de "
                           + salaire + ", avec une hypothèse de " + coeff + " % de revalorisation annuelle.");
     LigneSuivante();
@@ -305,7 +311,7 @@ void TIMP834::ChapitreComparaisonComplementSalaire()
         .line(h + large, {"n", "annuelle", " ", " "})
         .line(h + large, {"n", "ou", " ", " "})
         .line(h + huit, {"é", "complément", "Charges", "Salaire", "IR", " ", " ", "Epargne"})
-        .line(h + huit, {"e", "de salaire", "(ent+sal)", "net", "48.09%", "disponible", " cumul", "en compte"})
+        .line(h + huit, {"e", "de salaire", "(ent+sal)", "net", "48,09 %", "disponible", " cumul", "en compte"})
         .line("(T)(G90)(A3)(1B)(" + couleur + "),(T)(G90)(A3)(1BG)(" + couleur + ")", {}, " \\ \\ \\ \\ \\ \\ ")
         .line("TBAN6", {}, " \\ \\ \\ \\ \\ \\ ");
 

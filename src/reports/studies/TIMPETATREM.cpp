@@ -18,7 +18,7 @@ const char* const kLigneFixe = "(L)(G90)(T9)()(RTF_NOIR)/";
 
 const char* const kParagraphes[] = {
     "Les cotisations sociales du gérant majoritaire sont calculées à partir de la rémunération déclarée au titre "
-    "de l'IR, à laquelle on ajoute les dividendes perçus qui excèdent 10% du capital social + CCA.",
+    "de l'IR, à laquelle on ajoute les dividendes perçus qui excèdent 10 % du capital social + CCA.",
     "Par défaut, les cotisations sociales personnelles ne sont pas soustraites puisque réglées directement par "
     "l'entreprise.",
     "On rajoute donc au revenu imposable les cotisations des régimes facultatifs de retraite et de prévoyance (par "

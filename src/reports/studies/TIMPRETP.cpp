@@ -243,32 +243,37 @@ void TIMPRETP::ChapitreArticle83()
     const std::string personne = LitVariable("REpersonne");
     const std::string s = StyleImpression2015 ? "(B)(TGC#RTF_G#9)()()/" : "(G100)(TG9)()()/";
 
-    impression.EcritTexte("Au titre de l'article 83 du code général des impôts, la société " + LitVariable("REnomsociete")
-                          + " décide, pour les salariés " + LitVariable("REqualite") + ", d'une cotisation de :");
-    SautLignes(2);
-
-    // Rates.
-    impression.NouveauTableau();
-    impression.PlacementTableau = 1;
+    // The rates of the bands that have one; without any there is no
+    // contribution to announce, nor to finance.
+    std::vector<std::string> taux;
+    for (int k = 1; k <= 4; ++k)
+        if (std::string t = LitVariable("REart83_" + std::to_string(k)); !t.empty())
+            taux.push_back(std::move(t));
     std::string c = "20,100/g,g";
-    impression.DefinitColonnes("(T)" + s + c, " ");
-    impression.EcritCellule(1, " ");
-    impression.EcritCellule(2, " ");
-    for (int k = 1; k <= 4; ++k) {
-        const std::string taux = LitVariable("REart83_" + std::to_string(k));
-        if (taux.empty())
-            continue;
-        impression.DefinitColonnes("(L)" + s + c, " ");
-        impression.EcritCellule(1, " ");
-        impression.EcritCellule(2, taux);
-    }
-    impression.DefinitColonnes("FB/" + c, " ");
+    if (!taux.empty()) {
+        impression.EcritTexte("Au titre de l'article 83 du code général des impôts, la société "
+                              + LitVariable("REnomsociete") + " décide, pour les salariés " + LitVariable("REqualite")
+                              + ", d'une cotisation de :");
+        SautLignes(2);
 
-    LigneSuivante();
-    impression.AppliqueStyle("TEXTE2");
-    LigneSuivante();
-    impression.EcritTexte("La cotisation est financée à 100 % par l'entreprise.");
-    SautLignes(4);
+        impression.NouveauTableau();
+        impression.PlacementTableau = 1;
+        impression.DefinitColonnes("(T)" + s + c, " ");
+        impression.EcritCellule(1, " ");
+        impression.EcritCellule(2, " ");
+        for (const std::string& t : taux) {
+            impression.DefinitColonnes("(L)" + s + c, " ");
+            impression.EcritCellule(1, " ");
+            impression.EcritCellule(2, t);
+        }
+        impression.DefinitColonnes("FB/" + c, " ");
+
+        LigneSuivante();
+        impression.AppliqueStyle("TEXTE2");
+        LigneSuivante();
+        impression.EcritTexte("La cotisation est financée à 100 % par l'entreprise.");
+        SautLignes(4);
+    }
     impression.EcritTexte("La cotisation versée pour " + personne + " au titre de l'article 83, est de "
                           + LitVariable("REArt83_Sim") + ".");
     LigneSuivante();
@@ -301,7 +306,7 @@ void TIMPRETP::ChapitreArticle83()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
     impression.EcritTexte("Ce qui permet à " + personne + " de choisir, au moment de la retraite, à "
-                          + LitVariable("REageret") + " ans, l'une des rentes suivantes :");
+                          + LitChiffre("REageret") + " ans, l'une des rentes suivantes :");
     SautLignes(2);
 
     impression.NouveauTableau();
@@ -326,7 +331,7 @@ void TIMPRETP::ChapitreArticle83()
                           "pas un revenu supplémentaire.");
     SautLignes(2);
     impression.EcritTexte("Les rentes ont été calculées en tenant compte d'un taux technique de "
-                          + LitVariable("REtxtech")
+                          + LitChiffre("REtxtech", "0 %")
                           + " comprenant des frais forfaitaires de gestion de 3 % du montant des rentes.");
     newPageFlag = true;
 }

@@ -35,17 +35,20 @@ std::string montant(const std::string& texte, bool monnaie = false)
     return FormatMontantTexte(texte, monnaie);
 }
 
-// A rate stored as a fraction, in percent with two decimals ("0.00 %" at 0:
-// each stands after a label or in a sentence).
+// The rates of the document's sentences, labels and parameter list, in the
+// form of its comparison pages' legend: two decimals and a decimal comma,
+// "0,00 %" at 0.
+
+// A rate stored as a fraction.
 std::string taux100(const std::string& nom)
 {
-    return TextePourcentagePhrase(LitVariable(nom), true, 2);
+    return PourcentageVirgule(TextePourcentagePhrase(LitVariable(nom), true, 2));
 }
 
-// A rate stored in percent, two decimals, "0.00 %" at 0.
+// A rate stored in percent.
 std::string taux(const std::string& nom)
 {
-    return FormatPourcentagePhrase(LitVariable(nom), true, 2);
+    return PourcentageVirgule(FormatPourcentagePhrase(LitVariable(nom), true, 2));
 }
 
 // The first age of the annuity tables, from 0.
@@ -123,11 +126,11 @@ void TIMPperco::ChapitreEvolutionPlan()
     personne(impression);
     impression.EcritTexte("La convention mise en place au sein de l'Entreprise prévoit que l'abondement majore le "
                           "versement du participant de "
-                          + TextePourcentagePhrase(LitVariable("ABONDGENE"), true, 2));
+                          + taux100("ABONDGENE"));
     LigneSuivante();
     impression.EcritTexte(", limité à " + FormatMontantTextePhrase(LitVariable("ABONDGENELIM"), true)
                           + ", avec des frais sur versement portés à "
-                          + FormatPourcentagePhrase(LitVariable("FRAISVERSE"), true, 2) + ".");
+                          + taux("FRAISVERSE") + ".");
     LigneSuivante();
     const std::string transfert = montant(LitVariable("VERSEINI"), true);
     if (!transfert.empty()) {
@@ -262,9 +265,9 @@ void TIMPperco::ChapitreEvolutionRente()
     const std::pair<std::string, std::string> parametres[] = {
         {"Capital à transformer en rente viagère", FormatMontantTextePhrase(LitVariable("CAPITAL"), true)},
         {"Capital net de prélèvements sociaux", FormatMontantTextePhrase(LitVariable("CAPITALCALCULENET"), true)},
-        {"Taux technique de la rente", PourcentageVirgule(taux("TXTEC"))},
-        {"Taux de revalorisation", PourcentageVirgule(taux100("TXREVALO"))},
-        {"TMI à la retraite", PourcentageVirgule(taux100("TMI"))},
+        {"Taux technique de la rente", taux("TXTEC")},
+        {"Taux de revalorisation", taux100("TXREVALO")},
+        {"TMI à la retraite", taux100("TMI")},
     };
     bool premier = true;
     for (const auto& [libelle, texte] : parametres) {

@@ -82,6 +82,49 @@ TEST(FichierRemplace, ReplacesWholeAndKeepsPermissions)
     EXPECT_EQ(noms(dir.path()), (std::vector<std::string>{"etude.doc", "lien.doc"}));
 }
 
+// A link that leads to no file is refused with a message naming it and where
+// it points: nothing is made where it points (another folder, a missing
+// one), the link stays as it was and no temporary file remains.
+TEST(FichierRemplace, ALinkToNoFileIsRefusedAndStaysALink)
+{
+    TempDir dir;
+    TempDir ailleurs;
+    const fs::path dossier = dir.path() / "etudes";
+    fs::create_directory(dossier);
+    const struct {
+        const char* nom;
+        fs::path vise; // as the link holds it
+        std::string raison;
+    } cas[] = {
+        {"vers un fichier supprimé", ailleurs.path() / "etude.pdf",
+         "c'est un lien symbolique vers « " + (ailleurs.path() / "etude.pdf").string()
+             + " », qui n'existe pas ; enregistrez sous un autre nom ou supprimez ce lien."},
+        {"vers un dossier absent", ailleurs.path() / "absent" / "etude.pdf",
+         "c'est un lien symbolique vers « " + (ailleurs.path() / "absent" / "etude.pdf").string()
+             + " », qui n'existe pas ; enregistrez sous un autre nom ou supprimez ce lien."},
+        {"relatif", "../perdu/etude.pdf",
+         "c'est un lien symbolique vers « " + (dir.path() / "perdu" / "etude.pdf").string()
+             + " », qui n'existe pas ; enregistrez sous un autre nom ou supprimez ce lien."},
+        {"sur lui-même", "etude.pdf",
+         "c'est un lien symbolique vers « " + (dossier / "etude.pdf").string()
+             + " », qui ne mène à aucun fichier (trop de liens symboliques dans le chemin)."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const fs::path lien = dossier / "etude.pdf";
+        fs::remove(lien);
+        fs::create_symlink(c.vise, lien);
+        std::string erreur;
+        EXPECT_FALSE(remplaceFichier(lien, "le fichier PDF", "nouveau", erreur));
+        EXPECT_EQ(erreur, "Impossible d'enregistrer le fichier PDF « etude.pdf » dans le dossier « " + dossier.string() + " » : " + c.raison);
+        EXPECT_TRUE(fs::is_symlink(lien));
+        EXPECT_EQ(fs::read_symlink(lien), c.vise);
+        EXPECT_EQ(noms(dossier), std::vector<std::string>{"etude.pdf"});
+        EXPECT_TRUE(fs::is_empty(ailleurs.path()));
+        EXPECT_FALSE(fs::exists(dir.path() / "perdu"));
+    }
+}
+
 // Whatever fails, the old file stays as it was, no temporary file remains,
 // and the message names the folder and the cause.
 TEST(FichierRemplace, AFailedSaveLeavesTheOldFileAndNoTemporary)

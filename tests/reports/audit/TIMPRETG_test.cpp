@@ -136,7 +136,7 @@ TEST(TIMPRETG, Article83ListsOnlyTheLinesGiven)
         b.ecrit(lignes);
         imprime(b, "N,N,N,N,O");
         const std::string page = b.texteDePage(0);
-        for (const char* t : {"Le contrat article 83.", "Cotisation", "Révers. 100%", "A11", "A16", "Total",
+        for (const char* t : {"Le contrat article 83.", "Cotisation", "Révers. 100 %", "A11", "A16", "Total",
                               "4 800", "Rendement 2 %.", "Rente viagère."})
             EXPECT_NE(page.find(std::string(t) + "\n"), std::string::npos) << t << "\n"
                                                                            << page;

@@ -93,7 +93,7 @@ TEST(TIMPMadelin, SelectionNumbersAndDivider)
         const char* premier; // a text of the first chapter
     };
     const Case cases[] = {
-        {"N,N,N,N,N,N,O", {kRapport, arrerages}, nullptr, "Hypothèse de revalorisation du fonds : 1.50 %"},
+        {"N,N,N,N,N,N,O", {kRapport, arrerages}, nullptr, "Hypothèse de revalorisation du fonds : 1,50 %"},
         {"N,N,N,O,N,N,N,O",
          {kRapport, "Paramètres;IWIMPSIMMAD;2", "Comparaison du cumul avec un taux tech. de 0 %;IWIMPSIMMAD;6"},
          nullptr,
@@ -101,15 +101,15 @@ TEST(TIMPMadelin, SelectionNumbersAndDivider)
         {"N,N,O,N,O,N,O",
          {kRapport, "Entête de chapitre...;IWIMPSIMMAD;1", "Evolution du contrat Madelin;IWIMPSIMMAD;3", arrerages},
          "ORANGE; Madelin ;ACME - M. Jean DUPONT;Evolution du contrat Madelin;Comparaison des arrérages de rente "
-         "avec un taux technique à 0%;",
+         "avec un taux technique à 0 %;",
          nullptr},
         {"",
          {kRapport, "Entête de chapitre...;IWIMPSIMMAD;1", "Paramètres;IWIMPSIMMAD;2",
           "Evolution du contrat Madelin;IWIMPSIMMAD;3", "Evolution des rentes;IWIMPSIMMAD;4", arrerages,
           "Comparaison du cumul avec un taux tech. de 0 %;IWIMPSIMMAD;6"},
          "ORANGE; Madelin ;ACME - M. Jean DUPONT;Paramétrages et marge disponible;Evolution du contrat Madelin;"
-         "Evolution des rentes;Comparaison des arrérages de rente avec un taux technique à 0%;Comparaison du cumul "
-         "des arrérages avec un taux technique à 0%;",
+         "Evolution des rentes;Comparaison des arrérages de rente avec un taux technique à 0 %;Comparaison du cumul "
+         "des arrérages avec un taux technique à 0 %;",
          nullptr},
     };
     for (const Case& c : cases) {
@@ -245,7 +245,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
     EXPECT_TRUE(contient(ligneDe(b, "65"), "13 000"));
     const std::string texte = b.toutLeTexte();
     for (const char* t : {"taux 0,00 %", "taux 2,50 %", "Taux 2,50 %", "Taux 0,00 % ", "26 000",
-                          "Hypothèse de revalorisation du fonds : 1.50 %"})
+                          "Hypothèse de revalorisation du fonds : 1,50 %"})
         EXPECT_NE(texte.find(std::string("\n") + t + "\n"), std::string::npos) << t;
     EXPECT_EQ(b.ombrageDeLigne("13 000"), 1000);
     EXPECT_EQ(b.ombrageDeLigne("303 002"), 600);

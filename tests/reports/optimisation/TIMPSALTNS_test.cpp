@@ -168,6 +168,25 @@ TEST(TIMPSALTNS, RetirementComplementTexts)
     }
 }
 
+// The figures the other program left unwritten print 0 in the complement's
+// sentences, never "de  %" or "à partir de  ans"; an unwritten reversion is
+// none.
+TEST(TIMPSALTNS, UnwrittenFiguresOfTheComplementPrintZero)
+{
+    ReportBench b;
+    ecritEtude(b, {{"CoutRet", ""}, {"TxTec", " "}, {"Ageret", ""}, {"Revers", ""}});
+    b.imprime<TIMPSALTNS>("IWIMPSALTNS", "O,O,N,N,O");
+    for (const char* t : {"Il bénéficie d'un rendement annuel de 0 % et d'une indexation annuelle des cotisations de 0 %.",
+                          "Les frais sur cotisations versées ont été fixés à 0 %.",
+                          "servie à partir de 0 ans intègre un taux technique de 0 %. Cette rente est non réversible",
+                          "(2.5 %) et le taux technique (0 %), soit 2.50 %.",
+                          "Le montant de la première cotisation à investir est de 0 €."})
+        EXPECT_TRUE(lit(b, t)) << t << "\n"
+                               << phrases(b);
+    for (const char* trou : {"de %", "à %", "de ans", "( %)", "de €"})
+        EXPECT_FALSE(lit(b, trou)) << trou;
+}
+
 TEST(TIMPSALTNS, CostTable)
 {
     for (const char* n : {"0", "-2", "abc", "3"}) {

@@ -39,6 +39,41 @@ TEST(TIMP831, RatesLinesAndTexts)
     EXPECT_EQ(lignes, 3);
 }
 
+// Without a rate there is no contribution to announce: the lead-in and the
+// financing sentence are left out, the rest of the chapter prints. A figure
+// the other program left empty prints 0, never a gap.
+TEST(TIMP831, NoRateNoLeadInAndAbsentFiguresPrintZero)
+{
+    struct Case {
+        const char* nom;
+        std::vector<std::pair<std::string, std::string>> valeurs;
+        std::vector<std::string> presents, absents;
+    };
+    const std::vector<std::pair<std::string, std::string>> chiffres
+        = {{"Art83_Sim", "1 200"}, {"ageret", "64"}, {"txtech", "1.5 %"}};
+    const Case cases[] = {
+        {"a rate", {{"art83_2", "5.00 % sur la tranche A"}}, {"d'une cotisation de :", "5.00 % sur la tranche A", "La cotisation est financée à 100 % par l'entreprise.", "au titre de l'article 83, est de 1 200.", "à 64 ans", "taux technique de 1.5 % comprenant"}, {}},
+        {"no rate", {}, {"au titre de l'article 83, est de 1 200.", "à 64 ans"}, {"d'une cotisation de", "financée"}},
+        {"no figure", {{"art83_1", "3.00 % sur le plafond S.S."}, {"Art83_Sim", ""}, {"ageret", " "}, {"txtech", ""}}, {"au titre de l'article 83, est de 0.", "à 0 ans, l'une", "taux technique de 0 % comprenant"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        ReportBench b;
+        b.ecrit({{"NOMSOCIETE", "ACME"}, {"nomsociete", "ACME SA"}, {"qualite", "cadres"}, {"personne", "M. DUPONT"}});
+        for (const auto& [nom, valeur] : chiffres)
+            b.ecrit(nom, valeur);
+        for (const auto& [nom, valeur] : c.valeurs)
+            b.ecrit(nom, valeur);
+        b.imprime<TIMP831>("IW831", "");
+        const std::string texte = b.toutLeTexte();
+        for (const std::string& t : c.presents)
+            EXPECT_NE(texte.find(t), std::string::npos) << t << "\n"
+                                                        << texte;
+        for (const std::string& t : c.absents)
+            EXPECT_EQ(texte.find(t), std::string::npos) << t;
+    }
+}
+
 TEST(TIMP832, MadelinOrArticle83)
 {
     struct Case {
@@ -113,7 +148,7 @@ TEST(TIMP833, TwoPagesAndTheirShading)
         if (rente) {
             EXPECT_EQ(b.ombrageDeLigne("r61"), 1000);
             EXPECT_EQ(b.ombrageDeLigne("r99"), 1000);
-            EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : 1.5 %."), std::string::npos);
+            EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : 1,50 %."), std::string::npos);
         }
         if (cumul) {
             EXPECT_EQ(b.ombrageDeLigne("c61"), 600);
@@ -124,17 +159,20 @@ TEST(TIMP833, TwoPagesAndTheirShading)
     }
 }
 
-// The revaluation rate prints as the other program wrote it; a rate it left
-// empty prints "0.00 %", never a blank after the label.
+// The revaluation rate prints in the form of the page's legend (two
+// decimals, a decimal comma); a rate left empty prints "0,00 %", never a
+// blank after the label.
 TEST(TIMP833, TheRevaluationRateNeverPrintsBlank)
 {
-    for (const auto& [revalo, attendu] : {std::pair<std::string, std::string>{"", "0.00 %."}, {"0", "0 %."}, {"2.25", "2.25 %."}}) {
+    for (const auto& [revalo, attendu] : {std::pair<std::string, std::string>{"", "0,00 %."}, {"0", "0,00 %."}, {"2.25", "2,25 %."}, {"1.5", "1,50 %."}}) {
         SCOPED_TRACE(revalo);
         ReportBench b;
         ecrit833(b, 61);
         b.ecrit("REVALO", revalo);
         b.imprime<TIMP833>("IW833", "O,O,N,O,N");
-        EXPECT_NE(b.toutLeTexte().find("Hypothèse de revalorisation du fonds : " + attendu), std::string::npos);
+        const std::string texte = b.toutLeTexte();
+        EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : " + attendu), std::string::npos);
+        EXPECT_NE(texte.find("\nTaux 2,00 %\n"), std::string::npos);
     }
 }
 
@@ -209,7 +247,7 @@ TEST(TIMP834, ReinvestmentSentenceAboveACent)
         const std::string texte = b.toutLeTexte();
         EXPECT_EQ(texte.find("en tenant compte du réinvestissement du complément de salaire annuel") != std::string::npos,
                   phrase);
-        for (const char* attendu : {"avec une hypothèse de 2 % de revalorisation annuelle.", "k8-3", "48.09%",
+        for (const char* attendu : {"avec une hypothèse de 2 % de revalorisation annuelle.", "k8-3", "48,09 %",
                                     "C O M P L E M E N T   D E   S A L A I R E", "comme un complément de salaire",
                                     "l'exonération des charges sociales, très favorable"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;

@@ -193,6 +193,29 @@ TEST(TIMPRETP, ArticleEightyThreeChapter)
     ReportFrame::VideMemoire();
 }
 
+// Without a rate (a category whose article 83 rates are all 0) there is no
+// contribution to announce: neither "d'une cotisation de :" over nothing
+// nor its financing sentence; the contribution, the parameters and the
+// annuities still print. An age or technical rate left unwritten prints 0.
+TEST(TIMPRETP, ArticleEightyThreeWithoutRates)
+{
+    ReportFrame::VideMemoire();
+    ReportBench b;
+    ecritEtude("RETA83");
+    for (const char* nom : {"REart83_1", "REart83_3", "REageret", "REtxtech"})
+        b.ecrit(nom, "");
+    b.imprime<TIMPRETP>(kCode, "O,O,N,O");
+    const std::string texte = b.toutLeTexte();
+    for (const char* absent : {"d'une cotisation de", "La cotisation est financée"})
+        EXPECT_EQ(texte.find(absent), std::string::npos) << absent;
+    for (const char* attendu : {"La cotisation versée pour DUPONT Jean au titre de l'article 83, est de 1 234 €.",
+                                "au moment de la retraite, à 0 ans,", "tenant compte d'un taux technique de 0 % comprenant",
+                                "5 000 *"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                          << texte;
+    ReportFrame::VideMemoire();
+}
+
 // A placeable metafile of a framed rectangle, written to `chemin`.
 void ecritGraphe(const std::filesystem::path& chemin)
 {

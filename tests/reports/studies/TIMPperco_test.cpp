@@ -109,9 +109,9 @@ TEST(TIMPperco, PlanTableAndTexts)
         ecritEtude(b, 3, 98);
         b.imprime<TIMPperco>("IWPERCO", "O,O,N,O");
         const std::string texte = b.toutLeTexte();
-        const size_t abondement = texte.find("l'abondement majore le versement du participant de 50.00 %");
+        const size_t abondement = texte.find("l'abondement majore le versement du participant de 50,00 %");
         ASSERT_NE(abondement, std::string::npos) << texte;
-        EXPECT_NE(texte.find(", avec des frais sur versement portés à 1.50 %."), std::string::npos);
+        EXPECT_NE(texte.find(", avec des frais sur versement portés à 1,50 %."), std::string::npos);
         const size_t transfert = texte.find("Les sommes provenant d'un PEE/PEI/PPESV versées au PERCO s'élèvent à 12 000");
         EXPECT_EQ(transfert != std::string::npos, c.lignesTransfert);
         EXPECT_EQ(texte.find("Le montant de ce transfert") != std::string::npos, c.lignesTransfert);
@@ -169,9 +169,9 @@ TEST(TIMPperco, ExitSummaryAndCapitalTable)
     b.imprime<TIMPperco>("IWPERCO", "O,O,N,O,O");
     const std::string texte = b.toutLeTexte();
     for (const char* attendu : {"Plus-value globale :  20 000", "Plus-value taxable :  20 000  -  15 000  =  250",
-                                "Prélèvements sociaux :  5 000  X  17.20 %  =  860",
+                                "Prélèvements sociaux :  5 000  X  17,20 %  =  860",
                                 "Capital disponible après imposition :  19 140", "Nombre d'annuités :  5",
-                                "Taux de rendement de l'épargne en compte :  3.00 %", "105", "905", "Cumul retrait",
+                                "Taux de rendement de l'épargne en compte :  3,00 %", "105", "905", "Cumul retrait",
                                 "La plus-value est exonérée d'IR mais passible des seuls prélèvements sociaux"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
     // The withdrawals from G90.
@@ -276,7 +276,7 @@ TEST(TIMPperco, ComparisonPagesLayout)
                 EXPECT_NE(texte.find("\nr" + std::to_string(age) + "\n"), std::string::npos) << age;
                 EXPECT_NE(texte.find("\nc" + std::to_string(age) + "\n"), std::string::npos) << age;
             }
-            EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : 2.00 %"), std::string::npos);
+            EXPECT_NE(texte.find("Hypothèse de revalorisation du fonds : 2,00 %"), std::string::npos);
             EXPECT_NE(texte.find("\ntaux 2,50 %\n"), std::string::npos);
             int images = 0;
             for (size_t p = 0; p < b.nombrePages(); ++p) {
