@@ -12,8 +12,10 @@ size_t marqueTenue(std::string_view texte)
 {
     if (texte.empty())
         return 0;
-    if (texte[0] == ':' || texte[0] == ';' || texte[0] == '?' || texte[0] == '!')
+    if (texte[0] == ':' || texte[0] == ';' || texte[0] == '?' || texte[0] == '!' || texte[0] == '%')
         return 1;
+    if (texte.substr(0, 3) == "\xE2\x82\xAC") // €
+        return 3;
     return texte.substr(0, 2) == "\xC2\xBB" ? 2 : 0; // »
 }
 

@@ -9,12 +9,12 @@
 
 // The bytes of the next word of `texte` as the line breaker takes it: up to
 // and including the first blank a line may break at, the whole text when
-// there is none. A line never starts with ":", ";", "?", "!" or "»": the
-// blanks before them hold the two words together.
+// there is none. A line never starts with ":", ";", "?", "!", "»", "%" or
+// "€": the blanks before them hold the two words together.
 size_t longueurMot(std::string_view texte);
 
-// The text with the blanks that hold (those before ":", ";", "?", "!" and
-// "»") made no-break spaces, for a reader that breaks the lines itself.
+// The text with the blanks that hold (those before the marks above) made
+// no-break spaces, for a reader that breaks the lines itself.
 std::string espacesInsecables(std::string_view texte);
 
 // How many of the `restantes` lines of a paragraph go on the current page

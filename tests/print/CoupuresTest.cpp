@@ -25,7 +25,11 @@ TEST(Coupures, WordsHoldTheMarksNoLineStartsWith)
         {"after an opening one", "Madelin » contrat", "Madelin » "},
         {"blanks before a colon hold as one", "suivants   : montant", "suivants   : "},
         {"a mark ending the text", "suivants :", "suivants :"},
-        {"a mark without a blank before it is a word's", "taux:3 % fin", "taux:3 "},
+        {"a mark without a blank before it is a word's", "taux:3 fin", "taux:3 "},
+        {"a rate's sign stays with its figure", "de 2,50 % par an", "de "},
+        {"after the figure", "2,50 % par an", "2,50 % "},
+        {"so does the euro sign", "783 183 € soit", "783 "},
+        {"after the amount", "183 € soit", "183 € "},
         {"blanks only", "  ", " "},
         {"a text starting with a blank", " suite", " "},
         {"empty", "", ""},
@@ -44,6 +48,7 @@ TEST(Coupures, TheBlanksThatHoldBecomeNoBreakSpaces)
                   + nbsp + "»");
     EXPECT_EQ(espacesInsecables("a  : b"), "a" + nbsp + nbsp + ": b");
     EXPECT_EQ(espacesInsecables("sans marque, ni blanc final "), "sans marque, ni blanc final ");
+    EXPECT_EQ(espacesInsecables("2,50 % et 300 €"), "2,50" + nbsp + "% et 300" + nbsp + "€");
 }
 
 TEST(Coupures, AParagraphNeverLeavesALineAlone)
