@@ -1,6 +1,7 @@
 #include "print/TFORM_imp.h"
 
 #include "platform/page/PageCanvas.h"
+#include "platform/windows/Ecran.h"
 #include "print/TAPROPOS.h"
 #include "print/TEncartaButton.h"
 #include "print/TFORM_imp_p.h"
@@ -73,7 +74,8 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     RepertoireInitial = QDir::currentPath();
     setWindowTitle(q("Visualisation - " + CodeLogiciel));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1180, 820);
+    // Its size, or less on a smaller screen, centred on the screen it opens on.
+    placeFenetre(*this, {1180, 820}, std::nullopt, zoneEcran());
     rendu_->Progression = [this](int pas, const std::string& texte) { Progression(pas, texte); };
     rendu_->InitProgression = [this](int maximum) { InitProgression(maximum); };
 
