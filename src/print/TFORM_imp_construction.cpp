@@ -160,7 +160,22 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     PAN_gauche->setFixedWidth(kLargeurGauche);
     fond(PAN_gauche, CouleurC);
     milieu->addWidget(PAN_gauche);
-    auto* gauche = new QVBoxLayout(PAN_gauche);
+    // With its panels open the column is taller than a small screen: it
+    // scrolls, on the panel's colour.
+    auto* defileGauche = new QScrollArea(PAN_gauche);
+    defileGauche->setObjectName("defilementGauche");
+    defileGauche->setFrameShape(QFrame::NoFrame);
+    defileGauche->setWidgetResizable(true);
+    defileGauche->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* colonne = new QWidget;
+    colonne->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // the column's width, as before
+    defileGauche->setWidget(colonne);
+    defileGauche->viewport()->setAutoFillBackground(false);
+    colonne->setAutoFillBackground(false);
+    auto* cadreGauche = new QVBoxLayout(PAN_gauche);
+    cadreGauche->setContentsMargins(0, 0, 0, 0);
+    cadreGauche->addWidget(defileGauche);
+    auto* gauche = new QVBoxLayout(colonne);
     gauche->setContentsMargins(4, 4, 4, 4);
     gauche->setSpacing(3);
 

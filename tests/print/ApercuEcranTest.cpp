@@ -13,6 +13,14 @@ std::string texte(const QRect& r)
         + std::to_string(r.y());
 }
 
+// Lets the layouts settle: a change reaches the window through one layout
+// request a level.
+void assied()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
 // The preview opens inside the screen, and stays inside with both panels of
 // its left column open (they add their height to the column's).
 TEST(ApercuEcran, ThePreviewOpensInsideTheScreen)
@@ -20,7 +28,7 @@ TEST(ApercuEcran, ThePreviewOpensInsideTheScreen)
     const QRect ecran = ecranDuTest();
     TFORM_imp forme;
     forme.show();
-    QCoreApplication::processEvents();
+    assied();
     EXPECT_TRUE(ecran.contains(forme.frameGeometry())) << texte(forme.frameGeometry()) << " sur " << texte(ecran);
     // Its own size when the screen has room for it.
     if (ecran.width() >= 1180 + 40 && ecran.height() >= 820 + 80) {
@@ -28,7 +36,7 @@ TEST(ApercuEcran, ThePreviewOpensInsideTheScreen)
     }
     forme.PAN_gh->setFixedHeight(225);
     forme.PAN_gh2->setFixedHeight(185);
-    QCoreApplication::processEvents();
+    assied();
     EXPECT_TRUE(ecran.contains(forme.frameGeometry())) << "panneaux ouverts : " << texte(forme.frameGeometry());
     forme.done(QDialog::Rejected);
 }

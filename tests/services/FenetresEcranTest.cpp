@@ -42,6 +42,14 @@ void dansLEcran(const QWidget& fenetre, const QRect& ecran, const std::string& q
     boutonsAtteints(fenetre, quoi);
 }
 
+// Lets the layouts settle: a change reaches the window through one layout
+// request a level.
+void assied()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
 class Ecran : public ::testing::Test {
 protected:
     void TearDown() override
@@ -76,7 +84,7 @@ TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
         ExecuteWinDev("OUVRE," + code);
         QWidget* fenetre = ir.currentForm();
         ASSERT_NE(fenetre, nullptr) << code;
-        QCoreApplication::processEvents();
+        assied();
         dansLEcran(*fenetre, ecran, code);
     }
     for (size_t i = 0; i < codes.size(); ++i)
