@@ -1,6 +1,7 @@
 #include "print/TFORM_imp.h"
 
 #include "platform/page/PageCanvas.h"
+#include "platform/windows/Ecran.h"
 #include "print/TAPROPOS.h"
 #include "print/TEncartaButton.h"
 #include "print/TFORM_imp_p.h"
@@ -73,7 +74,8 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     RepertoireInitial = QDir::currentPath();
     setWindowTitle(q("Visualisation - " + CodeLogiciel));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1180, 820);
+    // Its size, or less on a smaller screen, centred on the screen it opens on.
+    placeFenetre(*this, {1180, 820}, std::nullopt, zoneEcran());
     rendu_->Progression = [this](int pas, const std::string& texte) { Progression(pas, texte); };
     rendu_->InitProgression = [this](int maximum) { InitProgression(maximum); };
 
@@ -158,7 +160,22 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     PAN_gauche->setFixedWidth(kLargeurGauche);
     fond(PAN_gauche, CouleurC);
     milieu->addWidget(PAN_gauche);
-    auto* gauche = new QVBoxLayout(PAN_gauche);
+    // With its panels open the column is taller than a small screen: it
+    // scrolls, on the panel's colour.
+    auto* defileGauche = new QScrollArea(PAN_gauche);
+    defileGauche->setObjectName("defilementGauche");
+    defileGauche->setFrameShape(QFrame::NoFrame);
+    defileGauche->setWidgetResizable(true);
+    defileGauche->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* colonne = new QWidget;
+    colonne->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // the column's width, as before
+    defileGauche->setWidget(colonne);
+    defileGauche->viewport()->setAutoFillBackground(false);
+    colonne->setAutoFillBackground(false);
+    auto* cadreGauche = new QVBoxLayout(PAN_gauche);
+    cadreGauche->setContentsMargins(0, 0, 0, 0);
+    cadreGauche->addWidget(defileGauche);
+    auto* gauche = new QVBoxLayout(colonne);
     gauche->setContentsMargins(4, 4, 4, 4);
     gauche->setSpacing(3);
 

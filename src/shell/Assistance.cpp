@@ -9,13 +9,13 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
 
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
+#include "platform/windows/Ecran.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -175,11 +175,9 @@ void montrePage(const fs::path& page)
         fenetre = new QTextBrowser;
         fenetre->setAttribute(Qt::WA_DeleteOnClose);
         fenetre->setWindowTitle(QString::fromUtf8("Assistant"));
-        fenetre->resize(380, 560);
-        if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
-            const QRect zone = ecran->availableGeometry();
-            fenetre->move(zone.right() - fenetre->width() - 20, zone.top() + 40);
-        }
+        // Along the right edge of the screen, inside it.
+        const ZoneEcran zone = zoneEcran();
+        placeFenetre(*fenetre, {380, 560}, PositionFenetre{zone.gauche + zone.largeur - 380 - 20, zone.haut + 40}, zone);
     }
     std::vector<std::string> lignes;
     litLignes(cheminDonnees(), lignes);

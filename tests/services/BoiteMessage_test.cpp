@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -97,6 +99,102 @@ TEST(MessageBoxLayout, ButtonsAreCentredOnTheBoxThatFitsTheText)
         EXPECT_EQ(l.hautBoutons, c.textH + 50);
         EXPECT_EQ(placed(l), c.buttons);
     }
+}
+
+// Ten pixels a character, whatever its bytes.
+int dixParCaractere(const std::string& t)
+{
+    return 10 * static_cast<int>(std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+TEST(MessageBoxLayout, LinesAreCutBetweenWordsWithinTheWidth)
+{
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<std::string> lines; // at 100 pixels: 10 characters
+    };
+    const Case cases[] = {
+        {"short, as it stands", "Court", {"Court"}},
+        {"exactly the width", "abcdefghij", {"abcdefghij"}},
+        {"empty", "", {""}},
+        {"cut at spaces", "Un deux trois quatre cinq", {"Un deux", "trois", "quatre", "cinq"}},
+        {"its own breaks, in every form", "a\r\nb\n\rc\rd\n\ne", {"a", "b", "c", "d", "", "e"}},
+        {"a path cut after its separators", "Voir /home/a/bb/ccc/dddd fin", {"Voir", "/home/a/", "bb/ccc/", "dddd fin"}},
+        {"a long word cut between characters", "abcdefghijklmnopqrstuvwxy", {"abcdefghij", "klmnopqrst", "uvwxy"}},
+        {"accents stay whole", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}},
+        {"an indent kept, the spaces of a cut dropped", "  un deux  trois quatre", {"  un deux", "trois", "quatre"}},
+        {"a Windows folder", "C:\\Users\\conseil\\x", {"C:\\Users\\", "conseil\\x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(coupeMessage(c.message, 100, dixParCaractere), c.lines);
+    }
+}
+
+TEST(MessageBoxLayout, TheBoxLiesInsideTheScreenAndATallTextScrolls)
+{
+    const ZoneEcran ecrans[] = {{0, 0, 1280, 800}, {0, 0, 1024, 768}, {0, 0, 800, 600}, {1366, 27, 1366, 741}};
+    struct Case {
+        const char* name;
+        uint16_t set;
+        int textW;
+        int textH;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"short", 4, 120, 17, false},
+        {"wrapped", 11, 600, 85, false},
+        {"for all", 779, 600, 34, false},
+        {"taller than any screen", 4, 600, 2040, true},
+        {"left unwrapped", 12, 1902, 17, true},
+    };
+    const int barre = 16;
+    for (const ZoneEcran& z : ecrans) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(z.largeur) + "x" + std::to_string(z.hauteur));
+            const MessageBoxLayout l = layoutMessageBox(c.set, c.textW, c.textH, z, barre);
+            const MessageBoxLayout sansEcran = layoutMessageBox(c.set, c.textW, c.textH);
+            EXPECT_EQ(l.defile, c.scrolls);
+            if (!c.scrolls) {
+                // What fits keeps the box it had.
+                EXPECT_EQ(l.largeur, sansEcran.largeur);
+                EXPECT_EQ(l.hauteur, sansEcran.hauteur);
+                EXPECT_EQ(placed(l), placed(sansEcran));
+                EXPECT_EQ(l.largeurTexte, c.textW);
+                EXPECT_EQ(l.hauteurTexte, c.textH);
+            } else {
+                EXPECT_LT(l.hauteurTexte + l.largeurTexte, c.textW + c.textH);
+            }
+            // Inside the screen, margins and frame included; centred.
+            EXPECT_GE(l.position.gauche, z.gauche + messageBoxScreenMargin);
+            EXPECT_GE(l.position.haut, z.haut + messageBoxScreenMargin);
+            EXPECT_LE(l.position.gauche + l.largeur + cadreLargeur, z.gauche + z.largeur - messageBoxScreenMargin);
+            EXPECT_LE(l.position.haut + l.hauteur + cadreHauteur, z.haut + z.hauteur - messageBoxScreenMargin);
+            EXPECT_LE(std::abs((l.position.gauche - z.gauche) * 2 + l.largeur + cadreLargeur - z.largeur), 1);
+            // The text's area in the box, the buttons under it and inside.
+            EXPECT_LE(messageBoxTextLeft + l.largeurTexte, l.largeur);
+            EXPECT_EQ(l.hautBoutons, messageBoxTextTop + l.hauteurTexte + 20);
+            EXPECT_LE(l.hautBoutons + messageBoxButtonHeight, l.hauteur);
+            EXPECT_EQ(l.boutons.size(), sansEcran.boutons.size());
+            for (const MessageBoxButton& b : l.boutons) {
+                EXPECT_GE(b.gauche, 0);
+                EXPECT_LE(b.gauche + messageBoxButtonWidth, l.largeur);
+            }
+        }
+    }
+    // A scrolled text keeps the room of its scroll bar beside its lines.
+    const MessageBoxLayout haut = layoutMessageBox(4, 600, 2040, {0, 0, 1024, 768}, barre);
+    EXPECT_EQ(haut.largeurTexte, 600 + barre);
+    EXPECT_EQ(haut.hauteur, 768 - 2 * messageBoxScreenMargin - cadreHauteur);
+}
+
+TEST(MessageBoxLayout, LinesAreReadableAndNarrowerOnASmallScreen)
+{
+    EXPECT_EQ(largeurLignesMessage({0, 0, 1920, 1080}), messageBoxReadableWidth);
+    EXPECT_EQ(largeurLignesMessage({0, 0, 800, 600}), messageBoxReadableWidth);
+    // A line, the box's margins, a scroll bar, the frame and the screen's margins.
+    EXPECT_EQ(largeurLignesMessage({0, 0, 640, 480}), 640 - 2 * messageBoxScreenMargin - cadreLargeur - 100 - 20);
 }
 
 TEST_F(MessageBoxTest, AResponderAnswersInsteadOfAWindow)

@@ -1,5 +1,12 @@
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -205,6 +212,45 @@ std::vector<MotPdf> motsCoupes(const std::filesystem::path& pdf, int page, const
             coupes.push_back(m);
     }
     return coupes;
+}
+
+namespace {
+
+const char* const kEcranDemande = "IFC_TEST_ECRAN";
+
+} // namespace
+
+bool passeAEcran(const std::string& filtre, int largeur, int hauteur, std::string& sortie)
+{
+    TempDir dossier;
+    const std::filesystem::path config = dossier.path() / "ecran.json";
+    std::ofstream(config) << "{ \"screens\": [ { \"name\": \"ecran\", \"x\": 0, \"y\": 0, \"width\": " << largeur
+                          << ", \"height\": " << hauteur << ", \"logicalDpi\": 96 } ] }\n";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config.string()));
+    env.insert(kEcranDemande, QString("%1x%2").arg(largeur).arg(hauteur));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + filtre)});
+    const bool fini = p.waitForFinished(300000);
+    sortie = p.readAll().toStdString();
+    return fini && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+        && sortie.find("[  PASSED  ]") != std::string::npos && sortie.find("[  PASSED  ] 0 tests") == std::string::npos;
+}
+
+QRect ecranDuTest()
+{
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    if (!ecran) {
+        ADD_FAILURE() << "aucun écran";
+        return {};
+    }
+    const QRect zone = ecran->availableGeometry();
+    if (const char* demande = std::getenv(kEcranDemande)) {
+        EXPECT_EQ(QString("%1x%2").arg(zone.width()).arg(zone.height()).toStdString(), demande);
+    }
+    return zone;
 }
 
 bool toolAvailable(const std::string& program)

@@ -3,6 +3,8 @@
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 
+#include <QRect>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -173,6 +175,15 @@ std::vector<MotPdf> motsPdf(const std::filesystem::path& pdf);
 // holds it shows at most the top of its letters), as pdftoppm draws the page
 // into the folder `dossier`. Words without a letter or digit are left out.
 std::vector<MotPdf> motsCoupes(const std::filesystem::path& pdf, int page, const std::filesystem::path& dossier);
+
+// Runs this test program again on an offscreen screen of that size, with
+// only the tests `filtre` names (a --gtest_filter); their output in
+// `sortie`. True when they all passed. In that run, ecranDuTest() is the
+// screen asked for.
+bool passeAEcran(const std::string& filtre, int largeur, int hauteur, std::string& sortie);
+// The available area of the screen the tests run on; fails the test when it
+// is not the one passeAEcran asked for.
+QRect ecranDuTest();
 
 // True when `program` is found on the PATH.
 bool toolAvailable(const std::string& program);

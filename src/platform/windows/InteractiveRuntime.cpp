@@ -1,12 +1,12 @@
 #include "platform/windows/InteractiveRuntime.h"
 
 #include "platform/process/NativePath.h"
+#include "platform/windows/Ecran.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowForm.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QPoint>
 #include <QStatusBar>
 #include <QString>
 
@@ -65,13 +65,21 @@ void InteractiveRuntime::syncForms()
         form->sync(w);
         if (!lastStatus_.empty())
             form->status().showMessage(QString::fromStdString(lastStatus_));
-        if (!forms_.empty()) {
-            const QPoint p = forms_.back()->pos();
-            form->move(p + QPoint(40, 40));
-        }
+        placeNouvelle(*form);
         form->show();
         forms_.push_back(std::move(form));
     }
+}
+
+void InteractiveRuntime::placeNouvelle(WindowForm& form) const
+{
+    // Each window opens a little lower and to the right of the one under it,
+    // inside the screen that one is on; the first is centred.
+    const WindowForm* dessous = forms_.empty() ? nullptr : forms_.back().get();
+    std::optional<PositionFenetre> coin;
+    if (dessous)
+        coin = PositionFenetre{dessous->x() + 40, dessous->y() + 40};
+    placeFenetre(form, {form.width(), form.height()}, coin, zoneEcran(dessous));
 }
 
 void InteractiveRuntime::refreshCurrent()

@@ -45,6 +45,8 @@ protected:
 
 private:
     void syncForms();
+    // Sizes a new form to its screen and places it there.
+    void placeNouvelle(WindowForm& form) const;
     void refreshCurrent();
 
     std::vector<std::unique_ptr<WindowForm>> forms_;

@@ -1,5 +1,6 @@
 #include "platform/windows/MaForm.h"
 
+#include "platform/windows/Ecran.h"
 #include "platform/windows/MessageBox.h"
 
 #include <QApplication>
@@ -7,7 +8,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 #include <cstdio>
 
@@ -46,12 +48,23 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
     window.setPalette(palette);
     window.setAutoFillBackground(true);
 
-    auto* label = new QLabel(QString::fromStdString(message), &window);
+    // The message in lines of a readable width; a text taller than the
+    // screen scrolls above the buttons.
+    const ZoneEcran zone = zoneEcran();
+    QFont font = window.font();
+    font.setPixelSize(14);
+    const QFontMetrics mesures(font);
+    const std::vector<std::string> lignes = coupeMessage(message, largeurLignesMessage(zone), [&](const std::string& l) {
+        return mesures.horizontalAdvance(QString::fromStdString(l));
+    });
+    QStringList texte;
+    for (const std::string& l : lignes)
+        texte << QString::fromStdString(l);
+
+    auto* label = new QLabel(texte.join('\n'), &window);
     label->setObjectName("message");
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(14);
     label->setFont(font);
     QPalette labelPalette = label->palette();
     labelPalette.setColor(QPalette::WindowText, Qt::black);
@@ -59,8 +72,18 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
     label->move(messageBoxTextLeft, messageBoxTextTop);
     label->adjustSize();
 
-    const MessageBoxLayout layout = layoutMessageBox(boutons, label->width(), label->height());
+    const int barre = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    const MessageBoxLayout layout = layoutMessageBox(boutons, label->width(), label->height(), zone, barre);
     window.setFixedSize(layout.largeur, layout.hauteur);
+    if (layout.defile) {
+        auto* defile = new QScrollArea(&window);
+        defile->setObjectName("defilement");
+        defile->setFrameShape(QFrame::NoFrame);
+        defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // its lines are cut to its width
+        defile->setBackgroundRole(QPalette::Button);
+        defile->setGeometry(messageBoxTextLeft, messageBoxTextTop, layout.largeurTexte, layout.hauteurTexte);
+        defile->setWidget(label);
+    }
 
     void (TMaForm::*const clicks[])() = {&TMaForm::Bouton1Click, &TMaForm::Bouton2Click, &TMaForm::Bouton3Click, &TMaForm::Bouton4Click};
     for (const MessageBoxButton& b : layout.boutons) {
@@ -73,10 +96,7 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
         QObject::connect(button, &QPushButton::clicked, &window, [&form, click = clicks[b.choix - 1]] { (form.*click)(); });
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(area.center() - QPoint(layout.largeur / 2, layout.hauteur / 2));
-    }
+    window.move(layout.position.gauche, layout.position.haut);
     window.raise();
     window.activateWindow();
     window.exec();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windows/ZoneEcran.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +26,8 @@ int32_t showMessageBox(const std::string& titre, const std::string& message, uin
 using MessageBoxResponder = std::function<int32_t(const std::string& titre, const std::string& message, uint16_t boutons)>;
 void setMessageBoxResponder(MessageBoxResponder responder);
 
-// Geometry of the box, in pixels, from the size of its message text.
+// Geometry of the box, in pixels, from the size of its message text and the
+// screen it opens on.
 struct MessageBoxButton {
     std::string libelle;
     int32_t choix = 0;
@@ -35,9 +38,33 @@ struct MessageBoxLayout {
     int hauteur = 150;
     int hautBoutons = 0; // top of every button
     std::vector<MessageBoxButton> boutons;
+    // The text's area, at messageBoxTextLeft and messageBoxTextTop: the whole
+    // text, or its visible part when it scrolls.
+    int largeurTexte = 0;
+    int hauteurTexte = 0;
+    bool defile = false; // the text is taller than the screen holds: it scrolls
+    PositionFenetre position; // top-left corner of the box's frame on the screen
 };
 constexpr int messageBoxTextLeft = 50;
 constexpr int messageBoxTextTop = 30;
 constexpr int messageBoxButtonWidth = 75;
 constexpr int messageBoxButtonHeight = 25;
+// A message's lines are at most this wide, and narrower on a small screen.
+constexpr int messageBoxReadableWidth = 600;
+constexpr int messageBoxScreenMargin = 20; // between the box's frame and the screen's edges
 MessageBoxLayout layoutMessageBox(uint16_t boutons, int largeurTexte, int hauteurTexte);
+// On that screen: the box lies inside it, and a text too tall for it scrolls
+// in an area that many pixels wider (its scroll bar).
+MessageBoxLayout layoutMessageBox(uint16_t boutons, int largeurTexte, int hauteurTexte, const ZoneEcran& zone,
+                                  int largeurDefilement);
+
+// The width the lines of a message may take on that screen.
+int largeurLignesMessage(const ZoneEcran& zone);
+
+// The message in lines no wider than largeurMax by the measure given (pixels
+// of a line's text): its own line breaks ("\n", "\r", "\r\n", "\n\r") are
+// kept, a line too wide is cut at the spaces between words, and a word
+// wider than the width (a path) is cut after its last "/" or "\\" that fits,
+// else between two characters.
+using MesureTexte = std::function<int(const std::string& ligne)>;
+std::vector<std::string> coupeMessage(const std::string& message, int largeurMax, const MesureTexte& mesure);

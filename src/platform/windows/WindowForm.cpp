@@ -2,7 +2,9 @@
 
 #include "platform/chart/Metafile.h"
 #include "platform/process/NativePath.h"
+#include "platform/windows/Ecran.h"
 #include "platform/windows/MessageBox.h"
+#include "platform/windows/RangeeBoutons.h"
 #include "platform/windows/SaisieChamp.h"
 #include "platform/windows/WindowNames.h"
 #include <QAction>
@@ -14,7 +16,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -174,10 +174,12 @@ WindowForm::WindowForm(WindowModel& model, const OpenWindow& window)
     if (menuPrincipal) {
         resize(900, 560);
     } else {
-        // The whole form when the screen has room for it, else scrolled.
-        const QSize voulu = corps->sizeHint() + QSize(24, sizeHint().height() - defile->sizeHint().height() + 8);
-        const QScreen* ecran = QGuiApplication::primaryScreen();
-        const QSize place = ecran ? ecran->availableSize() * 9 / 10 : QSize(1000, 760);
+        // The whole form when the screen has room for it, else scrolled; wide
+        // enough for all its buttons, though some will be hidden.
+        const QSize voulu(std::max(corps->sizeHint().width() + 24, sizeHint().width()),
+                          corps->sizeHint().height() + sizeHint().height() - defile->sizeHint().height() + 8);
+        const ZoneEcran zone = zoneEcran();
+        const QSize place = QSize(zone.largeur, zone.hauteur) * 9 / 10;
         resize(voulu.expandedTo(QSize(420, 160)).boundedTo(place));
     }
 }
@@ -687,16 +689,15 @@ void WindowForm::buildButtons(QVBoxLayout& racine)
     if (actions.empty())
         return;
     auto* barre = new QWidget;
-    // The main menu's buttons in a grid, the others in a row.
+    // The main menu's buttons in a grid, the others in a row (in rows on a
+    // narrow screen).
     const bool grille = description_ && !description_->menu.empty() && actions.size() > 4;
     QGridLayout* g = nullptr;
-    QHBoxLayout* h = nullptr;
-    if (grille) {
+    RangeeBoutons* h = nullptr;
+    if (grille)
         g = new QGridLayout(barre);
-    } else {
-        h = new QHBoxLayout(barre);
-        h->addStretch(1);
-    }
+    else
+        h = new RangeeBoutons(barre);
     int i = 0;
     for (const WindowAction& a : actions) {
         auto* bouton = new QPushButton(qs(a.label));

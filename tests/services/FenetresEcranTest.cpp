@@ -1,0 +1,215 @@
+#include "platform/windows/InteractiveRuntime.h"
+#include "platform/windows/MessageBox.h"
+#include "services/WinDev.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::filesystem::path kDescriptions = std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows";
+
+std::string texte(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
+        + std::to_string(r.y());
+}
+
+// Every visible button of the window lies inside it, where a click reaches it.
+void boutonsAtteints(const QWidget& fenetre, const std::string& quoi)
+{
+    for (const QPushButton* b : fenetre.findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(&fenetre))
+            continue;
+        const QRect r(b->mapTo(&fenetre, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(fenetre.rect().contains(r))
+            << quoi << ": « " << b->text().toStdString() << " » " << texte(r) << " hors de " << texte(fenetre.rect());
+    }
+}
+
+void dansLEcran(const QWidget& fenetre, const QRect& ecran, const std::string& quoi)
+{
+    EXPECT_TRUE(ecran.contains(fenetre.frameGeometry()))
+        << quoi << " : " << texte(fenetre.frameGeometry()) << " sur l'écran " << texte(ecran);
+    boutonsAtteints(fenetre, quoi);
+}
+
+// Lets the layouts settle: a change reaches the window through one layout
+// request a level.
+void assied()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+class Ecran : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder(nullptr);
+        ModuleWinDevDemarre = false;
+    }
+};
+
+// Each window of the program opens over the one before, as the windows of
+// a session pile up: all of them inside the screen.
+TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
+{
+    const QRect ecran = ecranDuTest();
+    auto runtime = std::make_unique<InteractiveRuntime>(kDescriptions);
+    InteractiveRuntime& ir = *runtime;
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        boites.push_back(titre + " : " + message);
+        return 1;
+    });
+    std::vector<std::string> codes;
+    for (const auto& entree : std::filesystem::directory_iterator(kDescriptions))
+        if (entree.path().extension() == ".json")
+            codes.push_back(entree.path().stem().string());
+    std::sort(codes.begin(), codes.end());
+    ASSERT_GE(codes.size(), 20u);
+    for (const std::string& code : codes) {
+        ExecuteWinDev("OUVRE," + code);
+        QWidget* fenetre = ir.currentForm();
+        ASSERT_NE(fenetre, nullptr) << code;
+        assied();
+        dansLEcran(*fenetre, ecran, code);
+    }
+    for (size_t i = 0; i < codes.size(); ++i)
+        ExecuteWinDev("FERME");
+    EXPECT_EQ(ir.currentForm(), nullptr);
+    EXPECT_TRUE(boites.empty()) << boites.front();
+}
+
+// A message the box shows, and what the box looked like.
+struct Boite {
+    QRect cadre;
+    QRect texte; // the label, in the box
+    int largeurLigneMax = 0; // the widest line of the label
+    QString montre;
+    bool defile = false;
+    bool defileEnLargeur = false;
+    std::vector<QRect> boutons;
+};
+
+// Looks at the box once it shows, then clicks its first button.
+void regardeBoite(Boite& vue)
+{
+    QTimer::singleShot(0, [&vue] {
+        auto* boite = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(boite, nullptr);
+        vue.cadre = boite->frameGeometry();
+        const QLabel* label = boite->findChild<QLabel*>("message");
+        ASSERT_NE(label, nullptr);
+        vue.montre = label->text();
+        vue.texte = QRect(label->mapTo(boite, QPoint(0, 0)), label->size());
+        for (const QString& ligne : label->text().split('\n'))
+            vue.largeurLigneMax = std::max(vue.largeurLigneMax, label->fontMetrics().horizontalAdvance(ligne));
+        const auto* defile = boite->findChild<QScrollArea*>();
+        vue.defile = defile && defile->verticalScrollBar()->isVisible();
+        vue.defileEnLargeur = defile && defile->horizontalScrollBar()->isVisible();
+        if (vue.defile)
+            vue.texte = QRect(defile->mapTo(boite, QPoint(0, 0)), defile->viewport()->size());
+        QPushButton* premier = nullptr;
+        for (QPushButton* b : boite->findChildren<QPushButton*>()) {
+            vue.boutons.push_back(QRect(b->mapTo(boite, QPoint(0, 0)), b->size()));
+            if (!premier)
+                premier = b;
+        }
+        boutonsAtteints(*boite, boite->windowTitle().toStdString());
+        if (premier)
+            premier->click();
+        else
+            boite->reject();
+    });
+}
+
+std::string mots(const QString& t)
+{
+    return t.simplified().toStdString();
+}
+
+// Long messages as the program gives them: one paragraph of more than 1,900
+// pixels naming a path, a question as long as the gateway takes, a path
+// longer than any line, and a text taller than the screen. Each box lies
+// inside the screen with its buttons under the text, no line is wider than
+// the box, and every word is shown.
+TEST_F(Ecran, LongMessagesAndQuestionsLieInsideTheScreen)
+{
+    const QRect ecran = ecranDuTest();
+    const std::string chemin = "/home/conseil/Documents/dossiers/clients/2025/MENUISERIE DES CANUTS/donnees/ifcsocial.db";
+    const std::string absent = "Le fichier de données " + chemin
+        + " est absent alors que PARAM.DTA désigne l'entreprise 01000011 : la base de données de cette "
+          "installation a été déplacée ou supprimée. Elle n'est pas remplacée par une base neuve, et rien n'a été "
+          "modifié. Pour réparer, remettez dans le dossier le fichier ifcsocial.db d'une sauvegarde du dossier des "
+          "données ; en cas de doute, contactez le service technique.";
+    std::string haut;
+    for (int i = 1; i <= 120; ++i)
+        haut += "Ligne " + std::to_string(i) + " du journal conservé faute de place\n";
+    const std::string sansEspace = "/" + std::string(300, 'x') + "/fin";
+    struct Cas {
+        const char* nom;
+        std::string message;
+        bool question; // asked through the window runtime
+        bool defile;
+    };
+    const Cas cas[] = {
+        {"missing data file", absent, false, false},
+        {"question", "Désirez-vous remplacer le fichier " + chemin + " par celui de l'archive que vous venez de choisir ? Les salariés de l'entreprise seront remplacés.", true, false},
+        {"word longer than a line", sansEspace, false, false},
+        {"taller than the screen", haut, false, true},
+    };
+    auto runtime = std::make_unique<InteractiveRuntime>(kDescriptions);
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Boite vue;
+        regardeBoite(vue);
+        if (c.question) {
+            ASSERT_LT(c.message.size(), 248u); // the gateway's commands are 255 bytes at most
+            ExecuteWinDev("OUINON," + c.message);
+            EXPECT_EQ(ValeurRetourWinDev, 1);
+        } else {
+            EXPECT_EQ(showMessageBox("Erreur", c.message, BoutonsOk), 1);
+        }
+        EXPECT_TRUE(ecran.contains(vue.cadre)) << texte(vue.cadre) << " sur " << texte(ecran);
+        EXPECT_LE(vue.largeurLigneMax, messageBoxReadableWidth);
+        EXPECT_TRUE(QRect(QPoint(0, 0), vue.cadre.size()).contains(vue.texte)) << texte(vue.texte);
+        EXPECT_EQ(vue.defile, c.defile);
+        EXPECT_FALSE(vue.defileEnLargeur);
+        ASSERT_FALSE(vue.boutons.empty());
+        for (const QRect& b : vue.boutons)
+            EXPECT_GT(b.top(), vue.texte.bottom()) << "a button over the text";
+        // Cut lines only: the same words, a long word in pieces.
+        QString montre = vue.montre;
+        if (c.message == sansEspace)
+            montre.remove('\n');
+        EXPECT_EQ(mots(montre), mots(QString::fromStdString(c.message)));
+    }
+}
+
+// The same windows and boxes on the screens people use: laptops', an
+// office screen, and the smallest screen supported.
+TEST(EcranTailles, AtTheCommonScreenSizes)
+{
+    for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
+        std::string sortie;
+        EXPECT_TRUE(passeAEcran("Ecran.*", largeur, hauteur, sortie)) << largeur << "x" << hauteur << "\n"
+                                                                      << sortie;
+    }
+}
+
+} // namespace
