@@ -948,3 +948,35 @@ TEST_F(InteractiveSession, TheClickWaitsForTheWindowTheFieldsExitOpens)
     EXPECT_EQ(sr.log(), journal);
     EXPECT_NO_THROW(sr.finish());
 }
+
+// The exit closes the card and opens it again: the click belonged to the card
+// closed and answers nothing.
+TEST_F(InteractiveSession, TheClickDiesWithTheWindowItWasMadeIn)
+{
+    const auto saisie = [] {
+        std::vector<std::string> vu;
+        ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
+        ExecuteWinDev("Ecran,Saisie/controle");
+        vu.push_back(ReponseWinDev);
+        ExecuteWinDev("FERME");
+        ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
+        ExecuteWinDev("Ecran,Saisie/controle");
+        vu.push_back(ReponseWinDev);
+        ExecuteWinDev("FERME");
+        return vu;
+    };
+    InteractiveRuntime& ir = interactive();
+    int attentes = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        if (attentes++ == 0)
+            tapeNomPuis(form, [](QWidget& f) { cliqueAvecFocus(f.findChild<QPushButton*>("TF0"), QPoint(5, 5)); });
+        else
+            touche(form, Qt::Key_Escape);
+    });
+    EXPECT_EQ(saisie(), (std::vector<std::string>{"*P*", "ESC"}));
+    EXPECT_EQ(attentes, 2);
+
+    ScriptedRuntime& sr = scripted("set Nom=ZOLA\nanswer TF0\nanswer ESC\n");
+    EXPECT_EQ(saisie(), (std::vector<std::string>{"*P*", "ESC"}));
+    EXPECT_NO_THROW(sr.finish());
+}

@@ -236,16 +236,15 @@ std::optional<std::string> WindowForm::wait(const std::function<void(QWidget&)>&
     lastControl_.clear();
     exitAnswered_ = false;
     // The click that left a field answers now, once the program has done
-    // what the field's exit asks.
-    // The field was left: the current control is the one the click went to,
+    // what the field's exit asks. The current control is the one clicked,
     // none for a button.
     if (const std::optional<KeptAnswer> garde = std::exchange(next_, std::nullopt); garde && offered(garde->code)) {
         answer_ = garde->code;
         answerControl_ = garde->control;
-        focusMoved_ = true;
+        keptAnswered_ = true;
         return answer_;
     }
-    focusMoved_ = false;
+    keptAnswered_ = false;
     QEventLoop loop;
     loop_ = &loop;
     QWidget::show();
@@ -330,7 +329,7 @@ void WindowForm::collect()
     // The window's change marker: the user edited a number (a rate).
     if (nombreModifie && description_ && !description_->modified.empty())
         model_.setField(description_->modified, "O");
-    if (!answerControl_.empty() || focusMoved_)
+    if (!answerControl_.empty() || keptAnswered_)
         w->focus = answerControl_;
     focusShown_ = w->focus;
 }

@@ -135,7 +135,7 @@ private:
     };
     std::optional<KeptAnswer> next_; // answers the next wait at once
     bool exitAnswered_ = false; // the last wait ended as a field was left
-    bool focusMoved_ = false; // the answer kept is given: its control is the current one
+    bool keptAnswered_ = false; // the kept answer was given: its control is the current one
     std::string lastControl_;
     std::string focusShown_;
     QWidget* pendingFocus_ = nullptr;
