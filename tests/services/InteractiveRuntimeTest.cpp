@@ -708,10 +708,15 @@ TEST_F(InteractiveSession, FixedRowsAndTheChangeMarker)
 
 namespace {
 
-// The wait of the employee card as the system drives it: "*P*" (a field
-// left, a line chosen) shows values again and waits again. Each answer with
-// the control then current, and the name read at the end.
-std::vector<std::string> saisieSalarie()
+using Sortie = std::function<void(std::vector<std::string>& vu)>;
+
+// The wait of the employee card as the system drives it: on "*P*" (a field
+// left, a line chosen) it does what `sortie` does (by default shows a value
+// again) and waits again. Each answer with the control then current, and the
+// names read at the end.
+std::vector<std::string> saisieSalarie(const Sortie& sortie = [](std::vector<std::string>&) {
+    AfficheChamp("PreNom", "Jean");
+})
 {
     std::vector<std::string> vu;
     ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
@@ -724,7 +729,7 @@ std::vector<std::string> saisieSalarie()
         vu.push_back(code + "@" + ChampCourantWinDev);
         if (code != "*P*")
             break;
-        AfficheChamp("PreNom", "Jean");
+        sortie(vu);
     }
     for (const char* champ : {"Nom", "PreNom"}) {
         std::string valeur;
@@ -910,25 +915,15 @@ TEST_F(InteractiveSession, TheKeyboardOpensTheChosenCompanyAndLeavesItsList)
 TEST_F(InteractiveSession, TheClickWaitsForTheWindowTheFieldsExitOpens)
 {
     const auto saisie = [] {
-        std::vector<std::string> vu;
-        ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
-        for (int tour = 0; tour < 4; ++tour) {
-            ExecuteWinDev("Ecran,Saisie/controle");
-            const std::string code = ReponseWinDev;
-            ExecuteWinDev("Ecran,Courant");
-            vu.push_back(code + "@" + ChampCourantWinDev);
-            if (code != "*P*")
-                break;
+        return saisieSalarie([](std::vector<std::string>& vu) {
             ExecuteWinDev("Ouvre,PE_LSTCLI");
             ExecuteWinDev("Table,Ajoute,LSTCLI=ZOLA\tEmile\tAutre\t010000011\t01000002");
             ExecuteWinDev("Ecran,Saisie");
             vu.push_back("PE_LSTCLI " + ReponseWinDev);
             ExecuteWinDev("Ferme");
-        }
-        ExecuteWinDev("FERME");
-        return vu;
+        });
     };
-    const std::vector<std::string> attendu = {"*P*@Nom", "PE_LSTCLI ESC", "TF0@"};
+    const std::vector<std::string> attendu = {"*P*@Nom", "PE_LSTCLI ESC", "TF0@", "Nom=ZOLA", "PreNom="};
 
     InteractiveRuntime& ir = interactive();
     std::vector<std::string> fenetres;
