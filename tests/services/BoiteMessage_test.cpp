@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -59,6 +60,28 @@ void actOnBox(const QString& caption, Seen& seen)
             box->reject();
         else if (target)
             target->click();
+    });
+}
+
+// Presses keys in the box once it is shown, each sent where the focus is.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+void pressOnBox(std::vector<Key> keys)
+{
+    QTimer::singleShot(0, [keys = std::move(keys)] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QApplication::setActiveWindow(box); // as the window system does when the box shows
+        for (const Key& k : keys) {
+            QKeyEvent event(QEvent::KeyPress, k.key, k.modifiers);
+            QCoreApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &event);
+        }
+        // A box still open is closed: the answer then is 0.
+        if (QApplication::activeModalWidget() == box)
+            static_cast<QDialog*>(box)->reject();
     });
 }
 
@@ -232,6 +255,30 @@ TEST_F(MessageBoxTest, TheWindowAnswersTheButtonClickedAndZeroWhenClosed)
         actOnBox(c.click, seen);
         EXPECT_EQ(MessageInformationChoix("Voulez-vous importer ce salarié ?", c.set), c.answer);
         EXPECT_EQ(seen.buttons.size(), layoutMessageBox(c.set, 0, 0).boutons.size());
+    }
+}
+
+TEST_F(MessageBoxTest, EnterAnswersWithTheButtonInFocusAtFirstTheFirstOne)
+{
+    struct Case {
+        const char* name;
+        uint16_t set;
+        std::vector<Key> keys;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"question, Enter: Oui", 11, {{Qt::Key_Return}}, 1},
+        {"question, Tab then Enter: Non", 11, {{Qt::Key_Tab}, {Qt::Key_Return}}, 2},
+        {"for all, keypad Enter: Oui", 779, {{Qt::Key_Enter, Qt::KeypadModifier}}, 1},
+        {"for all, Tab three times: Non pour tous", 779, {{Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Return}}, 4},
+        {"information, Enter: Ok", 4, {{Qt::Key_Return}}, 1},
+        {"Escape still closes", 12, {{Qt::Key_Escape}}, 0},
+        {"no button: Enter answers nothing", 99, {{Qt::Key_Return}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pressOnBox(c.keys);
+        EXPECT_EQ(MessageInformationChoix("Voulez-vous importer ce salarié ?", c.set), c.answer);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -704,3 +705,273 @@ TEST_F(InteractiveSession, FixedRowsAndTheChangeMarker)
 }
 
 } // namespace
+
+namespace {
+
+using Sortie = std::function<void(std::vector<std::string>& vu)>;
+
+// The wait of the employee card as the system drives it: on "*P*" (a field
+// left, a line chosen) it does what `sortie` does (by default shows a value
+// again) and waits again. Each answer with the control then current, and the
+// names read at the end.
+std::vector<std::string> saisieSalarie(const Sortie& sortie = [](std::vector<std::string>&) {
+    AfficheChamp("PreNom", "Jean");
+})
+{
+    std::vector<std::string> vu;
+    ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
+    for (const char* ligne : {"AUTRES CONVENTIONS STANDARDS", "M\xC3\xA9tallurgie", "Menuiserie"})
+        ExecuteWinDev(std::string("Liste,Ajoute,CCN=") + ligne);
+    for (int tour = 0; tour < 6; ++tour) {
+        ExecuteWinDev("Ecran,Saisie/controle");
+        const std::string code = ReponseWinDev;
+        ExecuteWinDev("Ecran,Courant");
+        vu.push_back(code + "@" + ChampCourantWinDev);
+        if (code != "*P*")
+            break;
+        sortie(vu);
+    }
+    for (const char* champ : {"Nom", "PreNom"}) {
+        std::string valeur;
+        RecupereChamp(champ, -1, valeur);
+        vu.push_back(std::string(champ) + "=" + valeur);
+    }
+    ExecuteWinDev("FERME");
+    return vu;
+}
+
+// A click as the window system delivers it: the press first gives the focus
+// to the widget under the mouse, or its first parent that takes it (events
+// sent by a test do not move the focus by themselves).
+// With `relache` false the button is not released yet when the wait ends.
+void cliqueAvecFocus(QWidget* cible, QPoint point, bool relache = true)
+{
+    ASSERT_NE(cible, nullptr);
+    for (QWidget* w = cible; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    }
+    if (relache) {
+        clique(cible, point);
+        return;
+    }
+    QMouseEvent appui(QEvent::MouseButtonPress, QPointF(point), cible->mapToGlobal(QPointF(point)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cible, &appui);
+}
+
+// The name typed, then one click; the keyboard focus really moves, as in a
+// window on the screen.
+void tapeNomPuis(QWidget& form, const std::function<void(QWidget&)>& clic)
+{
+    QApplication::setActiveWindow(&form);
+    auto* nom = form.findChild<QLineEdit*>("Nom");
+    ASSERT_NE(nom, nullptr);
+    nom->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(nom->hasFocus());
+    tape(form, "Nom", "ZOLA");
+    clic(form);
+}
+
+} // namespace
+
+TEST_F(InteractiveSession, AClickThatLeavesAFieldAnswersOnceTheFieldsExitIsDone)
+{
+    using Geste = std::function<void(QWidget&)>;
+    const auto bouton = [](const char* code, bool relache = true) -> Geste {
+        return [=](QWidget& f) { cliqueAvecFocus(f.findChild<QPushButton*>(code), QPoint(5, 5), relache); };
+    };
+    const Geste ligneConvention = [](QWidget& f) {
+        auto* l = f.findChild<QListWidget*>("CCN");
+        cliqueAvecFocus(l->viewport(), l->visualItemRect(l->item(1)).center());
+    };
+    const Geste prenom = [](QWidget& f) {
+        auto* e = f.findChild<QLineEdit*>("PreNom");
+        cliqueAvecFocus(e, QPoint(5, 5));
+    };
+    const Geste prenomPuisEnregistrer = [&](QWidget& f) {
+        f.findChild<QLineEdit*>("PreNom")->clear();
+        tape(f, "PreNom", "Paul");
+        bouton("TF0")(f);
+    };
+    struct Cas {
+        const char* nom;
+        Geste clic; // after the name is typed
+        Geste ensuite; // at the next wait the user sees; none: Escape
+        const char* script; // the same in a window script
+        std::vector<std::string> vu;
+        int attentes; // the waits the user saw
+    };
+    const Cas cas[] = {
+        {"Enregistrer", bouton("TF0"), {}, "set Nom=ZOLA\nanswer TF0\n", {"*P*@Nom", "TF0@", "Nom=ZOLA", "PreNom=Jean"}, 1},
+        // The form may be disabled before the release: the press counts.
+        {"Enregistrer, released after the wait ended", bouton("TF0", false), {}, "set Nom=ZOLA\nanswer TF0\n", {"*P*@Nom", "TF0@", "Nom=ZOLA", "PreNom=Jean"}, 1},
+        {"a line of the agreements", ligneConvention, {}, "set Nom=ZOLA\nselect CCN=2\nanswer *P*\nanswer ESC\n", {"*P*@Nom", "*P*@CCN", "ESC@CCN", "Nom=ZOLA", "PreNom=Jean"}, 2},
+        {"the first name, then Enregistrer", prenom, prenomPuisEnregistrer, "set Nom=ZOLA\nset PreNom=Paul\nanswer TF0\n", {"*P*@Nom", "TF0@PreNom", "Nom=ZOLA", "PreNom=Paul"}, 2},
+        // Leaving the card runs no exit.
+        {"Fermer", bouton("ESC"), {}, "set Nom=ZOLA\nanswer ESC\n", {"ESC@Nom", "Nom=ZOLA", "PreNom="}, 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        InteractiveRuntime& ir = interactive();
+        int attentes = 0;
+        ir.setWaitHook([&](QWidget& form) {
+            if (attentes++ == 0)
+                tapeNomPuis(form, c.clic);
+            else if (attentes == 2 && c.ensuite)
+                c.ensuite(form);
+            else
+                touche(form, Qt::Key_Escape);
+        });
+        const std::vector<std::string> interactif = saisieSalarie();
+        EXPECT_EQ(interactif, c.vu);
+        EXPECT_EQ(attentes, c.attentes);
+        const std::vector<std::string> journal = ir.log();
+
+        ScriptedRuntime& sr = scripted(c.script);
+        EXPECT_EQ(saisieSalarie(), c.vu);
+        EXPECT_EQ(sr.log(), journal);
+        EXPECT_NO_THROW(sr.finish());
+    }
+}
+
+// A value refused on the card keeps the card open: the click that left the
+// field does not answer once the user has read why.
+TEST_F(InteractiveSession, ARefusedValueDropsTheClickKeptForTheNextWait)
+{
+    InteractiveRuntime& ir = interactive();
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        return 1;
+    });
+    int attentes = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        if (attentes++ == 0) {
+            tape(form, "naiss", "31/02/1980");
+            tapeNomPuis(form, [](QWidget& f) { cliqueAvecFocus(f.findChild<QPushButton*>("TF0"), QPoint(5, 5)); });
+        } else {
+            touche(form, Qt::Key_Escape);
+        }
+    });
+    // The entry goes on in the date refused.
+    EXPECT_EQ(saisieSalarie(), (std::vector<std::string>{"ESC@naiss", "Nom=ZOLA", "PreNom="}));
+    EXPECT_EQ(attentes, 2);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_NE(boites[0].find("31/02/1980"), std::string::npos) << boites[0];
+}
+
+TEST_F(InteractiveSession, TheKeyboardOpensTheChosenCompanyAndLeavesItsList)
+{
+    InteractiveRuntime& ir = interactive();
+    ExecuteWinDev("Ouvre,LSTSOCNEWPI");
+    ExecuteWinDev(kExecute + "\"Affiche_Fenetre\",\"UPD\")");
+    ExecuteWinDev("Table,Ajoute,TABLE2=DUPONT ET FILS SA\tLocal\tN\t01\t000012");
+    ExecuteWinDev("Table,Ajoute,TABLE2=MARTIN SARL\tLocal\tN\t01\t000013");
+    const auto entree = [](QWidget& cible) {
+        touche(cible, Qt::Key_Return);
+        touche(cible, Qt::Key_Escape); // ends the wait when Enter did not
+    };
+    int attente = 0;
+    std::string apresTab;
+    ir.setWaitHook([&](QWidget& form) {
+        QApplication::setActiveWindow(&form);
+        auto* table = form.findChild<QTableWidget*>("TABLE2");
+        ASSERT_NE(table, nullptr);
+        switch (attente++) {
+        case 0: // no line chosen: Enter opens nothing
+            table->setFocus();
+            touche(*table, Qt::Key_Return);
+            cliqueAvecFocus(table->viewport(), table->visualRect(table->model()->index(1, 0)).center());
+            break;
+        case 1:
+            ASSERT_TRUE(table->hasFocus());
+            touche(*table, Qt::Key_Tab);
+            apresTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
+            table->setFocus();
+            entree(*table);
+            break;
+        default: // Enter on a button presses that button, not « Ouvrir »
+            form.findChild<QPushButton*>("BOUTON3")->setFocus();
+            entree(*QApplication::focusWidget());
+            break;
+        }
+    });
+    std::vector<std::string> codes;
+    for (int i = 0; i < 3; ++i) {
+        ExecuteWinDev("Ecran,Saisie");
+        codes.push_back(ReponseWinDev);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"LIG", "UPD", "ENC"}));
+    EXPECT_EQ(apresTab, "UPD"); // the list's first button, « Ouvrir »
+    ExecuteWinDev("Table,Recupere,NUMSOC");
+    EXPECT_EQ(TexteRetourWinDev, "000013");
+}
+
+// The exit opens a window of its own (the namesakes of a new person): the
+// click answers the card once that window is closed.
+TEST_F(InteractiveSession, TheClickWaitsForTheWindowTheFieldsExitOpens)
+{
+    const auto saisie = [] {
+        return saisieSalarie([](std::vector<std::string>& vu) {
+            ExecuteWinDev("Ouvre,PE_LSTCLI");
+            ExecuteWinDev("Table,Ajoute,LSTCLI=ZOLA\tEmile\tAutre\t010000011\t01000002");
+            ExecuteWinDev("Ecran,Saisie");
+            vu.push_back("PE_LSTCLI " + ReponseWinDev);
+            ExecuteWinDev("Ferme");
+        });
+    };
+    const std::vector<std::string> attendu = {"*P*@Nom", "PE_LSTCLI ESC", "TF0@", "Nom=ZOLA", "PreNom="};
+
+    InteractiveRuntime& ir = interactive();
+    std::vector<std::string> fenetres;
+    ir.setWaitHook([&](QWidget& form) {
+        fenetres.push_back(form.objectName().toStdString());
+        if (fenetres.size() == 1)
+            tapeNomPuis(form, [](QWidget& f) { cliqueAvecFocus(f.findChild<QPushButton*>("TF0"), QPoint(5, 5), false); });
+        else
+            touche(form, Qt::Key_Escape);
+    });
+    EXPECT_EQ(saisie(), attendu);
+    EXPECT_EQ(fenetres, (std::vector<std::string>{"IFC_SALARIE_IFC", "PE_LSTCLI"}));
+    const std::vector<std::string> journal = ir.log();
+
+    ScriptedRuntime& sr = scripted("set Nom=ZOLA\nanswer TF0\nexpect window PE_LSTCLI\nanswer ESC\n");
+    EXPECT_EQ(saisie(), attendu);
+    EXPECT_EQ(sr.log(), journal);
+    EXPECT_NO_THROW(sr.finish());
+}
+
+// The exit closes the card and opens it again: the click belonged to the card
+// closed and answers nothing.
+TEST_F(InteractiveSession, TheClickDiesWithTheWindowItWasMadeIn)
+{
+    const auto saisie = [] {
+        std::vector<std::string> vu;
+        ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
+        ExecuteWinDev("Ecran,Saisie/controle");
+        vu.push_back(ReponseWinDev);
+        ExecuteWinDev("FERME");
+        ExecuteWinDev("OUVRE,IFC_SALARIE_IFC");
+        ExecuteWinDev("Ecran,Saisie/controle");
+        vu.push_back(ReponseWinDev);
+        ExecuteWinDev("FERME");
+        return vu;
+    };
+    InteractiveRuntime& ir = interactive();
+    int attentes = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        if (attentes++ == 0)
+            tapeNomPuis(form, [](QWidget& f) { cliqueAvecFocus(f.findChild<QPushButton*>("TF0"), QPoint(5, 5)); });
+        else
+            touche(form, Qt::Key_Escape);
+    });
+    EXPECT_EQ(saisie(), (std::vector<std::string>{"*P*", "ESC"}));
+    EXPECT_EQ(attentes, 2);
+
+    ScriptedRuntime& sr = scripted("set Nom=ZOLA\nanswer TF0\nanswer ESC\n");
+    EXPECT_EQ(saisie(), (std::vector<std::string>{"*P*", "ESC"}));
+    EXPECT_NO_THROW(sr.finish());
+}

@@ -112,6 +112,7 @@ std::string InteractiveRuntime::entryWait()
             break;
         showMessageBox("Erreur", message, BoutonsOk);
         form.focusOn(*refuse);
+        form.dropKeptAnswer();
     }
     for (const auto& f : forms_)
         f->setEnabled(true);

@@ -6,12 +6,50 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 
 #include <cstdio>
+
+namespace {
+
+// Enter answers the box with the button that has the focus, else with its
+// first button; Escape still closes it (answer 0).
+class ClavierBoite : public QObject {
+public:
+    explicit ClavierBoite(QDialog& boite)
+        : QObject(&boite)
+        , boutons_(boite.findChildren<QPushButton*>()) // in the order they were made: button 1 first
+    {
+        boite.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*objet*/, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || boutons_.isEmpty())
+            return false;
+        const auto* touche = static_cast<QKeyEvent*>(event);
+        if ((touche->key() != Qt::Key_Return && touche->key() != Qt::Key_Enter)
+            || (touche->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        const QWidget* focus = static_cast<QDialog*>(parent())->focusWidget();
+        QPushButton* cible = boutons_.front();
+        for (QPushButton* b : boutons_)
+            if (b == focus)
+                cible = b;
+        cible->click();
+        return true;
+    }
+
+private:
+    QList<QPushButton*> boutons_;
+};
+
+} // namespace
 
 TMaForm::TMaForm()
     : Fenetre(std::make_unique<QDialog>())
@@ -95,6 +133,8 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
         button->setGeometry(b.gauche, layout.hautBoutons, width, messageBoxButtonHeight);
         QObject::connect(button, &QPushButton::clicked, &window, [&form, click = clicks[b.choix - 1]] { (form.*click)(); });
     }
+
+    new ClavierBoite(window);
 
     window.move(layout.position.gauche, layout.position.haut);
     window.raise();

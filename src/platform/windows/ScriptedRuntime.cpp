@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -136,6 +137,8 @@ void ScriptedRuntime::apply(const ScriptInstruction& i)
                 model().addMessage("ERREUR", saisie.message);
             } else {
                 model().setField(i.name, saisie.valeur);
+                if (!decrit->exit.empty())
+                    exit_ = FieldExit{w->serial, decrit->name, decrit->exit};
                 // The change marker of the window, as the interactive form sets it.
                 if (memeNom(decrit->kind, "number") && !w->description->modified.empty())
                     model().setField(w->description->modified, "O");
@@ -226,6 +229,10 @@ const ScriptInstruction* ScriptedRuntime::take(std::initializer_list<Kind> kinds
             continue;
         }
         if (entry && (i->kind == Kind::Set || i->kind == Kind::Select || i->kind == Kind::SetCell || i->kind == Kind::Delete)) {
+            if (leavesField(*i)) {
+                leaving_ = true;
+                return nullptr;
+            }
             ++next_;
             apply(*i);
             continue;
@@ -248,12 +255,49 @@ void ScriptedRuntime::afterEnd(const std::string& what)
                    0);
 }
 
+bool ScriptedRuntime::leavesField(const ScriptInstruction& i)
+{
+    const OpenWindow* w = model().current();
+    return exit_ && w && w->serial == exit_->window && !memeNom(i.name, exit_->field);
+}
+
+std::string ScriptedRuntime::leaveField()
+{
+    OpenWindow* w = model().current();
+    w->focus = exit_->field;
+    const std::string code = exit_->code;
+    exit_.reset();
+    return code;
+}
+
 std::string ScriptedRuntime::entryWait()
 {
     const OpenWindow* w = model().current();
     const std::string what = "une saisie dans la fenêtre " + (w ? w->code : std::string("(aucune)"));
-    if (const ScriptInstruction* i = take({Kind::Answer}, true, what))
+    if (kept_ && w && w->serial == kept_->window) {
+        // The answer given as the field was left, once its exit is done: a
+        // button's, so no control is current.
+        flushLog();
+        if (failure_)
+            throw *failure_;
+        model().current()->focus.clear();
+        return std::exchange(kept_, std::nullopt)->code;
+    }
+    if (exit_ && (!w || w->serial != exit_->window))
+        exit_.reset();
+    leaving_ = false;
+    const ScriptInstruction* i = take({Kind::Answer}, true, what);
+    if (leaving_)
+        return leaveField();
+    if (i) {
+        if (exit_ && i->value != exit_->code && i->value != "ESC") {
+            kept_ = KeptAnswer{exit_->window, i->value};
+            return leaveField();
+        }
+        exit_.reset();
         return i->value;
+    }
+    exit_.reset();
     afterEnd(what);
     return "ESC";
 }

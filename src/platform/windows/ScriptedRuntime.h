@@ -3,6 +3,7 @@
 #include "platform/windows/ModelRuntime.h"
 #include "platform/windows/WindowScript.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -12,6 +13,12 @@
 // window script, in order, and checks its expectations. `set`, `select`,
 // `delete` and `expect` apply before the next `answer`; `expect` instructions also run
 // before `yes`/`no`, `box`, `file` and `preview`, and at the end of the session.
+//
+// A field whose description gives an exit code is left, after a `set`, as in
+// the interactive runtime: by a `set`, `select` or `delete` of another control
+// (the wait ends with the exit code there, the instruction applies at the next
+// wait) or by an `answer` other than the exit code itself and "ESC" (the wait
+// ends with the exit code and the next wait of that window with the answer).
 //
 // When the script is used up, every entry wait ends with "ESC" and every
 // question with yes, so the program ends normally (a program that keeps
@@ -73,11 +80,28 @@ private:
     [[noreturn]] void fail(const ScriptInstruction& i, const std::string& why);
     [[noreturn]] void stopScript(const std::string& message, int line);
     void afterEnd(const std::string& what);
+    // Whether the instruction leaves the field whose exit is pending.
+    bool leavesField(const ScriptInstruction& i);
+    // Ends the wait as the field is left: its exit code, from that field.
+    std::string leaveField();
 
     WindowScript script_;
     size_t next_ = 0;
     int answersAfterEnd_ = 0;
     std::optional<WindowRuntimeStop> failure_;
+
+    struct FieldExit {
+        uint64_t window = 0; // OpenWindow::serial
+        std::string field;
+        std::string code;
+    };
+    std::optional<FieldExit> exit_; // a field typed into and not left yet
+    struct KeptAnswer {
+        uint64_t window = 0;
+        std::string code;
+    };
+    std::optional<KeptAnswer> kept_; // answers that window's next wait
+    bool leaving_ = false; // take() stopped before an instruction that leaves the field
 };
 
 // The installed runtime when it is a scripted one, else nullptr.

@@ -234,6 +234,17 @@ std::optional<std::string> WindowForm::wait(const std::function<void(QWidget&)>&
     answer_.reset();
     answerControl_.clear();
     lastControl_.clear();
+    exitAnswered_ = false;
+    // The click that left a field answers now, once the program has done
+    // what the field's exit asks. The current control is the one clicked,
+    // none for a button.
+    if (const std::optional<KeptAnswer> garde = std::exchange(next_, std::nullopt); garde && offered(garde->code)) {
+        answer_ = garde->code;
+        answerControl_ = garde->control;
+        keptAnswered_ = true;
+        return answer_;
+    }
+    keptAnswered_ = false;
     QEventLoop loop;
     loop_ = &loop;
     QWidget::show();
@@ -247,6 +258,8 @@ std::optional<std::string> WindowForm::wait(const std::function<void(QWidget&)>&
         QTimer::singleShot(0, this, [this, hook] { hook(*this); });
     loop.exec();
     loop_ = nullptr;
+    if (exitAnswered_)
+        keepPressedButton();
     return answer_;
 }
 
@@ -316,7 +329,7 @@ void WindowForm::collect()
     // The window's change marker: the user edited a number (a rate).
     if (nombreModifie && description_ && !description_->modified.empty())
         model_.setField(description_->modified, "O");
-    if (!answerControl_.empty())
+    if (!answerControl_.empty() || keptAnswered_)
         w->focus = answerControl_;
     focusShown_ = w->focus;
 }
@@ -324,12 +337,15 @@ void WindowForm::collect()
 void WindowForm::keyPressEvent(QKeyEvent* event)
 {
     // The keypad's Enter is Return.
-    const QKeySequence touche(event->key() == Qt::Key_Enter ? QKeyCombination(event->modifiers(), Qt::Key_Return)
-                                                            : event->keyCombination());
+    const QKeySequence touche(event->key() == Qt::Key_Enter
+                                  ? QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key_Return)
+                                  : event->keyCombination());
     if (event->key() == Qt::Key_Escape) {
         finish("ESC", focusName());
         return;
     }
+    if (touche == QKeySequence(Qt::Key_Return) && pressFocusedButton())
+        return;
     if (description_) {
         for (const WindowKey& k : description_->keys) {
             if (QKeySequence(qs(k.key)) == touche) {
@@ -347,6 +363,18 @@ void WindowForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+bool WindowForm::pressFocusedButton()
+{
+    // Enter on a button presses that button, not the one the key stands for.
+    for (auto& [a, bouton] : buttons_) {
+        if (bouton->hasFocus() && bouton->isEnabled()) {
+            bouton->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 void WindowForm::closeEvent(QCloseEvent* event)
 {
     // The system closes its windows ("FERME"); the close box leaves the entry.
@@ -361,20 +389,21 @@ void WindowForm::closeEvent(QCloseEvent* event)
 bool WindowForm::eventFilter(QObject* objet, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Another window or a menu took the focus for a while: the field
+        // was not left.
+        const auto raison = static_cast<QFocusEvent*>(event)->reason();
+        const bool passager = raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason;
         for (FormControl& c : controls_) {
             if (c.editor != objet)
                 continue;
             if (event->type() == QEvent::FocusIn) {
-                c.edited = false;
+                if (!passager)
+                    c.edited = false;
                 if (loop_)
                     lastControl_ = c.name;
-            } else {
-                const auto raison = static_cast<QFocusEvent*>(event)->reason();
-                if (c.edited && !c.field.exit.empty() && raison != Qt::ActiveWindowFocusReason
-                    && raison != Qt::PopupFocusReason) {
-                    c.edited = false;
-                    finish(c.field.exit, c.name);
-                }
+            } else if (c.edited && !c.field.exit.empty() && !passager
+                       && !leavesWithoutExit(QApplication::focusWidget())) {
+                leave(c);
             }
         }
     }
@@ -414,12 +443,73 @@ std::string WindowForm::focusName() const
 
 void WindowForm::finish(const std::string& code, const std::string& controle)
 {
-    if (!loop_ || answer_ || syncing_)
+    if (syncing_)
         return;
+    if (!loop_ || answer_) {
+        keepForNextWait(code, controle);
+        return;
+    }
     answer_ = code;
     // The control that answered, else the one the user was in last.
     answerControl_ = controle.empty() ? lastControl_ : controle;
     loop_->quit();
+}
+
+void WindowForm::leave(FormControl& c)
+{
+    c.edited = false;
+    if (!loop_ || answer_ || syncing_)
+        return;
+    answer_ = c.field.exit;
+    answerControl_ = c.name;
+    exitAnswered_ = true;
+    loop_->quit();
+}
+
+void WindowForm::keepForNextWait(const std::string& code, const std::string& controle)
+{
+    // Only what ends the same gesture as the field's exit is kept, once.
+    if (exitAnswered_ && !next_)
+        next_ = KeptAnswer{code, controle};
+}
+
+void WindowForm::keepPressedButton()
+{
+    // The button was pressed as the field was left and is not released yet:
+    // its click is taken now (the form may be disabled before the release).
+    for (auto& [a, bouton] : buttons_) {
+        if (bouton->isDown()) {
+            bouton->setDown(false);
+            keepForNextWait(a.code, {});
+        }
+    }
+}
+
+bool WindowForm::offered(const std::string& code) const
+{
+    bool decrit = false;
+    for (const auto& [a, bouton] : buttons_) {
+        if (a.code != code)
+            continue;
+        decrit = true;
+        if (bouton->isVisibleTo(this) && bouton->isEnabled())
+            return true;
+    }
+    for (const auto& [a, action] : menuActions_) {
+        if (a.code != code)
+            continue;
+        decrit = true;
+        if (action->isVisible() && action->isEnabled())
+            return true;
+    }
+    return !decrit;
+}
+
+bool WindowForm::leavesWithoutExit(const QWidget* vers) const
+{
+    return vers && std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) {
+               return b.second == vers && b.first.code == "ESC";
+           });
 }
 
 void WindowForm::changed(FormControl& c)
@@ -507,6 +597,8 @@ QWidget* WindowForm::makeEditor(FormControl& c)
         table->setEditTriggers(c.field.editable ? QAbstractItemView::DoubleClicked
                                        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                                 : QAbstractItemView::NoEditTriggers);
+        // Tab goes from cell to cell where the user types, else to the next control.
+        table->setTabKeyNavigation(c.field.editable);
         if (c.field.editable && c.field.fixedRows) {
             connect(table, &QTableWidget::itemChanged, this, [this, &c] { changed(c); });
         } else if (c.field.editable) {

@@ -60,6 +60,9 @@ public:
     FormControl* refused(std::string& message);
     // The next wait starts in that control.
     void focusOn(FormControl& c) { pendingFocus_ = c.editor; }
+    // The answer kept for the next wait (see leave) is not given: the user
+    // has something to correct first.
+    void dropKeptAnswer() { next_.reset(); }
 
     // Writes what the user changed into the model's current window; a value
     // its kind refuses (left with "ESC") is not kept.
@@ -78,6 +81,20 @@ private:
     FormControl* control(const std::string& name);
     std::string focusName() const;
     void finish(const std::string& code, const std::string& controle);
+
+    // Leaving a field changed since it took the focus ends the wait with its
+    // exit code. What the same click does (a button, a line chosen) is kept
+    // and answers the next wait of this form, after the program has done what
+    // the exit asks.
+    void leave(FormControl& c);
+    void keepForNextWait(const std::string& code, const std::string& controle);
+    void keepPressedButton();
+    // Enter on a button presses that button.
+    bool pressFocusedButton();
+    // A kept answer still offered: its button or entry shown and enabled.
+    bool offered(const std::string& code) const;
+    // A button the focus moves to that answers "ESC": leaving by it runs no exit.
+    bool leavesWithoutExit(const QWidget* vers) const;
 
     // The user changed a control.
     void changed(FormControl& c);
@@ -112,6 +129,13 @@ private:
     QEventLoop* loop_ = nullptr;
     std::optional<std::string> answer_;
     std::string answerControl_;
+    struct KeptAnswer {
+        std::string code;
+        std::string control;
+    };
+    std::optional<KeptAnswer> next_; // answers the next wait at once
+    bool exitAnswered_ = false; // the last wait ended as a field was left
+    bool keptAnswered_ = false; // the kept answer was given: its control is the current one
     std::string lastControl_;
     std::string focusShown_;
     QWidget* pendingFocus_ = nullptr;

@@ -272,6 +272,7 @@ OpenWindow& WindowModel::open(const std::string& code)
             }
         }
     }
+    w.serial = ++openings_;
     stack_.push_back(std::move(w));
     return stack_.back();
 }

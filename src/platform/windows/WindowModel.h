@@ -4,6 +4,7 @@
 #include "platform/windows/WindowNames.h"
 #include "platform/windows/WindowRuntime.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -43,6 +44,7 @@ struct WindowMessage {
 
 struct OpenWindow {
     std::string code; // upper-cased, without ".WDW"
+    uint64_t serial = 0; // tells this opening from a later one of the same window
     std::string title;
     std::optional<WindowDescription> description;
     std::map<std::string, std::string, NomSansCasse> fields;
@@ -126,6 +128,7 @@ private:
     std::optional<std::string> helpPage_;
     bool lenient_ = false;
     std::vector<std::string> descriptionErrors_;
+    uint64_t openings_ = 0;
 };
 
 // Whether the window shows a described entry or field: not hidden by
