@@ -70,7 +70,7 @@ void ChargeConventions()
 
     pointeSurFichierStandard();
     // One unit: a merge that cannot end leaves the standard file with the
-    // user's agreements of the last start, never without them.
+    // agreements it held, never without the user's.
     TransactionHF unite;
     const auto echoue = [] { return hfLastWriteStatus() == HFWriteStatus::Failed; };
     // Every user code sorts at or after "10000"; a standard code that is not

@@ -92,7 +92,9 @@ void writeFailed(const std::string& table, const std::string& what, const std::s
     Engine& e = engine();
     e.writeStatus = HFWriteStatus::Failed;
     e.lastError = what + " dans la table " + normaliseTableName(table) + (e.folder.empty() ? "" : " du " + dossierCite(e.folder))
-        + (detail.empty() ? "" : " : " + detail) + ".";
+        + (detail.empty() ? "" : " : " + detail);
+    if (e.lastError.back() != '.')
+        e.lastError += '.'; // a detail may be whole sentences (the folder's opening)
     if (e.unitDepth > 0 && !e.unitFailed) {
         rollbackUnit();
         e.unitFailed = true;
