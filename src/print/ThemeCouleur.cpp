@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ini/IniFile.h"
+#include "platform/text/Encodage.h"
 #include "print/SysVek.h"
 #include "services/ContexteDossier.h"
 #include "services/WinDev.h"
@@ -49,7 +50,11 @@ void avertit(const std::string& cle, const std::string& texte)
     if (avertissementDonne)
         return;
     avertissementDonne = true;
-    ExecuteWinDev("ERREUR,Couleur illisible dans sys.vek (section Impression, clé " + cle + " : \"" + texte
+    // A long value is quoted by its beginning: the error line keeps 255
+    // characters, and the end of the message says what is done.
+    constexpr size_t kMontre = 40;
+    const std::string montre = NbCaracteres(texte) > kMontre ? CoupeCaracteres(texte, kMontre) + "…" : texte;
+    ExecuteWinDev("ERREUR,Couleur illisible dans sys.vek (section Impression, clé " + cle + " : \"" + montre
                   + "\") : la couleur par défaut est utilisée.");
 }
 

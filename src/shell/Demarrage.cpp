@@ -60,6 +60,14 @@ void arrete(const std::string& message)
         issue_.message = message;
 }
 
+// A refusal of the start, shown whole in a box: the gateway's error line
+// would cut the advice off a long message.
+void refuse(const std::string& message)
+{
+    BoiteMessage("Erreur", message, BoutonsOk);
+    arrete(message);
+}
+
 // Value 1 of a key of the parameter file.
 std::string valeur1(const std::string& cle)
 {
@@ -158,21 +166,18 @@ bool prendVerrouPoste()
     const std::string verrous = HProblemeVerrous();
     if (!verrous.empty()) {
         const std::string message = "Le dossier de données " + dossier + " n'est pas ouvert : " + verrous + ".";
-        ExecuteWinDev("ERREUR," + message);
-        arrete(message);
+        refuse(message);
         return false;
     }
     if (HDejaBloque()) {
         const std::string message = "Le dossier de données " + dossier
             + " est utilisé par un autre poste de travail. Fermez le logiciel sur cet autre poste, puis relancez-le.";
-        ExecuteWinDev("ERREUR," + message);
-        arrete(message);
+        refuse(message);
         return false;
     }
     if (HEnDehors()) {
         const std::string message = "Le dossier de données " + dossier + " ne peut pas être ouvert.";
-        ExecuteWinDev("ERREUR," + message);
-        arrete(message);
+        refuse(message);
         return false;
     }
     return true;
@@ -222,14 +227,14 @@ bool controleMotDePasse()
 // A reference table left empty by a bad shipped file at an earlier start is
 // loaded once the file is mended, and a data folder made before a table was
 // shipped (the default general rates) gets it; while a file stays bad, its
-// message shows at every start.
+// message shows at every start, in a box: it names every file at fault.
 void completeDonneesReference()
 {
     if (donneesCreees_)
         return; // just loaded, and told
     std::string probleme;
     if (!InstalleDonneesReference(parametres_.donneesReference, probleme))
-        ExecuteWinDev("INFO,Les tables de référence n'ont pas été chargées : " + probleme);
+        MessageInformation("Les tables de référence n'ont pas été chargées : " + probleme);
 }
 
 void supprimeDossierTravail()
@@ -273,8 +278,8 @@ IssueApplication LanceApplication(const ParametresApplication& parametres)
     if (!PrepareRacineInstallation(parametres.racine, parametres.donneesReference, erreur, premierDemarrage_)) {
         // Shown as the other faults of the start are: a person who started
         // the program from the desktop reads no error output.
-        ExecuteWinDev("ERREUR," + erreur);
-        return {1, erreur};
+        refuse(erreur);
+        return issue_;
     }
     DemarreApplication();
     return issue_;
@@ -328,8 +333,7 @@ bool InitialiseApplication()
     }
     std::string erreur, avis;
     if (!CheminDonneesValide(repertoire, erreur)) {
-        ExecuteWinDev("ERREUR," + erreur);
-        arrete(erreur);
+        refuse(erreur);
         return false;
     }
     RepertoireDonnees = repertoire;
@@ -342,36 +346,31 @@ bool InitialiseApplication()
     if (donneesCreees_ && !premierDemarrage_ && RepertoireDonnees != RepertoireDonneesInitial) {
         erreur = "Le dossier de données " + nativePathText(RepertoireDonnees)
             + " indiqué dans PARAM.DTA (REPERTOIREF) ne contient pas de base de données. Veuillez contacter le service technique.";
-        ExecuteWinDev("ERREUR," + erreur);
-        arrete(erreur);
+        refuse(erreur);
         return false;
     }
     // Nor is a missing one beside settings that name a company: a new empty
     // database would lose the company's selection too.
     if (donneesCreees_ && !premierDemarrage_ && !BaseDonneesAttendue(RepertoireDonnees, NettoieChaine(valeur1("CODSOC"), 3), erreur)) {
-        ExecuteWinDev("ERREUR," + erreur);
-        arrete(erreur);
+        refuse(erreur);
         return false;
     }
     if (!DossierDonneesInscriptible(RepertoireDonnees, erreur)) {
-        ExecuteWinDev("ERREUR," + erreur);
-        arrete(erreur);
+        refuse(erreur);
         return false;
     }
     // An emptied or foreign database file is no new one: the engine would
     // write this program's tables into it.
     if (!donneesCreees_ && !BaseDonneesDuLogiciel(RepertoireDonnees, erreur)) {
-        ExecuteWinDev("ERREUR," + erreur);
-        arrete(erreur);
+        refuse(erreur);
         return false;
     }
     if (!PrepareDossierDonnees(RepertoireDonnees, parametres_.donneesReference, erreur, avis)) {
-        ExecuteWinDev("ERREUR," + erreur);
-        arrete(erreur);
+        refuse(erreur);
         return false;
     }
     if (!avis.empty())
-        ExecuteWinDev("INFO," + avis);
+        MessageInformation(avis);
 
     ExecuteWinDev("BIBLI,disque,modranvide.wdl");
     if (ValeurRetourWinDev != 0) {

@@ -375,9 +375,21 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
             const std::string avant = contenuBase(base);
             ASSERT_FALSE(avant.empty());
             limite.remplit(reste);
-            r = joue(racineTravail, "arret", scriptImpression("box 1\nexpect message " + debut + "\n"));
+            // Without any room, the start has said that the agreements'
+            // transfer file found none.
+            const std::string demarrage = reste == 0 ? "box 1\n" : "";
+            r = joue(racineTravail, "arret", demarrage + scriptImpression("box 1\nexpect message " + debut + "\n"));
             limite.libere();
             ASSERT_EQ(r.status, 0) << r.err;
+            if (reste == 0) {
+                const std::vector<std::string> journal = lignes(readBytes(dir.path() / "arret.log"));
+                const std::string conventions = "BOITE,Erreur,Impossible d'enregistrer le fichier « CCN.EXT » dans le dossier « "
+                    + temp.string() + "/";
+                EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                                        [&](const std::string& l) { return l.rfind(conventions, 0) == 0; }),
+                          1)
+                    << ::testing::PrintToString(journal);
+            }
             const std::vector<std::string> messages = messagesImpression(lignes(readBytes(dir.path() / "arret.log")));
             ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
             // "BOITE,Erreur," then the message, whose folder is the run's own.
@@ -425,6 +437,64 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     }
     EXPECT_GE(arretees, 1);
     suivanteEntiere(racine);
+}
+
+// The example's root on a disk with room to open its data but not to write:
+// the start says, in one box, that the agreements' transfer file found no
+// room in the run's work folder, and keeps them; the company card's
+// validation says the same of the data folder. Each message names the
+// folder, the full disk and what to do; nothing is written.
+TEST(EtudeExemple, AFullRootDiskIsNamedAtTheStartAndAtTheCompanyCard)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the root needs a small file system of its own (mounted as root)";
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    const fs::path exemple = dir.path() / "exemple";
+    Sortie r = execute(programme, {"--root", q(exemple), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::string donnees = contenuBase(exemple / "DONNEES" / "tables.db");
+    ASSERT_FALSE(donnees.empty());
+    const fs::path racine = dir.path() / "racine";
+    DossierLimite limite(16 << 20, racine);
+    ASSERT_TRUE(limite.toutLeDossier());
+    fs::copy(exemple, racine, fs::copy_options::recursive);
+    // Without the shared index the reading above left: the program makes its own.
+    for (const char* reste : {"tables.db-shm", "tables.db-wal"})
+        fs::remove(racine / "DONNEES" / reste);
+    const fs::path base = racine / "DONNEES" / "tables.db";
+    const std::string param = readBytes(racine / "FIC01" / "PARAM.DTA");
+    // Room for the database's shared index, no more.
+    limite.remplit(32 << 10);
+    writeBytes(dir.path() / "fiche.txt",
+               "box 1\nexpect message CCN.EXT\nexpect window MENUPI\nanswer EN1\nexpect window LSTSOCNEWPI\n"
+               "set SAISOC=menuis\nanswer CHA\nselect TABLE2=~CANUTS\nanswer UPD\nexpect window IFC_SAIENTR\n"
+               "set TAUXIS=26\nanswer TF0\nbox 1\nexpect message table SOCIETE\nexpect window MENUPI\nanswer ESC\nyes\n");
+    r = execute(programme,
+                {"--root", q(racine), "--script", q(dir.path() / "fiche.txt"), "--date", "20251231", "--log",
+                 q(dir.path() / "fiche.log")},
+                180000);
+    limite.libere();
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> messages;
+    for (const std::string& l : lignes(readBytes(dir.path() / "fiche.log")))
+        if (l.rfind("BOITE,", 0) == 0 || l.rfind("ERREUR,", 0) == 0 || l.rfind("INFO,", 0) == 0)
+            messages.push_back(l);
+    ASSERT_EQ(messages.size(), 2u) << ::testing::PrintToString(messages);
+    const std::string debut = "BOITE,Erreur,Impossible d'enregistrer le fichier « CCN.EXT » dans le dossier « "
+        + (racine / "PROG" / "TEMP").string() + "/";
+    const std::string suite = " » : le disque est plein. Les conventions collectives de l'utilisateur n'ont pas été "
+                              "rechargées : le logiciel garde celles qu'il avait déjà. Libérez de la place sur ce disque, "
+                              "puis relancez le logiciel.";
+    EXPECT_EQ(messages[0].rfind(debut, 0), 0u) << messages[0];
+    EXPECT_TRUE(messages[0].ends_with(suite)) << messages[0];
+    EXPECT_EQ(messages[1], "BOITE,Erreur,Impossible de modifier l'enregistrement dans la table SOCIETE du dossier de données « " + (racine / "DONNEES").string() + " » : le disque est plein. Libérez de la place sur ce disque, puis recommencez.");
+    EXPECT_TRUE(contenuBase(base) == donnees);
+    EXPECT_EQ(readBytes(racine / "FIC01" / "PARAM.DTA"), param);
 }
 
 } // namespace

@@ -82,6 +82,26 @@ bool contient(const Session& s, const std::string& morceau)
     return std::any_of(s.log.begin(), s.log.end(), [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
 }
 
+// The start was refused with one message, shown whole in a box (the
+// gateway's error line keeps 255 characters) and on the error output, with
+// exit status 1; nothing else was said. The message.
+std::string refus(const Session& s)
+{
+    EXPECT_EQ(s.status, 1);
+    std::vector<std::string> boites, erreurs;
+    for (const std::string& l : s.log)
+        if (l.rfind("BOITE,Erreur,", 0) == 0)
+            boites.push_back(l.substr(13));
+        else if (l.rfind("ERREUR,", 0) == 0 || l.rfind("BOITE,", 0) == 0)
+            erreurs.push_back(l);
+    EXPECT_TRUE(erreurs.empty()) << ::testing::PrintToString(erreurs);
+    EXPECT_EQ(boites.size(), 1u) << ::testing::PrintToString(s.log);
+    if (boites.empty())
+        return {};
+    EXPECT_NE(s.err.find(boites[0] + "\n"), std::string::npos) << s.err;
+    return boites[0];
+}
+
 int64_t lignes(const fs::path& base, const std::string& table)
 {
     return lignesTableBase(base, table);
@@ -232,10 +252,10 @@ TEST_F(SessionProgramme, ASecondStationOnTheSameDataFolderIsRefused)
     ASSERT_FALSE(HDejaBloque());
     ASSERT_FALSE(HEnDehors());
 
-    const Session s = lance(racine, "", travail.path());
-    EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.err.find("est utilisé par un autre poste de travail"), std::string::npos) << s.err;
-    EXPECT_TRUE(contient(s, "ERREUR,Le dossier de données "));
+    const Session s = lance(racine, "box 1\n", travail.path());
+    EXPECT_EQ(refus(s),
+              "Le dossier de données " + donnees.string()
+                  + "/ est utilisé par un autre poste de travail. Fermez le logiciel sur cet autre poste, puis relancez-le.");
     EXPECT_FALSE(contient(s, "ECRAN,SAISIE"));
     EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
 }
@@ -518,11 +538,12 @@ TEST_F(SessionProgramme, ALostDataFolderSettingBesideTheDataIsRefused)
         if (f.contenu)
             std::ofstream(racine / "FIC01" / "PARAM.DTA", std::ios::binary) << *f.contenu;
         const Session s = lance(racine, "", travail.path());
-        EXPECT_EQ(s.status, 1);
-        EXPECT_NE(s.err.find("ligne REPERTOIREF abîmée ou absente"), std::string::npos) << s.err;
-        EXPECT_NE(s.err.find("remettez dans la section [COMPOSANTS] de PARAM.DTA la ligne REPERTOIREF="), std::string::npos)
-            << s.err;
-        EXPECT_TRUE(contient(s, "ERREUR,Le chemin de la base de données ne peut pas être lu")); // shown, not only said
+        const std::string message = refus(s); // shown, not only said
+        EXPECT_EQ(message.rfind("Le chemin de la base de données ne peut pas être lu", 0), 0u) << message;
+        EXPECT_NE(message.find("ligne REPERTOIREF abîmée ou absente"), std::string::npos) << message;
+        EXPECT_NE(message.find("remettez dans la section [COMPOSANTS] de PARAM.DTA la ligne REPERTOIREF="), std::string::npos)
+            << message;
+        EXPECT_TRUE(message.ends_with("en cas de doute, contactez le service technique.")) << message;
         EXPECT_EQ(fs::exists(racine / "FIC01" / "PARAM.DTA"), f.contenu.has_value());
         if (f.contenu) {
             EXPECT_EQ(lit(racine / "FIC01" / "PARAM.DTA"), *f.contenu);
@@ -569,17 +590,13 @@ TEST_F(SessionProgramme, AnEmptiedOrForeignDatabaseIsNoNewOne)
         SCOPED_TRACE(c.nom);
         std::ofstream(base, std::ios::trunc | std::ios::binary) << c.octets;
         const Session s = lance(racine, "", travail.path());
-        EXPECT_EQ(s.status, 1);
-        EXPECT_NE(s.err.find("Le fichier de données " + base.string() + " " + c.message), std::string::npos) << s.err;
-        EXPECT_NE(s.err.find("remettez à sa place le fichier tables.db d'une sauvegarde"), std::string::npos) << s.err;
-        EXPECT_NE(s.err.find("déplacez ce fichier hors du dossier " + donnees.string() + ", videz la ligne CODSOC de PARAM.DTA"),
+        const std::string message = refus(s); // shown whole, not only said
+        EXPECT_EQ(message.rfind("Le fichier de données " + base.string() + " " + c.message, 0), 0u) << message;
+        EXPECT_NE(message.find("remettez à sa place le fichier tables.db d'une sauvegarde"), std::string::npos) << message;
+        EXPECT_NE(message.find("déplacez ce fichier hors du dossier " + donnees.string() + ", videz la ligne CODSOC de PARAM.DTA"),
                   std::string::npos)
-            << s.err;
-        const long erreurs = std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) {
-            return l.find("ERREUR,") != std::string::npos;
-        });
-        EXPECT_EQ(erreurs, 1) << ::testing::PrintToString(s.log);
-        EXPECT_TRUE(contient(s, "ERREUR,Le fichier de données ")); // shown, not only said
+            << message;
+        EXPECT_TRUE(message.ends_with("en cas de doute, contactez le service technique.")) << message;
         EXPECT_FALSE(contient(s, "REINDEXER"));
         EXPECT_EQ(lit(base), c.octets);
         EXPECT_FALSE(fs::exists(donnees / "tables.db-wal"));
@@ -627,15 +644,18 @@ TEST_F(SessionProgramme, AMissingDatabaseBesideACompanyIsRefused)
             return noms;
         };
         const std::vector<std::string> avant = contenu();
-        const Session s = lance(racine, "", travail.path());
-        EXPECT_EQ(s.status, 1);
-        EXPECT_NE(s.err.find("Le fichier de données " + base.string() + " est absent"), std::string::npos) << s.err;
-        EXPECT_NE(s.err.find("alors que PARAM.DTA désigne l'entreprise 01000042"), std::string::npos) << s.err;
-        EXPECT_NE(s.err.find("remettez dans le dossier " + donnees.string() + " le fichier tables.db d'une sauvegarde"),
+        // Answered as any box of the program, and seen by the script.
+        const Session s = lance(racine, "box 1\nexpect message videz la ligne CODSOC de PARAM.DTA\n", travail.path());
+        const std::string message = refus(s);
+        EXPECT_EQ(message.rfind("Le fichier de données " + base.string() + " est absent"), 0u) << message;
+        EXPECT_NE(message.find("alors que PARAM.DTA désigne l'entreprise 01000042"), std::string::npos) << message;
+        EXPECT_NE(message.find("remettez dans le dossier " + donnees.string() + " le fichier tables.db d'une sauvegarde"),
                   std::string::npos)
-            << s.err;
-        EXPECT_NE(s.err.find("pour repartir d'une base neuve, videz la ligne CODSOC de PARAM.DTA"), std::string::npos) << s.err;
-        EXPECT_TRUE(contient(s, "ERREUR,Le fichier de données ")) << ::testing::PrintToString(s.log);
+            << message;
+        EXPECT_NE(message.find("pour repartir d'une base neuve, videz la ligne CODSOC de PARAM.DTA"), std::string::npos)
+            << message;
+        EXPECT_TRUE(message.ends_with("en cas de doute, contactez le service technique.")) << message;
+        EXPECT_EQ(s.err.find("Arrêt du script"), std::string::npos) << s.err;
         EXPECT_FALSE(contient(s, "REINDEXER"));
         EXPECT_EQ(lit(racine / "FIC01" / "PARAM.DTA"), param);
         EXPECT_EQ(contenu(), avant);
@@ -670,11 +690,12 @@ TEST_F(SessionProgramme, AReadOnlyDataFolderIsRefusedInFrench)
         fs::copy(f.path(), donnees / f.path().filename());
     const std::string base = lit(donnees / "tables.db");
     ASSERT_EQ(::mount(nullptr, donnees.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
-    const Session s = lance(racine, kExemple, travail.path());
+    const Session s = lance(racine, "box 1\n", travail.path());
     ::mount(nullptr, donnees.c_str(), nullptr, MS_REMOUNT, nullptr);
-    EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.err.find("Le dossier de données " + donnees.string() + " est en lecture seule"), std::string::npos) << s.err;
-    EXPECT_NE(s.err.find("Rendez ce dossier accessible en écriture"), std::string::npos) << s.err;
+    const std::string message = refus(s);
+    EXPECT_EQ(message.rfind("Le dossier de données " + donnees.string() + " est en lecture seule"), 0u) << message;
+    EXPECT_NE(message.find("Rendez ce dossier accessible en écriture"), std::string::npos) << message;
+    EXPECT_TRUE(message.ends_with("en cas de doute, contactez le service technique.")) << message;
     EXPECT_EQ(s.err.find("unable"), std::string::npos) << s.err;
     EXPECT_FALSE(contient(s, "REINDEXER"));
     EXPECT_EQ(lit(donnees / "tables.db"), base);
@@ -756,9 +777,8 @@ TEST_F(SessionProgramme, ALockPathThatIsAFolderKeepsTheDataClosed)
     rend();
     fs::remove(donnees / "tables.lck");
     fs::create_directory(donnees / "tables.lck");
-    const Session s = lance(racine, kExemple, travail.path());
-    EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.err.find("n'est pas ouvert : le fichier de verrous"), std::string::npos) << s.err;
+    const Session s = lance(racine, "box 1\n", travail.path());
+    EXPECT_NE(refus(s).find("n'est pas ouvert : le fichier de verrous"), std::string::npos) << s.err;
     EXPECT_FALSE(contient(s, "REINDEXER"));
     EXPECT_TRUE(fs::is_directory(donnees / "tables.lck"));
 }
@@ -789,19 +809,19 @@ TEST_F(SessionProgramme, ADamagedDatabaseIsSaidOnce)
     for (const auto& [nom, octets] : {std::pair{"header", entete}, std::pair{"record counters", compteurs}}) {
         SCOPED_TRACE(nom);
         std::ofstream(donnees / "tables.db", std::ios::trunc | std::ios::binary) << octets;
-        const Session s = lance(racine, kExemple, travail.path());
-        EXPECT_EQ(s.status, 1);
-        const long erreurs = std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) {
-            return l.find("ERREUR,") != std::string::npos;
-        });
-        EXPECT_EQ(erreurs, 1) << ::testing::PrintToString(s.log);
-        EXPECT_TRUE(contient(s, "le fichier de données est endommagé ou illisible")) << ::testing::PrintToString(s.log);
+        const Session s = lance(racine, "box 1\n", travail.path());
+        const std::string message = refus(s);
+        EXPECT_EQ(message.rfind("Le fichier de données " + (donnees / "tables.db").string()
+                                    + " ne peut pas être ouvert : le fichier de données est endommagé ou illisible.",
+                                0),
+                  0u)
+            << message;
         EXPECT_FALSE(contient(s, "REINDEXER")); // said at the start, before the menu
-        EXPECT_NE(s.err.find("endommagé"), std::string::npos) << s.err;
-        EXPECT_NE(s.err.find("remettez à sa place le fichier tables.db d'une sauvegarde du dossier des données, avec son "
-                             "fichier tables.db-wal"),
+        EXPECT_NE(message.find("remettez à sa place le fichier tables.db d'une sauvegarde du dossier des données, avec son "
+                               "fichier tables.db-wal"),
                   std::string::npos)
-            << s.err;
+            << message;
+        EXPECT_TRUE(message.ends_with("en cas de doute, contactez le service technique.")) << message;
         EXPECT_EQ(lit(donnees / "tables.db"), octets);
     }
 }

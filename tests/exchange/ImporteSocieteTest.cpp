@@ -4,6 +4,7 @@
 #include "exchange/ZipDossier.h"
 #include "platform/zip/ZipArchive.h"
 #include "platform/process/NativePath.h"
+#include "platform/windows/MessageBox.h"
 #include "services/tables/Champs.h"
 #include "services/dossier/Reseau.h"
 
@@ -275,16 +276,25 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
             LimitesDezip limites;
             limites.margeDisque = c.marge;
             GatewayRecorder g;
+            // A want of room the data folder meets is said in a box.
+            std::vector<std::string> boites;
+            setMessageBoxResponder([&boites](const std::string& titre, const std::string& message, uint16_t) {
+                boites.push_back("BOITE," + titre + "," + message);
+                return 1;
+            });
             if (c.limite) {
                 const LimiteTailleFichiers limite(c.limite);
                 EXPECT_FALSE(ImporteSociete(3, c.archive.string(), limites));
             } else {
                 EXPECT_FALSE(ImporteSociete(3, c.archive.string(), limites));
             }
-            EXPECT_EQ(compte(g.log(), "ERREUR,") + compte(g.log(), "INFO,"), 1) << ::testing::PrintToString(g.log());
-            EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(),
-                                    [&](const std::string& l) { return l.find(c.message) != std::string::npos; }))
-                << ::testing::PrintToString(g.log());
+            setMessageBoxResponder({});
+            std::vector<std::string> dits = boites;
+            for (const std::string& l : g.log())
+                if (l.rfind("ERREUR,", 0) == 0 || l.rfind("INFO,", 0) == 0)
+                    dits.push_back(l);
+            ASSERT_EQ(dits.size(), 1u) << ::testing::PrintToString(g.log()) << ::testing::PrintToString(boites);
+            EXPECT_NE(dits[0].find(c.message), std::string::npos) << dits[0];
             EXPECT_FALSE(std::any_of(g.log().begin(), g.log().end(), [&](const std::string& l) {
                 return l.find("Impossible d'écrire le fichier : " + c.archive.string()) != std::string::npos;
             }));

@@ -109,6 +109,17 @@ TEST_F(ThemeCouleurTest, MalformedColourTakesTheDefaultAndWarnsOnce)
     EXPECT_EQ(gateway.log().size(), 1u);
 }
 
+// A long unreadable value is quoted by its beginning: the error line keeps
+// 255 characters and the message's end says what is done.
+TEST_F(ThemeCouleurTest, ALongMalformedColourIsQuotedShortSoTheWarningEndsWhole)
+{
+    GatewayRecorder gateway;
+    reglages.ecrit("Impression", "CouleurPerso2", std::string(300, 'x'));
+    demarre("PELTA", true, reglages);
+    ASSERT_EQ(gateway.log().size(), 1u);
+    EXPECT_EQ(gateway.log()[0], "ERREUR,Couleur illisible dans sys.vek (section Impression, clé CouleurPerso2 : '" + std::string(40, 'x') + "…') : la couleur par défaut est utilisée.");
+}
+
 TEST_F(ThemeCouleurTest, DialogEditsElementsAndWritesColourTexts)
 {
     bool style2015 = false;

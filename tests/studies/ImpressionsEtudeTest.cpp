@@ -480,9 +480,16 @@ TEST_F(ImpressionsEtudeTest, AFullDataOrWorkFolderStopsThePrintAndChangesNothing
             continue;
         }
         ++arretees;
-        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
-        EXPECT_EQ(messages[0], "Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
-                               "dans le dossier de données « "
+        // The wizard's choices, written before the print, may meet the full
+        // disk first: the engine says it then, naming the folder.
+        ASSERT_GE(messages.size(), 1u);
+        ASSERT_LE(messages.size(), 2u) << ::testing::PrintToString(messages);
+        if (messages.size() == 2) {
+            EXPECT_EQ(messages[0], "Erreur|Les modifications n'ont pas pu être enregistrées dans le dossier de données « " + hfDataFolder() + " » : le disque est plein. Elles sont annulées. Libérez de la place sur ce disque, puis "
+                                                                                                                                              "recommencez.");
+        }
+        EXPECT_EQ(messages.back(), "Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
+                                   "dans le dossier de données « "
                       + hfDataFolder() + " » : le disque est plein. Rien n'a été imprimé et les données n'ont pas été "
                                          "modifiées. Libérez de la place sur ce disque, puis relancez l'impression.");
         EXPECT_TRUE(contenuBase(limite.path() / HFFichierBase, {"OPTIMP"}) == avant);

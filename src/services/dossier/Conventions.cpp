@@ -1,6 +1,8 @@
 #include "services/dossier/Conventions.h"
 
 #include "platform/process/NativePath.h"
+#include "platform/process/TexteErreur.h"
+#include "services/BoiteMessage.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
@@ -39,6 +41,19 @@ std::string activiteSociete()
     return SOCIETE.text(societe::APE);
 }
 
+// The merge stopped on `pourquoi` (a whole sentence); `sansPlace`: for want
+// of room on the disk.
+void nonRechargees(const std::string& pourquoi, bool sansPlace)
+{
+    std::string message = pourquoi
+        + " Les conventions collectives de l'utilisateur n'ont pas été rechargées : le logiciel garde celles qu'il avait "
+          "déjà.";
+    if (sansPlace)
+        message += " Libérez de la place sur ce disque, puis relancez le logiciel.";
+    // A box: the gateway's error line would cut the folder's name or the advice short.
+    BoiteMessage("Erreur", message, BoutonsOk);
+}
+
 } // namespace
 
 bool EstConventionUtilisateur(const std::string& code)
@@ -54,13 +69,22 @@ void ChargeConventions()
     std::vector<uint8_t> tampon;
 
     pointeSurFichierStandard();
+    // One unit: a merge that cannot end leaves the standard file with the
+    // agreements it held, never without the user's.
+    TransactionHF unite;
+    const auto echoue = [] { return hfLastWriteStatus() == HFWriteStatus::Failed; };
     // Every user code sorts at or after "10000"; a standard code that is not
     // zero-padded may sort there too and stays.
     for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors(); HLitSuivant("CCN", "CCN"))
-        if (EstConventionUtilisateur(CCN.text(ccn::CCN)))
+        if (EstConventionUtilisateur(CCN.text(ccn::CCN))) {
             HSupprime("CCN");
-    if (CorrigeIFC)
+            if (echoue())
+                return; // said by the engine; the unit is undone
+        }
+    if (CorrigeIFC) {
+        unite.valide();
         return;
+    }
 
     const std::filesystem::path transfert = nativePath(RepertoireTravail + "CCN.EXT");
     HFerme("CCN");
@@ -73,22 +97,27 @@ void ChargeConventions()
     ecrit = ecrivain.ferme() && ecrit;
     pointeSurFichierStandard();
     if (!ecrit) {
-        ExecuteWinDev("ERREUR," + ecrivain.erreur() + " : conventions utilisateur non chargées");
+        nonRechargees(ecrivain.erreur(), erreurManqueDePlace(ecrivain.codeErreur()));
         return;
     }
 
     LecteurEXT lecteur;
     if (!lecteur.ouvre(transfert, kTailleCCN)) {
-        ExecuteWinDev("ERREUR," + lecteur.erreur() + " : conventions utilisateur non chargées");
+        nonRechargees(lecteur.erreur() + ".", false);
         return;
     }
     while (lecteur.suivant(tampon)) {
         std::memcpy(CCN.data(), tampon.data(), std::min<size_t>(tampon.size(), CCN.size()));
         CCN.setText(ccn::MARQUE, "E");
         HAjoute("CCN");
+        if (echoue())
+            return;
     }
-    if (lecteur.tronque())
-        ExecuteWinDev("ERREUR," + lecteur.erreur());
+    if (lecteur.tronque()) {
+        nonRechargees(lecteur.erreur() + ".", false);
+        return;
+    }
+    unite.valide();
 }
 
 void RemplitListeConventions(const std::string& CodeConvention)

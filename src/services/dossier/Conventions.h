@@ -20,7 +20,10 @@ bool EstConventionUtilisateur(const std::string& code);
 
 // Start-up merge: deletes the user's agreements from the standard file, then,
 // unless CorrigeIFC, copies every row of "CCN_U" into it through the transfer
-// file "CCN.EXT" of the work folder, each marked "E".
+// file "CCN.EXT" of the work folder, each marked "E". One unit of work: when
+// the transfer file cannot be written or read whole, or a write fails, the
+// standard file keeps the agreements it held, and a box says why (naming
+// the folder and, for want of room, what to do).
 void ChargeConventions();
 
 // Fills the list "CCN" of the current window with the agreements linked to

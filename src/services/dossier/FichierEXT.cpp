@@ -1,6 +1,9 @@
 #include "services/dossier/FichierEXT.h"
 
+#include "platform/process/FichierRemplace.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -18,21 +21,34 @@ bool EcrivainEXT::ouvre(const std::filesystem::path& fichier, int32_t longueur, 
     blanc_ = blancInitial;
     longueur_ = longueur;
     erreur_.clear();
+    code_ = 0;
     flux_.close();
     flux_.clear();
     if (longueur < (blancInitial ? 2 : 1) || longueur > kLongueurMaxEXT) {
         erreur_ = "Longueur d'enregistrement invalide pour " + nomFichier(fichier);
         return false;
     }
+    errno = 0;
     flux_.open(fichier, std::ios::binary | std::ios::trunc);
     if (!flux_) {
-        erreur_ = "Impossible de créer le fichier " + nomFichier(fichier);
+        echoue(errno);
         return false;
     }
     char entete[16];
     std::snprintf(entete, sizeof entete, "%08d", static_cast<int>(longueur));
+    errno = 0;
     flux_.write(entete, 8);
+    if (!flux_)
+        echoue(errno);
     return static_cast<bool>(flux_);
+}
+
+void EcrivainEXT::echoue(int code)
+{
+    if (!erreur_.empty())
+        return;
+    code_ = code;
+    erreur_ = platform::texteEchecEnregistrement("le fichier", fichier_, code);
 }
 
 bool EcrivainEXT::ecrit(std::span<const uint8_t> donnees)
@@ -47,9 +63,10 @@ bool EcrivainEXT::ecrit(std::span<const uint8_t> donnees)
     }
     const size_t n = std::min(donnees.size(), enreg.size() - debut);
     std::copy_n(donnees.begin(), n, enreg.begin() + static_cast<long>(debut));
+    errno = 0;
     flux_.write(enreg.data(), static_cast<std::streamsize>(enreg.size()));
-    if (!flux_ && erreur_.empty())
-        erreur_ = "Erreur d'écriture dans le fichier " + nomFichier(fichier_);
+    if (!flux_)
+        echoue(errno);
     return static_cast<bool>(flux_);
 }
 
@@ -57,11 +74,13 @@ bool EcrivainEXT::ferme()
 {
     if (!flux_.is_open())
         return false;
+    errno = 0;
     flux_.flush();
     const bool ok = static_cast<bool>(flux_);
+    const int code = errno;
     flux_.close();
-    if ((!ok || flux_.fail()) && erreur_.empty())
-        erreur_ = "Erreur d'écriture dans le fichier " + nomFichier(fichier_);
+    if (!ok || flux_.fail())
+        echoue(ok ? errno : code);
     return erreur_.empty();
 }
 

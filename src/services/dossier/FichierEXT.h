@@ -30,14 +30,21 @@ public:
     bool ecrit(std::span<const uint8_t> donnees);
     // Flushes and closes; false when any write failed.
     bool ferme();
+    // The first failure: "Impossible d'enregistrer le fichier « <name> »
+    // dans le dossier « <folder> » : <cause>." (texteEchecEnregistrement),
+    // and the system's error number of its cause (0 when unknown).
     const std::string& erreur() const { return erreur_; }
+    int codeErreur() const { return code_; }
 
 private:
+    void echoue(int code);
+
     std::filesystem::path fichier_;
     std::ofstream flux_;
     int32_t longueur_ = 0;
     bool blanc_ = false;
     std::string erreur_;
+    int code_ = 0;
 };
 
 class LecteurEXT {

@@ -66,6 +66,21 @@ void showError(const std::string& message)
     ExecuteWinDev("ERREUR," + message);
 }
 
+std::string dossierCite(const std::string& dossier)
+{
+    return "dossier de données « " + dossier + " »";
+}
+
+bool sansPlace(const std::string& detail)
+{
+    return detail == hf::kDisquePlein || detail == hf::kFichierTropGrand;
+}
+
+std::string conseilSansPlace(const std::string& detail)
+{
+    return sansPlace(detail) ? " Libérez de la place sur ce disque, puis recommencez." : "";
+}
+
 void noteLogKept(Folder& folder, const std::string& dossier)
 {
     const std::string cause = folder.store ? folder.store->logKept() : std::string();
@@ -122,7 +137,7 @@ Folder* currentFolder()
                              "fichier "
                            + HFFichierBase + " d'une sauvegarde du dossier des données, avec son fichier " + HFFichierBase
                            + "-wal s'il en avait un ; en cas de doute, contactez le service technique."
-                       : std::string());
+                       : conseilSansPlace(error));
         if (!f.locks)
             f.locks = std::make_unique<hf::RecordLocks>(dir / HFFichierVerrous);
         noteLogKept(f, e.folder);
@@ -130,7 +145,8 @@ Folder* currentFolder()
     if (!f.store) {
         if (!f.errorShown) {
             f.errorShown = true;
-            showError(f.openError);
+            // A box: the gateway's error line would cut the advice short.
+            BoiteMessage("Erreur", f.openError, BoutonsOk);
         }
         return nullptr;
     }
@@ -178,7 +194,7 @@ void readFailed(Folder& f)
 {
     if (!f.errorShown) {
         f.errorShown = true;
-        showError("Lecture impossible dans le dossier " + engine().folder + " : " + f.store->readError() + ".");
+        showError("Lecture impossible dans le " + dossierCite(engine().folder) + " : " + f.store->readError() + ".");
     }
 }
 

@@ -194,7 +194,9 @@ int32_t HNumEnr();
 void HFTermineCTX();
 
 // Outcome of the last HAjoute, HModifie or HSupprime. A failed write has also
-// shown "ERREUR," and a French text naming the table.
+// said a French text naming the table, the data folder and the cause: on the
+// error line ("ERREUR,"), or, for want of room, in a message box ending on
+// what to do (said once until a write is kept again).
 enum class HFWriteStatus {
     Done,
     SkippedReadOnly, // refused by the read-only filter
@@ -242,7 +244,8 @@ inline constexpr const char* HFFichierBase = "tables.db";
 inline constexpr const char* HFFichierVerrous = "tables.lck";
 
 // Why the current data folder's database cannot be opened, in French, as it
-// was shown once ("" when it opens, or before any use).
+// was shown once, whole, in a message box ("" when it opens, or before any
+// use).
 std::string HErreurOuverture();
 
 // Why the lock file of the current data folder cannot hold records, in

@@ -209,6 +209,12 @@ Engine& engine();
 
 // ---- facade (HF.cpp)
 void showError(const std::string& message);
+// "dossier de données « <dossier> »": how the messages name a data folder.
+std::string dossierCite(const std::string& dossier);
+// Whether the store's cause of a failure is a want of room, and what a
+// message of it ends with: what to do ("" for any other cause).
+bool sansPlace(const std::string& detail);
+std::string conseilSansPlace(const std::string& detail);
 // The current folder, opened on first use; null (error shown once) when it
 // cannot be opened.
 Folder* currentFolder();

@@ -1,5 +1,6 @@
 #include "services/tables/HF_p.h"
 
+#include "services/BoiteMessage.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HFKeys.h"
@@ -56,40 +57,50 @@ void rollbackUnit()
 
 // Says a failure, but a full disk once only until a write is kept again:
 // a whole valuation, the menu's writes after it, would say it each time.
+// A want of room is said in a box, as the other full-disk messages: the
+// gateway's error line would cut the folder's name or the advice short.
 // While an EchecsEcritureHF lives, the failure is kept for it instead.
 void showWriteError(const std::string& dossier, const std::string& message, const std::string& detail)
 {
     Engine& e = engine();
-    const bool sansPlace = detail == hf::kDisquePlein || detail == hf::kFichierTropGrand;
-    e.lastFailure = EchecEcritureHF{dossier, detail, message, sansPlace};
+    const bool plein = sansPlace(detail);
+    e.lastFailure = EchecEcritureHF{dossier, detail, message, plein};
     const auto f = e.folders.find(dossier);
     if (!e.silenced.empty()) {
         for (std::optional<EchecEcritureHF>* premier : e.silenced)
             if (!*premier)
                 *premier = e.lastFailure;
         // Its holder says it: a full disk counts as said.
-        if (sansPlace && f != e.folders.end())
+        if (plein && f != e.folders.end())
             f->second.pleinDit = true;
         return;
     }
-    if (sansPlace && f != e.folders.end()) {
+    if (!plein) {
+        showError(message);
+        return;
+    }
+    if (f != e.folders.end()) {
         if (f->second.pleinDit)
             return;
         f->second.pleinDit = true;
     }
-    showError(message);
+    BoiteMessage("Erreur", message, BoutonsOk);
 }
 
 void writeFailed(const std::string& table, const std::string& what, const std::string& detail)
 {
     Engine& e = engine();
     e.writeStatus = HFWriteStatus::Failed;
-    e.lastError = what + " dans la table " + normaliseTableName(table) + (detail.empty() ? "" : " : " + detail) + ".";
+    e.lastError = what + " dans la table " + normaliseTableName(table) + (e.folder.empty() ? "" : " du " + dossierCite(e.folder))
+        + (detail.empty() ? "" : " : " + detail);
+    if (e.lastError.back() != '.')
+        e.lastError += '.'; // a detail may be whole sentences (the folder's opening)
     if (e.unitDepth > 0 && !e.unitFailed) {
         rollbackUnit();
         e.unitFailed = true;
         e.lastError += " Toutes les modifications de l'opération en cours sont annulées.";
     }
+    e.lastError += conseilSansPlace(detail);
     showWriteError(e.folder, e.lastError, detail);
 }
 
@@ -301,8 +312,8 @@ bool HTransactionFin()
             // A folder that cannot commit has rolled back; the folders after
             // it roll back too.
             showWriteError(path,
-                           "Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
-                               + ". Elles sont annulées.",
+                           "Les modifications n'ont pas pu être enregistrées dans le " + dossierCite(path) + " : " + error
+                               + ". Elles sont annulées." + conseilSansPlace(error),
                            error);
             ok = false;
             for (const std::string& other : e.unitFolders) {
@@ -339,8 +350,8 @@ bool HTransactionEcrit()
             continue;
         const std::string path = dossier; // the rollback forgets the unit's folders
         e.writeStatus = HFWriteStatus::Failed;
-        e.lastError = "Les modifications n'ont pas pu être enregistrées dans le dossier " + path + " : " + error
-            + ". Toutes les modifications de l'opération en cours sont annulées.";
+        e.lastError = "Les modifications n'ont pas pu être enregistrées dans le " + dossierCite(path) + " : " + error
+            + ". Toutes les modifications de l'opération en cours sont annulées." + conseilSansPlace(error);
         rollbackUnit();
         e.unitFailed = true;
         showWriteError(path, e.lastError, error);

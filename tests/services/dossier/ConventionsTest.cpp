@@ -2,12 +2,37 @@
 
 #include "DossierTest.h"
 #include "services/WinDev.h"
+#include "platform/windows/MessageBox.h"
 #include "services/tables/Champs.h"
+
+#include <sqlite3.h>
 
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
+
+// The message boxes shown while it lives, as "title|message".
+class Boites {
+public:
+    Boites()
+    {
+        setMessageBoxResponder([this](const std::string& titre, const std::string& message, uint16_t) {
+            messages_.push_back(titre + "|" + message);
+            return 1;
+        });
+    }
+    ~Boites() { setMessageBoxResponder({}); }
+    Boites(const Boites&) = delete;
+    Boites& operator=(const Boites&) = delete;
+    const std::vector<std::string>& messages() const { return messages_; }
+    void vide() { messages_.clear(); }
+
+private:
+    std::vector<std::string> messages_;
+};
 
 class Conventions : public DossierTest {
 protected:
@@ -135,19 +160,93 @@ TEST_F(Conventions, AnEmptyUserFileGivesAHeaderOnly)
     EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"00100"}));
 }
 
-TEST_F(Conventions, AnUnwritableWorkFolderIsToldAndAddsNothing)
+// A merge that cannot end (its transfer file not written, a row refused)
+// leaves the standard file with the agreements it had: never without the
+// user's. Why is said once, naming the folder.
+TEST_F(Conventions, AMergeThatCannotEndKeepsTheAgreementsTheStandardFileHad)
 {
-    convention("CCN", "10001", "Ancienne copie");
+    Boites boites;
+    convention("CCN", "00100", "Metallurgie");
+    convention("CCN", "10001", "Ma convention");
     convention("CCN_U", "10001", "Ma convention");
-    RepertoireTravail = (dir.path() / "absent").string() + "/";
+    convention("CCN_U", "10002", "Ma seconde convention");
+    const std::string absent = (dir.path() / "absent").string();
+    struct Cas {
+        const char* nom;
+        std::string travail, refus; // the work folder, a trigger refusing the rows added
+        std::string boite, erreur; // what is said, in a box or on the error line
+    };
+    const Cas cas[] = {
+        {"no work folder", absent + "/", "",
+         "Impossible d'enregistrer le fichier « CCN.EXT » dans le dossier « " + absent
+             + " » : fichier ou dossier introuvable. Les conventions collectives de l'utilisateur n'ont pas été rechargées : "
+               "le logiciel garde celles qu'il avait déjà.",
+         ""},
+        {"a row refused", dir.path().string() + "/",
+         "CREATE TRIGGER refus BEFORE INSERT ON CCN WHEN NEW.CCN = '10002' BEGIN SELECT RAISE(ABORT, 'refus'); END", "",
+         "ERREUR,Impossible d'ajouter l'enregistrement dans la table CCN du dossier de données « " + dir.path().string()
+             + " » : "},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RepertoireTravail = c.travail;
+        if (!c.refus.empty()) {
+            HFerme("");
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.refus.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const size_t avant = gateway.log().size();
+        boites.vide();
+        ChargeConventions();
+        EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"00100", "10001"}));
+        EXPECT_EQ(parcours("CCN", "CCN", 2), (std::vector<std::string>{"Metallurgie", "Ma convention"}));
+        std::vector<std::string> erreurs;
+        for (size_t i = avant; i < gateway.log().size(); ++i)
+            if (gateway.log()[i].rfind("ERREUR,", 0) == 0)
+                erreurs.push_back(gateway.log()[i]);
+        if (c.boite.empty()) {
+            EXPECT_TRUE(boites.messages().empty()) << ::testing::PrintToString(boites.messages());
+            ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(gateway.log());
+            EXPECT_EQ(erreurs[0].rfind(c.erreur, 0), 0u) << erreurs[0];
+            EXPECT_NE(erreurs[0].find("Toutes les modifications de l'opération en cours sont annulées."), std::string::npos)
+                << erreurs[0];
+        } else {
+            EXPECT_TRUE(erreurs.empty()) << ::testing::PrintToString(erreurs);
+            EXPECT_EQ(boites.messages(), std::vector<std::string>{"Erreur|" + c.boite});
+        }
+    }
+    // The user's file stays as it was.
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN_U");
+    EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"10001", "10002"}));
+}
+
+// A work folder without room: the box names it, the full disk and what to
+// do; the agreements stay.
+TEST_F(Conventions, AFullWorkFolderIsNamedWithItsCauseAndWhatToDo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the work folder needs a small file system of its own (mounted as root)";
+    Boites boites;
+    convention("CCN", "10001", "Ma convention");
+    convention("CCN_U", "10001", "Ma convention");
+    DossierLimite travail(1 << 20);
+    ASSERT_TRUE(travail.toutLeDossier());
+    travail.remplit();
+    RepertoireTravail = travail.path().string() + "/";
     ChargeConventions();
-    EXPECT_TRUE(parcours("CCN", "CCN", 1).empty());
-    ASSERT_EQ(gateway.log().size(), 1u);
-    EXPECT_EQ(gateway.log()[0].rfind("ERREUR,Impossible de cr\xC3\xA9"
-                                     "er le fichier CCN.EXT",
-                                     0),
-              0u)
-        << gateway.log()[0];
+    EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"10001"}));
+    EXPECT_EQ(boites.messages(),
+              std::vector<std::string>{"Erreur|Impossible d'enregistrer le fichier « CCN.EXT » dans le dossier « "
+                                       + travail.path().string()
+                                       + " » : le disque est plein. Les conventions collectives de l'utilisateur n'ont "
+                                         "pas été rechargées : le logiciel garde celles qu'il avait déjà. Libérez de la "
+                                         "place sur ce disque, puis relancez le logiciel."});
+    EXPECT_TRUE(std::none_of(gateway.log().begin(), gateway.log().end(),
+                             [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; }))
+        << ::testing::PrintToString(gateway.log());
 }
 
 TEST_F(Conventions, ActivityListOrFullListAndTheSelectedLine)

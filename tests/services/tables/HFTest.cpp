@@ -1,5 +1,6 @@
 #include "platform/hf/RecordLocks.h"
 #include "platform/process/NativePath.h"
+#include "platform/windows/MessageBox.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -1016,7 +1017,11 @@ TEST_F(HFTest, AFieldsWriteLeavesTheFileAsTheWholeRowWriteDoes)
             EXPECT_FALSE(unite.valide());
         }
         ASSERT_FALSE(gateway.log().empty());
-        EXPECT_EQ(gateway.log().back().rfind("ERREUR,Impossible de modifier l'enregistrement dans la table CLISOC : ", 0), 0u)
+        EXPECT_EQ(gateway.log().back().rfind("ERREUR,Impossible de modifier l'enregistrement dans la table CLISOC du dossier de "
+                                             "données « "
+                                                 + dir.path().string() + " » : ",
+                                             0),
+                  0u)
             << gateway.log().back();
         EXPECT_NE(gateway.log().back().find(r.message), std::string::npos) << gateway.log().back();
         EXPECT_EQ(contenu(), entier);
@@ -1401,12 +1406,20 @@ TEST_F(HFTest, APlainTextPacksAsItsDecodingDoes)
     EXPECT_GT(blobs, 500);
 }
 
+// A failed write names the table and the folder; a database that cannot be
+// opened is said once, whole, in a box: its advice is longer than the error
+// line keeps.
 TEST_F(HFTest, FailuresShowOneClearMessage)
 {
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&boites](const std::string& titre, const std::string& message, uint16_t) {
+        boites.push_back(titre + "|" + message);
+        return 1;
+    });
     HAjoute("TABLEINCONNUE");
     EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
     ASSERT_FALSE(gateway.log().empty());
-    EXPECT_EQ(gateway.log().back(), "ERREUR,Impossible d'ajouter l'enregistrement dans la table TABLEINCONNUE : table inconnue.");
+    EXPECT_EQ(gateway.log().back(), "ERREUR,Impossible d'ajouter l'enregistrement dans la table TABLEINCONNUE du dossier de données « " + dir.path().string() + " » : table inconnue.");
 
     HLitRecherche("TABLEINCONNUE", "CLE", "x");
     EXPECT_TRUE(HEnDehors());
@@ -1425,14 +1438,25 @@ TEST_F(HFTest, FailuresShowOneClearMessage)
     EXPECT_TRUE(HEnDehors());
     HLitRecherche("CLISOC", "CODCLI", "A");
     EXPECT_TRUE(HEnDehors());
-    ASSERT_EQ(gateway.log().size(), before + 1);
-    EXPECT_NE(gateway.log().back().find("ERREUR,Le fichier de données"), std::string::npos);
-    EXPECT_NE(gateway.log().back().find("endommagé"), std::string::npos);
+    EXPECT_EQ(gateway.log().size(), before);
+    ASSERT_EQ(boites.size(), 1u) << ::testing::PrintToString(boites);
+    EXPECT_EQ(boites[0].rfind("Erreur|Le fichier de données " + (broken.path() / HFFichierBase).string()
+                                  + " ne peut pas être ouvert : le fichier de données est endommagé ou illisible. Pour réparer",
+                              0),
+              0u)
+        << boites[0];
+    EXPECT_TRUE(boites[0].ends_with("en cas de doute, contactez le service technique.")) << boites[0];
     CCN.setText(ccn::CCN, "A");
     HAjoute("CCN");
     EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
-    EXPECT_EQ(gateway.log().size(), before + 2);
-    EXPECT_EQ(gateway.log().back().rfind("ERREUR,Impossible d'ajouter l'enregistrement dans la table CCN : ", 0), 0u);
+    EXPECT_EQ(gateway.log().size(), before + 1);
+    EXPECT_EQ(gateway.log().back().rfind("ERREUR,Impossible d'ajouter l'enregistrement dans la table CCN du dossier de données « "
+                                             + broken.path().string() + " » : ",
+                                         0),
+              0u)
+        << gateway.log().back();
+    EXPECT_EQ(boites.size(), 1u);
+    setMessageBoxResponder({});
 }
 
 TEST_F(HFTest, InitialisationDescribesTheTablesAndOpensTheCatalogue)

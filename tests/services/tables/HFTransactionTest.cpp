@@ -43,7 +43,21 @@ std::string integrity(const std::filesystem::path& folder)
     return result;
 }
 
-// The error messages the engine showed.
+// While it lives, the engine's message boxes are answered and kept.
+class BoitesMontrees {
+public:
+    BoitesMontrees()
+    {
+        setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
+            messages.push_back(message);
+            return 1;
+        });
+    }
+    ~BoitesMontrees() { setMessageBoxResponder({}); }
+    std::vector<std::string> messages;
+};
+
+// The error messages the engine showed on the error line.
 std::vector<std::string> erreursMontrees(const GatewayRecorder& gateway)
 {
     std::vector<std::string> erreurs;
@@ -331,8 +345,11 @@ TEST(HFSansPlace, AFullDiskIsSaidOnceWhileNothingCanBeKept)
 {
     DossierTemporaireLimite limite(4 << 20);
     GatewayRecorder gateway;
+    BoitesMontrees boites;
+    std::string dossier;
     {
-        DataFolder dossier;
+        DataFolder donnees;
+        dossier = hfDataFolder();
         addAgreement("AVANT");
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
         ASSERT_TRUE(hfCheckpoint()); // the log empty: any write must grow it
@@ -347,11 +364,15 @@ TEST(HFSansPlace, AFullDiskIsSaidOnceWhileNothingCanBeKept)
         }
         HFerme("");
     }
-    const std::vector<std::string> erreurs = erreursMontrees(gateway);
-    ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
-    EXPECT_TRUE(erreurs[0].find(": le disque est plein") != std::string::npos
-                || erreurs[0].find(": le fichier de données ne peut plus grandir") != std::string::npos)
-        << erreurs[0];
+    // In a box, whole: the table, the folder, the cause and what to do.
+    EXPECT_TRUE(erreursMontrees(gateway).empty()) << ::testing::PrintToString(gateway.log());
+    ASSERT_EQ(boites.messages.size(), 1u) << ::testing::PrintToString(boites.messages);
+    const std::string& message = boites.messages[0];
+    const std::string debut = "Impossible d'ajouter l'enregistrement dans la table CCN du dossier de données « " + dossier + " » : ";
+    EXPECT_EQ(message.rfind(debut, 0), 0u) << message;
+    EXPECT_TRUE(message == debut + "le disque est plein. Libérez de la place sur ce disque, puis recommencez."
+                || message == debut + "le fichier de données ne peut plus grandir. Libérez de la place sur ce disque, puis recommencez.")
+        << message;
 }
 
 // While an EchecsEcritureHF lives, the failures of writes and commits are
@@ -362,7 +383,8 @@ TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
 {
     DossierTemporaireLimite limite(4 << 20);
     GatewayRecorder gateway;
-    const auto erreurs = [&gateway] { return erreursMontrees(gateway).size(); };
+    BoitesMontrees boites;
+    const auto erreurs = [&] { return erreursMontrees(gateway).size() + boites.messages.size(); };
     {
         DataFolder dossier;
         addAgreement("AVANT");
@@ -386,7 +408,7 @@ TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
             EXPECT_TRUE(e->sansPlace);
             EXPECT_TRUE(e->cause == "le disque est plein" || e->cause == "le fichier de données ne peut plus grandir")
                 << e->cause;
-            EXPECT_NE(e->message.find(e->dossier + " : " + e->cause), std::string::npos) << e->message;
+            EXPECT_NE(e->message.find("dossier de données « " + e->dossier + " » : " + e->cause), std::string::npos) << e->message;
             ASSERT_NE(externe.premier(), nullptr);
             EXPECT_EQ(externe.premier()->message, e->message);
             // The last failure is the single write's.
@@ -412,6 +434,7 @@ TEST(HFSansPlace, AFailureKeptForItsHolderIsNotShown)
 TEST(HFSansPlace, AFileThatMayGrowNoMoreIsAWantOfRoom)
 {
     GatewayRecorder gateway;
+    BoitesMontrees boites;
     {
         DataFolder dossier;
         addAgreement("AVANT");
@@ -432,10 +455,12 @@ TEST(HFSansPlace, AFileThatMayGrowNoMoreIsAWantOfRoom)
         }
         HFerme("");
     }
-    const std::vector<std::string> erreurs = erreursMontrees(gateway);
-    ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(erreurs);
-    EXPECT_NE(erreurs[0].find(" : le fichier de données ne peut plus grandir. Elles sont annulées."), std::string::npos)
-        << erreurs[0];
+    EXPECT_TRUE(erreursMontrees(gateway).empty()) << ::testing::PrintToString(gateway.log());
+    ASSERT_EQ(boites.messages.size(), 1u) << ::testing::PrintToString(boites.messages);
+    EXPECT_NE(boites.messages[0].find(" : le fichier de données ne peut plus grandir. Elles sont annulées. Libérez de la "
+                                      "place sur ce disque, puis recommencez."),
+              std::string::npos)
+        << boites.messages[0];
 }
 
 // `nombre` rows of INTERFA of about 300 bytes each, in a unit of work whose
@@ -465,20 +490,6 @@ void copieBase(const std::filesystem::path& de, const std::filesystem::path& ver
     if (journal)
         std::filesystem::copy_file(de / (std::string(HFFichierBase) + "-wal"), vers / (std::string(HFFichierBase) + "-wal"));
 }
-
-// While it lives, the engine's message boxes are answered and kept.
-class BoitesMontrees {
-public:
-    BoitesMontrees()
-    {
-        setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
-            messages.push_back(message);
-            return 1;
-        });
-    }
-    ~BoitesMontrees() { setMessageBoxResponder({}); }
-    std::vector<std::string> messages;
-};
 
 std::uintmax_t tailleJournal(const std::filesystem::path& dossier)
 {
