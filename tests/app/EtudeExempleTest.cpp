@@ -276,7 +276,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
     ASSERT_EQ(r.status, 0) << r.err;
     r = joue(racine, "ajout",
              "expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\n"
-             "set Nom=NOUVEAU\nset PreNom=Paul\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
+             "set Nom=NOUVEAU\nset PreNom=Paul\nset Sexe=1\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
              "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
     // The example up to its valuation: the company imported, its card
@@ -312,7 +312,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         EXPECT_EQ(t.status, 0) << t.err;
         return std::pair{montre(journal, "IFC2_IFC", "TOTAL,3"), t.out};
     };
-    for (const auto& [origine, passif] : {std::pair{racine, std::string("319297")}, std::pair{importee, std::string()}}) {
+    for (const auto& [origine, passif] : {std::pair{racine, std::string("318226")}, std::pair{importee, std::string()}}) {
         SCOPED_TRACE(origine.filename().string());
         const auto reference = imprimeCopie(origine, origine.filename().string() + "-ecriture", "");
         ASSERT_GT(std::count(reference.second.begin(), reference.second.end(), '\f'), 30);
