@@ -218,6 +218,19 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
               attendus);
 }
 
+// The program on the root `racine` on 31/12/2025, playing `script`, written
+// as `nom`.txt in `dossier`; its log as `nom`.log there.
+Sortie joue(const fs::path& dossier, const fs::path& racine, const std::string& nom, const std::string& script)
+{
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    writeBytes(dossier / (nom + ".txt"), script);
+    return execute(programme,
+                   {"--root", q(racine), "--script", q(dossier / (nom + ".txt")), "--date", "20251231", "--log",
+                    q(dossier / (nom + ".log"))},
+                   180000);
+}
+
 // The print of the example's study as the example runs it, from the menu:
 // the tools menu's "Impressions", every section ticked, then `fin`.
 std::string scriptImpression(const std::string& fin)
@@ -263,18 +276,11 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         fs::copy_file(kExemples / f, dir.path() / f);
     const char* bin = std::getenv("IFCSOCIAL_BIN");
     const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
-    const auto joue = [&](const fs::path& racine, const std::string& nom, const std::string& script) {
-        writeBytes(dir.path() / (nom + ".txt"), script);
-        return execute(programme,
-                       {"--root", q(racine), "--script", q(dir.path() / (nom + ".txt")), "--date", "20251231", "--log",
-                        q(dir.path() / (nom + ".log"))},
-                       180000);
-    };
     // The example, then a person added.
     const fs::path racine = dir.path() / "racine";
     Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
     ASSERT_EQ(r.status, 0) << r.err;
-    r = joue(racine, "ajout",
+    r = joue(dir.path(), racine, "ajout",
              "expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\n"
              "set Nom=NOUVEAU\nset PreNom=Paul\nset Sexe=1\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
              "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
@@ -285,7 +291,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
     const size_t options = exemple.find("# Simulations, \"Options IFC");
     ASSERT_NE(options, std::string::npos);
     const fs::path importee = dir.path() / "importee";
-    r = joue(importee, "import", exemple.substr(0, options));
+    r = joue(dir.path(), importee, "import", exemple.substr(0, options));
     ASSERT_EQ(r.status, 0) << r.err;
 
     const fs::path pdf = dir.path() / "etude.pdf";
@@ -301,7 +307,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         EXPECT_TRUE(sql.empty() || executeBase(base, sql)) << sql;
         const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
         fs::remove(pdf);
-        const Sortie s = joue(copie, nom, impression);
+        const Sortie s = joue(dir.path(), copie, nom, impression);
         EXPECT_EQ(s.status, 0) << s.err;
         const std::vector<std::string> journal = lignes(readBytes(dir.path() / (nom + ".log")));
         EXPECT_TRUE(messagesImpression(journal).empty());
@@ -347,17 +353,10 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
         fs::copy_file(kExemples / f, dir.path() / f);
     const char* bin = std::getenv("IFCSOCIAL_BIN");
     const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
-    const auto joue = [&](const fs::path& racine, const std::string& nom, const std::string& script) {
-        writeBytes(dir.path() / (nom + ".txt"), script);
-        return execute(programme,
-                       {"--root", q(racine), "--script", q(dir.path() / (nom + ".txt")), "--date", "20251231", "--log",
-                        q(dir.path() / (nom + ".log"))},
-                       180000);
-    };
     const fs::path racine = dir.path() / "racine";
     Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
     ASSERT_EQ(r.status, 0) << r.err;
-    r = joue(racine, "ajout",
+    r = joue(dir.path(), racine, "ajout",
              "expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\n"
              "set Nom=NOUVEAU\nset PreNom=Paul\nset Sexe=1\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
              "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
@@ -370,7 +369,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     fs::copy(racine, racineTravail, fs::copy_options::recursive);
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string sauve = "preview pdf " + pdf.string() + "\npreview close\n";
-    r = joue(copie, "reference", scriptImpression(sauve));
+    r = joue(dir.path(), copie, "reference", scriptImpression(sauve));
     ASSERT_EQ(r.status, 0) << r.err;
     const Sortie reference = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
     ASSERT_EQ(reference.status, 0) << reference.err;
@@ -378,7 +377,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     fs::remove(pdf);
     // The next print, with room: no message, the whole study.
     const auto suivanteEntiere = [&](const fs::path& racineImprimee) {
-        const Sortie s = joue(racineImprimee, "suivante", scriptImpression(sauve));
+        const Sortie s = joue(dir.path(), racineImprimee, "suivante", scriptImpression(sauve));
         ASSERT_EQ(s.status, 0) << s.err;
         EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "suivante.log"))).empty());
         const Sortie texte = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
@@ -405,7 +404,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
             const std::string avant = contenuBase(base);
             ASSERT_FALSE(avant.empty());
             limite.remplit(reste);
-            r = joue(racineTravail, "arret", scriptImpression("box 1\nexpect message " + debut + "\n"));
+            r = joue(dir.path(), racineTravail, "arret", scriptImpression("box 1\nexpect message " + debut + "\n"));
             limite.libere();
             ASSERT_EQ(r.status, 0) << r.err;
             const std::vector<std::string> messages = messagesImpression(lignes(readBytes(dir.path() / "arret.log")));
@@ -440,7 +439,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
         const std::string avant = contenuBase(donnees / "tables.db");
         ASSERT_FALSE(avant.empty());
         limite.remplit(reste);
-        r = joue(racine, "arret", scriptImpression("box 1\nexpect message " + arret + "\n"));
+        r = joue(dir.path(), racine, "arret", scriptImpression("box 1\nexpect message " + arret + "\n"));
         limite.libere();
         if (r.status != 0) {
             // Room enough: the preview opened where the script wants the message.
