@@ -2,6 +2,7 @@
 
 #include "ifc/DonneesMedailles.h"
 #include "ifc/FacteursIFC.h"
+#include "ifc/IndemniteDepart.h"
 #include "ifc/TableauxIFC.h"
 #include "ifc/ValorisationMedailles.h"
 #include "ifc/ValorisationsImpression.h"
@@ -46,20 +47,27 @@ std::string entier(double valeur)
     return ReelEnChaine(0, 0, valeur);
 }
 
-// The departure option sentence, empty for an option other than "1" to "4".
+// The departure option sentence, empty for an option other than "1" to "4"
+// or without the company's row. A read-only company's row keeps the option Recalcule_Options_generales
+// could not write back normalised: it is read as that write would have left
+// it, as the persons' ages are.
 std::string phraseOption()
 {
-    const std::string option = Gauche(SOCIETE.text(societe::ChoixDepartIFC), 1);
-    if (option == "1")
+    OptionDepartIFC option{Gauche(SOCIETE.text(societe::ChoixDepartIFC), 1),
+                           SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1),
+                           SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2)};
+    if (LectureSeule && !EstVide(SOCIETE.keyText(1)))
+        option = OptionDepartSocieteIFC();
+    if (option.choix == "1")
         return "Mise à la retraite lorsque le salarié peut bénéficier de sa retraite à taux plein";
-    if (option == "2")
+    if (option.choix == "2")
         return "Mise à la retraite, (ou licenciement si le salarié n'a pas le taux plein) à l'âge de "
-            + std::to_string(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2)) + " ans.";
-    if (option == "3")
+            + std::to_string(option.age2) + " ans.";
+    if (option.choix == "3")
         return "Départ volontaire lorsque le salarié peut bénéficier de sa retraite à taux plein";
-    if (option == "4")
+    if (option.choix == "4")
         return "Départ volontaire du salarié (indépendamment du taux de la retraite) à l'âge de "
-            + std::to_string(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1)) + " ans.";
+            + std::to_string(option.age1) + " ans.";
     return {};
 }
 

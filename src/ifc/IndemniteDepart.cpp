@@ -123,6 +123,11 @@ void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubriq
             s.modifie = true;
         }
     }
+    // A read-only company's rows keep the ages Recalcule_Options_generales
+    // could not write: the person is prepared with those it would have
+    // written, as a writable company's is.
+    if (LectureSeule && AppliqueAgesSelonOptionIFC(s, OptionDepartSocieteIFC()))
+        s.modifie = true;
     if (trouve && s.ageVolontaire == 0 && s.ageMiseRetraite == 0) {
         if (s.anneesCotisees == 0) {
             const int32_t trimestres = TrimestresActivite(personne, CodeSocieteCourante);
@@ -138,19 +143,10 @@ void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubriq
                 s.ageMiseRetraite = prevu;
         } else {
             // No age at all: the company's departure option decides.
-            const OptionDepartIFC option = OptionDepartSocieteIFC();
-            std::string annee;
-            int16_t retraite = 0;
-            if (option.choix == "1" || option.choix == "3")
-                AgeRetraiteIFC(s.naissance, s.anneesCotisees, s.entree, annee, retraite);
-            if (option.choix == "1")
-                s.ageMiseRetraite = retraite;
-            else if (option.choix == "2")
-                s.ageMiseRetraite = option.age2;
-            else if (option.choix == "3")
-                s.ageVolontaire = retraite;
-            else
-                s.ageVolontaire = option.age1;
+            const AgesDepartIFC ages
+                = AgesSelonOptionIFC(OptionDepartSocieteIFC(), s.naissance, s.anneesCotisees, s.entree);
+            s.ageVolontaire = ages.volontaire;
+            s.ageMiseRetraite = ages.miseRetraite;
             avertit(nom() + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
                             "l'entreprise est retenue ("
                     + EntierEnTexte(s.ageDepart()) + " ans).");
@@ -285,6 +281,38 @@ OptionDepartIFC OptionDepartSocieteIFC()
     if (o.choix == "4" && (o.age1 < kAgeDepartSocieteMinimum || o.age1 > kAgeDepartSocieteMaximum))
         o.age1 = kAgeDepartSocieteParDefaut;
     return o;
+}
+
+AgesDepartIFC AgesSelonOptionIFC(const OptionDepartIFC& option, const std::string& naissance, int16_t annees,
+                                 const std::string& entree)
+{
+    AgesDepartIFC ages;
+    int16_t retraite = 0;
+    if (option.choix == "1" || option.choix == "3") {
+        std::string annee;
+        AgeRetraiteIFC(naissance, annees, entree, annee, retraite);
+    }
+    if (option.choix == "1")
+        ages.miseRetraite = retraite;
+    else if (option.choix == "2")
+        ages.miseRetraite = option.age2;
+    else if (option.choix == "3")
+        ages.volontaire = retraite;
+    else
+        ages.volontaire = option.age1;
+    return ages;
+}
+
+bool AppliqueAgesSelonOptionIFC(SalarieIFC& s, const OptionDepartIFC& option)
+{
+    if (!s.trouve || s.manuel == "O")
+        return false;
+    const AgesDepartIFC ages = AgesSelonOptionIFC(option, s.naissance, s.anneesCotisees, s.entree);
+    if (ages == AgesDepartIFC{s.ageVolontaire, s.ageMiseRetraite})
+        return false;
+    s.ageVolontaire = ages.volontaire;
+    s.ageMiseRetraite = ages.miseRetraite;
+    return true;
 }
 
 void CalculeAgeRetraite(const std::string& personne, int16_t anneesAvant, const std::string& dateEntree,

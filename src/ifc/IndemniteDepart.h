@@ -73,8 +73,12 @@ std::vector<int> CopieSalarieIFC(const SalarieIFC& s);
 // those of the code `personne` in CodeSocieteCourante: the amount of rubric
 // 82001, the missing agreement code, qualification or departure ages filled
 // in `s` (s.modifie set; nothing written), the full-pension age and year.
-// Questionable inputs add a warning naming the person to `avertissements`
-// (none kept when null).
+// For a read-only company (LectureSeule), whose rows keep the ages
+// Recalcule_Options_generales could not write, a person not entered by hand
+// first gets the ages that write would have given him
+// (AppliqueAgesSelonOptionIFC): he is valued as in the same company
+// writable. Questionable inputs add a warning naming the person to
+// `avertissements` (none kept when null).
 void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, std::vector<std::string>* avertissements);
 // The same with the amount of the person's rubric 82001 given (a run reads
 // the company's rubrics once: MontantsRubrique).
@@ -115,6 +119,22 @@ struct OptionDepartIFC {
     bool operator==(const OptionDepartIFC&) const = default;
 };
 OptionDepartIFC OptionDepartSocieteIFC();
+
+// The departure ages `option` gives a person born on `naissance` (YYYYMMDD),
+// entered on `entree`, with `annees` years insured before: choice "1"
+// AgeMiseRetraite = his full-pension age (AgeRetraiteIFC), "2" = age 2;
+// "3" AgeDepartVolontaire = his full-pension age, "4" = age 1; the other 0.
+struct AgesDepartIFC {
+    int16_t volontaire = 0;
+    int16_t miseRetraite = 0;
+    bool operator==(const AgesDepartIFC&) const = default;
+};
+AgesDepartIFC AgesSelonOptionIFC(const OptionDepartIFC& option, const std::string& naissance, int16_t annees,
+                                 const std::string& entree);
+// Gives the person `s` (a row not entered by hand: IFCMANUEL other than
+// "O") the ages `option` gives him, whatever his row holds; true when they
+// differ from those he held. A person entered by hand, or no row, is left.
+bool AppliqueAgesSelonOptionIFC(SalarieIFC& s, const OptionDepartIFC& option);
 
 // The departure age of the person in the CLISOC buffer: AgeMiseRetraite when
 // above 0, else AgeDepartVolontaire.

@@ -67,30 +67,16 @@ bool recalculePersonnes(const OptionDepartIFC& option)
 {
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     std::vector<NouveauxAges> changes;
-    const bool tauxPlein = option.choix == "1" || option.choix == "3";
     const bool lu = HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", societe, rubriquesAges(), [&](int32_t numero) {
         if (CLISOC.text(clisoc::CODSOC) != societe)
             return false;
         if (CLISOC.text(clisoc::IFCMANUEL) == "O")
             return true;
-        int16_t age = 0;
-        if (tauxPlein) {
-            std::string annee;
-            AgeRetraiteIFC(CLISOC.text(clisoc::DateNaiss), CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee),
-                           CLISOC.text(clisoc::DateEntreprise), annee, age);
-        }
-        NouveauxAges n;
-        n.numero = numero;
-        if (option.choix == "1")
-            n.miseRetraite = age;
-        else if (option.choix == "2")
-            n.miseRetraite = option.age2;
-        else if (option.choix == "3")
-            n.volontaire = age;
-        else
-            n.volontaire = option.age1;
-        if (CLISOC.integer(clisoc::AgeDepartVolontaire) != n.volontaire || CLISOC.integer(clisoc::AgeMiseRetraite) != n.miseRetraite)
-            changes.push_back(n);
+        const AgesDepartIFC ages
+            = AgesSelonOptionIFC(option, CLISOC.text(clisoc::DateNaiss),
+                                 CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee), CLISOC.text(clisoc::DateEntreprise));
+        if (CLISOC.integer(clisoc::AgeDepartVolontaire) != ages.volontaire || CLISOC.integer(clisoc::AgeMiseRetraite) != ages.miseRetraite)
+            changes.push_back({numero, ages.volontaire, ages.miseRetraite});
         return true;
     });
     if (!lu)

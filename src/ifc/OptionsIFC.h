@@ -61,7 +61,9 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi = nullptr);
 // window, the prints), so that a person is valued at the same age whatever
 // was opened before. False when a write failed (the engine has said why) or
 // the company was closed; a read-only company, whose rows stay as they are,
-// is no failure.
+// is no failure: the preparation of each person gives him the ages this
+// would have written (PrepareSalarieIFC), so its valuations are those of the
+// same company writable.
 bool Recalcule_Options_generales(SuiviOptionsIFC* suivi = nullptr);
 
 // Runs the financing window ("IFC_SOL_IFC") on the entries of TableauxIFC:

@@ -442,6 +442,9 @@ size_t EcrituresSalariesIFC::garde()
 
 bool EcrituresSalariesIFC::ecrit(int32_t numero, const std::string& cle, size_t gardee, const SalarieIFC& s)
 {
+    // A read-only company's rows are not written: nothing to read again.
+    if (LectureSeule)
+        return true;
     const bool gardees = gardee < gardees_;
     if (gardees && HInchangeDepuis(marque_)) {
         // The file's fields are those kept: put back as a read would.

@@ -195,7 +195,7 @@ public:
     // `cle` and the compared fields kept as `gardee`, which then hold what
     // the file holds. The CLISOC buffer is left as a read of those fields
     // then the write leave it. False when the write failed (the engine has
-    // said why).
+    // said why). Nothing for a read-only company.
     bool ecrit(int32_t numero, const std::string& cle, size_t gardee, const SalarieIFC& s);
     // The rows read again before their write.
     int relues() const { return relues_; }

@@ -14,10 +14,11 @@
 // the fill again when the preview renders anew), which read them from here.
 // A print shows no message: the runs' warnings are not shown. Before its
 // first run the persons' departure ages are set from the company's options
-// (Recalcule_Options_generales), as the IFC windows set them before they
-// value: a print values each person at the age the windows show, whatever
-// was opened before. Made by the print, passed to what it calls, gone with
-// it.
+// (Recalcule_Options_generales; for a read-only company the runs give them
+// in memory), as the IFC windows set them before they value: a print values
+// each person at the age the windows show, whatever was opened before and
+// whether the company may be written. Made by the print, passed to what it
+// calls, gone with it.
 class ValorisationsImpression {
 public:
     ValorisationsImpression() = default;

@@ -21,16 +21,7 @@ namespace {
 // Rates and amounts that enter a product are extended precision (the L
 // literals); the fixed amounts written as they are, single precision.
 
-// The welfare fields of one PROFCLI row, as stored.
-struct Prestations {
-    float capitalDeces = 0;
-    float rente1 = 0;
-    float rente2 = 0;
-    std::array<float, 3> invalidite{};
-    float indemniteJournaliere = 0;
-    int32_t carence = 0;
-    int32_t dureeMax = 0;
-};
+using Prestations = PrestationsPrevoyance;
 
 // What the calculators read of the row itself.
 struct LigneProfession {
@@ -67,19 +58,25 @@ float simple(long double valeur)
 }
 
 // The common frame: the key's row gets the member's figures when it
-// projects, zeros otherwise. The figures may read other PROFCLI rows, so the
-// row is read again before it is written.
-void calcule(const std::string& cle, const Figures& figures)
+// projects, zeros otherwise; no row, nothing to write. `ptsCompl` stands for
+// the row's PTSCOMPL when given.
+CalculPrevoyance calcule(const std::string& cle, const Figures& figures, std::optional<double> ptsCompl = {})
 {
+    CalculPrevoyance c;
     const CalculRetraite calcul(cle);
     if (!calcul.litLigne())
-        return;
-    const LigneProfession ligne{calcul.projette(), LitResultat(resultat::RCACQUIS), LitResultat(resultat::PTSCOMPL)};
-    const Prestations prestations = ligne.projette ? figures(calcul, ligne) : Prestations{};
-    if (!calcul.litLigne())
-        return;
-    ecritPrestations(prestations);
-    HModifie("PROFCLI");
+        return c;
+    c.lignes.push_back(HNumEnr());
+    const LigneProfession ligne{calcul.projette(), LitResultat(resultat::RCACQUIS),
+                                ptsCompl ? *ptsCompl : LitResultat(resultat::PTSCOMPL)};
+    if (ligne.projette)
+        c.prestations = figures(calcul, ligne);
+    return c;
+}
+
+void ecrit(const CalculPrevoyance& calcul)
+{
+    EcritPrevoyanceObligatoire(calcul);
 }
 
 bool marie(const CalculRetraite& calcul)
@@ -378,68 +375,118 @@ long double montantClasse(const std::string& personne, const std::string& societ
                                             : 600;
 }
 
-} // namespace
-
-void PrevoyanceCode07000(const std::string& cle, float revenu)
-{
-    calcule(cle, [revenu](const CalculRetraite& c, const LigneProfession&) { return salarie(c, revenu, true); });
-}
-
-void PrevoyanceCode08000(const std::string& cle, float revenu)
-{
-    calcule(cle, [revenu](const CalculRetraite& c, const LigneProfession&) { return salarie(c, revenu, false); });
-}
-
-void PrevoyanceMedecins(const std::string& cle, float /*revenu*/)
-{
-    calcule(cle, [](const CalculRetraite& c, const LigneProfession&) { return medecins(c); });
-}
-
-void PrevoyanceCode10001(const std::string& cle, float /*revenu*/)
-{
-    calcule(cle, [](const CalculRetraite& c, const LigneProfession&) { return code10001(c); });
-}
-
-void PrevoyanceCode10003(const std::string& cle, float /*revenu*/)
-{
-    calcule(cle, [](const CalculRetraite& c, const LigneProfession&) { return code10003(c); });
-}
-
-void PrevoyanceCode09009(const std::string& cle, float /*revenu*/)
-{
-    calcule(cle, code09009);
-}
-
-void PrevoyanceCode09023(const std::string& cle, float /*revenu*/)
-{
-    calcule(cle, code09023);
-}
-
-// The complementary pensions are not recomputed at 65 here: nothing below
-// reads them, and the person's planned age and stored pensions stay as they
-// were.
-void PrevoyanceGenerale(const std::string& cle, float /*revenu*/)
+// "09006", "09043", "09030", "09025", "09022": every row of the person in
+// the company, whatever its profession. The complementary pensions are not
+// recomputed at 65 here: nothing below reads them, and the person's planned
+// age and stored pensions stay as they were.
+CalculPrevoyance generale(const std::string& cle)
 {
     const std::string complete = CompleteChaine(cle, 22);
     const std::string personne = Gauche(complete, 9);
     const std::string societe = Milieu(complete, 10, 8);
     const std::string compacte = SupprimeEspaces(societe);
 
-    Prestations p;
+    CalculPrevoyance c;
+    Prestations& p = c.prestations;
     p.capitalDeces = simple(montantClasse(personne, societe) * 2.89L);
     p.rente1 = simple(p.capitalDeces * 0.1L * NombreEnfants(personne, societe, true));
     const long double tiers = static_cast<long double>(p.capitalDeces) / 3;
     p.invalidite = {simple(tiers * 0.66L), simple(tiers), simple(tiers)};
     p.carence = 1;
     p.dureeMax = 365;
-
-    TransactionHF transaction;
     for (HLitRecherche("PROFCLI", "CODCLISOCPROF", personne + compacte);
          !HEnDehors() && Gauche(PROFCLI.keyText(1), 9) == personne
          && SupprimeEspaces(Milieu(PROFCLI.keyText(1), 10, 8)) == compacte;
-         HLitSuivant("PROFCLI", "CODCLISOCPROF")) {
-        ecritPrestations(p);
-        HModifie("PROFCLI");
+         HLitSuivant("PROFCLI", "CODCLISOCPROF"))
+        c.lignes.push_back(HNumEnr());
+    return c;
+}
+
+bool codeGeneral(const std::string& code)
+{
+    return code == "09006" || code == "09043" || code == "09030" || code == "09025" || code == "09022";
+}
+
+} // namespace
+
+std::optional<CalculPrevoyance> CalculePrevoyanceObligatoire(const std::string& code, const std::string& cle,
+                                                             float revenu, std::optional<double> ptsCompl)
+{
+    if (code == "10006" || code == "10007")
+        return calcule(
+            cle, [](const CalculRetraite& c, const LigneProfession&) { return medecins(c); }, ptsCompl);
+    if (code == "10003")
+        return calcule(
+            cle, [](const CalculRetraite& c, const LigneProfession&) { return code10003(c); }, ptsCompl);
+    if (code == "10001")
+        return calcule(
+            cle, [](const CalculRetraite& c, const LigneProfession&) { return code10001(c); }, ptsCompl);
+    if (code == "07000" || code == "08000") {
+        const bool code07000 = code == "07000";
+        return calcule(
+            cle, [revenu, code07000](const CalculRetraite& c, const LigneProfession&) { return salarie(c, revenu, code07000); },
+            ptsCompl);
     }
-    transaction.valide();
+    if (codeGeneral(code))
+        return generale(cle);
+    if (code == "09023")
+        return calcule(cle, code09023, ptsCompl);
+    if (code == "09009")
+        return calcule(cle, code09009, ptsCompl);
+    return std::nullopt;
+}
+
+bool EcritPrevoyanceObligatoire(const CalculPrevoyance& calcul)
+{
+    TransactionHF transaction;
+    for (const int32_t numero : calcul.lignes) {
+        HLit("PROFCLI", numero);
+        if (HEnDehors())
+            continue;
+        ecritPrestations(calcul.prestations);
+        HModifie("PROFCLI");
+        if (hfLastWriteStatus() == HFWriteStatus::Failed)
+            return false;
+    }
+    return transaction.valide();
+}
+
+void PrevoyanceCode07000(const std::string& cle, float revenu)
+{
+    ecrit(*CalculePrevoyanceObligatoire("07000", cle, revenu));
+}
+
+void PrevoyanceCode08000(const std::string& cle, float revenu)
+{
+    ecrit(*CalculePrevoyanceObligatoire("08000", cle, revenu));
+}
+
+void PrevoyanceMedecins(const std::string& cle, float revenu)
+{
+    ecrit(*CalculePrevoyanceObligatoire("10006", cle, revenu));
+}
+
+void PrevoyanceCode10001(const std::string& cle, float revenu)
+{
+    ecrit(*CalculePrevoyanceObligatoire("10001", cle, revenu));
+}
+
+void PrevoyanceCode10003(const std::string& cle, float revenu)
+{
+    ecrit(*CalculePrevoyanceObligatoire("10003", cle, revenu));
+}
+
+void PrevoyanceCode09009(const std::string& cle, float revenu)
+{
+    ecrit(*CalculePrevoyanceObligatoire("09009", cle, revenu));
+}
+
+void PrevoyanceCode09023(const std::string& cle, float revenu)
+{
+    ecrit(*CalculePrevoyanceObligatoire("09023", cle, revenu));
+}
+
+void PrevoyanceGenerale(const std::string& cle, float revenu)
+{
+    ecrit(*CalculePrevoyanceObligatoire("09006", cle, revenu));
 }

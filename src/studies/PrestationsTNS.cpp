@@ -1,6 +1,5 @@
 #include "studies/PrestationsTNS.h"
 
-#include "pensions/PointsTNS.h"
 #include "pensions/PrevoyanceObligatoire.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -11,14 +10,11 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
-
-// The income of the year on a profession row: the field the doctors' fund
-// sector shares.
-constexpr int kRevenuAnnee = profcli::SECTEUR;
 
 struct TranchePoints {
     double plafond;
@@ -47,51 +43,22 @@ bool marquee()
     return MajusculeSansAccent(NettoieChaine(PROFCLI.text(profcli::COTFUTURE), 3)) == "O";
 }
 
-// The welfare calculator of the profession; false when it has none.
-bool calcule(const std::string& code, const std::string& cle, float revenu)
-{
-    if (code == "10006" || code == "10007")
-        PrevoyanceMedecins(cle, revenu);
-    else if (code == "10003")
-        PrevoyanceCode10003(cle, revenu);
-    else if (code == "10001")
-        PrevoyanceCode10001(cle, revenu);
-    else if (code == "07000")
-        PrevoyanceCode07000(cle, revenu);
-    else if (code == "08000")
-        PrevoyanceCode08000(cle, revenu);
-    else if (codeGeneral(code))
-        PrevoyanceGenerale(cle, revenu);
-    else if (code == "09023")
-        PrevoyanceCode09023(cle, revenu);
-    else if (code == "09009")
-        PrevoyanceCode09009(cle, revenu);
-    else
-        return false;
-    return true;
-}
-
 // The benefit pairs of the two groups, in the order of elements 1, 2, 3, 5,
-// 6, 7 and 8: (field, index) of the first group, then of the second.
+// 6, 7 and 8: (field, index) of the first group, then of the second, and
+// the second's value as the calculator gives it.
 struct Paire {
     int champ1, indice1, champ2, indice2;
+    float (*calculee)(const PrestationsPrevoyance&);
 };
-constexpr Paire kPaires[] = {{28, 1, profcli::PVCAPDC, 1}, {30, 1, profcli::PVRENTE2, 1}, {29, 1, profcli::PVRENTE1, 1}, {31, 1, profcli::PVINVAL, 1}, {31, 2, profcli::PVINVAL, 2}, {31, 3, profcli::PVINVAL, 3}, {32, 1, profcli::PVINDJOUR, 1}};
+constexpr Paire kPaires[] = {
+    {28, 1, profcli::PVCAPDC, 1, [](const PrestationsPrevoyance& p) { return p.capitalDeces; }},
+    {30, 1, profcli::PVRENTE2, 1, [](const PrestationsPrevoyance& p) { return p.rente2; }},
+    {29, 1, profcli::PVRENTE1, 1, [](const PrestationsPrevoyance& p) { return p.rente1; }},
+    {31, 1, profcli::PVINVAL, 1, [](const PrestationsPrevoyance& p) { return p.invalidite[0]; }},
+    {31, 2, profcli::PVINVAL, 2, [](const PrestationsPrevoyance& p) { return p.invalidite[1]; }},
+    {31, 3, profcli::PVINVAL, 3, [](const PrestationsPrevoyance& p) { return p.invalidite[2]; }},
+    {32, 1, profcli::PVINDJOUR, 1, [](const PrestationsPrevoyance& p) { return p.indemniteJournaliere; }}};
 constexpr int kElements[] = {1, 2, 3, 5, 6, 7, 8};
-
-bool ligneProfession(const std::string& cle)
-{
-    HLitRecherche("PROFCLI", "CODCLISOCPROF", cle);
-    return !HEnDehors() && PROFCLI.keyText(1) == cle;
-}
-
-// False when the change failed; a read-only company's is skipped silently.
-bool ecrit()
-{
-    HModifie("PROFCLI");
-    const HFWriteStatus etat = hfLastWriteStatus();
-    return etat == HFWriteStatus::Done || etat == HFWriteStatus::SkippedReadOnly;
-}
 
 } // namespace
 
@@ -118,40 +85,23 @@ void PointsRetraiteTNS(const std::string& code, const std::string& personne, Pre
     const std::string debut = CompleteChaine(personne, 9) + CompleteChaine(CodeSocieteCourante, 8);
     const std::string cleProfession = debut + CompleteChaine(code, 5);
 
-    TransactionHF transaction;
-    bool refus = false;
-
-    // The profession row, its income and points kept for the restore.
-    bool trouvee = false;
-    float revenuAvant = 0, pointsAvant = 0, baseAvant = 0;
+    // The profession row marked "O": the year's points stand for its own.
+    std::optional<double> points;
     for (HLitRecherche("PROFCLI", "CODCLISOCPROF", debut);
          !HEnDehors() && PROFCLI.keyText(1).compare(0, debut.size(), debut) == 0;
          HLitSuivant("PROFCLI", "CODCLISOCPROF"))
         if (PROFCLI.text(profcli::CODPROF) == code && marquee()) {
-            trouvee = true;
+            float p = static_cast<float>(PROFCLI.real(profcli::PointsCompl, profcli::PTSCOMPL));
+            PointsAnneeTNS(code, revenu, plafond, p);
+            points = p;
             break;
         }
-    if (trouvee) {
-        revenuAvant = static_cast<float>(PROFCLI.real(kRevenuAnnee));
-        pointsAvant = static_cast<float>(PROFCLI.real(profcli::PointsCompl, profcli::PTSCOMPL));
-        baseAvant = static_cast<float>(PROFCLI.real(profcli::PTSBASE));
-        float points = pointsAvant;
-        PointsAnneeTNS(code, revenu, plafond, points);
-        float base = baseAvant;
-        if (codeGeneral(code) || code == "09023")
-            base = PointsRegimeBaseTNS(cleProfession, 0, 0);
-        // Read again: the base points may have moved the table's position.
-        refus = !ligneProfession(cleProfession);
-        if (!refus) {
-            PROFCLI.setReal(kRevenuAnnee, revenu);
-            PROFCLI.setReal(profcli::PointsCompl, points, profcli::PTSCOMPL);
-            PROFCLI.setReal(profcli::PTSBASE, base);
-            refus = !ecrit();
-        }
-    }
 
+    // The benefits of this income, whatever the rows hold: those the
+    // calculator gives its rows, the others' as stored.
+    const std::optional<CalculPrevoyance> calcul = CalculePrevoyanceObligatoire(code, cleProfession, revenu, points);
     std::array<float, 7> totaux{};
-    if (!refus && calcule(code, cleProfession, revenu)) {
+    if (calcul) {
         const bool remplace = codeGeneral(code) || code == "09023" || code == "09009" || code.rfind("10", 0) == 0;
         const bool ajoute = code == "07000" || code == "08000";
         for (HLitRecherche("PROFCLI", "CODCLISOCPROF", debut);
@@ -159,10 +109,12 @@ void PointsRetraiteTNS(const std::string& code, const std::string& personne, Pre
              HLitSuivant("PROFCLI", "CODCLISOCPROF")) {
             if (PROFCLI.text(profcli::CODPROF) != code || !marquee())
                 continue;
+            const bool calculee
+                = std::find(calcul->lignes.begin(), calcul->lignes.end(), HNumEnr()) != calcul->lignes.end();
             for (size_t i = 0; i < totaux.size(); ++i) {
                 const Paire& p = kPaires[i];
                 const float somme = static_cast<float>(PROFCLI.real(p.champ1, p.indice1))
-                    + static_cast<float>(PROFCLI.real(p.champ2, p.indice2));
+                    + (calculee ? p.calculee(calcul->prestations) : static_cast<float>(PROFCLI.real(p.champ2, p.indice2)));
                 if (remplace)
                     totaux[i] = somme;
                 else if (ajoute)
@@ -176,17 +128,8 @@ void PointsRetraiteTNS(const std::string& code, const std::string& personne, Pre
     for (int i = 12; i <= 21; ++i)
         prestations[i] = 0;
 
-    if (trouvee && !refus) {
-        refus = !ligneProfession(cleProfession);
-        if (!refus) {
-            PROFCLI.setReal(kRevenuAnnee, revenuAvant);
-            PROFCLI.setReal(profcli::PointsCompl, pointsAvant, profcli::PTSCOMPL);
-            PROFCLI.setReal(profcli::PTSBASE, baseAvant);
-            refus = !ecrit();
-        }
-    }
-    if (refus)
-        transaction.annule();
-    else
-        transaction.valide();
+    // Kept on the rows as the record of the figures given; a read-only
+    // company's are not written. A failed write stops the caller's unit.
+    if (calcul)
+        EcritPrevoyanceObligatoire(*calcul);
 }

@@ -24,15 +24,16 @@ struct PrestationsTNS {
 // income past the tables' last bound (the points then stay as they were).
 bool PointsAnneeTNS(const std::string& code, float revenu, double plafond, float& points);
 
-// Sets the year's income and points (and for the "09…" schemes the base
-// points) on the person's profession row of `code` marked "O", runs the
-// profession's welfare calculator, reads the benefits it stored into
-// `prestations`, then gives the row its income and points back: the
-// temporary values, the calculator's writes and the restore make one unit
-// of work, so nothing of it lands when a write is refused. For a read-only
-// company the writes are skipped, which refuses nothing: the benefits are
-// those stored on the rows. Without such a row the calculator still runs and
-// nothing is set or restored. The ceiling is that of the working year, else
-// the latest year's.
+// The benefits of the person's profession `code` for the year's income
+// `revenu`, into `prestations`: the profession's welfare calculator run on
+// the person's profession row of `code` marked "O" with the year's points
+// of that income (PointsAnneeTNS) in place of its own, computed without a
+// write, each element the sum of the first group's amount stored on the
+// row and the calculator's. Whether the company may be written or not, the
+// same figures: the calculator's are then written on its rows as the record
+// of the last figures given (skipped for a read-only company); a failed
+// write stops an enclosing unit, a print's. Without such a row the
+// calculator still runs and no points stand in. The ceiling is that of the
+// working year, else the latest year's.
 void PointsRetraiteTNS(const std::string& code, const std::string& personne, PrestationsTNS& prestations,
                        float revenu);

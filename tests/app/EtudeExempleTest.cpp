@@ -218,6 +218,19 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
               attendus);
 }
 
+// The program on the root `racine` on 31/12/2025, playing `script`, written
+// as `nom`.txt in `dossier`; its log as `nom`.log there.
+Sortie joue(const fs::path& dossier, const fs::path& racine, const std::string& nom, const std::string& script)
+{
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    writeBytes(dossier / (nom + ".txt"), script);
+    return execute(programme,
+                   {"--root", q(racine), "--script", q(dossier / (nom + ".txt")), "--date", "20251231", "--log",
+                    q(dossier / (nom + ".log"))},
+                   180000);
+}
+
 // The print of the example's study as the example runs it, from the menu:
 // the tools menu's "Impressions", every section ticked, then `fin`.
 std::string scriptImpression(const std::string& fin)
@@ -250,9 +263,11 @@ std::vector<std::string> messagesImpression(const std::vector<std::string>& jour
 
 // The example's company made read-only (its card's switch, an archive) shows
 // the liability of the writable company in its results window and prints its
-// study as the writable company does, page for page (its ages are already the
-// option's), with no message; its print changes none of its data but the work
-// rows.
+// study as the writable company does, page for page, with no message; its
+// print changes none of its data but the work rows. So it does with a person
+// added since its last valuation, and when it was only imported, never
+// valued: the ages its options give those persons cannot be written on their
+// rows, and they are valued at them all the same.
 TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
 {
     IFC_REQUIRE_TOOL("pdftotext");
@@ -261,43 +276,64 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         fs::copy_file(kExemples / f, dir.path() / f);
     const char* bin = std::getenv("IFCSOCIAL_BIN");
     const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    // The example, then a person added.
     const fs::path racine = dir.path() / "racine";
     Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
     ASSERT_EQ(r.status, 0) << r.err;
+    r = joue(dir.path(), racine, "ajout",
+             "expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\n"
+             "set Nom=NOUVEAU\nset PreNom=Paul\nset Sexe=1\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
+             "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The example up to its valuation: the company imported, its card
+    // completed, a person added by hand.
+    const std::string exemple = readBytes(dir.path() / "etude-ifc.txt");
+    const size_t options = exemple.find("# Simulations, \"Options IFC");
+    ASSERT_NE(options, std::string::npos);
+    const fs::path importee = dir.path() / "importee";
+    r = joue(dir.path(), importee, "import", exemple.substr(0, options));
+    ASSERT_EQ(r.status, 0) << r.err;
+
     const fs::path pdf = dir.path() / "etude.pdf";
-    // The results window first: the liability it shows is the one printed.
-    writeBytes(dir.path() / "impression.txt",
-               "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nexpect field TOTAL,3=   298081\nanswer ESC\n"
-                   + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n"));
-    // The print of a copy of the root: the PDF's text and the session's log.
-    const auto imprimeCopie = [&](const std::string& nom, const std::string& sql) {
+    // The results window first, then the print.
+    const std::string impression = "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nanswer ESC\n"
+        + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n");
+    // The print of a copy of the root: the liability of the results window
+    // and the PDF's text.
+    const auto imprimeCopie = [&](const fs::path& origine, const std::string& nom, const std::string& sql) {
         const fs::path copie = dir.path() / nom;
-        fs::copy(racine, copie, fs::copy_options::recursive);
+        fs::copy(origine, copie, fs::copy_options::recursive);
         const fs::path base = copie / "DONNEES" / "tables.db";
         EXPECT_TRUE(sql.empty() || executeBase(base, sql)) << sql;
         const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
         fs::remove(pdf);
-        const fs::path journal = dir.path() / (nom + ".log");
-        const Sortie s = execute(programme,
-                                 {"--root", q(copie), "--script", q(dir.path() / "impression.txt"), "--date", "20251231", "--log",
-                                  q(journal)},
-                                 180000);
+        const Sortie s = joue(dir.path(), copie, nom, impression);
         EXPECT_EQ(s.status, 0) << s.err;
-        EXPECT_TRUE(messagesImpression(lignes(readBytes(journal))).empty());
+        const std::vector<std::string> journal = lignes(readBytes(dir.path() / (nom + ".log")));
+        EXPECT_TRUE(messagesImpression(journal).empty());
         if (!sql.empty()) {
             EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
         }
         const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
         EXPECT_EQ(t.status, 0) << t.err;
-        return t.out;
+        return std::pair{montre(journal, "IFC2_IFC", "TOTAL,3"), t.out};
     };
-    const std::string reference = imprimeCopie("ecriture", "");
-    ASSERT_EQ(std::count(reference.begin(), reference.end(), '\f'), 51);
-    EXPECT_TRUE(imprime(reference, "298081"));
-    for (const auto& [nom, sql] : {std::pair{"lectureseule", "UPDATE SOCIETE SET LECTSEULE = 'O'"},
-                                   std::pair{"archive", "UPDATE SOCIETE SET ARCHIVE = 1"}}) {
-        SCOPED_TRACE(nom);
-        EXPECT_TRUE(imprimeCopie(nom, sql) == reference);
+    for (const auto& [origine, passif] : {std::pair{racine, std::string("318226")}, std::pair{importee, std::string()}}) {
+        SCOPED_TRACE(origine.filename().string());
+        const auto reference = imprimeCopie(origine, origine.filename().string() + "-ecriture", "");
+        ASSERT_GT(std::count(reference.second.begin(), reference.second.end(), '\f'), 30);
+        if (!passif.empty()) {
+            EXPECT_EQ(reference.first, passif);
+            EXPECT_TRUE(imprime(reference.second, passif));
+            EXPECT_NE(reference.second.find("NOUVEAU Paul"), std::string::npos);
+        }
+        for (const auto& [nom, sql] : {std::pair{"lectureseule", "UPDATE SOCIETE SET LECTSEULE = 'O'"},
+                                       std::pair{"archive", "UPDATE SOCIETE SET ARCHIVE = 1"}}) {
+            SCOPED_TRACE(nom);
+            const auto copie = imprimeCopie(origine, origine.filename().string() + "-" + nom, sql);
+            EXPECT_EQ(copie.first, reference.first);
+            EXPECT_TRUE(copie.second == reference.second);
+        }
     }
 }
 
@@ -317,17 +353,10 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
         fs::copy_file(kExemples / f, dir.path() / f);
     const char* bin = std::getenv("IFCSOCIAL_BIN");
     const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
-    const auto joue = [&](const fs::path& racine, const std::string& nom, const std::string& script) {
-        writeBytes(dir.path() / (nom + ".txt"), script);
-        return execute(programme,
-                       {"--root", q(racine), "--script", q(dir.path() / (nom + ".txt")), "--date", "20251231", "--log",
-                        q(dir.path() / (nom + ".log"))},
-                       180000);
-    };
     const fs::path racine = dir.path() / "racine";
     Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
     ASSERT_EQ(r.status, 0) << r.err;
-    r = joue(racine, "ajout",
+    r = joue(dir.path(), racine, "ajout",
              "expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\n"
              "set Nom=NOUVEAU\nset PreNom=Paul\nset Sexe=1\nset naiss=19880315\nset DteEnt=20060901\nset SalBrut=42000\nanswer TF0\n"
              "expect window LSTSAL_IFC\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
@@ -340,7 +369,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     fs::copy(racine, racineTravail, fs::copy_options::recursive);
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string sauve = "preview pdf " + pdf.string() + "\npreview close\n";
-    r = joue(copie, "reference", scriptImpression(sauve));
+    r = joue(dir.path(), copie, "reference", scriptImpression(sauve));
     ASSERT_EQ(r.status, 0) << r.err;
     const Sortie reference = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
     ASSERT_EQ(reference.status, 0) << reference.err;
@@ -348,7 +377,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     fs::remove(pdf);
     // The next print, with room: no message, the whole study.
     const auto suivanteEntiere = [&](const fs::path& racineImprimee) {
-        const Sortie s = joue(racineImprimee, "suivante", scriptImpression(sauve));
+        const Sortie s = joue(dir.path(), racineImprimee, "suivante", scriptImpression(sauve));
         ASSERT_EQ(s.status, 0) << s.err;
         EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "suivante.log"))).empty());
         const Sortie texte = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
@@ -378,7 +407,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
             // Without any room, the start has said that the agreements'
             // transfer file found none.
             const std::string demarrage = reste == 0 ? "box 1\n" : "";
-            r = joue(racineTravail, "arret", demarrage + scriptImpression("box 1\nexpect message " + debut + "\n"));
+            r = joue(dir.path(), racineTravail, "arret", demarrage + scriptImpression("box 1\nexpect message " + debut + "\n"));
             limite.libere();
             ASSERT_EQ(r.status, 0) << r.err;
             if (reste == 0) {
@@ -422,7 +451,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
         const std::string avant = contenuBase(donnees / "tables.db");
         ASSERT_FALSE(avant.empty());
         limite.remplit(reste);
-        r = joue(racine, "arret", scriptImpression("box 1\nexpect message " + arret + "\n"));
+        r = joue(dir.path(), racine, "arret", scriptImpression("box 1\nexpect message " + arret + "\n"));
         limite.libere();
         if (r.status != 0) {
             // Room enough: the preview opened where the script wants the message.

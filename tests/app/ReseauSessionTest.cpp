@@ -219,3 +219,96 @@ TEST_F(SessionReseau, ACompanyPutOnTheServerByOneStationIsTakenByAnother)
     EXPECT_EQ(lectureSeule, "O");
     EXPECT_EQ(posteServeur(), posteB);
 }
+
+// The example's company, with a person added since its valuation, put on the
+// server by one station and taken by another, which holds it; the first then
+// takes a read-only copy. Both show the same liability in the results window
+// and print the same study, though the read-only copy could not give the
+// added person the ages its options give him.
+TEST_F(SessionReseau, AReadOnlyCopyFromTheServerPrintsTheFiguresOfTheStationHoldingIt)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    fs::create_directories(serveur);
+    std::ofstream(serveur / "DosEnt.fic").put('\0');
+    const fs::path a = poste("posteA");
+    const fs::path b = poste("posteB");
+    conseillerServeur();
+    const fs::path exemples = fs::path(IFC_SOURCE_DIR) / "examples";
+    fs::copy_file(exemples / "salaries-dadsu.txt", travail.path() / "salaries-dadsu.txt");
+    const std::string connexion = "expect window LPE\nset NOMUSER=DUPONT\nset PASSWORD=Secret\nanswer TF0\n"
+                                  "expect window PASSWORDENT\nset saisiepass=Secret\nanswer OK\n";
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    const auto joue = [&](const fs::path& racine, const std::string& nom, const std::string& script) {
+        std::ofstream(travail.path() / (nom + ".txt"), std::ios::trunc) << connexion << script;
+        QProcess p;
+        p.start(programme, {QString::fromStdString(std::string("--root")), QString::fromStdString(racine.string()), "--script", QString::fromStdString((travail.path() / (nom + ".txt")).string()), "--date", "20251231", "--log", QString::fromStdString((travail.path() / (nom + ".log")).string())});
+        const bool fini = p.waitForFinished(180000);
+        if (!fini)
+            p.kill();
+        p.waitForFinished();
+        EXPECT_TRUE(fini) << nom;
+        EXPECT_EQ(p.exitCode(), 0) << nom << " " << p.readAllStandardError().toStdString();
+        std::istringstream in(contenu(travail.path() / (nom + ".log")));
+        std::vector<std::string> journal;
+        for (std::string ligne; std::getline(in, ligne);)
+            journal.push_back(ligne);
+        return journal;
+    };
+
+    // A: the example, which puts the company on the server as it quits; A
+    // takes it again, adds a person and puts it back; B takes it and holds
+    // it; A takes a read-only copy.
+    joue(a, "exemple", contenu(exemples / "etude-ifc.txt"));
+    const std::string prise = "expect window MENUPI\nanswer E46\nexpect window LSTSOCNEWPI\nselect TABLE2=~CANUTS\n"
+                              "answer UPD\n";
+    const std::string ouverture = "expect window MENUPI\nanswer EN1\nexpect window LSTSOCNEWPI\nset SAISOC=menuis\n"
+                                  "answer CHA\nselect TABLE2=~CANUTS\nanswer UPD\nexpect window IFC_SAIENTR\n"
+                                  "answer TF0\n";
+    joue(a, "ajout",
+         prise + "answer ESC\n" + ouverture
+             + "expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nanswer NEW\n"
+               "expect window IFC_SALARIE_IFC\nset Nom=NOUVEAU\nset PreNom=Paul\nset Sexe=1\nset naiss=19880315\n"
+               "set DteEnt=20060901\nset SalBrut=42000\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n"
+               "expect window MENUPI\nanswer ESC\nyes\nyes\n");
+    joue(b, "prise", prise + "answer ESC\nanswer ESC\nyes\n");
+    joue(a, "copie", prise + "yes\nanswer ESC\nanswer ESC\nyes\n");
+
+    // Each station: the results window, then the whole study saved as PDF.
+    const auto imprime = [&](const fs::path& racine, const std::string& nom, const std::string& fin) {
+        const fs::path pdf = travail.path() / (nom + ".pdf");
+        std::string script = ouverture + "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nanswer ESC\n"
+                                         "expect window MENUPI\nanswer OUT\nexpect window MNUOUT_I\nselect Poste=~Impressions\n"
+                                         "answer TF0\nexpect window PAGEIMPRESSIONIFC\n";
+        for (const char* coche : {"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "PASSIF", "passifgen", "passiffiscalite",
+                                  "passiffiscaliteEnt", "passiftable", "passifpourcentage", "passifindemnite",
+                                  "passifmedaille", "passifrecapitulatif", "PASSIFQUALITE,1", "PASSIFQUALITE,2",
+                                  "PASSIFQUALITE,3", "PASSIFQUALITE2,1", "PASSIFQUALITE2,2", "PASSIFQUALITE2,3",
+                                  "EIFCG3", "EIFCG3QUALITE,1", "EIFCG3QUALITE,2", "EIFCG3QUALITE,3", "EMED",
+                                  "EMEDRECAP", "EMEDRECAPIFC"})
+            script += std::string("set ") + coche + "=1\n";
+        script += "answer TF0\npreview pdf " + pdf.string() + "\npreview close\nexpect window MENUPI\nanswer ESC\n" + fin;
+        const std::vector<std::string> journal = joue(racine, nom, script);
+        std::string passif;
+        for (const std::string& l : journal)
+            if (l.rfind("AFFICHE,TOTAL,3=", 0) == 0)
+                passif = l.substr(16);
+        QProcess t;
+        t.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
+        t.waitForFinished(60000);
+        return std::pair{passif, t.readAllStandardOutput().toStdString()};
+    };
+    const auto lue = imprime(a, "lue", "yes\n");
+    const auto tenue = imprime(b, "tenue", "yes\nno\n");
+    // A's copy is read-only.
+    ouvre(a / "DONNEES");
+    HLitRecherche("SOCIETE", "NOMSOCIETE", "MENUISERIE DES CANUTS");
+    EXPECT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.text(societe::LECTSEULE), "O");
+    rend();
+    EXPECT_FALSE(tenue.first.empty());
+    EXPECT_EQ(lue.first, tenue.first);
+    EXPECT_GT(std::count(tenue.second.begin(), tenue.second.end(), '\f'), 30);
+    EXPECT_NE(tenue.second.find("NOUVEAU Paul"), std::string::npos);
+    EXPECT_TRUE(lue.second == tenue.second);
+}

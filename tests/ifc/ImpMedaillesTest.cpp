@@ -1,6 +1,7 @@
 #include "MedaillesTestSupport.h"
 
 #include "ifc/ImpMedailles.h"
+#include "ifc/OptionsIFC.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/ChampsFenetre.h"
 #include "services/DictionnaireImpression.h"
@@ -73,29 +74,47 @@ TEST_F(ImpMedaillesTest, ParametersWithDefaultYearsMonthsAndAmounts)
     EXPECT_TRUE(requetes().empty());
 }
 
+// The sentence of the stored option; a read-only company's is that of the
+// option as the persons' ages follow it, the sentence the same company
+// writable prints once its options are applied (normalised and written).
 TEST_F(ImpMedaillesTest, DepartureOptionSentence)
 {
+    const std::string volontaire = "Départ volontaire lorsque le salarié peut bénéficier de sa retraite à taux plein";
     struct Cas {
         const char* option;
-        const char* phrase; // empty: no value
+        int16_t age2;
+        std::string phrase; // empty: no value
+        std::string appliquee; // once the options are applied
     };
     const Cas cas[] = {
-        {"1", "Mise à la retraite lorsque le salarié peut bénéficier de sa retraite à taux plein"},
-        {"3", "Départ volontaire lorsque le salarié peut bénéficier de sa retraite à taux plein"},
-        {"4", "Départ volontaire du salarié (indépendamment du taux de la retraite) à l'âge de 62 ans."},
-        {"", ""},
-        {"5", ""},
+        {"1", 65, "Mise à la retraite lorsque le salarié peut bénéficier de sa retraite à taux plein", ""},
+        {"2", 72, "Mise à la retraite, (ou licenciement si le salarié n'a pas le taux plein) à l'âge de 72 ans.",
+         "Mise à la retraite, (ou licenciement si le salarié n'a pas le taux plein) à l'âge de 67 ans."},
+        {"3", 65, volontaire, ""},
+        {"4", 65, "Départ volontaire du salarié (indépendamment du taux de la retraite) à l'âge de 62 ans.", ""},
+        {"", 65, "", volontaire},
+        {"5", 65, "", volontaire},
     };
     societe("", 62, 65);
+    const auto phrase = [] {
+        LibereVariables();
+        InitVariables();
+        ImpMedailles(kPrefixe);
+        return valeur("MEDOPTION");
+    };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.option);
         HLitRecherche("SOCIETE", "CODSOC", kSociete);
         SOCIETE.setText(societe::ChoixDepartIFC, c.option);
+        SOCIETE.setInteger(societe::AGEIFC, c.age2, societe::AGEIFC2);
         HModifie("SOCIETE");
-        LibereVariables();
-        InitVariables();
-        ImpMedailles(kPrefixe);
-        EXPECT_EQ(valeur("MEDOPTION"), c.phrase);
+        EXPECT_EQ(phrase(), c.phrase);
+        const std::string appliquee = c.appliquee.empty() ? c.phrase : c.appliquee;
+        LectureSeule = true;
+        EXPECT_EQ(phrase(), appliquee);
+        LectureSeule = false;
+        ASSERT_TRUE(Recalcule_Options_generales());
+        EXPECT_EQ(phrase(), appliquee);
     }
 }
 

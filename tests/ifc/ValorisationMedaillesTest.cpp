@@ -1,5 +1,7 @@
 #include "MedaillesTestSupport.h"
 
+#include "ifc/IndemniteDepart.h"
+#include "ifc/OptionsIFC.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationsImpression.h"
 #include "payroll/EtatSalarie.h"
@@ -7,6 +9,12 @@
 #include "payroll/TableSalariesEtat.h"
 #include "services/dossier/Cotisations.h"
 #include "services/tables/Champs.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -371,4 +379,91 @@ TEST_F(ValorisationMedaillesTest, APrintValuesTheStaffOnceForAllItsPreparers)
     EXPECT_NE(ifc(suivante), parNom);
     EXPECT_NE(medaillesValorisees(suivante), lignes);
     AffichageSyntheseIFC = false;
+}
+
+// A read-only company, whose options could not give its persons their ages
+// (one never valued, with a planned age; one valued under other options),
+// values them at the ages its options give, as the same company writable
+// does once they are written: the print's IFC and medal runs and the
+// single-person path alike. A person entered by hand keeps his ages. The
+// rows are left as they are.
+TEST_F(ValorisationMedaillesTest, AReadOnlyCompanyIsValuedAtTheAgesItsOptionsGive)
+{
+    struct Cas {
+        const char* choix;
+        int16_t age1, age2;
+        int16_t volontaire, miseRetraite; // the ages the options give
+    };
+    // Born 1980, 18 years insured in 2025: the full-pension age is 67.
+    const Cas cas[] = {{"1", 0, 0, 0, 67}, {"2", 0, 63, 0, 63}, {"3", 0, 0, 67, 0}, {"4", 62, 0, 62, 0}};
+    const fs::path base = data.path() / HFFichierBase;
+    societe();
+    medailles({20, 35, 40, 0}, {1, 1, 1, 0}, {0, 0, 0, 0});
+    // A month of salary a year of seniority, either departure.
+    for (const char* type : {"1", "2"})
+        regleStockee("01234", type, "3", type, 0, 1);
+    for (int age = 62; age <= 70; ++age)
+        ajouteMortalite("F", age, static_cast<float>(90000 - 500 * (age - 62)));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.choix);
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        ASSERT_FALSE(HEnDehors());
+        SOCIETE.setText(societe::ChoixDepartIFC, c.choix);
+        SOCIETE.setInteger(societe::AGEIFC, c.age1, societe::AGEIFC1);
+        SOCIETE.setInteger(societe::AGEIFC, c.age2, societe::AGEIFC2);
+        HModifie("SOCIETE");
+        // The persons of the former cases hold the ages of their options.
+        const std::string n = std::string("N") + c.choix, s = std::string("S") + c.choix,
+                          m = std::string("M") + c.choix;
+        Personne jamais = femme(n);
+        jamais.miseRetraite = 0;
+        jamais.prevu = 65;
+        Personne ancienne = femme(s);
+        ancienne.miseRetraite = 0;
+        ancienne.volontaire = 70;
+        Personne manuelle = femme(m);
+        manuelle.miseRetraite = 64;
+        manuelle.manuel = "O";
+        for (const Personne& p : {jamais, ancienne, manuelle})
+            ajoutePersonne(p);
+        ASSERT_TRUE(hfCheckpoint());
+
+        // Each person's departure and amounts, as the print values them,
+        // and as the single-person path prepares him.
+        const auto valorise = [] {
+            std::map<std::string, std::string> v;
+            ValorisationsImpression impression;
+            for (const EntreeIFC& e : impression.entreesIFC())
+                v[e.Code] = std::to_string(e.AgeDepart) + " " + e.AnneeDepart + " " + std::to_string(e.Indemnite)
+                    + " " + std::to_string(e.Passif);
+            for (const R_SALMed& r : impression.medailles()) {
+                v[r.Code] += " medailles " + std::to_string(r.AgeDepart) + " " + std::to_string(r.NbMedailles);
+                for (int m = 1; m <= kMedailles; ++m)
+                    v[r.Code] += " " + std::to_string(r.PassifMedaille[static_cast<size_t>(m)]);
+            }
+            for (auto& [code, valeurs] : v) {
+                CodePersonneCourante = code;
+                EXPECT_TRUE(ChargeSalarieIFC());
+                valeurs += " seul " + std::to_string(CLISOC.integer(clisoc::AgeDepartVolontaire)) + "/"
+                    + std::to_string(CLISOC.integer(clisoc::AgeMiseRetraite));
+            }
+            return v;
+        };
+        const std::string avant = contenuBase(base);
+        LectureSeule = true;
+        const std::map<std::string, std::string> lue = valorise();
+        LectureSeule = false;
+        EXPECT_TRUE(contenuBase(base) == avant);
+        ASSERT_TRUE(Recalcule_Options_generales());
+        const std::map<std::string, std::string> ecrite = valorise();
+        EXPECT_EQ(lue, ecrite);
+        const std::string options = std::to_string(c.volontaire) + "/" + std::to_string(c.miseRetraite);
+        for (const std::string& code : {n, s}) {
+            EXPECT_NE(ecrite.at(code).find(" seul " + options), std::string::npos) << ecrite.at(code);
+            EXPECT_EQ(ecrite.at(code).rfind(std::to_string(c.volontaire + c.miseRetraite) + " ", 0), 0u)
+                << ecrite.at(code);
+        }
+        EXPECT_EQ(ecrite.at(m).rfind("64 ", 0), 0u) << ecrite.at(m);
+        EXPECT_NE(ecrite.at(m).find(" seul 0/64"), std::string::npos) << ecrite.at(m);
+    }
 }

@@ -539,13 +539,15 @@ TEST_F(ImpressionsEtudeTest, AFullDataOrWorkFolderStopsThePrintAndChangesNothing
     FixeLanceursSorties({});
 }
 
-// A read-only company (its card's switch, an archive) prints the study of the
-// same company writable whose ages are already the option's and whose choices
-// are stored, page for page: the liability and IFC valuation, whose ages the
-// print sets by the option first, and a self-employed director's provident
-// document, whose benefits the print computes on his profession row. Its
-// print writes none of its data but the work rows. A write that fails still
-// stops the print of a read-only company: one message, no PDF.
+// A read-only company (its card's switch, an archive) prints the study the
+// same company writable prints, page for page, though nothing of it was ever
+// valued or printed: the liability and IFC valuation of persons whose ages
+// its options could not write, a self-employed director's provident
+// document whose benefits follow his income and were never stored on his
+// profession row, and the sections ticked in the wizard, whatever was
+// ticked before. Its print writes none of its data but the work rows and
+// the choices. A write that fails still stops the print of a read-only
+// company: one message, no PDF.
 TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
 {
     IFC_REQUIRE_TOOL("pdftotext");
@@ -554,7 +556,7 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
     PROFCLI.clear();
     PROFCLI.setText(profcli::CODCLI, "T1");
     PROFCLI.setText(profcli::CODSOC, kSociete);
-    PROFCLI.setText(profcli::CODPROF, "09006");
+    PROFCLI.setText(profcli::CODPROF, "07000");
     PROFCLI.setText(profcli::COTFUTURE, "O");
     ajoute("PROFCLI");
     for (int i = 1; i <= 3; ++i) {
@@ -572,36 +574,39 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         return 1;
     });
     // Cover, company, workforce, the director's provident document, the
-    // liability and the IFC valuation.
-    const std::string impression = "set INTERRA00=1\n"
-                                   "set INTERRB00=1\n"
-                                   "set INTERRC00=1\n"
-        + suivantes(4)
-        + "expect window IMPLST5\n"
-          "set INTERRB00=1\n"
-          "set INTERRB,04=1\n"
-          "set INTERRB,41=1\n"
-          "select LISTE0=1\n"
-        + suivantes(3)
-        + "expect window IMPLST8\n"
-          "set passif=1\n"
-          "set passifgen=1\n"
-          "set passifIndemnite=1\n"
-          "set passifQualite,1=1\n"
-          "set passifQualite,3=1\n"
-          "set Eifcg3=1\n"
-          "set Eifcg3Qualite,1=1\n"
-          "set Eifcg3Qualite,3=1\n"
-          "answer TF0\n"
-          "preview pdf etude.pdf\n"
-          "preview close\n";
+    // liability and the IFC valuation; then the same without the provident
+    // document.
+    const std::string prevoyance = "set INTERRB00=1\n"
+                                   "set INTERRB,04=1\n"
+                                   "set INTERRB,41=1\n";
+    const auto impression = [&](const std::string& page5) {
+        return "set INTERRA00=1\n"
+               "set INTERRB00=1\n"
+               "set INTERRC00=1\n"
+            + suivantes(4) + "expect window IMPLST5\n" + page5 + "select LISTE0=1\n" + suivantes(3)
+            + "expect window IMPLST8\n"
+              "set passif=1\n"
+              "set passifgen=1\n"
+              "set passifIndemnite=1\n"
+              "set passifQualite,1=1\n"
+              "set passifQualite,3=1\n"
+              "set Eifcg3=1\n"
+              "set Eifcg3Qualite,1=1\n"
+              "set Eifcg3Qualite,3=1\n"
+              "answer TF0\n"
+              "preview pdf etude.pdf\n"
+              "preview close\n";
+    };
     const fs::path pdf = data.path() / "etude.pdf";
-    script(impression);
-    LanceImpressions();
-    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
-    const std::string reference = textePdf(pdf);
-    ASSERT_GT(std::count(reference.begin(), reference.end(), '\f'), 6);
-    ASSERT_NE(reference.find("GERANT"), std::string::npos);
+    const auto imprime = [&](const std::string& page5) {
+        fs::remove(pdf);
+        messages.clear();
+        script(impression(page5));
+        LanceImpressions();
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        return textePdf(pdf);
+    };
 
     const fs::path base = data.path() / HFFichierBase;
     const auto marque = [](const std::string& lectureSeule, int16_t archive) {
@@ -614,21 +619,29 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
         FixeLectureSeuleSociete();
     };
+    // Read-only first: nothing of the company was written by a print.
+    std::vector<std::pair<std::string, std::string>> lues;
     const std::pair<std::string, int16_t> marques[] = {{"O", 0}, {"N", 1}};
     for (const auto& [lectureSeule, archive] : marques) {
         SCOPED_TRACE(lectureSeule + " " + std::to_string(archive));
         marque(lectureSeule, archive);
         ASSERT_TRUE(LectureSeule);
-        fs::remove(pdf);
-        messages.clear();
-        const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
-        script(impression);
-        LanceImpressions();
-        EXPECT_EQ(hfTransactionProfondeur(), 0);
-        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
-        EXPECT_TRUE(textePdf(pdf) == reference);
-        EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
+        const std::string avant = contenuBase(base, {"INTERFA", "OPTIMP", "sqlite_sequence"});
+        const std::string sans = imprime(""), avec = imprime(prevoyance);
+        lues.emplace_back(avec, sans);
+        EXPECT_TRUE(contenuBase(base, {"INTERFA", "OPTIMP", "sqlite_sequence"}) == avant);
     }
+    marque("N", 0);
+    ASSERT_FALSE(LectureSeule);
+    const std::string reference = imprime(prevoyance), referenceSans = imprime("");
+    ASSERT_GT(std::count(reference.begin(), reference.end(), '\f'), 6);
+    ASSERT_NE(reference.find("GERANT"), std::string::npos);
+    ASSERT_NE(reference, referenceSans);
+    for (const auto& [avec, sans] : lues) {
+        EXPECT_TRUE(avec == reference);
+        EXPECT_TRUE(sans == referenceSans);
+    }
+    marque("O", 0);
 
     // The work rows refused by the file: the print stops.
     sqlite3* db = nullptr;
@@ -639,7 +652,7 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
     sqlite3_close(db);
     fs::remove(pdf);
     messages.clear();
-    script(impression);
+    script(impression(prevoyance));
     EXPECT_NO_THROW(LanceImpressions());
     EXPECT_EQ(hfTransactionProfondeur(), 0);
     ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);

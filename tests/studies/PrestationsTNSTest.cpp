@@ -77,8 +77,8 @@ TEST_F(PrestationsTNSTest, PointsOfTheYear)
     EXPECT_EQ(points, -1);
 }
 
-// After the call the row has its income and points back, and keeps the
-// benefits the calculator stored, which the elements give.
+// After the call the row keeps its income and points, and holds the
+// benefits the calculator gave, which the elements give.
 TEST_F(PrestationsTNSTest, RowRestoredBenefitsKept)
 {
     profession("09006", "O", 100, 5, 7, 1000);
@@ -124,8 +124,8 @@ TEST_F(PrestationsTNSTest, UnknownCodeAndUnmarkedRow)
     EXPECT_EQ(p[1], 0);
 }
 
-// A write refused inside the call (here the restore) takes back the whole
-// unit: the row is as it was, the temporary income included.
+// A write refused inside the call (the benefits kept on the row) is taken
+// back and stops the enclosing unit, a print's: the row is as it was.
 TEST_F(PrestationsTNSTest, RefusedWriteLeavesTheRowAsItWas)
 {
     profession("09006", "O", 100, 5, 7, 1000);
@@ -138,7 +138,11 @@ TEST_F(PrestationsTNSTest, RefusedWriteLeavesTheRowAsItWas)
               SQLITE_OK);
     sqlite3_close(db);
     PrestationsTNS p;
-    PointsRetraiteTNS("09006", "T1", p, 30000);
+    {
+        TransactionHF impression;
+        PointsRetraiteTNS("09006", "T1", p, 30000);
+        EXPECT_FALSE(impression.valide());
+    }
     HFerme("");
     relit("09006");
     EXPECT_EQ(r(profcli::SECTEUR), 100);
@@ -147,30 +151,54 @@ TEST_F(PrestationsTNSTest, RefusedWriteLeavesTheRowAsItWas)
     EXPECT_EQ(r(profcli::PVCAPDC), 0);
 }
 
-// A read-only company: the row is left as it is, the benefits are those the
-// same call gave the writable company (stored on its row), and the call
-// leaves an enclosing unit, a print's, to land.
-TEST_F(PrestationsTNSTest, AReadOnlyCompanyGetsTheStoredBenefitsAndWritesNothing)
+// A read-only company gets the benefits of the income asked for, those the
+// writable company gets, though its rows hold the figures of another income
+// (or none): for schemes whose benefits follow the income ("07000",
+// "08000"), the year's points ("09023") or neither. Its rows are left as
+// they are, and the call leaves an enclosing unit, a print's, to land.
+TEST_F(PrestationsTNSTest, AReadOnlyCompanyGetsTheBenefitsOfTheIncomeAskedFor)
 {
-    profession("09006", "O", 100, 5, 7, 1000);
-    PrestationsTNS ecrite;
-    PointsRetraiteTNS("09006", "T1", ecrite, 30000);
-    ASSERT_GT(ecrite[1], 1000);
-    relit("09006");
-    const std::vector<uint8_t> ligne = PROFCLI.save();
-
-    LectureSeule = true;
-    PrestationsTNS lue;
-    {
-        TransactionHF impression;
-        PointsRetraiteTNS("09006", "T1", lue, 30000);
-        EXPECT_TRUE(impression.valide());
+    ajoutePlafond("2025", 39000);
+    for (const char* code : {"07000", "08000", "09023", "10001"}) {
+        SCOPED_TRACE(code);
+        profession(code, "O", 100, 5, 7, 1000);
+        // A running period: the daily allowance of "07000" and "08000".
+        PERIOCLI.clear();
+        PERIOCLI.setText(periocli::CODCLI, "T1");
+        PERIOCLI.setText(periocli::CODSOC, kSociete);
+        PERIOCLI.setText(periocli::PROFESSION, code);
+        PERIOCLI.setText(periocli::DEBUT, "20100101");
+        PERIOCLI.setText(periocli::ENCOURS, "O");
+        ajoute("PERIOCLI");
+        const auto appel = [&](bool lectureSeule, float revenu) {
+            LectureSeule = lectureSeule;
+            PrestationsTNS p;
+            TransactionHF impression;
+            PointsRetraiteTNS(code, "T1", p, revenu);
+            EXPECT_TRUE(impression.valide());
+            LectureSeule = false;
+            return p;
+        };
+        // Never computed on the rows, then computed for another income.
+        for (const float revenu : {30000.f, 12000.f}) {
+            SCOPED_TRACE(revenu);
+            relit(code);
+            const std::vector<uint8_t> ligne = PROFCLI.save();
+            const PrestationsTNS lue = appel(true, revenu);
+            relit(code);
+            EXPECT_TRUE(PROFCLI.save() == ligne);
+            const PrestationsTNS ecrite = appel(false, revenu);
+            EXPECT_GT(ecrite[1], 1000);
+            for (int i = 1; i <= 21; ++i)
+                EXPECT_EQ(lue[i], ecrite[i]) << i;
+            relit(code);
+            EXPECT_EQ(ecrite[1], r(profcli::PRECAPDC) + r(profcli::PVCAPDC));
+        }
+        const PrestationsTNS haut = appel(true, 30000), bas = appel(true, 12000);
+        if (std::string(code) != "10001") {
+            EXPECT_NE(haut.elements, bas.elements);
+        }
     }
-    LectureSeule = false;
-    for (int i = 1; i <= 21; ++i)
-        EXPECT_EQ(lue[i], ecrite[i]) << i;
-    relit("09006");
-    EXPECT_TRUE(PROFCLI.save() == ligne);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 // after every locked read (true: held by another station or process).
 
 extern int32_t ContexteHF; // 0 until InitContexteHF
-extern bool LectureSeule; // while set, writes are skipped except on INTERFA, CLIPART, DOSSIER, DOSENT
+extern bool LectureSeule; // while set, writes are skipped except on INTERFA, CLIPART, DOSSIER, DOSENT, OPTIMP
 
 // Creates the context with the 103 descriptions. On failure it shows "Erreur,Erreur
 // d'initialisation du contexte HF" or "Erreur,Erreur d'ouverture de l'analyse"

@@ -9,10 +9,13 @@
 
 namespace hfengine {
 
+// The study's print options (OPTIMP) are the choices the study's wizard
+// hands to its print, as the exchange rows are, not the company's data: a
+// read-only company's print reads back the choices just made.
 bool writableWhileReadOnly(const std::string& table)
 {
     const std::string name = normaliseTableName(table);
-    return name == "INTERFA" || name == "CLIPART" || name == "DOSSIER" || name == "DOSENT";
+    return name == "INTERFA" || name == "CLIPART" || name == "DOSSIER" || name == "DOSENT" || name == "OPTIMP";
 }
 
 void noteWrite(Folder& folder, const std::string& physical, const std::vector<bool>* changed, size_t columns)

@@ -212,7 +212,7 @@ TEST_F(HFTest, ChangesAndDeletesNeedACurrentRecord)
     EXPECT_EQ(count("CLISOC"), 0);
 }
 
-TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnFourTables)
+TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnTheWorkTablesAndThePrintOptions)
 {
     SOCIETE.clear();
     SOCIETE.setText(societe::NUMCOMMER, "01");
@@ -237,6 +237,12 @@ TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnFourTables)
     INTERFA.setLongText("apr\xC3\xA8s");
     HModifie(" Interfa ");
     EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    // The study's print options: the choices the wizard hands to its print.
+    OPTIMP.clear();
+    OPTIMP.setText(optimp::MOTCLEF, "EPAGEGARDE");
+    OPTIMP.setText(optimp::SELECTION, "O");
+    HAjoute("optimp");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
 
     HLitRecherche("CLISOC", "CODCLI", "P1");
     HSupprime("clisoc");
@@ -251,6 +257,8 @@ TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnFourTables)
     EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "AVANT");
     HLitRecherche("INTERFA", "CODINT", "CODE");
     EXPECT_EQ(INTERFA.longText(), "apr\xC3\xA8s");
+    HLitRecherche("OPTIMP", "MOTCLEF", "EPAGEGARDE");
+    EXPECT_EQ(OPTIMP.text(optimp::SELECTION), "O");
     EXPECT_EQ(count("CLISOC"), 1);
     EXPECT_EQ(count("SOCIETE"), 1);
 }
