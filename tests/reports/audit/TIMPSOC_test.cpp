@@ -510,8 +510,8 @@ TEST_F(TIMPSOCTest, MedalParametersPrintMonthsOrAmount)
     const std::string aucun = "Aucun paramètre de gratification pour les médailles du travail n'est défini.";
     const std::vector<Case> cases = {
         {"none defined", {{"MEDANNEEARGENT", "20"}}, {aucun}, {"Médaille"}},
-        {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}}, {"Médaille d'or", "    ¤ Nombre d'années de service requis : 35", "    ¤ Gratification : 500 €"}, {aucun, "Médaille Vermeil"}},
-        {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"}, {"MEDMONTANTGRANDOR", "1500"}}, {"Médaille d'argent ", "    ¤ Gratification : 2 mois", "Médaille de grand or", "    ¤ Gratification : 1500 €"}, {aucun, "Gratification : 500 €"}},
+        {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}}, {"Médaille d'or", "    • Nombre d'années de service requis : 35", "    • Gratification : 500 €"}, {aucun, "Médaille Vermeil"}},
+        {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"}, {"MEDMONTANTGRANDOR", "1500"}}, {"Médaille d'argent ", "    • Gratification : 2 mois", "Médaille de grand or", "    • Gratification : 1500 €"}, {aucun, "Gratification : 500 €"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,6 +553,8 @@ TEST_F(TIMPSOCTest, CompanyReportAsPdf)
                                     "Toute année commencée est reputée entière.", "Identique Cadres.", "Minimum légal", "Médaille d'or"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
                                                               << texte;
+        EXPECT_NE(texte.find("• Gratification : 2 mois"), std::string::npos) << texte;
+        EXPECT_EQ(texte.find("¤"), std::string::npos);
     }
 }
 
