@@ -723,26 +723,28 @@ TEST(PageReplay, TextsLookAsDrawnOneByOne)
     FontSpec souligne{"Times New Roman", 11};
     souligne.underline = true;
     const std::vector<Texte> textes = {
-        {20, 30, "Ligne ordinaire, avec chiffres 0123456789 et accents éàçÉ.", FontSpec{}},
-        {20, 36, "AVATAR To Ty Wa Yo ff fi", FontSpec{}},
-        {20, 42, "Total", gras},
-        {60, 42, "1 234,56 € → fin", gras},
-        {20, 48, "Catégorie", bleu},
-        {60, 48, "Cadres", bleu},
-        {20, 54, "Souligné", souligne},
-        {20, 60, "", FontSpec{}},
-        {20, 66, "Suite après un texte vide", FontSpec{}},
+        {5, 6, "Ligne ordinaire, avec chiffres 0123456789 et accents éàçÉ.", FontSpec{}},
+        {5, 12, "AVATAR To Ty Wa Yo ff fi", FontSpec{}},
+        {5, 18, "Total", gras},
+        {45, 18, "1 234,56 € → fin", gras},
+        {5, 24, "Catégorie", bleu},
+        {45, 24, "Cadres", bleu},
+        {5, 30, "Souligné", souligne},
+        {5, 36, "", FontSpec{}},
+        {5, 42, "Suite après un texte vide", FontSpec{}},
     };
+    // A small page: its image is large at this resolution.
+    const double largeur = 105, hauteur = 46;
     RecordedDocument document;
     document.pages.emplace_back();
-    document.pages[0].widthMm = 125; // a small page: its image is large at this resolution
-    document.pages[0].heightMm = 75;
+    document.pages[0].widthMm = largeur;
+    document.pages[0].heightMm = hauteur;
     for (const Texte& t : textes)
         document.pages[0].ops.emplace_back(TextOp{t.x, t.y, Align::Left, 0, t.text, t.font});
 
     const double dpi = TextMetrics::kReferenceDpi;
     const double k = dpi / 25.4;
-    QImage expected(static_cast<int>(125 * k + 0.5), static_cast<int>(75 * k + 0.5), QImage::Format_RGB32);
+    QImage expected(static_cast<int>(largeur * k + 0.5), static_cast<int>(hauteur * k + 0.5), QImage::Format_RGB32);
     const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
     expected.setDotsPerMeterX(dpm);
     expected.setDotsPerMeterY(dpm);
