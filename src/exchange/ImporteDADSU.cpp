@@ -322,7 +322,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
             const std::string question = "\"" + PremiereMajuscule(Minuscule(NettoieChaine(x.prenoms, 3))) + " "
                 + Majuscule(NettoieChaine(nomAffiche, 3)) + "\" a quitt" + AccordGenre(x.sexe, "é") + " la société \""
                 + NettoieChaine(s ? s->nom : "", 2) + "\" le " + NettoieChaine(DateEnLettres(fin, false, false, 2, false), 3)
-                + ", voulez-vous importer ce salarié dans l'entreprise?";
+                + ", voulez-vous importer ce salarié dans l'entreprise ?";
             const int32_t r = MessageInformationChoix(question, BoutonsOuiNonPourTous);
             depart = r >= 1 && r <= 4 ? r : 2;
         }

@@ -301,7 +301,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
             const std::string locale = societeLocale(nom, siret);
             if (!locale.empty()) {
                 ExecuteWinDev("OUINON,Une entreprise " + entreprise(nom, siret)
-                              + " est déja présente en local. Voulez-vous la remplacer?");
+                              + " est déjà présente en local. Voulez-vous la remplacer ?");
                 if (ValeurRetourWinDev == 1) {
                     cible.code = locale;
                     cible.remplace = true;
@@ -334,10 +334,10 @@ int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& si
     const std::string locale = societeLocale(nom, siret);
     if (!locale.empty()) {
         if (verrou != "O")
-            ExecuteWinDev("OUINON,Une entreprise " + qui + " est déja présente en local. Voulez-vous la remplacer?");
+            ExecuteWinDev("OUINON,Une entreprise " + qui + " est déjà présente en local. Voulez-vous la remplacer ?");
         else
             ExecuteWinDev("OUINON,l'entreprise " + qui
-                          + " qui est déja présente en local est en lecture seule. Voulez-vous la remplacer?");
+                          + " qui est déjà présente en local est en lecture seule. Voulez-vous la remplacer ?");
         if (ValeurRetourWinDev != 1)
             return -1;
         code = locale;
@@ -372,7 +372,7 @@ int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& si
         return -1;
     }
     if (verrou != "O") {
-        ExecuteWinDev("OUINON,Une entreprise " + qui + " est déja présente sur le serveur. Voulez-vous la remplacer?");
+        ExecuteWinDev("OUINON,Une entreprise " + qui + " est déjà présente sur le serveur. Voulez-vous la remplacer ?");
         if (ValeurRetourWinDev != 1)
             return -1;
         code = codeServeur;

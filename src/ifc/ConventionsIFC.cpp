@@ -220,7 +220,7 @@ void SupprimeConventionIFC(const std::string& code)
                       + " est une convention standard : elle ne peut être supprimée qu'en mode de correction des conventions (CORRIGEIFC).");
         return;
     }
-    ExecuteWinDev("OuiNon,Confirmez vous la suppression ?");
+    ExecuteWinDev("OuiNon,Confirmez-vous la suppression ?");
     if (ValeurRetourWinDev != 1)
         return;
 

@@ -210,12 +210,12 @@ void ImpHommes(const std::string& argument)
     }
     if (effectif > 0)
         moyenne /= effectif;
-    const char* age = moyenne > 6 ? "supèrieure à 60 ans."
+    const char* age = moyenne > 6 ? "supérieure à 60 ans."
         : moyenne > 5             ? "comprise entre 50 et 60 ans."
         : moyenne > 4             ? "comprise entre 40 et 50 ans."
         : moyenne > 3             ? "comprise entre 30 et 40 ans."
         : moyenne > 2             ? "comprise entre 20 et 30 ans."
-                                  : "infèrieure à 20 ans.";
+                                  : "inférieure à 20 ans.";
     EcritVariable(prefixe, "LIGNE1",
                   "L'effectif de la société " + nomSociete + " est de " + ReelEnChaine(0, 0, effectif)
                       + (effectif > 1 ? " salariés." : " salarié.") + " La moyenne d'âge est " + age);

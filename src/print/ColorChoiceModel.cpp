@@ -169,7 +169,7 @@ bool ColorChoiceModel::quitte()
 {
     if (!modifie_)
         return true;
-    return hooks_.question && hooks_.question("Etes vous sûr de ne pas vouloir effectuer de changement ?");
+    return hooks_.question && hooks_.question("Êtes-vous sûr de ne pas vouloir effectuer de changement ?");
 }
 
 std::filesystem::path ColorChoiceModel::fichierPerso()

@@ -509,7 +509,7 @@ void TFORM_imp::sortie(SortieApercu s, const std::filesystem::path& chemin)
 
 void TFORM_imp::DemandeApplication()
 {
-    if (BoiteMessage("Confirmation", "Voulez-vous appliquer les changements", BoutonsOuiNon) == 1) {
+    if (BoiteMessage("Confirmation", "Voulez-vous appliquer les changements ?", BoutonsOuiNon) == 1) {
         RelancerApercu = true;
         done(Accepted);
     }

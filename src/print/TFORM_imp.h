@@ -147,7 +147,7 @@ public:
     void DisposeBoutonsEditeur(int x);
 
     // The colour-theme and numbering dialogs; after either, the question
-    // "Voulez-vous appliquer les changements": yes sets RelancerApercu and
+    // "Voulez-vous appliquer les changements ?": yes sets RelancerApercu and
     // closes the preview.
     void ChangeTheme();
     void ChangeNumerotation();

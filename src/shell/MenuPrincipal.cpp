@@ -236,11 +236,11 @@ void travail(std::string& code, SuiviOptionsIFC& suivi)
         ActualiseVerrouSociete();
         MenuOutils(code);
     } else if (code == "ESC") {
-        ExecuteWinDev("OUINON,Désirez vous quitter le logiciel ?");
+        ExecuteWinDev("OUINON,Désirez-vous quitter le logiciel ?");
         if (ValeurRetourWinDev != 1)
             code.clear();
     } else if (code == "MAJ") {
-        ExecuteWinDev("OUINON,La vérification de mise à jour nécessite la fermeture du logiciel. Voulez-vous continuer?");
+        ExecuteWinDev("OUINON,La vérification de mise à jour nécessite la fermeture du logiciel. Voulez-vous continuer ?");
         if (ValeurRetourWinDev == 1) {
             LanceEnAdministrateur((currentFolder() / "balsamo.exe").string(), {});
             code = "ESC";

@@ -181,7 +181,7 @@ void ChangeLogo()
         valeur = nativePathText(choisi) + kVirgules;
     } else {
         const std::string nomFichier = std::filesystem::path(nativePathText(stocke)).filename().string();
-        ExecuteWinDev("OuiNon,Voulez-vous conserver l'image actuelle : \"" + nomFichier + "\"");
+        ExecuteWinDev("OuiNon,Voulez-vous conserver l'image actuelle : \"" + nomFichier + "\" ?");
         valeur = ValeurRetourWinDev == 1 ? stocke + kVirgules : kVirgules;
     }
     parametres.ecrit("COMPOSANTS", "IMAGE2", valeur);

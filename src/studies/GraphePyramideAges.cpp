@@ -22,7 +22,9 @@ constexpr Serie kSeries[5] = {
     {societe::NBAUT, "#5 AUTRES", "#5 11689583"},
 };
 
-constexpr const char* kEtiquettes[6] = {"< 20ans", "20-30ans", "30-40ans", "40-50ans", "50-60ans", "> 60ans"};
+// The age classes as the pyramid window's table names them: a person counts
+// in the class of his age's tens (60 and over in the last).
+constexpr const char* kEtiquettes[6] = {"< 20 ans", "20-29 ans", "30-39 ans", "40-49 ans", "50-59 ans", "60 ans et +"};
 
 void envoie(const std::string& commande, const std::string& contenu)
 {

@@ -281,7 +281,7 @@ bool ConfirmeChangementCaisse(const EtatPersonneOptimisation& etat)
     if (p.text(clisoc::Regime) == initiale.text(clisoc::Regime)
         && p.text(clisoc::CATEGORIE) == initiale.text(clisoc::CATEGORIE))
         return true;
-    ExecuteWinDev("OUINON,La caisse de cotisation est modifiée, souhaitez-vous vérifier la reconstitution de carrière?");
+    ExecuteWinDev("OUINON,La caisse de cotisation est modifiée, souhaitez-vous vérifier la reconstitution de carrière ?");
     return ValeurRetourWinDev != 1;
 }
 
@@ -320,7 +320,7 @@ bool EnregistrePersonneOptimisation(EtatPersonneOptimisation& etat)
 
 bool EnregistrePourContinuer(EtatPersonneOptimisation& etat)
 {
-    ExecuteWinDev("OUINON,Souhaitez-vous enregistrer les modifications pour continuer?");
+    ExecuteWinDev("OUINON,Souhaitez-vous enregistrer les modifications pour continuer ?");
     if (ValeurRetourWinDev != 1)
         return false;
     // A save that did not land keeps the edits in the window.

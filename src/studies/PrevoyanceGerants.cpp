@@ -278,7 +278,7 @@ void SaisiePrevoyanceGerants(EtatPrevoyanceGerants& etat, const std::vector<uint
         if (reponse == "MGM") {
             ChargePrevoyanceGerants(etat, std::vector<uint8_t>(etat.gerantCourant));
         } else if (reponse == "APM") {
-            ExecuteWinDev("OUINON,Souhaitez-vous appliquer les modifications?");
+            ExecuteWinDev("OUINON,Souhaitez-vous appliquer les modifications ?");
             if (ValeurRetourWinDev == 1) {
                 LitPrevoyanceGerants(etat);
                 EnregistrePrevoyanceGerants(etat);

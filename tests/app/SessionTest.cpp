@@ -159,7 +159,7 @@ TEST_F(SessionProgramme, FirstStartMakesTheRootThatTheNextStartUses)
     EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP")); // the work folder is gone
 
     // Escape answered no, then yes; the menu is shown once: its state never changed.
-    EXPECT_EQ(compte(s, "OUINON,Désirez vous quitter le logiciel ?"), 2);
+    EXPECT_EQ(compte(s, "OUINON,Désirez-vous quitter le logiciel ?"), 2);
     EXPECT_EQ(compte(s, "ECRAN,SAISIE"), 2);
     EXPECT_EQ(compte(s, "exécute(\"AfficheMenu\")"), 1);
     EXPECT_EQ(compte(s, "AFFICHE,SAICOMMANDE=IFC,"), 4);

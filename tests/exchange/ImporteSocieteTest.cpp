@@ -151,8 +151,8 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     ScriptedRuntime& r = script(dialogue + "yes\n");
     ASSERT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r.finish());
-    EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déja présente "
-                                "en local. Voulez-vous la remplacer?"));
+    EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
+                                "en local. Voulez-vous la remplacer ?"));
     EXPECT_EQ(CodeSocieteCourante, kCode);
     EXPECT_EQ(lignesDe(kTablesSocieteArchive[0], kCode),
               rekeye(kTablesSocieteArchive[0], archivees, kCode, "01", {}));
@@ -566,8 +566,8 @@ TEST_F(ImporteSocieteTest, InNetworkModeTheServerIndexIsAskedFirst)
     ScriptedRuntime& r2 = script("set directori2=" + archive.string() + "\nanswer TF0\nyes\nanswer TF0\n");
     EXPECT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(envoye(r2.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déja présente "
-                                 "sur le serveur. Voulez-vous la remplacer?"));
+    EXPECT_TRUE(envoye(r2.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
+                                 "sur le serveur. Voulez-vous la remplacer ?"));
     EXPECT_TRUE(fs::exists(serveur / "01" / "01000001.CXT"));
     EXPECT_TRUE(instantane()["SOCIETE"].empty()); // checked in: no longer local
 }

@@ -393,7 +393,7 @@ TEST_F(ConventionsIFCTest, Deleting)
         const size_t ccn = conventions("CCN").size(), ccnU = conventions("CCN_U").size();
         const size_t ifc = regles("IFC").size(), ifcU = regles("IFC_U").size();
         ScriptedRuntime& r = joue(c.script, [&] { SupprimeConventionIFC(c.code); });
-        const bool question = journalContient(r, "OuiNon,Confirmez vous la suppression ?");
+        const bool question = journalContient(r, "OuiNon,Confirmez-vous la suppression ?");
         EXPECT_EQ(question, *c.script != 0);
         const bool message = std::any_of(r.log().begin(), r.log().end(), [&](const std::string& l) {
             return l.rfind("ERREUR,", 0) == 0 && l.find(c.message) != std::string::npos;

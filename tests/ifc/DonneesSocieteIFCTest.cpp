@@ -11,8 +11,8 @@ TEST_F(DonneesSocieteIFCTest, HeadcountSentenceAndWorkforceTable)
         const char* fin;
     };
     const Cas cas[] = {
-        {{0, 0, 0, 0, 0, 0}, "est de 0 salarié. La moyenne d'âge est infèrieure à 20 ans."},
-        {{1, 0, 0, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est infèrieure à 20 ans."},
+        {{0, 0, 0, 0, 0, 0}, "est de 0 salarié. La moyenne d'âge est inférieure à 20 ans."},
+        {{1, 0, 0, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est inférieure à 20 ans."},
         {{0, 1, 1, 0, 0, 0}, "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans."},
         {{0, 0, 1, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est comprise entre 20 et 30 ans."},
         {{0, 0, 0, 3, 1, 0}, "est de 4 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},

@@ -416,4 +416,24 @@ TEST(Graphique, DrawsBarsWithTheirColours)
     EXPECT_GT(verts, 2000);
 }
 
+// The smallest font a chart writes with, as a window showing it reads it: a
+// title is never smaller than the labels it heads; no font, no size.
+TEST(Graphique, SmallestFontIsTheLabelsWhenTheTitleAsksLess)
+{
+    Graphique g;
+    g.titre = "Pyramide des âges";
+    g.policeTitre.taille = 10;
+    g.axeBas.taille = 13;
+    g.axeGauche.taille = 13;
+    g.axes = true;
+    g.series[0].type = TypeSerie::Barres;
+    g.series[0].active = true;
+    g.series[0].points = {{1, "< 20 ans", {}}, {2, "20-29 ans", {}}};
+    EXPECT_EQ(DessineGraphique(g).plusPetitePolice(), 17); // 13 pt at 96 dpi
+    EcrivainMetafile sansTexte(50, 50);
+    sansTexte.rectangle(1, 1, 20, 20);
+    EXPECT_EQ(sansTexte.termine().plusPetitePolice(), 0);
+    EXPECT_EQ(MetafileWindows().plusPetitePolice(), 0);
+}
+
 } // namespace

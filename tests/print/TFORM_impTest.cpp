@@ -231,7 +231,7 @@ TEST_F(Apercu, ANumberingChangeIsAppliedOnlyWhenTheUserSaysSo)
         });
         forme->ChangeNumerotation();
         setMessageBoxResponder({});
-        EXPECT_EQ(question, "Voulez-vous appliquer les changements");
+        EXPECT_EQ(question, "Voulez-vous appliquer les changements ?");
         EXPECT_EQ(RelancerApercu, bouton == 1);
     }
     RelancerApercu = false;

@@ -234,7 +234,7 @@ TEST_F(ThemeCouleurTest, ProgramSettingsAndMessageBox)
         click(dlg, "BT2");
         EXPECT_TRUE(dlg.isVisible());
         ASSERT_EQ(questions.size(), 1u);
-        EXPECT_EQ(questions[0], "Etes vous sûr de ne pas vouloir effectuer de changement ?");
+        EXPECT_EQ(questions[0], "Êtes-vous sûr de ne pas vouloir effectuer de changement ?");
     }
     setMessageBoxResponder({});
     FixeDossierProgramme({});

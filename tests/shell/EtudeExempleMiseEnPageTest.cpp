@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -124,12 +125,23 @@ bool bandeauClassique(const pg::RecordedDocument& d)
     return false;
 }
 
+// The study's pages in that style, played once for the tests of this
+// program.
+const pg::RecordedDocument* etudeJouee(bool style2015)
+{
+    static std::map<bool, std::vector<pg::RecordedDocument>> jouees;
+    std::vector<pg::RecordedDocument>& documents = jouees[style2015];
+    if (documents.empty())
+        joueExemple(style2015, documents);
+    EXPECT_EQ(documents.size(), 1u);
+    return documents.size() == 1 ? &documents.front() : nullptr;
+}
+
 TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePage2015)
 {
-    std::vector<pg::RecordedDocument> documents;
-    joueExemple(true, documents);
-    ASSERT_EQ(documents.size(), 1u);
-    const pg::RecordedDocument& etude = documents.front();
+    const pg::RecordedDocument* d = etudeJouee(true);
+    ASSERT_TRUE(d);
+    const pg::RecordedDocument& etude = *d;
     EXPECT_GT(etude.pages.size(), 40u);
     EXPECT_FALSE(bandeauClassique(etude));
     const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(etude);
@@ -140,16 +152,46 @@ TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePage2015)
 
 TEST(EtudeExempleMiseEnPage, NothingIsDrawnOverTheFooterOrOffThePageOlderStyle)
 {
-    std::vector<pg::RecordedDocument> documents;
-    joueExemple(false, documents);
-    ASSERT_EQ(documents.size(), 1u);
-    const pg::RecordedDocument& etude = documents.front();
+    const pg::RecordedDocument* d = etudeJouee(false);
+    ASSERT_TRUE(d);
+    const pg::RecordedDocument& etude = *d;
     EXPECT_GT(etude.pages.size(), 40u);
     EXPECT_TRUE(bandeauClassique(etude));
     const std::vector<pg::LayoutFault> fautes = pg::layoutFaults(etude);
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
     const std::vector<pg::LayoutFault> chevauchements = pg::cellOverlaps(etude);
     EXPECT_TRUE(chevauchements.empty()) << pg::describeFaults(chevauchements);
+}
+
+// The medal parameters of the company chapter and of the medal chapter: two
+// lines a medal, each after a bullet, for the four medals the example pays;
+// no "¤" anywhere in the study, in either style.
+TEST(EtudeExempleMiseEnPage, MedalLinesPrintBulletsInBothStyles)
+{
+    for (const bool style2015 : {true, false}) {
+        SCOPED_TRACE(style2015 ? "2015" : "older style");
+        const pg::RecordedDocument* etude = etudeJouee(style2015);
+        ASSERT_TRUE(etude);
+        int puces = 0;
+        for (const pg::RecordedPage& page : etude->pages)
+            for (const pg::PageOp& op : page.ops)
+                if (const auto* t = std::get_if<pg::TextOp>(&op)) {
+                    EXPECT_EQ(t->text.find("¤"), std::string::npos) << t->text;
+                    puces += t->text.rfind("    • ", 0) == 0;
+                }
+        EXPECT_EQ(puces, 16);
+
+        IFC_REQUIRE_TOOL("pdftotext");
+        TempDir dir;
+        std::string erreur;
+        ASSERT_TRUE(pg::writePdf(*etude, dir.path() / "etude.pdf", erreur)) << erreur;
+        int pucesPdf = 0;
+        for (const MotPdf& mot : motsPdf(dir.path() / "etude.pdf")) {
+            EXPECT_EQ(mot.texte.find("¤"), std::string::npos) << mot.page;
+            pucesPdf += mot.texte == "•";
+        }
+        EXPECT_EQ(pucesPdf, 16);
+    }
 }
 
 } // namespace

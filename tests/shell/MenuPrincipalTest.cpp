@@ -142,7 +142,7 @@ TEST_F(MenuPrincipal, EscapeAsksBeforeLeavingAndUpdateLeavesAtOnce)
     codes = {"ESC", "ESC"};
     reponses = {false, true};
     EXPECT_EQ(boucle(), "ESC");
-    EXPECT_EQ(compte("OUINON,Désirez vous quitter le logiciel ?"), 2);
+    EXPECT_EQ(compte("OUINON,Désirez-vous quitter le logiciel ?"), 2);
     EXPECT_EQ(compte("ECRAN,SAISIE"), 2);
 
     codes = {"MAJ"};
@@ -150,7 +150,7 @@ TEST_F(MenuPrincipal, EscapeAsksBeforeLeavingAndUpdateLeavesAtOnce)
     const size_t avant = passerelle.log().size();
     EXPECT_EQ(boucle(), "ESC");
     const std::vector<std::string> suite(passerelle.log().begin() + static_cast<long>(avant), passerelle.log().end());
-    EXPECT_EQ(std::count(suite.begin(), suite.end(), "OUINON,Désirez vous quitter le logiciel ?"), 0);
+    EXPECT_EQ(std::count(suite.begin(), suite.end(), "OUINON,Désirez-vous quitter le logiciel ?"), 0);
     EXPECT_EQ(std::count(suite.begin(), suite.end(), "ECRAN,SAISIE"), 1);
 }
 

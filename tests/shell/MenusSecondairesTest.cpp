@@ -262,7 +262,7 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         std::string question;
         for (const std::string& l : gateway.log())
             if (l.rfind("OuiNon,Voulez-vous conserver l'image actuelle : ", 0) == 0)
-                question = l.substr(l.find(": ") + 3, l.size() - l.find(": ") - 4);
+                question = l.substr(l.find(": ") + 3, l.size() - l.find(": ") - 6);
         EXPECT_EQ(question, c.question);
         EXPECT_EQ(std::count(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUOUT_I"), 0);
         const auto erreur = std::find_if(gateway.log().begin(), gateway.log().end(),

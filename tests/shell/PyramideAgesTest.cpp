@@ -2,7 +2,9 @@
 
 #include "services/dossier/ShellTestSupport.h"
 #include "platform/chart/Metafile.h"
+#include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowDescription.h"
 #include "platform/windows/WindowNames.h"
 #include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
@@ -10,10 +12,16 @@
 #include "services/dossier/EtudeSociete.h"
 #include "services/tables/Champs.h"
 
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -326,6 +334,55 @@ TEST_F(PyramideTest, ChartShownFromTheWorkFolder)
     const MetafileWindows wmf = MetafileWindows::charge(image);
     EXPECT_TRUE(MetafileWindows::valide(wmf.octets()));
     EXPECT_GT(wmf.largeur(), 0);
+}
+
+// The chart window shows the chart in its proportions with its title and
+// labels no smaller than the windows' text (a stretched 320 x 240 picture
+// made them 4 to 7 pixels high), and the chart names the age classes as
+// the pyramid window's table does, in both editions.
+TEST_F(PyramideTest, TheChartWindowShowsTheTablesClassesReadably)
+{
+    const char* programme = std::getenv("IFCSOCIAL_BIN");
+    if (!programme || !fs::exists(programme))
+        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
+    setGrapherProgram(programme);
+    stocke({{kNBCAD, {3, 0, 1, 0, 1, 0, 1}}, {kNBNCAD, {2, 0, 0, 1, 0, 1, 0}}});
+    const fs::path descriptions = fs::path(IFC_SOURCE_DIR) / "resources" / "windows";
+    auto runtime = std::make_unique<InteractiveRuntime>(descriptions);
+    InteractiveRuntime& ir = *runtime;
+    installWindowRuntime(std::move(runtime));
+    int vues = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        ++vues;
+        EXPECT_EQ(form.objectName(), "GRAPH_IFC");
+        const auto* image = form.findChild<QLabel*>("IMAGE1");
+        ASSERT_NE(image, nullptr);
+        const MetafileWindows wmf = MetafileWindows::charge(RepertoireTravail + "PYRAMIDE.WMF");
+        ASSERT_FALSE(wmf.vide());
+        const QSizeF montree = image->pixmap().deviceIndependentSize();
+        ASSERT_GT(montree.width(), 0);
+        EXPECT_NEAR(montree.width() / montree.height(), static_cast<double>(wmf.largeur()) / wmf.hauteur(), 0.01);
+        const double echelle = montree.width() / wmf.largeur();
+        EXPECT_GE(wmf.plusPetitePolice() * echelle, QFontInfo(image->font()).pixelSize())
+            << montree.width() << " x " << montree.height() << " for " << wmf.largeur() << " x " << wmf.hauteur();
+        EXPECT_GE(image->width(), montree.width());
+        QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &echap);
+    });
+    EXPECT_TRUE(AfficheGraphePyramide("0"));
+    EXPECT_EQ(vues, 1);
+    EXPECT_TRUE(boites.empty()) << boites.front();
+
+    std::vector<std::string> classes;
+    std::istringstream commandes(readBytes(dir.path() / "TRAV" / "fichier1.txt"));
+    for (std::string l; std::getline(commandes, l);)
+        if (l.rfind("'#ETIQUETTES','", 0) == 0)
+            classes.push_back(l.substr(15, l.rfind('\'') - 15));
+    for (const char* fenetre : {"PYRAMIDE_IFC", "PYRAMIDE"}) {
+        const std::optional<WindowDescription> d = loadWindowDescription(descriptions, fenetre);
+        ASSERT_TRUE(d && d->gridColumns.size() == 7) << fenetre;
+        EXPECT_EQ(classes, std::vector<std::string>(d->gridColumns.begin() + 1, d->gridColumns.end())) << fenetre;
+    }
 }
 
 TEST_F(PyramideTest, NoStalePictureWhenTheChartIsNotProduced)

@@ -135,9 +135,9 @@ protected:
     }
 };
 
-const char* const kEnregistrer = "OUINON,Souhaitez-vous enregistrer les modifications pour continuer?";
+const char* const kEnregistrer = "OUINON,Souhaitez-vous enregistrer les modifications pour continuer ?";
 const char* const kCaisse
-    = "OUINON,La caisse de cotisation est modifiée, souhaitez-vous vérifier la reconstitution de carrière?";
+    = "OUINON,La caisse de cotisation est modifiée, souhaitez-vous vérifier la reconstitution de carrière ?";
 const char* const kGerant = "OUINON,Vous ajoutez un gérant majoritaire alors que la société n'est pas une SARL ni une "
                             "EURL,\n\rVoulez-vous poursuivre ?";
 

@@ -294,7 +294,7 @@ TEST_F(PrevoyanceGerantsTest, ManagerModeChoosesAManagerAndGoesBackToTheFirst)
                               "expect field SAI_ASSURE=Paul MARTIN\n"
                               "answer ESC\n");
     EXPECT_TRUE(envoye(r, "Exécute(\"ChangeMode\",\"1\")"));
-    EXPECT_TRUE(envoye(r, "OUINON,Souhaitez-vous appliquer les modifications?"));
+    EXPECT_TRUE(envoye(r, "OUINON,Souhaitez-vous appliquer les modifications ?"));
     EXPECT_TRUE(envoye(r, "TABLE,SELECT,+,TBL_GERANTMAJO,1"));
     // Nothing stored but the empty contract rows that loading creates.
     HLitRecherche("RETSURCO", "SOCCLIRUBR", kSociete + kGerant2 + "85001");

@@ -499,7 +499,10 @@ MetafileWindows DessineGraphique(const Graphique& g)
 
     Rect zone{10, 10, g.largeur - 10, g.hauteur - 10};
     if (!g.titre.empty()) {
-        appliquePolice(wmf, g.policeTitre);
+        // A title is never smaller than the labels it heads.
+        PoliceGraphique titre = g.policeTitre;
+        titre.taille = std::max({titre.taille, g.axeBas.taille, g.axeGauche.taille});
+        appliquePolice(wmf, titre);
         wmf.couleurTexte(0);
         wmf.alignement(TexteCentre | TexteHaut);
         int y = zone.h;
@@ -509,7 +512,7 @@ MetafileWindows DessineGraphique(const Graphique& g)
             const std::string ligne = g.titre.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
             if (!ligne.empty()) {
                 wmf.texte(g.largeur / 2, y, ligne);
-                y += pixels(g.policeTitre.taille) + 4;
+                y += pixels(titre.taille) + 4;
             }
             if (fin == std::string::npos)
                 break;

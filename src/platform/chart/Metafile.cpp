@@ -311,6 +311,27 @@ int MetafileWindows::hauteur() const
     return lit16s(octets_.data() + 12) - lit16s(octets_.data() + 8);
 }
 
+int MetafileWindows::plusPetitePolice() const
+{
+    if (!valide(octets_))
+        return 0;
+    int plusPetite = 0;
+    size_t pos = kTaillePlacable + lit16(octets_.data() + kTaillePlacable + 2) * 2u;
+    while (pos + 8 <= octets_.size()) {
+        const uint32_t mots = lit32(octets_.data() + pos);
+        const uint16_t fonction = lit16(octets_.data() + pos + 4);
+        if (fonction == META_EOF)
+            break;
+        if (fonction == META_CREATEFONTINDIRECT && mots >= 4) {
+            const int hauteur = std::abs(static_cast<int>(lit16s(octets_.data() + pos + 6)));
+            if (hauteur > 0 && (plusPetite == 0 || hauteur < plusPetite))
+                plusPetite = hauteur;
+        }
+        pos += mots * 2ull;
+    }
+    return plusPetite;
+}
+
 bool MetafileWindows::sauve(const std::filesystem::path& chemin) const
 {
     std::ofstream out(chemin, std::ios::binary | std::ios::trunc);

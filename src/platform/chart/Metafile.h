@@ -23,6 +23,8 @@ public:
     const std::vector<uint8_t>& octets() const { return octets_; }
     int largeur() const; // bounding box, logical units
     int hauteur() const;
+    // The height of its smallest font, logical units; 0 without a font.
+    int plusPetitePolice() const;
 
     bool sauve(const std::filesystem::path& chemin) const;
     // Reads a metafile file; an unreadable or malformed file gives an empty one.

@@ -1,6 +1,7 @@
 #include "platform/page/PageReplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -201,6 +202,12 @@ private:
 
 // What a replay keeps from one op to the next: the fonts already built, the
 // font the painter holds, and the texts waiting to be drawn together.
+//
+// Texts are shaped where they were measured: on the device itself when it
+// has the reference resolution (PDF), else on the reference device, their
+// glyph positions then scaled to the device. A device of another resolution
+// would give each font a size rounded to whole pixels (a 9 pt text 7 % wider
+// at 60 dpi), running a text into the next one.
 struct ReplayState {
     // A text's glyphs in one font, placed from its baseline origin.
     struct Shaped {
@@ -211,12 +218,19 @@ struct ReplayState {
     struct Face {
         QFont font;
         bool symbols = false; // letters drawn as the symbols they stand for
-        std::optional<QRawFont> raw; // the font's outlines on the device
+        std::optional<QRawFont> raw; // the font's outlines where texts are shaped
+        QRawFont drawn; // raw at the device's size
         bool direct = false; // plain text placed from the font's tables
     };
     std::map<std::tuple<std::string, double, bool, bool, bool>, Face> faces;
     const Face* current = nullptr;
     PaintedAreas painted;
+    // Where texts are shaped, and the factor from there to the device.
+    const QPaintDevice* shaping = nullptr;
+    double scale = 1;
+    // The last font a layout took other than its face's (a letter another
+    // font has), and that font at the device's size.
+    QRawFont sourceFont, drawnFont;
 
     // Consecutive texts in one font and colour go to the device as one glyph
     // run: the same glyphs at the same places, without the state a device
@@ -227,12 +241,28 @@ struct ReplayState {
     QList<quint32> batchGlyphs;
     QList<QPointF> batchPositions;
 
+    // The device drawn on: the faces built for another are dropped.
+    void setDevice(QPaintDevice* device, double k)
+    {
+        const double s = k * 25.4 / TextMetrics::kReferenceDpi;
+        const bool reference = std::abs(s - 1) < 1e-9;
+        const QPaintDevice* where = reference ? device : TextMetrics::referenceDevice();
+        const double factor = reference ? 1 : s;
+        if (where == shaping && factor == scale)
+            return;
+        faces.clear();
+        current = nullptr;
+        sourceFont = drawnFont = QRawFont();
+        shaping = where;
+        scale = factor;
+    }
+
     Face& face(const FontSpec& police)
     {
         auto key = std::make_tuple(police.face, police.sizePt, police.bold, police.italic, police.underline);
         auto it = faces.find(key);
         if (it == faces.end())
-            it = faces.emplace(std::move(key), Face{TextMetrics::qfont(police), TextMetrics::isSymbolFace(police.face), {}})
+            it = faces.emplace(std::move(key), Face{TextMetrics::qfont(police), TextMetrics::isSymbolFace(police.face), {}, {}})
                      .first;
         return it->second;
     }
@@ -249,21 +279,43 @@ struct ReplayState {
         return true;
     }
 
-    // The text's glyphs in one font from its baseline origin; false when it
-    // needs more than the face's font.
-    bool shape(Face& face, const QString& text, QPaintDevice* device, Shaped& shaped)
+    // The font at the device's size: its outlines at the shaping size times
+    // the scale, not rounded to whole pixels.
+    QRawFont atDeviceSize(const QRawFont& font)
     {
-        if (!face.raw) {
-            face.raw = QRawFont::fromFont(QFont(face.font, device));
-            // The font's tables place the glyphs as the layout does unless the
-            // layout adjusts pairs itself: checked once on pairs fonts kern.
-            const QString probe = QStringLiteral("AVATAR To Ty Wa Yo LT ff fi r. y, P. 1/4");
-            Shaped fast, full;
-            face.direct = shapeDirect(*face.raw, probe, fast) && layOut(face, probe, device, full) && fast.glyphs == full.glyphs && fast.positions == full.positions;
+        if (scale == 1)
+            return font;
+        if (!(sourceFont.isValid() && font == sourceFont)) {
+            sourceFont = font;
+            drawnFont = font;
+            drawnFont.setPixelSize(font.pixelSize() * scale);
         }
+        return drawnFont;
+    }
+
+    void prepare(Face& face)
+    {
+        if (face.raw)
+            return;
+        face.raw = QRawFont::fromFont(QFont(face.font, shaping));
+        face.drawn = *face.raw;
+        if (scale != 1 && face.drawn.isValid())
+            face.drawn.setPixelSize(face.raw->pixelSize() * scale);
+        // The font's tables place the glyphs as the layout does unless the
+        // layout adjusts pairs itself: checked once on pairs fonts kern.
+        const QString probe = QStringLiteral("AVATAR To Ty Wa Yo LT ff fi r. y, P. 1/4");
+        Shaped fast, full;
+        face.direct = shapeDirect(*face.raw, probe, fast) && layOut(face, probe, full) && fast.glyphs == full.glyphs && fast.positions == full.positions;
+    }
+
+    // The text's glyphs in one font from its baseline origin, at the
+    // shaping resolution; false when it needs more than the face's font.
+    bool shape(Face& face, const QString& text, Shaped& shaped)
+    {
+        prepare(face);
         if (face.direct && plainLatin(text) && shapeDirect(*face.raw, text, shaped))
             return true;
-        return layOut(face, text, device, shaped);
+        return layOut(face, text, shaped);
     }
 
     static bool shapeDirect(const QRawFont& font, const QString& text, Shaped& shaped)
@@ -282,9 +334,9 @@ struct ReplayState {
         return true;
     }
 
-    static bool layOut(const Face& face, const QString& text, QPaintDevice* device, Shaped& shaped)
+    bool layOut(const Face& face, const QString& text, Shaped& shaped) const
     {
-        QTextLayout layout(text, face.font, device);
+        QTextLayout layout(text, face.font, const_cast<QPaintDevice*>(shaping));
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -323,6 +375,50 @@ struct ReplayState {
         batchGlyphs.clear();
         batchPositions.clear();
     }
+
+    // A text from its baseline origin on the device: its glyphs join the
+    // batch, or, when they cannot be shaped in one font (symbols, an
+    // underline, letters from another font), it is drawn alone at the
+    // shaping size.
+    void place(QPainter& painter, Face& face, const FontSpec& police, std::string_view text, const QPointF& origin)
+    {
+        if (text.empty())
+            return;
+        if (!face.symbols && shape(face, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), shaped)) {
+            const QRawFont& font = shaped.font == *face.raw ? face.drawn : (scale == 1 ? shaped.font : atDeviceSize(shaped.font));
+            if (!batchGlyphs.isEmpty() && (batchFont != font || batchColor != police.color))
+                flush(painter);
+            batchFont = font;
+            batchColor = police.color;
+            batchGlyphs.append(shaped.glyphs);
+            for (const QPointF& p : shaped.positions)
+                batchPositions.append(origin + p * scale);
+            return;
+        }
+        flush(painter);
+        const QString shown = face.symbols ? TextMetrics::displayText(police, text)
+                                           : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        if (scale == 1) {
+            if (current != &face) {
+                painter.setFont(face.font);
+                current = &face;
+            }
+            painter.setPen(police.color);
+            painter.drawText(origin, shown);
+            return;
+        }
+        prepare(face);
+        QFont font = face.font;
+        font.setPixelSize(std::max(1, qRound(face.raw->pixelSize())));
+        painter.save();
+        painter.translate(origin);
+        painter.scale(scale, scale);
+        painter.setFont(font);
+        painter.setPen(police.color);
+        painter.drawText(QPointF(0, 0), shown);
+        painter.restore();
+        current = nullptr;
+    }
 };
 
 void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, ReplayState& state)
@@ -330,10 +426,6 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
     std::string buffer;
     const std::string_view text = withPageCount(op.text, pageCount, buffer);
     ReplayState::Face& face = state.face(op.font);
-    const auto shown = [&](std::string_view t) {
-        return face.symbols ? TextMetrics::displayText(op.font, t)
-                            : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-    };
     // Positions come from the reference metrics, so every device breaks and
     // aligns the text the same way.
     double x = op.xMm;
@@ -346,12 +438,6 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
         const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         const QStringList words = all.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.size() > 1 && width < op.widthMm) {
-            state.flush(painter);
-            if (state.current != &face) {
-                painter.setFont(face.font);
-                state.current = &face;
-            }
-            painter.setPen(op.font->color);
             double wordsWidth = 0;
             for (const QString& w : words)
                 wordsWidth += TextMetrics::widthMm(op.font, w.toStdString());
@@ -359,36 +445,13 @@ void drawText(QPainter& painter, const TextOp& op, double k, int pageCount, Repl
             double cx = op.xMm;
             for (const QString& w : words) {
                 const std::string word = w.toStdString();
-                painter.drawText(QPointF(cx * k, op.yMm * k), shown(word));
+                state.place(painter, face, op.font, word, QPointF(cx * k, op.yMm * k));
                 cx += TextMetrics::widthMm(op.font, word) + gap;
             }
             return;
         }
     }
-    if (text.empty())
-        return;
-    const QPointF origin(x * k, op.yMm * k);
-    if (!face.symbols) {
-        ReplayState::Shaped& shaped = state.shaped;
-        if (state.shape(face, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), painter.device(),
-                        shaped)) {
-            if (!state.batchGlyphs.isEmpty() && (state.batchFont != shaped.font || state.batchColor != op.font->color))
-                state.flush(painter);
-            state.batchFont = shaped.font;
-            state.batchColor = op.font->color;
-            state.batchGlyphs.append(shaped.glyphs);
-            for (const QPointF& p : shaped.positions)
-                state.batchPositions.append(origin + p);
-            return;
-        }
-    }
-    state.flush(painter);
-    if (state.current != &face) {
-        painter.setFont(face.font);
-        state.current = &face;
-    }
-    painter.setPen(op.font->color);
-    painter.drawText(origin, shown(text));
+    state.place(painter, face, op.font, text, QPointF(x * k, op.yMm * k));
 }
 
 std::vector<int> selection(const PageSource& document, const std::vector<int>& pages)
@@ -417,6 +480,7 @@ QPageLayout layoutFor(const QSizeF& size)
 void paintOps(QPainter& painter, const RecordedPage& page, double k, int pageCount, ReplayState& state)
 {
     painter.save();
+    state.setDevice(painter.device(), k);
     state.current = nullptr;
     state.painted.start(page.heightMm, k, pageCount);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -63,7 +63,7 @@ bool isWingdings(std::string_view face)
     return QString::fromUtf8(face.data(), static_cast<int>(face.size())).trimmed().toLower() == "wingdings";
 }
 
-const QImage& referenceDevice()
+const QImage& referenceImage()
 {
     static const QImage device = [] {
         QImage img(1, 1, QImage::Format_ARGB32);
@@ -81,7 +81,7 @@ using Key = std::tuple<std::string, double, bool, bool>;
 // once (each asks the font engine again, under Qt's lock).
 struct Metrics {
     explicit Metrics(const FontSpec& font)
-        : qt(TextMetrics::qfont(font), &referenceDevice())
+        : qt(TextMetrics::qfont(font), &referenceImage())
         , lineSpacing(qt.lineSpacing())
         , ascent(qt.ascent())
         , descent(qt.descent())
@@ -227,6 +227,11 @@ const Avances* avancesEnCours(const FontSpec& font)
 }
 
 } // namespace
+
+const QPaintDevice* TextMetrics::referenceDevice()
+{
+    return &referenceImage();
+}
 
 QString TextMetrics::family(std::string_view face)
 {

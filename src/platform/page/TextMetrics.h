@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <QFont>
+#include <QPaintDevice>
 #include <QString>
 
 namespace platform::page {
@@ -15,6 +16,8 @@ namespace platform::page {
 class TextMetrics {
 public:
     static constexpr double kReferenceDpi = 1200;
+    // The device texts are measured on (kReferenceDpi).
+    static const QPaintDevice* referenceDevice();
 
     // Installed face standing for a report face: Arial -> Liberation Sans,
     // Times New Roman -> Liberation Serif, Arial Narrow -> Liberation Sans

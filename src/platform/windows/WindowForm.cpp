@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontInfo>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -35,11 +36,15 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <optional>
 
 namespace {
+
+// The place of a picture until it shows one larger.
+const QSize kTailleImage(320, 240);
 
 QString qs(const std::string& texte)
 {
@@ -89,7 +94,11 @@ bool montant(const std::string& cellule)
         || cellule[debut] == '-';
 }
 
-QPixmap image(const std::string& valeur, const QSize& taille)
+// A metafile (a chart) is shown in its own proportions, at its own size when
+// `place` holds it, else reduced to fit, but never so far that its smallest
+// text gets smaller than the window's (`texte`, pixels): the form scrolls
+// then. Other pictures are fitted into `taille`.
+QPixmap image(const std::string& valeur, const QSize& taille, const QSize& place, int texte)
 {
     const std::filesystem::path chemin = nativePath(valeur);
     std::string extension = chemin.extension().string();
@@ -97,11 +106,19 @@ QPixmap image(const std::string& valeur, const QSize& taille)
         const MetafileWindows wmf = MetafileWindows::charge(chemin);
         if (wmf.vide())
             return {};
-        QPixmap pixmap(taille);
+        double echelle = std::min({1.0, static_cast<double>(place.width()) / wmf.largeur(),
+                                   static_cast<double>(place.height()) / wmf.hauteur()});
+        if (const int police = wmf.plusPetitePolice(); police > 0)
+            echelle = std::max(echelle, std::min(1.0, static_cast<double>(texte) / police));
+        const QSize montree(std::max(1, static_cast<int>(std::lround(wmf.largeur() * echelle))),
+                            std::max(1, static_cast<int>(std::lround(wmf.hauteur() * echelle))));
+        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+        QPixmap pixmap(montree * ratio);
+        pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::white);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        wmf.dessine(painter, QRectF(QPointF(0, 0), QSizeF(taille)));
+        wmf.dessine(painter, QRectF(QPointF(0, 0), QSizeF(montree)));
         return pixmap;
     }
     QPixmap pixmap(qs(chemin.string()));
@@ -652,7 +669,7 @@ QWidget* WindowForm::makeEditor(FormControl& c)
         editeur = l;
     } else if (k == "picture") {
         auto* l = new QLabel;
-        l->setMinimumSize(320, 240);
+        l->setMinimumSize(kTailleImage);
         l->setAlignment(Qt::AlignCenter);
         editeur = l;
     } else if (k == "html") {
@@ -869,11 +886,27 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
     } else if (k == "picture") {
         const std::string v = champ();
         auto* l = static_cast<QLabel*>(c.editor);
-        const QPixmap p = v.empty() ? QPixmap() : image(v, l->minimumSize());
-        if (p.isNull())
+        // The room of the screen (as the window had when sized) less what
+        // the window holds around the picture.
+        const QScreen* ecran = QGuiApplication::primaryScreen();
+        const QSize ecranUtile = ecran ? ecran->availableSize() * 9 / 10 : QSize(1000, 760);
+        const QSize autour = (size() - l->minimumSize()).expandedTo(QSize(0, 0));
+        const QPixmap p = v.empty() ? QPixmap()
+                                    : image(v, kTailleImage, (ecranUtile - autour).expandedTo(kTailleImage),
+                                            QFontInfo(l->font()).pixelSize());
+        if (p.isNull()) {
             l->setText(v.empty() ? QString() : QString::fromUtf8("Image introuvable : %1").arg(qs(v)));
-        else
+        } else {
             l->setPixmap(p);
+            // A chart larger than the picture's place: the window grows
+            // with it, within the screen.
+            const QSize montree = p.deviceIndependentSize().toSize().expandedTo(kTailleImage);
+            if (montree != l->minimumSize()) {
+                const QSize croissance = (montree - l->minimumSize()).expandedTo(QSize(0, 0));
+                l->setMinimumSize(montree);
+                resize((size() + croissance).boundedTo(ecranUtile.expandedTo(size())));
+            }
+        }
     } else if (k == "html") {
         const std::string v = champ();
         auto* h = static_cast<QTextBrowser*>(c.editor);

@@ -46,10 +46,10 @@ void TIMPMED::ChapitreGratifications()
         LigneSuivante();
         impression.AppliqueStyle("TEXTE2");
         impression.EcritTexte(
-            "    ¤ Nombre d'années de service requis : " + LitVariable(std::string("MEDANNEE") + m.suffixe));
+            "    • Nombre d'années de service requis : " + LitVariable(std::string("MEDANNEE") + m.suffixe));
         LigneSuivante();
         impression.EcritTexte(
-            "    ¤ Gratification : " + (mois > 0 ? texteMois + " mois" : texteMontant + " €"));
+            "    • Gratification : " + (mois > 0 ? texteMois + " mois" : texteMontant + " €"));
         SautLignes(3);
     }
     newPageFlag = true;

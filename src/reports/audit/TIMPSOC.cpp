@@ -275,10 +275,10 @@ void TIMPSOC::ChapitreParametresGratification()
         LigneSuivante();
         texteNoir();
         impression.EcritTexte(
-            "    ¤ Nombre d'années de service requis : " + LitVariable(std::string("MEDANNEE") + m.suffixe));
+            "    • Nombre d'années de service requis : " + LitVariable(std::string("MEDANNEE") + m.suffixe));
         LigneSuivante();
         impression.EcritTexte(
-            "    ¤ Gratification : " + (ChaineEnReel(mois) > 0 ? mois + " mois" : montant + " €"));
+            "    • Gratification : " + (ChaineEnReel(mois) > 0 ? mois + " mois" : montant + " €"));
         SautLignes(3);
     }
     if (aucune) {

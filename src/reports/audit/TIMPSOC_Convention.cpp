@@ -245,7 +245,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
                  "plein.",
                  true);
     if (option(OptionConvention::AnneeCommenceeEntiere))
-        remarque("Toute année commencée est reputée entière.");
+        remarque("Toute année commencée est réputée entière.");
     if (option(OptionConvention::SansPresenceApresAgeLegal))
         remarque("Présence postérieure à l'âge légal non prise en compte.");
     if (option(OptionConvention::DepartVolontaire60a65))

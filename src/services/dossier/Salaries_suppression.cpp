@@ -116,7 +116,7 @@ void Annule_Salarie(const std::string& personne, const std::string& societe)
         AfficheIdentiteClient();
         AfficheRemunerationSalarie();
         AfficheFicheSalarie();
-        ExecuteWinDev("OuiNon,Confirmez vous la suppression ?");
+        ExecuteWinDev("OuiNon,Confirmez-vous la suppression ?");
         if (ValeurRetourWinDev == 1) {
             SupprimeSalarie(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC));
         }

@@ -20,14 +20,14 @@ struct CategorieEffectif {
 };
 
 constexpr CategorieEffectif kCategories[] = {
-    {"NBDIR", "Le total des dirigeants non salariés n'est pas égale à la répartition par tranche d'âge. "
-              "Désirez vous corrigez ?"},
-    {"NBCAD", "Le total des cadres n'est pas égale à la répartition par tranche d'âge. Désirez vous corrigez ?"},
-    {"NBART36", "Le total des articles 36 n'est pas égale à la répartition par tranche d'âge. "
-                "Désirez vous corrigez ?"},
-    {"NBNCAD", "Le total des non cadres n'est pas égale à la répartition par tranche d'âge. Désirez vous corrigez ?"},
-    {"NBAUT", "Le total des salariés autres n'est pas égale à la répartition par tranche d'âge. "
-              "Désirez vous corrigez ?"},
+    {"NBDIR", "Le total des dirigeants non salariés n'est pas égal à la répartition par tranche d'âge. "
+              "Désirez-vous corriger ?"},
+    {"NBCAD", "Le total des cadres n'est pas égal à la répartition par tranche d'âge. Désirez-vous corriger ?"},
+    {"NBART36", "Le total des articles 36 n'est pas égal à la répartition par tranche d'âge. "
+                "Désirez-vous corriger ?"},
+    {"NBNCAD", "Le total des non cadres n'est pas égal à la répartition par tranche d'âge. Désirez-vous corriger ?"},
+    {"NBAUT", "Le total des salariés autres n'est pas égal à la répartition par tranche d'âge. "
+              "Désirez-vous corriger ?"},
 };
 
 const char* const kFaussePeriode = "0062";

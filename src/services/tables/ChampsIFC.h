@@ -19,7 +19,7 @@ enum class OptionConvention : int {
     NonTraitee = 1, // the agreement cannot be processed automatically
     SansAncienneteApresTauxPlein = 2, // "Ancienneté acquise après 65 ans non prise en compte."
     DepartVolontaireTauxPlein = 3, // no agreement indemnity before the full-pension age
-    AnneeCommenceeEntiere = 4, // "Toute année commencée est reputée entière."
+    AnneeCommenceeEntiere = 4, // "Toute année commencée est réputée entière."
     SansPresenceApresAgeLegal = 5, // "Présence postérieure à l'âge légal non prise en compte."
     DepartVolontaire60a65 = 6, // voluntary departure between the full-pension age and 65
     AnneesEntreeDepartCompletes = 7, // entry and departure years counted whole

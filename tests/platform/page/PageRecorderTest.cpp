@@ -706,9 +706,10 @@ TEST(PageReplay, WhiteBackgroundsStillHideWhatIsBeneath)
     EXPECT_TRUE(allWhite(renderPage(r.document(), 1, dpi), 30, 30, 50, 50));
 }
 
-// Texts go to the device in runs of glyphs: an image of the page is the one
-// QPainter::drawText gives, text by text, whatever the font, colour, accents,
-// symbols or underline.
+// Texts go to the device in runs of glyphs: at the resolution texts are
+// measured at (the PDF's), an image of the page is the one QPainter::drawText
+// gives, text by text, whatever the font, colour, accents, symbols or
+// underline.
 TEST(PageReplay, TextsLookAsDrawnOneByOne)
 {
     struct Texte {
@@ -722,24 +723,28 @@ TEST(PageReplay, TextsLookAsDrawnOneByOne)
     FontSpec souligne{"Times New Roman", 11};
     souligne.underline = true;
     const std::vector<Texte> textes = {
-        {20, 30, "Ligne ordinaire, avec chiffres 0123456789 et accents éàçÉ.", FontSpec{}},
-        {20, 36, "AVATAR To Ty Wa Yo ff fi", FontSpec{}},
-        {20, 42, "Total", gras},
-        {60, 42, "1 234,56 € → fin", gras},
-        {20, 48, "Catégorie", bleu},
-        {60, 48, "Cadres", bleu},
-        {20, 54, "Souligné", souligne},
-        {20, 60, "", FontSpec{}},
-        {20, 66, "Suite après un texte vide", FontSpec{}},
+        {5, 6, "Ligne ordinaire, avec chiffres 0123456789 et accents éàçÉ.", FontSpec{}},
+        {5, 12, "AVATAR To Ty Wa Yo ff fi", FontSpec{}},
+        {5, 18, "Total", gras},
+        {45, 18, "1 234,56 € → fin", gras},
+        {5, 24, "Catégorie", bleu},
+        {45, 24, "Cadres", bleu},
+        {5, 30, "Souligné", souligne},
+        {5, 36, "", FontSpec{}},
+        {5, 42, "Suite après un texte vide", FontSpec{}},
     };
+    // A small page: its image is large at this resolution.
+    const double largeur = 105, hauteur = 46;
     RecordedDocument document;
     document.pages.emplace_back();
+    document.pages[0].widthMm = largeur;
+    document.pages[0].heightMm = hauteur;
     for (const Texte& t : textes)
         document.pages[0].ops.emplace_back(TextOp{t.x, t.y, Align::Left, 0, t.text, t.font});
 
-    const double dpi = 150;
+    const double dpi = TextMetrics::kReferenceDpi;
     const double k = dpi / 25.4;
-    QImage expected(static_cast<int>(210 * k + 0.5), static_cast<int>(297 * k + 0.5), QImage::Format_RGB32);
+    QImage expected(static_cast<int>(largeur * k + 0.5), static_cast<int>(hauteur * k + 0.5), QImage::Format_RGB32);
     const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
     expected.setDotsPerMeterX(dpm);
     expected.setDotsPerMeterY(dpm);
@@ -769,6 +774,60 @@ TEST(PageReplay, TextsLookAsDrawnOneByOne)
     const std::string text = pdfText(dir.path() / "textes.pdf");
     for (const Texte& t : textes)
         EXPECT_NE(text.find(t.text), std::string::npos) << t.text;
+}
+
+// A font on a screen or a printer takes a size rounded to whole pixels (a
+// 9 pt font is 8 pixels high at 60 dpi, 7 % too wide); each text of a line
+// still stays in the box it was measured in, so the blanks between the texts
+// of a sentence show at every zoom of the preview and on the printer.
+TEST(PageReplay, TextsKeepTheirBlanksAtEveryResolution)
+{
+    const FontSpec polices[] = {{"Calibri", 9}, {"Times New Roman", 10}, {"Arial", 8}};
+    for (const FontSpec& police : polices) {
+        FontSpec gras = police;
+        gras.bold = true;
+        const std::pair<const char*, FontSpec> morceaux[] = {
+            {"Le siège de la société ", police}, {"MENUISERIE DES CANUTS", gras}, {" est situé :", police}};
+        // Each text on a page of its own, at its place in the sentence.
+        RecordedDocument document;
+        std::vector<std::pair<double, double>> boites; // left and right, mm
+        double x = 10;
+        for (const auto& [texte, f] : morceaux) {
+            RecordedPage page;
+            page.widthMm = 110;
+            page.heightMm = 16;
+            page.ops.emplace_back(TextOp{x, 10, Align::Left, 0, texte, f});
+            document.pages.push_back(std::move(page));
+            const double w = TextMetrics::widthMm(f, texte);
+            boites.emplace_back(x, x + w);
+            x += w;
+        }
+        std::vector<double> resolutions;
+        for (double dpi = 40; dpi <= 110; dpi += 1)
+            resolutions.push_back(dpi);
+        resolutions.insert(resolutions.end(), {150, 300, 600});
+        for (const double dpi : resolutions) {
+            SCOPED_TRACE(police.face + " " + std::to_string(static_cast<int>(dpi)) + " dpi");
+            const double k = dpi / 25.4;
+            int droitePrecedente = -1;
+            for (int i = 0; i < document.pageCount(); ++i) {
+                const QImage image = renderPage(document, i, dpi);
+                int gauche = image.width(), droite = -1;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int px = 0; px < image.width(); ++px)
+                        if (qGray(image.pixel(px, y)) < 160) {
+                            gauche = std::min(gauche, px);
+                            droite = std::max(droite, px);
+                        }
+                ASSERT_GE(droite, gauche) << i;
+                EXPECT_GE(gauche, boites[i].first * k - 1) << morceaux[i].first;
+                EXPECT_LE(droite, boites[i].second * k + 1) << morceaux[i].first;
+                // A blank column between this text's ink and the previous one's.
+                EXPECT_GT(gauche, droitePrecedente + 1) << morceaux[i].first;
+                droitePrecedente = droite;
+            }
+        }
+    }
 }
 
 // A cell's text may run into the next cells, never out of its table's drawn

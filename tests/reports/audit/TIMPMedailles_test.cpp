@@ -8,6 +8,10 @@
 #include "reports/ReportBench.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
 #include "services/RowNumber.h"
+#include "platform/page/TextMetrics.h"
+#include "support/TestSupport.h"
+
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +37,9 @@ TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
     ASSERT_EQ(b.nombrePages(), 2u);
     const std::string texte = b.texteDePage(1);
     const std::vector<std::string> attendus = {"Paramètres des gratifications pour les médailles du travail",
-                                               "Médaille d'argent", "    ¤ Nombre d'années de service requis : 20", "    ¤ Gratification : 1.500 mois",
-                                               "Médaille Vermeil", "    ¤ Gratification : 150.00 €", "Médaille de grand or",
-                                               "    ¤ Gratification : 1,5 mois"};
+                                               "Médaille d'argent", "    • Nombre d'années de service requis : 20", "    • Gratification : 1.500 mois",
+                                               "Médaille Vermeil", "    • Gratification : 150.00 €", "Médaille de grand or",
+                                               "    • Gratification : 1,5 mois"};
     size_t position = 0;
     for (const std::string& attendu : attendus) {
         const size_t p = texte.find(attendu, position);
@@ -52,6 +56,30 @@ TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
               "ORANGE; Médailles du travail;SOCIETE DEMO;Paramètres des gratifications;");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N")), "ORANGE; Médailles du travail;SOCIETE DEMO;");
+}
+
+// The medal lines start with a bullet that the page's font draws, in both
+// print styles, on the pages, in the PDF and in the Word document.
+TEST(TIMPMED, MedalLinesStartWithABullet)
+{
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015);
+        ReportBench b(jeu2015);
+        b.ecrit({{"MEDANNEEOR", "35"}, {"MEDMOISOR", "2"}});
+        b.imprime<TIMPMED>("IWIMPMED", "");
+        const TextOp* puce = b.texte(1, "    • Gratification : 2 mois");
+        ASSERT_TRUE(puce) << b.texteDePage(1);
+        EXPECT_TRUE(QRawFont::fromFont(TextMetrics::qfont(*puce->font)).supportsCharacter(QChar(0x2022)))
+            << puce->font->face;
+        EXPECT_TRUE(b.rtfContient("\\'95 Gratification")) << b.rtfEntier();
+        EXPECT_FALSE(b.rtfContient("\\'a4"));
+        TempDir dir;
+        const std::string texte = texteDuPdf(b.pages(), dir.path() / "medailles.pdf");
+        if (texte.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        EXPECT_NE(texte.find("• Nombre d'années de service requis : 35"), std::string::npos) << texte;
+        EXPECT_EQ(texte.find("¤"), std::string::npos) << texte;
+    }
 }
 
 // --- Medal liability -------------------------------------------------------

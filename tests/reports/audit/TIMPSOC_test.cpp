@@ -303,7 +303,7 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
     const std::string nonTraitee = "Cette convention collective n'est pas traitée par le logiciel.";
     const std::vector<std::string> toutes = {"Ancienneté acquise après 65 ans non prise en compte.",
                                              "Départ volontaire possible lorsque le salarié peut prétendre au bénéfice d'une retraite à taux plein.",
-                                             "Toute année commencée est reputée entière.", "Présence postérieure à l'âge légal non prise en compte.",
+                                             "Toute année commencée est réputée entière.", "Présence postérieure à l'âge légal non prise en compte.",
                                              "En cas de départ volontaire entre 60 et 65 ans,l'ancienneté retenue est celle que le salarié aurait acquise "
                                              "s'il avait travaillé jusqu'à 65 ans.",
                                              "Pour le calcul de l'ancienneté, l'année d'entrée en fonction et l'année de départ sont considérées comme "
@@ -510,8 +510,8 @@ TEST_F(TIMPSOCTest, MedalParametersPrintMonthsOrAmount)
     const std::string aucun = "Aucun paramètre de gratification pour les médailles du travail n'est défini.";
     const std::vector<Case> cases = {
         {"none defined", {{"MEDANNEEARGENT", "20"}}, {aucun}, {"Médaille"}},
-        {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}}, {"Médaille d'or", "    ¤ Nombre d'années de service requis : 35", "    ¤ Gratification : 500 €"}, {aucun, "Médaille Vermeil"}},
-        {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"}, {"MEDMONTANTGRANDOR", "1500"}}, {"Médaille d'argent ", "    ¤ Gratification : 2 mois", "Médaille de grand or", "    ¤ Gratification : 1500 €"}, {aucun, "Gratification : 500 €"}},
+        {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}}, {"Médaille d'or", "    • Nombre d'années de service requis : 35", "    • Gratification : 500 €"}, {aucun, "Médaille Vermeil"}},
+        {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"}, {"MEDMONTANTGRANDOR", "1500"}}, {"Médaille d'argent ", "    • Gratification : 2 mois", "Médaille de grand or", "    • Gratification : 1500 €"}, {aucun, "Gratification : 500 €"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,9 +550,11 @@ TEST_F(TIMPSOCTest, CompanyReportAsPdf)
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const char* attendu : {"SOCIETE DEMO", "Caractéristiques administratives", "Marie DURAND",
-                                    "Toute année commencée est reputée entière.", "Identique Cadres.", "Minimum légal", "Médaille d'or"})
+                                    "Toute année commencée est réputée entière.", "Identique Cadres.", "Minimum légal", "Médaille d'or"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
                                                               << texte;
+        EXPECT_NE(texte.find("• Gratification : 2 mois"), std::string::npos) << texte;
+        EXPECT_EQ(texte.find("¤"), std::string::npos);
     }
 }
 

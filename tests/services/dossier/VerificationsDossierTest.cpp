@@ -16,7 +16,7 @@ namespace {
 std::string question(const std::string& categorie)
 {
     return "OuiNon,Le total des " + categorie
-        + " n'est pas égale à la répartition par tranche d'âge. Désirez vous corrigez ?";
+        + " n'est pas égal à la répartition par tranche d'âge. Désirez-vous corriger ?";
 }
 
 class VerificationsTest : public DossierShellTest {
