@@ -203,14 +203,18 @@ int MmVersTwips(double mm)
 namespace {
 
 // The escape of a character that RTF writes as a control word; false for
-// the others.
-bool echappe(std::string& out, char32_t c)
+// the others. Straight double quotes become guillemets, opening and closing
+// in turn (`ouvert` says whether one is open).
+bool echappe(std::string& out, char32_t c, bool& ouvert)
 {
     switch (c) {
     case '\\': out += "\\\\"; return true;
     case '{': out += "\\{"; return true;
     case '}': out += "\\}"; return true;
-    case '"': out += "\\'ab\\~"; return true;
+    case '"':
+        out += ouvert ? "\\~\\'bb" : "\\'ab\\~";
+        ouvert = !ouvert;
+        return true;
     case '\'': out += "\\rquote "; return true;
     case 0xA0: out += "\\~"; return true;
     case '\t': out += "\\tab "; return true;
@@ -224,15 +228,16 @@ std::string TexteVersRTF(std::string_view texte)
 {
     std::string out;
     out.reserve(texte.size() + 8);
+    bool guillemet = false;
     if (ascii(texte)) {
         // Every byte a character: no code point list to build.
         for (const char c : texte)
-            if (!echappe(out, static_cast<unsigned char>(c)))
+            if (!echappe(out, static_cast<unsigned char>(c), guillemet))
                 out += c < 0x20 || c == 0x7F ? ' ' : c;
         return out;
     }
     for (const char32_t c : VersCodePoints(texte)) {
-        if (echappe(out, c))
+        if (echappe(out, c, guillemet))
             continue;
         if (c < 0x20 || c == 0x7F) {
             out += ' ';

@@ -43,6 +43,7 @@ TEST(TexteVersRTF, EscapesEveryCharacterItCanWrite)
         {"outside cp1252", "œ→", "\\'9c\\u8594?"},
         {"rtf specials", "a\\b{c}", "a\\\\b\\{c\\}"},
         {"quote and nbsp", "\"x\xC2\xA0y", "\\'ab\\~x\\~y"},
+        {"quotes open and close in turn", "\" a \" et \"b\"", "\\'ab\\~ a \\~\\'bb et \\'ab\\~b\\~\\'bb"},
         {"tab and line end", "a\tb\r\nc", "a\\tab b  c"},
         {"a-circumflex and diaeresis", "â¨", "\\'e2\\'a8"},
     };
