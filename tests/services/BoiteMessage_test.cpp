@@ -87,6 +87,8 @@ void pressOnBox(std::vector<Key> keys)
 
 class MessageBoxTest : public ::testing::Test {
 protected:
+    // The box's own window, not the test program's stand-in.
+    void SetUp() override { setMessageBoxResponder({}); }
     void TearDown() override { setMessageBoxResponder({}); }
 };
 

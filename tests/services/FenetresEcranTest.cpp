@@ -52,6 +52,8 @@ void assied()
 
 class Ecran : public ::testing::Test {
 protected:
+    // The message boxes' own windows, not the test program's stand-in.
+    void SetUp() override { setMessageBoxResponder(nullptr); }
     void TearDown() override
     {
         installWindowRuntime(nullptr);
