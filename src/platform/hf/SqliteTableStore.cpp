@@ -347,6 +347,9 @@ public:
             known_.erase(*it);
             dropLater_.erase(*it);
             it = privates_.erase(it);
+            std::string ignored;
+            if (privates_.empty())
+                exec("PRAGMA temp_store = DEFAULT", ignored);
         }
         dropCopiesLeft();
     }
@@ -587,6 +590,10 @@ public:
             columns += ", " + quoted(k);
         }
         ddl += ")";
+        // The copies stay in memory: no file of theirs, in the data folder or
+        // elsewhere. (Set before the first: the setting drops every copy.)
+        if (privates_.empty() && !exec("PRAGMA temp_store = MEMORY", error))
+            return false;
         const bool nested = inTransaction();
         if (!exec(nested ? "SAVEPOINT copie" : "BEGIN", error))
             return false;
@@ -700,9 +707,6 @@ public:
             return false;
         std::string ignored;
         exec(rollbackJournal ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL", ignored);
-        // The private copies (copyPrivately) stay in memory: no file of
-        // theirs, in the data folder or elsewhere.
-        exec("PRAGMA temp_store = MEMORY", ignored);
         // Each commit is synced: a crash loses at most the write in flight.
         exec("PRAGMA synchronous = FULL", ignored);
         if (!rollbackJournal) {
@@ -909,6 +913,10 @@ private:
             known_.erase(*it);
             absent_.erase(*it);
             it = dropLater_.erase(it);
+            // The last copy gone, the other temporary work (sorts) goes back
+            // to SQLite's own choice.
+            if (privates_.empty())
+                exec("PRAGMA temp_store = DEFAULT", ignored);
         }
     }
 

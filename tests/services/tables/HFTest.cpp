@@ -298,6 +298,9 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& folder)
     return files;
 }
 
+// Another process takes the lock of a record (and gives it back).
+bool otherProcessLocks(const std::filesystem::path& folder, const char* table, int64_t number);
+
 void addProfession(const std::string& person, const std::string& profession)
 {
     PROFCLI.clear();
@@ -330,10 +333,11 @@ bool readProfession(const std::string& profession)
 // given: its changes, adds and deletes are read back by its own reads (the
 // remembered ones too), a unit rolled back gives the copies back as they
 // were, a work table written beside them lands. The file, under either
-// journal, and the other connections never see a private row: the file's
-// bytes are as they were, no file is added to the folder, another
-// connection writes to it between two units. Once the copies go, the reads
-// see the file's rows again. A writable company's writes land as ever.
+// journal, and the other connections never see a private row, no file is
+// added to the folder; between two units another connection writes to the
+// file and another process locks the record changed. Once the copies go,
+// the reads see the file's rows again. A writable company's writes land as
+// ever.
 TEST_F(HFTest, AReadOnlyCompanyComputesIntoPrivateCopiesThatNeverReachTheFile)
 {
     TempDir server;
@@ -379,8 +383,11 @@ TEST_F(HFTest, AReadOnlyCompanyComputesIntoPrivateCopiesThatNeverReachTheFile)
             EXPECT_EQ(professions(), (std::vector<std::string>{"03000=1234", "08000=0"}));
             EXPECT_EQ(rowsOf(base, "PROFCLI"), profcli);
             EXPECT_EQ(count("INTERFA"), 0);
-            // No lock is held between two units: another connection writes.
+            // No lock is held between two units: another connection writes,
+            // another process locks the record changed.
             commitOfAnotherConnection(folder);
+            ASSERT_TRUE(readProfession("03000"));
+            EXPECT_TRUE(otherProcessLocks(folder, "PROFCLI", HNumEnr()));
             {
                 TransactionHF unite;
                 ASSERT_TRUE(readProfession("03000"));
