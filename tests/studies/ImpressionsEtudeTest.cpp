@@ -40,6 +40,19 @@ namespace pg = platform::page;
 
 namespace {
 
+// The text of a PDF ("" when it cannot be read).
+std::string textePdf(const fs::path& pdf)
+{
+    std::string texte;
+    if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char tampon[4096];
+        for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
+            texte.append(tampon, n);
+        pclose(p);
+    }
+    return texte;
+}
+
 class ImpressionsEtudeTest : public IFCTest {
 protected:
     void SetUp() override
@@ -112,6 +125,57 @@ protected:
     static size_t compte(const std::vector<std::string>& log, const std::string& ligne)
     {
         return static_cast<size_t>(std::count(log.begin(), log.end(), ligne));
+    }
+
+    // The open company read-only by its card's switch ("O"), archived (1),
+    // or neither; LectureSeule set as its opening sets it.
+    static void marqueSociete(const std::string& lectureSeule, int16_t archive)
+    {
+        LectureSeule = false;
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        ASSERT_FALSE(HEnDehors());
+        SOCIETE.setText(societe::LECTSEULE, lectureSeule);
+        SOCIETE.setInteger(societe::ARCHIVE, archive);
+        HModifie("SOCIETE");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        FixeLectureSeuleSociete();
+    }
+
+    // The study printed through the wizard's script `impression`, which
+    // saves it as "etude.pdf": the PDF's text, "" when there is none.
+    // `messages` gets the boxes shown.
+    std::string imprimeEtude(const std::string& impression, std::vector<std::string>& messages)
+    {
+        const fs::path pdf = data.path() / "etude.pdf";
+        fs::remove(pdf);
+        messages.clear();
+        script(impression);
+        EXPECT_NO_THROW(LanceImpressions());
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        return fs::exists(pdf) ? textePdf(pdf) : std::string();
+    }
+
+    // Another program refuses every work row (INTERFA) added from now on.
+    void refuseLignesTravail()
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON INTERFA BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    // The one message of a print stopped for the data folder.
+    static void attendArretCalculs(const std::vector<std::string>& messages)
+    {
+        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+        EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de "
+                                    "l'impression dans le dossier de données « "
+                                        + hfDataFolder() + " » : ",
+                                    0),
+                  0u)
+            << messages[0];
     }
 
     std::string param_;
@@ -380,19 +444,6 @@ TEST_F(ImpressionsEtudeTest, ThePrintedStudyFromTheWizard)
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
 }
 
-// The text of a PDF ("" when it cannot be read).
-std::string textePdf(const fs::path& pdf)
-{
-    std::string texte;
-    if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
-        char tampon[4096];
-        for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
-            texte.append(tampon, n);
-        pclose(p);
-    }
-    return texte;
-}
-
 // A print of the study whose data folder fills, from its choices to its
 // fill, whatever room it had, or whose work folder fills, stops with one
 // French message naming that folder: no preview, no PDF, the data as they
@@ -598,28 +649,14 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
               "preview pdf etude.pdf\n"
               "preview close\n";
     };
-    const fs::path pdf = data.path() / "etude.pdf";
     const auto imprime = [&](const std::string& page5) {
-        fs::remove(pdf);
-        messages.clear();
-        script(impression(page5));
-        LanceImpressions();
-        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        const std::string texte = imprimeEtude(impression(page5), messages);
         EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
-        return textePdf(pdf);
+        return texte;
     };
 
     const fs::path base = data.path() / HFFichierBase;
-    const auto marque = [](const std::string& lectureSeule, int16_t archive) {
-        LectureSeule = false;
-        HLitRecherche("SOCIETE", "CODSOC", kSociete);
-        ASSERT_FALSE(HEnDehors());
-        SOCIETE.setText(societe::LECTSEULE, lectureSeule);
-        SOCIETE.setInteger(societe::ARCHIVE, archive);
-        HModifie("SOCIETE");
-        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
-        FixeLectureSeuleSociete();
-    };
+    const auto marque = marqueSociete;
     // Read-only first: nothing of the company was written by a print.
     std::vector<std::pair<std::string, std::string>> lues;
     const std::pair<std::string, int16_t> marques[] = {{"O", 0}, {"N", 1}};
@@ -645,25 +682,9 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
     marque("O", 0);
 
     // The work rows refused by the file: the print stops.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON INTERFA BEGIN SELECT RAISE(ABORT, 'refus'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    fs::remove(pdf);
-    messages.clear();
-    script(impression(prevoyance));
-    EXPECT_NO_THROW(LanceImpressions());
-    EXPECT_EQ(hfTransactionProfondeur(), 0);
-    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
-    EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
-                                "dans le dossier de données « "
-                                    + hfDataFolder() + " » : ",
-                                0),
-              0u)
-        << messages[0];
-    EXPECT_FALSE(fs::exists(pdf));
+    refuseLignesTravail();
+    EXPECT_EQ(imprimeEtude(impression(prevoyance), messages), "");
+    attendArretCalculs(messages);
     LectureSeule = false;
     setMessageBoxResponder({});
     installeSortiesApercu(nullptr);
@@ -806,26 +827,12 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheFiguresAndPensionsItComput
           "answer TF0\n"
           "preview pdf etude.pdf\n"
           "preview close\n";
-    const fs::path pdf = data.path() / "etude.pdf";
     const auto imprime = [&] {
-        fs::remove(pdf);
-        messages.clear();
-        script(impression);
-        LanceImpressions();
-        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        const std::string texte = imprimeEtude(impression, messages);
         EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
-        return textePdf(pdf);
+        return texte;
     };
-    const auto marque = [](const std::string& lectureSeule, int16_t archive) {
-        LectureSeule = false;
-        HLitRecherche("SOCIETE", "CODSOC", kSociete);
-        ASSERT_FALSE(HEnDehors());
-        SOCIETE.setText(societe::LECTSEULE, lectureSeule);
-        SOCIETE.setInteger(societe::ARCHIVE, archive);
-        HModifie("SOCIETE");
-        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
-        FixeLectureSeuleSociete();
-    };
+    const auto marque = marqueSociete;
     const fs::path base = data.path() / HFFichierBase;
     const std::vector<std::string> travail = {"INTERFA", "OPTIMP", "sqlite_sequence"};
 
@@ -859,27 +866,13 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheFiguresAndPensionsItComput
     EXPECT_TRUE(imprime() == reference);
 
     // A work row refused by the file, after the figures were computed: the
-    // print of the read-only company stops, its computed figures gone.
+    // print of the read-only company stops, its data as they were.
     marque("O", 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON INTERFA BEGIN SELECT RAISE(ABORT, 'refus'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    fs::remove(pdf);
-    messages.clear();
-    script(impression);
-    EXPECT_NO_THROW(LanceImpressions());
-    EXPECT_EQ(hfTransactionProfondeur(), 0);
-    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
-    EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
-                                "dans le dossier de données « "
-                                    + hfDataFolder() + " » : ",
-                                0),
-              0u)
-        << messages[0];
-    EXPECT_FALSE(fs::exists(pdf));
+    refuseLignesTravail();
+    const std::string avantArret = contenuBase(base, travail);
+    EXPECT_EQ(imprimeEtude(impression, messages), "");
+    attendArretCalculs(messages);
+    EXPECT_TRUE(contenuBase(base, travail) == avantArret);
     LectureSeule = false;
     setMessageBoxResponder({});
     installeSortiesApercu(nullptr);

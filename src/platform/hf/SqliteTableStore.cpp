@@ -339,7 +339,7 @@ public:
         }
         // A copy made inside the transaction is gone with it.
         for (auto it = privates_.begin(); it != privates_.end();) {
-            if (existsPrivately(*it)) {
+            if (exists(*it, true)) {
                 ++it;
                 continue;
             }
@@ -887,17 +887,6 @@ private:
         return asInFile;
     }
 
-    bool existsPrivately(const std::string& table)
-    {
-        sqlite3_stmt* st = statement("SELECT 1 FROM temp.sqlite_schema WHERE type = 'table' AND name = ?");
-        if (!st)
-            return false;
-        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        const bool found = sqlite3_step(st) == SQLITE_ROW;
-        sqlite3_reset(st);
-        return found;
-    }
-
     // The private copies dropped while a transaction was open, now that it
     // has ended; one that cannot be dropped yet is tried again at the next end.
     void dropCopiesLeft()
@@ -1020,9 +1009,11 @@ private:
         sql_.erase(it);
     }
 
-    bool exists(const std::string& table)
+    // In the file, or among the private copies.
+    bool exists(const std::string& table, bool privately = false)
     {
-        sqlite3_stmt* st = statement("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
+        sqlite3_stmt* st = statement(privately ? "SELECT 1 FROM temp.sqlite_schema WHERE type = 'table' AND name = ?"
+                                               : "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
         if (!st)
             return false;
         sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);

@@ -357,6 +357,27 @@ TEST(TableStore, ATableFoundMissingIsFoundOnceCreated)
 // A unit of work that only wrote rows and rolls back leaves the table as it
 // was, still usable without being looked up again; one that made a table
 // leaves it absent again.
+// A row of the schema whose key is `cle`.
+bool ajouteCle(platform::hf::TableStore& store, const std::string& cle, std::string& error)
+{
+    Row row;
+    row.values = {Value::ofInteger(cle[0]), Value::ofText(cle)};
+    row.keys = {cle};
+    int64_t number = 0;
+    return store.insert(schema(), row, number, error);
+}
+
+// The keys of the schema's table in key order.
+std::string clesLues(platform::hf::TableStore& store)
+{
+    std::string vues;
+    Row row;
+    for (auto o = store.first(schema(), 0, row); o == platform::hf::Outcome::Found;
+         o = store.next(schema(), 0, row.keys[0], row.number, row))
+        vues += row.keys[0];
+    return vues;
+}
+
 TEST(TableStore, ARolledBackUnitLeavesItsTablesAsTheyWere)
 {
     TempDir dir;
@@ -364,21 +385,8 @@ TEST(TableStore, ARolledBackUnitLeavesItsTablesAsTheyWere)
     auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
     ASSERT_TRUE(store) << error;
     ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
-    const auto insere = [&](const std::string& cle) {
-        Row row;
-        row.values = {Value::ofInteger(cle[0]), Value::ofText(cle)};
-        row.keys = {cle};
-        int64_t number = 0;
-        return store->insert(schema(), row, number, error);
-    };
-    const auto cles = [&] {
-        std::string vues;
-        Row row;
-        for (auto o = store->first(schema(), 0, row); o == platform::hf::Outcome::Found;
-             o = store->next(schema(), 0, row.keys[0], row.number, row))
-            vues += row.keys[0];
-        return vues;
-    };
+    const auto insere = [&](const std::string& cle) { return ajouteCle(*store, cle, error); };
+    const auto cles = [&] { return clesLues(*store); };
     ASSERT_TRUE(insere("A")) << error;
     const TableSpec u{"U", {{"N", "INTEGER"}}, {"CLE_N"}};
     for (const bool creeUneTable : {false, true}) {
@@ -410,21 +418,8 @@ TEST(TableStore, APrivateCopyStandsForTheTableUntilItIsDropped)
     auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
     ASSERT_TRUE(store) << error;
     ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
-    const auto insere = [&](const std::string& cle) {
-        Row row;
-        row.values = {Value::ofInteger(cle[0]), Value::ofText(cle)};
-        row.keys = {cle};
-        int64_t number = 0;
-        return store->insert(schema(), row, number, error);
-    };
-    const auto cles = [&] {
-        std::string vues;
-        Row row;
-        for (auto o = store->first(schema(), 0, row); o == platform::hf::Outcome::Found;
-             o = store->next(schema(), 0, row.keys[0], row.number, row))
-            vues += row.keys[0];
-        return vues;
-    };
+    const auto insere = [&](const std::string& cle) { return ajouteCle(*store, cle, error); };
+    const auto cles = [&] { return clesLues(*store); };
     ASSERT_TRUE(insere("B")) << error;
     ASSERT_TRUE(insere("A")) << error;
 

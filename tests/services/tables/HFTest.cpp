@@ -28,6 +28,29 @@
 
 namespace {
 
+// Every row of a table of a database file, as another connection reads it:
+// column by column, type and bytes.
+std::string rowsOf(const std::filesystem::path& file, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    std::string lignes;
+    if (sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY NUMENR").c_str(), -1, &st, nullptr) != SQLITE_OK)
+        lignes = "(" + std::string(sqlite3_errmsg(db)) + ")";
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
+            lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
+                + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
+        }
+        lignes += '\n';
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return lignes;
+}
+
 // A fresh data folder per test, all tables closed and writable.
 class HFTest : public ::testing::Test {
 protected:
@@ -46,25 +69,7 @@ protected:
     }
 
     // Every CLISOC row of the file, column by column: type and bytes.
-    std::string clisocRows()
-    {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
-        std::string lignes;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
-                lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
-                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
-            }
-            lignes += '\n';
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return lignes;
-    }
+    std::string clisocRows() { return rowsOf(dir.path() / HFFichierBase, "CLISOC"); }
 
     static void addPerson(const std::string& person, const std::string& company, const std::string& name)
     {
@@ -262,29 +267,6 @@ TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnTheWorkTablesAndThePrintOptions)
     EXPECT_EQ(OPTIMP.text(optimp::SELECTION), "O");
     EXPECT_EQ(count("CLISOC"), 1);
     EXPECT_EQ(count("SOCIETE"), 1);
-}
-
-// Every row of a table of a database file, as another connection reads it:
-// column by column, type and bytes.
-std::string rowsOf(const std::filesystem::path& file, const std::string& table)
-{
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    std::string lignes;
-    if (sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY NUMENR").c_str(), -1, &st, nullptr) != SQLITE_OK)
-        lignes = "(" + std::string(sqlite3_errmsg(db)) + ")";
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
-            lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
-                + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
-        }
-        lignes += '\n';
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return lignes;
 }
 
 // The files of a folder with their bytes (the shared-memory index of the
