@@ -195,9 +195,10 @@ public:
 // folder instead of having its writes to them skipped: each is copied, rows
 // and all, into a copy private to this process and held in memory, which
 // every read and write of the table then uses. The data file, and the other
-// processes and stations, never see what is written there; nothing is
-// locked or marked. A unit of work rolled back gives the copies back as they
-// were. When the object goes, the copies go: the reads see the file again.
+// processes and stations, never see what is written there: no record is
+// locked and nothing is marked (a unit of work that writes the copies takes
+// the folder's write lock while it lasts, as any unit). A unit rolled back
+// gives the copies back as they were. When the object goes, the copies go: the reads see the file again.
 // For a writable company it does nothing (the writes land as ever). A copy
 // that cannot be made fails the writes to its table, saying why, instead of
 // skipping them. Made and ended outside a unit of work; for a run that

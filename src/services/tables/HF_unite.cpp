@@ -169,7 +169,7 @@ bool writeAllowed(const std::string& table, const char* what, bool needsCurrent,
     // The copy gone (the database opened again): the write would reach the file.
     if (!copie.empty() && !folder->store->privatelyCopied(copie)) {
         writeFailed(table, what,
-                    "la société est en lecture seule et la copie de la table où vont ses calculs n'existe plus");
+                    "la société est en lecture seule et la copie de la table " + copie + " où vont ses calculs n'existe plus");
         return false;
     }
     if (e.unitDepth > 0 && e.unitFailed) {

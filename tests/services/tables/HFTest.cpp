@@ -446,10 +446,10 @@ TEST_F(HFTest, APrivateCopyLeavesTheFileByteForByte)
     }
 }
 
-// A copy that cannot be made fails the writes to its table, saying why and
-// where, instead of skipping them: the figures read back would be the
-// file's. The file stays as it was.
-TEST_F(HFTest, APrivateCopyThatCannotBeMadeFailsItsWrites)
+// A copy that cannot be made, or that is lost, fails the writes to its
+// table, saying why and where, instead of skipping them or writing the file:
+// the figures read back would be the file's. The file stays as it was.
+TEST_F(HFTest, APrivateCopyNotMadeOrLostFailsItsWrites)
 {
     addProfession("P1", "03000");
     sqlite3* db = nullptr;
@@ -459,6 +459,7 @@ TEST_F(HFTest, APrivateCopyThatCannotBeMadeFailsItsWrites)
               SQLITE_OK);
     sqlite3_close(db);
     const std::string avant = rowsOf(dir.path() / HFFichierBase, "RESULTAT");
+    const std::string profcli = rowsOf(dir.path() / HFFichierBase, "PROFCLI");
     LectureSeule = true;
     {
         CopiesPriveesHF copies({"RESULTAT", "PROFCLI"});
@@ -479,9 +480,20 @@ TEST_F(HFTest, APrivateCopyThatCannotBeMadeFailsItsWrites)
         ASSERT_TRUE(readProfession("03000"));
         HModifie("PROFCLI");
         EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+        // Its copy lost with the database closed and opened again: the
+        // write would reach the file.
+        HFTermineCTX();
+        ASSERT_TRUE(readProfession("03000"));
+        PROFCLI.setReal(profcli::RetraiteBase, 5, profcli::RBACQUIS);
+        HModifie("PROFCLI");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+        EXPECT_TRUE(hfLastError().ends_with("la société est en lecture seule et la copie de la table PROFCLI où vont "
+                                            "ses calculs n'existe plus."))
+            << hfLastError();
     }
     LectureSeule = false;
     EXPECT_EQ(rowsOf(dir.path() / HFFichierBase, "RESULTAT"), avant);
+    EXPECT_EQ(rowsOf(dir.path() / HFFichierBase, "PROFCLI"), profcli);
 }
 
 TEST_F(HFTest, SubstitutedNamesSwitchTheFileBehindATable)
