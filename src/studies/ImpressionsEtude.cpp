@@ -20,13 +20,22 @@
 #include "studies/EtudeSociale.h"
 #include "studies/OptionsEtude.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kPages = 8;
+
+// The tables into which the study's computations write the figures its
+// documents read back: the key figures and ratios, the persons' pensions,
+// their recommended contracts. A read-only company computes them into
+// private copies, so that it prints what the same company writable prints.
+constexpr std::array<const char*, 3> kTablesCalculees = {"RESULTAT", "PROFCLI", "RETSURCO"};
 
 // The page-8 fields of the liability choices 0 to 20, spelled as the page
 // spells them.
@@ -451,14 +460,19 @@ void AssistantEtude::lance()
     AfficheChamp("NOM", NomSocieteEtude());
     int page = 1;
     std::string reponse;
+    // Made before the print's unit, gone after it and after the preview,
+    // which fills the study again at each rendering.
+    std::optional<CopiesPriveesHF> copies;
     std::optional<EcrituresImpression> ecritures;
     do {
         affichePage(page);
         ExecuteWinDev("Ecran,Saisie");
         reponse = Gauche(ReponseWinDev, 3);
         // The choices read back below are the print's first writes.
-        if (reponse == "TF0")
+        if (reponse == "TF0") {
+            copies.emplace(std::vector<std::string>(kTablesCalculees.begin(), kTablesCalculees.end()));
             ecritures.emplace();
+        }
         if (reponse == "PRS") {
             ChoisitThemeCouleurs();
         } else if (reponse == "UPD") {

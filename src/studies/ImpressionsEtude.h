@@ -61,7 +61,8 @@ void ChoisitThemeCouleurs();
 // wizard. `trace`, when given, receives each computation as it runs:
 // its name and arguments, comma-separated ("GrapheBilan,1,2021").
 // The staff are valued by the print's runs (`valorisations`), or by runs of
-// its own.
+// its own. A read-only company computes its figures into the private copies
+// (CopiesPriveesHF) its caller holds, as the wizard's print holds them.
 void PrepareImpressionEtude(const SelectionEtude& selection,
                             const std::function<void(const std::string&)>& trace = {});
 void PrepareImpressionEtude(ValorisationsImpression& valorisations, const SelectionEtude& selection,

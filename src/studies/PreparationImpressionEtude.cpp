@@ -140,11 +140,17 @@ void PreparationEtude::finances() const
         const char* nom;
         void (*calcul)();
     };
+    // The functional and operating ratios read key figures (the working
+    // capital need, the self-financing capacity): computed for this print
+    // whether their section is ticked or not, never those an earlier print
+    // left.
+    const bool chiffresCles
+        = OptionEtudeCochee(ECHIFFRESCLE) || OptionEtudeCochee(ERATIOSF) || OptionEtudeCochee(ERATIOSE);
     for (const Annexe& a : {Annexe{ECHIFFRESCLE, "Chiffres clés", "ChargeAnnexe1", ChargeAnnexe1},
                             Annexe{ERATIOSL, "Ratios liquidité", "ChargeAnnexe3", ChargeAnnexe3},
                             Annexe{ERATIOSF, "Ratios Fonctionnels", "ChargeAnnexe2", ChargeAnnexe2},
                             Annexe{ERATIOSE, "Ratios d'exploitation", "ChargeAnnexe4", ChargeAnnexe4}})
-        if (OptionEtudeCochee(a.option)) {
+        if (a.option == ECHIFFRESCLE ? chiffresCles : OptionEtudeCochee(a.option)) {
             intitule(a.intitule);
             appel(a.nom);
             a.calcul();

@@ -32,12 +32,26 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
 namespace pg = platform::page;
 
 namespace {
+
+// The text of a PDF ("" when it cannot be read).
+std::string textePdf(const fs::path& pdf)
+{
+    std::string texte;
+    if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char tampon[4096];
+        for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
+            texte.append(tampon, n);
+        pclose(p);
+    }
+    return texte;
+}
 
 class ImpressionsEtudeTest : public IFCTest {
 protected:
@@ -111,6 +125,57 @@ protected:
     static size_t compte(const std::vector<std::string>& log, const std::string& ligne)
     {
         return static_cast<size_t>(std::count(log.begin(), log.end(), ligne));
+    }
+
+    // The open company read-only by its card's switch ("O"), archived (1),
+    // or neither; LectureSeule set as its opening sets it.
+    static void marqueSociete(const std::string& lectureSeule, int16_t archive)
+    {
+        LectureSeule = false;
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        ASSERT_FALSE(HEnDehors());
+        SOCIETE.setText(societe::LECTSEULE, lectureSeule);
+        SOCIETE.setInteger(societe::ARCHIVE, archive);
+        HModifie("SOCIETE");
+        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        FixeLectureSeuleSociete();
+    }
+
+    // The study printed through the wizard's script `impression`, which
+    // saves it as "etude.pdf": the PDF's text, "" when there is none.
+    // `messages` gets the boxes shown.
+    std::string imprimeEtude(const std::string& impression, std::vector<std::string>& messages)
+    {
+        const fs::path pdf = data.path() / "etude.pdf";
+        fs::remove(pdf);
+        messages.clear();
+        script(impression);
+        EXPECT_NO_THROW(LanceImpressions());
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        return fs::exists(pdf) ? textePdf(pdf) : std::string();
+    }
+
+    // Another program refuses every work row (INTERFA) added from now on.
+    void refuseLignesTravail()
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON INTERFA BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    // The one message of a print stopped for the data folder.
+    static void attendArretCalculs(const std::vector<std::string>& messages)
+    {
+        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+        EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de "
+                                    "l'impression dans le dossier de données « "
+                                        + hfDataFolder() + " » : ",
+                                    0),
+                  0u)
+            << messages[0];
     }
 
     std::string param_;
@@ -379,19 +444,6 @@ TEST_F(ImpressionsEtudeTest, ThePrintedStudyFromTheWizard)
     EXPECT_TRUE(fautes.empty()) << pg::describeFaults(fautes);
 }
 
-// The text of a PDF ("" when it cannot be read).
-std::string textePdf(const fs::path& pdf)
-{
-    std::string texte;
-    if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
-        char tampon[4096];
-        for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
-            texte.append(tampon, n);
-        pclose(p);
-    }
-    return texte;
-}
-
 // A print of the study whose data folder fills, from its choices to its
 // fill, whatever room it had, or whose work folder fills, stops with one
 // French message naming that folder: no preview, no PDF, the data as they
@@ -597,28 +649,14 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
               "preview pdf etude.pdf\n"
               "preview close\n";
     };
-    const fs::path pdf = data.path() / "etude.pdf";
     const auto imprime = [&](const std::string& page5) {
-        fs::remove(pdf);
-        messages.clear();
-        script(impression(page5));
-        LanceImpressions();
-        EXPECT_EQ(hfTransactionProfondeur(), 0);
+        const std::string texte = imprimeEtude(impression(page5), messages);
         EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
-        return textePdf(pdf);
+        return texte;
     };
 
     const fs::path base = data.path() / HFFichierBase;
-    const auto marque = [](const std::string& lectureSeule, int16_t archive) {
-        LectureSeule = false;
-        HLitRecherche("SOCIETE", "CODSOC", kSociete);
-        ASSERT_FALSE(HEnDehors());
-        SOCIETE.setText(societe::LECTSEULE, lectureSeule);
-        SOCIETE.setInteger(societe::ARCHIVE, archive);
-        HModifie("SOCIETE");
-        ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
-        FixeLectureSeuleSociete();
-    };
+    const auto marque = marqueSociete;
     // Read-only first: nothing of the company was written by a print.
     std::vector<std::pair<std::string, std::string>> lues;
     const std::pair<std::string, int16_t> marques[] = {{"O", 0}, {"N", 1}};
@@ -644,25 +682,197 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
     marque("O", 0);
 
     // The work rows refused by the file: the print stops.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON INTERFA BEGIN SELECT RAISE(ABORT, 'refus'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    fs::remove(pdf);
-    messages.clear();
-    script(impression(prevoyance));
-    EXPECT_NO_THROW(LanceImpressions());
-    EXPECT_EQ(hfTransactionProfondeur(), 0);
-    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
-    EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : impossible d'enregistrer les calculs de l'impression "
-                                "dans le dossier de données « "
-                                    + hfDataFolder() + " » : ",
-                                0),
-              0u)
-        << messages[0];
-    EXPECT_FALSE(fs::exists(pdf));
+    refuseLignesTravail();
+    EXPECT_EQ(imprimeEtude(impression(prevoyance), messages), "");
+    attendArretCalculs(messages);
+    LectureSeule = false;
+    setMessageBoxResponder({});
+    installeSortiesApercu(nullptr);
+    FixeLanceursSorties({});
+}
+
+// A read-only company (its card's switch, an archive) whose finances and
+// pensions were never computed prints the key figures, the ratios and the
+// valuation, the employees' and the director's retirement documents that
+// the same company writable prints, page for page: the figures its print
+// computes and reads back (RESULTAT, PROFCLI, RETSURCO), which a read-only
+// company could not write, are computed for its print all the same, and
+// none of its rows changes. The writable company's print stores them, as a
+// record. A write that fails among them still stops the print.
+TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheFiguresAndPensionsItComputesAsTheWritableOne)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    ajouteBaseValorisation();
+    ajoutePlafond("2026", 48060);
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setText(societe::DebutEtude, "20230101");
+    SOCIETE.setText(societe::FinEtude, "20251231");
+    SOCIETE.setReal(societe::TAUXIS, 0.25f);
+    SOCIETE.setReal(societe::CAPITAL, 50000);
+    HModifie("SOCIETE");
+    // Three years of rubrics entered, and the balances the entry windows keep.
+    const auto ligne = [](RecordBuffer& table, const std::string& rubrique, int annee, float net, float amortissement,
+                          int16_t classe) {
+        table.clear();
+        table.setText(finances::CODSOC, kSociete);
+        table.setText(finances::RUBRIQUE, rubrique);
+        table.setText(finances::ANNEE, std::to_string(annee));
+        table.setReal(finances::MONTANT, net);
+        table.setReal(finances::AMORTISSEMENT, amortissement);
+        table.setInteger(finances::ECHEANCE, classe);
+        table.setText(finances::MARQUE, "E");
+        ajoute(&table == &FINANCES ? "FINANCES" : "RESULTAT");
+    };
+    for (int annee = 2023; annee <= 2025; ++annee) {
+        const float k = 1.0f + 0.1f * static_cast<float>(annee - 2023);
+        for (const auto& [rubrique, net, amortissement, classe] :
+             {std::tuple{"14001", 80.f, 20.f, 0}, {"16001", 50.f, 0.f, 0}, {"56001", 30.f, 0.f, 1}, {"70003", 800.f, 0.f, 0}, {"71010", 50.f, 0.f, 0}, {"70007", 10.f, 0.f, 0}, {"55002", 280.f, 0.f, 5}, {"73000", 20.f, 0.f, 0}, {"71006", 300.f, 0.f, 0}, {"09001", 300.f, 100.f, 0}})
+            ligne(FINANCES, rubrique, annee, net * k, amortissement, static_cast<int16_t>(classe));
+        for (const auto& [rubrique, net] :
+             {std::pair{"43000", 900.f}, {"41000", 600.f}, {"40999", 100.f}, {"47100", 700.f}, {"46000", 150.f}, {"48000", 100.f}, {"40003", 500.f}, {"40004", 200.f}, {"43001", 400.f}, {"43200", 50.f}, {"47000", 800.f}, {"45000", 300.f}, {"47200", 60.f}, {"40005", 120.f}, {"40007", 90.f}})
+            ligne(RESULTAT, rubrique, annee, net * k, 0, 0);
+    }
+    // A married executive, the company's director, and a non-executive, each
+    // with forty salaried years, his complementary points and recommended
+    // article 82 and 83 contracts; a complementary fund of theirs.
+    CAISSRET.clear();
+    CAISSRET.setText(caissret::CODRUBR, "00098");
+    CAISSRET.setReal(caissret::VALPOINT, 1.5);
+    CAISSRET.setReal(caissret::SALREF, 18);
+    ajoute("CAISSRET");
+    for (const auto& [code, nom, categorie] : {std::tuple{"C1", "DIRECTEUR", "1"}, {"N1", "OUVRIER", "3"}}) {
+        ajoutePersonne({.code = code, .nom = nom, .categorie = categorie, .naissance = "19650101", .entree = "19860101", .dirigeant = code == std::string("C1") ? "1" : "2", .prevu = 64, .salaire = 40000});
+        ASSERT_TRUE(relitPersonne(code));
+        CLISOC.setText(clisoc::SituationFamille, code == std::string("C1") ? "M" : "C");
+        CLISOC.setText(clisoc::DateMariage, "19900601");
+        CLISOC.setText(clisoc::ConjointNaissance, "19660101");
+        HModifie("CLISOC");
+        PERIOCLI.clear();
+        PERIOCLI.setText(periocli::CODCLI, code);
+        PERIOCLI.setText(periocli::CODSOC, kSociete);
+        PERIOCLI.setText(periocli::PROFESSION, "03000");
+        PERIOCLI.setText(periocli::DEBUT, "19860101");
+        PERIOCLI.setText(periocli::FIN, "20251231");
+        PERIOCLI.setText(periocli::ENCOURS, "N");
+        ajoute("PERIOCLI");
+        for (int annee = 1986; annee <= 2025; ++annee) {
+            SALCLI.clear();
+            SALCLI.setText(salcli::CODCLI, code);
+            SALCLI.setText(salcli::CODSOC, kSociete);
+            SALCLI.setText(salcli::PROFESSION, "03000");
+            SALCLI.setText(salcli::ANNEE, std::to_string(annee));
+            SALCLI.fieldBytes(salcli::TRIMESTRES)[0] = 4;
+            SALCLI.setReal(salcli::SALAIRE, 20000);
+            SALCLI.setText(salcli::PLAFOND, "N");
+            ajoute("SALCLI");
+        }
+        RETCOSAL.clear();
+        RETCOSAL.setText(retcosal::CODCLI, code);
+        RETCOSAL.setText(retcosal::CODSOC, kSociete);
+        RETCOSAL.setText(retcosal::CODRUBR, "00098");
+        RETCOSAL.setReal(retcosal::NBPOINTS, 1000);
+        ajoute("RETCOSAL");
+        PROFCLI.clear();
+        PROFCLI.setText(profcli::CODCLI, code);
+        PROFCLI.setText(profcli::CODSOC, kSociete);
+        PROFCLI.setText(profcli::CODPROF, "03000");
+        PROFCLI.setText(profcli::COTFUTURE, "O");
+        ajoute("PROFCLI");
+        for (const auto& [rubrique, prime, option] : {std::tuple{"82002", 1200.f, "34"}, {"83002", 1500.f, "35"}}) {
+            RETSURCO.clear();
+            RETSURCO.setText(retsurco::CODSOC, kSociete);
+            RETSURCO.setText(retsurco::CODCLI, code);
+            RETSURCO.setText(retsurco::RUBRIQUE, rubrique);
+            RETSURCO.setText(retsurco::SEQUENCE, "001");
+            RETSURCO.setReal(retsurco::MONTANT, prime);
+            RETSURCO.setReal(retsurco::TAUXREVALO, 0.02f);
+            RETSURCO.setText(retsurco::CODETAUXOPTION, option);
+            ajoute("RETSURCO");
+        }
+    }
+    FixeLanceursSorties({[](const std::string&) { return true; },
+                         [](const std::string&, const std::vector<std::string>&) { return true; }});
+    InstalleSortiesImpression();
+    InstalleImpressionsAudit();
+    InstalleImpressionsEtudes();
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    // The finances (key figures and the three ratio sections) and the
+    // valuation's synthesis; the employees' retirement of both categories
+    // and the director's.
+    const std::string impression = "set INTERRA00=1\n"
+                                   "answer SUI\n"
+                                   "expect window IMPLST2\n"
+                                   "set INTERRA00=1\n"
+                                   "set INTERRA,05=1\n"
+                                   "set INTERRA,06=1\n"
+                                   "set INTERRA,07=1\n"
+                                   "set INTERRA,08=1\n"
+                                   "set INTERRB00=1\n"
+                                   "set INTERRB,01=1\n"
+        + suivantes(2)
+        + "expect window IMPLST4\n"
+          "set INTERRA00=1\n"
+          "set INTERRA,01=1\n"
+          "set INTERRA,03=1\n"
+          "set INTERRB00=1\n"
+          "set INTERRB,01=1\n"
+          "set INTERRB,11=1\n"
+          "set INTERRB,12=1\n"
+          "set INTERRB,13=1\n"
+          "select LISTE1=1\n"
+          "answer TF0\n"
+          "preview pdf etude.pdf\n"
+          "preview close\n";
+    const auto imprime = [&] {
+        const std::string texte = imprimeEtude(impression, messages);
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        return texte;
+    };
+    const auto marque = marqueSociete;
+    const fs::path base = data.path() / HFFichierBase;
+    const std::vector<std::string> travail = {"INTERFA", "OPTIMP", "sqlite_sequence"};
+
+    // Read-only first: nothing was ever computed.
+    std::vector<std::string> lues;
+    const std::pair<std::string, int16_t> marques[] = {{"O", 0}, {"N", 1}};
+    for (const auto& [lectureSeule, archive] : marques) {
+        SCOPED_TRACE(lectureSeule + " " + std::to_string(archive));
+        marque(lectureSeule, archive);
+        ASSERT_TRUE(LectureSeule);
+        const std::string avant = contenuBase(base, travail);
+        lues.push_back(imprime());
+        EXPECT_TRUE(contenuBase(base, travail) == avant);
+        // Nothing computed is left behind for the next reads.
+        HLitRecherche("RESULTAT", "CODCLEF17", std::string(kSociete) + "49001");
+        EXPECT_TRUE(HEnDehors() || RESULTAT.text(resultat::RUBRIQUE) != "49001");
+    }
+    marque("N", 0);
+    ASSERT_FALSE(LectureSeule);
+    const std::string avant = contenuBase(base, travail);
+    const std::string reference = imprime();
+    // The writable print keeps its figures as a record.
+    EXPECT_FALSE(contenuBase(base, travail) == avant);
+    for (const char* texte : {"Fonds de roulement", "Couverture des capitaux investis", "Liquidité générale",
+                              "Marge bénéficiaire", "DIRECTEUR", "OUVRIER"})
+        EXPECT_NE(reference.find(texte), std::string::npos) << texte;
+    ASSERT_GT(std::count(reference.begin(), reference.end(), '\f'), 6);
+    for (const std::string& lue : lues)
+        EXPECT_TRUE(lue == reference);
+    // The same again, from the figures it stored.
+    EXPECT_TRUE(imprime() == reference);
+
+    // A work row refused by the file, after the figures were computed: the
+    // print of the read-only company stops, its data as they were.
+    marque("O", 0);
+    refuseLignesTravail();
+    const std::string avantArret = contenuBase(base, travail);
+    EXPECT_EQ(imprimeEtude(impression, messages), "");
+    attendArretCalculs(messages);
+    EXPECT_TRUE(contenuBase(base, travail) == avantArret);
     LectureSeule = false;
     setMessageBoxResponder({});
     installeSortiesApercu(nullptr);

@@ -167,6 +167,43 @@ TEST_F(PreparationImpressionEtudeTest, PayslipsAndTheSynthesisOfACategory)
     EXPECT_EQ(CategorieCourante, "3");
 }
 
+// The functional and operating ratios are computed from the key figures of
+// this print, though their own section is not ticked: never from the figures
+// an earlier print of other data left.
+TEST_F(PreparationImpressionEtudeTest, RatiosReadTheKeyFiguresOfThisPrint)
+{
+    const auto ligne = [](RecordBuffer& table, const std::string& rubrique, float net, float amortissement = 0) {
+        table.clear();
+        table.setText(finances::CODSOC, kSociete);
+        table.setText(finances::RUBRIQUE, rubrique);
+        table.setText(finances::ANNEE, "2022");
+        table.setReal(finances::MONTANT, net);
+        table.setReal(finances::AMORTISSEMENT, amortissement);
+        ajoute(&table == &FINANCES ? "FINANCES" : "RESULTAT");
+    };
+    ligne(RESULTAT, "43000", 900);
+    ligne(RESULTAT, "41000", 600);
+    ligne(FINANCES, "14001", 80, 20); // a working capital need of 100
+    // Left by an earlier print.
+    ligne(RESULTAT, "49002", 9999);
+    coche({"ERATIOSF", "ERATIOSE"});
+    EXPECT_EQ(commencantPar(prepare(SelectionEtude()), "Charge"),
+              (std::vector<std::string>{"ChargeAnnexe1", "ChargeAnnexe2", "ChargeAnnexe4"}));
+    const auto resultat = [](const std::string& rubrique) {
+        const std::string cle = std::string(kSociete) + rubrique + "2022";
+        HLitRecherche("RESULTAT", "CODCLEF17", cle);
+        EXPECT_FALSE(HEnDehors()) << rubrique;
+        return RESULTAT.real(resultat::MONTANT);
+    };
+    EXPECT_DOUBLE_EQ(resultat("49002"), 100);
+    // Covering of the invested capital: 900 / (100 + 600).
+    EXPECT_NEAR(resultat("50003"), 900.0 / 700.0, 1e-6);
+
+    coche({"ERATIOSF", "ERATIOSE"}, "N");
+    coche({"ERATIOSL"});
+    EXPECT_EQ(commencantPar(prepare(SelectionEtude()), "Charge"), std::vector<std::string>{"ChargeAnnexe3"});
+}
+
 TEST_F(PreparationImpressionEtudeTest, IfcCategoriesFromTheWizardRow)
 {
     AjouteLigneInterfa(std::string("III") + kSociete, "EIFCG3", 1, 1, "N,O,N,");

@@ -205,7 +205,9 @@ public:
 
     bool prepareTable(const TableSpec& schema, bool create, std::string& error) override
     {
-        if (known_.count(schema.name))
+        // A private copy stands for the table: the file's is never created
+        // nor renamed meanwhile.
+        if (known_.count(schema.name) || privates_.count(schema.name))
             return true;
         // A table found absent stays absent while the schema is unchanged
         // (any connection's creation changes its version).
@@ -237,6 +239,17 @@ public:
     bool recreateTable(const TableSpec& schema, std::string& error) override
     {
         releaseReads();
+        // A private copy is emptied, its numbers from 1 again; the file's
+        // table stays as it is.
+        if (privates_.count(schema.name)) {
+            if (!exec("DELETE FROM temp." + quoted(schema.name), error))
+                return false;
+            sqlite3_stmt* st = statement("DELETE FROM temp.sqlite_sequence WHERE name = ?");
+            if (!st)
+                return fail(error);
+            sqlite3_bind_text(st, 1, schema.name.c_str(), -1, SQLITE_TRANSIENT);
+            return step(st, error) != SQLITE_ERROR;
+        }
         dropStatements(schema.name);
         known_.erase(schema.name);
         absent_.erase(schema.name);
@@ -300,6 +313,7 @@ public:
             return true;
         if (run("COMMIT", error)) {
             schemaAtBegin_ = -1;
+            dropCopiesLeft();
             return true;
         }
         rollback();
@@ -323,6 +337,21 @@ public:
             known_.clear();
             absent_.clear();
         }
+        // A copy made inside the transaction is gone with it.
+        for (auto it = privates_.begin(); it != privates_.end();) {
+            if (exists(*it, true)) {
+                ++it;
+                continue;
+            }
+            dropStatements(*it);
+            known_.erase(*it);
+            dropLater_.erase(*it);
+            it = privates_.erase(it);
+            std::string ignored;
+            if (privates_.empty())
+                exec("PRAGMA temp_store = DEFAULT", ignored);
+        }
+        dropCopiesLeft();
     }
 
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
@@ -526,6 +555,82 @@ public:
         sqlite3_bind_int64(st, 1, number);
         return stepOneRow(st, error);
     }
+
+    bool copyPrivately(const TableSpec& schema, std::string& error) override
+    {
+        if (privates_.count(schema.name)) {
+            dropLater_.erase(schema.name);
+            return true;
+        }
+        std::string absent;
+        const bool inFile = prepareTable(schema, false, absent);
+        if (!inFile && absent != kTableAbsente) {
+            error = absent;
+            return false;
+        }
+        // Copied column by column: a table of another shape has no copy.
+        if (inFile && namesInFile(schema.name).size() != columnNames(schema).size()) {
+            error = "la table " + schema.name + " du fichier n'a pas les colonnes attendues";
+            return false;
+        }
+        releaseReads();
+        // The statements name the table alone, which names the copy once it
+        // is made: they are prepared again.
+        dropStatements(schema.name);
+        const TableSpec asInFile = specInFile(schema);
+        const std::string table = quoted(schema.name);
+        std::string ddl = "CREATE TEMP TABLE " + table + " (NUMENR INTEGER PRIMARY KEY AUTOINCREMENT";
+        std::string columns = "NUMENR";
+        for (const Column& c : asInFile.columns) {
+            ddl += ", " + quoted(c.name) + " " + c.type;
+            columns += ", " + quoted(c.name);
+        }
+        for (const std::string& k : asInFile.keyColumns) {
+            ddl += ", " + quoted(k) + " TEXT";
+            columns += ", " + quoted(k);
+        }
+        ddl += ")";
+        // The copies stay in memory: no file of theirs, in the data folder or
+        // elsewhere. (Set before the first: the setting drops every copy.)
+        if (privates_.empty() && !exec("PRAGMA temp_store = MEMORY", error))
+            return false;
+        const bool nested = inTransaction();
+        if (!exec(nested ? "SAVEPOINT copie" : "BEGIN", error))
+            return false;
+        bool ok = exec(ddl, error);
+        for (const std::string& k : asInFile.keyColumns)
+            ok = ok && exec("CREATE INDEX temp." + quoted(schema.name + "_" + k) + " ON " + table + " (" + quoted(k) + ", NUMENR)", error);
+        if (ok && inFile)
+            ok = exec("INSERT INTO temp." + table + " (" + columns + ") SELECT " + columns + " FROM main." + table, error);
+        std::string ignored;
+        if (ok && exec(nested ? "RELEASE copie" : "COMMIT", error)) {
+            privates_.insert(schema.name);
+            known_.insert(schema.name);
+            absent_.erase(schema.name);
+            return true;
+        }
+        if (nested)
+            exec("ROLLBACK TO copie; RELEASE copie", ignored);
+        else
+            exec("ROLLBACK", ignored);
+        dropStatements(schema.name);
+        return false;
+    }
+
+    void dropPrivateCopy(const std::string& table) override
+    {
+        if (!privates_.count(table))
+            return;
+        releaseReads();
+        dropStatements(table);
+        // Dropped inside the transaction, it would come back with its
+        // rollback.
+        dropLater_.insert(table);
+        if (!inTransaction())
+            dropCopiesLeft();
+    }
+
+    bool privatelyCopied(const std::string& table) const override { return privates_.count(table) > 0; }
 
     const std::string& readError() const override { return readError_; }
 
@@ -762,21 +867,46 @@ private:
     const TableSql& sql(const TableSpec& schema)
     {
         auto it = sql_.find(schema.name);
-        if (it == sql_.end()) {
-            const auto names = namesInFile_.find(schema.name);
-            if (names == namesInFile_.end()) {
-                it = sql_.emplace(schema.name, buildSql(schema)).first;
-            } else {
-                TableSpec asInFile = schema;
-                size_t i = 1;
-                for (Column& c : asInFile.columns)
-                    c.name = names->second[i++];
-                for (std::string& k : asInFile.keyColumns)
-                    k = names->second[i++];
-                it = sql_.emplace(schema.name, buildSql(asInFile)).first;
-            }
-        }
+        if (it == sql_.end())
+            it = sql_.emplace(schema.name, buildSql(specInFile(schema))).first;
         return it->second;
+    }
+
+    // The schema under the column names the file gives the table.
+    TableSpec specInFile(const TableSpec& schema) const
+    {
+        const auto names = namesInFile_.find(schema.name);
+        if (names == namesInFile_.end())
+            return schema;
+        TableSpec asInFile = schema;
+        size_t i = 1;
+        for (Column& c : asInFile.columns)
+            c.name = names->second[i++];
+        for (std::string& k : asInFile.keyColumns)
+            k = names->second[i++];
+        return asInFile;
+    }
+
+    // The private copies dropped while a transaction was open, now that it
+    // has ended; one that cannot be dropped yet is tried again at the next end.
+    void dropCopiesLeft()
+    {
+        for (auto it = dropLater_.begin(); it != dropLater_.end();) {
+            std::string ignored;
+            dropStatements(*it);
+            if (!exec("DROP TABLE IF EXISTS temp." + quoted(*it), ignored)) {
+                ++it;
+                continue;
+            }
+            privates_.erase(*it);
+            known_.erase(*it);
+            absent_.erase(*it);
+            it = dropLater_.erase(it);
+            // The last copy gone, the other temporary work (sorts) goes back
+            // to SQLite's own choice.
+            if (privates_.empty())
+                exec("PRAGMA temp_store = DEFAULT", ignored);
+        }
     }
 
     // The column names of a table in the file, in order ("" when unknown).
@@ -879,9 +1009,11 @@ private:
         sql_.erase(it);
     }
 
-    bool exists(const std::string& table)
+    // In the file, or among the private copies.
+    bool exists(const std::string& table, bool privately = false)
     {
-        sqlite3_stmt* st = statement("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
+        sqlite3_stmt* st = statement(privately ? "SELECT 1 FROM temp.sqlite_schema WHERE type = 'table' AND name = ?"
+                                               : "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
         if (!st)
             return false;
         sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
@@ -1167,6 +1299,8 @@ private:
     int64_t schemaAtBegin_ = -1; // schema version when the transaction began
     std::unordered_map<std::string, int64_t> absent_; // table -> schema version when found missing
     std::unordered_map<std::string, std::vector<std::string>> namesInFile_; // read-only files under other names
+    std::unordered_set<std::string> privates_; // tables read and written in their private copy
+    std::unordered_set<std::string> dropLater_; // private copies to drop once the transaction ends
     std::unordered_map<std::string, Walk> walks_;
     bool keepWalks_ = true;
     bool journalRetour_ = false; // the rollback journal of a folder several stations share

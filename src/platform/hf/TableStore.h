@@ -152,6 +152,19 @@ public:
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 
+    // A copy of the table private to this connection and held in memory:
+    // from then on every read and write of the table goes to the copy, which
+    // starts as the file's rows (none when the file has no such table). The
+    // file, and the other connections, never see what is written to it; a
+    // transaction rolled back gives the copy back as it was before. False
+    // with `error` when the copy cannot be made (the table then stays the
+    // file's). A table already copied is kept as it is.
+    virtual bool copyPrivately(const TableSpec& schema, std::string& error) = 0;
+    // The copy dropped: the reads see the file's table again. Inside a
+    // transaction the copy goes when the transaction ends.
+    virtual void dropPrivateCopy(const std::string& table) = 0;
+    virtual bool privatelyCopied(const std::string& table) const = 0;
+
     // The last read failure ("" when reads succeed): a corrupt or unreadable file.
     virtual const std::string& readError() const = 0;
 

@@ -16,7 +16,9 @@
 // after every locked read (true: held by another station or process).
 
 extern int32_t ContexteHF; // 0 until InitContexteHF
-extern bool LectureSeule; // while set, writes are skipped except on INTERFA, CLIPART, DOSSIER, DOSENT, OPTIMP
+// While set, writes are skipped except on INTERFA, CLIPART, DOSSIER, DOSENT,
+// OPTIMP and the tables a CopiesPriveesHF copies.
+extern bool LectureSeule;
 
 // Creates the context with the 103 descriptions. On failure it shows "Erreur,Erreur
 // d'initialisation du contexte HF" or "Erreur,Erreur d'ouverture de l'analyse"
@@ -186,6 +188,31 @@ public:
     ~MemoLecturesHF();
     MemoLecturesHF(const MemoLecturesHF&) = delete;
     MemoLecturesHF& operator=(const MemoLecturesHF&) = delete;
+};
+
+// While an object of this class lives, a read-only company (LectureSeule
+// when it is made) computes into the tables `tables` of the current data
+// folder instead of having its writes to them skipped: each is copied, rows
+// and all, into a copy private to this process and held in memory, which
+// every read and write of the table then uses. The data file, and the other
+// processes and stations, never see what is written there: no record is
+// locked and nothing is marked (a unit of work that writes the copies takes
+// the folder's write lock while it lasts, as any unit). A unit rolled back
+// gives the copies back as they were. When the object goes, the copies go: the reads see the file again.
+// For a writable company it does nothing (the writes land as ever). A copy
+// that cannot be made fails the writes to its table, saying why, instead of
+// skipping them. Made and ended outside a unit of work; for a run that
+// writes figures and reads them back (a print).
+class CopiesPriveesHF {
+public:
+    explicit CopiesPriveesHF(const std::vector<std::string>& tables);
+    ~CopiesPriveesHF();
+    CopiesPriveesHF(const CopiesPriveesHF&) = delete;
+    CopiesPriveesHF& operator=(const CopiesPriveesHF&) = delete;
+
+private:
+    std::string dossier_;
+    std::vector<std::string> copiees_; // physical tables this object copied
 };
 
 bool HEnDehors();

@@ -65,6 +65,14 @@ void forgetReads(const std::string* physical)
     forgetMemo(physical);
 }
 
+void forgetTableOf(const std::string& folder, const std::string& physical)
+{
+    Engine& e = engine();
+    ++e.memoEpoch;
+    if (const auto it = e.memo.find(MemoKeyLess::Key(folder, physical)); it != e.memo.end())
+        e.memo.erase(it);
+}
+
 // Before a write of record `number` (0 for a new one): the table's seeks
 // are forgotten (rows may move in key order) and so is that record; the other
 // rows remembered are still the file's.

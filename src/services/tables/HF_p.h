@@ -1,7 +1,7 @@
 #pragma once
 
-// Not API: the table engine's state, shared by its three parts (included by
-// HF.cpp, HF_memoire.cpp and HF_unite.cpp only).
+// Not API: the table engine's state, shared by its four parts (included by
+// HF.cpp, HF_memoire.cpp, HF_unite.cpp and HF_copies.cpp only).
 //
 // - HF.cpp, the facade: the H... wrappers, the data folders, the cursors and
 //   the reads (a read fills the table's buffer and runs the record hook).
@@ -14,6 +14,8 @@
 //   rollback of every folder a unit touched. A write forgets what the memory
 //   holds of its table; a change of a record the memory holds writes only
 //   the columns that differ from it.
+// - HF_copies.cpp, the private copies: while a CopiesPriveesHF lives, a
+//   read-only company's writes to its tables go to copies in memory.
 
 #include "services/tables/HF.h"
 
@@ -138,6 +140,15 @@ private:
     uint64_t epoch_ = 0;
 };
 
+// The tables of a folder whose writes a live CopiesPriveesHF takes into
+// private copies, and why the copy of a table could not be made.
+struct PrivateCopies {
+    const void* owner = nullptr;
+    std::string folder;
+    std::vector<std::string> tables; // physical
+    std::map<std::string, std::string> errors; // by physical table
+};
+
 struct Engine {
     std::string folder; // native path, "" when none
     std::set<std::string> sharedFolders;
@@ -202,6 +213,7 @@ struct Engine {
     // EchecsEcritureHF (while one lives, failures are kept, not shown).
     std::optional<EchecEcritureHF> lastFailure;
     std::vector<std::optional<EchecEcritureHF>*> silenced;
+    std::vector<PrivateCopies> privateCopies; // of the live CopiesPriveesHF, oldest first
 };
 
 // The engine of this process (one thread).
@@ -239,6 +251,8 @@ TableReads& memoTable(const std::string& physical);
 void forgetMemo(const std::string* physical);
 // The same for a creation, a rollback or the end of the memory.
 void forgetReads(const std::string* physical);
+// Forgets the remembered reads of a table of `folder`.
+void forgetTableOf(const std::string& folder, const std::string& physical);
 // Before a write of record `number` (0 for a new one).
 void forgetWrite(const std::string& physical, int64_t number);
 // The row the memory holds of record `number`: the file's row as last read
@@ -271,6 +285,11 @@ struct SpareRow {
 };
 // The bytes of the buffer of `t` that a read leaves as they were.
 const std::vector<size_t>& leftAloneByRead(const TableLayout& t);
+
+// ---- private copies (HF_copies.cpp)
+// The private copies that take the writes to `physical` in the current
+// folder, null when none.
+const PrivateCopies* privateCopiesOf(const std::string& physical);
 
 // ---- unit of work (HF_unite.cpp)
 // Notes a write of the physical table in the folder: of the columns

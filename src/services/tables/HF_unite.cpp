@@ -134,11 +134,21 @@ bool writeAllowed(const std::string& table, const char* what, bool needsCurrent,
     e.lastError.clear();
     e.writeStatus = HFWriteStatus::Done;
     e.dejaBloque = false;
-    if (LectureSeule && !writableWhileReadOnly(table)) {
-        e.writeStatus = HFWriteStatus::SkippedReadOnly;
-        return false;
-    }
     layout = findTableLayout(table);
+    // A read-only company writes its private copies only.
+    std::string copie;
+    if (LectureSeule && !writableWhileReadOnly(table)) {
+        const PrivateCopies* copies = layout ? privateCopiesOf(physicalName(*layout)) : nullptr;
+        if (!copies) {
+            e.writeStatus = HFWriteStatus::SkippedReadOnly;
+            return false;
+        }
+        copie = physicalName(*layout);
+        if (const auto erreur = copies->errors.find(copie); erreur != copies->errors.end()) {
+            writeFailed(table, what, erreur->second);
+            return false;
+        }
+    }
     if (!layout) {
         writeFailed(table, what, "table inconnue");
         return false;
@@ -154,6 +164,12 @@ bool writeAllowed(const std::string& table, const char* what, bool needsCurrent,
     folder = currentFolder();
     if (!folder) {
         writeFailed(table, what, e.folders[e.folder].openError);
+        return false;
+    }
+    // The copy gone (the database opened again): the write would reach the file.
+    if (!copie.empty() && !folder->store->privatelyCopied(copie)) {
+        writeFailed(table, what,
+                    "la société est en lecture seule et la copie de la table " + copie + " où vont ses calculs n'existe plus");
         return false;
     }
     if (e.unitDepth > 0 && e.unitFailed) {

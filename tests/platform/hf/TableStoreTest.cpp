@@ -357,6 +357,27 @@ TEST(TableStore, ATableFoundMissingIsFoundOnceCreated)
 // A unit of work that only wrote rows and rolls back leaves the table as it
 // was, still usable without being looked up again; one that made a table
 // leaves it absent again.
+// A row of the schema whose key is `cle`.
+bool ajouteCle(platform::hf::TableStore& store, const std::string& cle, std::string& error)
+{
+    Row row;
+    row.values = {Value::ofInteger(cle[0]), Value::ofText(cle)};
+    row.keys = {cle};
+    int64_t number = 0;
+    return store.insert(schema(), row, number, error);
+}
+
+// The keys of the schema's table in key order.
+std::string clesLues(platform::hf::TableStore& store)
+{
+    std::string vues;
+    Row row;
+    for (auto o = store.first(schema(), 0, row); o == platform::hf::Outcome::Found;
+         o = store.next(schema(), 0, row.keys[0], row.number, row))
+        vues += row.keys[0];
+    return vues;
+}
+
 TEST(TableStore, ARolledBackUnitLeavesItsTablesAsTheyWere)
 {
     TempDir dir;
@@ -364,21 +385,8 @@ TEST(TableStore, ARolledBackUnitLeavesItsTablesAsTheyWere)
     auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
     ASSERT_TRUE(store) << error;
     ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
-    const auto insere = [&](const std::string& cle) {
-        Row row;
-        row.values = {Value::ofInteger(cle[0]), Value::ofText(cle)};
-        row.keys = {cle};
-        int64_t number = 0;
-        return store->insert(schema(), row, number, error);
-    };
-    const auto cles = [&] {
-        std::string vues;
-        Row row;
-        for (auto o = store->first(schema(), 0, row); o == platform::hf::Outcome::Found;
-             o = store->next(schema(), 0, row.keys[0], row.number, row))
-            vues += row.keys[0];
-        return vues;
-    };
+    const auto insere = [&](const std::string& cle) { return ajouteCle(*store, cle, error); };
+    const auto cles = [&] { return clesLues(*store); };
     ASSERT_TRUE(insere("A")) << error;
     const TableSpec u{"U", {{"N", "INTEGER"}}, {"CLE_N"}};
     for (const bool creeUneTable : {false, true}) {
@@ -397,6 +405,64 @@ TEST(TableStore, ARolledBackUnitLeavesItsTablesAsTheyWere)
         ASSERT_TRUE(store->commit(error)) << error;
     }
     EXPECT_EQ(cles(), "ACD");
+}
+
+// A private copy takes the table's reads and writes until it is dropped:
+// one made inside a transaction goes with its rollback, one dropped inside
+// a transaction stays until the transaction ends, an emptied copy leaves the
+// file's rows as they are.
+TEST(TableStore, APrivateCopyStandsForTheTableUntilItIsDropped)
+{
+    TempDir dir;
+    std::string error;
+    auto store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->prepareTable(schema(), true, error)) << error;
+    const auto insere = [&](const std::string& cle) { return ajouteCle(*store, cle, error); };
+    const auto cles = [&] { return clesLues(*store); };
+    ASSERT_TRUE(insere("B")) << error;
+    ASSERT_TRUE(insere("A")) << error;
+
+    ASSERT_TRUE(store->begin(error)) << error;
+    ASSERT_TRUE(store->copyPrivately(schema(), error)) << error;
+    ASSERT_TRUE(insere("C")) << error;
+    EXPECT_EQ(cles(), "ABC");
+    store->rollback();
+    EXPECT_FALSE(store->privatelyCopied(schema().name));
+    EXPECT_EQ(cles(), "AB");
+
+    ASSERT_TRUE(store->copyPrivately(schema(), error)) << error;
+    ASSERT_TRUE(insere("C")) << error;
+    ASSERT_TRUE(store->begin(error)) << error;
+    ASSERT_TRUE(insere("D")) << error;
+    store->rollback();
+    EXPECT_EQ(cles(), "ABC");
+    // The rows keep their numbers.
+    Row row;
+    ASSERT_EQ(store->byNumber(schema(), 1, row), platform::hf::Outcome::Found);
+    EXPECT_EQ(row.keys[0], "B");
+    ASSERT_TRUE(store->begin(error)) << error;
+    store->dropPrivateCopy(schema().name);
+    EXPECT_TRUE(store->privatelyCopied(schema().name));
+    EXPECT_EQ(cles(), "ABC");
+    ASSERT_TRUE(store->commit(error)) << error;
+    EXPECT_FALSE(store->privatelyCopied(schema().name));
+    EXPECT_EQ(cles(), "AB");
+
+    ASSERT_TRUE(store->copyPrivately(schema(), error)) << error;
+    ASSERT_TRUE(store->recreateTable(schema(), error)) << error;
+    EXPECT_EQ(cles(), "");
+    ASSERT_TRUE(insere("E")) << error;
+    ASSERT_EQ(store->byNumber(schema(), 1, row), platform::hf::Outcome::Found);
+    EXPECT_EQ(row.keys[0], "E");
+    store->dropPrivateCopy(schema().name);
+    EXPECT_EQ(cles(), "AB");
+    ASSERT_TRUE(insere("F")) << error;
+    store.reset();
+    store = platform::hf::openSqliteStore(dir.path() / "tables.db", false, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->prepareTable(schema(), false, error)) << error;
+    EXPECT_EQ(cles(), "ABF");
 }
 
 std::vector<std::string> columnsOf(const std::filesystem::path& file, const std::string& table)
@@ -493,8 +559,9 @@ TEST(TableStore, RenamesTheColumnsOfAnEarlierFileInPlace)
     }
 }
 
-// A read-only file of an earlier version is read under the names it has; a
-// table with another number of columns is not touched.
+// A read-only file of an earlier version is read under the names it has,
+// and copied privately under them; a table with another number of columns is
+// not touched.
 TEST(TableStore, ReadsAnEarlierReadOnlyFileAsItIs)
 {
     TempDir dir;
@@ -521,6 +588,13 @@ TEST(TableStore, ReadsAnEarlierReadOnlyFileAsItIs)
         row.keys = {"C"};
         if (store->insert(schema(), row, number, error))
             ::_exit(5);
+        // Its private copy, under the file's names, takes the write.
+        if (!store->copyPrivately(schema(), error) || !store->insert(schema(), row, number, error))
+            ::_exit(6);
+        expectSameRows(*store, schema());
+        if (::testing::Test::HasFailure() || store->byNumber(schema(), number, row) != platform::hf::Outcome::Found
+            || row.keys[0] != "C")
+            ::_exit(7);
         ::_exit(0);
     }
     int status = 0;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -26,6 +27,29 @@
 #include <unistd.h>
 
 namespace {
+
+// Every row of a table of a database file, as another connection reads it:
+// column by column, type and bytes.
+std::string rowsOf(const std::filesystem::path& file, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    std::string lignes;
+    if (sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY NUMENR").c_str(), -1, &st, nullptr) != SQLITE_OK)
+        lignes = "(" + std::string(sqlite3_errmsg(db)) + ")";
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
+            lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
+                + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
+        }
+        lignes += '\n';
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return lignes;
+}
 
 // A fresh data folder per test, all tables closed and writable.
 class HFTest : public ::testing::Test {
@@ -45,25 +69,7 @@ protected:
     }
 
     // Every CLISOC row of the file, column by column: type and bytes.
-    std::string clisocRows()
-    {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM CLISOC ORDER BY NUMENR", -1, &st, nullptr), SQLITE_OK);
-        std::string lignes;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st, c));
-                lignes += std::to_string(sqlite3_column_type(st, c)) + ':'
-                    + std::string(octets ? octets : "", static_cast<size_t>(sqlite3_column_bytes(st, c))) + '|';
-            }
-            lignes += '\n';
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return lignes;
-    }
+    std::string clisocRows() { return rowsOf(dir.path() / HFFichierBase, "CLISOC"); }
 
     static void addPerson(const std::string& person, const std::string& company, const std::string& name)
     {
@@ -261,6 +267,233 @@ TEST_F(HFTest, ReadOnlyFilterSkipsWritesExceptOnTheWorkTablesAndThePrintOptions)
     EXPECT_EQ(OPTIMP.text(optimp::SELECTION), "O");
     EXPECT_EQ(count("CLISOC"), 1);
     EXPECT_EQ(count("SOCIETE"), 1);
+}
+
+// The files of a folder with their bytes (the shared-memory index of the
+// write-ahead log aside: no data of its own).
+std::map<std::string, std::string> filesOf(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        if (!f.path().string().ends_with("-shm"))
+            files[f.path().filename().string()] = readBytes(f.path());
+    return files;
+}
+
+// Another process takes the lock of a record (and gives it back).
+bool otherProcessLocks(const std::filesystem::path& folder, const char* table, int64_t number);
+
+void addProfession(const std::string& person, const std::string& profession)
+{
+    PROFCLI.clear();
+    PROFCLI.setText(profcli::CODCLI, person);
+    PROFCLI.setText(profcli::CODSOC, "01000001");
+    PROFCLI.setText(profcli::CODPROF, profession);
+    HAjoute("PROFCLI");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+}
+
+// The professions of person P1 and their base pension, as the engine reads them.
+std::vector<std::string> professions()
+{
+    std::vector<std::string> vues;
+    for (HLitRecherche("PROFCLI", "CODCLISOCPROF", "P1"); !HEnDehors() && PROFCLI.text(profcli::CODCLI) == "P1";
+         HLitSuivant("PROFCLI", "CODCLISOCPROF"))
+        vues.push_back(PROFCLI.text(profcli::CODPROF) + "="
+                       + std::to_string(std::lround(PROFCLI.real(profcli::RetraiteBase, profcli::RBACQUIS))));
+    return vues;
+}
+
+bool readProfession(const std::string& profession)
+{
+    const std::string cle = std::string("P1       ") + "01000001" + profession;
+    HLitRecherche("PROFCLI", "CODCLISOCPROF", cle);
+    return !HEnDehors() && PROFCLI.keyText(1) == cle;
+}
+
+// A read-only company computes into private copies of the tables it is
+// given: its changes, adds and deletes are read back by its own reads (the
+// remembered ones too), a unit rolled back gives the copies back as they
+// were, a work table written beside them lands. The file, under either
+// journal, and the other connections never see a private row, no file is
+// added to the folder; between two units another connection writes to the
+// file and another process locks the record changed. Once the copies go,
+// the reads see the file's rows again. A writable company's writes land as
+// ever.
+TEST_F(HFTest, AReadOnlyCompanyComputesIntoPrivateCopiesThatNeverReachTheFile)
+{
+    TempDir server;
+    hfSetSharedFolder(server.path().string());
+    for (const std::filesystem::path& folder : {dir.path(), server.path()}) {
+        SCOPED_TRACE(folder.string());
+        HSubstRep("D:\\DEDEVE", folder.string());
+        const std::filesystem::path base = folder / HFFichierBase;
+        addProfession("P1", "03000");
+        addProfession("P1", "07000");
+        addAgreement("CCN", "00100", "Convention A");
+        INTERFA.clear();
+        INTERFA.setText(interfa::CODE, "AVANT");
+        HAjoute("INTERFA");
+        ASSERT_TRUE(hfCheckpoint());
+        const std::string profcli = rowsOf(base, "PROFCLI");
+        const auto fichiers = filesOf(folder);
+
+        MemoLecturesHF memo;
+        ASSERT_TRUE(readProfession("03000"));
+        LectureSeule = true;
+        {
+            CopiesPriveesHF copies({"PROFCLI", "RESULTAT"});
+            {
+                TransactionHF unite;
+                ASSERT_TRUE(readProfession("03000"));
+                PROFCLI.setReal(profcli::RetraiteBase, 1234, profcli::RBACQUIS);
+                HModifie("PROFCLI");
+                EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+                addProfession("P1", "08000");
+                ASSERT_TRUE(readProfession("07000"));
+                HSupprime("PROFCLI");
+                EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+                // A table not copied is skipped as before.
+                HLitRecherche("INTERFA", "CODINT", "AVANT");
+                HSupprime("INTERFA");
+                CLISOC.clear();
+                CLISOC.setText(clisoc::CODCLI, "P9");
+                HAjoute("CLISOC");
+                EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::SkippedReadOnly);
+                EXPECT_TRUE(unite.valide());
+            }
+            EXPECT_EQ(professions(), (std::vector<std::string>{"03000=1234", "08000=0"}));
+            EXPECT_EQ(rowsOf(base, "PROFCLI"), profcli);
+            EXPECT_EQ(count("INTERFA"), 0);
+            // No lock is held between two units: another connection writes,
+            // another process locks the record changed.
+            commitOfAnotherConnection(folder);
+            ASSERT_TRUE(readProfession("03000"));
+            EXPECT_TRUE(otherProcessLocks(folder, "PROFCLI", HNumEnr()));
+            {
+                TransactionHF unite;
+                ASSERT_TRUE(readProfession("03000"));
+                PROFCLI.setReal(profcli::RetraiteBase, 999, profcli::RBACQUIS);
+                HModifie("PROFCLI");
+                EXPECT_EQ(professions(), (std::vector<std::string>{"03000=999", "08000=0"}));
+                unite.annule();
+            }
+            EXPECT_EQ(professions(), (std::vector<std::string>{"03000=1234", "08000=0"}));
+        }
+        EXPECT_EQ(professions(), (std::vector<std::string>{"03000=0", "07000=0"}));
+        ASSERT_TRUE(readProfession("03000"));
+        PROFCLI.setReal(profcli::RetraiteBase, 5, profcli::RBACQUIS);
+        HModifie("PROFCLI");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::SkippedReadOnly);
+        EXPECT_EQ(rowsOf(base, "PROFCLI"), profcli);
+        EXPECT_EQ(rowsOf(base, "RESULTAT"), "(no such table: RESULTAT)");
+        // The other connection's commit aside, the file is as it was.
+        EXPECT_EQ(filesOf(folder).size(), fichiers.size());
+        for (const auto& [nom, octets] : fichiers) {
+            if (nom != HFFichierBase && !nom.ends_with("-wal") && !nom.ends_with("-journal")) {
+                EXPECT_TRUE(filesOf(folder)[nom] == octets) << nom;
+            }
+        }
+
+        // Writable: the copies are not made, the writes land.
+        LectureSeule = false;
+        {
+            CopiesPriveesHF copies({"PROFCLI"});
+            ASSERT_TRUE(readProfession("03000"));
+            PROFCLI.setReal(profcli::RetraiteBase, 77, profcli::RBACQUIS);
+            HModifie("PROFCLI");
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+        }
+        EXPECT_NE(rowsOf(base, "PROFCLI"), profcli);
+        EXPECT_EQ(professions(), (std::vector<std::string>{"03000=77", "07000=0"}));
+    }
+}
+
+// The file's bytes stay as they were while a read-only company computes
+// into its copies and commits: no page of the file, no log.
+TEST_F(HFTest, APrivateCopyLeavesTheFileByteForByte)
+{
+    TempDir server;
+    hfSetSharedFolder(server.path().string());
+    for (const std::filesystem::path& folder : {dir.path(), server.path()}) {
+        SCOPED_TRACE(folder.string());
+        HSubstRep("D:\\DEDEVE", folder.string());
+        addProfession("P1", "03000");
+        ASSERT_TRUE(hfCheckpoint());
+        const auto fichiers = filesOf(folder);
+        LectureSeule = true;
+        {
+            CopiesPriveesHF copies({"PROFCLI", "RESULTAT"});
+            TransactionHF unite;
+            ASSERT_TRUE(readProfession("03000"));
+            PROFCLI.setReal(profcli::RetraiteBase, 1234, profcli::RBACQUIS);
+            HModifie("PROFCLI");
+            addProfession("P1", "08000");
+            RESULTAT.clear();
+            RESULTAT.setText(resultat::CODSOC, "01000001");
+            RESULTAT.setText(resultat::RUBRIQUE, "49001");
+            HAjoute("RESULTAT");
+            EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+            EXPECT_TRUE(unite.valide());
+            HLitRecherche("RESULTAT", "CODCLEF17", "01000001");
+            EXPECT_FALSE(HEnDehors());
+            EXPECT_TRUE(filesOf(folder) == fichiers);
+        }
+        EXPECT_TRUE(filesOf(folder) == fichiers);
+        HLitRecherche("RESULTAT", "CODCLEF17", "01000001");
+        EXPECT_TRUE(HEnDehors());
+        LectureSeule = false;
+    }
+}
+
+// A copy that cannot be made, or that is lost, fails the writes to its
+// table, saying why and where, instead of skipping them or writing the file:
+// the figures read back would be the file's. The file stays as it was.
+TEST_F(HFTest, APrivateCopyNotMadeOrLostFailsItsWrites)
+{
+    addProfession("P1", "03000");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+    // A table of another shape: its rows cannot be copied.
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE RESULTAT (NUMENR INTEGER PRIMARY KEY, AUTRE TEXT)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string avant = rowsOf(dir.path() / HFFichierBase, "RESULTAT");
+    const std::string profcli = rowsOf(dir.path() / HFFichierBase, "PROFCLI");
+    LectureSeule = true;
+    {
+        CopiesPriveesHF copies({"RESULTAT", "PROFCLI"});
+        RESULTAT.clear();
+        RESULTAT.setText(resultat::CODSOC, "01000001");
+        HAjoute("RESULTAT");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+        ASSERT_FALSE(gateway.log().empty());
+        EXPECT_EQ(gateway.log().back().rfind("ERREUR,Impossible d'ajouter l'enregistrement dans la table RESULTAT du dossier "
+                                             "de données « "
+                                                 + dir.path().string()
+                                                 + " » : la société est en lecture seule et la copie de la table RESULTAT "
+                                                   "où vont ses calculs n'a pas pu être faite (",
+                                             0),
+                  0u)
+            << gateway.log().back();
+        // The other table was copied.
+        ASSERT_TRUE(readProfession("03000"));
+        HModifie("PROFCLI");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+        // Its copy lost with the database closed and opened again: the
+        // write would reach the file.
+        HFTermineCTX();
+        ASSERT_TRUE(readProfession("03000"));
+        PROFCLI.setReal(profcli::RetraiteBase, 5, profcli::RBACQUIS);
+        HModifie("PROFCLI");
+        EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+        EXPECT_TRUE(hfLastError().ends_with("la société est en lecture seule et la copie de la table PROFCLI où vont "
+                                            "ses calculs n'existe plus."))
+            << hfLastError();
+    }
+    LectureSeule = false;
+    EXPECT_EQ(rowsOf(dir.path() / HFFichierBase, "RESULTAT"), avant);
+    EXPECT_EQ(rowsOf(dir.path() / HFFichierBase, "PROFCLI"), profcli);
 }
 
 TEST_F(HFTest, SubstitutedNamesSwitchTheFileBehindATable)
