@@ -203,9 +203,9 @@ void PrepareSimulationArt83(const ContexteRetraiteDirigeant& c)
         personne += (personne.empty() ? "" : " ") + partie;
     ecrit("REpersonne", personne);
     ecrit("REArt83_Sim", FormatMontantPhrase(true, c.cotisationArt83));
-    ecrit("REtxfrais", ReelEnPourcentage(true, 2, c.fraisArt83));
-    ecrit("REtxrend", ReelEnPourcentage(true, 2, c.rendementArt83));
-    ecrit("REcoeff", ReelEnPourcentage(true, 2, c.tauxProgression));
+    ecrit("REtxfrais", ReelEnPourcentagePhrase(true, 2, c.fraisArt83));
+    ecrit("REtxrend", ReelEnPourcentagePhrase(true, 2, c.rendementArt83));
+    ecrit("REcoeff", ReelEnPourcentagePhrase(true, 2, c.tauxProgression));
     ecrit("REageret", std::to_string(c.ageRetraite));
 
     const char opt = option(c.codeOptionArt83);

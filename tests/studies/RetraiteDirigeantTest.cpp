@@ -325,6 +325,10 @@ TEST_F(RetraiteDirigeantTest, CompanyShareOnlyAboveOneHundredthInAll)
         TrieVariables();
         EXPECT_EQ(ecrit("REcotisation"), !k.part.empty());
         EXPECT_EQ(valeur("REcotisation"), k.part);
+        // The parameter list's rates, all 0 here, print their figure.
+        EXPECT_EQ(valeur("REtxfrais"), "0.00 %");
+        EXPECT_EQ(valeur("REtxrend"), "0.00 %");
+        EXPECT_EQ(valeur("REcoeff"), "0.00 %");
     }
 }
 
