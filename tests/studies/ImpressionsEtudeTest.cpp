@@ -91,6 +91,24 @@ protected:
         return s;
     }
 
+    // Page 8: the liability and the IFC valuation of categories 1 and 3,
+    // then the print saved as etude.pdf.
+    static std::string passifVersPdf()
+    {
+        return "expect window IMPLST8\n"
+               "set passif=1\n"
+               "set passifgen=1\n"
+               "set passifIndemnite=1\n"
+               "set passifQualite,1=1\n"
+               "set passifQualite,3=1\n"
+               "set Eifcg3=1\n"
+               "set Eifcg3Qualite,1=1\n"
+               "set Eifcg3Qualite,3=1\n"
+               "answer TF0\n"
+               "preview pdf etude.pdf\n"
+               "preview close\n";
+    }
+
     static std::string drapeau(const std::string& motClef)
     {
         HLitRecherche("OPTIMP", "MOTCLEF", motClef);
@@ -480,18 +498,7 @@ TEST_F(ImpressionsEtudeTest, AFullDataOrWorkFolderStopsThePrintAndChangesNothing
           "set INTERRZ00=1\n"
           "set INTERRZ,01=1\n"
         + suivantes(2)
-        + "expect window IMPLST8\n"
-          "set passif=1\n"
-          "set passifgen=1\n"
-          "set passifIndemnite=1\n"
-          "set passifQualite,1=1\n"
-          "set passifQualite,3=1\n"
-          "set Eifcg3=1\n"
-          "set Eifcg3Qualite,1=1\n"
-          "set Eifcg3Qualite,3=1\n"
-          "answer TF0\n"
-          "preview pdf etude.pdf\n"
-          "preview close\n";
+        + passifVersPdf();
     const fs::path pdf = data.path() / "etude.pdf";
     // The wizard once, so that its opening writes nothing new later; the
     // company then, as before its first print, on a small file system of
@@ -636,18 +643,7 @@ TEST_F(ImpressionsEtudeTest, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
                "set INTERRB00=1\n"
                "set INTERRC00=1\n"
             + suivantes(4) + "expect window IMPLST5\n" + page5 + "select LISTE0=1\n" + suivantes(3)
-            + "expect window IMPLST8\n"
-              "set passif=1\n"
-              "set passifgen=1\n"
-              "set passifIndemnite=1\n"
-              "set passifQualite,1=1\n"
-              "set passifQualite,3=1\n"
-              "set Eifcg3=1\n"
-              "set Eifcg3Qualite,1=1\n"
-              "set Eifcg3Qualite,3=1\n"
-              "answer TF0\n"
-              "preview pdf etude.pdf\n"
-              "preview close\n";
+            + passifVersPdf();
     };
     const auto imprime = [&](const std::string& page5) {
         const std::string texte = imprimeEtude(impression(page5), messages);
