@@ -31,9 +31,9 @@ TEST(RenduRapports, UntickingThePreviewPagesReachesTheReports)
     std::vector<std::string> liste;
     for (const EntreePage& e : rendu.ListePages.Entrees)
         liste.push_back(e.Texte);
-    const std::vector<std::string> attendu = {"Pourcentages de Turn-over", "    Entête de chapitre...",
-                                              "    Pourcentages de Turn-over ", "Impression état de rémunération", "    Entête de chapitre...",
-                                              "    Etat de rémunération"};
+    const std::vector<std::string> attendu = {"Pourcentages de turn-over", "    Entête de chapitre...",
+                                              "    Pourcentages de turn-over ", "Impression état de rémunération", "    Entête de chapitre...",
+                                              "    État de rémunération"};
     EXPECT_EQ(liste, attendu);
     EXPECT_EQ(flux.document().pages.size(), 4u);
 
