@@ -53,7 +53,7 @@ TEST(RenduRapports, UntickingThePreviewPagesReachesTheReports)
             etat += t->text + "\n";
     EXPECT_NE(turnover.find("Cadres"), std::string::npos) << turnover;
     EXPECT_EQ(etat.find("Maladie"), std::string::npos) << etat;
-    EXPECT_NE(etat.find("ETAT DE R"), std::string::npos) << etat;
+    EXPECT_NE(etat.find("ÉTAT DE R"), std::string::npos) << etat;
 }
 
 } // namespace

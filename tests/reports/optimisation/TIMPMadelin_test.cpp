@@ -199,7 +199,7 @@ TEST(TIMPMadelin, YearlyTables)
         EXPECT_NE(b.texte(0, "a12"), nullptr);
         EXPECT_EQ(b.texte(0, "a13"), nullptr);
         const std::vector<std::string> rentes = ligneDe(b, "Réversion");
-        EXPECT_TRUE(contient(rentes, "Age") && contient(rentes, "généré")) << ::testing::PrintToString(rentes);
+        EXPECT_TRUE(contient(rentes, "Âge") && contient(rentes, "généré")) << ::testing::PrintToString(rentes);
         size_t page = 0;
         while (page < b.nombrePages() && !b.texte(page, "Réversion"))
             ++page;

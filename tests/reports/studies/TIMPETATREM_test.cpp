@@ -76,7 +76,7 @@ TEST(TIMPETATREM, SelectionDrivesDividerAndChapter)
         EXPECT_EQ(b.rtfContient("Cotisation 3"), avecChapitre);
         EXPECT_EQ(d.CompteurChapitres, avecChapitre ? 3 : 2);
         if (c.titres.size() > 1 && c.titres[1] == kIntercalaire) {
-            EXPECT_NE(b.texteDePage(0).find("ETAT DE R"), std::string::npos) << b.texteDePage(0);
+            EXPECT_NE(b.texteDePage(0).find("ÉTAT DE R"), std::string::npos) << b.texteDePage(0);
         }
     }
 }

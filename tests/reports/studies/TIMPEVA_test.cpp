@@ -100,7 +100,7 @@ int occurrences(const std::string& texte, const std::string& mot)
 
 TEST(TIMPEVA, PresenceAndSelectionChooseTheChapters)
 {
-    const std::string complet = "ORANGE; Évaluation de l'entreprise;ATELIERS DURAND; Hypothèse ; Evaluation "
+    const std::string complet = "ORANGE; Évaluation de l'entreprise;ATELIERS DURAND; Hypothèse ; Évaluation "
                                 "patrimoniale ; Valeur de rendement ; Valeur de productivité ; Combinaison valeur de "
                                 "rendement ; Méthode des cash flows actualisés ; Valeur de comparaison; Méthode "
                                 "Goodwill; Synthèse;";
