@@ -78,12 +78,12 @@ void ecritCadreTurnover(const std::string& prefixe)
 {
     EcritVariable(prefixe, "TUOVLG1", "POURCENTAGES DE TURN-OVER");
     EcritVariable(prefixe, "TUOVLG2",
-                  "Le turn_over indique la proportion de salariés susceptibles de quitter l'entreprise durant "
+                  "Le turn-over indique la proportion de salariés susceptibles de quitter l'entreprise durant "
                   "l'année. Il en résulte la probabilité pour un salarié d'être présent dans l'entreprise au "
                   "moment de la retraite. Cette probabilité abaisse le niveau d'engagement de la société.");
     EcritVariable(prefixe, "TUOVCOL1" + rowNumber(1), "Tranche d'âges");
     static const std::array<const char*, 6> bandes = {"< 20 ans", "20-29 ans", "30-39 ans",
-                                                      "40-49 ans", "50-59 ans", "> 60 ans"};
+                                                      "40-49 ans", "50-59 ans", "60 ans et +"};
     for (int c = 2; c <= 7; ++c)
         EcritVariable(prefixe, "TUOVCOL" + std::to_string(c) + rowNumber(2), bandes[static_cast<size_t>(c - 2)]);
     static const std::array<const char*, 3> categories = {"Cadres", "Articles 36", "Non Cadres"};

@@ -275,7 +275,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
     case '1':
     case '2':
         taux("06", ". Régime de base (limité à 1 plafond)", TrancheA, BaseIndependantPlafond);
-        taux("07", ". Régime de base au delà du plafond", I - TrancheA, BaseIndependantAuDela);
+        taux("07", ". Régime de base au-delà du plafond", I - TrancheA, BaseIndependantAuDela);
         taux("08", ". Complémentaire (limité au plafond RCI)", PlafondRevenuRCI, ComplementaireRCI);
         taux("09", ". Complémentaire (du plafond RCI à 4 plafonds SS)", PlafondRevenu4 - PlafondRCI,
              ComplementaireRCIAuDela);
@@ -329,7 +329,7 @@ void CalculeEtatTNS(const std::string& personne, std::string& resultat, double r
 
     // 5. Provident cover.
     blanc();
-    AjouteTitreEtat("00", "PREVOYANCE");
+    AjouteTitreEtat("00", "PRÉVOYANCE");
     switch (c) {
     case '1':
         taux("11", ". Décès Invalidité", TrancheA, PrevoyanceCodes1et2);

@@ -35,7 +35,7 @@ void tableau(Tsimpression& impression, const PageComparaisonRente& page, int& ra
     const std::string entete = "15,20,20/c,c,c";
     ReportTable table;
     table.title(entete)
-        .heading(entete, {"Age", page.entete2, page.entete3})
+        .heading(entete, {"Âge", page.entete2, page.entete3})
         .heading(entete, {"", "taux " + tauxVirgule("0"), "taux " + tauxVirgule(page.taux)})
         .bands(" \\ \\ ");
 

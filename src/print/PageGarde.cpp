@@ -516,14 +516,14 @@ void Intercalaire2015(Tsimpression& impression, const std::string& texte)
 
     std::string haut, bas;
     if (CodeLogiciel == "IFC") {
-        haut = "INDEMNITES DE";
-        bas = "FIN DE CARRIERE";
+        haut = "INDEMNITÉS DE";
+        bas = "FIN DE CARRIÈRE";
     } else if (CodeLogiciel == "ENTREPRISE") {
         haut = "LE DIRIGEANT";
         bas = "ET L'ENTREPRISE";
     } else if (CodeLogiciel == "CALVENTO") {
         haut = "OPTIMISATION DE";
-        bas = "LA REMUNERATION";
+        bas = "LA RÉMUNÉRATION";
     } else {
         haut = "RETRAITE";
         bas = "EN ENTREPRISE";

@@ -103,7 +103,7 @@ void PrepareEvaCashFlows(const std::string& prefixe)
     const std::vector<std::string> v = ValeursEvaluation("EV5");
     ecrit("CFWLG1", "Cette méthode est basée sur l'hypothèse selon laquelle la valeur globale de l'entreprise est "
                     "égale à la valeur actualisée des flux de trésorerie, ou cash flows, qu'elle est censée dégager.");
-    ecrit("CFWLG2", "A ce montant s'ajoute la valeur de l'entreprise à la fin de la période de prévision. Pour "
+    ecrit("CFWLG2", "À ce montant s'ajoute la valeur de l'entreprise à la fin de la période de prévision. Pour "
                     "être crédible, la période de prévision sera limitée à 5 ans.");
 
     auto cellule = [&](int colonne, int ligne, const std::string& valeur) {
@@ -214,7 +214,7 @@ void PrepareEvaSynthese(const std::string& prefixe)
         int32_t numero;
         int valeur;
         int parAction;
-    } methodes[] = {{"Evaluation patrimoniale", "EV1", kLigneTotalActifNet, 9, 10},
+    } methodes[] = {{"Évaluation patrimoniale", "EV1", kLigneTotalActifNet, 9, 10},
                     {"Valeur de rendement", "EV2", 0, 3, 5},
                     {"Valeur de productivité", "EV3", 0, 3, 5},
                     {"Valeur de rendement et de productivité", "EV4", 0, 3, 5},

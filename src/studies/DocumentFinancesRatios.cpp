@@ -156,8 +156,8 @@ void PrepareRatiosFonctionnels(const std::string& prefixe)
 void PrepareRatiosExploitation(const std::string& prefixe)
 {
     static constexpr std::array<Ratio, 7> kRatios = {{
-        {"54001", "Evolution de l'activité", "C.A.n - C.A.n-1/C.A.n-1"},
-        {"54003", "Evolution de la valeur ajoutée", "V.A.n - V.A.n-1/V.A.n-1"},
+        {"54001", "Évolution de l'activité", "C.A.n - C.A.n-1/C.A.n-1"},
+        {"54003", "Évolution de la valeur ajoutée", "V.A.n - V.A.n-1/V.A.n-1"},
         {"54005", "Marge bénéficiaire", "Résultat de l'exercice/C.A."},
         {"54007", "Marge brute d'exploitation", "E.B.E./C.A."},
         {"54009", "Endettement", "Charges financières/C.A."},

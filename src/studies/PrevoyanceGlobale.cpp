@@ -169,7 +169,7 @@ void PrepareTauxDeces(const std::string& prefixe, const std::string& variante)
     if (!(t.deces[0] + t.deces[1] + t.deces[2] > 0))
         return;
     EcritVariable(p, "TXDC", "1");
-    EcritVariable(p, "TXDCLG1", "PREVOYANCE DECES");
+    EcritVariable(p, "TXDCLG1", "PRÉVOYANCE DÉCÈS");
     EcritVariable(p, "TXDCLG2", variante == "E" ? " (existant)" : " (simulé)");
     EcritVariable(p, "TXDCLG3", "Au titre de la garantie décès, la société " + nomSociete + " cotise" + mode(variante) + " pour les salariés " + motTaux(CategorieCourante) + " aux taux suivants :");
     lignesTranches(p, "TXDCLG", 4, t.deces);
@@ -202,7 +202,7 @@ void PrepareTauxIncapacite(const std::string& prefixe, const std::string& varian
         return;
     const std::string mot = motTaux(CategorieCourante);
     EcritVariable(p, "TXI", "1");
-    EcritVariable(p, "TXILG1", "PREVOYANCE INCAPACITE INVALIDITE");
+    EcritVariable(p, "TXILG1", "PRÉVOYANCE INCAPACITÉ INVALIDITÉ");
     EcritVariable(p, "TXILG2", variante == "E" ? "(existant)" : "(simulé)");
     EcritVariable(p, "TXILG3", "Au titre de la garantie incapacité, invalidité, la société " + nomSociete + " cotise" + mode(variante) + " pour les salariés " + mot + " aux taux suivants :");
     lignesTranches(p, "TXILG", 4, t.incapacite);

@@ -131,14 +131,14 @@ void PrepareGarantiesDeces(const std::string& prefixe, const std::string& varian
     const GarantiesPrevoyanceCategorie g = GarantiesRetenues(variante, CategorieCourante);
     const std::string nomSociete = NomSocietePrevoyance();
 
-    EcritVariable(p, "PRDCLG1", "GARANTIES DECES");
+    EcritVariable(p, "PRDCLG1", "GARANTIES DÉCÈS");
     EcritVariable(p, "PRDCLG2", variante == "E" ? " (existant)" : " (simulé)");
     EcritVariable(p, "PRDCLG3", "Les prestations décès des salariés " + motCategorie(CategorieCourante) + " de la société " + nomSociete + (variante == "E" ? " sont actuellement les suivantes :" : " seraient les suivantes :"));
     const auto cellule = [&](int rang, int colonne, const std::string& texte) {
         EcritVariable(p, "PRDCCOL" + std::to_string(colonne) + rowNumber(rang), texte);
     };
     const char* entete1[] = {"Accident", "Rente", "Décès conjoint", "Rente"};
-    const char* entete2[] = {"Nom", "Maladie", "Accident", "Circulation", "Education", "Ass. Déc.", "Ass. Act.", "conjoint"};
+    const char* entete2[] = {"Nom", "Maladie", "Accident", "Circulation", "Éducation", "Ass. Déc.", "Ass. Act.", "conjoint"};
     for (int c = 0; c < 4; ++c)
         cellule(1, c + 1, entete1[c]);
     for (int c = 0; c < 8; ++c)
@@ -172,7 +172,7 @@ void PrepareGarantiesIncapacite(const std::string& prefixe, const std::string& v
     AppliquePlanchersIncapacite(g);
     const std::string nomSociete = NomSocietePrevoyance();
 
-    EcritVariable(p, "PRICLG1", "GARANTIE INCAPACITE INVALIDITE");
+    EcritVariable(p, "PRICLG1", "GARANTIE INCAPACITÉ INVALIDITÉ");
     EcritVariable(p, "PRICLG2", variante == "E" ? "(existant)" : "(simulé)");
     EcritVariable(p, "PRICLG3", "Les prestations incapacité, invalidité des salariés " + motCategorie(CategorieCourante) + " de la société " + nomSociete + (variante == "E" ? " sont les suivantes :" : " seraient les suivantes :"));
     const auto cellule = [&](int rang, int colonne, const std::string& texte) {

@@ -146,9 +146,9 @@ public:
         (*this)("LIGNE1", c_.NomComplet + " est employé" + c_.AccordFeminin + " dans l'entreprise depuis le " + DateJJMMAAAA(c_.dateEntree) + ". " + c_.Pronom + "perçoit un salaire brut de " + FormatMontantPhrase(true, c_.SalaireBrut) + ".");
         const std::string age = std::to_string(c_.ageRetraite);
         if (c_.situationFamille == "M")
-            (*this)("LIGNE2", "Selon la situation (retraite à " + age + " ans ou décès), " + c_.NomComplet + ", ou son conjoint, bénéficiera des rentes estimées suivantes:");
+            (*this)("LIGNE2", "Selon la situation (retraite à " + age + " ans ou décès), " + c_.NomComplet + ", ou son conjoint, bénéficiera des rentes estimées suivantes :");
         else
-            (*this)("LIGNE2", "Au moment de la retraite, à " + age + " ans, " + c_.PronomMinuscule + "bénéficiera des rentes estimées suivantes:");
+            (*this)("LIGNE2", "Au moment de la retraite, à " + age + " ans, " + c_.PronomMinuscule + "bénéficiera des rentes estimées suivantes :");
     }
 
     // The article 82 capital, the reversion note and the chart.

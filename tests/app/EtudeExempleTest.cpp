@@ -203,18 +203,24 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         "LE PASSIF SOCIAL / Fiscalité pour le salarié",
         "LE PASSIF SOCIAL / Fiscalité pour l'entreprise",
         "LE PASSIF SOCIAL / Table de mortalité",
-        "LE PASSIF SOCIAL / Pourcentages de Turn-over",
+        "LE PASSIF SOCIAL / Pourcentages de turn-over",
         "LE PASSIF SOCIAL / Indemnité de fin de carrière",
         "LE PASSIF SOCIAL / Médaille du travail",
         "LE PASSIF SOCIAL / Récapitulatif",
-        "LES INDEMNITES DE FIN DE CARRIERE / Engagement de l'entreprise",
-        "LES INDEMNITES DE FIN DE CARRIERE / Plan de financement",
+        "LES INDEMNITÉS DE FIN DE CARRIÈRE / Engagement de l'entreprise",
+        "LES INDEMNITÉS DE FIN DE CARRIÈRE / Plan de financement",
         "MÉDAILLES DU TRAVAIL / Paramètres des gratifications",
         "LE PASSIF SOCIAL / Médaille du travail",
         "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / Récapitulatif",
         "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / MENUISERIE DES CANUTS",
     };
-    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITES DE FIN DE CARRIERE", "MÉDAILLES DU TRAVAIL", "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES)"}),
+    // The study's French: no misspelt form, capitals with their accents, one
+    // spelling of turn-over, the pyramid window's age bands.
+    for (const char* fautive : {"Charge sociales", "concernant,", "Médaille Vermeil", "11° année",
+                                "au delà", "Année-age", "(IFC+", "INDEMNITES", "CARRIERE", "CATEGORIES", "Turn Over",
+                                "turn over", "Turnover", "turn_over", "20-30 ans", "> 60 ans", " Age "})
+        EXPECT_EQ(texte.find(fautive), std::string::npos) << fautive;
+    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITÉS DE FIN DE CARRIÈRE", "MÉDAILLES DU TRAVAIL", "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES)"}),
               attendus);
 }
 

@@ -112,7 +112,7 @@ TEST_F(TablesRapportIFCTest, TurnoverRatesArePercentagesOfBandsTwoToSeven)
     EXPECT_EQ(valeur("P", "TUOVCOL2" + rowNumber(3)), " 5.50");
     EXPECT_EQ(valeur("P", "TUOVCOL7" + rowNumber(5)), "10.00");
     EXPECT_EQ(valeur("P", "TUOVCOL1" + rowNumber(4)), "Articles 36");
-    EXPECT_EQ(valeur("P", "TUOVCOL7" + rowNumber(2)), "> 60 ans");
+    EXPECT_EQ(valeur("P", "TUOVCOL7" + rowNumber(2)), "60 ans et +");
 }
 
 // A rate, an age or a number of survivors of 0 is a figure of the table, as

@@ -128,7 +128,7 @@ TEST_F(EtatSalarie, NonExecutiveWithoutRates)
     for (const Ligne& l : v)
         codes.push_back(l.code);
     EXPECT_EQ(codes, (std::vector<std::string>{"00", "02", "06", "07", "08", "09", "00", "00", "00", "00", "43", "00", "00", "00", "00", "00"}));
-    EXPECT_EQ(v[0].libelle, "COTISATIONS DE SECURITE SOCIALE");
+    EXPECT_EQ(v[0].libelle, "COTISATIONS DE SÉCURITÉ SOCIALE");
     EXPECT_EQ(v[1].libelle, nbsp(3) + ". Maladie");
     EXPECT_NEAR(v[1].patronal, 2100, 1e-6);
     EXPECT_NEAR(v[2].patronal, -2445.84, 1e-4);
@@ -137,12 +137,12 @@ TEST_F(EtatSalarie, NonExecutiveWithoutRates)
     EXPECT_NEAR(v[4].patronal, 90, 1e-6);
     EXPECT_NEAR(v[5].patronal, 4.8, 1e-6);
     EXPECT_EQ(v[6].libelle, " ");
-    EXPECT_EQ(v[7].libelle, "ASSURANCE CHOMAGE");
-    EXPECT_EQ(v[9].libelle, "RETRAITE COMPLEMENTAIRE");
+    EXPECT_EQ(v[7].libelle, "ASSURANCE CHÔMAGE");
+    EXPECT_EQ(v[9].libelle, "RETRAITE COMPLÉMENTAIRE");
     EXPECT_EQ(v[10].libelle, nbsp(3) + ". C.E.G.   Tranche 1");
     EXPECT_NEAR(v[10].patronal, 387, 1e-6);
     EXPECT_NEAR(v[10].salarial, 258, 1e-6);
-    EXPECT_EQ(v[12].libelle, "PREVOYANCE");
+    EXPECT_EQ(v[12].libelle, "PRÉVOYANCE");
     EXPECT_EQ(v[14].libelle, "TAXES ET PARTICIPATION");
     EXPECT_NEAR(patronal(), 1170.96, 1e-4);
     EXPECT_NEAR(salarial(), 258, 1e-6);

@@ -276,8 +276,8 @@ TEST(Intercalaire, Look2015DrawsTheTitleTable)
     auto present = [&](const std::string& s) {
         return std::any_of(t.begin(), t.end(), [&](const TextOp* op) { return op->text == s; });
     };
-    EXPECT_TRUE(present("INDEMNITES DE"));
-    EXPECT_TRUE(present("FIN DE CARRIERE"));
+    EXPECT_TRUE(present("INDEMNITÉS DE"));
+    EXPECT_TRUE(present("FIN DE CARRIÈRE"));
     EXPECT_TRUE(present("ANNEXES   "));
     EXPECT_TRUE(present("Hypothèses"));
     EXPECT_TRUE(present("Tables"));
@@ -321,7 +321,7 @@ TEST(Intercalaire, Look2015KeepsEveryEntryOnItsPage)
 // its size.
 TEST(Intercalaire, TheHeadingStaysInItsBox)
 {
-    for (const std::string titre : {" LES INDEMNITES DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT", " LE PASSIF SOCIAL"}) {
+    for (const std::string titre : {" LES INDEMNITÉS DE FIN DE CARRIÈRE PRÉVISIONS ET FINANCEMENT", " LE PASSIF SOCIAL"}) {
         SCOPED_TRACE(titre);
         Banc b(true);
         Intercalaire2015(b.imp, "ORANGE;" + titre + ";MENUISERIE DES CANUTS;Engagement de l'entreprise;");
@@ -348,7 +348,7 @@ TEST(Intercalaire, TheHeadingStaysInItsBox)
 }
 
 // The title of the study on the cover and the divider stays on its two lines
-// whatever the edition (the longest, "LA REMUNERATION", included).
+// whatever the edition (the longest, "LA RÉMUNÉRATION", included).
 TEST(Intercalaire, TheStudyTitleLinesDoNotWrap)
 {
     for (const char* edition : {"IFC", "CALVENTO", "ENTREPRISE", "AUTRE"}) {
@@ -591,7 +591,7 @@ TEST(Intercalaire, OlderLookWordBoxesHoldTheLongestTitles)
     IFC_REQUIRE_TOOL("soffice");
     IFC_REQUIRE_TOOL("pdftotext");
     IFC_REQUIRE_TOOL("pdftoppm");
-    const std::vector<std::string> titres = {"LES INDEMNITES DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT",
+    const std::vector<std::string> titres = {"LES INDEMNITÉS DE FIN DE CARRIÈRE PRÉVISIONS ET FINANCEMENT",
                                              "LA GARANTIE SOCIALE DES CHEFS ET DIRIGEANTS D'ENTREPRISE"};
     Banc b(false);
     for (size_t i = 0; i < titres.size(); ++i) {

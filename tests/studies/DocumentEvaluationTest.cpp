@@ -209,7 +209,7 @@ TEST_F(DocumentEvaluationTest, AnEmptyNetAssetListPrintsTheNetAssetsAtZero)
         ReportFrame::VideMemoire();
         // The output's pages are the screen's (rendEtude compares them).
         const RenduEtude r = rendEtude();
-        EXPECT_EQ(r.chapitres, std::vector<std::string>{"Evaluation patrimoniale (1)(en €);IWPIMPEVA;2"});
+        EXPECT_EQ(r.chapitres, std::vector<std::string>{"Évaluation patrimoniale (1)(en €);IWPIMPEVA;2"});
         EXPECT_EQ(r.chapitresSortie, r.chapitres);
         const std::string phrase = "l'actif net ne peut être détaillé et vaut 0.";
         const size_t p = r.texte.find(enCapitales(phrase));
@@ -242,8 +242,8 @@ TEST_F(DocumentEvaluationTest, EachNetAssetChapterUnderItsOwnSwitch)
     const std::string hypothese = "Hypothèse;IWPIMPEVA;2";
     const Cas cas[] = {
         {"N", "N", {hypothese}},
-        {"O", "N", {hypothese, "Evaluation patrimoniale (1)(en €);IWPIMPEVA;3"}},
-        {"N", "O", {hypothese, "Evaluation patrimoniale (2)(en €);IWPIMPEVA;3"}},
+        {"O", "N", {hypothese, "Évaluation patrimoniale (1)(en €);IWPIMPEVA;3"}},
+        {"N", "O", {hypothese, "Évaluation patrimoniale (2)(en €);IWPIMPEVA;3"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.tableau) + c.associes);
@@ -337,7 +337,7 @@ TEST_F(DocumentEvaluationTest, SynthesisAloneListsEveryMethod)
     EXPECT_EQ(lit("SYNLG1"), "(en K€)");
     EXPECT_EQ(lit("SYNLG2"), "Les évaluations de l'entreprise ATELIERS DURAND à partir des différentes méthodes, "
                              "donnent le tableau récapitulatif suivant :");
-    const char* attendu[][3] = {{"Evaluation patrimoniale", "1 000 000", "100"},
+    const char* attendu[][3] = {{"Évaluation patrimoniale", "1 000 000", "100"},
                                 {"Valeur de rendement", "1 000", ""}, // no value per share
                                 {"Valeur de productivité", "1 200", "120"},
                                 {"Valeur de rendement et de productivité", "1 100", "110"},
@@ -399,7 +399,7 @@ TEST_F(DocumentEvaluationTest, CashFlowTableFromTheRowAndTheForecasts)
         {"CFWCEL3", "TA = Taux d'actualisation = Taux de base * (1 + Taux de risque) = 10.00 %"},
         {"CFWCEL5", " 10000"},
         {"CFWCEL6", "80 €"},
-        {"CFWLG2", "A ce montant s'ajoute la valeur de l'entreprise à la fin de la période de prévision. Pour "
+        {"CFWLG2", "À ce montant s'ajoute la valeur de l'entreprise à la fin de la période de prévision. Pour "
                    "être crédible, la période de prévision sera limitée à 5 ans."},
     };
     for (const Cas& c : cas)
@@ -539,7 +539,7 @@ TEST_F(DocumentEvaluationTest, MethodsDocumentAndReport)
     std::vector<std::string> numeros;
     for (const std::string& t : banc.titres)
         numeros.push_back(t.substr(t.rfind(';') + 1));
-    EXPECT_EQ(numeros, (std::vector<std::string>{"IMP_Evaluation de l'entreprise", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    EXPECT_EQ(numeros, (std::vector<std::string>{"IMP_Évaluation de l'entreprise", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
     const std::string texte = banc.toutLeTexte();
     for (const char* attendu : {"DURAND Jean", "250 000", "1 000 000 €", "Terrains", "Valeur de rendement et de productivité",
                                 "n = durée de l'étude 3 ans"})

@@ -7,6 +7,7 @@
 #include "print/ReportFrame.h"
 #include "print/SysVek.h"
 #include "reports/audit/InstalleImpressionsAudit.h"
+#include "reports/audit/TIMPHOM.h"
 #include "reports/optimisation/InstalleImpressionsOptimisation.h"
 #include "reports/studies/InstalleImpressionsEtudes.h"
 #include "services/BoiteMessage.h"
@@ -16,6 +17,8 @@
 #include "services/DictionnaireImpression.h"
 #include "services/WinDev.h"
 #include "services/dossier/Interfa.h"
+#include "services/dossier/Salaries.h"
+#include "ifc/FacteursIFC.h"
 #include "studies/Contrat85001.h"
 #include "studies/DossierImpressionTest.h"
 #include "studies/EtudeSociale.h"
@@ -283,7 +286,7 @@ protected:
         const std::regex etiquette(": +$");
         const auto sansChiffre = [](const std::string& texte) {
             const std::string t = blancsReduits(texte);
-            return t.size() > 80 || t.starts_with("Remarque") || t.starts_with("Etude réalisée")
+            return t.size() > 80 || t.starts_with("Remarque") || t.starts_with("Étude réalisée")
                 || t.starts_with("Tél :") || t.starts_with("Fax :");
         };
         for (const auto& page : r.pages.pages) {
@@ -705,6 +708,170 @@ TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillPrintNoGapAtZero)
             EXPECT_EQ(trous(r), std::vector<std::string>{});
             EXPECT_EQ(etiquettesSansChiffre(r), std::vector<std::string>{});
         }
+}
+
+// --- The French a client reads, and one set of age bands -------------------
+
+// Forms that must appear nowhere in a study, as its whole text in capitals
+// reads them: misspelt words, capitals without their accents, other
+// spellings of turn-over, and the age bands that overlapped.
+const std::vector<std::string> kFormesFautives = {
+    "CHARGE SOCIALES PATRONALE", "CONCERNANT,", "MÉDAILLE VERMEIL", "11° ANNÉE", "AU DELÀ", "ANNÉE-AGE", "(IFC+",
+    "AU MOMENT DE RETRAITE", "SUIVANTES:", "INDEMNITES", "CARRIERE", "CATEGORIES", "PREVISIONS", "ETALEMENT",
+    "RETRAITE ESTIMEE", "LA REMUNERATION", " AGE ", " ETUDE ", "TURN OVER", "TURNOVER", "TURN_OVER", "20-30",
+    "30-40", "40-50", "50-60", "> 60"};
+
+// Each faulty form found in a text in capitals, with the words around it.
+std::vector<std::string> formesFautives(const std::string& texte)
+{
+    std::vector<std::string> v;
+    const std::string t = " " + texte + " ";
+    for (const std::string& forme : kFormesFautives)
+        for (size_t p = t.find(forme); p != std::string::npos; p = t.find(forme, p + 1)) {
+            const size_t debut = p > 50 ? p - 50 : 0;
+            v.push_back(forme + ": " + t.substr(debut, p + forme.size() + 30 - debut));
+        }
+    return v;
+}
+
+// The texts drawn just under each cell `titre` of a stacked heading, in the
+// same column: the heading's next row.
+std::vector<std::string> sousLeTitre(const RenduEtude& r, const std::string& titre)
+{
+    std::vector<std::string> v;
+    for (const auto& page : r.pages.pages) {
+        std::vector<const platform::page::TextOp*> cellules;
+        for (const auto& op : page.ops)
+            if (const auto* t = std::get_if<platform::page::TextOp>(&op); t && t->cell)
+                cellules.push_back(t);
+        for (const auto* t : cellules) {
+            if (blancsReduits(t->text) != titre)
+                continue;
+            const platform::page::TextOp* dessous = nullptr;
+            for (const auto* u : cellules)
+                if (std::abs(u->xMm - t->xMm) < 1 && u->yMm > t->yMm + 0.5 && (!dessous || u->yMm < dessous->yMm))
+                    dessous = u;
+            if (dessous)
+                v.push_back(blancsReduits(dessous->text));
+        }
+    }
+    return v;
+}
+
+// The age bands of the pyramid window's table, as the screen shows them.
+std::vector<std::string> bandesDeLaFenetre()
+{
+    std::ifstream f(fs::path(IFC_SOURCE_DIR) / "resources" / "windows" / "PYRAMIDE.json");
+    const std::string json((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const size_t grille = json.find("\"grid\"");
+    const size_t debut = json.find("\"columns\"", grille);
+    const std::string colonnes = json.substr(debut, json.find(']', debut) - debut);
+    std::vector<std::string> v;
+    const std::regex chaine("\"([^\"]*)\"");
+    for (std::sregex_iterator m(colonnes.begin(), colonnes.end(), chaine), fin; m != fin; ++m)
+        if ((*m)[1] != "columns" && (*m)[1] != "Effectif")
+            v.push_back((*m)[1]);
+    return v;
+}
+
+// The whole audit and the IFC edition's study of the same company, in both
+// print styles, with their PDF: no faulty form, the cover's fax label with its
+// blank, the medals' gratification heading in the singular; the workforce
+// table, the printed pyramid and the turnover table name the age bands as the
+// pyramid window does, and a person of exactly 30 or 60 is counted, and his
+// turnover rate read, in the band so named.
+TEST_F(EtudeSocialeCompleteTest, TheStudiesPrintCorrectFrenchAndThePyramidWindowsAgeBands)
+{
+    const std::vector<std::string> bandes = bandesDeLaFenetre();
+    ASSERT_EQ(bandes, (std::vector<std::string>{"< 20 ans", "20-29 ans", "30-39 ans", "40-49 ans", "50-59 ans", "60 ans et +"}));
+    std::string ligneDesBandes;
+    for (const std::string& b : bandes)
+        ligneDesBandes += (ligneDesBandes.empty() ? "" : " ") + enCapitales(b);
+    const auto occurrences = [](const std::string& texte, const std::string& motif) {
+        size_t n = 0;
+        for (size_t p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1))
+            ++n;
+        return n;
+    };
+    const auto verifie = [&](const RenduEtude& r, const std::string& pdf, size_t tableauxDeBandes) {
+        EXPECT_EQ(formesFautives(r.texte), std::vector<std::string>{});
+        for (const auto& page : r.pages.pages)
+            for (const auto& op : page.ops)
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op); t && t->text.starts_with("Fax :")) {
+                    EXPECT_TRUE(t->text.starts_with("Fax : ")) << t->text;
+                }
+        for (const std::string& sous : sousLeTitre(r, "Gratification"))
+            EXPECT_EQ(sous, "attribuée");
+        // The workforce and turnover tables' headings.
+        EXPECT_EQ(occurrences(r.texte, ligneDesBandes), tableauxDeBandes) << r.texte;
+        if (pdf.empty())
+            return;
+        const std::string capitales = enCapitales(pdf);
+        EXPECT_EQ(formesFautives(capitales), std::vector<std::string>{});
+        EXPECT_EQ(occurrences(capitales, ligneDesBandes), tableauxDeBandes) << pdf;
+    };
+
+    societe();
+    cocheTout();
+    PrepareImpressionEtude(selectionComplete());
+    InitVariables();
+    ImpEtudeSociale(kCle);
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "audit, 2015 style" : "audit, older style");
+        StyleImpression2015 = style2015;
+        ReportFrame::VideMemoire();
+        const RenduEtude r = rendEtude();
+        verifie(r, texteDuPdfEtude(r, data.path() / "francais-audit.pdf"), 2);
+    }
+
+    CodeLogiciel = "IFC";
+    const std::string param = CheminParamDTA;
+    CheminParamDTA = (data.path() / "PARAM.DTA").string();
+    FixeDossierProgramme(data.path());
+    ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
+        generateur::CocheEtudeComplete(fenetre, -1);
+        AfficheChamp("NVIMP", style2015 ? "O" : "N");
+        PrepareImpressionIFC();
+        LibereVariables();
+        InitVariables();
+        ImpEtudeIFC(kCle);
+        ReportFrame::VideMemoire();
+        const RenduEtude r = rendEtude();
+        verifie(r, texteDuPdfEtude(r, data.path() / "francais-IFC.pdf"), 2);
+    }
+    installWindowRuntime(nullptr);
+    FixeDossierProgramme({});
+    CheminParamDTA = param;
+
+    // The printed pyramid's labels (drawn slanted in its picture).
+    {
+        ReportBench b;
+        TIMPHOM& hommes = b.imprime<TIMPHOM>("IWPIMPHOM", "N,N,N,N,N");
+        FixeCodeCourant(kPrefixeBanc);
+        std::vector<std::string> etiquettes;
+        for (const std::string& l : hommes.descripteurPyramide())
+            if (l.starts_with("#ETIQUETTES="))
+                etiquettes.push_back(l.substr(12));
+        EXPECT_EQ(etiquettes, bandes);
+    }
+
+    // Exactly 30 and exactly 60: counted in the headcount element of the band
+    // so named (element 2 is the first band), and valued with that band's
+    // turnover rate (the rate of the year the age is reached).
+    const auto element = [&](const std::string& bande) {
+        return static_cast<int>(std::find(bandes.begin(), bandes.end(), bande) - bandes.begin()) + 2;
+    };
+    for (const auto& [age, bande] : {std::pair{30, "30-39 ans"}, std::pair{60, "60 ans et +"}}) {
+        SCOPED_TRACE(age);
+        EXPECT_EQ(ElementTrancheAge(age), element(bande));
+        EXPECT_EQ(ElementTrancheAge(age - 0.01), element(bande) - 1);
+        TauxTurnoverIFC taux{};
+        taux[static_cast<size_t>(element(bande) - 1)] = 0.1f; // the rate the print's column shows, element - 1 from 0
+        EXPECT_FLOAT_EQ(ProbaTurnoverIFC(taux, 1, age - 1, age), 0.9f);
+        EXPECT_FLOAT_EQ(ProbaTurnoverIFC(taux, 1, age - 2, age - 1), 1.0f);
+    }
 }
 
 } // namespace

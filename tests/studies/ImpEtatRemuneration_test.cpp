@@ -166,7 +166,7 @@ TEST_F(ImpEtatRemunerationTest, PrintsAsPdfAndWordDocument)
             const std::string texte = texteDuPdf(b.pages(), sortie.path() / (nom + ".pdf"));
             if (texte.empty() && !outilsPdfRequis())
                 GTEST_SKIP() << "pdftotext absent";
-            for (const std::string& attendu : {std::string(type.empty() ? "ETAT DE R" : "(SIMULATION TNS)"),
+            for (const std::string& attendu : {std::string(type.empty() ? "ÉTAT DE R" : "(SIMULATION TNS)"),
                                                std::string("Cumul des cotisations"), std::string("total 6"), std::string("ATELIERS DUPONT")})
                 EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
                                                                   << texte;

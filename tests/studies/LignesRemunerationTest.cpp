@@ -53,7 +53,7 @@ protected:
 TEST_F(LignesRemuneration, StatementRowsVerbatim)
 {
     EffaceEtat();
-    AjouteTitreEtat("00", "COTISATIONS DE SECURITE SOCIALE");
+    AjouteTitreEtat("00", "COTISATIONS DE SÉCURITÉ SOCIALE");
     AjouteLigneEtat("02", "\xC2\xA0\xC2\xA0\xC2\xA0. Maladie", 45000, 0.07, 0);
     AjouteLigneEtat("04", "\xC2\xA0\xC2\xA0\xC2\xA0. Vieillesse", 45000, 0.0855, 0.069);
     CotisationsChomageTheoriques = {100.5, 20.25};
@@ -61,7 +61,7 @@ TEST_F(LignesRemuneration, StatementRowsVerbatim)
     const auto v = rangees("BSE000000001");
     ASSERT_EQ(v.size(), 5u);
     EXPECT_EQ(v[0], std::make_pair(std::string(""), std::string("E,03,  45000,   1200,")));
-    EXPECT_EQ(v[1], std::make_pair(std::string("00001"), std::string("COTISATIONS DE SECURITE SOCIALE,       ,      ,       ,      ,       ,")));
+    EXPECT_EQ(v[1], std::make_pair(std::string("00001"), std::string("COTISATIONS DE SÉCURITÉ SOCIALE,       ,      ,       ,      ,       ,")));
     // A zero employee rate is six blanks; the label's non-breaking spaces are blanks.
     EXPECT_EQ(v[2].second, "   . Maladie,  45000,      ,       , 7.000,3150.00,");
     EXPECT_EQ(v[3].second, "   . Vieillesse,  45000, 6.900,3105.00, 8.550,3847.50,");

@@ -193,7 +193,7 @@ void MiseEnPageEtudeTest::documentWord(bool style2015)
         EXPECT_GE(intercalaires, 5);
         return;
     }
-    for (const char* titre : {"INDEMNITES DE", "FIN DE CARRIERE", "L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL",
+    for (const char* titre : {"INDEMNITÉS DE", "FIN DE CARRIÈRE", "L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL",
                               "MÉDAILLES DU TRAVAIL"}) {
         SCOPED_TRACE(titre);
         const long chezNous = std::count(nous.begin(), nous.end(), titre);

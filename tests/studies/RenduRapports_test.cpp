@@ -31,9 +31,9 @@ TEST(RenduRapports, UntickingThePreviewPagesReachesTheReports)
     std::vector<std::string> liste;
     for (const EntreePage& e : rendu.ListePages.Entrees)
         liste.push_back(e.Texte);
-    const std::vector<std::string> attendu = {"Pourcentages de Turn-over", "    Entête de chapitre...",
-                                              "    Pourcentages de Turn-over ", "Impression état de rémunération", "    Entête de chapitre...",
-                                              "    Etat de rémunération"};
+    const std::vector<std::string> attendu = {"Pourcentages de turn-over", "    Entête de chapitre...",
+                                              "    Pourcentages de turn-over ", "Impression état de rémunération", "    Entête de chapitre...",
+                                              "    État de rémunération"};
     EXPECT_EQ(liste, attendu);
     EXPECT_EQ(flux.document().pages.size(), 4u);
 
@@ -53,7 +53,7 @@ TEST(RenduRapports, UntickingThePreviewPagesReachesTheReports)
             etat += t->text + "\n";
     EXPECT_NE(turnover.find("Cadres"), std::string::npos) << turnover;
     EXPECT_EQ(etat.find("Maladie"), std::string::npos) << etat;
-    EXPECT_NE(etat.find("ETAT DE R"), std::string::npos) << etat;
+    EXPECT_NE(etat.find("ÉTAT DE R"), std::string::npos) << etat;
 }
 
 } // namespace

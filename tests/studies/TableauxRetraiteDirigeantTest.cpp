@@ -127,7 +127,7 @@ TEST_F(TableauxRetraiteDirigeantTest, ExistingTableShowsTheSchemesWithAPension)
     EXPECT_FALSE(ecrit("ART83DCIM"));
     EXPECT_EQ(valeur("RELIGNE1"), "M. Jean DUPONT est employé dans l'entreprise depuis le 01/03/2005. Il perçoit un "
                                   "salaire brut de 80 000 €.");
-    EXPECT_EQ(valeur("RELIGNE2"), "Au moment de la retraite, à 65 ans, il bénéficiera des rentes estimées suivantes:");
+    EXPECT_EQ(valeur("RELIGNE2"), "Au moment de la retraite, à 65 ans, il bénéficiera des rentes estimées suivantes :");
     EXPECT_EQ(valeur("REGRAPH"), NomGrapheRetraite("D1", false) + ".wmf");
     EXPECT_EQ(valeur("REQUI"), "M. Jean DUPONT");
     EXPECT_EQ(valeur("RECAP11"), "Art 82");
@@ -167,7 +167,7 @@ TEST_F(TableauxRetraiteDirigeantTest, WomanAndMarried)
     EXPECT_EQ(valeur("RELIGNE1"), "Mme Jean DUPONT est employée dans l'entreprise depuis le 01/03/2005. Elle perçoit "
                                   "un salaire brut de 80 000 €.");
     EXPECT_EQ(valeur("RELIGNE2"), "Selon la situation (retraite à 65 ans ou décès), Mme Jean DUPONT, ou son "
-                                  "conjoint, bénéficiera des rentes estimées suivantes:");
+                                  "conjoint, bénéficiera des rentes estimées suivantes :");
     // No scheme: the total row first, then the percentage row, empty.
     EXPECT_EQ(ligne("RE", 0), (Ligne{"TOTAL", "", "", ""}));
     EXPECT_EQ(ligne("RE", 1), (Ligne{"Pourcentage du salaire brut", "", "", ""}));

@@ -3,7 +3,7 @@
 #include <string>
 
 // The sentence that introduces a liability table: `debut`, the study date
-// read under `cleDate` (short form), " concernant", then ", les cadres",
-// ", les articles 36", ", les non cadres" for the categories whose values
-// `cleQualite` + "1" to "3" are "O", and a final ".".
+// read under `cleDate` (short form), then " concernant " and the categories
+// whose values `cleQualite` + "1" to "3" are "O" ("les cadres, les articles 36
+// et les non cadres"), and a final ".".
 std::string PhraseCategories(const std::string& debut, const std::string& cleDate, const std::string& cleQualite);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kLibelleRecapitulatif = "Etat récapitulatif des salaires et charges sociales";
+const std::string kLibelleRecapitulatif = "État récapitulatif des salaires et charges sociales";
 
 // The page-break limit of the summary's tables, in mm; a section starts on a
 // new page 9 mm above it.

@@ -57,7 +57,7 @@ std::vector<std::string> TIMPHOM::descripteurPyramide()
         d.emplace_back(ligne);
     for (int r = 1; r <= 5; ++r)
         d.push_back("#SERIES=#" + std::to_string(r) + " " + cellule(r, 0));
-    static const std::array<const char*, 6> bandes = {"< 20", "20-30", "30-40", "40-50", "50-60", "> 60"};
+    static const std::array<const char*, 6> bandes = {"< 20 ans", "20-29 ans", "30-39 ans", "40-49 ans", "50-59 ans", "60 ans et +"};
     for (int b = 2; b <= 7; ++b) {
         for (int r = 1; r <= 5; ++r)
             d.push_back("#VALEURS=#" + std::to_string(r) + " " + cellule(r, b));
@@ -89,7 +89,7 @@ void TIMPHOM::ChapitreRepartitionEffectif()
     ReportTable table;
     table.title(titres)
         .heading(titres, {"Catégorie ", "Effectif", " ", "Tranche d'âge", " "})
-        .heading(bandes, {" ", " ", "< 20 ans", "20-30 ans", "30-40 ans", "40-50 ans", "50-60 ans", "> 60 ans"})
+        .heading(bandes, {" ", " ", "< 20 ans", "20-29 ans", "30-39 ans", "40-49 ans", "50-59 ans", "60 ans et +"})
         .heading(bandes)
         .bands(" \\ \\ ");
 
@@ -153,7 +153,7 @@ void TIMPHOM::ChapitreListeSalaries()
         ReportTable table;
         table.title("175/c", {titres[static_cast<size_t>(cat - 1)]}).line("TGAG7/" + entete, {" "});
         static const std::array<std::array<const char*, 8>, 3> lignes = {{
-            {"Nom", "Date d'entrée", "Salaire", "Taux d'", "Nombre d'", "Date de", "Age", "Ancienneté"},
+            {"Nom", "Date d'entrée", "Salaire", "Taux d'", "Nombre d'", "Date de", "Âge", "Ancienneté"},
             {" ", "dans ", "brut", "évolution", "années hors", "naissance", " ", "dans"},
             {" ", "l'entreprise", "annuel", "du salaire", "de l'entreprise", " ", " ", "l'entreprise"},
         }};

@@ -66,7 +66,7 @@ constexpr std::array<const char*, 11> kIfcTitres1
     = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
        "indemn."};
 constexpr std::array<const char*, 11> kIfcTitres2
-    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn over", "actu.fin.", "", "ancien.", "corrigée"};
+    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn-over", "actu.fin.", "", "ancien.", "corrigée"};
 
 bool sommee(int c)
 {
@@ -116,7 +116,7 @@ ReportFrame::Settings TIMPIFC::settings()
     s.chapters.emplace_back(6, 0, [this] { ChapitreFiscaliteEntreprise(); })
         .listedAs("Fiscalité pour l'entreprise");
     s.chapters.emplace_back(7, 0, [this] { ChapitreTableMortalite(); }).listedAs("Tables de mortalité");
-    s.chapters.emplace_back(8, 0, [this] { ChapitreTurnOver(); }).listedAs("Pourcentage de turn over");
+    s.chapters.emplace_back(8, 0, [this] { ChapitreTurnOver(); }).listedAs("Pourcentages de turn-over");
     s.chapters.emplace_back(9, 1, [this] { ChapitreIndemnitesFinCarriere(); })
         .listedAs("Indemnités de fin de carrière");
     s.chapters.emplace_back(10, 1, [this] { ChapitreMedailleTravail(); }).listedAs("Médaille du travail");
@@ -152,7 +152,7 @@ void TIMPIFC::ChapitreGeneralites()
                  "autres entreprises doivent seulement l'évaluer.",
                  "Principaux avantages pour l'entreprise :"});
     liste(*this, impression,
-          {"        - Etalement de l'effort financier sur la durée.",
+          {"        - Étalement de l'effort financier sur la durée.",
            "        - Déduction des primes versées du bénéfice imposable.",
            "        - Produits financiers du fonds collectif exonérés d'impôt.",
            "        - Fidélisation des salariés, dont les indemnités sont garanties.",
@@ -259,7 +259,7 @@ void TIMPIFC::ChapitreFiscaliteEntreprise()
                  "L'employeur déclare chaque année à l'URSSAF, avant le 31 janvier, les départs en préretraite, les "
                  "mises à la retraite et les licenciements de salariés âgés de 60 ans ou plus.",
                  "Les entreprises qui déposent la DADS-U sont dispensées de cette déclaration."});
-    intertitre("Charge sociales patronale pour indemnité de départ volontaire");
+    intertitre("Charges sociales patronales pour indemnité de départ volontaire");
     impression.EcritTexte("L'accord national interprofessionnel de 1977 prévoit une indemnité de départ volontaire ");
     impression.DefinitStyle(police, ",TAILLE:09,GRAS");
     impression.EcritTexte("pour tout salarié qui choisit de");
@@ -304,7 +304,7 @@ void TIMPIFC::ChapitreTableMortalite()
         ReportTable table;
         table.title(entete)
             .heading(entete, {" ", "Nombre", " ", "Nombre", " ", "Nombre"})
-            .heading(entete, {"Age", "de vivants", "Age", "de vivants", "Age", "de vivants"})
+            .heading(entete, {"Âge", "de vivants", "Âge", "de vivants", "Âge", "de vivants"})
             .heading2015(entete)
             .bands();
 
@@ -326,7 +326,7 @@ void TIMPIFC::ChapitreTableMortalite()
 void TIMPIFC::ChapitreTurnOver()
 {
     Tsimpression impression(*this);
-    openChapter(impression, "LE PASSIF SOCIAL;Pourcentages de Turn-over;ORANGE", "Pourcentages de Turn-over", 240,
+    openChapter(impression, "LE PASSIF SOCIAL;Pourcentages de turn-over;ORANGE", "Pourcentages de turn-over", 240,
                 false, 5);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);

@@ -17,13 +17,13 @@
 
 namespace {
 
-const std::string kTitreEngagement = "LES INDEMNITES DE FIN DE CARRIERE ;Engagement de l'entreprise;ORANGE";
-const std::string kTitreFinancement = "LES INDEMNITES DE FIN DE CARRIERE ;Plan de financement;ORANGE";
+const std::string kTitreEngagement = "LES INDEMNITÉS DE FIN DE CARRIÈRE ;Engagement de l'entreprise;ORANGE";
+const std::string kTitreFinancement = "LES INDEMNITÉS DE FIN DE CARRIÈRE ;Plan de financement;ORANGE";
 
 const std::string kLargeurs = "40,20,20,20,20,20,20";
 // A chart starting lower than this (mm) would not fit on the page: it starts a new one.
 constexpr float kDebutGrapheMaxMm = 150;
-constexpr std::array<const char*, 7> kTitres1 = {"Salarié", "Age de", "Année de", " ", " ", "Charges", "Engagement"};
+constexpr std::array<const char*, 7> kTitres1 = {"Salarié", "Âge de", "Année de", " ", " ", "Charges", "Engagement"};
 constexpr std::array<const char*, 7> kTitres2
     = {" ", "retraite", "retraite", "Nb. mois", "Indemnité", "sociales", "corrigé"};
 
@@ -53,9 +53,9 @@ void parametresCommuns(std::vector<std::string>& d)
 ReportFrame::Settings TIMPIFC2::settings()
 {
     Settings s;
-    s.title = " LES INDEMNITES DE FIN DE CARRIERE";
+    s.title = " LES INDEMNITÉS DE FIN DE CARRIÈRE";
     s.defaultSelection = Selection20;
-    s.dividerTitle = " LES INDEMNITES DE FIN DE CARRIERE PREVISIONS ET FINANCEMENT";
+    s.dividerTitle = " LES INDEMNITÉS DE FIN DE CARRIÈRE PRÉVISIONS ET FINANCEMENT";
     s.dividerLine = LitVariable("NOMSOCIETE");
     s.chapters.emplace_back(4, 0, [this] { ChapitreEngagement(); }).listedAs("Engagement de l'entreprise");
     s.chapters.emplace_back(5, 0, [this] { ChapitrePlanFinancement(); }).listedAs("Plan de financement");
@@ -69,7 +69,7 @@ std::vector<std::string> TIMPIFC2::descripteurEngagement()
                                   "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=1", "#PARAMETRES=LEGENDEPOSITION=3"};
     parametresCommuns(d);
     d.emplace_back("#SERIES=#1 Engagement");
-    d.emplace_back("#SERIES=#2 Engagement corrigé (Turnover, mortalité)");
+    d.emplace_back("#SERIES=#2 Engagement corrigé (turn-over, mortalité)");
     const int debut = ChaineEnEntier(LitVariable("BORNEMIN"));
     const int fin = ChaineEnEntier(LitVariable("BORNEMAX"));
     for (int y = debut; y <= fin; ++y) {

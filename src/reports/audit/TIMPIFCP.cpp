@@ -21,7 +21,7 @@ constexpr std::array<const char*, 11> kTitres1
     = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
        "indemn."};
 constexpr std::array<const char*, 11> kTitres2
-    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn over", "actu.fin.", "", "ancien.", "corrigée"};
+    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn-over", "actu.fin.", "", "ancien.", "corrigée"};
 
 bool sommee(int c)
 {

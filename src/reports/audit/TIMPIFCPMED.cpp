@@ -20,7 +20,7 @@ const std::string kCorps = kLargeurs + "/g,d,d,d,d,d,d";
 
 constexpr std::array<std::array<const char*, 7>, 3> kTitres = {{
     {" ", "Indemnité de", "Médaille", "Médaille de", "Médaille d'or", "Médaille de", "Total du"},
-    {"Nom", "fin de", "d'argent", "vermeil", "", "grand or", "passif (IFC+"},
+    {"Nom", "fin de", "d'argent", "vermeil", "", "grand or", "passif (IFC +"},
     {"", "carrière", "", "", "", "", "Médailles)"},
 }};
 

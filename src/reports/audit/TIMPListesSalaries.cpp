@@ -105,7 +105,7 @@ void TIMPDADS::ChapitreComplementDADS()
     l.titre = "Complément dads";
     l.largeurs = "40,20,15,20,20,20,15,20";
     l.alignements = "g,g,c,d,d,g,d,d";
-    l.entete = {{"Nom", "Situation", "Nombre", "Date", "Date d'entrée", "Qualité", "Salaire", "Evolution"},
+    l.entete = {{"Nom", "Situation", "Nombre", "Date", "Date d'entrée", "Qualité", "Salaire", "Évolution"},
                 {" ", "familiale", "d'enfant", "de", "dans", "", "annuel", "annuelle"},
                 {" ", " ", "à charge", "naissance", "l'entreprise", "", "brut", "salaire"}};
     l.prefixe = "DADSCOL";

@@ -12,7 +12,7 @@ struct Medaille {
     const char* suffixe;
     const char* titre;
 };
-constexpr Medaille kMedailles[] = {{"ARGENT", "Médaille d'argent"}, {"VERMEIL", "Médaille Vermeil"}, {"OR", "Médaille d'or"}, {"GRANDOR", "Médaille de grand or"}};
+constexpr Medaille kMedailles[] = {{"ARGENT", "Médaille d'argent"}, {"VERMEIL", "Médaille de vermeil"}, {"OR", "Médaille d'or"}, {"GRANDOR", "Médaille de grand or"}};
 
 } // namespace
 

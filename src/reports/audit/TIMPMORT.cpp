@@ -39,7 +39,7 @@ void TIMPMORT::ChapitreTableMortalite()
     ReportTable table;
     table.title(kEntete)
         .heading(kEntete, {"", "Nombre", "", "Nombre", "", "Nombre"})
-        .heading(kEntete, {"Age", "de vivants", "Age", "de vivants", "Age", "de vivants"})
+        .heading(kEntete, {"Âge", "de vivants", "Âge", "de vivants", "Âge", "de vivants"})
         .bands();
     // The count is one more than the last line.
     const std::string corps = kLargeurs + "/c,d,c,d,c,d";

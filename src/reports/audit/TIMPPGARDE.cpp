@@ -20,9 +20,9 @@ namespace {
 std::pair<std::string, std::string> titreEtude()
 {
     if (CodeLogiciel == "IFC")
-        return {"INDEMNITES DE", "FIN DE CARRIERE"};
+        return {"INDEMNITÉS DE", "FIN DE CARRIÈRE"};
     if (CodeLogiciel == "CALVENTO")
-        return {"OPTIMISATION DE", "LA REMUNERATION"};
+        return {"OPTIMISATION DE", "LA RÉMUNÉRATION"};
     if (CodeLogiciel == "TORVELLE")
         return {"LE DIRIGEANT", "ET L'ENTREPRISE"};
     return {"RETRAITE", "EN ENTREPRISE"};
@@ -111,9 +111,9 @@ void TIMPPGARDE::page2015(Tsimpression& impression)
         Canevas.newLine();
 
     impression.AppliqueStyle("TEXTE1");
-    for (const std::string& ligne : {"Etude réalisée par : " + LitVariable("PRENOM") + " " + LitVariable("NOM"),
+    for (const std::string& ligne : {"Étude réalisée par : " + LitVariable("PRENOM") + " " + LitVariable("NOM"),
                                      LitVariable("ADR1"), LitVariable("ADR2"), LitVariable("CODPTT") + " " + LitVariable("VILLE"),
-                                     "Tél : " + LitVariable("TELEPHONE"), "Fax :" + LitVariable("TELECOPIE")})
+                                     "Tél : " + LitVariable("TELEPHONE"), "Fax : " + LitVariable("TELECOPIE")})
         ecritLigne(impression, ligne, true);
     LigneSuivante();
     // The whole date, even on 1 January (which alone would write the year).
@@ -160,13 +160,13 @@ void TIMPPGARDE::pageClassique(Tsimpression& impression)
     SautLignes(8);
 
     impression.DefinitStyle("S::ITALIC,POLICE:02,TAILLE:10,GAUCHE");
-    impression.EcritTexte("Etude réalisée " + DateEnLettres(DateSysteme(), false, true, 0, false) + " par : "
+    impression.EcritTexte("Étude réalisée " + DateEnLettres(DateSysteme(), false, true, 0, false) + " par : "
                               + LitVariable("PRENOM") + " " + LitVariable("NOM"),
                           kMarge);
     SautLignes(8);
     for (const std::string& ligne : {LitVariable("ADR1"), LitVariable("ADR2"),
                                      LitVariable("CODPTT") + " " + LitVariable("VILLE"), "Tél : " + LitVariable("TELEPHONE"),
-                                     "Fax :" + LitVariable("TELECOPIE")}) {
+                                     "Fax : " + LitVariable("TELECOPIE")}) {
         impression.EcritTexte(ligne, kMarge);
         LigneSuivante();
     }

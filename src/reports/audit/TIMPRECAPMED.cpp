@@ -36,7 +36,7 @@ std::vector<std::pair<std::string, std::vector<const char*>>> lignesFormule(bool
     // holds it: centred in a narrower one, it ran over the rate.
     lignes.push_back({"LBTN8/" + debut + ",6,25,6,20,6,25,6,20,6,30,60/c,c,c,c,c,c,c,c,c,c,c,c,c,g",
                       {"l'indemnité", "", "terme", "", "par la convention", "", "Ancienneté", "", "(Table de mortalité)", "",
-                       "(Turn over)", "", "(taux d'actualisation)", "^ nombre d'années pour atteindre le terme"}});
+                       "(turn-over)", "", "(taux d'actualisation)", "^ nombre d'années pour atteindre le terme"}});
     lignes.push_back({std::string("LBTN8/") + (etude ? "17,8,43" : "15,8,41")
                           + ",6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
                       {"", "", "(Soit gratification forfaitaire)", "", "au terme", "", "", "", "", "", "financière"}});
@@ -45,10 +45,10 @@ std::vector<std::pair<std::string, std::vector<const char*>>> lignesFormule(bool
 }
 
 constexpr std::array<std::array<const char*, 12>, 3> kTitres = {{
-    {" ", "Type de", "Année-age", "Nombre", "Salaire", "Gratification", "Charges", "Correction", "Correction",
+    {" ", "Type de", "Année-âge", "Nombre", "Salaire", "Gratification", "Charges", "Correction", "Correction",
      "Correction", "Correction", "Engagement"},
-    {"Nom", "médaille", "obtention", "de mois", "annuel", "attribués", "sociales", "ancienneté", "probabilité de",
-     "Turn Over", "actualisation", " "},
+    {"Nom", "médaille", "obtention", "de mois", "annuel", "attribuée", "sociales", "ancienneté", "probabilité de",
+     "Turn-over", "actualisation", " "},
     {" ", " ", " ", "attribués", "atteint", " ", " ", " ", "vie", " ", " ", " "},
 }};
 
@@ -203,7 +203,7 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
         ReportTable table;
         table.title(entete, ReportTable::Cells(4, " "))
             .heading(entete, {"Catégories", "Gratification", "Charges", "Engagement"})
-            .heading(entete, {" ", "attribués", "sociales", " "});
+            .heading(entete, {" ", "attribuée", "sociales", " "});
         if (variante2015)
             table.heading2015(entete);
         table.bands();

@@ -66,7 +66,7 @@ struct Medaille {
     const char* suffixe;
     const char* titre;
 };
-constexpr Medaille kMedailles[] = {{"ARGENT", "Médaille d'argent "}, {"VERMEIL", "Médaille Vermeil"}, {"OR", "Médaille d'or"}, {"GRANDOR", "Médaille de grand or"}};
+constexpr Medaille kMedailles[] = {{"ARGENT", "Médaille d'argent "}, {"VERMEIL", "Médaille de vermeil"}, {"OR", "Médaille d'or"}, {"GRANDOR", "Médaille de grand or"}};
 
 } // namespace
 
@@ -199,7 +199,7 @@ void TIMPSOC::ChapitreMinimumLegal()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(10);
     impression.AppliqueStyle("TEXTE4");
-    impression.EcritTexte("TOUTES LES CATEGORIES");
+    impression.EcritTexte("TOUTES LES CATÉGORIES");
     SautLignes(3);
 
     const std::string colonnes = "50,50/g,g";
@@ -213,20 +213,20 @@ void TIMPSOC::ChapitreMinimumLegal()
     impression.EcritTexte("      Mise à la retraite à partir de 65 ans");
     LigneSuivante();
     baremeLegal(impression, styles,
-                {{"de 1 à 10 ans", "0.250 mois par année"}, {"au delà de 10 ans", "2,5 mois + 0.333 mois par année"}, {"", "à partir de la 11° année."}});
+                {{"de 1 à 10 ans", "0.250 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0.333 mois par année"}, {"", "à partir de la 11e année."}});
     impression.AppliqueStyle("TEXTE4");
     LigneSuivante();
 
     impression.EcritTexte("      Départ volontaire");
     LigneSuivante();
     baremeLegal(impression, styles,
-                {{"de 10 à 15 ans", "0.5 mois"}, {"de 15 à 20 ans", "1 mois"}, {"de 20 à 30 ans", "1.5 mois"}, {"au delà de 30 ans", "2 mois"}});
+                {{"de 10 à 15 ans", "0.5 mois"}, {"de 15 à 20 ans", "1 mois"}, {"de 20 à 30 ans", "1.5 mois"}, {"au-delà de 30 ans", "2 mois"}});
     impression.AppliqueStyle("TEXTE4");
     LigneSuivante();
 
     impression.EcritTexte("      Licenciement");
     baremeLegal(impression, styles,
-                {{"de 1 à 10 ans", "0.250 mois par année"}, {"au delà de 10 ans", "2,5 mois + 0.333 mois par année"}, {"", "à partir de la 11° année."}});
+                {{"de 1 à 10 ans", "0.250 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0.333 mois par année"}, {"", "à partir de la 11e année."}});
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
     newPageFlag = true;

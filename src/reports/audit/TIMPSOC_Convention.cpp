@@ -165,7 +165,7 @@ std::vector<std::string> TIMPSOC::texteCategorie(int c) const
         else if (r.ancA != 99)
             anciennete = marge + "jusqu'à " + deux(r.ancA) + " ans";
         else if (r.ancDe > 0)
-            anciennete = marge + "au delà de " + deux(r.ancDe) + " ans";
+            anciennete = marge + "au-delà de " + deux(r.ancDe) + " ans";
         else if (r.ancDe == 0)
             anciennete = marge + "dès la 1ère année";
         if (!anciennete.empty())
@@ -352,7 +352,7 @@ void TIMPSOC::ImprimeBaremes(Tsimpression& impression)
     if (identique[2] && identique[3] && identique[4] && identique[5]) {
         pageBasse(impression);
         impression.AppliqueStyle("TEXTE4");
-        impression.EcritTexte("TOUTES LES CATEGORIES");
+        impression.EcritTexte("TOUTES LES CATÉGORIES");
         LigneSuivante();
         const auto& liste = listes_[1];
         for (size_t i = 2; i < liste.size(); ++i)

@@ -30,8 +30,8 @@ ReportTable::Cells ligne(int r)
 ReportFrame::Settings TIMPTURN::settings()
 {
     Settings s;
-    s.title = "Pourcentages de Turn-over";
-    s.dividerTitle = " Pourcentages de Turn-over";
+    s.title = "Pourcentages de turn-over";
+    s.dividerTitle = " Pourcentages de turn-over";
     s.dividerLine = LitVariable("NOMSOCIETE");
     s.chapters.emplace_back(4, 0, [this] { ChapitreTurnOver(); });
     return s;
@@ -40,7 +40,7 @@ ReportFrame::Settings TIMPTURN::settings()
 void TIMPTURN::ChapitreTurnOver()
 {
     Tsimpression impression(*this);
-    openChapter(impression, "Pourcentages de Turn-over;  ;ORANGE", "Pourcentages de Turn-over ");
+    openChapter(impression, "Pourcentages de turn-over;  ;ORANGE", "Pourcentages de turn-over ");
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
     impression.EcritTexte(LitVariable("TUOVLG2"));

@@ -14,8 +14,8 @@
 namespace {
 
 const char* const kParametres = "Paramètres;";
-const char* const kContrat = "Evolution du contrat Madelin;";
-const char* const kRentes = "Evolution des rentes;";
+const char* const kContrat = "Évolution du contrat Madelin;";
+const char* const kRentes = "Évolution des rentes;";
 const char* const kArrerages = "Comparaison des arrérages de rente avec un taux tech. de 0 %;";
 const char* const kCumul = "Comparaison du cumul avec un taux tech. de 0 %;";
 // No table row starts below this (in mm).
@@ -67,8 +67,8 @@ ReportFrame::Settings TIMPMadelin::settings()
     s.dividerTitle = " Madelin ";
     s.dividerLine = LitVariable("NOMSOCIETE") + " - " + personne;
     s.chapters.emplace_back(4, 0, [this] { ChapitreParametresMarge(); }).listedAs("Paramétrages et marge disponible");
-    s.chapters.emplace_back(5, 0, [this] { ChapitreEvolutionContrat(); }).listedAs("Evolution du contrat Madelin");
-    s.chapters.emplace_back(6, 0, [this] { ChapitreEvolutionRentes(); }).listedAs("Evolution des rentes");
+    s.chapters.emplace_back(5, 0, [this] { ChapitreEvolutionContrat(); }).listedAs("Évolution du contrat Madelin");
+    s.chapters.emplace_back(6, 0, [this] { ChapitreEvolutionRentes(); }).listedAs("Évolution des rentes");
     s.chapters.emplace_back(7, 0, [this] { ChapitreComparaisonArrerages(); })
         .listedAs("Comparaison des arrérages de rente avec un taux technique à 0 %");
     s.chapters.emplace_back(8, 0, [this] { ChapitreComparaisonCumul(); })
@@ -168,20 +168,20 @@ void TIMPMadelin::evolution(Tsimpression& impression, const std::string& table, 
 void TIMPMadelin::ChapitreEvolutionContrat()
 {
     Tsimpression impression(*this);
-    ouvre(impression, kContrat, 3, "Madelin; Evolution du contrat Madelin ;ORANGE");
+    ouvre(impression, kContrat, 3, "Madelin; Évolution du contrat Madelin ;ORANGE");
     evolution(impression, "TAB01", "FIN1", 6,
               {{" ", "Cotisation", "Frais sur", "Cotisation", "Cumul ", "Montant"},
-               {"Age", "brutes", "cotisation", "nettes", "cotisations", "en compte"}});
+               {"Âge", "brutes", "cotisation", "nettes", "cotisations", "en compte"}});
     newPageFlag = true;
 }
 
 void TIMPMadelin::ChapitreEvolutionRentes()
 {
     Tsimpression impression(*this);
-    ouvre(impression, kRentes, 4, "Madelin; Evolution des rentes ;ORANGE");
+    ouvre(impression, kRentes, 4, "Madelin; Évolution des rentes ;ORANGE");
     evolution(impression, "TAB02", "FIN2", 8,
               {{" ", "Arrérages", "Cumul", "Assiette", "Impôt ", "Arrérages", " ", "cumul"},
-               {"Age", "bruts", "arrérages", "taxable", "généré", "nets", "Réversion", "arrérages"},
+               {"Âge", "bruts", "arrérages", "taxable", "généré", "nets", "Réversion", "arrérages"},
                {" ", " ", "bruts", " ", " ", " ", " ", "nets"}});
     newPageFlag = true;
 }

@@ -124,7 +124,7 @@ void TIMPPERE::ChapitreEpargne()
     const std::string c = largeurs + "/c,c,c,c,c,c,c,c";
     ReportTable table;
     table.title(c)
-        .heading(c, {"Année", "Age", "Versements", "Cotisations", "TMI", "Economie", "Coûts ", "Epargne"})
+        .heading(c, {"Année", "Âge", "Versements", "Cotisations", "TMI", "Économie", "Coûts ", "Épargne"})
         .heading(c, textes({{4, " nettes"}, {6, " IR"}, {7, "réels"}}))
         .bands();
     corps(impression, table, "PERETAB1COL", 8, largeurs + "/d,d,d,d,d,d,d,d", "PEREDUREE", true, false);
@@ -157,7 +157,7 @@ void TIMPPERE::ChapitreEpargneComparee()
         .line(groupes3, {" ", "PERE", "Contrat"})
         .line(groupes3, textes({{3, "d'assurance vie"}}))
         .line(groupes3)
-        .line(titres, {"Année", "Age", "Versements", "Cotisations", "TMI", "Economie", "Coûts", "Epargne", "Réinv.", "Réinv.", "Epargne"})
+        .line(titres, {"Année", "Âge", "Versements", "Cotisations", "TMI", "Économie", "Coûts", "Épargne", "Réinv.", "Réinv.", "Épargne"})
         .line(titres, textes({{4, "nettes"}, {6, "IR"}, {7, "réels"}, {8, "en compte"}, {9, " Bruts"}, {10, "nets"}, {11, "en compte"}}))
         .line(liste(b.s, b.t, 11, {3, 9}) + "/" + c);
     if (StyleImpression2015)
@@ -199,7 +199,7 @@ void TIMPPERE::ChapitreRestitution()
     const std::string c = largeurs + "/c,c,c,c,c,c,c";
     ReportTable table;
     table.title(c, {})
-        .heading(c, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Cumul"})
+        .heading(c, {"Année", "Âge", "Arrérages", "TMI", "Impôt", "Arrérages", "Cumul"})
         .heading(c, textes({{3, "bruts"}, {6, " nets"}, {7, "arrérages"}}))
         .heading(c, textes({{7, "nets"}}))
         .bands();
@@ -224,7 +224,7 @@ void TIMPPERE::ChapitreRestitutionComparee()
     table.line(nouveau ? "THG/" + c : groupes, {" "})
         .line(nouveau ? "TMG/" + g : groupes, textes({{2, "PERE"}, {3, "Contrat"}, {4, "PERE +"}}))
         .line(nouveau ? "TMG/" + g : groupes, textes({{3, "d'assurance vie"}, {4, "Ass. vie"}}))
-        .line(titres, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Cumul", "Epargne", "Net", ""})
+        .line(titres, {"Année", "Âge", "Arrérages", "TMI", "Impôt", "Arrérages", "Cumul", "Épargne", "Net", ""})
         .line(titres, textes({{3, " bruts"}, {6, "nets"}, {7, "arrérages"}, {9, "Fiscal "}, {10, "Nets"}}))
         .line(titres, textes({{7, "nets"}}))
         .line(nouveau ? "TMG/" + c : liste(b.s, b.t, 10, {3, 8, 10}) + "/" + c);
@@ -252,7 +252,7 @@ void TIMPPERE::ChapitreRestitutionCompareeFiscale()
         .line(groupes, {" "})
         .line(groupes, textes({{2, "PERE"}, {3, "Contrat d'assurance vie"}, {4, "PERE + Ass. Vie"}}))
         .line(groupes)
-        .line(titres, {"Année", "Age", "Arrérages", "TMI", "Impôt", "Arrérages", "Arrérages", "Assiette", "TMI", "Impôt", "Arrérages", "PERE", "Cumul"})
+        .line(titres, {"Année", "Âge", "Arrérages", "TMI", "Impôt", "Arrérages", "Arrérages", "Assiette", "TMI", "Impôt", "Arrérages", "PERE", "Cumul"})
         .line(titres, textes({{3, "bruts"}, {6, " nets"}, {7, "bruts"}, {8, "Fiscale"}, {11, "nets"}, {12, "+ AV"}, {13, "PERE + AV"}}))
         .line(liste(b.s, b.t, 13, {3, 7, 12}) + "/" + c)
         .line("TBAN6");

@@ -324,7 +324,7 @@ void TIMPSALTNS::complementRetraite(Tsimpression& impression)
 {
     SautLignes(2);
     impression.AppliqueStyle("TITRE GRAPHE");
-    impression.EcritTexte("COMPLEMENT RETRAITE");
+    impression.EcritTexte("COMPLÉMENT RETRAITE");
     SautLignes(2);
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::");
@@ -387,7 +387,7 @@ void TIMPSALTNS::complementPrevoyance(Tsimpression& impression)
         impression.SautAvantSuite(0);
     SautLignes(2);
     impression.AppliqueStyle("TITRE GRAPHE");
-    impression.EcritTexte("COMPLEMENT PREVOYANCE");
+    impression.EcritTexte("COMPLÉMENT PRÉVOYANCE");
     SautLignes(2);
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::");
@@ -438,7 +438,7 @@ void TIMPSALTNS::ChapitreCout()
     const std::string b = "10,20,20,20,20,20,20,20,20/c,d,d,d,d,d,d,d,d";
     ReportTable table;
     table.title(b)
-        .heading(h, {"Age", "Ecart de", "Coût du", "Coût du", "Coût du", "Coût du", "Coût de la", "Surcoût de", "Solde"})
+        .heading(h, {"Âge", "Écart de", "Coût du", "Coût du", "Coût du", "Coût du", "Coût de la", "Surcoût de", "Solde"})
         .heading(h, {"", "coût", "complément", "complément", "complément", "complément", "complément", "charges", "(Ecart -"})
         .heading(h, {"", "", "retraite", "\"Capital", "\"Rente", "\"Incapacité", "maladie", "lié aux", "compléments)"})
         .heading(h, {"", "", "", "décès\"", "invalidité\"", "temporaire\"", "", "compléments", ""})

@@ -125,7 +125,7 @@ void TIMP831::ChapitreSimule()
     impression.DefinitColonnes("FB/" + c, " ");
 
     SautLignes(3);
-    impression.EcritTexte("Ce qui permet à " + LitVariable("personne") + " de choisir, au moment de retraite, à "
+    impression.EcritTexte("Ce qui permet à " + LitVariable("personne") + " de choisir, au moment de la retraite, à "
                           + LitChiffre("ageret") + " ans, l'une des rentes suivantes :");
     SautLignes(2);
     rangees({{"Rente non réversible", LitVariable("rente01") + LitVariable("choix01")},
@@ -183,7 +183,7 @@ void TIMP832::ChapitreCompte()
     const std::string entete = "20,20,20,20,20,20/c,c,c,c,c,c";
     ReportTable table;
     table.title(entete)
-        .heading(entete, {"Année", "Age", "Cotisation", "Cumul des", "Cotisation", "Epargne"})
+        .heading(entete, {"Année", "Âge", "Cotisation", "Cumul des", "Cotisation", "Épargne"})
         .heading(entete, {"", "", "annuelle", "cotisation", "nette de frais", "en compte"})
         .bands(" \\ \\ \\ \\ ");
 
@@ -213,7 +213,7 @@ ReportFrame::Settings TIMP833::settings()
 {
     impression_.reset();
     Settings s = reglages("Impression Article 83", " " + LitVariable("TITREPAGE") + " ", LitVariable("NOMSOCIETE"),
-                          "Evolution de la rente", [this] { ChapitreEvolutionRente(); });
+                          "Évolution de la rente", [this] { ChapitreEvolutionRente(); });
     s.chapters.emplace_back(5, 0, [this] { ChapitreEvolutionRenteCumul(); });
     return s;
 }
@@ -236,7 +236,7 @@ void TIMP833::page(Tsimpression& impression, bool cumuls)
 {
     const int debut = std::max(0, ChaineEnEntier(LitVariable("DEBUT")));
     CompteurChapitres = cumuls ? 3 : 2;
-    openChapter(impression, LitVariable("TITREPAGE") + ";Evolution de la rente ;ORANGE", cumuls ? "Cumul" : "Rente",
+    openChapter(impression, LitVariable("TITREPAGE") + ";Évolution de la rente ;ORANGE", cumuls ? "Cumul" : "Rente",
                 240, false, CompteurChapitres);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
@@ -310,7 +310,7 @@ void TIMP834::ChapitreComparaisonComplementSalaire()
         .line(h + large, {"A", "Cotisation", "C O M P L E M E N T   D E   S A L A I R E", "Article 83"})
         .line(h + large, {"n", "annuelle", " ", " "})
         .line(h + large, {"n", "ou", " ", " "})
-        .line(h + huit, {"é", "complément", "Charges", "Salaire", "IR", " ", " ", "Epargne"})
+        .line(h + huit, {"é", "complément", "Charges", "Salaire", "IR", " ", " ", "Épargne"})
         .line(h + huit, {"e", "de salaire", "(ent+sal)", "net", "48,09 %", "disponible", " cumul", "en compte"})
         .line("(T)(G90)(A3)(1B)(" + couleur + "),(T)(G90)(A3)(1BG)(" + couleur + ")", {}, " \\ \\ \\ \\ \\ \\ ")
         .line("TBAN6", {}, " \\ \\ \\ \\ \\ \\ ");

@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kTitre = "Etat de rémunération";
-const char* const kTitreSimulation = "Etat de rémunération (Simulation TNS)";
+const char* const kTitre = "État de rémunération";
+const char* const kTitreSimulation = "État de rémunération (Simulation TNS)";
 const char* const kLigneFixe = "(L)(G90)(T9)()(RTF_NOIR)/";
 
 const char* const kParagraphes[] = {

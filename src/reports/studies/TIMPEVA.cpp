@@ -12,7 +12,7 @@
 
 namespace timpeva {
 
-const char* const kTitre = "Evaluation de l'entreprise";
+const char* const kTitre = "Évaluation de l'entreprise";
 
 std::string ligneCorps(int k, const std::string& colonnes)
 {
@@ -110,7 +110,7 @@ ReportFrame::Settings TIMPEVA::settings()
     s.dividerLine = LitVariable("NOMSOCIETE");
     s.chapters.emplace_back(4, 0, [this] { ChapitreHypothese(); }).listedAs(" Hypothèse ");
     s.chapters.emplace_back(5, 0, [this] { ChapitreEvaluationPatrimoniale(); })
-        .listedAs(" Evaluation patrimoniale ")
+        .listedAs(" Évaluation patrimoniale ")
         .listedAlsoFor(6);
     s.chapters.emplace_back(6, 0, [this] { ChapitreRepartitionAssocies(); });
     s.chapters.emplace_back(7, 0, [this] { ChapitreValeurRendement(); }).listedAs(" Valeur de rendement ");
@@ -156,8 +156,8 @@ void TIMPEVA::ChapitreEvaluationPatrimoniale()
 {
     Tsimpression impression(*this);
     const std::string unite = LitVariable("PATLG1");
-    openChapter(impression, std::string(kTitre) + "; Evaluation patrimoniale " + unite + ";ORANGE",
-                "Evaluation patrimoniale (1)" + unite);
+    openChapter(impression, std::string(kTitre) + "; Évaluation patrimoniale " + unite + ";ORANGE",
+                "Évaluation patrimoniale (1)" + unite);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
     impression.EcritTexte(LitVariable("PATLG2"));
@@ -185,8 +185,8 @@ void TIMPEVA::ChapitreRepartitionAssocies()
 {
     Tsimpression impression(*this);
     const std::string unite = LitVariable("PATLG1");
-    openChapter(impression, std::string(kTitre) + "; Evaluation patrimoniale " + unite + ";ORANGE",
-                "Evaluation patrimoniale (2)" + unite);
+    openChapter(impression, std::string(kTitre) + "; Évaluation patrimoniale " + unite + ";ORANGE",
+                "Évaluation patrimoniale (2)" + unite);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(4);
     impression.EcritTexte("Répartition par associé");

@@ -133,7 +133,7 @@ void TIMPPERT::ChapitreHommeCle(const std::string& personne, int numero)
     // Ten years of capital and cost.
     ReportTable table;
     table.title("15,15,30,30/c,c,c,c", {})
-        .heading("", {"Année", "Age", "Capital à garantir", "Coût garantie"})
+        .heading("", {"Année", "Âge", "Capital à garantir", "Coût garantie"})
         .heading2015("")
         .bands();
     const std::string c = "15,15,25,5,25,5/c,c,d,c,d,c";

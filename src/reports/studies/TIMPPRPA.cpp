@@ -135,7 +135,7 @@ void TIMPPRPAD::ChapitrePacteRachatDetail()
 
         ReportTable table;
         entete(table, c,
-               {{"TMG/" + c, {"Associé (B)", "Age", "Valeur", nullptr, "Montant à", "Cotisation"}},
+               {{"TMG/" + c, {"Associé (B)", "Âge", "Valeur", nullptr, "Montant à", "Cotisation"}},
                 {"TMG/" + c, {nullptr, nullptr, "détenue", nullptr, "recevoir de (A)", "de (A) pour (B)"}}});
         const int lignes = ChaineEnEntier(LitVariable(associe + "PRPADNB1"));
         for (int r = 1; r <= lignes; ++r) {

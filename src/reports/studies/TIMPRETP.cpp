@@ -124,7 +124,7 @@ ReportFrame::Settings TIMPRETP::settings()
     Settings s;
     s.defaultSelection.clear();
     s.title = "Retraite estimée de " + personne;
-    s.dividerTitle = " RETRAITE ESTIMEE DE " + personne;
+    s.dividerTitle = " RETRAITE ESTIMÉE DE " + personne;
     s.dividerLine = " ";
     const auto existant = [this] { ChapitreExistant(); };
     const auto article83 = [this] { ChapitreArticle83(); };

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kPlan = "Evolution du plan";
+const char* const kPlan = "Évolution du plan";
 
 std::string valeur(const std::string& nom, int i)
 {
@@ -56,7 +56,7 @@ void TIMPpee::ChapitreEvolutionPlan()
 {
     Tsimpression impression(*this);
     CompteurChapitres = 1;
-    openChapter(impression, "PEE; Evolution du plan ;ORANGE", kPlan, 160, false, CompteurChapitres);
+    openChapter(impression, "PEE; Évolution du plan ;ORANGE", kPlan, 160, false, CompteurChapitres);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     impression.EcritTexte(LitVariable("CIVILITE") + " " + LitVariable("PRENOM") + " " + LitVariable("NOM"));
@@ -72,8 +72,8 @@ void TIMPpee::ChapitreEvolutionPlan()
     const std::string entete = "15,10,20,20,20,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c,c,c,c";
     ReportTable table;
     table.title(entete)
-        .heading(entete, {" ", " ", "Versement", "Abondement", "CSG CRDS", "Abondement", "Total", "Epargne", "Disponibilité", "Assiette", "PS", "Disponibilité"})
-        .heading(entete, {"Année", "Age", "net de", "brut", "sur", "net", "", "en", "année", "PS", " ", "nette"})
+        .heading(entete, {" ", " ", "Versement", "Abondement", "CSG CRDS", "Abondement", "Total", "Épargne", "Disponibilité", "Assiette", "PS", "Disponibilité"})
+        .heading(entete, {"Année", "Âge", "net de", "brut", "sur", "net", "", "en", "année", "PS", " ", "nette"})
         .heading(entete, {" ", " ", "frais", " ", "abondement", "", "", "compte", "+1 jour", " ", " ", " "})
         .heading2015(entete)
         .bands(" \\ \\ \\ \\ ");

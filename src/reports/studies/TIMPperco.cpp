@@ -14,9 +14,9 @@
 
 namespace {
 
-const char* const kPlan = "Evolution du plan";
+const char* const kPlan = "Évolution du plan";
 const char* const kCapital = "Sortie en capital, sous forme d'annuités";
-const char* const kRente = "Evolution de la rente";
+const char* const kRente = "Évolution de la rente";
 const char* const kAnnuels = "Comparaison avec une rente à taux zéro (arrérages annuels)";
 const char* const kCumules = "Comparaison avec une rente à taux zéro (arrérages cumulés)";
 const char* const kArticle = "Texte de l'article 158.6 du CGI";
@@ -119,7 +119,7 @@ void TIMPperco::personne(Tsimpression& impression)
 void TIMPperco::ChapitreEvolutionPlan()
 {
     Tsimpression impression(*this);
-    openChapter(impression, "PERCO; Evolution du plan ;ORANGE", kPlan);
+    openChapter(impression, "PERCO; Évolution du plan ;ORANGE", kPlan);
     planImprime_ = true;
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
@@ -145,8 +145,8 @@ void TIMPperco::ChapitreEvolutionPlan()
     const std::string entete = "11,10,15,20,20,20,20,20,20,20/c,c,c,c,c,c,c,c,c,c";
     ReportTable table;
     table.title(haut)
-        .heading(haut, {" ", " ", "Versement", "Abondement", "CSG CRDS", "Abondement", "Total", "taux", "Epargne"})
-        .heading(entete, {"Année", "Age", "brut", "net de", "brut", "sur", "net", "", "de", "en"})
+        .heading(haut, {" ", " ", "Versement", "Abondement", "CSG CRDS", "Abondement", "Total", "taux", "Épargne"})
+        .heading(entete, {"Année", "Âge", "brut", "net de", "brut", "sur", "net", "", "de", "en"})
         .heading(entete, {" ", " ", " ", "frais", " ", "abondement", "", "", "rendement", "compte"})
         .heading2015(entete)
         .bands(" \\ \\ \\ \\ \\ ");
@@ -254,7 +254,7 @@ void TIMPperco::ChapitreSortieCapital()
 void TIMPperco::ChapitreEvolutionRente()
 {
     Tsimpression impression(*this);
-    ouvre(impression, "PERCO; Evolution de la rente ;ORANGE", kRente);
+    ouvre(impression, "PERCO; Évolution de la rente ;ORANGE", kRente);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
     personne(impression);
@@ -282,7 +282,7 @@ void TIMPperco::ChapitreEvolutionRente()
     ReportTable table;
     table.title(entete)
         .heading(entete, {" ", "Arrérages", "cumul", "Assiette", "Impôt", "Arrérages", "Cumul"})
-        .heading(entete, {"Age", "bruts", "arrérages", "taxable", "généré", "nets", "des arrérages"})
+        .heading(entete, {"Âge", "bruts", "arrérages", "taxable", "généré", "nets", "des arrérages"})
         .heading(entete, {"", "", "bruts", " ", "", "", "nets"})
         .bands(" \\ \\ \\ \\ ");
 

@@ -34,7 +34,7 @@ TEST(ReportFrame, FooterByNumberingType)
     const Case cases[] = {
         {"numbering off", 0, "SOCIETE DEMO", ""},
         {"folder name only", 1, "DOSSIER DUPONT", ""},
-        {"folder, chapter and page", 7, "DOSSIER DUPONT", "Pourcentages de Turn-over - 1"},
+        {"folder, chapter and page", 7, "DOSSIER DUPONT", "Pourcentages de turn-over - 1"},
         {"page alone", 4, std::string("Page 2/") + kPageCountMark, ""},
     };
     for (const Case& c : cases) {

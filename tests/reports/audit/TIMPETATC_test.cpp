@@ -191,7 +191,7 @@ TEST(TIMPETATCS, CellsTotalsAndCostLine)
     ecritSection(b, 3, 2);
     TIMPETATCS& d = b.imprime<TIMPETATCS>("IWETATCS", "");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-              "ORANGE; Salaire et charges ;SOCIETE DEMO;Etat récapitulatif des salaires et charges sociales(existant);");
+              "ORANGE; Salaire et charges ;SOCIETE DEMO;État récapitulatif des salaires et charges sociales(existant);");
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("Coût pour l'entreprise : F31 + F35 = F37"), std::string::npos) << texte;
     // Cell 3 ("net imposable") holds the salary to pay, cell 4 ("à payer")
@@ -270,7 +270,7 @@ TEST(TIMPETATCS, SectionStartingLowGoesToANewPage)
         EXPECT_TRUE(entetesSousLeTitre);
         if (pageTitre > pageAvant) {
             ++deplacees;
-            EXPECT_NE(b.texteDePage(pageTitre).find("Etat récapitulatif des salaires et charges sociales"),
+            EXPECT_NE(b.texteDePage(pageTitre).find("État récapitulatif des salaires et charges sociales"),
                       std::string::npos);
         } else {
             ++surPlace;
@@ -297,7 +297,7 @@ TEST(TIMPETATCS, Pdf)
             GTEST_SKIP() << "pdftotext absent";
         // The 2015 divider does not name the company: its footers do.
         EXPECT_NE(texte.find("SOCIETE DEMO"), std::string::npos);
-        std::vector<std::string> attendus = {"SOCIETE DEMO", "Etat récapitulatif", "Les cadres", "Nom 1-2", "F16",
+        std::vector<std::string> attendus = {"SOCIETE DEMO", "État récapitulatif", "Les cadres", "Nom 1-2", "F16",
                                              "Les non cadres", "Récapitulatif général", "Nom 4-3", "Note de fin."};
         if (jeu2015)
             attendus.erase(attendus.begin());

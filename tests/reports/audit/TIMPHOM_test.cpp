@@ -64,7 +64,7 @@ TEST(TIMPHOM, PyramidDescriptorLineByLine)
                                         "#POLICES=TAILLETEXTES=100+3", "#SERIES=#1 Dirigeants non salariés", "#SERIES=#2 Cadres",
                                         "#SERIES=#3 Articles 36", "#SERIES=#4 Non cadres", "#SERIES=#5 Autres"};
     const char* couleurs[] = {"$FF9999", "$CCFFFF", "$CC6600", "$660066", "$807CFF"};
-    const char* bandes[] = {"< 20", "20-30", "30-40", "40-50", "50-60", "> 60"};
+    const char* bandes[] = {"< 20 ans", "20-29 ans", "30-39 ans", "40-49 ans", "50-59 ans", "60 ans et +"};
     for (int b2 = 2; b2 <= 7; ++b2) {
         for (int r = 1; r <= 5; ++r)
             attendu.push_back("#VALEURS=#" + std::to_string(r) + " " + (b2 == r + 1 ? " 1" + std::to_string(r) : "   "));
@@ -93,7 +93,7 @@ TEST(TIMPHOM, HeadingsDividerAndDistributionTable)
     // Divider, distribution, lists.
     ASSERT_EQ(b.nombrePages(), 3u);
     const std::string repartition = b.texteDePage(1);
-    for (const char* attendu : {"Catégorie ", "Tranche d'âge", "< 20 ans", "> 60 ans", "Dirigeants non salariés",
+    for (const char* attendu : {"Catégorie ", "Tranche d'âge", "< 20 ans", "20-29 ans", "60 ans et +", "Dirigeants non salariés",
                                 "Total effectif salarié", "Pyramide des âges", "est de 7 salariés"})
         EXPECT_NE(repartition.find(attendu), std::string::npos) << attendu;
     // The total row is the footer, below the five body rows.

@@ -70,7 +70,7 @@ TEST(TIMPIFC2, CommitmentDescriptorListsSeriesOneYearsBeforeSeriesTwo)
                                               "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe", "#PARAMETRES=EXTENSIONGRAPHE=WMF",
                                               "#PARAMETRES=CONTOURGRAPHE=1", "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW",
                                               "#POLICES=TAILLETEXTES=100+3", "#SERIES=#1 Engagement",
-                                              "#SERIES=#2 Engagement corrigé (Turnover, mortalité)", "#VALEURS=#1 26", "#COULEURS=#1 $" + c1,
+                                              "#SERIES=#2 Engagement corrigé (turn-over, mortalité)", "#VALEURS=#1 26", "#COULEURS=#1 $" + c1,
                                               "#ETIQUETTES=2026", "#VALEURS=#1 27", "#COULEURS=#1 $" + c1, "#ETIQUETTES=2027", "#VALEURS=#2 16",
                                               "#COULEURS=#2 $" + c2, "#VALEURS=#2 17", "#COULEURS=#2 $" + c2, "FIN=!"};
     EXPECT_EQ(TIMPIFC2::descripteurEngagement(), attendu);
@@ -80,7 +80,7 @@ TEST(TIMPIFC2, CommitmentDescriptorListsSeriesOneYearsBeforeSeriesTwo)
     const std::vector<std::string> sansAnnee = TIMPIFC2::descripteurEngagement();
     EXPECT_EQ(sansAnnee.size(), 20u);
     EXPECT_EQ(sansAnnee.back(), "FIN=!");
-    EXPECT_EQ(sansAnnee[18], "#SERIES=#2 Engagement corrigé (Turnover, mortalité)");
+    EXPECT_EQ(sansAnnee[18], "#SERIES=#2 Engagement corrigé (turn-over, mortalité)");
 }
 
 TEST(TIMPIFC2, FundingDescriptorKeepsTrailingBlanksAndSwapsColours)
@@ -183,7 +183,7 @@ TEST(TIMPIFC2, PdfOfBothChapters)
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         size_t p = 0;
-        for (const char* attendu : {"PREVISIONS ET FINANCEMENT", "Engagement de l'entreprise", "MARTIN Paul",
+        for (const char* attendu : {"PRÉVISIONS ET FINANCEMENT", "Engagement de l'entreprise", "MARTIN Paul",
                                     "Plan de financement", "51 750"}) {
             const size_t q = texte.find(attendu, p);
             EXPECT_NE(q, std::string::npos) << attendu << "\n"

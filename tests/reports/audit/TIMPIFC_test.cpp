@@ -94,7 +94,7 @@ TEST_F(TIMPIFCTest, SelectionMemoryRemapsLaterRenderingsOntoTheFirstChapters)
     // A new request starts from an empty memory.
     TIMPIFC::VideMemoire();
     b.imprime<TIMPIFC>(kCode, "O,O,O,N,O,N,N,O");
-    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Fiscalité pour le salarié", "Pourcentages de Turn-over"}));
+    EXPECT_EQ(chapitres(b), (std::vector<std::string>{"Fiscalité pour le salarié", "Pourcentages de turn-over"}));
 
     // An empty selection reads "IWCODE" under the request's prefix.
     TIMPIFC::VideMemoire();

@@ -127,7 +127,7 @@ TEST(TIMPDADS, AThousandLinesAllPrintAcrossPages)
     for (size_t p = 2; p < b.nombrePages(); ++p) {
         const std::string page = b.texteDePage(p);
         EXPECT_NE(page.find("SALARIE "), std::string::npos) << p;
-        EXPECT_LT(page.find("Evolution"), page.find("SALARIE ")) << p;
+        EXPECT_LT(page.find("Évolution"), page.find("SALARIE ")) << p;
     }
 }
 

@@ -38,7 +38,7 @@ TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
     const std::string texte = b.texteDePage(1);
     const std::vector<std::string> attendus = {"Paramètres des gratifications pour les médailles du travail",
                                                "Médaille d'argent", "    • Nombre d'années de service requis : 20", "    • Gratification : 1.500 mois",
-                                               "Médaille Vermeil", "    • Gratification : 150.00 €", "Médaille de grand or",
+                                               "Médaille de vermeil", "    • Gratification : 150.00 €", "Médaille de grand or",
                                                "    • Gratification : 1,5 mois"};
     size_t position = 0;
     for (const std::string& attendu : attendus) {
@@ -137,8 +137,8 @@ TEST(TIMPRECAPMED, OneCategoryPrintsWithoutTheSummary)
     EXPECT_NE(texte.find("Salarié 2-7-2"), std::string::npos) << "a medal type of one blank prints";
     EXPECT_NE(texte.find("\n1 200\n"), std::string::npos);
     EXPECT_EQ(texte.find("Toutes les catégories"), std::string::npos);
-    EXPECT_NE(texte.find("Récapitulatif du passif des médailles du travail calculé au  31-12-2025 concernant, les "
-                         "cadres, les non cadres."),
+    EXPECT_NE(texte.find("Récapitulatif du passif des médailles du travail calculé au  31-12-2025 concernant les "
+                         "cadres et les non cadres."),
               std::string::npos)
         << texte;
     for (const RecordedPage& p : b.pages().pages)
@@ -393,7 +393,7 @@ TEST(TIMPIFCPMED, LinesWithoutANameAreSkippedAndShadesFollowPrintedLines)
         }
         const std::string texte = b.toutLeTexte();
         for (const char* attendu : {"\nSalarié 1\n", "\nSalarié 5\n", "\nT5\n", "\nS1\n", "\nS6\n", "grand or",
-                                    "Récapitulatif du passif (IFC + Médailles) au 2025 concernant, les cadres, les articles 36."})
+                                    "Récapitulatif du passif (IFC + Médailles) au 2025 concernant les cadres et les articles 36."})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
                                                               << texte;
         EXPECT_EQ(texte.find("\nT3\n"), std::string::npos);

@@ -74,8 +74,8 @@ TEST_F(TIMPPGARDETest, TitleFollowsTheEditionCode)
         const char* haut;
         const char* bas;
     };
-    const std::vector<Case> cases = {{"IFC", "INDEMNITES DE", "FIN DE CARRIERE"},
-                                     {"CALVENTO", "OPTIMISATION DE", "LA REMUNERATION"},
+    const std::vector<Case> cases = {{"IFC", "INDEMNITÉS DE", "FIN DE CARRIÈRE"},
+                                     {"CALVENTO", "OPTIMISATION DE", "LA RÉMUNÉRATION"},
                                      {"TORVELLE", "LE DIRIGEANT", "ET L'ENTREPRISE"},
                                      {"ENTREPRISE", "RETRAITE", "EN ENTREPRISE"}};
     for (const Case& c : cases) {
@@ -94,8 +94,8 @@ TEST_F(TIMPPGARDETest, TitleFollowsTheEditionCode)
                 titre += t->text + (t->text.back() == ' ' ? "" : " ");
         EXPECT_EQ(titre.substr(0, std::string(c.haut).size() + std::string(c.bas).size() + 1),
                   std::string(c.haut) + " " + c.bas);
-        for (const char* t : {"SOCIETE DEMO\n", "Etude réalisée par : Paul MARTIN\n3 place Bellecour\n69002 LYON\n"
-                                                "Tél : 04 78 00 00 00\nFax :\n",
+        for (const char* t : {"SOCIETE DEMO\n", "Étude réalisée par : Paul MARTIN\n3 place Bellecour\n69002 LYON\n"
+                                                "Tél : 04 78 00 00 00\nFax : \n",
                               "Situation arrêtée au  31-12-2025\n"})
             EXPECT_NE(page.find(t), std::string::npos) << t << "\n"
                                                        << page;
@@ -172,7 +172,7 @@ TEST_F(TIMPPGARDETest, OlderLayoutDrawsSquaresCompanyAndGrid)
         const std::string page = b.texteDePage(0);
         EXPECT_NE(page.find("     L'ENTREPRISE\n"), std::string::npos) << page;
         EXPECT_EQ(page.find("Indemnités de fin de carrière") != std::string::npos, c.sousTitre);
-        EXPECT_NE(page.find("Etude réalisée  le 05/03/2026 par : Paul MARTIN\n"), std::string::npos) << page;
+        EXPECT_NE(page.find("Étude réalisée  le 05/03/2026 par : Paul MARTIN\n"), std::string::npos) << page;
         ASSERT_NE(b.texte(0, "SOCIETE DEMO"), nullptr);
         const double gauche = b.texte(0, "SOCIETE DEMO")->xMm;
 
@@ -216,7 +216,7 @@ TEST_F(TIMPPGARDETest, CoverPageAsPdf)
         // The older cover names the study in a line of its own, with the
         // day it is printed.
         const std::vector<std::string> attendus = jeu2015
-            ? std::vector<std::string>{"INDEMNITES DE", "FIN DE CARRIERE", "SOCIETE DEMO", "Paul MARTIN", "31-12-2025"}
+            ? std::vector<std::string>{"INDEMNITÉS DE", "FIN DE CARRIÈRE", "SOCIETE DEMO", "Paul MARTIN", "31-12-2025"}
             : std::vector<std::string>{"L'ENTREPRISE", "SOCIETE DEMO", "Indemnités de fin de carrière", "Paul MARTIN"};
         for (const std::string& attendu : attendus)
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"

@@ -164,13 +164,13 @@ TEST_F(TIMPSOCTest, ShippedLegalRulesPrintAsTheLegalMinimumTables)
     b.imprime<TIMPSOC>(kCode, "O,O,N,O,O,N");
     ASSERT_EQ(b.nombrePages(), 2u) << b.toutLeTexte();
 
-    const std::vector<double> convention = nombresDuCorps(b, 0, "TOUTES LES CATEGORIES");
-    const std::vector<double> legal = nombresDuCorps(b, 1, "TOUTES LES CATEGORIES");
+    const std::vector<double> convention = nombresDuCorps(b, 0, "TOUTES LES CATÉGORIES");
+    const std::vector<double> legal = nombresDuCorps(b, 1, "TOUTES LES CATÉGORIES");
     EXPECT_EQ(convention, legal) << b.texteDePage(0) << "\n-----\n"
                                  << b.texteDePage(1);
     EXPECT_EQ(legal.size(), 26u);
     // The five categories are equal: one list, every kind present.
-    EXPECT_EQ(occurrences(b.texteDePage(0), "TOUTES LES CATEGORIES"), 1u);
+    EXPECT_EQ(occurrences(b.texteDePage(0), "TOUTES LES CATÉGORIES"), 1u);
     EXPECT_EQ(b.texteDePage(0).find("Voir"), std::string::npos);
     EXPECT_EQ(b.texteDePage(0).find("Absence"), std::string::npos);
 }
@@ -235,7 +235,7 @@ TEST_F(TIMPSOCTest, RulesBecomeOneTaggedTextPerCategory)
               avecTitre("CADRES SUPERIEURS",
                         joint({entete("     Mise à la retraite à partir de 60 ans"),
                                {"#LIGNE", "#TABCOL1          de  2 à 10 ans", "#TABCOL23 mois + 0.200 mois par année ", "#LIGNE",
-                                "#TABCOL1          au delà de 10 ans", "#TABCOL22.5 mois", "#LIGNE", "#TABCOL1",
+                                "#TABCOL1          au-delà de 10 ans", "#TABCOL22.5 mois", "#LIGNE", "#TABCOL1",
                                 "#TABCOL2à partir de la 11e année.", "#LIGNE", "#TABCOL1Maximum : 12 mois.", "#TABCOL2",
                                 "#FINTAB"}})));
     // Sorted by kind; an age of 5 right-aligned; a negative first seniority
@@ -254,7 +254,7 @@ TEST_F(TIMPSOCTest, RulesBecomeOneTaggedTextPerCategory)
                         joint({entete("     Départ volontaire"),
                                {"#LIGNE", "#TABCOL1          de  5 à 20 ans", "#TABCOL22 mois", "#FINTAB"},
                                entete("     Licenciement"),
-                               {"#LIGNE", "#TABCOL1          au delà de  1 ans", "#TABCOL21.25 mois", "#FINTAB"}})));
+                               {"#LIGNE", "#TABCOL1          au-delà de  1 ans", "#TABCOL21.25 mois", "#FINTAB"}})));
     EXPECT_TRUE(doc.texteCategorie(5).empty());
 }
 
@@ -267,7 +267,7 @@ TEST_F(TIMPSOCTest, CategoriesPrintTheirScalesOrSayWhatTheyRepeat)
     const std::string page = b.toutLeTexte();
 
     EXPECT_NE(page.find("La convention tient compte de l'ancienneté acquise dans la profession"), std::string::npos);
-    EXPECT_EQ(page.find("TOUTES LES CATEGORIES"), std::string::npos);
+    EXPECT_EQ(page.find("TOUTES LES CATÉGORIES"), std::string::npos);
     EXPECT_EQ(occurrences(page, "CADRES SUPERIEURS\n"), 1u);
     // Category 1: retirement only, more than five lines.
     EXPECT_NE(page.find("     Départ volontaire, Licenciement\n          Voir le minimum légal.\n"), std::string::npos)
@@ -289,7 +289,7 @@ TEST_F(TIMPSOCTest, RulesOfOneCategoryOnlyCoverEveryCategory)
     ReportBench b;
     imprimeConvention(b, "02000");
     const std::string page = b.toutLeTexte();
-    EXPECT_EQ(occurrences(page, "TOUTES LES CATEGORIES"), 1u);
+    EXPECT_EQ(occurrences(page, "TOUTES LES CATÉGORIES"), 1u);
     EXPECT_EQ(page.find("CADRES SUPERIEURS"), std::string::npos);
     EXPECT_EQ(page.find("Identique"), std::string::npos);
     EXPECT_NE(page.find("     Mise à la retraite à partir de 65 ans\n"), std::string::npos) << page;
@@ -325,10 +325,10 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
         std::vector<std::string> absents;
     };
     const std::vector<Case> cases = {
-        {"no rule", "03000", {}, {}, {absence}, {nonTraitee, "TOUTES LES CATEGORIES", "Voir"}},
-        {"rules without months", "03000", {sansMois}, {}, {absence}, {"TOUTES LES CATEGORIES"}},
-        {"not handled", "03000", {}, {1}, {nonTraitee, "Le minimum légal est appliqué pour le calcul des IFC."}, {absence, "TOUTES LES CATEGORIES"}},
-        {"a last rule without months after one with months", "03000", {avecMois, sansMois}, {}, {"TOUTES LES CATEGORIES", "     Mise à la retraite à partir de 65 ans"}, {absence}},
+        {"no rule", "03000", {}, {}, {absence}, {nonTraitee, "TOUTES LES CATÉGORIES", "Voir"}},
+        {"rules without months", "03000", {sansMois}, {}, {absence}, {"TOUTES LES CATÉGORIES"}},
+        {"not handled", "03000", {}, {1}, {nonTraitee, "Le minimum légal est appliqué pour le calcul des IFC."}, {absence, "TOUTES LES CATÉGORIES"}},
+        {"a last rule without months after one with months", "03000", {avecMois, sansMois}, {}, {"TOUTES LES CATÉGORIES", "     Mise à la retraite à partir de 65 ans"}, {absence}},
         {"every flag, agreement 467", "00467", {avecMois}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, toutes, {absence, "Les techniciens"}},
         {"agreement 272", "00272", {avecMois}, {}, {"Les résultats ne tiennent pas compte de l'indémnité en cas de départ anticipé."}, {"Les secrétaires", "Ancienneté acquise"}},
         {"agreement 270", "00270", {avecMois}, {}, {"Les techniciens sont à saisir dans la catégorie des ouvriers."}, {"Les résultats"}},
@@ -380,7 +380,7 @@ TEST_F(TIMPSOCTest, TheRedWarningThenTheNextChapterInBlack)
             const QColor rouge = avertissement->font->color;
             EXPECT_GT(rouge.red(), 150);
             EXPECT_LT(rouge.green(), 100);
-            EXPECT_NE(b.texte(1, "TOUTES LES CATEGORIES"), nullptr) << b.texteDePage(1);
+            EXPECT_NE(b.texte(1, "TOUTES LES CATÉGORIES"), nullptr) << b.texteDePage(1);
             for (size_t page = 0; page < 2; ++page)
                 for (const platform::page::TextOp* t : b.textes(page)) {
                     const bool remarque = std::find(c.rouges.begin(), c.rouges.end(), t->text) != c.rouges.end();
@@ -510,7 +510,7 @@ TEST_F(TIMPSOCTest, MedalParametersPrintMonthsOrAmount)
     const std::string aucun = "Aucun paramètre de gratification pour les médailles du travail n'est défini.";
     const std::vector<Case> cases = {
         {"none defined", {{"MEDANNEEARGENT", "20"}}, {aucun}, {"Médaille"}},
-        {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}}, {"Médaille d'or", "    • Nombre d'années de service requis : 35", "    • Gratification : 500 €"}, {aucun, "Médaille Vermeil"}},
+        {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}}, {"Médaille d'or", "    • Nombre d'années de service requis : 35", "    • Gratification : 500 €"}, {aucun, "Médaille de vermeil"}},
         {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"}, {"MEDMONTANTGRANDOR", "1500"}}, {"Médaille d'argent ", "    • Gratification : 2 mois", "Médaille de grand or", "    • Gratification : 1500 €"}, {aucun, "Gratification : 500 €"}},
     };
     for (const Case& c : cases) {

@@ -17,12 +17,12 @@ namespace {
 // What the turnover window's preparer writes.
 void ecritTurnOver(ReportBench& b, const std::string& nombre = "5")
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVLG2", "Les pourcentages de départ par tranche d'âge."}, {"TUOVLG1", "non imprimé"}, {"TUOVNB1", nombre}, {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL1002", ""}, {"TUOVCOL2002", "< 20 ans"}, {"TUOVCOL3002", "20-29 ans"}, {"TUOVCOL4002", "30-39 ans"}, {"TUOVCOL5002", "40-49 ans"}, {"TUOVCOL6002", "50-59 ans"}, {"TUOVCOL7002", "> 60 ans"}, {"TUOVCOL1003", "Cadres"}, {"TUOVCOL2003", "4,00"}, {"TUOVCOL1004", "Articles 36"}, {"TUOVCOL1005", "Non Cadres"}, {"TUOVCOL7005", "0,50"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"TUOVLG2", "Les pourcentages de départ par tranche d'âge."}, {"TUOVLG1", "non imprimé"}, {"TUOVNB1", nombre}, {"TUOVCOL1001", "Tranche d'âges"}, {"TUOVCOL1002", ""}, {"TUOVCOL2002", "< 20 ans"}, {"TUOVCOL3002", "20-29 ans"}, {"TUOVCOL4002", "30-39 ans"}, {"TUOVCOL5002", "40-49 ans"}, {"TUOVCOL6002", "50-59 ans"}, {"TUOVCOL7002", "60 ans et +"}, {"TUOVCOL1003", "Cadres"}, {"TUOVCOL2003", "4,00"}, {"TUOVCOL1004", "Articles 36"}, {"TUOVCOL1005", "Non Cadres"}, {"TUOVCOL7005", "0,50"}});
 }
 
 const std::string kIntercalaire = "Entête de chapitre...;IWIMPTURN;1";
-const std::string kChapitre = "Pourcentages de Turn-over ;IWIMPTURN;2";
-const std::string kRapport = "IMP_Pourcentages de Turn-over";
+const std::string kChapitre = "Pourcentages de turn-over ;IWIMPTURN;2";
+const std::string kRapport = "IMP_Pourcentages de turn-over";
 
 TEST(TIMPTURN, SelectionDrivesDividerAndChapter)
 {
@@ -58,7 +58,7 @@ TEST(TIMPTURN, SelectionDrivesDividerAndChapter)
         if (chapitre) {
             const size_t p = c.pages - 1;
             const std::string page = b.texteDePage(p);
-            for (const char* attendu : {"Tranche d'âges", "< 20 ans", "> 60 ans", "Cadres", "4,00", "Non Cadres",
+            for (const char* attendu : {"Tranche d'âges", "< 20 ans", "60 ans et +", "Cadres", "4,00", "Non Cadres",
                                         "0,50", "Les pourcentages de départ par tranche d'âge."})
                 EXPECT_NE(page.find(attendu), std::string::npos) << attendu << "\n"
                                                                  << page;
@@ -75,12 +75,12 @@ TEST(TIMPTURN, DividerTextNamesTheCompanyOrLeavesItsPlaceEmpty)
     b.ecrit("TUOVNB1", "5");
     TIMPTURN& d = b.imprime<TIMPTURN>("IWIMPTURN", "N,N,N,N");
     const std::vector<std::string> items = ReportFrame::selectionItems("O,O,O,O");
-    EXPECT_EQ(d.dividerText(items), "ORANGE; Pourcentages de Turn-over;;");
+    EXPECT_EQ(d.dividerText(items), "ORANGE; Pourcentages de turn-over;;");
 
     ReportBench b2;
     ecritTurnOver(b2);
     TIMPTURN& d2 = b2.imprime<TIMPTURN>("IWIMPTURN", "N,N,N,N");
-    EXPECT_EQ(d2.dividerText(items), "ORANGE; Pourcentages de Turn-over;SOCIETE DEMO;");
+    EXPECT_EQ(d2.dividerText(items), "ORANGE; Pourcentages de turn-over;SOCIETE DEMO;");
 }
 
 // Body lines run from 3 to "TUOVNB1", shaded from G94; lines 1 and 2 are

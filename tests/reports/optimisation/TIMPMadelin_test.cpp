@@ -99,16 +99,16 @@ TEST(TIMPMadelin, SelectionNumbersAndDivider)
          nullptr,
          "Paramètres"},
         {"N,N,O,N,O,N,O",
-         {kRapport, "Entête de chapitre...;IWIMPSIMMAD;1", "Evolution du contrat Madelin;IWIMPSIMMAD;3", arrerages},
-         "ORANGE; Madelin ;ACME - M. Jean DUPONT;Evolution du contrat Madelin;Comparaison des arrérages de rente "
+         {kRapport, "Entête de chapitre...;IWIMPSIMMAD;1", "Évolution du contrat Madelin;IWIMPSIMMAD;3", arrerages},
+         "ORANGE; Madelin ;ACME - M. Jean DUPONT;Évolution du contrat Madelin;Comparaison des arrérages de rente "
          "avec un taux technique à 0 %;",
          nullptr},
         {"",
          {kRapport, "Entête de chapitre...;IWIMPSIMMAD;1", "Paramètres;IWIMPSIMMAD;2",
-          "Evolution du contrat Madelin;IWIMPSIMMAD;3", "Evolution des rentes;IWIMPSIMMAD;4", arrerages,
+          "Évolution du contrat Madelin;IWIMPSIMMAD;3", "Évolution des rentes;IWIMPSIMMAD;4", arrerages,
           "Comparaison du cumul avec un taux tech. de 0 %;IWIMPSIMMAD;6"},
-         "ORANGE; Madelin ;ACME - M. Jean DUPONT;Paramétrages et marge disponible;Evolution du contrat Madelin;"
-         "Evolution des rentes;Comparaison des arrérages de rente avec un taux technique à 0 %;Comparaison du cumul "
+         "ORANGE; Madelin ;ACME - M. Jean DUPONT;Paramétrages et marge disponible;Évolution du contrat Madelin;"
+         "Évolution des rentes;Comparaison des arrérages de rente avec un taux technique à 0 %;Comparaison du cumul "
          "des arrérages avec un taux technique à 0 %;",
          nullptr},
     };
@@ -199,7 +199,7 @@ TEST(TIMPMadelin, YearlyTables)
         EXPECT_NE(b.texte(0, "a12"), nullptr);
         EXPECT_EQ(b.texte(0, "a13"), nullptr);
         const std::vector<std::string> rentes = ligneDe(b, "Réversion");
-        EXPECT_TRUE(contient(rentes, "Age") && contient(rentes, "généré")) << ::testing::PrintToString(rentes);
+        EXPECT_TRUE(contient(rentes, "Âge") && contient(rentes, "généré")) << ::testing::PrintToString(rentes);
         size_t page = 0;
         while (page < b.nombrePages() && !b.texte(page, "Réversion"))
             ++page;

@@ -121,8 +121,8 @@ TEST(TIMPSALTNS, ComplementsWanted)
         b.imprime<TIMPSALTNS>("IWIMPSALTNS", "O,O,N,N,O");
         EXPECT_EQ(lit(b, "MARGES DISPONIBLES \"MADELIN\""), c.marges);
         EXPECT_EQ(lit(b, "auxquels s'ajoutent 15 %"), c.marges);
-        EXPECT_EQ(lit(b, "COMPLEMENT RETRAITE"), c.retraite);
-        EXPECT_EQ(lit(b, "COMPLEMENT PREVOYANCE"), c.prevoyance);
+        EXPECT_EQ(lit(b, "COMPLÉMENT RETRAITE"), c.retraite);
+        EXPECT_EQ(lit(b, "COMPLÉMENT PRÉVOYANCE"), c.prevoyance);
         EXPECT_EQ(lit(b, "Complémentaire maladie"), c.prevoyance);
         EXPECT_EQ(lit(b, "sous réserve d'acceptation technique et médicale."), c.prevoyance);
         if (c.marges) {
@@ -233,7 +233,7 @@ TEST(TIMPSALTNS, ThroughTheDispatcherWithFortyYears)
         const std::string pdf = texteDuPdf(flux.document(), dossier.path() / (jeu2015 ? "saltns-2015.pdf" : "saltns.pdf"));
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        for (const char* attendu : {"COMPLEMENT PREVOYANCE", "EVOLUTION DES CO", "80", "12 345"})
+        for (const char* attendu : {"COMPLÉMENT PRÉVOYANCE", "EVOLUTION DES CO", "80", "12 345"})
             EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
     }
 }

@@ -14,7 +14,7 @@ namespace {
 
 const std::string kRapport = "IMP_Impression état de rémunération";
 const std::string kIntercalaire = "Entête de chapitre...;IWPETATREM;1";
-const std::string kChapitre = "Etat de rémunération;IWPETATREM;2";
+const std::string kChapitre = "État de rémunération;IWPETATREM;2";
 
 // A statement of `lignes` contribution lines; every row number from 1 to 13
 // holds a distinct total, so the row read shows.
@@ -76,7 +76,7 @@ TEST(TIMPETATREM, SelectionDrivesDividerAndChapter)
         EXPECT_EQ(b.rtfContient("Cotisation 3"), avecChapitre);
         EXPECT_EQ(d.CompteurChapitres, avecChapitre ? 3 : 2);
         if (c.titres.size() > 1 && c.titres[1] == kIntercalaire) {
-            EXPECT_NE(b.texteDePage(0).find("ETAT DE R"), std::string::npos) << b.texteDePage(0);
+            EXPECT_NE(b.texteDePage(0).find("ÉTAT DE R"), std::string::npos) << b.texteDePage(0);
         }
     }
 }
@@ -95,11 +95,11 @@ TEST(TIMPETATREM, PlainAndSimulationVariants)
         TIMPETATREM& d = b.imprime<TIMPETATREM>("IWPETATREM", "");
         const std::string texte = chapitre(b);
         EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-                  c.simulation ? "ORANGE; Etat de rémunération (Simulation TNS); ;  ;" : "ORANGE; Etat de rémunération; ;  ;");
+                  c.simulation ? "ORANGE; État de rémunération (Simulation TNS); ;  ;" : "ORANGE; État de rémunération; ;  ;");
         EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N")),
-                  c.simulation ? "ORANGE; Etat de rémunération (Simulation TNS); ;" : "ORANGE; Etat de rémunération; ;");
+                  c.simulation ? "ORANGE; État de rémunération (Simulation TNS); ;" : "ORANGE; État de rémunération; ;");
         EXPECT_EQ(b.titres.back(),
-                  c.simulation ? "Etat de rémunération (Simulation TNS);IWPETATREM;2" : kChapitre);
+                  c.simulation ? "État de rémunération (Simulation TNS);IWPETATREM;2" : kChapitre);
         EXPECT_EQ(texte.find("DUPONT Jean") != std::string::npos, c.simulation) << texte;
         EXPECT_EQ(texte.find("Régime social") == std::string::npos, c.simulation);
         EXPECT_EQ(texte.find("Artisan") == std::string::npos, c.simulation);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kRapport = "IMP_Evaluation de l'entreprise";
+const std::string kRapport = "IMP_Évaluation de l'entreprise";
 const std::string kIntercalaire = "Entête de chapitre...;IWPIMPEVA;1";
 
 const std::vector<std::string> kPresences = {"HYP", "PAT", "RND", "PRD", "MXT", "CFW", "PER", "GWL", "SYN"};
@@ -100,7 +100,7 @@ int occurrences(const std::string& texte, const std::string& mot)
 
 TEST(TIMPEVA, PresenceAndSelectionChooseTheChapters)
 {
-    const std::string complet = "ORANGE; Evaluation de l'entreprise;ATELIERS DURAND; Hypothèse ; Evaluation "
+    const std::string complet = "ORANGE; Évaluation de l'entreprise;ATELIERS DURAND; Hypothèse ; Évaluation "
                                 "patrimoniale ; Valeur de rendement ; Valeur de productivité ; Combinaison valeur de "
                                 "rendement ; Méthode des cash flows actualisés ; Valeur de comparaison; Méthode "
                                 "Goodwill; Synthèse;";
@@ -115,8 +115,8 @@ TEST(TIMPEVA, PresenceAndSelectionChooseTheChapters)
         {"every method",
          {},
          "",
-         {"Hypothèse;IWPIMPEVA;2", "Evaluation patrimoniale (1)(en €);IWPIMPEVA;3",
-          "Evaluation patrimoniale (2)(en €);IWPIMPEVA;4", "Valeur de rendement ;IWPIMPEVA;5",
+         {"Hypothèse;IWPIMPEVA;2", "Évaluation patrimoniale (1)(en €);IWPIMPEVA;3",
+          "Évaluation patrimoniale (2)(en €);IWPIMPEVA;4", "Valeur de rendement ;IWPIMPEVA;5",
           "Valeur de productivité ;IWPIMPEVA;6", "Combinaison de valeur de rendement ;IWPIMPEVA;7",
           "Méthode des cash flows actualisés ;IWPIMPEVA;8", "Valeur de comparaison ;IWPIMPEVA;9",
           "Méthode goodwill ;IWPIMPEVA;10", "Synthèse ;IWPIMPEVA;11"},
@@ -124,18 +124,18 @@ TEST(TIMPEVA, PresenceAndSelectionChooseTheChapters)
         {"yield and goodwill not prepared",
          {"RND", "GWL"},
          "",
-         {"Hypothèse;IWPIMPEVA;2", "Evaluation patrimoniale (1)(en €);IWPIMPEVA;3",
-          "Evaluation patrimoniale (2)(en €);IWPIMPEVA;4", "Valeur de productivité ;IWPIMPEVA;5",
+         {"Hypothèse;IWPIMPEVA;2", "Évaluation patrimoniale (1)(en €);IWPIMPEVA;3",
+          "Évaluation patrimoniale (2)(en €);IWPIMPEVA;4", "Valeur de productivité ;IWPIMPEVA;5",
           "Combinaison de valeur de rendement ;IWPIMPEVA;6", "Méthode des cash flows actualisés ;IWPIMPEVA;7",
           "Valeur de comparaison ;IWPIMPEVA;8", "Synthèse ;IWPIMPEVA;9"},
-         "ORANGE; Evaluation de l'entreprise;ATELIERS DURAND; Hypothèse ; Evaluation patrimoniale ; Valeur de "
+         "ORANGE; Évaluation de l'entreprise;ATELIERS DURAND; Hypothèse ; Évaluation patrimoniale ; Valeur de "
          "productivité ; Combinaison valeur de rendement ; Méthode des cash flows actualisés ; Valeur de "
          "comparaison; Synthèse;"},
         {"partners without the net-asset table",
          {},
          "O,O,O,N,N,O,N,N,N,N,N,N,N",
-         {"Evaluation patrimoniale (2)(en €);IWPIMPEVA;2"},
-         "ORANGE; Evaluation de l'entreprise;ATELIERS DURAND; Evaluation patrimoniale ;"},
+         {"Évaluation patrimoniale (2)(en €);IWPIMPEVA;2"},
+         "ORANGE; Évaluation de l'entreprise;ATELIERS DURAND; Évaluation patrimoniale ;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +148,7 @@ TEST(TIMPEVA, PresenceAndSelectionChooseTheChapters)
         EXPECT_EQ(chapitres(b), c.chapitres);
         const std::string choix = c.selection.empty() ? ReportFrame::Selection24 : c.selection;
         EXPECT_EQ(d.dividerText(TIMPEVA::selectionPreparee(ReportFrame::selectionItems(choix))), c.intercalaire);
-        EXPECT_NE(b.texteDePage(0).find("EVALUATION DE L'ENTREPRISE"), std::string::npos) << b.texteDePage(0);
+        EXPECT_NE(b.texteDePage(0).find("ÉVALUATION DE L'ENTREPRISE"), std::string::npos) << b.texteDePage(0);
     }
 }
 
@@ -340,7 +340,7 @@ TEST(TIMPEVA, UntickedPreviewPagesLeaveOutTheirChaptersOnly)
     ecritEvaluation(b, {"RND", "GWL"});
     b.ecrit("RNDLG1", "Phrase du rendement.");
     AjouteImpression("IWPIMPEVA", kPrefixeBanc, "");
-    const Rendu r = rendu(b, [](const std::string& e) { return e.find("Evaluation patrimoniale (1)") != std::string::npos; });
+    const Rendu r = rendu(b, [](const std::string& e) { return e.find("Évaluation patrimoniale (1)") != std::string::npos; });
     EXPECT_EQ(std::count_if(r.entrees.begin(), r.entrees.end(),
                             [](const std::string& e) { return e.find("Valeur de rendement") != std::string::npos; }),
               0);

@@ -67,11 +67,11 @@ TEST(TIMPRETP, PrintTypeChoosesDividerAndChapters)
     };
     const std::string de = "Monsieur DUPONT Jean";
     const std::vector<Case> cases = {
-        {"TOUT", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMEE DE " + de + ";SOCIETE DEMO;Retraite estimée (existant);Retraite estimée (simulé);", {"Existant;IWPIMRETP;2", "simulé;IWPIMRETP;3"}},
-        {"TOUT", "IWPIMRETP,1,O,O,O,O", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMEE DE " + de + ";SOCIETE DEMO;Retraite estimée (existant);Article 83;Retraite estimée (simulé);", {"Existant;IWPIMRETP;2", "Article 83;IWPIMRETP;3", "simulé;IWPIMRETP;4"}},
-        {"RETEXI", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMEE DE " + de + "; ;Retraite estimée (existant);", {"Existant;IWPIMRETP;2"}},
+        {"TOUT", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMÉE DE " + de + ";SOCIETE DEMO;Retraite estimée (existant);Retraite estimée (simulé);", {"Existant;IWPIMRETP;2", "simulé;IWPIMRETP;3"}},
+        {"TOUT", "IWPIMRETP,1,O,O,O,O", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMÉE DE " + de + ";SOCIETE DEMO;Retraite estimée (existant);Article 83;Retraite estimée (simulé);", {"Existant;IWPIMRETP;2", "Article 83;IWPIMRETP;3", "simulé;IWPIMRETP;4"}},
+        {"RETEXI", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMÉE DE " + de + "; ;Retraite estimée (existant);", {"Existant;IWPIMRETP;2"}},
         {"RETA83", "", "IMP_Article 83 de " + de, "ORANGE; ARTICLE 83 DE " + de + "; ;Détail de la simulation;", {"Article 83;IWPIMRETP;2"}},
-        {"RETSIM", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMEE DE " + de + "; ;Retraite estimée (simulé);", {"simulé;IWPIMRETP;2"}},
+        {"RETSIM", "", "IMP_Retraite estimée de " + de, "ORANGE; RETRAITE ESTIMÉE DE " + de + "; ;Retraite estimée (simulé);", {"simulé;IWPIMRETP;2"}},
         {"RETSIM", "O,O,N,O", "IMP_Retraite estimée de " + de, "", {"simulé;IWPIMRETP;2"}},
     };
     for (const Case& c : cases) {
@@ -358,7 +358,7 @@ TEST(TIMPRETP, LongTableAndChartStayWithinThePages)
         const std::string texte = texteDuPdf(b.pages(), dossier.path() / "IWPIMRETP.pdf");
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        dansLOrdre(texte, {"RETRAITE ESTIMEE DE", "RE régime 059", "RE régime 060", "RE phrase 6.", "Capital A", "2 400", "Taux de frais", "RES régime 044", "Capital S"});
+        dansLOrdre(texte, {"RETRAITE ESTIMÉE DE", "RE régime 059", "RE régime 060", "RE phrase 6.", "Capital A", "2 400", "Taux de frais", "RES régime 044", "Capital S"});
     }
     ReportFrame::VideMemoire();
 }

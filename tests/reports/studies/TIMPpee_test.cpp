@@ -27,7 +27,7 @@ TEST(TIMPpee, DividerPortraitThenTheChapterLandscape)
     ReportBench b;
     ecritPEE(b, 2);
     TIMPpee& d = b.imprime<TIMPpee>("IWPEE", "");
-    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Impression PEE", "Evolution du plan;IWPEE;1", "Evolution du plan;IWPEE;1"}));
+    EXPECT_EQ(b.titres, (std::vector<std::string>{"IMP_Impression PEE", "Évolution du plan;IWPEE;1", "Évolution du plan;IWPEE;1"}));
     EXPECT_EQ(d.CompteurChapitres, 2);
     ASSERT_EQ(b.nombrePages(), 2u);
     EXPECT_EQ(b.pages().pages[0].widthMm, 210);

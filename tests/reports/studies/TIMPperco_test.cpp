@@ -48,8 +48,8 @@ TEST(TIMPperco, StoredFlags)
 // chapter moves the annuity chapters one item further.
 TEST(TIMPperco, ChaptersByFlagsAndItems)
 {
-    const std::string plan = "Evolution du plan", capital = "Sortie en capital, sous forme d'annuités",
-                      rente = "Evolution de la rente",
+    const std::string plan = "Évolution du plan", capital = "Sortie en capital, sous forme d'annuités",
+                      rente = "Évolution de la rente",
                       annuels = "Comparaison avec une rente à taux zéro (arrérages annuels)",
                       cumules = "Comparaison avec une rente à taux zéro (arrérages cumulés)",
                       article = "Texte de l'article 158.6 du CGI";
@@ -153,7 +153,7 @@ TEST(TIMPperco, TextsAfterALowPlanTableOnANewPage)
         EXPECT_EQ(pageTexte, yTotal > 180 ? pageTotal + 1 : pageTotal) << yTotal;
         if (annees == 28) {
             EXPECT_GT(yTotal, 180);
-            EXPECT_NE(b.texteDePage(pageTexte).find("Evolution du plan"), std::string::npos) << b.texteDePage(pageTexte);
+            EXPECT_NE(b.texteDePage(pageTexte).find("Évolution du plan"), std::string::npos) << b.texteDePage(pageTexte);
         }
     }
 }
