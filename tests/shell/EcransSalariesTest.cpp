@@ -509,8 +509,9 @@ TEST_F(PersonnesTest, ADirectorsRegimeAndClassExitsWriteNothingOfARefusedCard)
         EXPECT_EQ(CLISOC.text(clisoc::Regime), "3");
         EXPECT_EQ(CLISOC.integer(clisoc::Classe), c.classe);
         EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), c.salaire);
-        if (c.messages.size() + c.boites.size() > 0 && c.nomEcrit == "LEROY")
+        if (c.messages.size() + c.boites.size() > 0 && c.nomEcrit == "LEROY") {
             EXPECT_TRUE(CLISOC.save() == avant) << "a refused card writes nothing";
+        }
     }
 }
 
