@@ -9,6 +9,7 @@
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 
 #include <algorithm>
@@ -167,8 +168,9 @@ void ecritConvention(const std::string& code, const std::string& nom)
     HModifie("CCN");
 }
 
-// Saves the agreement; false when a duplication finds no free code.
-bool enregistre(std::string& code, bool duplication)
+// Saves the agreement: Abandonne when a duplication finds no free code;
+// Echec when a write failed (said): nothing landed, `code` as it was.
+IssueEnregistrement enregistre(std::string& code, bool duplication)
 {
     LibelleConventionChargee = champ("LIBLONG");
     if (CorrigeIFC)
@@ -180,7 +182,7 @@ bool enregistre(std::string& code, bool duplication)
     if (duplication) {
         NouveauCodeConvention(code);
         if (code.empty())
-            return false;
+            return IssueEnregistrement::Abandonne;
         const std::string base = Gauche(LibelleConventionChargee, static_cast<int>(kLongueurNom));
         std::string nom = base;
         for (size_t n = 1; n <= kLongueurNom && ConventionExiste(nom); ++n)
@@ -188,33 +190,38 @@ bool enregistre(std::string& code, bool duplication)
         LibelleConventionChargee = nom;
     }
 
-    TransactionHF unite;
-    // The user's file and the standard file (which holds every agreement
-    // after the start-up merge) carry the same row; with CorrigeIFC only the
-    // standard file is edited.
-    ecritConvention(code, LibelleConventionChargee);
-    if (!CorrigeIFC) {
-        pointeFichierStandard("CCN");
+    const IssueEnregistrement issue = EnregistreFiche([&] {
+        // The user's file and the standard file (which holds every agreement
+        // after the start-up merge) carry the same row; with CorrigeIFC only
+        // the standard file is edited.
         ecritConvention(code, LibelleConventionChargee);
-    }
+        if (!CorrigeIFC) {
+            pointeFichierStandard("CCN");
+            ecritConvention(code, LibelleConventionChargee);
+        }
 
-    if (CorrigeIFC)
-        pointeFichierStandard("IFC");
-    else
-        pointeFichierUtilisateur("IFC");
-    supprimeReglesDe(code);
-    int sequence = 0;
-    for (int32_t i = 1; i <= NbReglesIFC; ++i) {
-        const RegleIFC& r = ReglesIFC[i];
-        const bool ecrite = CorrigeIFC ? (r.CodeConvention == code || (duplication && r.CodeConvention == ancien))
-                                       : r.CodeConvention != "00000";
-        if (!ecrite)
-            continue;
-        regleVersTampon(r, code, ++sequence);
-        HAjoute("IFC");
+        if (CorrigeIFC)
+            pointeFichierStandard("IFC");
+        else
+            pointeFichierUtilisateur("IFC");
+        supprimeReglesDe(code);
+        int sequence = 0;
+        for (int32_t i = 1; i <= NbReglesIFC; ++i) {
+            const RegleIFC& r = ReglesIFC[i];
+            const bool ecrite = CorrigeIFC ? (r.CodeConvention == code || (duplication && r.CodeConvention == ancien))
+                                           : r.CodeConvention != "00000";
+            if (!ecrite)
+                continue;
+            regleVersTampon(r, code, ++sequence);
+            HAjoute("IFC");
+        }
+        return true;
+    });
+    if (issue == IssueEnregistrement::Echec) {
+        code = ancien;
+        LibelleConventionChargee = champ("LIBLONG");
     }
-    unite.valide();
-    return true;
+    return issue;
 }
 
 void fermeFenetre(bool afficheNom)
@@ -282,7 +289,11 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
         const std::string reponse = ReponseWinDev.empty() ? "ESC" : ReponseWinDev;
         relitRegles(code, a);
         if (reponse == "TF0" || reponse == "DUP") {
-            if (!enregistre(code, reponse == "DUP")) {
+            const IssueEnregistrement issue = enregistre(code, reponse == "DUP");
+            // Failed: the window stays as typed, for the user to save again.
+            if (issue == IssueEnregistrement::Echec)
+                continue;
+            if (issue == IssueEnregistrement::Abandonne) {
                 fermeFenetre(false);
                 return;
             }

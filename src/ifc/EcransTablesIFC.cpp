@@ -7,6 +7,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/tables/ChampsIFC.h"
@@ -45,20 +46,27 @@ void Turn_Over()
             affiches[c][b - 1] = ReelEnChaine(-5, 2, SOCIETE.real(societe::TauxTurnover, indexTaux(c, b)) * 100);
             AfficheChamp(champTaux(c, b - 1), affiches[c][b - 1]);
         }
-    ExecuteWinDev("Ecran,Saisie");
-    const std::string reponse = Gauche(ReponseWinDev, 3);
-    if (reponse == "IMP")
-        VisualiserRelance(ImpTurnover, "");
-    if (reponse != "ESC") {
-        for (int b = 2; b <= 7; ++b)
-            for (int c = 1; c <= 3; ++c) {
-                std::string texte;
-                RecupereChamp(champTaux(c, b - 1), -1, texte);
-                if (texte != affiches[c][b - 1])
-                    SOCIETE.setReal(societe::TauxTurnover, ChaineEnReel(texte) / 100, indexTaux(c, b));
-            }
-        SOCIETE.setText(societe::ETATFICHE, "E");
-        ModifieSocieteVerifiee("Turn_Over");
+    // A save that failed is said and keeps the window as typed.
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        const std::string reponse = Gauche(ReponseWinDev, 3);
+        if (reponse == "IMP")
+            VisualiserRelance(ImpTurnover, "");
+        if (reponse == "ESC")
+            break;
+        const IssueEnregistrement issue = EnregistreFiche([&] {
+            for (int b = 2; b <= 7; ++b)
+                for (int c = 1; c <= 3; ++c) {
+                    std::string texte;
+                    RecupereChamp(champTaux(c, b - 1), -1, texte);
+                    if (texte != affiches[c][b - 1])
+                        SOCIETE.setReal(societe::TauxTurnover, ChaineEnReel(texte) / 100, indexTaux(c, b));
+                }
+            SOCIETE.setText(societe::ETATFICHE, "E");
+            return ModifieSocieteVerifiee("Turn_Over");
+        });
+        if (issue != IssueEnregistrement::Echec)
+            break;
     }
     ExecuteWinDev("Ferme");
 }

@@ -7,6 +7,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/tables/Champs.h"
@@ -124,39 +125,43 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
     AfficheChamp("AGEIFC2", EntierEnTexte(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2)));
     AfficheChamp("ACTU", tauxAffiche);
 
-    // An age the choice uses outside its range is refused; the window keeps
-    // what was typed.
+    // An age the choice uses outside its range is refused, and a save that
+    // failed is said: the window keeps what was typed.
     for (;;) {
         ExecuteWinDev("Ecran,Saisie");
         reponse = Gauche(ReponseWinDev, 3);
         if (reponse == "ESC")
             break;
-        const std::string refus = RefusOptionsIFC(champ("SELECT1"), champ("AGEIFC1"), champ("AGEIFC2"));
-        if (refus.empty())
-            break;
-        ExecuteWinDev("INFO," + refus);
-    }
-    if (reponse != "ESC") {
+        if (const std::string refus = RefusOptionsIFC(champ("SELECT1"), champ("AGEIFC1"), champ("AGEIFC2")); !refus.empty()) {
+            ExecuteWinDev("INFO," + refus);
+            continue;
+        }
         const std::string choix = champ("SELECT1");
         const int32_t numero = ChaineEnEntier(choix);
         const int32_t age2 = numero == 2 ? ChaineEnEntier(champ("AGEIFC2")) : 0;
         const int32_t age1 = numero == 4 ? ChaineEnEntier(champ("AGEIFC1")) : 0;
         const std::string taux = champ("ACTU");
 
-        litSociete();
-        // The rate shown is rounded to 0.01 %: an untouched field keeps the
-        // stored rate.
-        if (NettoieChaine(taux, 3) != NettoieChaine(tauxAffiche, 3))
-            SOCIETE.setReal(societe::ACTU, ChaineEnReel(taux) / 100);
-        SOCIETE.setText(societe::ChoixDepartIFC, Gauche(choix, 1));
-        SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(age1), societe::AGEIFC1);
-        SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(age2), societe::AGEIFC2);
-        SOCIETE.setText(societe::ETATFICHE, "E");
-        if (ModifieSocieteVerifiee("Options_generales")) {
+        const IssueEnregistrement issue = EnregistreFiche([&] {
+            litSociete();
+            // The rate shown is rounded to 0.01 %: an untouched field keeps the
+            // stored rate.
+            if (NettoieChaine(taux, 3) != NettoieChaine(tauxAffiche, 3))
+                SOCIETE.setReal(societe::ACTU, ChaineEnReel(taux) / 100);
+            SOCIETE.setText(societe::ChoixDepartIFC, Gauche(choix, 1));
+            SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(age1), societe::AGEIFC1);
+            SOCIETE.setInteger(societe::AGEIFC, static_cast<int16_t>(age2), societe::AGEIFC2);
+            SOCIETE.setText(societe::ETATFICHE, "E");
+            return ModifieSocieteVerifiee("Options_generales");
+        });
+        if (issue == IssueEnregistrement::Echec)
+            continue;
+        if (issue == IssueEnregistrement::Ecrit) {
             if (suivi)
                 *suivi = SuiviOptionsIFC();
             Recalcule_Options_generales(suivi);
         }
+        break;
     }
     ExecuteWinDev("Ferme");
 }

@@ -365,21 +365,20 @@ void LitFenetreDossierOptimisation(EtatDossierOptimisation& etat)
         p.fixeReel(TAUXURSSAFDENTISTE, static_cast<float>(std::min(litNombre("TAUXURSSAFDENTISTE"), 1.0)));
 }
 
-bool EnregistreDossierOptimisation(EtatDossierOptimisation& etat)
+IssueEnregistrement EnregistreDossierOptimisation(EtatDossierOptimisation& etat)
 {
     // The company never lands without its rates, director and parameters.
-    TransactionHF unite;
-    if (!ecritSociete(etat))
-        return false; // told by the data layer; the unit rolls back
-    AppliqueTauxCategorie();
-    ActualiseTauxDossierOptimisation(etat.TauxDossierOptimisation);
-    const std::string societe = codeSociete(etat.SocieteDossierOptimisation);
-    if (!ecritDirigeant(etat, societe) || !ecritParametres(etat, societe))
-        return false;
-    if (!unite.valide())
-        return false;
-    etat.ModeDossierOptimisation = 1;
-    return true;
+    const IssueEnregistrement issue = EnregistreFiche([&] {
+        if (!ecritSociete(etat))
+            return false;
+        AppliqueTauxCategorie();
+        ActualiseTauxDossierOptimisation(etat.TauxDossierOptimisation);
+        const std::string societe = codeSociete(etat.SocieteDossierOptimisation);
+        return ecritDirigeant(etat, societe) && ecritParametres(etat, societe);
+    });
+    if (issue == IssueEnregistrement::Ecrit)
+        etat.ModeDossierOptimisation = 1;
+    return issue;
 }
 
 void SupprimeDossierOptimisation(EtatDossierOptimisation& etat)
@@ -432,18 +431,24 @@ void SaisieDossierOptimisation(std::string& mode)
                 ExecuteWinDev("OUINON,Il est nécessaire de sauvegarder l'entreprise avant de continuer.\n\r"
                               "Confirmez-vous la création de la fiche ?");
                 // No rate window on a company that was not written.
-                if (ValeurRetourWinDev != 1 || !EnregistreDossierOptimisation(etat))
+                if (ValeurRetourWinDev != 1 || EnregistreDossierOptimisation(etat) != IssueEnregistrement::Ecrit)
                     continue;
             }
             etat.TauxDossierOptimisation.caisse
                 = codeBorne(etat.ParametresDossierOptimisation.texte(CAISSECOTISATION), '9');
             SaisieTauxDossierOptimisation(etat.TauxDossierOptimisation);
         }
+        if (reponse == "VAL") {
+            const IssueEnregistrement issue = EnregistreDossierOptimisation(etat);
+            // Failed: the window stays as typed, for the user to save again.
+            if (issue == IssueEnregistrement::Echec)
+                continue;
+            if (issue == IssueEnregistrement::Ecrit)
+                mode = "VAL";
+        }
         if (reponse == "VAL" || reponse == "ESC")
             break;
     }
-    if (reponse == "VAL" && EnregistreDossierOptimisation(etat))
-        mode = "VAL";
     // A new dossier never written leaves no company open.
     if (etat.ModeDossierOptimisation == 0)
         CodeSocieteCourante.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll/TauxOptimisation.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/tables/Enregistrement.h"
 
 #include <cstddef>
@@ -83,8 +84,9 @@ void ChargeDossierOptimisation(EtatDossierOptimisation& etat);
 void AfficheDossierOptimisation(EtatDossierOptimisation& etat);
 void LitFenetreDossierOptimisation(EtatDossierOptimisation& etat);
 // The company, its employees' retirement rates, its rate rows, the director
-// and the parameter row, in one unit of work. False when it did not land.
-bool EnregistreDossierOptimisation(EtatDossierOptimisation& etat);
+// and the parameter row, in one unit of work. A failed write is said
+// (Echec): nothing landed, and the window may save again.
+IssueEnregistrement EnregistreDossierOptimisation(EtatDossierOptimisation& etat);
 // Every row of the open company and of its persons, the company last; the
 // open company and person codes are emptied. Nothing when the company record
 // is not found.

@@ -7,6 +7,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Commentaires.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/PlafondSecu.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/SocieteVerifiee.h"
@@ -235,24 +236,8 @@ std::string fenetreCategorie(const Fenetre& f)
     if (cadres)
         afficheApec();
 
-    std::string cleCommentaire = std::string("CHARSOC") + f.categorie + societe + "0" + "00001000";
-    std::string reponse;
-    for (;;) {
-        EtatCommentaire(cleCommentaire);
-        ExecuteWinDev("Ecran,Premier,ARR_TA4");
-        ExecuteWinDev("Ecran,Saisie");
-        reponse = ReponseWinDev;
-        if (reponse == "NOT")
-            OuvreCommentaire(cleCommentaire, "ENTREPRISE");
-        else if (reponse == "DEF")
-            tauxParDefaut(f);
-        else
-            break;
-    }
-
-    if (reponse == "TF0") {
-        // The company, the category's rows and their copies land together.
-        TransactionHF unite;
+    // The company, the category's rows and their copies land together.
+    const auto enregistre = [&] {
         // The funds chosen in the lists.
         SOCIETE.setText(societe::CAISSES, caisseChoisie("CAISARRCO", SOCIETE.text(societe::CAISSES, societe::CODARRCO)),
                         societe::CODARRCO);
@@ -287,7 +272,23 @@ std::string fenetreCategorie(const Fenetre& f)
             CHARSOC.setText(charsoc::MARQUE, "E");
             HModifie("CHARSOC");
         }
-        unite.valide();
+        return true;
+    };
+
+    std::string cleCommentaire = std::string("CHARSOC") + f.categorie + societe + "0" + "00001000";
+    std::string reponse;
+    for (;;) {
+        EtatCommentaire(cleCommentaire);
+        ExecuteWinDev("Ecran,Premier,ARR_TA4");
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = ReponseWinDev;
+        if (reponse == "NOT")
+            OuvreCommentaire(cleCommentaire, "ENTREPRISE");
+        else if (reponse == "DEF")
+            tauxParDefaut(f);
+        // A save that failed keeps the window as typed, for the user to save again.
+        else if (reponse != "TF0" || EnregistreFiche(enregistre) != IssueEnregistrement::Echec)
+            break;
     }
     ExecuteWinDev("FERME");
     return reponse;

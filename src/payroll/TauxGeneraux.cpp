@@ -10,6 +10,7 @@
 #include "services/tables/HF.h"
 #include "services/dossier/Commentaires.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/dossier/RoutinesFenetres.h"
 
@@ -205,22 +206,8 @@ void Charges_communes()
         AfficheChamp("FP_ST" + std::to_string(rang), texteTaux(PARAM.real(entreeFormation, rang) * facteur));
     affiche(kForfaitPrevoyance);
 
-    std::string cleCommentaire = "CHARSOC0" + societe + "0" + "00001000";
-    std::string reponse;
-    for (;;) {
-        EtatCommentaire(cleCommentaire);
-        ExecuteWinDev("Ecran,Saisie");
-        reponse = ReponseWinDev;
-        if (reponse != "NOT")
-            break;
-        OuvreCommentaire(cleCommentaire, "ENTREPRISE");
-    }
-
-    if (reponse == "TF5") {
-        SOCIETE.setText(societe::OrigineTaux, "O");
-    } else if (reponse == "TF0") {
-        // The company's rates and its rate rows land together.
-        TransactionHF unite;
+    // The company's rates and its rate rows land together.
+    const auto enregistre = [&] {
         std::string modifie;
         RecupereChamp("CHAMPMODIF", 0, modifie);
         if (modifie == "O") {
@@ -250,8 +237,26 @@ void Charges_communes()
         HModifie("CHARSOC");
         CharSocCourant.restore(CHARSOC.save());
         propage(societe);
-        unite.valide();
+        return true;
+    };
+
+    std::string cleCommentaire = "CHARSOC0" + societe + "0" + "00001000";
+    std::string reponse;
+    for (;;) {
+        EtatCommentaire(cleCommentaire);
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = ReponseWinDev;
+        if (reponse == "NOT") {
+            OuvreCommentaire(cleCommentaire, "ENTREPRISE");
+            continue;
+        }
+        // A save that failed keeps the window as typed, for the user to save again.
+        if (reponse != "TF0" || EnregistreFiche(enregistre) != IssueEnregistrement::Echec)
+            break;
     }
+
+    if (reponse == "TF5")
+        SOCIETE.setText(societe::OrigineTaux, "O");
     ExecuteWinDev("FERME");
     Lecture_cotisations(false);
 }

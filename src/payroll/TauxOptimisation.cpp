@@ -8,6 +8,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Commentaires.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 
@@ -231,12 +232,17 @@ void saisie(EtatTauxOptimisation& e, const Genre& g)
             defaut(e, g);
         else if (reponse == "NOT" && !g.dossier)
             CommentaireTauxEntreprise(e);
-        else if (reponse == "VAL" || reponse == "ESC")
+        else if (reponse == "ESC")
+            break;
+        // A save that failed keeps the window as typed, for the user to save again.
+        else if (reponse == "VAL" && EnregistreFiche([&] {
+                                         enregistre(e, true);
+                                         return true;
+                                     })
+                     != IssueEnregistrement::Echec)
             break;
     }
     ExecuteWinDev("FERME");
-    if (reponse == "VAL")
-        enregistre(e, true);
 }
 
 } // namespace

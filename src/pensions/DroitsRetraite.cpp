@@ -6,6 +6,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/RoutinesFenetres.h"
@@ -389,38 +390,45 @@ void SaisiePeriode(std::string& periode, const std::string& mode, std::string& r
             }
         }
 
-        TransactionHF unite;
-        if (modePeriode == "NEW") {
-            PERIOCLI.clear();
-            PERIOCLI.setText(periocli::CODCLI, Gauche(prefixe, 9));
-            PERIOCLI.setText(periocli::CODSOC, prefixe.substr(9, 8));
-            PERIOCLI.setText(periocli::PROFESSION, profession);
-        } else {
-            litExact("PERIOCLI", "CODCLISOCPER", periode);
-        }
-        PERIOCLI.setText(periocli::DEBUT, debut);
-        PERIOCLI.setText(periocli::FIN, enCours ? DateDuJour(0) : finSaisie);
-        PERIOCLI.setText(periocli::ENCOURS, enCours ? "O" : "N");
-        PERIOCLI.setText(periocli::MARQUE, "E");
-        periode = prefixe + profession + debut;
-        if (modePeriode == "NEW")
-            HAjoute("PERIOCLI");
-        else
-            HModifie("PERIOCLI");
+        // A save that failed keeps the window as typed, for the user to save again.
+        const std::string periodeLue = periode;
+        const IssueEnregistrement issue = EnregistreFiche([&] {
+            if (modePeriode == "NEW") {
+                PERIOCLI.clear();
+                PERIOCLI.setText(periocli::CODCLI, Gauche(prefixe, 9));
+                PERIOCLI.setText(periocli::CODSOC, prefixe.substr(9, 8));
+                PERIOCLI.setText(periocli::PROFESSION, profession);
+            } else {
+                litExact("PERIOCLI", "CODCLISOCPER", periode);
+            }
+            PERIOCLI.setText(periocli::DEBUT, debut);
+            PERIOCLI.setText(periocli::FIN, enCours ? DateDuJour(0) : finSaisie);
+            PERIOCLI.setText(periocli::ENCOURS, enCours ? "O" : "N");
+            PERIOCLI.setText(periocli::MARQUE, "E");
+            periode = prefixe + profession + debut;
+            if (modePeriode == "NEW")
+                HAjoute("PERIOCLI");
+            else
+                HModifie("PERIOCLI");
 
-        const std::string ligneProfession = prefixe + profession;
-        if (litExact("PROFCLI", "CODCLISOCPROF", ligneProfession)) {
-            ecritCotisationFuture(ligneProfession);
-        } else {
-            PROFCLI.clear();
-            PROFCLI.setText(profcli::CODCLI, Gauche(prefixe, 9));
-            PROFCLI.setText(profcli::CODSOC, prefixe.substr(9, 8));
-            PROFCLI.setText(profcli::CODPROF, profession);
-            PROFCLI.setText(profcli::COTFUTURE, enCours ? "O" : "N");
-            PROFCLI.setText(profcli::MARQUE, "E");
-            HAjoute("PROFCLI");
+            const std::string ligneProfession = prefixe + profession;
+            if (litExact("PROFCLI", "CODCLISOCPROF", ligneProfession)) {
+                ecritCotisationFuture(ligneProfession);
+            } else {
+                PROFCLI.clear();
+                PROFCLI.setText(profcli::CODCLI, Gauche(prefixe, 9));
+                PROFCLI.setText(profcli::CODSOC, prefixe.substr(9, 8));
+                PROFCLI.setText(profcli::CODPROF, profession);
+                PROFCLI.setText(profcli::COTFUTURE, enCours ? "O" : "N");
+                PROFCLI.setText(profcli::MARQUE, "E");
+                HAjoute("PROFCLI");
+            }
+            return true;
+        });
+        if (issue == IssueEnregistrement::Echec) {
+            periode = periodeLue;
+            continue;
         }
-        unite.valide();
         break;
     }
     ExecuteWinDev("Ferme");

@@ -7,6 +7,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -184,7 +185,8 @@ private:
     void affiche(const Etat& e);
     void afficheEstimation(const Etat& e);
     void saisiePoints(Etat& e, const char* champSuivant);
-    void stocke();
+    // False when the save failed (said): nothing landed.
+    bool stocke();
     // The year's complementary estimate by the fund's routine (for the
     // lawyers, of the class chosen), corrected and shown.
     void estimeComplementaire(const Etat& complementaire, bool avocats);
@@ -285,39 +287,41 @@ void FenetreCaisse::estimeComplementaire(const Etat& complementaire, bool avocat
     AfficheChamp("POINT_1", texteEstimation(complementaire, ptsCompl_));
 }
 
-void FenetreCaisse::stocke()
+bool FenetreCaisse::stocke()
 {
-    TransactionHF unite;
-    for (const Etat& e : sections_)
-        stockeLignes(personne_, e.section->lignes, e.points);
-    const bool architectes = std::string(caisse_.complementaire.lignes) == "ARCHITEC";
-    if (architectes)
-        stockeLignes(personne_, "PCARCHIT", {});
-    if (projette_ && litExact("PROFCLI", "CODCLISOCPROF", ligneProfession_)) {
-        PROFCLI.setReal(profcli::PTSBASE, ptsBase_);
-        PROFCLI.setReal(profcli::PointsCompl, ptsCompl_, profcli::PTSCOMPL);
-        PROFCLI.setReal(profcli::PTSSUPPL, ptsSuppl_);
-        if (std::string(caisse_.complementaire.lignes) == "CAVOCATS") {
-            std::string classe;
-            RecupereChamp("XCLASSE_2", 0, classe);
-            classe = Gauche(classe, 1);
-            PROFCLI.setText(profcli::CLASSE, classe >= "1" && classe <= "6" && classe.size() == 1 ? classe : "1");
+    const auto ecrit = [&] {
+        for (const Etat& e : sections_)
+            stockeLignes(personne_, e.section->lignes, e.points);
+        const bool architectes = std::string(caisse_.complementaire.lignes) == "ARCHITEC";
+        if (architectes)
+            stockeLignes(personne_, "PCARCHIT", {});
+        if (projette_ && litExact("PROFCLI", "CODCLISOCPROF", ligneProfession_)) {
+            PROFCLI.setReal(profcli::PTSBASE, ptsBase_);
+            PROFCLI.setReal(profcli::PointsCompl, ptsCompl_, profcli::PTSCOMPL);
+            PROFCLI.setReal(profcli::PTSSUPPL, ptsSuppl_);
+            if (std::string(caisse_.complementaire.lignes) == "CAVOCATS") {
+                std::string classe;
+                RecupereChamp("XCLASSE_2", 0, classe);
+                classe = Gauche(classe, 1);
+                PROFCLI.setText(profcli::CLASSE, classe >= "1" && classe <= "6" && classe.size() == 1 ? classe : "1");
+            }
+            if (std::string(caisse_.complementaire.lignes) == "MEDECINS") {
+                const long secteur = std::lround(champReel("SECTEUR_2"));
+                PROFCLI.setReal(profcli::SECTEUR, secteur == 2 ? 2.0 : 1.0);
+            }
+            HModifie("PROFCLI");
+            if (architectes) {
+                AUXILMED.clear();
+                AUXILMED.setText(auxilmed::CODCLI, personne_.substr(0, 9));
+                AUXILMED.setText(auxilmed::CODSOC, personne_.substr(9, 8));
+                AUXILMED.setText(auxilmed::CODAUX, "PCARCHIT01");
+                AUXILMED.setText(auxilmed::MARQUE, "E");
+                HAjoute("AUXILMED");
+            }
         }
-        if (std::string(caisse_.complementaire.lignes) == "MEDECINS") {
-            const long secteur = std::lround(champReel("SECTEUR_2"));
-            PROFCLI.setReal(profcli::SECTEUR, secteur == 2 ? 2.0 : 1.0);
-        }
-        HModifie("PROFCLI");
-        if (architectes) {
-            AUXILMED.clear();
-            AUXILMED.setText(auxilmed::CODCLI, personne_.substr(0, 9));
-            AUXILMED.setText(auxilmed::CODSOC, personne_.substr(9, 8));
-            AUXILMED.setText(auxilmed::CODAUX, "PCARCHIT01");
-            AUXILMED.setText(auxilmed::MARQUE, "E");
-            HAjoute("AUXILMED");
-        }
-    }
-    unite.valide();
+        return true;
+    };
+    return EnregistreFiche(ecrit) != IssueEnregistrement::Echec;
 }
 
 std::string FenetreCaisse::saisie(bool unePersonne)
@@ -400,10 +404,9 @@ std::string FenetreCaisse::saisie(bool unePersonne)
             ptsSuppl_ = corrige(supplementaire->section->saisie, champReel("POINT_2"));
             AfficheChamp("POINT_2", texteEstimation(*supplementaire, ptsSuppl_));
         }
-        if (reponse == "OK*") {
-            stocke();
-            fini = true;
-        }
+        // A save that failed keeps the window as typed, for the user to save again.
+        if (reponse == "OK*")
+            fini = stocke();
     }
     FermeFenetrePile(code, reponse);
     return reponse;
@@ -444,8 +447,8 @@ void saisiePointsTNS(const std::string& periode, const std::string& fenetre, con
             const double cotisation = plafond > assiette ? 0.07 * assiette : 0.07 * plafond + 0.08 * (assiette - plafond);
             AfficheChamp("DERPOINTACQUIS", ReelEnChaine(1, 2, cotisation / 19.394));
         }
-        if (reponse == "OK*" || reponse == "XYZ") {
-            TransactionHF unite;
+        // A save that failed keeps the window as typed, for the user to save again.
+        const auto enregistre = [&] {
             stockeLignes(personne, lignes.c_str(), {});
             std::string texte;
             RecupereChamp("PTACQUIS", 0, texte);
@@ -456,8 +459,10 @@ void saisiePointsTNS(const std::string& periode, const std::string& fenetre, con
                 PROFCLI.setReal(profcli::PointsCompl, champReel("DERPOINTACQUIS"), profcli::PTSCOMPL);
                 HModifie("PROFCLI");
             }
-            unite.valide();
-        }
+            return true;
+        };
+        if ((reponse == "OK*" || reponse == "XYZ") && EnregistreFiche(enregistre) == IssueEnregistrement::Echec)
+            continue;
         if (codeParmi(reponse, {"OK*", "RET", "ESC", "TF0", "XYZ"}))
             break;
     }

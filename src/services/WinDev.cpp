@@ -132,9 +132,21 @@ std::string ReecritCommandeWinDev(std::string commande)
     return commande;
 }
 
+namespace {
+
+// A text a person reads in a box: the error line, an information, a
+// question. It reaches the runtime whole; the box cuts it into lines.
+bool messageDeBoite(std::string_view commande)
+{
+    return CommenceParAscii(commande, "ERREUR,") || CommenceParAscii(commande, "INFO,")
+        || CommenceParAscii(commande, "OUINON,");
+}
+
+} // namespace
+
 void ExecuteWinDev(std::string commande)
 {
-    if (commande.size() > 255)
+    if (commande.size() > 255 && !messageDeBoite(commande))
         commande = CoupeCaracteres(commande, 255);
 
     if (CommenceParAscii(commande, "FERME"))

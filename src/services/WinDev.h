@@ -17,8 +17,9 @@ extern std::string TexteLongWinDev; // whole text answer, uncut
 extern bool ModuleWinDevDemarre; // the runtime module has been started
 extern uint64_t CommandesWinDev; // commands sent so far: a run that sent none has shown nothing
 
-// Sends one command (at most 255 characters) after rewriting it, starting the
-// module on the first command, and refreshes the answer variables. Taken by
+// Sends one command (cut to 255 characters, but the text of a box: "ERREUR,",
+// "INFO,", "OUINON,") after rewriting it, starting the module on the first
+// command, and refreshes the answer variables. Taken by
 // value: a command built for the call is moved through, not copied.
 void ExecuteWinDev(std::string commande);
 

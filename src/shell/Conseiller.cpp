@@ -5,6 +5,7 @@
 #include "services/Conversions.h"
 #include "services/Fichiers.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/MotDePasseConseiller.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Champs.h"
@@ -128,10 +129,21 @@ void SaisieConseiller()
             std::fill(motDePasse.begin(), motDePasse.end(), '\0');
             RetireMotDePasseEnClair();
             UTILISAT.setText(utilisat::MARQUE, "E");
-            if (nouveau)
-                HAjoute("UTILISAT");
-            else
-                HModifie("UTILISAT");
+            const IssueEnregistrement issue = EnregistreFiche([&] {
+                if (nouveau) {
+                    HAjoute("UTILISAT");
+                } else {
+                    // A failed attempt rolled back has left no current row.
+                    const std::vector<uint8_t> fiche = UTILISAT.save();
+                    HLitRecherche("UTILISAT", "NUMCOMMER", NumeroUtilisateur);
+                    UTILISAT.restore(fiche);
+                    HModifie("UTILISAT");
+                }
+                return true;
+            });
+            // Failed: the window stays as typed, for the user to save again.
+            if (issue == IssueEnregistrement::Echec)
+                continue;
             break;
         }
     }

@@ -60,8 +60,7 @@ void arrete(const std::string& message)
         issue_.message = message;
 }
 
-// A refusal of the start, shown whole in a box: the gateway's error line
-// would cut the advice off a long message.
+// A refusal of the start, shown whole in a box.
 void refuse(const std::string& message)
 {
     BoiteMessage("Erreur", message, BoutonsOk);

@@ -11,6 +11,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Conventions.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/NouveauxCodes.h"
@@ -159,14 +160,34 @@ SaisieFicheSalarie saisieFiche()
     return f;
 }
 
-// Writes the person's row when it exists; a new person is written only by the
-// save.
-void modifiePersonne()
+// Why the card as typed may not be saved, said to the user; false when it
+// may.
+bool saisieRefusee()
 {
-    if (!personneCourante())
+    if (const std::string refus = RefusFicheSalarie(saisieFiche()); !refus.empty())
+        ExecuteWinDev("INFO," + refus);
+    else if (CategorieCourante == "0" && lit("CCI", 2) == "-1")
+        MessageInformation("Le régime social est obligatoire.");
+    else
+        return false;
+    return true;
+}
+
+// A regime or class exit: writes the buffer's fields `champs` into the
+// person's row, the rest of the row as the file holds it (what else was
+// typed is written by the save alone). Nothing while the card as typed is
+// refused (said to the user: the change is saved with the card); a new
+// person is written only by the save.
+void modifiePersonne(const std::vector<int>& champs)
+{
+    if (!personneCourante() || saisieRefusee())
         return;
-    CLISOC.setText(clisoc::MARQUE, "E");
-    HModifie("CLISOC");
+    const std::vector<uint8_t> saisie = CLISOC.save();
+    const bool lue = litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
+    const int32_t numero = HNumEnr();
+    CLISOC.restore(saisie);
+    if (lue)
+        HModifieRubriques("CLISOC", numero, champs);
 }
 
 } // namespace
@@ -244,12 +265,14 @@ void Saisie_Salarie(std::string& reponse)
 
         if (reponse == "REG") {
             CLISOC.setText(clisoc::Regime, lit("CCI", 1));
-            modifiePersonne();
+            CLISOC.setText(clisoc::MARQUE, "E");
+            modifiePersonne({clisoc::Regime, clisoc::MARQUE});
             afficheClasses(CLISOC.text(clisoc::Regime));
             litFenetre();
         } else if (reponse == "REH" || reponse == "REB") {
             CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(lit(reponse == "REH" ? "COTPREV" : "COTCNBF", 30), 3))));
-            modifiePersonne();
+            CLISOC.setText(clisoc::MARQUE, "E");
+            modifiePersonne({clisoc::Classe, clisoc::MARQUE});
             litFenetre();
         } else if (reponse == "EXP") {
             litFenetre();
@@ -258,12 +281,7 @@ void Saisie_Salarie(std::string& reponse)
         bool refuse = false;
         bool nouvelleEnregistree = false;
         if (reponse == "TF0" || reponse == "REM" || reponse == "XYZ") {
-            if (const std::string refus = RefusFicheSalarie(saisieFiche()); !refus.empty()) {
-                ExecuteWinDev("INFO," + refus);
-                refuse = true;
-                litFenetre();
-            } else if (CategorieCourante == "0" && lit("CCI", 2) == "-1") {
-                MessageInformation("Le régime social est obligatoire.");
+            if (saisieRefusee()) {
                 refuse = true;
                 litFenetre();
             } else {
@@ -281,19 +299,36 @@ void Saisie_Salarie(std::string& reponse)
                 RecupereRemunerationSalarie();
                 RecupereFicheSalarie();
                 CLISOC.setText(clisoc::MARQUE, "E");
+                if (nouvelle && EstVide(CLISOC.text(clisoc::CleSimulation)))
+                    CLISOC.setText(clisoc::CleSimulation, CleSimulation());
                 // The person and the headcount of its company land together.
-                TransactionHF unite;
-                if (nouvelle) {
-                    if (EstVide(CLISOC.text(clisoc::CleSimulation)))
-                        CLISOC.setText(clisoc::CleSimulation, CleSimulation());
-                    HAjoute("CLISOC");
-                    const std::vector<uint8_t> personne = CLISOC.save();
-                    AjusteEffectifs(1, CategorieCourante, CLISOC.text(clisoc::DateNaiss), "Saisie_Salarie");
-                    CLISOC.restore(personne);
-                    nouvelleEnregistree = true;
+                const IssueEnregistrement issue = EnregistreFiche([&] {
+                    if (nouvelle) {
+                        HAjoute("CLISOC");
+                        if (hfLastWriteStatus() != HFWriteStatus::Done)
+                            return false;
+                        const std::vector<uint8_t> personne = CLISOC.save();
+                        AjusteEffectifs(1, CategorieCourante, CLISOC.text(clisoc::DateNaiss), "Saisie_Salarie");
+                        CLISOC.restore(personne);
+                    } else {
+                        // A failed attempt rolled back has left no current
+                        // row: the row again, under the card as typed.
+                        const std::vector<uint8_t> fiche = CLISOC.save();
+                        litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
+                        CLISOC.restore(fiche);
+                    }
+                    HModifie("CLISOC");
+                    return true;
+                });
+                if (issue == IssueEnregistrement::Echec) {
+                    // Nothing landed: the window stays as typed, for the
+                    // user to save again; a new person is still new.
+                    refuse = true;
+                    if (nouvelle)
+                        CodePersonneCourante.clear();
+                } else {
+                    nouvelleEnregistree = nouvelle;
                 }
-                HModifie("CLISOC");
-                unite.valide();
             }
         }
         if (!refuse && reponse == "XYZ")

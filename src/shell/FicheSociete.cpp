@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Conventions.h"
 #include "services/dossier/DonneesSociete.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/VerrouSociete.h"
@@ -68,8 +69,9 @@ void attendSaisie(std::string& mode)
                 continue;
             }
             RecupereFicheSociete();
-            RecupereConventionSociete();
-            MAJ_Fiche(mode);
+            // Failed: the window stays as typed, for the user to save again.
+            if (MAJ_Fiche(mode, RecupereConventionSociete) == IssueMAJFiche::Echouee)
+                continue;
             return;
         }
     }
@@ -159,24 +161,34 @@ void NouvelleSociete()
         SaisieSociete(mode);
 }
 
-bool MAJ_Fiche(std::string mode)
+IssueMAJFiche MAJ_Fiche(std::string mode, const std::function<void()>& avecLaFiche)
 {
     mode = Gauche(mode, 3);
     if (CodeLogiciel != "IFC" && !ControleFormeJuridique())
-        return true;
+        return IssueMAJFiche::Arretee;
     SOCIETE.setText(ETATFICHE, "E");
     if (mode == "NEW") {
         if (SupprimeEspaces(SOCIETE.text(CLESIMUL)).empty())
             SOCIETE.setText(CLESIMUL, CleSimulation());
         SOCIETE.setText(HORODATE, Horodatage());
-        HAjoute("SOCIETE");
-        if (hfLastWriteStatus() == HFWriteStatus::Failed)
-            return false; // the data layer told the user
+    }
+    const IssueEnregistrement issue = EnregistreFiche([&] {
+        if (avecLaFiche)
+            avecLaFiche();
+        if (mode == "NEW") {
+            HAjoute("SOCIETE");
+            return hfLastWriteStatus() == HFWriteStatus::Done;
+        }
+        return ModifieSocieteVerifiee("MAJ_Fiche");
+    });
+    if (issue == IssueEnregistrement::Echec)
+        return IssueMAJFiche::Echouee;
+    if (mode == "NEW" && issue == IssueEnregistrement::Ecrit) {
         CodeSocieteCourante = SOCIETE.keyText(1);
         AffichePyramide("HP");
+        ModifieSocieteVerifiee("MAJ_Fiche");
     }
-    ModifieSocieteVerifiee("MAJ_Fiche");
-    return false;
+    return IssueMAJFiche::Terminee;
 }
 
 namespace {

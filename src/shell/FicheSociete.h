@@ -2,6 +2,7 @@
 
 #include "services/dossier/SocieteVerifiee.h"
 
+#include <functional>
 #include <string>
 
 // The company record (SOCIETE) and its entry windows: "IFC_SAIENTR" in the
@@ -16,11 +17,17 @@ void SaisieSociete(std::string& mode);
 // The main menu's new company: a fresh code of the signed-in adviser becomes
 // the open company, then the entry in mode "NEW".
 void NouvelleSociete();
+enum class IssueMAJFiche {
+    Terminee, // written, or refused by the code check (said): the window closes
+    Arretee, // the user stopped at the legal-form question (other editions)
+    Echouee, // a write failed (said): nothing landed, the window stays as typed
+};
 // Writes the SOCIETE buffer (added for "NEW", changed otherwise) when it
 // carries the open company's code; otherwise shows "Fichier SOCIETE corrompu,
-// modification abandonnée : MAJ_Fiche" and closes the open company. True only
-// when the user stopped at the legal-form question (other editions).
-bool MAJ_Fiche(std::string mode);
+// modification abandonnée : MAJ_Fiche" and closes the open company.
+// `avecLaFiche` (the card's other writes) lands in the same unit of work. A
+// new company then opens its headcounts window.
+IssueMAJFiche MAJ_Fiche(std::string mode, const std::function<void()>& avecLaFiche = {});
 
 // Steps of the entry, exposed for the pages of the other editions.
 void AfficheFicheSociete();

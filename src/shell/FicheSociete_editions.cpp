@@ -73,12 +73,13 @@ bool pageDeux(const std::string& mode)
             for (int i = 1; i <= 5; ++i)
                 SOCIETE.setText(OBJET, champ("OBJ_" + std::to_string(i)), i);
             SOCIETE.setText(CODCCN, ConventionChoisie());
-            if (MAJ_Fiche(mode)) {
+            const IssueMAJFiche issue = MAJ_Fiche(mode, ReporteConventionSalaries);
+            if (issue == IssueMAJFiche::Arretee)
                 reponse = "ESC";
-            } else {
-                ReporteConventionSalaries();
+            else if (issue == IssueMAJFiche::Echouee)
+                continue; // the page stays as typed, for the user to save again
+            else
                 fini = true;
-            }
         }
         if (reponse == "TF0" || reponse == "ESC")
             break;
@@ -161,7 +162,8 @@ void SaisieSocieteEditions(std::string& mode)
             }
             RecupereFicheSociete();
             if (ProgrammeZundra()) {
-                MAJ_Fiche(mode);
+                if (MAJ_Fiche(mode) == IssueMAJFiche::Echouee)
+                    continue;
                 break;
             }
             if (pageDeux(mode))

@@ -6,6 +6,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "studies/PersonneOptimisation.h"
@@ -250,25 +251,28 @@ bool ControleEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
     return true;
 }
 
-void EnregistreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
+bool EnregistreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
 {
     // Never a company without its rates and welfare rows.
-    TransactionHF unite;
-    const std::string code = codeSociete(etat.SocieteEntrepriseOptimisation);
-    HLitRecherche("SOCIETE", "CODSOC", code);
-    const bool existe = !HEnDehors() && SOCIETE.keyText(1) == code;
-    SOCIETE.restore(etat.SocieteEntrepriseOptimisation.save());
-    if (existe)
-        HModifie("SOCIETE");
-    else
-        HAjoute("SOCIETE");
-    if (hfLastWriteStatus() == HFWriteStatus::Failed)
-        return; // told by the data layer; the unit rolls back
-    AppliqueTauxCategorie();
-    ActualiseTauxEntrepriseOptimisation(etat.TauxEntrepriseOptimisation);
-    ActualisePrevoyanceGerants(etat.prevoyance);
-    if (unite.valide())
+    const IssueEnregistrement issue = EnregistreFiche([&] {
+        const std::string code = codeSociete(etat.SocieteEntrepriseOptimisation);
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        const bool existe = !HEnDehors() && SOCIETE.keyText(1) == code;
+        SOCIETE.restore(etat.SocieteEntrepriseOptimisation.save());
+        if (existe)
+            HModifie("SOCIETE");
+        else
+            HAjoute("SOCIETE");
+        if (hfLastWriteStatus() == HFWriteStatus::Failed)
+            return false;
+        AppliqueTauxCategorie();
+        ActualiseTauxEntrepriseOptimisation(etat.TauxEntrepriseOptimisation);
+        ActualisePrevoyanceGerants(etat.prevoyance);
+        return true;
+    });
+    if (issue == IssueEnregistrement::Ecrit)
         etat.EntrepriseOptimisationExistante = true;
+    return issue != IssueEnregistrement::Echec;
 }
 
 void SaisieEntrepriseOptimisation(std::string& mode)
@@ -324,11 +328,13 @@ void SaisieEntrepriseOptimisation(std::string& mode)
                 SaisiePersonneOptimisation(etat, "AJO", "");
             continue;
         }
-        if (reponse == "VAL" && ControleEntrepriseOptimisation(etat))
-            break;
+        if (reponse == "VAL" && ControleEntrepriseOptimisation(etat)) {
+            // Failed: the window stays as typed, for the user to save again.
+            if (EnregistreEntrepriseOptimisation(etat))
+                break;
+            continue;
+        }
     }
-    if (reponse == "VAL")
-        EnregistreEntrepriseOptimisation(etat);
     if (!etat.EntrepriseOptimisationExistante)
         CodeSocieteCourante.clear();
     ExecuteWinDev("FERME");

@@ -64,5 +64,6 @@ float SommePartsAssocies(const EtatEntrepriseOptimisation& etat);
 // that do not add up to 100 %); false when the user answers no.
 bool ControleEntrepriseOptimisation(EtatEntrepriseOptimisation& etat);
 // The company, its employees' retirement rates, its rate rows and its
-// welfare rows, in one unit of work.
-void EnregistreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat);
+// welfare rows, in one unit of work. False when a write failed (said in a
+// box): nothing landed, and the window may save again.
+bool EnregistreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat);

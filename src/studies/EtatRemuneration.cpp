@@ -8,6 +8,7 @@
 #include "print/Numerotation.h"
 #include "print/TFORM_imp.h"
 #include "print/TFenAttente.h"
+#include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -149,13 +150,38 @@ void RempliTableEtatRemuneration()
     }
 }
 
+namespace {
+
+// The buffer's fields `champs` into the person's row (found again by its
+// key: the statement's reads may have moved the table), the rest of the row
+// as the file holds it.
+void ecritChampsPersonne(const std::vector<int>& champs)
+{
+    const std::vector<uint8_t> personne = CLISOC.save();
+    const std::string cle = CLISOC.keyText(1);
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    const bool trouvee = !HEnDehors() && CLISOC.keyText(1) == cle;
+    const int32_t numero = HNumEnr();
+    CLISOC.restore(personne);
+    if (trouvee)
+        HModifieRubriques("CLISOC", numero, champs);
+}
+
+} // namespace
+
 bool ChangeRegimeOuClasse(const std::string& reponse, bool personneLue)
 {
     if (reponse == "REG") {
+        // No regime chosen: refused as by the person window, nothing written.
+        if (Gauche(lit("CCI"), 2) == "-1") {
+            MessageInformation("Le régime social est obligatoire.");
+            AfficheChamp("CCI", CLISOC.text(clisoc::Regime));
+            return true;
+        }
         CLISOC.setText(clisoc::Regime, Gauche(lit("CCI"), 1));
         if (personneLue) {
             CLISOC.setText(clisoc::MARQUE, "E");
-            HModifie("CLISOC");
+            ecritChampsPersonne({clisoc::Regime, clisoc::MARQUE});
         }
         afficheClasses(CLISOC.text(clisoc::Regime));
         return true;
@@ -164,7 +190,7 @@ bool ChangeRegimeOuClasse(const std::string& reponse, bool personneLue)
         const std::string classe = lit(reponse == "REH" ? "COTPREV" : "COTCNBF");
         CLISOC.setInteger(clisoc::Classe, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(classe, 3))));
         if (personneLue)
-            HModifie("CLISOC");
+            ecritChampsPersonne({clisoc::Classe});
         return true;
     }
     return false;

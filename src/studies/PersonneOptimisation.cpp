@@ -291,7 +291,7 @@ bool GerantMajoritaireAdmis(const EtatPersonneOptimisation& etat)
     return etat.PersonneOptimisation.text(clisoc::CATEGORIE) != "0" || forme == kFormeSARL || forme == kFormeEURL;
 }
 
-bool EnregistrePersonneOptimisation(EtatPersonneOptimisation& etat)
+IssueEnregistrement EnregistrePersonneOptimisation(EtatPersonneOptimisation& etat)
 {
     LitFenetrePersonneOptimisation(etat);
     RecordBuffer& p = etat.PersonneOptimisation;
@@ -303,19 +303,19 @@ bool EnregistrePersonneOptimisation(EtatPersonneOptimisation& etat)
     const bool nouvelle = HEnDehors() || !memeCle(CLISOC.keyText(kCleCODSOCCLI), cle);
     const std::string categorie = p.text(clisoc::CATEGORIE);
     const int32_t listees = nouvelle ? personnesCategorie(p.text(clisoc::CODSOC), categorie) : 0;
-    TransactionHF unite;
-    CLISOC.restore(p.save());
-    if (!ecritLigne("CLISOC", "CODSOCCLI", cle, kCleCODSOCCLI))
-        return false; // told by the data layer; the unit rolls back
-    if (nouvelle)
-        salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), "EnregistrePersonneOptimisation", listees);
-    if (!CarriereExiste(cleClientSociete(p)))
-        CreeCarriereParDefaut(p);
-    if (!unite.valide())
-        return false;
-    if (nouvelle)
+    const IssueEnregistrement issue = EnregistreFiche([&] {
+        CLISOC.restore(p.save());
+        if (!ecritLigne("CLISOC", "CODSOCCLI", cle, kCleCODSOCCLI))
+            return false;
+        if (nouvelle)
+            salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), "EnregistrePersonneOptimisation", listees);
+        if (!CarriereExiste(cleClientSociete(p)))
+            CreeCarriereParDefaut(p);
+        return true;
+    });
+    if (issue == IssueEnregistrement::Ecrit && nouvelle)
         reprendEffectifs(etat.entreprise);
-    return true;
+    return issue;
 }
 
 bool EnregistrePourContinuer(EtatPersonneOptimisation& etat)
@@ -324,7 +324,7 @@ bool EnregistrePourContinuer(EtatPersonneOptimisation& etat)
     if (ValeurRetourWinDev != 1)
         return false;
     // A save that did not land keeps the edits in the window.
-    if (!EnregistrePersonneOptimisation(etat))
+    if (EnregistrePersonneOptimisation(etat) != IssueEnregistrement::Ecrit)
         return false;
     recharge(etat);
     return true;
@@ -461,10 +461,11 @@ void SaisiePersonneOptimisation(EtatEntrepriseOptimisation& entreprise, const st
             if (ValeurRetourWinDev != 1)
                 code.clear();
         }
+        // A save that failed keeps the window as typed, for the user to save again.
+        if (code == "VAL" && EnregistrePersonneOptimisation(etat) == IssueEnregistrement::Echec)
+            continue;
         if (code == "VAL" || code == "ESC")
             break;
     }
-    if (code == "VAL")
-        EnregistrePersonneOptimisation(etat);
     ExecuteWinDev("FERME");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/tables/Enregistrement.h"
 
 #include <array>
@@ -74,8 +75,9 @@ bool ConfirmeChangementCaisse(const EtatPersonneOptimisation& etat);
 // EURL.
 bool GerantMajoritaireAdmis(const EtatPersonneOptimisation& etat);
 // Reads the window, writes the person and, when it has none, its default
-// career, in one unit of work. False when it did not land.
-bool EnregistrePersonneOptimisation(EtatPersonneOptimisation& etat);
+// career, in one unit of work. A failed write is said (Echec): nothing
+// landed, and the window may save again.
+IssueEnregistrement EnregistrePersonneOptimisation(EtatPersonneOptimisation& etat);
 // Asks to save before going on; on yes saves, reloads and returns true.
 bool EnregistrePourContinuer(EtatPersonneOptimisation& etat);
 // True when the person of `cle` (CODCLISOC: person code + company code) has a

@@ -5,6 +5,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -275,23 +276,32 @@ void SaisiePrevoyanceGerants(EtatPrevoyanceGerants& etat, const std::vector<uint
         ExecuteWinDev("ECRAN,SAISIE");
         reponse = ReponseWinDev;
         LitPrevoyanceGerants(etat);
+        // A save that failed keeps the window as typed, for the user to save again.
+        const auto enregistre = [&] {
+            return EnregistreFiche([&] {
+                       EnregistrePrevoyanceGerants(etat);
+                       return true;
+                   })
+                != IssueEnregistrement::Echec;
+        };
         if (reponse == "MGM") {
             ChargePrevoyanceGerants(etat, std::vector<uint8_t>(etat.gerantCourant));
         } else if (reponse == "APM") {
             ExecuteWinDev("OUINON,Souhaitez-vous appliquer les modifications ?");
             if (ValeurRetourWinDev == 1) {
                 LitPrevoyanceGerants(etat);
-                EnregistrePrevoyanceGerants(etat);
+                if (!enregistre())
+                    continue;
             }
             if (PremierGerantMajoritaire(etat))
                 ChargePrevoyanceGerants(etat, std::vector<uint8_t>(etat.gerantCourant));
             else
                 ExecuteWinDev("ERREUR,Aucun associé n'est gérant majoritaire.");
+        } else if (reponse == "VAL" && !enregistre()) {
+            reponse.clear();
         }
     } while (reponse != "VAL" && reponse != "ESC");
     ExecuteWinDev("FERME");
-    if (reponse == "VAL")
-        EnregistrePrevoyanceGerants(etat);
 }
 
 void ActualisePrevoyanceGerants(EtatPrevoyanceGerants& etat)

@@ -477,8 +477,9 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
 // The example's root on a disk with room to open its data but not to write:
 // the start says, in one box, that the agreements' transfer file found no
 // room in the run's work folder, and keeps them; the company card's
-// validation says the same of the data folder. Each message names the
-// folder, the full disk and what to do; nothing is written.
+// validation says the same of the data folder and keeps the card open as
+// typed. Each message names the folder, the full disk and what to do;
+// nothing is written.
 TEST(EtudeExemple, AFullRootDiskIsNamedAtTheStartAndAtTheCompanyCard)
 {
     if (::geteuid() != 0)
@@ -508,7 +509,8 @@ TEST(EtudeExemple, AFullRootDiskIsNamedAtTheStartAndAtTheCompanyCard)
     writeBytes(dir.path() / "fiche.txt",
                "box 1\nexpect message CCN.EXT\nexpect window MENUPI\nanswer EN1\nexpect window LSTSOCNEWPI\n"
                "set SAISOC=menuis\nanswer CHA\nselect TABLE2=~CANUTS\nanswer UPD\nexpect window IFC_SAIENTR\n"
-               "set TAUXIS=26\nanswer TF0\nbox 1\nexpect message table SOCIETE\nexpect window MENUPI\nanswer ESC\nyes\n");
+               "set TAUXIS=26\nanswer TF0\nbox 1\nexpect message n'ont pas pu être enregistrées\n"
+               "expect window IFC_SAIENTR\nexpect field TAUXIS=26\nanswer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
     r = execute(programme,
                 {"--root", q(racine), "--script", q(dir.path() / "fiche.txt"), "--date", "20251231", "--log",
                  q(dir.path() / "fiche.log")},
@@ -527,7 +529,7 @@ TEST(EtudeExemple, AFullRootDiskIsNamedAtTheStartAndAtTheCompanyCard)
                               "puis relancez le logiciel.";
     EXPECT_EQ(messages[0].rfind(debut, 0), 0u) << messages[0];
     EXPECT_TRUE(messages[0].ends_with(suite)) << messages[0];
-    EXPECT_EQ(messages[1], "BOITE,Erreur,Impossible de modifier l'enregistrement dans la table SOCIETE du dossier de données « " + (racine / "DONNEES").string() + " » : le disque est plein. Libérez de la place sur ce disque, puis recommencez.");
+    EXPECT_EQ(messages[1], "BOITE,Erreur,Les modifications n'ont pas pu être enregistrées dans le dossier de données « " + (racine / "DONNEES").string() + " » : le disque est plein. Elles sont annulées. Libérez de la place sur ce disque, puis recommencez.");
     EXPECT_TRUE(contenuBase(base) == donnees);
     EXPECT_EQ(readBytes(racine / "FIC01" / "PARAM.DTA"), param);
 }

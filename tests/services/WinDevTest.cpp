@@ -141,6 +141,24 @@ TEST(WinDev, CutsCommandsTo255Characters)
     EXPECT_EQ(recorder.log()[0].size(), 8u + 2 * 247u);
 }
 
+// The text of a box reaches the runtime whole, whatever its length: the box
+// cuts it into lines, the session's log keeps it.
+TEST(WinDev, SendsTheTextOfABoxWhole)
+{
+    GatewayRecorder recorder;
+    std::string texte;
+    for (int i = 0; i < 40; ++i)
+        texte += "Détail n° " + std::to_string(i) + ". ";
+    ASSERT_GT(texte.size(), 400u);
+    for (const char* verbe : {"ERREUR,", "Erreur,", "INFO,", "OUINON,"})
+        ExecuteWinDev(verbe + texte);
+    ASSERT_EQ(recorder.log().size(), 4u);
+    EXPECT_EQ(recorder.log()[0], "ERREUR," + texte);
+    EXPECT_EQ(recorder.log()[1], "Erreur," + texte);
+    EXPECT_EQ(recorder.log()[2], "INFO," + texte);
+    EXPECT_EQ(recorder.log()[3], "OUINON," + texte);
+}
+
 // What a session leaves behind: the commands logged, every list of every
 // window, and the answer variables after each command.
 struct Trace {

@@ -1,3 +1,4 @@
+#include "services/Conversions.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "shell/EcransSalaries.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -430,6 +432,137 @@ TEST_F(PersonnesTest, RegimeAndClassChangesWriteAnExistingPersonButNotANewOne)
     EXPECT_EQ(CLISOC.text(clisoc::Regime), "9");
     EXPECT_EQ(CLISOC.integer(clisoc::Classe), 5);
     EXPECT_EQ(effectif(kDirigeants, 1), 0) << "a change counts nobody";
+}
+
+// The regime and class exits of a saved director write their field alone,
+// and nothing while his card as typed is refused (said each time); what else
+// was typed is written by OK alone, behind its checks.
+TEST_F(PersonnesTest, ADirectorsRegimeAndClassExitsWriteNothingOfARefusedCard)
+{
+    CategorieCourante = "0";
+    const std::string cle = "010000011" + std::string(kSociete);
+    const std::string refusNom = "INFO,Le nom est obligatoire : saisissez le nom du dirigeant.";
+    struct Cas {
+        const char* nom;
+        std::string script;
+        std::vector<std::string> messages;
+        std::vector<std::string> boites;
+        std::string nomEcrit; // the stored name after the window
+        int16_t classe; // the stored class
+        double salaire; // the stored remuneration
+    };
+    const Cas cas[] = {
+        {"OK refused, then a class change",
+         "set Nom=\nanswer TF0\nset COTPREV=4\nanswer REH\nexpect window IFC_SALARIE_IFC\nexpect field Nom=\nanswer ESC\n",
+         {refusNom, refusNom},
+         {},
+         "LEROY",
+         2,
+         60000},
+        {"two class changes without OK",
+         "set Nom=\nset COTPREV=4\nanswer REH\nset COTPREV=5\nanswer REH\nanswer ESC\n",
+         {refusNom, refusNom},
+         {},
+         "LEROY",
+         2,
+         60000},
+        {"no regime chosen", "set CCI=-1\nanswer REG\nanswer ESC\n", {}, {"Le régime social est obligatoire."}, "LEROY", 2, 60000},
+        {"a whole card: the class alone, whatever else was typed",
+         "set Remune=99000\nset COTPREV=4\nanswer REH\nset COTPREV=5\nanswer REH\nanswer ESC\n",
+         {},
+         {},
+         "LEROY",
+         5,
+         60000},
+        {"refused, then mended and saved with the class",
+         "set Nom=\nset COTPREV=4\nanswer REH\nset Nom=LEROUX\nanswer TF0\n",
+         {refusNom},
+         {},
+         "LEROUX",
+         4,
+         60000},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HCreation("CLISOC");
+        ajoutePersonne("010000011", kSociete, "0", "LEROY");
+        CLISOC.setText(clisoc::Regime, "3");
+        CLISOC.setInteger(clisoc::Classe, 2);
+        CLISOC.setReal(clisoc::Salaire, 60000);
+        HModifie("CLISOC");
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        const std::vector<uint8_t> avant = CLISOC.save();
+        CodePersonneCourante = "010000011";
+        boites.clear();
+
+        ScriptedRuntime& r = run(c.script);
+        std::string reponse;
+        Saisie_Salarie(reponse);
+        r.finish();
+
+        EXPECT_EQ(messages(r), c.messages);
+        EXPECT_EQ(boites, c.boites);
+        ASSERT_EQ(personnesDeLaSociete(), 1);
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        ASSERT_FALSE(HEnDehors());
+        EXPECT_EQ(NettoieChaine(CLISOC.text(clisoc::NOM), 2), c.nomEcrit);
+        EXPECT_EQ(CLISOC.text(clisoc::Regime), "3");
+        EXPECT_EQ(CLISOC.integer(clisoc::Classe), c.classe);
+        EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), c.salaire);
+        if (c.messages.size() + c.boites.size() > 0 && c.nomEcrit == "LEROY") {
+            EXPECT_TRUE(CLISOC.save() == avant) << "a refused card writes nothing";
+        }
+    }
+}
+
+// A save that meets a full disk says so and keeps the card open as typed:
+// no person, no headcount; once there is room, OK saves the person once and
+// counts him once. A change of a saved person the same.
+TEST_F(PersonnesTest, ASaveOnAFullDiskKeepsTheCardAsTypedAndSavesOnRetry)
+{
+    ajoutePersonne("010000011", kSociete, "1", "MARTIN");
+    std::optional<LimiteTailleFichiers> plein;
+    bool ecritAvantPlace = false;
+    std::string nom; // typed: nowhere in the file until saved
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        ecritAvantPlace = contenuBase(dir.path() / HFFichierBase).find(nom) != std::string::npos;
+        plein.reset();
+        return 1;
+    });
+    struct Cas {
+        const char* nom;
+        const char* nomSaisi;
+        std::string script;
+    };
+    const Cas cas[] = {
+        {"a new person", "DURAND", "answer NEW\nset Nom=DURAND\nset PreNom=Paul\nset Sexe=1\nset naiss=19910101\n"
+                                   "set DteEnt=20150901\nset SalBrut=40000\nanswer TF0\nexpect window IFC_SALARIE_IFC\n"
+                                   "expect field Nom=DURAND\nexpect field SalBrut=   40000\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n"},
+        {"a change", "LEBLANC", "select LSTSAL=~MARTIN\nanswer UPD\nset Nom=LEBLANC\nset SalBrut=52000\nanswer TF0\n"
+                                "expect window IFC_SALARIE_IFC\nexpect field Nom=LEBLANC\nexpect field SalBrut=   52000\nanswer TF0\n"
+                                "expect window LSTSAL_IFC\nanswer ESC\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        boites.clear();
+        nom = c.nomSaisi;
+        ASSERT_TRUE(hfCheckpoint()); // the log empty: the save must grow it
+        plein.emplace(1024);
+        ScriptedRuntime& r = run(c.script);
+        ListeSalaries("HC", "1");
+        r.finish();
+        plein.reset();
+        ASSERT_EQ(boites.size(), 1u) << ::testing::PrintToString(boites);
+        EXPECT_NE(boites[0].find("Libérez de la place sur ce disque, puis recommencez."), std::string::npos) << boites[0];
+        EXPECT_FALSE(ecritAvantPlace);
+    }
+    EXPECT_EQ(personnesDeLaSociete(), 2);
+    EXPECT_EQ(lignesDe("CLISOC", "CODSOC", clisoc::NOM, "DURAND"), 1);
+    HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
+    EXPECT_EQ(NettoieChaine(CLISOC.text(clisoc::NOM), 2), "LEBLANC");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 52000);
+    EXPECT_EQ(effectif(kCadres, 1), 1) << "the new person counted once";
 }
 
 TEST_F(PersonnesTest, TheSpouseWindowProposesTheOtherSexAndThePersonsName)

@@ -1,10 +1,13 @@
 #include "shell/FicheSociete.h"
 
+#include "platform/windows/MessageBox.h"
+#include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/SocietesTestSupport.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -179,7 +182,7 @@ TEST_F(Societes, ASocieteBufferOfAnotherCompanyIsNotWritten)
     CodeSocieteCourante = code;
     GatewayRecorder gateway;
     SOCIETE.setText(societe::NOMSOCIETE, "ECRASEE"); // the buffer holds the second company
-    EXPECT_FALSE(MAJ_Fiche("UPD"));
+    EXPECT_EQ(MAJ_Fiche("UPD"), IssueMAJFiche::Terminee); // refused, said: the window closes
     EXPECT_EQ(gateway.log().back(), "ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MAJ_Fiche");
     EXPECT_EQ(CodeSocieteCourante, "");
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "ECRASEE"), 0);
@@ -326,4 +329,77 @@ TEST_F(Societes, ACompanyWithoutANameIsRefusedAndNothingIsWritten)
     HLitRecherche("CLISOC", "CODSOC", code);
     EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "00016");
     EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "X");
+}
+
+// A save that meets a full disk says so (« recommencez ») and keeps the
+// window open with what was typed: nothing landed, neither the company nor
+// its persons' agreement; once there is room again, OK saves it. A new
+// company as well: saved on the second OK, it opens its headcounts.
+TEST_F(Societes, ASaveOnAFullDiskKeepsTheWindowAsTypedAndSavesOnRetry)
+{
+    ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
+    ligne("CCN", {{1, "00044"}, {2, "CONVENTION B"}});
+    const std::string code = societe("01", "000007", "AGRI SA");
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    SOCIETE.setText(societe::CODCCN, "00016");
+    HModifie("SOCIETE");
+    ligne("CLISOC", {{1, "011000011"}, {2, code}, {20, "00016"}, {27, "X"}});
+    std::string nouveau;
+    NouveauCodeSociete(NumeroUtilisateur, nouveau);
+    ASSERT_TRUE(BloqueSociete(nouveau)); // its lock row, written before the disk fills
+
+    struct Cas {
+        const char* nom;
+        std::string script;
+        std::string code;
+        std::string ville; // typed: nowhere in the file until saved
+    };
+    const Cas cas[] = {
+        {"a change", "set NOMSOCIETE=AGRI NORD\nset VILLE=Lille\nselect CCN=~CONVENTION B\nanswer TF0\n"
+                     "expect window IFC_SAIENTR\nexpect field NOMSOCIETE=AGRI NORD\nexpect field VILLE=Lille\nanswer TF0\n",
+         code, "Lille"},
+        {"a new company", "set NOMSOCIETE=DUPONT SA\nset VILLE=Lyon\nanswer TF0\n"
+                          "expect window IFC_SAIENTR\nexpect field NOMSOCIETE=DUPONT SA\nexpect field VILLE=Lyon\nanswer TF0\n"
+                          "expect window PYRAMIDE_IFC\nanswer ESC\n",
+         nouveau, "Lyon"},
+    };
+    const std::filesystem::path base = dir.path() / HFFichierBase;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<std::string> boites;
+        bool ecritAvantPlace = false;
+        std::optional<LimiteTailleFichiers> plein;
+        setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+            boites.push_back(message);
+            // Nothing of the first OK reached the file; then room again.
+            ecritAvantPlace = contenuBase(base).find(c.ville) != std::string::npos;
+            plein.reset();
+            return 1;
+        });
+        ASSERT_TRUE(hfCheckpoint()); // the log empty: the save must grow it
+        plein.emplace(1024);
+        ScriptedRuntime& r = script(c.script);
+        if (c.code == code) {
+            CodeSocieteCourante = code;
+            std::string mode = "UPD";
+            SaisieSociete(mode);
+            EXPECT_EQ(mode, "UPD");
+        } else {
+            NouvelleSociete();
+        }
+        r.finish();
+        plein.reset();
+        setMessageBoxResponder({});
+
+        ASSERT_EQ(boites.size(), 1u) << ::testing::PrintToString(boites);
+        EXPECT_NE(boites[0].find("Libérez de la place sur ce disque, puis recommencez."), std::string::npos) << boites[0];
+        EXPECT_FALSE(ecritAvantPlace);
+        EXPECT_EQ(champSociete(c.code, 8), c.ville);
+        EXPECT_EQ(CodeSocieteCourante, c.code);
+    }
+    EXPECT_EQ(champSociete(code, 3), "AGRI NORD");
+    EXPECT_EQ(champSociete(code, 36), "00044");
+    HLitRecherche("CLISOC", "CODSOC", code);
+    EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "00044");
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 1);
 }

@@ -200,6 +200,25 @@ TEST_F(EtatRemunerationTest, RegimeAndClassChangesAreWrittenAtOnce)
     EXPECT_NE(std::find(r.log().begin(), r.log().end(), "ECRAN,SELECTION,+,COTPREV"), r.log().end());
 }
 
+// No regime chosen is refused as in the person window: said, nothing
+// written, the stored regime shown again.
+TEST_F(EtatRemunerationTest, NoRegimeChosenIsRefusedAndNothingIsWritten)
+{
+    HLitRecherche("CLISOC", "CODCLISOC", kDirigeant + std::string(kSociete));
+    CLISOC.setText(clisoc::Regime, "3");
+    HModifie("CLISOC");
+    const std::vector<uint8_t> avant = CLISOC.save();
+    ScriptedRuntime& r = run("set CCI=-1\n"
+                             "answer REG\n"
+                             "expect field CCI=3\n"
+                             "answer ESC\n");
+    EcranEtatRemuneration(0, 40000);
+    r.finish();
+    EXPECT_EQ(boites, std::vector<std::string>{"Le régime social est obligatoire."});
+    HLitRecherche("CLISOC", "CODCLISOC", kDirigeant + std::string(kSociete));
+    EXPECT_TRUE(CLISOC.save() == avant);
+}
+
 TEST(LibelleRegime, NamesEveryRegimeAndFallsBackOnTheFourth)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -4,6 +4,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/tables/KeptRecord.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -117,8 +118,21 @@ void OuvreCommentaire(std::string& cle, const std::string& contexte)
     else
         ExecuteWinDev(CodeLogiciel == "IFC" ? "OUVRE,SAICOMMENT_IFC.WDW" : "OUVRE,SAICOMMENT.WDW");
     AfficheCommentaire(cle);
-    ExecuteWinDev("ECRAN,SAISIE");
-    if (ReponseWinDev == "TF0")
-        EnregistreCommentaire(cle);
+    // The old lines go and the new come in one unit: a failure keeps the
+    // comment as it was, and the window as typed for the user to save again.
+    for (;;) {
+        ExecuteWinDev("ECRAN,SAISIE");
+        if (ReponseWinDev != "TF0")
+            break;
+        std::string enregistree = cle;
+        if (EnregistreFiche([&] {
+                EnregistreCommentaire(enregistree);
+                return true;
+            })
+            != IssueEnregistrement::Echec) {
+            cle = enregistree;
+            break;
+        }
+    }
     ExecuteWinDev("FERME");
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 std::string ModeListeConventions;
 
@@ -42,7 +43,8 @@ std::string activiteSociete()
 }
 
 // The merge stopped on `pourquoi` (a whole sentence); `sansPlace`: for want
-// of room on the disk.
+// of room on the disk. Said once the merge's unit has ended: a box waits for
+// the user, and the unit would hold the data file's write lock meanwhile.
 void nonRechargees(const std::string& pourquoi, bool sansPlace)
 {
     std::string message = pourquoi
@@ -50,8 +52,63 @@ void nonRechargees(const std::string& pourquoi, bool sansPlace)
           "déjà.";
     if (sansPlace)
         message += " Libérez de la place sur ce disque, puis relancez le logiciel.";
-    // A box: the gateway's error line would cut the folder's name or the advice short.
     BoiteMessage("Erreur", message, BoutonsOk);
+}
+
+// Why the merge stopped, said after its unit has ended.
+struct RefusFusion {
+    std::string pourquoi;
+    bool sansPlace = false;
+};
+
+// The merge in the unit `unite`: deletes the user's agreements of the
+// standard file and adds those of the user's file. A refusal is returned,
+// the unit left open for the caller to roll back; a write failure is said
+// by the engine, which rolls the unit back.
+std::optional<RefusFusion> fusionne(TransactionHF& unite)
+{
+    std::vector<uint8_t> tampon;
+    const auto echoue = [] { return hfLastWriteStatus() == HFWriteStatus::Failed; };
+    // Every user code sorts at or after "10000"; a standard code that is not
+    // zero-padded may sort there too and stays.
+    for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors(); HLitSuivant("CCN", "CCN"))
+        if (EstConventionUtilisateur(CCN.text(ccn::CCN))) {
+            HSupprime("CCN");
+            if (echoue())
+                return std::nullopt;
+        }
+    if (CorrigeIFC) {
+        unite.valide();
+        return std::nullopt;
+    }
+
+    const std::filesystem::path transfert = nativePath(RepertoireTravail + "CCN.EXT");
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN_U");
+    EcrivainEXT ecrivain;
+    bool ecrit = ecrivain.ouvre(transfert, kTailleCCN);
+    if (ecrit)
+        for (HLitPremier("CCN", "CCN"); !HEnDehors() && ecrit; HLitSuivant("CCN", "CCN"))
+            ecrit = ecrivain.ecrit({CCN.data(), static_cast<size_t>(kTailleCCN)});
+    ecrit = ecrivain.ferme() && ecrit;
+    pointeSurFichierStandard();
+    if (!ecrit)
+        return RefusFusion{ecrivain.erreur(), erreurManqueDePlace(ecrivain.codeErreur())};
+
+    LecteurEXT lecteur;
+    if (!lecteur.ouvre(transfert, kTailleCCN))
+        return RefusFusion{lecteur.erreur() + "."};
+    while (lecteur.suivant(tampon)) {
+        std::memcpy(CCN.data(), tampon.data(), std::min<size_t>(tampon.size(), CCN.size()));
+        CCN.setText(ccn::MARQUE, "E");
+        HAjoute("CCN");
+        if (echoue())
+            return std::nullopt;
+    }
+    if (lecteur.tronque())
+        return RefusFusion{lecteur.erreur() + "."};
+    unite.valide();
+    return std::nullopt;
 }
 
 } // namespace
@@ -66,58 +123,16 @@ bool EstConventionUtilisateur(const std::string& code)
 
 void ChargeConventions()
 {
-    std::vector<uint8_t> tampon;
-
     pointeSurFichierStandard();
-    // One unit: a merge that cannot end leaves the standard file with the
-    // agreements it held, never without the user's.
-    TransactionHF unite;
-    const auto echoue = [] { return hfLastWriteStatus() == HFWriteStatus::Failed; };
-    // Every user code sorts at or after "10000"; a standard code that is not
-    // zero-padded may sort there too and stays.
-    for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors(); HLitSuivant("CCN", "CCN"))
-        if (EstConventionUtilisateur(CCN.text(ccn::CCN))) {
-            HSupprime("CCN");
-            if (echoue())
-                return; // said by the engine; the unit is undone
-        }
-    if (CorrigeIFC) {
-        unite.valide();
-        return;
+    std::optional<RefusFusion> refus;
+    {
+        // One unit: a merge that cannot end leaves the standard file with
+        // the agreements it held, never without the user's.
+        TransactionHF unite;
+        refus = fusionne(unite);
     }
-
-    const std::filesystem::path transfert = nativePath(RepertoireTravail + "CCN.EXT");
-    HFerme("CCN");
-    HSubstNom("CCN", "CCN_U");
-    EcrivainEXT ecrivain;
-    bool ecrit = ecrivain.ouvre(transfert, kTailleCCN);
-    if (ecrit)
-        for (HLitPremier("CCN", "CCN"); !HEnDehors() && ecrit; HLitSuivant("CCN", "CCN"))
-            ecrit = ecrivain.ecrit({CCN.data(), static_cast<size_t>(kTailleCCN)});
-    ecrit = ecrivain.ferme() && ecrit;
-    pointeSurFichierStandard();
-    if (!ecrit) {
-        nonRechargees(ecrivain.erreur(), erreurManqueDePlace(ecrivain.codeErreur()));
-        return;
-    }
-
-    LecteurEXT lecteur;
-    if (!lecteur.ouvre(transfert, kTailleCCN)) {
-        nonRechargees(lecteur.erreur() + ".", false);
-        return;
-    }
-    while (lecteur.suivant(tampon)) {
-        std::memcpy(CCN.data(), tampon.data(), std::min<size_t>(tampon.size(), CCN.size()));
-        CCN.setText(ccn::MARQUE, "E");
-        HAjoute("CCN");
-        if (echoue())
-            return;
-    }
-    if (lecteur.tronque()) {
-        nonRechargees(lecteur.erreur() + ".", false);
-        return;
-    }
-    unite.valide();
+    if (refus)
+        nonRechargees(refus->pourquoi, refus->sansPlace);
 }
 
 void RemplitListeConventions(const std::string& CodeConvention)

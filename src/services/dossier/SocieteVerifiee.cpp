@@ -29,6 +29,11 @@ bool ModifieSocieteVerifiee(const std::string& routine)
         CodeSocieteCourante.clear();
         return false;
     }
+    // The company's row under the buffer: a unit rolled back (a save tried
+    // again) leaves no current row.
+    const std::vector<uint8_t> fiche = SOCIETE.save();
+    HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(sansBlancsFinaux(CodeSocieteCourante), 8));
+    SOCIETE.restore(fiche);
     HModifie("SOCIETE");
     return hfLastWriteStatus() == HFWriteStatus::Done;
 }

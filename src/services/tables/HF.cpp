@@ -108,7 +108,7 @@ void noteLogKept(Folder& folder, const std::string& dossier)
     else
         message += " Le logiciel les y reportera dès que possible, à la prochaine modification enregistrée ou au "
                    "prochain démarrage.";
-    // A box: the gateway's error line would cut the text short.
+    // In a box, whole.
     BoiteMessage("Erreur", message, BoutonsOk);
 }
 
@@ -145,7 +145,7 @@ Folder* currentFolder()
     if (!f.store) {
         if (!f.errorShown) {
             f.errorShown = true;
-            // A box: the gateway's error line would cut the advice short.
+            // In a box, whole.
             BoiteMessage("Erreur", f.openError, BoutonsOk);
         }
         return nullptr;

@@ -60,8 +60,7 @@ void rollbackUnit()
 
 // Says a failure, but a full disk once only until a write is kept again:
 // a whole valuation, the menu's writes after it, would say it each time.
-// A want of room is said in a box, as the other full-disk messages: the
-// gateway's error line would cut the folder's name or the advice short.
+// A want of room is said in a box, as the other full-disk messages.
 // While an EchecsEcritureHF lives, the failure is kept for it instead.
 void showWriteError(const std::string& dossier, const std::string& message, const std::string& detail)
 {

@@ -1,7 +1,12 @@
 #include "services/dossier/Commentaires.h"
 
 #include "ShellTestSupport.h"
+#include "platform/windows/MessageBox.h"
 #include "services/tables/Champs.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -106,6 +111,50 @@ TEST_F(CommentairesTest, WindowSavesOnlyOnValidation)
     EXPECT_EQ(commandes({"OUVRE,"}), std::vector<std::string>{"OUVRE,SAICOMM1.WDW"});
     EXPECT_EQ(lignes().size(), 1u);
     EXPECT_EQ(cle, proprietaire + "100001000");
+}
+
+// The old lines go and the new come in one unit: a save that fails leaves
+// the comment as it was, says why each time and keeps the window as typed.
+TEST_F(CommentairesTest, ASaveThatFailsKeepsTheCommentAndTheWindow)
+{
+    std::string cle = proprietaire + "100000000";
+    texteSaisi = "ancienne note";
+    OuvreCommentaire(cle, "entreprise");
+    const std::vector<Ligne> avant = lignes();
+    ASSERT_EQ(avant.size(), 1u);
+    const std::string cleAvant = cle;
+
+    HFerme("");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((std::filesystem::path(hfDataFolder()) / HFFichierBase).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON COMMENTE BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        return 1;
+    });
+    int attentes = 0;
+    gateway.runtime().responder = [&](const std::string& commande) {
+        RuntimeAnswer a;
+        if (commande == "ECRAN,RECUPERE,COMMENTE")
+            a.texte = "nouvelle note";
+        if (commande == "ECRAN,SAISIE")
+            a.reponse = ++attentes < 3 ? "TF0" : "ESC";
+        return a;
+    };
+    OuvreCommentaire(cle, "entreprise");
+    setMessageBoxResponder({});
+    sqlite3_exec(db, "DROP TRIGGER refus", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    EXPECT_EQ(attentes, 3);
+    ASSERT_EQ(boites.size(), 2u) << ::testing::PrintToString(boites);
+    EXPECT_NE(boites[1].find("Toutes les modifications de l'opération en cours sont annulées."), std::string::npos)
+        << boites[1];
+    EXPECT_EQ(lignes(), avant);
+    EXPECT_EQ(cle, cleAvant);
 }
 
 } // namespace

@@ -223,6 +223,65 @@ TEST_F(Conventions, AMergeThatCannotEndKeepsTheAgreementsTheStandardFileHad)
     EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"10001", "10002"}));
 }
 
+// Why a merge stopped is said once its unit has ended: while the box (or
+// the error line) waits for the user, another connection to the data file
+// (another station of a shared folder) writes, instead of finding the file
+// locked.
+TEST_F(Conventions, AMergeSaysWhyItStoppedOnlyOnceTheDataFileIsFreeAgain)
+{
+    convention("CCN", "00100", "Metallurgie");
+    convention("CCN", "10001", "Ma convention");
+    convention("CCN_U", "10002", "Ma seconde convention");
+    const std::filesystem::path base = dir.path() / HFFichierBase;
+    HFerme("");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE station(n)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // A write of another connection, without waiting: its result code.
+    std::vector<int> ecritures;
+    const auto ecritAilleurs = [&] {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open(base.c_str(), &db);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "INSERT INTO station VALUES(1)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ecritures.push_back(rc);
+    };
+    setMessageBoxResponder([&](const std::string&, const std::string&, uint16_t) {
+        ecritAilleurs();
+        return 1;
+    });
+    gateway.runtime().responder = [&](const std::string& c) {
+        if (c.rfind("ERREUR,", 0) == 0)
+            ecritAilleurs();
+        return RuntimeAnswer{};
+    };
+
+    // The transfer file cannot be written (a box), then a row is refused
+    // (the engine's error line).
+    RepertoireTravail = (dir.path() / "absent").string() + "/";
+    ChargeConventions();
+    RepertoireTravail = dir.path().string() + "/";
+    HFerme("");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON CCN WHEN NEW.CCN = '10002' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ChargeConventions();
+    setMessageBoxResponder({});
+
+    EXPECT_EQ(ecritures, (std::vector<int>{SQLITE_OK, SQLITE_OK}));
+    EXPECT_EQ(parcours("CCN", "CCN", 1), (std::vector<std::string>{"00100", "10001"}));
+}
+
 // A work folder without room: the box names it, the full disk and what to
 // do; the agreements stay.
 TEST_F(Conventions, AFullWorkFolderIsNamedWithItsCauseAndWhatToDo)

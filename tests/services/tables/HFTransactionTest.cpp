@@ -244,6 +244,47 @@ TEST_F(HFTransactionTest, AWriteFailureRollsBackTheUnitAndRefusesItsLaterWrites)
     EXPECT_EQ(countSeenElsewhere(dir.path(), "BLOCAGES"), 2);
 }
 
+// A failure in a deep data folder is said whole on the error line: the
+// folder, the cause and the rollback of the unit (cut at 255 characters, the
+// cause and the rollback were lost).
+TEST(HFEchec, AFailureInADeepFolderIsSaidWhole)
+{
+    TempDir racine;
+    std::filesystem::path profond = racine.path();
+    for (const char* dossier : {"Dossiers partagés du cabinet d'expertise comptable", "Clients et dossiers en cours",
+                                "Études des indemnités de fin de carrière", "Exercice clos le 31 décembre 2025",
+                                "Données de l'étude"})
+        profond /= dossier;
+    std::filesystem::create_directories(profond);
+    GatewayRecorder gateway;
+    DataFolder dossier(profond);
+    addAgreement("AVANT");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done);
+    HFerme("");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((profond / HFFichierBase).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON CCN BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    TransactionHF unite;
+    addAgreement("APRES");
+    EXPECT_EQ(hfLastWriteStatus(), HFWriteStatus::Failed);
+    const std::vector<std::string> erreurs = erreursMontrees(gateway);
+    ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(gateway.log());
+    EXPECT_EQ(erreurs[0], "ERREUR," + hfLastError());
+    EXPECT_GT(erreurs[0].size(), 400u);
+    EXPECT_EQ(erreurs[0].rfind("ERREUR,Impossible d'ajouter l'enregistrement dans la table CCN du dossier de données « "
+                                   + profond.string() + " » : ",
+                               0),
+              0u)
+        << erreurs[0];
+    const std::string fin = " Toutes les modifications de l'opération en cours sont annulées.";
+    ASSERT_GT(erreurs[0].size(), fin.size());
+    EXPECT_EQ(erreurs[0].substr(erreurs[0].size() - fin.size()), fin) << erreurs[0];
+}
+
 // A unit's writes put into the files before its end leave the other
 // stations reading what was committed, under both journals (a local folder:
 // WAL; a shared one: rollback journal, where nothing is put before the end).
