@@ -224,6 +224,9 @@ void CalculeMedaillesSalarie(int32_t& nombre)
 
 ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedailles + 1>& parametres)
 {
+    // The categories without rates are told in one notice, once the
+    // valuation's writes have ended.
+    TauxManquantsRegroupes tauxManquants;
     ResultatMedailles resultat;
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     ContexteValorisationIFC run;

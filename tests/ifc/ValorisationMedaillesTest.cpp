@@ -240,9 +240,9 @@ TEST_F(ValorisationMedaillesTest, CategoriesComeInOrderWhateverTheWalkOrder)
     EXPECT_EQ(CLISOC.save(), personne);
     std::vector<std::string> taux;
     for (size_t i = debut; i < gateway.log().size(); ++i)
-        if (gateway.log()[i].find("taux de cotisations") != std::string::npos)
+        if (gateway.log()[i].find("aux de cotisations") != std::string::npos)
             taux.push_back(gateway.log()[i]);
-    EXPECT_EQ(taux, (std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations cadres !", "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !", "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"}));
+    EXPECT_EQ(taux, (std::vector<std::string>{"INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu Simulations :\n\r- « Taux de cotisations des cadres »\n\r- « Taux de cotisations des articles 36 »\n\r- « Taux de cotisations des non cadres »"}));
 }
 
 // Two persons stored under one person code (as an old dossier or an archive
