@@ -205,6 +205,24 @@ TEST_F(ValorisationMedaillesTest, WalkExclusionsAndSortByName)
     EXPECT_EQ(MedaillesSalaries[1].Nom, "DUPRE Anne");
 }
 
+// A person hired after the working date (the day after, or years later) is
+// owed no medal yet, whatever its salary: no row, and nothing negative.
+TEST_F(ValorisationMedaillesTest, APersonNotHiredYetHasNoMedalRow)
+{
+    societe();
+    medailles({20, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, "O");
+    ajoutePersonne(femme("1"));
+    for (const char* entree : {"20250102", "20300101"}) {
+        Personne p = femme(std::string("F") + entree);
+        p.entree = entree;
+        ajoutePersonne(p);
+    }
+    CalculeMedaillesSalaries();
+    ASSERT_EQ(NbSalariesMedailles, 1);
+    EXPECT_EQ(MedaillesSalaries[1].Code, "1");
+    EXPECT_GT(MedaillesSalaries[1].PassifMedaille[1], 0);
+}
+
 // Persons of the three categories mixed in walk order: rows (equal names
 // keep their order) and rate notices come in category order, and the run
 // ends on the last person of the last category.
