@@ -57,6 +57,22 @@ Sortie joueSurLExemple(const fs::path& dossier, const std::string& suite)
                    180000);
 }
 
+// The example's print, from the tools menu to the preview closed, saving the
+// PDF as etude.pdf next to the script; empty when the example has none.
+std::string impressionExemple()
+{
+    const std::string exemple = readBytes(kExemples / "etude-ifc.txt");
+    const size_t debut = exemple.find("# The print of the study");
+    const size_t fin = exemple.find("expect file etude-ifc.pdf");
+    if (debut == std::string::npos || fin == std::string::npos || fin < debut)
+        return {};
+    std::string impression = exemple.substr(debut, fin - debut);
+    const size_t pdf = impression.find("preview pdf etude-ifc.pdf");
+    if (pdf == std::string::npos)
+        return {};
+    return impression.replace(pdf, 25, "preview pdf etude.pdf");
+}
+
 // The line of `texte` holding `mot`, empty when none.
 std::string ligneDe(const std::string& texte, const std::string& mot)
 {
@@ -113,13 +129,8 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
 // Each valuation tells the categories without rates in one notice.
 TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
 {
-    const std::string exemple = readBytes(kExemples / "etude-ifc.txt");
-    const size_t debut = exemple.find("# The print of the study");
-    const size_t fin = exemple.find("expect file etude-ifc.pdf");
-    ASSERT_NE(debut, std::string::npos);
-    ASSERT_NE(fin, std::string::npos);
-    std::string impression = exemple.substr(debut, fin - debut);
-    impression.replace(impression.find("preview pdf etude-ifc.pdf"), 25, "preview pdf etude.pdf");
+    const std::string impression = impressionExemple();
+    ASSERT_FALSE(impression.empty());
     const std::string plan = "expect window IFC_SOL_IFC\n"
                              "expect field PASSIF=  298080\n"
                              "expect field TOTAL,1=   783182\n"
@@ -244,13 +255,8 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
 // months on the dismissal basis) and not at her planned age of 65.
 TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBefore)
 {
-    const std::string exemple = readBytes(kExemples / "etude-ifc.txt");
-    const size_t debut = exemple.find("# The print of the study");
-    const size_t fin = exemple.find("expect file etude-ifc.pdf");
-    ASSERT_NE(debut, std::string::npos);
-    ASSERT_NE(fin, std::string::npos);
-    std::string impression = exemple.substr(debut, fin - debut);
-    impression.replace(impression.find("preview pdf etude-ifc.pdf"), 25, "preview pdf etude.pdf");
+    const std::string impression = impressionExemple();
+    ASSERT_FALSE(impression.empty());
     const std::string ajout = "expect window MENUPI\n"
                               "answer HO4\n"
                               "expect window LSTSAL_IFC\n"
