@@ -66,17 +66,11 @@ bool detailOuvert()
     return PileFenetres.find(kPileDetail) != std::string::npos;
 }
 
-// The liability of the company valued afresh: the sum of prorata x indemnity
-// x turnover x survival x discount, each partial sum kept as a 6-byte real,
-// in the order of the names. Only in the short layout (0 otherwise); the
-// entries are then left valued, in the order of the layout, and `valorisation`
-// holds what the valuation gave.
-double totalPassif(std::optional<ResultatValorisationIFC>& valorisation, SuiviValorisationIFC* suivi = nullptr)
+// The liability of the entries valued: the sum of prorata x indemnity x
+// turnover x survival x discount, each partial sum kept as a 6-byte real, in
+// the order of the entries.
+double passifEntrees()
 {
-    if (!AffichageSyntheseIFC)
-        return 0;
-    AffichageSyntheseIFC = false;
-    valorisation = suivi ? suivi->calcule() : CalculeIFCSalaries();
     Reel48 total;
     total.fixe(0);
     const FacteursSociete facteursSociete = FacteursSociete::lus();
@@ -85,9 +79,23 @@ double totalPassif(std::optional<ResultatValorisationIFC>& valorisation, SuiviVa
         const long double terme = static_cast<long double>(ProrataAnciennete(facteursSociete, e)) * e.Indemnite * ProbaTurnover(facteursSociete, e) * ProbaSurvie(facteursSociete, e) * FacteurActualisation(facteursSociete, e);
         total.fixe(static_cast<double>(total.valeur() + terme));
     }
+    return total.valeur();
+}
+
+// The liability of the company valued afresh (passifEntrees), the entries in
+// the order of the names. Only in the short layout (0 otherwise); the entries
+// are then left valued, in the order of the layout, and `valorisation` holds
+// what the valuation gave.
+double totalPassif(std::optional<ResultatValorisationIFC>& valorisation, SuiviValorisationIFC* suivi = nullptr)
+{
+    if (!AffichageSyntheseIFC)
+        return 0;
+    AffichageSyntheseIFC = false;
+    valorisation = suivi ? suivi->calcule() : CalculeIFCSalaries();
+    const double total = passifEntrees();
     AffichageSyntheseIFC = true;
     TrieSalariesIFC();
-    return total.valeur();
+    return total;
 }
 
 // The IFC result window of the layout, with the notice of an agreement that
@@ -286,7 +294,10 @@ void resultats(std::string& reponse, SuiviOptionsIFC& suivi)
         } else if (reponse == "GRA") {
             AfficheGrapheIFC();
         } else if (reponse == "SOL") {
-            SolutionIFC(passif);
+            // The detailed layout computed no total: the liability of the
+            // entries it shows, valued in the order of the names as the
+            // short layout's total is.
+            SolutionIFC(value ? passif : passifEntrees());
         }
         if ((reponse == "SEL" || detailOuvert()) && detailVersMenu(suivi)) {
             reponse = "XYZ";

@@ -79,8 +79,7 @@ void SolutionIFC(double passif)
     ExecuteWinDev(CodeLogiciel == "IFC" ? "Ouvre,IFC_SOL_IFC" : "Ouvre,IFC_SOL");
     PositionneFenetre();
     AfficheImageEditeur();
-    if (AffichageSyntheseIFC)
-        AfficheChamp("PASSIF", montant(8, passif));
+    AfficheChamp("PASSIF", montant(8, passif));
 
     AlloueTablesSolutionIFC();
     EcheancierIFC();

@@ -90,20 +90,6 @@ int32_t AnneeTravailIFC()
     return std::atoi(DateDuJour(0).substr(0, 4).c_str());
 }
 
-int32_t HorizonSolutionIFC(std::span<const EntreeIFC> entrees)
-{
-    const int32_t annee = AnneeTravailIFC();
-    int32_t dernier = 0;
-    for (const EntreeIFC& e : entrees) {
-        const std::string& a = e.AnneeDepart;
-        if (!a.empty())
-            dernier = std::max(dernier, static_cast<int32_t>(std::atoi(a.c_str())));
-    }
-    if (dernier == 0)
-        return 0;
-    return std::clamp(dernier - annee + 1, 0, kAnneesSolutionIFC);
-}
-
 int32_t HorizonSolutionIFC()
 {
     return S.Horizon;
@@ -112,7 +98,6 @@ int32_t HorizonSolutionIFC()
 void EcheancierIFC(std::span<const EntreeIFC> entrees)
 {
     S.Echeances.assign(kAnneesSolutionIFC, 0.0f);
-    S.Horizon = HorizonSolutionIFC(entrees);
     const int32_t annee = AnneeTravailIFC();
     const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (const EntreeIFC& e : entrees) {
@@ -127,6 +112,13 @@ void EcheancierIFC(std::span<const EntreeIFC> entrees)
         const Etendu v = static_cast<Etendu>(ProbaTurnover(facteursSociete, e)) * e.Indemnite * ProbaSurvie(facteursSociete, e);
         S.Echeances[static_cast<size_t>(k)] = static_cast<float>(S.Echeances[static_cast<size_t>(k)] + v);
     }
+    // The plan ends with the last payout: years with nothing to pay after it
+    // (a person with no indemnity, one not in the company yet, a category
+    // left out) would only spread the periodic premiums over them.
+    S.Horizon = 0;
+    for (int32_t k = kAnneesSolutionIFC; k >= 1 && S.Horizon == 0; --k)
+        if (S.Echeances[static_cast<size_t>(k - 1)] > 0)
+            S.Horizon = k;
 }
 
 void EcheancierIFC()
@@ -229,11 +221,14 @@ void CombinaisonPrimesIFC(int16_t premier, int16_t dernier)
     const TParametresContratIFC& p = ParametresContratIFC;
     const int16_t n = static_cast<int16_t>(dernier - premier + 1);
     PrimeUniqueIFC(1, n);
-    Etendu haut = r48(1.25L * par(S.PrimeCourante));
+    // The single premium alone covers every year: the combination never
+    // takes more than it.
+    const Etendu primeUnique = par(S.PrimeCourante);
+    Etendu haut = r48(1.25L * primeUnique);
     Etendu bas = 0;
     for (int essais = 0; essais < 200; ++essais) {
         const Etendu milieu = bas + (haut - bas) / 2;
-        const Etendu prime = r48(std::trunc(milieu));
+        const Etendu prime = std::min(r48(std::trunc(milieu)), primeUnique);
         fixe(S.PrimeCourante, prime);
         S.Fonds[0] = static_cast<float>(par(p.ENCOMPTE) + prime * (1 - par(p.PU_FRAIS)));
         PrimePeriodiqueIFC(1, n);

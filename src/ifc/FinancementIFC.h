@@ -9,8 +9,8 @@
 // Financing of the IFC liability through an insurance fund: the yearly
 // payouts of the valued persons and three ways of funding them (a single
 // premium, indexed periodic premiums, a single premium plus periodic ones).
-// Year k (1 to N) is the working year + k - 1; N comes from the last
-// departure year of the entries and is at most 70.
+// Year k (1 to N) is the working year + k - 1; N is the last year with a
+// payout, at most 70.
 
 // The company's six financing parameters, 6-byte reals in this order (the
 // stored form of bytes 1 to 36 of its product row).
@@ -27,16 +27,13 @@ extern TParametresContratIFC ParametresContratIFC;
 
 // Working year (first four digits of the working date).
 int32_t AnneeTravailIFC();
-// The horizon N of `entrees`: the years from the working year to the last
-// departure year of any entry, at most 70; 0 without a departure year.
-int32_t HorizonSolutionIFC(std::span<const EntreeIFC> entrees);
-// The horizon of the schedule EcheancierIFC made last (SolutionsIFC).
+// The horizon N of the schedule EcheancierIFC made last (SolutionsIFC).
 int32_t HorizonSolutionIFC();
 
 // Fills Echeances with the expected payouts of the retained entries of
 // `entrees` (a departure beyond year 70 counts in year 70), and Horizon with
-// their horizon; without entries given, those of TableauxIFC (1 to
-// NbSalariesIFC).
+// the years from the working year to the last year with a payout (0 when
+// none); without entries given, those of TableauxIFC (1 to NbSalariesIFC).
 void EcheancierIFC(std::span<const EntreeIFC> entrees);
 void EcheancierIFC();
 

@@ -70,7 +70,7 @@ bool Recalcule_Options_generales(SuiviOptionsIFC* suivi = nullptr);
 // the three solutions for the company's financing parameters, recomputed
 // after every answer but "ESC" with the values typed, "GR1" also showing the
 // solution chart. The parameters are saved on leaving. `passif` is the
-// liability shown with the short IFC window.
+// company's liability, shown in "PASSIF".
 void SolutionIFC(double passif);
 
 // Fills the financing window from SolutionsIFC and ParametresContratIFC.

@@ -396,9 +396,8 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
 }
 
 // Outflow chart of the valuation's entries: the departure years from the
-// working year on of the entries of the retained categories. Returns the last
-// one, or the working year - 1 when there is none.
-int32_t ecritGrapheDeparts(std::span<const EntreeIFC> entrees, const std::string& prefixe, int32_t anneeTravail)
+// working year on of the entries of the retained categories.
+void ecritGrapheDeparts(std::span<const EntreeIFC> entrees, const std::string& prefixe, int32_t anneeTravail)
 {
     int32_t premiere = 0, derniere = 0;
     std::map<int32_t, std::pair<Reel48, Reel48>> sommes; // year: commitment, corrected commitment
@@ -435,7 +434,6 @@ int32_t ecritGrapheDeparts(std::span<const EntreeIFC> entrees, const std::string
     EcritVariable(prefixe, "IFCLIGNE3",
                   "Le graphe met en évidence les périodes pour lesquelles les Indemnités de Fin de Carrière "
                   "peuvent générer des difficultés de trésorerie.");
-    return derniere;
 }
 
 // A parameter of the financing contract; 0 is written as a value ("0 €",
@@ -462,7 +460,7 @@ std::string soldeFonds(double solde)
 // The financing figures of the "IFC2" rows (the buffer on the parameter row)
 // and the financing chart of a computation on the valuation's entries.
 void ecritFinancement(std::span<const EntreeIFC> entrees, const std::string& prefixe, TablesPassif& tables,
-                      int32_t anneeTravail, int32_t derniere)
+                      int32_t anneeTravail)
 {
     EcritVariable(prefixe, "PFIFCLIGNE1",
                   "Le tableau ci-dessous présente plusieurs solutions permettant à l'entreprise de financer ses "
@@ -512,9 +510,9 @@ void ecritFinancement(std::span<const EntreeIFC> entrees, const std::string& pre
     LitProduitIFC();
     CalculeSolutionsIFC();
 
-    // The solution table holds kAnneesSolutionIFC years (later departures
-    // count in the last one).
-    const int32_t points = std::clamp(derniere - anneeTravail + 1, 0, kAnneesSolutionIFC);
+    // The years of the plan, to its last payout (later departures count in
+    // the table's last year).
+    const int32_t points = HorizonSolutionIFC();
     EcritVariableEntier(prefixe, "PFNBANNEE", points);
     double s1 = 0, s2 = 0;
     double s3 = totaux[4];
@@ -573,9 +571,9 @@ void PrepareIFCPassif(ValorisationsImpression& valorisations, const std::string&
     TablesPassif tables;
     const EntreesIFC& entrees = valorisations.entreesIFC();
     const int32_t anneeTravail = AnneeTravailIFC();
-    const int32_t derniere = ecritGrapheDeparts(entrees, prefixe, anneeTravail);
+    ecritGrapheDeparts(entrees, prefixe, anneeTravail);
     if (premiereLigne("IFC2"))
-        ecritFinancement(entrees, prefixe, tables, anneeTravail, derniere);
+        ecritFinancement(entrees, prefixe, tables, anneeTravail);
 }
 
 // ---------------------------------------------------------- recapitulation

@@ -63,7 +63,7 @@ struct PersonneSociete {
     uint32_t premiere = DirigeantsParCle::kAucune; // the first row of its folded key
     SalarieIFC salarie;
     // Its valuation in a category pass: the pass, its entry's index in
-    // valuation order + 1 (0: departed before the working year, listed
+    // valuation order + 1 (0: departed before the working year or not hired yet, listed
     // later), its warnings [debut, fin) in the passes' list, its agreement.
     int categorie = 0;
     uint32_t entree = 0, debut = 0, fin = 0;
@@ -200,6 +200,14 @@ void personneLue(int32_t numero, EcrituresSalariesIFC& ecritures, PersonneSociet
     SalarieIFCDuTampon(p.salarie, true);
 }
 
+// A person whose entry date is after the working date is not in the company
+// at the study date: listed with zero amounts, as one already gone, so that
+// it adds nothing to the liability nor to the payouts to finance.
+bool pasEncoreEntre(const SalarieIFC& s, const std::string& aujourdhui)
+{
+    return s.entree > aujourdhui;
+}
+
 // The category pass (1 to 3) of a person, 0 for none.
 int passe(const PersonneSociete& p)
 {
@@ -211,6 +219,9 @@ int passe(const PersonneSociete& p)
 
 ResultatValorisationIFC ValoriseIFC()
 {
+    // The categories without rates are told in one notice, once the
+    // valuation's writes have ended.
+    TauxManquantsRegroupes tauxManquants;
     ResultatValorisationIFC resultat;
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     const std::string aujourdhui = DateDuJour(0);
@@ -240,7 +251,7 @@ ResultatValorisationIFC ValoriseIFC()
         valorisees.push_back(uint64_t(p.categorie) << 32 | static_cast<uint32_t>(rang));
         p.regles = i->regles;
         tauxCharges[p.categorie] = true;
-        if (i->resultat.AnneeDepart >= anneeTravail) {
+        if (i->resultat.AnneeDepart >= anneeTravail && !pasEncoreEntre(p.salarie, aujourdhui)) {
             valuees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
             remplitMontants(run.facteurs(), p.salarie, i->resultat, valuees.back());
             p.entree = static_cast<uint32_t>(valuees.size());

@@ -74,6 +74,10 @@ std::optional<R_SALMed> medailles(const SalarieIFC& s, const std::array<Parametr
                                   const std::string& aujourdhui,
                                   const std::function<long double(double salaire)>& patronal)
 {
+    // A person hired after the working date is not in the company yet: it is
+    // owed no medal at that date (its seniority would be negative).
+    if (s.entree > aujourdhui)
+        return std::nullopt;
     const int anneeTravail = ChaineEnEntier(Gauche(aujourdhui, 4));
     const std::string& naissance = s.naissance;
 
@@ -224,6 +228,9 @@ void CalculeMedaillesSalarie(int32_t& nombre)
 
 ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedailles + 1>& parametres)
 {
+    // The categories without rates are told in one notice, once the
+    // valuation's writes have ended.
+    TauxManquantsRegroupes tauxManquants;
     ResultatMedailles resultat;
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
     ContexteValorisationIFC run;

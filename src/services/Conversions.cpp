@@ -261,7 +261,11 @@ std::string fixe(double valeur, int decimales)
     const auto r = std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::fixed, decimales);
     if (r.ec != std::errc())
         return "0";
-    return std::string(tampon, r.ptr);
+    // A value that rounds to zero is written without a sign ("0", not "-0").
+    char* debut = tampon;
+    if (*debut == '-' && std::all_of(debut + 1, r.ptr, [](char c) { return c == '0' || c == '.'; }))
+        ++debut;
+    return std::string(debut, r.ptr);
 }
 
 std::string formateReel(int largeur, int decimales, double valeur)

@@ -57,6 +57,22 @@ Sortie joueSurLExemple(const fs::path& dossier, const std::string& suite)
                    180000);
 }
 
+// The example's print, from the tools menu to the preview closed, saving the
+// PDF as etude.pdf next to the script; empty when the example has none.
+std::string impressionExemple()
+{
+    const std::string exemple = readBytes(kExemples / "etude-ifc.txt");
+    const size_t debut = exemple.find("# The print of the study");
+    const size_t fin = exemple.find("expect file etude-ifc.pdf");
+    if (debut == std::string::npos || fin == std::string::npos || fin < debut)
+        return {};
+    std::string impression = exemple.substr(debut, fin - debut);
+    const size_t pdf = impression.find("preview pdf etude-ifc.pdf");
+    if (pdf == std::string::npos)
+        return {};
+    return impression.replace(pdf, 25, "preview pdf etude.pdf");
+}
+
 // The line of `texte` holding `mot`, empty when none.
 std::string ligneDe(const std::string& texte, const std::string& mot)
 {
@@ -104,6 +120,66 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     EXPECT_EQ(arnaud.find("64 705"), std::string::npos) << arnaud;
     EXPECT_NE(t.out.find("298 081"), std::string::npos);
     EXPECT_EQ(t.out.find("783 182"), std::string::npos);
+}
+
+// A person saved with an entry date after the study date and no salary leaves
+// the example's financing plan as it is: the same liability, payouts and
+// premiums (29 006 a year to 2051), whichever window opens it, the results
+// window's showing the liability as the menu's does; its print reads no "-0".
+// Each valuation tells the categories without rates in one notice.
+TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
+{
+    const std::string impression = impressionExemple();
+    ASSERT_FALSE(impression.empty());
+    const std::string plan = "expect window IFC_SOL_IFC\n"
+                             "expect field PASSIF=  298080\n"
+                             "expect field TOTAL,1=   783182\n"
+                             "expect field TOTAL,2=   783162\n"
+                             "expect field TOTAL,3=   783168\n"
+                             "expect field TOTAL,4=   783183\n"
+                             "expect lines SOL_IFC=27\n"
+                             "expect line SOL_IFC,27=~2051\n"
+                             "answer ESC\n";
+    TempDir dir;
+    const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
+                                                 "answer HO3\n"
+                                                 "expect window LSTSAL_IFC\n"
+                                                 "answer NEW\n"
+                                                 "expect window IFC_SALARIE_IFC\n"
+                                                 "set Nom=FUTUR\n"
+                                                 "set PreNom=Jean\n"
+                                                 "set Sexe=1\n"
+                                                 "set naiss=19900101\n"
+                                                 "set DteEnt=20300101\n"
+                                                 "set SalBrut=0\n"
+                                                 "answer TF0\n"
+                                                 "expect window LSTSAL_IFC\n"
+                                                 "answer ESC\n"
+                                                 "expect window MENUPI\n"
+                                                 "answer S13\n"
+                                         + plan + "expect window MENUPI\n"
+                                                  "answer S11\n"
+                                                  "expect window IFC2_IFC\n"
+                                                  "answer SOL\n"
+                                         + plan + "expect window IFC2_IFC\n"
+                                                  "answer ESC\n"
+                                         + impression + "expect file etude.pdf\nexpect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = readBytes(dir.path() / "session.log");
+    EXPECT_EQ(journal.find("Vous n'avez pas saisi les taux"), std::string::npos);
+    size_t notices = 0;
+    for (size_t at = journal.find("INFO,Taux de cotisations non saisis"); at != std::string::npos;
+         at = journal.find("INFO,Taux de cotisations non saisis", at + 1))
+        ++notices;
+    EXPECT_EQ(notices, 2u); // the financing window's valuation, the results window's
+
+    IFC_REQUIRE_TOOL("pdftotext");
+    const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "etude.pdf"), "-"}, 60000);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_NE(t.out.find("29 006"), std::string::npos);
+    std::istringstream in(t.out);
+    for (std::string mot; in >> mot;)
+        EXPECT_NE(mot, "-0");
 }
 
 // The annual charges statement, from the staff group of the main menu and
@@ -179,13 +255,8 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
 // months on the dismissal basis) and not at her planned age of 65.
 TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBefore)
 {
-    const std::string exemple = readBytes(kExemples / "etude-ifc.txt");
-    const size_t debut = exemple.find("# The print of the study");
-    const size_t fin = exemple.find("expect file etude-ifc.pdf");
-    ASSERT_NE(debut, std::string::npos);
-    ASSERT_NE(fin, std::string::npos);
-    std::string impression = exemple.substr(debut, fin - debut);
-    impression.replace(impression.find("preview pdf etude-ifc.pdf"), 25, "preview pdf etude.pdf");
+    const std::string impression = impressionExemple();
+    ASSERT_FALSE(impression.empty());
     const std::string ajout = "expect window MENUPI\n"
                               "answer HO4\n"
                               "expect window LSTSAL_IFC\n"

@@ -13,12 +13,14 @@
 #include "services/DictionnaireImpression.h"
 #include "services/Horloge.h"
 #include "services/WinDev.h"
+#include "services/Conversions.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Champs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -109,6 +111,15 @@ protected:
     static long compte(const ScriptedRuntime& r, const std::string& commande)
     {
         return std::count(r.log().begin(), r.log().end(), commande);
+    }
+    // The liability the financing window showed last.
+    static std::string passifMontre(const ScriptedRuntime& r)
+    {
+        std::string montre;
+        for (const std::string& l : r.log())
+            if (l.rfind("AFFICHE,PASSIF=", 0) == 0)
+                montre = l.substr(15);
+        return montre;
     }
     static bool ligneEnvoyee(const ScriptedRuntime& r, const std::string& debut)
     {
@@ -268,10 +279,90 @@ TEST_F(EcransCalculIFCTest, ResultsWindowCategoriesAndDetail)
                                     "answer ESC\n",
                                     [&] { EcranResultatsIFC(reponse); });
     EXPECT_EQ(reponse, "ESC");
-    EXPECT_FALSE(ligneEnvoyee(r, "AFFICHE,PASSIF="));
+    EXPECT_TRUE(ligneEnvoyee(r, "AFFICHE,PASSIF="));
     EXPECT_EQ(QualitesRetenues[3], "N");
     EXPECT_TRUE(PileFenetres.empty());
     LibereTableauxIFC();
+}
+
+// The financing window shows the company's liability whichever window opens
+// it: the detailed and the short results windows ("SOL") and the simulation
+// menu's entry.
+TEST_F(EcransCalculIFCTest, TheFinancingWindowShowsTheSameLiabilityFromEveryWindow)
+{
+    personnesAB();
+    std::string reponse;
+    std::vector<std::string> montres;
+    for (const bool synthese : {false, true}) {
+        AffichageSyntheseIFC = synthese;
+        const std::string resultats = synthese ? "IFC1_IFC" : "IFC2_IFC";
+        const ScriptedRuntime& r = joue("expect window " + resultats + "\nanswer SOL\nexpect window IFC_SOL_IFC\nanswer ESC\n"
+                                                                       "expect window "
+                                            + resultats + "\nanswer ESC\n",
+                                        [&] { EcranResultatsIFC(reponse); });
+        montres.push_back(passifMontre(r));
+    }
+    AffichageSyntheseIFC = true;
+    montres.push_back(passifMontre(joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(reponse); })));
+    ASSERT_NE(montres[2].find_first_of("123456789"), std::string::npos) << montres[2];
+    EXPECT_EQ(montres[0], montres[2]);
+    EXPECT_EQ(montres[1], montres[2]);
+}
+
+// A person who joins after the working date, without salary or with one, is
+// listed with nothing owed and leaves the liability and the financing plan as
+// they were: the same years, premiums and funds. The combination takes no
+// more than the single premium, and no amount reads "-0".
+TEST_F(EcransCalculIFCTest, APersonNotHiredYetLeavesTheFinancingPlanAlone)
+{
+    personnesAB();
+    AffichageSyntheseIFC = true;
+    const auto plan = [&] {
+        std::string code;
+        const ScriptedRuntime& r = joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); });
+        const auto ouverture = std::find(r.log().begin(), r.log().end(), "Ouvre,IFC_SOL_IFC");
+        std::vector<std::string> lignes;
+        for (auto l = ouverture; l != r.log().end(); ++l)
+            if (l->rfind("AFFICHE,", 0) == 0 || l->rfind("Table,Ajoute,SOL_IFC=", 0) == 0)
+                lignes.push_back(*l);
+        return lignes;
+    };
+    const std::vector<std::string> avant = plan();
+    ajoutePersonne({.code = "F0", .nom = "FUTUR", .categorie = "3", .naissance = "19950101", .entree = "20300101", .volontaire = 64, .salaire = 0});
+    ajoutePersonne({.code = "F1", .nom = "FUTURE", .categorie = "1", .qualification = "1", .naissance = "19950101", .entree = "20250102", .volontaire = 64, .salaire = 50000});
+    const std::vector<std::string> apres = plan();
+    EXPECT_EQ(apres, avant);
+    const auto champ = [&](const std::string& nom) {
+        for (const std::string& l : apres)
+            if (l.rfind("AFFICHE," + nom + "=", 0) == 0)
+                return ChaineEnReel(l.substr(9 + nom.size()));
+        return -1.0;
+    };
+    EXPECT_GT(champ("PU1"), 0);
+    EXPECT_LE(champ("PU3"), champ("PU1"));
+    std::string derniere; // the plan's last year
+    for (const std::string& l : apres) {
+        if (l.rfind("Table,Ajoute,SOL_IFC=", 0) == 0)
+            derniere = l.substr(21, 4);
+        for (size_t at = l.find("-0"); at != std::string::npos; at = l.find("-0", at + 1))
+            EXPECT_TRUE(at + 2 < l.size() && std::isdigit(static_cast<unsigned char>(l[at + 2]))) << l;
+    }
+    ASSERT_FALSE(derniere.empty());
+
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    int listes = 0;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+        const EntreeIFC& e = TableauxIFC[i];
+        if (e.Code.rfind("F", 0) != 0)
+            continue;
+        ++listes;
+        EXPECT_GT(e.AnneeDepart, derniere) << e.Code;
+        EXPECT_EQ(e.Indemnite, 0) << e.Code;
+        EXPECT_EQ(e.Passif, 0) << e.Code;
+        EXPECT_EQ(e.ValeurActuelle, 0) << e.Code;
+    }
+    EXPECT_EQ(listes, 2);
 }
 
 TEST_F(EcransCalculIFCTest, AgreementThatCannotBeProcessedIsAnnounced)

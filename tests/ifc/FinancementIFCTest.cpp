@@ -60,6 +60,9 @@ TEST_F(FinancementIFCTest, SolutionsOfTheWorkedCases)
         {"segments", {0, 0, 9000, 0, 1000}, 0, 0, 0, 0, 10000, {3000, 3000, 3000, 500, 500}, 9375, {125, 125, 125, 125, 125}, 0},
         {"PU3 plafonnee", {1000}, 0, 0, 0, 5000, 1000, {1000}, 1000, {0}, 1000},
         {"frais PU 30 %", {1000}, 0, 0.3, 0, 0, 1429, {1000}, -1, {}, 0},
+        // Years without payout at the end of the horizon: the search would
+        // go on to 3281; the single premium alone covers every year.
+        {"annees sans versement", {1000, 1000, 1000, 0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 3000, {}, 3000, {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
         {"frais PP 90 %", {0, 0, 0, 0, 1000}, 0, 0, 0.9, 0, 1000, {}, -1, {}, 0},
     };
     for (const CasFinancement& c : cas) {
@@ -193,6 +196,59 @@ TEST_F(FinancementIFCTest, ScheduleAddsRetainedEntriesAndFoldsLateYears)
     EXPECT_EQ(SolutionsIFC.Echeances[2], 300.0f);
     EXPECT_EQ(SolutionsIFC.Echeances[69], 110.0f);
     EXPECT_EQ(HorizonSolutionIFC(), 70);
+}
+
+// The plan ends with its last payout: an entry with no indemnity (a person
+// not hired yet, one without salary) or of a category left out departing
+// later adds no years, and the solutions are those of the payouts alone.
+TEST_F(FinancementIFCTest, ThePlanEndsWithItsLastPayout)
+{
+    struct E {
+        const char* annee;
+        const char* categorie;
+        float indemnite;
+    };
+    const auto solutions = [](const std::vector<E>& entrees) {
+        AlloueTablesSolutionIFC();
+        NbSalariesIFC = static_cast<int32_t>(entrees.size());
+        for (size_t i = 0; i < entrees.size(); ++i) {
+            EntreeIFC& e = TableauxIFC[static_cast<int32_t>(i + 1)];
+            e = EntreeIFC{};
+            e.AnneeDepart = entrees[i].annee;
+            e.Categorie = entrees[i].categorie;
+            e.Indemnite = entrees[i].indemnite;
+        }
+        EcheancierIFC();
+        EXPECT_TRUE(CalculeSolutionsIFC());
+        return std::pair{HorizonSolutionIFC(), SolutionsIFC.LignesSolutions};
+    };
+    QualitesRetenues = {"", "O", "N", "O"};
+    fixe(&TParametresContratIFC::PP_REND, 0.02);
+    const std::vector<E> payes = {{"2025", "1", 1000}, {"2027", "3", 3000}, {"2026", "3", 0}};
+    const auto seuls = solutions(payes);
+    EXPECT_EQ(seuls.first, 3);
+    std::vector<E> tous = payes;
+    tous.insert(tous.end(), {{"2040", "1", 0}, {"2045", "2", 500}, {"2024", "3", 800}});
+    const auto avecAutres = solutions(tous);
+    EXPECT_EQ(avecAutres.first, 3);
+    EXPECT_TRUE(avecAutres.second == seuls.second);
+    EXPECT_TRUE(avecAutres.second[3][0].empty());
+    EXPECT_LE(SolutionsIFC.PrimeUniqueCombinaison.valeur(), SolutionsIFC.PrimeUniqueSolution.valeur());
+
+    // Nothing to pay at all: no years.
+    EXPECT_EQ(solutions({{"2030", "1", 0}}).first, 0);
+    EXPECT_EQ(SolutionsIFC.PrimeUniqueSolution.valeur(), 0);
+}
+
+// A fund that ends a hair below 0 reads "0", never "-0".
+TEST_F(FinancementIFCTest, AFundJustBelowZeroReadsZero)
+{
+    echeances({0, 1050});
+    fixe(&TParametresContratIFC::PP_REND, 0.05);
+    ASSERT_TRUE(CalculeSolutionsIFC());
+    ASSERT_LT(SolutionsIFC.Fonds[2], 0);
+    ASSERT_GT(SolutionsIFC.Fonds[2], -0.5);
+    EXPECT_EQ(SolutionsIFC.LignesSolutions[1][3].substr(9), "       0");
 }
 
 TEST_F(FinancementIFCTest, ProductRowKeepsTheSixParameters)

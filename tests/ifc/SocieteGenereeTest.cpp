@@ -194,8 +194,13 @@ TEST_F(SocieteGenereeTest, TheSinglePersonPathGivesEachRowTheRunsIndemnity)
         EXPECT_EQ(e.AgeDepart, r.AgeDepart);
         EXPECT_EQ(e.AnneeDepart, r.AnneeDepart);
         const int colonne = s.ageMiseRetraite > 0 ? 2 : 1;
-        if (r.AnneeDepart < annee)
-            continue; // listed with zero amounts
+        // Gone before the working year, or hired after the working date:
+        // listed with zero amounts.
+        if (r.AnneeDepart < annee || lue.entree > DateDuJour(0)) {
+            EXPECT_EQ(e.Indemnite, 0);
+            EXPECT_EQ(e.Passif, 0);
+            continue;
+        }
         const ColonneIndemnite& c = r.Colonne[static_cast<size_t>(colonne)];
         EXPECT_EQ(e.Indemnite, static_cast<float>(std::nearbyint(c.Montant.valeur())));
         EXPECT_EQ(e.Charges, static_cast<float>(std::nearbyint(c.Charges.valeur())));

@@ -294,7 +294,7 @@ TEST_F(ValorisationIFCTest, SortByYearOrByNameTiesInWalkOrder)
 }
 
 // Persons of the three categories mixed in walk order: entries (equal names
-// keep their order), warnings and the rate notices come in category order;
+// keep their order), warnings and the rate notice come in category order;
 // the person buffer, person and category are left as the caller left them.
 TEST_F(ValorisationIFCTest, CategoriesComeInOrderWhateverTheWalkOrder)
 {
@@ -339,12 +339,12 @@ TEST_F(ValorisationIFCTest, CategoriesComeInOrderWhateverTheWalkOrder)
     std::string ages;
     for (size_t i = debut; i < gateway.log().size(); ++i) {
         const std::string& l = gateway.log()[i];
-        if (l.find("taux de cotisations") != std::string::npos)
+        if (l.find("aux de cotisations") != std::string::npos)
             taux.push_back(l);
         for (size_t p = l.find("départ de "); p != std::string::npos; p = l.find("départ de ", p + 1))
             ages += l.substr(p + 11, 2) + " ";
     }
-    EXPECT_EQ(taux, (std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations cadres !", "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !", "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"}));
+    EXPECT_EQ(taux, (std::vector<std::string>{"INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu Simulations :\n\r- « Taux de cotisations des cadres »\n\r- « Taux de cotisations des articles 36 »\n\r- « Taux de cotisations des non cadres »"}));
     EXPECT_EQ(ages, "78 76 ");
 }
 

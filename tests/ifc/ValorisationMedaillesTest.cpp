@@ -205,6 +205,24 @@ TEST_F(ValorisationMedaillesTest, WalkExclusionsAndSortByName)
     EXPECT_EQ(MedaillesSalaries[1].Nom, "DUPRE Anne");
 }
 
+// A person hired after the working date (the day after, or years later) is
+// owed no medal yet, whatever its salary: no row, and nothing negative.
+TEST_F(ValorisationMedaillesTest, APersonNotHiredYetHasNoMedalRow)
+{
+    societe();
+    medailles({20, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, "O");
+    ajoutePersonne(femme("1"));
+    for (const char* entree : {"20250102", "20300101"}) {
+        Personne p = femme(std::string("F") + entree);
+        p.entree = entree;
+        ajoutePersonne(p);
+    }
+    CalculeMedaillesSalaries();
+    ASSERT_EQ(NbSalariesMedailles, 1);
+    EXPECT_EQ(MedaillesSalaries[1].Code, "1");
+    EXPECT_GT(MedaillesSalaries[1].PassifMedaille[1], 0);
+}
+
 // Persons of the three categories mixed in walk order: rows (equal names
 // keep their order) and rate notices come in category order, and the run
 // ends on the last person of the last category.
@@ -240,9 +258,9 @@ TEST_F(ValorisationMedaillesTest, CategoriesComeInOrderWhateverTheWalkOrder)
     EXPECT_EQ(CLISOC.save(), personne);
     std::vector<std::string> taux;
     for (size_t i = debut; i < gateway.log().size(); ++i)
-        if (gateway.log()[i].find("taux de cotisations") != std::string::npos)
+        if (gateway.log()[i].find("aux de cotisations") != std::string::npos)
             taux.push_back(gateway.log()[i]);
-    EXPECT_EQ(taux, (std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations cadres !", "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !", "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"}));
+    EXPECT_EQ(taux, (std::vector<std::string>{"INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu Simulations :\n\r- « Taux de cotisations des cadres »\n\r- « Taux de cotisations des articles 36 »\n\r- « Taux de cotisations des non cadres »"}));
 }
 
 // Two persons stored under one person code (as an old dossier or an archive

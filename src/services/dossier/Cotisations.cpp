@@ -10,6 +10,7 @@
 #include "services/tables/Champs.h"
 
 #include <algorithm>
+#include <exception>
 
 RecordBuffer CharSocCourant{"CHARSOC", 663};
 RecordBuffer CharSocSimule{"CHARSOC", 663};
@@ -19,6 +20,28 @@ bool TauxArticle36Signales = false;
 bool TauxNonCadresSignales = false;
 
 namespace {
+
+// The gathering in force (the outermost one), null when none.
+TauxManquantsRegroupes* regroupement = nullptr;
+
+// A category's missing rates: its message of its own, and the entry of the
+// main menu's "Simulations" menu that enters its rates (the gathered notice).
+struct CategorieTaux {
+    const char* code;
+    int effectif;
+    bool* signale;
+    const char* message;
+    const char* entreeMenu;
+};
+
+const CategorieTaux kCategoriesTaux[] = {
+    {"1", societe::NBCAD, &TauxCadresSignales, "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !",
+     "Taux de cotisations des cadres"},
+    {"2", societe::NBART36, &TauxArticle36Signales, "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !",
+     "Taux de cotisations des articles 36"},
+    {"3", societe::NBNCAD, &TauxNonCadresSignales, "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !",
+     "Taux de cotisations des non cadres"},
+};
 
 // Copies `nombre` fields byte for byte, field by field.
 void copieChamps(const RecordBuffer& source, int premierSource, RecordBuffer& cible, int premierCible, int nombre)
@@ -114,25 +137,15 @@ bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, Rec
     courant.restore(CHARSOC.save());
 
     if (!trouvee || CHARSOC.real(charsoc::ARR_TA, charsoc::TauxSalarie) == 0) {
-        struct Categorie {
-            const char* code;
-            int effectif;
-            bool* signale;
-            const char* message;
-        };
-        static const Categorie categories[] = {
-            {"1", societe::NBCAD, &TauxCadresSignales, "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"},
-            {"2", societe::NBART36, &TauxArticle36Signales,
-             "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !"},
-            {"3", societe::NBNCAD, &TauxNonCadresSignales,
-             "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"},
-        };
-        for (const Categorie& c : categories) {
+        for (const CategorieTaux& c : kCategoriesTaux) {
             if (categorie != c.code)
                 continue;
             const bool personnel = SOCIETE.integer(c.effectif, 1) > 0;
             if (personnel && !*c.signale) {
-                ExecuteWinDev(c.message);
+                if (regroupement)
+                    regroupement->ajoute(categorie);
+                else
+                    ExecuteWinDev(c.message);
                 *c.signale = true;
             }
             return !personnel;
@@ -158,4 +171,46 @@ bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, Rec
         simule.setInteger(charsoc::CodeTauxRente, 0);
     }
     return true;
+}
+
+TauxManquantsRegroupes::TauxManquantsRegroupes()
+{
+    if (!regroupement)
+        regroupement = this;
+}
+
+TauxManquantsRegroupes::~TauxManquantsRegroupes()
+{
+    if (regroupement != this)
+        return;
+    regroupement = nullptr;
+    if (std::uncaught_exceptions() == 0)
+        signale();
+}
+
+void TauxManquantsRegroupes::ajoute(const std::string& categorie)
+{
+    if (std::find(categories_.begin(), categories_.end(), categorie) == categories_.end())
+        categories_.push_back(categorie);
+}
+
+std::string TauxManquantsRegroupes::message() const
+{
+    if (categories_.empty())
+        return {};
+    // Under 255 characters with the three categories: the command is whole.
+    std::string texte = "INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu "
+                        "Simulations :";
+    for (const CategorieTaux& c : kCategoriesTaux)
+        if (std::find(categories_.begin(), categories_.end(), c.code) != categories_.end())
+            texte += std::string("\n\r- « ") + c.entreeMenu + " »";
+    return texte;
+}
+
+void TauxManquantsRegroupes::signale()
+{
+    const std::string texte = message();
+    categories_.clear();
+    if (!texte.empty())
+        ExecuteWinDev(texte);
 }

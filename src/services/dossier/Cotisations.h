@@ -2,6 +2,9 @@
 
 #include "services/tables/Enregistrement.h"
 
+#include <string>
+#include <vector>
+
 // The contribution rates of the open company.
 //
 // General rates: SOCIETE fields 40 to 65 (field 66 "N": the company's own
@@ -31,7 +34,29 @@ void Lecture_cotisations(bool SansEnregistrer);
 
 // Loads the current category's rate rows into CharSocCourant and
 // CharSocSimule. False when the category has staff and no rates (told once per
-// category).
+// category: in a box of its own, or in the gathered notice of a
+// TauxManquantsRegroupes).
 bool VerifieTauxCotisations();
 // The same for `categorie`, into `courant` and `simule` (CHARSOC buffers).
 bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, RecordBuffer& simule);
+
+// While one lives (the outermost one when nested), the categories whose rates
+// LitTauxCotisations finds missing are gathered instead of told one box
+// each; they are told in one notice, naming each category and the menu entry
+// that enters its rates, by `signale` or at the end of its life.
+class TauxManquantsRegroupes {
+public:
+    TauxManquantsRegroupes();
+    ~TauxManquantsRegroupes();
+    TauxManquantsRegroupes(const TauxManquantsRegroupes&) = delete;
+    TauxManquantsRegroupes& operator=(const TauxManquantsRegroupes&) = delete;
+
+    void ajoute(const std::string& categorie);
+    // The notice ("INFO,..."), empty when nothing is missing.
+    std::string message() const;
+    // Shows the notice of what was gathered since the last one.
+    void signale();
+
+private:
+    std::vector<std::string> categories_;
+};

@@ -192,6 +192,56 @@ TEST_F(TauxCategorie, MissingRatesAreReportedOncePerCategoryWithStaff)
     EXPECT_FALSE(VerifieTauxCotisations());
 }
 
+// During a gathering (a valuation), the categories without rates are told in
+// one notice at its end, in category order, each with the main menu's entry
+// that enters its rates; a category already told is not told again, and a
+// gathering inside another tells nothing of its own.
+TEST_F(TauxCategorie, MissingRatesOfAGatheringAreToldOnceWithTheirMenuEntries)
+{
+    SOCIETE.setInteger(societe::NBART36, 1, 1);
+    gateway.runtime().log.clear();
+    {
+        TauxManquantsRegroupes valorisation;
+        for (const char* c : {"3", "1", "3"}) {
+            TauxManquantsRegroupes interieur;
+            CategorieCourante = c;
+            EXPECT_FALSE(VerifieTauxCotisations()) << c;
+        }
+        EXPECT_TRUE(gateway.log().empty());
+    }
+    const std::string menu = readBytes(std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows" / "MENUPI.json");
+    ASSERT_EQ(gateway.log().size(), 1u);
+    const std::string& notice = gateway.log()[0];
+    EXPECT_EQ(notice, "INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu "
+                      "Simulations :\n\r- « Taux de cotisations des cadres »\n\r- « Taux de cotisations des non cadres »");
+    // The entries named are the main menu's, in its "Simulations" menu.
+    for (const char* entree : {"Taux de cotisations des cadres", "Taux de cotisations des non cadres"}) {
+        const size_t at = menu.find(std::string("\"label\": \"") + entree + "\"");
+        ASSERT_NE(at, std::string::npos) << entree;
+        EXPECT_EQ(menu.find("\"group\": \"Simulations\"", at), menu.find("\"group\"", at)) << entree;
+    }
+
+    // Told already: the next gathering names only the category not told yet.
+    gateway.runtime().log.clear();
+    {
+        TauxManquantsRegroupes valorisation;
+        for (const char* c : {"1", "2", "3"}) {
+            CategorieCourante = c;
+            VerifieTauxCotisations();
+        }
+    }
+    EXPECT_EQ(gateway.log(), std::vector<std::string>{"INFO,Taux de cotisations non saisis : le calcul se fait sans "
+                                                      "eux. Saisissez-les au menu Simulations :"
+                                                      "\n\r- « Taux de cotisations des articles 36 »"});
+    gateway.runtime().log.clear();
+    {
+        TauxManquantsRegroupes valorisation;
+        CategorieCourante = "1";
+        VerifieTauxCotisations();
+    }
+    EXPECT_TRUE(gateway.log().empty());
+}
+
 TEST_F(TauxCategorie, LoadsTheCurrentAndSimulatedRates)
 {
     taux("01000001E1", 1, 3);
