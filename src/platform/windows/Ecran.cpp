@@ -1,10 +1,13 @@
 #include "platform/windows/Ecran.h"
 
+#include "platform/windows/InteractiveRuntime.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -42,4 +45,37 @@ void placeFenetre(QWidget& fenetre, TailleFenetre voulue, std::optional<Position
     const TailleFenetre vraie{fenetre.width(), fenetre.height()};
     const PositionFenetre p = coin ? placeDansZone(*coin, vraie, zone) : centreDansZone(vraie, zone);
     fenetre.move(p.gauche, p.haut);
+}
+
+void gardeDansZone(QWidget& fenetre, const ZoneEcran& zone)
+{
+    const PositionFenetre p = placeDansZone({fenetre.x(), fenetre.y()}, {fenetre.width(), fenetre.height()}, zone);
+    if (p.gauche != fenetre.x() || p.haut != fenetre.y())
+        fenetre.move(p.gauche, p.haut);
+}
+
+void placeAupres(QWidget& compagnon, QWidget* principale, TailleFenetre voulue, int largeurMin)
+{
+    const ZoneEcran zone = zoneEcran(principale);
+    if (!principale) {
+        placeFenetre(compagnon, voulue, PositionFenetre{zone.gauche + zone.largeur, zone.haut + 40}, zone);
+        return;
+    }
+    const PlaceCompagnon p = placeCompagnon({principale->x(), principale->y()},
+                                            {principale->width(), principale->height()}, voulue, largeurMin, zone);
+    if (p.principale.gauche != principale->x() || p.principale.haut != principale->y())
+        principale->move(p.principale.gauche, p.principale.haut);
+    placeFenetre(compagnon, p.taille, p.compagnon, zone);
+    compagnon.winId(); // its native window, to name the one it stays above
+    principale->winId();
+    if (QWindow* fenetre = compagnon.windowHandle())
+        fenetre->setTransientParent(principale->windowHandle());
+}
+
+QWidget* fenetreCourante()
+{
+    if (const auto* interactif = dynamic_cast<const InteractiveRuntime*>(&windowRuntime()))
+        if (QWidget* forme = interactif->currentForm())
+            return forme;
+    return QApplication::activeWindow();
 }

@@ -21,3 +21,31 @@ PositionFenetre centreDansZone(TailleFenetre taille, const ZoneEcran& zone)
                           zone.haut + (zone.hauteur - taille.hauteur - cadreHauteur) / 2},
                          taille, zone);
 }
+
+PlaceCompagnon placeCompagnon(PositionFenetre principale, TailleFenetre taille, TailleFenetre voulue, int largeurMin,
+                              const ZoneEcran& zone)
+{
+    PlaceCompagnon p;
+    p.principale = principale;
+    p.taille = tailleDansZone(voulue, zone);
+    const int cadre = taille.largeur + cadreLargeur; // the main window's frame
+    const int droite = zone.gauche + zone.largeur;
+    const int aDroite = droite - (principale.gauche + cadre) - cadreLargeur;
+    const int aGauche = principale.gauche - zone.gauche - cadreLargeur;
+    if (aDroite >= largeurMin) {
+        p.taille.largeur = std::min(p.taille.largeur, aDroite);
+        p.compagnon.gauche = principale.gauche + cadre;
+    } else if (aGauche >= largeurMin) {
+        p.taille.largeur = std::min(p.taille.largeur, aGauche);
+        p.compagnon.gauche = principale.gauche - p.taille.largeur - cadreLargeur;
+    } else if (const int reste = zone.largeur - cadre - cadreLargeur; reste >= largeurMin) {
+        p.taille.largeur = std::min(p.taille.largeur, reste);
+        p.compagnon.gauche = droite - p.taille.largeur - cadreLargeur;
+        p.principale.gauche = p.compagnon.gauche - cadre;
+    } else {
+        p.dessus = true;
+        p.compagnon.gauche = droite - p.taille.largeur - cadreLargeur;
+    }
+    p.compagnon = placeDansZone({p.compagnon.gauche, principale.haut}, p.taille, zone);
+    return p;
+}
