@@ -252,7 +252,7 @@ std::string texteCadre(const QRect& r)
 // The assistant's own window opens over the main menu as the program starts
 // (the menu centred): with its texts, inside the screen, and where it can be
 // read: beside the main window when the screen has room for both (the main
-// window moves over), else above it (a transient window of it, raised again
+// window moves over, narrower if need be), else above it (a transient window of it, raised again
 // each time the main window waits). It hid under the main window: 159
 // pixels of it at 1366 x 768, all of it at 800 x 600.
 TEST_F(Assistance, TheHelpWindowCanBeReadOverTheMainWindow)
@@ -277,21 +277,34 @@ TEST_F(Assistance, TheHelpWindowCanBeReadOverTheMainWindow)
     const auto* texte = qobject_cast<QTextBrowser*>(aide);
     ASSERT_NE(texte, nullptr);
     EXPECT_NE(texte->toPlainText().toStdString().find("Nouvelle entreprise"), std::string::npos);
-    EXPECT_TRUE(aide->isVisible());
-    const QRect cadreAide = aide->frameGeometry();
-    const QRect cadreMenu = menu->frameGeometry();
-    EXPECT_TRUE(ecran.contains(cadreAide)) << texteCadre(cadreAide) << " sur " << texteCadre(ecran);
-    EXPECT_TRUE(ecran.contains(cadreMenu)) << texteCadre(cadreMenu) << " sur " << texteCadre(ecran);
-    EXPECT_GE(aide->width(), 300);
-    if (ecran.width() >= 1280) {
-        EXPECT_FALSE(cadreAide.intersects(cadreMenu)) << texteCadre(cadreAide) << " over " << texteCadre(cadreMenu);
-    }
+    // Where it can be read, as it opens and once the main window waits
+    // (placed again then, beside it where the main window can be narrowed
+    // for it, which the buttons it shows by then decide).
+    const auto lisible = [&](const char* quand, bool place) {
+        SCOPED_TRACE(quand);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(aide->isVisible());
+        const QRect cadreAide = aide->frameGeometry();
+        const QRect cadreMenu = menu->frameGeometry();
+        EXPECT_TRUE(ecran.contains(cadreAide)) << texteCadre(cadreAide) << " sur " << texteCadre(ecran);
+        EXPECT_TRUE(ecran.contains(cadreMenu)) << texteCadre(cadreMenu) << " sur " << texteCadre(ecran);
+        EXPECT_GE(aide->width(), 300);
+        EXPECT_GE(menu->width(), menu->minimumSizeHint().width());
+        if (place && ecran.width() >= 1024) {
+            EXPECT_FALSE(cadreAide.intersects(cadreMenu)) << texteCadre(cadreAide) << " over " << texteCadre(cadreMenu);
+        }
+        if (cadreAide.intersects(cadreMenu)) {
+            EXPECT_EQ(aide->width(), 380) << "over the main window, yet narrowed";
+        }
+    };
+    lisible("opened", false);
     ASSERT_NE(aide->windowHandle(), nullptr);
     EXPECT_EQ(aide->windowHandle()->transientParent(), menu->windowHandle());
 
     // The main window's wait leaves the help shown.
     ir.setWaitHook([&](QWidget& form) {
-        EXPECT_TRUE(aide->isVisible());
+        lisible("the main window waits", true);
         form.close(); // its close box: Escape
     });
     ExecuteWinDev("Ecran,Saisie");

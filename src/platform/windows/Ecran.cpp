@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QRect>
+#include <QVariant>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -54,18 +56,44 @@ void gardeDansZone(QWidget& fenetre, const ZoneEcran& zone)
         fenetre.move(p.gauche, p.haut);
 }
 
+namespace {
+
+// placeAupres; the main window is narrowed only when `retrecit`: once it
+// waits, its least width counts all it shows.
+void placeCompagnonDe(QWidget& compagnon, QWidget& principale, TailleFenetre voulue, int largeurMin, bool retrecit)
+{
+    const ZoneEcran zone = zoneEcran(&principale);
+    if (QLayout* disposition = principale.layout())
+        disposition->activate();
+    const PositionFenetre coin{principale.x(), principale.y()};
+    const int hauteur = principale.height();
+    const int moindre = retrecit ? std::max(principale.minimumSizeHint().width(), principale.minimumWidth())
+                                 : principale.width();
+    PlaceCompagnon p = placeCompagnon(coin, {principale.width(), hauteur}, moindre, voulue, largeurMin, zone);
+    if (p.taillePrincipale.largeur != principale.width()) {
+        principale.resize(p.taillePrincipale.largeur, hauteur);
+        // Its layout may keep it wider than it said: placed again for the
+        // width it took, no narrower.
+        if (principale.width() != p.taillePrincipale.largeur)
+            p = placeCompagnon(coin, {principale.width(), hauteur}, principale.width(), voulue, largeurMin, zone);
+    }
+    if (p.principale.gauche != principale.x() || p.principale.haut != principale.y())
+        principale.move(p.principale.gauche, p.principale.haut);
+    placeFenetre(compagnon, p.taille, p.compagnon, zone);
+}
+
+} // namespace
+
 void placeAupres(QWidget& compagnon, QWidget* principale, TailleFenetre voulue, int largeurMin)
 {
-    const ZoneEcran zone = zoneEcran(principale);
     if (!principale) {
+        const ZoneEcran zone = zoneEcran();
         placeFenetre(compagnon, voulue, PositionFenetre{zone.gauche + zone.largeur, zone.haut + 40}, zone);
         return;
     }
-    const PlaceCompagnon p = placeCompagnon({principale->x(), principale->y()},
-                                            {principale->width(), principale->height()}, voulue, largeurMin, zone);
-    if (p.principale.gauche != principale->x() || p.principale.haut != principale->y())
-        principale->move(p.principale.gauche, p.principale.haut);
-    placeFenetre(compagnon, p.taille, p.compagnon, zone);
+    placeCompagnonDe(compagnon, *principale, voulue, largeurMin, false);
+    // Placed again at the main window's next wait, once it shows all it holds.
+    compagnon.setProperty("placeAupres", QRect(largeurMin, 0, voulue.largeur, voulue.hauteur));
     compagnon.winId(); // its native window, to name the one it stays above
     principale->winId();
     if (QWindow* fenetre = compagnon.windowHandle())
@@ -78,4 +106,19 @@ QWidget* fenetreCourante()
         if (QWidget* forme = interactif->currentForm())
             return forme;
     return QApplication::activeWindow();
+}
+
+void replaceCompagnons(QWidget& principale)
+{
+    for (QWidget* autre : QApplication::topLevelWidgets()) {
+        if (autre == &principale || !autre->isVisible() || !autre->windowHandle() || !principale.windowHandle()
+            || autre->windowHandle()->transientParent() != principale.windowHandle())
+            continue;
+        if (const QVariant voulu = autre->property("placeAupres"); voulu.isValid()) {
+            const QRect r = voulu.toRect();
+            placeCompagnonDe(*autre, principale, {r.width(), r.height()}, r.x(), true);
+            autre->setProperty("placeAupres", QVariant());
+        }
+        autre->raise();
+    }
 }

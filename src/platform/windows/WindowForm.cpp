@@ -279,10 +279,7 @@ std::optional<std::string> WindowForm::wait(const std::function<void(QWidget&)>&
     QWidget::show();
     raise();
     // Windows that belong over this one (the help beside it) stay above it.
-    for (QWidget* autre : QApplication::topLevelWidgets())
-        if (autre != this && autre->isVisible() && autre->windowHandle() && windowHandle()
-            && autre->windowHandle()->transientParent() == windowHandle())
-            autre->raise();
+    replaceCompagnons(*this);
     activateWindow();
     if (pendingFocus_) {
         pendingFocus_->setFocus(Qt::OtherFocusReason);
