@@ -2,6 +2,7 @@
 #include <QByteArray>
 
 #include "platform/process/Ressources.h"
+#include "platform/windows/Choosers.h"
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv)
     }
 
     if (!options.script) {
+        // Qt's dialogs (file chooser, print set-up) speak French as the program does.
+        installeTraductionsQt();
         try {
             auto interactif = std::make_unique<InteractiveRuntime>(dossierDescriptions());
             interactif->keepLog(false);

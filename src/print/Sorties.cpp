@@ -1,6 +1,8 @@
 #include "print/Sorties.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -26,15 +28,13 @@ namespace fs = std::filesystem;
 
 const char* const MessageEchecWord = "Impossible de sauvegarder le fichier Word sur votre disque.";
 const char* const MessageEchecPdf = "Impossible de sauvegarder le fichier PDF sur votre disque.";
-const char* const MessageWordOuvert
-    = "Le document Word est déjà ouvert sur votre machine. Soit fermez word, donnez un autre nom à votre document.";
-const char* const MessagePdfOuvert = "Le document PDF est déjà ouvert sur votre machine.";
 const char* const QuestionRemplacer = "Un fichier du même nom existe déjà ! Voulez-vous le remplacer ?";
 
 namespace {
 
 constexpr const char* kSectionMode = "EnregWORDPDF";
 constexpr const char* kSectionRing = "EnregWord";
+constexpr const char* kCleDossier = "Dossier"; // the folder of the document saved last
 constexpr const char* kPrefixeTemporaire = "TempVisualisation";
 constexpr const char* kFormatDate = "dd/MM/yyyy hh:mm:ss";
 
@@ -44,9 +44,16 @@ LanceursSorties& lanceurs()
     return l;
 }
 
-bool ouvre(const std::string& fichier)
+// Opens a document with the desktop's program; false with what failed in
+// `pourquoi`.
+bool ouvre(const std::string& fichier, std::string& pourquoi)
 {
-    return lanceurs().ouvre ? lanceurs().ouvre(fichier) : openWithDesktop(fichier);
+    if (!lanceurs().ouvre)
+        return openWithDesktop(fichier, pourquoi);
+    if (lanceurs().ouvre(fichier))
+        return true;
+    pourquoi = "le programme qui l'ouvre n'a pas pu être lancé";
+    return false;
 }
 
 bool lance(const std::string& programme, const std::vector<std::string>& arguments)
@@ -57,6 +64,17 @@ bool lance(const std::string& programme, const std::vector<std::string>& argumen
 void erreur(const std::string& message)
 {
     BoiteMessage("Erreur", message, BoutonsOk);
+}
+
+// Opens a document that was written; when it cannot be, says what failed
+// and where the document is, to be opened by other means.
+void ouvreDocument(const fs::path& fichier, const std::string& quoi)
+{
+    std::string pourquoi;
+    if (ouvre(fichier.string(), pourquoi))
+        return;
+    erreur("Impossible d'ouvrir " + quoi + " : " + pourquoi + ". Il est enregistré sous le nom « "
+           + fichier.filename().string() + " » dans le dossier « " + fichier.parent_path().string() + " ».");
 }
 
 // True when the file may be written: absent, or the user accepts to replace it.
@@ -136,6 +154,7 @@ void EnregistreDocumentRecent(const std::string& chemin)
             emplacement = 1;
         avance = true;
     }
+    reglages.ecrit(kSectionRing, kCleDossier, fs::path(chemin).parent_path().string());
     reglages.ecrit(kSectionRing, "EnregW" + std::to_string(emplacement), chemin);
     reglages.ecrit(kSectionRing, "EnregWD" + std::to_string(emplacement), date);
     if (avance)
@@ -173,12 +192,30 @@ std::vector<DocumentRecent> DerniersDocuments()
     return documents;
 }
 
+fs::path DossierEnregistrement()
+{
+    std::error_code ec;
+    const fs::path dernier = SysVek().lit(kSectionRing, kCleDossier);
+    if (!dernier.empty() && fs::is_directory(dernier, ec))
+        return dernier;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && fs::is_directory(documents.toStdString(), ec))
+        return documents.toStdString();
+    return QDir::homePath().toStdString();
+}
+
 bool OuvreDocumentRecent(const std::string& chemin)
 {
     std::error_code ec;
     bool pdf = false;
-    if (!extensionOuvrable(chemin, pdf) || !fs::is_regular_file(fs::path(chemin), ec) || !ouvre(chemin)) {
-        erreur(MessageWordOuvert);
+    const bool ouvrable = extensionOuvrable(chemin, pdf);
+    if (!ouvrable || !fs::is_regular_file(fs::path(chemin), ec)) {
+        erreur("Le document « " + chemin + " » " + (ouvrable ? "n'existe plus." : "n'est ni un document Word ni un PDF."));
+        return false;
+    }
+    std::string pourquoi;
+    if (!ouvre(chemin, pourquoi)) {
+        erreur("Impossible d'ouvrir le document « " + chemin + " » : " + pourquoi + ".");
         return false;
     }
     return true;
@@ -320,8 +357,7 @@ bool VisualiserWord(SourceSortie& source)
     const fs::path fichier = FichierTemporaireSortie(".doc");
     if (!sauveWord(source, fichier))
         return false;
-    if (!ouvre(fichier.string()))
-        erreur(MessageWordOuvert);
+    ouvreDocument(fichier, "le document Word");
     EcritModeExport(1);
     return true;
 }
@@ -334,8 +370,8 @@ bool EnregistrerWord(SourceSortie& source, const fs::path& chemin, bool visualis
         return false;
     EcritModeExport(1);
     EnregistreDocumentRecent(chemin.string());
-    if (visualiser && !ouvre(chemin.string()))
-        erreur(MessageWordOuvert);
+    if (visualiser)
+        ouvreDocument(chemin, "le document Word");
     return true;
 }
 
@@ -367,8 +403,8 @@ fs::path GenerePDF(SourceSortie& source, const fs::path& chemin, bool ouvrir)
         erreur(ecriture.empty() ? messageEchec("le fichier PDF", temporaire, MessageEchecPdf) : ecriture);
         return {};
     }
-    if (ouvrir && !ouvre(fichier.string()))
-        erreur(MessagePdfOuvert);
+    if (ouvrir)
+        ouvreDocument(fichier, "le document PDF");
     EcritModeExport(2);
     return fichier;
 }

@@ -43,8 +43,6 @@ void FixeLanceursSorties(LanceursSorties lanceurs);
 
 extern const char* const MessageEchecWord; // "Impossible de sauvegarder le fichier Word sur votre disque."
 extern const char* const MessageEchecPdf; // "Impossible de sauvegarder le fichier PDF sur votre disque."
-extern const char* const MessageWordOuvert; // "Le document Word est déjà ouvert ..."
-extern const char* const MessagePdfOuvert; // "Le document PDF est déjà ouvert sur votre machine."
 extern const char* const QuestionRemplacer; // "Un fichier du même nom existe déjà ! ..."
 
 // Settings of "sys.vek": the export mode ("Image1": 1 Word, 2 PDF, 0 when
@@ -54,6 +52,11 @@ void EcritModeExport(int mode);
 // Records a saved document: its slot again when its path is already in the
 // ring, else the slot "Enreg" names, which then moves on (3 back to 1).
 void EnregistreDocumentRecent(const std::string& chemin);
+
+// The folder the save chooser opens in: the folder of the document saved
+// last (kept in "sys.vek" with the ring) while it exists, else the user's
+// documents folder, else the home folder.
+std::filesystem::path DossierEnregistrement();
 
 // The program's clock now (the day of "--date" when the run was given one):
 // the date printed on the pages and the PDF's creation date.

@@ -63,11 +63,21 @@ fs::path choisitFichier(const fs::path& chemin, const char* filtre, const char* 
         return chemin;
     FileChoice choix;
     choix.title = quoi;
-    choix.start = currentFolder();
+    choix.start = DossierEnregistrement();
     choix.filter = filtre;
     choix.save = true;
     choix.extension = extension;
     return chooseFile(choix);
+}
+
+// Tells the user where a document chosen in the save chooser was written
+// (one opened after its save shows itself).
+void confirme(const std::string& quoi, const fs::path& fichier)
+{
+    QApplication::restoreOverrideCursor();
+    MessageInformation(quoi + " est enregistré sous le nom « " + fichier.filename().string() + " » dans le dossier « "
+                       + fichier.parent_path().string() + " ».");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void glypheExport(TFORM_imp& forme, int mode)
@@ -100,18 +110,20 @@ public:
         case SortieApercu::VisualiserWord: VisualiserWord(source); break;
         case SortieApercu::EnregistrerWord:
         case SortieApercu::EnregistrerVisualiserWord: {
-            const fs::path f = choisitFichier(chemin, filtreWord, "doc", "le nom du document Word");
-            if (!f.empty())
-                EnregistrerWord(source, f, sortie == SortieApercu::EnregistrerVisualiserWord);
+            const bool visualiser = sortie == SortieApercu::EnregistrerVisualiserWord;
+            const fs::path f = choisitFichier(chemin, filtreWord, "doc", "Enregistrer en document Word");
+            if (!f.empty() && EnregistrerWord(source, f, visualiser) && chemin.empty() && !visualiser)
+                confirme("Le document Word", f);
             break;
         }
         case SortieApercu::VisualiserPdf: GenerePDF(source, {}, true); break;
         case SortieApercu::EnregistrerPdf:
         case SortieApercu::EnregistrerVisualiserPdf: {
             glypheExport(forme, 2);
-            const fs::path f = choisitFichier(chemin, filtrePdf, "pdf", "le nom du fichier PDF");
-            if (!f.empty())
-                EnregistrerPdf(source, f, sortie == SortieApercu::EnregistrerVisualiserPdf);
+            const bool visualiser = sortie == SortieApercu::EnregistrerVisualiserPdf;
+            const fs::path f = choisitFichier(chemin, filtrePdf, "pdf", "Enregistrer en PDF");
+            if (!f.empty() && EnregistrerPdf(source, f, visualiser) && chemin.empty() && !visualiser)
+                confirme("Le document PDF", f);
             break;
         }
         case SortieApercu::Exporter: Exporter(source); break;

@@ -567,6 +567,16 @@ void TFORM_imp::tempo()
 {
     QLabel* logo = CodeLogiciel == "IFC" ? ImageIFC : ImageEnt;
     const int bord = PAN_haut->width() - logo->width();
+    // A bar too narrow for the logo right of its buttons (a small screen):
+    // the logo is not left over a button.
+    const auto surUnBouton = [&] {
+        const QRect repos(bord, logo->y(), logo->width(), logo->height());
+        for (const TEncartaButton* b : {EncartaButton1, EncartaButton2, EncartaButton3, EncartaButton4, EncartaButton5,
+                                        EncartaButton6, EncartaButton7})
+            if (b->isVisibleTo(PAN_haut) && b->geometry().intersects(repos))
+                return true;
+        return false;
+    };
     if (logo->x() >= bord) {
         if (!Nombrecopie->isHidden() && ++CompteurCopies < 3)
             return;
@@ -577,6 +587,8 @@ void TFORM_imp::tempo()
     const int x = std::max(1, logo->x() * 2);
     if (x > bord) {
         logo->move(bord, logo->y());
+        if (surUnBouton())
+            logo->hide();
         Timer1->setInterval(1000);
         if (Nombrecopie->isHidden())
             Timer1->stop();

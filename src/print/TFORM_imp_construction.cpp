@@ -184,7 +184,18 @@ TFORM_imp::TFORM_imp(QWidget* parent)
     fond(PAN_gh, CouleurC);
     // Children at fixed places: a closed panel shows its title line only.
     auto place = [](QLabel* l, int ligne) {
-        l->setGeometry(4, ligne == 0 ? 8 : 12 + 26 * ligne, kLargeurGauche - 16, 20);
+        const int largeur = kLargeurGauche - 16;
+        // The indent gives way to the words where the column is too narrow
+        // for both, then the letters get a little smaller: no text is cut.
+        QString texte = l->text();
+        while (texte.startsWith(' ') && l->fontMetrics().horizontalAdvance(texte) > largeur)
+            texte.remove(0, 1);
+        l->setText(texte);
+        QFont police = l->font();
+        while (QFontMetrics(police).horizontalAdvance(texte) > largeur && police.pointSizeF() > 7)
+            police.setPointSizeF(police.pointSizeF() - 0.5);
+        l->setFont(police);
+        l->setGeometry(4, ligne == 0 ? 8 : 12 + 26 * ligne, largeur, 20);
     };
     place(new Lien(QString::fromUtf8("     Options de visualisation           "), PAN_gh,
                    [this] { ouvrePanneau(PAN_gh, 33, 225); }),

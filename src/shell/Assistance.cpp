@@ -170,24 +170,33 @@ void montrePage(const fs::path& page)
         return;
     if (!QStandardPaths::findExecutable("xdg-open").isEmpty() && LanceProgramme("xdg-open", {page.string()}, false))
         return;
+    AfficheFenetreAssistance();
+}
+
+} // namespace
+
+QWidget* AfficheFenetreAssistance()
+{
     static QPointer<QTextBrowser> fenetre;
-    if (!fenetre) {
+    const bool nouvelle = !fenetre;
+    if (nouvelle) {
         fenetre = new QTextBrowser;
         fenetre->setAttribute(Qt::WA_DeleteOnClose);
+        fenetre->setObjectName("Assistant");
         fenetre->setWindowTitle(QString::fromUtf8("Assistant"));
-        // Along the right edge of the screen, inside it.
-        const ZoneEcran zone = zoneEcran();
-        placeFenetre(*fenetre, {380, 560}, PositionFenetre{zone.gauche + zone.largeur - 380 - 20, zone.haut + 40}, zone);
     }
     std::vector<std::string> lignes;
     litLignes(cheminDonnees(), lignes);
     fenetre->setHtml(QString::fromStdString(HtmlAideSansScript(LitSectionsAide(lignes))));
+    // Beside the program's window, moved over when the screen has room for
+    // both; above it on a smaller screen.
+    if (nouvelle)
+        placeAupres(*fenetre, fenetreCourante(), {380, 560}, 300);
     fenetre->show();
     fenetre->raise();
     fenetre->activateWindow();
+    return fenetre;
 }
-
-} // namespace
 
 std::string DateFichierAide(const std::string& chemin)
 {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 // The assistant: a help page beside the windows, built from "AIDE_IFC.DAT" of
 // the current folder into "AIDE_" + edition + distributor + ".Html", rebuilt
 // only when the data file's date changed. Each section of the data file
@@ -18,6 +20,11 @@ extern std::string PageAssistance; // full path of the help page
 // when needed; `Positionner` places the window.
 void OuvreAssistance(bool Positionner);
 bool AssistanceOuverte();
+// The assistant's own window, where no browser shows the page: the help texts
+// of the data file without scripts, beside the program's current window
+// (which moves over when the screen has room for both), above it where they
+// overlap. Opened once, then shown and raised again.
+QWidget* AfficheFenetreAssistance();
 
 // Option "ASSISTANCEPI" of the parameter file: on when absent.
 bool LitOptionAssistance();

@@ -350,10 +350,10 @@ void Saisie_Salarie(std::string& reponse)
 
         const bool attendEncore = reponse == "REM" || reponse == "REG" || reponse == "REH" || reponse == "REB"
             || reponse == "EXP" || refuse;
-        fin = !attendEncore || nouvelleEnregistree || (reponse == "XYZ" && !refuse);
+        // After the spouse window, left by either of its buttons, the
+        // person window waits again.
+        fin = reponse != "XYZ" && (!attendEncore || nouvelleEnregistree);
     } while (!fin);
 
-    // After the spouse window the person window closes as well, so that the
-    // list (or the menu) waits again on its own window.
-    FermeFenetrePile("CLIFIC", reponse == "XYZ" ? std::string("TF0") : reponse);
+    FermeFenetrePile("CLIFIC", reponse);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -43,4 +45,72 @@ TEST(ZoneEcran, AWindowIsReducedToItsScreenAndMovedInside)
     EXPECT_EQ(grand.haut, 27);
 }
 
+// The help beside the main window (900 x 560, at least 640 wide, centred as
+// it opens) on the screens people use: beside it where the screen is wide
+// enough for both, the main window moving over for it and narrowing when it
+// must; over it, at its full width, where the screen is not. Always inside
+// the screen, always at least 300 wide.
+TEST(ZoneEcran, TheHelpGoesBesideTheMainWindowOrOverIt)
+{
+    struct Case {
+        ZoneEcran zone;
+        bool dessus;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, false},
+        {{0, 0, 1366, 768}, false},
+        {{0, 0, 1280, 800}, false},
+        {{0, 0, 1024, 768}, false},
+        {{0, 0, 800, 600}, true},
+        {{1366, 27, 1366, 741}, false},
+    };
+    const auto cadre = [](PositionFenetre p, TailleFenetre t) {
+        return std::array<int, 4>{p.gauche, p.haut, p.gauche + t.largeur + cadreLargeur, p.haut + t.hauteur + cadreHauteur};
+    };
+    const auto dedans = [](const std::array<int, 4>& r, const ZoneEcran& z) {
+        return r[0] >= z.gauche && r[1] >= z.haut && r[2] <= z.gauche + z.largeur && r[3] <= z.haut + z.hauteur;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.zone.largeur) + "x" + std::to_string(c.zone.hauteur));
+        const TailleFenetre principale = tailleDansZone({900, 560}, c.zone);
+        const PositionFenetre centre = centreDansZone(principale, c.zone);
+        const PlaceCompagnon p = placeCompagnon(centre, principale, 640, {380, 560}, 300, c.zone);
+        EXPECT_EQ(p.dessus, c.dessus);
+        const auto aide = cadre(p.compagnon, p.taille);
+        const auto menu = cadre(p.principale, p.taillePrincipale);
+        EXPECT_TRUE(dedans(aide, c.zone));
+        EXPECT_TRUE(dedans(menu, c.zone));
+        EXPECT_GE(p.taille.largeur, 300);
+        EXPECT_LE(p.taille.largeur, 380);
+        EXPECT_EQ(p.taille.hauteur, std::min(560, c.zone.hauteur - cadreHauteur));
+        EXPECT_EQ(p.principale.haut, centre.haut);
+        EXPECT_EQ(p.taillePrincipale.hauteur, principale.hauteur);
+        EXPECT_GE(p.taillePrincipale.largeur, std::min(640, principale.largeur));
+        if (c.dessus) {
+            EXPECT_EQ(p.taille.largeur, 380);
+            // Not moved nor narrowed for nothing.
+            EXPECT_EQ(p.principale.gauche, centre.gauche);
+            EXPECT_EQ(p.taillePrincipale.largeur, principale.largeur);
+        } else {
+            EXPECT_TRUE(aide[0] >= menu[2] || aide[2] <= menu[0]) << "the help over the main window";
+        }
+    }
+    // Room on the right as it stands: the main window stays; room on the
+    // left only: the help goes there; room for both once the main window is
+    // narrowed: the help at its least width, the main window as wide as the
+    // rest allows.
+    const ZoneEcran large{0, 0, 1920, 1080};
+    PlaceCompagnon p = placeCompagnon({100, 50}, {900, 560}, 640, {380, 560}, 300, large);
+    EXPECT_EQ(p.principale.gauche, 100);
+    EXPECT_EQ(p.compagnon.gauche, 100 + 900 + cadreLargeur);
+    EXPECT_EQ(p.compagnon.haut, 50);
+    p = placeCompagnon({1920 - 916, 50}, {900, 560}, 640, {380, 560}, 300, large);
+    EXPECT_EQ(p.principale.gauche, 1920 - 916);
+    EXPECT_EQ(p.compagnon.gauche, 1920 - 916 - 380 - cadreLargeur);
+    p = placeCompagnon({62, 84}, {900, 560}, 640, {380, 560}, 300, {0, 0, 1024, 768});
+    EXPECT_EQ(p.taille.largeur, 300);
+    EXPECT_EQ(p.taillePrincipale.largeur, 1024 - 300 - 2 * cadreLargeur);
+    EXPECT_EQ(p.principale.gauche, 0);
+    EXPECT_EQ(p.compagnon.gauche, 1024 - 300 - cadreLargeur);
+}
 } // namespace

@@ -1,7 +1,12 @@
+#include "print/TEncartaButton.h"
 #include "print/TFORM_imp.h"
+#include "services/ContexteDossier.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,45 @@ TEST(ApercuEcran, ThePreviewOpensInsideTheScreen)
     assied();
     EXPECT_TRUE(ecran.contains(forme.frameGeometry())) << "panneaux ouverts : " << texte(forme.frameGeometry());
     forme.done(QDialog::Rejected);
+}
+
+// Every title and option of the left column shows its whole text (« Derniers
+// documents enregistrés » was cut at every size), and the edition's logo,
+// once it has slid along the button bar, lies over none of its buttons («
+// IFC » stopped over « Numérotation » at 800 x 600).
+TEST(ApercuEcran, TheColumnsTextsAndTheLogoAreReadable)
+{
+    const std::string code = CodeLogiciel;
+    CodeLogiciel = "IFC";
+    TFORM_imp forme;
+    forme.show();
+    assied();
+    for (QWidget* panneau : {forme.PAN_gh, forme.PAN_gh2})
+        for (const QLabel* l : panneau->findChildren<QLabel*>()) {
+            const int largeur = l->fontMetrics().horizontalAdvance(l->text());
+            EXPECT_LE(largeur, l->width()) << "« " << l->text().toStdString() << " » cut";
+        }
+    forme.ImageIFC->show();
+    forme.ImageIFC->move(1, forme.ImageIFC->y());
+    forme.Timer1->start(1);
+    for (int i = 0; i < 200 && forme.Timer1->isActive(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_FALSE(forme.Timer1->isActive());
+    if (forme.ImageIFC->isVisibleTo(forme.PAN_haut)) {
+        const QRect logo = forme.ImageIFC->geometry();
+        EXPECT_LE(logo.right(), forme.PAN_haut->width());
+        for (const QWidget* b : {static_cast<QWidget*>(forme.EncartaButton1), static_cast<QWidget*>(forme.EncartaButton2),
+                                 static_cast<QWidget*>(forme.EncartaButton3), static_cast<QWidget*>(forme.EncartaButton4),
+                                 static_cast<QWidget*>(forme.EncartaButton5), static_cast<QWidget*>(forme.EncartaButton6),
+                                 static_cast<QWidget*>(forme.EncartaButton7)})
+            if (b->isVisibleTo(forme.PAN_haut)) {
+                EXPECT_FALSE(b->geometry().intersects(logo)) << "the logo over a button at " << texte(b->geometry());
+            }
+    }
+    forme.done(QDialog::Rejected);
+    CodeLogiciel = code;
 }
 
 TEST(ApercuEcranTailles, AtTheCommonScreenSizes)

@@ -1,4 +1,7 @@
 #include "FauxDocuments.h"
+#include "platform/windows/Choosers.h"
+#include "platform/windows/InteractiveRuntime.h"
+#include "platform/windows/MessageBox.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/ClassesImpression.h"
 #include "print/Sorties.h"
@@ -10,7 +13,12 @@
 #include "services/DictionnaireImpression.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -109,4 +117,92 @@ TEST(SortiesApercu, ScriptStepsRunTheOutputs)
     EXPECT_NE(commande("pdftotext '" + pdf.string() + "' -").find("Cotisations"), std::string::npos);
     EXPECT_NE(commande("pdfinfo '" + (dir.path() / "imprimante.pdf").string() + "'").find("Pages:           3"),
               std::string::npos);
+}
+
+// « Enregistrer en PDF » under the desktop: Qt's file chooser speaks French
+// and has a title, opens in the user's documents folder (it opened in
+// English in the program's folder), and the save is confirmed with the
+// file's name and folder.
+TEST(SortiesApercu, SavingAsPdfAsksInFrenchAndSaysWhereTheFileWent)
+{
+    TempDir dir;
+    TempDir maison;
+    fs::create_directories(maison.path() / "Documents");
+    fs::create_directories(dir.path() / "PROG");
+    fs::create_directories(dir.path() / "travail");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", maison.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (maison.path() / ".config").c_str(), 1);
+    FixeDossierProgramme(dir.path() / "PROG");
+    const std::string travail = RepertoireTravail, param = CheminParamDTA, code = CodeLogiciel;
+    RepertoireTravail = (dir.path() / "travail").string() + "/";
+    CheminParamDTA = (dir.path() / "PARAM.DTA").string();
+    CodeLogiciel = "IFC";
+    FixeLanceursSorties({[](const std::string&) { return true; }, {}});
+    const QLocale langue;
+    ASSERT_TRUE(installeTraductionsQt()) << "qtbase_fr.qm of qt6-translations-l10n";
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + " : " + message);
+        return 1;
+    });
+    EnregistreClasseImpression<FauxDocument>("TIMP833");
+    chapitresFaux()["IW833"] = {{"Synthèse", 1}, {"Cotisations", 2}};
+    installWindowRuntime(std::make_unique<InteractiveRuntime>(dir.path() / "windows"));
+    InstalleSortiesImpression();
+
+    const fs::path documents = maison.path() / "Documents";
+    QString titre, dossier;
+    QStringList textes;
+    QTimer attente;
+    attente.setInterval(20);
+    QObject::connect(&attente, &QTimer::timeout, [&] {
+        TFORM_imp* forme = FormeApercu();
+        if (!forme || !forme->isVisible() || forme->Impressions().ListePages.NombrePages() == 0)
+            return;
+        attente.stop();
+        QTimer::singleShot(0, [&] {
+            auto* choix = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(choix, nullptr);
+            titre = choix->windowTitle();
+            dossier = choix->directory().absolutePath();
+            for (const QLabel* l : choix->findChildren<QLabel*>())
+                if (l->isVisibleTo(choix))
+                    textes << l->text().remove('&');
+            for (const QPushButton* b : choix->findChildren<QPushButton*>())
+                if (b->isVisibleTo(choix))
+                    textes << b->text().remove('&');
+            choix->selectFile(QString::fromStdString((documents / "etude").string()));
+            QMetaObject::invokeMethod(choix, "accept");
+        });
+        sortiesApercu()->Execute(*forme, SortieApercu::EnregistrerPdf, {});
+        forme->done(QDialog::Accepted);
+    });
+    attente.start();
+    Visualiser([](const std::string& cle) { AjouteImpression("IW833", cle, ""); }, "20250101120000");
+
+    installeSortiesApercu(nullptr);
+    installWindowRuntime(nullptr);
+    setMessageBoxResponder(nullptr);
+    FixeLanceursSorties({});
+    FixeDossierProgramme({});
+    RepertoireTravail = travail;
+    CheminParamDTA = param;
+    CodeLogiciel = code;
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    QLocale::setDefault(langue);
+
+    EXPECT_EQ(titre.toStdString(), "Enregistrer en PDF");
+    EXPECT_EQ(fs::path(dossier.toStdString()), documents);
+    for (const char* attendu : {"Voir dans :", "Nom de fichier :", "Fichiers de type :", "Enregistrer", "Annuler"})
+        EXPECT_TRUE(textes.contains(QString::fromUtf8(attendu))) << attendu << " among « "
+                                                                 << textes.join(" | ").toStdString() << " »";
+    for (const char* anglais : {"Look in:", "File name:", "Files of type:", "Save", "Cancel"})
+        EXPECT_FALSE(textes.contains(QString::fromUtf8(anglais))) << anglais;
+    const fs::path pdf = documents / "etude.pdf";
+    EXPECT_TRUE(fs::is_regular_file(pdf));
+    EXPECT_EQ(messages, std::vector<std::string>{"Information : Le document PDF est enregistré sous le nom « etude.pdf » "
+                                                 "dans le dossier « "
+                                                 + documents.string() + " »."});
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -323,6 +324,114 @@ TEST(Sorties, AReplacedStudyStaysWholeUntilTheNewOneIsSaved)
     EXPECT_EQ(noms, (std::vector<std::string>{"etude.doc", "etude.pdf"}));
     IFC_REQUIRE_TOOL("pdfinfo");
     EXPECT_EQ(pagesPdf(dossier / "etude.pdf"), 2);
+}
+
+namespace {
+
+// An environment variable set for a scope, then put back.
+class Variable {
+public:
+    Variable(const char* nom, const std::string& valeur)
+        : nom_(nom)
+    {
+        if (const char* avant = std::getenv(nom))
+            avant_ = avant;
+        ::setenv(nom, valeur.c_str(), 1);
+    }
+    ~Variable()
+    {
+        if (avant_)
+            ::setenv(nom_, avant_->c_str(), 1);
+        else
+            ::unsetenv(nom_);
+    }
+
+private:
+    const char* nom_;
+    std::optional<std::string> avant_;
+};
+
+} // namespace
+
+// A document that no program could open: the message says what failed and
+// where the document is, for the PDF and Word outputs and the last-documents
+// panel (it said « Le document PDF est déjà ouvert sur votre machine. »).
+TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
+{
+    Banc b;
+    FixeLanceursSorties({}); // the desktop's opener, xdg-open
+    TempDir programmes;
+    const fs::path xdgOpen = programmes.path() / "xdg-open";
+    struct Cas {
+        const char* nom;
+        const char* script; // the xdg-open found on the path; none when empty
+        const char* pourquoi;
+    };
+    const Cas cas[] = {
+        {"no opener", "", "le programme xdg-open, qui ouvre les documents avec les programmes du bureau, est introuvable"},
+        {"no program for PDF", "#!/bin/sh\nexit 3\n", "aucun programme du bureau n'ouvre ce type de document"},
+        {"the program failed", "#!/bin/sh\nexit 4\n", "le programme du bureau n'a pas pu l'ouvrir (xdg-open a rendu le code 4)"},
+    };
+    const Variable chemin("PATH", programmes.path().string());
+    const fs::path etude = b.dossier.path() / "etude.pdf";
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove(xdgOpen);
+        if (*c.script) {
+            std::ofstream(xdgOpen) << c.script;
+            fs::permissions(xdgOpen, fs::perms::owner_all);
+        }
+        b.messages.clear();
+        const fs::path pdf = GenerePDF(b.source, {}, true);
+        ASSERT_FALSE(pdf.empty());
+        EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'ouvrir le document PDF : " + std::string(c.pourquoi) + ". Il est enregistré sous le nom « TempVisualisation (1).pdf » "
+                                                                                                                            "dans le dossier « "
+                                                       + b.travailDossier().string() + " »."});
+        b.messages.clear();
+        b.reponse = 1;
+        ASSERT_TRUE(EnregistrerPdf(b.source, etude, true));
+        EXPECT_EQ(b.messages.back(), "Impossible d'ouvrir le document PDF : " + std::string(c.pourquoi) + ". Il est enregistré sous le nom « etude.pdf » dans le dossier « " + b.dossier.path().string() + " ».");
+        b.messages.clear();
+        EXPECT_FALSE(OuvreDocumentRecent(etude.string()));
+        EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'ouvrir le document « " + etude.string() + " » : " + c.pourquoi + "."});
+    }
+    // An opener that starts the viewer says nothing.
+    std::ofstream(xdgOpen) << "#!/bin/sh\nexit 0\n";
+    b.messages.clear();
+    ASSERT_TRUE(VisualiserWord(b.source));
+    EXPECT_TRUE(OuvreDocumentRecent(etude.string()));
+    EXPECT_TRUE(b.messages.empty()) << b.messages.front();
+    // A document gone from the panel's folder.
+    fs::remove(etude);
+    EXPECT_FALSE(OuvreDocumentRecent(etude.string()));
+    EXPECT_EQ(b.messages, std::vector<std::string>{"Le document « " + etude.string() + " » n'existe plus."});
+}
+
+// The save chooser opens in the folder of the document saved last, else in
+// the user's documents folder, else in the home folder (it opened in the
+// program's folder).
+TEST(Sorties, TheSaveChooserOpensWhereTheUserSavesDocuments)
+{
+    Banc b;
+    TempDir maison;
+    const Variable home("HOME", maison.path().string());
+    const Variable xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
+    EXPECT_EQ(DossierEnregistrement(), maison.path());
+    fs::create_directories(maison.path() / "Documents");
+    EXPECT_EQ(DossierEnregistrement(), maison.path() / "Documents");
+
+    const fs::path premier = b.dossier.path() / "clients";
+    const fs::path second = b.dossier.path() / "etudes";
+    fs::create_directories(premier);
+    fs::create_directories(second);
+    ASSERT_TRUE(EnregistrerPdf(b.source, premier / "a.pdf", false));
+    EXPECT_EQ(DossierEnregistrement(), premier);
+    ASSERT_TRUE(EnregistrerWord(b.source, second / "b.doc", false));
+    EXPECT_EQ(DossierEnregistrement(), second);
+    ASSERT_TRUE(EnregistrerPdf(b.source, premier / "a.pdf", false)); // saved again: the last one
+    EXPECT_EQ(DossierEnregistrement(), premier);
+    fs::remove_all(premier);
+    EXPECT_EQ(DossierEnregistrement(), maison.path() / "Documents");
 }
 
 TEST(Sorties, PrintsEveryPageWithTheCopyCount)

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +33,22 @@ void boutonsAtteints(const QWidget& fenetre, const std::string& quoi)
         const QRect r(b->mapTo(&fenetre, QPoint(0, 0)), b->size());
         EXPECT_TRUE(fenetre.rect().contains(r))
             << quoi << ": « " << b->text().toStdString() << " » " << texte(r) << " hors de " << texte(fenetre.rect());
+    }
+}
+
+// Where the window has not reached its largest size, each combo shows its
+// longest choice whole (« Mise à la retraite à l'â »).
+void choixEntiers(const QWidget& fenetre, const QRect& ecran, const std::string& quoi)
+{
+    if (fenetre.width() >= ecran.width() * 9 / 10)
+        return;
+    for (const QComboBox* c : fenetre.findChildren<QComboBox*>()) {
+        if (!c->isVisibleTo(&fenetre))
+            continue;
+        for (int i = 0; i < c->count(); ++i) {
+            const int largeur = c->fontMetrics().horizontalAdvance(c->itemText(i));
+            EXPECT_LE(largeur + 30, c->width()) << quoi << ": « " << c->itemText(i).toStdString() << " » cut";
+        }
     }
 }
 
@@ -88,6 +105,7 @@ TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
         ASSERT_NE(fenetre, nullptr) << code;
         assied();
         dansLEcran(*fenetre, ecran, code);
+        choixEntiers(*fenetre, ecran, code);
     }
     for (size_t i = 0; i < codes.size(); ++i)
         ExecuteWinDev("FERME");

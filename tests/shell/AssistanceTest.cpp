@@ -1,9 +1,16 @@
 #include "shell/Assistance.h"
 
 #include "platform/process/NativePath.h"
+#include "platform/windows/InteractiveRuntime.h"
+#include "platform/windows/MessageBox.h"
 #include "platform/text/Encodage.h"
 #include "services/ContexteDossier.h"
+#include "services/WinDev.h"
 #include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QTextBrowser>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -230,4 +237,89 @@ TEST(AssistanceSansScript, ShowsEachTitleWithItsText)
     EXPECT_NE(html.find(">Un</p>"), std::string::npos);
     EXPECT_NE(html.find(">a&lt;bsuite</p>"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
+}
+
+namespace {
+
+std::string texteCadre(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
+        + std::to_string(r.y());
+}
+
+} // namespace
+
+// The assistant's own window opens over the main menu as the program starts
+// (the menu centred): with its texts, inside the screen, and where it can be
+// read: beside the main window when the screen has room for both (the main
+// window moves over, narrower if need be), else above it (a transient window of it, raised again
+// each time the main window waits). It hid under the main window: 159
+// pixels of it at 1366 x 768, all of it at 800 x 600.
+TEST_F(Assistance, TheHelpWindowCanBeReadOverTheMainWindow)
+{
+    const QRect ecran = ecranDuTest();
+    setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+    auto runtime = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    InteractiveRuntime& ir = *runtime;
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    ExecuteWinDev("OUVRE,MENUPI");
+    QWidget* menu = ir.currentForm();
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    donnees("TITRE=Créer un dossier\r\nTEXTE=Choisissez « Nouvelle entreprise » dans le menu Fichier.\r\nFIN=\r\n");
+
+    QWidget* aide = AfficheFenetreAssistance();
+    ASSERT_NE(aide, nullptr);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    const auto* texte = qobject_cast<QTextBrowser*>(aide);
+    ASSERT_NE(texte, nullptr);
+    EXPECT_NE(texte->toPlainText().toStdString().find("Nouvelle entreprise"), std::string::npos);
+    // Where it can be read, as it opens and once the main window waits
+    // (placed again then, beside it where the main window can be narrowed
+    // for it, which the buttons it shows by then decide).
+    const auto lisible = [&](const char* quand, bool place) {
+        SCOPED_TRACE(quand);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(aide->isVisible());
+        const QRect cadreAide = aide->frameGeometry();
+        const QRect cadreMenu = menu->frameGeometry();
+        EXPECT_TRUE(ecran.contains(cadreAide)) << texteCadre(cadreAide) << " sur " << texteCadre(ecran);
+        EXPECT_TRUE(ecran.contains(cadreMenu)) << texteCadre(cadreMenu) << " sur " << texteCadre(ecran);
+        EXPECT_GE(aide->width(), 300);
+        EXPECT_GE(menu->width(), menu->minimumSizeHint().width());
+        if (place && ecran.width() >= 1024) {
+            EXPECT_FALSE(cadreAide.intersects(cadreMenu)) << texteCadre(cadreAide) << " over " << texteCadre(cadreMenu);
+        }
+        if (cadreAide.intersects(cadreMenu)) {
+            EXPECT_EQ(aide->width(), 380) << "over the main window, yet narrowed";
+        }
+    };
+    lisible("opened", false);
+    ASSERT_NE(aide->windowHandle(), nullptr);
+    EXPECT_EQ(aide->windowHandle()->transientParent(), menu->windowHandle());
+
+    // The main window's wait leaves the help shown.
+    ir.setWaitHook([&](QWidget& form) {
+        lisible("the main window waits", true);
+        form.close(); // its close box: Escape
+    });
+    ExecuteWinDev("Ecran,Saisie");
+    EXPECT_EQ(ReponseWinDev, "ESC");
+    aide->close();
+    installWindowRuntime(nullptr);
+    setMessageBoxResponder(nullptr);
+}
+
+TEST(AssistanceTailles, AtTheCommonScreenSizes)
+{
+    for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
+        std::string sortie;
+        EXPECT_TRUE(passeAEcran("Assistance.TheHelpWindowCanBeReadOverTheMainWindow", largeur, hauteur, sortie))
+            << largeur << "x" << hauteur << "\n"
+            << sortie;
+    }
 }

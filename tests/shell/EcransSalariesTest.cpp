@@ -587,9 +587,11 @@ TEST_F(PersonnesTest, TheSpouseWindowProposesTheOtherSexAndThePersonsName)
     EXPECT_EQ(CLISOC.text(clisoc::ConjointNaissance), "19920303");
 }
 
-// After the spouse window the person window closes: the list waits again,
-// and its Escape ends the list with no window left on the stack.
-TEST_F(PersonnesTest, TheSpouseWindowLeadsBackToThePersonList)
+// The spouse window, left by saving or by Escape, leads back to the person
+// window, which waits again with the person saved; only then does its
+// Escape end the person window and, as it answers the list, the list (no
+// window is left on the stack).
+TEST_F(PersonnesTest, TheSpouseWindowLeadsBackToThePersonWindow)
 {
     describe("CONJSAL", R"({"fields": [{"name": "Nom", "kind": "text"}]})");
     ScriptedRuntime& r = run("expect window LSTSAL_IFC\n"
@@ -603,7 +605,14 @@ TEST_F(PersonnesTest, TheSpouseWindowLeadsBackToThePersonList)
                              "expect window CONJSAL\n"
                              "set PreNom=Marie\n"
                              "answer TF0\n"
-                             "expect window LSTSAL_IFC\n"
+                             "expect window IFC_SALARIE_IFC\n"
+                             "expect field Nom=DURAND\n"
+                             "answer XYZ\n"
+                             "expect window CONJSAL\n"
+                             "expect field PreNom=Marie\n"
+                             "set PreNom=Julie\n"
+                             "answer ESC\n"
+                             "expect window IFC_SALARIE_IFC\n"
                              "answer ESC\n");
     ListeSalaries("HC", "1");
     EXPECT_NO_THROW(r.finish());
@@ -612,6 +621,7 @@ TEST_F(PersonnesTest, TheSpouseWindowLeadsBackToThePersonList)
     HLitRecherche("CLISOC", "CODSOC", kSociete);
     ASSERT_FALSE(HEnDehors());
     EXPECT_EQ(CLISOC.text(clisoc::ConjointPrenom), "Marie");
+    EXPECT_EQ(personnesDeLaSociete(), 1);
 }
 
 TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)

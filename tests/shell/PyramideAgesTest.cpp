@@ -398,4 +398,63 @@ TEST_F(PyramideTest, NoStalePictureWhenTheChartIsNotProduced)
         EXPECT_EQ(c.find("GRAPH"), std::string::npos) << c;
 }
 
+// The chart window grows to its chart once it shows it; it opens over the
+// pyramid window, a little lower and to the right, and must still lie inside
+// the screen with its chart loaded, in both editions and both styles (it ran
+// 11 pixels past the right and 33 past the bottom at 1366 x 768).
+TEST_F(PyramideTest, TheChartWindowLiesInsideTheScreen)
+{
+    const char* programme = std::getenv("IFCSOCIAL_BIN");
+    if (!programme || !fs::exists(programme))
+        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
+    setGrapherProgram(programme);
+    stocke({{kNBCAD, {3, 0, 1, 0, 1, 0, 1}}, {kNBNCAD, {2, 0, 0, 1, 0, 1, 0}}});
+    const QRect ecran = ecranDuTest();
+    const auto texte = [](const QRect& r) {
+        return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
+            + std::to_string(r.y());
+    };
+    for (const char* edition : {"IFC", "VEK"}) {
+        for (const char* style : {"0", "1"}) {
+            SCOPED_TRACE(std::string(edition) + " style " + style);
+            CodeLogiciel = edition;
+            auto runtime = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+            InteractiveRuntime& ir = *runtime;
+            installWindowRuntime(std::move(runtime));
+            ExecuteWinDev(CodeLogiciel == "IFC" ? "OUVRE,PYRAMIDE_IFC" : "OUVRE,PYRAMIDE");
+            int vues = 0;
+            ir.setWaitHook([&](QWidget& form) {
+                ++vues;
+                EXPECT_EQ(form.objectName().toStdString(), CodeLogiciel == "IFC" ? "GRAPH_IFC" : "GRAPH");
+                for (int i = 0; i < 10; ++i)
+                    QCoreApplication::processEvents();
+                const auto* image = form.findChild<QLabel*>("IMAGE1");
+                ASSERT_NE(image, nullptr);
+                EXPECT_FALSE(image->pixmap().isNull());
+                EXPECT_TRUE(ecran.contains(form.frameGeometry()))
+                    << texte(form.frameGeometry()) << " sur l'écran " << texte(ecran);
+                QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&form, &echap);
+            });
+            EXPECT_TRUE(AfficheGraphePyramide(style));
+            EXPECT_EQ(vues, 1);
+            ExecuteWinDev("FERME");
+            installWindowRuntime(nullptr);
+        }
+    }
+    EXPECT_TRUE(boites.empty()) << boites.front();
+}
+
+TEST(PyramideTailles, TheChartWindowAtTheCommonScreenSizes)
+{
+    if (!std::getenv("IFCSOCIAL_BIN"))
+        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
+    for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
+        std::string sortie;
+        EXPECT_TRUE(passeAEcran("PyramideTest.TheChartWindowLiesInsideTheScreen", largeur, hauteur, sortie))
+            << largeur << "x" << hauteur << "\n"
+            << sortie;
+    }
+}
+
 } // namespace

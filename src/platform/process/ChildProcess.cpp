@@ -218,3 +218,31 @@ bool openWithDesktop(const std::string& target)
         return false;
     return startChild("xdg-open", {argument}) > 0;
 }
+
+bool openWithDesktop(const std::string& target, std::string& why)
+{
+    why.clear();
+    std::string argument = target;
+    if (!target.empty() && target.find("://") == std::string::npos && target.rfind("mailto:", 0) != 0)
+        argument = nativePath(target).string(); // absolute: never read as an option
+    if (argument.empty() || argument[0] == '-') {
+        why = "aucun document n'est désigné";
+        return false;
+    }
+    const pid_t pid = startChild("xdg-open", {argument});
+    if (pid <= 0) {
+        why = "le programme xdg-open, qui ouvre les documents avec les programmes du bureau, est introuvable";
+        return false;
+    }
+    // A viewer found starts within a moment; xdg-open fails at once when
+    // the desktop has none for the document.
+    int code = 0;
+    if (waitChild(pid, std::chrono::milliseconds(1500), code) != ChildState::Exited || code == 0)
+        return true;
+    switch (code) {
+    case 2: why = "le fichier est introuvable"; break;
+    case 3: why = "aucun programme du bureau n'ouvre ce type de document"; break;
+    default: why = "le programme du bureau n'a pas pu l'ouvrir (xdg-open a rendu le code " + std::to_string(code) + ")";
+    }
+    return false;
+}

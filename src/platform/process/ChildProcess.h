@@ -47,3 +47,9 @@ std::vector<std::string> runningProcessNames();
 // Opens a file, folder or address with the desktop's program for it
 // (xdg-open), without waiting. False when the opener could not be started.
 bool openWithDesktop(const std::string& target);
+
+// The same, waiting a moment for the opener to fail: false, with what failed
+// in `why` (in French, to follow "Impossible d'ouvrir ... : "), when it could
+// not be started or ended at once with a failure (no program for this kind of
+// document). An opener still running then, or ended well, counts as opened.
+bool openWithDesktop(const std::string& target, std::string& why);

@@ -5,6 +5,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -86,4 +91,19 @@ std::filesystem::path chooseFile(const FileChoice& choice)
 std::filesystem::path chooseFolder(const std::string& title, const std::filesystem::path& start)
 {
     return driver().folder(title, start);
+}
+
+bool installeTraductionsQt()
+{
+    static QTranslator* traduction = nullptr;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (traduction)
+        return true;
+    auto lue = std::make_unique<QTranslator>();
+    if (!lue->load(QLocale(QLocale::French, QLocale::France), "qtbase", "_",
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    traduction = lue.release();
+    QCoreApplication::installTranslator(traduction);
+    return true;
 }

@@ -17,3 +17,9 @@ struct FileChoice {
 
 std::filesystem::path chooseFile(const FileChoice& choice);
 std::filesystem::path chooseFolder(const std::string& title, const std::filesystem::path& start = {});
+
+// Qt's own texts in French: its file chooser, print set-up and standard
+// buttons ("qtbase_fr" of Qt's translations folder), and French formats for
+// Qt's dates and numbers. False when the translations are not installed (the
+// dialogs stay in English). Once per run, after the application is made.
+bool installeTraductionsQt();

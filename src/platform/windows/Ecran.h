@@ -15,3 +15,26 @@ ZoneEcran zoneEcran(const QWidget* fenetre = nullptr);
 // holds, and puts its frame at the corner wanted (centred without one),
 // moved inside the zone.
 void placeFenetre(QWidget& fenetre, TailleFenetre voulue, std::optional<PositionFenetre> coin, const ZoneEcran& zone);
+
+// Moves a top-level window the least so that its frame, at the size it has
+// now, lies inside the zone: a window that grew after it was placed.
+void gardeDansZone(QWidget& fenetre, const ZoneEcran& zone);
+
+// Puts a companion window (the help) beside `principale` as placeCompagnon
+// says, moving `principale` when that makes room, with the client size
+// wanted (at least `largeurMin` wide when it lies beside it). The companion
+// is made a transient window of `principale`, so that it stays above it
+// where they overlap, and is placed again when `principale` first waits
+// (replaceCompagnons), narrowing `principale` then if need be (never below
+// its least width, which counts only once it shows all it holds). Without
+// `principale`, along the right edge of the screen.
+void placeAupres(QWidget& compagnon, QWidget* principale, TailleFenetre voulue, int largeurMin);
+
+// The window the user works in: the interactive runtime's current form, else
+// the active window; nullptr when none.
+QWidget* fenetreCourante();
+
+// The windows that stay above `principale` (placeAupres) are raised over it;
+// one not placed since its main window first waited is placed again, for the
+// size the main window now has.
+void replaceCompagnons(QWidget& principale);

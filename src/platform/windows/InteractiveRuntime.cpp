@@ -63,6 +63,8 @@ void InteractiveRuntime::syncForms()
         auto form = std::make_unique<WindowForm>(model(), w);
         form->setIndex(forms_.size());
         form->sync(w);
+        // Placed once it holds what it shows.
+        form->fitContent();
         if (!lastStatus_.empty())
             form->status().showMessage(QString::fromStdString(lastStatus_));
         placeNouvelle(*form);

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -187,18 +189,28 @@ WindowForm::WindowForm(WindowModel& model, const OpenWindow& window)
     status_->setSizeGripEnabled(false);
     racine->addWidget(status_);
 
-    const bool menuPrincipal = description_ && !description_->menu.empty();
-    if (menuPrincipal) {
+    body_ = corps;
+    scroll_ = defile;
+    fitContent();
+}
+
+void WindowForm::fitContent()
+{
+    if (description_ && !description_->menu.empty()) {
         resize(900, 560);
-    } else {
-        // The whole form when the screen has room for it, else scrolled; wide
-        // enough for all its buttons, though some will be hidden.
-        const QSize voulu(std::max(corps->sizeHint().width() + 24, sizeHint().width()),
-                          corps->sizeHint().height() + sizeHint().height() - defile->sizeHint().height() + 8);
-        const ZoneEcran zone = zoneEcran();
-        const QSize place = QSize(zone.largeur, zone.hauteur) * 9 / 10;
-        resize(voulu.expandedTo(QSize(420, 160)).boundedTo(place));
+        return;
     }
+    // Layouts of a window not shown yet keep the sizes its controls had
+    // when it was built.
+    for (QLayout* disposition : findChildren<QLayout*>())
+        disposition->invalidate();
+    // The whole form when the screen has room for it, else scrolled; wide
+    // enough for all its buttons, though some will be hidden.
+    const QSize voulu(std::max(body_->sizeHint().width() + 24, sizeHint().width()),
+                      body_->sizeHint().height() + sizeHint().height() - scroll_->sizeHint().height() + 8);
+    const ZoneEcran zone = zoneEcran();
+    const QSize place = QSize(zone.largeur, zone.hauteur) * 9 / 10;
+    resize(voulu.expandedTo(QSize(420, 160)).boundedTo(place));
 }
 
 void WindowForm::sync(const OpenWindow& w)
@@ -266,6 +278,8 @@ std::optional<std::string> WindowForm::wait(const std::function<void(QWidget&)>&
     loop_ = &loop;
     QWidget::show();
     raise();
+    // Windows that belong over this one (the help beside it) stay above it.
+    replaceCompagnons(*this);
     activateWindow();
     if (pendingFocus_) {
         pendingFocus_->setFocus(Qt::OtherFocusReason);
@@ -594,6 +608,9 @@ QWidget* WindowForm::makeEditor(FormControl& c)
         editeur = b;
     } else if (k == "combo") {
         auto* combo = new QComboBox;
+        // Its width follows its choices, which come after it is made: the
+        // window is sized for them (fitContent).
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         connect(combo, &QComboBox::activated, this, [this, &c] { changed(c); });
         editeur = combo;
     } else if (k == "list") {
@@ -886,10 +903,10 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
     } else if (k == "picture") {
         const std::string v = champ();
         auto* l = static_cast<QLabel*>(c.editor);
-        // The room of the screen (as the window had when sized) less what
-        // the window holds around the picture.
-        const QScreen* ecran = QGuiApplication::primaryScreen();
-        const QSize ecranUtile = ecran ? ecran->availableSize() * 9 / 10 : QSize(1000, 760);
+        // The room of the screen the window is on (as the window had when
+        // sized) less what the window holds around the picture.
+        const ZoneEcran zone = zoneEcran(this);
+        const QSize ecranUtile = QSize(zone.largeur, zone.hauteur) * 9 / 10;
         const QSize autour = (size() - l->minimumSize()).expandedTo(QSize(0, 0));
         const QPixmap p = v.empty() ? QPixmap()
                                     : image(v, kTailleImage, (ecranUtile - autour).expandedTo(kTailleImage),
@@ -905,6 +922,8 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
                 const QSize croissance = (montree - l->minimumSize()).expandedTo(QSize(0, 0));
                 l->setMinimumSize(montree);
                 resize((size() + croissance).boundedTo(ecranUtile.expandedTo(size())));
+                // Placed at its first size: moved back inside the screen.
+                gardeDansZone(*this, zone);
             }
         }
     } else if (k == "html") {

@@ -19,6 +19,7 @@ class QItemSelectionModel;
 class QKeyEvent;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QStatusBar;
 class QTableWidget;
 class QVBoxLayout;
@@ -46,6 +47,12 @@ public:
 
     // Shows what the model keeps for this window.
     void sync(const OpenWindow& w);
+
+    // Sizes the window for what it holds now (once synced: the lines of its
+    // lists and combos): the whole form when the screen has room for it,
+    // else scrolled; wide enough for all its buttons. The main menu keeps
+    // its own size.
+    void fitContent();
 
     // Buttons and entries: greyed by "ECRAN,SELECTION", or while the list
     // they need has no selected line.
@@ -125,6 +132,8 @@ private:
     std::vector<QMenu*> menuGroups_;
     std::vector<std::pair<WindowAction, QPushButton*>> buttons_;
     QFormLayout* form_ = nullptr;
+    QWidget* body_ = nullptr; // the fields, in the scrolled area
+    QScrollArea* scroll_ = nullptr;
     QStatusBar* status_ = nullptr;
     QEventLoop* loop_ = nullptr;
     std::optional<std::string> answer_;

@@ -37,3 +37,21 @@ PositionFenetre placeDansZone(PositionFenetre voulue, TailleFenetre taille, cons
 
 // The corner that centres the frame of that client size in the zone.
 PositionFenetre centreDansZone(TailleFenetre taille, const ZoneEcran& zone);
+
+// Where a companion window (the help beside the program) goes next to a main
+// window whose frame's corner is `principale` and client size `taille` (its
+// client at least `largeurMinPrincipale` wide): beside it, on the side with
+// room for a companion at least `largeurMin` wide (as wide as wanted when the
+// room allows); else, when the zone is wide enough for both, beside it once
+// the main window has moved over, and narrowed when it must be; else along
+// the zone's right edge over the main window (`dessus`: the companion must
+// then stay above it to be read). Its top is the main window's.
+struct PlaceCompagnon {
+    PositionFenetre principale; // the main window's corner, moved or not
+    TailleFenetre taillePrincipale; // its client size, narrowed or not
+    PositionFenetre compagnon;
+    TailleFenetre taille; // the companion's client size
+    bool dessus = false;
+};
+PlaceCompagnon placeCompagnon(PositionFenetre principale, TailleFenetre taille, int largeurMinPrincipale,
+                              TailleFenetre voulue, int largeurMin, const ZoneEcran& zone);
