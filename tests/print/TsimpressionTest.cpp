@@ -7,6 +7,7 @@
 #include "platform/page/TextMetrics.h"
 #include "print/ComparaisonRente.h"
 #include "print/Numerotation.h"
+#include "print/ReportTable.h"
 #include "print/ThemeCouleur.h"
 #include "print/Timp_rtf_document.h"
 #include "services/ContexteDossier.h"
@@ -1129,6 +1130,57 @@ TEST(Tsimpression, LeadInGoesToTheNextPageWithWhatItIntroduces)
                 EXPECT_EQ(fois, 1u);
                 EXPECT_EQ(ligneRtf > section, annonce);
             }
+}
+
+// A table's sub-heading kept with the rows it heads (the deductibles "Avec
+// hospitalisation", "Sans hospitalisation") never ends a page, wherever the
+// table starts; without it, some page ends on a sub-heading alone.
+TEST(Tsimpression, ASubHeadingKeptWithItsRowsNeverEndsAPage)
+{
+    const auto dessine = [](bool garde, int lignesAvant) {
+        RenduChapitre r(true);
+        Tsimpression imp(r.doc);
+        ouvreChapitre(r, imp);
+        for (int i = 0; i < lignesAvant; ++i)
+            r.doc.LigneSuivante();
+        const std::string c = "50,30/g,d";
+        ReportTable t;
+        t.title("50,30/c,c").heading("50,30/c,c", {"Franchises", " "}).heading2015("50,30/c,c").bands(" \\ ");
+        for (const char* groupe : {"Avec hospitalisation", "Sans hospitalisation"}) {
+            t.line("(L)(B)(TGC#RTF_G#9)()()/" + c, {groupe});
+            if (garde)
+                t.keepWithNext();
+            t.line("L1/" + c, {"Maladie", "3"});
+            if (garde)
+                t.keepWithNext();
+            t.line("L1/" + c, {"Accident", "3"});
+        }
+        t.closing(c).draw(imp);
+        // The last text of each page but the last.
+        std::vector<std::string> v;
+        const RecordedDocument& d = r.canevas.document();
+        for (size_t p = 0; p + 1 < d.pages.size(); ++p) {
+            std::string derniere;
+            double y = 0;
+            for (const TextOp* t : textes(d.pages[p]))
+                if (!t->footer && t->yMm >= y && t->text.find_first_not_of(' ') != std::string::npos) {
+                    y = t->yMm;
+                    derniere = t->text;
+                }
+            v.push_back(derniere);
+        }
+        return v;
+    };
+    const auto sousTitre = [](const std::string& t) { return t.find("hospitalisation") != std::string::npos; };
+    int seules = 0;
+    for (int lignesAvant = 30; lignesAvant <= 60; ++lignesAvant) {
+        SCOPED_TRACE(lignesAvant);
+        for (const std::string& derniere : dessine(true, lignesAvant))
+            EXPECT_FALSE(sousTitre(derniere)) << derniere;
+        for (const std::string& derniere : dessine(false, lignesAvant))
+            seules += sousTitre(derniere) ? 1 : 0;
+    }
+    EXPECT_GT(seules, 0);
 }
 
 // The comparison page with a table too long for two columns: the chart and

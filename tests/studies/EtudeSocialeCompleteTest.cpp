@@ -403,7 +403,8 @@ protected:
     // The lead-ins left at a page's foot with what they introduce on the
     // next page of the same document: the page's last row, less than 40 mm
     // above the footer and under any picture, ends on a colon ("... cotise
-    // pour les salariés cadres aux taux suivants :").
+    // pour les salariés cadres aux taux suivants :") or is a table's
+    // sub-heading ("Sans hospitalisation" without its deductibles).
     static std::vector<std::string> introductionsEnBasDePage(const RenduEtude& r)
     {
         std::vector<std::string> v;
@@ -423,7 +424,9 @@ protected:
             }
             const std::string derniere = blancsReduits(lignes.back().back()->text);
             const double y = lignes.back().back()->yMm;
-            if (y > basImages && y > pied - 40 && derniere.ends_with(":"))
+            // A table's sub-heading, its one bold cell, heads rows too.
+            const bool sousTitre = lignes.back().size() == 1 && lignes.back().back()->cell && lignes.back().back()->font->bold;
+            if (y > basImages && y > pied - 40 && (derniere.ends_with(":") || sousTitre))
                 v.push_back("page " + std::to_string(i + 1) + ": " + derniere);
         }
         return v;
