@@ -1133,8 +1133,9 @@ TEST(Tsimpression, LeadInGoesToTheNextPageWithWhatItIntroduces)
 }
 
 // A table's sub-heading kept with the rows it heads (the deductibles "Avec
-// hospitalisation", "Sans hospitalisation") never ends a page, wherever the
-// table starts; without it, some page ends on a sub-heading alone.
+// hospitalisation", "Sans hospitalisation") never ends a page, nor does the
+// table's title above them, wherever the table starts; without it, some page
+// ends on a sub-heading alone.
 TEST(Tsimpression, ASubHeadingKeptWithItsRowsNeverEndsAPage)
 {
     const auto dessine = [](bool garde, int lignesAvant) {
@@ -1175,8 +1176,9 @@ TEST(Tsimpression, ASubHeadingKeptWithItsRowsNeverEndsAPage)
     int seules = 0;
     for (int lignesAvant = 30; lignesAvant <= 60; ++lignesAvant) {
         SCOPED_TRACE(lignesAvant);
+        // Nor does the table's title, above the rows held together.
         for (const std::string& derniere : dessine(true, lignesAvant))
-            EXPECT_FALSE(sousTitre(derniere)) << derniere;
+            EXPECT_FALSE(sousTitre(derniere) || derniere.find("Franchises") != std::string::npos) << derniere;
         for (const std::string& derniere : dessine(false, lignesAvant))
             seules += sousTitre(derniere) ? 1 : 0;
     }

@@ -1,4 +1,5 @@
 #include "EtudeGeneree.h"
+#include "studies/PiedDePageTest.h"
 #include "studies/PrevoyanceTestSupport.h"
 
 #include "platform/windows/ScriptedRuntime.h"
@@ -309,26 +310,6 @@ protected:
     }
 
     // ---- Formulas and lead-ins --------------------------------------------
-    // The rows of a page's body: its texts that show something, by line
-    // (baselines within half a millimetre), each left to right.
-    static std::vector<std::vector<const platform::page::TextOp*>> lignesDuCorps(const platform::page::RecordedPage& page)
-    {
-        std::vector<const platform::page::TextOp*> textes;
-        for (const auto& op : page.ops)
-            if (const auto* t = std::get_if<platform::page::TextOp>(&op); t && !t->footer && !blancsReduits(t->text).empty())
-                textes.push_back(t);
-        std::stable_sort(textes.begin(), textes.end(), [](const auto* a, const auto* b) { return a->yMm < b->yMm; });
-        std::vector<std::vector<const platform::page::TextOp*>> lignes;
-        for (const auto* t : textes) {
-            if (lignes.empty() || t->yMm - lignes.back().front()->yMm >= 0.5)
-                lignes.emplace_back();
-            lignes.back().push_back(t);
-        }
-        for (auto& l : lignes)
-            std::stable_sort(l.begin(), l.end(), [](const auto* a, const auto* b) { return a->xMm < b->xMm; });
-        return lignes;
-    }
-
     // The pages of the documents whose formulas and parameter lists print
     // every figure, 0 included: the director's retirement and the current
     // account. (The company page's identity, the valuation's hypotheses
@@ -400,36 +381,14 @@ protected:
         return v;
     }
 
-    // The lead-ins left at a page's foot with what they introduce on the
-    // next page of the same document: the page's last row, less than 40 mm
-    // above the footer and under any picture, ends on a colon ("... cotise
-    // pour les salariés cadres aux taux suivants :") or is a table's
-    // sub-heading ("Sans hospitalisation" without its deductibles).
+    // The lead-ins and sub-headings at a page's foot whose next page is of
+    // the same document.
     static std::vector<std::string> introductionsEnBasDePage(const RenduEtude& r)
     {
-        std::vector<std::string> v;
-        for (size_t i = 0; i + 1 < r.pages.pages.size(); ++i) {
-            if (i + 1 < r.feuilles.size() && r.feuilles[i].Document != r.feuilles[i + 1].Document)
-                continue;
-            const auto lignes = lignesDuCorps(r.pages.pages[i]);
-            if (lignes.empty())
-                continue;
-            double basImages = 0;
-            double pied = r.pages.pages[i].heightMm;
-            for (const auto& op : r.pages.pages[i].ops) {
-                if (const auto* image = std::get_if<platform::page::PictureOp>(&op))
-                    basImages = std::max(basImages, image->rectMm.bottom());
-                else if (const auto* t = std::get_if<platform::page::TextOp>(&op); t && t->footer)
-                    pied = std::min(pied, t->yMm);
-            }
-            const std::string derniere = blancsReduits(lignes.back().back()->text);
-            const double y = lignes.back().back()->yMm;
-            // A table's sub-heading, its one bold cell, heads rows too.
-            const bool sousTitre = lignes.back().size() == 1 && lignes.back().back()->cell && lignes.back().back()->font->bold;
-            if (y > basImages && y > pied - 40 && (derniere.ends_with(":") || sousTitre))
-                v.push_back("page " + std::to_string(i + 1) + ": " + derniere);
-        }
-        return v;
+        std::vector<int> documents;
+        for (const Tpage& f : r.feuilles)
+            documents.push_back(f.Document);
+        return ::introductionsEnBasDePage(r.pages, documents);
     }
 
     // What a reader finds unfinished in a print's formulas and lead-ins: a
